@@ -1,0 +1,3 @@
+#include "core/ps2main.h"
+
+int Ps2Main_Main(int, char**) { return 0; }
