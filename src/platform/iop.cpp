@@ -1,0 +1,61 @@
+#include "platform/iop.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/sys.h"
+
+namespace {
+std::vector<std::string>& Log() {
+  static std::vector<std::string> log;
+  return log;
+}
+void Record(const char* what, const char* arg = nullptr) {
+  std::string s(what);
+  if (arg) {
+    s += ' ';
+    s += arg;
+  }
+  Log().push_back(std::move(s));
+}
+void RecordInt(const char* what, int v) {
+  char buf[16];
+  std::snprintf(buf, sizeof(buf), "%d", v);
+  Record(what, buf);
+}
+int sModuleIds = 0;
+}  // namespace
+
+int Sif_InitRpc(int mode) { RecordInt("Sif_InitRpc", mode); return 1; }
+int Sif_InitIopHeap() { Record("Sif_InitIopHeap"); return 1; }
+int Sif_RebootIop(const char* imagePath) { Record("Sif_RebootIop", imagePath); return 1; }
+int Sif_SyncIop() { Record("Sif_SyncIop"); return 1; }
+int Sif_LoadFileReset() { Record("Sif_LoadFileReset"); return 1; }
+int Sif_ExitCmd() { Record("Sif_ExitCmd"); return 1; }
+int FileIo_Reset() { Record("FileIo_Reset"); return 1; }
+int Cd_Init(int mode) { RecordInt("Cd_Init", mode); return 1; }
+int Cd_GetDiskType() { return CD_MEDIA_DVD; }
+int Cd_SetMediaMode(int mode) { RecordInt("Cd_SetMediaMode", mode); return 1; }
+int Cd_DiskReady(int mode) { RecordInt("Cd_DiskReady", mode); return 2; }
+int Thread_GetId() { return 1; }
+int Thread_ChangePriority(int, int priority) { RecordInt("Thread_ChangePriority", priority); return 1; }
+void Kit_SetDriverBufferParams(u32, u32, u32) { Record("Kit_SetDriverBufferParams"); }
+
+int Iop_LoadModule(const char* path, int, const char*) {
+  Record("Iop_LoadModule", path);
+  return ++sModuleIds;
+}
+
+int Kernel_LoadExec(const char* path, int, char**) {
+  Record("Kernel_LoadExec", path);
+  Sys_Printf("Network set-up (%s) is not available on this host.\n", path);
+  return -1;
+}
+
+int Iop_GetCallCount() { return static_cast<int>(Log().size()); }
+const char* Iop_GetCall(int index) {
+  if (index < 0 || index >= Iop_GetCallCount()) return "";
+  return Log()[static_cast<size_t>(index)].c_str();
+}
+void Iop_ClearCallLog() { Log().clear(); }
