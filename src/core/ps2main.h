@@ -15,6 +15,10 @@ u64 Ps2Main_GetTimerUs();
 i32 Ps2Main_GetMilliseconds();
 // The raw tick count: one consistent (tick base, count) pair.
 u64 Ps2Main_ReadTicks();
+// Installs the timer-0 overflow handler and starts the count from 0 with
+// the tick base cleared; StopTimer disables and removes it.
+void Ps2Main_StartTimer();
+void Ps2Main_StopTimer();
 // Timer-0 overflow handler (interrupt cause 9).
 int Ps2Main_Timer0Handler(int cause);
 
@@ -42,6 +46,8 @@ void Ps2Main_LaunchNetworkSetup();
 int Ps2Main_InstallVblankHandler();
 int Ps2Main_RemoveVblankHandler();
 u32 Ps2Main_GetVblankCount();
+// Waits until the vertical-blank counter differs from lastSeen; -> the new count.
+u32 Ps2Main_WaitVblankChange(u32 lastSeen);
 int Ps2Main_VblankHandler(int cause);
 
 int Ps2Main_OpenHostPipe();

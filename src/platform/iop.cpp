@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/sys.h"
 
 namespace {
@@ -38,6 +39,25 @@ int Cd_Init(int mode) { RecordInt("Cd_Init", mode); return 1; }
 int Cd_GetDiskType() { return CD_MEDIA_DVD; }
 int Cd_SetMediaMode(int mode) { RecordInt("Cd_SetMediaMode", mode); return 1; }
 int Cd_DiskReady(int mode) { RecordInt("Cd_DiskReady", mode); return 2; }
+static u8 ToBcd(int v) { return static_cast<u8>(((v / 10) % 10) << 4 | (v % 10)); }
+
+int Cd_ReadClock(u8 out[6]) {
+  int t[6];
+  if (Clock_IsVirtual()) {
+    // 2026-04-06 13:05:00 plus the virtual time that has passed.
+    u64 s = Clock_VirtualMicroseconds() / 1000000 + 13 * 3600 + 5 * 60;
+    t[0] = 2026; t[1] = 4; t[2] = 6;
+    t[3] = static_cast<int>((s / 3600) % 24); t[4] = static_cast<int>((s / 60) % 60); t[5] = static_cast<int>(s % 60);
+  } else {
+    Clock_GetLocalTime(t);
+  }
+  out[0] = ToBcd(t[0] % 100);
+  for (int i = 1; i < 6; ++i) out[i] = ToBcd(t[i]);
+  return 1;
+}
+
+int Http_Init() { Record("Http_Init"); return 1; }
+
 int Thread_GetId() { return 1; }
 int Thread_ChangePriority(int, int priority) { RecordInt("Thread_ChangePriority", priority); return 1; }
 void Kit_SetDriverBufferParams(u32, u32, u32) { Record("Kit_SetDriverBufferParams"); }

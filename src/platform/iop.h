@@ -17,6 +17,11 @@ int Cd_Init(int mode);                     // CD_INIT_* below
 int Cd_GetDiskType();
 int Cd_SetMediaMode(int mode);
 int Cd_DiskReady(int mode);                // 2 when ready
+// The console clock: year (two digits), month, day, hour, minute, second,
+// each as a BCD byte. Headless runs read a fixed date that advances with
+// the virtual clock, so they repeat.
+int Cd_ReadClock(u8 out[6]);
+int Http_Init();
 int Thread_GetId();
 int Thread_ChangePriority(int thread, int priority);
 void Kit_SetDriverBufferParams(u32 a, u32 b, u32 c);

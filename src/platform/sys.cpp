@@ -27,6 +27,19 @@ void Sys_Printf(const char* fmt, ...) {
   std::fflush(stdout);
 }
 
+static bool sTrace = true;
+void Sys_SetTraceEnabled(bool on) { sTrace = on; }
+void Sys_Trace(const char* fmt, ...) {
+  if (!sTrace) return;
+  std::fputs("host: ", stdout);
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(stdout, fmt, ap);
+  va_end(ap);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
 SysHaltHook Sys_SetHaltHook(SysHaltHook hook) {
   SysHaltHook old = sHaltHook;
   sHaltHook = hook;

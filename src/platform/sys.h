@@ -10,6 +10,11 @@ void Sys_Print(const char* text);
 // formats with Str_Format and prints the result with Sys_Print.
 void Sys_Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
+// The host's own trace of what the game does (mode changes and the like),
+// printed with a "host: " prefix; on unless switched off (tests do).
+void Sys_Trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void Sys_SetTraceEnabled(bool on);
+
 // A halt ends the program where the console would stop for good (out of
 // game heap, a fatal data error, the disc-error dialog). The message has
 // already been printed by the caller. The hook runs; if it returns, the

@@ -1,0 +1,6 @@
+#include "anim/anim.h"
+
+// Stand-in until the animation system exists: only the switch itself.
+static int sUpdateOnQuery = 0;
+void DrawSkin_SetUpdateOnQuery(int flag) { sUpdateOnQuery = flag; }
+int DrawSkin_GetUpdateOnQuery() { return sUpdateOnQuery; }

@@ -1,0 +1,50 @@
+// Timer 0, the interrupt controller and the vertical blank, as the console
+// start-up drives them. Timer 0 counts 9,216,000 ticks a second in a 16-bit
+// count whose overflow raises interrupt cause 9; the vertical blank raises
+// cause 2 sixty times a second.
+//
+// The host's tick source is the monotonic clock in a normal run and a
+// virtual clock in headless runs, where each frame advances time by exactly
+// one 16,667 µs step; so headless runs are deterministic and run as fast as
+// the machine allows. Interrupts are delivered on the main thread: an
+// overflow is raised right after the count read that saw it, and a
+// vertical blank when the flip waits for one.
+#pragma once
+
+#include "platform/types.h"
+
+inline constexpr int INTC_VBLANK_START = 2;
+inline constexpr int INTC_TIMER0 = 9;
+inline constexpr u32 TIMER_MODE_OVERFLOW_FLAG = 1u << 11;
+inline constexpr u64 TIMER_TICKS_PER_SECOND = 9216000;
+
+using IntcHandler = int (*)(int cause);
+
+// -> handler id (>= 0), -1 when no room.
+int Intc_AddHandler(int cause, IntcHandler handler);
+int Intc_RemoveHandler(int cause, int id);
+void Intc_Enable(int cause);
+void Intc_Disable(int cause);
+
+// Timer 0's registers. Writing the count restarts the count from that value.
+void Timer0_WriteCount(u16 count);
+u16 Timer0_ReadCount();
+void Timer0_WriteMode(u32 mode);
+u32 Timer0_ReadMode();
+void Timer0_WriteCompare(u16 value);
+void Timer0_WriteHold(u16 value);
+
+// The tick source. Virtual: time moves only by Clock_AdvanceVirtual.
+void Clock_SetVirtual(bool on);
+bool Clock_IsVirtual();
+void Clock_AdvanceVirtual(u64 microseconds);
+u64 Clock_VirtualMicroseconds();
+// Test hook: ticks since the timer started come from this function instead.
+using ClockTickSource = u64 (*)();
+void Clock_SetTickSource(ClockTickSource source);
+
+// Waits for the next vertical blank and raises it (headless: at once).
+void Vblank_WaitNext();
+
+// Calendar clock of the host: year (full), month, day, hour, minute, second.
+void Clock_GetLocalTime(int out[6]);

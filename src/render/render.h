@@ -1,0 +1,31 @@
+// Rendering and the ballpark scene: what the engine core calls.
+#pragma once
+
+#include "platform/types.h"
+
+struct KitCamera;
+struct KitTexture;
+
+// A render-layer camera holder: 0 gets the main camera, 1 the scene camera.
+struct RenderCameraHolder {
+  KitCamera* camera;
+};
+
+// Waits until the vertical-blank counter changes, remembers it, shows the
+// holder's camera raster when a holder is given and shows the frame.
+void Render_FlipOnVBlank(RenderCameraHolder* holder);
+// The in-game render slot of the game, replay, pause and cut-scene modes.
+void Game_Render(u32 step, u32 frame, u8 mode, f32 dt);
+// Update slot of the SWIPE mode.
+void Swipe_UpdateMode(f32 dt);
+int PushBuffer_Setup(u32 a, u32 b, u32 c, u32 d);
+int SkinPlugin_Attach();
+int MatPlugin_Attach();
+int TexturePlugin_Attach();
+// Registers the renderer's seven pipeline descriptions (ids 0x1001, 0x1002,
+// 0x1003, 4, 5, 6, 7) with the kit's pipeline-delivery plugin.
+int Render_RegisterPipelineDescriptions();
+void Render_SetCameraHolder(int holder, KitCamera* camera);
+RenderCameraHolder* Render_GetCameraHolder(int holder);
+// Reads a texture by name, ".kvq" then ".dds" along the image path.
+KitTexture* TextureReadByName(const char* name, const char* maskName);

@@ -1,0 +1,22 @@
+#include "render/render.h"
+
+#include "core/ps2main.h"
+
+// Stand-ins until the renderer exists. The flip is real: it paces the
+// frame on the vertical blank.
+static RenderCameraHolder sHolders[2];
+static u32 sLastVblank = 0;
+
+void Render_FlipOnVBlank(RenderCameraHolder*) { sLastVblank = Ps2Main_WaitVblankChange(sLastVblank); }
+void Game_Render(u32, u32, u8, f32) { Render_FlipOnVBlank(nullptr); }
+void Swipe_UpdateMode(f32) {}
+int PushBuffer_Setup(u32, u32, u32, u32) { return 1; }
+int SkinPlugin_Attach() { return 1; }
+int MatPlugin_Attach() { return 1; }
+int TexturePlugin_Attach() { return 1; }
+int Render_RegisterPipelineDescriptions() { return 1; }
+void Render_SetCameraHolder(int holder, KitCamera* camera) {
+  if (holder >= 0 && holder < 2) sHolders[holder].camera = camera;
+}
+RenderCameraHolder* Render_GetCameraHolder(int holder) { return holder >= 0 && holder < 2 ? &sHolders[holder] : nullptr; }
+KitTexture* TextureReadByName(const char*, const char*) { return nullptr; }

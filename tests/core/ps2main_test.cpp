@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/ps2main.h"
+#include "platform/clock.h"
+#include "platform/iop.h"
+#include "platform/sys.h"
+#include "platform/sysheap.h"
+
+namespace {
+
+// A tick source that answers from a script, one value per read.
+const u64* gScript;
+int gScriptPos;
+u64 ScriptedTicks() { return gScript[gScriptPos++]; }
+
+TEST(Ps2MainClock, ReadStraddlingAnOverflowUsesOneConsistentPair) {
+  struct Case {
+    u64 firstRead, secondRead;  // ticks seen by the two count reads
+    u64 expected;
+  };
+  const Case kCases[] = {
+      // first     second    result
+      {0x0FFFF,  0x10002,  0x0FFFF},  // overflow after both base reads: first pair
+      {0x10001,  0x10003,  0x10003},  // overflow between the reads: second pair
+      {0x00010,  0x00011,  0x00010},  // no overflow: first pair
+  };
+  for (const Case& c : kCases) {
+    const u64 script[] = {0, c.firstRead, c.secondRead};
+    gScript = script;
+    gScriptPos = 0;
+    Clock_SetTickSource(ScriptedTicks);
+    Ps2Main_StartTimer();  // reads the origin
+    EXPECT_EQ(Ps2Main_ReadTicks(), c.expected) << std::hex << c.firstRead;
+    Ps2Main_StopTimer();
+    Clock_SetTickSource(nullptr);
+  }
+}
+
+TEST(Ps2MainClock, TicksToMillisecondsAndMicroseconds) {
+  const u64 script[] = {0, 9216, 9216, 9216, 9216};
+  gScript = script;
+  gScriptPos = 0;
+  Clock_SetTickSource(ScriptedTicks);
+  Ps2Main_StartTimer();
+  EXPECT_EQ(Ps2Main_GetTimerMs(), 1u);
+  EXPECT_EQ(Ps2Main_GetTimerUs(), 1000u);
+  Ps2Main_StopTimer();
+  Clock_SetTickSource(nullptr);
+}
+
+TEST(Ps2MainBootDir, Derivation) {
+  const struct {
+    const char* path;
+    const char* dir;  // null: no directory
+  } kCases[] = {
+      {"cdrom0:\\vardle", "cdrom0:\\"},
+      {"cdrom0:/vardle", "cdrom0:\\"},
+      {"cdrom0:\\GAME\\vardle", "cdrom0:\\GAME\\"},
+      {"vardle", nullptr},
+  };
+  for (const auto& c : kCases) {
+    char* dir = Ps2Main_GetBootDir(c.path);
+    if (c.dir) {
+      ASSERT_NE(dir, nullptr) << c.path;
+      EXPECT_STREQ(dir, c.dir);
+    } else {
+      EXPECT_EQ(dir, nullptr) << c.path;
+    }
+    Ps2Main_FreeBootDir(dir);
+  }
+}
+
+TEST(Ps2MainPathname, SeparatorsBecomeSlashes) {
+  char* p = Ps2Main_PathnameCreate("cdrom0:\\TEX\\a.txd");
+  EXPECT_STREQ(p, "cdrom0//TEX/a.txd");
+  Ps2Main_PathnameDestroy(p);
+  EXPECT_EQ(Ps2Main_PathnameCreate(nullptr), nullptr);
+}
+
+TEST(Ps2MainClock, CalendarSeventhWordUsesRawBcd) {
+  u32 clock[7];
+  Main_GetClock(clock);
+  EXPECT_EQ(clock[6], (clock[3] * 3600 + clock[4] * 60 + clock[5]) * 1000);
+}
+
+TEST(Ps2MainHeapReport, Format) {
+  Ps2Main_ProbeSystemHeap();
+  testing::internal::CaptureStdout();
+  Main_HeapReport("GameInit", 688);
+  std::string out = testing::internal::GetCapturedStdout();
+  char expected[128];
+  std::snprintf(expected, sizeof(expected), "GameInit(688): System heap free %dKB,game heap free %dKB\n",
+                Ps2Main_GetSystemHeapFree() / 1024, 0);
+  if (out.find("game heap free 0KB") == std::string::npos) {
+    // A game heap exists in this process: compare only the system part.
+    EXPECT_EQ(out.substr(0, out.find(',')), std::string(expected).substr(0, std::string(expected).find(',')));
+  } else {
+    EXPECT_EQ(out, expected);
+  }
+}
+
+// The whole start-up, a few headless frames and the orderly shut-down, in
+// process: the console services must be brought up in their order.
+TEST(Ps2MainStartup, RunsInOrderAndShutsDown) {
+  Sys_SetTraceEnabled(false);
+  HostOptions options;
+  options.headless = true;
+  options.frames = 3;
+  options.discPath = VARDLE_BINARY_DIR "/disc/vardle.iso";
+  Host_SetOptions(options);
+  Clock_SetVirtual(true);
+  Iop_ClearCallLog();
+  char arg0[] = "vardle";
+  char* argv[] = {arg0, nullptr};
+  testing::internal::CaptureStdout();
+  int result = Ps2Main_Main(1, argv);
+  std::string out = testing::internal::GetCapturedStdout();
+  Clock_SetVirtual(false);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(out.find("ps2Main(1655): System heap free "), 0u);
+  EXPECT_NE(out.find("\nargv[0]=vardle\nmain(1367): "), std::string::npos);
+
+  std::vector<std::string> calls;
+  for (int i = 0; i < Iop_GetCallCount(); ++i) calls.push_back(Iop_GetCall(i));
+  const std::vector<std::string> kBringUp = {
+      "Thread_ChangePriority 124",
+      "Kit_SetDriverBufferParams",
+      "Sif_InitRpc 0",
+      "Sif_InitIopHeap",
+      "Cd_Init 0",
+      "Cd_SetMediaMode 2",
+      "Sif_RebootIop cdrom0:\\IOP\\IOPRP.IMG;1",
+      "Sif_SyncIop",
+      "Sif_InitRpc 0",
+      "Sif_InitIopHeap",
+      "Sif_LoadFileReset",
+      "Cd_Init 0",
+      "Cd_SetMediaMode 2",
+      "FileIo_Reset",
+      "Cd_DiskReady 0",
+      "FileIo_Reset",
+  };
+  ASSERT_GE(calls.size(), kBringUp.size());
+  EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + kBringUp.size()), kBringUp);
+
+  std::vector<std::string> modules;
+  for (const std::string& c : calls)
+    if (c.rfind("Iop_LoadModule ", 0) == 0) modules.push_back(c.substr(15));
+  const std::vector<std::string> kModules = {
+      "cdrom0:\\IOP\\LIBSD.IRX",  "cdrom0:\\IOP\\STREAM.IRX", "cdrom0:\\IOP\\ROVERORE.IRX", "cdrom0:\\IOP\\SIO2MAN.IRX",
+      "cdrom0:\\IOP\\PADMAN.IRX", "cdrom0:\\IOP\\MCMAN.IRX",  "cdrom0:\\IOP\\MCSERV.IRX",   "cdrom0:\\IOP\\USBD.IRX",
+      "cdrom0:\\IOP\\USBKB.IRX",  "cdrom0:\\IOP\\LGAUD.IRX"};
+  EXPECT_EQ(modules, kModules);
+  // The HTTP library starts after the modules are loaded.
+  EXPECT_EQ(calls.back(), "Http_Init");
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "core/appdir.h"
+#include "core/ps2main.h"
+#include "core/skeleton.h"
+#include "platform/clock.h"
+#include "platform/sys.h"
+
+namespace {
+
+int gUpdates = 0;
+int gRenders = 0;
+int CountUpdate(u32, u8, f32) { return ++gUpdates; }
+void CountRender(u32, u32, u8, f32) { ++gRenders; }
+
+AppMode gTable[APPDIR_MODE_COUNT];
+
+// Frames on the virtual clock, with a mode that counts its updates and
+// renders. The clock starts on a whole millisecond so microsecond readings
+// are exact.
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Sys_SetTraceEnabled(false);
+    Clock_SetVirtual(true);
+    Clock_AdvanceVirtual(1000 - Clock_VirtualMicroseconds() % 1000);
+    Ps2Main_StartTimer();
+    for (AppMode& m : gTable) m = AppMode{"COUNT", 0, nullptr, nullptr, CountUpdate, CountRender, nullptr};
+    AppDir_Construct(&gAppDirector, gTable);
+    *Main_GetFrameTiming() = FrameTiming{};
+    Main_GetFrameTiming()->previousClock = Ps2Main_GetTimerUs();
+  }
+  void TearDown() override {
+    Ps2Main_StopTimer();
+    Clock_SetVirtual(false);
+  }
+  // Runs one frame after `delta` microseconds; -> the steps it ran.
+  int Frame(u64 delta) {
+    gUpdates = 0;
+    gRenders = 0;
+    Clock_AdvanceVirtual(delta);
+    Main_Frame();
+    EXPECT_EQ(gRenders, 1);
+    return gUpdates;
+  }
+};
+
+TEST_F(FrameTest, AccumulatorCases) {
+  struct Case {
+    i32 accumulatorBefore;
+    u64 delta;
+    int steps;
+    i32 accumulatorAfter;
+  };
+  const Case kCases[] = {
+      // before    delta      steps  after
+      {0,          16683,     2,     -16651},   // ceiling of 16683 / 16667
+      {-16651,     16683,     1,     -16635},   // then one step a frame
+      {0,          1,         1,     -16666},   // at least one step
+      {-16666,     1,         1,     -33332},   // at or below 0 still one step
+      {0,          1000000,   6,     -100002},  // a stall: 6 steps, excess dropped
+      {-100002,    0,         1,     -16667},   // below -16667: reset to 0 first
+      {-16667,     0,         1,     -33334},   // exactly -16667 is kept
+  };
+  for (const Case& c : kCases) {
+    Main_GetFrameTiming()->accumulator = c.accumulatorBefore;
+    EXPECT_EQ(Frame(c.delta), c.steps) << "before " << c.accumulatorBefore << " delta " << c.delta;
+    EXPECT_EQ(Main_GetFrameTiming()->accumulator, c.accumulatorAfter) << "before " << c.accumulatorBefore;
+    EXPECT_EQ(Main_GetStepsThisFrame(), c.steps);
+  }
+  EXPECT_EQ(Main_GetFrameCount(), 7u);
+  EXPECT_EQ(Main_GetStepCount(), 13u);
+}
+
+TEST_F(FrameTest, FirstFrameAppliesTheFirstModeRequest) {
+  AppDir_RequestMode(&gAppDirector, APPDIR_MODE_LOADINGMOVIE);
+  Frame(16667);
+  EXPECT_EQ(AppDir_GetMode(&gAppDirector), APPDIR_MODE_LOADINGMOVIE);
+}
+
+TEST_F(FrameTest, IdleEventIsGuardedAgainstReentry) {
+  // A render handler that sends the idle event again gets 1 at once and no
+  // nested frame runs.
+  static int nested = 0;
+  gTable[0].render = [](u32, u32, u8, f32) { nested = RsDispatchAppEvent(RS_EVENT_IDLE, nullptr); ++gRenders; };
+  gUpdates = gRenders = 0;
+  Clock_AdvanceVirtual(16667);
+  EXPECT_EQ(RsDispatchAppEvent(RS_EVENT_IDLE, nullptr), RS_EVENT_DONE);
+  EXPECT_EQ(nested, RS_EVENT_DONE);
+  EXPECT_EQ(gRenders, 1);
+}
+
+}  // namespace
