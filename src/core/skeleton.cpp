@@ -14,6 +14,7 @@
 #include "game/game.h"
 #include "hud/hud.h"
 #include "online/online_start.h"
+#include "platform/inputscript.h"
 #include "platform/kit/kit.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"
@@ -331,6 +332,8 @@ void Main_Frame() {
 
   u64 updateStart = Ps2Main_GetTimerUs();
   for (i32 i = 0; i < steps; ++i) {
+    // Everything the host's input backends deliver is tied to this step.
+    Input_BeginStep(t.stepCounter);
     AppDir_Input(&gAppDirector, t.stepCounter);
     Online_StepHook();
     if (Pad_Snapshot()) {
