@@ -121,7 +121,9 @@ TEST(Ps2MainStartup, RunsInOrderAndShutsDown) {
   Clock_SetVirtual(false);
   EXPECT_EQ(result, 0);
   EXPECT_EQ(out.find("ps2Main(1655): System heap free "), 0u);
-  EXPECT_NE(out.find("\nargv[0]=vardle\nmain(1367): "), std::string::npos);
+  size_t argv0 = out.find("\nargv[0]=vardle\n");
+  ASSERT_NE(argv0, std::string::npos);
+  EXPECT_GT(out.find("\nmain(1367): "), argv0);
 
   std::vector<std::string> calls;
   for (int i = 0; i < Iop_GetCallCount(); ++i) calls.push_back(Iop_GetCall(i));

@@ -1,0 +1,197 @@
+#include "platform/cdvd.h"
+
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/sys.h"
+
+namespace {
+
+// The open image and the one asynchronous read. Cleared by Cdvd_OpenImage
+// and Cdvd_CloseImage; lives for the run.
+struct CdvdDrive {
+  int fd = -1;
+  u64 bytes = 0;
+  u32 sectors = 0;
+  // Asynchronous read.
+  bool pending = false;  // started, not yet reported
+  u32 lsn = 0, count = 0;
+  u8* dst = nullptr;
+  int lastError = CDVD_STATUS_IDLE;
+  int injectedStatus = 0;
+  int injectedCount = 0;
+};
+CdvdDrive sDrive;
+
+// Worker thread state: the main thread hands a read over and polls `done`.
+struct CdvdWorker {
+  bool enabled = false;
+  std::thread thread;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool hasJob = false;
+  bool quit = false;
+  std::atomic<bool> done{false};
+  std::atomic<int> result{CDVD_STATUS_COMPLETE};
+  ~CdvdWorker();
+};
+CdvdWorker sWorker;
+
+// Reads sectors, zero-filling the part of a partial last sector beyond the
+// file. Interrupted reads are retried a bounded number of times.
+int ReadImage(u32 lsn, u32 count, u8* dst) {
+  if (sDrive.fd < 0) return CDVD_STATUS_NO_DISC;
+  if (count == 0) return CDVD_STATUS_COMPLETE;
+  if (lsn >= sDrive.sectors || count > sDrive.sectors - lsn) return CDVD_STATUS_OUT_OF_RANGE;
+  u64 off = u64{lsn} * CDVD_SECTOR_SIZE;
+  u64 want = u64{count} * CDVD_SECTOR_SIZE;
+  u64 got = 0;
+  int retries = 0;
+  while (got < want && off + got < sDrive.bytes) {
+    ssize_t n = pread(sDrive.fd, dst + got, static_cast<size_t>(want - got), static_cast<off_t>(off + got));
+    if (n < 0 && (errno == EINTR || errno == EAGAIN) && ++retries < 100) continue;
+    if (n <= 0) return CDVD_STATUS_READ_ERROR;
+    got += static_cast<u64>(n);
+  }
+  if (got < want) std::memset(dst + got, 0, static_cast<size_t>(want - got));
+  return CDVD_STATUS_COMPLETE;
+}
+
+void WorkerMain() {
+  std::unique_lock<std::mutex> lock(sWorker.mutex);
+  for (;;) {
+    sWorker.wake.wait(lock, [] { return sWorker.hasJob || sWorker.quit; });
+    if (sWorker.quit) return;
+    sWorker.hasJob = false;
+    int r = ReadImage(sDrive.lsn, sDrive.count, sDrive.dst);
+    sWorker.result.store(r);
+    sWorker.done.store(true);
+  }
+}
+
+void StopWorker() {
+  if (!sWorker.thread.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(sWorker.mutex);
+    sWorker.quit = true;
+  }
+  sWorker.wake.notify_all();
+  sWorker.thread.join();
+  sWorker.quit = false;
+  sWorker.hasJob = false;
+}
+
+CdvdWorker::~CdvdWorker() { StopWorker(); }
+
+// Waits for a read the worker may still be doing (image close, mode change).
+void FinishPending() {
+  if (sDrive.pending && sWorker.thread.joinable())
+    while (!sWorker.done.load()) std::this_thread::yield();
+  sDrive.pending = false;
+}
+
+}  // namespace
+
+int Cdvd_OpenImage(const char* path) {
+  Cdvd_CloseImage();
+  if (!path || !*path) {
+    Sys_Printf("Disc: no disc image given.\n");
+    return 0;
+  }
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    Sys_Printf("Disc: cannot open the disc image %s (%s).\n", path, std::strerror(errno));
+    return 0;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    Sys_Printf("Disc: %s is not a disc image.\n", path);
+    close(fd);
+    return 0;
+  }
+  u64 bytes = static_cast<u64>(st.st_size);
+  u64 sectors = (bytes + CDVD_SECTOR_SIZE - 1) / CDVD_SECTOR_SIZE;
+  sDrive.fd = fd;
+  sDrive.bytes = bytes;
+  sDrive.sectors = sectors > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<u32>(sectors);
+  return 1;
+}
+
+int Cdvd_OpenDefaultImage() {
+  const char* path = Host_GetOptions().discPath;
+  return Cdvd_OpenImage(path ? path : Host_DefaultDiscPath());
+}
+
+void Cdvd_CloseImage() {
+  FinishPending();
+  if (sDrive.fd >= 0) close(sDrive.fd);
+  sDrive = CdvdDrive{};
+}
+
+int Cdvd_IsOpen() { return sDrive.fd >= 0; }
+u32 Cdvd_GetSectorCount() { return sDrive.sectors; }
+
+int Cdvd_ReadSectors(u32 lsn, u32 count, void* dst) {
+  if (!dst) return 0;
+  return ReadImage(lsn, count, static_cast<u8*>(dst)) == CDVD_STATUS_COMPLETE;
+}
+
+int Cdvd_StartRead(u32 lsn, u32 count, void* dst) {
+  if (sDrive.pending || !dst) return 0;
+  sDrive.pending = true;
+  sDrive.lsn = lsn;
+  sDrive.count = count;
+  sDrive.dst = static_cast<u8*>(dst);
+  sDrive.lastError = CDVD_STATUS_IDLE;
+  if (sWorker.enabled) {
+    if (!sWorker.thread.joinable()) sWorker.thread = std::thread(WorkerMain);
+    sWorker.done.store(false);
+    {
+      std::lock_guard<std::mutex> lock(sWorker.mutex);
+      sWorker.hasJob = true;
+    }
+    sWorker.wake.notify_one();
+  }
+  return 1;
+}
+
+int Cdvd_PollRead() {
+  if (!sDrive.pending) return CDVD_STATUS_IDLE;
+  int r;
+  if (sWorker.thread.joinable() && sWorker.enabled) {
+    if (!sWorker.done.load()) return CDVD_STATUS_READING;
+    r = sWorker.result.load();
+  } else {
+    r = ReadImage(sDrive.lsn, sDrive.count, sDrive.dst);
+  }
+  sDrive.pending = false;
+  if (r != CDVD_STATUS_COMPLETE) sDrive.lastError = r;
+  return r;
+}
+
+int Cdvd_GetStatus() {
+  if (sDrive.injectedCount > 0) {
+    --sDrive.injectedCount;
+    return sDrive.injectedStatus;
+  }
+  if (sDrive.lastError != CDVD_STATUS_IDLE) return sDrive.lastError;
+  return sDrive.pending ? CDVD_STATUS_READING : CDVD_STATUS_IDLE;
+}
+
+void Cdvd_SetWorkerMode(int on) {
+  FinishPending();
+  if (!on) StopWorker();
+  sWorker.enabled = on != 0;
+}
+
+void Cdvd_InjectStatus(int status, int count) {
+  sDrive.injectedStatus = status;
+  sDrive.injectedCount = count > 0 ? count : 0;
+}

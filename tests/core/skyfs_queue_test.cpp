@@ -1,0 +1,302 @@
+// Queued disc reads: how reads are cut, the order they are served in, and
+// the disc-error stop.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "skyfs_disc.h"
+#include "support/halt_catcher.h"
+
+namespace {
+
+constexpr size_t FILE_SIZE = 300 * 1024;
+
+struct CallbackLog {
+  int calls = 0;
+  i32 bytes = 0;
+  std::vector<int> order;
+  int tag = 0;
+};
+
+void Record(void* user, i32 bytes, i32) {
+  auto* log = static_cast<CallbackLog*>(user);
+  ++log->calls;
+  log->bytes = bytes;
+}
+
+class SkyFSQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = TestDisc_Pattern(FILE_SIZE, 11);
+    std::vector<u8> archive = DiscBuild_MakeDirArchive({{"e5000.bin", TestDisc_Pattern(5000, 5)},
+                                                         {"e100.bin", TestDisc_Pattern(100, 1)}});
+    ASSERT_TRUE(TestDisc_Mount({{"BIG.BIN", data_}, {"Q.DIR", archive}}));
+    file_ = SkyFS_OpenFile("BIG.BIN", 0, 1);
+    ASSERT_EQ(file_, 3);
+  }
+  void TearDown() override { TestDisc_Unmount(); }
+
+  std::vector<const SkyFSRequest*> Requests(int queue) {
+    std::vector<const SkyFSRequest*> out;
+    for (int i = 0; i < SKYFS_QUEUE_SIZE; ++i)
+      if (SkyFS_GetRequest(queue, i)->file) out.push_back(SkyFS_GetRequest(queue, i));
+    return out;
+  }
+
+  std::vector<u8> data_;
+  int file_ = 0;
+};
+
+// Each case: the read, then the pieces queued in place order.
+struct Piece {
+  i32 offset;
+  i32 total;
+  i64 dstOffset;  // from the caller's destination; -1: the bounce buffer
+  bool callback;
+  char bounce;    // 'h' head, 't' tail, 0 none
+};
+struct SplitCase {
+  i32 offset;
+  i32 length;
+  std::vector<Piece> pieces;
+  SkyFSBounce head;  // offsetInSector, length, dst offset (when a head piece)
+  SkyFSBounce tail;
+};
+
+TEST_F(SkyFSQueueTest, ReadsAreCutIntoSectorAlignedPieces) {
+  const SplitCase cases[] = {
+      // 4000 at 100: head (sector 0), tail (sector 4096), body 2048..4095.
+      {100, 4000, {{0, 2048, -1, false, 'h'}, {4096, 2048, -1, false, 't'}, {2048, 2048, 1948, true, 0}},
+       {1948, 100, nullptr}, {4, 0, reinterpret_cast<u8*>(3996)}},
+      // 32 at 2040: head (8 bytes of sector 0) and tail (24 bytes of sector 2048).
+      {2040, 32, {{0, 2048, -1, false, 'h'}, {2048, 2048, -1, true, 't'}},
+       {8, 2040, nullptr}, {24, 0, reinterpret_cast<u8*>(8)}},
+      // 10000 at 0: tail (sector 8192, 1808 bytes to +8192), body 0..8191.
+      {0, 10000, {{8192, 2048, -1, false, 't'}, {0, 8192, 0, true, 0}},
+       {}, {1808, 0, reinterpret_cast<u8*>(8192)}},
+      // 32 at 32: one head piece with the callback.
+      {32, 32, {{0, 2048, -1, true, 'h'}}, {32, 32, nullptr}, {}},
+      // Whole sectors: one body piece.
+      {4096, 6144, {{4096, 6144, 0, true, 0}}, {}, {}},
+  };
+  for (const SplitCase& c : cases) {
+    SkyFS_Init();
+    ASSERT_EQ(SkyFS_OpenFile("BIG.BIN", 0, 1), file_);
+    std::vector<u8> dst(c.length + 16, 0xEE);
+    CallbackLog log;
+    ASSERT_EQ(SkyFS_Read(file_, c.offset, c.length, dst.data(), &log, Record), c.length);
+    auto reqs = Requests(SKYFS_QUEUE_NORMAL);
+    ASSERT_EQ(reqs.size(), c.pieces.size()) << "read at " << c.offset;
+    for (size_t i = 0; i < reqs.size(); ++i) {
+      const Piece& p = c.pieces[i];
+      const SkyFSRequest* r = reqs[i];
+      SCOPED_TRACE(testing::Message() << "read at " << c.offset << ", piece " << i);
+      EXPECT_EQ(r->offset, p.offset);
+      EXPECT_EQ(r->total, p.total);
+      EXPECT_EQ(r->chunk, p.total);
+      EXPECT_EQ(r->done, 0);
+      if (p.dstOffset < 0)
+        EXPECT_EQ(r->dst, SkyFS_GetBounceBuffer());
+      else
+        EXPECT_EQ(r->dst, dst.data() + p.dstOffset);
+      EXPECT_EQ(r->callback != nullptr, p.callback);
+      EXPECT_EQ(r->headBounce != 0, p.bounce == 'h');
+      EXPECT_EQ(r->tailBounce != 0, p.bounce == 't');
+      if (p.bounce == 'h') {
+        EXPECT_EQ(SkyFS_GetHeadBounce()->length, c.head.length);
+        EXPECT_EQ(SkyFS_GetHeadBounce()->offsetInSector, c.head.offsetInSector);
+        EXPECT_EQ(SkyFS_GetHeadBounce()->dst, dst.data());
+      }
+      if (p.bounce == 't') {
+        EXPECT_EQ(SkyFS_GetTailBounce()->length, c.tail.length);
+        EXPECT_EQ(SkyFS_GetTailBounce()->dst, dst.data() + reinterpret_cast<intptr_t>(c.tail.dst));
+      }
+    }
+    EXPECT_EQ(SkyFS_GetFileSlot(file_)->state, SKYFS_FILE_QUEUED);
+    EXPECT_EQ(SkyFS_GetFileSlot(file_)->outstanding, static_cast<i32>(c.pieces.size()));
+    ASSERT_EQ(SkyFS_Drain(), 1);
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_TRUE(std::equal(dst.begin(), dst.begin() + c.length, data_.begin() + c.offset)) << c.offset;
+    EXPECT_EQ(dst[c.length], 0xEE);
+    EXPECT_EQ(SkyFS_GetFileSlot(file_)->state, SKYFS_FILE_OPEN);
+    EXPECT_EQ(SkyFS_GetFileSlot(file_)->outstanding, 0);
+  }
+}
+
+TEST_F(SkyFSQueueTest, LongReadsRunInChunksWithOneCallback) {
+  std::vector<u8> dst(200704);
+  CallbackLog log;
+  ASSERT_EQ(SkyFS_Read(file_, 0, 200704, dst.data(), &log, Record), 200704);
+  auto reqs = Requests(SKYFS_QUEUE_NORMAL);
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0]->chunk, 196608);
+  EXPECT_EQ(reqs[0]->total, 200704);
+  // Start, see it complete, finish it (which queues the second chunk).
+  int services = 0;
+  while (SkyFS_CountRequests() == 1 && Requests(SKYFS_QUEUE_NORMAL)[0]->done == 0 && services < 10) {
+    ASSERT_EQ(SkyFS_ServiceQueue(), 1);
+    ++services;
+  }
+  reqs = Requests(SKYFS_QUEUE_NORMAL);
+  ASSERT_EQ(reqs.size(), 1u);
+  EXPECT_EQ(reqs[0]->chunk, 4096);
+  EXPECT_EQ(reqs[0]->done, 196608);
+  EXPECT_EQ(reqs[0]->offset, 196608);
+  EXPECT_EQ(reqs[0]->dst, dst.data() + 196608);
+  EXPECT_EQ(log.calls, 0);
+  ASSERT_EQ(SkyFS_Drain(), 1);
+  EXPECT_EQ(log.calls, 1);
+  EXPECT_EQ(log.bytes, 200704);
+  EXPECT_TRUE(std::equal(dst.begin(), dst.end(), data_.begin()));
+}
+
+TEST_F(SkyFSQueueTest, ARequestTakesAtLeastTwoServices) {
+  std::vector<u8> dst(2048);
+  CallbackLog log;
+  SkyFS_Read(file_, 0, 2048, dst.data(), &log, Record);
+  EXPECT_EQ(SkyFS_ServiceQueue(), 1);  // started
+  EXPECT_EQ(SkyFS_IsIdle(), 0);
+  EXPECT_EQ(SkyFS_ServiceQueue(), 1);  // the file reports complete
+  EXPECT_EQ(log.calls, 0);
+  EXPECT_EQ(SkyFS_ServiceQueue(), 1);  // finished: callback
+  EXPECT_EQ(log.calls, 1);
+  EXPECT_EQ(SkyFS_IsIdle(), 1);
+}
+
+TEST_F(SkyFSQueueTest, QueuedEntryReadsWholeSectors) {
+  int dir = SkyFS_OpenDir("Q.DIR", 1);
+  ASSERT_NE(dir, 0);
+  std::vector<u8> dst(8192, 0xEE);
+  EXPECT_EQ(SkyFS_ReadEntry(dir, "e5000.bin", dst.data(), 5000), 0);  // below 6144
+  EXPECT_EQ(SkyFS_ReadEntry(dir, "missing", dst.data(), 0), 0);
+  EXPECT_EQ(SkyFS_CountRequests(), 0);
+  CallbackLog log;
+  EXPECT_EQ(SkyFS_ReadEntry(dir, "E5000.BIN", dst.data(), 0, &log, Record, SKYFS_QUEUE_PRIORITY), 1);
+  ASSERT_EQ(Requests(SKYFS_QUEUE_PRIORITY).size(), 1u);
+  EXPECT_EQ(Requests(SKYFS_QUEUE_PRIORITY)[0]->total, 6144);
+  ASSERT_EQ(SkyFS_Drain(), 1);
+  EXPECT_EQ(log.bytes, 6144);
+  std::vector<u8> want = TestDisc_Pattern(5000, 5);
+  EXPECT_TRUE(std::equal(want.begin(), want.end(), dst.begin()));
+  EXPECT_EQ(dst[5000], 0);     // the sector's padding came too
+  EXPECT_EQ(dst[6144], 0xEE);  // and nothing after it
+
+  // A part read of a queued archive goes through the queue as well.
+  std::vector<u8> part(64, 0xEE);
+  EXPECT_EQ(SkyFS_ReadEntryPart(dir, "e100.bin", part.data(), 40, 60), 1);
+  EXPECT_EQ(SkyFS_CountRequests(), 1);
+  ASSERT_EQ(SkyFS_Drain(), 1);
+  EXPECT_EQ(part[0], TestDisc_Pattern(100, 1)[40]);
+  EXPECT_EQ(part[60], 0xEE);
+}
+
+TEST_F(SkyFSQueueTest, ThePriorityQueueIsServedFirst) {
+  std::vector<int> order;
+  struct Tag {
+    std::vector<int>* order;
+    int id;
+  };
+  auto cb = [](void* user, i32, i32) {
+    auto* t = static_cast<Tag*>(user);
+    t->order->push_back(t->id);
+  };
+  std::vector<u8> a(2048), b(2048), c(2048);
+  Tag ta{&order, 1}, tb{&order, 2}, tc{&order, 3};
+  SkyFS_QueueFileRead(file_, 0, 2048, a.data(), &ta, cb, SKYFS_QUEUE_NORMAL);
+  SkyFS_QueueFileRead(file_, 2048, 2048, b.data(), &tb, cb, SKYFS_QUEUE_NORMAL);
+  SkyFS_QueueFileRead(file_, 4096, 2048, c.data(), &tc, cb, SKYFS_QUEUE_PRIORITY);
+  ASSERT_EQ(SkyFS_Drain(), 1);
+  EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(c[0], data_[4096]);
+}
+
+TEST_F(SkyFSQueueTest, AReadThatDoesNotFitTheQueueIsRefused) {
+  std::vector<u8> dst(2048 * 40);
+  for (int i = 0; i < SKYFS_QUEUE_SIZE - 2; ++i)
+    ASSERT_EQ(SkyFS_QueueFileRead(file_, i * 2048, 2048, dst.data() + i * 2048, nullptr, nullptr, 0), 2048);
+  // Head, tail and body need three places; two are left.
+  EXPECT_EQ(SkyFS_QueueFileRead(file_, 100, 4000, dst.data(), nullptr, nullptr, 0), 0);
+  EXPECT_EQ(SkyFS_CountRequests(), SKYFS_QUEUE_SIZE - 2);
+  // The priority queue has its own thirty.
+  EXPECT_EQ(SkyFS_QueueFileRead(file_, 0, 2048, dst.data(), nullptr, nullptr, SKYFS_QUEUE_PRIORITY), 2048);
+  EXPECT_EQ(SkyFS_QueueFileRead(file_, 0, 4096, dst.data(), nullptr, nullptr, 0), 4096);
+  EXPECT_EQ(SkyFS_QueueFileRead(file_, 0, 4096, dst.data(), nullptr, nullptr, 0), 4096);
+  EXPECT_EQ(SkyFS_QueueFileRead(file_, 0, 4096, dst.data(), nullptr, nullptr, 0), 0);
+  EXPECT_EQ(SkyFS_Drain(), 1);
+}
+
+TEST_F(SkyFSQueueTest, ClosingAFileWaitsForItsReads) {
+  std::vector<u8> dst(4000);
+  SkyFS_Read(file_, 100, 4000, dst.data());
+  SkyFS_CloseFile(file_);
+  EXPECT_EQ(SkyFS_CountRequests(), 0);
+  EXPECT_TRUE(std::equal(dst.begin(), dst.end(), data_.begin() + 100));
+}
+
+// Statuses the drive reports on consecutive services.
+TEST_F(SkyFSQueueTest, RetryStatesStopOnlyAfterThirtyInARow) {
+  for (int status : {CDVD_STATUS_RETRYING, CDVD_STATUS_SEEK_RETRY}) {
+    SkyFS_Init();
+    Cdvd_InjectStatus(status, SKYFS_BUSY_LIMIT - 1);
+    for (int i = 0; i < SKYFS_BUSY_LIMIT - 1; ++i) ASSERT_EQ(SkyFS_ServiceQueue(), 1) << i;
+    Cdvd_InjectStatus(CDVD_STATUS_COMPLETE, 1);
+    EXPECT_EQ(SkyFS_ServiceQueue(), 1);  // the run is broken
+    Cdvd_InjectStatus(status, SKYFS_BUSY_LIMIT);
+    for (int i = 0; i < SKYFS_BUSY_LIMIT - 1; ++i) ASSERT_EQ(SkyFS_ServiceQueue(), 1) << i;
+    EXPECT_HALT(SkyFS_ServiceQueue());
+    EXPECT_EQ(SkyFS_HasDiscError(), 1);
+  }
+}
+
+TEST_F(SkyFSQueueTest, ErrorStatesStopAtOnceAndForGood) {
+  for (int status : {CDVD_STATUS_READ_ERROR, CDVD_STATUS_OUT_OF_RANGE, CDVD_STATUS_NO_DISC}) {
+    SkyFS_Init();
+    Cdvd_InjectStatus(status, 1);
+    EXPECT_HALT(SkyFS_ServiceQueue()) << status;
+    std::vector<u8> dst(2048);
+    SkyFS_Read(file_, 0, 2048, dst.data());
+    EXPECT_EQ(SkyFS_ServiceQueue(), 0);
+    EXPECT_EQ(SkyFS_Drain(), 0);
+  }
+}
+
+TEST_F(SkyFSQueueTest, AnInFlightReadIsNeverABusyState) {
+  // Many reads in flight: thousands of services, no stop.
+  std::vector<u8> dst(FILE_SIZE);
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(SkyFS_Read(file_, 0, FILE_SIZE, dst.data()), static_cast<i32>(FILE_SIZE));
+    ASSERT_EQ(SkyFS_Drain(), 1);
+  }
+  EXPECT_TRUE(std::equal(dst.begin(), dst.end(), data_.begin()));
+}
+
+TEST_F(SkyFSQueueTest, TheWorkerThreadDeliversTheSameBytes) {
+  Cdvd_SetWorkerMode(1);
+  std::vector<u8> dst(FILE_SIZE - 300);
+  CallbackLog log;
+  ASSERT_EQ(SkyFS_Read(file_, 150, static_cast<i32>(dst.size()), dst.data(), &log, Record), static_cast<i32>(dst.size()));
+  ASSERT_EQ(SkyFS_Drain(), 1);
+  Cdvd_SetWorkerMode(0);
+  EXPECT_EQ(log.calls, 1);
+  EXPECT_TRUE(std::equal(dst.begin(), dst.end(), data_.begin() + 150));
+}
+
+TEST(SkyFSDiscErrorTest, AReadPastTheEndOfTheImageOpensTheDialog) {
+  // The image is cut short after its directories: the file's sectors are
+  // missing, as on a damaged disc.
+  std::vector<u8> image;
+  std::string error;
+  ASSERT_TRUE(DiscBuild_WriteIso({{"GONE.BIN", TestDisc_Pattern(8192)}}, "T", &image, &error));
+  image.resize(image.size() - 8192);
+  ASSERT_TRUE(TestDisc_MountImage(image));
+  int file = SkyFS_OpenFile("GONE.BIN", 0, 1);
+  ASSERT_NE(file, 0);
+  std::vector<u8> dst(8192);
+  SkyFS_Read(file, 0, 8192, dst.data());
+  EXPECT_HALT(SkyFS_Drain());
+  EXPECT_EQ(SkyFS_HasDiscError(), 1);
+  EXPECT_EQ(SkyFS_Drain(), 0);
+  TestDisc_Unmount();
+}
+
+}  // namespace

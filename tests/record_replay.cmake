@@ -1,0 +1,28 @@
+# Records a headless run's input, plays the recording back while recording
+# again, and requires the two recordings to be the same byte for byte.
+#   cmake -DVARDLE=path -DWORK=dir [-DINPUT=script] -P record_replay.cmake
+file(MAKE_DIRECTORY ${WORK})
+set(first ${WORK}/first.input)
+set(second ${WORK}/second.input)
+set(args --headless --frames 120)
+if(INPUT)
+  list(APPEND args --input ${INPUT})
+endif()
+execute_process(COMMAND ${VARDLE} ${args} --record ${first} RESULT_VARIABLE s1 OUTPUT_QUIET ERROR_VARIABLE e1)
+if(NOT s1 EQUAL 0)
+  message(FATAL_ERROR "recording run failed (${s1}): ${e1}")
+endif()
+execute_process(COMMAND ${VARDLE} --headless --frames 120 --input ${first} --record ${second}
+                RESULT_VARIABLE s2 OUTPUT_QUIET ERROR_VARIABLE e2)
+if(NOT s2 EQUAL 0)
+  message(FATAL_ERROR "replaying run failed (${s2}): ${e2}")
+endif()
+file(READ ${first} a)
+file(READ ${second} b)
+if(NOT a STREQUAL b)
+  message(FATAL_ERROR "the replay read other input than the recording:\n--- first ---\n${a}\n--- second ---\n${b}")
+endif()
+string(LENGTH "${a}" n)
+if(n EQUAL 0)
+  message(FATAL_ERROR "the recording is empty")
+endif()

@@ -1,0 +1,33 @@
+// Builders of the scene layer's files from readable text sources: models
+// (".dff"), texture dictionaries (".txd") and single native textures
+// (".nat"), animations (".anm"), collision worlds (".bsp") and the movie
+// files of the loading screens (a ".dir" archive of "mvdata.bin" and a
+// dictionary). The source languages are described in docs/formats/.
+// Everything works in memory, so tests build their fixtures with the same
+// code the sample disc is built with.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// Each returns false with "line N: what" in *error when the source is wrong.
+bool KitBuild_Model(const std::string& source, std::vector<u8>* out, std::string* error);
+bool KitBuild_TexDict(const std::string& source, std::vector<u8>* out, std::string* error);
+// The first texture of a dictionary source, as one native texture chunk.
+bool KitBuild_NativeTexture(const std::string& source, std::vector<u8>* out, std::string* error);
+bool KitBuild_Animation(const std::string& source, std::vector<u8>* out, std::string* error);
+bool KitBuild_World(const std::string& source, std::vector<u8>* out, std::string* error);
+
+// A minimal screen resource for the screen set (an empty movie: one root
+// sprite of one frame, no textures, markers, fonts or names besides the
+// root's).
+std::vector<u8> KitBuild_MovieData(const std::string& screenSet);
+// A movie file: a ".dir" archive whose entry 0 is "mvdata.bin" and entry 1
+// the dictionary built from txdSource.
+bool KitBuild_MovieFile(const std::string& screenSet, const std::string& txdSource, std::vector<u8>* out,
+                        std::string* error);
+
+// Parses "0x..." or decimal hex bytes text ("0A 0B ..." without spaces too).
+bool KitBuild_ParseHex(const std::string& text, std::vector<u8>* out);
