@@ -526,6 +526,10 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
         for (u32 at : {PR_POS_DH_VS_L, PR_POS_DH_VS_R}) SetB(r, at, i < 8 ? pos : 10);
       }
       m.HitterSeason(r, p.teamGames, starter ? 0.95 : 0.4);
+      if (!starter && g.Chance(0.15)) {  // a few bench players are hurt
+        SetB(r, PR_INJURY_DAYS, g.Range(3, 30));
+        SetB(r, PR_INJURY_KIND, g.Range(1, 20));
+      }
       hitSum += GetB(r, PR_OVERALL);
       players.push_back(r);
     }

@@ -1,0 +1,53 @@
+#include "core/ps2main.h"
+#include "frontend/pregame.h"
+#include "frontend/shell.h"
+#include "league/statsdb.h"
+#include "platform/sys.h"
+#include "save/stickyram.h"
+
+// Stand-in of the title screen until the movie runtime exists: its loading
+// sequence runs for real (the persistent image, the pregame record, the
+// league database, the franchise generator's seed); nothing is shown.
+
+namespace {
+
+// The largest game-mode record that shares the "Game Mode Ram" block: the
+// general manager's career.
+constexpr u32 kGameModeRamSize = 52116;
+
+// The loading step: 0 set up, 1 seed, 2 done. Cleared by nothing; the
+// title loads once per run.
+int sLoadStep = 0;
+
+}  // namespace
+
+int Title_LoadStep() {
+  switch (sLoadStep) {
+    case 0: {
+      StickyRam_Init();
+      u8* pregame = static_cast<u8*>(StickyRam_Alloc("Pregame Settings Ram", PREGAME_SIZE));
+      // A fresh record starts as the default set-up.
+      for (u32 i = 0; i < PREGAME_SIZE; ++i) pregame[i] = Pregame_GetSettings()[i];
+      Pregame_SetRecord(pregame);
+      StickyRam_Alloc("Game Mode Ram", kGameModeRamSize);
+      StatsDB_Init();
+      sLoadStep = 1;
+      return 0;
+    }
+    case 1: {
+      u32 clock[7];
+      Main_GetClock(clock);
+      StatsDB_SeedFranchiseRandom(clock[6]);
+      sLoadStep = 2;
+      Sys_Trace("title: league loaded");
+      return 1;
+    }
+    default:
+      return 1;
+  }
+}
+
+int Title_UpdateMode(f32) {
+  Title_LoadStep();
+  return 1;
+}

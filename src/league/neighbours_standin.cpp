@@ -1,0 +1,78 @@
+// Stand-ins for the front end, screens, season, roster, game and AI-table
+// operations the league database calls, until their owners exist. They
+// answer as a program with nothing set up: no season, no playoffs, no
+// lineups, nobody warming up, tables missing.
+#include "league/neighbours.h"
+#include "league/neighbours_standin.h"
+
+#include <cstring>
+
+#include "platform/sys.h"
+
+namespace {
+
+// The stand-ins' state: set by tests only, never saved.
+u8* sSeason = nullptr;
+i32 sSideTeam[2] = {0, 1};
+u8* sPlayoffs = nullptr;
+int sPlayoffMode = 0;
+i32 sSeriesIndex = -1;
+u32 sSeededMask = 0;
+i32 sWarmingUpId = -1;
+i32 sHistoryIndex = -1;
+int sRosterChanged = 0;
+
+}  // namespace
+
+void Season_StandinSet(u8* seasonRecord, i32 side0Team, i32 side1Team) {
+  sSeason = seasonRecord;
+  sSideTeam[0] = side0Team;
+  sSideTeam[1] = side1Team;
+}
+void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u32 seededTeamMask) {
+  sPlayoffs = playoffsRecord;
+  sPlayoffMode = playoffMode;
+  sSeriesIndex = seriesIndex;
+  sSeededMask = seededTeamMask;
+}
+void Bullpen_StandinSetWarmingUp(i32 playerId) { sWarmingUpId = playerId; }
+i32 Info_StandinGetHistoryEntryIndex() { return sHistoryIndex; }
+int RosterEdit_StandinGetChanged() { return sRosterChanged; }
+
+u8* Season_GetRecord() { return sSeason; }
+i32 Season_GetSideTeam(i32 side) { return sSideTeam[side & 1]; }
+u8* Playoffs_GetRecord() { return sPlayoffs; }
+int Playoffs_IsPlayoffMode() { return sPlayoffMode; }
+i32 Playoffs_GetCurrentSeriesIndex() { return sPlayoffs ? sSeriesIndex : 0; }
+int Playoffs_IsTeamInPlayoffs(i32 team) { return team >= 0 && team < 32 && ((sSeededMask >> team) & 1u); }
+void Info_SetHistoryEntryIndex(i32 index) { sHistoryIndex = index; }
+
+void RosterEdit_SetChanged() { sRosterChanged = 1; }
+i32 ListView_GetView(i32) { return 0; }
+
+// "First Last" -> "F. Last"; a name without a blank comes back unchanged.
+const char* StatTable_ShortenFirstName(const char* name) {
+  static char buffer[32];
+  const char* blank = std::strchr(name, ' ');
+  if (!blank || blank == name) return name;
+  buffer[0] = name[0];
+  buffer[1] = '.';
+  std::size_t n = 2;
+  for (const char* p = blank; *p && n < sizeof buffer - 1; ++p) buffer[n++] = *p;
+  buffer[n] = 0;
+  return buffer;
+}
+
+void UserRecords_Load(int) { Sys_Print("UserRecords_Load: UserRecords.stats not loaded (no user records yet)\n"); }
+
+i32 Lineup_GetPositionOfPlayer(i32, const PlayerRecord*) { return 0; }
+i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_OVERALL); }
+
+int Bullpen_IsWarmingUp(i32 playerId, i32) { return playerId == sWarmingUpId; }
+
+void StadiumDB_Load(int) { Sys_Print("StadiumDB_Load: STADIUMDB.stats not loaded (no ballpark table yet)\n"); }
+void PitchingAI_LoadProfiles(int) { Sys_Print("PitchingAI_LoadProfiles: PITCHPROFILES.stats not loaded\n"); }
+void BattingAI_LoadProfiles(int) { Sys_Print("BattingAI_LoadProfiles: BATTINGPROFILES.stats not loaded\n"); }
+void PlayBase_LoadTable(int) { Sys_Print("PlayBase_LoadTable: PLAYBASE.stats not loaded\n"); }
+u32 PitchingAI_GetProfileCount() { return 0; }
+u32 BattingAI_GetProfileCount() { return 0; }

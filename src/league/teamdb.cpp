@@ -1,0 +1,68 @@
+#include "league/teamdb.h"
+
+#include <cstring>
+
+#include "core/event.h"
+#include "league/playerrecord.h"
+#include "league/statsfile.h"
+#include "save/stickyram.h"
+
+namespace {
+
+// The team table: carved once from the persistent image by the first load,
+// re-read by later loads; the image travels with every save.
+u8* sTable = nullptr;
+u32 sTableSize = 0;
+
+// The season list: {offset, width}, 47 pairs, ended by width 0.
+constexpr SeasonClearPair TEAM_SEASON_LIST[] = {
+    {124, 1}, {166, 2}, {168, 2}, {314, 2}, {174, 2}, {176, 2}, {178, 2}, {180, 2},
+    {310, 2}, {316, 2}, {182, 2}, {318, 2}, {184, 2}, {186, 2}, {312, 2}, {194, 2},
+    {196, 2}, {198, 2}, {200, 2}, {202, 2}, {192, 2}, {208, 2}, {210, 2}, {88, 4},
+    {150, 2}, {152, 1}, {130, 2}, {132, 2}, {134, 2}, {136, 2}, {138, 2}, {140, 2},
+    {142, 2}, {154, 2}, {144, 2}, {146, 2}, {148, 2}, {156, 2}, {158, 2}, {160, 2},
+    {162, 2}, {164, 2}, {10, 2},  {12, 2},  {14, 2},  {170, 2}, {188, 2}, {0, 0},
+};
+static_assert(sizeof(TEAM_SEASON_LIST) / sizeof(TEAM_SEASON_LIST[0]) == 48);
+
+void CheckOrHalt(const u8* header, u32 size) {
+  const char* why = StatsFile_Check(header, size, TEAM_RECORD_SIZE, STATS_TEAM_COUNT);
+  if (!why && StatsFile_GetCount(header) != STATS_TEAM_COUNT) why = "TeamDB.stats must hold 30 teams";
+  if (!why && sTable && size != sTableSize) why = "TeamDB.stats changed size since the first load";
+  if (why) Err_Error(why);
+}
+
+}  // namespace
+
+void TeamDB_LoadFromMemory(const u8* data, u32 size) {
+  CheckOrHalt(data, size);
+  if (!sTable) {
+    sTable = static_cast<u8*>(StickyRam_Alloc("statsload", size));
+    sTableSize = size;
+  }
+  std::memcpy(sTable, data, size);
+}
+
+u8* TeamDB_GetTeam(i32 index) {
+  if (!sTable || index < 0 || index >= static_cast<i32>(StatsFile_GetCount(sTable))) return nullptr;
+  return sTable + STATS_FILE_HEADER_SIZE + static_cast<u32>(index) * TEAM_RECORD_SIZE;
+}
+
+u32 TeamDB_GetCount() { return sTable ? StatsFile_GetCount(sTable) : 0; }
+u32 TeamDB_GetDataSize() { return TeamDB_GetCount() * TEAM_RECORD_SIZE; }
+
+void TeamDB_ClearSeasonFields(u8* team) {
+  for (const SeasonClearPair* p = TEAM_SEASON_LIST; p->width > 0; ++p) {
+    std::memset(team + p->offset, 0, static_cast<u32>(p->width));
+  }
+  team[TR_NEXT_ROTATION] = 1;
+}
+
+void TeamDB_ResetSeasonStats() {
+  for (u32 i = 0; i < TeamDB_GetCount(); ++i) TeamDB_ClearSeasonFields(TeamDB_GetTeam(static_cast<i32>(i)));
+}
+
+void TeamDB_Forget() {
+  sTable = nullptr;
+  sTableSize = 0;
+}

@@ -1,0 +1,140 @@
+// Sorting the current view, ranks, leaders and qualification.
+#include "league_support.h"
+
+class StatsSort : public LeagueTest {};
+
+namespace {
+
+void SetPitching(PlayerRecord& r, i32 innings, i32 er) {
+  PR_SetI16(&r, PR_INNINGS, innings);
+  PR_SetI16(&r, PR_EARNED_RUNS, er);
+}
+
+}  // namespace
+
+TEST_F(StatsSort, IntegerTiesGoByIdInBothDirections) {
+  PlayerTable t;
+  for (i32 id : {5, 9, 2, 7}) PR_SetI16(&t.Add(id, 3, 0), PR_HOME_RUNS, id == 7 ? 30 : 10);
+  Load(t);
+  StatsDB_SortByField(StatField::HOME_RUNS);
+  EXPECT_EQ(SlotIds(), (std::vector<i32>{7, 9, 5, 2}));
+  StatsDB_SortByFieldReverse(StatField::HOME_RUNS);
+  EXPECT_EQ(SlotIds(), (std::vector<i32>{2, 5, 9, 7}));
+}
+
+TEST_F(StatsSort, PositionOrderPutsPitchersLastStartersFirst) {
+  PlayerTable t;
+  PR_SetI8(&t.Add(1, 1, 0), PR_STAFF_ROLE, 'C');
+  PR_SetI8(&t.Add(2, 3, 0), PR_OVERALL, 70);
+  PR_SetI8(&t.Add(3, 2, 0), PR_OVERALL, 60);
+  PR_SetI8(&t.Add(4, 1, 0), PR_STAFF_ROLE, 'S');
+  PR_SetI8(&t.Add(5, 3, 0), PR_OVERALL, 80);
+  PR_SetI8(&t.Add(6, 1, 0), PR_STAFF_ROLE, 'M');
+  Load(t);
+  StatsDB_SortByField(StatField::POSITION);
+  EXPECT_EQ(SlotIds(), (std::vector<i32>{3, 5, 2, 4, 6, 1}));
+}
+
+TEST_F(StatsSort, SmallViewsStayAsTheyAre) {
+  PlayerTable t;
+  t.Add(4, 3, 0);
+  Load(t);
+  StatsDB_SortByField(StatField::PLAYER_ID);
+  EXPECT_EQ(SlotIds(), (std::vector<i32>{4}));
+  StatsDB_SetCurrentView(StatsDB_GetGameView());
+  StatsDB_SortByField(StatField::PLAYER_ID);  // empty: nothing to do
+  EXPECT_EQ(StatsDB_GetCurrentView()->last + 1, StatsDB_GetCurrentView()->first);
+  StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+}
+
+// Qualified earned-run average: lowest first, non-qualified (999990) last.
+TEST_F(StatsSort, QualifiedEraLowestFirst) {
+  PlayerTable t;
+  SetPitching(t.Add(1, 1, 0), 200, 60);  // 2.700
+  SetPitching(t.Add(2, 1, 0), 100, 10);  // too few innings for 150 games
+  SetPitching(t.Add(3, 1, 0), 180, 40);  // 2.000
+  SetPitching(t.Add(4, 1, -1), 300, 30); // free agent
+  Load(t, 150);
+  EXPECT_EQ(StatsDB_GetPlayerField(ById(1), StatField::QUALIFIED_ERA), 2700);
+  EXPECT_EQ(StatsDB_GetPlayerField(ById(2), StatField::QUALIFIED_ERA), 999990);
+  StatsDB_SortByField(StatField::QUALIFIED_ERA);
+  EXPECT_EQ(SlotIds(), (std::vector<i32>{3, 1, 2, 4}));
+  EXPECT_EQ(StatsDB_FindLeagueLeader(StatField::QUALIFIED_ERA, 0, 1, nullptr, nullptr), ById(3));
+  EXPECT_EQ(StatsDB_FindLeagueLeader(StatField::QUALIFIED_ERA, 0, 1, ById(3), nullptr), ById(1));
+  EXPECT_EQ(StatsDB_FindLeagueLeader(StatField::QUALIFIED_ERA, 0, 0, nullptr, nullptr), nullptr);
+  EXPECT_EQ(StatsDB_GetLeagueRank(ById(1), StatField::QUALIFIED_ERA, 1), 2);
+}
+
+TEST_F(StatsSort, LeadersAndRanks) {
+  PlayerTable t;
+  PR_SetI16(&t.Add(1, 8, 0), PR_HOME_RUNS, 20);
+  PR_SetI16(&t.Add(2, 3, 3), PR_HOME_RUNS, 30);
+  PR_SetI16(&t.Add(3, 8, 20), PR_HOME_RUNS, 40);  // other league
+  PR_SetI16(&t.Add(4, 8, 3), PR_HOME_RUNS, 30);   // ties 2: the first in table order leads
+  Load(t);
+  EXPECT_EQ(StatsDB_FindLeagueLeader(StatField::HOME_RUNS, 0, 1, nullptr, nullptr), ById(2));
+  EXPECT_EQ(StatsDB_FindLeagueLeader(StatField::HOME_RUNS, 8, 1, nullptr, nullptr), ById(4));
+  EXPECT_EQ(StatsDB_FindLeagueLeader(StatField::HOME_RUNS, 0, 0, nullptr, nullptr), ById(3));
+  EXPECT_EQ(StatsDB_GetLeagueRank(ById(1), StatField::HOME_RUNS, 1), 3);
+  EXPECT_EQ(StatsDB_GetLeagueRank(ById(3), StatField::HOME_RUNS, 1), 1);  // need not be of that league
+  EXPECT_EQ(StatsDB_GetTeamRank(ById(4), StatField::HOME_RUNS), 1);
+  EXPECT_EQ(StatsDB_GetTeamRank(ById(1), StatField::HOME_RUNS), 1);
+}
+
+// 400 at-bats, 50 walks and 5 hit-by-pitch against 3.098 x 150 = 464.7.
+TEST_F(StatsSort, BattingQualificationThreshold) {
+  PlayerTable t;
+  for (i32 walks : {50, 60}) {
+    PlayerRecord& r = t.Add(walks, 6, 2);
+    PR_SetI16(&r, PR_AT_BATS, 400);
+    PR_SetI16(&r, PR_WALKS, walks);
+    PR_SetI8(&r, PR_HIT_BY_PITCH, 5);
+  }
+  Load(t, 150);
+  EXPECT_EQ(StatsDB_IsBattingQualified(ById(50), StatField::BATTING_AVERAGE), 0);
+  EXPECT_EQ(StatsDB_IsBattingQualified(ById(60), StatField::BATTING_AVERAGE), 1);
+  EXPECT_EQ(StatsDB_IsBattingQualified(ById(50), StatField::HOME_RUNS), 1);  // stored: always
+  PR_SetI8(ById(60), PR_TEAM, -1);
+  EXPECT_EQ(StatsDB_IsBattingQualified(ById(60), StatField::HOME_RUNS), 0);
+}
+
+TEST_F(StatsSort, PitchingQualification) {
+  PlayerTable t;
+  PlayerRecord& p = t.Add(1, 1, 4);
+  PR_SetI16(&p, PR_INNINGS, 149);
+  PR_SetI8(&p, PR_EXTRA_OUTS, 2);  // 449 outs
+  t.Add(2, 4, 4);
+  Load(t, 150);
+  // 300 outs x 100 per game at nine innings: 449 x 100 < 300 x 150.
+  EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 0);
+  PR_SetI8(ById(1), PR_EXTRA_OUTS, 0);
+  PR_SetI16(ById(1), PR_INNINGS, 150);
+  EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 1);
+  EXPECT_EQ(StatsDB_IsPitchingQualified(ById(2), StatField(110)), 0);  // career fields: pitchers only
+  EXPECT_EQ(StatsDB_IsPitchingQualified(ById(2), StatField::BLOWN_SAVES), 1);
+  // Stand-alone playoffs under way: only seeded teams qualify.
+  Playoffs_StandinSet(StatsDB_GetBlock(), 1, 0, 1u << 5);
+  EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 0);
+  // Before the first playoff game the season's 162 games count.
+  Playoffs_StandinSet(StatsDB_GetBlock(), 1, -1, 0);
+  EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 0);
+  PR_SetI16(ById(1), PR_INNINGS, 162);
+  EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 1);
+}
+
+TEST_F(StatsSort, LongSortsKeepSoundRunning) {
+  PlayerTable t;
+  for (i32 id = 1; id <= 600; ++id) PR_SetI16(&t.Add(id, 3, 0), PR_HITS, (id * 37) % 101);
+  Load(t);
+  gStatsSortSteps[0] = 0;
+  StatsDB_SortByField(StatField::HITS);
+  // 600 records take 300 + 599 passes: no update yet, the count carries over.
+  EXPECT_EQ(gStatsSortSteps[0], 899u);
+  StatsDB_SortByField(StatField::HITS);
+  EXPECT_EQ(gStatsSortSteps[0], 899u * 2 - 1001u);
+  const std::vector<i32> ids = SlotIds();
+  for (size_t i = 1; i < ids.size(); ++i) {
+    const i32 a = PR_GetI16(ById(ids[i - 1]), PR_HITS), b = PR_GetI16(ById(ids[i]), PR_HITS);
+    ASSERT_TRUE(a > b || (a == b && ids[i - 1] > ids[i])) << i;
+  }
+}
