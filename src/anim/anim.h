@@ -5,3 +5,15 @@
 // date first; the mode director clears it around every update and render.
 void DrawSkin_SetUpdateOnQuery(int flag);
 int DrawSkin_GetUpdateOnQuery();
+
+// The in-game animation memory and the initialisation hook.
+#include "platform/types.h"
+
+// The animation module's hook in the in-game initialisation's mode
+// handlers; it does nothing.
+void Anim_GameInitStep();
+// Sets up the in-game animation memory: heaps, the dynamic-loading buffer
+// (sizes in bytes) and the residency reset.
+void Anim_InitInGame(u32 heapSize, u32 bufferSize);
+// Releases the in-game animation memory when a game is left.
+void Anim_ShutdownInGame();

@@ -11,3 +11,6 @@ void Traxa_EnterMode(u8 mode);
 int Traxa_UpdateMode(u32 step, u8 mode, f32 dt);
 void Traxa_ExitMode(u8 mode);
 void Cutscene_ExitMode(u8 mode);
+
+// Builds the game camera with its near and far clip distances (feet).
+void GameCam_Init(f32 nearClip, f32 farClip);

@@ -8,6 +8,7 @@
 #include "core/skeleton.h"
 #include "core/skyfs.h"
 #include "core/staticinit.h"
+#include "core/testhooks.h"
 #include "core/usbkb.h"
 #include "online/online_start.h"
 #include "platform/clock.h"
@@ -145,6 +146,7 @@ int Ps2Main_Main(int argc, char** argv) {
     }
     if (Clock_IsVirtual()) Clock_AdvanceVirtual(STEP_MICROSECONDS);
     RsDispatchAppEvent(RS_EVENT_IDLE, nullptr);
+    TestHooks_AfterFrame();
     ++framesRun;
   }
 

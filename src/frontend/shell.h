@@ -1,6 +1,7 @@
 // The front end's mode handlers and start-up hooks that the engine core calls.
 #pragma once
 
+#include "frontend/pregame.h"
 #include "platform/types.h"
 
 int Screen_Update(f32 dt);
@@ -8,9 +9,42 @@ void Shell_Render(u32 step, u32 frame, u8 mode, f32 dt);
 void LoadingMovie_EnterMode(u8 mode);
 void Title_EnterMode(u8 mode);
 int Title_UpdateMode(f32 dt);
+// The title screen's loading step machine: -> 1 once everything is loaded.
+int Title_LoadStep();
 void Title_ExitMode(u8 mode);
 void Shell_EnterAttractMode(u8 mode);
 int Shell_UpdateMode(f32 dt);
 void Shell_ExitMode(u8 mode);
 // The movie player's timing set-up at start-up.
 void Movie_TimingSetup();
+
+// ---- The front end's part in a game's initialisation and its end ----
+struct GameSettings;
+
+// A screen set: its name, its screen handler and its movie slot (0 the
+// loading movie, 1 attract, 2 in-game).
+using ScreenHandler = int (*)(void* screen, int message);
+struct ScreenSet {
+  const char* name;
+  ScreenHandler handler;
+  i32 movieSlot;
+};
+// Opens a screen set.
+void Screen_OpenSet(const ScreenSet* set);
+// Starts a switch of the screen (0: the current one) to a menu; -> 1 when
+// a switch starts.
+int Screen_GotoMenu(void* screen, i32 menuSymbol);
+// Clears the current movie screen record (screen 0: the current one).
+void Screen_ClearCurrent(void* screen);
+// Releases the title's resources at the start of a game's initialisation.
+void Title_ReleaseResources();
+// The front end's loading-screen flag.
+void FrontEnd_SetLoadingFlag(i32 flag);
+i32 FrontEnd_GetLoadingFlag();
+// Keeps the loading movie up unless the pregame game mode is 6 (online).
+void FrontEnd_GameInitHook();
+// Resets the shell's background-scene camera.
+void Shell_ResetBackgroundCamera();
+
+// The in-game GameSettings record the shell builds for the game.
+GameSettings* Shell_GetGameSettings();

@@ -1,0 +1,11 @@
+// The save system's part in a game in progress.
+#pragma once
+
+#include "platform/types.h"
+
+struct GameSettings;
+
+// Step of the in-game initialisation table: -> next state, 0 when done.
+i32 SaveGame_InGameInit(i32 state, GameSettings* settings);
+// Clears the in-game save chunks' area when a game is left.
+void SaveGame_ClearChunks();

@@ -1,0 +1,223 @@
+#include "core/gameevent.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/event.h"
+#include "core/standin_log.h"
+#include "game/game.h"
+#include "roster/lineup.h"
+
+namespace {
+
+// Test codes that no module listens to.
+constexpr u8 CODE_A = 100;
+constexpr u8 CODE_B = 101;
+constexpr u8 CODE_C = 102;
+
+struct Seen {
+  u8 code;
+  u32 a;
+  u32 b;
+  int service;  // the service during which it arrived (0: outside one)
+};
+std::vector<Seen> gSeen;
+int gService = 0;
+// When set, the recorder posts this delayed event on receiving CODE_A.
+bool gRepostOnA = false;
+
+void Record(const EventMessage* m) {
+  gSeen.push_back({m->code, m->a, m->b, gService});
+  if (gRepostOnA && m->code == CODE_A) GameEvent_PostDelayed(1, CODE_B, 7, 0);
+}
+
+class GameEventTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Event_Init();
+    GameEvent_Init();
+    static const u8 codes[] = {CODE_A, CODE_B, CODE_C, EVT_RUNNER_BASE, EVT_RUNNER_BASE_DELAYED, 0};
+    Event_RegisterListener(&recorder_, "Recorder", Record, codes);
+    gSeen.clear();
+    gService = 0;
+    gRepostOnA = false;
+    Game_SetKeepCount(0);
+    Game_StandInSetBatting(0, 0);
+    Lineup_StandInSetBattingOrder(-1, -1, -1);
+    StandIn_ClearLog();
+  }
+  // The recorder dies with the fixture: leave no listener behind.
+  void TearDown() override { Event_Init(); }
+  void Service(int times = 1) {
+    for (int i = 0; i < times; ++i) {
+      ++gService;
+      GameEvent_ServiceDelayed();
+    }
+  }
+  EventListener recorder_{};
+};
+
+TEST_F(GameEventTest, DelayedEventFiresAfterItsStepsAndOnlyOnce) {
+  struct Case {
+    i32 steps;
+    int firesInService;
+  };
+  // An event posted with n is posted in the n-th service (0 and 1: the next).
+  const Case cases[] = {{-3, 1}, {0, 1}, {1, 1}, {2, 2}, {3, 3}, {7, 7}};
+  for (const Case& c : cases) {
+    SetUp();
+    GameEvent_PostDelayed(c.steps, CODE_A, 11, 22);
+    Service(10);
+    ASSERT_EQ(gSeen.size(), 1u) << "steps " << c.steps;
+    EXPECT_EQ(gSeen[0].service, c.firesInService) << "steps " << c.steps;
+    EXPECT_EQ(gSeen[0].a, 11u);
+    EXPECT_EQ(gSeen[0].b, 22u);
+    EXPECT_EQ(GameEvent_GetDelayedCount(), 0);
+  }
+}
+
+TEST_F(GameEventTest, EntriesDueTogetherFireInTableOrderAndLaterOnesStillCountDown) {
+  GameEvent_PostDelayed(1, CODE_A, 1, 0);
+  GameEvent_PostDelayed(2, CODE_B, 2, 0);  // behind one that fires in service 1
+  GameEvent_PostDelayed(1, CODE_C, 3, 0);
+  Service(2);
+  ASSERT_EQ(gSeen.size(), 3u);
+  EXPECT_EQ(gSeen[0].code, CODE_A);
+  EXPECT_EQ(gSeen[0].service, 1);
+  EXPECT_EQ(gSeen[1].code, CODE_C);
+  EXPECT_EQ(gSeen[1].service, 1);
+  EXPECT_EQ(gSeen[2].code, CODE_B);
+  EXPECT_EQ(gSeen[2].service, 2);
+}
+
+TEST_F(GameEventTest, EntryPostedByAListenerDuringAServiceWaitsForTheNextOne) {
+  gRepostOnA = true;
+  GameEvent_PostDelayed(0, CODE_A, 0, 0);
+  Service(1);
+  ASSERT_EQ(gSeen.size(), 1u);
+  Service(1);
+  ASSERT_EQ(gSeen.size(), 2u);
+  EXPECT_EQ(gSeen[1].code, CODE_B);
+  EXPECT_EQ(gSeen[1].service, 2);
+}
+
+TEST_F(GameEventTest, OnlyTheLowByteOfTheCodeIsPosted) {
+  GameEvent_PostDelayed(1, 0x300u | CODE_A, 5, 6);
+  Service(1);
+  ASSERT_EQ(gSeen.size(), 1u);
+  EXPECT_EQ(gSeen[0].code, CODE_A);
+}
+
+TEST_F(GameEventTest, EleventhPendingEventIsRefusedWithAMessage) {
+  for (u32 i = 0; i < GAMEEVENT_MAX_DELAYED; ++i) GameEvent_PostDelayed(1, CODE_A, i, 0);
+  testing::internal::CaptureStdout();
+  GameEvent_PostDelayed(1, CODE_B, 99, 0);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("delayed event table full"), std::string::npos) << out;
+  EXPECT_EQ(GameEvent_GetDelayedCount(), GAMEEVENT_MAX_DELAYED);
+  Service(1);
+  ASSERT_EQ(gSeen.size(), static_cast<size_t>(GAMEEVENT_MAX_DELAYED));
+  for (u32 i = 0; i < GAMEEVENT_MAX_DELAYED; ++i) {
+    EXPECT_EQ(gSeen[i].code, CODE_A);
+    EXPECT_EQ(gSeen[i].a, i);
+  }
+}
+
+TEST_F(GameEventTest, RemoveMovesTheLaterEntriesDown) {
+  GameEvent_PostDelayed(1, CODE_A, 0, 0);
+  GameEvent_PostDelayed(1, CODE_B, 0, 0);
+  GameEvent_PostDelayed(1, CODE_C, 0, 0);
+  GameEvent_RemoveDelayed(1);
+  GameEvent_RemoveDelayed(5);  // out of range: nothing
+  EXPECT_EQ(GameEvent_GetDelayedCount(), 2);
+  Service(1);
+  ASSERT_EQ(gSeen.size(), 2u);
+  EXPECT_EQ(gSeen[0].code, CODE_A);
+  EXPECT_EQ(gSeen[1].code, CODE_C);
+}
+
+TEST_F(GameEventTest, InitDropsPendingEntriesAndRegistersDynamicObjectsFirst) {
+  GameEvent_PostDelayed(2, CODE_A, 0, 0);
+  Event_Init();
+  StandIn_ClearLog();
+  GameEvent_Init();
+  EXPECT_EQ(StandIn_FindCall("DynObj_RegisterListener"), 0);
+  EXPECT_EQ(GameEvent_GetDelayedCount(), 0);
+  EXPECT_EQ(Event_GetListenerCount(), 1);
+}
+
+TEST_F(GameEventTest, BaseReachedPostsNowAndThreeStepsLater) {
+  GameEvent_PostBaseReached(Player_StandInGet(4), 2);
+  ASSERT_EQ(gSeen.size(), 1u);
+  EXPECT_EQ(gSeen[0].code, EVT_RUNNER_BASE);
+  EXPECT_EQ(gSeen[0].a, 4u);
+  EXPECT_EQ(gSeen[0].b, 2u);
+  EXPECT_EQ(gSeen[0].service, 0);
+  Service(3);
+  ASSERT_EQ(gSeen.size(), 2u);
+  EXPECT_EQ(gSeen[1].code, EVT_RUNNER_BASE_DELAYED);
+  EXPECT_EQ(gSeen[1].a, 4u);
+  EXPECT_EQ(gSeen[1].b, 2u);
+  EXPECT_EQ(gSeen[1].service, 3);
+}
+
+TEST_F(GameEventTest, BaseFivePostsAndQueuesNothing) {
+  GameEvent_PostBaseReached(Player_StandInGet(4), 5);
+  Service(5);
+  EXPECT_TRUE(gSeen.empty());
+  EXPECT_EQ(GameEvent_GetDelayedCount(), 0);
+}
+
+TEST_F(GameEventTest, PlayCodes) {
+  for (u32 code = 0; code < 128; ++code) {
+    bool play = code == 6 || code == 7 || code == 8 || (code >= 11 && code <= 18);
+    EXPECT_EQ(GameEvent_IsPlayCode(code), play ? 1 : 0) << "code " << code;
+  }
+}
+
+TEST_F(GameEventTest, LineupChangeSubstitutesAndKeepsTheCountOnlyForTheBatterAtThePlate) {
+  struct Case {
+    i32 homeBats, battingIndex;  // the side at bat and its batting-order index
+    u32 side, position;          // the lineup change (event 5)
+    i32 orderOfPosition;         // the lineup's batting order of that position
+    i32 keepCount;
+  };
+  const Case cases[] = {
+    {1, 3, 1, 5, 3, 1},    // the home batter at the plate is replaced
+    {0, 0, 0, 10, 0, 1},   // the visitors' designated hitter leads off
+    {1, 3, 1, 5, 4, 0},    // another batter of the batting side
+    {1, 3, 0, 5, 3, 0},    // the fielding side's player in the same order slot
+    {0, 8, 0, 1, -1, 0},   // a position that does not bat
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Game_StandInSetBatting(c.homeBats, c.battingIndex);
+    Lineup_StandInSetBattingOrder(static_cast<i32>(c.side), static_cast<i32>(c.position), c.orderOfPosition);
+    Event_Post(EVT_LINEUP_SET, c.side, c.position);
+    int call = StandIn_FindCall("Team_ApplySubstitution");
+    ASSERT_GE(call, 0);
+    EXPECT_EQ(StandIn_GetCall(call)->args[0], static_cast<i32>(c.side)) << "the side's team";
+    EXPECT_EQ(StandIn_GetCall(call)->args[1], static_cast<i32>(c.position));
+    EXPECT_EQ(Game_GetKeepCount(), c.keepCount) << "side " << c.side << " position " << c.position;
+  }
+}
+
+TEST_F(GameEventTest, PositionSwapHalvesReachTheSidesTeam) {
+  Event_Post(EVT_POSITION_SWAP_FROM, 1, 3);
+  Event_Post(EVT_POSITION_SWAP_TO, 1, 6);
+  Event_Post(EVT_PLAY_STATE, 4, 0);  // taken, nothing to do
+  ASSERT_EQ(StandIn_GetCallCount(), 2);
+  const StandInCall* from = StandIn_GetCall(0);
+  const StandInCall* to = StandIn_GetCall(1);
+  EXPECT_STREQ(from->name, "Team_ApplySwap");
+  EXPECT_EQ(from->args[0], EVT_POSITION_SWAP_FROM);
+  EXPECT_EQ(from->args[1], 1);
+  EXPECT_EQ(from->args[2], 3);
+  EXPECT_EQ(to->args[0], EVT_POSITION_SWAP_TO);
+  EXPECT_EQ(to->args[2], 6);
+  EXPECT_EQ(Game_GetKeepCount(), 0);
+}
+
+}  // namespace

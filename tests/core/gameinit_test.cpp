@@ -1,0 +1,383 @@
+#include "core/gameinit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/appdir.h"
+#include "core/event.h"
+#include "core/pad.h"
+#include "core/ps2main.h"
+#include "core/standin_log.h"
+#include "frontend/shell.h"
+#include "game/game.h"
+#include "online/online.h"
+#include "online/online_start.h"
+#include "platform/clock.h"
+#include "sound/sound.h"
+
+namespace {
+
+constexpr int LOADING_STEP = GAMEINIT_STEP_COUNT - 1;
+
+class GameInitTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Event_Init();
+    std::memset(Pregame_GetSettings(), 0, PREGAME_SIZE);
+    std::memset(Shell_GetGameSettings(), 0, sizeof(GameSettings));
+    for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) std::memset(Pad_GetSlot(slot), 0, sizeof(PadSlot));
+    GameAudio_StandInSetReady(1);
+    Link_StandInSet(0, 1, 1);
+    Link_StandInSetSync(0, 1, 0);
+    Link_SetSyncFlag(0);
+    FrontEnd_SetLoadingFlag(0);
+    AppDir_Construct(&gAppDirector, gAppModes);
+    GameInit_Enter(APPDIR_MODE_GAMEINIT);
+    StandIn_ClearLog();
+  }
+  void TearDown() override {
+    Link_StandInSet(0, 1, 1);
+    Link_StandInSetSync(0, 1, 0);
+    Event_Init();
+  }
+  static void Update() { GameInit_Update(0, APPDIR_MODE_GAMEINIT, APPDIR_STEP_SECONDS); }
+  static i32 RunStep(int index, i32 state) {
+    const GameInitStep& step = GameInit_GetStepTable()[index];
+    return step.fn(state, Shell_GetGameSettings());
+  }
+  // The logged calls' names, from the first kept call on.
+  static std::vector<std::string> Calls() {
+    std::vector<std::string> names;
+    for (int i = 0; const StandInCall* call = StandIn_GetCall(i); ++i) names.push_back(call->name);
+    return names;
+  }
+  static void SetPadIndexes(i32 side0, i32 side1) {
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SIDE_PAD, static_cast<u32>(side0));
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SIDE_PAD + 4, static_cast<u32>(side1));
+  }
+};
+
+TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
+  const char* const names[GAMEINIT_STEP_COUNT] = {
+    "_GameInit_Start", "DataBody_RwLoad", "Ren_Load", "DataBody_InitWorldDrawSkins",
+    "DataBody_InitHUDDrawSkins", "_GameInit", "Wind_Init", "Hud_Init", "Sim_LoadInGameData",
+    "SaveGame_InGameInit", "_GameInit_Finish", "LoadingScreen_InitAndWaitForUserToPressAdvance"};
+  const GameInitStep* table = GameInit_GetStepTable();
+  for (int i = 0; i < GAMEINIT_STEP_COUNT; ++i) EXPECT_STREQ(table[i].name, names[i]) << "record " << i;
+  EXPECT_EQ(table[GAMEINIT_STEP_COUNT].name, nullptr);
+  EXPECT_EQ(table[GAMEINIT_STEP_COUNT].fn, nullptr);
+
+  // With every stand-in done at once: the update in which each record
+  // starts, and that no record starts before the previous one ended.
+  int startedAt[GAMEINIT_STEP_COUNT] = {};
+  int updates = 0;
+  int lastIndex = -1;
+  while (GameInit_GetStepIndex() < GAMEINIT_STEP_COUNT && updates < 200) {
+    int index = GameInit_GetStepIndex();
+    if (index != lastIndex) {
+      ASSERT_EQ(index, lastIndex + 1) << "records run in order";
+      startedAt[index] = updates;
+      lastIndex = index;
+    }
+    Update();
+    ++updates;
+  }
+  ASSERT_EQ(GameInit_GetStepIndex(), GAMEINIT_STEP_COUNT);
+  EXPECT_EQ(startedAt[1], 14) << "_GameInit_Start";
+  // Each stand-in step and "_GameInit" (set-up done at once) take one update.
+  for (int i = 2; i <= 10; ++i) EXPECT_EQ(startedAt[i], startedAt[i - 1] + 1) << names[i - 1];
+  EXPECT_EQ(startedAt[11], startedAt[10] + 4) << "_GameInit_Finish runs states 0, 2, 3, 5";
+  // The end record runs nothing more.
+  StandIn_ClearLog();
+  Update();
+  EXPECT_EQ(StandIn_GetCallCount(), 0);
+  // The last step asked for the opening cut-scene.
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_CUTSCENE2);
+}
+
+TEST_F(GameInitTest, StartTakesAtLeastFourteenUpdates) {
+  struct Case {
+    int audioLateBy;  // updates for which the game audio is not ready
+    int updates;
+  };
+  const Case cases[] = {{0, 14}, {5, 19}};
+  for (const Case& c : cases) {
+    SetUp();
+    GameAudio_StandInSetReady(c.audioLateBy == 0);
+    int updates = 0;
+    while (GameInit_GetStepIndex() == 0 && updates < 100) {
+      if (updates == 1 + c.audioLateBy) GameAudio_StandInSetReady(1);
+      Update();
+      ++updates;
+    }
+    EXPECT_EQ(updates, c.updates) << "audio late by " << c.audioLateBy;
+  }
+  // The bus was emptied before "Game Event" registered; the memory sizes.
+  int anim = StandIn_FindCall("Anim_InitInGame");
+  ASSERT_GE(anim, 0);
+  EXPECT_EQ(StandIn_GetCall(anim)->args[0], 1521664);
+  EXPECT_EQ(StandIn_GetCall(anim)->args[1], 281600);
+  EXPECT_LT(anim, StandIn_FindCall("DynObj_RegisterListener"));
+  EXPECT_LT(StandIn_FindCall("DynObj_RegisterListener"), StandIn_FindCall("GStats_Init"));
+  EXPECT_LT(StandIn_FindCall("GStats_Init"), StandIn_FindCall("AudioDirector_RegisterListener"));
+}
+
+TEST_F(GameInitTest, BoxScoreCountsTowardTheSeasonOnlyInSeasonModesAndNotForAllStars) {
+  struct Case {
+    u8 mode;
+    i32 awayTeam;
+    i32 counts;
+  };
+  const Case cases[] = {{3, 0, 1}, {4, 12, 1}, {5, 29, 1}, {5, 30, 0}, {4, 31, 0}, {3, 32, 1},
+                        {0, 0, 0}, {6, 0, 0}, {8, 0, 0}, {9, 0, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_AWAY_TEAM, static_cast<u32>(c.awayTeam));
+    Shell_GetGameSettings()->word[GAMESETTINGS_WORD_INNINGS] = 7;
+    EXPECT_EQ(RunStep(0, 7), 8);
+    int call = StandIn_FindCall("GStats_Init");
+    ASSERT_GE(call, 0);
+    EXPECT_EQ(StandIn_GetCall(call)->args[0], c.counts) << "mode " << int(c.mode) << " away " << c.awayTeam;
+    EXPECT_EQ(StandIn_GetCall(call)->args[1], 1);
+    EXPECT_EQ(StandIn_GetCall(call)->args[2], 7);
+    EXPECT_EQ(StandIn_FindCall("Duel_RegisterListener") >= 0, c.mode == 8) << "mode " << int(c.mode);
+  }
+}
+
+TEST_F(GameInitTest, GameStepCopiesTheSidesControlIntoThePregameRecord) {
+  GameSettings* settings = Shell_GetGameSettings();
+  settings->word[GAMESETTINGS_WORD_TEAM0_CONTROL] = 1;
+  settings->word[GAMESETTINGS_WORD_TEAM0_PAD] = 3;
+  settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = 0;
+  settings->word[GAMESETTINGS_WORD_TEAM1_PAD] = 5;
+  Pregame_GetSettings()[PREGAME_OFFSET_OPTIONS + PREGAME_TEAMCONTROL_SIZE] = 9;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunStep(5, 0), 0);  // the set-up stand-in is done at once
+  std::string out = testing::internal::GetCapturedStdout();
+  const u8* options = Pregame_GetSettings() + PREGAME_OFFSET_OPTIONS;
+  EXPECT_EQ(options[0], 1);
+  EXPECT_EQ(ReadLE32(options + 4), 3u);
+  EXPECT_EQ(options[PREGAME_TEAMCONTROL_SIZE], 0);
+  EXPECT_EQ(ReadLE32(options + PREGAME_TEAMCONTROL_SIZE + 4), 5u);
+  int setup = StandIn_FindCall("Game_SetupStep");
+  ASSERT_GE(setup, 0);
+  EXPECT_EQ(StandIn_GetCall(setup)->args[0], 0) << "the set-up starts at its step 0";
+  EXPECT_NE(out.find("GameInit(688): System heap free"), std::string::npos) << out;
+}
+
+TEST_F(GameInitTest, EnterRestartsTheTableOnlyForKnownGameModes) {
+  struct Case {
+    i32 mode;
+    bool restarts;
+  };
+  const Case cases[] = {{0, true}, {2, true}, {3, true}, {4, true}, {5, true}, {1, false}, {6, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    // Run the whole table, as a previous game would have.
+    for (int i = 0; i < 100 && GameInit_GetStepIndex() < GAMEINIT_STEP_COUNT; ++i) Update();
+    ASSERT_EQ(GameInit_GetStepIndex(), GAMEINIT_STEP_COUNT);
+    Shell_GetGameSettings()->word[GAMESETTINGS_WORD_GAME_MODE] = c.mode;
+    StandIn_ClearLog();
+    GameInit_Enter(APPDIR_MODE_GAMEINIT);
+    EXPECT_EQ(GameInit_GetStepIndex(), c.restarts ? 0 : GAMEINIT_STEP_COUNT) << "mode " << c.mode;
+    EXPECT_EQ(StandIn_FindCall("LightRig_Prepare") >= 0, c.restarts) << "mode " << c.mode;
+    int camera = StandIn_FindCall("GameCam_Init");
+    ASSERT_GE(camera, 0);
+    EXPECT_EQ(StandIn_GetCall(camera)->args[0], 1);
+    EXPECT_EQ(StandIn_GetCall(camera)->args[1], 4000);
+    int screens = StandIn_FindCall("Screen_OpenSet");
+    ASSERT_GE(screens, 0);
+    EXPECT_EQ(StandIn_GetCall(screens)->args[0], 2) << "the in-game movie slot";
+    EXPECT_EQ(Game_IsActive(), 1);
+  }
+}
+
+// The loading screen's wait (states 0 and 1): 1 while it lasts, 2 when over.
+TEST_F(GameInitTest, LoadingWaitRules) {
+  struct Case {
+    const char* what;
+    i32 pad0, pad1;     // the sides' controller indexes
+    u32 connected;      // bit per slot 0-3
+    u32 computer;       // bit per slot 0-3: PadSlot word 3 set
+    int pressedSlot;    // -1 none
+    int button;
+    i32 expected;
+  };
+  const Case cases[] = {
+    {"both human pads missing", 0, 1, 0x0, 0x0, -1, 0, 2},
+    {"the second side's pad missing", 0, 1, 0x1, 0x0, -1, 0, 2},
+    {"both pads there, nothing pressed", 0, 1, 0x3, 0x0, -1, 0, 1},
+    {"a computer side's pad may be missing", 0, 1, 0x1, 0x2, -1, 0, 1},
+    {"no controller index below 4", 4, 5, 0x0, 0x0, -1, 0, 1},
+    {"button 0 on slot 0", 0, 1, 0x3, 0x0, 0, 0, 2},
+    {"button 9 on slot 4", 0, 1, 0x3, 0x0, 4, 9, 2},
+    {"button 0 on slot 5", 0, 1, 0x3, 0x0, 5, 0, 1},
+    {"button 1 on slot 2", 0, 1, 0x3, 0x0, 2, 1, 1},
+    {"button 8 on slot 0", 0, 1, 0x3, 0x0, 0, 8, 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SetPadIndexes(c.pad0, c.pad1);
+    for (int slot = 0; slot < 4; ++slot) {
+      Pad_GetSlot(slot)->flags = (c.connected >> slot) & 1 ? PAD_FLAG_CONNECTED : 0;
+      Pad_GetSlot(slot)->shared[2] = (c.computer >> slot) & 1;  // word 3
+    }
+    if (c.pressedSlot >= 0) Pad_GetSlot(c.pressedSlot)->current.pressed[c.button] = 1;
+    EXPECT_EQ(RunStep(LOADING_STEP, 0), c.expected) << c.what;
+    EXPECT_EQ(RunStep(LOADING_STEP, 1), c.expected) << c.what << " (state 1)";
+  }
+}
+
+TEST_F(GameInitTest, AdvanceFlagEndsTheLoadingWait) {
+  SetPadIndexes(0, 1);
+  Pad_GetSlot(0)->flags = PAD_FLAG_CONNECTED;
+  Pad_GetSlot(1)->flags = PAD_FLAG_CONNECTED;
+  EXPECT_EQ(RunStep(LOADING_STEP, 1), 1);
+  GameInit_SetAdvanceFlag();
+  EXPECT_EQ(RunStep(LOADING_STEP, 1), 2);
+  // The GAMEINIT enter clears it again.
+  GameInit_Enter(APPDIR_MODE_GAMEINIT);
+  EXPECT_EQ(RunStep(LOADING_STEP, 1), 1);
+}
+
+TEST_F(GameInitTest, LoadingScreenEndStartsTheGameOffline) {
+  GameInit_SetAdvanceFlag();
+  i32 state = 0;
+  std::vector<i32> states;
+  for (int i = 0; i < 10 && (i == 0 || state != 0); ++i) states.push_back(state = RunStep(LOADING_STEP, state));
+  EXPECT_EQ(states, (std::vector<i32>{2, 3, 5, 0}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"GameAudio_Start", "Comment_Reset", "Screen_GotoMenu",
+                                               "FrontEnd_SetLoadingFlag", "Game_SeedRandom", "HUD_StartGame"}));
+  EXPECT_EQ(StandIn_GetCall(2)->args[0], 1385);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_CUTSCENE2);
+}
+
+TEST_F(GameInitTest, LoadingScreenWaitsWhileTheFrontEndIsLoading) {
+  FrontEnd_SetLoadingFlag(1);
+  EXPECT_EQ(RunStep(LOADING_STEP, 4), 4);
+  EXPECT_EQ(RunStep(LOADING_STEP, 4), 4);
+  FrontEnd_SetLoadingFlag(0);
+  EXPECT_EQ(RunStep(LOADING_STEP, 4), 5);
+}
+
+TEST_F(GameInitTest, OfflineSeedIsTheClocksMillisecondsOfTheDay) {
+  bool wasVirtual = Clock_IsVirtual();
+  Clock_SetVirtual(true);
+  std::vector<i32> seeds;
+  for (int game = 0; game < 2; ++game) {
+    StandIn_ClearLog();
+    u32 clock[7];
+    Main_GetClock(clock);
+    EXPECT_EQ(RunStep(LOADING_STEP, 6), 0);
+    int call = StandIn_FindCall("Game_SeedRandom");
+    ASSERT_GE(call, 0);
+    EXPECT_EQ(StandIn_GetCall(call)->args[0], static_cast<i32>(clock[6]));
+    seeds.push_back(StandIn_GetCall(call)->args[0]);
+    Clock_AdvanceVirtual(61 * 1000000ull);  // the next game a minute later
+  }
+  Clock_SetVirtual(wasVirtual);
+  EXPECT_NE(seeds[0], seeds[1]);
+}
+
+TEST_F(GameInitTest, OnlineSeedWaitsForBothSidesAndUsesTheLinksSeed) {
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 6;
+  Link_StandInSet(1, 1, 1);
+  Link_StandInSetSync(0, 0, 12345);
+  EXPECT_EQ(RunStep(LOADING_STEP, 5), 6);
+  EXPECT_EQ(Link_GetLocalSyncFlag(), 1) << "state 5 raises the local sync flag";
+  EXPECT_EQ(RunStep(LOADING_STEP, 6), 6);
+  EXPECT_EQ(StandIn_FindCall("Game_SeedRandom"), -1);
+  Link_StandInSetSync(1, 1, 12345);
+  EXPECT_EQ(RunStep(LOADING_STEP, 6), 0);
+  int call = StandIn_FindCall("Game_SeedRandom");
+  ASSERT_GE(call, 0);
+  EXPECT_EQ(StandIn_GetCall(call)->args[0], 12345);
+}
+
+TEST_F(GameInitTest, PreGameInitAsksForGameInitOnceTheLinkIsQuiet) {
+  // Off line: at the first update step.
+  PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMEINIT);
+  EXPECT_EQ(StandIn_FindCall("Link_SetSyncFlag"), -1);
+
+  AppDir_Construct(&gAppDirector, gAppModes);
+  Link_StandInSet(1, 1, 1);
+  Link_SetSyncFlag(1);
+  Link_StandInSetSync(1, 1, 0);
+  StandIn_ClearLog();
+  PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
+  EXPECT_EQ(Link_GetLocalSyncFlag(), 0);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0) << "the remote record still carries the flag";
+  PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0);
+  Link_StandInSetSync(0, 1, 0);
+  PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMEINIT);
+  EXPECT_EQ(StandIn_GetCallCount(), 1) << "the local flag is cleared once";
+}
+
+TEST_F(GameInitTest, LeavingAGame) {
+  struct Case {
+    u8 mode;
+    u32 reportWord;
+    i32 result;
+    std::vector<std::string> calls;
+  };
+  const Case cases[] = {
+    {0, 1, 6, {"HUD_SetReturnedFromGame", "Sim_EndGameHook"}},
+    {6, 0, 0, {"HUD_SetReturnedFromGame", "Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate",
+               "Online_EndSession"}},
+    {6, 1, 1, {"HUD_SetReturnedFromGame", "Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate",
+               "Online_EndSession", "Online_ReportGameResult"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_REPORT_RESULT, c.reportWord);
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
+    Link_StandInSet(c.mode == 6, 1, 1);
+    EXPECT_EQ(GameInit_RequestGameToShell(), c.result) << "mode " << int(c.mode);
+    EXPECT_EQ(Calls(), c.calls) << "mode " << int(c.mode);
+    EXPECT_EQ(StandIn_GetCall(0)->args[0], 1);
+    EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u);
+    EXPECT_EQ(Link_IsActive(), 0);
+    EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMETOSHELL);
+  }
+}
+
+TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
+  GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Anim_GameInitStep", "Game_Release", "Ren_Unload", "DataBody_Release",
+                                               "Anim_ShutdownInGame", "GameAudio_Stop", "Sim_ClearDataPointer",
+                                               "SaveGame_ClearChunks", "Screen_ClearCurrent",
+                                               "Anim_GameInitStep"}));
+  GameToShell_Update(0, APPDIR_MODE_GAMETOSHELL, APPDIR_STEP_SECONDS);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_TITLE);
+  StandIn_ClearLog();
+  GameToShell_Exit(APPDIR_MODE_GAMETOSHELL);
+  ASSERT_EQ(StandIn_GetCallCount(), 1);
+  EXPECT_STREQ(StandIn_GetCall(0)->name, "Screen_OpenSet");
+  EXPECT_EQ(StandIn_GetCall(0)->args[0], 2);
+}
+
+TEST_F(GameInitTest, SpecialModeIsEverythingButOnlineAndZivAzuz) {
+  for (int mode = 0; mode < 12; ++mode) {
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = static_cast<u8>(mode);
+    EXPECT_EQ(GameInit_IsSpecialMode(), mode == 6 || mode == 7 || mode == 8 ? 0 : 1) << "mode " << mode;
+  }
+}
+
+TEST_F(GameInitTest, FinishStepCreatesTheSceneLightsLast) {
+  std::vector<i32> states;
+  i32 state = 0;
+  for (int i = 0; i < 10 && (i == 0 || state != 0); ++i) states.push_back(state = RunStep(10, state));
+  EXPECT_EQ(states, (std::vector<i32>{2, 3, 5, 0}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"LightRig_DestroyLights", "Light_CreateSceneLights",
+                                               "FrontEnd_GameInitHook"}));
+}
+
+}  // namespace
