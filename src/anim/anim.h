@@ -17,3 +17,8 @@ void Anim_GameInitStep();
 void Anim_InitInGame(u32 heapSize, u32 bufferSize);
 // Releases the in-game animation memory when a game is left.
 void Anim_ShutdownInGame();
+
+struct KitClump;
+// For every atomic of the clump that carries skin data, installs the
+// player-look callback that picks the body part's texture cells.
+void Look_HookSkinAtomics(KitClump* clump);

@@ -4,3 +4,6 @@
 static int sUpdateOnQuery = 0;
 void DrawSkin_SetUpdateOnQuery(int flag) { sUpdateOnQuery = flag; }
 int DrawSkin_GetUpdateOnQuery() { return sUpdateOnQuery; }
+
+// Stand-in until player appearance exists: no look callbacks.
+void Look_HookSkinAtomics(KitClump*) {}

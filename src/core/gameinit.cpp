@@ -9,7 +9,6 @@
 #include "core/event.h"
 #include "core/gameevent.h"
 #include "league/gstats.h"
-#include "core/gameinit_resource_standins.h"
 #include "core/pad.h"
 #include "core/ps2main.h"
 #include "core/resource.h"
@@ -144,7 +143,7 @@ i32 GameInit_StartStep(i32 state, GameSettings* settings) {
       AnimTex_SetupGame();
       return 4;
     case 4:
-      Resource_SetCurrentTexDict(1);
+      Resource_SetCurrentTexDict(Main_GetResources(), 1);
       return 5;
     case 5:
       return 6;

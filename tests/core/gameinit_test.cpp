@@ -353,7 +353,7 @@ TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Anim_GameInitStep", "Game_Release", "Ren_Unload", "DataBody_Release",
                                                "Anim_ShutdownInGame", "GameAudio_Stop", "Sim_ClearDataPointer",
-                                               "SaveGame_ClearChunks", "Screen_ClearCurrent",
+                                               "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet",
                                                "Anim_GameInitStep"}));
   GameToShell_Update(0, APPDIR_MODE_GAMETOSHELL, APPDIR_STEP_SECONDS);
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_TITLE);

@@ -3,6 +3,7 @@
 #include "core/appdir.h"
 #include "core/ps2main.h"
 #include "core/skeleton.h"
+#include "online/online.h"
 #include "platform/clock.h"
 #include "platform/sys.h"
 
@@ -88,6 +89,26 @@ TEST_F(FrameTest, IdleEventIsGuardedAgainstReentry) {
   EXPECT_EQ(RsDispatchAppEvent(RS_EVENT_IDLE, nullptr), RS_EVENT_DONE);
   EXPECT_EQ(nested, RS_EVENT_DONE);
   EXPECT_EQ(gRenders, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// In an online match whose exchanged input is not ready, the snapshot
+// answers 0: the step's switch and update are skipped and the step counter
+// stands still, but the frame still renders once.
+TEST_F(FrameTest, FailedSnapshotSkipsTheUpdateButStillRenders) {
+  Link_StandInSet(1, 0, 1);
+  AppDir_RequestMode(&gAppDirector, APPDIR_MODE_TITLE);
+  Main_GetFrameTiming()->accumulator = 0;
+  EXPECT_EQ(Frame(2 * 16667), 0);
+  EXPECT_EQ(Main_GetStepCount(), 0u);
+  EXPECT_EQ(Main_GetFrameTiming()->accumulator, 2 * 16667 - 2 * 16667);
+  EXPECT_EQ(AppDir_GetMode(&gAppDirector), APPDIR_MODE_NULL);  // the request waits
+  Link_StandInSet(0, 1, 1);
+  EXPECT_EQ(Frame(16667), 1);
+  EXPECT_EQ(AppDir_GetMode(&gAppDirector), APPDIR_MODE_TITLE);
 }
 
 }  // namespace

@@ -1,15 +1,31 @@
 #include "platform/kit/kit.h"
 
-// Lifecycle states of the engine, in order.
-static int sEngineState = 0;  // 0 none, 1 initialised, 2 opened, 3 started
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
-struct KitWorld {
-  f32 min[3];
-  f32 max[3];
-};
+#include "platform/kit/kit_local.h"
+#include "platform/sys.h"
 
-int Kit_EngineInit(u32) {
+// The engine's lifecycle state and the attached plugins: cleared by
+// Kit_EngineTerm; live for the run.
+namespace {
+int sEngineState = 0;  // 0 none, 1 initialised, 2 opened, 3 started
+u32 sArenaSize = 0;
+u32 sArenaFlushes = 0;
+int sVideoMode = 0;
+u8 sAttached[KIT_PLUGIN_COUNT];
+}  // namespace
+
+// Engine extension blocks (kit_ext.cpp).
+void KitExt_EngineStart();
+void KitExt_EngineStop();
+void KitExt_Forget();
+
+int Kit_EngineInit(u32 resourceArenaSize) {
   if (sEngineState != 0) return 0;
+  sArenaSize = resourceArenaSize;
+  for (u8& a : sAttached) a = 0;
   sEngineState = 1;
   return 1;
 }
@@ -20,11 +36,13 @@ int Kit_EngineOpen(void*) {
 }
 int Kit_EngineStart() {
   if (sEngineState != 2) return 0;
+  KitExt_EngineStart();
   sEngineState = 3;
   return 1;
 }
 int Kit_EngineStop() {
   if (sEngineState != 3) return 0;
+  KitExt_EngineStop();
   sEngineState = 2;
   return 1;
 }
@@ -35,67 +53,43 @@ int Kit_EngineClose() {
 }
 int Kit_EngineTerm() {
   if (sEngineState != 1) return 0;
+  KitExt_Forget();
   sEngineState = 0;
   return 1;
 }
-void Kit_ResourceArenaFlush() {}
+int Kit_EngineGetState() { return sEngineState; }
+void Kit_ResourceArenaFlush() { ++sArenaFlushes; }
+u32 Kit_ResourceArenaGetFlushCount() { return sArenaFlushes; }
 
-int Kit_VideoModeSet(int) { return 1; }
-int Kit_VideoModeGetInfo(int, KitVideoMode* out) {
+void* Kit_MemAlloc(u32 size) { return std::malloc(size ? size : 1); }
+void Kit_MemFree(void* block) { std::free(block); }
+
+int Kit_VideoModeSet(int mode) {
+  if (mode != 0) return 0;
+  sVideoMode = mode;
+  return 1;
+}
+int Kit_VideoModeGet() { return sVideoMode; }
+int Kit_VideoModeGetInfo(int mode, KitVideoMode* out) {
+  if (mode != 0 || !out) return 0;
   *out = KitVideoMode{640, 448, 0};
   return 1;
 }
 
-KitWorld* Kit_WorldCreate(const f32 min[3], const f32 max[3]) {
-  KitWorld* w = new KitWorld;
-  for (int i = 0; i < 3; ++i) {
-    w->min[i] = min[i];
-    w->max[i] = max[i];
-  }
-  return w;
+int Kit_AttachPlugin(KitPluginId plugin, u32) {
+  if (plugin < 0 || plugin >= KIT_PLUGIN_COUNT) return 0;
+  sAttached[plugin] = 1;
+  return 1;
 }
-void Kit_WorldDestroy(KitWorld* world) { delete world; }
-
-int Kit_AttachPlugin(KitPluginId, u32) { return 1; }
-
-static KitTextureReadFn sTextureRead = nullptr;
-KitTextureReadFn Kit_TextureGetReadCallback() { return sTextureRead; }
-void Kit_TextureSetReadCallback(KitTextureReadFn fn) { sTextureRead = fn; }
-
-struct KitRaster {
-  KitRaster* parent;
-  i32 x, y, width, height, depth;
-  int type;
-};
-
-struct KitCamera {
-  KitRaster* raster;
-  KitRaster* zRaster;
-  f32 viewWindow[2];
-  f32 nearClip, farClip;
-  KitWorld* world;
-};
-
-KitRaster* Kit_RasterCreate(i32 width, i32 height, i32 depth, int type) {
-  return new KitRaster{nullptr, 0, 0, width, height, depth, type};
+int Kit_IsPluginAttached(KitPluginId plugin) {
+  return plugin >= 0 && plugin < KIT_PLUGIN_COUNT ? sAttached[plugin] : 0;
 }
-KitRaster* Kit_RasterCreateSub(KitRaster* parent, i32 x, i32 y, i32 width, i32 height) {
-  if (!parent) return nullptr;
-  return new KitRaster{parent, x, y, width, height, parent->depth, parent->type};
-}
-void Kit_RasterDestroy(KitRaster* raster) { delete raster; }
 
-KitCamera* Kit_CameraCreate() { return new KitCamera{nullptr, nullptr, {1.0f, 1.0f}, 0.05f, 10.0f, nullptr}; }
-void Kit_CameraDestroy(KitCamera* camera) { delete camera; }
-void Kit_CameraSetRaster(KitCamera* camera, KitRaster* raster) { camera->raster = raster; }
-KitRaster* Kit_CameraGetRaster(const KitCamera* camera) { return camera->raster; }
-void Kit_CameraSetZRaster(KitCamera* camera, KitRaster* raster) { camera->zRaster = raster; }
-KitRaster* Kit_CameraGetZRaster(const KitCamera* camera) { return camera->zRaster; }
-void Kit_CameraSetViewWindow(KitCamera* camera, f32 x, f32 y) {
-  camera->viewWindow[0] = x;
-  camera->viewWindow[1] = y;
+void Kit_Complain(const char* fmt, ...) {
+  char text[256];
+  va_list ap;
+  va_start(ap, fmt);
+  std::vsnprintf(text, sizeof text, fmt, ap);
+  va_end(ap);
+  Sys_Printf("kit: %s\n", text);
 }
-void Kit_CameraSetNearClip(KitCamera* camera, f32 distance) { camera->nearClip = distance; }
-void Kit_CameraSetFarClip(KitCamera* camera, f32 distance) { camera->farClip = distance; }
-void Kit_WorldAddCamera(KitWorld* world, KitCamera* camera) { camera->world = world; }
-void Kit_WorldRemoveCamera(KitWorld*, KitCamera* camera) { camera->world = nullptr; }

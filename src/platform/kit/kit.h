@@ -1,6 +1,11 @@
-// Our own scene layer in place of the console's graphics kit. This first
-// cut holds the engine lifecycle and the objects the start-up creates; the
-// scene objects, streams and drawing grow here.
+// Our own scene layer in place of the console's graphics kit: the engine
+// lifecycle, video modes, frames, rasters, cameras, worlds and lights.
+// Streams and file formats are in kit_stream.h, textures, models and
+// animations in kit_objects.h. Units: centimetres, y up; matrices are row
+// vectors (a point p maps to p.x right + p.y up + p.z at + pos).
+//
+// Objects live in the host's heap (the "kit's own memory"), never in the
+// game heap, so popping a game-heap mark never takes a kit object with it.
 #pragma once
 
 #include "platform/types.h"
@@ -8,26 +13,47 @@
 struct KitWorld;
 struct KitCamera;
 struct KitRaster;
+struct KitFrame;
+struct KitLight;
+struct KitTexture;
+struct KitClump;
 
+// ---------------------------------------------------------------------------
+// Engine lifecycle: init -> open -> start, undone by stop -> close -> term.
+// Every step answers 1, or 0 when called out of order.
+// ---------------------------------------------------------------------------
+
+// Extensions (kit_objects.h) may be registered only between init and open.
 int Kit_EngineInit(u32 resourceArenaSize);
 int Kit_EngineOpen(void* display);
+// Runs the engine extensions' constructors.
 int Kit_EngineStart();
+// Runs the engine extensions' destructors.
 int Kit_EngineStop();
 int Kit_EngineClose();
+// Forgets every registered extension.
 int Kit_EngineTerm();
+// 0 none, 1 initialised, 2 opened, 3 started.
+int Kit_EngineGetState();
+// Empties the resource arena (instanced data the kit caches); nothing is
+// cached by this layer yet, so only the flush count moves.
 void Kit_ResourceArenaFlush();
+u32 Kit_ResourceArenaGetFlushCount();
+
+// Memory through the kit (the host heap). Free of null does nothing.
+void* Kit_MemAlloc(u32 size);
+void Kit_MemFree(void* block);
+
+// Video modes. The one mode is 640 x 448, not exclusive.
+inline constexpr u32 KIT_VIDEO_MODE_EXCLUSIVE = 1;  // full screen
 int Kit_VideoModeSet(int mode);
-// The kit's description of a video mode: size and flags.
+int Kit_VideoModeGet();
 struct KitVideoMode {
   i32 width;
   i32 height;
   u32 flags;
 };
 int Kit_VideoModeGetInfo(int mode, KitVideoMode* out);
-
-// Worlds: an axis-aligned box in centimetres.
-KitWorld* Kit_WorldCreate(const f32 min[3], const f32 max[3]);
-void Kit_WorldDestroy(KitWorld* world);
 
 // Plugins the start-up attaches. -> 1, 0 on failure.
 enum KitPluginId {
@@ -39,30 +65,220 @@ enum KitPluginId {
   KIT_PLUGIN_USER_DATA,
   KIT_PLUGIN_MATERIAL_EFFECTS,
   KIT_PLUGIN_PARTICLE_TANK,
+  KIT_PLUGIN_COUNT,
 };
 int Kit_AttachPlugin(KitPluginId plugin, u32 parameter);
+int Kit_IsPluginAttached(KitPluginId plugin);
 
-// Texture reading: the kit asks this callback for a texture by name first.
-struct KitTexture;
-using KitTextureReadFn = KitTexture* (*)(const char* name, const char* maskName);
-KitTextureReadFn Kit_TextureGetReadCallback();
-void Kit_TextureSetReadCallback(KitTextureReadFn fn);
+// ---------------------------------------------------------------------------
+// Vectors and matrices
+// ---------------------------------------------------------------------------
 
-// Rasters and cameras.
-inline constexpr int KIT_RASTER_CAMERA = 2;
+struct KitV3 {
+  f32 x, y, z;
+};
+
+struct KitMatrix {
+  KitV3 right;
+  KitV3 up;
+  KitV3 at;
+  KitV3 pos;
+};
+
+// How a transform meets the frame's present matrix.
+enum KitCombine {
+  KIT_COMBINE_REPLACE = 0,
+  KIT_COMBINE_BEFORE = 1,  // the new transform applies first
+  KIT_COMBINE_AFTER = 2,   // the new transform applies after the present one
+};
+
+void Kit_MatrixIdentity(KitMatrix* m);
+// out = a then b (a point goes through a, then through b). out may alias.
+void Kit_MatrixMultiply(KitMatrix* out, const KitMatrix* a, const KitMatrix* b);
+// Rotation of `degrees` about a unit axis.
+void Kit_MatrixRotation(KitMatrix* out, const KitV3* axis, f32 degrees);
+// Point through the matrix.
+KitV3 Kit_MatrixTransformPoint(const KitMatrix* m, KitV3 p);
+
+// ---------------------------------------------------------------------------
+// Frames: a matrix relative to the parent and the world matrix derived from
+// the chain of parents.
+// ---------------------------------------------------------------------------
+
+KitFrame* Kit_FrameCreate();  // identity, no parent
+// Detaches the frame from its parent; its children become roots.
+void Kit_FrameDestroy(KitFrame* frame);
+// Destroys the frame and every frame below it.
+void Kit_FrameDestroyHierarchy(KitFrame* frame);
+KitMatrix* Kit_FrameGetMatrix(KitFrame* frame);
+// The frame's world matrix (every parent's matrix applied after).
+const KitMatrix* Kit_FrameGetLTM(KitFrame* frame);
+void Kit_FrameSetIdentity(KitFrame* frame);
+void Kit_FrameTransform(KitFrame* frame, const KitMatrix* m, KitCombine combine);
+void Kit_FrameTranslate(KitFrame* frame, KitV3 v, KitCombine combine);
+void Kit_FrameRotate(KitFrame* frame, KitV3 axis, f32 degrees, KitCombine combine);
+void Kit_FrameScale(KitFrame* frame, KitV3 s, KitCombine combine);
+// Re-normalises the rotation rows (removes drift and scale).
+void Kit_FrameOrthoNormalize(KitFrame* frame);
+// Marks the frame and its objects changed (world matrices recomputed).
+void Kit_FrameUpdateObjects(KitFrame* frame);
+// Moves child under parent (away from any other parent first).
+void Kit_FrameAddChild(KitFrame* parent, KitFrame* child);
+void Kit_FrameRemoveChild(KitFrame* child);
+KitFrame* Kit_FrameGetParent(const KitFrame* frame);
+KitFrame* Kit_FrameGetRoot(KitFrame* frame);
+// Calls fn for each direct child in order; a null return stops the walk.
+using KitFrameFn = KitFrame* (*)(KitFrame* frame, void* data);
+void Kit_FrameForAllChildren(KitFrame* frame, KitFrameFn fn, void* data);
+int Kit_FrameCount(KitFrame* root);  // the frame and all below it
+
+// ---------------------------------------------------------------------------
+// Rasters: pixel rectangles. A sub-raster shows a rectangle of its parent.
+// ---------------------------------------------------------------------------
+
+inline constexpr int KIT_RASTER_NORMAL = 0;
 inline constexpr int KIT_RASTER_ZBUFFER = 1;
+inline constexpr int KIT_RASTER_CAMERA = 2;
+inline constexpr int KIT_RASTER_TEXTURE = 4;
+inline constexpr int KIT_RASTER_TYPE_MASK = 0x7;
+
+// Pixel formats, or'ed into the type argument of Kit_RasterCreate.
+inline constexpr int KIT_RASTER_FORMAT_DEFAULT = 0x0000;
+inline constexpr int KIT_RASTER_FORMAT_1555 = 0x0100;
+inline constexpr int KIT_RASTER_FORMAT_565 = 0x0200;
+inline constexpr int KIT_RASTER_FORMAT_4444 = 0x0300;
+inline constexpr int KIT_RASTER_FORMAT_LUM8 = 0x0400;
+inline constexpr int KIT_RASTER_FORMAT_8888 = 0x0500;
+inline constexpr int KIT_RASTER_FORMAT_888 = 0x0600;
+inline constexpr int KIT_RASTER_FORMAT_PIXEL_MASK = 0x0F00;
+inline constexpr int KIT_RASTER_FORMAT_PAL8 = 0x2000;  // 8-bit indices, 256 RGBA entries
+inline constexpr int KIT_RASTER_FORMAT_PAL4 = 0x4000;  // 4-bit indices, 16 RGBA entries
+inline constexpr int KIT_RASTER_FORMAT_MIPMAP = 0x8000;
+inline constexpr int KIT_RASTER_FORMAT_MASK = 0xFF00;
+inline constexpr i32 KIT_RASTER_MAX_SIDE = 4096;
+
+// depth 0 takes the format's depth (32 for camera and depth rasters).
+// Null for a side outside 1..4096 or a depth that does not fit the format.
 KitRaster* Kit_RasterCreate(i32 width, i32 height, i32 depth, int type);
-// A raster that shows a rectangle of its parent.
 KitRaster* Kit_RasterCreateSub(KitRaster* parent, i32 x, i32 y, i32 width, i32 height);
-void Kit_RasterDestroy(KitRaster* raster);
+void Kit_RasterDestroy(KitRaster* raster);  // null ignored
+i32 Kit_RasterGetWidth(const KitRaster* raster);
+i32 Kit_RasterGetHeight(const KitRaster* raster);
+i32 Kit_RasterGetDepth(const KitRaster* raster);
+int Kit_RasterGetType(const KitRaster* raster);
+int Kit_RasterGetFormat(const KitRaster* raster);
+KitRaster* Kit_RasterGetParent(const KitRaster* raster);
+i32 Kit_RasterGetOffsetX(const KitRaster* raster);
+i32 Kit_RasterGetOffsetY(const KitRaster* raster);
+// Mip levels (1 without the mipmap format; down to 1 x 1 with it).
+int Kit_RasterGetNumLevels(const KitRaster* raster);
+// Bytes of one level's pixels: width x height x depth / 8 of that level.
+u32 Kit_RasterGetLevelSize(const KitRaster* raster, int level);
+// Palette bytes: 4 x 2^depth for palettised rasters, else 0.
+u32 Kit_RasterGetPaletteSize(const KitRaster* raster);
+inline constexpr int KIT_LOCK_READ = 1;
+inline constexpr int KIT_LOCK_WRITE = 2;
+// Pixels of a level (a sub-raster: its parent's level 0). Null for a bad
+// level or a raster already locked.
+u8* Kit_RasterLock(KitRaster* raster, int level, int flags);
+void Kit_RasterUnlock(KitRaster* raster);
+u8* Kit_RasterLockPalette(KitRaster* raster, int flags);
+void Kit_RasterUnlockPalette(KitRaster* raster);
+
+// ---------------------------------------------------------------------------
+// Cameras: a frame, a raster, a depth raster, a view window and clip planes.
+// ---------------------------------------------------------------------------
+
+// Frustum planes, in this order; normals point out of the view.
+enum KitFrustumPlane {
+  KIT_PLANE_FAR = 0,
+  KIT_PLANE_NEAR = 1,
+  KIT_PLANE_LEFT = 2,
+  KIT_PLANE_RIGHT = 3,
+  KIT_PLANE_TOP = 4,
+  KIT_PLANE_BOTTOM = 5,
+};
+struct KitPlane {
+  KitV3 normal;
+  f32 distance;  // normal . point for points on the plane
+};
+
+// View window (1, 1), near 0.05, far 10, no frame, no rasters.
 KitCamera* Kit_CameraCreate();
+// Destroys the camera only: frame and rasters are the caller's.
 void Kit_CameraDestroy(KitCamera* camera);
+void Kit_CameraSetFrame(KitCamera* camera, KitFrame* frame);
+KitFrame* Kit_CameraGetFrame(const KitCamera* camera);
 void Kit_CameraSetRaster(KitCamera* camera, KitRaster* raster);
 KitRaster* Kit_CameraGetRaster(const KitCamera* camera);
 void Kit_CameraSetZRaster(KitCamera* camera, KitRaster* raster);
 KitRaster* Kit_CameraGetZRaster(const KitCamera* camera);
+// Half-extents of the view window at distance 1.
 void Kit_CameraSetViewWindow(KitCamera* camera, f32 x, f32 y);
+void Kit_CameraGetViewWindow(const KitCamera* camera, f32* x, f32* y);
 void Kit_CameraSetNearClip(KitCamera* camera, f32 distance);
 void Kit_CameraSetFarClip(KitCamera* camera, f32 distance);
+f32 Kit_CameraGetNearClip(const KitCamera* camera);
+f32 Kit_CameraGetFarClip(const KitCamera* camera);
+// Begin takes the frame's world matrix and builds the frustum; drawing goes
+// between begin and end. -> 1, 0 when already begun (or not begun, end).
+int Kit_CameraBeginUpdate(KitCamera* camera);
+int Kit_CameraEndUpdate(KitCamera* camera);
+// The plane as last built (begin update or a change of view window or clip
+// planes).
+const KitPlane* Kit_CameraGetFrustumPlane(const KitCamera* camera, int index);
+// 0 outside, 1 crossing a plane, 2 inside.
+int Kit_CameraFrustumTestSphere(const KitCamera* camera, KitV3 centre, f32 radius);
+// Clears the camera's raster and/or depth raster (flags 1 image, 2 depth).
+int Kit_CameraClear(KitCamera* camera, const u8 rgba[4], int flags);
+// Shows the raster on the display; the window half of the layer draws it.
+int Kit_CameraShowRaster(KitCamera* camera);
+KitWorld* Kit_CameraGetWorld(const KitCamera* camera);
+
+// ---------------------------------------------------------------------------
+// Lights: directional (along the frame's at axis) and ambient.
+// ---------------------------------------------------------------------------
+
+inline constexpr int KIT_LIGHT_DIRECTIONAL = 1;
+inline constexpr int KIT_LIGHT_AMBIENT = 2;
+KitLight* Kit_LightCreate(int type);  // null for another type
+void Kit_LightDestroy(KitLight* light);
+int Kit_LightGetType(const KitLight* light);
+void Kit_LightSetColor(KitLight* light, f32 r, f32 g, f32 b);
+const f32* Kit_LightGetColor(const KitLight* light);  // r, g, b, a
+void Kit_LightSetFrame(KitLight* light, KitFrame* frame);
+KitFrame* Kit_LightGetFrame(const KitLight* light);
+
+// ---------------------------------------------------------------------------
+// Worlds: an axis-aligned box in centimetres holding cameras, clumps and
+// lights, and optionally static collision geometry (kit_objects.h).
+// ---------------------------------------------------------------------------
+
+KitWorld* Kit_WorldCreate(const f32 min[3], const f32 max[3]);
+// Takes the world's cameras, clumps and lights out of it (they stay) and
+// destroys the world and its static geometry. Null ignored.
+void Kit_WorldDestroy(KitWorld* world);
+void Kit_WorldGetBox(const KitWorld* world, f32 min[3], f32 max[3]);
 void Kit_WorldAddCamera(KitWorld* world, KitCamera* camera);
 void Kit_WorldRemoveCamera(KitWorld* world, KitCamera* camera);
+void Kit_WorldAddClump(KitWorld* world, KitClump* clump);
+void Kit_WorldRemoveClump(KitWorld* world, KitClump* clump);
+void Kit_WorldAddLight(KitWorld* world, KitLight* light);
+void Kit_WorldRemoveLight(KitWorld* world, KitLight* light);
+int Kit_WorldCountCameras(const KitWorld* world);
+int Kit_WorldCountClumps(const KitWorld* world);
+int Kit_WorldCountLights(const KitWorld* world);
+
+// ---------------------------------------------------------------------------
+// Texture look-up callbacks (texture objects: kit_objects.h)
+// ---------------------------------------------------------------------------
+
+// Reading a texture by name: the kit first asks the find callback (by
+// default: the current dictionary), then the read callback (by default
+// none), then its own reader along the image path.
+using KitTextureReadFn = KitTexture* (*)(const char* name, const char* maskName);
+using KitTextureFindFn = KitTexture* (*)(const char* name);
+KitTextureReadFn Kit_TextureGetReadCallback();
+void Kit_TextureSetReadCallback(KitTextureReadFn fn);
+KitTextureFindFn Kit_TextureGetFindCallback();
+void Kit_TextureSetFindCallback(KitTextureFindFn fn);  // null restores the default

@@ -1,0 +1,109 @@
+// kitbuild: writes the scene layer's files from readable sources.
+//
+//   kitbuild dff|txd|nat|anm|bsp IN.txt OUT
+//       A model, texture dictionary, single native texture (the first of a
+//       dictionary source), animation or world (docs/formats/).
+//   kitbuild movie SCREENSET IN.txd.txt OUT.bin
+//       A movie file: "mvdata.bin" (an empty movie of the screen set) and
+//       the dictionary.
+//   kitbuild dir OUT.dir FILE...
+//       A ".dir" archive of the files, entry names being the file names.
+//
+// Outputs are written to a temporary name and renamed.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "discbuild/discbuild.h"
+#include "kitbuild/kitbuild.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadText(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<u8>& bytes) {
+  std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: kitbuild dff|txd|nat|anm|bsp IN.txt OUT\n"
+               "       kitbuild movie SCREENSET IN.txd.txt OUT.bin\n"
+               "       kitbuild dir OUT.dir FILE...\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  std::string op = argv[1];
+  std::vector<u8> out;
+  std::string error;
+  std::string outPath;
+  bool ok = false;
+  if (op == "movie") {
+    if (argc != 5) return Usage();
+    std::string source;
+    if (!ReadText(argv[3], &source)) {
+      std::fprintf(stderr, "kitbuild: cannot read %s\n", argv[3]);
+      return 1;
+    }
+    ok = KitBuild_MovieFile(argv[2], source, &out, &error);
+    outPath = argv[4];
+  } else if (op == "dir") {
+    std::vector<DirArchiveEntry> entries;
+    for (int i = 3; i < argc; ++i) {
+      std::string data;
+      if (!ReadText(argv[i], &data)) {
+        std::fprintf(stderr, "kitbuild: cannot read %s\n", argv[i]);
+        return 1;
+      }
+      entries.push_back({fs::path(argv[i]).filename().string(), std::vector<u8>(data.begin(), data.end())});
+    }
+    ok = DiscBuild_WriteDirArchive(entries, DirArchiveOptions{}, &out, &error);
+    outPath = argv[2];
+  } else {
+    if (argc != 4) return Usage();
+    std::string source;
+    if (!ReadText(argv[2], &source)) {
+      std::fprintf(stderr, "kitbuild: cannot read %s\n", argv[2]);
+      return 1;
+    }
+    if (op == "dff") ok = KitBuild_Model(source, &out, &error);
+    else if (op == "txd") ok = KitBuild_TexDict(source, &out, &error);
+    else if (op == "nat") ok = KitBuild_NativeTexture(source, &out, &error);
+    else if (op == "anm") ok = KitBuild_Animation(source, &out, &error);
+    else if (op == "bsp") ok = KitBuild_World(source, &out, &error);
+    else return Usage();
+    outPath = argv[3];
+  }
+  if (!ok) {
+    std::fprintf(stderr, "kitbuild %s: %s\n", op.c_str(), error.c_str());
+    return 1;
+  }
+  if (!WriteBytes(outPath, out)) {
+    std::fprintf(stderr, "kitbuild: cannot write %s\n", outPath.c_str());
+    return 1;
+  }
+  return 0;
+}
