@@ -2,11 +2,9 @@
 // x 1000; "to the nearest" is (1000 x ratio + 0.5) truncated; a ratio with
 // a zero denominator is 0.
 //
-// The career and history lines (61-148), the award and progress scores
-// (248-253, 288, 289), the lineup-variant partner (246, 247) and the
-// condition values (214, 216, 260, 261) answer simple placeholders until
-// the season history, career totals and rating code that defines them is
-// in place; every other accessor here is complete.
+// The career and history lines (61-148) are in career.cpp; the award and
+// progress scores (248-253, 288, 289), the lineup-variant partner (246,
+// 247) and the condition values (214, 216, 260, 261) in derived2.cpp.
 #include "league/fields_local.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
@@ -253,22 +251,6 @@ i32 ScoutedPitching(const PlayerRecord* r, StatField f) {
   }
 }
 
-// Placeholders (see the file comment).
-i32 Condition(const PlayerRecord* r, StatField f) {
-  switch (Id(f)) {
-    case 214: return B(r, PR_INJURY_KIND);
-    case 216: return (B(r, PR_INJURY_PRONE_0) + B(r, PR_INJURY_PRONE_1)) / 2;
-    default: return B(r, PR_ENERGY);  // 260, 261
-  }
-}
-i32 LineupShare(const PlayerRecord* r, StatField) {
-  return PR_IsPitcher(r) ? 0 : 100 - B(r, PR_PARTNER_SHARE);
-}
-const char* PartnerName(const PlayerRecord*, StatField) { return " - "; }
-i32 Zero(const PlayerRecord*, StatField) { return 0; }
-f32 ZeroFloat(const PlayerRecord*, StatField) { return 0.0f; }
-const char* Empty(const PlayerRecord*, StatField) { return ""; }
-
 const char* ShortName(const PlayerRecord* r, StatField) {
   // The name is NUL-terminated inside its 24 bytes in valid data; a copy
   // keeps a damaged one from running on.
@@ -281,10 +263,6 @@ const char* ShortName(const PlayerRecord* r, StatField) {
 }  // namespace
 
 const FieldAccessor FIELD_ACC_SHORT_NAME = {nullptr, nullptr, ShortName};
-const FieldAccessor FIELD_ACC_PARTNER_NAME = {nullptr, nullptr, PartnerName};
-const FieldAccessor FIELD_ACC_HISTORY_TEXT = {nullptr, nullptr, Empty};
-const FieldAccessor FIELD_ACC_HISTORY = {Zero, nullptr, nullptr};
-const FieldAccessor FIELD_ACC_HISTORY_FLOAT = {nullptr, ZeroFloat, nullptr};
 const FieldAccessor FIELD_ACC_FIXED = {Fixed, nullptr, nullptr};
 const FieldAccessor FIELD_ACC_FIXED_FLOAT = {nullptr, FixedFloat, nullptr};
 const FieldAccessor FIELD_ACC_SCOUTED = {Scouted, nullptr, nullptr};
@@ -294,8 +272,5 @@ const FieldAccessor FIELD_ACC_FIELDING_AT = {FieldingAt, nullptr, nullptr};
 const FieldAccessor FIELD_ACC_SCOUTED_PITCHING = {ScoutedPitching, nullptr, nullptr};
 const FieldAccessor FIELD_ACC_ROLE = {Role, nullptr, nullptr};
 const FieldAccessor FIELD_ACC_BATTING = {Batting, nullptr, nullptr};
-const FieldAccessor FIELD_ACC_CONDITION = {Condition, nullptr, nullptr};
-const FieldAccessor FIELD_ACC_LINEUP_SHARE = {LineupShare, nullptr, nullptr};
-const FieldAccessor FIELD_ACC_SCORES = {Zero, nullptr, nullptr};
 const FieldAccessor FIELD_ACC_PITCHING = {Pitching, nullptr, nullptr};
 const FieldAccessor FIELD_ACC_PITCHING_FLOAT = {nullptr, PitchingFloat, nullptr};

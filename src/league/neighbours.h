@@ -43,3 +43,54 @@ void BattingAI_LoadProfiles(int archive);
 void PlayBase_LoadTable(int archive);
 u32 PitchingAI_GetProfileCount();
 u32 BattingAI_GetProfileCount();
+
+// --- Asked by the history, team, game-team, news and special-team code ---
+// Saves: 1 when the in-game save buffer holds a saved game in progress;
+// then copies chunk `chunk` (0-6) into `destination` (null: only the test).
+int SaveGame_ReadInGameChunk(i32 chunk, u8* destination);
+// Setup screens: the situation game's 14-word record (word 13 the active
+// flag), in force while the pregame situation flag is set.
+u8* Settings_GetSituation();
+inline constexpr u32 SITUATION_ACTIVE_WORD = 13;
+// Roster and ratings.
+PlayerRecord* Roster_CopyPlayerRecord(PlayerRecord* destination, const PlayerRecord* source);
+int Roster_IsMajorRosterValid(i32 team);
+i32 Rating_GetTeamRating(i32 fieldId, i32 team, i32 argument);
+// Finances: a team's payroll in budget points and the contract years it is
+// committed for.
+i32 Payroll_GetTeamPayroll(i32 team, i32 nextYear);
+i32 Payroll_GetTeamContractYears(i32 team);
+
+// --- Asked by the rating accessors, derived statistics, career lines and
+// the box score ---
+// Lineups: as batter, 1 for a left-handed batter or a switch hitter facing a
+// right-handed pitcher; as thrower, 1 when he does not throw right-handed.
+int Lineup_IsLeftHanded(i32 side, i32 asBatter, const PlayerRecord* record);
+// The team index of a side's lineup.
+i32 Lineup_GetTeam(i32 side);
+// Season: games per team of the loaded season record (one must be loaded);
+// a team's games played / games per team (0.0 without a season or for a
+// team outside 0-29); the two halves of the lineup-variant selector.
+i32 Season_GetGamesPerTeam();
+f32 Season_GetTeamSeasonFraction(i32 team);
+i32 Season_GetLineupVariantDH();
+i32 Season_GetLineupVariantRHP();
+// Quick simulation: a batter's estimated rate of a kind (1 walks, 2 batting
+// average, 5 home runs per at-bat), at most 1.0.
+f32 Sim_EstimateRate(const PlayerRecord* record, i32 kind);
+// Career screen: the year selector and the career-card flag.
+i32 Info_GetHistoryEntryIndex();
+i32 Info_GetCareerCardFlag();
+// Career statistics files: the cached rows of one player (at most 40).
+void CareerCard_LoadBattingRows(const PlayerRecord* record);
+void CareerCard_LoadPitchingRows(const PlayerRecord* record);
+int CareerCard_HasBattingRowsFor(const PlayerRecord* record);
+int CareerCard_HasPitchingRowsFor(const PlayerRecord* record);
+i32 CareerCard_GetBattingRowCount();
+i32 CareerCard_GetPitchingRowCount();
+const u8* CareerCard_GetBattingRow(i32 row);
+const u8* CareerCard_GetPitchingRow(i32 row);
+
+// --- Asked by the news log ---
+// Season: the "News Save Buffer" (40972 bytes) of the persistent image.
+u8* Season_GetNewsBuffer();

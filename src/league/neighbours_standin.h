@@ -9,3 +9,14 @@ void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u
 void Bullpen_StandinSetWarmingUp(i32 playerId);
 i32 Info_StandinGetHistoryEntryIndex();
 int RosterEdit_StandinGetChanged();
+// Saved game in progress: chunk 3 (the game team block) to hand out, null
+// for none.
+void SaveGame_StandinSetChunk3(const u8* chunk, u32 size);
+// Situation game record's active flag (word 13).
+void Settings_StandinSetSituationActive(i32 active);
+// Answers of the roster, rating and payroll stand-ins.
+void Roster_StandinSetValidMask(u32 mask);
+void Rating_StandinSetTeamRating(i32 value);
+void Payroll_StandinSet(i32 payroll, i32 contractYears);
+// Zeroes the stand-in's news buffer.
+void Season_StandinClearNewsBuffer();

@@ -140,3 +140,39 @@ int StatsDB_IsBattingQualified(const PlayerRecord* record, StatField id);
 int StatsDB_IsPitchingQualified(const PlayerRecord* record, StatField id);
 // Outs x 100 a pitcher needs per team game, by innings setting 0-9.
 extern const i32 STATS_PITCHING_QUALIFICATION[10];
+
+// --- Season history (the 6000-entry area behind the player table) ---
+// One archived season line; index 0 means none, an entry is free while its
+// 12 year bits are 0.
+struct HistoryEntry {
+  u8 bytes[STATS_HISTORY_ENTRY_SIZE];
+};
+static_assert(sizeof(HistoryEntry) == STATS_HISTORY_ENTRY_SIZE);
+// Zeroes the area; the oldest kept year becomes the current year.
+void StatsDB_ClearHistory();
+// Appends a line for every player of the current view of a team 0-30 who
+// played this season, and adds the season to his archived sums. When no
+// entry can be found even after purging and reclaiming, reports it and
+// stops (the players not reached get no line). -> 1 done, 0 stopped.
+int StatsDB_ArchiveSeason();
+// A free entry, purging the oldest seasons (then reclaiming entries no
+// player's chain reaches) when the area is full; 0 when none can be freed.
+i32 StatsDB_AllocHistoryEntry();
+// Forgets the oldest kept season: the first entry of every chain of that
+// year or older goes.
+void StatsDB_PurgeOldestSeason();
+// The entry's address; null outside 1-5999.
+HistoryEntry* StatsDB_GetHistoryEntry(i32 index);
+void StatsDB_RemovePlayerHistory(PlayerRecord* record);
+i32 StatsDB_CountHistoryEntries(const PlayerRecord* record);
+i32 StatsDB_GetLastHistoryIndex(const PlayerRecord* record);
+// Item of the n-th (0 the oldest) entry of the chain; 0 for a shorter chain
+// or an item with no value.
+i32 StatsDB_GetHistoryBattingItem(const PlayerRecord* record, i32 item, i32 n);
+i32 StatsDB_GetHistoryPitchingItem(const PlayerRecord* record, i32 item, i32 n);
+i32 StatsDB_GetOldestHistoryYear();
+
+// --- Field ids ordered by a player's values ---
+// Bubble-sorts a 0-ended list of field ids so the player's values descend;
+// 1 when the list is empty, else 0.
+int StatsDB_SortFieldIdsByValue(const PlayerRecord* record, i32* ids);

@@ -30,7 +30,8 @@ PlayerRecord* StatsDB_ViewRecord(const StatsView* view, u32 index);
 // Rating ranges of the league (rating accessors); rebuilt by every load.
 void StatsDB_ComputeRatingRanges();
 // The box-score line of a player for a side, null when he has none.
-const u8* GStats_FindPlayerLine(i32 side, const PlayerRecord* record);
+struct GamePlayerLine;
+GamePlayerLine* GStats_FindPlayerLine(i32 side, const PlayerRecord* record);
 // The newest entry of a player's history chain, 0 when none.
 i32 StatsDB_GetNewestHistoryIndex(const PlayerRecord* record);
 // The season year of a history entry (its low 12 bits).

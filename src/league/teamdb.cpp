@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/event.h"
+#include "core/mem.h"
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
 #include "save/stickyram.h"
@@ -13,6 +14,10 @@ namespace {
 // re-read by later loads; the image travels with every save.
 u8* sTable = nullptr;
 u32 sTableSize = 0;
+
+// The team view over the "Team Sort List": allocated from the game heap by
+// the first load and kept for the program's life; forgotten only by tests.
+TeamView sView = {nullptr, nullptr, nullptr};
 
 // The season list: {offset, width}, 47 pairs, ended by width 0.
 constexpr SeasonClearPair TEAM_SEASON_LIST[] = {
@@ -41,6 +46,19 @@ void TeamDB_LoadFromMemory(const u8* data, u32 size) {
     sTableSize = size;
   }
   std::memcpy(sTable, data, size);
+  sView.header = sTable;
+  if (!sView.first) {
+    const u32 count = StatsFile_GetCount(sTable);
+    sView.first = static_cast<u32*>(Mem_Alloc("Team Sort List", count * 4, 0));
+    for (u32 i = 0; i < STATS_TEAM_COUNT; ++i) sView.first[i] = i;
+    sView.last = sView.first + (STATS_TEAM_COUNT - 1);
+  }
+}
+
+TeamView* TeamDB_GetView() { return &sView; }
+
+u8* TeamDB_SlotTeam(const u32* slot) {
+  return sTable + STATS_FILE_HEADER_SIZE + *slot * TEAM_RECORD_SIZE;
 }
 
 u8* TeamDB_GetTeam(i32 index) {
@@ -65,4 +83,5 @@ void TeamDB_ResetSeasonStats() {
 void TeamDB_Forget() {
   sTable = nullptr;
   sTableSize = 0;
+  sView = {nullptr, nullptr, nullptr};
 }

@@ -10,6 +10,7 @@
 #include "core/event.h"
 #include "core/pad.h"
 #include "core/ps2main.h"
+#include "league/gstats.h"
 #include "core/standin_log.h"
 #include "frontend/shell.h"
 #include "game/game.h"
@@ -121,8 +122,8 @@ TEST_F(GameInitTest, StartTakesAtLeastFourteenUpdates) {
   EXPECT_EQ(StandIn_GetCall(anim)->args[0], 1521664);
   EXPECT_EQ(StandIn_GetCall(anim)->args[1], 281600);
   EXPECT_LT(anim, StandIn_FindCall("DynObj_RegisterListener"));
-  EXPECT_LT(StandIn_FindCall("DynObj_RegisterListener"), StandIn_FindCall("GStats_Init"));
-  EXPECT_LT(StandIn_FindCall("GStats_Init"), StandIn_FindCall("AudioDirector_RegisterListener"));
+  // The box score is real now: it registered the "Game Stats" listener.
+  EXPECT_EQ(gGameStats.active, 1);
 }
 
 TEST_F(GameInitTest, BoxScoreCountsTowardTheSeasonOnlyInSeasonModesAndNotForAllStars) {
@@ -139,11 +140,9 @@ TEST_F(GameInitTest, BoxScoreCountsTowardTheSeasonOnlyInSeasonModesAndNotForAllS
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_AWAY_TEAM, static_cast<u32>(c.awayTeam));
     Shell_GetGameSettings()->word[GAMESETTINGS_WORD_INNINGS] = 7;
     EXPECT_EQ(RunStep(0, 7), 8);
-    int call = StandIn_FindCall("GStats_Init");
-    ASSERT_GE(call, 0);
-    EXPECT_EQ(StandIn_GetCall(call)->args[0], c.counts) << "mode " << int(c.mode) << " away " << c.awayTeam;
-    EXPECT_EQ(StandIn_GetCall(call)->args[1], 1);
-    EXPECT_EQ(StandIn_GetCall(call)->args[2], 7);
+    EXPECT_EQ(gGameStats.countToSeason, c.counts) << "mode " << int(c.mode) << " away " << c.awayTeam;
+    EXPECT_EQ(gGameStats.active, 1);
+    EXPECT_EQ(gGameStats.scheduledInnings, 7);
     EXPECT_EQ(StandIn_FindCall("Duel_RegisterListener") >= 0, c.mode == 8) << "mode " << int(c.mode);
   }
 }

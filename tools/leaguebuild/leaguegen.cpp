@@ -454,7 +454,8 @@ bool LeagueGen_ReadSources(const std::string& dir, LeagueSources* out, std::stri
     return true;
   };
   return read("first_names.txt", &out->firstNames) && read("last_names.txt", &out->lastNames) &&
-         read("clubs.txt", &out->clubs) && read("league.ini", &out->params);
+         read("clubs.txt", &out->clubs) && read("league.ini", &out->params) &&
+         read("namedb_first.txt", &out->nameDbFirst) && read("namedb_last.txt", &out->nameDbLast);
 }
 
 bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::string* error) {
@@ -566,6 +567,14 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
     WriteLE32(t + 88, static_cast<u32>(g.Next()));
     WriteLE16(t + 294, static_cast<u16>(g.Range(-4, 4)));
     for (size_t k = firstOfTeam; k < players.size(); ++k) AddToTeam(t, players[k]);
+    // The season's injuries, finances and trades so far.
+    i32 injuries = 0;
+    for (size_t k = firstOfTeam; k < players.size(); ++k) injuries += GetB(players[k], PR_INJURY_DAYS) > 0 ? 1 : 0;
+    WriteLE16(t + TR_INJURIES, static_cast<u16>(injuries));
+    const f32 income = static_cast<f32>(g.Range(30, 90)) * 1.0e6f;
+    WriteLEF32(t + TR_INCOME, income);
+    WriteLEF32(t + TR_SPENDING, income * static_cast<f32>(g.Range(80, 110)) / 100.0f);
+    WriteLEF32(t + TR_CASH_2, ReadLEF32(t + TR_CASH));
   }
   for (i32 i = 0; i < p.freeAgents; ++i) {
     const i32 pos = i % 3 == 0 ? 1 : BATTER_POSITIONS[i % 8];
@@ -576,5 +585,7 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
 
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
-  return true;
+  LeagueGen_BuildSpecialTeams(out->players, &out->specialTeams);
+  return LeagueGen_BuildNameFile(sources.nameDbFirst, &out->firstNames, error) &&
+         LeagueGen_BuildNameFile(sources.nameDbLast, &out->lastNames, error);
 }

@@ -14,14 +14,25 @@ struct LeagueSources {
   std::string lastNames;
   std::string clubs;       // index|league|division|name|abbr|short|zone|park
   std::string params;      // key=value lines
+  std::string nameDbFirst; // name|frequency lines of the name generator
+  std::string nameDbLast;
 };
 
 struct LeagueTables {
-  std::vector<u8> players;  // "FullLeagueStats.stats"
-  std::vector<u8> teams;    // "TeamDB.stats"
+  std::vector<u8> players;       // "FullLeagueStats.stats"
+  std::vector<u8> teams;         // "TeamDB.stats"
+  std::vector<u8> specialTeams;  // "SpecialTeams.stats"
+  std::vector<u8> firstNames;    // "FIRSTNAMESDB.nam" of STATS\NAMES.dir
+  std::vector<u8> lastNames;     // "LASTNAMESDB.nam"
 };
 
-// Reads the four source files of a data/league folder.
+// Reads the source files of a data/league folder.
 bool LeagueGen_ReadSources(const std::string& dir, LeagueSources* out, std::string* error);
-// Builds both tables; false with a message when a source is malformed.
+// Builds every table; false with a message when a source is malformed.
 bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::string* error);
+// A name file from name|frequency lines: header, then rows of {name[16],
+// f32 weight}, the weights the frequencies over their total.
+bool LeagueGen_BuildNameFile(const std::string& text, std::vector<u8>* out, std::string* error);
+// The special teams 33-42 drawn from the built player table: header, then
+// 16-byte rows, the rows of one team together.
+void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>* out);

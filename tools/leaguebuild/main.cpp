@@ -1,8 +1,10 @@
-// leaguebuild: writes the league's statistics archive from data/league.
+// leaguebuild: writes the league's archives from data/league.
 //
-//   leaguebuild SOURCE_DIR OUT.DIR       the archive "STATS.dir" with
-//                                        FullLeagueStats.stats and TeamDB.stats
-//   leaguebuild SOURCE_DIR --tables DIR  the two .stats tables alone
+//   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR]
+//        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats and
+//        SpecialTeams.stats; with NAMES.DIR also "NAMES.dir" with
+//        FIRSTNAMESDB.nam and LASTNAMESDB.nam
+//   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -16,30 +18,52 @@ static bool WriteFile(const std::string& path, const std::vector<u8>& data) {
   return static_cast<bool>(out);
 }
 
+static bool WriteArchive(const std::string& path, const std::vector<DirArchiveEntry>& entries, std::string* error) {
+  std::vector<u8> archive;
+  const DirArchiveOptions options{};
+  if (!DiscBuild_WriteDirArchive(entries, options, &archive, error)) return false;
+  if (!WriteFile(path, archive)) {
+    *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
-  if (argc != 3 && !(argc == 4 && std::strcmp(argv[2], "--tables") == 0)) {
-    std::fprintf(stderr, "usage: leaguebuild SOURCE_DIR OUT.DIR | leaguebuild SOURCE_DIR --tables DIR\n");
+  const bool tables = argc == 4 && std::strcmp(argv[2], "--tables") == 0;
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr,
+                 "usage: leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR] | leaguebuild SOURCE_DIR --tables DIR\n");
     return 2;
   }
   LeagueSources sources;
-  LeagueTables tables;
+  LeagueTables t;
   std::string error;
-  if (!LeagueGen_ReadSources(argv[1], &sources, &error) || !LeagueGen_Build(sources, &tables, &error)) {
+  if (!LeagueGen_ReadSources(argv[1], &sources, &error) || !LeagueGen_Build(sources, &t, &error)) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
     return 1;
   }
-  if (argc == 4) {
+  if (tables) {
     const std::string dir = argv[3];
-    if (!WriteFile(dir + "/FullLeagueStats.stats", tables.players) || !WriteFile(dir + "/TeamDB.stats", tables.teams)) {
-      std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
-      return 1;
+    const std::pair<const char*, const std::vector<u8>*> files[] = {
+        {"FullLeagueStats.stats", &t.players}, {"TeamDB.stats", &t.teams}, {"SpecialTeams.stats", &t.specialTeams},
+        {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames}};
+    for (const auto& [name, data] : files) {
+      if (!WriteFile(dir + "/" + name, *data)) {
+        std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
+        return 1;
+      }
     }
     return 0;
   }
-  std::vector<u8> archive;
-  if (!DiscBuild_WriteDirArchive({{"TeamDB.stats", tables.teams}, {"FullLeagueStats.stats", tables.players}}, {},
-                                 &archive, &error) ||
-      !WriteFile(argv[2], archive)) {
+  std::vector<DirArchiveEntry> stats;
+  stats.push_back({"TeamDB.stats", t.teams});
+  stats.push_back({"FullLeagueStats.stats", t.players});
+  stats.push_back({"SpecialTeams.stats", t.specialTeams});
+  std::vector<DirArchiveEntry> names;
+  names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
+  names.push_back({"LASTNAMESDB.nam", t.lastNames});
+  if (!WriteArchive(argv[2], stats, &error) || (argc == 4 && !WriteArchive(argv[3], names, &error))) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.empty() ? "cannot write the archive" : error.c_str());
     return 1;
   }

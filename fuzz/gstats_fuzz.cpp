@@ -1,0 +1,108 @@
+// Fuzz target of the box score's restore path: a game team block (save
+// chunk 3) and then the box score (chunk 1) read back from arbitrary bytes,
+// every query run over the result and the record saved and restored again.
+// An input of at least a whole chunk 3 supplies it; a shorter one names the
+// block's copy count in its first byte. The rest of the input, repeated,
+// fills chunk 1.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "core/mem.h"
+#include "league/gstats.h"
+#include "league/gtdb.h"
+#include "league/statsdb_local.h"
+#include "league/statsfile.h"
+#include "league/teamdb.h"
+#include "save/stickyram.h"
+
+namespace {
+
+std::vector<u8> gHeap(1u << 20);
+MemPool gPool;
+
+void LoadLeague() {
+  Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
+  Mem_SetCurrentPool(&gPool);
+  StickyRam_Init();
+  StatsDB_ForgetForTests();
+  StatsDB_ResetState();
+  std::vector<u8> teams(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+  const u32 players = 8;
+  std::vector<u8> table(STATS_FILE_HEADER_SIZE + players * PLAYER_RECORD_SIZE, 0);
+  WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, players);
+  for (u32 i = 0; i < players; ++i) {
+    PlayerRecord* r = reinterpret_cast<PlayerRecord*>(table.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+    PR_SetI16(r, PR_PLAYER_ID, static_cast<i32>(i + 1));
+    PR_SetI8(r, PR_POSITION, i % 4 == 0 ? 1 : 5);
+  }
+  StatsDB_LoadLeagueFromMemory(table.data(), static_cast<u32>(table.size()));
+}
+
+void Exercise() {
+  for (i32 side = -1; side <= 2; ++side) {
+    (void)GStats_GetTeamRuns(side);
+    (void)GStats_GetTeamAtBats(side);
+    (void)GStats_GetTeamTotalBases(side);
+    (void)GStats_GetTeamRbi(side);
+    (void)GStats_GetTeamEarnedRuns(side);
+    (void)GStats_GetRunDifference(side);
+    (void)GStats_GetPitchingFeat(side);
+    for (i32 position = 0; position <= 10; ++position) (void)GStats_FindLineByPosition(side, position);
+    GameStatsTeam* block = GStats_GetTeamBlock(side);
+    (void)GStats_GetInningLine(block, block->inning);
+    for (i32 i = 0; i < block->lineCount; ++i) {
+      const PlayerRecord* r = GStats_GetLinePlayer(&block->lines[i]);
+      if (r) (void)GStats_FindPlayerLine(side, r);
+      if (r) (void)GStats_IsConfidenceChangeNotable(r, i % 10, i & 1);
+    }
+    (void)GStats_GetBlockTeam(block);
+  }
+  for (i32 base = 0; base <= 5; ++base) (void)GStats_GetRunnerOnBase(base);
+  (void)GStats_GetBasesMask();
+  (void)GStats_CountRunnersOnBase();
+  (void)GStats_GetHalfInningHits();
+  (void)GStats_GetPitcherPitchCount();
+  (void)GStats_IsStarterPitching();
+  (void)GStats_IsSaveSituation();
+  (void)GStats_IsHomeBatting();
+  (void)GStats_IsTenseScorelessHalfInning();
+  (void)GStats_IsBadHalfInningForPitcher();
+  (void)GStats_FindBiggestConfidenceChange();
+  GStats_SnapshotConfidence();
+  for (i32 i = -1; i <= 18; ++i) (void)GStats_GetRecordBaselineE(i);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > (1u << 16)) return 0;
+  LoadLeague();
+  std::vector<u8> chunk3(GTDB_SIZE, 0);
+  const u8* rest = data + 1;
+  size_t restSize = size - 1;
+  if (size >= GTDB_SIZE) {
+    std::memcpy(chunk3.data(), data, GTDB_SIZE);
+    rest = data + GTDB_SIZE;
+    restSize = size - GTDB_SIZE;
+  } else {
+    WriteLE32(chunk3.data() + STATS_FILE_COUNT_OFFSET, data[0] % 60u);
+    for (u32 i = 0; i < GTDB_MAX_COPIES; ++i) {
+      WriteLE32(chunk3.data() + GTDB_ORIGINS_OFFSET + 4 * i, i % 3 ? i : GTDB_NO_ORIGIN_ID);
+      PR_SetI8(reinterpret_cast<PlayerRecord*>(chunk3.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE),
+               PR_GAME_SIDE, static_cast<i32>(i & 1));
+    }
+  }
+  if (StatsDB_RestoreGTDB(chunk3.data(), GTDB_SIZE)) StatsDB_BuildGTDB(-1, -1);
+  std::vector<u8> chunk1(GSTATS_SIZE, 0);
+  for (u32 i = 0; restSize > 0 && i < GSTATS_SIZE; ++i) chunk1[i] = rest[i % restSize];
+  if (!GStats_RestoreChunk(chunk1.data(), GSTATS_SIZE)) return 0;
+  Exercise();
+  std::vector<u8> again(GSTATS_SIZE);
+  GStats_Save(again.data());
+  if (!GStats_RestoreChunk(again.data(), GSTATS_SIZE)) __builtin_trap();
+  Exercise();
+  return 0;
+}

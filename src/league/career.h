@@ -1,0 +1,30 @@
+// Career totals, last-season lines and the year-by-year lines of the career
+// screens (field ids 61-148), and the season-history entries they read.
+#pragma once
+
+#include "league/playerrecord.h"
+
+// One season-history entry unpacked; hitter and pitcher meanings share the
+// places (see the history area's layout).
+struct HistoryLine {
+  i32 year, team, games;
+  i32 atBatsOrWins, hits, strikeouts, stolenOrInnings;
+  i32 walks, homeRunsOrCG, rbiOrShutouts, runsOrEarned, doublesOrLosses, triplesOrSaves;
+};
+// Unpacks entry `index` (1-5999); false, and a zeroed line, for any other.
+bool StatsDB_ReadHistoryLine(i32 index, HistoryLine* out);
+
+// 2003 without a season or playoffs record, else the franchise year.
+i32 StatsDB_GetStatsYear();
+// The career-card row of the player's last season (28-byte batting / 24-byte
+// pitching row), null for a player of the other kind, a generated player, a
+// player marked 'Y' at byte 205 or one without such a row.
+const u8* StatsDB_GetCareerCardBattingRow(const PlayerRecord* record);
+const u8* StatsDB_GetCareerCardPitchingRow(const PlayerRecord* record);
+// Fields 61-92 through the year selector of the career screen.
+i32 StatsDB_GetYearLineField(const PlayerRecord* record, i32 id);
+f32 StatsDB_GetYearLineFieldFloat(const PlayerRecord* record, i32 id);
+const char* StatsDB_GetYearLineTeamText(const PlayerRecord* record);
+// Fields 93-148 (integers), 111, 112 and 139 (floats).
+i32 StatsDB_GetCareerField(const PlayerRecord* record, i32 id);
+f32 StatsDB_GetCareerFieldFloat(const PlayerRecord* record, i32 id);

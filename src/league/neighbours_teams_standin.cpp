@@ -1,0 +1,77 @@
+// Stand-ins for the save, setup-screen, roster, rating, payroll and season
+// operations that the team, game-team, history and news code calls, until
+// their owners exist: no saved game in progress, no situation game, every
+// roster valid, ratings from the team record, no payroll, a news buffer of
+// its own.
+#include <cstring>
+
+#include "league/neighbours.h"
+#include "league/neighbours_standin.h"
+#include "league/teamdb.h"
+
+namespace {
+
+// The stand-ins' state: set by tests only, never saved.
+const u8* sChunk3 = nullptr;
+u32 sChunk3Size = 0;
+u8 sSituation[14 * 4] = {};
+u32 sValidMask = 0x3FFFFFFFu;
+i32 sTeamRating = -1;  // -1: from the team record
+i32 sPayroll = 0;
+i32 sContractYears = 0;
+u8 sNews[40972] = {};  // the season's news buffer
+
+}  // namespace
+
+void SaveGame_StandinSetChunk3(const u8* chunk, u32 size) {
+  sChunk3 = chunk;
+  sChunk3Size = size;
+}
+void Settings_StandinSetSituationActive(i32 active) {
+  WriteLE32(sSituation + SITUATION_ACTIVE_WORD * 4, static_cast<u32>(active));
+}
+void Roster_StandinSetValidMask(u32 mask) { sValidMask = mask; }
+void Rating_StandinSetTeamRating(i32 value) { sTeamRating = value; }
+void Payroll_StandinSet(i32 payroll, i32 contractYears) {
+  sPayroll = payroll;
+  sContractYears = contractYears;
+}
+
+void Season_StandinClearNewsBuffer() { std::memset(sNews, 0, sizeof sNews); }
+u8* Season_GetNewsBuffer() { return sNews; }
+
+// Only chunk 3 is known to the stand-in: any other chunk answers "no saved
+// game in progress".
+int SaveGame_ReadInGameChunk(i32 chunk, u8* destination) {
+  if (!sChunk3 || chunk != 3) return 0;
+  if (destination) std::memcpy(destination, sChunk3, sChunk3Size);
+  return 1;
+}
+
+u8* Settings_GetSituation() { return sSituation; }
+
+PlayerRecord* Roster_CopyPlayerRecord(PlayerRecord* destination, const PlayerRecord* source) {
+  std::memmove(destination, source, sizeof(PlayerRecord));
+  return destination;
+}
+
+int Roster_IsMajorRosterValid(i32 team) { return team >= 0 && team < 30 && ((sValidMask >> team) & 1u); }
+
+// Without the rating code: the team record's hitting (20) and pitching (21)
+// ratings and their mean (19); other kinds 50.
+i32 Rating_GetTeamRating(i32 fieldId, i32 team, i32) {
+  if (sTeamRating >= 0) return sTeamRating;
+  const u8* t = TeamDB_GetTeam(team);
+  if (!t) return 0;
+  const i32 hit = static_cast<i8>(t[TR_HITTING_RATING]);
+  const i32 pitch = static_cast<i8>(t[TR_PITCHING_RATING]);
+  switch (fieldId) {
+    case 19: return (hit + pitch) / 2;
+    case 20: return hit;
+    case 21: return pitch;
+    default: return fieldId >= 19 && fieldId <= 29 ? 50 : 0;
+  }
+}
+
+i32 Payroll_GetTeamPayroll(i32, i32) { return sPayroll; }
+i32 Payroll_GetTeamContractYears(i32) { return sContractYears; }

@@ -1,0 +1,123 @@
+// Special teams and the online league statistics accessors.
+#include "league/specialteams.h"
+
+#include <cstring>
+
+#include "core/mem.h"
+#include "core/skyfs.h"
+#include "league/gtdb.h"
+#include "league/statsdb.h"
+#include "league/statsfile.h"
+#include "platform/sys.h"
+
+OnlineLeagueStats gOnlineLeagueStats = {};
+
+namespace {
+
+// The table's block in the game heap: allocated by the first load, reused
+// by every later one; `rows` is what the last load took.
+u8* sBlock = nullptr;
+u32 sBlockSize = 0;
+u32 sRows = 0;
+
+// Whole rows of an image: the header's count, cut to the rows it holds.
+u32 RowsOf(const u8* data, u32 size) {
+  if (!data || size < STATS_FILE_HEADER_SIZE) return 0;
+  const u32 fit = (size - STATS_FILE_HEADER_SIZE) / SPECIAL_TEAM_ROW_SIZE;
+  const u32 count = StatsFile_GetCount(data);
+  return count < fit ? count : fit;
+}
+
+const SpecialTeamRow* RowAt(u32 i) {
+  return reinterpret_cast<const SpecialTeamRow*>(sBlock + STATS_FILE_HEADER_SIZE + i * SPECIAL_TEAM_ROW_SIZE);
+}
+
+bool EnsureBlock(u32 size) {
+  if (!sBlock) {
+    sBlock = static_cast<u8*>(Mem_Alloc("Special Teams DB", size, 0));
+    sBlockSize = size;
+  }
+  if (size > sBlockSize) {
+    Sys_Printf("SpecialTeams_Load: %s grew to %u bytes; its block holds %u\n", SPECIAL_TEAMS_ENTRY,
+               static_cast<unsigned>(size), static_cast<unsigned>(sBlockSize));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+u32 SpecialTeams_LoadFromMemory(const u8* data, u32 size) {
+  if (!data || !EnsureBlock(size)) return sRows;
+  std::memcpy(sBlock, data, size);
+  sRows = RowsOf(sBlock, size);
+  return sRows;
+}
+
+void SpecialTeams_Load() {
+  const int archive = StatsDB_OpenArchive();
+  if (!archive) {
+    Sys_Print("SpecialTeams_Load: STATS\\STATS.dir could not be opened\n");
+    return;
+  }
+  const u32 size = SkyFS_GetEntrySize(archive, SPECIAL_TEAMS_ENTRY);
+  if (size != 0 && EnsureBlock(size)) {
+    if (SkyFS_ReadEntry(archive, SPECIAL_TEAMS_ENTRY, sBlock, 0))
+      sRows = RowsOf(sBlock, size);
+    else
+      sRows = 0;
+  }
+  StatsDB_CloseArchive();
+}
+
+u32 SpecialTeams_GetRowCount() { return sRows; }
+
+void SpecialTeams_Forget() {
+  sBlock = nullptr;
+  sBlockSize = 0;
+  sRows = 0;
+}
+
+void SpecialTeams_AddToGTDB(i32 side, i32 team) {
+  u32 i = 0;
+  while (i < sRows && RowAt(i)->team != team) ++i;
+  for (; i < sRows && RowAt(i)->team == team; ++i) {
+    const SpecialTeamRow* row = RowAt(i);
+    const StatQuery query[] = {{StatField_Id(StatField::PLAYER_ID), static_cast<i16>(ReadLE16(row->playerId))},
+                               {QUERY_END, 0}};
+    StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0);
+    if (!s) continue;
+    PlayerRecord* copy = StatsDB_AddToGTDB(side, StatsDB_SlotRecord(s));
+    if (!copy) return;
+    StatsDB_SetPlayerTeam(copy, team, 1);
+    PR_SetI8(copy, PR_MAJOR_ROSTER, 1);
+    PR_SetI8(copy, PR_ORDER_NODH_VS_L, row->orderNoDhVsL);
+    PR_SetI8(copy, PR_POS_NODH_VS_L, row->posNoDhVsL);
+    PR_SetI8(copy, PR_ORDER_DH_VS_L, row->orderDhVsL);
+    PR_SetI8(copy, PR_POS_DH_VS_L, row->posDhVsL);
+    PR_SetI8(copy, PR_ORDER_NODH_VS_R, row->orderNoDhVsR);
+    PR_SetI8(copy, PR_POS_NODH_VS_R, row->posNoDhVsR);
+    PR_SetI8(copy, PR_ORDER_DH_VS_R, row->orderDhVsR);
+    PR_SetI8(copy, PR_POS_DH_VS_R, row->posDhVsR);
+    PR_SetI8(copy, PR_STAFF_ROLE, row->staffRole);
+    PR_SetI8(copy, PR_ROTATION_SLOT, row->rotationSlot);
+  }
+}
+
+// Nothing fills the per-team table: every n is at or past its count.
+PlayerRecord* OnlineStats_GetRecord(i32, i32) { return nullptr; }
+i32 OnlineStats_GetRecordCount() { return 0; }
+char* OnlineStats_GetMessageText() { return gOnlineLeagueStats.message; }
+f32 OnlineStats_GetAvgGameLength() { return gOnlineLeagueStats.avgGameLength; }
+f32 OnlineStats_GetRunsPer9() { return gOnlineLeagueStats.runsPer9; }
+f32 OnlineStats_GetBattingAverage() { return gOnlineLeagueStats.battingAverage; }
+f32 OnlineStats_GetSluggingAverage() { return gOnlineLeagueStats.sluggingAverage; }
+f32 OnlineStats_GetOnBaseAverage() { return gOnlineLeagueStats.onBaseAverage; }
+f32 OnlineStats_GetStolenBasesPer9() { return gOnlineLeagueStats.stolenBasesPer9; }
+f32 OnlineStats_GetHomeRunsPer9() { return gOnlineLeagueStats.homeRunsPer9; }
+f32 OnlineStats_GetEarnedRunAverage() { return gOnlineLeagueStats.earnedRunAverage; }
+f32 OnlineStats_GetStrikeoutsPer9() { return gOnlineLeagueStats.strikeoutsPer9; }
+f32 OnlineStats_GetAvgTeamRating() { return gOnlineLeagueStats.avgTeamRating; }
+i32* OnlineStats_GetWinsByLevel() { return gOnlineLeagueStats.winsByLevel; }
+i32* OnlineStats_GetLossesByLevel() { return gOnlineLeagueStats.lossesByLevel; }
+i32* OnlineStats_GetQuitsByLevel() { return gOnlineLeagueStats.quitsByLevel; }

@@ -1,0 +1,156 @@
+// The league builder's name files of STATS\NAMES.dir and the special-teams
+// table, both derived from the authored sources and the built league.
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+#include "league/playerrecord.h"
+#include "league/statsfile.h"
+#include "leaguegen.h"
+
+namespace {
+
+constexpr u32 NAME_ROW_SIZE = 20;
+constexpr u32 NAME_BYTES = 16;
+constexpr u32 SPECIAL_ROW_SIZE = 16;
+constexpr i32 SPECIAL_FIRST = 33;
+constexpr i32 SPECIAL_COUNT = 10;
+
+void Header(std::vector<u8>* table, u32 recordSize, u32 count) {
+  table->assign(STATS_FILE_HEADER_SIZE, 0);
+  WriteLE32(table->data(), recordSize);
+  WriteLE32(table->data() + 4, 1);
+  WriteLE32(table->data() + STATS_FILE_COUNT_OFFSET, count);
+}
+
+struct Candidate {
+  const PlayerRecord* r;
+  i32 overall;
+};
+
+}  // namespace
+
+bool LeagueGen_BuildNameFile(const std::string& text, std::vector<u8>* out, std::string* error) {
+  std::vector<std::pair<std::string, double>> rows;
+  double total = 0.0;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    const size_t bar = line.find('|');
+    const std::string name = line.substr(0, bar);
+    const double count = bar == std::string::npos ? 0.0 : std::atof(line.c_str() + bar + 1);
+    if (name.empty() || name.size() > NAME_BYTES || count <= 0.0) {
+      *error = "bad name line: " + line;
+      return false;
+    }
+    rows.emplace_back(name, count);
+    total += count;
+  }
+  if (rows.empty()) {
+    *error = "a name list is empty";
+    return false;
+  }
+  Header(out, NAME_ROW_SIZE, static_cast<u32>(rows.size()));
+  for (const auto& [name, count] : rows) {
+    u8 row[NAME_ROW_SIZE] = {};
+    std::memcpy(row, name.data(), name.size());  // 16 characters fill the field: no terminator
+    WriteLEF32(row + NAME_BYTES, static_cast<f32>(count / total));
+    out->insert(out->end(), row, row + NAME_ROW_SIZE);
+  }
+  return true;
+}
+
+// Special team 33 + k takes the best players of clubs 3k..3k+2: five
+// starters (rotation 1-5), seven relievers (the best the closer), the best
+// batter at each field position 2-9, the best remaining batter as the
+// designated hitter and four more on the bench. Batting orders go by
+// overall; the designated hitter bats only in the lineups that have one.
+void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>* out) {
+  const u32 count = StatsFile_GetCount(players.data());
+  auto record = [&](u32 i) {
+    return reinterpret_cast<const PlayerRecord*>(players.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+  };
+  std::vector<u8> rows;
+  u32 rowCount = 0;
+  for (i32 k = 0; k < SPECIAL_COUNT; ++k) {
+    std::vector<Candidate> starters, relievers, batters;
+    for (u32 i = 0; i < count; ++i) {
+      const PlayerRecord* r = record(i);
+      const i32 team = PR_GetI8(r, PR_TEAM);
+      if (team < 3 * k || team > 3 * k + 2 || PR_GetI8(r, PR_MAJOR_ROSTER) <= 0) continue;
+      const Candidate c{r, PR_GetI8(r, PR_OVERALL)};
+      if (!PR_IsPitcher(r)) batters.push_back(c);
+      else if (PR_GetChar(r, PR_STAFF_ROLE) == 'S') starters.push_back(c);
+      else relievers.push_back(c);
+    }
+    auto best = [](std::vector<Candidate>& v) {
+      std::stable_sort(v.begin(), v.end(), [](const Candidate& a, const Candidate& b) { return a.overall > b.overall; });
+    };
+    best(starters);
+    best(relievers);
+    best(batters);
+    struct Row {
+      const PlayerRecord* r;
+      i32 order, position;  // order 0: does not bat in the no-DH lineups
+      bool dh;
+      char role;
+      i32 rotation;
+    };
+    std::vector<Row> team;
+    for (size_t i = 0; i < starters.size() && i < 5; ++i) team.push_back({starters[i].r, 0, 0, false, 'S', static_cast<i32>(i) + 1});
+    static const char RELIEF[7] = {'C', 'U', 'U', 'M', 'M', 'L', 'R'};
+    for (size_t i = 0; i < relievers.size() && i < 7; ++i) team.push_back({relievers[i].r, 0, 0, false, RELIEF[i], 0});
+    std::vector<bool> taken(batters.size(), false);
+    std::vector<Row> lineup;
+    for (i32 position = 2; position <= 9; ++position) {
+      for (size_t i = 0; i < batters.size(); ++i) {
+        if (!taken[i] && PR_GetI8(batters[i].r, PR_POSITION) == position) {
+          taken[i] = true;
+          lineup.push_back({batters[i].r, 0, position, false, 0, 0});
+          break;
+        }
+      }
+    }
+    i32 bench = 0;
+    for (size_t i = 0; i < batters.size() && bench < 5; ++i) {
+      if (taken[i]) continue;
+      taken[i] = true;
+      lineup.push_back({batters[i].r, 0, 0, bench == 0, 0, 0});  // the first of them is the designated hitter
+      ++bench;
+    }
+    // Batting orders: the eight fielders and the designated hitter by overall.
+    std::vector<size_t> hitters;
+    for (size_t i = 0; i < lineup.size(); ++i)
+      if (lineup[i].position != 0 || lineup[i].dh) hitters.push_back(i);
+    std::stable_sort(hitters.begin(), hitters.end(), [&](size_t a, size_t b) {
+      return PR_GetI8(lineup[a].r, PR_OVERALL) > PR_GetI8(lineup[b].r, PR_OVERALL);
+    });
+    for (size_t n = 0; n < hitters.size(); ++n) lineup[hitters[n]].order = static_cast<i32>(n) + 1;
+    team.insert(team.end(), lineup.begin(), lineup.end());
+    for (const Row& r : team) {
+      u8 row[SPECIAL_ROW_SIZE] = {};
+      WriteLE16(row, static_cast<u16>(PR_GetI16(r.r, PR_PLAYER_ID)));
+      row[2] = static_cast<u8>(SPECIAL_FIRST + k);
+      // No-DH lineups: the fielders bat; with a DH, the DH bats as 10.
+      const i32 noDhOrder = r.position != 0 ? r.order : 0;
+      const i32 dhOrder = r.order;
+      const i32 dhPosition = r.dh ? 10 : r.position;
+      row[4] = static_cast<u8>(noDhOrder);   // no DH, against left-handers
+      row[5] = static_cast<u8>(r.position);
+      row[6] = static_cast<u8>(dhOrder);     // DH, against left-handers
+      row[7] = static_cast<u8>(dhPosition);
+      row[8] = static_cast<u8>(noDhOrder);   // no DH, against right-handers
+      row[9] = static_cast<u8>(r.position);
+      row[10] = static_cast<u8>(dhOrder);    // DH, against right-handers
+      row[11] = static_cast<u8>(dhPosition);
+      row[12] = static_cast<u8>(r.role ? r.role : PR_GetChar(r.r, PR_STAFF_ROLE));
+      row[13] = static_cast<u8>(r.rotation);
+      rows.insert(rows.end(), row, row + SPECIAL_ROW_SIZE);
+      ++rowCount;
+    }
+  }
+  Header(out, SPECIAL_ROW_SIZE, rowCount);
+  out->insert(out->end(), rows.begin(), rows.end());
+}
