@@ -22,3 +22,14 @@ struct KitClump;
 // For every atomic of the clump that carries skin data, installs the
 // player-look callback that picks the body part's texture cells.
 void Look_HookSkinAtomics(KitClump* clump);
+
+// ---- What the resource manager's load sets call ----
+struct PlayerRecord;
+struct CharModel;
+// The uniform letters indexed by a team's uniform index: "halcdef".
+const char* Look_GetDefaultPartSet();
+// Puts the player-look textures back on their own rasters and records.
+void Look_RestoreUniformTextures();
+// Binds the player record to the character model, loading and applying
+// his look; with force set even when the record is unchanged.
+void CharModel_SetPlayer(CharModel* model, const PlayerRecord* record, int force);

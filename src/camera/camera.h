@@ -14,3 +14,6 @@ void Cutscene_ExitMode(u8 mode);
 
 // Builds the game camera with its near and far clip distances (feet).
 void GameCam_Init(f32 nearClip, f32 farClip);
+
+// Bytes of the replay recorder's buffer, which the game set allocates.
+u32 Replay_GetBufferSize();

@@ -165,10 +165,163 @@ void Resource_HookModelSkin(KitClump* clump, ResourceModelId id);
 // The file of a model slot ("" when the slot is not used).
 const char* Resource_GetModelFileName(ResourceModelId id);
 
-// Load sets: each -> 1 when the set has finished, 0 while it is still
-// loading (call again on the next update step); and their releases.
+// ---------------------------------------------------------------------------
+// Load sets (resource_sets.cpp). Each -> 1 when the set has finished (its
+// step back at 0), 0 while it is still loading: call again on the next
+// update step. A missing file ends its item with a message; a set never
+// waits for ever. Releases do nothing when their set is not loaded.
+// ---------------------------------------------------------------------------
+
 struct GameSettings;
+struct PlayerRecord;
+
+// Pushes a game-heap mark and keeps it as the phase mark; every release of
+// an attract or game set pops the heap back to it.
+void Resource_MarkPhase(ResourceManager* resources);
+int Resource_LoadInGameSet(ResourceManager* resources);
+int Resource_LoadAttractSet(ResourceManager* resources);
 int Resource_LoadGameSet(ResourceManager* resources, GameSettings* settings);
+int Resource_LoadTrophySet(ResourceManager* resources);
+// 1 at once while the selectable heads are loaded.
+int Resource_LoadSelectableHeads(ResourceManager* resources);
 void Resource_UnloadInGameSet(ResourceManager* resources);
 void Resource_UnloadAttractSet(ResourceManager* resources);
 void Resource_UnloadGameSet(ResourceManager* resources);
+void Resource_UnloadTrophySet(ResourceManager* resources);
+// 1 once the in-game set has finished (read by the loading screen).
+int Resource_IsInGameReady();
+// The players of both game sides that hold a lineup position (side 0
+// then 1, in game order, at most 25 each), sorted by head name without
+// regard to case. out needs RESOURCE_MAX_GAME_PLAYERS entries. -> count.
+inline constexpr int RESOURCE_MAX_GAME_PLAYERS = 50;
+int Resource_GetSortedGamePlayers(ResourceManager* resources, PlayerRecord** out);
+// An empty dictionary in texture-dictionary slot 7 (an older one there is
+// released first).
+void Resource_CreateHeadTexDict(ResourceManager* resources);
+// The game set's head queues, over a sorted player list: the four generic
+// head textures and each player's head texture once (step 8), and the
+// generic head models pinned plus each player's head model once while the
+// named-model table has room (step 10).
+void Resource_QueueGameHeadTextures(ResourceManager* resources, PlayerRecord* const* players, int count);
+void Resource_QueueGameHeadModels(ResourceManager* resources, PlayerRecord* const* players, int count);
+// The team-code table of the uniform dictionaries (40 rows): the
+// three-letter lower-case code of a team-select index, "" outside it.
+inline constexpr int RESOURCE_TEAM_CODES = 40;
+const char* Resource_GetTeamCode(i32 teamSelectIndex);
+
+// ---------------------------------------------------------------------------
+// Heads (resource_heads.cpp). Records may be null.
+// ---------------------------------------------------------------------------
+
+inline constexpr int RESOURCE_SELECTABLE_HEADS = 35;
+inline constexpr u32 RESOURCE_HEAD_LOAD_MIN_FREE = 61440;  // system heap bytes a synchronous head load needs
+
+struct SelectableHead {
+  const char* name;  // null: an unused row
+  char group;        // appearance group letter
+};
+struct PlayerAssetEntry {
+  i32 playerId;
+  const char* assetName;  // portrait name
+  const char* headName;   // null: a generic head
+};
+
+const SelectableHead* Resource_GetSelectableHead(i32 index);  // null outside 0..34
+char Resource_GetHeadGroup(ResourceManager* resources, const PlayerRecord* record);
+void Resource_GetGenericHeadList(char letter, const char* const** list, int* count);
+const char* Resource_GetGenericHeadForPlayer(ResourceManager* resources, const PlayerRecord* record);
+const char* Resource_GetGenericHeadBaseName(ResourceManager* resources, const PlayerRecord* record);
+int Resource_IsGenericHeadName(const char* name);
+const char* Resource_GetHeadName(ResourceManager* resources, const PlayerRecord* record);
+const PlayerAssetEntry* Resource_FindPlayerAsset(i32 playerId);
+// Null for a null record, a generated player or an id without a row.
+const char* Resource_GetPlayerAssetName(ResourceManager* resources, const PlayerRecord* record);
+
+// Named head models: index 0-49, RESOURCE_NAMED_MODELS when absent.
+int Resource_FindNamedModel(ResourceManager* resources, const char* fileName);
+int Resource_IsNamedModelLoaded(ResourceManager* resources, const char* fileName);
+int Resource_IsModelLoaded(ResourceManager* resources, const char* headName);
+int Resource_FindNamedModelByClump(ResourceManager* resources, KitClump* clump);
+// The head's clump with one more use (its texture in *texture), or null.
+KitClump* Resource_AcquireHeadModel(ResourceManager* resources, const char* headName, KitTexture** texture);
+void Resource_HoldGenericHead(ResourceManager* resources, const PlayerRecord* record);
+// One use less; at none the clump, its texture and the entry go.
+void Resource_ReleaseHeadModel(ResourceManager* resources, KitClump* clump);
+// Every entry released whatever its count; headsLoaded := 0.
+void Resource_ReleaseModelTable(ResourceManager* resources);
+// Loads the head from "heads.dir" unless it is there or the system heap
+// has less than RESOURCE_HEAD_LOAD_MIN_FREE bytes free.
+void Resource_EnsureHeadModel(ResourceManager* resources, const char* headName);
+void Resource_EnsurePlayerHead(ResourceManager* resources, const PlayerRecord* record);
+// The create-player screen's load: the portrait archive is closed around it.
+void Resource_LoadPlayerHead(ResourceManager* resources, const PlayerRecord* record);
+int Resource_IsInGame(ResourceManager* resources);
+struct CharModel;
+// A player entering a lineup during a game: his head, then his model rebound.
+void Resource_LoadSubstituteHead(ResourceManager* resources, const PlayerRecord* record, CharModel* model);
+void Resource_LoadHeadModel(ResourceManager* resources, const char* headName, int dirHandle);
+void Resource_LoadNamedModel(ResourceManager* resources, const char* fileName, int dirHandle, KitTexture* texture);
+KitTexture* Resource_LoadNativeTexture(const char* fileName, int dirHandle);
+// On-demand archives (direct reads), each opened once and cached; opening
+// with all four disc file slots busy closes the portrait archive until the
+// matching close.
+int Resource_OpenCareerStatsDir(ResourceManager* resources);
+int Resource_OpenAnimLoadDir(ResourceManager* resources);
+int Resource_OpenScoutingDir(ResourceManager* resources);
+int Resource_OpenHeadsDir(ResourceManager* resources);
+void Resource_CloseCareerStatsDir(ResourceManager* resources);
+void Resource_CloseAnimLoadDir(ResourceManager* resources);
+void Resource_CloseScoutingDir(ResourceManager* resources);
+void Resource_CloseHeadsDir(ResourceManager* resources);
+
+// ---------------------------------------------------------------------------
+// Portraits (resource_portrait.cpp): 20 textures refilled one at a time
+// from "portrait.dir".
+// ---------------------------------------------------------------------------
+
+// The cached texture of that name (moved to the newest place), or null
+// after starting its refill; "genericplayer" gives the generic portrait.
+KitTexture* Resource_GetPortrait(ResourceManager* resources, const char* name);
+void Resource_RequestPortrait(ResourceManager* resources, const char* name);
+// The refill's completion (disc-queue callback).
+void Resource_PortraitLoaded(void* userData, i32 bytes, i32 status);
+int Resource_IsPortraitLoading();
+void Resource_OpenPortraitDir(ResourceManager* resources);
+// -> 1 when the archive was open and is now closed. With wait, a refill
+// under way is served first (at most 5 seconds).
+int Resource_ClosePortraitDir(ResourceManager* resources, int wait);
+// Clears the refill state (start of the in-game set).
+void Resource_ResetPortraitRing(ResourceManager* resources);
+
+// ---------------------------------------------------------------------------
+// Ballpark (resource_ballpark.cpp, resource_lights.cpp)
+// ---------------------------------------------------------------------------
+
+// -> 1 while loading, 0 when finished (the opposite sense of the sets).
+int Resource_LoadBallpark(ResourceManager* resources, const char* name, int night);
+void Resource_ReleaseBallpark(ResourceManager* resources);
+// Model 29 turned into centimetres with y up and put in a world of its own.
+void Resource_CreateShadowWorld(ResourceManager* resources);
+KitWorld* Resource_GetShadowWorld();
+KitClump* Resource_GetSceneObjectClump(ResourceManager* resources);
+KitAnimation* Resource_GetSceneObjectAnimation(ResourceManager* resources);
+IniFile* Resource_GetDynamicObjectIni(ResourceManager* resources);
+int Resource_CountDynamicObjectEntries(ResourceManager* resources);
+void* Resource_FindDynamicObjectValue(ResourceManager* resources, const char* name);
+int Resource_LoadSceneObject(ResourceManager* resources, const char* dayOrNight, int subDirHandle);
+int Resource_LoadDynamicObjects(ResourceManager* resources, const char* iniName, const char* ballpark, char suffix,
+                                int subDirHandle);
+int Resource_LoadDynamicObjectList(ResourceManager* resources, int subDirHandle);
+void Resource_ReleaseDynamicObjectList(ResourceManager* resources);
+void Resource_ReleaseDynamicObjects(ResourceManager* resources);
+// The light-position text: three lists of a count and that many (x, y, z)
+// triples; at most RESOURCE_LIGHTS_PER_LIST kept per list.
+void Resource_ParseLightPositions(ResourceManager* resources, const char* text, u32 length);
+
+// Lighting ("Lights.ini" -> rig set 1, "hdlights.ini" -> 0,
+// "oblights.ini" -> 2), sections PS2DAY and, for suffix 'n', PS2NIGHT.
+struct LightSet;
+void Resource_LoadBallparkLights(ResourceManager* resources, char suffix, int dirHandle);
+void Resource_LoadLightSet(ResourceManager* resources, IniFile* ini, char suffix, i32 index);
+void Resource_ParseLightSet(ResourceManager* resources, LightSet* set, const IniFile* ini, char suffix);
+void Resource_DirectionFromAngles(f32 out[3], f32 yaw, f32 pitch, f32 length);

@@ -1,4 +1,5 @@
 #include "core/ps2main.h"
+#include "core/resource.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "league/statsdb.h"
@@ -6,8 +7,10 @@
 #include "save/stickyram.h"
 
 // Stand-in of the title screen until the movie runtime exists: its loading
-// sequence runs for real (the persistent image, the pregame record, the
-// league database, the franchise generator's seed); nothing is shown.
+// sequence runs for real (the resource manager's in-game set, the
+// persistent image, the pregame record, the league database, the phase
+// mark, the franchise generator's seed) and its update loads the attract
+// set; nothing is shown.
 
 namespace {
 
@@ -15,15 +18,19 @@ namespace {
 // general manager's career.
 constexpr u32 kGameModeRamSize = 52116;
 
-// The loading step: 0 set up, 1 seed, 2 done. Cleared by nothing; the
-// title loads once per run.
+// The loading step: 0 the in-game set, 1 set up, 2 seed, 3 done. Cleared
+// by nothing; the title loads once per run.
 int sLoadStep = 0;
 
 }  // namespace
 
 int Title_LoadStep() {
   switch (sLoadStep) {
-    case 0: {
+    case 0:
+      if (!Resource_LoadInGameSet(Main_GetResources())) return 0;
+      sLoadStep = 1;
+      return 0;
+    case 1: {
       StickyRam_Init();
       u8* pregame = static_cast<u8*>(StickyRam_Alloc("Pregame Settings Ram", PREGAME_SIZE));
       // A fresh record starts as the default set-up.
@@ -31,14 +38,16 @@ int Title_LoadStep() {
       Pregame_SetRecord(pregame);
       StickyRam_Alloc("Game Mode Ram", kGameModeRamSize);
       StatsDB_Init();
-      sLoadStep = 1;
+      // Everything loaded so far stays for the whole run.
+      Resource_MarkPhase(Main_GetResources());
+      sLoadStep = 2;
       return 0;
     }
-    case 1: {
+    case 2: {
       u32 clock[7];
       Main_GetClock(clock);
       StatsDB_SeedFranchiseRandom(clock[6]);
-      sLoadStep = 2;
+      sLoadStep = 3;
       Sys_Trace("title: league loaded");
       return 1;
     }
@@ -48,6 +57,8 @@ int Title_LoadStep() {
 }
 
 int Title_UpdateMode(f32) {
-  Title_LoadStep();
+  if (!Title_LoadStep()) return 1;
+  ResourceManager* r = Main_GetResources();
+  if (!r->attractSetLoaded && Resource_LoadAttractSet(r)) Sys_Trace("title: attract set loaded");
   return 1;
 }

@@ -58,3 +58,67 @@ void AnimTex_SetupGame();
 void Particle_ResetState();
 // Registers the ballpark dynamic objects' listener "DynamicObjects".
 void DynObj_RegisterListener();
+
+// ---- What the resource manager's load sets call ----
+struct KitRaster;
+// The renderer's lighting record (148 bytes, one per light set of the rig).
+struct LightSet {
+  f32 mainDirection[3];
+  f32 mainColor[4];  // r, g, b, a; 0-255 as in the lighting files
+  f32 bumpSpecularColor[4];
+  i32 bumpSpecularPower;
+  f32 flatSpecularColor[4];
+  i32 flatSpecularPower;
+  f32 hemiAxis[3];
+  f32 hemiTopColor[4];
+  f32 hemiBottomColor[4];
+  f32 selfShadowAmbient;
+  f32 skinSatFactor;
+  f32 fillDirection[3];
+  f32 fillColor[4];
+};
+static_assert(sizeof(LightSet) == 148);
+inline constexpr int LIGHT_RIG_SETS = 3;
+// Resets one light set to the renderer's defaults.
+void Light_InitLightSet(LightSet* set);
+// Copies the set into the rig's set of that index (0-2).
+void Light_CopyLightSet(LightRig* rig, const LightSet* set, i32 index);
+// Test control of the stand-in (removed with it): the rig's set of an index.
+const LightSet* Light_StandInGetRigSet(i32 index);
+
+// The ballpark database's 320-byte record; the path text (the ballpark's
+// file-name stem) starts at byte 66. Index -1 gives the default row (20).
+inline constexpr u32 STADIUM_RECORD_SIZE = 320;
+inline constexpr u32 STADIUM_RECORD_PATH = 66;
+struct StadiumRecord {
+  u8 bytes[STADIUM_RECORD_SIZE];
+};
+const StadiumRecord* Stadium_GetRecord(i32 index);
+// Marks the stadium lights set up, clears and prepares their state. -> 1.
+int StadiumLights_Init();
+// When set up, shuts the stadium lights down and clears the mark.
+void StadiumLights_Release();
+int StadiumLights_IsSetUp();
+// Sets one push-buffer option; option 3 is the sky texture.
+inline constexpr i32 PUSHBUF_OPTION_SKY = 3;
+void PushBuf_SetOption(i32 which, void* value);
+void* PushBuf_GetOption(i32 which);
+// The resource manager's scene object becomes a looping animated dynamic
+// object (nothing when its clump or animation is missing). -> 0.
+int DynObj_StartSceneObject();
+// Builds the ballpark's placed dynamic objects from the resource manager's
+// dynamic-object ini. -> 0.
+int DynObj_InitBallpark(const char* iniName, const char* ballpark, char suffix, int subDirHandle);
+// Stops every placed dynamic object (at most 64), clears their slots and count.
+void DynObj_ReleasePlacedObjects();
+// Destroys the clump the ballpark's scene-object set built from the world.
+void SceneObjects_Release();
+// Frees the deferred-draw list's nodes (and its block with the flag set).
+void Render_FreeDeferredList(int freeBlock);
+// Releases every raster the texture layer locked into video memory.
+void Tex_UnlockAllRasters();
+// The kit driver's video-memory texture cache: keep a raster resident,
+// let it go again, and flush the whole cache.
+void Render_PinRasterInVram(KitRaster* raster);
+void Render_UnpinRasterFromVram(KitRaster* raster);
+void Render_FlushVramTextureCache();

@@ -8,6 +8,7 @@
 
 #include "core/appdir.h"
 #include "core/event.h"
+#include "core/mem.h"
 #include "core/pad.h"
 #include "core/ps2main.h"
 #include "league/gstats.h"
@@ -26,6 +27,13 @@ constexpr int LOADING_STEP = GAMEINIT_STEP_COUNT - 1;
 class GameInitTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The game set's loader takes its queue from the game heap.
+    static std::vector<u8> arena(1u << 20);
+    static MemPool pool;
+    if (Mem_GetCurrentPool() != &pool) {
+      Mem_InitPool(&pool, "GameInitTest", arena.data(), static_cast<u32>(arena.size()), 128, 0);
+      Mem_SetCurrentPool(&pool);
+    }
     Event_Init();
     std::memset(Pregame_GetSettings(), 0, PREGAME_SIZE);
     std::memset(Shell_GetGameSettings(), 0, sizeof(GameSettings));
@@ -87,7 +95,9 @@ TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
     ++updates;
   }
   ASSERT_EQ(GameInit_GetStepIndex(), GAMEINIT_STEP_COUNT);
-  EXPECT_EQ(startedAt[1], 14) << "_GameInit_Start";
+  // 14 updates, two more for the game set (which has no disc here: its
+  // ballpark takes two calls, the rest one more).
+  EXPECT_EQ(startedAt[1], 16) << "_GameInit_Start";
   // Each stand-in step and "_GameInit" (set-up done at once) take one update.
   for (int i = 2; i <= 10; ++i) EXPECT_EQ(startedAt[i], startedAt[i - 1] + 1) << names[i - 1];
   EXPECT_EQ(startedAt[11], startedAt[10] + 4) << "_GameInit_Finish runs states 0, 2, 3, 5";
@@ -104,7 +114,7 @@ TEST_F(GameInitTest, StartTakesAtLeastFourteenUpdates) {
     int audioLateBy;  // updates for which the game audio is not ready
     int updates;
   };
-  const Case cases[] = {{0, 14}, {5, 19}};
+  const Case cases[] = {{0, 16}, {5, 21}};  // with the game set's three calls
   for (const Case& c : cases) {
     SetUp();
     GameAudio_StandInSetReady(c.audioLateBy == 0);

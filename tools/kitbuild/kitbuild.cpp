@@ -437,10 +437,16 @@ bool KitBuild_TexDict(const std::string& source, std::vector<u8>* out, std::stri
 }
 
 bool KitBuild_NativeTexture(const std::string& source, std::vector<u8>* out, std::string* error) {
+  return KitBuild_NativeTextureNamed(source, "", out, error);
+}
+
+bool KitBuild_NativeTextureNamed(const std::string& source, const std::string& name, std::vector<u8>* out,
+                                 std::string* error) {
   KitTexDictionary* dict = DictFromSource(source, error);
   if (!dict) return false;
   bool ok = Kit_TexDictCount(dict) > 0;
   if (!ok && error) *error = "no texture in the source";
+  if (ok && !name.empty()) Kit_TextureSetName(Kit_TexDictGetTexture(dict, 0), name.c_str());
   KitStream* s = Kit_StreamOpenMemoryWrite();
   ok = ok && Kit_TextureStreamWriteNative(Kit_TexDictGetTexture(dict, 0), s);
   Kit_TexDictDestroy(dict);

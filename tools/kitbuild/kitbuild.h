@@ -17,6 +17,10 @@ bool KitBuild_Model(const std::string& source, std::vector<u8>* out, std::string
 bool KitBuild_TexDict(const std::string& source, std::vector<u8>* out, std::string* error);
 // The first texture of a dictionary source, as one native texture chunk.
 bool KitBuild_NativeTexture(const std::string& source, std::vector<u8>* out, std::string* error);
+// The same with the texture renamed (the name of a head's texture is the
+// head's name); an empty name keeps the source's.
+bool KitBuild_NativeTextureNamed(const std::string& source, const std::string& name, std::vector<u8>* out,
+                                 std::string* error);
 bool KitBuild_Animation(const std::string& source, std::vector<u8>* out, std::string* error);
 bool KitBuild_World(const std::string& source, std::vector<u8>* out, std::string* error);
 

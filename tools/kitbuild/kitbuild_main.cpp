@@ -3,6 +3,8 @@
 //   kitbuild dff|txd|nat|anm|bsp IN.txt OUT
 //       A model, texture dictionary, single native texture (the first of a
 //       dictionary source), animation or world (docs/formats/).
+//   kitbuild nat IN.txt OUT NAME
+//       The native texture renamed NAME.
 //   kitbuild movie SCREENSET IN.txd.txt OUT.bin
 //       A movie file: "mvdata.bin" (an empty movie of the screen set) and
 //       the dictionary.
@@ -47,6 +49,7 @@ bool WriteBytes(const std::string& path, const std::vector<u8>& bytes) {
 int Usage() {
   std::fprintf(stderr,
                "usage: kitbuild dff|txd|nat|anm|bsp IN.txt OUT\n"
+               "       kitbuild nat IN.txt OUT NAME\n"
                "       kitbuild movie SCREENSET IN.txd.txt OUT.bin\n"
                "       kitbuild dir OUT.dir FILE...\n");
   return 2;
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
     ok = DiscBuild_WriteDirArchive(entries, DirArchiveOptions{}, &out, &error);
     outPath = argv[2];
   } else {
-    if (argc != 4) return Usage();
+    if (argc != 4 && !(op == "nat" && argc == 5)) return Usage();
     std::string source;
     if (!ReadText(argv[2], &source)) {
       std::fprintf(stderr, "kitbuild: cannot read %s\n", argv[2]);
@@ -91,7 +94,7 @@ int main(int argc, char** argv) {
     }
     if (op == "dff") ok = KitBuild_Model(source, &out, &error);
     else if (op == "txd") ok = KitBuild_TexDict(source, &out, &error);
-    else if (op == "nat") ok = KitBuild_NativeTexture(source, &out, &error);
+    else if (op == "nat") ok = KitBuild_NativeTextureNamed(source, argc == 5 ? argv[4] : "", &out, &error);
     else if (op == "anm") ok = KitBuild_Animation(source, &out, &error);
     else if (op == "bsp") ok = KitBuild_World(source, &out, &error);
     else return Usage();

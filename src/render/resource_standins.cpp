@@ -1,0 +1,70 @@
+// Stand-ins for the rendering layer's services to the resource manager's
+// load sets, until the renderer and the ballpark scene exist: lights keep
+// the sets they are given, the stadium records name the sample disc's
+// ballparks, everything else does nothing.
+#include <cstring>
+
+#include "render/render.h"
+
+namespace {
+
+// The rig's three light sets as last copied; cleared at start-up.
+LightSet sRigSets[LIGHT_RIG_SETS];
+int sStadiumLightsUp = 0;
+void* sPushBufOptions[8];
+
+// The sample disc's ballparks, by ballpark index (modulo the count) until
+// the ballpark database is read.
+const char* const kSampleBallparks[] = {"riverside", "harbor"};
+StadiumRecord sRecord;
+
+}  // namespace
+
+void Light_InitLightSet(LightSet* set) {
+  std::memset(set, 0, sizeof *set);
+  // Opaque colours; the files give r, g, b only.
+  set->mainColor[3] = set->bumpSpecularColor[3] = set->flatSpecularColor[3] = 255.0f;
+  set->hemiTopColor[3] = set->hemiBottomColor[3] = set->fillColor[3] = 255.0f;
+  set->mainDirection[2] = -1.0f;
+  set->hemiAxis[2] = 1.0f;
+  set->fillDirection[0] = 1.0f;
+}
+
+void Light_CopyLightSet(LightRig*, const LightSet* set, i32 index) {
+  if (set && index >= 0 && index < LIGHT_RIG_SETS) sRigSets[index] = *set;
+}
+
+const LightSet* Light_StandInGetRigSet(i32 index) {
+  return index >= 0 && index < LIGHT_RIG_SETS ? &sRigSets[index] : nullptr;
+}
+
+const StadiumRecord* Stadium_GetRecord(i32 index) {
+  if (index < 0) index = 20;
+  constexpr int n = sizeof(kSampleBallparks) / sizeof(kSampleBallparks[0]);
+  std::memset(&sRecord, 0, sizeof sRecord);
+  const char* name = kSampleBallparks[index % n];
+  std::memcpy(sRecord.bytes + STADIUM_RECORD_PATH, name, std::strlen(name));
+  return &sRecord;
+}
+
+int StadiumLights_Init() {
+  sStadiumLightsUp = 1;
+  return 1;
+}
+void StadiumLights_Release() { sStadiumLightsUp = 0; }
+int StadiumLights_IsSetUp() { return sStadiumLightsUp; }
+
+void PushBuf_SetOption(i32 which, void* value) {
+  if (which >= 0 && which < 8) sPushBufOptions[which] = value;
+}
+void* PushBuf_GetOption(i32 which) { return which >= 0 && which < 8 ? sPushBufOptions[which] : nullptr; }
+
+int DynObj_StartSceneObject() { return 0; }
+int DynObj_InitBallpark(const char*, const char*, char, int) { return 0; }
+void DynObj_ReleasePlacedObjects() {}
+void SceneObjects_Release() {}
+void Render_FreeDeferredList(int) {}
+void Tex_UnlockAllRasters() {}
+void Render_PinRasterInVram(KitRaster*) {}
+void Render_UnpinRasterFromVram(KitRaster*) {}
+void Render_FlushVramTextureCache() {}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "render/render.h"
+#include "resource_disc.h"
+
+namespace {
+
+// The sample disc's ballparks: "riverside" has crowd and animation data
+// and dynamic objects; "harbor" has a dynamic-object archive without ini.
+class BallparkTest : public ResourceDiscTest {
+ protected:
+  void SetUp() override {
+    ResourceDiscTest::SetUp();
+    ASSERT_TRUE(ResourceDisc_MountSample()) << ResourceDisc_SamplePath();
+    // A sky texture with its own (night) raster and a day raster.
+    day_ = Kit_TextureCreate(Kit_RasterCreate(4, 4, 0, KIT_RASTER_TEXTURE));
+    r_->skyTexture = Kit_TextureCreate(Kit_RasterCreate(2, 2, 0, KIT_RASTER_TEXTURE));
+    r_->nightSkyRaster = Kit_TextureGetRaster(r_->skyTexture);
+    r_->daySkyRaster = Kit_TextureGetRaster(day_);
+  }
+  void TearDown() override {
+    Kit_TextureSetRaster(r_->skyTexture, r_->nightSkyRaster);
+    Kit_TextureDestroy(r_->skyTexture);
+    Kit_TextureDestroy(day_);
+    ResourceDiscTest::TearDown();
+  }
+  int Load(const char* name, int night) { return Run([&] { return Resource_LoadBallpark(r_, name, night); }, 0); }
+  KitTexture* day_ = nullptr;
+};
+
+TEST_F(BallparkTest, DayAndNightLoadTheirFilesAndShowTheirSky) {
+  for (int night : {0, 1}) {
+    ASSERT_GT(Load("riverside", night), 1) << night;
+    EXPECT_EQ(Kit_TextureGetRaster(r_->skyTexture), night ? r_->nightSkyRaster : r_->daySkyRaster);
+    ASSERT_NE(r_->texDicts[RESOURCE_TXD_BALLPARK], nullptr);
+    EXPECT_EQ(Kit_TexDictGetCurrent(), r_->texDicts[RESOURCE_TXD_BALLPARK]);
+    EXPECT_NE(r_->models[26], nullptr);
+    ASSERT_NE(r_->ballparkWorld, nullptr);
+    EXPECT_EQ(Kit_WorldGetNumTriangles(r_->ballparkWorld), 2);
+    EXPECT_GT(r_->crowdDataSize, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(r_->crowdData) % 64, 0u);
+    EXPECT_EQ(std::string(static_cast<const char*>(r_->crowdData), 5), "crowd");
+    EXPECT_EQ(std::string(static_cast<const char*>(r_->ballparkAnimData), 8), "ballpark");
+    // riverside.txt: four lights, two, none.
+    EXPECT_EQ(r_->lightCounts[0], 4);
+    EXPECT_EQ(r_->lightCounts[1], 2);
+    EXPECT_EQ(r_->lightCounts[2], 0);
+    EXPECT_EQ(r_->lightPositions[1][1][0], 120.0f);
+    // The lighting files: by night "Lights.ini" gives a vector direction.
+    const LightSet* players = Light_StandInGetRigSet(1);
+    EXPECT_EQ(players->mainColor[2], night ? 255.0f : 220.0f);
+    EXPECT_EQ(players->bumpSpecularPower, night ? 0 : 12) << "the night section lacks it";
+    // The scene object and the dynamic objects.
+    ASSERT_NE(Resource_GetSceneObjectClump(r_), nullptr);
+    EXPECT_NE(Resource_GetSceneObjectAnimation(r_), nullptr);
+    EXPECT_EQ(r_->sceneObject->dayNight, night ? 'n' : 'd');
+    EXPECT_STREQ(r_->sceneObject->dffName, night ? "night01.dff" : "day01.dff");
+    EXPECT_NE(r_->texDicts[RESOURCE_TXD_SCENE], nullptr);
+    ASSERT_NE(Resource_GetDynamicObjectIni(r_), nullptr);
+    EXPECT_EQ(Resource_CountDynamicObjectEntries(r_), 3);
+    EXPECT_NE(Resource_FindDynamicObjectValue(r_, "flag.dff"), nullptr);
+    EXPECT_NE(Resource_FindDynamicObjectValue(r_, "flag.anm"), nullptr);
+    EXPECT_NE(Resource_FindDynamicObjectValue(r_, "board.dff"), nullptr);
+    EXPECT_EQ(Resource_FindDynamicObjectValue(r_, "Flag.dff"), nullptr) << "names match exactly";
+    Resource_ReleaseBallpark(r_);
+    EXPECT_EQ(r_->ballparkWorld, nullptr);
+    EXPECT_EQ(r_->models[26], nullptr);
+    EXPECT_EQ(r_->texDicts[RESOURCE_TXD_BALLPARK], nullptr);
+    EXPECT_EQ(r_->texDicts[RESOURCE_TXD_SCENE], nullptr);
+    EXPECT_EQ(Resource_GetDynamicObjectIni(r_), nullptr);
+  }
+}
+
+TEST_F(BallparkTest, ADynamicObjectArchiveWithoutIniMakesTheSceneObjectOnly) {
+  ASSERT_GT(Load("harbor", 0), 1);
+  EXPECT_NE(Resource_GetSceneObjectClump(r_), nullptr);
+  EXPECT_EQ(Resource_GetDynamicObjectIni(r_), nullptr);
+  EXPECT_EQ(r_->dynamicObjects, nullptr);
+  EXPECT_EQ(r_->crowdDataSize, 0u) << "harbor has no crowd data";
+  EXPECT_EQ(r_->crowdData, nullptr);
+  EXPECT_EQ(r_->lightCounts[0], 2);
+  Resource_ReleaseBallpark(r_);
+}
+
+TEST_F(BallparkTest, TheStudioHasNoDynamicObjectsAndTheShadowWorldTurnsFeetIntoCentimetres) {
+  ASSERT_GT(Load("3dstudio", 0), 1);
+  EXPECT_EQ(Resource_GetSceneObjectClump(r_), nullptr);
+  EXPECT_EQ(r_->lightCounts[0], 0);
+  r_->models[29] = Kit_ClumpCreate();
+  Kit_ClumpSetFrame(r_->models[29], Kit_FrameCreate());
+  KitAtomic* atomic = Kit_AtomicCreate();
+  Kit_AtomicSetFrame(atomic, Kit_ClumpGetFrame(r_->models[29]));
+  Kit_AtomicSetFlags(atomic, KIT_ATOMIC_RENDER);
+  Kit_ClumpAddAtomic(r_->models[29], atomic);
+  Resource_CreateShadowWorld(r_);
+  ASSERT_NE(Resource_GetShadowWorld(), nullptr);
+  EXPECT_EQ(Kit_ClumpGetWorld(r_->models[29]), Resource_GetShadowWorld());
+  EXPECT_EQ(Kit_AtomicGetFlags(atomic), KIT_ATOMIC_RENDER | KIT_ATOMIC_COLLISION_TEST);
+  // A point 1 ft up (z) ends 30.48 cm up (y).
+  KitV3 p = Kit_MatrixTransformPoint(Kit_FrameGetLTM(Kit_ClumpGetFrame(r_->models[29])), KitV3{0, 0, 1});
+  EXPECT_NEAR(p.x, 0.0f, 1e-4);
+  EXPECT_NEAR(p.y, 30.48f, 1e-4);
+  EXPECT_NEAR(p.z, 0.0f, 1e-4);
+  Resource_ReleaseBallpark(r_);
+  EXPECT_EQ(Resource_GetShadowWorld(), nullptr);
+}
+
+}  // namespace
