@@ -67,3 +67,33 @@ i32 Player_GetLineupPosition(const Player* player);
 // with a lineup position (the record is the stand-in's own).
 void Game_StandInSetBatting(i32 homeBats, i32 battingOrderIndex);
 Player* Player_StandInGet(i32 lineupPosition);
+
+// ---- What the box score reads of the game in progress ----
+// The game block's outs in the half-inning (0-3).
+i32 Game_GetOuts();
+// The zone code of the current pitch (0-24, 12 the centre; -1 outside the
+// zone) and its zone position in zone units.
+i32 Game_GetPitchZoneCode();
+void Game_GetPitchZonePoint(f32* u, f32* v);
+// The ball's hit-by-pitch flag: the pitch struck the batter.
+int Ball_IsHitByPitch();
+// The ball's position on the ground plane, feet from home plate.
+void Ball_GetGroundPosition(f32* x, f32* y);
+// The side's hit-batter pitch flag: the current pitch was set to hit the
+// batter.
+int Team_IsHitBatterPitch(const GameTeam* team);
+// 1 when the side has a batter set up at the plate.
+int Team_HasBatterSet(const GameTeam* team);
+// The lineup position (1-10) of the player in a field slot 0-12, 0 when the
+// slot is empty; the previous action state of his character, -1 when empty.
+i32 FieldSlot_GetLineupPosition(i32 slot);
+i32 FieldSlot_GetPreviousActionState(i32 slot);
+
+// Test controls of the stand-ins above (removed with them).
+void Game_StandInSetOuts(i32 outs);
+void Game_StandInSetPitch(i32 zoneCode, f32 u, f32 v, int hitByPitch, int hitBatterPitch);
+void Ball_StandInSetGroundPosition(f32 x, f32 y);
+void Team_StandInSetBatterSet(int set);
+// Position 0 empties the slot. Slots start as the fielders by position.
+void FieldSlot_StandInSet(i32 slot, i32 lineupPosition, i32 previousActionState);
+void Game_StandInResetBoxScoreReads();

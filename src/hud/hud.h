@@ -22,3 +22,16 @@ void HUD_StartGame();
 void HUD_SetReturnedFromGame(int flag);
 // Registers the listener "Ziv Azuz".
 void Duel_RegisterListener();
+
+// ---- Announcements of the box score's milestones and records ----
+struct PlayerRecord;
+// Each formats its text with the player's name and the value into the one
+// announcement buffer of the in-game display and marks it pending; a later
+// post replaces a pending one.
+void HUD_PostCareerMilestone(const PlayerRecord* player, i32 kind, i32 value);      // kind 0-9
+void HUD_PostBattingRecord(const PlayerRecord* player, i32 index, i32 value);       // season, 0-13
+void HUD_PostBattingCareerRecord(const PlayerRecord* player, i32 index, i32 value); // career, 0-13
+void HUD_PostPitchingRecord(const PlayerRecord* player, i32 index, i32 value);      // season, 0-8
+void HUD_PostPitchingCareerRecord(const PlayerRecord* player, i32 index, i32 value);// career, 0-8
+void HUD_PostSingleGameRecord(const PlayerRecord* player, i32 index, i32 value);    // 0-17
+void HUD_PostSingleGameRecordTie(const PlayerRecord* player, i32 index, i32 value); // 0-17

@@ -1,5 +1,6 @@
 // The box score record, its references, set-up, save chunk and queries.
 #include "league/gstats.h"
+#include "league/gstats_listener.h"
 
 #include <bit>
 #include <cstdint>
@@ -21,10 +22,6 @@ namespace {
 
 // Set by a restore from save chunk 1, cleared by GStats_Init; never saved.
 int sRestored = 0;
-
-// The pending-credit ring beside the record (not part of the save chunk):
-// emptied by GStats_Init.
-u8 sCreditRing[256];
 
 // The "Game Stats" listener record and its code list.
 EventListener sListener;
@@ -312,8 +309,8 @@ void GStats_Init(i32 countToSeason, i32 active, i32 innings) {
       g.teamB.innings[0].c[IL_RUNS] = static_cast<u8>(visitor < 0 ? 0 : Cap255(visitor));
     }
   }
-  std::memset(sCreditRing, 0, sizeof sCreditRing);
-  g.ringLast = 0;
+  // The pending-credit ring beside the record (gstats_listener.cpp).
+  GStats_ClearCredits();
   if (!pregame || (pregame[0] != PREGAME_SETUP_NO_LISTENER && pregame[PREGAME_OFFSET_GAME_MODE] != PREGAME_MODE_ZIV_AZUZ))
     RegisterListener();
 }
@@ -350,6 +347,8 @@ int GStats_RestoreChunk(const u8* chunk, u32 size) {
 
 int GStats_IsRestoredFromSave() { return sRestored; }
 void GStats_Shutdown() {}
+void GStats_RegisterListener() { RegisterListener(); }
+void GStats_ClearRestoredFlag() { sRestored = 0; }
 
 // --- Team totals ---
 

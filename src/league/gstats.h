@@ -234,6 +234,25 @@ int GStats_IsRestoredFromSave();
 void GStats_Shutdown();
 // The "Game Stats" listener's handler: -> 1 for code 65, else 0.
 int GStats_OnGameEvent(const EventMessage* message);
+// Registers the "Game Stats" listener (again: never twice in the list).
+void GStats_RegisterListener();
+// Forgets that the record came from a save (the first half-inning after).
+void GStats_ClearRestoredFlag();
+// The quick simulation: registers the listener again, clears the active
+// flag and settles the fielding side's pitcher when it has none.
+void GStats_StartSimulation();
+// The quick simulation marks bunts and kinds of strikeout (1 swing, 2
+// check or take, 3 bunt).
+void GStats_SetSwingKind(i32 kind);
+// A runner put on a base at a game's start; the fielding side's current
+// pitcher (or the opponent's position 1) is responsible for him.
+void GStats_PlaceRunner(GamePlayerLine* line, i32 base);
+// Confidence (PlayerRecord byte 331) + delta, kept to -100..100; nothing
+// with the "Confidence" option off, outside a played game, in Ziv Azuz, or
+// for a batting-side change to a pitcher by primary position.
+void GStats_AdjustConfidence(PlayerRecord* record, i32 delta, i32 battingSide);
+// The mound visit: +10 to the fielding side's current pitcher.
+void GStats_RaisePitcherConfidence();
 
 // --- Team totals ---
 GameStatsTeam* GStats_GetTeamBlock(i32 side);  // A for side 1, B otherwise

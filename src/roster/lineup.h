@@ -9,3 +9,12 @@ i32 Lineup_GetBattingOrderOfPosition(i32 side, i32 position);
 // Test control of the stand-in (removed with it): the answer for one side
 // and position (1-10); every other answer is -1.
 void Lineup_StandInSetBattingOrder(i32 side, i32 position, i32 battingOrder);
+
+struct PlayerRecord;
+// The player record in a position 1-10 of the side's lineup, null when the
+// position is empty.
+PlayerRecord* Lineup_GetPlayerFromPosition(i32 side, i32 position);
+// Test controls of the stand-in (removed with it): the record of one side
+// and position (null empties it); the reset empties every position.
+void Lineup_StandInSetPlayer(i32 side, i32 position, PlayerRecord* record);
+void Lineup_StandInClearPlayers();

@@ -1,0 +1,12 @@
+// The computer players' decisions and play estimates: what the rest of the
+// game asks of them.
+#pragma once
+
+#include "platform/types.h"
+
+// Position number (field slot + 1) of the fielder who has a sure play on
+// the ball, or 0 when nobody has one.
+u8 AI_GetPlayingFielderPosition(i32 flag);
+
+// Test control of the stand-in (removed with it): the answer it gives.
+void AI_StandInSetPlayingFielderPosition(u8 position);

@@ -1,0 +1,26 @@
+// User profiles and user achievement records: what the box score calls.
+#pragma once
+
+#include "platform/types.h"
+
+struct PlayerRecord;
+
+inline constexpr u32 USER_RECORD_SIZE = 596;
+// UserRecord fields the box score adds to: i16 home runs, runs, wins,
+// losses, hits, at-bats; u32 recent results (newest game in bit 0, 1 = win).
+inline constexpr u32 USER_HOME_RUNS = 14, USER_RUNS = 16, USER_WINS = 18, USER_LOSSES = 20, USER_HITS = 22,
+                     USER_AT_BATS = 24, USER_RECENT_RESULTS = 32;
+
+// 0 and -2: a built-in default record; -1 a second built-in record; 1 to the
+// number of stored users: that user's record; any other index null.
+u8* Profile_GetUser(i32 user);
+// Copies both box-score blocks' pitch logs into the two users' profiles
+// (nothing when both indexes are below 1).
+void Profile_CollectPitchLogs(i32 user0, i32 user1);
+// A player's game count (kinds 25-33) or his team's game total (34-42)
+// reached the value of a place 1-3; acts only with the check flag set.
+void UserRec_RecordPlayerAward(i32 kind, i32 place, const PlayerRecord* player, i32 check);
+void UserRec_RecordPlayerMark(i32 kind, i32 place, const PlayerRecord* player, i32 check);
+
+// Test control of the stand-ins (removed with them): zeroes every record.
+void Profile_StandInReset();

@@ -1,0 +1,340 @@
+// The "Game Stats" listener driven by the bus events of plays.
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+#include "event_script.h"
+#include "league/gstats_listener.h"
+#include "roster/lineup.h"
+
+namespace {
+
+using ListenerTest = GameFixture;
+
+// The visitors bat first against the home starter (201).
+constexpr const char* TOP_OF_FIRST = "half 0 1\n";
+// Batter at position P singles and the play ends.
+std::string Single(i32 position) {
+  const std::string p = std::to_string(position);
+  return "batter 0 " + p + "\npitch\ncontact 1 40\nrunner " + p + " 1\ncall 0\nfielded 8\nplayover\n";
+}
+std::string StrikeOut(i32 position) {
+  const std::string p = std::to_string(position);
+  return "batter 0 " + p + "\npitch\noffer 1\nstrike 1\nout " + p + " 3\nplayover\n";
+}
+
+TEST_F(ListenerTest, TwoRunHomeRun) {
+  StartGame();
+  Run(std::string(TOP_OF_FIRST) + Single(7) + R"(
+    batter 0 8
+    pitch
+    contact 1 90
+    runner 8 1
+    runner 8 2
+    runner 8 3
+    runner 8 4   # the batter's own run is booked at once
+    runner 7 2
+    runner 7 3
+    runner 7 4   # the runner's waits for the end of the play
+    call 2
+  )");
+  EXPECT_EQ(Posted(EVT_RUNS_SCORED), std::vector<u32>({1}));
+  Run("playover");
+  EXPECT_EQ(Posted(EVT_RUNS_SCORED), std::vector<u32>({1, 1}));
+  // side, position, counter, value
+  const struct { i32 side, position; u32 at; i32 value; } cases[] = {
+      {0, 8, GPL_HOME_RUNS, 1}, {0, 8, GPL_RUNS, 1},          {0, 8, GPL_RBI, 2},  {0, 8, GPL_HITS, 1},
+      {0, 8, GPL_AT_BATS, 1},   {0, 8, GPL_HALF_HOME_RUNS, 1}, {0, 7, GPL_RUNS, 1}, {0, 7, GPL_RBI, 0},
+      {1, 1, GPL_RUNS_ALLOWED, 2}, {1, 1, GPL_EARNED_RUNS, 2}, {1, 1, GPL_HITS_ALLOWED, 2},
+      {1, 1, GPL_HOME_RUNS_ALLOWED, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Line(c.side, c.position)->b[c.at], c.value) << c.side << "/" << c.position << " @" << c.at;
+  EXPECT_EQ(Line(0, 8)->b[GPL_CONCLUDED_RESULT] & 31, GSR_HOME_RUN);
+  EXPECT_EQ(GStats_GetTeamRuns(0), 2);
+  EXPECT_EQ(GStats_GetRbiOnPlay(), 2);
+  // Counted to the season as the events came.
+  EXPECT_EQ(PR_GetI16(Copy(108), PR_HOME_RUNS), 1);
+  EXPECT_EQ(PR_GetI16(Copy(108), PR_RBI), 2);
+  EXPECT_EQ(PR_GetI16(Copy(201), PR_EARNED_RUNS), 2);
+}
+
+TEST_F(ListenerTest, RunOnAFoulOutIsDropped) {
+  StartGame();
+  Run(std::string(TOP_OF_FIRST) + StrikeOut(2) + StrikeOut(3) + R"(
+    batter 0 4
+    pitch
+    contact 1 60
+    runner 4 1
+    runner 4 2
+    runner 4 3
+    call 0
+    fielded 8
+    playover
+    batter 0 5
+    pitch
+    contact 5 20
+    runner 4 4
+    call 1          # foul: back to the pitch
+  )");
+  EXPECT_EQ(Line(0, 4)->b[GPL_BASE], 3);
+  EXPECT_EQ(GStats_GetRunnerOnBase(3), Line(0, 4));
+  Run(R"(
+    caught 1        # the catcher
+    out 5 0
+    halfover
+  )");
+  EXPECT_EQ(GStats_GetTeamRuns(0), 0);
+  EXPECT_EQ(Line(0, 4)->b[GPL_RUNS], 0);
+  EXPECT_EQ(Line(0, 5)->b[GPL_RBI], 0);
+  EXPECT_EQ(Line(1, 1)->b[GPL_RUNS_ALLOWED], 0);
+  EXPECT_EQ(Line(1, 1)->b[GPL_EARNED_RUNS], 0);
+  EXPECT_EQ(Line(1, 2)->b[GPL_PUTOUTS], 1);
+  EXPECT_EQ(Line(1, 1)->b[GPL_INNINGS], 1);
+  EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_LEFT_ON_BASE], 1);
+  EXPECT_EQ(Posted(EVT_RUNS_SCORED).size(), 0u);
+  EXPECT_EQ(Posted(EVT_HALF_INNING_BOOKED).size(), 1u);
+}
+
+TEST_F(ListenerTest, AnErrorMakesRunsUnearned) {
+  StartGame();
+  Run(std::string(TOP_OF_FIRST) + R"(
+    batter 0 2      # a double
+    pitch
+    contact 1 40
+    runner 2 1
+    call 0
+    fielded 9
+    runner 2 2
+    playover
+    batter 0 3      # a grounder the shortstop boots
+    pitch
+    contact 5 30
+    call 0
+    sure 6
+    fielded 6
+    error 6
+    runner 3 1
+    runner 2 3
+    runner 2 4
+    playover
+  )");
+  EXPECT_EQ(Line(0, 2)->b[GPL_RUNS], 1);
+  EXPECT_EQ(Line(0, 3)->b[GPL_RBI], 0);
+  EXPECT_EQ(Line(0, 3)->b[GPL_AT_BATS], 1);
+  EXPECT_EQ(Line(0, 3)->b[GPL_HITS], 0);
+  EXPECT_EQ(Line(0, 3)->b[GPL_CONCLUDED_RESULT] & 31, GSR_REACHED_ON_ERROR);
+  EXPECT_EQ(Line(0, 3)->b[GPL_REACHED_ON_ERROR], 1);
+  EXPECT_EQ(Line(1, 6)->b[GPL_ERRORS], 1);
+  EXPECT_EQ(Line(1, 1)->b[GPL_RUNS_ALLOWED], 1);
+  EXPECT_EQ(Line(1, 1)->b[GPL_EARNED_RUNS], 0);
+  EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], 1);
+
+  // An error with two outs: every later run of the half-inning is unearned,
+  // a home run's included.
+  Run(StrikeOut(4) + StrikeOut(5) + R"(
+    batter 0 6
+    pitch
+    contact 5 30
+    call 0
+    error 5
+    runner 6 1
+    runner 3 2
+    playover
+    batter 0 7
+    pitch
+    contact 1 95
+    runner 3 3
+    runner 3 4
+    runner 6 2
+    runner 6 3
+    runner 6 4
+    runner 7 1
+    runner 7 2
+    runner 7 3
+    runner 7 4
+    call 2
+    playover
+  )");
+  EXPECT_EQ(gGameStats.twoOutError, 1);
+  EXPECT_EQ(Line(0, 7)->b[GPL_RBI], 3);
+  EXPECT_EQ(Line(1, 1)->b[GPL_RUNS_ALLOWED], 4);
+  EXPECT_EQ(Line(1, 1)->b[GPL_EARNED_RUNS], 0);
+  EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], 2);
+}
+
+TEST_F(ListenerTest, StealsCaughtStealingAndAStealThatDoesNotCount) {
+  StartGame();
+  Run(std::string(TOP_OF_FIRST) + Single(2) + R"(
+    batter 0 3
+    pitch
+    runner 2 2      # off with the pitch, but the ball is put in play
+    contact 1 40
+    runner 3 1
+    runner 2 3
+    call 0
+    fielded 8
+    playover
+  )");
+  EXPECT_EQ(Line(0, 2)->b[GPL_STOLEN_BASES], 0);
+  Run(R"(
+    batter 0 4
+    pitch
+    runner 3 2      # a steal of second: final at the next pitch
+    ball
+    pitch
+  )");
+  EXPECT_EQ(Line(0, 3)->b[GPL_STOLEN_BASES], 1);
+  EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_STOLEN_BASES], 1);
+  EXPECT_EQ(PR_GetI16(Copy(103), PR_STOLEN_BASES), 1);
+  Run(R"(
+    throw 3
+    out 3 1         # thrown out stealing third
+    ball
+    pitch
+    runner 2 4      # a walk takes back the steal of home's credit
+    walk
+    runner 4 1
+    playover
+  )");
+  EXPECT_EQ(Line(0, 3)->b[GPL_CAUGHT_STEALING], 1);
+  EXPECT_EQ(Line(0, 3)->b[GPL_RESULT + 1] & 15, GSS_CAUGHT_STEALING);
+  EXPECT_EQ(Line(0, 2)->b[GPL_STOLEN_BASES], 0);
+  EXPECT_EQ(Line(0, 2)->b[GPL_RUNS], 1);  // booked at once during the pitch
+  EXPECT_EQ(Line(0, 4)->b[GPL_WALKS], 1);
+  EXPECT_EQ(Line(0, 4)->b[GPL_AT_BATS], 0);
+  EXPECT_EQ(Line(0, 4)->b[GPL_PLATE_APPEARANCES], 1);
+  EXPECT_EQ(gGameStats.outs, 1);
+}
+
+TEST_F(ListenerTest, ASubstituteInheritsTheRunnerOnBase) {
+  StartGame();
+  Run(std::string(TOP_OF_FIRST) + R"(
+    batter 0 2
+    pitch
+    contact 1 50
+    runner 2 1
+    runner 2 2
+    call 0
+    fielded 9
+    playover
+  )");
+  // A new pitcher, then a pinch runner for the man on second.
+  SetLineup(1, 1, 211);
+  SetLineup(0, 2, 113);
+  Run("sub 1 1\nsub 0 2\n");
+  GamePlayerLine* old = GStats_FindPlayerLine(0, Copy(102));
+  GamePlayerLine* runner = Line(0, 2);
+  ASSERT_NE(runner, old);
+  EXPECT_EQ(GStats_GetLinePlayer(runner), Copy(113));
+  EXPECT_EQ(GStats_GetRunnerOnBase(2), runner);
+  EXPECT_EQ(runner->b[GPL_BASE], 2);
+  EXPECT_EQ(ReadLE32(runner->b + GPL_RESPONSIBLE), GStats_PlayerRef(Copy(201)));
+  EXPECT_EQ(GStats_CurrentPitcher(), GStats_FindPlayerLine(1, Copy(211)));
+  Run(R"(
+    batter 0 3
+    pitch
+    contact 1 90
+    runner 2 3
+    runner 2 4
+    runner 3 1
+    call 0
+    fielded 8
+    playover
+  )");
+  EXPECT_EQ(runner->b[GPL_RUNS], 1);
+  EXPECT_EQ(old->b[GPL_RUNS], 0);
+  EXPECT_EQ(GStats_FindPlayerLine(1, Copy(201))->b[GPL_EARNED_RUNS], 1);
+  EXPECT_EQ(GStats_FindPlayerLine(1, Copy(211))->b[GPL_EARNED_RUNS], 0);
+  EXPECT_EQ(Line(0, 3)->b[GPL_RBI], 1);
+
+  // The 26th player of a side gets no line.
+  for (i32 i = 0; i < 20; ++i) Run("sub 0 9");
+  EXPECT_EQ(GStats_GetTeamBlock(0)->lineCount, GSTATS_MAX_LINES);
+}
+
+TEST_F(ListenerTest, AFullRingSaysSoAndKeepsWhatItHolds) {
+  StartGame();
+  GamePlayerLine* catcher = Line(1, 2);
+  for (i32 i = 0; i < GSTATS_CREDIT_RING_SIZE; ++i) GStats_AddCredit(catcher, GPL_PUTOUTS);
+  testing::internal::CaptureStdout();
+  GStats_AddCredit(catcher, GPL_PUTOUTS);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("pending-credit ring full"), std::string::npos) << said;
+  GStats_CommitCredits();
+  EXPECT_EQ(catcher->b[GPL_PUTOUTS], GSTATS_CREDIT_RING_SIZE);
+  // Emptied: a drop sends the search back to the start and every place is
+  // free again.
+  EXPECT_EQ(GStats_DropCredits(GSTATS_ANY, GSTATS_ANY), 0);
+}
+
+TEST_F(ListenerTest, SeasonByteFieldsStopAt127) {
+  StartGame();
+  GamePlayerLine* l = Line(0, 2);
+  PlayerRecord* r = Copy(102);
+  // record field, start, line counter, amount -> record value
+  const struct { u32 field; i32 start; u32 counter; i32 amount, want; } cases[] = {
+      {PR_TRIPLES, 126, GPL_TRIPLES, 2, 127},  // saturates instead of staying at 126
+      {PR_TRIPLES, 127, GPL_TRIPLES, 1, 127},
+      {PR_TRIPLES, 100, GPL_TRIPLES, 1, 101},
+      {PR_HIT_BY_PITCH, 120, GPL_HIT_BY_PITCH, 9, 127},
+  };
+  for (const auto& c : cases) {
+    PR_SetI8(r, c.field, c.start);
+    GStats_AddToLine(l, c.counter, c.amount);
+    EXPECT_EQ(PR_GetI8(r, c.field), c.want) << c.field << " from " << c.start;
+  }
+  PR_SetI16(r, PR_HITS, 300);  // i16 fields just add
+  GStats_AddToLine(l, GPL_HITS, 1);
+  EXPECT_EQ(PR_GetI16(r, PR_HITS), 301);
+  // Outs carry into whole innings on the line and on the record.
+  GamePlayerLine* p = Line(1, 1);
+  PlayerRecord* pr = Copy(201);
+  PR_SetI8(pr, PR_EXTRA_OUTS, 2);
+  p->b[GPL_OUTS] = 2;
+  GStats_AddToLine(p, GPL_OUTS, 1);
+  EXPECT_EQ(p->b[GPL_OUTS], 0);
+  EXPECT_EQ(p->b[GPL_INNINGS], 1);
+  EXPECT_EQ(PR_GetI8(pr, PR_EXTRA_OUTS), 0);
+  EXPECT_EQ(PR_GetI16(pr, PR_INNINGS), 1);
+  // Counters outside the transfer map are not touched.
+  GStats_AddToLine(l, GPL_PLATE_APPEARANCES, 1);
+  EXPECT_EQ(l->b[GPL_PLATE_APPEARANCES], 0);
+}
+
+TEST_F(ListenerTest, NothingAfterTheFinish) {
+  StartGame();
+  gGameStats.finished = 1;
+  EXPECT_EQ(GStats_OnGameEvent(nullptr), 0);
+  const EventMessage caught = {EVT_FLY_CAUGHT, 1, 0}, half = {EVT_HALF_INNING, 0, 1};
+  EXPECT_EQ(GStats_OnGameEvent(&caught), 1);
+  EXPECT_EQ(GStats_OnGameEvent(&half), 0);
+  EXPECT_EQ(gGameStats.battingBlock, 0u);
+}
+
+// Whole games recorded as scripts: one case per file in scripts/, each
+// carrying its own expectations.
+class RecordedGameTest : public GameFixture, public testing::WithParamInterface<std::string> {};
+
+TEST_P(RecordedGameTest, Replays) {
+  StartGame();
+  std::string error;
+  EXPECT_TRUE(EventScript_RunFile(GetParam(), &error)) << error;
+}
+
+std::vector<std::string> ScriptFiles() {
+  std::vector<std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(VARDLE_SOURCE_DIR "/tests/league/scripts"))
+    if (e.path().extension() == ".txt") files.push_back(e.path().string());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, RecordedGameTest, testing::ValuesIn(ScriptFiles()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                           std::string name = std::filesystem::path(info.param).stem().string();
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+}  // namespace
