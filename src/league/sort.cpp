@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "league/franchise_state.h"
+#include "league/heapsort.h"
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"
 #include "league/teamdb.h"
@@ -138,27 +139,12 @@ void HeapSort(StatField f, i32 dir) {
   auto c = [&](i32 a, i32 b) {
     return dir * Compare(StatsDB_GetSlotRecord(v, &slot(a)), StatsDB_GetSlotRecord(v, &slot(b)));
   };
-  i32 l = n / 2 + 1, r = n;
-  for (;;) {
+  StatsDB_HeapSortSlots(n, slot, c, [&] {
     if (++steps >= SORT_STEPS_PER_AUDIO_UPDATE) {
       Audio_Update(1.0f / 60.0f);
       steps = 0;
     }
-    if (l > 1) {
-      --l;
-    } else {
-      std::swap(slot(1), slot(r));
-      if (--r == 1) return;
-    }
-    i32 j = l;
-    while (2 * j <= r) {
-      i32 k = 2 * j;
-      if (k < r && c(k, k + 1) < 0) ++k;
-      if (c(j, k) >= 0) break;
-      std::swap(slot(j), slot(k));
-      j = k;
-    }
-  }
+  });
 }
 
 bool InLeague(const PlayerRecord* r, int league) {

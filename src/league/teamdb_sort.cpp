@@ -2,6 +2,7 @@
 // starter, and the ordering of a player's field ids by value.
 #include <utility>
 
+#include "league/heapsort.h"
 #include "league/statfield.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
@@ -87,23 +88,7 @@ void HeapSort(i32 id, i32 dir) {
   if (n < 2) return;
   auto slot = [&](i32 k) -> u32& { return v->first[k - 1]; };
   auto c = [&](i32 a, i32 b) { return dir * Compare(TeamDB_SlotTeam(&slot(a)), TeamDB_SlotTeam(&slot(b))); };
-  i32 l = n / 2 + 1, r = n;
-  for (;;) {
-    if (l > 1) {
-      --l;
-    } else {
-      std::swap(slot(1), slot(r));
-      if (--r == 1) return;
-    }
-    i32 j = l;
-    while (2 * j <= r) {
-      i32 k = 2 * j;
-      if (k < r && c(k, k + 1) < 0) ++k;
-      if (c(j, k) >= 0) break;
-      std::swap(slot(j), slot(k));
-      j = k;
-    }
-  }
+  StatsDB_HeapSortSlots(n, slot, c, [] {});
 }
 
 f32 ValueAsFloat(const u8* team, i32 id) {
