@@ -231,6 +231,10 @@ u32 GStats_Save(u8* buffer);
 // of the wrong size is refused: 0, nothing changed; else 1.
 int GStats_RestoreChunk(const u8* chunk, u32 size);
 int GStats_IsRestoredFromSave();
+// Gives each side without lines the lines of lineup positions 1-10; in a
+// situation game that does not continue, sets both pitchers' lines up as if
+// the innings before the situation had been played.
+void GStats_EnsurePlayerLines();
 void GStats_Shutdown();
 // The "Game Stats" listener's handler: -> 1 for code 65, else 0.
 int GStats_OnGameEvent(const EventMessage* message);
@@ -305,3 +309,13 @@ GamePlayerLine* GStats_FindBiggestConfidenceChange();
 i32 GStats_GetPitchingFeat(i32 side);
 int GStats_IsTenseScorelessHalfInning();
 int GStats_IsBadHalfInningForPitcher();
+// For the cut-scene choice: 1 when the home batter at the plate is at a
+// notable turn (a career or record mark, a big game, a late turn that
+// matters); 0 while the visitors bat.
+int GStats_IsNotableAtBat();
+// 1 when the home starter, still in with 7 or more innings, is dominating
+// and his side is not behind; 0 while the visitors field.
+int GStats_IsStarterDominating();
+// The pressure on a side's fielders, 0-3: late and close, rivals, and the
+// state of a playoff series.
+i32 GStats_GetGamePressure(i32 side);

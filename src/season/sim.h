@@ -20,3 +20,19 @@ int Sim_IsPlayByPlayActive();
 void Sim_NoteRunScorer(const PlayerRecord* player);
 // Test control of the stand-in (removed with it).
 void Sim_StandInSetPlayByPlay(int active);
+
+// ---- The playoffs and the rival pairs, as the box score sees them ----
+// 1 in playoff mode, or in a season whose regular season is over.
+int Playoffs_IsActive();
+// The series record shown on the bracket (144 bytes; i32 words: 1 the seed
+// row of the club listed first, 5-11 and 12-18 the two listed scores of
+// games 1-7, 33 the series length, 34 games played, 35 the round depth),
+// null without a playoffs record.
+u8* Playoffs_GetShownSeries();
+// 1 when the two teams form one of the season's fixed rival pairs, in
+// either order.
+int Season_IsRivalPair(i32 teamA, i32 teamB);
+// Test controls of the stand-ins above (removed with them): the playoffs
+// flag and shown series (null: none), and one rival pair (-1: none).
+void Playoffs_StandInSetShown(int active, u8* series);
+void Season_StandInSetRivalPair(i32 teamA, i32 teamB);
