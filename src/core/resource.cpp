@@ -24,7 +24,7 @@ const char* const kModelFiles[RESOURCE_MODEL_SLOTS] = {
     "Pitch_history.dff",     "environment.dff",         "",                        "swipe3.dff",            // 24-27
     "",                      "shadowg.dff",             "Trophy_Room.dff",         "Trophy_Cursor.dff",     // 28-31
     "Batting_Title.dff",     "ERA_Title.dff",           "HR_Title.dff",            "SB_Title.dff",          // 32-35
-    "Strikeout_Title.dff",   "Outstanding_Fielder.dff", "MVP_Award.dff",           "Pitcher_of_the_year.dff",
+    "Strikeout_Title.dff",   "Outstanding_Fielder.dff", "MVP_Award.dff",           "Pitcher_of_the_year.dff", // 36-39
     "Rookie_of_the_Year.dff", "Batting_champs.dff",     "Pitching_Aces.dff",       "Great_Gloves.dff",      // 40-43
     "Super_Sluggers.dff",    "Speed_Demons.dff",        "Strikeout_kings.dff",     "Black_Blue.dff",        // 44-47
     "World_Series.dff",      "AL_Trophy.dff",           "Manager_of_the_year.dff", "Executive_OTY.dff",     // 48-51
