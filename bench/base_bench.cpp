@@ -3,9 +3,9 @@
 // of a statistics line.
 #include <benchmark/benchmark.h>
 
-#include "core/math.h"
-#include "core/rand.h"
-#include "core/str_format.h"
+#include "base/math.h"
+#include "base/rand.h"
+#include "base/str_format.h"
 
 static void BM_Mat4_Multiply(benchmark::State& state) {
   Mat4 a, b, out;

@@ -1,5 +1,5 @@
 #include "anim/anim.h"
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 
 // Stand-ins until the animation system exists: the calls are only logged.
 void Anim_GameInitStep() { StandIn_Log("Anim_GameInitStep"); }

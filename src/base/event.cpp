@@ -1,9 +1,9 @@
-#include "core/event.h"
+#include "base/event.h"
 
 #include <cstddef>
 #include <cstring>
 
-#include "core/staticinit.h"
+#include "base/staticinit.h"
 #include "platform/sys.h"
 
 // The listener list: emptied at static initialisation and by Event_Init at

@@ -4,7 +4,7 @@
 // report, lives here too.
 #pragma once
 
-#include "core/list.h"
+#include "base/list.h"
 #include "platform/types.h"
 
 // The game's event numbers (0-127). Code 0 is never delivered.

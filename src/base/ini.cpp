@@ -1,10 +1,10 @@
-#include "core/ini.h"
+#include "base/ini.h"
 
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 
-#include "core/mem.h"
+#include "base/mem.h"
 
 static bool IsKeyStart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';

@@ -1,8 +1,8 @@
-#include "core/list.h"
+#include "base/list.h"
 
 #include <cstring>
 
-#include "core/mem.h"
+#include "base/mem.h"
 
 // ---------------------------------------------------------------------------
 // Intrusive list

@@ -1,6 +1,6 @@
-#include "core/rand.h"
+#include "base/rand.h"
 
-#include "core/staticinit.h"
+#include "base/staticinit.h"
 
 // The three generators: seeded 12345 by the static initialisers below and
 // then only by their users (see rand.h). Their state is never saved here;

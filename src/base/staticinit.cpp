@@ -1,4 +1,4 @@
-#include "core/staticinit.h"
+#include "base/staticinit.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
+#include "base/standin_log.h"
 #include "camera/camera.h"
-#include "core/standin_log.h"
 
 // Stand-in until the game camera exists (clip distances logged in feet).
 void GameCam_Init(f32 nearClip, f32 farClip) {

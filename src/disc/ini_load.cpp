@@ -1,10 +1,10 @@
-#include "core/ini_load.h"
+#include "disc/ini_load.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "core/mem.h"
-#include "core/skyfs.h"
+#include "base/mem.h"
+#include "disc/skyfs.h"
 
 IniFile* Ini_Load(const char* name, int dirHandle) {
   if (!name) return nullptr;

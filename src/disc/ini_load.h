@@ -1,7 +1,7 @@
 // Reading an ini text out of a ".dir" archive.
 #pragma once
 
-#include "core/ini.h"
+#include "base/ini.h"
 
 // Reads entry `name` of the open archive whole into the game heap (through
 // the priority queue when the archive was opened for queued reads, waiting

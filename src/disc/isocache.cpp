@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/list.h"
-#include "core/skyfs.h"
+#include "base/list.h"
+#include "disc/skyfs.h"
 #include "platform/cdvd.h"
 #include "platform/sys.h"
 

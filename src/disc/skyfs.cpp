@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/list.h"
-#include "core/skyfs_local.h"
+#include "base/list.h"
+#include "disc/skyfs_local.h"
 #include "platform/iop.h"
 #include "platform/sys.h"
 

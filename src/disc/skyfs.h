@@ -169,6 +169,11 @@ void SkyFS_ResetQueues();
 // The answer callback of the disc-error dialog: 0 for every event but 2,
 // on which the program stops.
 int SkyFS_DiscErrorAnswer(int event, int value, char* text);
+// Opens the disc-error dialog with the given answer callback. The disc
+// cannot show a dialog itself: the engine installs one at start-up; without
+// one a disc error stops the program at once, as the dialog's answer would.
+using SkyFSErrorDialogFn = void (*)(int (*answer)(int event, int value, char* text));
+void SkyFS_SetErrorDialog(SkyFSErrorDialogFn open);
 int SkyFS_HasDiscError();
 
 // ---------------------------------------------------------------------------

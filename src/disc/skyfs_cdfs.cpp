@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/skyfs_local.h"
+#include "disc/skyfs_local.h"
 #include "platform/cdvd.h"
 
 struct CdFsFile {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/skyfs_local.h"
+#include "disc/skyfs_local.h"
 #include "platform/cdvd.h"
 #include "platform/sys.h"
 

@@ -1,8 +1,8 @@
 // Loading a whole archive entry into game memory. Kept apart from the rest
 // of the disc file system so that code which never loads into the game
 // heap does not pull the heap in.
-#include "core/mem.h"
-#include "core/skyfs_local.h"
+#include "base/mem.h"
+#include "disc/skyfs_local.h"
 
 void* SkyFS_LoadEntry(int dirHandle, const char* name, const char* memTag) {
   SkyFSDir* d = SkyFS_GetDir(dirHandle);

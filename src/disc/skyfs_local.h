@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "core/skyfs.h"
+#include "disc/skyfs.h"
 
 // ---------------------------------------------------------------------------
 // CD file system: disc files by path through the path cache. Files are seen

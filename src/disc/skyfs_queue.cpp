@@ -4,17 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/skyfs_local.h"
-#include "frontend/frontend.h"
+#include "disc/skyfs_local.h"
 #include "platform/cdvd.h"
 #include "platform/sys.h"
 
 namespace {
-
-// Symbol ids of the disc-error dialog and its style in the movie runtime's
-// fixed symbol table.
-constexpr int SYMBOL_CRITICAL_ERROR_DIALOG = 1681;  // CriticalError_Dialog
-constexpr int SYMBOL_DIALOG_VMU = 1582;             // dialog_vmu
 
 constexpr u32 S = SKYFS_SECTOR;
 
@@ -28,6 +22,9 @@ SkyFSFileSlot* sCurrentFile;
 SkyFSRequest* sCurrentRequest;
 int sBusyCount;
 int sDiscError;
+// Opens the disc-error dialog; installed by the engine at start-up (the
+// dialog belongs to the front end, above the disc). Kept across SkyFS_Init.
+SkyFSErrorDialogFn sErrorDialog;
 
 bool ValidQueue(int queue) { return queue == SKYFS_QUEUE_NORMAL || queue == SKYFS_QUEUE_PRIORITY; }
 
@@ -82,10 +79,17 @@ SkyFSRequest* ContinueRequest(SkyFSRequest* done) {
 void OpenDiscErrorDialog() {
   sDiscError = 1;
   Sys_Printf("Disc read error: the disc cannot be read.\n");
-  DMV_ShowDialog(SYMBOL_CRITICAL_ERROR_DIALOG, SYMBOL_DIALOG_VMU, SkyFS_DiscErrorAnswer);
+  if (sErrorDialog) {
+    sErrorDialog(SkyFS_DiscErrorAnswer);
+  } else {
+    // Nothing to show a dialog on: the box's one answer, at once.
+    SkyFS_DiscErrorAnswer(2, 0, nullptr);
+  }
 }
 
 }  // namespace
+
+void SkyFS_SetErrorDialog(SkyFSErrorDialogFn open) { sErrorDialog = open; }
 
 const SkyFSRequest* SkyFS_GetRequest(int queue, int index) {
   if (!ValidQueue(queue) || index < 0 || index >= SKYFS_QUEUE_SIZE) return nullptr;

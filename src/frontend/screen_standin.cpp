@@ -1,4 +1,4 @@
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "frontend/shell.h"
 #include "game/game.h"
 

@@ -1,4 +1,4 @@
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "game/game.h"
 
 // Stand-ins until the game state exists: two empty sides, the visitors at

@@ -1,6 +1,6 @@
+#include "base/event.h"
+#include "base/standin_log.h"
 #include "core/appdir.h"
-#include "core/event.h"
-#include "core/standin_log.h"
 #include "hud/hud.h"
 
 // Stand-ins until the HUD exists. The game start does the least that keeps

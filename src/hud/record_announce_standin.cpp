@@ -1,6 +1,6 @@
 // Stand-ins for the in-game display's announcements until the HUD exists:
 // each call is logged (player id, index, value) for the tests to read.
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "hud/hud.h"
 #include "league/playerrecord.h"
 

@@ -1,8 +1,7 @@
-#include "core/pad.h"
+#include "input/pad.h"
 
 #include <cstring>
 
-#include "online/online.h"
 #include "platform/inputscript.h"
 #include "platform/padio.h"
 #include "platform/sys.h"
@@ -305,11 +304,19 @@ void Pad_Poll() {
   }
 }
 
+namespace {
+// The installed match link (null: no match); kept for the program's life.
+const PadLink* sLink;
+int LinkActive() { return sLink && sLink->isActive(); }
+}  // namespace
+
+void Pad_SetLink(const PadLink* link) { sLink = link; }
+
 int Pad_Snapshot() {
   PadInput saved[PAD_SLOT_COUNT];
   for (int s = 0; s < PAD_SLOT_COUNT; ++s) saved[s] = sSlots[s].current;
-  if (Link_IsActive()) {
-    if (!Link_ExchangeInput()) return 0;
+  if (LinkActive()) {
+    if (!sLink->exchangeInput()) return 0;
   } else {
     for (int s = 0; s < PAD_SLOT_COUNT; ++s) {
       sSlots[s].current = sPollRecords[s].current;
@@ -349,7 +356,7 @@ int Pad_AnyButtonPressed(int slot) {
 }
 
 int Pad_Rumble(int slot, int polls, f32 small, f32 large) {
-  if (Link_IsActive() && slot == Link_GetRemoteSide()) return 1;
+  if (LinkActive() && slot == sLink->getRemoteSide()) return 1;
   return Pad_SetActuators(slot, polls, small, large);
 }
 

@@ -1,8 +1,8 @@
-#include "core/usbkb.h"
+#include "input/usbkb.h"
 
 #include <cstring>
 
-#include "core/staticinit.h"
+#include "base/staticinit.h"
 #include "platform/inputscript.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"

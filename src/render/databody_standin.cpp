@@ -1,4 +1,4 @@
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "render/render.h"
 
 // Stand-ins until the renderer and the ballpark scene exist: every load

@@ -3,10 +3,10 @@
 // step expects it.
 #include <cstring>
 
-#include "core/mem.h"
-#include "core/texanim.h"
+#include "base/mem.h"
 #include "platform/kit/kit_objects.h"
 #include "render/texanim.h"
+#include "resource/texanim.h"
 
 TexPluginData* TexPlugin_GetData(KitTexture* texture) {
   if (!texture) return nullptr;

@@ -1,14 +1,14 @@
-#include "core/loader.h"
+#include "resource/loader.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "core/mem.h"
-#include "core/resource_local.h"
-#include "core/skyfs.h"
+#include "base/mem.h"
+#include "disc/skyfs.h"
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
+#include "resource/resource_local.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // Loader_Pump once per update step until it returns 0, then Loader_Close.
 #pragma once
 
-#include "core/resource.h"
+#include "resource/resource.h"
 
 struct KitStream;
 

@@ -1,4 +1,4 @@
-#include "core/rendercam.h"
+#include "resource/rendercam.h"
 
 #include <cmath>
 

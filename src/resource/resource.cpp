@@ -1,12 +1,12 @@
-#include "core/resource.h"
+#include "resource/resource.h"
 
 #include <cstring>
 
-#include "core/loader.h"
 #include "core/ps2main.h"
-#include "core/resource_local.h"
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
+#include "resource/loader.h"
+#include "resource/resource_local.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/ini_load.h"
-#include "core/loader.h"
-#include "core/mem.h"
-#include "core/resource_local.h"
-#include "core/skyfs.h"
+#include "base/mem.h"
+#include "disc/ini_load.h"
+#include "disc/skyfs.h"
 #include "platform/kit/kit_objects.h"
 #include "render/render.h"
 #include "render/texanim.h"
+#include "resource/loader.h"
+#include "resource/resource_local.h"
 
 namespace {
 

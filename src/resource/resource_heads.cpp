@@ -6,15 +6,15 @@
 #include <cstring>
 
 #include "anim/anim.h"
-#include "core/loader.h"
-#include "core/mem.h"
+#include "base/mem.h"
 #include "core/ps2main.h"
-#include "core/resource_local.h"
-#include "core/skyfs.h"
+#include "disc/skyfs.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
+#include "resource/loader.h"
+#include "resource/resource_local.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/ini_load.h"
-#include "core/resource_local.h"
+#include "disc/ini_load.h"
 #include "render/render.h"
+#include "resource/resource_local.h"
 
 namespace {
 

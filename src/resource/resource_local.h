@@ -3,7 +3,7 @@
 
 // The player-look hook of the animation layer.
 #include "anim/anim.h"
-#include "core/resource.h"
+#include "resource/resource.h"
 
 // Heap reports of the resource manager ("resource(line): ...").
 void Resource_Report(int line);

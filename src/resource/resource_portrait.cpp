@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/loader.h"
-#include "core/resource_local.h"
 #include "core/skeleton.h"
-#include "core/skyfs.h"
+#include "disc/skyfs.h"
 #include "platform/kit/kit_objects.h"
+#include "resource/loader.h"
+#include "resource/resource_local.h"
 
 namespace {
 

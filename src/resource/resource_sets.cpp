@@ -5,13 +5,11 @@
 #include <cstring>
 
 #include "anim/anim.h"
+#include "base/mem.h"
+#include "base/standin_log.h"
 #include "camera/camera.h"
-#include "core/loader.h"
-#include "core/mem.h"
 #include "core/ps2main.h"
-#include "core/resource_local.h"
-#include "core/skyfs.h"
-#include "core/standin_log.h"
+#include "disc/skyfs.h"
 #include "game/game.h"
 #include "league/gtdb.h"
 #include "league/neighbours.h"
@@ -19,6 +17,8 @@
 #include "platform/sys.h"
 #include "render/render.h"
 #include "render/texanim.h"
+#include "resource/loader.h"
+#include "resource/resource_local.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/texanim.h"
+#include "resource/texanim.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "roster/lineup.h"
 
 // Stand-in until the lineups exist: no position bats unless a test says so.

@@ -1,4 +1,4 @@
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "save/savegame.h"
 
 // Stand-ins until the in-game save exists: nothing to set up or clear.

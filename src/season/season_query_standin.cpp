@@ -2,7 +2,7 @@
 // shown series and the rival pairs until the season code exists: off
 // unless a test turns it on; scorers are logged by id; not in the
 // playoffs, no series shown, no rival pairs.
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "league/playerrecord.h"
 #include "season/sim.h"
 

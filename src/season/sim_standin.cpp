@@ -1,4 +1,4 @@
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "season/sim.h"
 
 // Stand-ins until the quick simulation exists: nothing to load or clear.

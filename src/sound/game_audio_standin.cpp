@@ -1,4 +1,4 @@
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "sound/sound.h"
 
 // Stand-ins until the game audio exists: ready at once, silent.

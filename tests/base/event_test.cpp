@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/event.h"
+#include "base/event.h"
 #include "halt_catcher.h"
 #include "platform/sys.h"
 

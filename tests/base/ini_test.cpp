@@ -1,4 +1,4 @@
-#include "core/ini.h"
+#include "base/ini.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mem.h"
+#include "base/mem.h"
 
 namespace {
 

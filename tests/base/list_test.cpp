@@ -1,4 +1,4 @@
-#include "core/list.h"
+#include "base/list.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mem.h"
+#include "base/mem.h"
 #include "support/halt_catcher.h"
 
 namespace {

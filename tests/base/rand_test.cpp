@@ -1,4 +1,4 @@
-#include "core/rand.h"
+#include "base/rand.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <climits>
 #include <vector>
 
-#include "core/staticinit.h"
+#include "base/staticinit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "core/staticinit.h"
+#include "base/staticinit.h"
 
 namespace {
 

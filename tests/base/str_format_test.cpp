@@ -1,4 +1,4 @@
-#include "core/str_format.h"
+#include "base/str_format.h"
 
 #include <gtest/gtest.h>
 

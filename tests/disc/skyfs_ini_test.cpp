@@ -1,8 +1,8 @@
 // Ini texts read out of archives on a test disc.
 #include <gtest/gtest.h>
 
-#include "core/ini_load.h"
-#include "core/mem.h"
+#include "base/mem.h"
+#include "disc/ini_load.h"
 #include "skyfs_disc.h"
 
 namespace {

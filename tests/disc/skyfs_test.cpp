@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "core/mem.h"
+#include "base/mem.h"
 #include "skyfs_disc.h"
 #include "support/halt_catcher.h"
 

@@ -1,4 +1,4 @@
-#include "core/pad.h"
+#include "input/pad.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,25 @@
 #include <string>
 #include <vector>
 
-#include "core/usbkb.h"
-#include "online/online.h"
+#include "input/usbkb.h"
 #include "platform/inputscript.h"
 #include "platform/padio.h"
 
 namespace {
+
+// A match link the test controls: whether a match is on, whether the
+// step's exchanged input is ready, and the remote player's slot.
+struct FakeLink {
+  int active = 0;
+  int inputReady = 1;
+  int remoteSide = 1;
+} sFakeLink;
+const PadLink kFakeLink = {[] { return sFakeLink.active; }, [] { return sFakeLink.inputReady; },
+                           [] { return sFakeLink.remoteSide; }};
+void SetMatchLink(int active, int inputReady, int remoteSide) {
+  sFakeLink = {active, inputReady, remoteSide};
+  Pad_SetLink(&kFakeLink);
+}
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -26,7 +39,7 @@ std::string ReadFile(const std::string& path) {
 class PadTest : public ::testing::Test {
  protected:
   void Start(const std::string& script, const char* recordPath = nullptr) {
-    Link_StandInSet(0, 1, 1);
+    SetMatchLink(0, 1, 1);
     ASSERT_EQ(Input_StartScript(script.data(), script.size(), recordPath), 1);
     for (int s = 0; s < PAD_SLOT_COUNT; ++s) {
       std::memset(Pad_GetSlot(s), 0, sizeof(PadSlot));
@@ -46,7 +59,7 @@ class PadTest : public ::testing::Test {
   }
   void TearDown() override {
     Input_Stop();
-    Link_StandInSet(0, 1, 1);
+    SetMatchLink(0, 1, 1);
   }
   const PadInput& Latched(int slot) { return Pad_GetSlot(slot)->latched; }
   u32 step_ = 0;
@@ -218,7 +231,7 @@ TEST_F(PadTest, RumbleCountsDownInPolls) {
 TEST_F(PadTest, OnlineRumbleSparesTheRemotePlayer) {
   Start("vardle-input 1\n0 pad 0 analog\n0 pad 1 analog\n");
   Steps(5);
-  Link_StandInSet(1, 1, 1);  // the remote player is on side 1
+  SetMatchLink(1, 1, 1);  // the remote player is on side 1
   int small = 0, large = 0;
   EXPECT_EQ(Pad_Rumble(1, 10, 1.0f, 1.0f), 1);
   PadIo_GetMotors(1, &small, &large);
@@ -273,7 +286,7 @@ TEST_F(PadTest, OnlineSnapshotNotReadyLatchesNothing) {
   ASSERT_EQ(Latched(0).held[PAD_BUTTON_CROSS], 1u);
   PadInput before = Latched(0);
 
-  Link_StandInSet(1, 0, 1);
+  SetMatchLink(1, 0, 1);
   // What the link may have written into the record so far.
   PadSlot* slot = Pad_GetSlot(0);
   slot->current.analog[PAD_ANALOG_LX] = 2.0f;
@@ -283,7 +296,7 @@ TEST_F(PadTest, OnlineSnapshotNotReadyLatchesNothing) {
   EXPECT_EQ(slot->current.pressed[PAD_BUTTON_CIRCLE], 0u);  // no edges
   EXPECT_EQ(std::memcmp(&before, &slot->latched, sizeof before), 0);  // not latched
 
-  Link_StandInSet(1, 1, 1);  // ready: the link's records are used, not the ports'
+  SetMatchLink(1, 1, 1);  // ready: the link's records are used, not the ports'
   EXPECT_EQ(Step(), 1);
   EXPECT_EQ(Latched(0).analog[PAD_ANALOG_LX], 1.0f);
   EXPECT_EQ(Latched(0).held[PAD_BUTTON_CIRCLE], 1u);

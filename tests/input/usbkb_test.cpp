@@ -1,4 +1,4 @@
-#include "core/usbkb.h"
+#include "input/usbkb.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "core/ini.h"
-#include "core/mem.h"
-#include "core/resource.h"
+#include "base/ini.h"
+#include "base/mem.h"
 #include "render/render.h"
+#include "resource/resource.h"
 
 namespace {
 

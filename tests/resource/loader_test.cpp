@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/loader.h"
-#include "core/mem.h"
+#include "base/mem.h"
 #include "kitbuild/kitbuild.h"
 #include "platform/kit/kit_objects.h"
+#include "resource/loader.h"
 #include "skyfs_disc.h"
 
 namespace {

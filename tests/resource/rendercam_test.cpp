@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/rendercam.h"
 #include "platform/kit/kit.h"
+#include "resource/rendercam.h"
 
 namespace {
 

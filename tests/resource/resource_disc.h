@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "core/loader.h"
-#include "core/mem.h"
-#include "core/resource.h"
-#include "core/skyfs.h"
+#include "base/mem.h"
+#include "disc/skyfs.h"
 #include "platform/kit/kit_objects.h"
+#include "resource/loader.h"
+#include "resource/resource.h"
 #include "skyfs_disc.h"
 
 inline std::string ResourceDisc_SamplePath() { return std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso"; }

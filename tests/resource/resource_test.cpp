@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "core/loader.h"
-#include "core/mem.h"
-#include "core/resource.h"
+#include "base/mem.h"
 #include "kitbuild/kitbuild.h"
 #include "platform/kit/kit_objects.h"
+#include "resource/loader.h"
+#include "resource/resource.h"
 #include "skyfs_disc.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/texanim.h"
 #include "platform/kit/kit_objects.h"
+#include "resource/texanim.h"
 
 namespace {
 
