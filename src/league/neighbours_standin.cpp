@@ -1,7 +1,7 @@
 // Stand-ins for the front end, screens, season, roster, game and AI-table
 // operations the league database calls, until their owners exist. They
-// answer as a program with nothing set up: no season, no playoffs, no
-// lineups, nobody warming up, tables missing.
+// answer as a program with nothing set up: no season, no playoffs,
+// nobody warming up, tables missing.
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 
@@ -65,7 +65,6 @@ const char* StatTable_ShortenFirstName(const char* name) {
 
 void UserRecords_Load(int) { Sys_Print("UserRecords_Load: UserRecords.stats not loaded (no user records yet)\n"); }
 
-i32 Lineup_GetPositionOfPlayer(i32, const PlayerRecord*) { return 0; }
 i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_OVERALL); }
 
 int Bullpen_IsWarmingUp(i32 playerId, i32) { return playerId == sWarmingUpId; }

@@ -1,8 +1,7 @@
-// Stand-ins for the lineup, season, simulation, career-screen and
-// career-file operations that the rating accessors, derived statistics,
-// career lines and box score call, until their owners exist. Without a
-// test setting them: no lineups beyond the set-up's teams, no variant, no
-// estimates, no career rows.
+// Stand-ins for the season, simulation, career-screen and career-file
+// operations that the rating accessors, derived statistics, career lines
+// and box score call, until their owners exist. Without a test setting
+// them: no variant, no estimates, no career rows.
 #include "league/neighbours.h"
 #include "league/neighbours_stats_standin.h"
 #include "league/neighbours_standin.h"
@@ -19,8 +18,6 @@ inline constexpr u32 CARD_PITCHING_ROW = 24;
 
 // The stand-ins' state: set by tests only, never saved.
 struct StatsNeighbours {
-  i32 lineupTeam[2];
-  int pitcherRight[2];
   i32 variantDH, variantRHP;
   f32 estimate[6];
   i32 cardFlag;
@@ -36,17 +33,15 @@ struct StatsNeighbours {
   i32 pitchingCount;
   i32 loads;
 };
-StatsNeighbours s = {{0, 1}, {1, 1}, 0, 0, {}, 0, -1, {}, 0, {}, 0, {}, 0, {}, 0, 0};
+StatsNeighbours s = {0, 0, {}, 0, -1, {}, 0, {}, 0, {}, 0, {}, 0, 0};
 
 i32 Clamp(i32 n) { return n < 0 ? 0 : n > CARD_MAX_ROWS ? CARD_MAX_ROWS : n; }
 
 }  // namespace
 
 void Stats_StandinResetNeighbours() {
-  s = StatsNeighbours{{0, 1}, {1, 1}, 0, 0, {}, 0, -1, {}, 0, {}, 0, {}, 0, {}, 0, 0};
+  s = StatsNeighbours{0, 0, {}, 0, -1, {}, 0, {}, 0, {}, 0, {}, 0, 0};
 }
-void Lineup_StandinSetTeam(i32 side, i32 team) { s.lineupTeam[side & 1] = team; }
-void Lineup_StandinSetOpposingPitcherRight(i32 side, int right) { s.pitcherRight[side & 1] = right; }
 void Season_StandinSetLineupVariant(i32 dh, i32 rhp) {
   s.variantDH = dh;
   s.variantRHP = rhp;
@@ -69,14 +64,6 @@ void CareerCard_StandinSetRows(i32 playerId, const u8* batting, i32 battingCount
   s.loads = 0;
 }
 i32 CareerCard_StandinGetLoadCount() { return s.loads; }
-
-int Lineup_IsLeftHanded(i32 side, i32 asBatter, const PlayerRecord* record) {
-  if (!asBatter) return PR_GetChar(record, PR_THROWS) != 'R';
-  const char bats = PR_GetChar(record, PR_BATS);
-  if (bats == 'S') return s.pitcherRight[(side & 1) ^ 1];
-  return bats != 'R';
-}
-i32 Lineup_GetTeam(i32 side) { return s.lineupTeam[side & 1]; }
 
 i32 Season_GetGamesPerTeam() {
   const u8* season = Season_GetRecord();

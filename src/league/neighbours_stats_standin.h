@@ -4,10 +4,6 @@
 
 #include "platform/types.h"
 
-// Lineup team of a side (default: side 0 team 0, side 1 team 1).
-void Lineup_StandinSetTeam(i32 side, i32 team);
-// Switch hitters face a right-handed pitcher when set (default 1).
-void Lineup_StandinSetOpposingPitcherRight(i32 side, int right);
 void Season_StandinSetLineupVariant(i32 dh, i32 rhp);
 // Fixed estimates of the quick simulation by kind 0-5 (default 0).
 void Sim_StandinSetEstimate(i32 kind, f32 rate);

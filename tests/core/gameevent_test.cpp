@@ -45,7 +45,7 @@ class GameEventTest : public ::testing::Test {
     gRepostOnA = false;
     Game_SetKeepCount(0);
     Game_StandInSetBatting(0, 0);
-    Lineup_StandInSetBattingOrder(-1, -1, -1);
+    Lineup_Clear();
     StandIn_ClearLog();
   }
   // The recorder dies with the fixture: leave no listener behind.
@@ -194,7 +194,7 @@ TEST_F(GameEventTest, LineupChangeSubstitutesAndKeepsTheCountOnlyForTheBatterAtT
   for (const Case& c : cases) {
     SetUp();
     Game_StandInSetBatting(c.homeBats, c.battingIndex);
-    Lineup_StandInSetBattingOrder(static_cast<i32>(c.side), static_cast<i32>(c.position), c.orderOfPosition);
+    Lineup_GetState()->sides[c.side].slots[c.position].battingOrder = static_cast<u32>(c.orderOfPosition + 1);
     Event_Post(EVT_LINEUP_SET, c.side, c.position);
     int call = StandIn_FindCall("Team_ApplySubstitution");
     ASSERT_GE(call, 0);

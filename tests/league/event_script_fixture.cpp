@@ -199,7 +199,7 @@ void GameFixture::SetUp() {
   Shell_GetGameSettings()->word[GAMESETTINGS_WORD_GAME_MODE] = 0;
   Game_StandInResetBoxScoreReads();
   AI_StandInSetPlayingFielderPosition(0);
-  Lineup_StandInClearPlayers();
+  Lineup_Clear();
   Sim_StandInSetPlayByPlay(0);
   Profile_StandInReset();
   StandIn_ClearLog();
@@ -210,7 +210,7 @@ void GameFixture::SetUp() {
 
 void GameFixture::TearDown() {
   Pregame_SetRecord(nullptr);
-  Lineup_StandInClearPlayers();
+  Lineup_Clear();
   Event_Init();
   StatsTest::TearDown();
 }
@@ -233,8 +233,7 @@ void GameFixture::StartGame(i32 countToSeason, i32 active, bool dh, i32 innings)
   for (i32 side = 0; side < 2; ++side)
     for (i32 position = 1; position <= 15; ++position) StatsDB_AddToGTDB(side, ById(FixtureId(side, position)));
   StatsDB_BuildGTDB(-1, -1);
-  Lineup_StandinSetTeam(0, 3);
-  Lineup_StandinSetTeam(1, 4);
+  Lineup_SetTeams(3, 4);
   GStats_Init(countToSeason, active, innings);
   Event_RegisterListener(&sRecorder, nullptr, nullptr, nullptr);  // never linked twice
   Event_RegisterListener(&sRecorder, "Recorder", Record, RECORDED_CODES);
@@ -253,7 +252,9 @@ void GameFixture::Run(const std::string& text) {
 
 PlayerRecord* GameFixture::Copy(i32 id) { return StatsDB_FindGamePlayerById(id, id >= 200 ? 1 : 0); }
 
-void GameFixture::SetLineup(i32 side, i32 position, i32 id) { Lineup_StandInSetPlayer(side, position, Copy(id)); }
+void GameFixture::SetLineup(i32 side, i32 position, i32 id) {
+  Lineup_GetState()->sides[side & 1].slots[position].player = Lineup_RefOf(Copy(id));
+}
 
 std::vector<u32> GameFixture::Posted(u8 code) const {
   std::vector<u32> values;

@@ -2,6 +2,7 @@
 #include "base/event.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"
+#include "roster/lineup.h"
 #include "stats_fixtures.h"
 
 namespace {
@@ -23,8 +24,7 @@ class GStatsTest : public StatsTest {
     StatsDB_ClearGTDB();
     for (i32 id = 1; id <= 6; ++id) StatsDB_AddToGTDB(id <= 3 ? 0 : 1, ById(id));
     StatsDB_BuildGTDB(-1, -1);
-    Lineup_StandinSetTeam(0, 3);
-    Lineup_StandinSetTeam(1, 4);
+    Lineup_SetTeams(3, 4);
     GStats_Init(1, 1, 9);
   }
   // Adds a line for the game copy of player `id` at a position.
