@@ -104,6 +104,28 @@ void RosterAI_PlaceDesignatedHitter(PlayerRecord** players, i32* positions, i32 
   players[best] = hitter;
 }
 
+i32 RosterAI_ImprovePositions(PlayerRecord* const* players, i32* positions, i32 n) {
+  i32 passes = 0;
+  while (passes < PAIRWISE_PASSES) {
+    ++passes;
+    bool exchanged = false;
+    for (i32 i = 0; i < n; ++i)
+      for (i32 j = i + 1; j < n; ++j) {
+        if (!players[i] || !players[j]) continue;
+        const i32 now = RosterAI_PositionFit(players[i], positions[i]) + RosterAI_PositionFit(players[j], positions[j]);
+        const i32 swapped = RosterAI_PositionFit(players[i], positions[j]) + RosterAI_PositionFit(players[j], positions[i]);
+        if (swapped > now) {
+          const i32 keep = positions[i];
+          positions[i] = positions[j];
+          positions[j] = keep;
+          exchanged = true;
+        }
+      }
+    if (!exchanged) break;
+  }
+  return passes;
+}
+
 void RosterAI_BuildSideLineup(LineupSlot* slots, i32 side, i32 team, int dh, int rightHanded, int pairwise) {
   PlayerRecord* candidates[BUILDER_MAX_CANDIDATES];
   i32 count = 0;
@@ -149,25 +171,7 @@ void RosterAI_BuildSideLineup(LineupSlot* slots, i32 side, i32 team, int dh, int
       RosterAI_PlaceDesignatedHitter(players, positions, 8);
     }
   }
-  if (pairwise) {
-    for (i32 pass = 0; pass < PAIRWISE_PASSES; ++pass) {
-      bool exchanged = false;
-      for (i32 i = 0; i < n; ++i)
-        for (i32 j = i + 1; j < n; ++j) {
-          if (!players[i] || !players[j]) continue;
-          const i32 now = RosterAI_PositionFit(players[i], positions[i]) + RosterAI_PositionFit(players[j], positions[j]);
-          const i32 swapped =
-              RosterAI_PositionFit(players[i], positions[j]) + RosterAI_PositionFit(players[j], positions[i]);
-          if (swapped > now) {
-            const i32 keep = positions[i];
-            positions[i] = positions[j];
-            positions[j] = keep;
-            exchanged = true;
-          }
-        }
-      if (!exchanged) break;
-    }
-  }
+  if (pairwise) RosterAI_ImprovePositions(players, positions, n);
   bool open[ENTRIES];
   for (i32 e = 0; e < ENTRIES; ++e) open[e] = players[e] != nullptr && e < n;
   for (i32 k = 0; k < n; ++k) {

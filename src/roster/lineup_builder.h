@@ -23,6 +23,10 @@ f32 RosterAI_ScorePositionPlain(const PlayerRecord* player, i32 position);
 i32 RosterAI_PickBestAssignment(f32 (*scores)[BUILDER_SCORE_COLUMNS], i32 count, i32* positions, i32 round);
 // May exchange the designated hitter (entry 8) with a fielder (entries 0-7).
 void RosterAI_PlaceDesignatedHitter(PlayerRecord** players, i32* positions, i32 designatedHitter);
+// Pairwise passes over the n entries: two players exchange positions when
+// their fits together grow; at most 10 passes, ending at a pass without an
+// exchange. -> passes run.
+i32 RosterAI_ImprovePositions(PlayerRecord* const* players, i32* positions, i32 n);
 // slots[position] = {player, batting order} for the side's team.
 void RosterAI_BuildSideLineup(LineupSlot* slots, i32 side, i32 team, int dh, int rightHanded, int pairwise);
 void RosterAI_BuildLineupsForTeams(i32 side, i32 firstTeam, i32 lastTeam, int force);

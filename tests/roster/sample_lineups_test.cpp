@@ -1,0 +1,57 @@
+// The sample league's clubs pass the real checks, play with prepared
+// lineups, and stay valid after the computer rebuilds them.
+#include "roster_support.h"
+
+class SampleLineups : public RosterTest {
+ protected:
+  void SetUp() override {
+    RosterTest::SetUp();
+    LoadTables(::SampleLeague());
+  }
+};
+
+TEST_F(SampleLineups, EveryClubHasValidLineupsARotationAndEnoughPlayers) {
+  for (i32 team = 0; team < 30; ++team) {
+    EXPECT_EQ(Lineup_IsValid(team), 1) << "team " << team;
+    EXPECT_EQ(Roster_IsRotationValid(team), 1) << "team " << team;
+    EXPECT_EQ(Roster_HasMinimumPlayers(team), 1) << "team " << team;
+    const u8* t = TeamDB_GetTeam(team);
+    EXPECT_EQ(t[TR_NEXT_ROTATION], 1) << "team " << team;
+    EXPECT_EQ(t[TR_ROTATION_SIZE], 5) << "team " << team;
+    const StatQuery starters[] = {{8, team}, {199, 0}, {193, 1}, {QUERY_END, 0}};
+    EXPECT_GE(StatsDB_CountMatches(nullptr, starters, 0), 5) << "team " << team;
+  }
+}
+
+TEST_F(SampleLineups, EveryClubPlaysItsNeighbourWithNineBattersAndAStarter) {
+  for (int dh = 0; dh < 2; ++dh)
+    for (i32 team = 0; team < 30; ++team) {
+      const i32 home = (team + 1) % 30;
+      SCOPED_TRACE(testing::Message() << "team " << team << " at " << home << " dh " << dh);
+      StartGame(team, home);
+      Lineup_PrepareForGame(team, home, dh);
+      for (i32 side = 0; side < 2; ++side) {
+        const PlayerRecord* pitcher = Lineup_GetPlayerFromPosition(side, 1);
+        ASSERT_NE(pitcher, nullptr);
+        EXPECT_TRUE(PR_IsPitcher(pitcher));
+        EXPECT_EQ(OrderAt(side, 1), dh ? 0u : 9u);
+        for (i32 index = 0; index < 9; ++index) {
+          const i32 position = Lineup_GetPositionAtBattingOrder(side, index);
+          EXPECT_NE(position, 0) << "side " << side << " index " << index;
+          EXPECT_NE(Lineup_GetPlayerFromPosition(side, position), nullptr);
+        }
+      }
+      StatsDB_EndGTDB(0);
+    }
+}
+
+TEST_F(SampleLineups, TheComputersLineupsAndRotationsAreValid) {
+  for (i32 team = 0; team < 30; ++team) {
+    RosterAI_AutoLineups(team, 1);
+    RosterAI_AutoRotation(team);
+    EXPECT_EQ(StatsDB_GetCurrentView(), StatsDB_GetLeagueView());
+    EXPECT_EQ(Lineup_IsValid(team), 1) << "team " << team;
+    EXPECT_EQ(Roster_IsRotationValid(team), 1) << "team " << team;
+    EXPECT_EQ(Roster_HasMinimumPlayers(team), 1) << "team " << team;
+  }
+}
