@@ -130,8 +130,9 @@ void Lineup_Clear();
 // table (0x80000000 for none).
 u32 Lineup_Save(u8* buffer);
 // Puts a chunk back: every index must lie in the current view's table (or
-// be 0x80000000). A chunk of another size or with an index out of range is
-// refused: 0, the block unchanged; else 1.
+// be 0x80000000), every batting order in 0-9 and the substitution counts in
+// 0-4. A chunk of another size or failing a check is refused: 0, the block
+// unchanged; else 1.
 int Lineup_Restore(const u8* chunk, u32 size);
 
 // ---- The head kept loaded after a model swap ----

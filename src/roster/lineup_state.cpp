@@ -345,6 +345,7 @@ int Lineup_Restore(const u8* chunk, u32 size) {
     for (u32 p = 0; p < LINEUP_SLOTS; ++p) {
       if (!RestoredRef(ReadLE32(in + 4 + p * 8), table, kind, &side.slots[p].player)) return 0;
       side.slots[p].battingOrder = ReadLE32(in + 8 + p * 8);
+      if (side.slots[p].battingOrder > 9) return 0;
     }
     side.substitutionCount = ReadLE32(in + 92);
     if (side.substitutionCount > LINEUP_SUB_PAIRS) return 0;

@@ -93,6 +93,7 @@ TEST_F(LineupStateTest, ChunkWithAnIndexBeyondTheViewIsRefused) {
       {"the spare word", LINEUP_SIDE_SIZE + 96 + 32, beyond, LINEUP_STATE_SIZE},
       {"the last-replaced word", 264, 0x7FFFFFFF, LINEUP_STATE_SIZE},
       {"a substitution count above four", 92, 5, LINEUP_STATE_SIZE},
+      {"a batting order above 9", 8 + 2 * 8, 0x80000000, LINEUP_STATE_SIZE},
       {"a short chunk", 0, 3, LINEUP_STATE_SIZE - 4},
   };
   Put(0, 1, visitor_.Starter(1), 9);
