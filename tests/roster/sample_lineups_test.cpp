@@ -1,5 +1,6 @@
 // The sample league's clubs pass the real checks, play with prepared
 // lineups, and stay valid after the computer rebuilds them.
+#include "../../tools/leaguebuild/lineupgen.h"
 #include "roster_support.h"
 
 class SampleLineups : public RosterTest {
@@ -53,5 +54,50 @@ TEST_F(SampleLineups, TheComputersLineupsAndRotationsAreValid) {
     EXPECT_EQ(Lineup_IsValid(team), 1) << "team " << team;
     EXPECT_EQ(Roster_IsRotationValid(team), 1) << "team " << team;
     EXPECT_EQ(Roster_HasMinimumPlayers(team), 1) << "team " << team;
+  }
+}
+
+TEST_F(SampleLineups, TheBuildersLastPassRepairsDamagedClubs) {
+  struct Case {
+    const char* what;
+    i32 team;
+    void (*damage)(PlayerRecord* r, i32 indexInTeam);
+  };
+  const Case cases[] = {
+      {"every starting fielder hurt", 4,
+       [](PlayerRecord* r, i32) {
+         if (!PR_IsPitcher(r) && PR_GetI8(r, PR_POS_DH_VS_R) != 0) PR_SetI8(r, PR_INJURY_DAYS, 12);
+       }},
+      {"two catchers in one variant", 9,
+       [](PlayerRecord* r, i32) {
+         if (PR_GetI8(r, PR_POS_NODH_VS_L) == 3) PR_SetI8(r, PR_POS_NODH_VS_L, 2);
+       }},
+      {"the rotation emptied and the staff hurt", 17,
+       [](PlayerRecord* r, i32 k) {
+         if (!PR_IsPitcher(r)) return;
+         PR_SetI8(r, PR_ROTATION_SLOT, 0);
+         if (k % 2 == 0) PR_SetI8(r, PR_INJURY_DAYS, 20);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LeagueTables tables = ::SampleLeague();
+    const u32 count = StatsFile_GetCount(tables.players.data());
+    i32 k = 0;
+    for (u32 i = 0; i < count; ++i) {
+      auto* r = reinterpret_cast<PlayerRecord*>(tables.players.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+      if (PR_GetI8(r, PR_TEAM) == c.team && PR_GetI8(r, PR_MAJOR_ROSTER) > 0) c.damage(r, k++);
+    }
+    tables.teams[STATS_FILE_HEADER_SIZE + static_cast<u32>(c.team) * TEAM_RECORD_SIZE + TR_ROTATION_SIZE] = 4;
+    LoadTables(tables);
+    ASSERT_FALSE(Lineup_IsValid(c.team) && Roster_IsRotationValid(c.team) && Roster_HasMinimumPlayers(c.team))
+        << "the damage shows";
+    LineupGen_AssignLineups(&tables.players, &tables.teams);
+    LoadTables(tables);
+    for (i32 team = 0; team < 30; ++team) {
+      EXPECT_EQ(Lineup_IsValid(team), 1) << team;
+      EXPECT_EQ(Roster_IsRotationValid(team), 1) << team;
+      EXPECT_EQ(Roster_HasMinimumPlayers(team), 1) << team;
+    }
   }
 }

@@ -1,4 +1,5 @@
 #include "leaguegen.h"
+#include "lineupgen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -585,6 +586,7 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
 
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
+  LineupGen_AssignLineups(&out->players, &out->teams);
   LeagueGen_BuildSpecialTeams(out->players, &out->specialTeams);
   return LeagueGen_BuildNameFile(sources.nameDbFirst, &out->firstNames, error) &&
          LeagueGen_BuildNameFile(sources.nameDbLast, &out->lastNames, error);

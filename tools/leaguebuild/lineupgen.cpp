@@ -1,0 +1,175 @@
+#include "lineupgen.h"
+
+#include <algorithm>
+
+#include "league/playerrecord.h"
+#include "league/statsfile.h"
+#include "league/teamdb.h"
+
+namespace {
+
+// The variant fields in the order of the variant index 2 x right-handed +
+// DH: {position, batting order, start share, backup}.
+constexpr u16 VARIANT_FIELDS[4][4] = {
+    {PR_POS_NODH_VS_L, PR_ORDER_NODH_VS_L, PR_PARTNER_SHARE + 0, PR_PARTNER + 0},
+    {PR_POS_DH_VS_L, PR_ORDER_DH_VS_L, PR_PARTNER_SHARE + 1, PR_PARTNER + 2},
+    {PR_POS_NODH_VS_R, PR_ORDER_NODH_VS_R, PR_PARTNER_SHARE + 2, PR_PARTNER + 4},
+    {PR_POS_DH_VS_R, PR_ORDER_DH_VS_R, PR_PARTNER_SHARE + 3, PR_PARTNER + 6},
+};
+
+i32 B(const PlayerRecord* r, u32 at) { return PR_GetI8(r, at); }
+bool Active(const PlayerRecord* r) { return B(r, PR_MAJOR_ROSTER) > 0 && B(r, PR_DL_DAYS) == 0; }
+bool Healthy(const PlayerRecord* r) { return B(r, PR_INJURY_DAYS) <= 0; }
+
+struct Club {
+  std::vector<PlayerRecord*> batters;   // active non-pitchers, table order
+  std::vector<PlayerRecord*> pitchers;  // active pitchers, table order
+};
+
+// The checks the game runs before a game: one healthy active player per
+// position, batting orders 1-9 without repeats.
+bool VariantValid(const Club& c, i32 m) {
+  const u16* f = VARIANT_FIELDS[m];
+  bool used[10] = {};
+  for (i32 p = 2; p <= (m & 1 ? 10 : 9); ++p) {
+    const PlayerRecord* holder = nullptr;
+    i32 holders = 0;
+    for (const PlayerRecord* r : c.batters)
+      if (Healthy(r) && B(r, f[0]) == p) {
+        holder = r;
+        ++holders;
+      }
+    if (holders != 1) return false;
+    const i32 order = B(holder, f[1]);
+    if (order < 1 || order > 9 || used[order]) return false;
+    used[order] = true;
+  }
+  return true;
+}
+
+bool RotationValid(const Club& c) {
+  for (i32 slot = 1; slot <= 5; ++slot) {
+    i32 holders = 0;
+    for (const PlayerRecord* r : c.pitchers) holders += B(r, PR_ROTATION_SLOT) == slot ? 1 : 0;
+    if (holders != 1) return false;
+  }
+  return true;
+}
+
+// Healthy players first, the best first among equals by table order.
+void HealEnough(std::vector<PlayerRecord*>& list, size_t needed) {
+  size_t healthy = 0;
+  for (const PlayerRecord* r : list) healthy += Healthy(r) ? 1 : 0;
+  for (PlayerRecord* r : list) {
+    if (healthy >= needed) break;
+    if (Healthy(r)) continue;
+    PR_SetI8(r, PR_INJURY_DAYS, 0);
+    PR_SetI8(r, PR_INJURY_KIND, 0);
+    ++healthy;
+  }
+}
+
+// Eight fielders, each the best healthy player by overall for his primary
+// position, then the best fielder left by proficiency; the designated
+// hitter is the best healthy batter left. Batting order by overall.
+void BuildVariants(Club& c) {
+  std::vector<PlayerRecord*> healthy;
+  for (PlayerRecord* r : c.batters) {
+    for (const u16* f : VARIANT_FIELDS) {
+      PR_SetI8(r, f[0], 0);
+      PR_SetI8(r, f[1], 0);
+      PR_SetI8(r, f[2], 0);
+      PR_SetI16(r, f[3], -1);
+    }
+    if (Healthy(r)) healthy.push_back(r);
+  }
+  std::stable_sort(healthy.begin(), healthy.end(),
+                   [](const PlayerRecord* a, const PlayerRecord* b) { return B(a, PR_OVERALL) > B(b, PR_OVERALL); });
+  PlayerRecord* at[11] = {};
+  std::vector<bool> taken(healthy.size(), false);
+  for (i32 p = 2; p <= 9; ++p)
+    for (size_t i = 0; i < healthy.size() && !at[p]; ++i)
+      if (!taken[i] && B(healthy[i], PR_POSITION) == p) {
+        at[p] = healthy[i];
+        taken[i] = true;
+      }
+  for (i32 p = 2; p <= 9; ++p) {
+    if (at[p]) continue;
+    size_t best = healthy.size();
+    for (size_t i = 0; i < healthy.size(); ++i)
+      if (!taken[i] && (best == healthy.size() || B(healthy[i], PR_PROFICIENCY + static_cast<u32>(p - 2)) >
+                                                     B(healthy[best], PR_PROFICIENCY + static_cast<u32>(p - 2))))
+        best = i;
+    if (best == healthy.size()) continue;
+    at[p] = healthy[best];
+    taken[best] = true;
+  }
+  for (size_t i = 0; i < healthy.size() && !at[10]; ++i)
+    if (!taken[i]) at[10] = healthy[i];
+  for (i32 m = 0; m < 4; ++m) {
+    const u16* f = VARIANT_FIELDS[m];
+    std::vector<i32> positions;
+    for (i32 p = 2; p <= (m & 1 ? 10 : 9); ++p)
+      if (at[p]) positions.push_back(p);
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](i32 a, i32 b) { return B(at[a], PR_OVERALL) > B(at[b], PR_OVERALL); });
+    for (size_t k = 0; k < positions.size(); ++k) {
+      PlayerRecord* r = at[positions[k]];
+      PR_SetI8(r, f[0], positions[k]);
+      PR_SetI8(r, f[1], static_cast<i32>(k) + 1);
+      PR_SetI8(r, f[2], 100);
+    }
+  }
+}
+
+// Five healthy starters by stamina in slots 1-5; the others relievers by
+// overall: closer, setup, two middle relievers, long relievers.
+void BuildRotation(Club& c) {
+  std::vector<PlayerRecord*> healthy;
+  for (PlayerRecord* r : c.pitchers) {
+    PR_SetI8(r, PR_ROTATION_SLOT, 0);
+    if (Healthy(r)) healthy.push_back(r);
+  }
+  std::stable_sort(healthy.begin(), healthy.end(),
+                   [](const PlayerRecord* a, const PlayerRecord* b) { return B(a, PR_STAMINA) > B(b, PR_STAMINA); });
+  const size_t starters = std::min<size_t>(5, healthy.size());
+  for (size_t i = 0; i < starters; ++i) {
+    PR_SetI8(healthy[i], PR_ROTATION_SLOT, static_cast<i32>(i) + 1);
+    PR_SetI8(healthy[i], PR_STAFF_ROLE, 'S');
+  }
+  std::vector<PlayerRecord*> bullpen(healthy.begin() + static_cast<std::ptrdiff_t>(starters), healthy.end());
+  std::stable_sort(bullpen.begin(), bullpen.end(),
+                   [](const PlayerRecord* a, const PlayerRecord* b) { return B(a, PR_OVERALL) > B(b, PR_OVERALL); });
+  for (size_t i = 0; i < bullpen.size(); ++i)
+    PR_SetI8(bullpen[i], PR_STAFF_ROLE, i == 0 ? 'C' : i == 1 ? 'U' : i <= 3 ? 'M' : 'L');
+}
+
+}  // namespace
+
+void LineupGen_AssignLineups(std::vector<u8>* players, std::vector<u8>* teams) {
+  if (players->size() < STATS_FILE_HEADER_SIZE || teams->size() < STATS_FILE_HEADER_SIZE) return;
+  const u32 count = StatsFile_GetCount(players->data());
+  const u32 teamCount = StatsFile_GetCount(teams->data());
+  std::vector<Club> clubs(teamCount);
+  for (u32 i = 0; i < count; ++i) {
+    auto* r = reinterpret_cast<PlayerRecord*>(players->data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+    const i32 team = B(r, PR_TEAM);
+    if (team < 0 || static_cast<u32>(team) >= teamCount || !Active(r)) continue;
+    (PR_IsPitcher(r) ? clubs[static_cast<u32>(team)].pitchers : clubs[static_cast<u32>(team)].batters).push_back(r);
+  }
+  for (u32 team = 0; team < teamCount; ++team) {
+    Club& c = clubs[team];
+    HealEnough(c.batters, 9);
+    HealEnough(c.pitchers, 5);
+    bool valid = true;
+    for (i32 m = 0; m < 4; ++m) valid = valid && VariantValid(c, m);
+    if (!valid) BuildVariants(c);
+    i32 healthyStarters = 0;
+    for (const PlayerRecord* r : c.pitchers)
+      healthyStarters += Healthy(r) && PR_GetChar(r, PR_STAFF_ROLE) == 'S' && B(r, PR_ROTATION_SLOT) > 0 ? 1 : 0;
+    if (!RotationValid(c) || healthyStarters < 5) BuildRotation(c);
+    u8* t = teams->data() + STATS_FILE_HEADER_SIZE + team * TEAM_RECORD_SIZE;
+    t[TR_NEXT_ROTATION] = 1;
+    t[TR_ROTATION_SIZE] = 5;
+  }
+}
