@@ -177,8 +177,11 @@ struct Season {
 
   Result Draw(const Skill& b, const Skill& p, bool home) {
     // Each rating as its distance from a league-average 60, damped so a
-    // strong club wins about six games in ten rather than eight.
-    auto d = [](i32 rating) { return (rating - 60) * 0.006; };
+    // strong club wins about six games in ten rather than eight. A rating
+    // below 40 plays as 40: the generated scale reaches down to minor
+    // leaguers, and a regular that far below the league would not keep
+    // his place for half a season.
+    auto d = [](i32 rating) { return (std::clamp(rating, 40, 99) - 60) * 0.006; };
     const bool vsL = p.throwsLeft;
     const double c = d(vsL ? b.contactL : b.contactR);
     const double pw = d(vsL ? b.powerL : b.powerR);
