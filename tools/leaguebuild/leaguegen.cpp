@@ -333,7 +333,8 @@ struct Maker {
       SetB(r, PLAYER_PITCH_SLOTS[s][1], Rating(arm + (type == signature ? 8 : 0), 12));  // control
       SetB(r, PLAYER_PITCH_SLOTS[s][2], usage);
       SetB(r, PLAYER_PITCH_SLOTS[s][3], Rating(arm + (type == signature ? 12 : 0), 12));  // movement
-      SetB(r, PLAYER_PITCH_SLOTS[s][4], Clamp(fastball - sp.offFastball + g.Range(-2, 2), sp.min, sp.max));  // mph
+      const i32 mph = type == PITCH_FASTBALL ? fastball : fastball - sp.offFastball + g.Range(-2, 2);
+      SetB(r, PLAYER_PITCH_SLOTS[s][4], Clamp(mph, sp.min, sp.max));
     }
     r.bytes[PR_SIGNATURE_PITCH] = static_cast<u8>(PITCH_CODES[signature][0]);
     r.bytes[PR_SIGNATURE_PITCH + 1] = static_cast<u8>(PITCH_CODES[signature][1]);
