@@ -312,3 +312,28 @@ TEST_F(RotationTest, AHurtPlayerIsReplacedAndLogged) {
   EXPECT_EQ(Lineup_GetSubstitutionPair(0, 1, 1), nullptr);
   EXPECT_EQ(Lineup_GetSubstitutionCount(0), 2u);
 }
+
+TEST_F(RotationTest, PromotionStopsWhenTheRelieversRunOut) {
+  struct Case {
+    i32 strong, weak;
+    i32 filledSlots;
+  };
+  const Case cases[] = {{2, 6, 5}, {3, 1, 4}, {0, 2, 2}, {0, 0, 0}};  // the table never grows
+  for (const Case& c : cases) {
+    t_ = PlayerTable{};
+    for (i32 k = 0; k < c.strong; ++k) Pitcher(1 + k, 80, 60);
+    for (i32 k = 0; k < c.weak; ++k) Pitcher(20 + k, 40 + k, 50);
+    PR_SetI8(&t_.Add(40, 5, 5), PR_STAMINA, 99);  // a third baseman is never promoted
+    Finish();
+    RosterAI_BuildRotation(0, 5, 5);
+    i32 filled = 0;
+    for (i32 slot = 1; slot <= 5; ++slot) {
+      const StatQuery q[] = {{8, 5}, {192, slot}, {QUERY_END, 0}};
+      filled += StatsDB_CountMatches(nullptr, q, 0);
+    }
+    EXPECT_EQ(filled, c.filledSlots) << c.strong << " + " << c.weak;
+    EXPECT_EQ(Slot(40), 0);
+    EXPECT_EQ(TeamDB_GetTeam(5)[TR_ROTATION_SIZE], 5);
+    EXPECT_EQ(Roster_IsRotationValid(5), c.filledSlots == 5 ? 1 : 0);
+  }
+}
