@@ -96,6 +96,7 @@ static void LoadLeagueImage(u32 size, Reader read) {
   read(gStatsDB.block);
   if (!sRecordBase) sRecordBase = gStatsDB.block + STATS_FILE_HEADER_SIZE;
   StatsDB_BuildSortList();
+  StatsDB_RecomputeOldestHistoryYear();
   StatsDB_ComputeRatingRanges();
   StatsDB_ResetGameFields();
   sFirstLoad = false;

@@ -171,6 +171,10 @@ i32 StatsDB_GetLastHistoryIndex(const PlayerRecord* record);
 i32 StatsDB_GetHistoryBattingItem(const PlayerRecord* record, i32 item, i32 n);
 i32 StatsDB_GetHistoryPitchingItem(const PlayerRecord* record, i32 item, i32 n);
 i32 StatsDB_GetOldestHistoryYear();
+// The oldest kept year is not part of the saved image: every league load
+// takes it again from the area, as the oldest first entry of the league
+// table's chains (the current year when no chain has one).
+void StatsDB_RecomputeOldestHistoryYear();
 
 // --- Field ids ordered by a player's values ---
 // Bubble-sorts a 0-ended list of field ids so the player's values descend;
