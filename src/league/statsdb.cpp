@@ -119,6 +119,7 @@ void StatsDB_BuildSortList() {
   u32 count = StatsDB_GetViewCount(&v);
   for (u32 i = 0; i < count; ++i) v.first[i] = i;
   v.last = v.first + count - 1;
+  StatsDB_BuildIdIndex();
 }
 
 void StatsDB_ResetGameFields() {

@@ -122,8 +122,15 @@ int StatsDB_MatchQuery(const PlayerRecord* record, const StatQuery* query);
 // The slot after `slot` (or the first) whose record is the skip-th match.
 StatsSlot* StatsDB_NextMatch(StatsSlot* slot, const StatQuery* query, i32 skip);
 i32 StatsDB_CountMatches(StatsSlot* slot, const StatQuery* query, i32 skip);
+// The first record of the current view with that id, or none.
 PlayerRecord* StatsDB_FindPlayerById(i32 id);
 PlayerRecord* StatsDB_GetPlayerById(i32 id);
+// The league table's record with that id, or none, whatever view is
+// current; through the id index.
+PlayerRecord* StatsDB_FindLeaguePlayerById(i32 id);
+// Takes the id index again from the league table (StatsDB_BuildSortList
+// does, so every load and restore does).
+void StatsDB_BuildIdIndex();
 PlayerRecord* StatsDB_FindGamePlayerById(i32 id, i32 side);
 void StatsDB_CopyQuery(StatQuery* destination, const StatQuery* source);
 StatQuery* StatsDB_FindQueryTerm(StatQuery* query, u16 code);
