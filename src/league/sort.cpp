@@ -131,8 +131,11 @@ void HeapSort(StatField f, i32 dir) {
   gStatsDB.sortField = f;
   gStatsDB.sortDescriptor = StatsDB_GetFieldDescriptor(f);
   const StatsView* v = gStatsDB.current;
-  const i32 n = static_cast<i32>(StatsDB_GetViewCount(v));
-  if (n < 2 || !v->first) return;
+  // The view's own slots: its table may hold records the view does not
+  // show yet (a copy added to the game table before the view is rebuilt).
+  if (!v->first || !v->last) return;
+  const i32 n = static_cast<i32>(v->last - v->first + 1);
+  if (n < 2) return;
   // Slots are numbered 1..n as in the algorithm.
   auto slot = [&](i32 k) -> StatsSlot& { return v->first[k - 1]; };
   u32& steps = gStatsSortSteps[dir > 0 ? 0 : 1];

@@ -1,4 +1,5 @@
 // Sorting the current view, ranks, leaders and qualification.
+#include "league/gtdb.h"
 #include "league_support.h"
 
 class StatsSort : public LeagueTest {};
@@ -45,6 +46,38 @@ TEST_F(StatsSort, SmallViewsStayAsTheyAre) {
   StatsDB_SortByField(StatField::PLAYER_ID);  // empty: nothing to do
   EXPECT_EQ(StatsDB_GetCurrentView()->last + 1, StatsDB_GetCurrentView()->first);
   StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+}
+
+// The sort takes its slots from the view: a copy added to the game table
+// after the view was built is not sorted into it.
+TEST_F(StatsSort, TheViewsSlotsAreSortedNotTheTablesCount) {
+  PlayerTable t;
+  for (i32 id = 1; id <= 5; ++id) PR_SetI16(&t.Add(id, 3, 0), PR_HOME_RUNS, 10 + id);
+  // extra copy's home runs: above and below the others
+  for (i32 extra : {99, 0}) {
+    SCOPED_TRACE(extra);
+    PR_SetI16(&t.records[3], PR_HOME_RUNS, extra);
+    Load(t);
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+    // Five copies once, so the slot list holds five slots.
+    StatsDB_ClearGTDB();
+    for (i32 id = 1; id <= 5; ++id) StatsDB_AddToGTDB(0, ById(id));
+    StatsDB_BuildGTDB(-1, -1);
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+    // Then three, and a fourth added after the view was built.
+    StatsDB_ClearGTDB();
+    for (i32 id = 1; id <= 3; ++id) StatsDB_AddToGTDB(0, ById(id));
+    StatsDB_BuildGTDB(-1, -1);
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+    StatsDB_AddToGTDB(0, ById(4));
+    StatsDB_SetCurrentView(StatsDB_GetGameView());
+    ASSERT_EQ(StatsDB_GetCurrentView()->last - StatsDB_GetCurrentView()->first + 1, 3);
+    StatsDB_SortByField(StatField::HOME_RUNS);
+    EXPECT_EQ(SlotIds(), (std::vector<i32>{3, 2, 1}));
+    StatsDB_SortByFieldReverse(StatField::HOME_RUNS);
+    EXPECT_EQ(SlotIds(), (std::vector<i32>{1, 2, 3}));
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+  }
 }
 
 // Qualified earned-run average: lowest first, non-qualified (999990) last.
