@@ -1,5 +1,6 @@
 // Sorting the current view, ranks, leaders and qualification.
 #include "league/gtdb.h"
+#include "league/neighbours_stats_standin.h"
 #include "league_support.h"
 
 class StatsSort : public LeagueTest {};
@@ -77,6 +78,36 @@ TEST_F(StatsSort, TheViewsSlotsAreSortedNotTheTablesCount) {
     StatsDB_SortByFieldReverse(StatField::HOME_RUNS);
     EXPECT_EQ(SlotIds(), (std::vector<i32>{1, 2, 3}));
     StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+  }
+}
+
+// The last-name order of the shortened name (2) and the lineup partner's
+// name (246): from the character after the first blank, greatest first,
+// then the higher player id.
+TEST_F(StatsSort, LastNameOrderOfShortenedAndPartnerNames) {
+  PlayerTable t;
+  // id -> partner of variant 0 (-1 none)
+  const struct { i32 id, partner; } players[] = {{1, 7}, {2, 9}, {3, -1}, {4, 8}, {7, -1}, {8, -1}, {9, -1}};
+  for (const auto& p : players) {
+    PlayerRecord& r = t.Add(p.id, 5, 0);
+    for (u32 v = 0; v < 4; ++v) PR_SetI16(&r, PR_PARTNER + 2 * v, p.partner);
+  }
+  PR_SetText(&t.records[0], PR_NAME, 24, "Abel Zorn");
+  PR_SetText(&t.records[1], PR_NAME, 24, "Cyd Moss");
+  PR_SetText(&t.records[3], PR_NAME, 24, "Bo Abbott");
+  Load(t);
+  Season_StandinSetLineupVariant(0, 0);
+  // field -> ids after SortByField (reverse: the other way round)
+  const struct { i32 field; std::vector<i32> ids; } cases[] = {
+      {2, {1, 2, 9, 8, 7, 3, 4}},    // Zorn, Moss, Last9 ... Last3, Abbott
+      {246, {2, 4, 1, 9, 8, 7, 3}},  // Last9, Last8, Last7, then " - " by id
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    StatsDB_SortByField(StatField(c.field));
+    EXPECT_EQ(SlotIds(), c.ids);
+    StatsDB_SortByFieldReverse(StatField(c.field));
+    EXPECT_EQ(SlotIds(), std::vector<i32>(c.ids.rbegin(), c.ids.rend()));
   }
 }
 
