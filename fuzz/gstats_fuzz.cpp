@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "core/event.h"
-#include "core/mem.h"
+#include "base/event.h"
+#include "base/mem.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "league/statsdb_local.h"

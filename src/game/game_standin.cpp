@@ -1,4 +1,4 @@
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "game/game.h"
 
 // Stand-ins until the game simulation exists.
