@@ -316,7 +316,8 @@ void Lineup_Clear() { sLineups = LineupState{}; }
 // ---- Save chunk 2 ----
 u32 Lineup_Save(u8* buffer) {
   if (!buffer) return LINEUP_STATE_SIZE;
-  const u8* table = StatsDB_GetCurrentView()->header;
+  const StatsView* view = StatsDB_GetCurrentView();
+  const u8* table = view ? view->header : nullptr;
   for (u32 s = 0; s < 2; ++s) {
     const LineupSide& side = sLineups.sides[s];
     u8* out = buffer + s * LINEUP_SIDE_SIZE;
