@@ -18,6 +18,9 @@
 
 namespace {
 
+// The two in-game lineups: cleared and filled before every game
+// (Lineup_PrepareForGame), kept after it for the injury pass; saved as
+// in-game chunk 2 and put back from it when a saved game is resumed.
 LineupState sLineups = {};
 
 // Handles: the table in the top byte, the record's index below.
