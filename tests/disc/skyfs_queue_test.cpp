@@ -404,15 +404,16 @@ TEST_F(SkyFSQueueTest, DrainAndCloseWaitForTheWorkerInsteadOfPolling) {
   EXPECT_TRUE(std::equal(dst.begin(), dst.end(), data_.begin()));
 
   // A file closed while its read is under way.
+  const u32 beforeClose = Cdvd_GetBusyPolls();
   CdFsFile* f = CdFs_Open("BIG.BIN", CDFS_MODE_READ | CDFS_MODE_ASYNC);
   ASSERT_NE(f, nullptr);
   std::vector<u8> part(4096, 0xEE);
   Cdvd_HoldWorker(1);
   ASSERT_EQ(CdFs_StartRead(f, part.data(), 4096), 4096);
   std::thread close([&] { CdFs_Close(f); });
-  waitThenRelease(before);
+  waitThenRelease(beforeClose);
   close.join();
-  EXPECT_EQ(Cdvd_GetBusyPolls(), before);
+  EXPECT_EQ(Cdvd_GetBusyPolls(), beforeClose);
   EXPECT_TRUE(std::equal(part.begin(), part.end(), data_.begin()));
   Cdvd_SetWorkerMode(0);
 }
