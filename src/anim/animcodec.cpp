@@ -520,8 +520,9 @@ int AnimCodec_Validate(const u8* canim, u32 size) {
   MotionInfo info;
   ReadMotionInfo(canim, &info);
   if (info.frameCount < 2) return ANIMCODEC_ERR_FRAME_COUNT;
+  // Section B is read only by the timing pass of a motion with rotations.
   if (u64{info.bOffset} + info.bSize > size || u64{info.cOffset} + 4u * u64{info.cWords} > size ||
-      u64{info.bSize} * 8 < info.chunkCount)
+      (info.rotationChannels != 0 && u64{info.bSize} * 8 < info.chunkCount))
     return ANIMCODEC_ERR_SECTION_PAST_END;
   u64 decodedSize = AnimCodec_DecodedSize(canim);
   if (decodedSize > 0xFFFFFFFFull - ANIMCODEC_DECODE_SLACK) return ANIMCODEC_ERR_TOO_LARGE;
