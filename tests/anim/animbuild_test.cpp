@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <map>
 #include <string>
 
@@ -76,6 +77,7 @@ struct RoundTripCase {
   AnimBuildOptions options;
   std::function<void(const AnimBuildBank&, const AnimHeader&)> extra;  // may be empty
 };
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 class AnimRoundTrip : public AnimCodecTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -313,6 +315,7 @@ struct ReductionCase {
   std::vector<double> feet;         // translation x per frame
   u32 rotationKeys, translationKeys;
 };
+void PrintTo(const ReductionCase& c, std::ostream* os) { *os << c.name; }
 const ReductionCase kReductions[] = {
     // name                | rotation      | translation      | kept
     {"steady_turn_and_walk", {0, 10, 20, 30, 40}, {0, 1, 2, 3, 4}, 2, 2},
@@ -365,6 +368,7 @@ struct BadSourceCase {
   std::function<void(AnimBuildMotion*)> spoil;
   const char* reason;
 };
+void PrintTo(const BadSourceCase& c, std::ostream* os) { *os << c.name; }
 const BadSourceCase kBadSources[] = {
     {"one_frame", [](AnimBuildMotion* m) { m->frameCount = 1; }, "frame count"},
     {"key_past_end", [](AnimBuildMotion* m) { m->bones[0].rotations.back().frame = 9; }, "ascend"},
