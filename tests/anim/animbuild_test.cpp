@@ -416,3 +416,52 @@ TEST(AnimFuzzSeeds, CorporaMatchTheEncoder) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tool's readable sources.
+struct SourceCase {
+  const char* name;
+  const char* text;
+  bool ok;
+  const char* error;   // part of the reason when refused
+  size_t motions, bones, events;
+};
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+const SourceCase kSources[] = {
+    // name | text | ok | error | motions | bones of the last | events of the last
+    {"two_motions",
+     "# two\nmotion a 10 0.15\nrot 0 0 0 0 0 1\nrot 0 9 0 0 1 0\npos 0 0 1 2 3\n"
+     "motion b 2 0.0167 2\nrot 3 0 0 0 0 1\nevent 90 1 1\n",
+     true, "", 2, 1, 1},
+    {"key_before_motion", "rot 0 0 0 0 0 1\n", false, "line 1", 0, 0, 0},
+    {"short_rotation", "motion a 10 0.1\nrot 0 0 0 0\n", false, "line 2: rot", 1, 0, 0},
+    {"unknown_directive", "motion a 10 0.1\n\nspin 0\n", false, "line 3: unknown", 1, 0, 0},
+};
+
+class AnimSource : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(AnimSource, Parses) {
+  const SourceCase& tc = GetParam();
+  std::vector<AnimBuildMotion> motions;
+  std::vector<std::string> names;
+  std::string error;
+  EXPECT_EQ(AnimBuild_ParseSource(tc.text, &motions, &names, &error), tc.ok);
+  EXPECT_NE(error.find(tc.error), std::string::npos) << error;
+  ASSERT_EQ(motions.size(), tc.motions);
+  if (tc.ok) {
+    EXPECT_EQ(names.back(), "b");
+    EXPECT_EQ(motions.back().flags, 2u);
+    EXPECT_EQ(motions.back().bones.size(), tc.bones);
+    EXPECT_EQ(motions.back().events.size(), tc.events);
+    EXPECT_EQ(motions.front().bones[0].rotations.size(), 2u);
+    EXPECT_EQ(motions.front().bones[0].translations[0].value.z, 3.0f);
+    AnimBuildBank bank;
+    EXPECT_TRUE(AnimBuild_EncodeBank(motions, {}, &bank, &error)) << error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnimSource, ::testing::ValuesIn(kSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
