@@ -5,6 +5,7 @@
 #include <map>
 
 #include "base/mem.h"
+#include "gcc_restrict.h"
 #include "skyfs_disc.h"
 #include "support/halt_catcher.h"
 
@@ -12,7 +13,11 @@ namespace {
 
 std::vector<u8> ArchiveOfCount(u32 count) {
   std::vector<DirArchiveEntry> entries(count);
-  for (u32 i = 0; i < count; ++i) entries[i].name = "E" + std::to_string(i);
+  for (u32 i = 0; i < count; ++i) {
+    GCC_RESTRICT_FALSE_POSITIVE_BEGIN
+    entries[i].name = "E" + std::to_string(i);
+    GCC_RESTRICT_FALSE_POSITIVE_END
+  }
   return DiscBuild_MakeDirArchive(entries);
 }
 
