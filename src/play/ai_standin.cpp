@@ -9,3 +9,12 @@ u8 sPlayingFielder = 0;
 
 u8 AI_GetPlayingFielderPosition(i32) { return sPlayingFielder; }
 void AI_StandInSetPlayingFielderPosition(u8 position) { sPlayingFielder = position; }
+
+// Stand-ins for the computer players' step, the pitching AI's pick-off and
+// the batting AI's per-game state: logged only.
+#include "core/standin_log.h"
+#include "play/play.h"
+
+void AI_UpdatePlay() { StandIn_Log("AI_UpdatePlay"); }
+void PitchingAI_ClearPickoff() { StandIn_Log("PitchingAI_ClearPickoff"); }
+void BattingAI_Init() { StandIn_Log("BattingAI_Init"); }

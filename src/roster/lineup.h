@@ -18,3 +18,6 @@ PlayerRecord* Lineup_GetPlayerFromPosition(i32 side, i32 position);
 // and position (null empties it); the reset empties every position.
 void Lineup_StandInSetPlayer(i32 side, i32 position, PlayerRecord* record);
 void Lineup_StandInClearPlayers();
+
+// Registers the "InjuryInit" listener (game set-up).
+void Injury_RegisterListener();
