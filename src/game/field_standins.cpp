@@ -16,6 +16,8 @@ struct FieldStandIn {
   int gameOver;
   int touchedZone;
   f32 landing[2];
+  i32 loadSteps;      // calls for which the team loader is still busy
+  Player firstPlayer;  // the test figure of GameTeam 0
 };
 FieldStandIn s;
 
@@ -45,7 +47,9 @@ void Team_Init(GameTeam* team, const u8*, TeamControl* control) {
 }
 i32 Team_NextSetupStep(GameTeam* team, i32 step) {
   StandIn_Log("Team_NextSetupStep", team->side, step);
-  return 0;
+  if (s.loadSteps <= 0) return 0;
+  s.loadSteps -= 1;
+  return step + 1;
 }
 void Team_Release(GameTeam* team) {
   StandIn_Log("Team_Release", team->side);
@@ -56,7 +60,9 @@ TeamControl* Team_GetControl(const GameTeam* team) { return team->control; }
 i32 Team_GetControlCommand(const GameTeam* team) { return team->command; }
 i32 Team_GetSelectedPitch(const GameTeam* team) { return team->selectedPitch; }
 i32 Team_GetSelectedPitchKind(const GameTeam*) { return 0; }
-Player* Team_GetPlayer(GameTeam*, i32) { return nullptr; }
+Player* Team_GetPlayer(GameTeam* team, i32 index) {
+  return team->side == 0 && index == 0 && s.firstPlayer.character ? &s.firstPlayer : nullptr;
+}
 
 Player* FieldSlot_GetPlayer(i32 slot) {
   if (slot < 0 || slot >= GAME_FIELD_SLOTS || !s.filled[slot]) return nullptr;
@@ -125,3 +131,5 @@ void Team_StandInSetCommand(GameTeam* team, i32 command, i32 selectedPitch) {
   team->command = command;
   team->selectedPitch = selectedPitch;
 }
+void Team_StandInSetLoadSteps(i32 calls) { s.loadSteps = calls; }
+void Team_StandInSetFirstPlayer(CharBody* character) { s.firstPlayer = Player{1, character}; }

@@ -268,3 +268,7 @@ void FieldSlot_StandInClearAll();
 void Game_StandInSetGameOver(int over);
 void Ball_StandInSetPitch(int touchedZone, f32 landingX, f32 landingY);
 void Team_StandInSetCommand(GameTeam* team, i32 command, i32 selectedPitch);
+// The team loader stays busy for that many calls; GameTeam 0's first
+// player with a character (null: none).
+void Team_StandInSetLoadSteps(i32 calls);
+void Team_StandInSetFirstPlayer(CharBody* character);

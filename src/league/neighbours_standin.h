@@ -12,6 +12,8 @@ int RosterEdit_StandinGetChanged();
 // Saved game in progress: chunk 3 (the game team block) to hand out, null
 // for none.
 void SaveGame_StandinSetChunk3(const u8* chunk, u32 size);
+// The game chunk 5 (inning state, 12 bytes) to hand out, null for none.
+void SaveGame_StandinSetChunk5(const u8* chunk, u32 size);
 // Situation game record's active flag (word 13).
 void Settings_StandinSetSituationActive(i32 active);
 // Answers of the roster, rating and payroll stand-ins.

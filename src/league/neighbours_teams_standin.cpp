@@ -14,6 +14,8 @@ namespace {
 // The stand-ins' state: set by tests only, never saved.
 const u8* sChunk3 = nullptr;
 u32 sChunk3Size = 0;
+const u8* sChunk5 = nullptr;  // the game chunk (inning state)
+u32 sChunk5Size = 0;
 u8 sSituation[14 * 4] = {};
 u32 sValidMask = 0x3FFFFFFFu;
 i32 sTeamRating = -1;  // -1: from the team record
@@ -26,6 +28,10 @@ u8 sNews[40972] = {};  // the season's news buffer
 void SaveGame_StandinSetChunk3(const u8* chunk, u32 size) {
   sChunk3 = chunk;
   sChunk3Size = size;
+}
+void SaveGame_StandinSetChunk5(const u8* chunk, u32 size) {
+  sChunk5 = chunk;
+  sChunk5Size = size;
 }
 void Settings_StandinSetSituationActive(i32 active) {
   WriteLE32(sSituation + SITUATION_ACTIVE_WORD * 4, static_cast<u32>(active));
@@ -40,11 +46,12 @@ void Payroll_StandinSet(i32 payroll, i32 contractYears) {
 void Season_StandinClearNewsBuffer() { std::memset(sNews, 0, sizeof sNews); }
 u8* Season_GetNewsBuffer() { return sNews; }
 
-// Only chunk 3 is known to the stand-in: any other chunk answers "no saved
-// game in progress".
+// Only chunks 3 and 5 are known to the stand-in: any other chunk answers
+// "no saved game in progress".
 int SaveGame_ReadInGameChunk(i32 chunk, u8* destination) {
-  if (!sChunk3 || chunk != 3) return 0;
-  if (destination) std::memcpy(destination, sChunk3, sChunk3Size);
+  const u8* data = chunk == 3 ? sChunk3 : chunk == 5 ? sChunk5 : nullptr;
+  if (!data) return 0;
+  if (destination) std::memcpy(destination, data, chunk == 3 ? sChunk3Size : sChunk5Size);
   return 1;
 }
 
