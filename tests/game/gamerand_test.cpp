@@ -25,8 +25,11 @@ TEST_F(GameRandomTest, SameSeedSameDrawsAndPositions) {
       for (int i = 0; i < 400; ++i) {  // past one block of 351 outputs
         gGame.drawCount = 0;
         (run == 0 ? first : second).push_back(Game_RandomInt("Test", i));
-        if (run == 0) positions.push_back(Game_GetRandomPosition());
-        else EXPECT_EQ(Game_GetRandomPosition(), positions[static_cast<size_t>(i)]) << "seed " << seed << " draw " << i;
+        if (run == 0) {
+          positions.push_back(Game_GetRandomPosition());
+        } else {
+          EXPECT_EQ(Game_GetRandomPosition(), positions[static_cast<size_t>(i)]) << "seed " << seed << " draw " << i;
+        }
       }
     }
     EXPECT_EQ(first, second) << "seed " << seed;
