@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "core/appdir.h"
-#include "core/event.h"
-#include "core/standin_log.h"
+#include "base/event.h"
+#include "base/standin_log.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"

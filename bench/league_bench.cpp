@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "core/mem.h"
+#include "base/mem.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/skyfs_local.h"
+#include "disc/skyfs_local.h"
 #include "discbuild/discbuild.h"
 #include "platform/cdvd.h"
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/mem.h"
+#include "base/mem.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "league/statsdb_local.h"

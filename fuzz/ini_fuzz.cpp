@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ini.h"
-#include "core/mem.h"
+#include "base/ini.h"
+#include "base/mem.h"
 
 static MemPool* FuzzPool() {
   static std::vector<u8> arena(16u << 20);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/skyfs_local.h"
+#include "disc/skyfs_local.h"
 #include "platform/cdvd.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

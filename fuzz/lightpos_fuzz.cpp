@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/resource.h"
+#include "resource/resource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ResourceManager* r = new ResourceManager{};

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/mem.h"
-#include "core/rand.h"
+#include "base/mem.h"
+#include "base/rand.h"
 #include "league/names.h"
 #include "league/playerrecord.h"
 

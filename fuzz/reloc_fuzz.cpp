@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/list.h"
+#include "base/list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/mem.h"
+#include "base/mem.h"
 #include "league/gtdb.h"
 #include "league/specialteams.h"
 #include "league/statsdb_local.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/mem.h"
+#include "base/mem.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"

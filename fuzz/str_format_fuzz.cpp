@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/str_format.h"
+#include "base/str_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string format(reinterpret_cast<const char*>(data ? data : reinterpret_cast<const uint8_t*>("")), size);

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "anim/anim.h"
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 
 namespace {
 constexpr int POOL_SIZE = 32;

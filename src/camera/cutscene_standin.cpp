@@ -5,7 +5,7 @@
 #include "camera/camera.h"
 #include "core/appdir.h"
 #include "core/gameinit.h"
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "game/game.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // only keeps its recording flag; no action replay is ever pending or
 // playing unless a test says so.
 #include "camera/camera.h"
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 
 namespace {
 // Set by the calls below and by tests; never saved.

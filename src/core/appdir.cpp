@@ -1,14 +1,14 @@
 #include "core/appdir.h"
 
 #include "anim/anim.h"
-#include "core/event.h"
-#include "core/pad.h"
-#include "core/resource.h"
+#include "base/event.h"
+#include "base/staticinit.h"
 #include "core/skeleton.h"
-#include "core/staticinit.h"
-#include "core/usbkb.h"
+#include "input/pad.h"
+#include "input/usbkb.h"
 #include "platform/sys.h"
 #include "render/render.h"
+#include "resource/resource.h"
 
 AppDirector gAppDirector;
 

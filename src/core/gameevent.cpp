@@ -1,6 +1,6 @@
 #include "core/gameevent.h"
 
-#include "core/str_format.h"
+#include "base/str_format.h"
 #include "game/game.h"
 #include "platform/sys.h"
 #include "render/render.h"

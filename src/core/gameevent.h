@@ -4,7 +4,7 @@
 // field in step with lineup changes made during a game.
 #pragma once
 
-#include "core/event.h"
+#include "base/event.h"
 #include "platform/types.h"
 
 struct Player;

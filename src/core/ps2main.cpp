@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/mem.h"
+#include "base/staticinit.h"
 #include "core/appdir.h"
-#include "core/mem.h"
 #include "core/skeleton.h"
-#include "core/skyfs.h"
-#include "core/staticinit.h"
 #include "core/testhooks.h"
-#include "core/usbkb.h"
+#include "disc/skyfs.h"
+#include "input/usbkb.h"
 #include "online/online_start.h"
 #include "platform/clock.h"
 #include "platform/iop.h"

@@ -2,26 +2,41 @@
 
 #include <cstdio>
 
+#include "base/mem.h"
+#include "base/staticinit.h"
 #include "core/appdir.h"
-#include "core/mem.h"
-#include "core/pad.h"
 #include "core/ps2main.h"
-#include "core/rendercam.h"
-#include "core/resource.h"
-#include "core/skyfs.h"
-#include "core/staticinit.h"
+#include "disc/skyfs.h"
+#include "frontend/frontend.h"
 #include "frontend/shell.h"
 #include "game/game.h"
 #include "hud/hud.h"
+#include "input/pad.h"
+#include "online/online.h"
 #include "online/online_start.h"
 #include "platform/inputscript.h"
 #include "platform/kit/kit.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"
 #include "render/render.h"
+#include "resource/rendercam.h"
+#include "resource/resource.h"
 #include "save/save_setup.h"
 
 namespace {
+
+// The online match link, which the controllers consult on every snapshot.
+constexpr PadLink kMatchLink = {Link_IsActive, Link_ExchangeInput, Link_GetRemoteSide};
+
+// Symbol ids of the disc-error dialog and its style in the movie runtime's
+// fixed symbol table.
+constexpr int SYMBOL_CRITICAL_ERROR_DIALOG = 1681;  // CriticalError_Dialog
+constexpr int SYMBOL_DIALOG_VMU = 1582;             // dialog_vmu
+
+// The disc's error stop shows the front end's critical-error dialog.
+void OpenDiscErrorDialog(int (*answer)(int event, int value, char* text)) {
+  DMV_ShowDialog(SYMBOL_CRITICAL_ERROR_DIALOG, SYMBOL_DIALOG_VMU, answer);
+}
 
 struct InputDevice {
   int type;  // 0 keyboard, 1 mouse, 2 pad
@@ -207,6 +222,7 @@ int Main_Initialize() {
   Mem_SetCurrentPool(&sGameHeap);
   Report("main", 1387);
   Save_Setup(1, 0);
+  Pad_SetLink(&kMatchLink);
   Pad_Init();
   Movie_TimingSetup();
   // The franchise state needs no set-up here; it is built when a franchise
@@ -244,6 +260,7 @@ int Main_Start(void* data) {
     return 0;
   }
   Report("main", 1436);
+  SkyFS_SetErrorDialog(OpenDiscErrorDialog);
   SkyFS_Init();
   if (!Resource_Init(Main_GetResources())) {
     RsReportError("sResources initialize failed.");

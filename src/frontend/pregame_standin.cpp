@@ -1,4 +1,4 @@
-#include "core/staticinit.h"
+#include "base/staticinit.h"
 #include "frontend/pregame.h"
 
 // Until the front end's set-up screens exist the record is either the one

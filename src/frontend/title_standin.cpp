@@ -1,9 +1,9 @@
 #include "core/ps2main.h"
-#include "core/resource.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "league/statsdb.h"
 #include "platform/sys.h"
+#include "resource/resource.h"
 #include "save/stickyram.h"
 
 // Stand-in of the title screen until the movie runtime exists: its loading

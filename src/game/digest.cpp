@@ -2,7 +2,7 @@
 // runs can be compared step by step.
 #include <cstring>
 
-#include "core/rand.h"
+#include "base/rand.h"
 #include "game/gameblock.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The game generator's logged draws. The generator itself is the engine's
 // gRandGame; only this module seeds it during a game.
-#include "core/rand.h"
+#include "base/rand.h"
 #include "game/gameblock.h"
 #include "platform/inputscript.h"
 #include "platform/sys.h"

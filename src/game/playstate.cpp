@@ -2,7 +2,7 @@
 // state, the per-step play logic and the end of a play.
 #include "anim/anim.h"
 #include "camera/camera.h"
-#include "core/event.h"
+#include "base/event.h"
 #include "game/game_local.h"
 #include "hud/hud.h"
 #include "league/gstats.h"

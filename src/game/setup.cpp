@@ -6,7 +6,7 @@
 #include "anim/anim.h"
 #include "camera/camera.h"
 #include "core/gameinit.h"
-#include "core/pad.h"
+#include "input/pad.h"
 #include "frontend/pregame.h"
 #include "game/game_local.h"
 #include "league/neighbours.h"

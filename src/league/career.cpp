@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "core/mem.h"
+#include "base/mem.h"
 #include "league/fields_local.h"
 #include "league/franchise_state.h"
 #include "league/gtdb.h"

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/event.h"
-#include "core/list.h"
+#include "base/event.h"
+#include "base/list.h"
 #include "frontend/pregame.h"
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"

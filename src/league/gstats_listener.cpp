@@ -5,15 +5,15 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/event.h"
+#include "base/event.h"
 #include "core/gameevent.h"
 #include "game/game.h"
 #include "league/confidence.h"
 #include "league/gstats_listener.h"
 #include "league/milestones.h"
+#include "platform/sys.h"
 #include "play/ai.h"
 #include "play/pitcher.h"
-#include "platform/sys.h"
 #include "roster/lineup.h"
 #include "season/sim.h"
 

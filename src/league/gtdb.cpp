@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/list.h"
+#include "base/list.h"
 #include "frontend/pregame.h"
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"

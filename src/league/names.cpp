@@ -3,11 +3,11 @@
 
 #include <cstring>
 
-#include "core/mem.h"
+#include "base/mem.h"
+#include "base/rand.h"
+#include "base/str_format.h"
 #include "core/ps2main.h"
-#include "core/rand.h"
-#include "core/skyfs.h"
-#include "core/str_format.h"
+#include "disc/skyfs.h"
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
 #include "platform/sys.h"

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "core/mem.h"
-#include "core/skyfs.h"
+#include "base/mem.h"
+#include "disc/skyfs.h"
 #include "league/gtdb.h"
 #include "league/statsdb.h"
 #include "league/statsfile.h"

@@ -1,7 +1,7 @@
 #include <cstring>
 
-#include "core/event.h"
-#include "core/mem.h"
+#include "base/event.h"
+#include "base/mem.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"

@@ -1,9 +1,9 @@
 // Loading the league from "STATS\STATS.dir": the archive pair, the start-up
 // sequence and the player table's archive path.
-#include "core/event.h"
-#include "core/mem.h"
-#include "core/rand.h"
-#include "core/skyfs.h"
+#include "base/event.h"
+#include "base/mem.h"
+#include "base/rand.h"
+#include "disc/skyfs.h"
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/event.h"
-#include "core/mem.h"
+#include "base/event.h"
+#include "base/mem.h"
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
 #include "save/stickyram.h"

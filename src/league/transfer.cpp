@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/rand.h"
+#include "base/rand.h"
 #include "league/franchise_state.h"
 #include "league/gstats_listener.h"
 #include "league/gtdb.h"

@@ -12,7 +12,7 @@ void AI_StandInSetPlayingFielderPosition(u8 position) { sPlayingFielder = positi
 
 // Stand-ins for the computer players' step, the pitching AI's pick-off and
 // the batting AI's per-game state: logged only.
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "play/play.h"
 
 void AI_UpdatePlay() { StandIn_Log("AI_UpdatePlay"); }

@@ -1,7 +1,7 @@
 // Stand-ins for the batter until it exists: its pitch history and batting
 // order calls are logged; it has not swung or struck out unless a test
 // says so, and bats right-handed.
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "play/play.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Stand-ins for the fielders until they exist:
 // the ball fielder goes into the play record as the real one does; the
 // other calls are logged; no fielder has a mode, a task or a catch.
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "game/gameblock.h"
 #include "play/play.h"
 

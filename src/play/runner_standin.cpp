@@ -2,7 +2,7 @@
 // nobody steals unless a test says so; runner records come from a small
 // table that tests fill (a player without one is inactive, at home, not
 // out, with no destination). Actions are logged.
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "play/play.h"
 
 namespace {

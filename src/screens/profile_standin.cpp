@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "league/playerrecord.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "base/event.h"
 #include "core/appdir.h"
-#include "core/event.h"
 #include "core/skeleton.h"
 #include "platform/sys.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/event.h"
-#include "core/standin_log.h"
+#include "base/event.h"
+#include "base/standin_log.h"
 #include "game/game.h"
 #include "roster/lineup.h"
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "base/event.h"
+#include "base/mem.h"
+#include "base/standin_log.h"
 #include "core/appdir.h"
-#include "core/event.h"
-#include "core/mem.h"
-#include "core/pad.h"
 #include "core/ps2main.h"
-#include "league/gstats.h"
-#include "core/rand.h"
-#include "core/standin_log.h"
+#include "base/rand.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
+#include "input/pad.h"
+#include "league/gstats.h"
 #include "online/online.h"
 #include "online/online_start.h"
 #include "platform/clock.h"

@@ -3,6 +3,7 @@
 #include "core/appdir.h"
 #include "core/ps2main.h"
 #include "core/skeleton.h"
+#include "input/pad.h"
 #include "online/online.h"
 #include "platform/clock.h"
 #include "platform/sys.h"
@@ -16,6 +17,9 @@ void CountRender(u32, u32, u8, f32) { ++gRenders; }
 
 AppMode gTable[APPDIR_MODE_COUNT];
 
+// The match link as the engine installs it at start-up.
+const PadLink kLink = {Link_IsActive, Link_ExchangeInput, Link_GetRemoteSide};
+
 // Frames on the virtual clock, with a mode that counts its updates and
 // renders. The clock starts on a whole millisecond so microsecond readings
 // are exact.
@@ -23,6 +27,7 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Sys_SetTraceEnabled(false);
+    Pad_SetLink(&kLink);
     Clock_SetVirtual(true);
     Clock_AdvanceVirtual(1000 - Clock_VirtualMicroseconds() % 1000);
     Ps2Main_StartTimer();

@@ -1,5 +1,5 @@
 // The game generator and its draw log.
-#include "core/rand.h"
+#include "base/rand.h"
 #include "platform/sys.h"
 #include "game_fixture.h"
 

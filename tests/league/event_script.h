@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/event.h"
+#include "base/event.h"
 #include "league/gstats.h"
 #include "stats_fixtures.h"
 

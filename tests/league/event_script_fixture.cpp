@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "frontend/shell.h"
 #include "game/game.h"
 #include "league/gtdb.h"

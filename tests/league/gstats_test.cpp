@@ -1,5 +1,5 @@
 // The box score: team totals, its queries and the save chunk.
-#include "core/event.h"
+#include "base/event.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "stats_fixtures.h"

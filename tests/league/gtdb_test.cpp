@@ -1,7 +1,7 @@
 // The game team database: building the copies, committing or dropping
 // them, the origin look-ups and in-game save chunk 3.
-#include "league/gtdb.h"
 #include "league/franchise_state.h"
+#include "league/gtdb.h"
 #include "league/neighbours.h"
 #include "league_support.h"
 

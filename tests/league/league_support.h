@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../../tools/leaguebuild/leaguegen.h"
-#include "core/mem.h"
+#include "base/mem.h"
 #include "frontend/pregame.h"
 #include "league/neighbours_standin.h"
 #include "league/statsdb_local.h"

@@ -1,6 +1,6 @@
 // Loading the player table: first and later loads, refused tables, the
 // roster restore and the season reset.
-#include "../core/skyfs_disc.h"
+#include "skyfs_disc.h"
 #include "league_support.h"
 #include "support/halt_catcher.h"
 

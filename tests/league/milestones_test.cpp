@@ -2,7 +2,7 @@
 // of a game.
 #include <algorithm>
 
-#include "core/standin_log.h"
+#include "base/standin_log.h"
 #include "event_script.h"
 #include "league/milestones.h"
 #include "league/records.h"

@@ -1,8 +1,8 @@
 // Generated names: loading the weighted lists from STATS\NAMES.dir, the
 // picks with and without the tables, the draws and the length limits.
-#include "../core/skyfs_disc.h"
+#include "skyfs_disc.h"
+#include "base/rand.h"
 #include "core/ps2main.h"
-#include "core/rand.h"
 #include "league/names.h"
 #include "league_support.h"
 #include "platform/clock.h"

@@ -1,8 +1,8 @@
 // The records book: the five categories, their numbers, the built-in
 // holders and the range checks.
-#include "league/records.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
+#include "league/records.h"
 #include "league_support.h"
 
 namespace {

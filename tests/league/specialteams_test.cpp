@@ -1,6 +1,6 @@
 // Special teams: the table's load and reuse, adding a team's players to the
 // game team database, and the online statistics accessors.
-#include "../core/skyfs_disc.h"
+#include "skyfs_disc.h"
 #include "league/gtdb.h"
 #include "league/specialteams.h"
 #include "league_support.h"

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "franchise/franchise.h"
 #include "franchise/franchise_standin.h"
 #include "franchise/staff.h"
 #include "league/franchise_state.h"
-#include "franchise/franchise.h"
 #include "league/neighbours.h"
 #include "league/neighbours_stats_standin.h"
 #include "league/ratings.h"

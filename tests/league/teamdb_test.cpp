@@ -2,9 +2,9 @@
 // sorts and ranks, the rotation's next starter.
 #include <cmath>
 
-#include "league/teamdb.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
+#include "league/teamdb.h"
 #include "league_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The season transfer of a finished game, user totals and the game summary.
-#include "core/rand.h"
-#include "core/standin_log.h"
+#include "base/rand.h"
+#include "base/standin_log.h"
 #include "event_script.h"
 #include "league/gtdb.h"
 #include "league/teamdb.h"

@@ -1,5 +1,0 @@
-#include "commentary/commentary.h"
-#include "core/standin_log.h"
-
-// Stand-in until the commentary exists: nothing is spoken.
-void Comment_Reset(int flag) { StandIn_Log("Comment_Reset", flag); }
