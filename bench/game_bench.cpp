@@ -4,9 +4,9 @@
 // should stay within 2 us of it.
 #include <benchmark/benchmark.h>
 
-#include "core/appdir.h"
 #include "base/event.h"
 #include "base/standin_log.h"
+#include "core/appdir.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"

@@ -2,10 +2,10 @@
 // starts and finishes at once, as a scene without a script does. Scene 1
 // (the opening) goes on to play state 2, scene 4 (the end of the game)
 // back to the front end, any other to play state 8; then the GAME mode.
+#include "base/standin_log.h"
 #include "camera/camera.h"
 #include "core/appdir.h"
 #include "core/gameinit.h"
-#include "base/standin_log.h"
 #include "game/game.h"
 
 namespace {

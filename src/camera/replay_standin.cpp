@@ -2,8 +2,8 @@
 // and the Traxa trace until they exist: calls are logged; the recorder
 // only keeps its recording flag; no action replay is ever pending or
 // playing unless a test says so.
-#include "camera/camera.h"
 #include "base/standin_log.h"
+#include "camera/camera.h"
 
 namespace {
 // Set by the calls below and by tests; never saved.

@@ -1,7 +1,7 @@
 #include "core/testhooks.h"
 
-#include "core/appdir.h"
 #include "base/event.h"
+#include "core/appdir.h"
 #include "core/gameinit.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"

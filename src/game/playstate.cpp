@@ -1,8 +1,8 @@
 // Play states: the request-and-apply mechanism, the entry work of each
 // state, the per-step play logic and the end of a play.
 #include "anim/anim.h"
-#include "camera/camera.h"
 #include "base/event.h"
+#include "camera/camera.h"
 #include "game/game_local.h"
 #include "hud/hud.h"
 #include "league/gstats.h"

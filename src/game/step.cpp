@@ -1,14 +1,14 @@
 // The simulation step: one fixed update step of the whole game, in a fixed
 // order, and the slow-motion step around it.
 #include "anim/anim.h"
+#include "base/event.h"
 #include "camera/camera.h"
 #include "core/appdir.h"
-#include "base/event.h"
 #include "core/gameevent.h"
-#include "input/pad.h"
 #include "frontend/pregame.h"
 #include "game/game_local.h"
 #include "hud/hud.h"
+#include "input/pad.h"
 #include "online/online.h"
 #include "play/play.h"
 #include "render/render.h"

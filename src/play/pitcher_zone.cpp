@@ -1,6 +1,6 @@
 // The pitcher's 5 x 5 zone grid.
-#include "play/pitcher.h"
 #include "game/gameblock.h"
+#include "play/pitcher.h"
 #include "play/play.h"
 
 i32 Pitcher_GetZoneCell(f32 u, f32 v) {

@@ -8,10 +8,10 @@
 
 #include "base/event.h"
 #include "base/mem.h"
+#include "base/rand.h"
 #include "base/standin_log.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
-#include "base/rand.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "input/pad.h"

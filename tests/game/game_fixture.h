@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "base/event.h"
+#include "base/standin_log.h"
 #include "camera/camera.h"
 #include "core/appdir.h"
-#include "base/event.h"
-#include "input/pad.h"
-#include "base/standin_log.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "hud/hud.h"
+#include "input/pad.h"
 #include "play/play.h"
 
 class GameTest : public ::testing::Test {

@@ -1,7 +1,7 @@
 // The game generator and its draw log.
 #include "base/rand.h"
-#include "platform/sys.h"
 #include "game_fixture.h"
+#include "platform/sys.h"
 
 namespace {
 
