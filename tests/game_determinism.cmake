@@ -12,7 +12,7 @@ set(ENV{VARDLE_TEST_GAME_DIGEST} 50)
 set(base --headless --frames 700)
 
 function(run_game name)
-  execute_process(COMMAND ${VARDLE} ${base} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${VARDLE} ${base} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}\n${err}")
   endif()

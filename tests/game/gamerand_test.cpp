@@ -143,9 +143,9 @@ TEST_F(GameRandomTest, ADrawOutsideAStepIsCountedAndReported) {
   for (const Case& c : cases) {
     gGame.stepInProgress = c.inStep;
     i32 before = Game_GetOutsideStepDrawCount();
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();  // the host's trace
     Game_RandomInt("BattingAI", 321);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Game_GetOutsideStepDrawCount() - before, c.counted) << "in step " << c.inStep;
     // The trace names the caller.
     EXPECT_EQ(out.find("determinism fault: game draw outside a step at BattingAI line 321") != std::string::npos,
