@@ -1,18 +1,24 @@
 // Fuzzes the ".dir" archive reader: the input is an archive, put on a
-// test disc and opened for plain and for queued reads; every entry is
-// looked up, read whole and in part, and opened as a nested archive.
-#include <unistd.h>
-
+// disc image in memory and opened for plain and for queued reads; every
+// entry is looked up, read whole and in part, and opened as a nested
+// archive.
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "disc/skyfs_local.h"
 #include "discbuild/discbuild.h"
-#include "platform/cdvd.h"
+#include "fuzz_disc.h"
 
 namespace {
+
+// An archive whose entries are the archive itself nests without end: the
+// walk is bounded in entries visited and bytes read per input, so one input
+// costs milliseconds, not seconds.
+constexpr int kMaxVisits = 160;
+constexpr u64 kMaxBytes = 4u << 20;
+int sVisits;
+u64 sBytes;
 
 void Walk(int h, int depth) {
   int count = SkyFS_GetEntryCount(h);
@@ -22,6 +28,7 @@ void Walk(int h, int depth) {
     u32 size = 0;
     if (!SkyFS_GetEntryByIndex(h, i, name, &size)) continue;
     if (size > (1u << 20)) continue;
+    if (++sVisits > kMaxVisits || (sBytes += size) > kMaxBytes) return;
     buf.assign(size + 2 * SKYFS_SECTOR, 0);
     SkyFS_ReadEntry(h, name, buf.data(), static_cast<u32>(buf.size()));
     SkyFS_ReadEntryPart(h, name, buf.data(), 1, 100);
@@ -40,18 +47,16 @@ void Walk(int h, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
-  static const std::string path = "/tmp/vardle_dirarchive_fuzz_" + std::to_string(getpid()) + ".iso";
   std::vector<u8> image;
   std::string error;
   if (!DiscBuild_WriteIso({{"A.DIR", std::vector<u8>(data, data + size)}}, "FUZZ", &image, &error)) return 0;
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(image.data(), 1, image.size(), f);
-  std::fclose(f);
-  if (Cdvd_OpenImage(path.c_str())) {
+  FuzzQuiet quiet;
+  if (FuzzDisc_Open(image)) {
     IsoCache_Build("cdrom0:\\");
     for (int queued = 0; queued < 2; ++queued) {
       SkyFS_Init();
+      sVisits = 0;
+      sBytes = 0;
       int h = SkyFS_OpenDir("A.DIR", queued);
       if (h) {
         Walk(h, 0);
@@ -61,6 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SkyFS_Init();
     Cdvd_CloseImage();
   }
-  std::remove(path.c_str());
   return 0;
 }

@@ -129,7 +129,7 @@ struct alignas(64) SkyFSKitFile {
   const IsoPathEntry* entry;
   i32 position;
   i32 size;        // sector count x 2048: files are seen padded to whole sectors
-  u8 buffer[SKYFS_KIT_BUFFER_SIZE] alignas(64);
+  alignas(64) u8 buffer[SKYFS_KIT_BUFFER_SIZE];
   u32 bufferPos;   // next byte of the buffer; SKYFS_KIT_BUFFER_SIZE: empty
 };
 static_assert(offsetof(SkyFSKitFile, buffer) == 64);

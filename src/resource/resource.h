@@ -76,7 +76,10 @@ struct SceneObjectRecord {
 // A model or animation of the ballpark's dynamic objects, by file name.
 struct DynamicObjectEntry {
   char name[32];
-  void* value;  // a clump for a ".dff" name, an animation for a ".anm" name
+  void* value;  // a clump (key "DFFName") or an animation (key "ANMName")
+  // The value came through the animation reader. The release goes by this,
+  // not by the name: a disc may name a model "x.anm" or an animation "x.dff".
+  bool isAnimation;
 };
 
 // The resource manager: one instance, zero-filled before start-up and set

@@ -304,6 +304,7 @@ int Resource_LoadDynamicObjectList(ResourceManager* r, int subDir) {
       DynamicObjectEntry& e = r->dynamicObjects[next];
       Ini_GetString(ini, section, key, "", e.name, sizeof e.name);
       if (!e.name[0]) return;
+      e.isAnimation = reader == Loader_ReadAnimationToItem;
       ++next;
       if (!Resource_FindDynamicObjectValue(r, e.name) && SkyFS_GetEntrySize(subDir, e.name) > 0)
         Loader_AddItem(r, SkyFS_GetDirPath(subDir), e.name, nullptr, 0, &e.value, 0, reader);
@@ -323,11 +324,11 @@ int Resource_LoadDynamicObjectList(ResourceManager* r, int subDir) {
 void Resource_ReleaseDynamicObjectList(ResourceManager* r) {
   int n = Resource_CountDynamicObjectEntries(r);
   if (!r->dynamicObjects || n <= 0) return;
+  // Animations first, then the models they may move.
   for (int kind = 0; kind < 2; ++kind) {
-    const char* ext = kind == 0 ? ".anm" : ".dff";
     for (int i = 0; i < n; ++i) {
       DynamicObjectEntry& e = r->dynamicObjects[i];
-      if (!e.value || !std::strstr(e.name, ext)) continue;
+      if (!e.value || e.isAnimation != (kind == 0)) continue;
       if (kind == 0) Kit_AnimationDestroy(static_cast<KitAnimation*>(e.value));
       else Kit_ClumpDestroy(static_cast<KitClump*>(e.value));
       e.value = nullptr;

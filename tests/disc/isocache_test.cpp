@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "gcc_restrict.h"
 #include "platform/iop.h"
 #include "skyfs_disc.h"
 #include "support/halt_catcher.h"
@@ -76,7 +77,11 @@ TEST_F(IsoCacheTest, DirectoriesContinueInTheirSecondSector) {
 
 TEST_F(IsoCacheTest, TheTableStopsAtItsCapacity) {
   std::vector<DiscFile> files;
-  for (int i = 0; i < ISOCACHE_MAX_ENTRIES + 10; ++i) files.push_back({"F" + std::to_string(1000 + i) + ".BIN", {}});
+  for (int i = 0; i < ISOCACHE_MAX_ENTRIES + 10; ++i) {
+    GCC_RESTRICT_FALSE_POSITIVE_BEGIN
+    files.push_back({"F" + std::to_string(1000 + i) + ".BIN", {}});
+    GCC_RESTRICT_FALSE_POSITIVE_END
+  }
   ASSERT_TRUE(TestDisc_Mount(files));
   EXPECT_EQ(IsoCache_GetCount(), ISOCACHE_MAX_ENTRIES);
   EXPECT_NE(IsoCache_Find("F1000.BIN;1"), nullptr);

@@ -1,18 +1,28 @@
 // ".dir" archives and file handles, read from test discs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 
 #include "base/mem.h"
+#include "gcc_restrict.h"
 #include "skyfs_disc.h"
 #include "support/halt_catcher.h"
 
 namespace {
 
 std::vector<u8> ArchiveOfCount(u32 count) {
-  std::vector<DirArchiveEntry> entries(count);
-  for (u32 i = 0; i < count; ++i) entries[i].name = "E" + std::to_string(i);
+  std::vector<DirArchiveEntry> entries;
+  // Each name is made in a buffer and the string built from it: assigning
+  // or concatenating std::string here, once inlined into the tests, trips
+  // GCC 12's -Wrestrict false positive (see tests/support/gcc_restrict.h),
+  // whose bracket does not reach into the callers.
+  for (u32 i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "E%u", i);
+    entries.push_back({name, {}});
+  }
   return DiscBuild_MakeDirArchive(entries);
 }
 
@@ -25,7 +35,11 @@ class SkyFSArchiveTest : public ::testing::Test {
 TEST_F(SkyFSArchiveTest, SlotChoiceTakesTheSmallestSlotThatFits) {
   const u32 counts[] = {10, 200, 201, 1016, 1017, 4118, 4119};
   std::vector<DiscFile> files;
-  for (u32 c : counts) files.push_back({"N" + std::to_string(c) + ".DIR", ArchiveOfCount(c)});
+  for (u32 c : counts) {
+    GCC_RESTRICT_FALSE_POSITIVE_BEGIN
+    files.push_back({"N" + std::to_string(c) + ".DIR", ArchiveOfCount(c)});
+    GCC_RESTRICT_FALSE_POSITIVE_END
+  }
   ASSERT_TRUE(TestDisc_Mount(files));
 
   struct Case {
@@ -46,7 +60,9 @@ TEST_F(SkyFSArchiveTest, SlotChoiceTakesTheSmallestSlotThatFits) {
   for (const Case& c : cases) {
     SkyFS_Init();
     for (size_t i = 0; i < c.open.size(); ++i) {
+      GCC_RESTRICT_FALSE_POSITIVE_BEGIN
       std::string path = "N" + std::to_string(c.open[i]) + ".DIR";
+      GCC_RESTRICT_FALSE_POSITIVE_END
       EXPECT_EQ(SkyFS_OpenDir(path.c_str(), 0), c.handles[i]) << "case starting with " << c.open[0] << ", archive " << i;
     }
   }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "discbuild/discbuild.h"
+#include "kitbuild/kitbuild.h"
 #include "render/render.h"
 #include "resource_disc.h"
 
@@ -105,6 +107,34 @@ TEST_F(BallparkTest, TheStudioHasNoDynamicObjectsAndTheShadowWorldTurnsFeetIntoC
   EXPECT_NEAR(p.z, 0.0f, 1e-4);
   Resource_ReleaseBallpark(r_);
   EXPECT_EQ(Resource_GetShadowWorld(), nullptr);
+}
+
+// The release goes by the reader an object came through, not by its name:
+// a model named "*.anm" and an animation named "*.dff" are each destroyed
+// as what they are.
+TEST_F(ResourceDiscTest, DynamicObjectsAreReleasedAsWhatTheyWereLoadedAs) {
+  std::vector<u8> model, anim;
+  std::string error;
+  ASSERT_TRUE(KitBuild_Model("frame -1 0 0 0 1 0 0 0\nmaterial m 255 255 255 255\nquad 0 m 1 1\n", &model, &error))
+      << error;
+  ASSERT_TRUE(KitBuild_Animation("animation 1 1.0\nkey 0.0 0 0 0 1 0 0 0 -1\nkey 1.0 0 0 0 1 0 0 0 0\n", &anim, &error))
+      << error;
+  const std::string ini =
+      "[DYNAMICOBJECTS]\nDynamicObject0=A\n[A]\nTechType=HAnim\nDFFName=odd.anm\nANMName=odd.dff\n";
+  ASSERT_TRUE(TestDisc_Mount({{"DYN.DIR", DiscBuild_MakeDirArchive({{"odd.anm", model},
+                                                                    {"odd.dff", anim},
+                                                                    {"dyn.ini", DiscBuild_Bytes(ini)}})}}));
+  int dir = SkyFS_OpenDir("DYN.DIR", 1);
+  ASSERT_NE(dir, 0);
+  ASSERT_GT(Run([&] { return Resource_LoadDynamicObjects(r_, "dyn.ini", "odd", 'd', dir); }, 0), 0);
+  ASSERT_EQ(Resource_CountDynamicObjectEntries(r_), 2);
+  EXPECT_NE(Resource_FindDynamicObjectValue(r_, "odd.anm"), nullptr);
+  EXPECT_NE(Resource_FindDynamicObjectValue(r_, "odd.dff"), nullptr);
+  EXPECT_EQ(Kit_CountLiveObjects() > 0, true);
+  Resource_ReleaseDynamicObjects(r_);
+  EXPECT_EQ(Resource_FindDynamicObjectValue(r_, "odd.anm"), nullptr);
+  EXPECT_EQ(Kit_CountLiveObjects(), 0);
+  SkyFS_CloseDir(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "gcc_restrict.h"
 #include "kitbuild/kitbuild.h"
 #include "resource_disc.h"
 
@@ -39,7 +40,9 @@ class PortraitTest : public ResourceDiscTest {
     std::vector<u8> first = entries[0].data;
     for (int i = 0; i < RESOURCE_PORTRAITS; ++i) {
       r_->portraits[i] = Resource_ReadNativeTextureFromMemory(first.data(), static_cast<u32>(first.size()));
+      GCC_RESTRICT_FALSE_POSITIVE_BEGIN
       Kit_TextureSetName(r_->portraits[i], ("s" + std::to_string(i)).c_str());
+      GCC_RESTRICT_FALSE_POSITIVE_END
     }
     Resource_ResetPortraitRing(r_);
   }

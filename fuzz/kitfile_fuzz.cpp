@@ -1,0 +1,195 @@
+// The file-backed kit streams and the kit file interface, over a disc image
+// built in memory from the input. The first byte is the length of an
+// operation script taken from the bytes after it (at most 64); the rest is
+// the content of the disc's files: "F.BIN", "D\G.TXT", and entries of the
+// archive "A.DIR". The script drives KitOpen/KitRead/KitReadLine/KitSeek/
+// KitTell/KitEndOfFile on "F.BIN", checked against the content (a file
+// reads as its content zero-filled to whole sectors); then Kit_StreamOpenFile
+// (through the kit interface) and Resource_OpenEntryStream (through the
+// archive) read their streams, also checked against the content.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "disc/skyfs_local.h"
+#include "discbuild/discbuild.h"
+#include "fuzz_disc.h"
+#include "platform/kit/kit_stream.h"
+#include "resource/loader.h"
+
+namespace {
+
+const SkyFSKitFileFunctions* gKit = nullptr;
+
+// The kit's file interface over the disc's kit functions.
+SkyFSKitFile* AsFile(void* f) { return static_cast<SkyFSKitFile*>(f); }
+void* KOpen(const char* path, const char* mode) { return gKit->open(path, mode); }
+int KClose(void* f) { return gKit->close(AsFile(f)); }
+u32 KRead(void* f, void* dst, u32 n) { return static_cast<u32>(gKit->read(dst, 1, n, AsFile(f))); }
+int KSeek(void* f, i32 offset, int whence) { return gKit->seek(AsFile(f), offset, whence); }
+i32 KTell(void* f) { return gKit->tell(AsFile(f)); }
+i32 KSize(void* f) {
+  i32 here = gKit->tell(AsFile(f));
+  if (gKit->seek(AsFile(f), 0, 2) != 0) return -1;
+  i32 size = gKit->tell(AsFile(f));
+  gKit->seek(AsFile(f), here, 0);
+  return size;
+}
+const KitFileInterface kDiscFiles = {KOpen, KClose, KRead, KSeek, KTell, KSize};
+
+struct Script {
+  const u8* p;
+  size_t n;
+  u32 Take(int bytes) {
+    u32 v = 0;
+    for (int i = 0; i < bytes && n > 0; ++i, --n) v |= u32{*p++} << (8 * i);
+    return v;
+  }
+};
+
+void Check(bool ok) {
+  if (!ok) std::abort();
+}
+
+// Reads a stream in pieces of the script's sizes and compares with want.
+void ReadStream(KitStream* s, const std::vector<u8>& want, Script script) {
+  std::vector<u8> buf;
+  u32 pos = 0;
+  for (int i = 0; i < 64 && pos < s->size; ++i) {
+    u32 n = script.n ? script.Take(2) % 9000 + 1 : 4096;
+    buf.assign(n, 0xCD);
+    u32 got = Kit_StreamRead(s, buf.data(), n);
+    Check(got <= n && got <= s->size - pos);
+    for (u32 k = 0; k < got; ++k) Check(buf[k] == (pos + k < want.size() ? want[pos + k] : 0));
+    pos += got;
+    if (got == 0) break;
+  }
+  const i32 allocated = s->allocated;
+  Kit_StreamInitFile(s, s->files, s->file, s->fileStart, s->size, s->ownsFile);
+  s->allocated = allocated;
+  KitChunkHeader h;
+  for (int i = 0; i < 64 && Kit_StreamReadChunkHeader(s, &h); ++i)
+    if (!Kit_StreamSkip(s, h.length)) break;
+}
+
+void PlayKitFile(const std::vector<u8>& file, Script script) {
+  SkyFSKitFile* f = gKit->open("cdrom0:\\f.bin", "r");
+  Check(f != nullptr);
+  i64 pos = 0;
+  const i64 size = static_cast<i64>(file.size());
+  std::vector<u8> buf;
+  while (script.n > 0) {
+    switch (script.Take(1) % 7) {
+      case 0:
+      case 1: {  // read elements of 1-8 bytes
+        const u32 element = script.Take(1) % 8 + 1;
+        const u32 count = script.Take(2) % 6000;
+        buf.assign(static_cast<size_t>(element) * count + 1, 0xCD);
+        const size_t got = gKit->read(buf.data(), element, count, f);
+        const i64 bytes = pos < size ? std::min<i64>(i64{element} * count, size - pos) : 0;
+        Check(got == static_cast<size_t>(bytes / element));
+        for (i64 k = 0; k < bytes; ++k) Check(buf[static_cast<size_t>(k)] == file[static_cast<size_t>(pos + k)]);
+        pos += bytes;
+        break;
+      }
+      case 2: {  // a line
+        const int maximum = static_cast<int>(script.Take(2) % 12000);
+        buf.assign(static_cast<size_t>(maximum) + 1, 0xCD);
+        char* line = gKit->readLine(reinterpret_cast<char*>(buf.data()), maximum, f);
+        if (line) Check(std::strlen(line) < static_cast<size_t>(maximum));
+        pos = gKit->tell(f);
+        break;
+      }
+      case 3: {  // seek
+        const i32 offset = static_cast<i32>(script.Take(4));
+        const int whence = static_cast<int>(script.Take(1) % 4);
+        const i64 base = whence == 0 ? 0 : whence == 1 ? pos : size;
+        const i64 to = base + offset;
+        const bool ok = whence < 3 && to >= 0 && to <= 0x7FFFFFFF;
+        Check(gKit->seek(f, offset, whence) == (ok ? 0 : -1));
+        if (ok) pos = to;
+        break;
+      }
+      case 4:
+        Check(gKit->endOfFile(f) == (pos >= size ? 1 : 0));
+        break;
+      case 5:
+        Check(gKit->tell(f) == pos);
+        break;
+      default:  // close and open again
+        Check(gKit->close(f) == 0);
+        f = gKit->open("F.BIN;1", "r");
+        Check(f != nullptr);
+        pos = 0;
+        break;
+    }
+  }
+  Check(gKit->close(f) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 20)) return 0;
+  size_t scriptSize = size ? std::min<size_t>({data[0], 64, size - 1}) : 0;
+  const Script script{size ? data + 1 : data, scriptSize};
+  const size_t skip = size ? 1 + scriptSize : 0;
+  const std::vector<u8> content(data + skip, data + size);
+  std::vector<u8> tail(content.begin() + static_cast<std::ptrdiff_t>(content.size() / 2), content.end());
+  std::vector<u8> image;
+  std::string error;
+  const std::vector<DiscFile> files = {
+      {"F.BIN", content},
+      {"D\\G.TXT", content},
+      {"E.BIN", {}},
+      {"A.DIR", DiscBuild_MakeDirArchive({{"ONE", content}, {"TWO", tail}, {"EMPTY", {}}})},
+  };
+  if (!DiscBuild_WriteIso(files, "FUZZ", &image, &error)) std::abort();
+
+  FuzzQuiet quiet;
+  if (!FuzzDisc_Open(image)) std::abort();
+  IsoCache_Build("cdrom0:\\");
+  SkyFS_Init();
+  SkyFS_KitFileReset();
+  SkyFS_InstallFileInterface("");
+  gKit = SkyFS_GetKitFileFunctions();
+  Check(gKit != nullptr);
+
+  // A file reads as its content zero-filled to whole sectors.
+  std::vector<u8> padded = content;
+  padded.resize((content.size() + SKYFS_SECTOR - 1) / SKYFS_SECTOR * SKYFS_SECTOR, 0);
+  PlayKitFile(padded, script);
+  Check(gKit->exists("d\\g.txt") == 1);
+  Check(gKit->exists("NOTHERE.BIN") == 0);
+
+  const KitFileInterface* previous = Kit_FileGetInterface();
+  Kit_FileSetInterface(&kDiscFiles);
+  for (const char* path : {"F.BIN", "cdrom0:\\D\\G.TXT;1", "E.BIN", "MISSING"}) {
+    if (KitStream* s = Kit_StreamOpenFile(path)) {
+      ReadStream(s, padded, script);
+      Kit_StreamClose(s);
+    }
+  }
+  Kit_FileSetInterface(previous);
+
+  if (int dir = SkyFS_OpenDir("A.DIR", 0)) {
+    for (int i = -1; i <= SkyFS_GetEntryCount(dir); ++i) {
+      KitStream s;
+      const u32 bytes = Resource_OpenEntryStream(i, dir, &s);
+      if (!bytes) continue;
+      char name[SKYFS_DIR_NAME_SIZE + 1];
+      u32 entrySize = 0;
+      Check(SkyFS_GetEntryByIndex(dir, i, name, &entrySize) && entrySize == bytes);
+      ReadStream(&s, std::strcmp(name, "TWO") == 0 ? tail : content, script);
+      Kit_StreamClose(&s);
+    }
+    SkyFS_CloseDir(dir);
+  }
+  SkyFS_KitFileReset();
+  SkyFS_Init();
+  Cdvd_CloseImage();
+  return 0;
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/env python3
+"""Writes the generated seed inputs of fuzz targets whose inputs are binary
+records (the others' seeds are written by hand). Run from the repository:
+tools/make-fuzz-seeds.py; it rewrites the files it owns and nothing else.
+
+  fuzz/corpus/teamdb/  team records of "TeamDB.stats" (the harness puts the
+                       header of 30 teams in front and zero-fills)
+  fuzz/corpus/kitfile/ a script length byte, the operation script, then the
+                       content of the disc's files (see kitfile_fuzz.cpp)
+"""
+import os
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+TEAM = 324  # bytes a team record
+
+
+def team(index, short, league, division, name, abbreviation, wins, losses, recent, streak):
+    r = bytearray(TEAM)
+    r[0] = index
+    r[1:1 + len(short)] = short
+    r[6] = ord(league)
+    r[7] = ord(division)
+    r[8] = index % 3                       # home ballpark
+    struct.pack_into("<I", r, 88, recent)  # newest result in bit 0
+    r[108:108 + len(name)] = name          # 16 characters leave no terminator
+    r[124] = 1 + index % 5                 # next rotation slot
+    r[125] = 5
+    r[126:126 + len(abbreviation)] = abbreviation
+    struct.pack_into("<h", r, 192, losses)
+    struct.pack_into("<h", r, 202, wins)
+    r[206] = ord("ECMP"[index % 4])
+    struct.pack_into("<h", r, 294, streak)
+    struct.pack_into("<h", r, 310, wins + losses)
+    struct.pack_into("<f", r, 44, 1.5e6)
+    return bytes(r)
+
+
+def write(folder, name, data):
+    path = os.path.join(ROOT, "fuzz", "corpus", folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def main():
+    write("teamdb", "two_teams",
+          team(0, b"RIV", "N", "W", b"Riverside", b"RIV", 40, 30, 0b1011, 2) +
+          team(1, b"HAR", "A", "E", b"Harbor", b"HAR", 30, 40, 0b0100, -3))
+    write("teamdb", "thirty_full_names",
+          b"".join(team(i, b"ABCDE", "NA"[i // 15], "WCE"[i % 3], b"ABCDEFGHIJKLMNOP", b"ABCD",
+                        i * 3, 90 - i * 3, 0xFFFFFFFF >> i, 15 - i) for i in range(30)))
+    write("teamdb", "odd_values",
+          team(29, b"\xff\xff\xff\xff\xff", "X", "Q", b"\xff" * 16, b"\xff" * 4, -5, -7, 0x80000000, -32768) +
+          team(200, b"", "N", "C", b"", b"", 0, 0, 0, 32767))
+
+    # kitfile: operations 0/1 read (element size, 16-bit count), 2 a line
+    # (16-bit maximum), 3 seek (32-bit offset, whence), 4 end of file,
+    # 5 tell, 6 close and open again.
+    def kitfile(script, content):
+        return bytes([len(script)]) + bytes(script) + content
+
+    text = b"first line\r\nsecond line\nthird\r\r\n\nno end"
+    write("kitfile", "lines", kitfile([2, 20, 0, 2, 4, 0, 5, 4, 2, 0, 1, 3, 0xFE, 0xFF, 0xFF, 0xFF, 1, 2, 40, 0, 4],
+                                      text))
+    with open(os.path.join(ROOT, "fuzz", "corpus", "kitstream", "checker4.txd"), "rb") as f:
+        write("kitfile", "chunks", kitfile([], f.read()))
+    long_text = b"".join(b"%05d " % i + bytes(range(65, 65 + i % 60)) + b"\n" for i in range(400))
+    write("kitfile", "past_the_buffer",
+          kitfile([0, 1, 0xB8, 0x0B,              # 3000 bytes
+                   1, 4, 0x28, 0x23,              # 9000 elements of 4 bytes
+                   3, 0x10, 0x27, 0, 0, 0,        # seek to 10000
+                   2, 0x00, 0x10,                 # a line of at most 4096
+                   3, 0xF0, 0xFF, 0xFF, 0xFF, 1,  # 16 back
+                   0, 0, 0x00, 0x30,              # 12288 bytes
+                   3, 0, 0, 0, 0, 2, 4, 5, 6, 2, 0xFF, 0x00], long_text))
+
+
+if __name__ == "__main__":
+    main()
