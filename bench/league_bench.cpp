@@ -38,6 +38,11 @@ void LoadFullLeague() {
     PR_SetI16(r, PR_HOME_RUNS, static_cast<i32>((x >> 20) % 40));
     PR_SetI16(r, PR_INNINGS, static_cast<i32>((x >> 4) % 200));
     PR_SetI16(r, PR_EARNED_RUNS, static_cast<i32>((x >> 6) % 90));
+    // A lineup partner for every variant, another player of the table.
+    for (u32 v = 0; v < 4; ++v) {
+      PR_SetI16(r, PR_PARTNER + 2 * v, static_cast<i32>(1 + (i + 7 * (v + 1)) % STATS_MAX_PLAYERS));
+      PR_SetI8(r, PR_PARTNER_SHARE + v, static_cast<i32>((x >> 10) % 100));
+    }
   }
   StatsDB_LoadLeagueFromMemory(players.data(), static_cast<u32>(players.size()));
 }
@@ -52,7 +57,8 @@ void BM_SortLeague(benchmark::State& state) {
     reverse = !reverse;
   }
 }
-// Home runs (stored), batting average and qualified ERA (computed).
-BENCHMARK(BM_SortLeague)->Arg(230)->Arg(200)->Arg(273);
+// Home runs (stored), batting average and qualified ERA (computed), the
+// lineup partner's name (a find by id for each side of every comparison).
+BENCHMARK(BM_SortLeague)->Arg(230)->Arg(200)->Arg(273)->Arg(246)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,11 +3,13 @@
 // every query run over the result and the record saved and restored again.
 // An input of at least a whole chunk 3 supplies it; a shorter one names the
 // block's copy count in its first byte. The rest of the input, repeated,
-// fills chunk 1.
+// fills chunk 1. Then a few game events, chosen by the input's last bytes,
+// go through the listener over the restored record.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "base/event.h"
 #include "base/mem.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"
@@ -25,6 +27,7 @@ void LoadLeague() {
   Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
   Mem_SetCurrentPool(&gPool);
   StickyRam_Init();
+  Event_Init();
   StatsDB_ForgetForTests();
   StatsDB_ResetState();
   std::vector<u8> teams(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
@@ -75,6 +78,24 @@ void Exercise() {
   for (i32 i = -1; i <= 18; ++i) (void)GStats_GetRecordBaselineE(i);
 }
 
+// The events of a turn at bat and its plays, in the listener's codes.
+constexpr u8 EVENT_CODES[] = {
+    EVT_HALF_INNING, EVT_NEW_BATTER,   EVT_PITCH_RELEASED, EVT_BATTER_OFFERS, EVT_STRIKE,
+    EVT_BALL,        EVT_BAT_CONTACT,  EVT_BALL_CALL,      EVT_WALK,          EVT_HIT_BY_PITCH,
+    EVT_BALL_FIELDED, EVT_FLY_CAUGHT,  EVT_THROW_TO_BASE,  EVT_FIELDING_ERROR, EVT_RUNNER_BASE,
+    EVT_PLAYER_OUT,  EVT_PLAY_OVER,    EVT_HALF_INNING_OVER, EVT_GAME_OVER,   EVT_LINEUP_SET,
+};
+
+// Up to 16 events from the input's last 48 bytes: {code pick, a, b}.
+void PostEvents(const u8* data, size_t size) {
+  const size_t n = size / 3 < 16 ? size / 3 : 16;
+  const u8* p = data + size - n * 3;
+  for (size_t i = 0; i < n; ++i, p += 3) {
+    const EventMessage m{EVENT_CODES[p[0] % sizeof EVENT_CODES], p[1] & 15u, p[2] & 15u};
+    GStats_OnGameEvent(&m);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -99,6 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<u8> chunk1(GSTATS_SIZE, 0);
   for (u32 i = 0; restSize > 0 && i < GSTATS_SIZE; ++i) chunk1[i] = rest[i % restSize];
   if (!GStats_RestoreChunk(chunk1.data(), GSTATS_SIZE)) return 0;
+  Exercise();
+  PostEvents(data, size);
   Exercise();
   std::vector<u8> again(GSTATS_SIZE);
   GStats_Save(again.data());

@@ -1,5 +1,8 @@
 // The program entry: reads the host's options, sets up the host layer and
-// hands the whole command line to the console start-up.
+// hands the game its command line (the program's name and the arguments
+// after "--") through the console start-up.
+#include <vector>
+
 #include "core/ps2main.h"
 #include "platform/cdvd.h"
 #include "platform/clock.h"
@@ -14,5 +17,10 @@ int main(int argc, char** argv) {
   // Disc reads complete on a worker thread in normal runs; headless runs
   // complete them at the next service, so they repeat exactly.
   Cdvd_SetWorkerMode(options.headless ? 0 : 1);
-  return Ps2Main_Main(argc, argv);
+  static char kName[] = "vardle";
+  std::vector<char*> game;
+  game.push_back(argc > 0 && argv[0] ? argv[0] : kName);
+  for (i32 i = 0; i < options.gameArgCount; ++i) game.push_back(argv[options.gameArgFirst + i]);
+  game.push_back(nullptr);
+  return Ps2Main_Main(static_cast<int>(game.size() - 1), game.data());
 }

@@ -1,26 +1,40 @@
-# Runs the program and checks its exit status and that its output holds
-# every expected line, in order.
-#   cmake -DVARDLE=path -DARGS="--headless|--frames|30" -DEXPECT="a|b|c" [-DENV="K=V"] -P run_vardle.cmake
-# (lists are separated by "|" so they pass through add_test unharmed)
+# Runs the program and checks its exit status and that its output (stdout
+# and stderr as one stream, in the order written) holds every expected
+# line, in order, and none of the rejected ones.
+#   cmake -DVARDLE=path -DARGS="--headless|--frames|30" -DEXPECT="a|b|c"
+#         [-DREJECT="x|y"] [-DSTATUS=3] [-DENV="K=V"] -P run_vardle.cmake
+# (lists are separated by "|" so they pass through add_test unharmed;
+# STATUS is the expected exit status, 0 when not given)
 if(ENV)
   string(REPLACE "=" ";" kv "${ENV}")
   list(GET kv 0 key)
   list(GET kv 1 value)
   set(ENV{${key}} "${value}")
 endif()
+if(NOT DEFINED STATUS)
+  set(STATUS 0)
+endif()
 string(REPLACE "|" ";" ARGS "${ARGS}")
 string(REPLACE "|" ";" EXPECT "${EXPECT}")
-execute_process(COMMAND ${VARDLE} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "vardle exited with ${status}\n${out}\n${err}")
+string(REPLACE "|" ";" REJECT "${REJECT}")
+# Naming one variable for both streams merges them into one pipe.
+execute_process(COMMAND ${VARDLE} ${ARGS} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+if(NOT status EQUAL STATUS)
+  message(FATAL_ERROR "vardle exited with ${status}, expected ${STATUS}\n${out}")
 endif()
 set(rest "${out}")
 foreach(line IN LISTS EXPECT)
   string(FIND "${rest}" "${line}" pos)
   if(pos EQUAL -1)
-    message(FATAL_ERROR "expected (in order): ${line}\n--- output ---\n${out}\n${err}")
+    message(FATAL_ERROR "expected (in order): ${line}\n--- output ---\n${out}")
   endif()
   string(LENGTH "${line}" len)
   math(EXPR pos "${pos} + ${len}")
   string(SUBSTRING "${rest}" ${pos} -1 rest)
+endforeach()
+foreach(line IN LISTS REJECT)
+  string(FIND "${out}" "${line}" pos)
+  if(NOT pos EQUAL -1)
+    message(FATAL_ERROR "not expected: ${line}\n--- output ---\n${out}")
+  endif()
 endforeach()

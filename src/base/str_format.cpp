@@ -43,11 +43,12 @@ static bool TakeDouble(FormatArgList* args, f64* value) {
   return true;
 }
 
-static bool TakeText(FormatArgList* args, const char** value) {
+static bool TakeText(FormatArgList* args, const char** value, size_t* size) {
   if (args->next >= args->count) return false;
   const FormatArg& a = args->args[args->next];
   if (a.kind != FORMAT_ARG_TEXT || a.text == nullptr) return false;
   *value = a.text;
+  *size = a.size;
   ++args->next;
   return true;
 }
@@ -379,16 +380,29 @@ int Str_VFormat(char* out, size_t cap, const char* format, const FormatArg* args
         break;
       case 's': {
         const char* s = nullptr;
-        ok = TakeText(&list, &s);
+        size_t held = 0;
+        ok = TakeText(&list, &s, &held);
         if (!ok) break;
-        const bool limited = (c.flags & STR_FLAG_PRECISION) != 0 && c.precision >= 0;
+        // The most bytes the read may look at: the precision, and what the
+        // argument holds when its size is known.
+        size_t most = (c.flags & STR_FLAG_PRECISION) != 0 && c.precision >= 0 ? static_cast<size_t>(c.precision)
+                                                                               : FORMAT_TEXT_SIZE_UNKNOWN;
         if (c.flags & STR_FLAG_ALTERNATE) {
-          length = static_cast<u8>(s[0]);
-          if (limited && static_cast<size_t>(c.precision) < length) length = static_cast<size_t>(c.precision);
+          // A counted text: the length byte, then that many bytes, but no
+          // more than the argument holds after the length byte.
+          if (held == 0) {
+            text = s;
+            length = 0;
+            break;
+          }
+          if (held != FORMAT_TEXT_SIZE_UNKNOWN && held - 1 < most) most = held - 1;
+          size_t counted = static_cast<u8>(s[0]);
           text = s + 1;
+          length = strnlen(text, counted < most ? counted : most);
         } else {
-          length = limited ? strnlen(s, static_cast<size_t>(c.precision)) : std::strlen(s);
+          if (held != FORMAT_TEXT_SIZE_UNKNOWN && held < most) most = held;
           text = s;
+          length = most == FORMAT_TEXT_SIZE_UNKNOWN ? std::strlen(s) : strnlen(s, most);
         }
         break;
       }

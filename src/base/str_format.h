@@ -15,6 +15,22 @@
 //   argument, a lone '%' at the end) copies the rest of the format from its
 //   '%' on verbatim and ends the formatting.
 //
+// The 62-character limit is on the field's text, not on precision plus
+// digits: a number conversion is invalid when the text it builds (its
+// digits, padded with '0' up to the precision or the zero-filled width,
+// with its sign, its "0x" or octal '0', and for 'f' and 'F' its point and
+// decimals) would be 62 characters or more. So "%.61d" of 1 gives 61
+// characters, while "%.62d" of 1, "%+.61d" of 1 and "%#.60x" of 1 are
+// invalid; a precision of 62 or more makes 'f' and 'F' invalid whatever
+// the value.
+//
+// Texts: "%s" reads up to the terminating zero, "%#s" a counted text
+// (first byte the length). Either read stops at the precision, at a zero
+// byte, and at the end of the argument when its size is known: an array
+// passed as the argument carries its size, a pointer does not (wrap it in
+// FormatText to give one). A length byte is never trusted past what the
+// argument holds.
+//
 // Arguments are typed (FormatArg); every call gives the destination's
 // capacity. The output is cut at the capacity and always terminated (when
 // the capacity is at least 1); the result is the number of characters
@@ -33,7 +49,18 @@ enum FormatArgKind : u8 {
   FORMAT_ARG_POINTER,   // any other pointer, for %p
 };
 
-// One argument slot: the 64-bit value and what kind of value it holds.
+// The size of a text argument given as a bare pointer: not known.
+inline constexpr size_t FORMAT_TEXT_SIZE_UNKNOWN = static_cast<size_t>(-1);
+
+// A text argument with the bytes it holds, for texts in fixed-size fields
+// passed by pointer (FormatText{field, sizeof field}).
+struct FormatText {
+  const void* data;
+  size_t size;
+};
+
+// One argument slot: the 64-bit value and what kind of value it holds; a
+// text also carries the bytes it holds when they are known.
 struct FormatArg {
   u8 kind;
   union {
@@ -41,6 +68,7 @@ struct FormatArg {
     f64 real;
     const char* text;
   };
+  size_t size = FORMAT_TEXT_SIZE_UNKNOWN;
 
   template <class T>
     requires std::is_integral_v<T> || std::is_enum_v<T>
@@ -59,6 +87,7 @@ struct FormatArg {
   FormatArg(f32 v) : kind(FORMAT_ARG_DOUBLE), real(v) {}
   FormatArg(const char* s) : kind(FORMAT_ARG_TEXT), text(s) {}
   FormatArg(const u8* s) : kind(FORMAT_ARG_TEXT), text(reinterpret_cast<const char*>(s)) {}
+  FormatArg(FormatText t) : kind(FORMAT_ARG_TEXT), text(static_cast<const char*>(t.data)), size(t.size) {}
   FormatArg(const void* p) : kind(FORMAT_ARG_POINTER), bits(reinterpret_cast<std::uintptr_t>(p)) {}
   FormatArg(std::nullptr_t) : kind(FORMAT_ARG_POINTER), bits(0) {}
 };
@@ -104,12 +133,26 @@ struct FormatArgList {
 // The loop behind Str_Format. args may be null when count is 0.
 int Str_VFormat(char* out, size_t cap, const char* format, const FormatArg* args, int count);
 
+// One argument of a call: a char or u8 array is a text of its own size.
+template <class T>
+FormatArg Str_MakeFormatArg(const T& arg) {
+  if constexpr (std::is_array_v<T>) {
+    using E = std::remove_cv_t<std::remove_extent_t<T>>;
+    if constexpr (std::is_same_v<E, char> || std::is_same_v<E, u8>)
+      return FormatArg(FormatText{arg, std::extent_v<T>});
+    else
+      return FormatArg(arg);
+  } else {
+    return FormatArg(arg);
+  }
+}
+
 template <class... Args>
 int Str_Format(char* out, size_t cap, const char* format, const Args&... args) {
   if constexpr (sizeof...(Args) == 0) {
     return Str_VFormat(out, cap, format, nullptr, 0);
   } else {
-    const FormatArg packed[] = {FormatArg(args)...};
+    const FormatArg packed[] = {Str_MakeFormatArg(args)...};
     return Str_VFormat(out, cap, format, packed, static_cast<int>(sizeof...(Args)));
   }
 }

@@ -328,22 +328,27 @@ void Main_Shutdown() {
 void Main_Frame() {
   FrameTiming& t = sTiming;
   u64 now = Ps2Main_GetTimerUs();
-  i32 delta = static_cast<i32>(now - t.previousClock);
+  // In 64 bits: a stall of 2^31 µs (36 minutes) or more would overflow a
+  // 32-bit sum. Every frame leaves the accumulator within a few steps of 0,
+  // so it is stored back in its 32-bit word.
+  i64 delta = static_cast<i64>(now - t.previousClock);
   t.previousClock = now;
-  t.accumulator += delta;
+  i64 accumulator = i64{t.accumulator} + delta;
 
-  i32 steps;
-  if (t.accumulator > 0) {
-    steps = (t.accumulator + (STEP_MICROSECONDS - 1)) / STEP_MICROSECONDS;
+  i64 wanted;
+  if (accumulator > 0) {
+    wanted = (accumulator + (STEP_MICROSECONDS - 1)) / STEP_MICROSECONDS;
   } else {
-    if (t.accumulator < -STEP_MICROSECONDS) t.accumulator = 0;
-    steps = 0;
+    if (accumulator < -STEP_MICROSECONDS) accumulator = 0;
+    wanted = 0;
   }
-  if (steps > MAX_STEPS_PER_FRAME) {
+  if (wanted > MAX_STEPS_PER_FRAME) {
     // Drop the excess: the game slows down rather than catching up.
-    steps = MAX_STEPS_PER_FRAME;
-    t.accumulator = 0;
+    wanted = MAX_STEPS_PER_FRAME;
+    accumulator = 0;
   }
+  t.accumulator = static_cast<i32>(accumulator);
+  i32 steps = static_cast<i32>(wanted);
   if (steps == 0) steps = 1;
   t.stepsThisFrame = steps;
 

@@ -45,7 +45,7 @@ void AddFile(const char* relDir, const u8* name, u32 nameLength, u32 extent, u32
   size_t len = dirLen + nameLength;
   if (sCache.count >= ISOCACHE_MAX_ENTRIES || sCache.poolUsed + len + 1 >= ISOCACHE_POOL_SIZE + 1) {
     if (!sCache.fullReported)
-      Sys_Printf("Path cache full: files from %s%.*s on are not entered.\n", relDir,
+      Sys_Warnf("Path cache full: files from %s%.*s on are not entered.\n", relDir,
                  static_cast<int>(nameLength), reinterpret_cast<const char*>(name));
     sCache.fullReported = true;
     return;
@@ -126,11 +126,11 @@ int IsoCache_Build(const char* rootPrefix) {
   if (!Cdvd_IsOpen() && !Cdvd_OpenDefaultImage()) return 0;
   u8 pvd[SKYFS_SECTOR];
   if (!Cdvd_ReadSectors(PVD_SECTOR, 1, pvd)) {
-    Sys_Printf("Disc: the volume descriptor cannot be read.\n");
+    Sys_Warnf("Disc: the volume descriptor cannot be read.\n");
     return 0;
   }
   if (pvd[0] != 1 || std::memcmp(pvd + 1, "CD001", 5) != 0) {
-    Sys_Printf("Disc: sector 16 holds no ISO 9660 volume descriptor.\n");
+    Sys_Warnf("Disc: sector 16 holds no ISO 9660 volume descriptor.\n");
     return 0;
   }
   const u8* root = pvd + PVD_ROOT_RECORD;

@@ -67,7 +67,7 @@ int SkyFS_LoadIopModule(const char* name, int argLength, const char* args, int n
     Sys_Printf("Can't load module %s\n", name ? name : "");
     if (noRetry) return id;
     if (attempt >= IOP_LOAD_ATTEMPTS) {
-      Sys_Printf("The module %s is not on the disc (%s); the program stops.\n", name ? name : "", path);
+      Sys_Warnf("The module %s is not on the disc (%s); the program stops.\n", name ? name : "", path);
       Sys_Halt("I/O-processor module missing from the disc");
     }
   }

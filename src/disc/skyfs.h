@@ -77,7 +77,9 @@ int SkyFS_Init();
 // Files
 // ---------------------------------------------------------------------------
 
-// Callback of a read: (user data, bytes done, 0).
+// Callback of a read: (user data, bytes done, 0). A queued piece reports
+// the bytes that really came: fewer than asked when its read was cut at the
+// file's end (only a read at the current position can be).
 using SkyFSCallback = void (*)(void* userData, i32 bytes, i32 zero);
 
 struct SkyFSFileSlot {
@@ -150,18 +152,24 @@ void* SkyFS_LoadEntry(int dirHandle, const char* name, const char* memTag);
 // Queued reads
 // ---------------------------------------------------------------------------
 
-// Queues a read's pieces; returns length (0 when the queue has no room for
-// every piece: nothing is queued).
+// Queues a read's pieces; returns length, or 0 with nothing queued when the
+// queue has no room for every piece or the read at a given offset passes
+// the end of the file (the file system would cut it short).
 i32 SkyFS_QueueFileRead(int fileHandle, i32 offset, i32 length, void* dst, void* userData,
                         SkyFSCallback callback, int queue);
+// -> 1 when queued; 0 also when the entry's sectors pass the end of the
+// archive's file (a damaged table).
 int SkyFS_QueueEntryRead(int dirHandle, const char* name, void* dst, u32 size, void* userData,
                          SkyFSCallback callback, int queue);
+// -> 1 when queued; 0 also when a read at a given offset passes the end of
+// the archive's file.
 int SkyFS_QueueDirRead(int dirHandle, i32 fileOffset, i32 length, void* dst, void* userData,
                        SkyFSCallback callback, int queue);
 // One step of the queues. -> 1, or 0 once a disc error has stopped them.
 int SkyFS_ServiceQueue();
-// Services until both queues are empty and no read is under way. -> 1, or
-// 0 when a service returned 0.
+// Services until both queues are empty and no read is under way, sleeping
+// on the drive's completion while a read runs on its worker thread. -> 1,
+// or 0 when a service returned 0.
 int SkyFS_Drain();
 int SkyFS_IsIdle();
 int SkyFS_CountRequests();

@@ -80,7 +80,9 @@ void CdFs_Close(CdFsFile* file) {
   if (!file) return;
   // A read still under way finishes into the file's own buffer or its
   // destination before the record is reused.
-  while (file->reading && CdFs_PollFile(file) == CDVD_STATUS_READING) {
+  if (file->reading) {
+    CdFs_WaitFile(file);
+    CdFs_PollFile(file);
   }
   file->inUse = false;
   file->entry = nullptr;
@@ -142,8 +144,8 @@ i64 CdFs_Seek(CdFsFile* file, i64 offset, int whence) {
   return pos;
 }
 
-int CdFs_StartRead(CdFsFile* file, void* dst, u32 length) {
-  if (!file || !dst || file->reading) return 0;
+i64 CdFs_StartRead(CdFsFile* file, void* dst, u32 length) {
+  if (!file || !dst || file->reading) return -1;
   i64 n = file->position >= file->size ? 0 : std::min<i64>(length, file->size - file->position);
   u64 start = FirstByte(file) + static_cast<u64>(file->position);
   u64 firstLsn = start / SKYFS_SECTOR;
@@ -158,7 +160,7 @@ int CdFs_StartRead(CdFsFile* file, void* dst, u32 length) {
   if (n == 0) {
     file->reading = false;
     file->status = CDVD_STATUS_COMPLETE;
-    return 1;
+    return 0;
   }
   void* target = dst;
   if (file->skip != 0 || n % SKYFS_SECTOR != 0) {
@@ -171,9 +173,9 @@ int CdFs_StartRead(CdFsFile* file, void* dst, u32 length) {
     file->reading = false;
     file->position -= n;
     file->status = CDVD_STATUS_COMPLETE;
-    return 0;
+    return -1;
   }
-  return 1;
+  return n;
 }
 
 int CdFs_PollFile(CdFsFile* file) {
@@ -189,6 +191,10 @@ int CdFs_PollFile(CdFsFile* file) {
     file->status = r;
   }
   return file->status;
+}
+
+void CdFs_WaitFile(CdFsFile* file) {
+  if (file && file->reading) Cdvd_WaitRead();
 }
 
 int CdFs_GetStatus() { return Cdvd_GetStatus(); }

@@ -27,7 +27,7 @@ struct KitFileState {
 KitFileState sKit;
 
 [[noreturn]] void AssertFailed(const char* expression) {
-  Sys_Printf("Assertion failed: %s, file skyfs\n", expression);
+  Sys_Warnf("Assertion failed: %s, file skyfs\n", expression);
   Sys_Halt("assertion failed in skyfs");
 }
 

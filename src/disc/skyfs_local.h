@@ -21,6 +21,7 @@ inline constexpr int CDFS_MODE_ASYNC = 16;
 // dropped, ";1" appended when absent. false when it does not fit.
 bool CdFs_NormalisePath(const char* path, char* out, size_t outSize);
 CdFsFile* CdFs_Open(const char* path, int mode);
+// Waits for a read of the file still under way, then closes it.
 void CdFs_Close(CdFsFile* file);
 // Reads now at the current position (cut at the file's end). -> bytes.
 i32 CdFs_Read(CdFsFile* file, void* dst, u32 length);
@@ -30,11 +31,15 @@ i64 CdFs_Seek(CdFsFile* file, i64 offset, int whence);
 i64 CdFs_GetSize(const CdFsFile* file);
 int CdFs_IsAsync(const CdFsFile* file);  // opened with CDFS_MODE_ASYNC
 // Starts reading at the current position; the position moves on at once.
-// -> 1 when started.
-int CdFs_StartRead(CdFsFile* file, void* dst, u32 length);
+// A read that runs off the file's end is cut there. -> the bytes the read
+// brings (0 at or past the end), -1 when it was not started.
+i64 CdFs_StartRead(CdFsFile* file, void* dst, u32 length);
 // Polls the file's read without waiting: CDVD_STATUS_COMPLETE when done
 // (and when none is under way), CDVD_STATUS_READING, or an error status.
 int CdFs_PollFile(CdFsFile* file);
+// Blocks until the file's read under way (if any) has finished, so the
+// next poll completes it; returns at once when none is under way.
+void CdFs_WaitFile(CdFsFile* file);
 // The file system's status word (the drive's).
 int CdFs_GetStatus();
 void CdFs_CloseAll();

@@ -20,6 +20,9 @@ SkyFSBounce sHead;
 SkyFSBounce sTail;
 SkyFSFileSlot* sCurrentFile;
 SkyFSRequest* sCurrentRequest;
+// Bytes the current request's read brings: its chunk, less what lies past
+// the file's end or could not be started.
+i32 sCurrentBytes;
 int sBusyCount;
 int sDiscError;
 // Opens the disc-error dialog; installed by the engine at start-up (the
@@ -27,6 +30,13 @@ int sDiscError;
 SkyFSErrorDialogFn sErrorDialog;
 
 bool ValidQueue(int queue) { return queue == SKYFS_QUEUE_NORMAL || queue == SKYFS_QUEUE_PRIORITY; }
+
+// Whether bytes [offset, offset + length) lie inside the slot's file. A
+// piece that passes the end would be cut short by the file system while
+// its caller counts on every byte, so such pieces are refused up front.
+bool InsideFile(const SkyFSFileSlot* slot, i64 offset, i64 length) {
+  return offset >= 0 && length >= 0 && offset + length <= CdFs_GetSize(slot->kitFile);
+}
 
 // A request with a bounce flag still queued or under way: the single
 // bounce buffer is spoken for.
@@ -78,7 +88,7 @@ SkyFSRequest* ContinueRequest(SkyFSRequest* done) {
 
 void OpenDiscErrorDialog() {
   sDiscError = 1;
-  Sys_Printf("Disc read error: the disc cannot be read.\n");
+  Sys_Warnf("Disc read error: the disc cannot be read.\n");
   if (sErrorDialog) {
     sErrorDialog(SkyFS_DiscErrorAnswer);
   } else {
@@ -139,7 +149,10 @@ void SkyFS_CancelFileRequests(SkyFSFileSlot* slot) {
   for (auto& q : sQueues)
     for (SkyFSRequest& r : q)
       if (r.file == slot) {
-        if (&r == sCurrentRequest) sCurrentRequest = nullptr;
+        if (&r == sCurrentRequest) {
+          sCurrentRequest = nullptr;
+          sCurrentBytes = 0;
+        }
         SkyFS_ClearRequest(&r);
       }
   if (sCurrentFile == slot) sCurrentFile = nullptr;
@@ -155,6 +168,7 @@ void SkyFS_ResetService() {
   sTail = SkyFSBounce{};
   sCurrentFile = nullptr;
   sCurrentRequest = nullptr;
+  sCurrentBytes = 0;
   sBusyCount = 0;
   sDiscError = 0;
 }
@@ -173,7 +187,7 @@ i32 SkyFS_QueueFileRead(int fileHandle, i32 offset, i32 length, void* dst, void*
     Queue(slot, queue, -1, length, out, userData, callback);
     return length;
   }
-  if (offset < 0) return 0;
+  if (offset < 0 || !InsideFile(slot, offset, length)) return 0;
   const i64 off = offset;
   const i64 end = off + length;
   const i64 a = off & ~i64{S - 1};
@@ -226,6 +240,9 @@ int SkyFS_QueueEntryRead(int dirHandle, const char* name, void* dst, u32 size, v
   u64 offset = u64{d->base} + u64{ReadLE32(&e->startSector)} * S;
   if (offset + whole > 0x7FFFFFFF) return 0;
   SkyFSFileSlot* slot = SkyFS_GetFileSlot(d->fileHandle);
+  // An entry whose sectors pass the end of the archive's file (a damaged
+  // table) is refused, as the table itself is when it would.
+  if (slot && slot->kitFile && !InsideFile(slot, static_cast<i64>(offset), static_cast<i64>(whole))) return 0;
   if (!slot || SkyFS_FreeRequestCount(queue) < 1) {
     std::snprintf(text, sizeof(text), "async queue overflow!!! Current queue size i %d", SKYFS_QUEUE_SIZE);
     return 0;
@@ -240,6 +257,7 @@ int SkyFS_QueueDirRead(int dirHandle, i32 fileOffset, i32 length, void* dst, voi
   SkyFSDir* d = SkyFS_GetDir(dirHandle);
   if (!d || !d->fileHandle || !dst || length <= 0 || fileOffset < -1) return 0;
   SkyFSFileSlot* slot = SkyFS_GetFileSlot(d->fileHandle);
+  if (slot && slot->kitFile && fileOffset != -1 && !InsideFile(slot, fileOffset, length)) return 0;
   if (!slot || SkyFS_FreeRequestCount(queue) < 1) {
     char text[80];
     std::snprintf(text, sizeof(text), "aysnc queue overflow!!! Current queue size i %d", SKYFS_QUEUE_SIZE);
@@ -276,13 +294,18 @@ int SkyFS_ServiceQueue() {
   if (sCurrentRequest) {
     SkyFSRequest* r = sCurrentRequest;
     sCurrentRequest = nullptr;
-    if ((r->headBounce || r->headBounce2) && sHead.dst)
+    // A read cut short (past the file's end, or not started) brought less
+    // than its chunk: the bounce sector holds nothing of it, and the piece
+    // ends here with the bytes that did come.
+    const bool whole = sCurrentBytes == r->chunk;
+    if (whole && (r->headBounce || r->headBounce2) && sHead.dst)
       std::memcpy(sHead.dst, sBounce + sHead.offsetInSector, static_cast<size_t>(sHead.length));
-    if (r->tailBounce && sTail.dst) std::memcpy(sTail.dst, sBounce, static_cast<size_t>(sTail.length));
+    if (whole && r->tailBounce && sTail.dst) std::memcpy(sTail.dst, sBounce, static_cast<size_t>(sTail.length));
     SkyFSCallback cb = r->callback;
     void* user = r->userData;
-    i32 done = r->done + r->chunk;
-    if (done < r->total) {
+    i32 done = r->done + sCurrentBytes;
+    sCurrentBytes = 0;
+    if (whole && done < r->total) {
       // The continuation carries the callback; it runs after the last chunk.
       if (ContinueRequest(r) != r) SkyFS_ClearRequest(r);
       cb = nullptr;
@@ -298,15 +321,22 @@ int SkyFS_ServiceQueue() {
   sCurrentFile = next->file;
   CdFsFile* f = next->file->kitFile;
   // A request whose place in the file cannot be reached (beyond its end)
-  // reads nothing and completes.
+  // reads nothing and completes with 0 bytes.
+  sCurrentBytes = 0;
   bool placed = next->offset == -1 || CdFs_Seek(f, next->offset, 0) >= 0;
-  if (placed && !next->write) CdFs_StartRead(f, next->dst, static_cast<u32>(next->chunk));
+  if (placed && !next->write) {
+    i64 started = CdFs_StartRead(f, next->dst, static_cast<u32>(next->chunk));
+    sCurrentBytes = started > 0 ? static_cast<i32>(started) : 0;
+  }
   return 1;
 }
 
 int SkyFS_Drain() {
-  while (!SkyFS_IsIdle())
+  while (!SkyFS_IsIdle()) {
+    // A read on the drive's worker thread is waited for, not polled.
+    if (sCurrentFile && !sDiscError) CdFs_WaitFile(sCurrentFile->kitFile);
     if (!SkyFS_ServiceQueue()) return 0;
+  }
   return sDiscError ? 0 : 1;
 }
 
@@ -315,6 +345,6 @@ int SkyFS_IsIdle() { return !sCurrentFile && !sCurrentRequest && SkyFS_CountRequ
 int SkyFS_DiscErrorAnswer(int event, int, char*) {
   if (event != 2) return 0;
   // The dialog stays on the screen and the program goes no further.
-  Sys_Printf("The disc could not be read. Please restart the game.\n");
+  Sys_Warnf("The disc could not be read. Please restart the game.\n");
   Sys_Halt("disc read error");
 }

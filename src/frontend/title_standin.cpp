@@ -12,11 +12,9 @@
 // mark, the franchise generator's seed) and its update loads the attract
 // set; nothing is shown.
 
-namespace {
+static_assert(PREGAME_SIZE == STICKYRAM_PREGAME_SIZE);
 
-// The largest game-mode record that shares the "Game Mode Ram" block: the
-// general manager's career.
-constexpr u32 kGameModeRamSize = 52116;
+namespace {
 
 // The loading step: 0 the in-game set, 1 set up, 2 seed, 3 done. Cleared
 // by nothing; the title loads once per run.
@@ -32,11 +30,11 @@ int Title_LoadStep() {
       return 0;
     case 1: {
       StickyRam_Init();
-      u8* pregame = static_cast<u8*>(StickyRam_Alloc("Pregame Settings Ram", PREGAME_SIZE));
+      u8* pregame = StickyRam_GetPregameSettings();
       // A fresh record starts as the default set-up.
       for (u32 i = 0; i < PREGAME_SIZE; ++i) pregame[i] = Pregame_GetSettings()[i];
       Pregame_SetRecord(pregame);
-      StickyRam_Alloc("Game Mode Ram", kGameModeRamSize);
+      // The game-mode block ("Game Mode Ram") waits for the game modes.
       StatsDB_Init();
       // Everything loaded so far stays for the whole run.
       Resource_MarkPhase(Main_GetResources());

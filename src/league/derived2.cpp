@@ -28,9 +28,10 @@ f32 FieldFloat(const PlayerRecord* r, i32 id) {
   return a && a->asFloat ? a->asFloat(r, static_cast<StatField>(id)) : 0.0f;
 }
 
-// The lineup variant 0-3 of the season's selectors.
+// The lineup variant 0-3 of the season's selectors: designated hitter
+// + 2 x against a right-handed pitcher.
 u32 Variant() {
-  const i32 v = Season_GetLineupVariantDH() * 2 + Season_GetLineupVariantRHP();
+  const i32 v = Season_GetLineupVariantDH() + 2 * Season_GetLineupVariantRHP();
   return static_cast<u32>(v < 0 ? 0 : v > 3 ? 3 : v);
 }
 

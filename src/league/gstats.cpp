@@ -11,6 +11,7 @@
 #include "base/list.h"
 #include "frontend/pregame.h"
 #include "league/neighbours.h"
+#include "league/records.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
@@ -43,17 +44,15 @@ constexpr u32 SITUATION_HOME_SCORE_WORD = 8;
 constexpr u32 SITUATION_VISITOR_SCORE_WORD = 9;
 
 // Records book places in the season record: {offset, entry size, value
-// offset in the entry} of categories A, C, B, D, E.
+// offset in the entry} of categories A, C, B, D (their values are i32).
 struct BookCategory {
   u32 at, size, value;
   i32 count;
-  bool i16Value;
 };
-constexpr BookCategory BOOK_A = {41288, 32, 28, 15, false};
-constexpr BookCategory BOOK_C = {41768, 28, 24, 14, false};
-constexpr BookCategory BOOK_B = {42160, 32, 28, 10, false};
-constexpr BookCategory BOOK_D = {42480, 28, 24, 9, false};
-constexpr BookCategory BOOK_E = {42732, 64, 26, 18, true};
+constexpr BookCategory BOOK_A = {41288, 32, 28, 15};
+constexpr BookCategory BOOK_C = {41768, 28, 24, 14};
+constexpr BookCategory BOOK_B = {42160, 32, 28, 10};
+constexpr BookCategory BOOK_D = {42480, 28, 24, 9};
 
 u8* Bytes() { return reinterpret_cast<u8*>(&gGameStats); }
 
@@ -152,6 +151,10 @@ void CheckKeptReferences(GameStats* g) {
   line(&g->thrower);
   for (GStatsBaseSlot* s : {g->bases, g->savedBases})
     for (i32 i = 0; i < 5; ++i) line(&s[i].line);
+  // The batter and three runners at most; the listener counts up and down
+  // from it.
+  if (g->playersOnBase < 0) g->playersOnBase = 0;
+  if (g->playersOnBase > 4) g->playersOnBase = 4;
   for (GameStatsTeam* t : {&g->teamA, &g->teamB}) {
     t->lineCount = LineCount(t);
     if (t->pitchLogCount < 0) t->pitchLogCount = 0;
@@ -174,7 +177,7 @@ void FillWatches(RecordWatch* w, const BookCategory& c, const u8* season) {
   for (i32 i = 0; i < c.count; ++i) {
     const u8* v = season + c.at + static_cast<u32>(i) * c.size + c.value;
     w[i].holder = 0;
-    w[i].value = c.i16Value ? static_cast<i16>(ReadLE16(v)) : static_cast<i32>(ReadLE32(v));
+    w[i].value = static_cast<i32>(ReadLE32(v));
   }
 }
 
@@ -298,7 +301,13 @@ void GStats_Init(i32 countToSeason, i32 active, i32 innings) {
       FillWatches(g.watchB, BOOK_B, season);
       FillWatches(g.watchC, BOOK_C, season);
       FillWatches(g.watchD, BOOK_D, season);
-      FillWatches(g.watchE, BOOK_E, season);
+    }
+    // The single-game marks are there without a season too: the built-in
+    // book stands in for it.
+    for (u32 i = 0; i < RECORDS_E_COUNT; ++i) {
+      const RecordBookGameEntry* e = Records_GetSingleGameEntry(i);
+      g.watchE[i].holder = 0;
+      g.watchE[i].value = e ? static_cast<i16>(ReadLE16(e->value)) : 0;
     }
     if (setup) {
       const i32 home = static_cast<i32>(ReadLE32(setup + SITUATION_HOME_SCORE_WORD * 4));

@@ -79,9 +79,6 @@ void SetUpSituationPitcher(i32 side, i32 innings, i32 outs, i32 runs, i32 situat
   block->pitcherOfRecord = at;
 }
 
-// A count that equals a records-book mark. A mark of 0 (no records book
-// loaded) is never met.
-bool MeetsMark(i32 count, i32 mark) { return count > 0 && count == mark; }
 
 }  // namespace
 
@@ -116,15 +113,15 @@ int GStats_IsNotableAtBat() {
   if (!Franchise_HasReachedDateMark()) {
     const i32 career = StatsDB_GetCareerField(r, CAREER_HOME_RUNS);
     if (career >= 300 && career % 100 == 0) return 1;
-    if (MeetsMark(PR_GetI16(r, PR_HOME_RUNS), g.watchA[WATCH_HOME_RUNS].value)) return 1;
-    if (MeetsMark(career, g.watchC[WATCH_HOME_RUNS].value)) return 1;
+    if (PR_GetI16(r, PR_HOME_RUNS) == g.watchA[WATCH_HOME_RUNS].value) return 1;
+    if (career == g.watchC[WATCH_HOME_RUNS].value) return 1;
   }
   const i32 visitors = GStats_GetTeamRuns(0), home = GStats_GetTeamRuns(1);
   const i32 homeRuns = line->b[GPL_HOME_RUNS];
   if (homeRuns == 2 && home + 1 >= visitors && visitors + 4 >= home) return 1;
   if (homeRuns >= 3) return 1;
-  if (MeetsMark(homeRuns, g.watchE[WATCH_GAME_HOME_RUNS].value)) return 1;
-  if (MeetsMark(line->b[GPL_HALF_HOME_RUNS], g.watchE[WATCH_HALF_HOME_RUNS].value)) return 1;
+  if (homeRuns == g.watchE[WATCH_GAME_HOME_RUNS].value) return 1;
+  if (line->b[GPL_HALF_HOME_RUNS] == g.watchE[WATCH_HALF_HOME_RUNS].value) return 1;
   const i32 onBase = line->b[GPL_HITS] + line->b[GPL_HIT_BY_PITCH] + line->b[GPL_WALKS];
   if (g.inning >= 7 && line->b[GPL_RUNS] >= 2 && onBase >= 3 && home + 3 >= visitors) return 1;
   if (g.inning >= 8 && home >= visitors && visitors + g.runsOnPlay >= home) return 1;

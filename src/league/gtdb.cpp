@@ -68,13 +68,9 @@ u32 OriginToId(u32 word) {
   return r ? static_cast<u32>(PR_GetI16(r, PR_PLAYER_ID)) : GTDB_NO_ORIGIN_ID;
 }
 
-// Ids are looked up in the league view whatever view is current.
+// Ids are looked up in the league table whatever view is current.
 u32 IdToOrigin(u32 id) {
-  StatsView* saved = StatsDB_GetCurrentView();
-  StatsDB_SetCurrentView(StatsDB_GetLeagueView());
-  const PlayerRecord* r = StatsDB_GetPlayerById(static_cast<i32>(id));
-  StatsDB_SetCurrentView(saved);
-  return WordOfLeagueRecord(r);
+  return WordOfLeagueRecord(StatsDB_FindLeaguePlayerById(static_cast<i32>(id)));
 }
 
 const RelocDescriptor GTDB_RELOC[] = {

@@ -184,6 +184,21 @@ i32 ReclaimUnreferenced() {
 
 i32 StatsDB_GetOldestHistoryYear() { return gStatsDB.oldestHistoryYear; }
 
+void StatsDB_RecomputeOldestHistoryYear() {
+  if (!gStatsDB.history) return;
+  // The year a purge must take first: the oldest first entry among the
+  // league table's chains (a purge reaches no other entry).
+  const StatsView* league = StatsDB_GetLeagueView();
+  const u32 count = StatsDB_GetViewCount(league);
+  i32 oldest = 0;
+  for (u32 p = 0; p < count; ++p) {
+    const i32 first = PR_GetI16(StatsDB_ViewRecord(league, p), PR_HISTORY_HEAD);
+    if (!ValidIndex(first) || IsFree(first)) continue;
+    if (oldest == 0 || YearOf(first) < oldest) oldest = YearOf(first);
+  }
+  gStatsDB.oldestHistoryYear = oldest ? oldest : Franchise_GetYear();
+}
+
 void StatsDB_ClearHistory() {
   if (gStatsDB.history) std::memset(gStatsDB.history, 0, STATS_HISTORY_AREA_SIZE);
   gStatsDB.oldestHistoryYear = Franchise_GetYear();

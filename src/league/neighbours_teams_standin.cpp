@@ -7,7 +7,9 @@
 
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
+#include "league/news.h"
 #include "league/teamdb.h"
+#include "save/stickyram.h"
 
 namespace {
 
@@ -19,7 +21,6 @@ u32 sValidMask = 0x3FFFFFFFu;
 i32 sTeamRating = -1;  // -1: from the team record
 i32 sPayroll = 0;
 i32 sContractYears = 0;
-u8 sNews[40972] = {};  // the season's news buffer
 
 }  // namespace
 
@@ -37,8 +38,10 @@ void Payroll_StandinSet(i32 payroll, i32 contractYears) {
   sContractYears = contractYears;
 }
 
-void Season_StandinClearNewsBuffer() { std::memset(sNews, 0, sizeof sNews); }
-u8* Season_GetNewsBuffer() { return sNews; }
+// The season's news ring is the image's "News Save Buffer".
+static_assert(NEWS_BUFFER_SIZE == STICKYRAM_NEWS_SIZE);
+void Season_StandinClearNewsBuffer() { std::memset(StickyRam_GetNewsBuffer(), 0, STICKYRAM_NEWS_SIZE); }
+u8* Season_GetNewsBuffer() { return StickyRam_GetNewsBuffer(); }
 
 // Only chunk 3 is known to the stand-in: any other chunk answers "no saved
 // game in progress".

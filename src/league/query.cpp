@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"
 #include "league/teamdb.h"
@@ -135,7 +137,45 @@ i32 StatsDB_CountMatches(StatsSlot* slot, const StatQuery* query, i32 skip) {
   return n;
 }
 
+namespace {
+
+// Player id (i16) -> 1 + the league table index of the first record with
+// that id, 0 for none: 128 KB, rebuilt whenever the table's records are
+// replaced (every load and restore, through StatsDB_BuildSortList).
+u16 sIdIndex[0x10000];
+
+u32 IdSlot(i32 id) { return static_cast<u16>(static_cast<i16>(id)); }
+
+}  // namespace
+
+void StatsDB_BuildIdIndex() {
+  std::memset(sIdIndex, 0, sizeof sIdIndex);
+  const StatsView* league = StatsDB_GetLeagueView();
+  const u32 count = StatsDB_GetViewCount(league);
+  for (u32 i = count; i-- > 0;)  // the first of equal ids wins
+    sIdIndex[IdSlot(PR_GetI16(StatsDB_ViewRecord(league, i), PR_PLAYER_ID))] = static_cast<u16>(i + 1);
+}
+
+PlayerRecord* StatsDB_FindLeaguePlayerById(i32 id) {
+  if (id < -32768 || id > 32767) return nullptr;
+  const StatsView* league = StatsDB_GetLeagueView();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const u32 at = sIdIndex[IdSlot(id)];
+    if (at == 0) return nullptr;
+    if (at <= StatsDB_GetViewCount(league)) {
+      PlayerRecord* r = StatsDB_ViewRecord(league, at - 1);
+      if (PR_GetI16(r, PR_PLAYER_ID) == id) return r;
+    }
+    // A record's id changed under the index: take it again.
+    StatsDB_BuildIdIndex();
+  }
+  return nullptr;
+}
+
 PlayerRecord* StatsDB_FindPlayerById(i32 id) {
+  // The league view always holds the whole table (sorting only reorders
+  // it): the index answers. The game view holds 50 copies at most.
+  if (StatsDB_GetCurrentView() == StatsDB_GetLeagueView()) return StatsDB_FindLeaguePlayerById(id);
   const StatQuery q[] = {{StatField_Id(StatField::PLAYER_ID), id}, {QUERY_END, 0}};
   StatsSlot* s = StatsDB_NextMatch(nullptr, q, 0);
   return s ? StatsDB_SlotRecord(s) : nullptr;

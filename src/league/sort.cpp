@@ -5,6 +5,7 @@
 #include "league/heapsort.h"
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"
+#include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "sound/sound.h"
 
@@ -20,6 +21,25 @@ constexpr u32 SORT_STEPS_PER_AUDIO_UPDATE = 1001;
 
 i32 Sign(i64 v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 i32 Id(const PlayerRecord* r) { return PR_GetI16(r, PR_PLAYER_ID); }
+
+// The last-name order compares the shortened name (at most 31
+// characters) from the character after its first blank.
+constexpr u32 NAME_KEY_SIZE = 40;
+
+// The part of the player's text for field f after its first blank ("" when
+// it has none), copied into key.
+void LastNameKey(char* key, const PlayerRecord* r, StatField f) {
+  char name[NAME_KEY_SIZE];
+  std::strncpy(name, StatsDB_GetPlayerFieldText(r, f), sizeof name - 1);
+  name[sizeof name - 1] = 0;
+  const char* blank = std::strchr(name, ' ');
+  std::strcpy(key, blank ? blank + 1 : "");
+}
+
+// A last-name sort works each record's key out once, by table index: the
+// name (and for 246 the partner's lookup) would otherwise be taken twice
+// per comparison.
+char sNameKeys[STATS_MAX_PLAYERS][NAME_KEY_SIZE];
 
 // Byte-by-byte compare of two texts of at most `max` bytes.
 i32 CompareText(const char* a, const char* b, u32 max) {
@@ -88,13 +108,10 @@ i32 Compare(const PlayerRecord* x, const PlayerRecord* y) {
       return -CompareText(StatsDB_GetPlayerFieldText(x, f), StatsDB_GetPlayerFieldText(y, f), max);
     }
     case ORDER_LAST_NAME: {
-      char nx[40];
-      std::strncpy(nx, StatsDB_GetPlayerFieldText(x, f), sizeof nx - 1);
-      nx[sizeof nx - 1] = 0;
-      const char* ny = StatsDB_GetPlayerFieldText(y, f);
-      const char* bx = std::strchr(nx, ' ');
-      const char* by = std::strchr(ny, ' ');
-      const i32 c = CompareText(bx ? bx + 1 : "", by ? by + 1 : "", 0xFFFFu);
+      char kx[NAME_KEY_SIZE], ky[NAME_KEY_SIZE];
+      LastNameKey(kx, x, f);
+      LastNameKey(ky, y, f);
+      const i32 c = CompareText(kx, ky, NAME_KEY_SIZE);
       if (c != 0) return -c;
       return Sign(static_cast<i64>(Id(y)) - Id(x));
     }
@@ -131,20 +148,38 @@ void HeapSort(StatField f, i32 dir) {
   gStatsDB.sortField = f;
   gStatsDB.sortDescriptor = StatsDB_GetFieldDescriptor(f);
   const StatsView* v = gStatsDB.current;
-  const i32 n = static_cast<i32>(StatsDB_GetViewCount(v));
-  if (n < 2 || !v->first) return;
+  // The view's own slots: its table may hold records the view does not
+  // show yet (a copy added to the game table before the view is rebuilt).
+  if (!v->first || !v->last) return;
+  const i32 n = static_cast<i32>(v->last - v->first + 1);
+  if (n < 2) return;
   // Slots are numbered 1..n as in the algorithm.
   auto slot = [&](i32 k) -> StatsSlot& { return v->first[k - 1]; };
   u32& steps = gStatsSortSteps[dir > 0 ? 0 : 1];
-  auto c = [&](i32 a, i32 b) {
-    return dir * Compare(StatsDB_GetSlotRecord(v, &slot(a)), StatsDB_GetSlotRecord(v, &slot(b)));
-  };
-  StatsDB_HeapSortSlots(n, slot, c, [&] {
+  auto step = [&] {
     if (++steps >= SORT_STEPS_PER_AUDIO_UPDATE) {
       Audio_Update(1.0f / 60.0f);
       steps = 0;
     }
-  });
+  };
+  const FieldDescriptor* d = gStatsDB.sortDescriptor;
+  bool keyed = d->order == ORDER_LAST_NAME;
+  for (i32 k = 1; keyed && k <= n; ++k) keyed = slot(k) < STATS_MAX_PLAYERS;
+  if (keyed) {
+    for (i32 k = 1; k <= n; ++k) LastNameKey(sNameKeys[slot(k)], StatsDB_GetSlotRecord(v, &slot(k)), f);
+    // The comparator's order: greatest first, then the higher player id.
+    auto c = [&](i32 a, i32 b) {
+      const i32 t = CompareText(sNameKeys[slot(a)], sNameKeys[slot(b)], NAME_KEY_SIZE);
+      if (t != 0) return -dir * t;
+      return dir * Sign(static_cast<i64>(Id(StatsDB_GetSlotRecord(v, &slot(b)))) - Id(StatsDB_GetSlotRecord(v, &slot(a))));
+    };
+    StatsDB_HeapSortSlots(n, slot, c, step);
+    return;
+  }
+  auto c = [&](i32 a, i32 b) {
+    return dir * Compare(StatsDB_GetSlotRecord(v, &slot(a)), StatsDB_GetSlotRecord(v, &slot(b)));
+  };
+  StatsDB_HeapSortSlots(n, slot, c, step);
 }
 
 bool InLeague(const PlayerRecord* r, int league) {

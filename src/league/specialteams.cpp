@@ -83,11 +83,9 @@ void SpecialTeams_AddToGTDB(i32 side, i32 team) {
   while (i < sRows && RowAt(i)->team != team) ++i;
   for (; i < sRows && RowAt(i)->team == team; ++i) {
     const SpecialTeamRow* row = RowAt(i);
-    const StatQuery query[] = {{StatField_Id(StatField::PLAYER_ID), static_cast<i16>(ReadLE16(row->playerId))},
-                               {QUERY_END, 0}};
-    StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0);
-    if (!s) continue;
-    PlayerRecord* copy = StatsDB_AddToGTDB(side, StatsDB_SlotRecord(s));
+    PlayerRecord* player = StatsDB_FindPlayerById(static_cast<i16>(ReadLE16(row->playerId)));
+    if (!player) continue;
+    PlayerRecord* copy = StatsDB_AddToGTDB(side, player);
     if (!copy) return;
     StatsDB_SetPlayerTeam(copy, team, 1);
     PR_SetI8(copy, PR_MAJOR_ROSTER, 1);

@@ -23,6 +23,12 @@ bool sFirstLoad = true;
 // The game team block; the game view's table.
 alignas(4) u8 sGTDB[GTDB_BLOCK_SIZE];
 
+// The player image and its history area share the "StatsDB" block of the
+// persistent image: the table at its start, the history behind the most
+// players it can hold, so the area's place does not hang on the table.
+static_assert(STICKYRAM_PLAYER_IMAGE_SIZE == STATS_FILE_HEADER_SIZE + STATS_MAX_PLAYERS * PLAYER_RECORD_SIZE);
+static_assert(STICKYRAM_HISTORY_SIZE == STATS_HISTORY_AREA_SIZE);
+
 // Halts with the loader's message when the player table cannot be taken.
 void CheckPlayerTable(const u8* header, u32 size) {
   const char* why = StatsFile_Check(header, size, PLAYER_RECORD_SIZE, STATS_MAX_PLAYERS);
@@ -88,14 +94,15 @@ template <typename Reader>
 static void LoadLeagueImage(u32 size, Reader read) {
   if (sFirstLoad) {
     gStatsDB.blockSize = size + STATS_HISTORY_AREA_SIZE;
-    gStatsDB.block = static_cast<u8*>(StickyRam_Alloc("StatsDB", gStatsDB.blockSize));
+    gStatsDB.block = StickyRam_GetStatsDB();
     gStatsDB.league.header = gStatsDB.block;
-    gStatsDB.history = gStatsDB.block + size;
+    gStatsDB.history = gStatsDB.block + STICKYRAM_PLAYER_IMAGE_SIZE;
     std::memset(gStatsDB.history, 0, STATS_HISTORY_AREA_SIZE);
   }
   read(gStatsDB.block);
   if (!sRecordBase) sRecordBase = gStatsDB.block + STATS_FILE_HEADER_SIZE;
   StatsDB_BuildSortList();
+  StatsDB_RecomputeOldestHistoryYear();
   StatsDB_ComputeRatingRanges();
   StatsDB_ResetGameFields();
   sFirstLoad = false;
@@ -118,6 +125,7 @@ void StatsDB_BuildSortList() {
   u32 count = StatsDB_GetViewCount(&v);
   for (u32 i = 0; i < count; ++i) v.first[i] = i;
   v.last = v.first + count - 1;
+  StatsDB_BuildIdIndex();
 }
 
 void StatsDB_ResetGameFields() {

@@ -122,8 +122,15 @@ int StatsDB_MatchQuery(const PlayerRecord* record, const StatQuery* query);
 // The slot after `slot` (or the first) whose record is the skip-th match.
 StatsSlot* StatsDB_NextMatch(StatsSlot* slot, const StatQuery* query, i32 skip);
 i32 StatsDB_CountMatches(StatsSlot* slot, const StatQuery* query, i32 skip);
+// The first record of the current view with that id, or none.
 PlayerRecord* StatsDB_FindPlayerById(i32 id);
 PlayerRecord* StatsDB_GetPlayerById(i32 id);
+// The league table's record with that id, or none, whatever view is
+// current; through the id index.
+PlayerRecord* StatsDB_FindLeaguePlayerById(i32 id);
+// Takes the id index again from the league table (StatsDB_BuildSortList
+// does, so every load and restore does).
+void StatsDB_BuildIdIndex();
 PlayerRecord* StatsDB_FindGamePlayerById(i32 id, i32 side);
 void StatsDB_CopyQuery(StatQuery* destination, const StatQuery* source);
 StatQuery* StatsDB_FindQueryTerm(StatQuery* query, u16 code);
@@ -171,6 +178,10 @@ i32 StatsDB_GetLastHistoryIndex(const PlayerRecord* record);
 i32 StatsDB_GetHistoryBattingItem(const PlayerRecord* record, i32 item, i32 n);
 i32 StatsDB_GetHistoryPitchingItem(const PlayerRecord* record, i32 item, i32 n);
 i32 StatsDB_GetOldestHistoryYear();
+// The oldest kept year is not part of the saved image: every league load
+// takes it again from the area, as the oldest first entry of the league
+// table's chains (the current year when no chain has one).
+void StatsDB_RecomputeOldestHistoryYear();
 
 // --- Field ids ordered by a player's values ---
 // Bubble-sorts a 0-ended list of field ids so the player's values descend;

@@ -8,10 +8,13 @@
 #include "league/statsfile.h"
 #include "save/stickyram.h"
 
+static_assert(STICKYRAM_TEAM_TABLE_SIZE == STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE);
+
 namespace {
 
-// The team table: carved once from the persistent image by the first load,
-// re-read by later loads; the image travels with every save.
+// The team table: the "statsload" block of the persistent image, taken by
+// the first load and re-read by later loads; the image travels with every
+// save. The block holds exactly the 30 teams.
 u8* sTable = nullptr;
 u32 sTableSize = 0;
 
@@ -42,7 +45,7 @@ void CheckOrHalt(const u8* header, u32 size) {
 void TeamDB_LoadFromMemory(const u8* data, u32 size) {
   CheckOrHalt(data, size);
   if (!sTable) {
-    sTable = static_cast<u8*>(StickyRam_Alloc("statsload", size));
+    sTable = StickyRam_GetTeamTable();
     sTableSize = size;
   }
   std::memcpy(sTable, data, size);

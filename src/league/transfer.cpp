@@ -162,6 +162,11 @@ i32 GStats_CommitTeamSeason(i32 side) {
   }
   const i32 lines = block->lineCount < 0 ? 0 : block->lineCount > GSTATS_MAX_LINES ? GSTATS_MAX_LINES : block->lineCount;
   for (i32 i = 0; i < lines; ++i) TransferLine(team, &block->lines[i]);
+  // The streaks above may have moved watches A 14 and B 9; the shell
+  // transfers side 0 then side 1, so the home side's would otherwise never
+  // reach the book. A holder already written is written again unchanged
+  // and brings no news.
+  GStats_CommitRecordWatches();
   return difference;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -18,6 +19,7 @@ namespace {
 // and Cdvd_CloseImage; lives for the run.
 struct CdvdDrive {
   int fd = -1;
+  std::string path;
   u64 bytes = 0;
   u32 sectors = 0;
   // Asynchronous read.
@@ -30,16 +32,21 @@ struct CdvdDrive {
 };
 CdvdDrive sDrive;
 
-// Worker thread state: the main thread hands a read over and polls `done`.
+// Worker thread state: the main thread hands a read over and polls `done`,
+// or waits on `finished` until the worker has set it.
 struct CdvdWorker {
   bool enabled = false;
   std::thread thread;
   std::mutex mutex;
   std::condition_variable wake;
+  std::condition_variable finished;
   bool hasJob = false;
   bool quit = false;
+  bool held = false;  // test hook: jobs wait until released
   std::atomic<bool> done{false};
   std::atomic<int> result{CDVD_STATUS_COMPLETE};
+  std::atomic<u32> busyPolls{0};
+  std::atomic<int> waiters{0};
   ~CdvdWorker();
 };
 CdvdWorker sWorker;
@@ -67,13 +74,26 @@ int ReadImage(u32 lsn, u32 count, u8* dst) {
 void WorkerMain() {
   std::unique_lock<std::mutex> lock(sWorker.mutex);
   for (;;) {
-    sWorker.wake.wait(lock, [] { return sWorker.hasJob || sWorker.quit; });
+    sWorker.wake.wait(lock, [] { return (sWorker.hasJob && !sWorker.held) || sWorker.quit; });
     if (sWorker.quit) return;
     sWorker.hasJob = false;
+    // The read's fields stay put while it is pending; the lock is free
+    // meanwhile so the main thread can start waiting.
+    lock.unlock();
     int r = ReadImage(sDrive.lsn, sDrive.count, sDrive.dst);
+    lock.lock();
     sWorker.result.store(r);
     sWorker.done.store(true);
+    sWorker.finished.notify_all();
   }
+}
+
+// Blocks until the worker has finished the read handed to it.
+void WaitForWorker() {
+  std::unique_lock<std::mutex> lock(sWorker.mutex);
+  ++sWorker.waiters;
+  sWorker.finished.wait(lock, [] { return sWorker.done.load(); });
+  --sWorker.waiters;
 }
 
 void StopWorker() {
@@ -86,14 +106,14 @@ void StopWorker() {
   sWorker.thread.join();
   sWorker.quit = false;
   sWorker.hasJob = false;
+  sWorker.held = false;
 }
 
 CdvdWorker::~CdvdWorker() { StopWorker(); }
 
 // Waits for a read the worker may still be doing (image close, mode change).
 void FinishPending() {
-  if (sDrive.pending && sWorker.thread.joinable())
-    while (!sWorker.done.load()) std::this_thread::yield();
+  if (sDrive.pending && sWorker.thread.joinable()) WaitForWorker();
   sDrive.pending = false;
 }
 
@@ -102,23 +122,29 @@ void FinishPending() {
 int Cdvd_OpenImage(const char* path) {
   Cdvd_CloseImage();
   if (!path || !*path) {
-    Sys_Printf("Disc: no disc image given.\n");
+    Sys_Warnf("vardle: no disc image given\n");
     return 0;
   }
   int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    Sys_Printf("Disc: cannot open the disc image %s (%s).\n", path, std::strerror(errno));
+    Sys_Warnf("vardle: cannot open the disc image %s: %s\n", path, std::strerror(errno));
     return 0;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-    Sys_Printf("Disc: %s is not a disc image.\n", path);
+  struct stat st {};
+  const bool statted = fstat(fd, &st) == 0;
+  if (!statted || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    const char* why = !statted               ? std::strerror(errno)
+                      : S_ISDIR(st.st_mode)  ? "a directory"
+                      : !S_ISREG(st.st_mode) ? "not a regular file"
+                                             : "an empty file";
+    Sys_Warnf("vardle: %s is not a disc image: %s\n", path, why);
     close(fd);
     return 0;
   }
   u64 bytes = static_cast<u64>(st.st_size);
   u64 sectors = (bytes + CDVD_SECTOR_SIZE - 1) / CDVD_SECTOR_SIZE;
   sDrive.fd = fd;
+  sDrive.path = path;
   sDrive.bytes = bytes;
   sDrive.sectors = sectors > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<u32>(sectors);
   return 1;
@@ -136,6 +162,14 @@ void Cdvd_CloseImage() {
 }
 
 int Cdvd_IsOpen() { return sDrive.fd >= 0; }
+const char* Cdvd_GetImagePath() { return sDrive.path.c_str(); }
+
+int Cdvd_HasIsoVolume() {
+  // Sector 16 holds the primary volume descriptor: type 1, "CD001".
+  u8 sector[CDVD_SECTOR_SIZE];
+  if (ReadImage(16, 1, sector) != CDVD_STATUS_COMPLETE) return 0;
+  return sector[0] == 1 && std::memcmp(sector + 1, "CD001", 5) == 0;
+}
 u32 Cdvd_GetSectorCount() { return sDrive.sectors; }
 
 int Cdvd_ReadSectors(u32 lsn, u32 count, void* dst) {
@@ -166,7 +200,10 @@ int Cdvd_PollRead() {
   if (!sDrive.pending) return CDVD_STATUS_IDLE;
   int r;
   if (sWorker.thread.joinable() && sWorker.enabled) {
-    if (!sWorker.done.load()) return CDVD_STATUS_READING;
+    if (!sWorker.done.load()) {
+      ++sWorker.busyPolls;
+      return CDVD_STATUS_READING;
+    }
     r = sWorker.result.load();
   } else {
     r = ReadImage(sDrive.lsn, sDrive.count, sDrive.dst);
@@ -184,6 +221,21 @@ int Cdvd_GetStatus() {
   if (sDrive.lastError != CDVD_STATUS_IDLE) return sDrive.lastError;
   return sDrive.pending ? CDVD_STATUS_READING : CDVD_STATUS_IDLE;
 }
+
+void Cdvd_WaitRead() {
+  if (sDrive.pending && sWorker.enabled && sWorker.thread.joinable()) WaitForWorker();
+}
+
+void Cdvd_HoldWorker(int on) {
+  {
+    std::lock_guard<std::mutex> lock(sWorker.mutex);
+    sWorker.held = on != 0;
+  }
+  sWorker.wake.notify_all();
+}
+
+u32 Cdvd_GetBusyPolls() { return sWorker.busyPolls.load(); }
+int Cdvd_GetWaiters() { return sWorker.waiters.load(); }
 
 void Cdvd_SetWorkerMode(int on) {
   FinishPending();

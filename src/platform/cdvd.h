@@ -26,12 +26,17 @@ enum CdvdStatus : int {
 };
 
 // Opens an image file (closing any open one). 1 when it opened; 0 with a
-// message on the console when it cannot be opened or is empty.
+// message on stderr when it cannot be opened, is not a regular file or is
+// empty.
 int Cdvd_OpenImage(const char* path);
 // Opens Host_GetOptions().discPath, or the sample disc when none was given.
 int Cdvd_OpenDefaultImage();
 void Cdvd_CloseImage();
 int Cdvd_IsOpen();
+const char* Cdvd_GetImagePath();  // the open image's path, empty when none
+// 1 when the open image holds an ISO 9660 primary volume descriptor at
+// sector 16 (the drive recognises the disc), else 0.
+int Cdvd_HasIsoVolume();
 // Sectors in the image (a partial last sector counts, read zero-filled).
 u32 Cdvd_GetSectorCount();
 
@@ -56,7 +61,18 @@ int Cdvd_GetStatus();
 // Worker mode: asynchronous reads run on a thread. Off by default; the
 // program switches it on for windowed runs.
 void Cdvd_SetWorkerMode(int on);
+// Blocks until the asynchronous read under way has finished on the worker
+// thread, so the next poll reports it; returns at once when none is under
+// way or without the worker (the next poll completes the read itself).
+// Waiting callers sleep on the worker's completion instead of polling.
+void Cdvd_WaitRead();
 
 // Fault injection for tests and for trying the error paths by hand: the
 // next `count` status reads answer `status`.
 void Cdvd_InjectStatus(int status, int count);
+// Test hooks for the worker: while held, a read handed to the worker waits
+// before it starts; polls that found a read still under way are counted
+// (for the life of the process), as are callers blocked in Cdvd_WaitRead.
+void Cdvd_HoldWorker(int on);
+u32 Cdvd_GetBusyPolls();
+int Cdvd_GetWaiters();

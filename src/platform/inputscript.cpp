@@ -432,9 +432,9 @@ int OpenRecord(const char* path) {
 }
 
 void PrintErrors(const char* path, const InputScript& s) {
-  for (const std::string& e : s.errors) Sys_Printf("vardle: %s: %s\n", path, e.c_str());
+  for (const std::string& e : s.errors) Sys_Warnf("vardle: %s: %s\n", path, e.c_str());
   if (s.errorCount > s.errors.size())
-    Sys_Printf("vardle: %s: %u more malformed lines\n", path, static_cast<unsigned>(s.errorCount - s.errors.size()));
+    Sys_Warnf("vardle: %s: %u more malformed lines\n", path, static_cast<unsigned>(s.errorCount - s.errors.size()));
 }
 
 }  // namespace
@@ -472,7 +472,7 @@ void Input_Start(const HostOptions& options) {
   if (options.inputPath) {
     std::FILE* f = std::fopen(options.inputPath, "rb");
     if (!f) {
-      Sys_Printf("vardle: cannot read the input file %s\n", options.inputPath);
+      Sys_Warnf("vardle: cannot read the input file %s\n", options.inputPath);
       Sys_Halt("input file unreadable");
     }
     std::string text;
@@ -486,17 +486,17 @@ void Input_Start(const HostOptions& options) {
     Input_ParseScript(text.data(), text.size(), &check);
     PrintErrors(options.inputPath, check);
     if (check.refused) {
-      Sys_Printf("vardle: the input file %s is refused\n", options.inputPath);
+      Sys_Warnf("vardle: the input file %s is refused\n", options.inputPath);
       Sys_Halt("input file refused");
     }
     if (!Input_StartScript(text.data(), text.size(), options.recordPath)) {
-      Sys_Printf("vardle: cannot write the record file %s\n", options.recordPath);
+      Sys_Warnf("vardle: cannot write the record file %s\n", options.recordPath);
       Sys_Halt("record file unwritable");
     }
     return;
   }
   if (!Input_StartDefault(options.recordPath)) {
-    Sys_Printf("vardle: cannot write the record file %s\n", options.recordPath);
+    Sys_Warnf("vardle: cannot write the record file %s\n", options.recordPath);
     Sys_Halt("record file unwritable");
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cdvd.h"
 #include "platform/clock.h"
 #include "platform/sys.h"
 
@@ -38,7 +39,20 @@ int FileIo_Reset() { Record("FileIo_Reset"); return 1; }
 int Cd_Init(int mode) { RecordInt("Cd_Init", mode); return 1; }
 int Cd_GetDiskType() { return CD_MEDIA_DVD; }
 int Cd_SetMediaMode(int mode) { RecordInt("Cd_SetMediaMode", mode); return 1; }
-int Cd_DiskReady(int mode) { RecordInt("Cd_DiskReady", mode); return 2; }
+int Cd_DiskReady(int mode) {
+  RecordInt("Cd_DiskReady", mode);
+  // The console waits here until a disc is in the drive. The host's disc
+  // is an image file: one that cannot be opened, or that holds no ISO 9660
+  // volume, never becomes ready, so the run stops at once with the cause
+  // (printed by the open) rather than failing later for want of files.
+  if (!Cdvd_IsOpen() && !Cdvd_OpenDefaultImage()) Sys_Halt("no disc to play");
+  if (!Cdvd_HasIsoVolume()) {
+    Sys_Warnf("vardle: %s is not a disc image: it holds no ISO 9660 volume\n", Cdvd_GetImagePath());
+    Cdvd_CloseImage();
+    Sys_Halt("no disc to play");
+  }
+  return 2;
+}
 static u8 ToBcd(int v) { return static_cast<u8>(((v / 10) % 10) << 4 | (v % 10)); }
 
 int Cd_ReadClock(u8 out[6]) {
@@ -69,7 +83,7 @@ int Iop_LoadModule(const char* path, int, const char*) {
 
 int Kernel_LoadExec(const char* path, int, char**) {
   Record("Kernel_LoadExec", path);
-  Sys_Printf("Network set-up (%s) is not available on this host.\n", path);
+  Sys_Warnf("vardle: the network set-up program (%s) is not available on this host\n", path);
   return -1;
 }
 

@@ -16,7 +16,10 @@ int FileIo_Reset();
 int Cd_Init(int mode);                     // CD_INIT_* below
 int Cd_GetDiskType();
 int Cd_SetMediaMode(int mode);
-int Cd_DiskReady(int mode);                // 2 when ready
+// 2 when ready. The host's drive is ready when the disc image opens
+// (Cdvd_OpenDefaultImage, unless one is open) and holds an ISO 9660
+// volume; otherwise the cause goes to stderr and the program halts.
+int Cd_DiskReady(int mode);
 // The console clock: year (two digits), month, day, hour, minute, second,
 // each as a BCD byte. Headless runs read a fixed date that advances with
 // the virtual clock, so they repeat.

@@ -1,5 +1,6 @@
 #include "platform/sys.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -27,17 +28,29 @@ void Sys_Printf(const char* fmt, ...) {
   std::fflush(stdout);
 }
 
+void Sys_Warnf(const char* fmt, ...) {
+  // What the game printed so far comes first when both streams go to one
+  // terminal or file.
+  std::fflush(stdout);
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  std::fflush(stderr);
+}
+
 static bool sTrace = true;
 void Sys_SetTraceEnabled(bool on) { sTrace = on; }
 void Sys_Trace(const char* fmt, ...) {
   if (!sTrace) return;
-  std::fputs("host: ", stdout);
+  std::fflush(stdout);
+  std::fputs("host: ", stderr);
   va_list ap;
   va_start(ap, fmt);
-  std::vfprintf(stdout, fmt, ap);
+  std::vfprintf(stderr, fmt, ap);
   va_end(ap);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
 }
 
 SysHaltHook Sys_SetHaltHook(SysHaltHook hook) {
@@ -58,56 +71,76 @@ const char* Host_DefaultDiscPath() { return VARDLE_DEFAULT_DISC; }
 const HostOptions& Host_GetOptions() { return sOptions; }
 void Host_SetOptions(const HostOptions& options) { sOptions = options; }
 
+static constexpr const char* kUsageLine = "usage: %s [options] [-- game arguments]\n";
+
 static void PrintUsage(const char* argv0) {
+  std::printf(kUsageLine, argv0);
   std::printf(
-      "usage: %s [options]\n"
       "  --disc PATH    disc image to play (default: %s)\n"
       "  --card DIR     folder holding the memory cards (default: $XDG_DATA_HOME/vardle)\n"
       "  --headless     run without a window on a virtual clock\n"
-      "  --frames N     leave through the quit mode after N frames\n"
+      "  --frames N     leave through the quit mode after N frames (0 to %d)\n"
       "  --input FILE   play controller and keyboard input from FILE\n"
       "  --record FILE  record the input read on every update step to FILE\n"
-      "  --help         show this text\n",
-      argv0, Host_DefaultDiscPath());
+      "  --help         show this text\n"
+      "  --             end of the options: every argument after it goes to the game\n"
+      "                 unchanged; any other argument is refused\n",
+      Host_DefaultDiscPath(), HOST_MAX_FRAMES);
+  std::fflush(stdout);
+}
+
+// A refused command line: the reason, then the usage line, on stderr.
+__attribute__((format(printf, 2, 3))) static int Refuse(const char* argv0, const char* fmt, ...) {
+  std::fputs("vardle: ", stderr);
+  va_list ap;
+  va_start(ap, fmt);
+  std::vfprintf(stderr, fmt, ap);
+  va_end(ap);
+  std::fputc('\n', stderr);
+  std::fprintf(stderr, kUsageLine, argv0);
+  std::fflush(stderr);
+  return -1;
 }
 
 int Host_ParseArgs(int argc, char** argv, HostOptions* out) {
   HostOptions o;
+  const char* argv0 = argc > 0 && argv[0] ? argv[0] : "vardle";
+  o.gameArgFirst = argc > 0 ? argc : 1;
   for (int i = 1; i < argc; ++i) {
     const char* a = argv[i];
-    auto value = [&](const char* name) -> const char* {
-      if (i + 1 >= argc) {
-        std::fprintf(stderr, "vardle: %s needs a value\n", name);
-        return nullptr;
-      }
-      return argv[++i];
+    auto value = [&](const char*& into) -> bool {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
     };
-    if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-      PrintUsage(argv[0]);
+    if (std::strcmp(a, "--") == 0) {
+      o.gameArgFirst = i + 1;
+      o.gameArgCount = argc - (i + 1);
+      break;
+    } else if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
+      PrintUsage(argv0);
       return 1;
     } else if (std::strcmp(a, "--headless") == 0) {
       o.headless = true;
     } else if (std::strcmp(a, "--disc") == 0) {
-      if (!(o.discPath = value(a))) return -1;
+      if (!value(o.discPath)) return Refuse(argv0, "%s needs a value", a);
     } else if (std::strcmp(a, "--card") == 0) {
-      if (!(o.cardDir = value(a))) return -1;
+      if (!value(o.cardDir)) return Refuse(argv0, "%s needs a value", a);
     } else if (std::strcmp(a, "--input") == 0) {
-      if (!(o.inputPath = value(a))) return -1;
+      if (!value(o.inputPath)) return Refuse(argv0, "%s needs a value", a);
     } else if (std::strcmp(a, "--record") == 0) {
-      if (!(o.recordPath = value(a))) return -1;
+      if (!value(o.recordPath)) return Refuse(argv0, "%s needs a value", a);
     } else if (std::strcmp(a, "--frames") == 0) {
-      const char* v = value(a);
-      if (!v) return -1;
+      const char* v = nullptr;
+      if (!value(v)) return Refuse(argv0, "%s needs a value", a);
       char* end = nullptr;
-      long n = std::strtol(v, &end, 10);
-      if (*v == '\0' || *end != '\0' || n < 0 || n > 0x7FFFFFFF) {
-        std::fprintf(stderr, "vardle: --frames needs a whole number, not '%s'\n", v);
-        return -1;
-      }
+      errno = 0;
+      long long n = std::strtoll(v, &end, 10);
+      if (*v == '\0' || *end != '\0' || errno == ERANGE || n < 0 || n > HOST_MAX_FRAMES)
+        return Refuse(argv0, "--frames needs a whole number from 0 to %d, not '%s'", HOST_MAX_FRAMES, v);
       o.frames = static_cast<i32>(n);
     } else {
-      std::fprintf(stderr, "vardle: unknown option '%s' (try --help)\n", a);
-      return -1;
+      return Refuse(argv0, "unknown argument '%s' (arguments for the game go after --)", a);
     }
   }
   if (!o.discPath) o.discPath = Host_DefaultDiscPath();

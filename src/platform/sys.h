@@ -4,21 +4,29 @@
 
 #include "platform/types.h"
 
+// Two streams: stdout carries the game's own console output (what the
+// console's debug console would show); stderr carries what the host says
+// about the run: its errors, refusals and warnings, its trace and halts.
+
 // Writes text to the program's console (stdout) exactly as given.
 void Sys_Print(const char* text);
-// printf-style console output for the host layer's own messages. Game code
-// formats with Str_Format and prints the result with Sys_Print.
+// printf-style console output (stdout) for console texts the engine prints
+// itself. Game code formats with Str_Format and prints with Sys_Print.
 void Sys_Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// printf-style host diagnostic: an error, a refusal or a warning about the
+// run (a disc image that cannot be opened, an item not loaded), on stderr.
+void Sys_Warnf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
 // The host's own trace of what the game does (mode changes and the like),
-// printed with a "host: " prefix; on unless switched off (tests do).
+// printed on stderr with a "host: " prefix; on unless switched off (tests do).
 void Sys_Trace(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void Sys_SetTraceEnabled(bool on);
 
 // A halt ends the program where the console would stop for good (out of
-// game heap, a fatal data error, the disc-error dialog). The message has
-// already been printed by the caller. The hook runs; if it returns, the
-// process exits with status 3. Tests install a hook that throws.
+// game heap, a fatal data error, the disc-error dialog, no disc). The
+// message has already been printed by the caller. The hook runs; if it
+// returns, "vardle: halted (reason)" goes to stderr and the process exits
+// with status 3. Tests install a hook that throws.
 using SysHaltHook = void (*)(const char* reason);
 [[noreturn]] void Sys_Halt(const char* reason);
 // Installs a hook, returns the previous one (null restores the default).
@@ -32,10 +40,18 @@ struct HostOptions {
   const char* recordPath = nullptr;// where to record the input read
   bool headless = false;           // no window, virtual clock
   i32 frames = -1;                 // request the quit mode after N frames
+  // The arguments after "--": argv[gameArgFirst] on, gameArgCount of them,
+  // passed to the game unchanged (after argv[0]).
+  i32 gameArgFirst = 0;
+  i32 gameArgCount = 0;
 };
 
-// Parses the host options out of argv. Returns 0 on success, 1 when --help
-// was asked (usage printed), -1 on a bad option (message printed).
+inline constexpr i32 HOST_MAX_FRAMES = 0x7FFFFFFF;
+
+// Parses the host options out of argv. Everything after a "--" belongs to
+// the game; any other argument the host does not know is an error. Returns
+// 0 on success, 1 when --help was asked (usage on stdout), -1 on a bad
+// argument (the message and the usage line on stderr).
 int Host_ParseArgs(int argc, char** argv, HostOptions* out);
 const HostOptions& Host_GetOptions();
 void Host_SetOptions(const HostOptions& options);

@@ -75,7 +75,7 @@ void FinishItem() {
 }
 
 void FailItem(ResourceManager* r, const LoaderItem* item, const char* why) {
-  Sys_Printf("Loader: \"%s\" of \"%s\" not loaded: %s\n", item->fileName, item->dirName, why);
+  Sys_Warnf("Loader: \"%s\" of \"%s\" not loaded: %s\n", item->fileName, item->dirName, why);
   ++r->loaderErrors;
   FinishItem();
 }
@@ -381,7 +381,7 @@ void Resource_LoadMovie(ResourceManager* r, const char* path, i32 slot) {
   if (!m) return;
   int h = SkyFS_OpenDir(path, 0);
   if (!h) {
-    Sys_Printf("Resource: the movie file %s cannot be opened\n", path);
+    Sys_Warnf("Resource: the movie file %s cannot be opened\n", path);
     return;
   }
   // A dictionary of an earlier load of the slot would otherwise be lost.
@@ -391,7 +391,7 @@ void Resource_LoadMovie(ResourceManager* r, const char* path, i32 slot) {
   }
   std::snprintf(sMovieTags[slot], sizeof sMovieTags[slot], "Movie data %s", path);
   m->data = SkyFS_LoadEntry(h, "mvdata.bin", sMovieTags[slot]);
-  if (!m->data) Sys_Printf("Resource: the movie file %s has no \"mvdata.bin\"\n", path);
+  if (!m->data) Sys_Warnf("Resource: the movie file %s has no \"mvdata.bin\"\n", path);
   m->texDict = nullptr;
   KitStream s;
   if (Resource_OpenEntryStream(1, h, &s)) {

@@ -65,7 +65,7 @@ KitTexture* HeldTexture(KitTexDictionary* dict) {
 int ReleaseDictionary(KitTexDictionary** slot, const char* what, int index) {
   if (!*slot) return 1;
   if (KitTexture* held = HeldTexture(*slot)) {
-    Sys_Printf("Resource: %s %d not released: texture \"%s\" still has %d holders\n", what, index,
+    Sys_Warnf("Resource: %s %d not released: texture \"%s\" still has %d holders\n", what, index,
                Kit_TextureGetName(held), Kit_TextureGetRefCount(held));
     return 0;
   }

@@ -419,7 +419,7 @@ void Resource_LoadNamedModel(ResourceManager* r, const char* fileName, int dirHa
   if (clump) Look_HookSkinAtomics(clump);
   Mem_PopMark(0);  // the file data goes; the clump lives in the kit's memory
   if (!clump) {
-    Sys_Printf("Resource: head model \"%s\" not loaded\n", fileName);
+    Sys_Warnf("Resource: head model \"%s\" not loaded\n", fileName);
     return;
   }
   e->clump = clump;

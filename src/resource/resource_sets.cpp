@@ -419,7 +419,7 @@ int Resource_LoadGameSet(ResourceManager* r, GameSettings* settings) {
         u32 uniform = (block >> 8) & 0xFF;
         const char* code = Resource_GetTeamCode(teamIndex);
         if (!code[0] || uniform >= std::strlen(letters)) {
-          Sys_Printf("Resource: no uniform for team %d, uniform %u\n", teamIndex, uniform);
+          Sys_Warnf("Resource: no uniform for team %d, uniform %u\n", teamIndex, uniform);
           continue;
         }
         char file[32];

@@ -82,7 +82,40 @@ TEST(StrFormat, FieldsOf62CharactersAreInvalid) {
   };
   for (const IntRow& r : rows) EXPECT_EQ(Fmt(r.format, r.value), r.want) << r.format;
   EXPECT_EQ(Fmt("%61d", 1), std::string(60, ' ') + "1");
+}
+
+// The limit is on the field's text: 61 characters are kept, 62 make the
+// conversion invalid, whatever part of them the precision asked for.
+TEST(StrFormat, TheLimitIsOnTheFieldsText) {
+  struct Row {
+    const char* format;
+    i64 value;
+    size_t length;  // 0: invalid, the format is copied
+  };
+  const Row rows[] = {
+      // format     value                  length
+      {"%.61d",     1,                     61},  // precision 61 + 1 digit: the text is 61
+      {"%.62d",     1,                     0},
+      {"%+.60d",    1,                     61},  // sign + 60
+      {"%+.61d",    1,                     0},
+      {"%.61d",     -1,                    0},   // '-' + 61
+      {"%#.59x",    1,                     61},  // "0x" + 59
+      {"%#.60x",    1,                     0},
+      {"%#.61o",    1,                     61},  // the padding already leads with 0
+      {"%061d",     -1,                    61},  // zero fill to the width, sign included
+      {"%#061x",    1,                     61},
+      {"%.40ld",    -1234567890123456789,  41},  // 40 digits and the sign
+      {"%.50lb",    -1,                    0},   // 64 binary digits exceed the precision
+  };
+  for (const Row& r : rows) {
+    std::string got = Fmt(r.format, r.value);
+    if (r.length)
+      EXPECT_EQ(got.size(), r.length) << r.format << " gave " << got;
+    else
+      EXPECT_EQ(got, r.format);
+  }
   EXPECT_EQ(Fmt("%.61d", 1), std::string(60, '0') + "1");
+  EXPECT_EQ(Fmt("%+.60d", 1), "+" + std::string(59, '0') + "1");
 }
 
 TEST(StrFormat, FloatsGoThroughTenBitFixedPoint) {
@@ -159,10 +192,33 @@ TEST(StrFormat, TextsAndPercent) {
   const char counted[] = "\x03" "abcdef";
   EXPECT_EQ(Fmt("%#s", counted), "abc");
   EXPECT_EQ(Fmt("%#.2s", counted), "ab");
+  EXPECT_EQ(Fmt("%#s", static_cast<const char*>(counted)), "abc");
   char name[8] = "Joe";
   EXPECT_EQ(Fmt("%s-%s", name, static_cast<const char*>(name)), "Joe-Joe");
   const char limited[3] = {'x', 'y', 'z'};  // not terminated: the precision bounds the read
   EXPECT_EQ(Fmt("%.3s", static_cast<const char*>(limited)), "xyz");
+}
+
+// A counted text's length byte is never trusted past what the argument
+// holds: the array's size when one is passed, a zero byte, the precision.
+TEST(StrFormat, CountedTextsStopAtWhatTheArgumentHolds) {
+  // Each field sits in a record between other bytes, as in a stored table.
+  struct Record {
+    u8 field[4];
+    u8 next[8];
+  };
+  const Record shortText = {{200, 'a', 'b', 'c'}, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 'X'}};
+  EXPECT_EQ(Fmt("%#s", shortText.field), "abc");  // an array carries its size
+  EXPECT_EQ(Fmt("%#s", FormatText{shortText.field, sizeof shortText.field}), "abc");
+  EXPECT_EQ(Fmt("%#.2s", shortText.field), "ab");
+  EXPECT_EQ(Fmt("%#s|", FormatText{shortText.field, 1}), "|");  // the length byte alone
+  EXPECT_EQ(Fmt("%#s|", FormatText{shortText.field, 0}), "|");
+  const char cut[] = "\x09" "ab";  // a zero after two of nine
+  EXPECT_EQ(Fmt("%#s|", static_cast<const char*>(cut)), "ab|");
+  EXPECT_EQ(Fmt("%#s|", cut), "ab|");
+  // A plain text in a full field without its zero stops at the field's end.
+  const Record full = {{'w', 'x', 'y', 'z'}, {'X', 'X', 'X', 'X', 'X', 'X', 'X', 0}};
+  EXPECT_EQ(Fmt("%s|", full.field), "wxyz|");
 }
 
 TEST(StrFormat, StarArguments) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,10 +172,10 @@ TEST_F(GameEventTest, BaseFivePostsAndQueuesNothing) {
 }
 
 TEST_F(GameEventTest, PlayCodes) {
-  for (u32 code = 0; code < 128; ++code) {
-    bool play = code == 6 || code == 7 || code == 8 || (code >= 11 && code <= 18);
-    EXPECT_EQ(GameEvent_IsPlayCode(code), play ? 1 : 0) << "code " << code;
-  }
+  // The box score's listener counts these codes as plays, and no other.
+  const std::set<u32> kPlayCodes = {6, 7, 8, 11, 12, 13, 14, 15, 16, 17, 18};
+  for (u32 code = 0; code < 256; ++code)
+    EXPECT_EQ(GameEvent_IsPlayCode(code), kPlayCodes.count(code) ? 1 : 0) << "code " << code;
 }
 
 TEST_F(GameEventTest, LineupChangeSubstitutesAndKeepsTheCountOnlyForTheBatterAtThePlate) {

@@ -81,9 +81,23 @@ TEST(Ps2MainPathname, SeparatorsBecomeSlashes) {
 }
 
 TEST(Ps2MainClock, CalendarSeventhWordUsesRawBcd) {
+  // The headless clock reads 2026-04-06 13:05:00 plus the virtual time; move
+  // it on to the next 12:34:56 of the day.
+  Clock_SetVirtual(true);
+  const u64 second = 1000000;
+  const u64 now = Clock_VirtualMicroseconds();
+  const u64 target = 12 * 3600 + 34 * 60 + 56, start = 13 * 3600 + 5 * 60;
+  const u64 ahead = (target + 86400 - (now / second + start) % 86400) % 86400;
+  if (ahead) Clock_AdvanceVirtual(ahead * second - now % second);
   u32 clock[7];
-  Main_GetClock(clock);
-  EXPECT_EQ(clock[6], (clock[3] * 3600 + clock[4] * 60 + clock[5]) * 1000);
+  EXPECT_EQ(Main_GetClock(clock), 1);
+  Clock_SetVirtual(false);
+  // Year, month, day, hour, minute, second as the BCD bytes 0x26 0x04 0x06
+  // 0x12 0x34 0x56; the seventh word is worked out on those bytes taken as
+  // binary: (18 x 3600 + 52 x 60 + 86) x 1000 = 68,006,000 (the decimal
+  // reading, 12:34:56, would give 45,296,000).
+  const u32 want[7] = {0x26, 0x04, 0x06, 0x12, 0x34, 0x56, 68006000};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(clock[i], want[i]) << "word " << i;
 }
 
 TEST(Ps2MainHeapReport, Format) {

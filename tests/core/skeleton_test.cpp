@@ -78,6 +78,26 @@ TEST_F(FrameTest, AccumulatorCases) {
   EXPECT_EQ(Main_GetStepCount(), 13u);
 }
 
+// Stalls of 2^31 µs (36 minutes) and more: the frame drops the excess as
+// it does after a one-second stall, whatever the size.
+TEST_F(FrameTest, HugeDeltasRunSixStepsAndDropTheRest) {
+  const u64 kDeltas[] = {
+      2147480000ull,               // the sum with the 16,666 of the rounding passes 2^31
+      0x7FFFFFFFull,               // the largest 32-bit delta
+      0x80000000ull,               // the first that is negative in 32 bits
+      (1ull << 32) + 5,            // 71 minutes and 5 µs, not 5 µs
+      1ull << 34,                  // nearly five hours
+  };
+  for (u64 delta : kDeltas) {
+    Main_GetFrameTiming()->accumulator = 0;
+    EXPECT_EQ(Frame(delta), MAX_STEPS_PER_FRAME) << "delta " << delta;
+    EXPECT_EQ(Main_GetFrameTiming()->accumulator, -6 * STEP_MICROSECONDS) << "delta " << delta;
+    // The next ordinary frame goes on as after any stall.
+    EXPECT_EQ(Frame(16667), 1) << "delta " << delta;
+    EXPECT_EQ(Main_GetFrameTiming()->accumulator, -16667) << "delta " << delta;
+  }
+}
+
 TEST_F(FrameTest, FirstFrameAppliesTheFirstModeRequest) {
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_LOADINGMOVIE);
   Frame(16667);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <thread>
 
 #include "skyfs_disc.h"
 #include "support/halt_catcher.h"
@@ -279,6 +280,142 @@ TEST_F(SkyFSQueueTest, TheWorkerThreadDeliversTheSameBytes) {
   Cdvd_SetWorkerMode(0);
   EXPECT_EQ(log.calls, 1);
   EXPECT_TRUE(std::equal(dst.begin(), dst.end(), data_.begin() + 150));
+}
+
+// Reads whose bytes pass the end of their file: the file system would cut
+// them short, so they are refused before anything is queued.
+TEST_F(SkyFSQueueTest, PiecesPastTheFileEndAreRefused) {
+  const i32 size = static_cast<i32>(FILE_SIZE);
+  struct Case {
+    i32 offset;
+    i32 length;
+    i32 result;  // 0: refused
+  };
+  const Case cases[] = {
+      // offset       length  result
+      {size - 4096,   4096,   4096},  // ends exactly at the end
+      {size - 100,    100,    100},   // a head piece up to the end
+      {size - 4096,   4097,   0},     // one byte past
+      {size - 100,    4000,   0},     // a tail sector past the end
+      {size,          1,      0},     // starts at the end
+      {size + 8192,   2048,   0},     // starts past the end
+  };
+  std::vector<u8> dst(8192);
+  for (const Case& c : cases) {
+    SkyFS_Init();
+    ASSERT_EQ(SkyFS_OpenFile("BIG.BIN", 0, 1), file_);
+    CallbackLog log;
+    EXPECT_EQ(SkyFS_QueueFileRead(file_, c.offset, c.length, dst.data(), &log, Record, 0), c.result) << c.offset;
+    if (c.result == 0) {
+      EXPECT_EQ(SkyFS_CountRequests(), 0) << c.offset;
+      EXPECT_EQ(SkyFS_GetFileSlot(file_)->outstanding, 0) << c.offset;
+    }
+    ASSERT_EQ(SkyFS_Drain(), 1);
+    EXPECT_EQ(log.calls, c.result ? 1 : 0) << c.offset;
+  }
+
+  // The archive's own reads: a piece of its file past the end is refused too.
+  SkyFS_Init();
+  int dir = SkyFS_OpenDir("Q.DIR", 1);
+  ASSERT_NE(dir, 0);
+  // Q.DIR is five sectors: its header and table, e5000.bin's three, e100.bin's one.
+  EXPECT_EQ(SkyFS_QueueDirRead(dir, 2048 * 4, 2048, dst.data(), nullptr, nullptr, 0), 1);
+  EXPECT_EQ(SkyFS_QueueDirRead(dir, 2048 * 4, 2049, dst.data(), nullptr, nullptr, 0), 0);
+  EXPECT_EQ(SkyFS_QueueDirRead(dir, 2048 * 5, 2048, dst.data(), nullptr, nullptr, 0), 0);
+  EXPECT_EQ(SkyFS_CountRequests(), 1);
+  ASSERT_EQ(SkyFS_Drain(), 1);
+}
+
+// A read at the current position cannot be checked when it is queued: when
+// it runs off the file the callback learns the bytes that did come.
+TEST_F(SkyFSQueueTest, AReadCutAtTheFileEndReportsTheBytesThatCame) {
+  SkyFS_Seek(file_, static_cast<i32>(FILE_SIZE) - 1000, 0);
+  std::vector<u8> dst(4096, 0xEE);
+  CallbackLog log;
+  ASSERT_EQ(SkyFS_QueueFileRead(file_, -1, 4096, dst.data(), &log, Record, 0), 4096);
+  ASSERT_EQ(SkyFS_Drain(), 1);
+  EXPECT_EQ(log.calls, 1);
+  EXPECT_EQ(log.bytes, 1000);
+  EXPECT_TRUE(std::equal(dst.begin(), dst.begin() + 1000, data_.end() - 1000));
+  EXPECT_EQ(dst[1000], 0xEE);
+}
+
+// An archive whose table points one entry past the end of the file and
+// one half off it (its last 4 KB past the end): neither is queued, and an
+// entry inside the file still reads.
+TEST(SkyFSQueueArchiveTest, EntriesPastTheArchiveEndAreRefused) {
+  std::vector<u8> archive = DiscBuild_MakeDirArchive({{"good.bin", TestDisc_Pattern(3000, 3)},
+                                                     {"past.bin", TestDisc_Pattern(8192, 4)},
+                                                     {"half.bin", TestDisc_Pattern(8192, 5)}});
+  const u32 sectors = static_cast<u32>(archive.size() / SKYFS_SECTOR);
+  TestDisc_SetEntrySector(&archive, 1, sectors + 3);
+  TestDisc_SetEntrySector(&archive, 2, sectors - 2);
+  // A file after the archive, so a read that ran on would find other bytes.
+  ASSERT_TRUE(TestDisc_Mount({{"BAD.DIR", archive}, {"NEXT.BIN", TestDisc_Pattern(16384, 9)}}));
+  for (int queued : {1, 0}) {
+    SkyFS_Init();
+    int dir = SkyFS_OpenDir("BAD.DIR", queued);
+    ASSERT_NE(dir, 0);
+    std::vector<u8> dst(8192, 0xEE);
+    CallbackLog log;
+    if (queued) {
+      EXPECT_EQ(SkyFS_ReadEntry(dir, "past.bin", dst.data(), 0, &log, Record), 0);
+      EXPECT_EQ(SkyFS_ReadEntry(dir, "half.bin", dst.data(), 0, &log, Record), 0);
+      EXPECT_EQ(SkyFS_CountRequests(), 0);
+      EXPECT_EQ(SkyFS_ReadEntry(dir, "good.bin", dst.data(), 0, &log, Record), 1);
+      ASSERT_EQ(SkyFS_Drain(), 1);
+      EXPECT_EQ(log.calls, 1);
+      EXPECT_EQ(log.bytes, 4096);
+    } else {
+      // Read at once, the whole entry must come for the read to count.
+      EXPECT_EQ(SkyFS_ReadEntryPart(dir, "half.bin", dst.data(), 0, 8192), 0);
+      EXPECT_EQ(SkyFS_ReadEntryPart(dir, "past.bin", dst.data(), 0, 8192), 0);
+      EXPECT_EQ(SkyFS_ReadEntry(dir, "good.bin", dst.data(), 0), 1);
+    }
+    std::vector<u8> want = TestDisc_Pattern(3000, 3);
+    EXPECT_TRUE(std::equal(want.begin(), want.end(), dst.begin())) << queued;
+    SkyFS_CloseDir(dir);
+  }
+  TestDisc_Unmount();
+}
+
+// With the worker thread reading, waiting for the queue or for a file's
+// read sleeps on the worker's completion: no poll finds the read still
+// under way. The worker is held until the waiter is seen, so a waiter that
+// polled instead would be caught polling.
+TEST_F(SkyFSQueueTest, DrainAndCloseWaitForTheWorkerInsteadOfPolling) {
+  Cdvd_SetWorkerMode(1);
+  auto waitThenRelease = [](u32 pollsBefore) {
+    while (Cdvd_GetWaiters() == 0 && Cdvd_GetBusyPolls() == pollsBefore) std::this_thread::yield();
+    Cdvd_HoldWorker(0);
+  };
+
+  // The queue: a chunked read, so the drain waits more than once.
+  const u32 before = Cdvd_GetBusyPolls();
+  std::vector<u8> dst(FILE_SIZE);
+  ASSERT_EQ(SkyFS_Read(file_, 0, static_cast<i32>(FILE_SIZE), dst.data()), static_cast<i32>(FILE_SIZE));
+  Cdvd_HoldWorker(1);
+  int drained = -1;
+  std::thread drain([&] { drained = SkyFS_Drain(); });
+  waitThenRelease(before);
+  drain.join();
+  EXPECT_EQ(drained, 1);
+  EXPECT_EQ(Cdvd_GetBusyPolls(), before);
+  EXPECT_TRUE(std::equal(dst.begin(), dst.end(), data_.begin()));
+
+  // A file closed while its read is under way.
+  const u32 beforeClose = Cdvd_GetBusyPolls();
+  CdFsFile* f = CdFs_Open("BIG.BIN", CDFS_MODE_READ | CDFS_MODE_ASYNC);
+  ASSERT_NE(f, nullptr);
+  std::vector<u8> part(4096, 0xEE);
+  Cdvd_HoldWorker(1);
+  ASSERT_EQ(CdFs_StartRead(f, part.data(), 4096), 4096);
+  std::thread close([&] { CdFs_Close(f); });
+  waitThenRelease(beforeClose);
+  close.join();
+  EXPECT_EQ(Cdvd_GetBusyPolls(), beforeClose);
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), data_.begin()));
+  Cdvd_SetWorkerMode(0);
 }
 
 TEST(SkyFSDiscErrorTest, AReadPastTheEndOfTheImageOpensTheDialog) {

@@ -74,14 +74,23 @@ TEST_F(DerivedTest, PartnerAndShareFollowTheLineupVariant) {
   t.Add(3, 1, 3);
   Load(t);
   PlayerRecord* r = ById(1);
-  for (u32 v = 0; v < 4; ++v) PR_SetI16(r, PR_PARTNER + 2 * v, -1);
-  PR_SetI16(r, PR_PARTNER + 2 * 3, 2);
-  PR_SetI8(r, PR_PARTNER_SHARE + 3, 30);
-  Season_StandinSetLineupVariant(1, 1);
-  EXPECT_STREQ(StatsDB_GetPlayerFieldText(r, StatField(246)), "F. Last2");
-  EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(247)), 70);
+  // Variant v (designated hitter + 2 x right-handed pitcher) has its own
+  // partner and share: only one variant names player 2 at a time.
+  // dh, rhp -> variant
+  const struct { i32 dh, rhp; u32 v; } cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 2}, {1, 1, 3}};
+  for (const auto& c : cases) {
+    for (u32 v = 0; v < 4; ++v) {
+      PR_SetI16(r, PR_PARTNER + 2 * v, v == c.v ? 2 : -1);
+      PR_SetI8(r, PR_PARTNER_SHARE + v, v == c.v ? 30 : 100);
+    }
+    for (const auto& d : cases) {
+      Season_StandinSetLineupVariant(d.dh, d.rhp);
+      const bool match = d.v == c.v;
+      EXPECT_STREQ(StatsDB_GetPlayerFieldText(r, StatField(246)), match ? "F. Last2" : " - ") << c.v << " " << d.v;
+      EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(247)), match ? 70 : 0) << c.v << " " << d.v;
+    }
+  }
   Season_StandinSetLineupVariant(0, 0);
-  EXPECT_STREQ(StatsDB_GetPlayerFieldText(r, StatField(246)), " - ");
   EXPECT_STREQ(StatsDB_GetPlayerFieldText(ById(3), StatField(246)), " - ");
   EXPECT_EQ(StatsDB_GetPlayerField(ById(3), StatField(247)), 0);
 }

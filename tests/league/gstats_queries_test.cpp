@@ -5,6 +5,7 @@
 
 #include "event_script.h"
 #include "game/game.h"
+#include "league/records.h"
 #include "season/sim.h"
 
 namespace {
@@ -139,6 +140,8 @@ TEST_F(GStatsQueriesTest, NotableAtBat) {
     bool zivAzuz = false;
     i32 battingSide = 1, slotPosition = 4;
     i32 season = 0;  // 0 none, 1 before the regular season's last day, 2 on it
+    // Marks: 0 keeps what the box score took from the book (the season's,
+    // reset to the built-in holders, or the built-in single-game book).
     i32 archivedHr = 0, seasonHr = 0, watchA = 0, watchC = 0;
     i32 gameHr = 0, halfHr = 0, watchE7 = 0, watchE8 = 0;
     i32 runs = 0, hits = 0, walks = 0, hbp = 0;
@@ -162,7 +165,10 @@ TEST_F(GStatsQueriesTest, NotableAtBat) {
       {.name = "ties the single-game record", .expected = 1, .gameHr = 2, .watchE7 = 2, .visitors = 1, .home = 6},
       {.name = "ties the half-inning record", .expected = 1, .gameHr = 2, .halfHr = 2, .watchE8 = 2, .visitors = 1,
        .home = 6},
-      {.name = "no records book: no mark of 0", .expected = 0, .season = 1},
+      {.name = "a season's book: nothing notable", .expected = 0, .season = 1},
+      {.name = "no season: the built-in half-inning mark of 2", .expected = 1, .gameHr = 2, .halfHr = 2,
+       .visitors = 1, .home = 6},
+      {.name = "no season: one home run in the half", .expected = 0, .gameHr = 1, .halfHr = 1},
       {.name = "7th, on base 3 times, scored twice", .expected = 1, .runs = 2, .hits = 1, .walks = 1, .hbp = 1,
        .inning = 7, .visitors = 3, .home = 0},
       {.name = "7th, too far behind", .expected = 0, .runs = 2, .hits = 2, .walks = 1, .inning = 7, .visitors = 4},
@@ -173,9 +179,10 @@ TEST_F(GStatsQueriesTest, NotableAtBat) {
       {.name = "7th, the play put them ahead", .expected = 0, .inning = 7, .visitors = 3, .home = 4, .runsOnPlay = 1},
   };
   for (const Case& c : cases) {
-    if (c.season)
+    if (c.season) {
       AttachSeason(162, c.season == 1);
-    else
+      Records_ResetToDefaults();
+    } else
       Season_StandinSet(nullptr, 0, 1);
     pregame_[PREGAME_OFFSET_GAME_MODE] = 0;
     StartGame();
@@ -184,10 +191,10 @@ TEST_F(GStatsQueriesTest, NotableAtBat) {
     FieldSlot_StandInSet(9, c.slotPosition, 0);
     PR_SetI16(Copy(204), PR_ARCH_HR_OR_CG, c.archivedHr);
     PR_SetI16(Copy(204), PR_HOME_RUNS, c.seasonHr);
-    gGameStats.watchA[3].value = c.watchA;
-    gGameStats.watchC[3].value = c.watchC;
-    gGameStats.watchE[7].value = c.watchE7;
-    gGameStats.watchE[8].value = c.watchE8;
+    if (c.watchA) gGameStats.watchA[3].value = c.watchA;
+    if (c.watchC) gGameStats.watchC[3].value = c.watchC;
+    if (c.watchE7) gGameStats.watchE[7].value = c.watchE7;
+    if (c.watchE8) gGameStats.watchE[8].value = c.watchE8;
     GamePlayerLine* b = Line(1, 4);
     b->b[GPL_HOME_RUNS] = static_cast<u8>(c.gameHr);
     b->b[GPL_HALF_HOME_RUNS] = static_cast<u8>(c.halfHr);

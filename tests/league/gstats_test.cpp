@@ -191,6 +191,30 @@ TEST_F(GStatsTest, Chunk1RoundTripWithIndexFixUps) {
   EXPECT_EQ(GStats_RestoreChunk(chunk.data(), GSTATS_SIZE - 1), 0);
 }
 
+// A damaged chunk's count of players on base is kept to the batter and
+// three runners, so the listener's counting from it stays in range.
+TEST_F(GStatsTest, ARestoredCountOfPlayersOnBaseIsKeptTo0Through4) {
+  StartGame();
+  AddLine(0, 2, 6);
+  std::vector<u8> chunk(GSTATS_SIZE);
+  ASSERT_EQ(GStats_Save(chunk.data()), GSTATS_SIZE);
+  // saved count -> restored count
+  const struct { u32 saved; i32 restored; } cases[] = {
+      {0, 0}, {3, 3}, {4, 4}, {5, 4}, {0x7FFFFFFFu, 4}, {0x80000000u, 0}, {0xFFFFFFFFu, 0},
+  };
+  for (const auto& c : cases) {
+    WriteLE32(chunk.data() + offsetof(GameStats, playersOnBase), c.saved);
+    ASSERT_EQ(GStats_RestoreChunk(chunk.data(), GSTATS_SIZE), 1);
+    EXPECT_EQ(gGameStats.playersOnBase, c.restored) << c.saved;
+    // A new batter steps in and walks: the count moves from the kept value.
+    const EventMessage half{EVT_HALF_INNING, 0, 1}, batter{EVT_NEW_BATTER, 0, 6};
+    GStats_OnGameEvent(&half);
+    GStats_OnGameEvent(&batter);
+    EXPECT_GE(GStats_CountRunnersOnBase(), 0) << c.saved;
+    EXPECT_LE(GStats_CountRunnersOnBase(), 4) << c.saved;
+  }
+}
+
 TEST_F(GStatsTest, ConfidenceSnapshotAndNotableChanges) {
   StartGame();
   GamePlayerLine* l = AddLine(0, 2, 6);

@@ -1,5 +1,8 @@
 // Season history: archiving seasons into chains, reading them back,
 // purging the oldest season when the area is full.
+#include <algorithm>
+#include <vector>
+
 #include "franchise/franchise.h"
 #include "franchise/franchise_standin.h"
 #include "league/franchise_state.h"
@@ -148,6 +151,51 @@ TEST_F(History, AFullAreaForgetsTheOldestSeasonFirst) {
     EXPECT_EQ(StatsDB_GetHistoryBattingItem(ById(id), 16, 0), 2005);
     EXPECT_EQ(StatsDB_GetHistoryBattingItem(ById(id), 16, 2), 2007);
   }
+}
+
+// The oldest kept year is not saved: a load takes it from the area, so a
+// value left from before the load cannot purge a young player's only
+// season.
+TEST_F(History, ALoadTakesTheOldestKeptYearFromTheArea) {
+  // 1499 players with 2004-2007 and player 1500 with 2007 alone leave
+  // entries 5998 and 5999 free.
+  PlayerTable t;
+  for (i32 i = 0; i < 1500; ++i) t.Add(i + 1, 8, i % 30);
+  Load(t);
+  StatsDB_ClearHistory();
+  for (i32 i = 0; i < 1499; ++i) PR_SetI16(ById(i + 1), PR_GAMES, 1);
+  for (i32 year = 2004; year < 2008; ++year) {
+    SetYear(year);
+    if (year == 2007) PR_SetI16(ById(1500), PR_GAMES, 1);
+    ASSERT_EQ(StatsDB_ArchiveSeason(), 1);
+  }
+  ASSERT_EQ(StatsDB_GetOldestHistoryYear(), 2004);
+  const StatsView* league = StatsDB_GetLeagueView();
+  const std::vector<u8> table(league->header, league->header + StatsDB_GetImageSize());
+  const std::vector<u8> area(StatsDB_GetHistoryArea(), StatsDB_GetHistoryArea() + STATS_HISTORY_AREA_SIZE);
+
+  // Another franchise, further on, then the save above loaded over it.
+  SetYear(2010);
+  StatsDB_ClearHistory();
+  ASSERT_EQ(StatsDB_GetOldestHistoryYear(), 2010);
+  std::copy(area.begin(), area.end(), StatsDB_GetHistoryArea());
+  StatsDB_LoadLeagueFromMemory(table.data(), static_cast<u32>(table.size()));
+  EXPECT_EQ(StatsDB_GetOldestHistoryYear(), 2004);
+
+  SetYear(2008);
+  ASSERT_EQ(StatsDB_ArchiveSeason(), 1);
+  EXPECT_EQ(StatsDB_CountHistoryEntries(ById(1500)), 2);
+  EXPECT_EQ(StatsDB_GetHistoryBattingItem(ById(1500), 16, 0), 2007);
+  EXPECT_EQ(StatsDB_GetHistoryBattingItem(ById(1), 16, 0), 2005);
+}
+
+// With no chain at all a load takes the current year.
+TEST_F(History, ALoadWithNoChainTakesTheCurrentYear) {
+  PlayerTable t;
+  t.Add(1, 8, 3);
+  SetYear(2006);
+  Load(t);
+  EXPECT_EQ(StatsDB_GetOldestHistoryYear(), 2006);
 }
 
 TEST_F(History, EntriesNoChainReachesAreReclaimedWhenPurgingCannotHelp) {

@@ -21,7 +21,6 @@ class StatsLoad : public LeagueTest {};
 TEST_F(StatsLoad, SecondLoadAllocatesNothingAndKeepsHistory) {
   PlayerTable t = ThreePlayers();
   Load(t);
-  const u32 carved = StickyRam_GetUsedSize();
   const u32 heapFree = Mem_GetFreeSize();
   u8* block = StatsDB_GetBlock();
   PlayerRecord* record0 = StatsDB_GetRecordByIndex(0);
@@ -31,7 +30,6 @@ TEST_F(StatsLoad, SecondLoadAllocatesNothingAndKeepsHistory) {
 
   std::vector<u8> bytes = t.Bytes();
   StatsDB_LoadLeagueFromMemory(bytes.data(), static_cast<u32>(bytes.size()));
-  EXPECT_EQ(StickyRam_GetUsedSize(), carved);
   EXPECT_EQ(Mem_GetFreeSize(), heapFree);
   EXPECT_EQ(StatsDB_GetBlock(), block);
   EXPECT_EQ(StatsDB_GetRecordByIndex(0), record0);
@@ -40,14 +38,20 @@ TEST_F(StatsLoad, SecondLoadAllocatesNothingAndKeepsHistory) {
   EXPECT_EQ(PR_GetI8(StatsDB_GetRecordByIndex(1), PR_GAME_SIDE), 0);
 }
 
-TEST_F(StatsLoad, FirstLoadCarvesTableAndHistoryAndHealsGameFields) {
+// The tables lie in their blocks of the persistent image: the team table in
+// "statsload", the players at the start of "StatsDB" and the history behind
+// the most players the table can hold, whatever the table's size.
+TEST_F(StatsLoad, FirstLoadTakesItsImageBlocksAndHealsGameFields) {
   PlayerTable t = ThreePlayers();
   PR_SetI8(&t.records[0], PR_DL_DAYS, 9);
   PR_SetI8(&t.records[1], PR_GAME_SIDE, 1);
-  const u32 before = StickyRam_GetUsedSize();
   Load(t);
   const u32 image = STATS_FILE_HEADER_SIZE + 3 * PLAYER_RECORD_SIZE;
-  EXPECT_EQ(StickyRam_GetUsedSize() - before, STATS_TEAM_COUNT * TEAM_RECORD_SIZE + STATS_FILE_HEADER_SIZE + image + STATS_HISTORY_AREA_SIZE);
+  EXPECT_EQ(StatsDB_GetBlock(), StickyRam_GetBlock(StickyRamBlock::STATS_DB));
+  EXPECT_EQ(StatsDB_GetHistoryArea(), StickyRam_GetBlock(StickyRamBlock::STATS_DB) + 12 + 1575 * 332);
+  EXPECT_EQ(StatsDB_GetHistoryArea() + STATS_HISTORY_AREA_SIZE,
+            StickyRam_GetBlock(StickyRamBlock::STATS_DB) + StickyRam_GetBlockSize(StickyRamBlock::STATS_DB));
+  EXPECT_EQ(TeamDB_GetTeam(0), StickyRam_GetBlock(StickyRamBlock::TEAM_TABLE) + STATS_FILE_HEADER_SIZE);
   EXPECT_EQ(StatsDB_GetImageSize(), image);
   EXPECT_EQ(StatsDB_GetDataSize(), image + STATS_HISTORY_AREA_SIZE + 30 * TEAM_RECORD_SIZE);
   for (i32 i = 0; i < 3; ++i) {
@@ -78,9 +82,7 @@ TEST_F(StatsLoad, IllFittingTablesAreRefused) {
     std::vector<u8> bad = good;
     WriteLE32(bad.data() + STATS_FILE_COUNT_OFFSET, c.count);
     bad.resize(static_cast<size_t>(std::max<i64>(4, static_cast<i64>(bad.size()) + c.sizeChange)));
-    const u32 carved = StickyRam_GetUsedSize();
     EXPECT_HALT(StatsDB_LoadLeagueFromMemory(bad.data(), static_cast<u32>(bad.size()))) << c.what;
-    EXPECT_EQ(StickyRam_GetUsedSize(), carved) << c.what;
   }
   // A later load may not grow past the block the first one carved.
   StatsDB_LoadLeagueFromMemory(good.data(), static_cast<u32>(good.size()));
@@ -194,14 +196,16 @@ TEST_F(StatsArchive, InitLoadsTheSampleArchive) {
   EXPECT_EQ(TeamDB_GetCount(), 30u);
   EXPECT_TRUE(std::equal(tables.players.begin() + STATS_FILE_HEADER_SIZE, tables.players.begin() + 400,
                          StatsDB_GetBlock() + STATS_FILE_HEADER_SIZE));
-  // The reload path reads the same tables again without carving.
-  const u32 carved = StickyRam_GetUsedSize();
+  // The reload path reads the same tables again into the same blocks.
+  u8* block = StatsDB_GetBlock();
+  u8* teams = TeamDB_GetTeam(0);
   const int archive = StatsDB_OpenArchive();
   ASSERT_NE(archive, 0);
   StatsDB_LoadLeague(archive);
   TeamDB_Load(archive);
   StatsDB_CloseArchive();
-  EXPECT_EQ(StickyRam_GetUsedSize(), carved);
+  EXPECT_EQ(StatsDB_GetBlock(), block);
+  EXPECT_EQ(TeamDB_GetTeam(0), teams);
 }
 
 TEST_F(StatsArchive, MissingPlayerTableIsReported) {

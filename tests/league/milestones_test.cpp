@@ -85,30 +85,58 @@ TEST_F(MilestonesTest, ASeasonRecordIsAnnouncedOnceAndKeepsRising) {
             news.end());
 }
 
-TEST_F(MilestonesTest, SingleGameTiesAreAnnouncedEvenInAQuickSimulation) {
-  StartGame(1, 0);  // the quick simulation: the box score is not active
-  gGameStats.watchE[4] = {0, 1};  // most hits in a game: 1
-  Run("half 0 1\n" + Single(0, 2));
-  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 102, 4, 1), 1);
-  Run(Single(0, 3) + Single(0, 4) + Single(0, 5) + Single(0, 6) + Single(0, 7) + Single(0, 8) + Single(0, 9) +
-      Single(0, 1) + Single(0, 2));
-  // A new record is kept but not announced.
-  EXPECT_EQ(gGameStats.watchE[4].value, 2);
-  EXPECT_EQ(gGameStats.watchE[4].holder, GStats_PlayerRef(Copy(102)));
+// Without a season the single-game marks are the built-in book's, so an
+// ordinary at-bat breaks nothing.
+TEST_F(MilestonesTest, WithoutASeasonTheSingleGameMarksComeFromTheBuiltInBook) {
+  Season_StandinSet(nullptr, 0, 1);
+  StartGame();
+  for (u32 i = 0; i < RECORDS_E_COUNT; ++i) {
+    EXPECT_EQ(GStats_GetRecordBaselineE(static_cast<i32>(i)), static_cast<i16>(ReadLE16(RECORDS_DEFAULT_E[i].value)))
+        << i;
+    EXPECT_EQ(gGameStats.watchE[i].holder, 0u) << i;
+  }
+  Run("half 0 1\n" + Single(0, 2) + HomeRun(0, 3) + StrikeOut(0, 4));
   EXPECT_EQ(CountLogged("HUD_PostSingleGameRecord"), 0);
+  EXPECT_EQ(CountLogged("HUD_PostSingleGameRecordTie"), 0);
+}
+
+// Home runs of the half-inning (built-in mark 2) by the visitors' batters
+// at positions 2 and 3, the order batting around three times without an
+// out: 102 homers at turns 1, 10 and 19, 103 at turns 2, 11 and 20.
+std::string ThreeTimesAround() {
+  std::string plays = "half 0 1\n";
+  i32 p = 2;
+  for (i32 turn = 1; turn <= 20; ++turn) {
+    const std::string q = std::to_string(p);
+    plays += "batter 0 " + q + "\npitch\ncontact 1 95\ncall 2\nrunner " + q + " 1\nrunner " + q + " 2\nrunner " +
+             q + " 3\nrunner " + q + " 4\nplayover\n";
+    p = p == 9 ? 1 : p + 1;
+  }
+  return plays;
+}
+
+TEST_F(MilestonesTest, SingleGameTiesAreAnnouncedEvenInAQuickSimulation) {
+  Season_StandinSet(nullptr, 0, 1);
+  StartGame(1, 0);  // the quick simulation: the box score is not active
+  Run(ThreeTimesAround());
+  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 102, 8, 2), 1);
+  // A new record (3) is kept but not announced; 103 then ties it.
+  EXPECT_EQ(gGameStats.watchE[8].value, 3);
+  EXPECT_EQ(gGameStats.watchE[8].holder, GStats_PlayerRef(Copy(102)));
+  EXPECT_EQ(CountLogged("HUD_PostSingleGameRecord"), 0);
+  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 103, 8, 3), 1);
 }
 
 TEST_F(MilestonesTest, ASecondPlayerEqualingTheNewRecordTies) {
+  Season_StandinSet(nullptr, 0, 1);
   StartGame();
-  gGameStats.watchE[4] = {0, 1};
-  std::string plays = "half 0 1\n" + Single(0, 2);  // ties at 1
-  for (i32 p = 3; p <= 9; ++p) plays += Single(0, p);
-  plays += Single(0, 1) + Single(0, 2);  // 102 sets a record of 2
-  for (i32 p = 3; p <= 3; ++p) plays += Single(0, p);  // 103 equals it
-  Run(plays);
-  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecord", 102, 4, 2), 1);
-  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 103, 4, 2), 1);
-  EXPECT_EQ(gGameStats.watchE[4].holder, GStats_PlayerRef(Copy(102)));
+  Run(ThreeTimesAround());
+  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 102, 8, 2), 1);
+  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 103, 8, 2), 1);
+  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecord", 102, 8, 3), 1);
+  EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 103, 8, 3), 1);
+  EXPECT_EQ(CountLogged("HUD_PostSingleGameRecord"), 1);
+  EXPECT_EQ(gGameStats.watchE[8].holder, GStats_PlayerRef(Copy(102)));
 }
 
 TEST_F(MilestonesTest, ANoHitShutoutCompleteGameWin) {

@@ -1,4 +1,5 @@
 // Query terms and the walker over the current view.
+#include "league/gtdb.h"
 #include "league_support.h"
 
 class StatsQuery : public LeagueTest {
@@ -94,4 +95,45 @@ TEST_F(StatsQuery, FindAndEditQueries) {
   EXPECT_EQ(StatsDB_FindQueryTerm(copy, 196), &copy[1]);
   EXPECT_EQ(StatsDB_FindQueryTerm(copy, 10), nullptr);
   StatsDB_SetQueryValue(nullptr, 8, 1);  // no effect, no fault
+}
+
+// Finding by id goes through an index of the league table that every load,
+// restore and sort leaves right; the game view is searched as it stands.
+TEST_F(StatsQuery, FindByIdFollowsTheTableThroughLoadsRestoresAndSorts) {
+  const StatsView* league = StatsDB_GetLeagueView();
+  auto at = [league](u32 index) { return StatsDB_ViewRecord(league, index); };
+  // Sorting reorders the slots, not the records.
+  StatsDB_SortByField(StatField(196));
+  for (u32 i = 0; i < 6; ++i) EXPECT_EQ(StatsDB_FindPlayerById(static_cast<i32>(i + 1)), at(i)) << i;
+  // id -> table index (-1 none)
+  const struct { i32 id, index; } missing[] = {{0, -1}, {7, -1}, {-1, -1}, {70000, -1}, {-70000, -1}};
+  for (const auto& c : missing) EXPECT_EQ(StatsDB_FindPlayerById(c.id), nullptr) << c.id;
+
+  // A restored table with other ids, one negative and two equal.
+  PlayerTable incoming;
+  for (i32 id : {20, -3, 21, 21, 22, 23}) incoming.Add(id, 8, 0);
+  const std::vector<u8> image = incoming.Bytes();
+  ASSERT_EQ(StatsDB_RestoreImage(image.data(), static_cast<u32>(image.size())), 1);
+  const struct { i32 id, index; } cases[] = {{20, 0}, {-3, 1}, {21, 2}, {23, 5}, {1, -1}, {4, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(StatsDB_FindPlayerById(c.id), c.index < 0 ? nullptr : at(static_cast<u32>(c.index))) << c.id;
+  EXPECT_EQ(StatsDB_FindLeaguePlayerById(22), at(4));
+
+  // An id changed in place: the stale entry is noticed; a rebuild finds
+  // the new one.
+  PR_SetI16(at(0), PR_PLAYER_ID, 30);
+  EXPECT_EQ(StatsDB_FindPlayerById(20), nullptr);
+  EXPECT_EQ(StatsDB_FindPlayerById(30), at(0));
+
+  // With the game view current, its copies are found, the league table's
+  // through the league lookup.
+  StatsDB_ClearGTDB();
+  PlayerRecord* copy = StatsDB_AddToGTDB(1, at(5));
+  ASSERT_NE(copy, nullptr);
+  StatsDB_BuildGTDB(-1, -1);
+  EXPECT_EQ(StatsDB_GetCurrentView(), StatsDB_GetGameView());
+  EXPECT_EQ(StatsDB_FindPlayerById(23), copy);
+  EXPECT_EQ(StatsDB_FindPlayerById(22), nullptr);
+  EXPECT_EQ(StatsDB_FindLeaguePlayerById(23), at(5));
+  StatsDB_SetCurrentView(StatsDB_GetLeagueView());
 }

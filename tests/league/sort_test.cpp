@@ -1,4 +1,6 @@
 // Sorting the current view, ranks, leaders and qualification.
+#include "league/gtdb.h"
+#include "league/neighbours_stats_standin.h"
 #include "league_support.h"
 
 class StatsSort : public LeagueTest {};
@@ -45,6 +47,68 @@ TEST_F(StatsSort, SmallViewsStayAsTheyAre) {
   StatsDB_SortByField(StatField::PLAYER_ID);  // empty: nothing to do
   EXPECT_EQ(StatsDB_GetCurrentView()->last + 1, StatsDB_GetCurrentView()->first);
   StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+}
+
+// The sort takes its slots from the view: a copy added to the game table
+// after the view was built is not sorted into it.
+TEST_F(StatsSort, TheViewsSlotsAreSortedNotTheTablesCount) {
+  PlayerTable t;
+  for (i32 id = 1; id <= 5; ++id) PR_SetI16(&t.Add(id, 3, 0), PR_HOME_RUNS, 10 + id);
+  // extra copy's home runs: above and below the others
+  for (i32 extra : {99, 0}) {
+    SCOPED_TRACE(extra);
+    PR_SetI16(&t.records[3], PR_HOME_RUNS, extra);
+    Load(t);
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+    // Five copies once, so the slot list holds five slots.
+    StatsDB_ClearGTDB();
+    for (i32 id = 1; id <= 5; ++id) StatsDB_AddToGTDB(0, ById(id));
+    StatsDB_BuildGTDB(-1, -1);
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+    // Then three, and a fourth added after the view was built.
+    StatsDB_ClearGTDB();
+    for (i32 id = 1; id <= 3; ++id) StatsDB_AddToGTDB(0, ById(id));
+    StatsDB_BuildGTDB(-1, -1);
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+    StatsDB_AddToGTDB(0, ById(4));
+    StatsDB_SetCurrentView(StatsDB_GetGameView());
+    ASSERT_EQ(StatsDB_GetCurrentView()->last - StatsDB_GetCurrentView()->first + 1, 3);
+    StatsDB_SortByField(StatField::HOME_RUNS);
+    EXPECT_EQ(SlotIds(), (std::vector<i32>{3, 2, 1}));
+    StatsDB_SortByFieldReverse(StatField::HOME_RUNS);
+    EXPECT_EQ(SlotIds(), (std::vector<i32>{1, 2, 3}));
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+  }
+}
+
+// The last-name order of the shortened name (2) and the lineup partner's
+// name (246): from the character after the first blank, greatest first,
+// then the higher player id.
+TEST_F(StatsSort, LastNameOrderOfShortenedAndPartnerNames) {
+  PlayerTable t;
+  // id -> partner of variant 0 (-1 none)
+  const struct { i32 id, partner; } players[] = {{1, 7}, {2, 9}, {3, -1}, {4, 8}, {7, -1}, {8, -1}, {9, -1}};
+  for (const auto& p : players) {
+    PlayerRecord& r = t.Add(p.id, 5, 0);
+    for (u32 v = 0; v < 4; ++v) PR_SetI16(&r, PR_PARTNER + 2 * v, p.partner);
+  }
+  PR_SetText(&t.records[0], PR_NAME, 24, "Abel Zorn");
+  PR_SetText(&t.records[1], PR_NAME, 24, "Cyd Moss");
+  PR_SetText(&t.records[3], PR_NAME, 24, "Bo Abbott");
+  Load(t);
+  Season_StandinSetLineupVariant(0, 0);
+  // field -> ids after SortByField (reverse: the other way round)
+  const struct { i32 field; std::vector<i32> ids; } cases[] = {
+      {2, {1, 2, 9, 8, 7, 3, 4}},    // Zorn, Moss, Last9 ... Last3, Abbott
+      {246, {2, 4, 1, 9, 8, 7, 3}},  // Last9, Last8, Last7, then " - " by id
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    StatsDB_SortByField(StatField(c.field));
+    EXPECT_EQ(SlotIds(), c.ids);
+    StatsDB_SortByFieldReverse(StatField(c.field));
+    EXPECT_EQ(SlotIds(), std::vector<i32>(c.ids.rbegin(), c.ids.rend()));
+  }
 }
 
 // Qualified earned-run average: lowest first, non-qualified (999990) last.

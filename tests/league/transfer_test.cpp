@@ -1,8 +1,11 @@
 // The season transfer of a finished game, user totals and the game summary.
+#include <algorithm>
+
 #include "base/rand.h"
 #include "base/standin_log.h"
 #include "event_script.h"
 #include "league/gtdb.h"
+#include "league/records.h"
 #include "league/teamdb.h"
 #include "league/transfer.h"
 #include "screens/profile.h"
@@ -112,6 +115,39 @@ TEST_F(TransferTest, HittingStreakNewsAt15AndFrom20) {
   Finish(0, 1);
   GStats_CommitTeamSeason(1);
   EXPECT_EQ(PR_GetI8(Copy(202), PR_STREAK), 0);
+}
+
+// The shell transfers side 0 and then side 1: the home side's hitting and
+// winning streaks that pass the book's marks still reach the book, once.
+TEST_F(TransferTest, TheHomeSidesStreakRecordsReachTheBook) {
+  AttachSeason(162, true);
+  Records_ResetToDefaults();
+  StartGame();
+  const i32 hitting = gGameStats.watchA[14].value, winning = gGameStats.watchB[9].value;
+  ASSERT_GT(hitting, 0);
+  ASSERT_GT(winning, 0);
+  PR_SetI8(Copy(202), PR_STREAK, static_cast<i8>(hitting));
+  Line(1, 2)->b[GPL_AT_BATS] = 4;
+  Line(1, 2)->b[GPL_HITS] = 1;
+  PR_SetI8(Copy(201), PR_STREAK, static_cast<i8>(winning));
+  Line(1, 1)->b[GPL_WIN] = 1;
+  Finish(0, 1);
+  const size_t before = News().size();
+  GStats_CommitTeamSeason(0);
+  GStats_CommitTeamSeason(1);
+  const RecordBookSeasonEntry* a = Records_GetCategoryAEntry(14);
+  const RecordBookSeasonEntry* b = Records_GetCategoryBEntry(9);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_STREQ(a->holder, "First Last202");
+  EXPECT_EQ(static_cast<i32>(ReadLE32(a->value)), hitting + 1);
+  EXPECT_STREQ(b->holder, "First Last201");
+  EXPECT_EQ(static_cast<i32>(ReadLE32(b->value)), winning + 1);
+  const auto news = News();
+  const std::vector<std::pair<i32, i32>> added(news.begin() + static_cast<std::ptrdiff_t>(before), news.end());
+  auto count = [&](i32 kind, i32 value) { return std::count(added.begin(), added.end(), std::make_pair(kind, value)); };
+  EXPECT_EQ(count(Records_GetRecordNumberA(14), hitting + 1), 1);
+  EXPECT_EQ(count(Records_GetRecordNumberB(9), winning + 1), 1);
 }
 
 TEST_F(TransferTest, OutsCarryOverBetweenGames) {

@@ -156,4 +156,37 @@ TEST_F(LoaderTest, MissingFilesEndTheirItemInsteadOfWaiting) {
   EXPECT_NE(r_.models[3], nullptr);
 }
 
+// A table that points one model past the end of its archive and one half
+// off it: each item ends with the loader's message instead of a reader
+// parsing whatever the buffer held, and the others load.
+TEST_F(LoaderTest, EntriesPastTheArchiveEndEndTheirItemWithAMessage) {
+  const std::vector<u8> model = Build(KitBuild_Model, "frame -1 0 0 0\nmaterial m 1 2 3 4\nbox 0 m 1 1 1\n");
+  std::vector<u8> padded = model;
+  padded.resize(8192, 0);
+  std::vector<u8> archive = DiscBuild_MakeDirArchive({{"good.dff", model}, {"past.dff", padded}, {"half.dff", padded}});
+  const u32 sectors = static_cast<u32>(archive.size() / DISCBUILD_SECTOR);
+  TestDisc_SetEntrySector(&archive, 1, sectors + 2);
+  TestDisc_SetEntrySector(&archive, 2, sectors - 2);  // its last 4 KB lie past the end
+  // A copy of the model right after the archive: a read that ran on would
+  // find a whole model there.
+  TestDisc_Unmount();
+  ASSERT_TRUE(TestDisc_Mount({{"BAD.DIR", archive}, {"NEXT.DIR", DiscBuild_MakeDirArchive({{"x", model}})}}));
+
+  Loader_Reset(&r_);
+  Loader_AddItem(&r_, "BAD.DIR", "past.dff", nullptr, 0, r_.models, 1, Loader_ReadModelItem);
+  Loader_AddItem(&r_, "BAD.DIR", "half.dff", nullptr, 0, r_.models, 2, Loader_ReadModelItem);
+  Loader_AddItem(&r_, "BAD.DIR", "good.dff", nullptr, 0, r_.models, 3, Loader_ReadModelItem);
+  testing::internal::CaptureStderr();
+  ASSERT_GT(PumpAll(), 0);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Loader_GetErrorCount(&r_), 2);
+  Loader_Close(&r_);
+  SkyFS_CloseDir(SkyFS_FindOpenDir("BAD.DIR"));
+  EXPECT_EQ(r_.models[1], nullptr);
+  EXPECT_EQ(r_.models[2], nullptr);
+  EXPECT_NE(r_.models[3], nullptr);
+  EXPECT_NE(err.find("Loader: \"past.dff\" of \"BAD.DIR\" not loaded"), std::string::npos) << err;
+  EXPECT_NE(err.find("Loader: \"half.dff\" of \"BAD.DIR\" not loaded"), std::string::npos) << err;
+}
+
 }  // namespace

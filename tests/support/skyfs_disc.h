@@ -48,6 +48,13 @@ inline void TestDisc_Unmount() {
   std::remove(TestDisc_Path().c_str());
 }
 
+// Points entry `index` of a ".dir" archive at another start sector, as a
+// damaged table would.
+inline void TestDisc_SetEntrySector(std::vector<u8>* archive, u32 index, u32 startSector) {
+  size_t at = DIRARCHIVE_HEADER_SIZE + size_t{index} * DIRARCHIVE_ENTRY_SIZE;
+  for (int i = 0; i < 4; ++i) (*archive)[at + i] = static_cast<u8>(startSector >> (8 * i));
+}
+
 // Bytes 0, 1, 2 ... (mod 251) so every offset has its own value.
 inline std::vector<u8> TestDisc_Pattern(size_t n, u8 seed = 0) {
   std::vector<u8> v(n);

@@ -9,23 +9,11 @@
 
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
+#include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "leaguegen_local.h"
 
 namespace {
-
-// splitmix64: the builder's own generator (host tool, not game randomness).
-struct Gen {
-  u64 s;
-  u64 Next() {
-    u64 z = (s += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  i32 Range(i32 lo, i32 hi) { return lo + static_cast<i32>(Next() % static_cast<u64>(hi - lo + 1)); }
-  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
-  bool Chance(double p) { return Unit() < p; }
-};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> out;
@@ -64,6 +52,8 @@ struct Club {
 struct Params {
   u64 seed = 1;
   i32 teamGames = 81, pitchers = 12, batters = 13, minors = 15, freeAgents = 60, firstId = 1;
+  i32 ballparks = 30;  // ballparks on the disc: a club's park index is taken modulo this
+  i32 statsYear = 2003;  // the season the counters belong to; the archived seasons end the year before
 };
 
 i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -71,10 +61,105 @@ i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; }
 void SetB(PlayerRecord& r, u32 at, i32 v) { r.bytes[at] = static_cast<u8>(v); }
 void SetW(PlayerRecord& r, u32 at, i32 v) { WriteLE16(r.bytes + at, static_cast<u16>(v)); }
 i32 GetB(const PlayerRecord& r, u32 at) { return static_cast<i8>(r.bytes[at]); }
-i32 GetW(const PlayerRecord& r, u32 at) { return static_cast<i16>(ReadLE16(r.bytes + at)); }
 void SetText(u8* at, u32 size, const std::string& s) {
   std::memset(at, 0, size);
   std::memcpy(at, s.data(), std::min<size_t>(s.size(), size - 1));
+}
+
+// Pitch types 0-16; the first nine have the two-letter codes a signature
+// pitch is written with.
+constexpr i32 PITCH_TYPE_COUNT = 17;
+constexpr i32 PITCH_CODE_COUNT = 9;
+constexpr i32 PITCH_FASTBALL = 0;
+constexpr i32 PITCH_KNUCKLE = 5;
+constexpr const char* PITCH_CODES[PITCH_CODE_COUNT] = {"FB", "SL", "CU", "CH", "SC", "KN", "SI", "SP", "CT"};
+
+// A pitch's speed range in mph and how far below the pitcher's fastball
+// he throws it.
+struct PitchSpeed {
+  i32 min, max, offFastball;
+};
+constexpr PitchSpeed PITCH_SPEEDS[PITCH_TYPE_COUNT] = {
+    {70, 102, 0},  // fastball
+    {60, 95, 8},   // slider
+    {60, 90, 13},  // curveball
+    {60, 95, 10},  // changeup
+    {60, 90, 12},  // screwball
+    {55, 80, 14},  // knuckleball
+    {80, 95, 3},   // sinker
+    {80, 95, 7},   // splitter
+    {80, 95, 4},   // cut fastball
+    {75, 90, 3},   // two-seam fastball
+    {70, 90, 9},   // forkball
+    {65, 90, 10},  // power curve
+    {60, 90, 13},  // 12-6 curve
+    {60, 95, 10},  // circle change
+    {60, 95, 12},  // palmball
+    {60, 80, 14},  // knuckle curve
+    {60, 95, 10},  // slurve
+};
+static_assert(sizeof(PITCH_SPEEDS) / sizeof(PITCH_SPEEDS[0]) == PITCH_TYPE_COUNT);
+
+// The eleven values of an archived season line, in the order of the
+// history entry's fields: where each lies in the entry, its bits, and the
+// archived sum of the player record it adds to. Hitter / pitcher meaning.
+enum HistoryValue : i32 {
+  H_AB_WINS,       // at-bats / wins
+  H_HITS,          // hits / hits allowed
+  H_STRIKEOUTS,
+  H_SB_INNINGS,    // stolen bases / innings pitched
+  H_GAMES,         // games / games pitched
+  H_WALKS,         // walks / walks allowed
+  H_HR_CG,         // home runs / complete games
+  H_RBI_SHO,       // runs batted in / shutouts
+  H_RUNS_ER,       // runs / earned runs
+  H_2B_LOSSES,     // doubles / losses
+  H_3B_SAVES,      // triples / saves
+  HISTORY_VALUES
+};
+struct HistorySlot {
+  u32 at, bits;
+  u32 sum;
+};
+constexpr HistorySlot HISTORY_SLOTS[HISTORY_VALUES] = {
+    {4, 10, PR_ARCH_AB_OR_WINS},   {6, 9, PR_ARCH_HITS},          {8, 9, PR_ARCH_STRIKEOUTS},
+    {10, 9, PR_ARCH_SB_OR_INNINGS}, {12, 8, PR_ARCH_GAMES},       {13, 8, PR_ARCH_WALKS},
+    {14, 8, PR_ARCH_HR_OR_CG},     {15, 8, PR_ARCH_RBI_OR_SHO},   {16, 8, PR_ARCH_RUNS_OR_ER},
+    {17, 7, PR_ARCH_2B_OR_LOSSES}, {18, 7, PR_ARCH_3B_OR_SAVES},
+};
+constexpr u16 HISTORY_NEXT_BITS = 0x1FFF, HISTORY_YEAR_BITS = 0x0FFF;
+constexpr u8 HISTORY_TEAM_BITS = 0x1F;
+
+// One archived season of a player.
+struct PastSeason {
+  i32 year, team;
+  i32 v[HISTORY_VALUES];
+};
+
+// Packs every player's past seasons into a history area image, one chain
+// per player in table order, the oldest season first; a player whose
+// chain no longer fits keeps his sums and gets no chain.
+void BuildHistory(const std::vector<std::vector<PastSeason>>& past, std::vector<u8>* area, std::vector<u16>* heads) {
+  area->assign(STATS_HISTORY_AREA_SIZE, 0);
+  heads->assign(past.size(), 0);
+  u32 next = 1;  // entry 0 means "none"
+  for (size_t p = 0; p < past.size(); ++p) {
+    const std::vector<PastSeason>& lines = past[p];
+    if (lines.empty() || next + lines.size() > STATS_HISTORY_ENTRIES) continue;
+    (*heads)[p] = static_cast<u16>(next);
+    for (size_t k = 0; k < lines.size(); ++k, ++next) {
+      u8* e = area->data() + next * STATS_HISTORY_ENTRY_SIZE;
+      const u32 following = k + 1 < lines.size() ? next + 1 : 0;
+      WriteLE16(e, static_cast<u16>(following & HISTORY_NEXT_BITS));
+      WriteLE16(e + 2, static_cast<u16>(lines[k].year & HISTORY_YEAR_BITS));
+      for (i32 i = 0; i < HISTORY_VALUES; ++i) {
+        const HistorySlot& s = HISTORY_SLOTS[i];
+        if (s.bits > 8) WriteLE16(e + s.at, static_cast<u16>(lines[k].v[i]));
+        else e[s.at] = static_cast<u8>(lines[k].v[i]);
+      }
+      e[19] = static_cast<u8>(lines[k].team & HISTORY_TEAM_BITS);
+    }
+  }
 }
 
 // A player being made: his record and what the season generation needs.
@@ -141,25 +226,16 @@ struct Maker {
     SetB(r, PR_WALK_FACTOR, Rating(arm, 10));
     SetB(r, PR_STRIKEOUT_FACTOR, Rating(arm, 10));
     SetB(r, PR_STAMINA, pitcher ? g.Range(35, 95) : g.Range(50, 90));
-    static const char* const CODES[] = {"FB", "CB", "SL", "CH", "SI", "SP", "CT", "KN", "SC", "FK"};
-    const i32 pitches = pitcher ? g.Range(3, 5) : 1;
-    i32 usageLeft = 100;
-    std::vector<i32> used;
-    for (i32 s = 0; s < pitches; ++s) {
-      i32 type = s == 0 ? 0 : g.Range(1, 16);
-      while (std::find(used.begin(), used.end(), type) != used.end()) type = g.Range(1, 16);
-      used.push_back(type);
-      const i32 usage = s == pitches - 1 ? usageLeft : g.Range(10, usageLeft - 10 * (pitches - s - 1));
-      usageLeft -= usage;
-      SetB(r, PLAYER_PITCH_SLOTS[s][0], type);
-      SetB(r, PLAYER_PITCH_SLOTS[s][1], Rating(arm, 15));       // control
-      SetB(r, PLAYER_PITCH_SLOTS[s][2], usage);                 // usage percent
-      SetB(r, PLAYER_PITCH_SLOTS[s][3], Rating(arm, 15));       // movement
-      SetB(r, PLAYER_PITCH_SLOTS[s][4], s == 0 ? g.Range(86, 99) : g.Range(70, 90));  // speed, mph
+    if (!pitcher) {
+      // A position player throws only a fastball and has no signature
+      // pitch (the code's two zero bytes); pitchers get their repertoire
+      // once their role is known (Repertoire).
+      SetB(r, PLAYER_PITCH_SLOTS[0][0], 0);
+      SetB(r, PLAYER_PITCH_SLOTS[0][1], Rating(arm, 15));
+      SetB(r, PLAYER_PITCH_SLOTS[0][2], 100);
+      SetB(r, PLAYER_PITCH_SLOTS[0][3], Rating(arm, 15));
+      SetB(r, PLAYER_PITCH_SLOTS[0][4], g.Range(70, 84));
     }
-    const char* code = CODES[used[0] % 10];
-    r.bytes[PR_SIGNATURE_PITCH] = static_cast<u8>(code[0]);
-    r.bytes[PR_SIGNATURE_PITCH + 1] = static_cast<u8>(code[1]);
     SetB(r, PR_WINDUP_STYLE, g.Range(0, 59));
     SetB(r, PR_ARM_SLOT_STYLE, g.Range(0, 70));
     // Look.
@@ -204,133 +280,144 @@ struct Maker {
     SetB(r, PR_GENERATED, 1);
     r.bytes[PR_STAFF_ROLE] = pitcher ? 'R' : ' ';
     r.bytes[PR_PITCHER_TYPE] = pitcher ? 'R' : ' ';
-    // Archived seasons before this one.
-    const i32 seasons = majors ? Clamp(age - 22 - g.Range(0, 2), 0, 12) : 0;
-    SetB(r, PR_ARCHIVED_SEASONS, seasons);
-    if (seasons > 0) {
-      if (pitcher) {
-        const i32 ip = seasons * g.Range(50, 190);
-        SetW(r, PR_ARCH_GAMES, seasons * g.Range(25, 60));
-        SetW(r, PR_ARCH_SB_OR_INNINGS, ip);
-        SetW(r, PR_ARCH_HITS, ip * g.Range(85, 105) / 100);
-        SetW(r, PR_ARCH_WALKS, ip * g.Range(25, 45) / 100);
-        SetW(r, PR_ARCH_STRIKEOUTS, ip * g.Range(55, 110) / 100);
-        SetW(r, PR_ARCH_AB_OR_WINS, ip / 20);
-        SetW(r, PR_ARCH_2B_OR_LOSSES, ip / 22);
-        SetW(r, PR_ARCH_RUNS_OR_ER, ip * g.Range(30, 55) / 100);
-      } else {
-        const i32 ab = seasons * g.Range(150, 560);
-        SetW(r, PR_ARCH_GAMES, ab / 4);
-        SetW(r, PR_ARCH_AB_OR_WINS, ab);
-        SetW(r, PR_ARCH_HITS, ab * g.Range(220, 310) / 1000);
-        SetW(r, PR_ARCH_WALKS, ab * g.Range(6, 13) / 100);
-        SetW(r, PR_ARCH_STRIKEOUTS, ab * g.Range(12, 28) / 100);
-        SetW(r, PR_ARCH_2B_OR_LOSSES, ab / 20);
-        SetW(r, PR_ARCH_3B_OR_SAVES, ab / 200);
-        SetW(r, PR_ARCH_HR_OR_CG, ab * g.Range(1, 6) / 100);
-        SetW(r, PR_ARCH_RBI_OR_SHO, ab * g.Range(9, 17) / 100);
-        SetW(r, PR_ARCH_RUNS_OR_ER, ab * g.Range(10, 16) / 100);
-        SetW(r, PR_ARCH_SB_OR_INNINGS, ab * g.Range(0, 5) / 100);
-      }
-    }
     return r;
   }
 
-  // A position player's season so far: `share` of his team's games.
-  void HitterSeason(PlayerRecord& r, i32 games, double share) {
-    const i32 played = Clamp(static_cast<i32>(games * share) - g.Range(0, 5), 0, games);
-    if (played == 0) return;
-    const i32 ab = static_cast<i32>(played * (share > 0.6 ? g.Range(34, 41) : g.Range(18, 30)) / 10.0);
-    const i32 contact = (GetB(r, PR_CONTACT_VS_L) + 3 * GetB(r, PR_CONTACT_VS_R)) / 4;
-    const double avg = Clamp(200 + (contact - 40) * 2 + g.Range(-25, 25), 150, 360) / 1000.0;
-    const i32 hits = static_cast<i32>(ab * avg);
-    const i32 power = (GetB(r, PR_POWER_VS_L) + 3 * GetB(r, PR_POWER_VS_R)) / 4;
-    const i32 hr = Clamp(static_cast<i32>(ab * (0.005 + power * 0.0006)), 0, hits / 3);
-    const i32 doubles = hits * g.Range(15, 25) / 100;
-    const i32 triples = Clamp(hits * g.Range(0, 4) / 100, 0, 20);
-    SetW(r, PR_GAMES, played);
-    SetW(r, PR_AT_BATS, ab);
-    SetW(r, PR_HITS, hits);
-    SetW(r, PR_DOUBLES, doubles);
-    SetB(r, PR_TRIPLES, triples);
-    SetW(r, PR_HOME_RUNS, hr);
-    SetW(r, PR_RUNS, hits * g.Range(40, 60) / 100 + hr);
-    SetW(r, PR_RBI, hits * g.Range(35, 55) / 100 + hr);
-    SetW(r, PR_WALKS, ab * g.Range(6, 13) / 100);
-    SetW(r, PR_STRIKEOUTS, ab * g.Range(12, 28) / 100);
-    const i32 steal = GetB(r, PR_STEAL_AGGRESSION);
-    SetW(r, PR_STOLEN_BASES, played * steal / g.Range(250, 600));
-    SetB(r, PR_CAUGHT_STEALING, Clamp(GetW(r, PR_STOLEN_BASES) / 3, 0, 30));
-    SetB(r, PR_HIT_BY_PITCH, g.Range(0, played / 12));
-    SetB(r, PR_SACRIFICES, g.Range(0, played / 20));
-    const i32 abRisp = ab * g.Range(20, 28) / 100;
-    SetW(r, PR_AB_RISP, abRisp);
-    SetB(r, PR_HITS_RISP, Clamp(static_cast<i32>(abRisp * (avg + g.Range(-30, 30) / 1000.0)), 0, 127));
-    const i32 abLoaded = Clamp(ab * g.Range(2, 4) / 100, 0, 40);
-    SetB(r, PR_AB_BASES_LOADED, abLoaded);
-    SetB(r, PR_HITS_BASES_LOADED, Clamp(static_cast<i32>(abLoaded * avg), 0, abLoaded));
-    const i32 abL = ab * g.Range(25, 35) / 100;
-    SetW(r, PR_AB_VS_L, abL);
-    SetB(r, PR_HITS_VS_L, Clamp(static_cast<i32>(abL * (avg + g.Range(-25, 25) / 1000.0)), 0, 127));
-    const i32 pos = GetB(r, PR_POSITION);
-    const i32 po = pos == 3 ? played * 8 : pos == 2 ? played * 7 : pos >= 7 ? played * 2 : played * 2;
-    const i32 as = (pos >= 4 && pos <= 6) ? played * 3 : pos == 2 ? played / 2 : played / 8;
-    SetW(r, PR_PUTOUTS, po);
-    SetW(r, PR_ASSISTS, as);
-    SetB(r, PR_ERRORS, Clamp((po + as) / g.Range(40, 90), 0, 40));
-    SetW(r, PR_AWARD_GAMES, played);
-    SetB(r, PR_STREAK, g.Range(0, 12));
+  // The pitcher's repertoire and signature pitch by kind: starters throw
+  // four or five pitches, relievers two or three; a power arm (strikeout
+  // factor at least his control) leans on velocity and hard breaking balls,
+  // a finesse arm on changes of speed and sink. The signature is one of
+  // the nine pitch types 0-8 that have a two-letter code; slot 0 is always
+  // the fastball the pitching AI falls back on.
+  void Repertoire(PlayerRecord& r, char role) {
+    for (const auto& slot : PLAYER_PITCH_SLOTS)
+      for (u16 at : slot) SetB(r, at, 0);
+    const i32 arm = (GetB(r, PR_PITCH_RATING_0) + 3 * GetB(r, PR_PITCH_RATING_1)) / 4;
+    const bool power = GetB(r, PR_STRIKEOUT_FACTOR) >= GetB(r, PR_WALK_FACTOR);
+    const bool starter = role == 'S';
+    const bool closer = role == 'C';
+    // Weights of the signature over pitch types 0-8 (FB SL CU CH SC KN SI SP CT).
+    static const i32 SIGNATURE_WEIGHTS[6][PITCH_CODE_COUNT] = {
+        {6, 6, 4, 0, 0, 0, 0, 2, 2},  // starter, power
+        {0, 0, 5, 6, 1, 1, 4, 0, 3},  // starter, finesse
+        {6, 8, 0, 0, 0, 0, 0, 4, 2},  // reliever, power
+        {0, 0, 4, 6, 2, 0, 6, 0, 2},  // reliever, finesse
+        {8, 4, 0, 0, 0, 0, 0, 6, 2},  // closer, power
+        {0, 4, 0, 0, 0, 0, 4, 6, 6},  // closer, finesse
+    };
+    const i32 kind = (starter ? 0 : closer ? 4 : 2) + (power ? 0 : 1);
+    const i32 signature = Pick(SIGNATURE_WEIGHTS[kind], PITCH_CODE_COUNT);
+    const bool knuckler = signature == PITCH_KNUCKLE;
+    std::vector<i32> types = {PITCH_FASTBALL};
+    if (signature != PITCH_FASTBALL) types.push_back(signature);
+    const i32 count = knuckler ? 2 : starter ? g.Range(4, 5) : g.Range(2, 3);
+    while (static_cast<i32>(types.size()) < count) {
+      const i32 type = g.Range(1, PITCH_TYPE_COUNT - 1);
+      if (type != PITCH_KNUCKLE && std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+    }
+    const i32 fastball = knuckler ? g.Range(78, 84) : power ? g.Range(92, 99) : g.Range(85, 91);
+    // Usage percent: the signature the most used after (or as) the fastball.
+    i32 left = 100;
+    for (size_t s = 0; s < types.size(); ++s) {
+      const i32 type = types[s];
+      const bool last = s + 1 == types.size();
+      i32 usage;
+      if (last) usage = left;
+      else if (type == signature) usage = knuckler ? 70 : g.Range(28, 38);
+      else if (s == 0) usage = knuckler ? 30 : g.Range(35, 50);
+      else usage = g.Range(8, std::max(8, left - 8 * static_cast<i32>(types.size() - s - 1)));
+      usage = std::min(usage, left - 5 * static_cast<i32>(types.size() - s - 1));
+      left -= usage;
+      const PitchSpeed& sp = PITCH_SPEEDS[type];
+      SetB(r, PLAYER_PITCH_SLOTS[s][0], type);
+      SetB(r, PLAYER_PITCH_SLOTS[s][1], Rating(arm + (type == signature ? 8 : 0), 12));  // control
+      SetB(r, PLAYER_PITCH_SLOTS[s][2], usage);
+      SetB(r, PLAYER_PITCH_SLOTS[s][3], Rating(arm + (type == signature ? 12 : 0), 12));  // movement
+      const i32 mph = type == PITCH_FASTBALL ? fastball : fastball - sp.offFastball + g.Range(-2, 2);
+      SetB(r, PLAYER_PITCH_SLOTS[s][4], Clamp(mph, sp.min, sp.max));
+    }
+    r.bytes[PR_SIGNATURE_PITCH] = static_cast<u8>(PITCH_CODES[signature][0]);
+    r.bytes[PR_SIGNATURE_PITCH + 1] = static_cast<u8>(PITCH_CODES[signature][1]);
   }
 
-  // A pitcher's season so far. Starters take a turn every fifth game.
-  void PitcherSeason(PlayerRecord& r, i32 games, char role, i32 rotation) {
-    const i32 rating = (GetB(r, PR_PITCH_RATING_0) + 3 * GetB(r, PR_PITCH_RATING_1)) / 4;
-    i32 appearances, outs, starts = 0;
-    if (role == 'S') {
-      starts = games / 5 + (rotation <= games % 5 ? 1 : 0);
-      appearances = starts;
-      outs = starts * g.Range(15, 20);
-    } else if (role == 'R') {
-      appearances = g.Range(0, games / 8);
-      outs = appearances * g.Range(3, 5);
-    } else {
-      appearances = games * g.Range(33, 48) / 100;
-      outs = appearances * g.Range(3, role == 'L' ? 6 : 4);
+  i32 Pick(const i32* weights, i32 n) {
+    i32 total = 0;
+    for (i32 i = 0; i < n; ++i) total += weights[i];
+    i32 u = g.Range(0, total - 1);
+    for (i32 i = 0; i < n; ++i) {
+      if (u < weights[i]) return i;
+      u -= weights[i];
     }
-    const double era = Clamp(620 - rating * 4 + g.Range(-60, 60), 180, 700) / 100.0;
-    const i32 er = static_cast<i32>(era * outs / 27.0);
-    const i32 ip = outs / 3;
-    const i32 ha = outs * g.Range(27, 37) / 100;
-    SetW(r, PR_GAMES, appearances);
-    SetB(r, PR_GAMES_PITCHED, appearances);
-    SetB(r, PR_GAMES_STARTED, starts);
-    SetW(r, PR_INNINGS, ip);
-    SetB(r, PR_EXTRA_OUTS, outs % 3);
-    SetW(r, PR_EARNED_RUNS, er);
-    SetW(r, PR_RUNS_ALLOWED, er + er * g.Range(0, 15) / 100);
-    SetW(r, PR_HITS_ALLOWED, ha);
-    SetW(r, PR_WALKS_ALLOWED, ip * g.Range(25, 45) / 100);
-    SetW(r, PR_STRIKEOUTS_PITCHED, ip * g.Range(55, 115) / 100);
-    SetB(r, PR_HOME_RUNS_ALLOWED, Clamp(ip * g.Range(6, 14) / 100, 0, 60));
-    SetB(r, PR_DOUBLES_ALLOWED, Clamp(ha * g.Range(15, 22) / 100, 0, 100));
-    SetB(r, PR_TRIPLES_ALLOWED, Clamp(ha / 50, 0, 15));
-    SetB(r, PR_BATTERS_HIT, g.Range(0, ip / 25 + 1));
-    SetW(r, PR_AB_AGAINST, outs + ha - outs / 12);
-    if (role == 'S') {
-      SetB(r, PR_COMPLETE_GAMES, g.Chance(0.3) ? g.Range(1, 2) : 0);
-      SetB(r, PR_SHUTOUTS, GetB(r, PR_COMPLETE_GAMES) > 0 && g.Chance(0.4) ? 1 : 0);
+    return 0;
+  }
+
+  // The seasons a major leaguer played before this one, oldest first, one
+  // line each, and their sums in the record's archived fields: the sums
+  // are exactly what archiving these lines one by one would have added.
+  std::vector<PastSeason> Career(PlayerRecord& r, bool regular, i32 statsYear) {
+    std::vector<PastSeason> lines;
+    const i32 seasons = Clamp(GetB(r, PR_AGE) - 22 - g.Range(0, 2), 0, 12);
+    const bool pitcher = GetB(r, PR_POSITION) == 1;
+    const char role = static_cast<char>(r.bytes[PR_STAFF_ROLE]);
+    const i32 team = GetB(r, PR_TEAM);
+    for (i32 k = 0; k < seasons; ++k) {
+      PastSeason l{};
+      l.year = statsYear - seasons + k;
+      l.team = g.Chance(0.7) ? team : g.Range(0, 29);
+      i32* v = l.v;
+      if (pitcher) {
+        const i32 rating = (GetB(r, PR_PITCH_RATING_0) + 3 * GetB(r, PR_PITCH_RATING_1)) / 4;
+        const double era = Clamp(620 - rating * 4 + g.Range(-60, 60), 180, 700) / 100.0;
+        i32 ip;
+        if (role == 'S') {
+          const i32 gs = g.Range(24, 34);
+          v[H_GAMES] = gs + g.Range(0, 3);
+          ip = gs * g.Range(50, 70) / 10;
+          v[H_AB_WINS] = gs * g.Range(25, 55) / 100;
+          v[H_2B_LOSSES] = gs * g.Range(20, 45) / 100;
+          v[H_HR_CG] = g.Range(0, 4);
+          v[H_RBI_SHO] = v[H_HR_CG] > 0 ? g.Range(0, std::min(2, v[H_HR_CG])) : 0;
+        } else {
+          v[H_GAMES] = role == 'L' ? g.Range(30, 55) : g.Range(40, 75);
+          ip = v[H_GAMES] * (role == 'L' ? g.Range(14, 20) : g.Range(9, 13)) / 10;
+          v[H_AB_WINS] = g.Range(0, 7);
+          v[H_2B_LOSSES] = g.Range(0, 6);
+          v[H_3B_SAVES] = role == 'C' ? v[H_GAMES] * g.Range(45, 65) / 100 : g.Range(0, 3);
+        }
+        v[H_SB_INNINGS] = ip;
+        v[H_HITS] = ip * g.Range(85, 105) / 100;
+        v[H_WALKS] = ip * g.Range(25, 45) / 100;
+        v[H_STRIKEOUTS] = ip * g.Range(55, 110) / 100;
+        v[H_RUNS_ER] = static_cast<i32>(era * ip / 9.0);
+      } else {
+        const i32 contact = (GetB(r, PR_CONTACT_VS_L) + 3 * GetB(r, PR_CONTACT_VS_R)) / 4;
+        const i32 power = (GetB(r, PR_POWER_VS_L) + 3 * GetB(r, PR_POWER_VS_R)) / 4;
+        const double avg = Clamp(200 + (contact - 40) * 2 + g.Range(-25, 25), 150, 360) / 1000.0;
+        v[H_GAMES] = regular ? g.Range(100, 158) : g.Range(45, 110);
+        const i32 ab = v[H_GAMES] * (regular ? g.Range(32, 40) : g.Range(20, 30)) / 10;
+        const i32 hits = static_cast<i32>(ab * avg);
+        const i32 hr = Clamp(static_cast<i32>(ab * (0.005 + power * 0.0006) * g.Range(80, 120) / 100.0), 0, hits / 3);
+        v[H_AB_WINS] = ab;
+        v[H_HITS] = hits;
+        v[H_HR_CG] = hr;
+        v[H_2B_LOSSES] = hits * g.Range(15, 25) / 100;
+        v[H_3B_SAVES] = hits * g.Range(0, 4) / 100;
+        v[H_RBI_SHO] = hits * g.Range(35, 55) / 100 + hr;
+        v[H_RUNS_ER] = hits * g.Range(40, 60) / 100 + hr;
+        v[H_WALKS] = ab * g.Range(6, 13) / 100;
+        v[H_STRIKEOUTS] = ab * g.Range(12, 28) / 100;
+        v[H_SB_INNINGS] = v[H_GAMES] * GetB(r, PR_STEAL_AGGRESSION) / g.Range(250, 600);
+      }
+      for (i32 i = 0; i < HISTORY_VALUES; ++i) v[i] = Clamp(v[i], 0, (1 << HISTORY_SLOTS[i].bits) - 1);
+      lines.push_back(l);
     }
-    if (role == 'C') {
-      const i32 saves = appearances * g.Range(55, 75) / 100;
-      SetB(r, PR_SAVES, saves);
-      SetB(r, PR_SAVE_OPPORTUNITIES, saves + g.Range(0, 5));
-    } else if (role == 'U') {
-      SetB(r, PR_SAVE_OPPORTUNITIES, g.Range(0, 3));
-      SetB(r, PR_SAVES, g.Range(0, GetB(r, PR_SAVE_OPPORTUNITIES)));
+    for (i32 i = 0; i < HISTORY_VALUES; ++i) {
+      i32 sum = 0;
+      for (const PastSeason& l : lines) sum += l.v[i];
+      SetW(r, HISTORY_SLOTS[i].sum, sum);
     }
-    SetB(r, PR_PITCH_COUNTER_A, g.Range(0, appearances));
-    SetB(r, PR_PITCH_COUNTER_B, g.Range(0, appearances));
-    SetW(r, PR_AWARD_GAMES, appearances);
+    SetB(r, PR_ARCHIVED_SEASONS, seasons);
+    return lines;
   }
 };
 
@@ -356,6 +443,8 @@ bool ParseParams(const std::string& text, Params* p, std::string* error) {
     else if (kv[0] == "minor_players") p->minors = static_cast<i32>(v);
     else if (kv[0] == "free_agents") p->freeAgents = static_cast<i32>(v);
     else if (kv[0] == "first_player_id") p->firstId = static_cast<i32>(v);
+    else if (kv[0] == "ballparks") p->ballparks = static_cast<i32>(v);
+    else if (kv[0] == "stats_year") p->statsYear = static_cast<i32>(v);
     else {
       *error = "league.ini: unknown key \"" + kv[0] + "\"";
       return false;
@@ -363,6 +452,10 @@ bool ParseParams(const std::string& text, Params* p, std::string* error) {
   }
   if (p->pitchers != 12 || p->batters < 9 || p->teamGames < 1 || p->teamGames > 162) {
     *error = "league.ini: rosters need 12 pitchers, at least 9 batters and 1-162 games";
+    return false;
+  }
+  if (p->ballparks < 1 || p->ballparks > 30 || p->statsYear < 13 || p->statsYear > 4095) {
+    *error = "league.ini: 1-30 ballparks and a statistics year that a history entry can hold";
     return false;
   }
   const i64 total = 30ll * (p->pitchers + p->batters + p->minors) + p->freeAgents;
@@ -393,50 +486,6 @@ bool ParseClubs(const std::string& text, std::vector<Club>* clubs, std::string* 
     return false;
   }
   return true;
-}
-
-// Adds a player's counters into his team's season totals.
-void AddToTeam(u8* t, const PlayerRecord& r) {
-  auto add = [&](u32 at, i32 v) { WriteLE16(t + at, static_cast<u16>(static_cast<i16>(ReadLE16(t + at)) + v)); };
-  add(166, GetW(r, PR_DOUBLES));
-  add(168, GetB(r, PR_TRIPLES));
-  add(314, GetW(r, PR_AT_BATS));
-  add(174, GetB(r, PR_AB_BASES_LOADED));
-  add(176, GetW(r, PR_AB_RISP));
-  add(178, GetW(r, PR_WALKS) * (r.bytes[PR_POSITION] == 1 ? 0 : 1));
-  add(180, GetB(r, PR_CAUGHT_STEALING));
-  add(182, GetB(r, PR_HIT_BY_PITCH));
-  add(184, GetB(r, PR_HITS_BASES_LOADED));
-  add(186, GetB(r, PR_HITS_RISP));
-  add(188, GetB(r, PR_HITS_VS_L));
-  add(170, GetW(r, PR_AB_VS_L));
-  add(194, GetW(r, PR_RBI));
-  add(196, GetB(r, PR_SACRIFICES));
-  add(198, GetW(r, PR_STOLEN_BASES));
-  add(200, GetW(r, PR_STRIKEOUTS));
-  add(312, GetW(r, PR_RUNS));
-  add(316, GetW(r, PR_HITS));
-  add(318, GetW(r, PR_HOME_RUNS));
-  add(130, GetB(r, PR_DOUBLES_ALLOWED));
-  add(132, GetB(r, PR_TRIPLES_ALLOWED));
-  add(134, GetW(r, PR_AB_AGAINST));
-  add(136, GetW(r, PR_WALKS_ALLOWED));
-  add(138, GetB(r, PR_COMPLETE_GAMES));
-  add(142, GetW(r, PR_EARNED_RUNS));
-  add(144, GetB(r, PR_GAMES_PITCHED));
-  add(146, GetW(r, PR_HITS_ALLOWED));
-  add(148, GetB(r, PR_HOME_RUNS_ALLOWED));
-  add(154, GetW(r, PR_RUNS_ALLOWED));
-  add(158, GetB(r, PR_SHUTOUTS));
-  add(160, GetW(r, PR_STRIKEOUTS_PITCHED));
-  add(162, GetB(r, PR_SAVES));
-  add(164, GetB(r, PR_SAVE_OPPORTUNITIES));
-  add(10, GetW(r, PR_ASSISTS));
-  add(12, GetB(r, PR_ERRORS));
-  add(14, GetW(r, PR_PUTOUTS));
-  const i32 outs = static_cast<i16>(ReadLE16(t + 150)) * 3 + t[152] + GetW(r, PR_INNINGS) * 3 + GetB(r, PR_EXTRA_OUTS);
-  WriteLE16(t + 150, static_cast<u16>(outs / 3));
-  t[152] = static_cast<u8>(outs % 3);
 }
 
 }  // namespace
@@ -478,29 +527,32 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   Gen g{p.seed};
   Maker m{g, p, first, last, p.firstId};
   std::vector<PlayerRecord> players;
+  std::vector<std::vector<PastSeason>> past;
+  std::vector<SimClub> sim;
 
   WriteHeader(out->teams, TEAM_RECORD_SIZE, STATS_TEAM_COUNT);
   out->teams.resize(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  u8* const teams = out->teams.data() + STATS_FILE_HEADER_SIZE;
   static const i32 BATTER_POSITIONS[] = {2, 3, 4, 5, 6, 7, 8, 9, 3, 2, 4, 6, 7, 8, 5, 9};
   static const char ROLES[12] = {'S', 'S', 'S', 'S', 'S', 'L', 'M', 'M', 'U', 'U', 'C', 'R'};
   for (const Club& c : clubs) {
-    u8* t = out->teams.data() + STATS_FILE_HEADER_SIZE + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
+    u8* t = teams + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
     t[TR_INDEX] = static_cast<u8>(c.index);
     SetText(t + TR_SHORT_TEXT, 5, c.shortText);
     t[TR_LEAGUE] = static_cast<u8>(c.league);
     t[TR_DIVISION] = static_cast<u8>(c.division);
-    t[TR_BALLPARK] = static_cast<u8>(c.park);
+    // The club's own park where the disc has one, else one of those it has.
+    t[TR_BALLPARK] = static_cast<u8>(c.park % p.ballparks);
     WriteLEF32(t + TR_CASH, static_cast<f32>(g.Range(15, 60)) * 1.0e6f);
     WriteLE16(t + TR_BUDGET, static_cast<u16>(g.Range(800, 2000)));
     SetText(t + TR_NAME, 16, c.name);
-    t[TR_NEXT_ROTATION] = 1;
     t[TR_ROTATION_SIZE] = 5;
     SetText(t + TR_ABBREVIATION, 4, c.abbr);
     t[TR_TIME_ZONE] = static_cast<u8>(c.zone);
-    WriteLE16(t + TR_GAMES, static_cast<u16>(p.teamGames));
 
     const i32 teamBase = g.Range(48, 68);
     const size_t firstOfTeam = players.size();
+    SimClub club{c.index, {}, {}, {}};
     i32 hitSum = 0, pitchSum = 0;
     for (i32 i = 0; i < p.pitchers; ++i) {
       PlayerRecord r = m.Make(1, c.index, true, Clamp(teamBase + g.Range(-12, 18), 30, 95));
@@ -509,8 +561,10 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
       r.bytes[PR_PITCHER_TYPE] = static_cast<u8>(role == 'S' ? 'S' : role == 'C' ? 'C' : 'R');
       SetB(r, PR_ROTATION_SLOT, role == 'S' ? i + 1 : 0);
       SetB(r, PR_STAMINA, role == 'S' ? g.Range(70, 95) : g.Range(30, 60));
-      m.PitcherSeason(r, p.teamGames, role, i + 1);
+      m.Repertoire(r, role);
+      past.push_back(m.Career(r, true, p.statsYear));
       pitchSum += GetB(r, PR_OVERALL);
+      club.staff.push_back(players.size());
       players.push_back(r);
     }
     for (i32 i = 0; i < p.batters; ++i) {
@@ -526,12 +580,13 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
         for (u32 at : {PR_POS_NODH_VS_L, PR_POS_NODH_VS_R}) SetB(r, at, i < 8 ? pos : 0);
         for (u32 at : {PR_POS_DH_VS_L, PR_POS_DH_VS_R}) SetB(r, at, i < 8 ? pos : 10);
       }
-      m.HitterSeason(r, p.teamGames, starter ? 0.95 : 0.4);
+      past.push_back(m.Career(r, starter, p.statsYear));
       if (!starter && g.Chance(0.15)) {  // a few bench players are hurt
         SetB(r, PR_INJURY_DAYS, g.Range(3, 30));
         SetB(r, PR_INJURY_KIND, g.Range(1, 20));
       }
       hitSum += GetB(r, PR_OVERALL);
+      (starter ? club.lineup : club.bench).push_back(players.size());
       players.push_back(r);
     }
     for (i32 i = 0; i < p.minors; ++i) {
@@ -540,33 +595,13 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
       if (pos == 1) {
         r.bytes[PR_STAFF_ROLE] = 'R';
         r.bytes[PR_PITCHER_TYPE] = g.Chance(0.4) ? 'S' : 'R';
+        m.Repertoire(r, static_cast<char>(r.bytes[PR_PITCHER_TYPE]));
       }
+      past.emplace_back();
       players.push_back(r);
     }
     t[TR_HITTING_RATING] = static_cast<u8>(hitSum / p.batters);
     t[TR_PITCHING_RATING] = static_cast<u8>(pitchSum / p.pitchers);
-
-    // Decisions: the team's wins and losses shared among its pitchers,
-    // starters first.
-    const i32 wins = g.Range(p.teamGames * 35 / 100, p.teamGames * 65 / 100);
-    const i32 losses = p.teamGames - wins;
-    auto share = [&](i32 total, u32 at) {
-      for (i32 k = 0; k < total; ++k) {
-        const i32 who = g.Chance(0.75) ? g.Range(0, 4) : g.Range(5, 10);
-        PlayerRecord& r = players[firstOfTeam + static_cast<size_t>(who)];
-        SetB(r, at, GetB(r, at) + 1);
-      }
-    };
-    share(wins, PR_WINS);
-    share(losses, PR_LOSSES);
-    WriteLE16(t + 202, static_cast<u16>(wins));
-    WriteLE16(t + 192, static_cast<u16>(losses));
-    const i32 homeWins = g.Range(wins * 4 / 10, wins * 6 / 10);
-    WriteLE16(t + 208, static_cast<u16>(homeWins));
-    WriteLE16(t + 210, static_cast<u16>(Clamp(p.teamGames / 2 - homeWins, 0, losses)));
-    WriteLE32(t + 88, static_cast<u32>(g.Next()));
-    WriteLE16(t + 294, static_cast<u16>(g.Range(-4, 4)));
-    for (size_t k = firstOfTeam; k < players.size(); ++k) AddToTeam(t, players[k]);
     // The season's injuries, finances and trades so far.
     i32 injuries = 0;
     for (size_t k = firstOfTeam; k < players.size(); ++k) injuries += GetB(players[k], PR_INJURY_DAYS) > 0 ? 1 : 0;
@@ -575,13 +610,21 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
     WriteLEF32(t + TR_INCOME, income);
     WriteLEF32(t + TR_SPENDING, income * static_cast<f32>(g.Range(80, 110)) / 100.0f);
     WriteLEF32(t + TR_CASH_2, ReadLEF32(t + TR_CASH));
+    sim.push_back(club);
   }
   for (i32 i = 0; i < p.freeAgents; ++i) {
     const i32 pos = i % 3 == 0 ? 1 : BATTER_POSITIONS[i % 8];
     PlayerRecord r = m.Make(pos, -1, false, g.Range(25, 60));
-    if (pos == 1) r.bytes[PR_PITCHER_TYPE] = 'R';
+    if (pos == 1) {
+      r.bytes[PR_PITCHER_TYPE] = 'R';
+      m.Repertoire(r, 'R');
+    }
+    past.emplace_back();
     players.push_back(r);
   }
+  // The season itself: every game's events credited to both clubs.
+  if (!LeagueSim_PlaySeason(g, p.teamGames, sim, players, teams, error)) return false;
+  BuildHistory(past, &out->history, &out->historyHeads);
 
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);

@@ -24,6 +24,15 @@ struct LeagueTables {
   std::vector<u8> specialTeams;  // "SpecialTeams.stats"
   std::vector<u8> firstNames;    // "FIRSTNAMESDB.nam" of STATS\NAMES.dir
   std::vector<u8> lastNames;     // "LASTNAMESDB.nam"
+  // The past seasons of the veterans: a season-history area image (6000
+  // entries of 20 bytes, the chains in table order, the oldest season
+  // first) and per player record the first entry of his chain (0 none).
+  // Their sums are the records' archived sums. Not written to the disc:
+  // the game makes the area zeroed when it carves it from the persistent
+  // image, so the player table leaves every chain head 0; a franchise
+  // image or a test that wants year-by-year lines puts both in place.
+  std::vector<u8> history;
+  std::vector<u16> historyHeads;
 };
 
 // Reads the source files of a data/league folder.

@@ -91,5 +91,5 @@ void Kit_Complain(const char* fmt, ...) {
   va_start(ap, fmt);
   std::vsnprintf(text, sizeof text, fmt, ap);
   va_end(ap);
-  Sys_Printf("kit: %s\n", text);
+  Sys_Warnf("kit: %s\n", text);
 }

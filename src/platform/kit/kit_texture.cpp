@@ -236,9 +236,18 @@ KitTexture* Kit_TextureStreamReadNative(KitStream* stream, u32 length) {
       ok = Kit_StreamRead(stream, r->palette.data(), paletteSize) == paletteSize;
     }
   }
-  u32 total = 0;
+  // The levels, each a size word and its pixels, must fit what is left of
+  // the chunk before their room is made: a short stream that claims a large
+  // raster must not cost its full size first.
+  u64 total = 0;
   for (int level = 0; ok && level < r->numLevels; ++level) total += Kit_RasterGetLevelSize(r, level);
-  if (ok) r->pixels.resize(total);
+  if (ok && total + 4u * static_cast<u64>(r->numLevels) > structEnd - Kit_StreamTell(stream)) {
+    Kit_Complain("native texture \"%s\": %llu bytes of levels do not fit a chunk of %u bytes", name,
+                 static_cast<unsigned long long>(total), structLength);
+    Kit_RasterDestroy(r);
+    return nullptr;
+  }
+  if (ok) r->pixels.resize(static_cast<size_t>(total));
   u32 offset = 0;
   for (int level = 0; ok && level < r->numLevels; ++level) {
     u32 size, expect = Kit_RasterGetLevelSize(r, level);

@@ -1,0 +1,289 @@
+// The sample league's season is one set of games: what one club did the
+// others suffered, players add up to their clubs, records follow runs, and
+// the veterans' past seasons add up to their archived sums.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "league/ratings.h"
+#include "league_support.h"
+
+namespace {
+
+i32 TeamWord(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
+i32 TeamOuts(const u8* t) { return TeamWord(t, TR_INNINGS) * 3 + t[TR_EXTRA_OUTS]; }
+
+// A player counter by width: 1 a signed byte, 2 a signed word.
+i32 PlayerValue(const PlayerRecord* r, u32 at, u32 width) {
+  return width == 1 ? PR_GetI8(r, at) : PR_GetI16(r, at);
+}
+
+}  // namespace
+
+class SampleSeason : public LeagueTest {
+ protected:
+  void SetUp() override {
+    LeagueTest::SetUp();
+    tables_ = ::SampleLeague();
+    LoadTables(tables_);
+  }
+  static std::vector<const u8*> Teams() {
+    std::vector<const u8*> teams;
+    for (i32 i = 0; i < 30; ++i) teams.push_back(TeamDB_GetTeam(i));
+    return teams;
+  }
+  LeagueTables tables_;
+};
+
+// What one side gains the other gives up, summed over the league.
+TEST_F(SampleSeason, LeagueWideTotalsBalance) {
+  struct Pair {
+    const char* what;
+    u32 gained, given;
+  };
+  static const Pair PAIRS[] = {
+      // what                 gained            given
+      {"wins and losses",     TR_WINS,          TR_LOSSES},
+      {"runs",                TR_RUNS,          TR_RUNS_ALLOWED},
+      {"hits",                TR_HITS,          TR_HITS_ALLOWED},
+      {"home runs",           TR_HOME_RUNS,     TR_HOME_RUNS_ALLOWED},
+      {"walks",               TR_WALKS,         TR_WALKS_ALLOWED},
+      {"strikeouts",          TR_STRIKEOUTS,    TR_STRIKEOUTS_PITCHED},
+      {"at-bats",             TR_AT_BATS,       TR_AB_AGAINST},
+      {"doubles",             TR_DOUBLES,       TR_DOUBLES_ALLOWED},
+      {"triples",             TR_TRIPLES,       TR_TRIPLES_ALLOWED},
+  };
+  const std::vector<const u8*> teams = Teams();
+  for (const Pair& p : PAIRS) {
+    i32 gained = 0, given = 0;
+    for (const u8* t : teams) gained += TeamWord(t, p.gained), given += TeamWord(t, p.given);
+    EXPECT_EQ(gained, given) << p.what;
+    EXPECT_GT(gained, 0) << p.what;
+  }
+  const i32 games = TeamWord(teams[0], TR_GAMES);
+  EXPECT_GT(games, 0);
+  for (const u8* t : teams) {
+    const i32 index = t[TR_INDEX];
+    EXPECT_EQ(TeamWord(t, TR_GAMES), games) << "team " << index;
+    EXPECT_EQ(TeamWord(t, TR_WINS) + TeamWord(t, TR_LOSSES), games) << "team " << index;
+    const i32 home = TeamWord(t, TR_HOME_WINS) + TeamWord(t, TR_HOME_LOSSES);
+    EXPECT_GE(home, games / 2 - 1) << "team " << index;
+    EXPECT_LE(home, games / 2 + 2) << "team " << index;
+    EXPECT_EQ(TeamWord(t, TR_PUTOUTS), TeamOuts(t)) << "every out is some fielder's putout, team " << index;
+    EXPECT_LE(TeamWord(t, TR_EARNED_RUNS), TeamWord(t, TR_RUNS_ALLOWED)) << "team " << index;
+    EXPECT_LE(TeamWord(t, TR_SAVES), TeamWord(t, TR_SAVE_OPPORTUNITIES)) << "team " << index;
+    // Nine innings a game give or take the skipped and extra half-innings.
+    EXPECT_GT(TeamOuts(t), games * 24) << "team " << index;
+    EXPECT_LT(TeamOuts(t), games * 30) << "team " << index;
+  }
+}
+
+TEST_F(SampleSeason, WinsFollowRunDifference) {
+  const std::vector<const u8*> teams = Teams();
+  std::vector<std::pair<i32, i32>> byDiff;  // {run difference, wins}
+  for (const u8* t : teams)
+    byDiff.emplace_back(TeamWord(t, TR_RUNS) - TeamWord(t, TR_RUNS_ALLOWED), TeamWord(t, TR_WINS));
+  std::sort(byDiff.begin(), byDiff.end());
+  EXPECT_GT(byDiff.back().second, byDiff.front().second) << "best vs worst run difference";
+  // The five best run differences won more than the five worst, and the
+  // two go together across the league.
+  i32 top = 0, bottom = 0;
+  for (size_t i = 0; i < 5; ++i) bottom += byDiff[i].second, top += byDiff[byDiff.size() - 1 - i].second;
+  EXPECT_GT(top, bottom + 5 * 10);
+  double mx = 0, my = 0;
+  for (const auto& [d, w] : byDiff) mx += d, my += w;
+  mx /= static_cast<double>(byDiff.size());
+  my /= static_cast<double>(byDiff.size());
+  double sxy = 0, sxx = 0, syy = 0;
+  for (const auto& [d, w] : byDiff) sxy += (d - mx) * (w - my), sxx += (d - mx) * (d - mx), syy += (w - my) * (w - my);
+  ASSERT_GT(sxx * syy, 0.0);
+  EXPECT_GT(sxy / std::sqrt(sxx * syy), 0.8) << "correlation of wins and run difference";
+}
+
+// Every team counter is the sum of its players' counters.
+TEST_F(SampleSeason, PlayersAddUpToTheirTeams) {
+  struct Sum {
+    u32 player, width, team;
+  };
+  static const Sum SUMS[] = {
+      // player counter            width  team counter
+      {PR_AT_BATS,                 2,     TR_AT_BATS},
+      {PR_RUNS,                    2,     TR_RUNS},
+      {PR_HITS,                    2,     TR_HITS},
+      {PR_DOUBLES,                 2,     TR_DOUBLES},
+      {PR_TRIPLES,                 1,     TR_TRIPLES},
+      {PR_HOME_RUNS,               2,     TR_HOME_RUNS},
+      {PR_RBI,                     2,     TR_RBI},
+      {PR_WALKS,                   2,     TR_WALKS},
+      {PR_STRIKEOUTS,              2,     TR_STRIKEOUTS},
+      {PR_STOLEN_BASES,            2,     TR_STOLEN_BASES},
+      {PR_CAUGHT_STEALING,         1,     TR_CAUGHT_STEALING},
+      {PR_HIT_BY_PITCH,            1,     TR_HIT_BY_PITCH},
+      {PR_SACRIFICES,              1,     TR_SACRIFICES},
+      {PR_AB_RISP,                 2,     TR_AB_RISP},
+      {PR_HITS_RISP,               1,     TR_HITS_RISP},
+      {PR_AB_VS_L,                 2,     TR_AB_VS_L},
+      {PR_HITS_VS_L,               1,     TR_HITS_VS_L},
+      {PR_PUTOUTS,                 2,     TR_PUTOUTS},
+      {PR_ASSISTS,                 2,     TR_ASSISTS},
+      {PR_ERRORS,                  1,     TR_ERRORS},
+      {PR_WINS,                    1,     TR_WINS},
+      {PR_LOSSES,                  1,     TR_LOSSES},
+      {PR_HITS_ALLOWED,            2,     TR_HITS_ALLOWED},
+      {PR_HOME_RUNS_ALLOWED,       1,     TR_HOME_RUNS_ALLOWED},
+      {PR_WALKS_ALLOWED,           2,     TR_WALKS_ALLOWED},
+      {PR_STRIKEOUTS_PITCHED,      2,     TR_STRIKEOUTS_PITCHED},
+      {PR_RUNS_ALLOWED,            2,     TR_RUNS_ALLOWED},
+      {PR_EARNED_RUNS,             2,     TR_EARNED_RUNS},
+      {PR_AB_AGAINST,              2,     TR_AB_AGAINST},
+      {PR_SAVES,                   1,     TR_SAVES},
+      {PR_COMPLETE_GAMES,          1,     TR_COMPLETE_GAMES},
+      {PR_GAMES_STARTED,           1,     TR_GAMES},  // one starter a game
+  };
+  std::map<i32, std::vector<i32>> sums;  // team -> one sum per row
+  std::map<i32, i32> outs;
+  const StatsView* v = StatsDB_GetLeagueView();
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    const PlayerRecord* r = StatsDB_SlotRecord(s);
+    const i32 team = PR_GetI8(r, PR_TEAM);
+    std::vector<i32>& row = sums[team];
+    row.resize(std::size(SUMS), 0);
+    for (size_t i = 0; i < std::size(SUMS); ++i) row[i] += PlayerValue(r, SUMS[i].player, SUMS[i].width);
+    outs[team] += PR_GetI16(r, PR_INNINGS) * 3 + PR_GetI8(r, PR_EXTRA_OUTS);
+    // A line that adds up on its own.
+    EXPECT_LE(PR_GetI16(r, PR_HOME_RUNS) + PR_GetI16(r, PR_DOUBLES) + PR_GetI8(r, PR_TRIPLES), PR_GetI16(r, PR_HITS));
+    EXPECT_LE(PR_GetI8(r, PR_HITS_RISP), PR_GetI16(r, PR_AB_RISP));
+    EXPECT_LE(PR_GetI8(r, PR_SAVES), PR_GetI8(r, PR_SAVE_OPPORTUNITIES));
+    EXPECT_LE(PR_GetI8(r, PR_EXTRA_OUTS), 2);
+    if (PR_IsPitcher(r)) {
+      EXPECT_EQ(PR_GetI16(r, PR_AT_BATS), 0) << "the designated hitter bats for every pitcher";
+    }
+  }
+  for (i32 team = 0; team < 30; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    ASSERT_TRUE(sums.count(team));
+    for (size_t i = 0; i < std::size(SUMS); ++i)
+      EXPECT_EQ(sums[team][i], TeamWord(t, SUMS[i].team)) << "team " << team << ", team offset " << SUMS[i].team;
+    EXPECT_EQ(outs[team], TeamOuts(t)) << "team " << team;
+  }
+  ASSERT_TRUE(sums.count(-1));
+  for (i32 value : sums[-1]) EXPECT_EQ(value, 0) << "free agents played for nobody";
+}
+
+TEST_F(SampleSeason, SignaturePitchesVaryByKind) {
+  std::map<char, std::set<i32>> byRole;  // staff role -> signature pitch indexes
+  std::map<i32, i32> count;
+  i32 pitchers = 0;
+  const StatsView* v = StatsDB_GetLeagueView();
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    const PlayerRecord* r = StatsDB_SlotRecord(s);
+    const i32 sig = StatsDB_GetSignaturePitchIndex(r);
+    if (!PR_IsPitcher(r)) {
+      EXPECT_EQ(sig, 9) << "a position player has no signature pitch";
+      continue;
+    }
+    ASSERT_LT(sig, 9) << PR_GetText(r, PR_NAME);
+    // The signature is one he throws (pitch types 0-8 have the codes, in
+    // the order of the index), and he throws a fastball.
+    bool throwsIt = false, fastball = false;
+    for (i32 slot = 0; slot < 5; ++slot) {
+      throwsIt = throwsIt || StatsDB_GetPitchTypeInSlot(r, slot) == sig;
+      fastball = fastball || (StatsDB_GetPitchTypeInSlot(r, slot) == 0 && PR_GetI8(r, PLAYER_PITCH_SLOTS[slot][4]) > 0);
+    }
+    EXPECT_TRUE(throwsIt) << PR_GetText(r, PR_NAME);
+    EXPECT_TRUE(fastball) << PR_GetText(r, PR_NAME);
+    if (PR_GetI8(r, PR_MAJOR_ROSTER) <= 0) continue;
+    ++pitchers;
+    ++count[sig];
+    byRole[PR_GetChar(r, PR_STAFF_ROLE)].insert(sig);
+  }
+  EXPECT_GE(count.size(), 7u);
+  for (const auto& [sig, n] : count) EXPECT_LT(n * 3, pitchers) << "signature " << sig << " on a third of the staffs";
+  for (char role : {'S', 'U', 'C'}) EXPECT_GE(byRole[role].size(), 3u) << role;
+  EXPECT_NE(byRole['S'], byRole['C']);
+}
+
+// The disc's player table has no chains (the game zeroes the area it
+// carves); the builder's history image, put in place, reads back through
+// the league's own history accessors and adds up to the archived sums.
+TEST_F(SampleSeason, HistoryChainsAddUpToArchivedSums) {
+  ASSERT_EQ(tables_.history.size(), STATS_HISTORY_AREA_SIZE);
+  const i32 count = static_cast<i32>(StatsFile_GetCount(tables_.players.data()));
+  ASSERT_EQ(tables_.historyHeads.size(), static_cast<size_t>(count));
+  for (i32 i = 0; i < count; ++i) EXPECT_EQ(PR_GetI16(StatsDB_GetRecordByIndex(i), PR_HISTORY_HEAD), 0);
+  std::memcpy(StatsDB_GetHistoryArea(), tables_.history.data(), STATS_HISTORY_AREA_SIZE);
+  for (i32 i = 0; i < count; ++i) PR_SetI16(StatsDB_GetRecordByIndex(i), PR_HISTORY_HEAD, tables_.historyHeads[static_cast<size_t>(i)]);
+
+  struct Item {
+    i32 batting, pitching;  // history item numbers
+    u32 sum;                // archived sum they add to
+  };
+  static const Item ITEMS[] = {
+      // batting           pitching               archived sum
+      {0 /* games */,      0 /* games */,         PR_ARCH_GAMES},
+      {2 /* at-bats */,    1 /* wins */,          PR_ARCH_AB_OR_WINS},
+      {3 /* hits */,       7 /* hits allowed */,  PR_ARCH_HITS},
+      {4 /* doubles */,    2 /* losses */,        PR_ARCH_2B_OR_LOSSES},
+      {5 /* triples */,    4 /* saves */,         PR_ARCH_3B_OR_SAVES},
+      {6 /* home runs */,  11 /* complete */,     PR_ARCH_HR_OR_CG},
+      {7 /* rbi */,        12 /* shutouts */,     PR_ARCH_RBI_OR_SHO},
+      {8 /* runs */,       8 /* earned runs */,   PR_ARCH_RUNS_OR_ER},
+      {9 /* walks */,      10 /* walks */,        PR_ARCH_WALKS},
+      {10 /* strikeouts */, 9 /* strikeouts */,   PR_ARCH_STRIKEOUTS},
+      {11 /* steals */,    6 /* innings */,       PR_ARCH_SB_OR_INNINGS},
+  };
+  i32 chains = 0, pitcherChains = 0, longest = 0;
+  std::set<i32> teamsSeen;
+  for (i32 i = 0; i < count; ++i) {
+    PlayerRecord* r = StatsDB_GetRecordByIndex(i);
+    const i32 seasons = PR_GetI8(r, PR_ARCHIVED_SEASONS);
+    const i32 entries = StatsDB_CountHistoryEntries(r);
+    if (entries == 0) {
+      for (const Item& it : ITEMS) EXPECT_EQ(PR_GetI16(r, it.sum), 0) << "sums without seasons, player " << i;
+      EXPECT_EQ(seasons, 0) << "player " << i;
+      continue;
+    }
+    ++chains;
+    pitcherChains += PR_IsPitcher(r) ? 1 : 0;
+    longest = std::max(longest, entries);
+    EXPECT_EQ(entries, seasons) << "player " << i;
+    for (const Item& it : ITEMS) {
+      i32 total = 0;
+      for (i32 n = 0; n < entries; ++n)
+        total += PR_IsPitcher(r) ? StatsDB_GetHistoryPitchingItem(r, it.pitching, n)
+                                 : StatsDB_GetHistoryBattingItem(r, it.batting, n);
+      EXPECT_EQ(total, PR_GetI16(r, it.sum)) << "player " << i << ", sum at " << it.sum;
+    }
+    // Consecutive years, the newest the year before the statistics year.
+    for (i32 n = 0; n < entries; ++n) {
+      const i32 year = PR_IsPitcher(r) ? StatsDB_GetHistoryPitchingItem(r, 13, n) : StatsDB_GetHistoryBattingItem(r, 16, n);
+      EXPECT_EQ(year, 2003 - entries + n) << "player " << i;
+    }
+    const i32 newest = StatsDB_GetLastHistoryIndex(r);
+    ASSERT_NE(StatsDB_GetHistoryEntry(newest), nullptr);
+    teamsSeen.insert(StatsDB_GetHistoryEntry(newest)->bytes[19] & 0x1F);
+  }
+  EXPECT_GT(chains, 300);
+  EXPECT_GT(pitcherChains, 100);
+  EXPECT_GE(longest, 10);
+  EXPECT_EQ(teamsSeen.size(), 30u);
+}
+
+TEST_F(SampleSeason, BallparksAreThoseOnTheDisc) {
+  std::set<i32> parks;
+  for (const u8* t : Teams()) {
+    const i32 park = static_cast<i8>(t[TR_BALLPARK]);
+    EXPECT_GE(park, 0);
+    EXPECT_LE(park, 2);
+    parks.insert(park);
+  }
+  EXPECT_EQ(parks.size(), 3u);
+}
+
+TEST_F(SampleSeason, HistoryImageIsDeterministic) {
+  const LeagueTables again = ::SampleLeague();
+  EXPECT_EQ(again.history, tables_.history);
+  EXPECT_EQ(again.historyHeads, tables_.historyHeads);
+}

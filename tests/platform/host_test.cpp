@@ -1,0 +1,154 @@
+// The host's command line and its disc: what is accepted, what is refused
+// with which message, and a disc image that can never become ready.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "discbuild/discbuild.h"
+#include "platform/cdvd.h"
+#include "platform/iop.h"
+#include "platform/sys.h"
+#include "support/halt_catcher.h"
+
+namespace {
+
+struct ArgsCase {
+  std::vector<const char*> args;  // after argv[0]
+  int result;                     // Host_ParseArgs
+  const char* stderrHas;          // a part of the message on stderr ("" when none)
+  i32 frames;                     // when accepted
+  std::vector<std::string> game;  // the arguments for the game, when accepted
+};
+
+TEST(HostArgs, HostOptionsThenGameArgumentsAfterTheSeparator) {
+  const ArgsCase cases[] = {
+      // arguments                                        result  message                           frames  game
+      {{},                                                 0,  "",                                  -1,  {}},
+      {{"--headless", "--frames", "90"},                   0,  "",                                  90,  {}},
+      {{"--frames", "0"},                                  0,  "",                                   0,  {}},
+      {{"--frames", "2147483647"},                         0,  "",                          2147483647,  {}},
+      {{"--headless", "--", "-x", "--frames", "7", "--"},  0,  "",                                  -1,  {"-x", "--frames", "7", "--"}},
+      {{"--"},                                             0,  "",                                  -1,  {}},
+      {{"--help"},                                         1,  "",                                  -1,  {}},
+      {{"-x"},                                            -1,  "unknown argument '-x'",              -1,  {}},
+      {{"--headless", "game.ini"},                        -1,  "unknown argument 'game.ini'",        -1,  {}},
+      {{"--frames"},                                      -1,  "--frames needs a value",             -1,  {}},
+      {{"--disc"},                                        -1,  "--disc needs a value",               -1,  {}},
+      {{"--frames", "-1"},                                -1,  "from 0 to 2147483647, not '-1'",     -1,  {}},
+      {{"--frames", "2147483648"},                        -1,  "from 0 to 2147483647, not '2147483648'", -1, {}},
+      {{"--frames", "99999999999999999999"},              -1,  "from 0 to 2147483647",               -1,  {}},
+      {{"--frames", "12x"},                               -1,  "from 0 to 2147483647, not '12x'",    -1,  {}},
+  };
+  for (const ArgsCase& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("vardle")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    std::string line = "vardle";
+    for (const char* a : c.args) line += std::string(" ") + a;
+    SCOPED_TRACE(line);
+    HostOptions o;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int result = Host_ParseArgs(static_cast<int>(argv.size()), argv.data(), &o);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, c.result);
+    if (result < 0) {
+      // One reason, then the usage line, on stderr; nothing on stdout.
+      EXPECT_NE(err.find(c.stderrHas), std::string::npos) << err;
+      EXPECT_EQ(err.rfind("vardle: ", 0), 0u) << err;
+      EXPECT_NE(err.find("\nusage: vardle [options] [-- game arguments]\n"), std::string::npos) << err;
+      EXPECT_EQ(out, "");
+      continue;
+    }
+    EXPECT_EQ(err, "");
+    if (result == 1) {
+      EXPECT_EQ(out.rfind("usage: vardle [options] [-- game arguments]\n", 0), 0u) << out;
+      EXPECT_NE(out.find("--frames N"), std::string::npos);
+      EXPECT_NE(out.find("0 to 2147483647"), std::string::npos);
+      EXPECT_NE(out.find("  --  "), std::string::npos) << "the separator is explained";
+      continue;
+    }
+    EXPECT_EQ(o.frames, c.frames);
+    std::vector<std::string> game;
+    for (i32 i = 0; i < o.gameArgCount; ++i) game.push_back(argv[static_cast<size_t>(o.gameArgFirst + i)]);
+    EXPECT_EQ(game, c.game);
+    EXPECT_NE(o.discPath, nullptr);
+  }
+}
+
+// A disc image that cannot be opened, or that holds no ISO 9660 volume,
+// halts the start-up where it waits for the disc, with one message saying
+// why; a real image is ready.
+TEST(HostDisc, AnImageThatCannotBeReadHaltsWhereTheDriveWaits) {
+  const std::string dir = "/tmp/vardle_host_test_" + std::to_string(getpid());
+  ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+  auto write = [&](const char* name, const std::vector<u8>& bytes) {
+    std::string path = dir + "/" + name;
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f) {
+      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+    return path;
+  };
+  std::vector<u8> random(40000);
+  u32 x = 12345;
+  for (u8& b : random) b = static_cast<u8>((x = x * 1103515245u + 12345u) >> 24);
+  std::vector<u8> iso;
+  std::string error;
+  ASSERT_TRUE(DiscBuild_WriteIso({{"SYSTEM.CNF", DiscBuild_Bytes("BOOT\n")}}, "T", &iso, &error)) << error;
+
+  struct Case {
+    std::string path;
+    const char* message;  // "" when the disc is ready
+  };
+  const Case cases[] = {
+      {dir + "/missing.iso",        "cannot open the disc image " },
+      {dir,                         "is not a disc image: a directory"},
+      {write("empty.iso", {}),      "is not a disc image: an empty file"},
+      {write("random.iso", random), "is not a disc image: it holds no ISO 9660 volume"},
+      {write("small.iso", {1, 2}),  "is not a disc image: it holds no ISO 9660 volume"},
+      {write("good.iso", iso),      ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HostOptions options;
+    options.discPath = c.path.c_str();
+    Host_SetOptions(options);
+    Cdvd_CloseImage();
+    testing::internal::CaptureStderr();
+    bool halted = false;
+    int ready = 0;
+    try {
+      ready = Cd_DiskReady(0);
+    } catch (const HaltError&) {
+      halted = true;
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    if (*c.message) {
+      EXPECT_TRUE(halted);
+      // One line: the cause, with the image's path.
+      EXPECT_EQ(err.rfind("vardle: ", 0), 0u) << err;
+      EXPECT_NE(err.find(c.message), std::string::npos) << err;
+      EXPECT_NE(err.find(c.path), std::string::npos) << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+      EXPECT_EQ(Cdvd_IsOpen(), 0);
+    } else {
+      EXPECT_FALSE(halted);
+      EXPECT_EQ(ready, 2);
+      EXPECT_EQ(err, "");
+      EXPECT_EQ(Cdvd_IsOpen(), 1);
+    }
+  }
+  Cdvd_CloseImage();
+  Host_SetOptions(HostOptions{});
+  for (const char* name : {"empty.iso", "random.iso", "small.iso", "good.iso"}) std::remove((dir + "/" + name).c_str());
+  rmdir(dir.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// animbuild: writes compressed motions and their bank tables.
+//
+//   animbuild bank SOURCE.txt OUTDIR
+//       Encodes the motions of the source (format in animbuild.h) as one
+//       bank: OUTDIR/NAME.canim per motion, OUTDIR/bone_id_NN.gc for every
+//       bone with a global codebook, OUTDIR/animcompress.th.
+//   animbuild seeds TARGET OUTDIR
+//       The seed corpus of the fuzz target TARGET ("canim" or "animhist").
+//
+// Outputs are written to a temporary name and renamed.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "animbuild/animbuild.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WriteBytes(const fs::path& path, const std::vector<u8>& bytes) {
+  fs::path tmp = path;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: animbuild bank SOURCE.txt OUTDIR\n"
+               "       animbuild seeds canim|animhist OUTDIR\n");
+  return 2;
+}
+
+int WriteBank(const std::string& source, const fs::path& dir) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "animbuild: cannot read %s\n", source.c_str());
+    return 1;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<AnimBuildMotion> motions;
+  std::vector<std::string> names;
+  std::string error;
+  AnimBuildBank bank;
+  if (!AnimBuild_ParseSource(text, &motions, &names, &error) ||
+      !AnimBuild_EncodeBank(motions, AnimBuildOptions{}, &bank, &error)) {
+    std::fprintf(stderr, "animbuild: %s: %s\n", source.c_str(), error.c_str());
+    return 1;
+  }
+  fs::create_directories(dir);
+  bool ok = true;
+  for (size_t i = 0; i < motions.size(); ++i) ok &= WriteBytes(dir / (names[i] + ".canim"), bank.motions[i]);
+  for (int bone = 0; bone < ANIMCODEC_BONE_COUNT; ++bone) {
+    if (bank.codebooks[bone].empty()) continue;
+    char name[32];
+    std::snprintf(name, sizeof(name), "bone_id_%02d.gc", bone);
+    ok &= WriteBytes(dir / name, AnimBuild_WordFile(bank.codebooks[bone]));
+  }
+  ok &= WriteBytes(dir / "animcompress.th", AnimBuild_WordFile(bank.histogram));
+  if (!ok) {
+    std::fprintf(stderr, "animbuild: cannot write into %s\n", dir.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) return Usage();
+  std::string command = argv[1];
+  if (command == "bank") return WriteBank(argv[2], argv[3]);
+  if (command == "seeds") {
+    auto seeds = AnimBuild_FuzzSeeds(argv[2]);
+    if (seeds.empty()) return Usage();
+    fs::create_directories(argv[3]);
+    for (const auto& [name, bytes] : seeds)
+      if (!WriteBytes(fs::path(argv[3]) / name, bytes)) {
+        std::fprintf(stderr, "animbuild: cannot write %s\n", name.c_str());
+        return 1;
+      }
+    return 0;
+  }
+  return Usage();
+}

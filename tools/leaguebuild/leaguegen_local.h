@@ -1,0 +1,44 @@
+// What the league builder's source files share: its generator and the
+// season simulation that fills the season counters of the sample league.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "league/playerrecord.h"
+#include "platform/types.h"
+
+// splitmix64: the builder's own generator (host tool, not game randomness).
+// Every draw goes through it in a fixed order, so the same seed gives the
+// same league on every machine.
+struct Gen {
+  u64 s;
+  u64 Next() {
+    u64 z = (s += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  i32 Range(i32 lo, i32 hi) { return lo + static_cast<i32>(Next() % static_cast<u64>(hi - lo + 1)); }
+  double Unit() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
+  bool Chance(double p) { return Unit() < p; }
+};
+
+// One club as the season simulation sees it: indexes into the player list.
+struct SimClub {
+  i32 index;                  // team index 0-29
+  std::vector<size_t> staff;  // the major-league pitchers; staff role at byte 193, rotation slot at 191
+  std::vector<size_t> lineup; // the nine starters in batting order, the ninth the designated hitter
+  std::vector<size_t> bench;  // the other position players of the major roster
+};
+
+// Plays `games` games for every club (each club the same number, home and
+// away as even as the count allows, every game's score drawn plate
+// appearance by plate appearance from the ratings of the men involved) and
+// writes the season: every player's batting, pitching and fielding
+// counters, and every team's totals (the sums of its players' counters),
+// wins, losses, home record, recent results, streak and next rotation
+// slot. `teams` points at team record 0 of the table. False with a message
+// when a counter would not fit its field.
+bool LeagueSim_PlaySeason(Gen& g, i32 games, const std::vector<SimClub>& clubs, std::vector<PlayerRecord>& players,
+                          u8* teams, std::string* error);
