@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   constexpr u32 kRecords = STATS_TEAM_COUNT * TEAM_RECORD_SIZE;
   std::vector<u8> table(STATS_FILE_HEADER_SIZE + kRecords, 0);
   WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
-  std::memcpy(table.data() + STATS_FILE_HEADER_SIZE, data, size < kRecords ? size : kRecords);
+  if (size) std::memcpy(table.data() + STATS_FILE_HEADER_SIZE, data, size < kRecords ? size : kRecords);
 
   Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
   Mem_SetCurrentPool(&gPool);

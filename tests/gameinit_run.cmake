@@ -1,11 +1,15 @@
 # Runs the program headless with the game-start test hook and checks that
-# it walks from the loading movie through a whole (stand-in) game and back
-# to the front end, then quits in order.
-#   cmake -DVARDLE=path [-DFRAMES=600] -P gameinit_run.cmake
+# it walks from the title through the in-game initialisation into a game,
+# takes the game through its set-up and first half-inning start to the
+# first pitch set-up (play states 1, 2, 8, 10 with the half-inning event
+# (0, 1) and the pitch-start event), waits there, leaves for the front end
+# and quits in order.
+#   cmake -DVARDLE=path [-DFRAMES=900] -P gameinit_run.cmake
 if(NOT FRAMES)
-  set(FRAMES 600)
+  set(FRAMES 900)
 endif()
 set(ENV{VARDLE_TEST_START_GAME} 1)
+set(ENV{VARDLE_TEST_GAME_STEPS} 600)
 execute_process(COMMAND ${VARDLE} --headless --frames ${FRAMES}
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
@@ -13,11 +17,22 @@ if(NOT status EQUAL 0)
 endif()
 set(expected
   "mode APPDIR_MODE_NULL -> APPDIR_MODE_LOADINGMOVIE"
-  "mode APPDIR_MODE_LOADINGMOVIE -> APPDIR_MODE_PRE_GAMEINIT"
+  "mode APPDIR_MODE_LOADINGMOVIE -> APPDIR_MODE_TITLE"
+  "mode APPDIR_MODE_TITLE -> APPDIR_MODE_PRE_GAMEINIT"
   "mode APPDIR_MODE_PRE_GAMEINIT -> APPDIR_MODE_GAMEINIT"
   "GameInit(688): System heap free"
   "mode APPDIR_MODE_GAMEINIT -> APPDIR_MODE_CUTSCENE2"
+  "host: event 3 (0, 1)"
+  "host: event 1 (1, 0)"
+  "host: event 15 (0, 0)"
   "mode APPDIR_MODE_CUTSCENE2 -> APPDIR_MODE_GAME"
+  "host: event 1 (2, 0)"
+  "mode APPDIR_MODE_GAME -> APPDIR_MODE_CUTSCENE2"
+  "mode APPDIR_MODE_CUTSCENE2 -> APPDIR_MODE_GAME"
+  "host: event 1 (8, 0)"
+  "host: event 11 (0, 0)"
+  "host: event 1 (10, 0)"
+  "host: game draws outside a step: 0"
   "mode APPDIR_MODE_GAME -> APPDIR_MODE_GAMETOSHELL"
   "mode APPDIR_MODE_GAMETOSHELL -> APPDIR_MODE_TITLE"
   "${FRAMES} frames run, quitting"
@@ -34,6 +49,13 @@ endforeach()
 if(NOT changes STREQUAL expected_changes)
   string(REPLACE ";" "\n" got "${changes}")
   message(FATAL_ERROR "mode changes differ; got:\n${got}\n--- output ---\n${out}")
+endif()
+# The play states of the game, in order: it waits at the pitch set-up.
+string(REGEX MATCHALL "host: event 1 \\([0-9]+, 0\\)" states "${out}")
+set(expected_states "host: event 1 (1, 0)" "host: event 1 (2, 0)" "host: event 1 (8, 0)" "host: event 1 (10, 0)")
+if(NOT states STREQUAL expected_states)
+  string(REPLACE ";" "\n" got "${states}")
+  message(FATAL_ERROR "play states differ; got:\n${got}\n--- output ---\n${out}")
 endif()
 set(rest "${out}")
 foreach(line IN LISTS expected)

@@ -51,10 +51,12 @@ else
 fi
 
 # One build folder of its own: clang 14, the sanitizers, libFuzzer, only the
-# fuzz programs built (no tests, no benchmarks, no sample disc).
+# fuzz programs built (no tests, no benchmarks, no sample disc). -O1 with
+# line tables and assertions on: quick to build, stacks with file:line.
 if [ "$build_step" -eq 1 ]; then
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Fuzz \
+      -DCMAKE_C_FLAGS_FUZZ="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" \
       -DVARDLE_LIBFUZZER=ON -DVARDLE_SANITIZE=ON -DVARDLE_TESTS=OFF -DVARDLE_BENCH=OFF >/dev/null
   fi
   cmake --build "$build" --target "${names[@]/%/_fuzz}"

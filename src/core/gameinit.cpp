@@ -17,6 +17,7 @@
 #include "league/gstats.h"
 #include "online/online.h"
 #include "online/online_start.h"
+#include "platform/inputscript.h"
 #include "platform/kit/kit.h"
 #include "render/render.h"
 #include "resource/resource.h"
@@ -238,6 +239,9 @@ i32 LoadingScreen_InitAndWaitForUserToPressAdvance(i32 state, GameSettings*) {
         u32 clock[7];
         Main_GetClock(clock);
         seed = static_cast<i32>(clock[6]);  // milliseconds of the day
+        // A played input file's seed line replays its game (host layer).
+        u32 scripted;
+        if (Input_GetScriptSeed(&scripted)) seed = static_cast<i32>(scripted);
       }
       Game_SeedRandom(seed);
       HUD_StartGame();
@@ -305,6 +309,7 @@ void GameInit_Render(u32 step, u32 frame, u8 mode, f32 dt) {
 void GameInit_Exit(u8) { Anim_GameInitStep(); }
 
 void GameInit_SetAdvanceFlag() { s.advance = 1; }
+void GameInit_ClearSubPhase() { s.finishFlag = 0; }
 
 i32 GameInit_IsSpecialMode() {
   u8 mode = PregameMode();

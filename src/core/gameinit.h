@@ -38,6 +38,9 @@ i32 GameInit_RequestGameToShell();
 // The release of a game: its objects, then the game's load set.
 void GameInit_FreeGame();
 void GameInit_FreeGameObjects();
+// Clears the initialisation's sub-phase word (the finish step's flag);
+// the game set-up's last step calls it.
+void GameInit_ClearSubPhase();
 // 1 unless the pregame game mode is 6, 7 or 8.
 i32 GameInit_IsSpecialMode();
 

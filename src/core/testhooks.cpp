@@ -1,27 +1,83 @@
 #include "core/testhooks.h"
 
+#include "base/event.h"
 #include "core/appdir.h"
 #include "core/gameinit.h"
+#include "frontend/shell.h"
+#include "game/gameblock.h"
+#include "league/teamdb.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
 
 namespace {
-// 0 waiting for the loading movie, 1 the game under way, 2 done.
+// 0 waiting for the league, 1 the game under way, 2 done.
 int sStage = 0;
 int sChecked = 0;
 int sOn = 0;
+int sSteps = 0;
+int sDigestEvery = 0;
+i32 sLastDigestStep = -1;
+
+constexpr i32 TEST_INNINGS = 9;
+constexpr i32 CONTROL_COMPUTER = 1;
+constexpr i32 PAD_VISITORS_ANY = 4;  // with the home side on 5: any controller acts for both
+constexpr i32 PAD_HOME_ANY = 5;
+
+// The in-game settings as the front end's commit would build them.
+void SetUpGame() {
+  const u8* pregame = Pregame_GetSettings();
+  i32 away = static_cast<i32>(ReadLE32(pregame + PREGAME_OFFSET_AWAY_TEAM));
+  i32 home = static_cast<i32>(ReadLE32(pregame + PREGAME_OFFSET_HOME_TEAM));
+  const u8* homeRecord = TeamDB_GetTeam(home);
+  GameSettings* settings = Shell_GetGameSettings();
+  *settings = GameSettings{};
+  u8* bytes = reinterpret_cast<u8*>(settings->word);
+  settings->word[GAMESETTINGS_WORD_GAME_MODE] = 0;
+  settings->word[GAMESETTINGS_WORD_BALLPARK] = homeRecord ? static_cast<i8>(homeRecord[TR_BALLPARK]) : 0;
+  settings->word[GAMESETTINGS_WORD_HOME_INDEX] = 1;
+  settings->word[GAMESETTINGS_WORD_INNINGS] = TEST_INNINGS;
+  settings->word[GAMESETTINGS_WORD_DH] = homeRecord && homeRecord[TR_LEAGUE] == 'A' ? 1 : 0;
+  bytes[GAMESETTINGS_OFFSET_TEAM0] = static_cast<u8>(away);
+  bytes[GAMESETTINGS_OFFSET_TEAM1] = static_cast<u8>(home);
+  settings->word[GAMESETTINGS_WORD_TEAM0_CONTROL] = CONTROL_COMPUTER;
+  settings->word[GAMESETTINGS_WORD_TEAM0_PAD] = PAD_VISITORS_ANY;
+  settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = CONTROL_COMPUTER;
+  settings->word[GAMESETTINGS_WORD_TEAM1_PAD] = PAD_HOME_ANY;
+  WriteLE32(Pregame_GetSettings() + GAMEOPTIONS_PREGAME_OFFSET + GAMEOPTIONS_QUICK_PLAY, 1);
+}
+
+// The game's course on the host's trace: play states, half-innings,
+// pitches, plays and the game's end. Registered once the in-game
+// initialisation has emptied the bus.
+EventListener sListener;
+int sListening = 0;
+const u8 kTracedCodes[] = {EVT_PLAY_STATE, EVT_HALF_INNING, EVT_PITCH_START, EVT_HALF_INNING_INTRO,
+                           EVT_PLAY_OVER,  EVT_GAME_OVER,   EVT_PLAY_SETTLED, 0};
+void TraceEvent(const EventMessage* message) {
+  Sys_Trace("event %d (%u, %u)", static_cast<int>(message->code), static_cast<unsigned>(message->a),
+            static_cast<unsigned>(message->b));
+}
+
+void PrintDigest() {
+  if (sDigestEvery == 0 || gGame.stepCounter == sLastDigestStep) return;
+  sLastDigestStep = gGame.stepCounter;
+  Sys_Trace("game digest step %d: %08x", static_cast<int>(gGame.stepCounter), static_cast<unsigned>(Game_ComputeDigest()));
+}
 }  // namespace
 
 void TestHooks_AfterFrame() {
   if (!sChecked) {
     sOn = Host_TestStartGame();
+    sSteps = Host_TestGameSteps();
+    sDigestEvery = Host_TestGameDigestInterval();
     sChecked = 1;
   }
   if (!sOn || sStage == 2) return;
   u8 mode = AppDir_GetMode(&gAppDirector);
   if (sStage == 0) {
-    if (mode != APPDIR_MODE_LOADINGMOVIE) return;
+    if (mode != APPDIR_MODE_TITLE || TeamDB_GetCount() == 0) return;
     Sys_Trace("test hook: starting a game");
+    SetUpGame();
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_PRE_GAMEINIT);
     sStage = 1;
     return;
@@ -29,14 +85,22 @@ void TestHooks_AfterFrame() {
   switch (mode) {
     case APPDIR_MODE_GAMEINIT:
       GameInit_SetAdvanceFlag();
-      break;
-    case APPDIR_MODE_CUTSCENE2:
-      AppDir_RequestMode(&gAppDirector, APPDIR_MODE_GAME);
+      if (!sListening && GameInit_GetStepIndex() > 0) {
+        Event_RegisterListener(&sListener, "Test Hook", TraceEvent, kTracedCodes);
+        sListening = 1;
+      }
       break;
     case APPDIR_MODE_GAME:
-      Sys_Trace("test hook: leaving the game");
-      GameInit_RequestGameToShell();
-      sStage = 2;
+    case APPDIR_MODE_CUTSCENE2:
+    case APPDIR_MODE_SLOMO:
+      if (sDigestEvery != 0 && gGame.stepCounter % sDigestEvery == 0) PrintDigest();
+      if (gGame.stepCounter >= sSteps || gGame.playState == PLAYSTATE_GAME_OVER) {
+        PrintDigest();
+        Sys_Trace("game draws outside a step: %d", static_cast<int>(Game_GetOutsideStepDrawCount()));
+        Sys_Trace("test hook: leaving the game");
+        GameInit_RequestGameToShell();
+        sStage = 2;
+      }
       break;
     default:
       break;

@@ -3,8 +3,14 @@
 #pragma once
 
 // Called by the main loop after each frame; does nothing unless a test
-// hook is switched on. With Host_TestStartGame: once the loading movie has
-// been entered it requests PRE_GAMEINIT, ends the loading screen's wait as
-// a button press would, skips the opening cut-scene into GAME and leaves
-// the game for the front end after its first frame; one game per run.
+// hook is switched on. With Host_TestStartGame: once the title has loaded
+// the league it sets a game up as the front end's commit would (the
+// pregame record's two clubs, the home club's ballpark, nine innings, the
+// designated hitter by the home club's league, both sides played by the
+// computer on controllers 4 and 5, "Quick Play" on), requests PRE_GAMEINIT
+// and ends the loading screen's wait as a button press would. The game is
+// left for the front end after Host_TestGameSteps game steps or at play
+// state 26; one game per run. With Host_TestGameDigestInterval N it prints
+// "game digest step S: H" every N game steps and at the game's end, then
+// the count of game draws made outside a step.
 void TestHooks_AfterFrame();

@@ -43,6 +43,7 @@ void Game_GetPitchZonePoint(f32* u, f32* v) {
   *v = sReads.v;
 }
 int Ball_IsHitByPitch() { return sReads.hitByPitch; }
+void Ball_ClearHitByPitch() { sReads.hitByPitch = 0; }
 void Ball_GetGroundPosition(f32* x, f32* y) {
   *x = sReads.ballX;
   *y = sReads.ballY;

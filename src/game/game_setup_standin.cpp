@@ -1,41 +1,26 @@
 #include "base/standin_log.h"
 #include "game/game.h"
 
-// Stand-ins until the game state exists: two empty sides, the visitors at
-// bat; the game set-up and the wind are done at once; every call is logged.
-struct GameTeam {
-  i32 side;
-  i32 battingOrderIndex;
-};
-struct Player {
-  i32 lineupPosition;
-};
+// Stand-ins until the teams on the field exist: two empty sides, the
+// visitors at bat; substitutions are logged.
+#include "game/standin_records.h"
 
 namespace {
-GameTeam sTeams[2] = {{0, 0}, {1, 0}};
-Player sPlayer = {0};
-i32 sActive = 0;
-i32 sKeepCount = 0;
+GameTeam sTeams[2] = {{0, 0, nullptr, 0, -1, 0}, {1, 0, nullptr, 0, -1, 0}};
+Player sPlayer = {0, nullptr};
 }  // namespace
+
+GameTeam* StandIn_GetTeams() { return sTeams; }
 
 GameTeam* HomeTeam = &sTeams[1];
 GameTeam* VisitorTeam = &sTeams[0];
 GameTeam* BattingTeam = &sTeams[0];
 GameTeam* FieldingTeam = &sTeams[1];
 
-void Game_SeedRandom(i32 seed) { StandIn_Log("Game_SeedRandom", seed); }
-i32 Game_SetupStep(GameSettings*, GameOptions*, i32 step) {
-  StandIn_Log("Game_SetupStep", step);
-  return 0;
-}
 i32 Wind_Init(i32 state, GameSettings*) {
   StandIn_Log("Wind_Init", state);
   return 0;
 }
-void Game_SetActive(i32 flag) { sActive = flag; }
-i32 Game_IsActive() { return sActive; }
-void Game_SetKeepCount(i32 flag) { sKeepCount = flag; }
-i32 Game_GetKeepCount() { return sKeepCount; }
 void Team_ApplySubstitution(GameTeam* team, i32 position) {
   StandIn_Log("Team_ApplySubstitution", team->side, position);
 }

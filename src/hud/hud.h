@@ -35,3 +35,32 @@ void HUD_PostPitchingRecord(const PlayerRecord* player, i32 index, i32 value);  
 void HUD_PostPitchingCareerRecord(const PlayerRecord* player, i32 index, i32 value);// career, 0-8
 void HUD_PostSingleGameRecord(const PlayerRecord* player, i32 index, i32 value);    // 0-17
 void HUD_PostSingleGameRecordTie(const PlayerRecord* player, i32 index, i32 value); // 0-17
+
+// ---- What the game in progress calls ----
+void HUD_Update(u8 mode, f32 dt);
+// The online sportsmanship timers.
+void HUD_UpdateSportsmanship(f32 dt);
+// -> 1 when the pause menu opened for the controller slot.
+int HUD_OpenPauseMenu(i32 slot, i32 flag);
+// Film-loop settings used at the entry of play states.
+void HUD_ShowLoop8(i32 flag);
+void HUD_SetLoops7And18(i32 kind);   // 0-2
+void HUD_SetLoopGroup10(i32 kind);   // 0-8
+void HUD_ShowPitcherChangeNotice();
+void HUD_ShowTickerPanel();
+void HUD_CheckPanelTimer();
+int HUD_IsInjuryNoticePending();
+// The HUD's online start-up phase (1 and 2 block the cut-scene skip).
+i32 HUD_GetOnlinePhase();
+// Ziv Azuz's state.
+int Duel_IsSideSwapPending();
+int Duel_GetDecisionFlag();
+int Duel_IsGameOver();
+int Duel_IsScoreGapDecisive();
+void Duel_ResetTurn();
+int Duel_GetSideFlag0();
+int Duel_GetSideFlag1();
+
+// Test controls of the stand-ins above (removed with them).
+void HUD_StandInSetInjuryNotice(int pending);
+void HUD_StandInSetOnlinePhase(i32 phase);

@@ -18,6 +18,8 @@ const u8* sChunk3 = nullptr;
 u32 sChunk3Size = 0;
 const u8* sChunk2 = nullptr;
 u32 sChunk2Size = 0;
+const u8* sChunk5 = nullptr;  // the game chunk (inning state)
+u32 sChunk5Size = 0;
 u8 sSituation[14 * 4] = {};
 u32 sValidMask = 0x3FFFFFFFu;
 i32 sTeamRating = -1;  // -1: from the team record
@@ -34,6 +36,10 @@ void SaveGame_StandinSetChunk2(const u8* chunk, u32 size) {
   sChunk2 = chunk;
   sChunk2Size = size;
 }
+void SaveGame_StandinSetChunk5(const u8* chunk, u32 size) {
+  sChunk5 = chunk;
+  sChunk5Size = size;
+}
 void Settings_StandinSetSituationActive(i32 active) {
   WriteLE32(sSituation + SITUATION_ACTIVE_WORD * 4, static_cast<u32>(active));
 }
@@ -49,12 +55,13 @@ static_assert(NEWS_BUFFER_SIZE == STICKYRAM_NEWS_SIZE);
 void Season_StandinClearNewsBuffer() { std::memset(StickyRam_GetNewsBuffer(), 0, STICKYRAM_NEWS_SIZE); }
 u8* Season_GetNewsBuffer() { return StickyRam_GetNewsBuffer(); }
 
-// Only chunks 2 and 3 are known to the stand-in: any other chunk answers
+// Only chunks 2, 3 and 5 are known to the stand-in: any other chunk answers
 // "no saved game in progress".
 int SaveGame_ReadInGameChunk(i32 chunk, u8* destination) {
-  const u8* data = chunk == 3 ? sChunk3 : chunk == 2 ? sChunk2 : nullptr;
+  const u8* data = chunk == 2 ? sChunk2 : chunk == 3 ? sChunk3 : chunk == 5 ? sChunk5 : nullptr;
   if (!data) return 0;
-  if (destination) std::memcpy(destination, data, chunk == 3 ? sChunk3Size : sChunk2Size);
+  const u32 size = chunk == 2 ? sChunk2Size : chunk == 3 ? sChunk3Size : sChunk5Size;
+  if (destination) std::memcpy(destination, data, size);
   return 1;
 }
 

@@ -112,6 +112,16 @@ i32 B(const u8* t, u32 at) { return static_cast<i8>(t[at]); }
 i32 W(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
 f32 F(i32 v) { return static_cast<f32>(v); }
 
+// A float read from a table as an integer: values past the i32 range (a
+// damaged table) saturate and a NaN reads 0 instead of overflowing the
+// conversion; every value in range converts as before (truncation).
+i32 SaturatedI32(f32 v) {
+  if (v != v) return 0;
+  if (v >= 2147483648.0f) return 0x7FFFFFFF;
+  if (v <= -2147483648.0f) return -0x7FFFFFFF - 1;
+  return static_cast<i32>(v);
+}
+
 i32 Nearest1000(i32 num, i32 den) { return den == 0 ? 0 : static_cast<i32>(1000.0f * (F(num) / F(den)) + 0.5f); }
 i32 Truncated1000(i32 num, i32 den) { return den == 0 ? 0 : static_cast<i32>(1000.0f * (F(num) / F(den))); }
 
@@ -153,7 +163,7 @@ i32 RatingField(const u8* t, i32 id) {
 i32 IntAccessor(const u8* t, i32 id) {
   switch (id) {
     case 16: return Payroll_GetTeamContractYears(B(t, TR_INDEX));
-    case 17: return static_cast<i32>(ReadLEF32(t + TR_CASH) + 0.5f);
+    case 17: return SaturatedI32(ReadLEF32(t + TR_CASH) + 0.5f);
     case 31: {
       const i32 index = B(t, TR_INDEX);
       return index >= 0 && index < 32 ? static_cast<i32>((sValidRosterMask >> index) & 1u) : 0;

@@ -13,3 +13,7 @@ int Link_ExchangeInput();
 // controller snapshot set what the link answers: active flag, whether the
 // exchanged input is ready, and the remote side.
 void Link_StandInSet(int active, int inputReady, int remoteSide);
+
+// Online games: packs, exchanges and compares the per-step game state with
+// the remote console.
+void Online_ExchangeStep();

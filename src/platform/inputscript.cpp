@@ -185,8 +185,13 @@ class LineParser {
         if (code == 0) return Error(number, "unknown key");
         e.keys[e.keyCount++] = code;
       }
+    } else if (TokenIs(what, "seed")) {
+      if (count != 3 || !ParseNumber(tokens[2], 0xFFFFFFFFu, &v))
+        return Error(number, "seed needs one number 0-4294967295");
+      e.type = INPUT_EVENT_SEED;
+      e.seed = static_cast<u32>(v);
     } else {
-      return Error(number, "expected pad, keyboards or key");
+      return Error(number, "expected pad, keyboards, key or seed");
     }
     lastFrame_ = e.frame;
     out_->events.push_back(e);
@@ -343,6 +348,9 @@ int Input_FormatEvent(const InputEvent& e, char* out, size_t size) {
         s += hex;
       }
     }
+  } else if (e.type == INPUT_EVENT_SEED) {
+    s += " seed ";
+    s += std::to_string(e.seed);
   } else {
     return 0;
   }
@@ -368,6 +376,8 @@ struct InputState {
       {INPUT_PAD_NONE, {128, 128, 128, 128}, 0},
   };
   u8 keyboards = 0;
+  bool hasSeed = false;  // a seed line has been reached
+  u32 seed = 0;
   u16 pending[INPUT_MAX_PENDING_KEYS] = {};
   int pendingCount = 0;
   u32 step = 0;
@@ -396,6 +406,9 @@ void Advance(u32 step) {
       sInput.ports[e.port] = e.pad;
     } else if (e.type == INPUT_EVENT_KEYBOARDS) {
       sInput.keyboards = e.keyboards;
+    } else if (e.type == INPUT_EVENT_SEED) {
+      sInput.hasSeed = true;
+      sInput.seed = e.seed;
     } else {
       // Keys beyond the waiting room are dropped; the recorder writes only
       // keys delivered, so a replay drops nothing.
@@ -547,4 +560,19 @@ void Input_ReadKeyboard(u32 step, InputKeyboardRead* out) {
     for (int i = 0; i < n; ++i) e.keys[i] = out->keys[i];
     RecordEvent(step, e);
   }
+}
+
+int Input_GetScriptSeed(u32* seed) {
+  Advance(sInput.step);
+  if (!sInput.hasSeed) return 0;
+  *seed = sInput.seed;
+  return 1;
+}
+
+void Input_RecordSeed(u32 seed) {
+  if (!sInput.record) return;
+  InputEvent e{};
+  e.type = INPUT_EVENT_SEED;
+  e.seed = seed;
+  RecordEvent(sInput.step, e);
 }

@@ -78,7 +78,7 @@ struct InputKeyboardRead {
   u16 keys[INPUT_MAX_KEYS];
 };
 
-enum : u8 { INPUT_EVENT_PAD = 0, INPUT_EVENT_KEYBOARDS = 1, INPUT_EVENT_KEYS = 2 };
+enum : u8 { INPUT_EVENT_PAD = 0, INPUT_EVENT_KEYBOARDS = 1, INPUT_EVENT_KEYS = 2, INPUT_EVENT_SEED = 3 };
 
 // One line of an input file.
 struct InputEvent {
@@ -87,6 +87,7 @@ struct InputEvent {
   u8 port;            // INPUT_EVENT_PAD
   u8 keyboards;       // INPUT_EVENT_KEYBOARDS
   u8 keyCount;        // INPUT_EVENT_KEYS
+  u32 seed;           // INPUT_EVENT_SEED: the game generator's seed
   InputPortState pad; // INPUT_EVENT_PAD: the port's whole state from this frame on
   u16 keys[INPUT_MAX_KEYS];
 };
@@ -142,3 +143,10 @@ void Input_ReadPort(int port, u32 step, InputPortState* out);
 // The keyboards plugged in at that step and the keys that arrived since
 // the last call (each key is delivered once).
 void Input_ReadKeyboard(u32 step, InputKeyboardRead* out);
+
+// The game generator's seed: the recorder writes a seed line when the game
+// seeds its generator; a played file's seed line holds from its frame on.
+// -> 1 with the seed of the last seed line at or before the current step,
+// 0 when the input has none (the game then uses its own seed).
+int Input_GetScriptSeed(u32* seed);
+void Input_RecordSeed(u32 seed);

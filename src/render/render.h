@@ -122,3 +122,56 @@ void Tex_UnlockAllRasters();
 void Render_PinRasterInVram(KitRaster* raster);
 void Render_UnpinRasterFromVram(KitRaster* raster);
 void Render_FlushVramTextureCache();
+
+// ---- What the game in progress calls ----
+// The in-game view and matrix-stack objects.
+struct RenderView {
+  u32 handle;
+  f32 fieldOfView;  // radians
+};
+struct MatStack {
+  u32 handle;
+};
+void View_Create(RenderView* view, f32 fieldOfView);
+void MatStack_Create(MatStack* stack, i32 parameter, RenderView* view);
+// The main camera becomes the render camera.
+void Render_UseMainCamera();
+// Gathers the ballpark world's objects and markers for the game.
+void Stadium_InitWorld();
+// Steps every animated-texture sequence of the ballpark.
+void AnimTex_UpdateAll();
+// Per-step update of the ballpark scene-object set for a controller.
+void SceneObjects_Update(i32 controller);
+// The scene transition: advance by 1/60 s, clear and prepare, release.
+void Swipe_Update();
+void Swipe_Reset();
+void Swipe_Release();
+// A world draw-skin's per-step animation state; its sequencer.
+void DrawSkin_ResetAnimation(i32 drawSkin);
+void DrawSkin_ReleaseSequencer(i32 drawSkin);
+void DynamicObj_UpdateAll(f32 dt);
+// The particle loader (-> next step, 0 when done), update and release.
+i32 Particles_LoadStep(i32 step);
+void Particles_Update(f32 dt);
+void Particles_Release();
+// The scene's light record and its mode (0 or 1).
+struct SceneLightRecord {
+  u8 flag;
+  f32 direction[3];
+  u8 level;
+};
+void Light_SetSceneLight(const SceneLightRecord* light, i32 mode);
+void Light_DestroySceneLights(LightRig* rig);
+// The global animator set (48 entries in a game).
+void DataBody_CreateAnimators(i32 count);
+void DataBody_DestroyAnimators();
+// Seconds into the motion of its event of a kind (-1 none); its duration.
+f32 DataBody_GetMotionEventTime(i32 motion, i32 eventKind);
+f32 DataBody_GetMotionDuration(i32 motion);
+// Locks a texture set's rasters in video memory.
+void Tex_LockRasterSet(const char* setName, u32 flags);
+// The texture-set name of the playfield dictionary's index-th texture,
+// null past the last.
+const char* Render_GetPlayfieldTextureSetName(i32 index);
+// Video memory: free and locked counts.
+void Render_GetVramCounts(i32* freeCount, i32* lockedCount);

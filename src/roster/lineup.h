@@ -140,3 +140,6 @@ int Lineup_Restore(const u8* chunk, u32 size);
 void DelayUnloadHead_Reset();
 // 1 while a replaced player's head is held.
 int DelayUnloadHead_IsHolding();
+
+// Registers the "InjuryInit" listener (game set-up).
+void Injury_RegisterListener();

@@ -1,6 +1,7 @@
 // What the lineups, the lineup builder, the rotation and the checks ask of
 // the subsystems around them. Each is implemented by its owner; until an
 // owner exists a stand-in in the owner's folder answers (docs/stand-ins.md).
+// Replay_ClearAvailable is in camera/camera.h.
 #pragma once
 
 #include "platform/types.h"
@@ -16,9 +17,6 @@ struct CharModel;
 Player* Team_FindPlayerByRoster(GameTeam* team, const PlayerRecord* record);
 CharModel* Player_GetCharModel(Player* player);
 PlayerRecord* Player_GetRecord(const Player* player);
-
-// Cameras: the replay buffer is no longer a faithful record.
-void Replay_ClearAvailable();
 
 // Substitution screens: their lineup-changed flag.
 void SubScreen_MarkLineupChanged();

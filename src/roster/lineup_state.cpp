@@ -4,6 +4,7 @@
 
 #include "base/event.h"
 #include "base/str_format.h"
+#include "camera/camera.h"
 #include "game/game.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"

@@ -21,3 +21,10 @@ void GameAudio_Stop();
 // Test control of the stand-in (removed with it): what
 // GameAudio_InGameReady answers (1 at the start).
 void GameAudio_StandInSetReady(int ready);
+
+// ---- What the game in progress calls ----
+// Preloads the game's sound effects; releases them; releases the sound
+// system's in-game sets.
+void Audio_PreloadGameEffects();
+void Audio_ReleaseGameEffects();
+void Audio_ReleaseInGameSets();

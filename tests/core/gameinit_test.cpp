@@ -8,16 +8,18 @@
 
 #include "base/event.h"
 #include "base/mem.h"
+#include "base/rand.h"
 #include "base/standin_log.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
 #include "frontend/shell.h"
-#include "game/game.h"
+#include "game/gameblock.h"
 #include "input/pad.h"
 #include "league/gstats.h"
 #include "online/online.h"
 #include "online/online_start.h"
 #include "platform/clock.h"
+#include "platform/inputscript.h"
 #include "sound/sound.h"
 
 namespace {
@@ -98,8 +100,10 @@ TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
   // 14 updates, two more for the game set (which has no disc here: its
   // ballpark takes two calls, the rest one more).
   EXPECT_EQ(startedAt[1], 16) << "_GameInit_Start";
-  // Each stand-in step and "_GameInit" (set-up done at once) take one update.
-  for (int i = 2; i <= 10; ++i) EXPECT_EQ(startedAt[i], startedAt[i - 1] + 1) << names[i - 1];
+  // Each stand-in step takes one update; "_GameInit" takes the game set-up's
+  // 19 steps and the call that finds it complete (no loader waits here).
+  for (int i = 2; i <= 10; ++i)
+    EXPECT_EQ(startedAt[i], startedAt[i - 1] + (i - 1 == 5 ? 20 : 1)) << names[i - 1];
   EXPECT_EQ(startedAt[11], startedAt[10] + 4) << "_GameInit_Finish runs states 0, 2, 3, 5";
   // The end record runs nothing more.
   StandIn_ClearLog();
@@ -165,16 +169,18 @@ TEST_F(GameInitTest, GameStepCopiesTheSidesControlIntoThePregameRecord) {
   settings->word[GAMESETTINGS_WORD_TEAM1_PAD] = 5;
   Pregame_GetSettings()[PREGAME_OFFSET_OPTIONS + PREGAME_TEAMCONTROL_SIZE] = 9;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(RunStep(5, 0), 0);  // the set-up stand-in is done at once
+  i32 state = RunStep(5, 0);
+  EXPECT_EQ(state, 1) << "the set-up goes on";
+  EXPECT_EQ(gGame.settings, settings) << "the set-up's step 0 ran with the settings";
+  EXPECT_EQ(reinterpret_cast<u8*>(gGame.options), Pregame_GetSettings() + PREGAME_OFFSET_OPTIONS);
+  for (int i = 0; i < 40 && state != 0; ++i) state = RunStep(5, state);
+  EXPECT_EQ(state, 0);
   std::string out = testing::internal::GetCapturedStdout();
   const u8* options = Pregame_GetSettings() + PREGAME_OFFSET_OPTIONS;
   EXPECT_EQ(options[0], 1);
   EXPECT_EQ(ReadLE32(options + 4), 3u);
   EXPECT_EQ(options[PREGAME_TEAMCONTROL_SIZE], 0);
   EXPECT_EQ(ReadLE32(options + PREGAME_TEAMCONTROL_SIZE + 4), 5u);
-  int setup = StandIn_FindCall("Game_SetupStep");
-  ASSERT_GE(setup, 0);
-  EXPECT_EQ(StandIn_GetCall(setup)->args[0], 0) << "the set-up starts at its step 0";
   EXPECT_NE(out.find("GameInit(688): System heap free"), std::string::npos) << out;
 }
 
@@ -260,8 +266,9 @@ TEST_F(GameInitTest, LoadingScreenEndStartsTheGameOffline) {
   for (int i = 0; i < 10 && (i == 0 || state != 0); ++i) states.push_back(state = RunStep(LOADING_STEP, state));
   EXPECT_EQ(states, (std::vector<i32>{2, 3, 5, 0}));
   EXPECT_EQ(Calls(), (std::vector<std::string>{"GameAudio_Start", "Comment_Reset", "Screen_GotoMenu",
-                                               "FrontEnd_SetLoadingFlag", "Game_SeedRandom", "HUD_StartGame"}));
+                                               "FrontEnd_SetLoadingFlag", "HUD_StartGame", "Cutscene_SetPending"}));
   EXPECT_EQ(StandIn_GetCall(2)->args[0], 1385);
+  EXPECT_EQ(StandIn_GetCall(5)->args[0], 1) << "the opening cut-scene";
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_CUTSCENE2);
 }
 
@@ -276,20 +283,50 @@ TEST_F(GameInitTest, LoadingScreenWaitsWhileTheFrontEndIsLoading) {
 TEST_F(GameInitTest, OfflineSeedIsTheClocksMillisecondsOfTheDay) {
   bool wasVirtual = Clock_IsVirtual();
   Clock_SetVirtual(true);
-  std::vector<i32> seeds;
+  std::vector<u32> seeds;
   for (int game = 0; game < 2; ++game) {
-    StandIn_ClearLog();
     u32 clock[7];
     Main_GetClock(clock);
     EXPECT_EQ(RunStep(LOADING_STEP, 6), 0);
-    int call = StandIn_FindCall("Game_SeedRandom");
-    ASSERT_GE(call, 0);
-    EXPECT_EQ(StandIn_GetCall(call)->args[0], static_cast<i32>(clock[6]));
-    seeds.push_back(StandIn_GetCall(call)->args[0]);
+    EXPECT_EQ(gRandGame.seed, clock[6]);
+    seeds.push_back(gRandGame.seed);
     Clock_AdvanceVirtual(61 * 1000000ull);  // the next game a minute later
   }
   Clock_SetVirtual(wasVirtual);
   EXPECT_NE(seeds[0], seeds[1]);
+}
+
+// A played input file's seed line replaces the clock's seed off line, from
+// its frame on; online games keep the link's seed.
+TEST_F(GameInitTest, InputFileSeedLineReplacesTheClocksSeed) {
+  struct Case {
+    const char* script;
+    u32 step;
+    u8 mode;
+    bool scripted;  // the seed is 4242
+  };
+  const Case cases[] = {
+      {"vardle-input 1\n10 seed 4242\n", 10, 0, true},
+      {"vardle-input 1\n10 seed 4242\n", 9, 0, false},
+      {"vardle-input 1\n0 pad 0 analog\n", 10, 0, false},
+      {"vardle-input 1\n10 seed 4242\n", 10, 6, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    ASSERT_EQ(Input_StartScript(c.script, std::strlen(c.script), nullptr), 1);
+    Input_BeginStep(c.step);
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
+    if (c.mode == 6) {
+      Link_StandInSet(1, 1, 1);
+      Link_StandInSetSync(1, 1, 999);
+    }
+    u32 clock[7];
+    Main_GetClock(clock);
+    EXPECT_EQ(RunStep(LOADING_STEP, 6), 0);
+    u32 expected = c.scripted ? 4242u : c.mode == 6 ? 999u : clock[6];
+    EXPECT_EQ(gRandGame.seed, expected) << c.script << " at step " << c.step << " mode " << int(c.mode);
+    Input_Stop();
+  }
 }
 
 TEST_F(GameInitTest, OnlineSeedWaitsForBothSidesAndUsesTheLinksSeed) {
@@ -298,13 +335,12 @@ TEST_F(GameInitTest, OnlineSeedWaitsForBothSidesAndUsesTheLinksSeed) {
   Link_StandInSetSync(0, 0, 12345);
   EXPECT_EQ(RunStep(LOADING_STEP, 5), 6);
   EXPECT_EQ(Link_GetLocalSyncFlag(), 1) << "state 5 raises the local sync flag";
+  Game_SeedRandom(1);
   EXPECT_EQ(RunStep(LOADING_STEP, 6), 6);
-  EXPECT_EQ(StandIn_FindCall("Game_SeedRandom"), -1);
+  EXPECT_EQ(gRandGame.seed, 1u) << "not seeded while the link waits";
   Link_StandInSetSync(1, 1, 12345);
   EXPECT_EQ(RunStep(LOADING_STEP, 6), 0);
-  int call = StandIn_FindCall("Game_SeedRandom");
-  ASSERT_GE(call, 0);
-  EXPECT_EQ(StandIn_GetCall(call)->args[0], 12345);
+  EXPECT_EQ(gRandGame.seed, 12345u);
 }
 
 TEST_F(GameInitTest, PreGameInitAsksForGameInitOnceTheLinkIsQuiet) {
@@ -360,7 +396,11 @@ TEST_F(GameInitTest, LeavingAGame) {
 
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Anim_GameInitStep", "Game_Release", "Ren_Unload", "DataBody_Release",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Anim_GameInitStep", "Light_DestroySceneLights", "Particles_Release",
+                                               "Swipe_Release", "Audio_ReleaseGameEffects", "DrawSkin_ReleaseSequencer",
+                                               "DrawSkin_ReleaseSequencer", "Audio_ReleaseInGameSets", "Char_ReleaseAll",
+                                               "DataBody_DestroyAnimators", "Team_Release", "Team_Release",
+                                               "Ren_Unload", "DataBody_Release",
                                                "Anim_ShutdownInGame", "GameAudio_Stop", "Sim_ClearDataPointer",
                                                "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet",
                                                "Anim_GameInitStep"}));

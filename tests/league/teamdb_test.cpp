@@ -134,6 +134,25 @@ TEST_F(Teams, RatingsRecentResultsAndPowerScore) {
   for (i32 id = 19; id <= 29; ++id) EXPECT_EQ(TeamDB_GetField(allStar, id), 100) << id;
 }
 
+// Field 17 is the cash rounded to a whole number; a damaged table's value
+// past the integer range saturates and a NaN reads 0.
+TEST_F(Teams, CashReadsRoundedAndSaturates) {
+  u8* t = Team(3);
+  const struct {
+    f32 cash;
+    i32 want;
+  } cases[] = {
+      {1234.4f, 1234},   {1234.5f, 1235},          {-2.0f, -1},
+      {3.0e9f, 0x7FFFFFFF}, {-3.0e9f, -0x7FFFFFFF - 1}, {std::nanf(""), 0},
+  };
+  for (const auto& c : cases) {
+    u32 bits;
+    std::memcpy(&bits, &c.cash, 4);
+    WriteLE32(t + TR_CASH, bits);
+    EXPECT_EQ(TeamDB_GetField(t, 17), c.want) << c.cash;
+  }
+}
+
 TEST_F(Teams, NameWithTheStandingsMark) {
   u8* t = Team(6);
   SetName(t, "Herons");

@@ -29,6 +29,8 @@ bool SameEvent(const InputEvent& a, const InputEvent& b) {
       return a.port == b.port && a.pad.kind == b.pad.kind && Input_SamePortState(a.pad, b.pad);
     case INPUT_EVENT_KEYBOARDS:
       return a.keyboards == b.keyboards;
+    case INPUT_EVENT_SEED:
+      return a.seed == b.seed;
     default:
       if (a.keyCount != b.keyCount) return false;
       for (int i = 0; i < a.keyCount; ++i)
@@ -98,6 +100,10 @@ TEST(InputScript, ReportsAndSkipsMalformedLines) {
       "5 key 0x12G4",               // bad hex
       "5 key a\x01",                // control character
       "5 key \xC3\xA9",             // not ASCII
+      "5 seed",                     // no seed
+      "5 seed x",                   // seed not a number
+      "5 seed 4294967296",          // seed too large
+      "5 seed 1 2",                 // two seeds
       "1 pad 0 analog",             // earlier than the line before
   };
   for (const char* line : bad) {
@@ -181,6 +187,13 @@ TEST(InputScript, FormatsEveryEventSoItParsesBack) {
   const u16 codes[] = {'a', '~', '#', 32, 10, 8, 9, 0x8029, 0x804F, 0x8004, 0x0001, 0xFFFF, 0x7F};
   for (u16 c : codes) keys.keys[keys.keyCount++] = c;
   events.push_back(keys);
+  for (u32 seed : {0u, 4242u, 4294967295u}) {
+    InputEvent sd{};
+    sd.frame = 4000000001u;
+    sd.type = INPUT_EVENT_SEED;
+    sd.seed = seed;
+    events.push_back(sd);
+  }
 
   std::string text = Input_FileHeader();
   for (const InputEvent& ev : events) {
@@ -300,6 +313,47 @@ TEST_F(InputBackend, RecordingNeverGoesBackInFrames) {
   ASSERT_EQ(back.events.size(), 2u);
   EXPECT_EQ(back.events[1].frame, 9u);
   std::remove(path.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A seed line holds from its frame on; the last one reached wins.
+TEST_F(InputBackend, SeedLinesHoldFromTheirFrame) {
+  const std::string text =
+      "vardle-input 1\n"
+      "3 seed 100\n"
+      "8 seed 4294967295\n";
+  ASSERT_EQ(Input_StartScript(text.data(), text.size(), nullptr), 1);
+  const struct {
+    u32 step;
+    int found;
+    u32 seed;
+  } cases[] = {{0, 0, 0}, {2, 0, 0}, {3, 1, 100}, {7, 1, 100}, {8, 1, 4294967295u}, {50, 1, 4294967295u}};
+  for (const auto& c : cases) {
+    Input_BeginStep(c.step);
+    u32 seed = 1;
+    EXPECT_EQ(Input_GetScriptSeed(&seed), c.found) << "step " << c.step;
+    if (c.found) {
+      EXPECT_EQ(seed, c.seed) << "step " << c.step;
+    }
+  }
+  Input_Stop();
+  u32 seed;
+  EXPECT_EQ(Input_GetScriptSeed(&seed), 0) << "no script, no seed";
+}
+
+TEST_F(InputBackend, RecorderWritesTheSeedAtItsStep) {
+  const std::string path = testing::TempDir() + "inputscript_seed.txt";
+  ASSERT_EQ(Input_StartDefault(path.c_str()), 1);
+  Input_BeginStep(12);
+  Input_RecordSeed(86399999u);
+  Input_Stop();
+  EXPECT_EQ(ReadFile(path), "vardle-input 1\n12 seed 86399999\n");
+  std::remove(path.c_str());
+  // Without a recording nothing is written anywhere.
+  Input_RecordSeed(5);
 }
 
 }  // namespace

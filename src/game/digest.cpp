@@ -1,0 +1,105 @@
+// The game digest: FNV-1a over the values of the game in progress, so two
+// runs can be compared step by step.
+#include <cstring>
+
+#include "base/rand.h"
+#include "game/gameblock.h"
+
+namespace {
+
+constexpr u32 FNV_OFFSET = 2166136261u;
+constexpr u32 FNV_PRIME = 16777619u;
+
+struct Fnv {
+  u32 h = FNV_OFFSET;
+  void Byte(u8 b) {
+    h ^= b;
+    h *= FNV_PRIME;
+  }
+  void U32(u32 v) {
+    for (int i = 0; i < 4; ++i) Byte(static_cast<u8>(v >> (8 * i)));
+  }
+  void I32(i32 v) { U32(static_cast<u32>(v)); }
+  void F32(f32 v) {
+    u32 bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    U32(bits);
+  }
+  void Text(const char* text) {
+    for (; text && *text; ++text) Byte(static_cast<u8>(*text));
+    Byte(0);
+  }
+};
+
+}  // namespace
+
+u32 Game_ComputeDigest() {
+  Fnv f;
+  const GameBlock& g = gGame;
+  // The game block's values; its pointers (settings, options, draw-log
+  // names) are left out, the names go in as text.
+  f.I32(g.stepCounter);
+  f.F32(g.clock);
+  f.Byte(g.playState);
+  f.Byte(g.previousPlayState);
+  f.F32(g.timeInState);
+  f.I32(g.framesInState);
+  f.F32(g.previousTimeInState);
+  f.I32(g.previousFramesInState);
+  f.Byte(g.requestedPlayState);
+  f.F32(g.stepLength);
+  f.F32(g.targetTimeScale);
+  f.F32(g.rampFactor);
+  f.F32(g.timeScale);
+  f.I32(g.fullStep);
+  f.I32(g.inning);
+  f.I32(g.half);
+  f.I32(g.outs);
+  f.I32(g.balls);
+  f.I32(g.strikes);
+  f.Byte(static_cast<u8>(g.homeBatting));
+  f.U32(g.presentationRequests);
+  f.I32(g.keepCount);
+  f.F32(g.pitchSpeed);
+  f.Byte(g.pitchCallCode);
+  f.Byte(g.locationCode);
+  f.Byte(g.zoneCode);
+  f.I32(g.pitchRecord.count);
+  for (const auto& group : g.pitchRecord.groupCounts)
+    for (i32 n : group) f.I32(n);
+  f.F32(g.collisionTimer);
+  f.Byte(g.contact[0]);
+  f.Byte(g.contact[1]);
+  f.F32(g.settleTimer);
+  f.F32(g.wind[0]);
+  f.F32(g.wind[1]);
+  f.I32(g.paused);
+  f.I32(g.stepInProgress);
+  f.I32(g.stepRandomPosition);
+  f.I32(g.drawCount);
+  for (i32 i = 0; i < g.drawCount && i < GAME_DRAW_LOG_SIZE; ++i) {
+    f.Text(g.drawFile[i]);
+    f.I32(g.drawLine[i]);
+  }
+  // The play record.
+  const PlayState& p = gPlayState;
+  f.Byte(p.alignment);
+  f.Byte(p.secondAlignment);
+  f.Byte(static_cast<u8>(p.ballFielder));
+  f.I32(p.chaseCounter);
+  f.I32(p.fielderByHand);
+  f.Byte(p.throwTargetBase);
+  for (f32 v : p.throwTarget) f.F32(v);
+  f.I32(p.throwWord);
+  for (f32 v : p.throwPoint) f.F32(v);
+  f.I32(p.holdCount);
+  f.I32(p.throwsThisPitch);
+  f.Byte(p.launchClass);
+  f.I32(p.launchWord);
+  f.I32(p.playWord);
+  f.I32(p.stealWord);
+  // The game generator.
+  for (u32 word : gRandGame.state) f.U32(word);
+  f.I32(gRandGame.index);
+  return f.h;
+}

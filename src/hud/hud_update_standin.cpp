@@ -1,0 +1,36 @@
+// Stand-ins for what the game in progress asks of the HUD and Ziv Azuz,
+// until they exist: calls are logged; the pause menu always opens; no
+// injury notice is pending and Ziv Azuz has no state unless a test says so.
+#include "base/standin_log.h"
+#include "hud/hud.h"
+
+namespace {
+// Set by tests only; never saved.
+int sInjuryNotice = 0;
+i32 sOnlinePhase = 0;
+}  // namespace
+
+void HUD_Update(u8 mode, f32) { StandIn_Log("HUD_Update", mode); }
+void HUD_UpdateSportsmanship(f32) { StandIn_Log("HUD_UpdateSportsmanship"); }
+int HUD_OpenPauseMenu(i32 slot, i32 flag) {
+  StandIn_Log("HUD_OpenPauseMenu", slot, flag);
+  return 1;
+}
+void HUD_ShowLoop8(i32 flag) { StandIn_Log("HUD_ShowLoop8", flag); }
+void HUD_SetLoops7And18(i32 kind) { StandIn_Log("HUD_SetLoops7And18", kind); }
+void HUD_SetLoopGroup10(i32 kind) { StandIn_Log("HUD_SetLoopGroup10", kind); }
+void HUD_ShowPitcherChangeNotice() { StandIn_Log("HUD_ShowPitcherChangeNotice"); }
+void HUD_ShowTickerPanel() { StandIn_Log("HUD_ShowTickerPanel"); }
+void HUD_CheckPanelTimer() { StandIn_Log("HUD_CheckPanelTimer"); }
+int HUD_IsInjuryNoticePending() { return sInjuryNotice; }
+i32 HUD_GetOnlinePhase() { return sOnlinePhase; }
+int Duel_IsSideSwapPending() { return 0; }
+int Duel_GetDecisionFlag() { return 0; }
+int Duel_IsGameOver() { return 0; }
+int Duel_IsScoreGapDecisive() { return 0; }
+void Duel_ResetTurn() { StandIn_Log("Duel_ResetTurn"); }
+int Duel_GetSideFlag0() { return 0; }
+int Duel_GetSideFlag1() { return 0; }
+
+void HUD_StandInSetInjuryNotice(int pending) { sInjuryNotice = pending; }
+void HUD_StandInSetOnlinePhase(i32 phase) { sOnlinePhase = phase; }

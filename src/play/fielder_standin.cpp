@@ -1,0 +1,19 @@
+// Stand-ins for the fielders until they exist:
+// the ball fielder goes into the play record as the real one does; the
+// other calls are logged; no fielder has a mode, a task or a catch.
+#include "base/standin_log.h"
+#include "game/gameblock.h"
+#include "play/play.h"
+
+void Fielder_SetBallFielder(i32 slot) {
+  StandIn_Log("Fielder_SetBallFielder", slot);
+  gPlayState.ballFielder = static_cast<i8>(slot);
+  gPlayState.chaseCounter = 0;
+}
+void Fielder_ClearAllTasks() { StandIn_Log("Fielder_ClearAllTasks"); }
+void Fielder_RunCoverSituation(Player*) { StandIn_Log("Fielder_RunCoverSituation"); }
+void Fielder_UpdateCatchMotion(Player*) { StandIn_Log("Fielder_UpdateCatchMotion"); }
+i32 Fielder_GetPositioningMode(const Player*) { return 0; }
+i32 Fielder_GetTask(const Player*) { return 0; }
+int Fielder_IsCatchInProgress(const Player*) { return 0; }
+

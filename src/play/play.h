@@ -1,0 +1,83 @@
+// Fielding, batting, pitching, running and AI: what the game in progress
+// asks of them.
+#pragma once
+
+#include "platform/types.h"
+
+struct Player;
+struct PitchRecord;
+
+// ---- The play-base logic's mode-assignee table ----
+inline constexpr int PLAYBASE_MODE_COUNT = 25;  // fielder positioning modes 0-24
+// Empties the table: no mode has a holder.
+void PlayBase_ClearModeAssignees();
+// The fielder holding a positioning mode in the current plan, null when
+// none (or the mode is out of range).
+Player* PlayBase_GetModeHolder(i32 mode);
+// Makes the player the holder of a mode (null empties the entry).
+void PlayBase_SetModeHolder(i32 mode, Player* player);
+
+// ---- Base runners ----
+// 1 when the play is over for the runners.
+int BaseRunner_IsPlaySettled();
+int BaseRunner_IsAnyRunnerStealing();
+void BaseRunner_ClearForces();
+void BaseRunner_MoveRunnersToDestinations();
+void BaseRunner_PlaceRunnersOnBases();
+void BaseRunner_OrderBackToBase(Player* runner, i32 base);
+// A runner's record: active flag, out flag, progress 0..4 along the base
+// paths, destination base (0 none), ordered-back base (0 none) and the
+// last base he reached.
+int BaseRunner_IsActive(const Player* runner);
+int BaseRunner_IsOut(const Player* runner);
+f32 BaseRunner_GetProgress(const Player* runner);
+i32 BaseRunner_GetDestinationBase(const Player* runner);
+i32 BaseRunner_GetOrderedBackBase(const Player* runner);
+i32 BaseRunner_GetLastBase(const Player* runner);
+
+// ---- The batter ----
+void Batter_RecordPitch(i32 hit);
+void Batter_StepBackBattingOrder();
+void Batter_ShowPitchHistory();
+void Batter_ClearContactFlags();
+// The batter part's swung and struck-out flags.
+int Batter_HasSwung();
+void Batter_ClearSwung();
+int Batter_HasStruckOut();
+// 1 when the current batter bats left-handed.
+int Batter_IsLeftHanded();
+
+// ---- Fielders ----
+// Writes the play record's ball fielder (field slot, -1 none) and clears
+// its chase counter.
+void Fielder_SetBallFielder(i32 slot);
+// Clears every fielder's task.
+void Fielder_ClearAllTasks();
+void Fielder_RunCoverSituation(Player* fielder);
+void Fielder_UpdateCatchMotion(Player* fielder);
+i32 Fielder_GetPositioningMode(const Player* fielder);
+i32 Fielder_GetTask(const Player* fielder);
+int Fielder_IsCatchInProgress(const Player* fielder);
+
+// ---- Pitcher and AI ----
+// Empties the game block's pitch record.
+void Pitcher_ResetPitchRecord(PitchRecord* record);
+// 9 x row + column (0-80) of a zone point; with the mirror flag set and a
+// left-handed batter the column becomes 8 - column.
+i32 Pitcher_GetLocationCode(f32 u, f32 v, int mirror);
+// 5 x row + column (0-24) of a zone point, -1 outside -1..1.
+i32 Pitcher_GetZoneCode(f32 u, f32 v);
+void PitchingAI_ClearPickoff();
+// The batting AI's per-game state.
+void BattingAI_Init();
+// The computer players' per-play update.
+void AI_UpdatePlay();
+
+// Test controls of the stand-ins above (removed with them).
+void BaseRunner_StandInSetSettled(int settled);
+void BaseRunner_StandInSetStealing(int stealing);
+// A runner's record for the player (at most 13 kept).
+void BaseRunner_StandInSetRunner(const Player* runner, int active, int out, f32 progress, i32 destination,
+                                 i32 orderedBack, i32 lastBase);
+void BaseRunner_StandInResetAll();
+void Batter_StandInSet(int swung, int struckOut);

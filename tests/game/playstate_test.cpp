@@ -1,0 +1,423 @@
+// Play states: requests, entry work, the per-step play logic and the end
+// of a play.
+#include "game_fixture.h"
+#include "season/sim.h"
+
+namespace {
+
+class PlayStateTest : public GameTest {};
+
+TEST_F(PlayStateTest, MaskIsZeroForTheStatesBetweenPitches) {
+  for (int state = 0; state <= 26; ++state) {
+    int expected = (state >= 1 && state <= 4) || (state >= 6 && state <= 8) ? 0 : 1;
+    EXPECT_EQ(Game_TestPlayStateMask(static_cast<u8>(state)), expected) << state;
+    EXPECT_EQ(Game_RequestPlayState(static_cast<u8>(state)), expected) << state;
+  }
+}
+
+TEST_F(PlayStateTest, LastRequestWinsAndTheCurrentStateIsDroppedSilently) {
+  struct Case {
+    const char* what;
+    u8 current;
+    std::vector<u8> requests;
+    u8 applied;  // 0: nothing applied
+  };
+  const Case cases[] = {
+      {"one request", PLAYSTATE_RESET, {PLAYSTATE_PITCH_SETUP}, PLAYSTATE_PITCH_SETUP},
+      {"the last of three", PLAYSTATE_RESET, {PLAYSTATE_PLAY_OVER, PLAYSTATE_BATTER_READY, PLAYSTATE_PITCH_SETUP},
+       PLAYSTATE_PITCH_SETUP},
+      {"the current state", PLAYSTATE_BATTER_READY, {PLAYSTATE_BATTER_READY}, 0},
+      {"another, then the current", PLAYSTATE_BATTER_READY, {PLAYSTATE_PITCH_SETUP, PLAYSTATE_BATTER_READY}, 0},
+      {"no request", PLAYSTATE_BATTER_READY, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    EnterState(c.current, PLAYSTATE_RESET);
+    gGame.timeInState = 1.25f;
+    gGame.framesInState = 75;
+    for (u8 r : c.requests) Game_RequestPlayState(r);
+    StandIn_ClearLog();
+    Game_ApplyPlayState();
+    EXPECT_EQ(gGame.requestedPlayState, 0) << c.what;
+    if (c.applied) {
+      EXPECT_EQ(gGame.playState, c.applied) << c.what;
+      EXPECT_EQ(gGame.previousPlayState, c.current) << c.what;
+      EXPECT_EQ(gGame.previousTimeInState, 1.25f) << c.what;
+      EXPECT_EQ(gGame.previousFramesInState, 75) << c.what;
+      EXPECT_EQ(gGame.timeInState, 0.0f) << c.what;
+      EXPECT_EQ(gGame.framesInState, 0) << c.what;
+      ASSERT_FALSE(events().empty()) << c.what;
+      EXPECT_EQ(events().back(), (Posted{EVT_PLAY_STATE, c.applied, 0})) << c.what;
+    } else {
+      EXPECT_EQ(gGame.playState, c.current) << c.what;
+      EXPECT_EQ(gGame.previousPlayState, PLAYSTATE_RESET) << c.what;
+      EXPECT_EQ(gGame.timeInState, 1.25f) << c.what;
+      EXPECT_TRUE(events().empty()) << c.what;
+      EXPECT_EQ(StandIn_GetCallCount(), 0) << c.what << ": no entry work";
+    }
+  }
+}
+
+TEST_F(PlayStateTest, TimersAndTheFirstStep) {
+  EnterState(PLAYSTATE_HALF_START, PLAYSTATE_NONE);
+  Play(3);
+  // Only the first step (time in state exactly 0) makes the opening pending
+  // and posts the introduction event.
+  EXPECT_EQ(Codes(), (std::vector<u8>{EVT_HALF_INNING_INTRO}));
+  EXPECT_EQ(Cutscene_GetPending(), 1);
+  EXPECT_EQ(Count("Replay_ClearAvailable"), 3);
+  EXPECT_FLOAT_EQ(gGame.timeInState, 3 * APPDIR_STEP_SECONDS);
+  EXPECT_EQ(gGame.framesInState, static_cast<i32>(60.0f * gGame.timeInState));
+  EXPECT_EQ(gGame.framesInState, 3);
+  // A watched simulation with play-by-play skips the opening.
+  SetUp();
+  Sim_StandInSetPlayByPlay(1);
+  EnterState(PLAYSTATE_HALF_START);
+  Cutscene_SetPending(7);
+  Play(1);
+  Sim_StandInSetPlayByPlay(0);
+  EXPECT_EQ(Cutscene_GetPending(), 0);
+  EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_CHANGE);
+  EXPECT_TRUE(events().empty());
+}
+
+TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult) {
+  struct Case {
+    u8 previous;
+    bool onMound;
+  };
+  const Case cases[] = {{PLAYSTATE_PITCH_RESULT, true}, {PLAYSTATE_PITCH_SETUP, false}, {PLAYSTATE_HALF_CHANGE, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    CharBody* pitcher = Char_StandInCreate(12, 256, 40);
+    FieldSlot_StandInPlace(0, pitcher);
+    gGame.pitchRecord.count = 5;
+    EnterState(c.previous);
+    Game_RequestPlayState(PLAYSTATE_RESET);
+    StandIn_ClearLog();
+    Game_ApplyPlayState();
+    EXPECT_EQ(pitcher->actionState, c.onMound ? 34 : 12) << int(c.previous);
+    EXPECT_EQ(pitcher->actionId, c.onMound ? 168 : 256) << int(c.previous);
+    if (c.onMound) {
+      EXPECT_FLOAT_EQ(pitcher->position[0], 42.78f);
+      EXPECT_FLOAT_EQ(pitcher->position[1], 42.78f);
+      EXPECT_FLOAT_EQ(pitcher->position[2], 0.0f);
+      EXPECT_FLOAT_EQ(pitcher->facing, 3.9269907f);
+    }
+    EXPECT_EQ(gGame.pitchRecord.count, 0) << "the pitch record is reset";
+    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "Player_TakeBall",
+                          "HUD_SetLoopGroup10", "Bat_Reset", "Char_SetupFieldSlots", "Replay_StopRecording", "event"}),
+              (std::vector<std::string>{"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "Player_TakeBall",
+                                        "HUD_SetLoopGroup10", "Bat_Reset", "Char_SetupFieldSlots",
+                                        "Replay_StopRecording", "event"}));
+  }
+}
+
+TEST_F(PlayStateTest, PitchSetUpAtGameOverEndsThePlayAtOnce) {
+  Game_StandInSetGameOver(1);
+  EnterState(PLAYSTATE_RESET);
+  Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
+  Game_ApplyPlayState();
+  // Inside the entry work: the pitch start, then the play and the game end;
+  // the state change's own event comes last.
+  EXPECT_EQ(events(), (std::vector<Posted>{{EVT_PITCH_START, 0, 0},
+                                           {EVT_PLAY_OVER, 0, 0},
+                                           {EVT_GAME_OVER, 0, 0},
+                                           {EVT_PLAY_STATE, PLAYSTATE_PITCH_SETUP, 0}}));
+  EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_GAME_OVER);
+  EXPECT_GE(StandIn_FindCall("Cutscene_StartScene4"), 0);
+}
+
+TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
+  EnterState(PLAYSTATE_HALF_CHANGE, PLAYSTATE_HALF_START);
+  Play(1);  // the first step of state 2 marks the half-inning change pending
+  gPlayState.throwsThisPitch = 3;
+  gGame.collisionTimer = 2.0f;
+  Game_StandInSetPitch(12, 0.0f, 0.0f, 1, 0);
+  Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
+  StandIn_ClearLog();
+  Game_ApplyPlayState();
+  EXPECT_EQ(Count("HUD_ShowPitcherChangeNotice"), 1);
+  EXPECT_EQ(gPlayState.throwsThisPitch, 0);
+  EXPECT_EQ(gGame.collisionTimer, 0.0f);
+  EXPECT_EQ(Ball_IsHitByPitch(), 0);
+  // The notice is shown once per half-inning.
+  EnterState(PLAYSTATE_RESET);
+  Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
+  StandIn_ClearLog();
+  Game_ApplyPlayState();
+  EXPECT_EQ(Count("HUD_ShowPitcherChangeNotice"), 0);
+  Game_StandInResetBoxScoreReads();
+}
+
+TEST_F(PlayStateTest, QuickPlayGoesFromTheHalfInningChangeStraightToState8) {
+  struct Case {
+    int quick, firstPerson;
+    u8 request;
+    i32 scene;  // the pending cut-scene afterwards
+  };
+  const Case cases[] = {{1, 0, PLAYSTATE_RESET, 0}, {0, 0, PLAYSTATE_PITCHER_SCENE, 3}, {1, 1, PLAYSTATE_PITCHER_SCENE, 3}};
+  for (const Case& c : cases) {
+    SetUp();
+    SetQuickPlay(options, c.quick, c.firstPerson);
+    EnterState(PLAYSTATE_HALF_CHANGE, PLAYSTATE_HALF_START);
+    Play(1);
+    EXPECT_EQ(gGame.requestedPlayState, c.request) << c.quick << c.firstPerson;
+    EXPECT_EQ(Cutscene_GetPending(), c.scene) << c.quick << c.firstPerson;
+    EXPECT_EQ(gGame.presentationRequests, GAME_PRESENT_BATTER);
+    EXPECT_EQ(Count("Game_ChangeHalfInning"), 0) << "state 1 changed the half already";
+  }
+  // After anything but state 1 the change happens here.
+  SetUp();
+  EnterState(PLAYSTATE_HALF_CHANGE, PLAYSTATE_SCENE_ENDED);
+  Play(1);
+  EXPECT_EQ(Count("Game_ChangeHalfInning"), 1);
+  // No request while a scene is pending or after the between-pitches scene.
+  SetUp();
+  EnterState(PLAYSTATE_HALF_CHANGE, PLAYSTATE_HALF_START);
+  Cutscene_SetPending(1);
+  Play(1);
+  EXPECT_EQ(gGame.requestedPlayState, 0);
+}
+
+TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
+  struct Case {
+    const char* what;
+    f32 landingX, landingY;
+    int batterOut;
+    int quick;
+    f32 wait;
+    u8 request;
+  };
+  const Case cases[] = {
+      {"near foul, batter stays", 10.0f, -20.0f, 0, 0, 0.75f, PLAYSTATE_RESET},
+      {"deep behind first", 10.0f, -46.0f, 0, 0, 1.0f, PLAYSTATE_RESET},
+      {"deep behind third", -45.5f, 30.0f, 0, 0, 1.0f, PLAYSTATE_RESET},
+      {"exactly 45 ft is near", -45.0f, 0.0f, 0, 0, 0.75f, PLAYSTATE_RESET},
+      {"caught foul, near", 10.0f, 10.0f, 1, 0, 0.75f, PLAYSTATE_AFTER_PLAY_SCENE},
+      {"caught foul, deep, quick play", -60.0f, 0.0f, 1, 1, 1.0f, PLAYSTATE_AFTER_PLAY_SCENE},
+      {"caught foul, near, quick play", 10.0f, 10.0f, 1, 1, 0.75f, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SetQuickPlay(options, c.quick, 0);
+    Ball_StandInSetPitch(0, c.landingX, c.landingY);
+    CharBody* batter = Char_StandInCreate(1, 0, 0);
+    FieldSlot_StandInPlace(9, batter);
+    BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.batterOut, 0.0f, 0, 0, 0);
+    EnterState(PLAYSTATE_FOUL);
+    gGame.timeInState = c.wait - 0.01f;
+    Play(1);
+    EXPECT_EQ(gGame.requestedPlayState, 0) << c.what << ": still waiting";
+    gGame.timeInState = c.wait;
+    Play(1);
+    EXPECT_EQ(gGame.requestedPlayState, c.request) << c.what;
+    EXPECT_EQ(gGame.presentationRequests, c.batterOut ? GAME_PRESENT_BATTER : 0u) << c.what;
+    EXPECT_EQ(Count("Cutscene_ChooseBetweenPlays"), c.batterOut ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(PlayStateTest, FoulBallStepsTheBattingOrderBack) {
+  EnterState(PLAYSTATE_BALL_IN_FLIGHT);
+  Game_RequestPlayState(PLAYSTATE_FOUL);
+  Game_ApplyPlayState();
+  EXPECT_EQ(Count("Batter_StepBackBattingOrder"), 1);
+}
+
+TEST_F(PlayStateTest, SettleCheckEndsThePlay) {
+  struct Case {
+    const char* what;
+    i32 outs;
+    bool celebrating;  // a player in action 173
+    int steps;         // steps run with three outs (one with fewer)
+    f32 settle;        // the settle timer with fewer outs
+    bool ends;
+  };
+  const Case cases[] = {
+      {"2.49 s settled", 1, false, 1, 2.49f, false},
+      {"2.5 s settled", 1, false, 1, 2.5f, true},
+      {"celebrating: 4.99 s", 0, true, 1, 4.99f, false},
+      {"celebrating: 5.0 s", 0, true, 1, 5.0f, true},
+      {"three outs: 179 steps", 3, false, 179, 0.0f, false},
+      {"three outs: 180 steps", 3, false, 180, 0.0f, true},
+      {"three outs, celebrating: 299 steps", 3, true, 299, 0.0f, false},
+      {"three outs, celebrating: 300 steps", 3, true, 300, 0.0f, true},
+  };
+  for (u8 state : {PLAYSTATE_BALL_HELD, PLAYSTATE_THROW}) {
+    for (const Case& c : cases) {
+      SetUp();
+      gGame.outs = c.outs;
+      FieldSlot_StandInPlace(4, Char_StandInCreate(2, c.celebrating ? 173 : 4, 0));
+      EnterState(state);
+      gGame.settleTimer = c.settle;
+      Play(c.steps);
+      int over = 0;
+      for (u8 code : Codes()) over += code == EVT_PLAY_OVER;
+      EXPECT_EQ(over, c.ends ? 1 : 0) << c.what << " in state " << int(state);
+    }
+  }
+}
+
+TEST_F(PlayStateTest, SettledEventWhileTheTimersHaveRunLongEnough) {
+  struct Case {
+    f32 timeInState, settle;
+    bool posted;
+  };
+  const Case cases[] = {{2.0f, 2.0f, true}, {1.99f, 2.0f, false}, {0.5f, 2.5f, true}, {3.0f, 1.99f, false},
+                        {2.0f, 2.49f, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    EnterState(PLAYSTATE_THROW);
+    gGame.timeInState = c.timeInState;
+    gGame.settleTimer = c.settle;
+    Play(1);
+    std::vector<u8> codes = Codes();
+    EXPECT_EQ(!codes.empty() && codes[0] == EVT_PLAY_SETTLED, c.posted) << c.timeInState << " " << c.settle;
+  }
+}
+
+TEST_F(PlayStateTest, EndOfAPlay) {
+  struct Case {
+    const char* what;
+    int gameOver;
+    i32 outs;
+    i32 gameMode;
+    bool batter;  // a batter-runner in slot 9
+    f32 progress;
+    int out;
+    i32 destination;
+    int stealing;
+    int quick, firstPerson;
+    int replayPending, injury, replayStarts;
+    u8 request;
+    std::vector<u8> events;
+    std::vector<std::string> calls;
+  };
+  const std::vector<std::string> kWatched = {"Replay_StopRecording", "Ball_SetState", "Cutscene_StartScene4",
+                                             "ActionReplay_SuppressNext", "Game_OnThirdOut",
+                                             "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+                                             "Cutscene_ChooseInjury", "Cutscene_ChooseBetweenPlays"};
+  const Case cases[] = {
+      {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, {EVT_PLAY_OVER, EVT_GAME_OVER},
+       {"Replay_StopRecording", "Ball_SetState", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
+      {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER,
+       {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "Ball_SetState", "ActionReplay_SuppressNext"}},
+      {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "Game_OnThirdOut", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording"}},
+      {"batter stayed at the plate", 0, 1, 0, true, 0.2f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"no batter-runner: stayed", 0, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"quick play: stayed goes to 8", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 0, 0, 0, 0, PLAYSTATE_RESET, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"quick play in first person: 5", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 1, 0, 0, 0, PLAYSTATE_NEXT_BATTER,
+       {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"batter ran", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"batter out at the plate", 0, 1, 0, true, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"batter awarded first", 0, 1, 0, true, 0.0f, 0, 1, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"a runner stealing", 0, 2, 0, true, 1.0f, 0, 0, 1, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+        "Cutscene_ChooseBetweenPlays"}},
+      {"an injury notice", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 1, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_SuppressNext", "ActionReplay_StartPending",
+        "Cutscene_ChooseInjury"}},
+      {"an action replay starts", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 1, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
+       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Game_StandInSetGameOver(c.gameOver);
+    gGame.outs = c.outs;
+    settings->word[GAMESETTINGS_WORD_GAME_MODE] = c.gameMode;
+    if (c.batter) {
+      FieldSlot_StandInPlace(9, Char_StandInCreate(1, 0, 0));
+      BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.out, c.progress, c.destination, 0, 0);
+    }
+    BaseRunner_StandInSetStealing(c.stealing);
+    SetQuickPlay(options, c.quick, c.firstPerson);
+    ActionReplay_StandInSet(c.replayPending, 0, c.replayStarts);
+    HUD_StandInSetInjuryNotice(c.injury);
+    gGame.keepCount = 1;
+    EnterState(PLAYSTATE_THROW);
+    StandIn_ClearLog();
+    Game_EndPlay();
+    EXPECT_EQ(gGame.requestedPlayState, c.request) << c.what;
+    EXPECT_EQ(Codes(), c.events) << c.what;
+    EXPECT_EQ(CallsAmong(kWatched), c.calls) << c.what;
+    EXPECT_EQ(gGame.keepCount, 0) << c.what;
+    BaseRunner_StandInSetStealing(0);
+  }
+}
+
+TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
+  Game_StandInSetPitch(12, 0.0f, 0.0f, 1, 0);
+  CharBody* batter = Char_StandInCreate(2, 0, 0);
+  FieldSlot_StandInPlace(9, batter);
+  EnterState(PLAYSTATE_PITCH_RESULT);
+  gGame.timeInState = 0.89f;
+  Play(1);
+  EXPECT_EQ(batter->actionState, 2);
+  EXPECT_TRUE(events().empty());
+  gGame.timeInState = 0.9f;
+  Play(1);
+  EXPECT_EQ(batter->actionState, 11) << "on his way to first";
+  EXPECT_EQ(Codes(), (std::vector<u8>{EVT_PLAY_OVER}));
+  EXPECT_EQ(CallsAmong({"Cutscene_ChooseEndOfPlay", "BaseRunner_PlaceRunnersOnBases",
+                        "BaseRunner_MoveRunnersToDestinations"}),
+            (std::vector<std::string>{"Cutscene_ChooseEndOfPlay", "BaseRunner_PlaceRunnersOnBases",
+                                      "BaseRunner_MoveRunnersToDestinations"}));
+  Game_StandInResetBoxScoreReads();
+}
+
+TEST_F(PlayStateTest, GameOverWhilePitcherIsSetEndsThePlayAfterTwoAndAHalfSeconds) {
+  Game_StandInSetGameOver(1);
+  EnterState(PLAYSTATE_PITCHER_SET);
+  Game_RequestPlayState(PLAYSTATE_PITCHER_SET);  // dropped; the mark is unset at the entry
+  gGame.timeInState = 1.0f;
+  Play(1);  // the mark is taken: 1.0 s
+  EXPECT_TRUE(events().empty());
+  gGame.timeInState = 3.5f;
+  Play(1);
+  EXPECT_TRUE(events().empty()) << "not past the mark + 2.5";
+  gGame.timeInState = 3.51f;
+  Play(1);
+  EXPECT_EQ(Codes(), (std::vector<u8>{EVT_PLAY_OVER, EVT_GAME_OVER}));
+}
+
+TEST_F(PlayStateTest, ReadyForPitchIsNotRequestedBetweenHalfInnings) {
+  struct Case {
+    u8 current, requested;
+    u8 expected;
+  };
+  const Case cases[] = {
+      {PLAYSTATE_PITCH_RESULT, 0, PLAYSTATE_RESET},
+      {PLAYSTATE_RESET, 0, 0},
+      {PLAYSTATE_HALF_START, 0, 0},
+      {PLAYSTATE_HALF_CHANGE, 0, 0},
+      {PLAYSTATE_GAME_OVER, 0, 0},
+      {PLAYSTATE_BALL_HELD, PLAYSTATE_HALF_CHANGE, PLAYSTATE_HALF_CHANGE},
+      {PLAYSTATE_BALL_HELD, PLAYSTATE_PLAY_OVER, PLAYSTATE_RESET},
+  };
+  for (const Case& c : cases) {
+    EnterState(c.current);
+    gGame.requestedPlayState = c.requested;
+    Game_RequestReadyForPitch();
+    EXPECT_EQ(gGame.requestedPlayState, c.expected) << int(c.current) << " / " << int(c.requested);
+  }
+}
+
+}  // namespace

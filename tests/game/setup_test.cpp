@@ -1,0 +1,254 @@
+// The game set-up: its step machine, the inning state, the sides, the
+// controllers' control words, the mode-assignee table and the release.
+#include "game_fixture.h"
+#include "league/neighbours.h"
+#include "league/neighbours_standin.h"
+
+namespace {
+
+class SetupTest : public GameTest {
+ protected:
+  void TearDown() override {
+    SaveGame_StandinSetChunk5(nullptr, 0);
+    GameTest::TearDown();
+  }
+  // Runs the set-up from step 0 to the end; -> the steps returned.
+  std::vector<i32> RunSetup() {
+    std::vector<i32> steps;
+    i32 step = 0;
+    testing::internal::CaptureStdout();
+    do {
+      step = Game_SetupStep(settings, options, step);
+      steps.push_back(step);
+    } while (step != 0 && steps.size() < 200);
+    testing::internal::GetCapturedStdout();
+    return steps;
+  }
+};
+
+TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
+  EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 12, 13, 15, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
+  // The stand-ins of the steps that load or build, in order.
+  EXPECT_EQ(CallsAmong({"Stadium_InitWorld", "Bat_Init", "DataBody_CreateAnimators", "Ump_Create", "Traxa_BeginPitch",
+                        "Bullpen_Init", "Team_Init", "Look_LoadTeamUniforms", "Ball_Reset", "Cutscene_Init",
+                        "Coll_BuildFenceZones", "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
+                        "Audio_PreloadGameEffects"}),
+            (std::vector<std::string>{"Stadium_InitWorld", "Bat_Init", "Bat_Init", "DataBody_CreateAnimators",
+                                      "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "Team_Init", "Team_Init",
+                                      "Look_LoadTeamUniforms", "Ball_Reset", "Cutscene_Init", "Coll_BuildFenceZones",
+                                      "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
+                                      "Audio_PreloadGameEffects"}));
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("DataBody_CreateAnimators"))->args[0], 48);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[0], 3917);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[1], 1833);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Light_SetSceneLight"))->args[0], 128);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Light_SetSceneLight"))->args[1], 1);
+  EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_START) << "step 21 asks for state 1";
+  EXPECT_EQ(gGameBats[0].drawSkin, 21);
+  EXPECT_EQ(gGameBats[1].drawSkin, 22);
+}
+
+TEST_F(SetupTest, UnusedAndFinishedStepsAnswer0) {
+  const i32 steps[] = {7, 8, 11, 14, 23, 27, 28, 30, 31, 1000};
+  for (i32 step : steps) {
+    StandIn_ClearLog();
+    EXPECT_EQ(Game_SetupStep(settings, options, step), 0) << "step " << step;
+    EXPECT_EQ(StandIn_GetCallCount(), 0) << "step " << step << " does nothing";
+  }
+}
+
+TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
+  gGame.stepCounter = 77;
+  gGame.clock = 3.0f;
+  gGame.paused = 1;
+  gGame.outs = 2;
+  gGame.timeScale = 0.25f;
+  gGame.playState = PLAYSTATE_THROW;
+  gPlayState.ballFielder = 4;
+  EXPECT_EQ(Game_SetupStep(settings, options, 0), 1);
+  EXPECT_EQ(gGame.stepCounter, 0);
+  EXPECT_EQ(gGame.clock, 0.0f);
+  EXPECT_EQ(gGame.paused, 0);
+  EXPECT_EQ(gGame.outs, 0);
+  EXPECT_EQ(gGame.playState, 0);
+  EXPECT_EQ(gGame.timeScale, 1.0f);
+  EXPECT_EQ(gGame.targetTimeScale, 1.0f);
+  EXPECT_EQ(gGame.rampFactor, 1.0f);
+  EXPECT_EQ(gGame.settings, settings);
+  EXPECT_EQ(gGame.options, options);
+  EXPECT_EQ(gPlayState.ballFielder, -1);
+  EXPECT_NEAR(gGame.view.fieldOfView, 0.7853982f, 1e-6f);
+  EXPECT_EQ(CallsAmong({"Stadium_InitWorld", "BattingAI_Init", "Render_UseMainCamera", "Replay_ClearBuffer",
+                        "PitchingAI_ClearPickoff", "View_Create", "MatStack_Create"}),
+            (std::vector<std::string>{"Stadium_InitWorld", "BattingAI_Init", "Render_UseMainCamera",
+                                      "Replay_ClearBuffer", "PitchingAI_ClearPickoff", "View_Create",
+                                      "MatStack_Create"}));
+}
+
+TEST_F(SetupTest, NoModeHolderAfterStepZero) {
+  static Player* const kSomeone = reinterpret_cast<Player*>(0x1000);
+  for (i32 mode = 0; mode < PLAYBASE_MODE_COUNT; ++mode) PlayBase_SetModeHolder(mode, kSomeone);
+  Game_SetupStep(settings, options, 0);
+  for (i32 mode = 0; mode < PLAYBASE_MODE_COUNT; ++mode) EXPECT_EQ(PlayBase_GetModeHolder(mode), nullptr) << mode;
+  EXPECT_EQ(PlayBase_GetModeHolder(-1), nullptr);
+  EXPECT_EQ(PlayBase_GetModeHolder(25), nullptr);
+}
+
+TEST_F(SetupTest, TeamLoadersHoldTheirStepsUntilDone) {
+  struct Case {
+    i32 step;
+    i32 busyCalls;
+    i32 after;  // the step once the loader is done
+  };
+  const Case cases[] = {{9, 0, 12}, {9, 3, 12}, {15, 0, 17}, {15, 2, 17}};
+  for (const Case& c : cases) {
+    Team_StandInSetLoadSteps(c.busyCalls);
+    i32 step = Game_SetupStep(settings, options, c.step);
+    int calls = 1;
+    while (step != c.after && calls < 20) {
+      EXPECT_EQ(step, c.step + 1) << "the loader's step stays";
+      step = Game_SetupStep(settings, options, step);
+      ++calls;
+    }
+    EXPECT_EQ(step, c.after);
+    EXPECT_EQ(calls, c.busyCalls + 1) << "from step " << c.step;
+  }
+}
+
+TEST_F(SetupTest, HomeIndexChoosesTheHomeTeam) {
+  for (i32 home : {0, 1}) {
+    settings->word[GAMESETTINGS_WORD_HOME_INDEX] = home;
+    EXPECT_EQ(Game_SetupStep(settings, options, 4), 5);
+    EXPECT_EQ(HomeTeam, Team_Get(home)) << home;
+    EXPECT_EQ(VisitorTeam, Team_Get(1 - home)) << home;
+  }
+}
+
+TEST_F(SetupTest, InningStateOfANewASavedAndASituationGame) {
+  struct Case {
+    const char* what;
+    bool saved;
+    u32 savedInning, savedHalf;
+    u8 savedFlag;
+    bool situation;
+    i32 situationInning, situationHalf;
+    i32 inning, half;
+    i8 homeBatting;
+    i32 inningAfterChange, halfAfterChange;
+  };
+  const Case cases[] = {
+      {"new game", false, 0, 0, 0, false, 0, 0, 0, 1, 0, 1, 0},
+      {"saved in the top of the fifth", true, 5, 0, 0, false, 0, 0, 4, 1, 0, 5, 0},
+      {"saved in the bottom of the fifth", true, 5, 1, 1, false, 0, 0, 5, 0, 1, 5, 1},
+      {"situation in the bottom of the seventh", false, 0, 0, 0, true, 7, 1, 7, 0, 1, 7, 1},
+      {"situation in the top of the third", false, 0, 0, 0, true, 3, 0, 2, 1, 0, 3, 0},
+      {"a save wins over a situation", true, 5, 0, 0, true, 7, 1, 4, 1, 0, 5, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    u8 chunk[12] = {};
+    WriteLE32(chunk, c.savedInning);
+    WriteLE32(chunk + 4, c.savedHalf);
+    chunk[8] = c.savedFlag;
+    SaveGame_StandinSetChunk5(c.saved ? chunk : nullptr, sizeof chunk);
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, c.situation ? 1u : 0u);
+    WriteLE32(Settings_GetSituation() + 16, static_cast<u32>(c.situationInning));
+    WriteLE32(Settings_GetSituation() + 20, static_cast<u32>(c.situationHalf));
+    settings->word[GAMESETTINGS_WORD_HOME_INDEX] = 1;
+    Game_SetupStep(settings, options, 4);
+    EXPECT_EQ(Game_SetupStep(settings, options, 21), 24) << c.what;
+    EXPECT_EQ(gGame.inning, c.inning) << c.what;
+    EXPECT_EQ(gGame.half, c.half) << c.what;
+    EXPECT_EQ(gGame.homeBatting, c.homeBatting) << c.what;
+    EXPECT_EQ(BattingTeam, c.homeBatting ? HomeTeam : VisitorTeam) << c.what;
+    EXPECT_EQ(FieldingTeam, c.homeBatting ? VisitorTeam : HomeTeam) << c.what;
+    Game_ChangeHalfInning();
+    EXPECT_EQ(gGame.inning, c.inningAfterChange) << c.what << " after the first change";
+    EXPECT_EQ(gGame.half, c.halfAfterChange) << c.what << " after the first change";
+    SaveGame_StandinSetChunk5(nullptr, 0);
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 0);
+  }
+}
+
+TEST_F(SetupTest, ApplyPadControlWords) {
+  struct Case {
+    const char* what;
+    u8 control0, control1;
+    i32 pad0, pad1;
+    u32 word3[6];  // slots 0-5 afterwards (slots 4 and 5 start at 0)
+  };
+  const Case cases[] = {
+      {"two humans on 0 and 1", 0, 0, 0, 1, {0, 0, 1, 1, 0, 0}},
+      {"human on 2, computer on 3", 0, 1, 2, 3, {1, 1, 0, 1, 0, 0}},
+      {"both computer on 4 and 5", 1, 1, 4, 5, {1, 1, 1, 1, 1, 1}},
+      {"human on 1, computer without a controller", 0, 1, 1, 4, {1, 0, 1, 1, 1, 0}},
+      {"indexes out of range are ignored", 0, 0, -1, 9, {1, 1, 1, 1, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) std::memset(Pad_GetSlot(slot), 0, sizeof(PadSlot));
+    GameOptions_GetTeam(options, 0)->bytes[TEAMCONTROL_CONTROL] = c.control0;
+    GameOptions_GetTeam(options, 1)->bytes[TEAMCONTROL_CONTROL] = c.control1;
+    SetControllers(options, c.pad0, c.pad1);
+    Game_ApplyPadControl(options);
+    for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) {
+      EXPECT_EQ(Pad_GetSlot(slot)->shared[2], c.word3[slot]) << c.what << ", slot " << slot << " word 3";
+      u32 word4 = slot < 4 ? c.word3[slot] : 0;
+      EXPECT_EQ(Pad_GetSlot(slot)->shared[3], word4) << c.what << ", slot " << slot << " word 4";
+    }
+  }
+}
+
+TEST_F(SetupTest, OptionsAreTheStoredPregameBytes) {
+  // The options view reads the pregame record at byte 148 + offset.
+  struct Case {
+    u32 offset;
+    i32 value;
+  };
+  const Case cases[] = {{GAMEOPTIONS_QUICK_PLAY, 1}, {GAMEOPTIONS_FIRST_PERSON, 1}, {GAMEOPTIONS_TICKER, 2},
+                        {GAMEOPTIONS_SPEED_BOOSTS, 1}};
+  for (const Case& c : cases) {
+    WriteLE32(Pregame_GetSettings() + 148 + c.offset, static_cast<u32>(c.value));
+    EXPECT_EQ(GameOptions_GetWord(options, c.offset), c.value) << c.offset;
+  }
+  Pregame_GetSettings()[148 + 84] = 1;
+  WriteLE32(Pregame_GetSettings() + 148 + 84 + 4, 5);
+  EXPECT_EQ(TeamControl_GetControl(GameOptions_GetTeam(options, 1)), 1);
+  EXPECT_EQ(TeamControl_GetController(GameOptions_GetTeam(options, 1)), 5);
+  // The team blocks of the settings: team id and uniform bytes.
+  u8* bytes = reinterpret_cast<u8*>(settings->word);
+  bytes[52] = 0xFE;  // -2
+  bytes[53] = 3;
+  bytes[64] = 17;
+  bytes[65] = 1;
+  EXPECT_EQ(GameSettings_GetTeamId(settings, 0), -2);
+  EXPECT_EQ(GameSettings_GetUniform(settings, 0), 3);
+  EXPECT_EQ(GameSettings_GetTeamId(settings, 1), 17);
+  EXPECT_EQ(GameSettings_GetUniform(settings, 1), 1);
+}
+
+TEST_F(SetupTest, TurnMotionsAreMeasuredOnTheFirstPlayerOfTeamZero) {
+  CharBody* figure = Char_StandInCreate(1, 0, 0);
+  figure->scale = 1.05f;
+  Team_StandInSetFirstPlayer(figure);
+  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) Char_StandInSetMotionFacing(kGameTurnMotions[i], 0.5f * static_cast<f32>(i));
+  EXPECT_EQ(Game_SetupStep(settings, options, 29), 30);
+  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) EXPECT_FLOAT_EQ(gGameTurnFacings[i], 0.5f * static_cast<f32>(i)) << i;
+  EXPECT_EQ(figure->scale, 1.05f) << "the scale is restored";
+  EXPECT_EQ(DrawSkin_GetUpdateOnQuery(), 0);
+  EXPECT_EQ(CallsAmong({"Char_PlayMotion"}).size(), 7u);
+}
+
+TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
+  gGame.paused = 1;
+  Game_SetActive(1);
+  Game_Release();
+  EXPECT_EQ(gGame.paused, 0);
+  EXPECT_EQ(Game_IsActive(), 0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release", "Swipe_Release",
+                                               "Audio_ReleaseGameEffects", "DrawSkin_ReleaseSequencer",
+                                               "DrawSkin_ReleaseSequencer", "Audio_ReleaseInGameSets",
+                                               "Char_ReleaseAll", "DataBody_DestroyAnimators", "Team_Release",
+                                               "Team_Release"}));
+}
+
+}  // namespace

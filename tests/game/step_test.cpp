@@ -1,0 +1,312 @@
+// The simulation step: its 30 stages in order, the play-state request at
+// its start, slow motion, and the pause, skip and demonstration checks.
+#include <cmath>
+
+#include "core/gameevent.h"
+#include "game_fixture.h"
+
+namespace {
+
+class StepTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    for (int i = 0; i < GAMEEVENT_MAX_DELAYED; ++i) GameEvent_RemoveDelayed(0);
+  }
+  void TearDown() override {
+    for (int i = 0; i < GAMEEVENT_MAX_DELAYED; ++i) GameEvent_RemoveDelayed(0);
+    Replay_StopRecording();
+    GameTest::TearDown();
+  }
+  static void Press(int slot, int button) { Pad_GetSlot(slot)->latched.pressed[button] = 1; }
+  static void Step(u8 mode = APPDIR_MODE_GAME) { Game_Step(0, mode, APPDIR_STEP_SECONDS); }
+};
+
+// One marker call for each stage the stand-ins can see.
+const std::vector<std::string> kStageMarkers = {
+    "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_BeginStepAll",
+    "DrawSkin_ResetAnimation", "Cutscene_StartPending", "Char_StorePreviousPositions", "Team_UpdateControl",
+    "HUD_UpdateSportsmanship", "AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
+    "Player_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll", "Ball_Update", "Char_UpdateVelocitiesAll",
+    "Coll_Update", "HUD_Update", "GameCam_Update", "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update",
+    "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
+    "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
+
+TEST_F(StepTest, TheThirtyStagesRunInOrder) {
+  struct Case {
+    const char* what;
+    u8 pregameMode;
+    std::vector<std::string> tail;  // the stages after the particles
+  };
+  const Case cases[] = {
+      // Online: the sportsmanship timers (stage 10), the pause check (26)
+      // on start of controller 0 and the link's exchange (29).
+      {"online", 6,
+       {"Wind_Update", "Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+        "event", "Replay_RecordFrame", "Online_ExchangeStep"}},
+      // A demonstration game: no event 12; a held button ends it (27).
+      {"demonstration", 9,
+       {"Wind_Update", "Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+        "HUD_OpenPauseMenu", "Replay_RecordFrame"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.pregameMode;
+    SetControllers(options, 0, 1);
+    EnterState(PLAYSTATE_PITCH_SETUP);
+    gGame.timeInState = 1.0f;
+    FieldSlot_StandInPlace(0, Char_StandInCreate(1, 0, 10));
+    FieldSlot_StandInPlace(9, Char_StandInCreate(1, 0, 10));
+    Replay_StartRecording();
+    GameEvent_PostDelayed(1, EVT_PLAY_SETTLED, 0, 0);  // stage 25
+    Press(0, PAD_BUTTON_START);
+    Pad_GetSlot(0)->latched.held[PAD_BUTTON_CROSS] = 1;
+    gGame.stepCounter = 41;
+    gGame.clock = 0.5f;
+    gAppDirector.current = APPDIR_MODE_GAME;
+    StandIn_ClearLog();
+    Step();
+    std::vector<std::string> expected = {
+        "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_BeginStepAll"};
+    for (int i = 0; i < 14; ++i) expected.push_back("DrawSkin_ResetAnimation");
+    for (const char* name : {"Cutscene_StartPending", "Char_StorePreviousPositions", "Team_UpdateControl"})
+      expected.push_back(name);
+    if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
+    for (const char* name : {"AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
+                             "Player_Update", "Player_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll",
+                             "Ball_Update", "Char_UpdateVelocitiesAll", "Coll_Update", "HUD_Update", "GameCam_Update",
+                             "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
+                             "DynamicObj_UpdateAll", "Particles_Update"})
+      expected.push_back(name);
+    for (const std::string& name : c.tail) expected.push_back(name);
+    std::vector<std::string> got = CallsAmong(kStageMarkers);
+    std::string tail;
+    for (size_t i = 30; i < got.size(); ++i) tail += got[i] + " ";
+    EXPECT_EQ(got, expected) << c.what << "; from the 31st: " << tail;
+    // Stage 30: the step is over, counted and timed.
+    EXPECT_EQ(gGame.stepInProgress, 0) << c.what;
+    EXPECT_EQ(gGame.stepCounter, 42) << c.what;
+    EXPECT_FLOAT_EQ(gGame.clock, 0.5f + APPDIR_STEP_SECONDS) << c.what;
+    EXPECT_EQ(gGame.stepLength, APPDIR_STEP_SECONDS) << c.what;
+    EXPECT_EQ(gGame.fullStep, 1) << c.what;
+    Replay_StopRecording();
+  }
+}
+
+TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheAI) {
+  Game_RequestPlayState(PLAYSTATE_BATTER_READY);
+  Step();
+  EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
+  std::vector<std::string> order = CallsAmong({"Char_BeginStepAll", "event", "Cutscene_StartPending", "AI_UpdatePlay"});
+  ASSERT_GE(order.size(), 4u);
+  EXPECT_EQ(order[0], "Char_BeginStepAll");
+  EXPECT_EQ(order[1], "event");
+  EXPECT_EQ(order[2], "Cutscene_StartPending");
+  EXPECT_EQ(order[3], "AI_UpdatePlay");
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[0], EVT_PLAY_STATE);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[1], PLAYSTATE_BATTER_READY);
+}
+
+TEST_F(StepTest, SettleTimerRestartsWhenRunnersMoveOrAnOutfielderThrows) {
+  struct Case {
+    const char* what;
+    int settled;
+    i32 slot;  // a fielder in the first frame of a throw, -1 none
+    i32 frames;
+    f32 expected;
+  };
+  const f32 after = 1.0f + APPDIR_STEP_SECONDS;
+  const Case cases[] = {
+      {"settled", 1, -1, 0, after},
+      {"a runner moves", 0, -1, 0, 0.0f},
+      {"left fielder throws", 1, 6, 0, 0.0f},
+      {"right fielder throws", 1, 8, 0, 0.0f},
+      {"right fielder a frame into his throw", 1, 8, 1, after},
+      {"shortstop throws", 1, 5, 0, after},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.settleTimer = 1.0f;
+    BaseRunner_StandInSetSettled(c.settled);
+    if (c.slot >= 0) FieldSlot_StandInPlace(c.slot, Char_StandInCreate(5, 0, c.frames));
+    Step();
+    EXPECT_FLOAT_EQ(gGame.settleTimer, c.expected) << c.what;
+  }
+}
+
+TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
+  AppDir_Construct(&gAppDirector, gAppModes);
+  gGame.stepCounter = 10;
+  gGame.clock = 10.0f / 60.0f + 0.001f;
+  gGame.timeScale = gGame.targetTimeScale = 0.25f;
+  gGame.rampFactor = 0.9f;
+  // Four reduced steps of a quarter tick, then the step that crosses.
+  std::vector<int> aiRuns;
+  std::vector<i32> counters;
+  for (int i = 0; i < 5; ++i) {
+    StandIn_ClearLog();
+    Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
+    aiRuns.push_back(Count("AI_UpdatePlay"));
+    counters.push_back(gGame.stepCounter);
+    EXPECT_EQ(gGame.fullStep, i == 4 ? 1 : 0) << "step " << i;
+    EXPECT_EQ(gGame.stepInProgress, 0);
+  }
+  EXPECT_EQ(aiRuns, (std::vector<int>{0, 0, 0, 0, 1}));
+  EXPECT_EQ(counters, (std::vector<i32>{10, 10, 10, 10, 11}));
+  EXPECT_EQ(gGame.timeScale, 0.25f);
+  // A reduced step runs the visual work with the scaled step.
+  StandIn_ClearLog();
+  Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
+  EXPECT_EQ(CallsAmong({"Char_AdvanceAnimationsAll", "Ball_Update", "Coll_Update", "HUD_Update", "Particles_Update",
+                        "Ump_UpdateAll", "Replay_RecordFrame"}),
+            (std::vector<std::string>{"Char_AdvanceAnimationsAll", "Ball_Update", "Coll_Update", "HUD_Update",
+                                      "Particles_Update"}));
+  EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
+}
+
+TEST_F(StepTest, LeavingSlowMotionEndsOnTheTickGrid) {
+  struct Case {
+    i32 counter;
+    f32 clock;
+  };
+  const Case cases[] = {{10, 10.3f / 60.0f}, {200, 200.9f / 60.0f}, {3, 3.0f / 60.0f}};
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.stepCounter = c.counter;
+    gGame.clock = c.clock;
+    gGame.timeScale = 0.9f;
+    Game_LeaveSlowMotion(0.2f);
+    EXPECT_EQ(gGame.targetTimeScale, 1.0f);
+    EXPECT_FLOAT_EQ(gGame.rampFactor, 1.2f);
+    EXPECT_EQ(Codes(), (std::vector<u8>{EVT_SLOMO_END}));
+    StandIn_ClearLog();
+    Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
+    EXPECT_EQ(gGame.timeScale, 1.0f);
+    EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAME);
+    EXPECT_EQ(Count("AI_UpdatePlay"), 1) << "one normal step";
+    EXPECT_NEAR(gGame.clock, static_cast<f32>(c.counter + 2) / 60.0f, 1e-5f) << c.counter;
+    EXPECT_EQ(gGame.stepCounter, c.counter + 1);
+  }
+}
+
+TEST_F(StepTest, EnteringSlowMotionOnlyBelowTheCurrentScale) {
+  struct Case {
+    f32 current;
+    f32 scale;
+    bool enters;
+  };
+  const Case cases[] = {{1.0f, 0.3f, true}, {0.5f, 0.5f, false}, {0.5f, 0.6f, false}, {0.5f, 0.2f, true}};
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.timeScale = c.current;
+    gGame.clock = 2.51f;
+    gGame.stepCounter = 7;
+    Game_EnterSlowMotion(c.scale, 0.1f);
+    EXPECT_EQ(Codes(), c.enters ? std::vector<u8>{EVT_SLOMO_START} : std::vector<u8>{}) << c.scale;
+    EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), c.enters ? APPDIR_MODE_SLOMO : 0) << c.scale;
+    EXPECT_EQ(gGame.targetTimeScale, c.enters ? c.scale : 1.0f) << c.scale;
+    EXPECT_FLOAT_EQ(gGame.rampFactor, c.enters ? 0.9f : 1.0f) << c.scale;
+    EXPECT_EQ(gGame.stepCounter, c.enters ? 150 : 7) << "trunc(60 x clock)";
+  }
+}
+
+// The pause check in the GAME mode and the skip check in a cut-scene, by
+// controller slot.
+TEST_F(StepTest, PauseAndSkipByController) {
+  struct Case {
+    const char* what;
+    u8 mode;
+    u8 pregameMode;
+    i32 home, visitor;  // controller indexes of the sides
+    int slot;
+    int button;
+    i32 menuFlag;  // -1: no pause menu
+    int event12;
+    int skip;
+  };
+  const Case cases[] = {
+      {"home's controller", APPDIR_MODE_GAME, 0, 1, 0, 1, PAD_BUTTON_START, 0, 1, 0},
+      {"visitors' controller", APPDIR_MODE_GAME, 0, 1, 0, 0, PAD_BUTTON_START, 0, 1, 0},
+      {"another controller", APPDIR_MODE_GAME, 0, 1, 0, 2, PAD_BUTTON_START, -1, 1, 0},
+      {"any controller for both (5/4)", APPDIR_MODE_GAME, 0, 5, 4, 3, PAD_BUTTON_START, 0, 1, 0},
+      {"home 5 alone", APPDIR_MODE_GAME, 0, 5, 0, 3, PAD_BUTTON_START, 1, 1, 0},
+      {"visitors 4 alone", APPDIR_MODE_GAME, 0, 1, 4, 3, PAD_BUTTON_START, 1, 1, 0},
+      {"slot 4 is looked at", APPDIR_MODE_GAME, 0, 4, 0, 4, PAD_BUTTON_START, 0, 1, 0},
+      {"slot 5 is not", APPDIR_MODE_GAME, 0, 5, 0, 5, PAD_BUTTON_START, -1, 0, 0},
+      {"cross does not pause", APPDIR_MODE_GAME, 0, 1, 0, 1, PAD_BUTTON_CROSS, -1, 0, 0},
+      {"no event 12 in a demonstration", APPDIR_MODE_GAME, 9, 1, 0, 1, PAD_BUTTON_START, 0, 0, 0},
+      {"online outside the pitch states", APPDIR_MODE_GAME, 6, 1, 0, 1, PAD_BUTTON_START, -1, 0, 0},
+      {"skip with start", APPDIR_MODE_CUTSCENE2, 0, 1, 0, 1, PAD_BUTTON_START, -1, 0, 1},
+      {"skip with cross", APPDIR_MODE_CUTSCENE2, 0, 1, 0, 0, PAD_BUTTON_CROSS, -1, 0, 1},
+      {"no skip for another controller", APPDIR_MODE_CUTSCENE2, 0, 1, 0, 2, PAD_BUTTON_CROSS, -1, 0, 0},
+      {"skip for any with 5/4", APPDIR_MODE_CUTSCENE2, 0, 5, 4, 2, PAD_BUTTON_CROSS, -1, 0, 1},
+      {"no skip in a demonstration", APPDIR_MODE_CUTSCENE2, 9, 1, 0, 1, PAD_BUTTON_START, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.pregameMode;
+    SetControllers(options, c.visitor, c.home);  // GameTeam 1 is the home team
+    EnterState(PLAYSTATE_RESET);
+    gAppDirector.current = c.mode;
+    Press(c.slot, c.button);
+    Game_CheckPause();
+    int menu = StandIn_FindCall("HUD_OpenPauseMenu");
+    EXPECT_EQ(menu >= 0, c.menuFlag >= 0) << c.what;
+    if (menu >= 0 && c.menuFlag >= 0) {
+      EXPECT_EQ(StandIn_GetCall(menu)->args[0], c.slot) << c.what;
+      EXPECT_EQ(StandIn_GetCall(menu)->args[1], c.menuFlag) << c.what;
+    }
+    EXPECT_EQ(Codes(), c.event12 ? std::vector<u8>{EVT_PAUSE_OPENED} : std::vector<u8>{}) << c.what;
+    EXPECT_EQ(Cutscene_GetSkipFlag(), c.skip) << c.what;
+  }
+}
+
+TEST_F(StepTest, OnlineSkipWaitsForTheHudsStartUp) {
+  struct Case {
+    i32 phase;
+    int skip;
+  };
+  const Case cases[] = {{0, 1}, {1, 0}, {2, 0}, {3, 1}};
+  for (const Case& c : cases) {
+    SetUp();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 6;
+    SetControllers(options, 0, 1);
+    HUD_StandInSetOnlinePhase(c.phase);
+    gAppDirector.current = APPDIR_MODE_CUTSCENE2;
+    Press(1, PAD_BUTTON_CROSS);
+    Game_CheckPause();
+    EXPECT_EQ(Cutscene_GetSkipFlag(), c.skip) << "phase " << c.phase;
+  }
+}
+
+TEST_F(StepTest, DemonstrationEndsOnTheFirstHeldController) {
+  struct Case {
+    const char* what;
+    u32 heldSlots;  // bit per slot 0-4
+    int playingBack;
+    i32 slot;  // -1: no pause menu
+  };
+  const Case cases[] = {
+      {"nothing held", 0x0, 0, -1},
+      {"slot 2", 0x4, 0, 2},
+      {"slots 1 and 3: the first", 0xA, 0, 1},
+      {"slot 4 is not looked at", 0x10, 0, -1},
+      {"not while a replay plays back", 0x4, 1, -1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 9;
+    ActionReplay_StandInSet(0, c.playingBack, 0);
+    for (int slot = 0; slot < 5; ++slot)
+      if ((c.heldSlots >> slot) & 1) Pad_GetSlot(slot)->latched.held[PAD_BUTTON_SQUARE] = 1;
+    Step();
+    int menu = StandIn_FindCall("HUD_OpenPauseMenu");
+    EXPECT_EQ(menu >= 0 ? StandIn_GetCall(menu)->args[0] : -1, c.slot) << c.what;
+    if (menu >= 0) {
+      EXPECT_EQ(StandIn_GetCall(menu)->args[1], 0) << c.what;
+    }
+    EXPECT_EQ(Count("HUD_OpenPauseMenu"), c.slot >= 0 ? 1 : 0) << c.what;
+  }
+}
+
+}  // namespace
