@@ -50,6 +50,13 @@ if(NOT changes STREQUAL expected_changes)
   string(REPLACE ";" "\n" got "${changes}")
   message(FATAL_ERROR "mode changes differ; got:\n${got}\n--- output ---\n${out}")
 endif()
+# The set-up prepared both clubs' lineups: a starting pitcher and nine
+# batters each.
+string(REGEX MATCHALL "host: test hook: lineup of club [0-9]+: starter [0-9]+, 9 batters" lineups "${out}")
+list(LENGTH lineups lineup_count)
+if(NOT lineup_count EQUAL 2)
+  message(FATAL_ERROR "expected both clubs' lineups prepared; got: ${lineups}\n--- output ---\n${out}")
+endif()
 # The play states of the game, in order: it waits at the pitch set-up.
 string(REGEX MATCHALL "host: event 1 \\([0-9]+, 0\\)" states "${out}")
 set(expected_states "host: event 1 (1, 0)" "host: event 1 (2, 0)" "host: event 1 (8, 0)" "host: event 1 (10, 0)")

@@ -5,9 +5,13 @@
 #include "core/gameinit.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
+#include "league/gtdb.h"
+#include "league/playerrecord.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
+#include "roster/lineup.h"
+#include "roster/lineup_game.h"
 
 namespace {
 // 0 waiting for the league, 1 the game under way, 2 done.
@@ -44,6 +48,18 @@ void SetUpGame() {
   settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = CONTROL_COMPUTER;
   settings->word[GAMESETTINGS_WORD_TEAM1_PAD] = PAD_HOME_ANY;
   WriteLE32(Pregame_GetSettings() + GAMEOPTIONS_PREGAME_OFFSET + GAMEOPTIONS_QUICK_PLAY, 1);
+  // The commit's last step: the game team block for the two clubs and
+  // their lineups.
+  StatsDB_ClearGTDB();
+  StatsDB_BuildGTDB(away, home);
+  Lineup_PrepareForGame(away, home, settings->word[GAMESETTINGS_WORD_DH]);
+  for (i32 side = 0; side < 2; ++side) {
+    const PlayerRecord* pitcher = Lineup_GetPlayerFromPosition(side, 1);
+    i32 batters = 0;
+    for (i32 index = 0; index < 9; ++index) batters += Lineup_GetPlayerAtBattingOrder(side, index) ? 1 : 0;
+    Sys_Trace("test hook: lineup of club %d: starter %d, %d batters", static_cast<int>(Lineup_GetTeam(side)),
+              pitcher ? static_cast<int>(PR_GetI16(pitcher, PR_PLAYER_ID)) : -1, static_cast<int>(batters));
+  }
 }
 
 // The game's course on the host's trace: play states, half-innings,

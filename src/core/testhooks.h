@@ -7,7 +7,8 @@
 // the league it sets a game up as the front end's commit would (the
 // pregame record's two clubs, the home club's ballpark, nine innings, the
 // designated hitter by the home club's league, both sides played by the
-// computer on controllers 4 and 5, "Quick Play" on), requests PRE_GAMEINIT
+// computer on controllers 4 and 5, "Quick Play" on, the game team block
+// built and both lineups prepared), requests PRE_GAMEINIT
 // and ends the loading screen's wait as a button press would. The game is
 // left for the front end after Host_TestGameSteps game steps or at play
 // state 26; one game per run. With Host_TestGameDigestInterval N it prints
