@@ -34,19 +34,6 @@ bool ReadFile(const fs::path& p, std::vector<u8>* out) {
   return true;
 }
 
-bool WriteFile(const fs::path& p, const std::vector<u8>& bytes) {
-  fs::path tmp = p;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, p, ec);
-  return !ec;
-}
 
 std::string UpperKey(std::string s) {
   for (char& c : s)
@@ -133,7 +120,7 @@ int main(int argc, char** argv) {
   }
 
   if (outPath.has_parent_path()) fs::create_directories(outPath.parent_path());
-  if (!WriteFile(outPath, bytes)) {
+  if (!DiscBuild_WriteHostFile(outPath.string(), bytes)) {
     std::fprintf(stderr, "mkdisc: cannot write %s\n", outPath.c_str());
     return 1;
   }

@@ -16,24 +16,12 @@
 #include <vector>
 
 #include "animbuild/animbuild.h"
+#include "discbuild/discbuild.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-bool WriteBytes(const fs::path& path, const std::vector<u8>& bytes) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  return !ec;
-}
 
 int Usage() {
   std::fprintf(stderr,
@@ -60,14 +48,15 @@ int WriteBank(const std::string& source, const fs::path& dir) {
   }
   fs::create_directories(dir);
   bool ok = true;
-  for (size_t i = 0; i < motions.size(); ++i) ok &= WriteBytes(dir / (names[i] + ".canim"), bank.motions[i]);
+  for (size_t i = 0; i < motions.size(); ++i)
+    ok &= DiscBuild_WriteHostFile((dir / (names[i] + ".canim")).string(), bank.motions[i]);
   for (int bone = 0; bone < ANIMCODEC_BONE_COUNT; ++bone) {
     if (bank.codebooks[bone].empty()) continue;
     char name[32];
     std::snprintf(name, sizeof(name), "bone_id_%02d.gc", bone);
-    ok &= WriteBytes(dir / name, AnimBuild_WordFile(bank.codebooks[bone]));
+    ok &= DiscBuild_WriteHostFile((dir / name).string(), AnimBuild_WordFile(bank.codebooks[bone]));
   }
-  ok &= WriteBytes(dir / "animcompress.th", AnimBuild_WordFile(bank.histogram));
+  ok &= DiscBuild_WriteHostFile((dir / "animcompress.th").string(), AnimBuild_WordFile(bank.histogram));
   if (!ok) {
     std::fprintf(stderr, "animbuild: cannot write into %s\n", dir.c_str());
     return 1;
@@ -86,7 +75,7 @@ int main(int argc, char** argv) {
     if (seeds.empty()) return Usage();
     fs::create_directories(argv[3]);
     for (const auto& [name, bytes] : seeds)
-      if (!WriteBytes(fs::path(argv[3]) / name, bytes)) {
+      if (!DiscBuild_WriteHostFile((fs::path(argv[3]) / name).string(), bytes)) {
         std::fprintf(stderr, "animbuild: cannot write %s\n", name.c_str());
         return 1;
       }

@@ -65,5 +65,9 @@ bool DiscBuild_WriteDirArchive(const std::vector<DirArchiveEntry>& entries,
 // Convenience for tests: the archive, or a halt-free empty vector on error.
 std::vector<u8> DiscBuild_MakeDirArchive(const std::vector<DirArchiveEntry>& entries);
 
+// Writes a built file on the host whole or not at all (a temporary renamed
+// into place). -> false when it could not be written.
+bool DiscBuild_WriteHostFile(const std::string& path, const std::vector<u8>& bytes);
+
 // Helpers for building entries from text.
 std::vector<u8> DiscBuild_Bytes(const std::string& text);

@@ -33,18 +33,6 @@ bool ReadText(const std::string& path, std::string* out) {
   return true;
 }
 
-bool WriteBytes(const std::string& path, const std::vector<u8>& bytes) {
-  std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  return !ec;
-}
 
 int Usage() {
   std::fprintf(stderr,
@@ -104,7 +92,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kitbuild %s: %s\n", op.c_str(), error.c_str());
     return 1;
   }
-  if (!WriteBytes(outPath, out)) {
+  if (!DiscBuild_WriteHostFile(outPath, out)) {
     std::fprintf(stderr, "kitbuild: cannot write %s\n", outPath.c_str());
     return 1;
   }

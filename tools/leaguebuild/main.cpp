@@ -7,22 +7,16 @@
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "discbuild/discbuild.h"
 #include "leaguegen.h"
 
-static bool WriteFile(const std::string& path, const std::vector<u8>& data) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-  return static_cast<bool>(out);
-}
 
 static bool WriteArchive(const std::string& path, const std::vector<DirArchiveEntry>& entries, std::string* error) {
   std::vector<u8> archive;
   const DirArchiveOptions options{};
   if (!DiscBuild_WriteDirArchive(entries, options, &archive, error)) return false;
-  if (!WriteFile(path, archive)) {
+  if (!DiscBuild_WriteHostFile(path, archive)) {
     *error = "cannot write " + path;
     return false;
   }
@@ -49,7 +43,7 @@ int main(int argc, char** argv) {
         {"FullLeagueStats.stats", &t.players}, {"TeamDB.stats", &t.teams}, {"SpecialTeams.stats", &t.specialTeams},
         {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames}};
     for (const auto& [name, data] : files) {
-      if (!WriteFile(dir + "/" + name, *data)) {
+      if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
         std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
         return 1;
       }
