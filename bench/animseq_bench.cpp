@@ -1,0 +1,130 @@
+// One animated figure's step: AnimSeq_Update + AnimSeq_Evaluate of a
+// 61-bone sequencer on encoded 61-bone motions (every bone turning, bones 0
+// and 1 moving), playing one motion or blending two (the old one kept
+// moving, as a 0x100 play does). Targets: 2 us a step playing, 4 us
+// blending, on one core.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/animmem_standin.h"
+#include "anim/animseq.h"
+#include "animbuild/animbuild.h"
+#include "base/mem.h"
+#include "core/appdir.h"
+
+namespace {
+
+struct Figure {
+  AnimBuildBank bank;
+  std::vector<std::unique_ptr<AnimHeader>> headers;
+  std::vector<u8> arena, heap, scratch;
+  MemPool pool{}, inGame{};
+  std::vector<AnimBone> bones;
+  std::vector<u8> nodeToBone;
+  AnimHierarchy hierarchy{};
+  i32 counts[ANIMCODEC_BONE_COUNT] = {};
+  const u32* words[ANIMCODEC_BONE_COUNT] = {};
+  AnimSeq seq{};
+  Mat4 root{};
+  bool ok = false;
+
+  Figure() {
+    std::vector<AnimBuildMotion> sources;
+    for (u32 i = 0; i < 2; ++i) sources.push_back(AnimBuild_SyntheticMotion(200 + i, 61, 121, 2));
+    std::string error;
+    if (!AnimBuild_EncodeBank(sources, AnimBuildOptions{}, &bank, &error)) return;
+    arena.assign(1 << 20, 0);
+    Mem_InitPool(&pool, "AnimSeqBench", arena.data(), static_cast<u32>(arena.size()), 16, 0);
+    Mem_SetCurrentPool(&pool);
+    scratch.assign(ANIMCODEC_SCRATCH_SIZE, 0);
+    if (AnimCodec_BuildHuffmanTables(bank.histogram.data(), static_cast<i32>(bank.histogram.size()),
+                                     ANIMCODEC_SCRATCH_SIZE, scratch.data()) != ANIMCODEC_OK)
+      return;
+    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
+      counts[b] = static_cast<i32>(bank.codebooks[b].size());
+      words[b] = bank.codebooks[b].data();
+    }
+    AnimCodec_SetCodebooks(counts, words);
+    for (const std::vector<u8>& m : bank.motions) {
+      if (AnimCodec_Validate(m.data(), static_cast<u32>(m.size())) != ANIMCODEC_OK) return;
+      auto h = std::make_unique<AnimHeader>();
+      AnimCodec_InitHeader(h.get(), m.data());
+      headers.push_back(std::move(h));
+    }
+    heap.assign(1 << 20, 0);
+    Mem_InitPool(&inGame, "AnimationHeapInGame", heap.data(), static_cast<u32>(heap.size()), 16, 0);
+    AnimStandIn_SetInGamePool(&inGame);
+    // A body-like skeleton: three chains from the pelvis with pushes and pops.
+    bones.resize(61);
+    nodeToBone.resize(61);
+    for (u32 i = 0; i < 61; ++i) {
+      bones[i] = AnimBone{};
+      bones[i].flags = ANIMBONE_TRANSFORM;
+      if (i == 2 || i == 7 || i == 15 || i == 37) bones[i].flags |= ANIMBONE_PUSH;
+      if (i == 6 || i == 11 || i == 36 || i == 58) bones[i].flags |= ANIMBONE_POP;
+      bones[i].restTranslation = Vec3{0.1f, i % 2 ? 0.2f : -0.2f, 0.3f};
+      bones[i].restRotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
+      nodeToBone[i] = static_cast<u8>(i);
+    }
+    hierarchy.boneCount = 61;
+    hierarchy.bones = bones.data();
+    hierarchy.nodeToBone = nodeToBone.data();
+    AnimStandIn_SetHierarchy(ANIM_HIERARCHY_BODY, &hierarchy);
+    AnimSeq_Init(&seq, &hierarchy);
+    Mat4_Identity(&root);
+    ok = true;
+  }
+};
+
+Figure& TheFigure() {
+  static Figure f;
+  return f;
+}
+
+void Step(Figure& f, f32 dt) {
+  AnimSeq_Update(&f.seq, 1, dt);
+  AnimSeq_Evaluate(&f.seq, f.root, nullptr, nullptr);
+}
+
+void BM_AnimSeqStep(benchmark::State& state) {
+  Figure& f = TheFigure();
+  if (!f.ok) {
+    state.SkipWithError("bank not built");
+    return;
+  }
+  gAppDirector.updating = 1;
+  AnimSeq_Reset(&f.seq);
+  AnimSeq_Play(&f.seq, 0, f.headers[0].get(), ANIM_PLAY_LOOP, 0.0f, 1.0f);
+  for (auto _ : state) {
+    Step(f, 1.0f / 60.0f);
+    benchmark::DoNotOptimize(f.seq.matrices[60].m[12]);
+  }
+  gAppDirector.updating = 0;
+}
+BENCHMARK(BM_AnimSeqStep);
+
+void BM_AnimSeqStepBlending(benchmark::State& state) {
+  Figure& f = TheFigure();
+  if (!f.ok) {
+    state.SkipWithError("bank not built");
+    return;
+  }
+  gAppDirector.updating = 1;
+  AnimSeq_Reset(&f.seq);
+  AnimSeq_Play(&f.seq, 0, f.headers[0].get(), ANIM_PLAY_LOOP, 0.0f, 1.0f);
+  Step(f, 1.0f / 60.0f);
+  // A blend that never ends: both motions move and both poses are sampled
+  // every step.
+  AnimSeq_Play(&f.seq, 1, f.headers[1].get(), ANIM_PLAY_LOOP | ANIM_PLAY_BLEND_KEEP, 1.0e9f, 1.0f);
+  for (auto _ : state) {
+    Step(f, 1.0f / 60.0f);
+    benchmark::DoNotOptimize(f.seq.matrices[60].m[12]);
+  }
+  gAppDirector.updating = 0;
+}
+BENCHMARK(BM_AnimSeqStepBlending);
+
+}  // namespace
