@@ -36,7 +36,7 @@ inline f32 AnimFastSin(f32 x) {
 // vectorise; the unused form is computed and dropped.
 inline void AnimInterpLane(f32 ax, f32 ay, f32 az, f32 aw, f32 bx, f32 by, f32 bz, f32 bw, f32 f, f32* rx, f32* ry,
                            f32* rz, f32* rw) {
-  const bool same = ax == bx && ay == by && az == bz;
+  const bool same = (ax == bx) & (ay == by) & (az == bz);
   f32 d = ax * bx + ay * by + az * bz + aw * bw;
   const f32 sign = d < 0.0f ? -1.0f : 1.0f;
   const f32 cx = bx * sign, cy = by * sign, cz = bz * sign, cw = bw * sign;

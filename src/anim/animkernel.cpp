@@ -94,21 +94,22 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
                           const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
   const int count = walk->boneCount;
   // The local matrices of every step first (rotation rows as
-  // Mat4_FromQuatTranslation makes them), across bones.
-  alignas(16) f32 local[MAX_WALK][16];
+  // Mat4_FromQuatTranslation makes them), gathered into per-bone arrays so
+  // that the rows are worked out across bones.
+  alignas(16) f32 qx[MAX_WALK], qy[MAX_WALK], qz[MAX_WALK], qw[MAX_WALK];
+  alignas(16) f32 rows[9][MAX_WALK];
   for (int i = 0; i < count; ++i) {
-    const int slot = slotMap ? slotMap[i] : i;
-    const Quat q = nodes[slot].rotation;
-    const Vec3 t = nodes[slot].translation;
-    const f32 x2 = q.x + q.x, y2 = q.y + q.y, z2 = q.z + q.z;
-    const f32 xx = q.x * x2, xy = q.x * y2, xz = q.x * z2;
-    const f32 yy = q.y * y2, yz = q.y * z2, zz = q.z * z2;
-    const f32 wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    f32* m = local[i];
-    m[0] = 1.0f - (yy + zz), m[1] = xy + wz, m[2] = xz - wy, m[3] = 0.0f;
-    m[4] = xy - wz, m[5] = 1.0f - (xx + zz), m[6] = yz + wx, m[7] = 0.0f;
-    m[8] = xz + wy, m[9] = yz - wx, m[10] = 1.0f - (xx + yy), m[11] = 0.0f;
-    m[12] = t.x, m[13] = t.y, m[14] = t.z, m[15] = 1.0f;
+    const AnimPoseNode& n = nodes[slotMap ? slotMap[i] : i];
+    qx[i] = n.rotation.x, qy[i] = n.rotation.y, qz[i] = n.rotation.z, qw[i] = n.rotation.w;
+  }
+  for (int i = 0; i < count; ++i) {
+    const f32 x2 = qx[i] + qx[i], y2 = qy[i] + qy[i], z2 = qz[i] + qz[i];
+    const f32 xx = qx[i] * x2, xy = qx[i] * y2, xz = qx[i] * z2;
+    const f32 yy = qy[i] * y2, yz = qy[i] * z2, zz = qz[i] * z2;
+    const f32 wx = qw[i] * x2, wy = qw[i] * y2, wz = qw[i] * z2;
+    rows[0][i] = 1.0f - (yy + zz), rows[1][i] = xy + wz, rows[2][i] = xz - wy;
+    rows[3][i] = xy - wz, rows[4][i] = 1.0f - (xx + zz), rows[5][i] = yz + wx;
+    rows[6][i] = xz + wy, rows[7][i] = yz - wx, rows[8][i] = 1.0f - (xx + yy);
   }
   AnimMatrixStack local_stack;
   AnimMatrixStack* stack = walk->stack ? walk->stack : &local_stack;
@@ -135,8 +136,11 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
         ScaleRows(scaled, current, modelScale->x, modelScale->y, modelScale->z);
         std::memcpy(current, scaled, sizeof scaled);
       }
+      const Vec3& t = nodes[slot].translation;
+      alignas(16) const f32 local[16] = {rows[0][i], rows[1][i], rows[2][i], 0.0f, rows[3][i], rows[4][i], rows[5][i], 0.0f,
+                                         rows[6][i], rows[7][i], rows[8][i], 0.0f, t.x,        t.y,        t.z,        1.0f};
       f32* m = matrices[slot].m;
-      MulLocal(m, local[i], current);
+      MulLocal(m, local, current);
       std::memcpy(current, m, 16 * sizeof(f32));
       nodes[slot].made = 1.0f;
       if (scales && scales[slot].y > 0.0f) {

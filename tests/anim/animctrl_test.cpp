@@ -375,3 +375,45 @@ TEST_F(AnimCtrlTest, SamplingHoldsTheLastKeyAndFindsIntervalsBothWays) {
 }
 
 }  // namespace
+
+#include "anim/animctrl_local.h"
+
+namespace {
+
+// The kernel runs lanes side by side at -O3; every lane must round exactly
+// as the scalar interpolation does.
+TEST(AnimInterpolation, KernelMatchesTheScalarFormBitForBit) {
+  u32 seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<f32>((seed >> 8) & 0xFFFF) / 32768.0f - 1.0f;
+  };
+  auto unit = [](Quat q) {
+    f32 n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return Quat{q.x / n, q.y / n, q.z / n, q.w / n};
+  };
+  AnimRotationBlock block;
+  std::vector<Quat> q0(ANIM_KERNEL_BLOCK), q1(ANIM_KERNEL_BLOCK);
+  std::vector<f32> f(ANIM_KERNEL_BLOCK);
+  for (int i = 0; i < ANIM_KERNEL_BLOCK; ++i) {
+    q0[i] = unit(Quat{next(), next(), next(), next()});
+    switch (i % 4) {
+      case 0: q1[i] = unit(Quat{next(), next(), next(), next()}); break;              // any, either sign
+      case 1: q1[i] = unit(Quat{q0[i].x + 0.01f * next(), q0[i].y, q0[i].z, q0[i].w}); break;  // nearly parallel
+      case 2: q1[i] = Quat{q0[i].x, q0[i].y, q0[i].z, -q0[i].w}; break;               // equal x, y, z
+      default: q1[i] = Quat{-q0[i].x, -q0[i].y, -q0[i].z + 0.05f, -q0[i].w}; break;   // negative dot
+    }
+    f[i] = 0.5f + 0.5f * next();
+    block.ax[i] = q0[i].x, block.ay[i] = q0[i].y, block.az[i] = q0[i].z, block.aw[i] = q0[i].w;
+    block.bx[i] = q1[i].x, block.by[i] = q1[i].y, block.bz[i] = q1[i].z, block.bw[i] = q1[i].w;
+    block.f[i] = f[i];
+  }
+  AnimInterpBlock(&block, ANIM_KERNEL_BLOCK);
+  for (int i = 0; i < ANIM_KERNEL_BLOCK; ++i) {
+    Quat s = AnimCtrl_InterpolateRotation(q0[i], q1[i], f[i]);
+    Quat k{block.rx[i], block.ry[i], block.rz[i], block.rw[i]};
+    EXPECT_EQ(std::memcmp(&s, &k, sizeof s), 0) << "lane " << i;
+  }
+}
+
+}  // namespace
