@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "anim/animctrl_local.h"
-#include "anim/animmem_standin.h"
+#include "anim/animdata.h"
 #include "anim/animseq.h"
 #include "base/event.h"
 #include "platform/sys.h"
@@ -276,7 +276,7 @@ i32 AnimCtrl_Play(AnimCtrl* ctrl, i32 motionId, AnimHeader* header, const u32* b
   const u32 mirrored = playFlags != ANIM_PLAY_HEADER_FLAGS ? (playFlags & ANIM_PLAY_MIRRORED) : 0;
   if (NodeCount(ctrl) == 5) AnimCtrl_SetBatRestPose(ctrl, mirrored != 0);
   if (mirrored) {
-    AnimCtrl_PrepareMirrored(ctrl, header, header->flags & ANIM_HEADER_BAT_BANK);
+    AnimCtrl_PrepareMirrored(ctrl, header, header->flags & ANIM_FLAG_BAT_BANK);
   } else {
     Anim_AcquireDecoded(header);
     if (const AnimHierarchy* h = Skeleton(ctrl)) {

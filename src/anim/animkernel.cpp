@@ -112,13 +112,13 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
     rows[6][i] = xz + wy, rows[7][i] = yz - wx, rows[8][i] = 1.0f - (xx + yy);
   }
   AnimMatrixStack local_stack;
-  AnimMatrixStack* stack = walk->stack ? walk->stack : &local_stack;
+  AnimMatrixStack* stack = walk->matrixStack ? walk->matrixStack : &local_stack;
   i8 localParents[MAX_WALK];
-  i8* parents = walk->stack && walk->stack->parents ? walk->stack->parents : localParents;
-  const i32 capacity = walk->stack && walk->stack->parents ? walk->stack->capacity : MAX_WALK;
+  i8* parents = walk->matrixStack && walk->matrixStack->parents ? walk->matrixStack->parents : localParents;
+  const i32 capacity = walk->matrixStack && walk->matrixStack->parents ? ANIM_MATRIX_STACK_DEPTH : MAX_WALK;
   stack->depth = 0;
-  stack->base = matrices;
-  stack->cursor = matrices;
+  stack->outputBase = matrices;
+  stack->output = matrices;
   f32* current = stack->current.m;
   std::memcpy(current, root.m, sizeof root.m);
   i32 parent = -1;
@@ -126,11 +126,11 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
   for (int i = 0; i < count; ++i) {
     const AnimBone& bone = walk->bones[i];
     const int slot = slotMap ? slotMap[i] : i;
-    if (bone.flags & ANIMBONE_PUSH) {
+    if (bone.flags & ANIM_BONE_PUSH) {
       if (stack->depth < capacity) parents[stack->depth] = static_cast<i8>(parent);
       ++stack->depth;
     }
-    if (bone.flags & ANIMBONE_TRANSFORM) {
+    if (bone.flags & ANIM_BONE_TRANSFORM) {
       if (++transforms == 2 && modelScale) {
         alignas(16) f32 scaled[16];
         ScaleRows(scaled, current, modelScale->x, modelScale->y, modelScale->z);
@@ -148,10 +148,10 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
         ScaleRows(scaled, m, scales[slot].x, scales[slot].y, scales[slot].z);
         std::memcpy(m, scaled, sizeof scaled);
       }
-      stack->cursor = &matrices[slot];
+      stack->output = &matrices[slot];
     }
-    if ((bone.flags & ANIMBONE_CALLBACK) && bone.callback) bone.callback(const_cast<AnimBone*>(&bone), i);
-    if (bone.flags & ANIMBONE_POP) {
+    if ((bone.flags & ANIM_BONE_CALLBACK) && bone.callback) bone.callback(const_cast<AnimBone*>(&bone), i);
+    if (bone.flags & ANIM_BONE_POP) {
       i32 p = -1;
       if (stack->depth > 0) {
         --stack->depth;

@@ -2,7 +2,7 @@
 // of a mirrored record are rewritten in place right after its decode, so
 // they are never seen unmirrored. The event channels are not touched.
 #include "anim/animctrl_local.h"
-#include "anim/animmem_standin.h"
+#include "anim/animdata.h"
 #include "anim/animseq.h"
 #include "base/math.h"
 

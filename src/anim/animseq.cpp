@@ -5,7 +5,7 @@
 #include <initializer_list>
 
 #include "anim/animctrl_local.h"
-#include "anim/animmem_standin.h"
+#include "anim/animdata.h"
 #include "anim/animseq.h"
 #include "base/mem.h"
 #include "core/appdir.h"
@@ -105,12 +105,12 @@ void SamplePose(AnimCtrl* ctrl) {
 
 }  // namespace
 
-void AnimHierarchy_SetMatrixStack(AnimHierarchy* hierarchy, AnimMatrixStack* stack) { hierarchy->stack = stack; }
+void AnimHierarchy_SetMatrixStack(AnimHierarchy* hierarchy, AnimMatrixStack* stack) { hierarchy->matrixStack = stack; }
 
 void AnimHierarchy_ClearBoneControllers(AnimHierarchy* hierarchy) {
   for (u32 i = 0; i < hierarchy->boneCount; ++i) {
     AnimBone& b = hierarchy->bones[i];
-    b.flags &= ~(ANIMBONE_CONTROLLER | ANIMBONE_CALLBACK);
+    b.flags &= ~(ANIM_BONE_CONTROLLER | ANIM_BONE_CALLBACK);
     b.controllerValue = 0.0f;
     b.controllerData[0] = b.controllerData[1] = 0;
   }
@@ -246,8 +246,8 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
     seq->blendPending = 0;
   }
   AnimHierarchy* h = seq->hierarchy;
-  const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIERARCHY_REDUCED);
-  const bool own = h == Anim_GetHierarchy(ANIM_HIERARCHY_BODY) || h == Anim_GetHierarchy(ANIM_HIERARCHY_BAT);
+  const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+  const bool own = h == Anim_GetHierarchy(ANIM_HIER_BODY) || h == Anim_GetHierarchy(ANIM_HIER_BAT);
   bool useReduced = !own && reduced && reduced->nodeToBone;
   if (useReduced) {
     // The reduced walk writes the slots its map names: only for poses that hold them all.

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "anim/animcodec.h"
-#include "anim/animhier.h"
+#include "anim/animdata.h"
 #include "base/math.h"
 #include "platform/types.h"
 
@@ -25,9 +25,6 @@ inline constexpr u32 ANIM_PLAY_PAUSED = 0x20000;
 inline constexpr u32 ANIM_PLAY_MIRRORED = 0x100000;
 inline constexpr u32 ANIM_PLAY_WRAPPED = 0x1000000;     // wrapped during the last advance
 inline constexpr u32 ANIM_PLAY_HEADER_FLAGS = 0x80000000;  // alone: take the header's flags as they are
-// Bank flags on a header.
-inline constexpr u32 ANIM_HEADER_BODY_BANK = 0x1000;
-inline constexpr u32 ANIM_HEADER_BAT_BANK = 0x2000;
 // Update flags of a controller's evaluation.
 inline constexpr u32 ANIMCTRL_UPDATE_OWNER_ADVANCES = 16;  // the owner advances and takes the root motion
 inline constexpr u32 ANIMCTRL_UPDATE_FORCE = 64;           // evaluate even when the time has not moved
@@ -240,6 +237,9 @@ i32 AnimSeq_IsDone(const AnimSeq* seq, f32 dt);
 i32 AnimSeq_HasWrapped(const AnimSeq* seq);
 void AnimSeq_RestoreState(AnimSeq* seq, i32 motionA, AnimHeader* headerA, u32 flagsA, i32 motionB,
                           AnimHeader* headerB, u32 flagsB, f32 timeA, f32 timeB, f32 weight, f32 blendDuration);
+void AnimHierarchy_SetMatrixStack(AnimHierarchy* hierarchy, AnimMatrixStack* stack);
+// Clears bone flags 16 and 0x20 and the three controller words of every bone.
+void AnimHierarchy_ClearBoneControllers(AnimHierarchy* hierarchy);
 // Walks the hierarchy with its matrix stack: one matrix per bone (or, with a
 // node-to-bone map given, per mapped slot). Exposed for the reduced walk and
 // tests.

@@ -186,7 +186,6 @@ TEST_F(AnimCtrlTest, TimeToEventChange) {
     EXPECT_EQ(AnimCtrl_TimeToEventChange(&k->ctrl, 5), -1.0f);   // a kind the motion lacks
     EXPECT_EQ(AnimCtrl_TimeToEventChange(&k->ctrl, 35), -1.0f);  // no such kind
     AnimCtrl_Release(&k->ctrl);
-    AnimStandIn_Reset();
   }
 }
 
@@ -274,7 +273,6 @@ TEST_F(AnimCtrlTest, RootMotionDeltas) {
     }
     EXPECT_TRUE(k->ctrl.playFlags & ANIM_PLAY_WRAPPED);
     AnimCtrl_Release(&k->ctrl);
-    AnimStandIn_Reset();
   }
 }
 
@@ -321,20 +319,21 @@ TEST(AnimInterpolation, RotationCases) {
 }
 
 TEST_F(AnimCtrlTest, PlayRefusesMotionsTheCachesCannotHold) {
-  // A 61-bone skeleton holds two translation channels; three are refused.
+  // A 61-bone skeleton holds two translation channels; three are refused
+  // (the bat bank takes up to five).
   AnimBuildMotion three = AnimTest_Motion(11, 1.0f);
   for (i32 b : {0, 1, 2}) AnimTest_AddTranslation(&three, b, {{0, Vec3{0, 0, 0}}, {10, Vec3{1, 0, 0}}});
   AnimBuildMotion two = AnimTest_Motion(11, 1.0f);
   for (i32 b : {0, 1}) AnimTest_AddTranslation(&two, b, {{0, Vec3{0, 0, 0}}, {10, Vec3{1, 0, 0}}});
-  Encode({three, two});
+  Encode({three, two}, ANIM_BANK_BAT);
   AnimTestSkeleton skel(61);
   auto k = MakeCtrl(&skel.hierarchy);
   EXPECT_EQ(AnimCtrl_Play(&k->ctrl, 1, H(1), k->map.data(), 0, 1.0f, 0.0f), 1);
   EXPECT_EQ(AnimCtrl_Play(&k->ctrl, 2, H(0), k->map.data(), 0, 1.0f, 0.0f), 0);
   EXPECT_EQ(k->ctrl.header, nullptr);
   EXPECT_EQ(k->ctrl.motionId, -1);
-  EXPECT_EQ(AnimStandIn_GetUsers(H(1)), 0);  // the first play was released
-  EXPECT_EQ(AnimStandIn_GetUsers(H(0)), -1); // never decoded
+  EXPECT_EQ(Users(H(1)), 0);   // the first play was released
+  EXPECT_EQ(Users(H(0)), -1);  // never decoded
   EXPECT_EQ(AnimCtrl_Play(&k->ctrl, 3, nullptr, k->map.data(), 0, 1.0f, 0.0f), 0);
   AnimHeader empty{};
   EXPECT_EQ(AnimCtrl_Play(&k->ctrl, 4, &empty, k->map.data(), 0, 1.0f, 0.0f), 0);

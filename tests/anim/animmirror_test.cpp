@@ -38,6 +38,19 @@ class AnimMirrorTest : public AnimSeqTest {
   void ExpectMirrored(const AnimHeader& plain, const AnimHeader& mirrored, const AnimHierarchy& skel, bool bat) {
     const u32* table = bat ? gAnimBatMirror : gAnimBodyMirror;
     const u32 count = bat ? ANIM_BAT_MIRROR_COUNT : ANIM_BODY_MIRROR_COUNT;
+    ASSERT_EQ(plain.rotationList == nullptr, mirrored.rotationList == nullptr);
+    ASSERT_EQ(plain.translationList == nullptr, mirrored.translationList == nullptr);
+    if (plain.rotationList) ExpectRotations(plain, mirrored, skel, table, count);
+    if (plain.translationList) ExpectTranslations(plain, mirrored, skel, table, count, bat);
+    // Events are not touched.
+    if (plain.eventList) {
+      const AnimChannel* pe = AnimHeader_Channels(&plain, plain.eventList);
+      const AnimChannel* me = AnimHeader_Channels(&mirrored, mirrored.eventList);
+      for (i32 i = 0; i < plain.eventList->count; ++i) EXPECT_EQ(pe[i].boneId, me[i].boneId);
+    }
+  }
+  void ExpectRotations(const AnimHeader& plain, const AnimHeader& mirrored, const AnimHierarchy& skel,
+                       const u32* table, u32 count) {
     ASSERT_EQ(plain.rotationList->count, mirrored.rotationList->count);
     const AnimChannel* pr = AnimHeader_Channels(&plain, plain.rotationList);
     const AnimChannel* mr = AnimHeader_Channels(&mirrored, mirrored.rotationList);
@@ -65,6 +78,9 @@ class AnimMirrorTest : public AnimSeqTest {
         EXPECT_EQ(std::memcmp(&m[k], &e, sizeof e), 0) << "bone " << bone << " key " << k;
       }
     }
+  }
+  void ExpectTranslations(const AnimHeader& plain, const AnimHeader& mirrored, const AnimHierarchy& skel,
+                          const u32* table, u32 count, bool bat) {
     ASSERT_EQ(plain.translationList->count, mirrored.translationList->count);
     const AnimChannel* pt = AnimHeader_Channels(&plain, plain.translationList);
     const AnimChannel* mt = AnimHeader_Channels(&mirrored, mirrored.translationList);
@@ -90,28 +106,21 @@ class AnimMirrorTest : public AnimSeqTest {
         EXPECT_EQ(std::memcmp(&m[k], &e, sizeof e), 0) << "bone " << bone << " key " << k;
       }
     }
-    // Events are not touched.
-    if (plain.eventList) {
-      const AnimChannel* pe = AnimHeader_Channels(&plain, plain.eventList);
-      const AnimChannel* me = AnimHeader_Channels(&mirrored, mirrored.eventList);
-      for (i32 i = 0; i < plain.eventList->count; ++i) EXPECT_EQ(pe[i].boneId, me[i].boneId);
-    }
   }
 };
 
 TEST_F(AnimMirrorTest, BodyChannelsMoveToTheMirrorBoneAndReflect) {
-  // 16 bones: one translation channel per bone fits. Bone 20 lies beyond it.
-  AnimBuildMotion m = Motion({0, 1, 2, 7, 12, 20}, {0, 1, 2, 12, 20});
+  // A 16-bone skeleton: bone 20 lies beyond it and keeps its channel.
+  AnimBuildMotion m = Motion({0, 1, 2, 7, 12, 20}, {0, 1});
   AnimTest_AddEvents(&m, 0x0A0FA9B1, {{0, 0}, {10, 1}});
-  Encode({m}, ANIM_HEADER_BODY_BANK);
+  Encode({m});
   AnimTestSkeleton skel(16);
-  auto plain = Copy(0, ANIM_HEADER_BODY_BANK);
-  Anim_AcquireDecoded(plain.get());
+  Anim_AcquireDecoded(H(0));
   auto k = MakeCtrl(&skel.hierarchy);
-  ASSERT_EQ(AnimCtrl_Play(&k->ctrl, 3, H(0), k->map.data(), ANIM_PLAY_MIRRORED, 1.0f, 0.0f), 1);
+  ASSERT_EQ(AnimCtrl_Play(&k->ctrl, 0, M(0), k->map.data(), ANIM_PLAY_MIRRORED, 1.0f, 0.0f), 1);
   EXPECT_TRUE(k->ctrl.playFlags & ANIM_PLAY_MIRRORED);
   EXPECT_EQ(k->ctrl.boneMap, k->map.data());  // the mirror table was only lent
-  ExpectMirrored(*plain, *H(0), skel.hierarchy, false);
+  ExpectMirrored(*H(0), *M(0), skel.hierarchy, false);
   // Pose nodes 2 .. N-1: the mirror bone's rest translation, x negated.
   for (u32 i = 2; i < 15; ++i) {
     Vec3 r = skel.bones[gAnimBodyMirror[i]].restTranslation;
@@ -121,38 +130,50 @@ TEST_F(AnimMirrorTest, BodyChannelsMoveToTheMirrorBoneAndReflect) {
   }
 }
 
+// Body motions translate bones 0 and 1 only (the bank refuses more), so the
+// rules of paired and other bones are run on a channel list directly.
+TEST_F(AnimMirrorTest, TranslationRulesOfPairedAndOtherBones) {
+  AnimBuildMotion m = Motion({}, {0, 1, 2, 12, 20});
+  Encode({m, m}, ANIM_BANK_BAT);
+  AnimTestSkeleton skel(16);
+  Anim_AcquireDecoded(H(0));
+  Anim_AcquireDecoded(H(1));
+  auto k = MakeCtrl(&skel.hierarchy);
+  k->ctrl.boneMap = gAnimBodyMirror;
+  Anim_MirrorTranslationList(&k->ctrl, H(1), H(1)->translationList, 0);
+  ExpectMirrored(*H(0), *H(1), skel.hierarchy, false);
+}
+
 TEST_F(AnimMirrorTest, ASecondMirroredPlayOnlyAddsAUser) {
-  Encode({Motion({0, 1, 2, 12}, {0, 1})}, ANIM_HEADER_BODY_BANK);
+  Encode({Motion({0, 1, 2, 12}, {0, 1})});
   AnimTestSkeleton skel(61);
   auto first = MakeCtrl(&skel.hierarchy);
   auto second = MakeCtrl(&skel.hierarchy);
-  AnimCtrl_Play(&first->ctrl, 3, H(0), first->map.data(), ANIM_PLAY_MIRRORED, 1.0f, 0.0f);
-  ASSERT_EQ(AnimStandIn_GetUsers(H(0)), 1);
-  std::vector<u8> once(H(0)->decoded, H(0)->decoded + H(0)->decodedSize);
-  AnimCtrl_Play(&second->ctrl, 3, H(0), second->map.data(), ANIM_PLAY_MIRRORED, 1.0f, 0.0f);
-  EXPECT_EQ(AnimStandIn_GetUsers(H(0)), 2);
-  EXPECT_EQ(std::memcmp(once.data(), H(0)->decoded, once.size()), 0);
-  auto plain = Copy(0, ANIM_HEADER_BODY_BANK);
-  Anim_AcquireDecoded(plain.get());
-  ExpectMirrored(*plain, *H(0), skel.hierarchy, false);
+  AnimCtrl_Play(&first->ctrl, 0, M(0), first->map.data(), ANIM_PLAY_MIRRORED, 1.0f, 0.0f);
+  ASSERT_EQ(Users(M(0)), 1);
+  std::vector<u8> once(M(0)->decoded, M(0)->decoded + M(0)->decodedSize);
+  AnimCtrl_Play(&second->ctrl, 0, M(0), second->map.data(), ANIM_PLAY_MIRRORED, 1.0f, 0.0f);
+  EXPECT_EQ(Users(M(0)), 2);
+  EXPECT_EQ(std::memcmp(once.data(), M(0)->decoded, once.size()), 0);
+  Anim_AcquireDecoded(H(0));
+  ExpectMirrored(*H(0), *M(0), skel.hierarchy, false);
 }
 
 TEST_F(AnimMirrorTest, BatChannelsAndRestPose) {
-  Encode({Motion({0, 1, 3}, {0, 1, 3})}, ANIM_HEADER_BAT_BANK);
+  Encode({Motion({0, 1, 3}, {0, 1, 3})}, ANIM_BANK_BAT);
   AnimTestSkeleton skel(5);
   skel.bones[3].restRotation = Quat{0.0f, 0.6f, 0.0f, 0.8f};
-  auto plain = Copy(0, ANIM_HEADER_BAT_BANK);
   auto k = MakeCtrl(&skel.hierarchy);
   // Unmirrored: nodes 2-4 at the rest pose.
-  AnimCtrl_Play(&k->ctrl, 1, plain.get(), k->map.data(), 0, 1.0f, 0.0f);
+  AnimCtrl_Play(&k->ctrl, 0, H(0), k->map.data(), 0, 1.0f, 0.0f);
   for (u32 i = 2; i < 5; ++i) {
     EXPECT_EQ(k->nodes[i].translation.z, skel.bones[i].restTranslation.z);
     EXPECT_EQ(k->nodes[i].translation.x, skel.bones[i].restTranslation.x);
   }
   EXPECT_EQ(k->nodes[3].rotation.y, 0.6f);
   auto m = MakeCtrl(&skel.hierarchy);
-  AnimCtrl_Play(&m->ctrl, 1, H(0), m->map.data(), ANIM_PLAY_MIRRORED, 1.0f, 0.0f);
-  ExpectMirrored(*plain, *H(0), skel.hierarchy, true);
+  AnimCtrl_Play(&m->ctrl, 0, M(0), m->map.data(), ANIM_PLAY_MIRRORED, 1.0f, 0.0f);
+  ExpectMirrored(*H(0), *M(0), skel.hierarchy, true);
   for (u32 i = 2; i < 5; ++i) {
     EXPECT_EQ(m->nodes[i].translation.z, -skel.bones[i].restTranslation.z) << i;
     EXPECT_EQ(m->nodes[i].translation.x, skel.bones[i].restTranslation.x) << i;

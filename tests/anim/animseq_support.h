@@ -8,11 +8,18 @@
 #include <memory>
 #include <vector>
 
-#include "anim/animmem_standin.h"
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "anim/animdata.h"
 #include "anim/animseq.h"
 #include "anim_support.h"
+#include "animbank_support.h"
 #include "base/event.h"
+#include "base/mem.h"
 #include "core/appdir.h"
+#include "platform/sys.h"
 
 // Runs the enclosed calls as if inside the mode's update handler.
 struct AnimTestUpdate {
@@ -40,7 +47,7 @@ struct AnimTestSkeleton {
     for (u32 i = 0; i < n; ++i) {
       bones[i] = AnimBone{};
       bones[i].nodeId = i;
-      bones[i].flags = ANIMBONE_TRANSFORM;
+      bones[i].flags = ANIM_BONE_TRANSFORM;
       bones[i].restTranslation = Vec3{0.1f * static_cast<f32>(i), 0.02f * static_cast<f32>(i) - 0.3f, 0.05f};
       bones[i].restRotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
       nodeToBone[i] = static_cast<u8>(i);
@@ -51,14 +58,21 @@ struct AnimTestSkeleton {
   }
 };
 
-class AnimSeqTest : public AnimCodecTest {
+// The animation memory set up as a game has it (permanent pools, an
+// in-game phase); motions are installed as a bank's list file, so plays
+// decode them into the resource buffer and mirrored plays use the bank's
+// mirrored records.
+class AnimSeqTest : public ::testing::Test {
  protected:
+  static constexpr u32 HEAP_SIZE = 16u << 20;
   void SetUp() override {
-    AnimCodecTest::SetUp();
-    heap_.assign(1 << 20, 0);
-    Mem_InitPool(&inGame_, "AnimationHeapInGame", heap_.data(), static_cast<u32>(heap_.size()), 16, 0);
-    AnimStandIn_SetInGamePool(&inGame_);
-    AnimStandIn_Reset();
+    static std::vector<u8> arena(HEAP_SIZE);
+    previous_ = Mem_GetCurrentPool();
+    Mem_InitPool(&heap_, "DRAM", arena.data(), HEAP_SIZE, 128, 0);
+    Mem_SetCurrentPool(&heap_);
+    Sys_SetTraceEnabled(false);
+    Anim_InitPermanent();
+    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
     Event_Init();
     log_.clear();
     sLog = &log_;
@@ -71,36 +85,48 @@ class AnimSeqTest : public AnimCodecTest {
   }
   void TearDown() override {
     Event_RegisterListener(&listener_, nullptr, nullptr, nullptr);
-    AnimStandIn_Reset();
-    AnimStandIn_SetInGamePool(nullptr);
-    for (int i = 0; i < ANIM_HIERARCHY_COUNT; ++i) AnimStandIn_SetHierarchy(i, nullptr);
-    AnimCodecTest::TearDown();
+    if (Anim_GetInGamePool()) Anim_ShutdownInGame();
+    AnimCodec_ResetHuffmanTables();
+    Mem_SetCurrentPool(previous_);
+    Sys_SetTraceEnabled(true);
   }
 
-  // Encodes the motions as one bank (keys kept) and makes a compressed
-  // header for each; flags are added to every header.
-  void Encode(const std::vector<AnimBuildMotion>& motions, u32 headerFlags = 0) {
+  // Encodes the motions (keys kept) as the body or bat bank, ids 0, 1, ...
+  void Encode(const std::vector<AnimBuildMotion>& motions, i32 kind = ANIM_BANK_BODY) {
     AnimBuildOptions options;
     options.reduceKeys = false;
-    bank_ = EncodeAndInstall(motions, options);
-    headers_.clear();
-    for (const std::vector<u8>& m : bank_.motions) {
-      ASSERT_EQ(AnimCodec_Validate(m.data(), static_cast<u32>(m.size())), ANIMCODEC_OK);
-      auto h = std::make_unique<AnimHeader>();
-      AnimCodec_InitHeader(h.get(), m.data());
-      h->flags |= headerFlags;
-      headers_.push_back(std::move(h));
+    std::string error;
+    bank_ = AnimBuildBank{};
+    ASSERT_TRUE(AnimBuild_EncodeBank(motions, options, &bank_, &error)) << error;
+    Anim_ResetResidency();
+    AnimCodec_ResetHuffmanTables();
+    std::vector<u8> scratch(ANIMCODEC_SCRATCH_SIZE);
+    ASSERT_EQ(AnimCodec_BuildHuffmanTables(bank_.histogram.data(), static_cast<i32>(bank_.histogram.size()),
+                                           ANIMCODEC_SCRATCH_SIZE, scratch.data()),
+              ANIMCODEC_OK);
+    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
+      counts_[b] = static_cast<i32>(bank_.codebooks[b].size());
+      words_[b] = bank_.codebooks[b].data();
     }
+    AnimCodec_SetCodebooks(counts_, words_);
+    std::map<u32, const std::vector<u8>*> ids;
+    for (size_t i = 0; i < bank_.motions.size(); ++i) ids[static_cast<u32>(i)] = &bank_.motions[i];
+    const bool bat = kind == ANIM_BANK_BAT;
+    std::vector<u8> file =
+        animtest::ListFile(kind, bat ? ANIM_BAT_MOTION_COUNT : ANIM_BODY_MOTION_COUNT, ids);
+    auto block = std::make_unique<std::vector<u32>>((file.size() + 3) / 4 + 1);
+    std::memcpy(block->data(), file.data(), file.size());
+    bank = bat ? Anim_GetBatBank() : Anim_GetBodyBank();
+    Anim_InstallBank(bank, kind, reinterpret_cast<u8*>(block->data()), static_cast<u32>(file.size()));
+    MotionBank_BuildMirrored(bank, bat ? ANIM_FLAG_BAT_BANK : ANIM_FLAG_BODY_BANK);
+    blocks_.push_back(std::move(block));
   }
-  // A fresh compressed header of motion i (a second record of the same
-  // stored motion, like a bank's mirrored record).
-  std::unique_ptr<AnimHeader> Copy(size_t i, u32 headerFlags = 0) {
-    auto h = std::make_unique<AnimHeader>();
-    AnimCodec_InitHeader(h.get(), bank_.motions[i].data());
-    h->flags |= headerFlags;
-    return h;
+  AnimHeader* H(size_t i) { return Anim_GetHeader(bank, static_cast<i32>(i), 0); }
+  AnimHeader* M(size_t i) { return Anim_GetHeader(bank, static_cast<i32>(i), 1); }
+  // Users of the header's decoded channels, -1 when not decoded.
+  static i32 Users(const AnimHeader* h) {
+    return (h->flags & ANIM_STATE_MASK) == ANIM_STATE_DECODED ? ResourceBuffer_GetRefCount(h->decoded) : -1;
   }
-  AnimHeader* H(size_t i) { return headers_[i].get(); }
 
   // A controller on its own pose of the skeleton.
   struct Ctrl {
@@ -126,10 +152,13 @@ class AnimSeqTest : public AnimCodecTest {
   static inline std::vector<AnimTestPost>* sLog = nullptr;
   std::vector<AnimTestPost> log_;
   EventListener listener_{};
-  std::vector<u8> heap_;
-  MemPool inGame_{};
+  MemPool heap_{};
+  MemPool* previous_ = nullptr;
   AnimBuildBank bank_;
-  std::vector<std::unique_ptr<AnimHeader>> headers_;
+  MotionBank* bank = nullptr;
+  std::vector<std::unique_ptr<std::vector<u32>>> blocks_;
+  i32 counts_[ANIMCODEC_BONE_COUNT] = {};
+  const u32* words_[ANIMCODEC_BONE_COUNT] = {};
 };
 
 // A motion of F frames over the duration with flags, no bones.

@@ -27,7 +27,7 @@ class AnimSeqBlendTest : public AnimSeqTest {
       m.flags = ANIM_PLAY_LOOP;
       motions.push_back(m);
     }
-    Encode(motions, ANIM_HEADER_BODY_BANK);
+    Encode(motions);
   }
   static void Step(AnimSeq* s, f32 dt) {
     AnimTestUpdate u;
@@ -74,7 +74,7 @@ TEST_F(AnimSeqBlendTest, BlendRunsThenSwaps) {
   EXPECT_EQ(s->ctrlA->motionId, 1);
   EXPECT_EQ(s->ctrlB->header, nullptr);
   EXPECT_EQ(s->shownPose, s->ctrlA->pose);
-  EXPECT_EQ(AnimStandIn_GetUsers(H(0)), 0);
+  EXPECT_EQ(Users(H(0)), 0);
 }
 
 TEST_F(AnimSeqBlendTest, SecondPlayDuringABlendFreezesTheShownPose) {
@@ -101,7 +101,7 @@ TEST_F(AnimSeqBlendTest, SecondPlayDuringABlendFreezesTheShownPose) {
   EXPECT_EQ(std::memcmp(s->ctrlA->pose->nodes, shown.data(), sizeof(AnimPoseNode) * 4), 0);
   EXPECT_EQ(s->ctrlB->motionId, 2);
   EXPECT_EQ(s->blendDuration, 0.5f);
-  EXPECT_EQ(AnimStandIn_GetUsers(H(0)), 0);
+  EXPECT_EQ(Users(H(0)), 0);
 }
 
 TEST_F(AnimSeqBlendTest, PausedAPausesTheMotionBlendingIn) {
@@ -159,15 +159,13 @@ TEST_F(AnimSeqBlendTest, SameCallsGiveTheSameMatricesBitForBit) {
 
 TEST_F(AnimSeqBlendTest, ReducedWalkLeavesUncoveredBonesAlone) {
   EncodeSynthetic(61);
-  AnimTestSkeleton body(61), second(61), reduced(31);
-  u32 slot = 0;
-  for (u32 b = 0; b < 61; ++b)
-    if (b <= 20 || (b >= 36 && b <= 42) || b >= 58) reduced.nodeToBone[slot++] = static_cast<u8>(b);
-  ASSERT_EQ(slot, 31u);
-  AnimStandIn_SetHierarchy(ANIM_HIERARCHY_BODY, &body.hierarchy);
-  AnimStandIn_SetHierarchy(ANIM_HIERARCHY_REDUCED, &reduced.hierarchy);
-  auto full = MakeSeq(&body.hierarchy);
-  auto part = MakeSeq(&second.hierarchy);
+  const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+  ASSERT_EQ(reduced->boneCount, 31);
+  bool covered[61] = {};
+  for (u32 i = 0; i < 31; ++i) covered[reduced->nodeToBone[i]] = true;
+  // The body skeleton walks all its bones; its copy walks the reduced set.
+  auto full = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY));
+  auto part = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY_COPY));
   Mat4 sentinel;
   for (f32& v : sentinel.m) v = -3.0f;
   for (AnimSeq* s : {full.get(), part.get()}) {
@@ -177,16 +175,9 @@ TEST_F(AnimSeqBlendTest, ReducedWalkLeavesUncoveredBonesAlone) {
     Step(s, STEP);
   }
   for (u32 i = 0; i < 61; ++i) {
-    const bool covered = i <= 20 || (i >= 36 && i <= 42) || i >= 58;
     EXPECT_NE(std::memcmp(&full->matrices[i], &sentinel, sizeof sentinel), 0) << i;
-    EXPECT_EQ(std::memcmp(&part->matrices[i], &sentinel, sizeof sentinel) != 0, covered) << i;
+    EXPECT_EQ(std::memcmp(&part->matrices[i], &sentinel, sizeof sentinel) != 0, covered[i]) << i;
   }
-  // Slot 36 follows slot 20 in the reduced chain.
-  Mat4 local, expected;
-  const AnimPoseNode& n = part->shownPose->nodes[36];
-  Mat4_FromQuatTranslation(&local, n.rotation, n.translation);
-  Mat4_Multiply(&expected, part->matrices[20], local);
-  EXPECT_EQ(std::memcmp(&part->matrices[36], &expected, sizeof expected), 0);
 }
 
 std::vector<i32>* sCallbacks = nullptr;
@@ -196,12 +187,11 @@ TEST_F(AnimSeqBlendTest, HandBuiltHierarchyWithPushPopAndScales) {
   const Quat rest[4] = {AnimTest_ZRotation(30), Quat{0.2f, 0.1f, 0.0f, 0.9746794f}, AnimTest_ZRotation(-45),
                         Quat{0.0f, 0.0f, 0.0f, 0.0f}};  // four zeros read as identity
   for (int i = 0; i < 4; ++i) skel.bones[i].restRotation = rest[i];
-  skel.bones[2].flags |= ANIMBONE_PUSH | ANIMBONE_POP;
+  skel.bones[2].flags |= ANIM_BONE_PUSH | ANIM_BONE_POP;
   std::vector<i32> calls;
   sCallbacks = &calls;
-  skel.bones[3].flags |= ANIMBONE_CALLBACK;
+  skel.bones[3].flags |= ANIM_BONE_CALLBACK;
   skel.bones[3].callback = [](AnimBone*, i32 index) { sCallbacks->push_back(index); };
-  AnimStandIn_SetHierarchy(ANIM_HIERARCHY_BODY, &skel.hierarchy);
   auto s = MakeSeq(&skel.hierarchy);
   const Vec3 scales[4] = {{0, 0, 0}, {1.5f, 2.0f, 0.5f}, {0, 0, 0}, {0, 0, 0}};
   const Vec3 model{1.25f, 1.25f, 1.25f};
@@ -244,7 +234,7 @@ TEST_F(AnimSeqBlendTest, HandBuiltHierarchyWithPushPopAndScales) {
   AnimSeq_GetBonePosition(s.get(), 3, &p);
   EXPECT_EQ(p.x, s->matrices[3].m[12]);
   AnimHierarchy_ClearBoneControllers(&skel.hierarchy);
-  EXPECT_EQ(skel.bones[3].flags & ANIMBONE_CALLBACK, 0u);
+  EXPECT_EQ(skel.bones[3].flags & ANIM_BONE_CALLBACK, 0u);
   sCallbacks = nullptr;
 }
 
@@ -303,23 +293,23 @@ TEST_F(AnimSeqBlendTest, DoneAndWrapped) {
 // A whole game's sequencers in the in-game pool: 58 characters, the two
 // bats and one-bone draw skins for every slot of the draw-skin list.
 TEST_F(AnimSeqBlendTest, AFullGameFitsTheInGamePool) {
-  constexpr u32 IN_GAME_HEAP = 1521664;
-  std::vector<u8> heap(IN_GAME_HEAP + 16);
-  MemPool pool{};
-  Mem_InitPool(&pool, "AnimationHeapInGame", heap.data(), static_cast<u32>(heap.size()), 16, 0);
-  AnimStandIn_SetInGamePool(&pool);
-  const u32 before = Mem_PoolGetFreeSize(&pool);
-  ASSERT_GE(before, IN_GAME_HEAP - 128);
+  MemPool* pool = Anim_GetInGamePool();
+  ASSERT_NE(pool, nullptr);
+  const u32 before = Mem_PoolGetFreeSize(pool);
+  ASSERT_GE(before, ANIM_GAME_HEAP_SIZE - 128);
   AnimTestSkeleton body(61), bat(5), rigid(1);
   std::vector<std::unique_ptr<AnimSeq>> seqs;
   for (int i = 0; i < 58; ++i) seqs.push_back(MakeSeq(&body.hierarchy));
   for (int i = 0; i < 2; ++i) seqs.push_back(MakeSeq(&bat.hierarchy));
   for (int i = 0; i < 27; ++i) seqs.push_back(MakeSeq(&rigid.hierarchy));
-  const u32 used = before - Mem_PoolGetFreeSize(&pool);
-  std::printf("AnimationHeapInGame: %u of %u bytes for 58 characters, 2 bats, 27 rigid skins\n", used, IN_GAME_HEAP);
-  EXPECT_LE(used, IN_GAME_HEAP);
-  for (auto& s : seqs) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s->matrices) & 15, 0u);
-  AnimStandIn_SetInGamePool(&inGame_);
+  const u32 used = before - Mem_PoolGetFreeSize(pool);
+  std::printf("AnimationHeapInGame: %u of %u bytes for 58 characters, 2 bats, 27 rigid skins\n", used,
+              ANIM_GAME_HEAP_SIZE);
+  EXPECT_LE(used, ANIM_GAME_HEAP_SIZE);
+  for (auto& s : seqs) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s->matrices) & 15, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s->poses[0].nodes) & 15, 0u);
+  }
 }
 
 }  // namespace
