@@ -227,7 +227,7 @@ void AnimCtrl_SampleRotations(AnimCtrl* ctrl, i32 first, i32 last) {
 void AnimCtrl_BlendRotations(AnimCtrl* ctrl, i32 first, i32 last) {
   if (!ctrl->header) return;
   const i32 n = ListCount(ctrl->header->rotationList);
-  AnimBlendRotationChannels(ctrl, first, last < n ? last : n);
+  AnimBlendRotationChannels(ctrl, first, last < n ? last : n, false);
 }
 
 // ---- life ----

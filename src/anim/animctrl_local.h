@@ -83,8 +83,9 @@ inline Vec3 AnimLerpKey(const AnimHeader* h, const AnimCacheRecord& r) {
   return Vec3{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
 }
 
-// Rotation channels first .. last - 1 (already sampled) into the pose.
-void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last);
+// Rotation channels first .. last - 1 into the pose, each sampled at the
+// controller's time first when asked (one pass over the records).
+void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample);
 
 // out = blend of a and b by the weight: translations linear, rotations by
 // the controller's interpolation from a toward b.

@@ -13,7 +13,7 @@ void AnimInterpBlock(AnimRotationBlock* b, int n) {
                    &b->ry[i], &b->rz[i], &b->rw[i]);
 }
 
-void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last) {
+void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample) {
   const AnimHeader* h = ctrl->header;
   AnimPoseNode* nodes = ctrl->pose->nodes;
   const u32 nodeCount = static_cast<u32>(ctrl->pose->nodeCount);
@@ -23,8 +23,10 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last) {
   while (i < last) {
     int n = 0;
     for (; i < last && n < ANIM_KERNEL_BLOCK; ++i) {
-      const AnimCacheRecord* r = ctrl->rotationSlots[i];
-      if (!r || r->channel->boneId >= nodeCount) continue;
+      AnimCacheRecord* r = ctrl->rotationSlots[i];
+      if (!r) continue;
+      if (sample) AnimCtrl_SampleRecord(r, h, ctrl->time);
+      if (r->channel->boneId >= nodeCount) continue;
       const Quat* keys = AnimHeader_RotationKeys(h, *r->channel);
       const i32 next = r->key + 1 < r->channel->keyCount ? r->key + 1 : r->key;
       const Quat& a = keys[r->key];

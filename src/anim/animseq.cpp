@@ -93,14 +93,13 @@ void SamplePose(AnimCtrl* ctrl) {
   const i32 nt = h->translationList ? h->translationList->count : 0;
   const i32 nr = h->rotationList ? h->rotationList->count : 0;
   AnimCtrl_SampleTranslations(ctrl, 1, nt);
-  AnimCtrl_SampleRotations(ctrl, 1, nr);
   AnimPoseNode* nodes = ctrl->pose->nodes;
   const u32 n = static_cast<u32>(ctrl->pose->nodeCount);
   for (i32 i = 1; i < nt; ++i) {
     const AnimCacheRecord* r = ctrl->translationSlots[i];
     if (r && r->channel->boneId < n) nodes[r->channel->boneId].translation = AnimLerpKey(h, *r);
   }
-  AnimCtrl_BlendRotations(ctrl, 1, nr);
+  AnimBlendRotationChannels(ctrl, 1, nr, true);  // sampled and interpolated in one pass
 }
 
 }  // namespace
