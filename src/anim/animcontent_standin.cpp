@@ -28,8 +28,8 @@ const char* Motion_GetName(i32 motionId) {
 }
 
 const u16* Anim_GetPreloadIds(i32* count) {
-  static u16 ids[ANIM_PRELOAD_COUNT];
-  for (u32 i = 0; i < ANIM_PRELOAD_COUNT; ++i) ids[i] = static_cast<u16>(i + 1);
-  *count = static_cast<i32>(ANIM_PRELOAD_COUNT);
+  static u16 ids[78];
+  for (u32 i = 0; i < 78; ++i) ids[i] = static_cast<u16>(i + 1);
+  *count = 78;
   return ids;
 }

@@ -34,7 +34,6 @@ inline constexpr i32 ANIM_BAT_MOTION_COUNT = 300;
 inline constexpr u32 ANIM_FLAG_BODY_BANK = 0x1000;  // on a body-bank header and its mirrored copy
 inline constexpr u32 ANIM_FLAG_BAT_BANK = 0x2000;
 inline constexpr u32 ANIM_MOTION_NO_BLEND = 0x1000; // on a motion or action id
-inline constexpr u32 ANIM_PRELOAD_COUNT = 78;
 
 // The stored header inside a list file or an on-demand motion file: 60
 // bytes, word 14 the byte offset of its motion from the block's start.
