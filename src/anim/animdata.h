@@ -162,7 +162,8 @@ i32 Anim_GetCodebookWordCount(i32 bone);
 // Installs a relocatable list-file block (already in memory that outlives
 // the bank) as a bank: checks the block, validates every motion against
 // the codec and the bank's limits and makes its runtime headers (flag set,
-// mirrored records all zero). The codec tables must be built. Halts naming
+// mirrored records all zero). AnimData must exist (Anim_InitPermanent) and
+// the codec tables must be built. Halts naming
 // the bank and id on a bad block or motion. The set-up's own path; tests
 // install fixture banks with it.
 void Anim_InstallBank(MotionBank* bank, i32 kind, u8* block, u32 blockSize);
