@@ -167,42 +167,24 @@ double Smooth(double u) {
   return u * u * (3 - 2 * u);
 }
 
-// A channel whose keys all equal its first key keeps only its first and
-// last: the encoder's key reduction would drop the others anyway, but only
-// after a search that grows with the square of the frame count.
-void ThinConstantChannels(AnimBuildMotion* m) {
-  for (AnimBuildBone& b : m->bones) {
-    auto& r = b.rotations;
-    if (r.size() > 2 && std::all_of(r.begin(), r.end(), [&](const AnimBuildRotationKey& k) {
-          return k.value.x == r[0].value.x && k.value.y == r[0].value.y && k.value.z == r[0].value.z &&
-                 k.value.w == r[0].value.w;
-        }))
-      r = {r.front(), r.back()};
-    auto& t = b.translations;
-    if (t.size() > 2 && std::all_of(t.begin(), t.end(), [&](const AnimBuildTranslationKey& k) {
-          return k.value.x == t[0].value.x && k.value.y == t[0].value.y && k.value.z == t[0].value.z;
-        }))
-      t = {t.front(), t.back()};
-  }
-}
-
 // ---------------------------------------------------------------------------
 // The body at one frame: local rotations of every bone, translations of
 // bones 0 and 1; FK in the root's parent frame.
 
+// Fixed arrays: the generator makes millions of these, and heap traffic
+// would dominate the build.
+constexpr size_t MAX_BONES = 64;
 struct Pose {
-  std::vector<Qd> rot;
+  std::array<Qd, MAX_BONES> rot;
   V3 rootT, pelvisT;
 };
 struct World {
-  std::vector<Qd> rot;
-  std::vector<V3> pos;
+  std::array<Qd, MAX_BONES> rot;
+  std::array<V3, MAX_BONES> pos;
 };
 
 World Fk(const std::vector<AnimSkelRow>& skel, const Pose& pose) {
   World w;
-  w.rot.resize(skel.size());
-  w.pos.resize(skel.size());
   for (size_t i = 0; i < skel.size(); ++i) {
     V3 t{skel[i].t[0], skel[i].t[1], skel[i].t[2]};
     if (i == 0) t = pose.rootT;
@@ -287,12 +269,19 @@ const std::set<std::string>& Templates() {
 // ---------------------------------------------------------------------------
 // The generator proper.
 
+// How far the trunk leans (radians) and the pelvis drops (ft) at the key
+// frame so that the hand can reach a low target.
+struct Reach {
+  double lean = 0, drop = 0;
+};
+
 struct Gen {
   const AnimContent& c;
-  std::vector<Qd> rest;
+  std::array<Qd, MAX_BONES> rest;
   V3 pelvisRest;
+  mutable std::vector<Pose> frames_;  // the poses of the motion being made
   explicit Gen(const AnimContent& content) : c(content) {
-    for (const AnimSkelRow& b : c.body) rest.push_back(RestRot(b));
+    for (size_t b = 0; b < c.body.size() && b < MAX_BONES; ++b) rest[b] = RestRot(c.body[b]);
     pelvisRest = {c.body[1].t[0], c.body[1].t[1], c.body[1].t[2]};
   }
 
@@ -306,7 +295,7 @@ struct Gen {
     return static_cast<double>(x % 1000u) / 999.0;  // 0..1
   }
 
-  Pose Base(const AnimMotionPlan& p, u32 id, int f, int F) const {
+  Pose Base(const AnimMotionPlan& p, u32 id, int f, int F, const Reach& reach = Reach{}) const {
     Pose pose;
     pose.rot = rest;
     const double u = F > 1 ? static_cast<double>(f) / (F - 1) : 0.0;
@@ -326,6 +315,7 @@ struct Gen {
       if (p.tpl == "slide") k = Smooth(std::min(1.0, 3.0 * u));
       pose.pelvisT.z = pelvisRest.z + (p.height - pelvisRest.z) * k;
     }
+    pose.pelvisT.z -= reach.drop * Smooth(uk);
     // Legs: a stride in cycles, a crouch when the pelvis is low.
     const double drop = std::max(0.0, pelvisRest.z - pose.pelvisT.z);
     const double knee = std::min(2.4, std::acos(std::clamp(1.0 - drop / 2.7, -1.0, 1.0)) * 2.0);
@@ -348,10 +338,7 @@ struct Gen {
     }
     // Pelvis frame: a turn about +x leans the trunk forward.
     if (p.tpl == "cycle") pose.rot[12] = Mul(rest[12], AxisAngle(V3{1, 0, 0}, 0.15));
-    if (p.hand >= 0 && p.target[2] < 3.0) {
-      const double lean = std::min(0.9, (3.0 - p.target[2]) * 0.4);
-      pose.rot[12] = Mul(rest[12], AxisAngle(V3{1, 0, 0}, lean * Smooth(uk)));
-    }
+    if (reach.lean > 0) pose.rot[12] = Mul(rest[12], AxisAngle(V3{1, 0, 0}, reach.lean * Smooth(uk)));
     // Arms swing opposite the legs.
     if (p.tpl == "cycle") {
       pose.rot[16] = AxisAngle(V3{1, 0, 0}, swing * 0.8);
@@ -380,13 +367,34 @@ struct Gen {
     for (size_t b = 0; b < n; ++b) m->bones[b].boneId = static_cast<i32>(b);
     const int key = p.keyFrame > 0 ? p.keyFrame : F - 1;
     // The key pose first: where the root is when the hand meets the target.
-    Pose keyPose = Base(p, id, key, F);
+    const Pose keyPose = Base(p, id, key, F);
     const V3 keyTarget = InRootFrame(keyPose, V3{p.target[0], p.target[1] / p.measuredYScale, p.target[2]});
     const bool leftArm = p.hand == 36 || p.hand == 20;
     const int shoulder = leftArm ? 16 : 38;
     const double side = leftArm ? 1.0 : -1.0;
+    // The least lean and crouch that let the hand reach its target.
+    Reach reach;
+    if (p.hand >= 0 && p.tpl != "swing") {
+      double bestError = 1e9;
+      for (int sum = 0; sum <= 12 && bestError > 0.02; ++sum)
+        for (int l = 0; l <= std::min(sum, 6); ++l) {
+          const Reach r{0.15 * l, 0.25 * (sum - l)};
+          if (sum - l > 6) continue;
+          Pose pose = Base(p, id, key, F, r);
+          const V3 goal = Add(pose.rootT, Rotate(pose.rot[0], keyTarget));
+          const World w = Fk(c.body, pose);
+          SolveArm(c.body, &pose, shoulder, p.hand, goal, Rotate(w.rot[1], V3{side * 0.6, 0.3, -1.0}));
+          const double e = Length(Sub(Fk(c.body, pose).pos[static_cast<size_t>(p.hand)], goal));
+          if (e < bestError - 1e-9) {
+            bestError = e;
+            reach = r;
+          }
+        }
+    }
+    frames_.resize(static_cast<size_t>(F));
     for (int f = 0; f < F; ++f) {
-      Pose pose = Base(p, id, f, F);
+      Pose& pose = frames_[static_cast<size_t>(f)];
+      pose = Base(p, id, f, F, reach);
       if (p.tpl == "swing") {
         SwingArms(f, &pose);
       } else if (p.hand >= 0) {
@@ -400,19 +408,34 @@ struct Gen {
         V3 pole = Rotate(w.rot[1], V3{side * 0.6, 0.3, -1.0});
         SolveArm(c.body, &pose, shoulder, p.hand, goal, pole);
       }
-      for (size_t b = 0; b < n; ++b) {
-        const Qd& q = pose.rot[b];
-        m->bones[b].rotations.push_back(
-            {static_cast<u32>(f), Quat{static_cast<f32>(q.x), static_cast<f32>(q.y), static_cast<f32>(q.z),
-                                       static_cast<f32>(q.w)}});
-      }
-      m->bones[0].translations.push_back({static_cast<u32>(f), Vec3{static_cast<f32>(pose.rootT.x),
-                                                                    static_cast<f32>(pose.rootT.y), 0.0f}});
-      m->bones[1].translations.push_back({static_cast<u32>(f), Vec3{static_cast<f32>(pose.pelvisT.x),
-                                                                    static_cast<f32>(pose.pelvisT.y),
-                                                                    static_cast<f32>(pose.pelvisT.z)}});
     }
-    ThinConstantChannels(m);
+    // Keys: a bone that never moves keeps its first and last frames only
+    // (what the encoder's key reduction would leave of it).
+    auto quat = [](const Qd& q) {
+      return Quat{static_cast<f32>(q.x), static_cast<f32>(q.y), static_cast<f32>(q.z), static_cast<f32>(q.w)};
+    };
+    auto vec = [](const V3& v) { return Vec3{static_cast<f32>(v.x), static_cast<f32>(v.y), static_cast<f32>(v.z)}; };
+    auto same = [](const Quat& a, const Quat& b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; };
+    auto sameV = [](const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (size_t b = 0; b < n; ++b) {
+      const Quat first = quat(frames_[0].rot[b]);
+      bool moves = false;
+      for (int f = 1; f < F && !moves; ++f) moves = !same(quat(frames_[static_cast<size_t>(f)].rot[b]), first);
+      auto& keys = m->bones[b].rotations;
+      for (int f = 0; f < F; ++f)
+        if (moves || f == 0 || f == F - 1) keys.push_back({static_cast<u32>(f), quat(frames_[static_cast<size_t>(f)].rot[b])});
+    }
+    for (size_t b = 0; b < 2; ++b) {
+      auto at = [&](int f) {
+        const Pose& q = frames_[static_cast<size_t>(f)];
+        return b == 0 ? Vec3{static_cast<f32>(q.rootT.x), static_cast<f32>(q.rootT.y), 0.0f} : vec(q.pelvisT);
+      };
+      const Vec3 first = at(0);
+      bool moves = false;
+      for (int f = 1; f < F && !moves; ++f) moves = !sameV(at(f), first);
+      for (int f = 0; f < F; ++f)
+        if (moves || f == 0 || f == F - 1) m->bones[b].translations.push_back({static_cast<u32>(f), at(f)});
+    }
     for (const auto& [channel, frame] : p.events) {
       if (frame <= 0 || frame >= F - 1) {
         if (error) *error = "motion " + std::to_string(id) + ": event " + std::to_string(channel) + " at frame " +
@@ -1029,8 +1052,8 @@ bool AnimContent_Generate(const AnimContent& content, std::vector<AnimBuildMotio
 // Files
 
 std::vector<u8> AnimContent_RelocBlock(const std::vector<u8>& payload, const std::vector<u32>& pointers) {
-  std::vector<u8> block(8, 0);
-  block.insert(block.end(), payload.begin(), payload.end());
+  std::vector<u8> block(8 + payload.size(), 0);
+  std::copy(payload.begin(), payload.end(), block.begin() + 8);
   Align4(&block);
   const u32 list = static_cast<u32>(block.size());
   PutLE32(&block, 4, list);
