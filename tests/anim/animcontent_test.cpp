@@ -663,3 +663,61 @@ TEST_F(AnimContentTest, SwingsFollowTheBatAngles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Readers refuse bad sources with the file and line of the fault.
+struct BadSource {
+  const char* name;
+  bool (*reader)(const std::string&, AnimContent*, std::string*);
+  const char* text;
+  const char* expect;  // part of the error
+};
+const BadSource kBadSources[] = {
+    {"skeleton_header", AnimContent_ReadSkeleton, "bank,bone\nbody,0\n", "skeleton.csv line 1"},
+    {"skeleton_parent_after_child", AnimContent_ReadSkeleton,
+     "bank,bone,name,parent,flags,tx,ty,tz,rx,ry,rz,rw,reduced\nbody,0,root,-1,1,0,0,0,0,0,0,1,1\n"
+     "body,1,pelvis,3,1,0,0,2.95,0,0,0,1,1\n",
+     "line 3: a parent must come before"},
+    {"skeleton_not_unit", AnimContent_ReadSkeleton,
+     "bank,bone,name,parent,flags,tx,ty,tz,rx,ry,rz,rw,reduced\nbody,0,root,-1,1,0,0,0,0,0,0,0.5,1\n",
+     "line 2: rest rotation"},
+    {"shape_radius", AnimContent_ReadShapes, "kind,boneA,boneB,radius\n# c\nsphere,60,60,0.9\n", "line 3"},
+    {"motion_out_of_order", AnimContent_ReadMotions,
+     "id,name,speed,blend,group,bat,description\n1,x,1,0,0,0,stand d=1\n", "line 2: id 1 out of order"},
+    {"motion_template", AnimContent_ReadMotions,
+     "id,name,speed,blend,group,bat,description\n0,x,1,0,0,0,wobble d=1\n", "line 2: unknown template"},
+    {"motion_event_past_end", AnimContent_ReadMotions,
+     "id,name,speed,blend,group,bat,description\n0,x,1,0,0,0,throw d=0.5 ev=33@30\n", "line 2: event 33@30"},
+    {"motion_token", AnimContent_ReadMotions,
+     "id,name,speed,blend,group,bat,description\n0,x,1,0,0,0,stand d=1 at=1:2\n", "line 2: bad description"},
+    {"motion_fields", AnimContent_ReadMotions, "id,name,speed,blend,group,bat,description\n0,x,1\n",
+     "line 2: expected 7 fields"},
+    {"action_backwards", AnimContent_ReadActions, "id,first,last,flag,name\n0,9,4,1,x\n", "line 2: last motion"},
+    {"style_table", AnimContent_ReadStyles, "table,index,motion\nsideways,0,1\n", "line 2: unknown table"},
+    {"stance_kind", AnimContent_ReadStances, "index,motion,kind,name\n0,5,7,high\n", "line 2: field 3"},
+    {"preload_range", AnimContent_ReadPreload, "index,motion\n0,1631\n", "line 2: field 2"},
+    {"named_kind", AnimContent_ReadNamedIds, "kind,id,user,property\nbone,1,x,exists\n", "line 2: kind"},
+};
+
+class AnimBadContentSource : public ::testing::TestWithParam<BadSource> {};
+TEST_P(AnimBadContentSource, IsRefusedWithItsLine) {
+  AnimContent content;
+  std::string error;
+  EXPECT_FALSE(GetParam().reader(GetParam().text, &content, &error));
+  EXPECT_NE(error.find(GetParam().expect), std::string::npos) << error;
+}
+INSTANTIATE_TEST_SUITE_P(Cases, AnimBadContentSource, ::testing::ValuesIn(kBadSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The committed seed corpus of "animsrc" is what the builder writes today.
+TEST(AnimContentSeeds, CorpusMatchesTheBuilder) {
+  auto seeds = AnimContent_FuzzSeeds();
+  ASSERT_FALSE(seeds.empty());
+  for (const auto& [name, bytes] : seeds) {
+    std::string path = std::string(VARDLE_SOURCE_DIR) + "/fuzz/corpus/animsrc/" + name;
+    EXPECT_EQ(ReadFile(path), bytes) << path << ": regenerate with `animbuild seeds animsrc DIR`";
+  }
+}
+
+}  // namespace

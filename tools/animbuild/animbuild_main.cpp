@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   if (command == "content") return WriteContent(argv[2], argv[3]);
   if (command == "tables") return WriteTables(argv[2], argv[3]);
   if (command == "seeds") {
-    auto seeds = AnimBuild_FuzzSeeds(argv[2]);
+    auto seeds = std::string(argv[2]) == "animsrc" ? AnimContent_FuzzSeeds() : AnimBuild_FuzzSeeds(argv[2]);
     if (seeds.empty()) return Usage();
     fs::create_directories(argv[3]);
     for (const auto& [name, bytes] : seeds)

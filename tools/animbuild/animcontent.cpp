@@ -1258,3 +1258,30 @@ std::string AnimContent_TablesSource(const AnimContent& c) {
   o << "};\n";
   return o.str();
 }
+
+// ---------------------------------------------------------------------------
+// Fuzz seeds
+
+std::vector<std::pair<std::string, std::vector<u8>>> AnimContent_FuzzSeeds() {
+  const std::pair<const char*, std::string> sources[] = {
+      {"skeleton_bat.csv", std::string("\x00", 1) +
+                               "# bat\nbank,bone,name,parent,flags,tx,ty,tz,rx,ry,rz,rw,reduced\n"
+                               "bat,0,root,-1,1,0,0,0,0,0,0,1,0\nbat,1,knob,0,1,0,0,0,0,0,0,1,0\n"
+                               "bat,2,handle,1,1,0.9,0,0,0,0,0,1,0\n"},
+      {"shapes.csv", std::string("\x01", 1) + "kind,boneA,boneB,radius\nsphere,60,60,0.45\ncapsule,1,14,0.6\n"},
+      {"motions.csv", std::string("\x02", 1) +
+                          "id,name,speed,blend,group,bat,description\n0,bind_pose,1,0,0,0,stand d=1\n"
+                          "1,catch_a,1,0.15,0,1,catch d=1 dx=1 hand=36 at=1.3:1.2:0.7 ev=26@24+34@30 h=1.8\n"
+                          "2,run,1,0.15,0,2,cycle d=0.45 dx=12.064 loop\n"},
+      {"actions.csv", std::string("\x03", 1) + "id,first,last,flag,name\n0,1,4,1,walkup\n1,5,9,0,x\n"},
+      {"styles.csv", std::string("\x04", 1) + "table,index,motion\nwindup,0,1545\nwindup,1,1545\nstyle,0,1292\n"},
+      {"stances.csv", std::string("\x05", 1) + "index,motion,kind,name\n0,5,0,high\n1,184,3,open\n"},
+      {"preload.csv", std::string("\x06", 1) + "index,motion\n0,0\n1,839\n"},
+      {"named_ids.csv", std::string("\x07", 1) + "kind,id,user,property\nmotion,761,catching,event=26 group=121\n"
+                                                   "action,16,tables,count=4\n"},
+      {"bad_header.csv", std::string("\x02", 1) + "id,name\n0,x\n"},
+  };
+  std::vector<std::pair<std::string, std::vector<u8>>> seeds;
+  for (const auto& [name, text] : sources) seeds.push_back({name, std::vector<u8>(text.begin(), text.end())});
+  return seeds;
+}

@@ -136,3 +136,8 @@ bool AnimContent_Build(const std::string& dir, AnimContent* content, AnimBuildBa
 
 // The text of src/anim/animtables_data.cpp.
 std::string AnimContent_TablesSource(const AnimContent& content);
+
+// The seed corpus of the fuzz target "animsrc": small sources of every
+// reader, each a selector byte (0-7, the order of the readers above) and
+// the text.
+std::vector<std::pair<std::string, std::vector<u8>>> AnimContent_FuzzSeeds();
