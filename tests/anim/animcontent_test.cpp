@@ -484,30 +484,32 @@ TEST_F(AnimContentTest, MirroredChannelsGiveTheReflectedPose) {
     if (b >= 37 && b <= 58) return b - 22;
     return b;
   };
-  for (size_t id = 0; id < s_->body.size(); id += 7) {
-    const Motion& m = s_->body[id];
-    const double frame = (m.header.frameCount - 1) * 0.37;
-    const Pose pose = Sample(m, frame);
-    Pose mir = pose;
-    for (int b = 0; b < ANIM_BODY_BONE_COUNT; ++b) {
-      const Q& q = pose.rot[static_cast<size_t>(b)];
-      Q r;
-      if (b == 1) r = Q{q.y, q.x, q.w, q.z};
-      else if (b == 0) r = Q{-q.x, q.y, -q.z, q.w};
-      else r = Q{q.x, -q.y, -q.z, q.w};
-      mir.rot[static_cast<size_t>(partner(b))] = r;
-    }
-    mir.t0 = V{pose.t0.x, -pose.t0.y, pose.t0.z};
-    const f32 by = ANIM_BODY_SKELETON[1].restTranslation[1];
-    mir.t1 = V{pose.t1.x, 2 * by - pose.t1.y, pose.t1.z};
-    std::vector<V> a, b;
-    std::vector<Q> ra, rb;
-    Walk(ANIM_BODY_SKELETON, nullptr, ANIM_BODY_BONE_COUNT, pose, &a, &ra);
-    Walk(ANIM_BODY_SKELETON, nullptr, ANIM_BODY_BONE_COUNT, mir, &b, &rb);
-    for (int i = 0; i < ANIM_BODY_BONE_COUNT; ++i) {
-      V want = b[static_cast<size_t>(partner(i))];
-      V got{a[static_cast<size_t>(i)].x, -a[static_cast<size_t>(i)].y, a[static_cast<size_t>(i)].z};
-      ASSERT_LT(Len(Sub(want, got)), 0.01) << "motion " << id << " bone " << i;
+  for (size_t id = 0; id < s_->body.size(); ++id) {
+    for (double at : {0.37, 0.81}) {
+      const Motion& m = s_->body[id];
+      const double frame = (m.header.frameCount - 1) * at;
+      const Pose pose = Sample(m, frame);
+      Pose mir = pose;
+      for (int b = 0; b < ANIM_BODY_BONE_COUNT; ++b) {
+        const Q& q = pose.rot[static_cast<size_t>(b)];
+        Q r;
+        if (b == 1) r = Q{q.y, q.x, q.w, q.z};
+        else if (b == 0) r = Q{-q.x, q.y, -q.z, q.w};
+        else r = Q{q.x, -q.y, -q.z, q.w};
+        mir.rot[static_cast<size_t>(partner(b))] = r;
+      }
+      mir.t0 = V{pose.t0.x, -pose.t0.y, pose.t0.z};
+      const f32 by = ANIM_BODY_SKELETON[1].restTranslation[1];
+      mir.t1 = V{pose.t1.x, 2 * by - pose.t1.y, pose.t1.z};
+      std::vector<V> a, b;
+      std::vector<Q> ra, rb;
+      Walk(ANIM_BODY_SKELETON, nullptr, ANIM_BODY_BONE_COUNT, pose, &a, &ra);
+      Walk(ANIM_BODY_SKELETON, nullptr, ANIM_BODY_BONE_COUNT, mir, &b, &rb);
+      for (int i = 0; i < ANIM_BODY_BONE_COUNT; ++i) {
+        V want = b[static_cast<size_t>(partner(i))];
+        V got{a[static_cast<size_t>(i)].x, -a[static_cast<size_t>(i)].y, a[static_cast<size_t>(i)].z};
+        ASSERT_LT(Len(Sub(want, got)), 0.01) << "motion " << id << " bone " << i;
+      }
     }
   }
 }
