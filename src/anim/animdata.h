@@ -9,6 +9,7 @@
 #pragma once
 
 #include "anim/animcodec.h"
+#include "anim/animtables.h"
 #include "anim/resbuf.h"
 #include "base/mem.h"
 #include "platform/types.h"
@@ -81,9 +82,8 @@ MotionBank* Anim_GetBatBank();
 AnimHeader* Anim_GetHeader(MotionBank* bank, i32 index, i32 mirrored);
 
 // ---- skeletons ----
-inline constexpr u32 ANIM_BONE_TRANSFORM = 1;      // the bone has a transform of its own
-inline constexpr u32 ANIM_BONE_PUSH = 2;           // remember the current parent before it
-inline constexpr u32 ANIM_BONE_POP = 4;            // return to the remembered parent after it
+// Bone flags: ANIM_BONE_TRANSFORM, ANIM_BONE_PUSH and ANIM_BONE_POP
+// (anim/animtables.h), and the bone controllers' two.
 inline constexpr u32 ANIM_BONE_CONTROLLER = 16;    // a bone controller drives it
 inline constexpr u32 ANIM_BONE_CALLBACK = 0x20;    // call the callback after its matrix
 
