@@ -620,7 +620,7 @@ void Anim_InitInGame(u32 heapSize, u32 bufferSize) {
   ResourceBuffer_Init(&sDynamicBuffer, buffer, bufferSize, ANIM_RESOURCE_ALIGNMENT, Anim_UnloadMotion);
   sInGame = true;
   Anim_ResetResidency();
-  Sys_Trace("anim: in-game phase opened (%u / %u bytes)", heapSize, bufferSize);
+  Sys_Trace("anim: in-game phase opened (%u / %u bytes), residency reset", heapSize, bufferSize);
 }
 
 void Anim_ShutdownInGame() {
@@ -628,7 +628,7 @@ void Anim_ShutdownInGame() {
   Anim_ResetResidency();
   if (sInGame) Mem_PoolReset(&sInGamePool);
   sInGame = false;
-  Sys_Trace("anim: in-game phase closed");
+  Sys_Trace("anim: in-game phase closed, residency reset");
 }
 
 const char* Anim_ParseDynamicMotion(u8* block, u32 blockSize, AnimHeader* out) {

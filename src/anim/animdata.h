@@ -9,6 +9,7 @@
 #pragma once
 
 #include "anim/animcodec.h"
+#include "anim/animtables.h"
 #include "anim/resbuf.h"
 #include "base/mem.h"
 #include "platform/types.h"
@@ -34,7 +35,6 @@ inline constexpr i32 ANIM_BAT_MOTION_COUNT = 300;
 inline constexpr u32 ANIM_FLAG_BODY_BANK = 0x1000;  // on a body-bank header and its mirrored copy
 inline constexpr u32 ANIM_FLAG_BAT_BANK = 0x2000;
 inline constexpr u32 ANIM_MOTION_NO_BLEND = 0x1000; // on a motion or action id
-inline constexpr u32 ANIM_PRELOAD_COUNT = 78;
 
 // The stored header inside a list file or an on-demand motion file: 60
 // bytes, word 14 the byte offset of its motion from the block's start.
@@ -82,9 +82,8 @@ MotionBank* Anim_GetBatBank();
 AnimHeader* Anim_GetHeader(MotionBank* bank, i32 index, i32 mirrored);
 
 // ---- skeletons ----
-inline constexpr u32 ANIM_BONE_TRANSFORM = 1;      // the bone has a transform of its own
-inline constexpr u32 ANIM_BONE_PUSH = 2;           // remember the current parent before it
-inline constexpr u32 ANIM_BONE_POP = 4;            // return to the remembered parent after it
+// Bone flags: ANIM_BONE_TRANSFORM, ANIM_BONE_PUSH and ANIM_BONE_POP
+// (anim/animtables.h), and the bone controllers' two.
 inline constexpr u32 ANIM_BONE_CONTROLLER = 16;    // a bone controller drives it
 inline constexpr u32 ANIM_BONE_CALLBACK = 0x20;    // call the callback after its matrix
 
@@ -163,7 +162,8 @@ i32 Anim_GetCodebookWordCount(i32 bone);
 // Installs a relocatable list-file block (already in memory that outlives
 // the bank) as a bank: checks the block, validates every motion against
 // the codec and the bank's limits and makes its runtime headers (flag set,
-// mirrored records all zero). The codec tables must be built. Halts naming
+// mirrored records all zero). AnimData must exist (Anim_InitPermanent) and
+// the codec tables must be built. Halts naming
 // the bank and id on a bad block or motion. The set-up's own path; tests
 // install fixture banks with it.
 void Anim_InstallBank(MotionBank* bank, i32 kind, u8* block, u32 blockSize);

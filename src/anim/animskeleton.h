@@ -1,7 +1,9 @@
-// The five static skeletons' records as the sample disc's content defines
-// them: bone flags, rest pose and the node-to-bone map of each hierarchy
-// (ANIM_HIER_*). The rest rotations and translations are replaced at set-up
-// by the first keys of each bank's motion 0.
+// The five static skeletons' records from the generated skeleton tables
+// (anim/animtables.h): bone flags, rest pose and the node-to-bone map of
+// each hierarchy (ANIM_HIER_*); the second body skeleton repeats the body's
+// and the one-bone hierarchy is a lone transforming root. The rest
+// rotations and translations are replaced at set-up by the first keys of
+// each bank's motion 0.
 #pragma once
 
 #include "anim/animdata.h"

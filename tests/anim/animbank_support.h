@@ -1,6 +1,6 @@
 // Fixtures of the animation memory tests: list files and on-demand motion
-// files in the disc's relocatable-block layout (docs/formats/animbank.md),
-// made from motions our encoder writes, and a fixture disc holding the three
+// files (docs/formats/animbank.md) made by the content builder's writers
+// from motions our encoder writes, and a fixture disc holding the three
 // animation archives.
 #pragma once
 
@@ -12,92 +12,24 @@
 
 #include "anim/animdata.h"
 #include "animbuild/animbuild.h"
-#include "base/list.h"
+#include "animbuild/animcontent.h"
 #include "discbuild/discbuild.h"
 
 namespace animtest {
 
 inline void Put32(std::vector<u8>* b, size_t at, u32 v) { WriteLE32(b->data() + at, v); }
-inline void Align(std::vector<u8>* b, size_t n) {
-  while (b->size() % n) b->push_back(0);
-}
 
-// Appends the step list marking `positions` (ascending) and points word 1
-// at it.
-inline void FinishRelocation(std::vector<u8>* b, const std::vector<u32>& positions) {
-  Align(b, 4);
-  u32 listAt = static_cast<u32>(b->size());
-  u32 at = 0;
-  auto step = [&](u16 s) {
-    b->push_back(static_cast<u8>(s));
-    b->push_back(static_cast<u8>(s >> 8));
-  };
-  for (u32 p : positions) {
-    u32 delta = p - at;
-    while (delta > 0x7FFF) {
-      u32 k = (delta - 1) / 32768;
-      if (k == 0) break;
-      if (k > 0x7FFF) k = 0x7FFF;
-      step(static_cast<u16>(0x8000 | k));
-      delta -= k * 32768;
-    }
-    while (delta > 0x7FFF) {  // exactly 32768 left: two half steps
-      step(0x4000);
-      delta -= 0x4000;
-    }
-    step(static_cast<u16>(delta));
-    at = p;
-  }
-  step(0x8000);
-  Put32(b, 4, listAt);
-}
-
-// Appends a stored header (60 bytes, word 14 the motion's offset) and the
-// motion; -> the header's offset.
-inline u32 AppendMotion(std::vector<u8>* b, const std::vector<u8>& motion, std::vector<u32>* marks) {
-  Align(b, 4);
-  u32 header = static_cast<u32>(b->size());
-  b->resize(b->size() + ANIM_STORED_HEADER_SIZE, 0);
-  Align(b, 16);
-  u32 at = static_cast<u32>(b->size());
-  b->insert(b->end(), motion.begin(), motion.end());
-  Put32(b, header + ANIM_STORED_HEADER_CANIM, at);
-  marks->push_back(header + ANIM_STORED_HEADER_CANIM);
-  return header;
-}
-
-// A list file: `count` ids, the motions given by id (a motion may serve
-// several ids), the others on demand.
+// A list file made by the content builder's writer: `count` ids, the
+// motions given by id (a motion may serve several ids), the others on
+// demand.
 inline std::vector<u8> ListFile(i32 kind, u32 count, const std::map<u32, const std::vector<u8>*>& motions) {
-  std::vector<u8> b(ANIM_LIST_OFS_HEADERS + 4 * size_t{count}, 0);
-  Put32(&b, ANIM_LIST_OFS_KIND, static_cast<u32>(kind));
-  Put32(&b, ANIM_LIST_OFS_COUNT, count);
-  std::vector<u32> tableMarks, motionMarks;
-  std::map<const std::vector<u8>*, u32> placed;
-  for (const auto& [id, motion] : motions) {
-    auto it = placed.find(motion);
-    u32 header = it != placed.end() ? it->second : AppendMotion(&b, *motion, &motionMarks);
-    placed[motion] = header;
-    Put32(&b, ANIM_LIST_OFS_HEADERS + 4 * size_t{id}, header);
-    tableMarks.push_back(ANIM_LIST_OFS_HEADERS + 4 * id);
-  }
-  std::vector<u32> marks = tableMarks;
-  marks.insert(marks.end(), motionMarks.begin(), motionMarks.end());
-  std::sort(marks.begin(), marks.end());
-  FinishRelocation(&b, marks);
-  return b;
+  std::vector<const std::vector<u8>*> byId(count, nullptr);
+  for (const auto& [id, motion] : motions) byId[id] = motion;
+  return AnimContent_ListFile(static_cast<u32>(kind), byId);
 }
 
-// An on-demand motion file: payload word 0 the stored header's offset.
-inline std::vector<u8> DynamicFile(const std::vector<u8>& motion) {
-  std::vector<u8> b(ANIM_DYNAMIC_OFS_HEADER + 4, 0);
-  std::vector<u32> marks{ANIM_DYNAMIC_OFS_HEADER};
-  u32 header = AppendMotion(&b, motion, &marks);
-  Put32(&b, ANIM_DYNAMIC_OFS_HEADER, header);
-  std::sort(marks.begin(), marks.end());
-  FinishRelocation(&b, marks);
-  return b;
-}
+// An on-demand motion file, by the content builder's writer.
+inline std::vector<u8> DynamicFile(const std::vector<u8>& motion) { return AnimContent_MotionFile(motion); }
 
 // The content of a fixture disc.
 struct Content {

@@ -404,10 +404,11 @@ TEST_F(AnimDataTest, OnDemandFaultsHalt) {
     const char* name;
     u32 buffer;
     u32 id;
-    const char* message;
+    std::string message;
   };
   const Case cases[] = {
-      {"missing file", ANIM_GAME_BUFFER_SIZE, UNLOADED_ID, "motion102.bin missing from animdata\\animload.dir"},
+      {"missing file", ANIM_GAME_BUFFER_SIZE, UNLOADED_ID,
+       std::string(Motion_GetName(UNLOADED_ID)) + ".bin missing from animdata\\animload.dir"},
       {"buffer full", 256, DYN1_ID, "animation buffer full: motion 100 needs"},
   };
   for (const Case& k : cases) {
