@@ -23,6 +23,8 @@ void HUD_ShowPitcherChangeNotice() { StandIn_Log("HUD_ShowPitcherChangeNotice");
 void HUD_ShowTickerPanel() { StandIn_Log("HUD_ShowTickerPanel"); }
 void HUD_CheckPanelTimer() { StandIn_Log("HUD_CheckPanelTimer"); }
 int HUD_IsInjuryNoticePending() { return sInjuryNotice; }
+Player* HUD_GetInjuryNoticePlayer() { return nullptr; }
+void Duel_ApplyPendingPitcher() { StandIn_Log("Duel_ApplyPendingPitcher"); }
 i32 HUD_GetOnlinePhase() { return sOnlinePhase; }
 int Duel_IsSideSwapPending() { return 0; }
 int Duel_GetDecisionFlag() { return 0; }
