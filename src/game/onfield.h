@@ -106,6 +106,9 @@ void Player_LerpInt(f32* out, i32 x, i32 x0, i32 x1, f32 y0, f32 y1);
 // zone units; with clamp set both are held to -1 .. 1.
 void Player_PitchOffsetToZone(int clamp, f32* u, f32* v, f32 x, f32 y, f32 marginX, f32 marginY);
 int Player_IsValid(const Player* player);
+PlayerRecord* Player_GetRecord(const Player* player);
+struct CharModel;
+CharModel* Player_GetCharModel(Player* player);
 void Player_Release(Player* player);
 // 1 when the character has that kind and its owner's field slot (players,
 // coaches) or umpire number equals the value.
@@ -172,8 +175,9 @@ void Team_BeginFielding(GameTeam* team);
 void Team_ClearFieldSlots(GameTeam* team);
 void Team_SetupBatter(GameTeam* team);
 Player* Team_GetNextBatter(GameTeam* team);
-// position 1-10; the last match.
+// position 1-10 / the player's record; null when none, else the last match.
 Player* Team_GetPlayerAtPosition(GameTeam* team, i32 position);
+Player* Team_FindPlayerByRoster(GameTeam* team, const PlayerRecord* record);
 // Save chunk 4: eight u32 words (32 bytes); null buffer -> the size only.
 inline constexpr u32 TEAM_SAVE_SIZE = 32;
 u32 Team_Save(u8* buffer);

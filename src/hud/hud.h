@@ -70,3 +70,5 @@ int Duel_GetSideFlag1();
 // Test controls of the stand-ins above (removed with them).
 void HUD_StandInSetInjuryNotice(int pending);
 void HUD_StandInSetOnlinePhase(i32 phase);
+// Ziv Azuz's game-over flag.
+void Duel_StandInSetGameOver(int over);

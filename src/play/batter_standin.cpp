@@ -1,4 +1,5 @@
-// Stand-ins for the batter until it exists: its set-up, update, strike-out,
+// Stand-ins for the batter until it exists: its set-up (the player takes
+// field slot 9), update, strike-out,
 // ratings, pitch history and batting order calls are logged; the swung and
 // struck-out flags are those of the batter part of the player in field
 // slot 9; he bats right-handed.
@@ -23,7 +24,11 @@ void Batter_Init(Player* player) {
   player->batter->zoneBottom = BATTER_ZONE_BOTTOM * scale;
 }
 void Batter_Update(Player*) { StandIn_Log("Batter_Update"); }
-void Batter_Setup(Player* player) { StandIn_Log("Batter_Setup", player ? player->lineupPosition : -1); }
+void Batter_Setup(Player* player) {
+  // The least of a set-up: the player steps into the batter's slot.
+  StandIn_Log("Batter_Setup", player ? player->lineupPosition : -1);
+  if (player) FieldSlot_SetPlayer(FIELDSLOT_BATTER, player);
+}
 void Batter_StrikeOut(Player*) { StandIn_Log("Batter_StrikeOut"); }
 void Batter_LoadRatings(Player*) { StandIn_Log("Batter_LoadRatings"); }
 void Batter_RecordPitch(i32 hit) { StandIn_Log("Batter_RecordPitch", hit); }

@@ -37,7 +37,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     Event_Init();
     events().clear();
-    static const u8 kAll[] = {1, 3, 11, 12, 15, 16, 18, 19, 23, 62, 84, 85, 0};
+    static const u8 kAll[] = {1, 3, 11, 12, 15, 16, 18, 19, 23, 24, 26, 31, 32, 37, 39, 62, 65, 68, 84, 85, 0};
     Event_RegisterListener(&listener(), "GameTest", Record, kAll);
     std::memset(Pregame_GetSettings(), 0, PREGAME_SIZE);
     settings = Shell_GetGameSettings();
@@ -58,6 +58,7 @@ class GameTest : public ::testing::Test {
     ActionReplay_StandInSet(0, 0, 0);
     HUD_StandInSetInjuryNotice(0);
     HUD_StandInSetOnlinePhase(0);
+    Duel_StandInSetGameOver(0);
     Ball_StandInSetPitch(0, 0.0f, 0.0f);
     AppDir_Construct(&gAppDirector, gAppModes);
     Game_SetupStep(settings, options, 0);
