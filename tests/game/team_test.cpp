@@ -118,7 +118,9 @@ TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
       EXPECT_EQ(HomeTeam->pitching.selectedPitch, -1);
       EXPECT_GE(StandIn_FindCall("Pitcher_ReleaseDeliveryMotions"), 0);
     }
-    if (c.lastBase != 0) EXPECT_EQ(bench->runner->lastBase, c.lastBase) << c.what << ": the runner part is handed over";
+    if (c.lastBase != 0) {
+      EXPECT_EQ(bench->runner->lastBase, c.lastBase) << c.what << ": the runner part is handed over";
+    }
   }
 }
 
