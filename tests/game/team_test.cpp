@@ -256,6 +256,21 @@ TEST_F(TeamsTest, VisitFlagAndTheBoxScoreReads) {
   EXPECT_EQ(Game_GetOuts(), 2);
   gGame.zoneCode = 0xFF;
   EXPECT_EQ(Game_GetPitchZoneCode(), -1);
+  EXPECT_EQ(Player_GetRosterAtSlot(FIELDSLOT_CATCHER), FieldSlot_GetPlayer(FIELDSLOT_CATCHER)->record);
+  EXPECT_EQ(Player_GetRosterAtSlot(FIELDSLOT_RUNNER_FIRST), nullptr);
+  // A runner on base counts while his character is on the field and not
+  // leaving it.
+  EXPECT_EQ(Player_HasRunnerOnBase(), 0);
+  Player* runner = PlayerOf(0, 1);
+  FieldSlot_SetPlayer(FIELDSLOT_RUNNER_SECOND, runner);
+  runner->character->actionState = 19;
+  EXPECT_EQ(Player_HasRunnerOnBase(), 1);
+  runner->character->actionState = 31;
+  EXPECT_EQ(Player_HasRunnerOnBase(), 0);
+  // Outside an animation call no character is being animated.
+  CharBody* context = runner->character;
+  EXPECT_EQ(Game_GetAnimContext(&context), 0);
+  EXPECT_EQ(context, nullptr);
 }
 
 }  // namespace
