@@ -1,6 +1,6 @@
 // Stand-ins for the batter until it exists: its pitch history and batting
 // order calls are logged; it has not swung or struck out unless a test
-// says so, and bats right-handed.
+// says so (his side and zone: batter_zone_standin.cpp).
 #include "base/standin_log.h"
 #include "play/play.h"
 
@@ -20,7 +20,6 @@ void Batter_ClearSwung() {
   sSwung = 0;
 }
 int Batter_HasStruckOut() { return sStruckOut; }
-int Batter_IsLeftHanded() { return 0; }
 
 void Batter_StandInSet(int swung, int struckOut) {
   sSwung = swung;
