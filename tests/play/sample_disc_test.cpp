@@ -32,7 +32,9 @@ class PlayDisc : public PlayTest {
   }
   std::vector<u8> Entry(const char* name) {
     std::vector<u8> bytes(SkyFS_GetEntrySize(archive_, name));
-    if (!bytes.empty()) EXPECT_TRUE(SkyFS_ReadEntry(archive_, name, bytes.data(), 0)) << name;
+    if (!bytes.empty()) {
+      EXPECT_TRUE(SkyFS_ReadEntry(archive_, name, bytes.data(), 0)) << name;
+    }
     return bytes;
   }
   std::vector<u8> heap_;
