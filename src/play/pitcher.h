@@ -33,9 +33,6 @@ void Pitcher_GetPitchSpeedRange(i32 type, f32* minMph, f32* maxMph);
 // edges, positive toward first base); v up the current batter's zone in
 // half heights from its middle (+-1 at its top and bottom).
 inline constexpr f32 PITCHER_PLATE_HALF_WIDTH = 0.7083333f;  // ft
-// The zone of a batter of body scale 1 (ft); the batter part scales them.
-inline constexpr f32 PITCHER_ZONE_TOP = 3.917f;
-inline constexpr f32 PITCHER_ZONE_BOTTOM = 1.833f;
 
 // Zone units of a field point (ft); (0, 0) when no batter is up.
 void Pitcher_WorldToZone(const Vec3& point, f32* u, f32* v);

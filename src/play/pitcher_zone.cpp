@@ -1,20 +1,23 @@
 // The strike-zone units and the cell grids of a pitch location.
 #include "game/gameblock.h"
 #include "play/pitcher.h"
-#include "play/pitcher_local.h"
+#include "game/onfield.h"
 #include "play/play.h"
+#include "play/roles.h"
 
 namespace {
 
 inline constexpr f32 kHalfSqrt2 = 0.7071f;  // the stored 1/sqrt 2, not the exact one
-inline constexpr i32 kBatterSlot = 9;
 
 // Middle and half height of the current batter's zone; false when no batter
 // is up. Without a batter the zone of a batter of scale 1 is used.
 bool BatterZone(f32* middle, f32* half) {
-  const Player* batter = FieldSlot_GetPlayer(kBatterSlot);
-  f32 top = PITCHER_ZONE_TOP, bottom = PITCHER_ZONE_BOTTOM;
-  if (batter) Batter_GetZoneHeights(batter, &top, &bottom);
+  const Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
+  f32 top = BATTER_ZONE_TOP, bottom = BATTER_ZONE_BOTTOM;
+  if (batter && batter->batter) {
+    top = batter->batter->zoneTop;
+    bottom = batter->batter->zoneBottom;
+  }
   *middle = (top + bottom) / 2.0f;
   *half = (top - bottom) / 2.0f;
   return batter != nullptr;

@@ -6,6 +6,7 @@
 #include "base/mem.h"
 #include "disc/skyfs.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "league/ratings.h"
@@ -13,7 +14,6 @@
 #include "play/play.h"
 #include "play/playbase_local.h"
 #include "play/playbase_standin.h"
-#include "roster/lineup_neighbours.h"
 
 namespace {
 // The mode-assignee table of the current defensive plan: one entry per
@@ -27,8 +27,7 @@ const u8* sRecords = nullptr;
 u32 sCount = 0;
 i32 sPlayPriority = 1;
 
-inline constexpr i32 kRunnerSlot = 10;  // field slots 10-12: the runners on first, second, third
-inline constexpr i32 kBatterSlot = 9;
+inline constexpr i32 kRunnerSlot = FIELDSLOT_RUNNER_FIRST;  // 10-12: the runners on first, second, third
 inline constexpr i32 kSpeedKind = 2;    // the adjusted rating kind of a runner's speed
 
 i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -210,7 +209,7 @@ void PlayBase_SetInfieldAlignment() {
     runners[base].leadOff = BaseRunner_GetLeadLevel(runner, 0);
   }
   const u32 holds = PlayBase_DecideHolds(runners, gGame.outs, gPlayState.alignment);
-  const i32 batterLeft = FieldSlot_GetPlayer(kBatterSlot) ? (Batter_IsLeftHanded() ? 1 : 0) : -1;
+  const i32 batterLeft = FieldSlot_GetPlayer(FIELDSLOT_BATTER) ? (Batter_IsLeftHanded() ? 1 : 0) : -1;
   for (i32 slot = 0; slot < 9; ++slot)
     if (Player* fielder = FieldSlot_GetPlayer(slot)) Fielder_SetAlignment(fielder, PlayBase_FielderMode(slot, holds, batterLeft));
 }

@@ -20,7 +20,6 @@ f32 Batter_GetRatingVsPitcher(i32 offset);
 i32 BaseRunner_GetLeadLevel(const Player* runner, i32 raw);
 
 // Test controls of the stand-ins above (removed with them).
-i32 Fielder_StandInGetAlignment(const Player* player);
 void BaseRunner_StandInSetLeadLevel(const Player* runner, i32 level);
 void Batter_StandInSetRatingVsPitcher(i32 offset, f32 rating);
 void PlayBase_StandInReset();

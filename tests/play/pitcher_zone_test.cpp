@@ -57,15 +57,17 @@ TEST_F(PitcherZone, LocationCellRowsAndMirror) {
       {1.5f, 0.0f, 0, 0, 42},
       {2.5f, -2.5f, 0, 0, 80},
   };
+  Place(FIELDSLOT_BATTER);
   for (const Case& c : kCases) {
-    Batter_StandInSetLeftHanded(c.left);
+    Batter()->batsLeftNow = static_cast<u32>(c.left);
     EXPECT_EQ(Pitcher_GetLocationCell9(c.u, c.v, c.mirror), c.cell) << c.u << ", " << c.v << " mirror " << c.mirror;
   }
 }
 
 TEST_F(PitcherZone, WorldAndZoneInvertEachOtherAtTheDepth) {
-  Place(9);
-  Batter_StandInSetZone(4.0f, 1.8f);  // middle 2.9, half height 1.1
+  Place(FIELDSLOT_BATTER);
+  Batter()->zoneTop = 4.0f;  // middle 2.9, half height 1.1
+  Batter()->zoneBottom = 1.8f;
   Vec3 p;
   Pitcher_ZoneToWorld(&p, 1.0f, 1.0f, 1.0f);
   EXPECT_NEAR(p.x, 1.0f + 0.7071f * 0.7083333f, 1e-6f);

@@ -11,11 +11,12 @@
 #include "base/standin_log.h"
 #include "frontend/pregame.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "halt_catcher.h"
 #include "play/pitcher.h"
-#include "play/pitcher_local.h"
 #include "play/pitchingstate.h"
 #include "play/playbase_standin.h"
+#include "play/roles.h"
 
 class PlayTest : public ::testing::Test {
  protected:
@@ -39,14 +40,12 @@ class PlayTest : public ::testing::Test {
       std::memset(&control_[side], 0, sizeof control_[side]);
       *Team_GetPitchingState(Team_Get(side)) = PitchingState{};
     }
-    FieldSlot_StandInClearAll();
-    Batter_StandInSetZone(PITCHER_ZONE_TOP, PITCHER_ZONE_BOTTOM);
-    Batter_StandInSetLeftHanded(0);
+    FieldSlot_ClearAll();
     PlayBase_StandInReset();
     StandIn_ClearLog();
   }
   void TearDown() override {
-    FieldSlot_StandInClearAll();
+    FieldSlot_ClearAll();
     HomeTeam = VisitorTeam = BattingTeam = FieldingTeam = nullptr;
     gGame.options = savedOptions_;
     gGame.settings = savedSettings_;
@@ -58,7 +57,7 @@ class PlayTest : public ::testing::Test {
   void AttachSides() {
     VisitorTeam = BattingTeam = Team_Get(0);
     HomeTeam = FieldingTeam = Team_Get(1);
-    for (int side = 0; side < 2; ++side) Team_Init(Team_Get(side), nullptr, &control_[side]);
+    for (int side = 0; side < 2; ++side) Team_Get(side)->control = &control_[side];
   }
   void SetDifficulty(GameTeam* team, i32 level) {
     WriteLE32(control_[team == Team_Get(0) ? 0 : 1].bytes + TEAMCONTROL_DIFFICULTY, static_cast<u32>(level));
@@ -70,11 +69,29 @@ class PlayTest : public ::testing::Test {
   void SetSlider(i32 row, i16 value) {
     WriteLE16(options_->bytes + GAMEOPTIONS_SLIDERS + 2 * static_cast<u32>(row), static_cast<u16>(value));
   }
-  // A player with a character in a field slot (null empties it).
+  // A player with a character and his role parts in a field slot (absent:
+  // the slot is emptied). A batter has the zone of a batter of scale 1 and
+  // bats right-handed.
   Player* Place(i32 slot, bool present = true) {
-    FieldSlot_StandInPlace(slot, present ? &bodies_[slot] : nullptr);
-    return FieldSlot_GetPlayer(slot);
+    if (!present) {
+      FieldSlot_SetPlayer(slot, nullptr);
+      return nullptr;
+    }
+    bodies_[slot] = CharBody{};
+    batters_[slot] = PlayerBatter{};
+    batters_[slot].zoneTop = BATTER_ZONE_TOP;
+    batters_[slot].zoneBottom = BATTER_ZONE_BOTTOM;
+    runners_[slot] = PlayerBaserunner{};
+    fielders_[slot] = PlayerFielder{};
+    players_[slot] = Player{};
+    players_[slot].character = &bodies_[slot];
+    players_[slot].batter = &batters_[slot];
+    players_[slot].runner = &runners_[slot];
+    players_[slot].fielder = &fielders_[slot];
+    FieldSlot_SetPlayer(slot, &players_[slot]);
+    return &players_[slot];
   }
+  PlayerBatter* Batter() { return &batters_[FIELDSLOT_BATTER]; }
 
   u8 pregame_[PREGAME_SIZE];
   GameOptions* options_ = nullptr;
@@ -82,5 +99,9 @@ class PlayTest : public ::testing::Test {
   GameSettings settings_{};
   GameSettings* savedSettings_ = nullptr;
   TeamControl control_[2];
-  CharBody bodies_[GAME_FIELD_SLOTS] = {};
+  CharBody bodies_[FIELDSLOT_COUNT] = {};
+  Player players_[FIELDSLOT_COUNT] = {};
+  PlayerBatter batters_[FIELDSLOT_COUNT] = {};
+  PlayerBaserunner runners_[FIELDSLOT_COUNT] = {};
+  PlayerFielder fielders_[FIELDSLOT_COUNT] = {};
 };

@@ -171,24 +171,24 @@ TEST_F(PlayBase, SetInfieldAlignmentSetsEveryFielder) {
   std::vector<Player*> fielders;
   for (i32 slot = 0; slot < 9; ++slot) fielders.push_back(Place(slot));
   Player* runner = Place(10);
-  Place(9);
-  Batter_StandInSetLeftHanded(1);
+  Place(FIELDSLOT_BATTER);
+  Batter()->batsLeftNow = 1;
   BaseRunner_StandInSetLeadLevel(runner, 1);  // a step off first: held
   gGame.outs = 2;
   PlayBase_SetInfieldAlignment();
   for (i32 slot = 0; slot < 9; ++slot)
-    EXPECT_EQ(Fielder_StandInGetAlignment(fielders[static_cast<size_t>(slot)]), slot == 2 ? 9 : 1) << slot;
+    EXPECT_EQ(fielders[static_cast<size_t>(slot)]->fielder->mode, slot == 2 ? 9 : 1) << slot;
   // A runner on second close to the bag with a left-handed hitter: nobody.
   Place(10, false);
   Player* second = Place(11);
   BaseRunner_StandInSetLeadLevel(second, 2);
   PlayBase_SetInfieldAlignment();
   for (i32 slot = 0; slot < 9; ++slot)
-    EXPECT_EQ(Fielder_StandInGetAlignment(fielders[static_cast<size_t>(slot)]), 1) << slot;
+    EXPECT_EQ(fielders[static_cast<size_t>(slot)]->fielder->mode, 1) << slot;
   BaseRunner_StandInSetLeadLevel(second, 3);
   PlayBase_SetInfieldAlignment();
-  EXPECT_EQ(Fielder_StandInGetAlignment(fielders[5]), 10);  // the shortstop
-  EXPECT_EQ(Fielder_StandInGetAlignment(fielders[3]), 1);
+  EXPECT_EQ(fielders[5]->fielder->mode, 10);  // the shortstop
+  EXPECT_EQ(fielders[3]->fielder->mode, 1);
 }
 
 TEST_F(PlayBase, ChooseAlignmentWritesThePlayRecord) {
