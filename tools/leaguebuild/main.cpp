@@ -1,16 +1,31 @@
 // leaguebuild: writes the league's archives from data/league.
 //
 //   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR]
-//        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats and
-//        SpecialTeams.stats; with NAMES.DIR also "NAMES.dir" with
+//        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
+//        SpecialTeams.stats and STADIUMDB.stats (the ballparks from
+//        SOURCE_DIR/../ballpark); with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "discbuild/discbuild.h"
 #include "leaguegen.h"
 
+
+static bool ReadText(const std::string& path, std::string* text, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
+}
 
 static bool WriteArchive(const std::string& path, const std::vector<DirArchiveEntry>& entries, std::string* error) {
   std::vector<u8> archive;
@@ -33,7 +48,12 @@ int main(int argc, char** argv) {
   LeagueSources sources;
   LeagueTables t;
   std::string error;
-  if (!LeagueGen_ReadSources(argv[1], &sources, &error) || !LeagueGen_Build(sources, &t, &error)) {
+  const std::string parks = std::string(argv[1]) + "/../ballpark";
+  std::string stadiumTable;
+  std::vector<u8> stadiums;
+  if (!LeagueGen_ReadSources(argv[1], &sources, &error) || !LeagueGen_Build(sources, &t, &error) ||
+      !ReadText(parks + "/stadiums.txt", &stadiumTable, &error) ||
+      !LeagueGen_BuildStadiumDB(stadiumTable, parks, &stadiums, &error)) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
     return 1;
   }
@@ -41,7 +61,8 @@ int main(int argc, char** argv) {
     const std::string dir = argv[3];
     const std::pair<const char*, const std::vector<u8>*> files[] = {
         {"FullLeagueStats.stats", &t.players}, {"TeamDB.stats", &t.teams}, {"SpecialTeams.stats", &t.specialTeams},
-        {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames}};
+        {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames},
+        {"STADIUMDB.stats", &stadiums}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
         std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
@@ -54,6 +75,7 @@ int main(int argc, char** argv) {
   stats.push_back({"TeamDB.stats", t.teams});
   stats.push_back({"FullLeagueStats.stats", t.players});
   stats.push_back({"SpecialTeams.stats", t.specialTeams});
+  stats.push_back({"STADIUMDB.stats", stadiums});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
