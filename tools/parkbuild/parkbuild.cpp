@@ -52,8 +52,11 @@ class Builder {
     return i;
   }
   void Triangle(KitV3 a, KitV3 b, KitV3 c, u32 surface) {
+    // No triangle without an area (after rounding to the file's floats).
+    const f32 ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const f32 nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    if (!(std::sqrt(nx * nx + ny * ny + nz * nz) > static_cast<f32>(kMinArea))) return;
     u32 ia = Vertex(a.x, a.y, a.z), ib = Vertex(b.x, b.y, b.z), ic = Vertex(c.x, c.y, c.z);
-    if (ia == ib || ib == ic || ia == ic) return;
     // Indices past the format's range are caught by the caller's count check.
     mesh_->triangles.push_back({{static_cast<u16>(ia), static_cast<u16>(ib), static_cast<u16>(ic)}, 0});
     mesh_->surfaces.push_back(surface);
@@ -156,6 +159,13 @@ void Ground(Builder& b, const std::vector<P2>& outline, f64 cell, const GroundRu
         sq = ClipLeft(sq, o, a);
         if (sq.size() >= 3) sq = ClipLeft(sq, a, c);
         if (sq.size() >= 3) sq = ClipLeft(sq, c, o);
+        // Drop corners that (nearly) lie on the line of their neighbours:
+        // the fan below would make slivers of them.
+        for (size_t k = 0; sq.size() >= 3 && k < sq.size();) {
+          const P2 &p0 = sq[(k + sq.size() - 1) % sq.size()], &p1 = sq[k], &p2 = sq[(k + 1) % sq.size()];
+          if (std::fabs(Cross(p1 - p0, p2 - p0)) < kMinArea) sq.erase(sq.begin() + static_cast<long>(k));
+          else ++k;
+        }
         if (sq.size() < 3 || Area(sq) < kMinArea) continue;
         P2 centre{0, 0};
         for (P2 p : sq) centre = centre + p;
