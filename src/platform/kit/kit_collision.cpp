@@ -99,30 +99,65 @@ KitV3 ClosestPointOnTriangle(const KitV3& p, const KitV3& a, const KitV3& b, con
   return Add(a, Add(Scale(ab, vb * denom), Scale(ac, vc * denom)));
 }
 
-// Tests one triangle; calls back on a touch. -> 0 when the callback stopped.
-int TestTriangle(KitWorld* w, KitIntersection* is, u32 index, KitCollisionFn fn, void* data) {
+struct QueryBox {
+  f32 lo[3], hi[3];
+};
+
+QueryBox BoxOf(const KitIntersection& is) {
+  QueryBox b;
+  if (is.type == KIT_INTERSECT_LINE) {
+    const f32 a[3] = {is.line.start.x, is.line.start.y, is.line.start.z};
+    const f32 c[3] = {is.line.end.x, is.line.end.y, is.line.end.z};
+    for (int i = 0; i < 3; ++i) {
+      b.lo[i] = std::min(a[i], c[i]);
+      b.hi[i] = std::max(a[i], c[i]);
+    }
+  } else {
+    const f32 c[3] = {is.sphere.centre.x, is.sphere.centre.y, is.sphere.centre.z};
+    for (int i = 0; i < 3; ++i) {
+      b.lo[i] = c[i] - is.sphere.radius;
+      b.hi[i] = c[i] + is.sphere.radius;
+    }
+  }
+  return b;
+}
+
+// Tests one triangle. -> 1 on a touch, with its distance and point. A
+// triangle whose box does not meet the query's box is never touched (the
+// same rule with and without the grid).
+int Touch(const KitWorld* w, const KitIntersection& is, const QueryBox& q, u32 index, f32* distance, KitV3* point) {
   const KitV3& n = w->grid.normals[index];
-  if (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f) return 1;  // degenerate
+  if (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f) return 0;  // degenerate
+  const f32* box = &w->grid.boxes[6 * static_cast<size_t>(index)];
+  for (int i = 0; i < 3; ++i)
+    if (box[3 + i] < q.lo[i] || box[i] > q.hi[i]) return 0;
   const KitTriangle& t = w->triangles[index];
   const KitV3* p = w->positions.data();
   const KitV3 &a = p[t.v[0]], &b = p[t.v[1]], &c = p[t.v[2]];
-  KitCollTriangle hit{n, {}, static_cast<i32>(index), {&a, &b, &c}};
-  f32 distance;
-  if (is->type == KIT_INTERSECT_LINE) {
-    if (!LineTriangle(is->line, a, b, c, &distance)) return 1;
-    hit.point = Add(is->line.start, Scale(Sub(is->line.end, is->line.start), distance));
-  } else {
-    const f32 r = is->sphere.radius;
-    hit.point = ClosestPointOnTriangle(is->sphere.centre, a, b, c);
-    const KitV3 d = Sub(is->sphere.centre, hit.point);
-    distance = std::sqrt(Dot(d, d)) / r;
-    if (!(distance <= 1.0f)) return 1;
+  if (is.type == KIT_INTERSECT_LINE) {
+    if (!LineTriangle(is.line, a, b, c, distance)) return 0;
+    *point = Add(is.line.start, Scale(Sub(is.line.end, is.line.start), *distance));
+    return 1;
   }
+  *point = ClosestPointOnTriangle(is.sphere.centre, a, b, c);
+  const KitV3 d = Sub(is.sphere.centre, *point);
+  *distance = std::sqrt(Dot(d, d)) / is.sphere.radius;
+  return *distance <= 1.0f;
+}
+
+// Calls back one touch. -> 0 when the callback stopped the search.
+int Report(KitWorld* w, KitIntersection* is, u32 index, f32 distance, const KitV3& point, KitCollisionFn fn,
+           void* data) {
+  const KitTriangle& t = w->triangles[index];
+  const KitV3* p = w->positions.data();
+  KitCollTriangle hit{w->grid.normals[index], point, static_cast<i32>(index), {&p[t.v[0]], &p[t.v[1]], &p[t.v[2]]}};
   return fn(is, &w->sector, &hit, distance, data) != nullptr;
 }
 
-void AddCell(KitCollisionGrid& g, i32 x, i32 y) {
+// Lists the cell's triangles unless the cell's heights miss zlo..zhi.
+void AddCell(KitCollisionGrid& g, i32 x, i32 y, f64 zlo, f64 zhi) {
   const u32 c = static_cast<u32>(y) * static_cast<u32>(g.cellsX) + static_cast<u32>(x);
+  if (g.cellZ[2 * c + 1] < zlo || g.cellZ[2 * c] > zhi) return;
   for (u32 k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k) {
     const u32 t = g.cellTriangles[k];
     if (g.stamp[t] == g.query) continue;
@@ -158,9 +193,21 @@ void GatherLine(KitCollisionGrid& g, const KitLine& line) {
   f64 tMaxX = stepX ? t0 + ((ix + (stepX > 0)) - x0) / dx : kNever;
   f64 tMaxY = stepY ? t0 + ((iy + (stepY > 0)) - y0) / dy : kNever;
   const f64 tDeltaX = stepX ? 1.0 / std::fabs(dx) : kNever, tDeltaY = stepY ? 1.0 / std::fabs(dy) : kNever;
+  // The line's heights over a stretch t0..t1, widened a little for rounding.
+  const f64 z0 = line.start.z, dz = static_cast<f64>(line.end.z) - line.start.z;
+  const f64 zm = 1e-3 + 1e-6 * (std::fabs(z0) + std::fabs(dz));
+  auto add = [&](i32 x, i32 y, f64 a, f64 b) {
+    a = std::clamp(a, t0, t1);
+    b = std::clamp(b, t0, t1);
+    const f64 za = z0 + dz * a, zb = z0 + dz * b;
+    AddCell(g, x, y, std::min(za, zb) - zm, std::max(za, zb) + zm);
+  };
+  f64 enter = t0;
   for (i32 guard = g.cellsX + g.cellsY + 2; guard > 0; --guard) {
-    AddCell(g, ix, iy);
+    const f64 leave = std::min(tMaxX, tMaxY);
+    add(ix, iy, enter - m, leave + m);
     if (ix == ex && iy == ey) return;
+    enter = leave;
     if (tMaxX < tMaxY) {
       ix += stepX;
       tMaxX += tDeltaX;
@@ -170,7 +217,7 @@ void GatherLine(KitCollisionGrid& g, const KitLine& line) {
     }
     if (ix < 0 || iy < 0 || ix >= g.cellsX || iy >= g.cellsY) break;
   }
-  AddCell(g, ex, ey);
+  add(ex, ey, t0, t1);
 }
 
 void GatherSphere(KitCollisionGrid& g, const KitSphere& s) {
@@ -180,7 +227,7 @@ void GatherSphere(KitCollisionGrid& g, const KitSphere& s) {
   const i32 y0 = CellIndex(s.centre.y - r, g.originY, g.cellSize, g.cellsY);
   const i32 y1 = CellIndex(s.centre.y + r, g.originY, g.cellSize, g.cellsY);
   for (i32 y = y0; y <= y1; ++y)
-    for (i32 x = x0; x <= x1; ++x) AddCell(g, x, y);
+    for (i32 x = x0; x <= x1; ++x) AddCell(g, x, y, s.centre.z - r, s.centre.z + r);
 }
 
 }  // namespace
@@ -193,12 +240,21 @@ void KitColl_BuildGrid(KitWorld* w) {
   const size_t nt = w->triangles.size();
   const KitV3* p = w->positions.data();
   g.normals.resize(nt);
+  g.boxes.resize(6 * nt);
   g.stamp.assign(nt, 0);
   for (size_t i = 0; i < nt; ++i) {
     const KitTriangle& t = w->triangles[i];
     KitV3 n = Cross(Sub(p[t.v[1]], p[t.v[0]]), Sub(p[t.v[2]], p[t.v[0]]));
     const f32 len = std::sqrt(Dot(n, n));
     g.normals[i] = len > 0.0f && std::isfinite(len) ? Scale(n, 1.0f / len) : KitV3{0.0f, 0.0f, 0.0f};
+    f32* box = &g.boxes[6 * i];
+    const KitV3 &a = p[t.v[0]], &b = p[t.v[1]], &c = p[t.v[2]];
+    box[0] = std::min({a.x, b.x, c.x});
+    box[1] = std::min({a.y, b.y, c.y});
+    box[2] = std::min({a.z, b.z, c.z});
+    box[3] = std::max({a.x, b.x, c.x});
+    box[4] = std::max({a.y, b.y, c.y});
+    box[5] = std::max({a.z, b.z, c.z});
   }
   if (nt == 0) return;
   f64 lx = p[w->triangles[0].v[0]].x, hx = lx, ly = p[w->triangles[0].v[0]].y, hy = ly;
@@ -235,10 +291,23 @@ void KitColl_BuildGrid(KitWorld* w) {
   for (u32 c = 0; c < cells; ++c) g.cellStart[c + 1] += g.cellStart[c];
   g.cellTriangles.resize(g.cellStart[cells]);
   std::vector<u32> fill(g.cellStart.begin(), g.cellStart.end() - 1);
-  for (size_t i = 0; i < nt; ++i)  // ascending index within every cell
-    for (i32 y = ranges[i].y0; y <= ranges[i].y1; ++y)
-      for (i32 x = ranges[i].x0; x <= ranges[i].x1; ++x)
-        g.cellTriangles[fill[static_cast<u32>(y) * g.cellsX + x]++] = static_cast<u32>(i);
+  g.cellZ.resize(2 * static_cast<size_t>(cells));
+  for (u32 c = 0; c < cells; ++c) {
+    g.cellZ[2 * c] = 1.0f;  // an empty cell: a range nothing meets
+    g.cellZ[2 * c + 1] = -1.0f;
+  }
+  for (size_t i = 0; i < nt; ++i) {  // ascending index within every cell
+    const f32* box = &g.boxes[6 * i];
+    for (i32 y = ranges[i].y0; y <= ranges[i].y1; ++y) {
+      for (i32 x = ranges[i].x0; x <= ranges[i].x1; ++x) {
+        const u32 c = static_cast<u32>(y) * g.cellsX + x;
+        const bool first = g.cellStart[c] == fill[c];
+        g.cellZ[2 * c] = first ? box[2] : std::min(g.cellZ[2 * c], box[2]);
+        g.cellZ[2 * c + 1] = first ? box[5] : std::max(g.cellZ[2 * c + 1], box[5]);
+        g.cellTriangles[fill[c]++] = static_cast<u32>(i);
+      }
+    }
+  }
 }
 
 void Kit_WorldForAllIntersections(KitWorld* w, KitIntersection* is, KitCollisionFn fn, void* data) {
@@ -248,33 +317,41 @@ void Kit_WorldForAllIntersections(KitWorld* w, KitIntersection* is, KitCollision
   } else if (is->type != KIT_INTERSECT_LINE) {
     return;
   }
+  const QueryBox box = BoxOf(*is);
   KitCollisionGrid& g = w->grid;
+  f32 distance;
+  KitV3 point;
   if (!g.use) {
     for (u32 i = 0; i < w->triangles.size(); ++i)
-      if (!TestTriangle(w, is, i, fn, data)) return;
+      if (Touch(w, *is, box, i, &distance, &point) && !Report(w, is, i, distance, point, fn, data)) return;
     return;
   }
   if (++g.query == 0) {  // the stamps wrapped: start them again
     std::fill(g.stamp.begin(), g.stamp.end(), 0);
     g.query = 1;
   }
-  // The callback may query again: the candidates are copied out first.
   g.candidates.clear();
   if (is->type == KIT_INTERSECT_LINE) GatherLine(g, is->line);
   else GatherSphere(g, is->sphere);
-  std::sort(g.candidates.begin(), g.candidates.end());
-  u32 local[64];
-  std::vector<u32> heap;
-  u32* list = local;
-  const size_t n = g.candidates.size();
-  if (n > 64) {
-    heap = g.candidates;
+  g.hits.clear();
+  for (u32 i : g.candidates)
+    if (Touch(w, *is, box, i, &distance, &point)) g.hits.push_back({i, distance, point});
+  // The touches in ascending index, as a pass over every triangle makes
+  // them; copied out first, since a callback may query again.
+  std::sort(g.hits.begin(), g.hits.end(),
+            [](const KitCollisionGrid::Hit& a, const KitCollisionGrid::Hit& b) { return a.index < b.index; });
+  KitCollisionGrid::Hit local[32];
+  std::vector<KitCollisionGrid::Hit> heap;
+  const KitCollisionGrid::Hit* list = local;
+  const size_t n = g.hits.size();
+  if (n > 32) {
+    heap = g.hits;
     list = heap.data();
   } else {
-    std::copy(g.candidates.begin(), g.candidates.end(), local);
+    std::copy(g.hits.begin(), g.hits.end(), local);
   }
   for (size_t k = 0; k < n; ++k)
-    if (!TestTriangle(w, is, list[k], fn, data)) return;
+    if (!Report(w, is, list[k].index, list[k].distance, list[k].point, fn, data)) return;
 }
 
 void Kit_WorldUseCollisionGrid(KitWorld* w, int on) {

@@ -151,10 +151,18 @@ struct KitCollisionGrid {
   f64 cellSize = 1.0;
   std::vector<u32> cellStart;
   std::vector<u32> cellTriangles;
+  std::vector<f32> cellZ;         // per cell: lowest and highest z of its triangles
   std::vector<KitV3> normals;     // per triangle: unit normal, zero when degenerate
+  std::vector<f32> boxes;         // per triangle: min x, y, z, max x, y, z
   std::vector<u32> stamp;         // per triangle: the last query that listed it
   u32 query = 0;
   std::vector<u32> candidates;    // the query's triangles (scratch)
+  struct Hit {
+    u32 index;
+    f32 distance;
+    KitV3 point;
+  };
+  std::vector<Hit> hits;          // the query's touches (scratch)
   int use = 1;
 };
 
