@@ -61,22 +61,26 @@ TEST_F(RiversideQueries, EmptyGroundProbesReportZeroAndUp) {
   EXPECT_EQ(Stadium_GetGroundHeight(p, nullptr), 0.0f) << "no place for the surface";
 }
 
-TEST_F(RiversideQueries, WallRaysFindTheFenceAtItsDistanceAndHeight) {
-  const f32 fences[8] = {330, 350, 378, 400, 400, 378, 350, 330};
-  const f32 walls[8] = {10, 10, 8, 8, 8, 8, 10, 10};
+class ParkWallRays : public StadiumTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ParkWallRays, FindTheFenceAtItsDistanceAndHeight) {
+  UseWorld(ParkFixture_MakeWorld(GetParam()));
+  const ParkSpec spec = ParkFixture_ReadSpec(GetParam());
   for (int k = 0; k < 8; ++k) {
     const f32 origin[3] = {0, 0, 0};
     StadiumWallHit hit{};
     Stadium_CastWallRay(origin, &hit, ParkBuild_FenceAngle(k));
-    EXPECT_NEAR(hit.distance, fences[k], 0.01f) << k;
+    EXPECT_NEAR(hit.distance, spec.fences[k], 0.01f) << GetParam() << " " << k;
     EXPECT_EQ(hit.surface, (k == 3 || k == 4) ? STADIUM_SURFACE_PAD : STADIUM_SURFACE_FENCE) << k;
-    EXPECT_EQ(hit.top, walls[k]) << k;
+    EXPECT_EQ(hit.top, spec.walls[k]) << GetParam() << " " << k;
     // The wall faces home plate.
     EXPECT_LT(hit.normal[0] * std::cos(ParkBuild_FenceAngle(k)) + hit.normal[1] * std::sin(ParkBuild_FenceAngle(k)),
               0.0f)
         << k;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(SampleBallparks, ParkWallRays, ::testing::Values("riverside", "harbor"));
 
 TEST_F(RiversideQueries, EmptyWallRaysReport600AndLeaveTheRest) {
   const f32 outside[3] = {2000.0f, 2000.0f, 0.0f};
