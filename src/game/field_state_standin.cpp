@@ -1,43 +1,20 @@
-// Stand-ins for what the box score reads of the game in progress, until
-// the game state exists: a settable answer each; by default no outs, a
-// pitch in the middle of the zone, the ball at home plate, a batter set up
-// and the fielders in their slots by position.
+// Stand-ins for what the box score reads of the game ball, until the ball
+// exists: a settable answer each; by default a pitch in the middle of the
+// zone that did not hit the batter, and the ball at home plate.
 #include "game/game.h"
 
 namespace {
 
 // Set by tests only; never saved.
-struct BoxScoreReads {
-  i32 outs;
-  i32 zoneCode;
+struct BallReads {
   f32 u, v;
   int hitByPitch;
-  int hitBatterPitch;
   f32 ballX, ballY;
-  int batterSet;
-  i32 slotPosition[13];
-  i32 slotPreviousState[13];
 };
-BoxScoreReads sReads;
-
-void Reset() {
-  sReads = {};
-  sReads.zoneCode = 12;
-  sReads.batterSet = 1;
-  for (i32 s = 0; s < 13; ++s) {
-    sReads.slotPosition[s] = s < 9 ? s + 1 : 0;
-    sReads.slotPreviousState[s] = s < 9 ? 0 : -1;
-  }
-}
-
-struct ResetAtStart {
-  ResetAtStart() { Reset(); }
-} sResetAtStart;
+BallReads sReads;
 
 }  // namespace
 
-i32 Game_GetOuts() { return sReads.outs; }
-i32 Game_GetPitchZoneCode() { return sReads.zoneCode; }
 void Game_GetPitchZonePoint(f32* u, f32* v) {
   *u = sReads.u;
   *v = sReads.v;
@@ -48,29 +25,14 @@ void Ball_GetGroundPosition(f32* x, f32* y) {
   *x = sReads.ballX;
   *y = sReads.ballY;
 }
-int Team_IsHitBatterPitch(const GameTeam*) { return sReads.hitBatterPitch; }
-int Team_HasBatterSet(const GameTeam*) { return sReads.batterSet; }
-i32 FieldSlot_GetLineupPosition(i32 slot) { return slot >= 0 && slot < 13 ? sReads.slotPosition[slot] : 0; }
-i32 FieldSlot_GetPreviousActionState(i32 slot) {
-  return slot >= 0 && slot < 13 && sReads.slotPosition[slot] != 0 ? sReads.slotPreviousState[slot] : -1;
-}
 
-void Game_StandInSetOuts(i32 outs) { sReads.outs = outs; }
-void Game_StandInSetPitch(i32 zoneCode, f32 u, f32 v, int hitByPitch, int hitBatterPitch) {
-  sReads.zoneCode = zoneCode;
+void Ball_StandInSetPitchPoint(f32 u, f32 v, int hitByPitch) {
   sReads.u = u;
   sReads.v = v;
   sReads.hitByPitch = hitByPitch;
-  sReads.hitBatterPitch = hitBatterPitch;
 }
 void Ball_StandInSetGroundPosition(f32 x, f32 y) {
   sReads.ballX = x;
   sReads.ballY = y;
 }
-void Team_StandInSetBatterSet(int set) { sReads.batterSet = set; }
-void FieldSlot_StandInSet(i32 slot, i32 lineupPosition, i32 previousActionState) {
-  if (slot < 0 || slot >= 13) return;
-  sReads.slotPosition[slot] = lineupPosition;
-  sReads.slotPreviousState[slot] = previousActionState;
-}
-void Game_StandInResetBoxScoreReads() { Reset(); }
+void Ball_StandInResetReads() { sReads = BallReads{}; }

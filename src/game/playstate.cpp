@@ -3,6 +3,7 @@
 #include "anim/anim.h"
 #include "base/event.h"
 #include "camera/camera.h"
+#include "game/ball_hold.h"
 #include "game/game_local.h"
 #include "hud/hud.h"
 #include "league/gstats.h"
@@ -60,7 +61,7 @@ int HumanFielding() {
 }
 
 void TakeBall(i32 slot) {
-  if (Player* player = Slot(slot)) Player_TakeBall(player);
+  if (Player* player = Slot(slot)) Player_TakeBall(player, Ball_GetGameBall());
 }
 
 int NoScene() { return !Cutscene_IsPlaying() && Cutscene_GetPending() == 0; }

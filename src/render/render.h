@@ -178,3 +178,7 @@ void Tex_LockRasterSet(const char* setName, u32 flags);
 const char* Render_GetPlayfieldTextureSetName(i32 index);
 // Video memory: free and locked counts.
 void Render_GetVramCounts(i32* freeCount, i32* lockedCount);
+// The ballpark's foul-ball call: the foul-strike rule, event 29 when
+// postEvent is set, the umpire's call motion when umpireCall is set, then
+// play state 19.
+void Stadium_CallFoulBall(i32 postEvent, i32 landingKind, i32 umpireCall);
