@@ -1,7 +1,7 @@
 // Stand-ins for the play estimates, the computer players and the pitcher
 // until they exist: nobody has a sure play unless a test says so; the
 // per-step update, the pitcher's update, the pitching AI's pick-off and
-// per-batter calls (no mound visit), the batting AI's calls, the alignment
+// per-batter calls (no mound visit), the batting AI's calls
 // and the defensive replacements are logged only.
 #include "base/standin_log.h"
 #include "play/ai.h"
@@ -27,6 +27,5 @@ int PitchingAI_ShouldVisitMound(GameTeam*) {
   StandIn_Log("PitchingAI_ShouldVisitMound");
   return 0;
 }
-void PlayBase_ChooseAlignment() { StandIn_Log("PlayBase_ChooseAlignment"); }
 void AI_MakeDefensiveReplacements() { StandIn_Log("AI_MakeDefensiveReplacements"); }
 void Pitcher_Update(Player*) { StandIn_Log("Pitcher_Update"); }

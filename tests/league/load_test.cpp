@@ -211,6 +211,7 @@ TEST_F(StatsArchive, InitLoadsTheSampleArchive) {
       << error;
   ASSERT_TRUE(TestDisc_Mount({{"STATS\\STATS.DIR", DiscBuild_MakeDirArchive({{"TeamDB.stats", tables.teams},
                                                                             {"FullLeagueStats.stats", tables.players},
+                                                                            {"PLAYBASE.stats", tables.playBase},
                                                                             {"STADIUMDB.stats", stadiums}})}}));
   StatsDB_ForgetForTests();
   StatsDB_Init();

@@ -2,7 +2,8 @@
 //
 //   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR]
 //        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
-//        SpecialTeams.stats and STADIUMDB.stats (the ballparks from
+//        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
+//        PLAYBASE.stats and STADIUMDB.stats (the ballparks from
 //        SOURCE_DIR/../ballpark); with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
@@ -62,7 +63,8 @@ int main(int argc, char** argv) {
     const std::pair<const char*, const std::vector<u8>*> files[] = {
         {"FullLeagueStats.stats", &t.players}, {"TeamDB.stats", &t.teams}, {"SpecialTeams.stats", &t.specialTeams},
         {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames},
-        {"STADIUMDB.stats", &stadiums}};
+        {"PLAYBASE.stats", &t.playBase},       {"PITCHPROFILES.stats", &t.pitchProfiles},
+        {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
         std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
@@ -75,6 +77,9 @@ int main(int argc, char** argv) {
   stats.push_back({"TeamDB.stats", t.teams});
   stats.push_back({"FullLeagueStats.stats", t.players});
   stats.push_back({"SpecialTeams.stats", t.specialTeams});
+  stats.push_back({"PITCHPROFILES.stats", t.pitchProfiles});
+  stats.push_back({"BATTINGPROFILES.stats", t.battingProfiles});
+  stats.push_back({"PLAYBASE.stats", t.playBase});
   stats.push_back({"STADIUMDB.stats", stadiums});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
