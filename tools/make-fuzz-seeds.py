@@ -7,6 +7,7 @@ tools/make-fuzz-seeds.py; it rewrites the files it owns and nothing else.
                        header of 30 teams in front and zero-fills)
   fuzz/corpus/kitfile/ a script length byte, the operation script, then the
                        content of the disc's files (see kitfile_fuzz.cpp)
+  fuzz/corpus/stadiumdb/ whole "STADIUMDB.stats" tables (header and 320-byte rows)
   fuzz/corpus/playbase/ images of "PLAYBASE.stats" (header, 40-byte records)
 """
 import os
@@ -37,6 +38,32 @@ def team(index, short, league, division, name, abbreviation, wins, losses, recen
     return bytes(r)
 
 
+STADIUM = 320  # bytes a ballpark row
+
+
+def stadium(name, stem, fences, walls, terminated=True):
+    r = bytearray((b"\xff" if not terminated else b"\0") * STADIUM)
+    r[1:1 + len(name)] = name
+    r[66:66 + len(stem)] = stem
+    if terminated:
+        r[1 + len(name)] = 0
+        r[66 + len(stem)] = 0
+    r[157] = ord("O")
+    struct.pack_into("<f", r, 160, 0.01)
+    r[164] = 3
+    struct.pack_into("<8h", r, 182, *fences)
+    struct.pack_into("<8b", r, 198, *walls)
+    struct.pack_into("<f", r, 208, 400.0)
+    for row, shift in enumerate([0, -35, 20, 0, 0, 0, 0, 0, 0]):
+        for i, (d, a) in enumerate([(290, 72), (310, 45), (290, 18)]):
+            struct.pack_into("<hbB", r, 212 + 12 * row + 4 * i, d + shift, a, 0)
+    return bytes(r)
+
+
+def stadium_table(rows, count=None):
+    return struct.pack("<III", STADIUM, 1, len(rows) if count is None else count) + b"".join(rows)
+
+
 def write(folder, name, data):
     path = os.path.join(ROOT, "fuzz", "corpus", folder, name)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -54,6 +81,14 @@ def main():
     write("teamdb", "odd_values",
           team(29, b"\xff\xff\xff\xff\xff", "X", "Q", b"\xff" * 16, b"\xff" * 4, -5, -7, 0x80000000, -32768) +
           team(200, b"", "N", "C", b"", b"", 0, 0, 0, 32767))
+
+    park = stadium(b"Riverside Park", b"riverside", (330, 350, 378, 400, 400, 378, 350, 330),
+                   (10, 10, 8, 8, 8, 8, 10, 10))
+    write("stadiumdb", "twenty_one_rows", stadium_table([park] * 21))
+    write("stadiumdb", "count_past_the_end", stadium_table([park] * 21, 22))
+    write("stadiumdb", "unterminated_texts",
+          stadium_table([stadium(b"N" * 65, b"S" * 86, (-1, 0, 32767, -32768, 5, 6, 7, 8),
+                                 (-1, 127, -128, 0, 1, 2, 3, 4), terminated=False)] * 21))
 
     # kitfile: operations 0/1 read (element size, 16-bit count), 2 a line
     # (16-bit maximum), 3 seek (32-bit offset, whence), 4 end of file,

@@ -37,7 +37,6 @@ int Bullpen_IsWarmingUp(i32 playerId, i32 side);
 
 // Tables loaded with the league: their loaders, and the number of records
 // of the profile tables (0 while a table is not loaded).
-void StadiumDB_Load(int archive);
 void PitchingAI_LoadProfiles(int archive);
 void BattingAI_LoadProfiles(int archive);
 void PlayBase_LoadTable(int archive);

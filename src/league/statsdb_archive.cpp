@@ -8,6 +8,7 @@
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
+#include "render/stadium.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void StatsDB_Init() {
   if (!archive) Err_Error("STATS\\STATS.dir could not be opened");
   TeamDB_Load(archive);
   StatsDB_LoadLeague(archive);
-  StadiumDB_Load(archive);
+  Stadium_LoadDB(archive);
   UserRecords_Load(archive);
   CoachDB_Load(archive);
   PitchingAI_LoadProfiles(archive);

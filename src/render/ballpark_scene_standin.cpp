@@ -1,7 +1,6 @@
 // Stand-ins for the rendering layer's services to the resource manager's
 // load sets, until the renderer and the ballpark scene exist: lights keep
-// the sets they are given, the stadium records name the sample disc's
-// ballparks, everything else does nothing.
+// the sets they are given, everything else does nothing.
 #include <cstring>
 
 #include "render/render.h"
@@ -12,11 +11,6 @@ namespace {
 LightSet sRigSets[LIGHT_RIG_SETS];
 int sStadiumLightsUp = 0;
 void* sPushBufOptions[8];
-
-// The sample disc's ballparks, by ballpark index (modulo the count) until
-// the ballpark database is read.
-const char* const kSampleBallparks[] = {"riverside", "harbor"};
-StadiumRecord sRecord;
 
 }  // namespace
 
@@ -36,15 +30,6 @@ void Light_CopyLightSet(LightRig*, const LightSet* set, i32 index) {
 
 const LightSet* Light_StandInGetRigSet(i32 index) {
   return index >= 0 && index < LIGHT_RIG_SETS ? &sRigSets[index] : nullptr;
-}
-
-const StadiumRecord* Stadium_GetRecord(i32 index) {
-  if (index < 0) index = 20;
-  constexpr int n = sizeof(kSampleBallparks) / sizeof(kSampleBallparks[0]);
-  std::memset(&sRecord, 0, sizeof sRecord);
-  const char* name = kSampleBallparks[index % n];
-  std::memcpy(sRecord.bytes + STADIUM_RECORD_PATH, name, std::strlen(name));
-  return &sRecord;
 }
 
 int StadiumLights_Init() {

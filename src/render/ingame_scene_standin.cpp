@@ -10,7 +10,6 @@ void View_Create(RenderView* view, f32 fieldOfView) {
 }
 void MatStack_Create(MatStack*, i32 parameter, RenderView*) { StandIn_Log("MatStack_Create", parameter); }
 void Render_UseMainCamera() { StandIn_Log("Render_UseMainCamera"); }
-void Stadium_InitWorld() { StandIn_Log("Stadium_InitWorld"); }
 void AnimTex_UpdateAll() { StandIn_Log("AnimTex_UpdateAll"); }
 void SceneObjects_Update(i32 controller) { StandIn_Log("SceneObjects_Update", controller); }
 void Swipe_Update() { StandIn_Log("Swipe_Update"); }

@@ -86,8 +86,9 @@ void Light_CopyLightSet(LightRig* rig, const LightSet* set, i32 index);
 // Test control of the stand-in (removed with it): the rig's set of an index.
 const LightSet* Light_StandInGetRigSet(i32 index);
 
-// The ballpark database's 320-byte record; the path text (the ballpark's
-// file-name stem) starts at byte 66. Index -1 gives the default row (20).
+// The ballpark database's 320-byte record (render/stadium.h); the path text
+// (the ballpark's file-name stem) starts at byte 66. Index -1 gives the
+// default row (20).
 inline constexpr u32 STADIUM_RECORD_SIZE = 320;
 inline constexpr u32 STADIUM_RECORD_PATH = 66;
 struct StadiumRecord {
@@ -138,6 +139,8 @@ void MatStack_Create(MatStack* stack, i32 parameter, RenderView* view);
 void Render_UseMainCamera();
 // Gathers the ballpark world's objects and markers for the game.
 void Stadium_InitWorld();
+// Forgets the collision world before the ballpark's release destroys it.
+void Stadium_ForgetWorld();
 // Steps every animated-texture sequence of the ballpark.
 void AnimTex_UpdateAll();
 // Per-step update of the ballpark scene-object set for a controller.

@@ -353,6 +353,7 @@ void Resource_ReleaseBallpark(ResourceManager* r) {
   Resource_ReleaseTexDict(r, RESOURCE_TXD_SCENE);
   Resource_Report(1390);
   SceneObjects_Release();
+  Stadium_ForgetWorld();
   Kit_WorldDestroy(r->ballparkWorld);
   Render_FreeDeferredList(0);
   Resource_ReleaseModel(r, 26);

@@ -30,11 +30,11 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Stadium_InitWorld", "Bat_Init", "DataBody_CreateAnimators", "Ump_Create", "Traxa_BeginPitch",
+  EXPECT_EQ(CallsAmong({"Bat_Init", "DataBody_CreateAnimators", "Ump_Create", "Traxa_BeginPitch",
                         "Bullpen_Init", "BaseCoach_Create", "Look_LoadTeamUniforms", "Ball_Reset", "Cutscene_Init",
                         "Coll_BuildFenceZones", "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Stadium_InitWorld", "Bat_Init", "Bat_Init", "DataBody_CreateAnimators",
+            (std::vector<std::string>{"Bat_Init", "Bat_Init", "DataBody_CreateAnimators",
                                       "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "BaseCoach_Create", "BaseCoach_Create",
                                       "Look_LoadTeamUniforms", "Ball_Reset", "Cutscene_Init", "Coll_BuildFenceZones",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
@@ -79,9 +79,9 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   EXPECT_EQ(gGame.options, options);
   EXPECT_EQ(gPlayState.ballFielder, -1);
   EXPECT_NEAR(gGame.view.fieldOfView, 0.7853982f, 1e-6f);
-  EXPECT_EQ(CallsAmong({"Stadium_InitWorld", "BattingAI_Init", "Render_UseMainCamera", "Replay_ClearBuffer",
+  EXPECT_EQ(CallsAmong({"BattingAI_Init", "Render_UseMainCamera", "Replay_ClearBuffer",
                         "PitchingAI_ClearPickoff", "View_Create", "MatStack_Create"}),
-            (std::vector<std::string>{"Stadium_InitWorld", "BattingAI_Init", "Render_UseMainCamera",
+            (std::vector<std::string>{"BattingAI_Init", "Render_UseMainCamera",
                                       "Replay_ClearBuffer", "PitchingAI_ClearPickoff", "View_Create",
                                       "MatStack_Create"}));
 }

@@ -4,6 +4,22 @@
 #include "league_support.h"
 #include "support/halt_catcher.h"
 
+#include <fstream>
+#include <sstream>
+
+#include "render/stadium.h"
+
+namespace {
+// A file of the source tree as text.
+bool ReadSourceText(const char* relative, std::string* text) {
+  std::ifstream in(std::string(VARDLE_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return static_cast<bool>(in);
+}
+}  // namespace
+
 namespace {
 
 PlayerTable ThreePlayers() {
@@ -188,11 +204,19 @@ class StatsArchive : public LeagueTest {
 
 TEST_F(StatsArchive, InitLoadsTheSampleArchive) {
   LeagueTables tables = SampleLeague();
+  std::vector<u8> stadiums;
+  std::string table, error;
+  ASSERT_TRUE(ReadSourceText("data/ballpark/stadiums.txt", &table));
+  ASSERT_TRUE(LeagueGen_BuildStadiumDB(table, std::string(VARDLE_SOURCE_DIR) + "/data/ballpark", &stadiums, &error))
+      << error;
   ASSERT_TRUE(TestDisc_Mount({{"STATS\\STATS.DIR", DiscBuild_MakeDirArchive({{"TeamDB.stats", tables.teams},
                                                                             {"FullLeagueStats.stats", tables.players},
-                                                                            {"PLAYBASE.stats", tables.playBase}})}}));
+                                                                            {"PLAYBASE.stats", tables.playBase},
+                                                                            {"STADIUMDB.stats", stadiums}})}}));
   StatsDB_ForgetForTests();
   StatsDB_Init();
+  EXPECT_EQ(Stadium_GetCount(), 30) << "the ballpark database loads with the league";
+  Stadium_ForgetDB();
   EXPECT_EQ(StatsDB_GetViewCount(StatsDB_GetLeagueView()), StatsFile_GetCount(tables.players.data()));
   EXPECT_EQ(TeamDB_GetCount(), 30u);
   EXPECT_TRUE(std::equal(tables.players.begin() + STATS_FILE_HEADER_SIZE, tables.players.begin() + 400,

@@ -40,7 +40,7 @@ TEST_F(BallparkTest, DayAndNightLoadTheirFilesAndShowTheirSky) {
     EXPECT_EQ(Kit_TexDictGetCurrent(), r_->texDicts[RESOURCE_TXD_BALLPARK]);
     EXPECT_NE(r_->models[26], nullptr);
     ASSERT_NE(r_->ballparkWorld, nullptr);
-    EXPECT_EQ(Kit_WorldGetNumTriangles(r_->ballparkWorld), 2);
+    EXPECT_GT(Kit_WorldGetNumTriangles(r_->ballparkWorld), 1000) << "the generated riverside";
     EXPECT_GT(r_->crowdDataSize, 0u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(r_->crowdData) % 64, 0u);
     EXPECT_EQ(std::string(static_cast<const char*>(r_->crowdData), 5), "crowd");

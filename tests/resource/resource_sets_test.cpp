@@ -10,6 +10,7 @@
 #include "league/playerrecord.h"
 #include "platform/sysheap.h"
 #include "render/render.h"
+#include "render/stadium.h"
 #include "resource_disc.h"
 
 namespace {
@@ -26,6 +27,11 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
   ASSERT_TRUE(ResourceDisc_MountSample()) << ResourceDisc_SamplePath();
   ASSERT_EQ(Resource_Init(r_), 1);
   ASSERT_NE(Resource_GetMovieData(r_, RESOURCE_MOVIE_LOADING), nullptr);
+  // The game set names its ballpark from the ballpark database.
+  const int stats = SkyFS_OpenDir("STATS\\STATS.dir", 0);
+  ASSERT_NE(stats, 0);
+  Stadium_LoadDB(stats);
+  SkyFS_CloseDir(stats);
 
   // In-game set: system dictionary, skies, ten models, five animations,
   // twenty portraits and the ready indicator.
@@ -100,6 +106,7 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
     EXPECT_EQ(r_->namedModels[e].useCount, 1) << head;
   }
   Resource_UnloadGameSet(r_);
+  Stadium_ForgetDB();
   EXPECT_EQ(r_->gameSetLoaded, 0);
   EXPECT_EQ(r_->replayBuffer, nullptr);
   EXPECT_EQ(StadiumLights_IsSetUp(), 0);

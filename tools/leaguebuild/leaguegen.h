@@ -51,6 +51,11 @@ bool LeagueGen_BuildNameFile(const std::string& text, std::vector<u8>* out, std:
 // The special teams 33-42 drawn from the built player table: header, then
 // 16-byte rows, the rows of one team together.
 void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>* out);
+// "STADIUMDB.stats" from the ballpark table (data/ballpark/stadiums.txt)
+// and the ballpark descriptions in parkDir: header, then 30 rows of 320
+// bytes. False with a message when a row or a description is malformed.
+bool LeagueGen_BuildStadiumDB(const std::string& table, const std::string& parkDir, std::vector<u8>* out,
+                              std::string* error);
 
 // The AI tables (leaguegen_ai.cpp). The play-base table: every situation's
 // record from "default PLAY INFIELD" and "rule CONDITIONS -> PLAY INFIELD"

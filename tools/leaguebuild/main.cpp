@@ -2,16 +2,31 @@
 //
 //   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR]
 //        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
-//        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats and
-//        PLAYBASE.stats; with NAMES.DIR also "NAMES.dir" with
+//        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
+//        PLAYBASE.stats and STADIUMDB.stats (the ballparks from
+//        SOURCE_DIR/../ballpark); with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 #include "discbuild/discbuild.h"
 #include "leaguegen.h"
 
+
+static bool ReadText(const std::string& path, std::string* text, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  std::ostringstream s;
+  s << in.rdbuf();
+  *text = s.str();
+  return true;
+}
 
 static bool WriteArchive(const std::string& path, const std::vector<DirArchiveEntry>& entries, std::string* error) {
   std::vector<u8> archive;
@@ -34,7 +49,12 @@ int main(int argc, char** argv) {
   LeagueSources sources;
   LeagueTables t;
   std::string error;
-  if (!LeagueGen_ReadSources(argv[1], &sources, &error) || !LeagueGen_Build(sources, &t, &error)) {
+  const std::string parks = std::string(argv[1]) + "/../ballpark";
+  std::string stadiumTable;
+  std::vector<u8> stadiums;
+  if (!LeagueGen_ReadSources(argv[1], &sources, &error) || !LeagueGen_Build(sources, &t, &error) ||
+      !ReadText(parks + "/stadiums.txt", &stadiumTable, &error) ||
+      !LeagueGen_BuildStadiumDB(stadiumTable, parks, &stadiums, &error)) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
     return 1;
   }
@@ -44,7 +64,7 @@ int main(int argc, char** argv) {
         {"FullLeagueStats.stats", &t.players}, {"TeamDB.stats", &t.teams}, {"SpecialTeams.stats", &t.specialTeams},
         {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames},
         {"PLAYBASE.stats", &t.playBase},       {"PITCHPROFILES.stats", &t.pitchProfiles},
-        {"BATTINGPROFILES.stats", &t.battingProfiles}};
+        {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
         std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
@@ -60,6 +80,7 @@ int main(int argc, char** argv) {
   stats.push_back({"PITCHPROFILES.stats", t.pitchProfiles});
   stats.push_back({"BATTINGPROFILES.stats", t.battingProfiles});
   stats.push_back({"PLAYBASE.stats", t.playBase});
+  stats.push_back({"STADIUMDB.stats", stadiums});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});

@@ -281,6 +281,7 @@ KitFrame* Kit_LightGetFrame(const KitLight* light) { return light->frame; }
 
 KitWorld* Kit_WorldCreate(const f32 min[3], const f32 max[3]) {
   KitWorld* w = new KitWorld{};
+  w->sector.world = w;
   for (int i = 0; i < 3; ++i) {
     w->min[i] = min[i];
     w->max[i] = max[i];

@@ -135,6 +135,37 @@ struct KitAnimation {
   std::vector<KitAnimKeyFrame> frames;
 };
 
+// The world's one sector: a view of the world's static geometry.
+struct KitWorldSector {
+  KitWorld* world;
+};
+
+// The collision grid over x and y, built with the static geometry: cell
+// (i, j) lists its triangles in cellTriangles[cellStart[c] .. cellStart[c + 1])
+// with c = j x cellsX + i, in ascending index.
+struct KitCollisionGrid {
+  i32 cellsX = 0;
+  i32 cellsY = 0;
+  f64 originX = 0.0;
+  f64 originY = 0.0;
+  f64 cellSize = 1.0;
+  std::vector<u32> cellStart;
+  std::vector<u32> cellTriangles;
+  std::vector<f32> cellZ;         // per cell: lowest and highest z of its triangles
+  std::vector<KitV3> normals;     // per triangle: unit normal, zero when degenerate
+  std::vector<f32> boxes;         // per triangle: min x, y, z, max x, y, z
+  std::vector<u32> stamp;         // per triangle: the last query that listed it
+  u32 query = 0;
+  std::vector<u32> candidates;    // the query's triangles (scratch)
+  struct Hit {
+    u32 index;
+    f32 distance;
+    KitV3 point;
+  };
+  std::vector<Hit> hits;          // the query's touches (scratch)
+  int use = 1;
+};
+
 struct KitWorld : KitExtObject {
   f32 min[3];
   f32 max[3];
@@ -145,7 +176,12 @@ struct KitWorld : KitExtObject {
   std::vector<KitTriangle> triangles;
   std::vector<u32> userData;
   std::vector<KitMaterial*> materials;
+  KitWorldSector sector;
+  KitCollisionGrid grid;
 };
+
+// Builds the grid and the triangle normals (kit_collision.cpp).
+void KitColl_BuildGrid(KitWorld* world);
 
 // ---------------------------------------------------------------------------
 // Reading helpers

@@ -246,7 +246,9 @@ int Kit_AnimationStreamWrite(const KitAnimation* animation, KitStream* stream);
 // ---------------------------------------------------------------------------
 
 // Replaces the world's static geometry (positions and triangles copied;
-// the world takes over the material references).
+// the world takes over the material references) and builds its collision
+// grid (kit_collision.h). 0, the world unchanged, when a triangle names a
+// vertex or material that is not there or a corner is not finite.
 int Kit_WorldSetGeometry(KitWorld* world, const KitV3* positions, i32 numVertices, const KitTriangle* triangles,
                          const u32* userData, i32 numTriangles, KitMaterial* const* materials, i32 numMaterials);
 i32 Kit_WorldGetNumVertices(const KitWorld* world);

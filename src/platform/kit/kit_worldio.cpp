@@ -1,6 +1,8 @@
 // World geometry and the world format (docs/formats/bsp.md):
 // WORLD {STRUCT {box, vertices, triangles, positions, triangles, user
 // values}, MATERIAL_LIST, EXTENSION}.
+#include <cmath>
+
 #include "platform/kit/kit_local.h"
 
 int Kit_WorldSetGeometry(KitWorld* world, const KitV3* positions, i32 numVertices, const KitTriangle* triangles,
@@ -13,12 +15,16 @@ int Kit_WorldSetGeometry(KitWorld* world, const KitV3* positions, i32 numVertice
     if (t.v[0] >= numVertices || t.v[1] >= numVertices || t.v[2] >= numVertices || t.material >= numMaterials)
       return 0;
   }
+  for (i32 i = 0; i < numVertices; ++i)
+    if (!std::isfinite(positions[i].x) || !std::isfinite(positions[i].y) || !std::isfinite(positions[i].z)) return 0;
   for (KitMaterial* m : world->materials) Kit_MaterialDestroy(m);
   world->positions.assign(positions, positions + numVertices);
   world->triangles.assign(triangles, triangles + numTriangles);
   world->userData.assign(static_cast<size_t>(numTriangles), 0);
   if (userData) world->userData.assign(userData, userData + numTriangles);
   world->materials.assign(materials, materials + numMaterials);
+  world->sector.world = world;
+  KitColl_BuildGrid(world);
   return 1;
 }
 
@@ -62,7 +68,7 @@ KitWorld* Kit_WorldStreamRead(KitStream* stream, u32 length) {
   KitWorld* w = Kit_WorldCreate(lo, hi);
   if (ok && !Kit_WorldSetGeometry(w, positions.data(), static_cast<i32>(nv), triangles.data(), user.data(),
                                   static_cast<i32>(nt), materials.data(), static_cast<i32>(materials.size()))) {
-    Kit_Complain("world: a triangle names a vertex or material that is not there");
+    Kit_Complain("world: a triangle names a vertex or material that is not there, or a corner is not finite");
     ok = 0;
   }
   if (!ok) {
