@@ -152,7 +152,7 @@ struct BallPath {
   i32 committed;   // first sample not yet worked out exactly
   u32 final;       // 1 for batted balls
   Ball saved;      // the exact flight's state at the committed index
-  u32 complete;    // EVT_BALL_PATH_COMPLETE posted for this prediction
+  u32 completePosted;  // EVT_BALL_PATH_COMPLETE posted for this prediction
 };
 extern BallPath gBallPath;
 

@@ -1,7 +1,8 @@
 // Stand-ins for what the box score reads of the game in progress, until
 // the game state exists: a settable answer each; by default no outs, a
-// pitch in the middle of the zone, the ball at home plate, a batter set up
-// and the fielders in their slots by position.
+// pitch in the middle of the zone, a batter set up and the fielders in
+// their slots by position. The ball's reads are the game ball's own.
+#include "game/ball.h"
 #include "game/game.h"
 
 namespace {
@@ -10,10 +11,7 @@ namespace {
 struct BoxScoreReads {
   i32 outs;
   i32 zoneCode;
-  f32 u, v;
-  int hitByPitch;
   int hitBatterPitch;
-  f32 ballX, ballY;
   int batterSet;
   i32 slotPosition[13];
   i32 slotPreviousState[13];
@@ -38,16 +36,6 @@ struct ResetAtStart {
 
 i32 Game_GetOuts() { return sReads.outs; }
 i32 Game_GetPitchZoneCode() { return sReads.zoneCode; }
-void Game_GetPitchZonePoint(f32* u, f32* v) {
-  *u = sReads.u;
-  *v = sReads.v;
-}
-int Ball_IsHitByPitch() { return sReads.hitByPitch; }
-void Ball_ClearHitByPitch() { sReads.hitByPitch = 0; }
-void Ball_GetGroundPosition(f32* x, f32* y) {
-  *x = sReads.ballX;
-  *y = sReads.ballY;
-}
 int Team_IsHitBatterPitch(const GameTeam*) { return sReads.hitBatterPitch; }
 int Team_HasBatterSet(const GameTeam*) { return sReads.batterSet; }
 i32 FieldSlot_GetLineupPosition(i32 slot) { return slot >= 0 && slot < 13 ? sReads.slotPosition[slot] : 0; }
@@ -58,14 +46,10 @@ i32 FieldSlot_GetPreviousActionState(i32 slot) {
 void Game_StandInSetOuts(i32 outs) { sReads.outs = outs; }
 void Game_StandInSetPitch(i32 zoneCode, f32 u, f32 v, int hitByPitch, int hitBatterPitch) {
   sReads.zoneCode = zoneCode;
-  sReads.u = u;
-  sReads.v = v;
-  sReads.hitByPitch = hitByPitch;
   sReads.hitBatterPitch = hitBatterPitch;
-}
-void Ball_StandInSetGroundPosition(f32 x, f32 y) {
-  sReads.ballX = x;
-  sReads.ballY = y;
+  gBall.zoneU = u;
+  gBall.zoneV = v;
+  gBall.hitByPitch = static_cast<u32>(hitByPitch);
 }
 void Team_StandInSetBatterSet(int set) { sReads.batterSet = set; }
 void FieldSlot_StandInSet(i32 slot, i32 lineupPosition, i32 previousActionState) {

@@ -176,8 +176,9 @@ i32 FieldSlot_GetPreviousActionState(i32 slot);
 
 // Test controls of the stand-ins above (removed with them).
 void Game_StandInSetOuts(i32 outs);
+// The pitch's zone code and hit-batter pitch flag; u, v and hitByPitch
+// are written into the game ball.
 void Game_StandInSetPitch(i32 zoneCode, f32 u, f32 v, int hitByPitch, int hitBatterPitch);
-void Ball_StandInSetGroundPosition(f32 x, f32 y);
 void Team_StandInSetBatterSet(int set);
 // Position 0 empties the slot. Slots start as the fielders by position.
 void FieldSlot_StandInSet(i32 slot, i32 lineupPosition, i32 previousActionState);
@@ -231,14 +232,9 @@ void Player_ContinueThrow();
 void Ump_Create();
 void Ump_UpdateAll();
 
-// The game ball.
-void Ball_Reset();
-void Ball_Update(f32 dt);
-void Ball_SetState(i32 state);  // 0 dead
+// The game ball (game/ball.h has the rest).
 void Ball_ClearHitByPitch();
 void Ball_ClearHolder();
-// Runs the ball's path prediction again.
-void Ball_PredictPath();
 // 1 when the pitch touched the strike zone.
 int Ball_TouchedStrikeZone();
 // The first predicted landing point of the ball (ball event 0), ft.
@@ -261,12 +257,10 @@ void Game_OnThirdOut();
 
 // Test controls of the stand-ins above (removed with them): put a player
 // with a character into a field slot (null empties it); the game-over
-// answer; the ball's strike-zone touch and first landing point; a side's
-// control command and selected pitch.
+// answer; a side's control command and selected pitch.
 void FieldSlot_StandInPlace(i32 slot, CharBody* character);
 void FieldSlot_StandInClearAll();
 void Game_StandInSetGameOver(int over);
-void Ball_StandInSetPitch(int touchedZone, f32 landingX, f32 landingY);
 void Team_StandInSetCommand(GameTeam* team, i32 command, i32 selectedPitch);
 // The team loader stays busy for that many calls; GameTeam 0's first
 // player with a character (null: none).

@@ -1,5 +1,5 @@
-// Stand-ins for the teams on the field, the players, the umpires, the ball,
-// the collision pass, the bullpen, the wind and the counts, until they
+// Stand-ins for the teams on the field, the players, the umpires, the
+// collision pass, the bullpen, the wind and the counts, until they
 // exist. Every call is logged. The field slots stay empty unless a test
 // places a player; the half-inning change swaps the sides and posts its
 // event so that a headless game moves through its first half-inning.
@@ -14,8 +14,6 @@ struct FieldStandIn {
   Player slots[GAME_FIELD_SLOTS];
   int filled[GAME_FIELD_SLOTS];
   int gameOver;
-  int touchedZone;
-  f32 landing[2];
   i32 loadSteps;      // calls for which the team loader is still busy
   Player firstPlayer;  // the test figure of GameTeam 0
 };
@@ -87,17 +85,6 @@ void Player_ContinueThrow() { StandIn_Log("Player_ContinueThrow"); }
 void Ump_Create() { StandIn_Log("Ump_Create"); }
 void Ump_UpdateAll() { StandIn_Log("Ump_UpdateAll"); }
 
-void Ball_Reset() { StandIn_Log("Ball_Reset"); }
-void Ball_Update(f32) { StandIn_Log("Ball_Update"); }
-void Ball_SetState(i32 state) { StandIn_Log("Ball_SetState", state); }
-void Ball_ClearHolder() { StandIn_Log("Ball_ClearHolder"); }
-void Ball_PredictPath() { StandIn_Log("Ball_PredictPath"); }
-int Ball_TouchedStrikeZone() { return s.touchedZone; }
-void Ball_GetFirstLanding(f32* x, f32* y) {
-  *x = s.landing[0];
-  *y = s.landing[1];
-}
-
 void Coll_Update() { StandIn_Log("Coll_Update"); }
 void Coll_BuildFenceZones(i32 ballpark) { StandIn_Log("Coll_BuildFenceZones", ballpark); }
 void Bullpen_Init() { StandIn_Log("Bullpen_Init"); }
@@ -122,11 +109,6 @@ void FieldSlot_StandInClearAll() {
   for (int slot = 0; slot < GAME_FIELD_SLOTS; ++slot) FieldSlot_StandInPlace(slot, nullptr);
 }
 void Game_StandInSetGameOver(int over) { s.gameOver = over; }
-void Ball_StandInSetPitch(int touchedZone, f32 landingX, f32 landingY) {
-  s.touchedZone = touchedZone;
-  s.landing[0] = landingX;
-  s.landing[1] = landingY;
-}
 void Team_StandInSetCommand(GameTeam* team, i32 command, i32 selectedPitch) {
   team->command = command;
   team->selectedPitch = selectedPitch;

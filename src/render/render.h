@@ -175,3 +175,14 @@ void Tex_LockRasterSet(const char* setName, u32 flags);
 const char* Render_GetPlayfieldTextureSetName(i32 index);
 // Video memory: free and locked counts.
 void Render_GetVramCounts(i32* freeCount, i32* lockedCount);
+
+// ---- The ballpark probe of the ball's flight step ----
+struct Ball;
+// Sweeps the ball's last step (previous position to position) against the
+// ballpark's collision world; on contact moves and bounces the ball and
+// writes the surface code (0 when nothing was met) -> 1 on contact.
+i32 Stadium_BounceBall(Ball* ball, u8* surface, i32 battedPhase);
+// Test controls of its stand-in (removed with it): the calls made since
+// the last reset.
+i32 Stadium_StandInGetBounceCalls();
+void Stadium_StandInResetBounceCalls();

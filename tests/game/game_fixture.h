@@ -16,6 +16,7 @@
 #include "core/appdir.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
+#include "game/ball.h"
 #include "game/gameblock.h"
 #include "hud/hud.h"
 #include "input/pad.h"
@@ -49,7 +50,7 @@ class GameTest : public ::testing::Test {
     HUD_StandInSetInjuryNotice(0);
     HUD_StandInSetOnlinePhase(0);
     Game_StandInSetGameOver(0);
-    Ball_StandInSetPitch(0, 0.0f, 0.0f);
+    ResetBall();
     Team_StandInSetLoadSteps(0);
     Team_StandInSetFirstPlayer(nullptr);
     for (int t = 0; t < 2; ++t) Team_StandInSetCommand(Team_Get(t), 0, -1);
@@ -93,6 +94,12 @@ class GameTest : public ::testing::Test {
     std::vector<u8> codes;
     for (const Posted& p : events()) codes.push_back(p.code);
     return codes;
+  }
+  // The game ball, its path and events as a program starts.
+  static void ResetBall() {
+    gBall = Ball{};
+    gBallPath = BallPath{};
+    for (BallEvent& e : gBallEvents) e = BallEvent{};
   }
   // Puts the game straight into a state, as if it had been applied earlier.
   static void EnterState(u8 state, u8 previous = 0) {

@@ -201,7 +201,7 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
   for (const Case& c : cases) {
     SetUp();
     SetQuickPlay(options, c.quick, 0);
-    Ball_StandInSetPitch(0, c.landingX, c.landingY);
+    gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, 30, Vec3{c.landingX, c.landingY, 0.0f}};
     CharBody* batter = Char_StandInCreate(1, 0, 0);
     FieldSlot_StandInPlace(9, batter);
     BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.batterOut, 0.0f, 0, 0, 0);
@@ -293,15 +293,15 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     std::vector<u8> events;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> kWatched = {"Replay_StopRecording", "Ball_SetState", "Cutscene_StartScene4",
+  const std::vector<std::string> kWatched = {"Replay_StopRecording", "Cutscene_StartScene4",
                                              "ActionReplay_SuppressNext", "Game_OnThirdOut",
                                              "ActionReplay_PickHighlight", "ActionReplay_StartPending",
                                              "Cutscene_ChooseInjury", "Cutscene_ChooseBetweenPlays"};
   const Case cases[] = {
       {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, {EVT_PLAY_OVER, EVT_GAME_OVER},
-       {"Replay_StopRecording", "Ball_SetState", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
+       {"Replay_StopRecording", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
       {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER,
-       {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "Ball_SetState", "ActionReplay_SuppressNext"}},
+       {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "ActionReplay_SuppressNext"}},
       {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {EVT_PLAY_OVER},
        {"Replay_StopRecording", "Game_OnThirdOut", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
@@ -353,8 +353,11 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     HUD_StandInSetInjuryNotice(c.injury);
     gGame.keepCount = 1;
     EnterState(PLAYSTATE_THROW);
+    Ball_SetState(&gBall, BALL_STATE_IN_FLIGHT);
     StandIn_ClearLog();
     Game_EndPlay();
+    // The game over kills the ball; other ends leave it alone.
+    EXPECT_EQ(gBall.state, c.gameOver ? BALL_STATE_DEAD : BALL_STATE_IN_FLIGHT) << c.what;
     EXPECT_EQ(gGame.requestedPlayState, c.request) << c.what;
     EXPECT_EQ(Codes(), c.events) << c.what;
     EXPECT_EQ(CallsAmong(kWatched), c.calls) << c.what;

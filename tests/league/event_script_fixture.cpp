@@ -7,6 +7,7 @@
 
 #include "base/standin_log.h"
 #include "frontend/shell.h"
+#include "game/ball.h"
 #include "game/game.h"
 #include "league/gtdb.h"
 #include "league/news.h"
@@ -107,7 +108,8 @@ bool RunLine(const std::string& raw, std::string* why) {
   if (word == "at") {
     f32 x = 0, y = 0;
     in >> x >> y;
-    Ball_StandInSetGroundPosition(x, y);
+    gBall.position.x = x;
+    gBall.position.y = y;
     return !in.fail() || (*why = "bad at", false);
   }
   if (word == "zone") {
