@@ -75,7 +75,8 @@ void AddScaled(Vec3* v, const Vec3& d, f32 k) {
 }
 
 int PitcherThrowsLeft() {
-  const PlayerRecord* record = Player_GetRecord(FieldSlot_GetPlayer(0));
+  const Player* pitcher = FieldSlot_GetPlayer(0);
+  const PlayerRecord* record = pitcher ? Player_GetRecord(pitcher) : nullptr;
   return record ? Lineup_IsLeftHanded(0, 0, record) : 0;
 }
 
