@@ -4,12 +4,22 @@
 # - a run recorded with --record and played back with --input prints the
 #   same digests (the recording carries the generator's seed line);
 # - a run whose input file gives another seed prints other digests.
-#   cmake -DVARDLE=path -DWORK=dir -P game_determinism.cmake
+# With -DSTEPS=N (and -DEVERY=M) it plays one long game of N steps with a
+# digest every M steps, twice, and only compares the two runs.
+#   cmake -DVARDLE=path -DWORK=dir [-DSTEPS=N -DEVERY=M] -P game_determinism.cmake
 file(MAKE_DIRECTORY ${WORK})
+if(NOT DEFINED STEPS)
+  set(STEPS 300)
+  set(EVERY 50)
+  set(long FALSE)
+else()
+  set(long TRUE)
+endif()
+math(EXPR frames "${STEPS} + 400")
 set(ENV{VARDLE_TEST_START_GAME} 1)
-set(ENV{VARDLE_TEST_GAME_STEPS} 300)
-set(ENV{VARDLE_TEST_GAME_DIGEST} 50)
-set(base --headless --frames 700)
+set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
+set(ENV{VARDLE_TEST_GAME_DIGEST} ${EVERY})
+set(base --headless --frames ${frames})
 
 function(run_game name)
   execute_process(COMMAND ${VARDLE} ${base} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -32,6 +42,9 @@ run_game(first)
 run_game(second)
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "two runs differ:\n${first}\n---\n${second}")
+endif()
+if(long)
+  return()
 endif()
 
 run_game(recorded --record ${WORK}/game.input)
