@@ -39,7 +39,6 @@ constexpr f32 HELD_FALLBACK_HEIGHT = 4.0f;  // ft: a hand that is not a number
 constexpr f32 HALF_PI = 1.5707964f;
 constexpr f32 SPIN_TILT_OFFSET = 0.3490658f;   // 20 degrees
 constexpr f32 ROLL_PER_FOOT = 8.262813f;       // one over the ball radius
-constexpr f32 PLATE_WIDTH_HALF = 0.7083333f;   // ft
 constexpr f32 INV_SQRT2 = 0.7071f;
 constexpr f32 PITCH_CHECK_DISTANCE = 10.0f;    // ft from home
 constexpr f32 PITCH_EXTRA_DROP = 1.11f;        // ft/s of further drop to the plate
