@@ -183,6 +183,9 @@ struct Ball;
 // writes the surface code (0 when nothing was met) -> 1 on contact.
 i32 Stadium_BounceBall(Ball* ball, u8* surface, i32 battedPhase);
 // Test controls of its stand-in (removed with it): the calls made since
-// the last reset.
+// the last reset (which also ends a contact); a contact that reports the
+// surface, leaving the ball alone, while the ball is more than the
+// distance (ft) from home plate on the ground plane.
 i32 Stadium_StandInGetBounceCalls();
 void Stadium_StandInResetBounceCalls();
+void Stadium_StandInSetContact(f32 beyond, u8 surface);

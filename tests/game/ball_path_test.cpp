@@ -209,6 +209,48 @@ TEST_F(BallPathTest, TheExactPartReplacesTheEstimatedLanding) {
   EXPECT_EQ(gBallPath.committed, gBallPath.count);
 }
 
+TEST_F(BallPathTest, BallparkContactsSetExactEvents) {
+  // The probe's stand-in reports a surface once the ball is beyond 250 ft
+  // (it leaves the ball alone). A fly ball toward left-centre, about 5 s up.
+  struct Case {
+    const char* what;
+    u8 surface;
+    i32 slot;
+    bool stops;  // the path ends at the touch
+  };
+  const Case cases[] = {
+      {"home-run surface", 8, BALL_EVENT_HOME_RUN, true},
+      {"fence", 4, BALL_EVENT_WALL, false},
+      {"net", 19, BALL_EVENT_WALL, false},
+  };
+  for (const Case& c : cases) {
+    ResetBall();
+    PathCompletePosts() = 0;
+    EnterState(PLAYSTATE_BALL_IN_FLIGHT);
+    Stadium_StandInSetContact(250.0f, c.surface);
+    Ball b = Batted(150, 0.8f, 0.6f);
+    Ball_PredictPath(&b, 1);
+    Continue(40);
+    const BallEvent& e = gBallEvents[c.slot];
+    ASSERT_EQ(e.state, BALL_EVENT_EXACT) << c.what;
+    EXPECT_GT(std::sqrt(e.point.x * e.point.x + e.point.y * e.point.y), 250.0f) << c.what;
+    Vec3 before;
+    Ball_GetPathSample(&before, e.sample - 1);
+    EXPECT_LE(std::sqrt(before.x * before.x + before.y * before.y), 250.01f) << c.what;
+    if (c.stops) {
+      // Complete on the touch, committed as exact, the event posted once.
+      EXPECT_EQ(gBallPath.count, e.sample + 1) << c.what;
+      EXPECT_EQ(gBallPath.committed, gBallPath.count) << c.what;
+      EXPECT_EQ(PathCompletePosts(), 1) << c.what;
+      EXPECT_EQ(gBallEvents[BALL_EVENT_LANDING].state, BALL_EVENT_ESTIMATED) << c.what;
+    } else {
+      EXPECT_EQ(gBallEvents[BALL_EVENT_LANDING].state, BALL_EVENT_EXACT) << c.what;
+      EXPECT_GT(gBallPath.count, e.sample + 1) << c.what;
+    }
+    Stadium_StandInResetBounceCalls();
+  }
+}
+
 TEST_F(BallPathTest, FramesToEvent) {
   gBallEvents[BALL_EVENT_WALL] = BallEvent{BALL_EVENT_EXACT, 10, {}};
   struct Case {
