@@ -192,7 +192,7 @@ u8 Ball_Integrate(Ball* ball, int probe, int pathMode, u32 probeFinal, f32 step)
   ball->spinRate += ball->spinRateChange * t;
   if (!pathMode) {
     Ball_UpdateSpinDisplay(ball, t);
-    if (gGame.playState == PLAYSTATE_RELEASED) PitchTrace_AddSample(Pitcher_GetPitchTraces(), ball);
+    if (gGame.playState == PLAYSTATE_RELEASED) PitchTrace_AddSample(&gPitchTraces, ball->position);
   }
   u8 surface = 0;
   if (probe && pathMode) Stadium_BounceBall(ball, &surface, static_cast<i32>(probeFinal));
@@ -346,8 +346,7 @@ void Ball_CheckPitchAtPlate(Ball* ball) {
   // expected crossing (and no division by zero).
   if (ball->distanceFromHome < PITCH_CHECK_DISTANCE && p.x >= 1.0f && p.y >= 1.0f && ball->horizontalSpeed != 0.0f) {
     f32 t = (p.x + p.y - 1.0f) * INV_SQRT2 / ball->horizontalSpeed;
-    f32 point[3] = {p.x + ball->velocity.x * t, p.y + ball->velocity.y * t,
-                    p.z + ball->velocity.z * t - PITCH_EXTRA_DROP * t};
+    Vec3 point{p.x + ball->velocity.x * t, p.y + ball->velocity.y * t, p.z + ball->velocity.z * t - PITCH_EXTRA_DROP * t};
     Pitcher_WorldToZone(point, &ball->zoneU, &ball->zoneV);
   }
   if (gGame.fullStep) {

@@ -1,6 +1,7 @@
 // The pitcher: what the rest of the game asks of it.
 #pragma once
 
+#include "base/math.h"
 #include "platform/types.h"
 
 // Cell 0-24 of the 5 x 5 zone grid for a zone position in zone units (u
@@ -12,14 +13,13 @@ i32 Pitcher_GetZoneCell(f32 u, f32 v);
 // Zone units of a field point for the current batter: u = 0.7071 (x - y) /
 // 0.7083333, v = (z - zone middle) / half the zone height; (0, 0) when no
 // batter is up.
-void Pitcher_WorldToZone(const f32 point[3], f32* u, f32* v);
+void Pitcher_WorldToZone(const Vec3& point, f32* u, f32* v);
 
-// The pitch traces of the current at-bat.
+// The pitcher's pitch traces of the current at-bat.
 struct PitchTraceStore;
-struct Ball;
-PitchTraceStore* Pitcher_GetPitchTraces();
+extern PitchTraceStore gPitchTraces;
 // Appends the ball's position to the last begun trace (at most 60).
-void PitchTrace_AddSample(PitchTraceStore* store, const Ball* ball);
+void PitchTrace_AddSample(PitchTraceStore* store, const Vec3& ballPosition);
 // Test control of the trace stand-in (removed with it): samples added
 // since the last reset.
 i32 PitchTrace_StandInGetSamples();

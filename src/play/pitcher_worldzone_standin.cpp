@@ -10,13 +10,13 @@ constexpr f32 ZONE_BOTTOM = 1.833f;
 constexpr f32 PLATE_HALF_WIDTH = 0.7083333f;
 }  // namespace
 
-void Pitcher_WorldToZone(const f32 point[3], f32* u, f32* v) {
+void Pitcher_WorldToZone(const Vec3& point, f32* u, f32* v) {
   if (!FieldSlot_GetPlayer(9)) {
     *u = *v = 0.0f;
     return;
   }
   const f32 middle = (ZONE_TOP + ZONE_BOTTOM) / 2.0f;
   const f32 half = (ZONE_TOP - ZONE_BOTTOM) / 2.0f;
-  *u = 0.7071f * (point[0] - point[1]) / PLATE_HALF_WIDTH;
-  *v = (point[2] - middle) / half;
+  *u = 0.7071f * (point.x - point.y) / PLATE_HALF_WIDTH;
+  *v = (point.z - middle) / half;
 }

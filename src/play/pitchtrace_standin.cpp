@@ -6,7 +6,11 @@ namespace {
 i32 sSamples = 0;  // since the last reset; never saved
 }  // namespace
 
-PitchTraceStore* Pitcher_GetPitchTraces() { return nullptr; }
-void PitchTrace_AddSample(PitchTraceStore*, const Ball*) { sSamples += 1; }
+// The stand-in's store holds nothing.
+struct PitchTraceStore {
+  i32 unused;
+};
+PitchTraceStore gPitchTraces;
+void PitchTrace_AddSample(PitchTraceStore*, const Vec3&) { sSamples += 1; }
 i32 PitchTrace_StandInGetSamples() { return sSamples; }
 void PitchTrace_StandInResetSamples() { sSamples = 0; }

@@ -351,7 +351,8 @@ TEST_F(BallTest, CheckPitchAtPlateFindsTheExpectedCrossing) {
   gGame.fullStep = 1;
   Ball_CheckPitchAtPlate(&b);
   EXPECT_NEAR(b.zoneU, -0.82054f, 2e-4f);
-  f32 expected[3] = {0.12304f, 0.94503f, 2.04338f}, u, v;
+  const Vec3 expected{0.12304f, 0.94503f, 2.04338f};
+  f32 u, v;
   Pitcher_WorldToZone(expected, &u, &v);
   EXPECT_NEAR(b.zoneV, v, 2e-4f);
   EXPECT_EQ(b.zoneTouched, 0u);  // 4.2 ft out: not yet in the zone
