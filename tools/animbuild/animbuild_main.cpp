@@ -5,7 +5,14 @@
 //       bank: OUTDIR/NAME.canim per motion, OUTDIR/bone_id_NN.gc for every
 //       bone with a global codebook, OUTDIR/animcompress.th.
 //   animbuild seeds TARGET OUTDIR
-//       The seed corpus of the fuzz target TARGET ("canim" or "animhist").
+//       The seed corpus of the fuzz target TARGET ("canim", "animhist" or
+//       "animsrc").
+//   animbuild content DATADIR DISCDIR
+//       The disc's animation archives from the sources in DATADIR
+//       (data/anim): DISCDIR/ANIMDATA/ANIMDATA.DIR, ANIMLOAD.DIR and
+//       CADATA.DIR (docs/formats/animbank.md).
+//   animbuild tables DATADIR OUT.cpp
+//       The compiled tables of src/anim (animtables_data.cpp).
 //
 // Outputs are written to a temporary name and renamed.
 #include <cstdio>
@@ -16,6 +23,7 @@
 #include <vector>
 
 #include "animbuild/animbuild.h"
+#include "animbuild/animcontent.h"
 #include "discbuild/discbuild.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +34,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: animbuild bank SOURCE.txt OUTDIR\n"
-               "       animbuild seeds canim|animhist OUTDIR\n");
+               "       animbuild seeds canim|animhist|animsrc OUTDIR\n"
+               "       animbuild content DATADIR DISCDIR\n"
+               "       animbuild tables DATADIR OUT.cpp\n");
   return 2;
 }
 
@@ -64,14 +74,50 @@ int WriteBank(const std::string& source, const fs::path& dir) {
   return 0;
 }
 
+int WriteContent(const std::string& data, const fs::path& disc) {
+  AnimContent content;
+  AnimBuildBank bank;
+  AnimContentFiles files;
+  std::string error;
+  if (!AnimContent_Build(data, &content, &bank, &files, &error)) {
+    std::fprintf(stderr, "animbuild: %s\n", error.c_str());
+    return 1;
+  }
+  fs::create_directories(disc / "ANIMDATA");
+  if (!DiscBuild_WriteHostFile((disc / "ANIMDATA" / "ANIMDATA.DIR").string(), files.animdataDir) ||
+      !DiscBuild_WriteHostFile((disc / "ANIMDATA" / "ANIMLOAD.DIR").string(), files.animloadDir) ||
+      !DiscBuild_WriteHostFile((disc / "ANIMDATA" / "CADATA.DIR").string(), files.cadataDir)) {
+    std::fprintf(stderr, "animbuild: cannot write into %s\n", disc.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+int WriteTables(const std::string& data, const std::string& out) {
+  AnimContent content;
+  std::string error;
+  if (!AnimContent_Load(data, &content, &error)) {
+    std::fprintf(stderr, "animbuild: %s\n", error.c_str());
+    return 1;
+  }
+  std::string text = AnimContent_TablesSource(content);
+  if (!DiscBuild_WriteHostFile(out, std::vector<u8>(text.begin(), text.end()))) {
+    std::fprintf(stderr, "animbuild: cannot write %s\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4) return Usage();
   std::string command = argv[1];
   if (command == "bank") return WriteBank(argv[2], argv[3]);
+  if (command == "content") return WriteContent(argv[2], argv[3]);
+  if (command == "tables") return WriteTables(argv[2], argv[3]);
   if (command == "seeds") {
-    auto seeds = AnimBuild_FuzzSeeds(argv[2]);
+    auto seeds = std::string(argv[2]) == "animsrc" ? AnimContent_FuzzSeeds() : AnimBuild_FuzzSeeds(argv[2]);
     if (seeds.empty()) return Usage();
     fs::create_directories(argv[3]);
     for (const auto& [name, bytes] : seeds)
