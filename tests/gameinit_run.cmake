@@ -57,6 +57,12 @@ list(LENGTH lineups lineup_count)
 if(NOT lineup_count EQUAL 2)
   message(FATAL_ERROR "expected both clubs' lineups prepared; got: ${lineups}\n--- output ---\n${out}")
 endif()
+# The first half-inning fields the home club (side 1) by position in slots
+# 0-8 while the visitors (side 0) bat.
+string(FIND "${out}" "host: test hook: side 0 bats; fielders (side:position) 1:1 1:2 1:3 1:4 1:5 1:6 1:7 1:8 1:9" fielded)
+if(fielded EQUAL -1)
+  message(FATAL_ERROR "the home club is not on the field by position\n--- output ---\n${out}")
+endif()
 # The play states of the game, in order: it waits at the pitch set-up.
 string(REGEX MATCHALL "host: event 1 \\([0-9]+, 0\\)" states "${out}")
 set(expected_states "host: event 1 (1, 0)" "host: event 1 (2, 0)" "host: event 1 (8, 0)" "host: event 1 (10, 0)")

@@ -1,10 +1,13 @@
 #include "core/testhooks.h"
 
+#include <cstdio>
+
 #include "base/event.h"
 #include "core/appdir.h"
 #include "core/gameinit.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "league/gtdb.h"
 #include "league/playerrecord.h"
 #include "league/teamdb.h"
@@ -72,6 +75,18 @@ const u8 kTracedCodes[] = {EVT_PLAY_STATE, EVT_HALF_INNING, EVT_PITCH_START, EVT
 void TraceEvent(const EventMessage* message) {
   Sys_Trace("event %d (%u, %u)", static_cast<int>(message->code), static_cast<unsigned>(message->a),
             static_cast<unsigned>(message->b));
+  if (message->code != EVT_HALF_INNING) return;
+  // Who is on the field: the batting side, and the fielding side's players
+  // in slots 0-8 by their lineup positions.
+  char text[64];
+  int at = 0;
+  for (i32 slot = 0; slot < 9; ++slot) {
+    const Player* player = FieldSlot_GetPlayer(slot);
+    const int side = player && player->team ? player->team->side : -1;
+    const int position = player ? player->lineupPosition : 0;
+    at += std::snprintf(text + at, sizeof text - static_cast<size_t>(at), " %d:%d", side, position);
+  }
+  Sys_Trace("test hook: side %d bats; fielders (side:position)%s", static_cast<int>(Team_GetSide(BattingTeam)), text);
 }
 
 void PrintDigest() {

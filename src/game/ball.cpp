@@ -4,6 +4,7 @@
 
 #include "anim/anim.h"
 #include "camera/camera.h"
+#include "game/ball_hold.h"
 #include "game/ball_local.h"
 #include "game/gameblock.h"
 #include "league/playerrecord.h"
@@ -356,6 +357,16 @@ void Ball_CheckPitchAtPlate(Ball* ball) {
 }
 
 // ---- What the rest of the game reads of the game ball ----
+
+Ball* Ball_GetGameBall() { return &gBall; }
+void Ball_GetPosition(const Ball* ball, f32 out[3]) {
+  out[0] = ball->position.x;
+  out[1] = ball->position.y;
+  out[2] = ball->position.z;
+}
+int Ball_CameOffFielder(const Ball* ball) { return static_cast<int>(ball->fielderTouched); }
+Player* Ball_GetHolder(const Ball* ball) { return ball->holder; }
+void Ball_SetHolder(Ball* ball, Player* player) { ball->holder = player; }
 
 int Ball_IsHitByPitch() { return static_cast<int>(gBall.hitByPitch); }
 void Ball_ClearHitByPitch() { gBall.hitByPitch = 0; }

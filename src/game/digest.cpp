@@ -2,10 +2,12 @@
 // runs can be compared step by step.
 #include <cstring>
 
+#include "anim/anim.h"
 #include "base/rand.h"
 #include "game/ball.h"
 #include "game/game.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 
 namespace {
 
@@ -160,6 +162,32 @@ u32 Game_ComputeDigest() {
     f.U32(e.state);
     f.I32(e.sample);
     vec(e.point);
+  }
+  // The teams' counters and the field slots: who stands where (side,
+  // roster index, lineup position) and his character's state and place.
+  for (i32 t = 0; t < 2; ++t) {
+    const GameTeam* team = Team_Get(t);
+    f.I32(team->side);
+    f.I32(team->playerCount);
+    f.I32(team->battingOrderIndex);
+    f.I32(team->hitBatsmen);
+    f.I32(team->battingNow);
+  }
+  for (const Player* player : gFieldSlots.slot) {
+    if (!player) {
+      f.Byte(0xFF);
+      continue;
+    }
+    f.I32(player->team ? player->team->side : -1);
+    f.I32(player->index);
+    f.I32(player->lineupPosition);
+    f.Byte(static_cast<u8>(player->fieldSlot));
+    if (const CharBody* body = player->character) {
+      f.Byte(body->actionState);
+      f.I32(body->framesInState);
+      for (f32 v : body->position) f.F32(v);
+      f.F32(body->facing);
+    }
   }
   // The game generator.
   for (u32 word : gRandGame.state) f.U32(word);

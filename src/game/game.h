@@ -147,11 +147,6 @@ i32 Team_GetBattingOrderIndex(const GameTeam* team);
 // A player's lineup position: 1-9 defensive, 10 designated hitter, 0 none.
 i32 Player_GetLineupPosition(const Player* player);
 
-// Test controls of the stand-ins above (removed with them): which side
-// bats (1 home, 0 visitors) and its batting-order index; a stand-in player
-// with a lineup position (the record is the stand-in's own).
-void Game_StandInSetBatting(i32 homeBats, i32 battingOrderIndex);
-Player* Player_StandInGet(i32 lineupPosition);
 
 // ---- What the box score reads of the game in progress ----
 // The game block's outs in the half-inning (0-3).
@@ -174,15 +169,6 @@ int Team_HasBatterSet(const GameTeam* team);
 i32 FieldSlot_GetLineupPosition(i32 slot);
 i32 FieldSlot_GetPreviousActionState(i32 slot);
 
-// Test controls of the stand-ins above (removed with them).
-void Game_StandInSetOuts(i32 outs);
-// The pitch's zone code and hit-batter pitch flag; u, v and hitByPitch
-// are written into the game ball.
-void Game_StandInSetPitch(i32 zoneCode, f32 u, f32 v, int hitByPitch, int hitBatterPitch);
-void Team_StandInSetBatterSet(int set);
-// Position 0 empties the slot. Slots start as the fielders by position.
-void FieldSlot_StandInSet(i32 slot, i32 lineupPosition, i32 previousActionState);
-void Game_StandInResetBoxScoreReads();
 
 // ---- Teams, players, umpires, ball, collisions, bullpen, wind and
 // counts: what the step, the set-up and the play states call ----
@@ -218,7 +204,8 @@ void FieldSlot_ClearAll();
 
 // Players.
 void Player_Update(Player* player);
-void Player_TakeBall(Player* player);
+// Clears every field slot's ball link and gives the ball to the player.
+void Player_TakeBall(Player* player, Ball* ball);
 CharBody* Player_GetCharacter(const Player* player);
 // The character's action state and frames in it; 0 for a null player.
 u8 Player_GetActionState(const Player* player);
@@ -248,21 +235,13 @@ void Bullpen_Init();
 // The wind's gust drift.
 void Wind_Update(f32 dt);
 
-// Counts, outs, innings and the end of the game.
+// Counts, outs, innings and the end of the game: the half-inning change
+// swaps the sides, refills the field slots and posts event 3 (half,
+// inning); the game is over by the box score's runs past the scheduled
+// innings (Ziv Azuz: its own flag).
 void Game_ChangeHalfInning();
 int Game_IsGameOver();
 void Game_CallStrike(i32 postEvent);
 void Game_CallBall();
 void Game_OnThirdOut();
 
-// Test controls of the stand-ins above (removed with them): put a player
-// with a character into a field slot (null empties it); the game-over
-// answer; a side's control command and selected pitch.
-void FieldSlot_StandInPlace(i32 slot, CharBody* character);
-void FieldSlot_StandInClearAll();
-void Game_StandInSetGameOver(int over);
-void Team_StandInSetCommand(GameTeam* team, i32 command, i32 selectedPitch);
-// The team loader stays busy for that many calls; GameTeam 0's first
-// player with a character (null: none).
-void Team_StandInSetLoadSteps(i32 calls);
-void Team_StandInSetFirstPlayer(CharBody* character);

@@ -4,6 +4,7 @@
 #include "base/event.h"
 #include "camera/camera.h"
 #include "game/ball.h"
+#include "game/ball_hold.h"
 #include "game/game_local.h"
 #include "hud/hud.h"
 #include "league/gstats.h"
@@ -61,7 +62,7 @@ int HumanFielding() {
 }
 
 void TakeBall(i32 slot) {
-  if (Player* player = Slot(slot)) Player_TakeBall(player);
+  if (Player* player = Slot(slot)) Player_TakeBall(player, Ball_GetGameBall());
 }
 
 int NoScene() { return !Cutscene_IsPlaying() && Cutscene_GetPending() == 0; }

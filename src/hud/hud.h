@@ -50,6 +50,12 @@ void HUD_ShowPitcherChangeNotice();
 void HUD_ShowTickerPanel();
 void HUD_CheckPanelTimer();
 int HUD_IsInjuryNoticePending();
+struct Player;
+// The player of the pending injury notice, null when none.
+Player* HUD_GetInjuryNoticePlayer();
+// In Ziv Azuz, a pitcher change it left pending is applied (the fielding
+// side's substitution at position 1, the batting order back to 0).
+void Duel_ApplyPendingPitcher();
 // The HUD's online start-up phase (1 and 2 block the cut-scene skip).
 i32 HUD_GetOnlinePhase();
 // Ziv Azuz's state.
@@ -64,3 +70,5 @@ int Duel_GetSideFlag1();
 // Test controls of the stand-ins above (removed with them).
 void HUD_StandInSetInjuryNotice(int pending);
 void HUD_StandInSetOnlinePhase(i32 phase);
+// Ziv Azuz's game-over flag.
+void Duel_StandInSetGameOver(int over);

@@ -8,6 +8,7 @@ namespace {
 // Set by tests only; never saved.
 int sInjuryNotice = 0;
 i32 sOnlinePhase = 0;
+int sDuelOver = 0;
 }  // namespace
 
 void HUD_Update(u8 mode, f32) { StandIn_Log("HUD_Update", mode); }
@@ -23,10 +24,12 @@ void HUD_ShowPitcherChangeNotice() { StandIn_Log("HUD_ShowPitcherChangeNotice");
 void HUD_ShowTickerPanel() { StandIn_Log("HUD_ShowTickerPanel"); }
 void HUD_CheckPanelTimer() { StandIn_Log("HUD_CheckPanelTimer"); }
 int HUD_IsInjuryNoticePending() { return sInjuryNotice; }
+Player* HUD_GetInjuryNoticePlayer() { return nullptr; }
+void Duel_ApplyPendingPitcher() { StandIn_Log("Duel_ApplyPendingPitcher"); }
 i32 HUD_GetOnlinePhase() { return sOnlinePhase; }
 int Duel_IsSideSwapPending() { return 0; }
 int Duel_GetDecisionFlag() { return 0; }
-int Duel_IsGameOver() { return 0; }
+int Duel_IsGameOver() { return sDuelOver; }
 int Duel_IsScoreGapDecisive() { return 0; }
 void Duel_ResetTurn() { StandIn_Log("Duel_ResetTurn"); }
 int Duel_GetSideFlag0() { return 0; }
@@ -34,3 +37,4 @@ int Duel_GetSideFlag1() { return 0; }
 
 void HUD_StandInSetInjuryNotice(int pending) { sInjuryNotice = pending; }
 void HUD_StandInSetOnlinePhase(i32 phase) { sOnlinePhase = phase; }
+void Duel_StandInSetGameOver(int over) { sDuelOver = over; }

@@ -14,7 +14,9 @@ int RosterEdit_StandinGetChanged();
 void SaveGame_StandinSetChunk3(const u8* chunk, u32 size);
 // Chunk 2 (the lineups, 268 bytes) likewise.
 void SaveGame_StandinSetChunk2(const u8* chunk, u32 size);
-// The game chunk 5 (inning state, 12 bytes) to hand out, null for none.
+// The teams' chunk 4 (situation, 32 bytes) and the game chunk 5 (inning
+// state, 12 bytes) to hand out, null for none.
+void SaveGame_StandinSetChunk4(const u8* chunk, u32 size);
 void SaveGame_StandinSetChunk5(const u8* chunk, u32 size);
 // Situation game record's active flag (word 13).
 void Settings_StandinSetSituationActive(i32 active);

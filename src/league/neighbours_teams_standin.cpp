@@ -18,6 +18,8 @@ const u8* sChunk3 = nullptr;
 u32 sChunk3Size = 0;
 const u8* sChunk2 = nullptr;
 u32 sChunk2Size = 0;
+const u8* sChunk4 = nullptr;  // the teams' situation chunk
+u32 sChunk4Size = 0;
 const u8* sChunk5 = nullptr;  // the game chunk (inning state)
 u32 sChunk5Size = 0;
 u8 sSituation[14 * 4] = {};
@@ -35,6 +37,10 @@ void SaveGame_StandinSetChunk3(const u8* chunk, u32 size) {
 void SaveGame_StandinSetChunk2(const u8* chunk, u32 size) {
   sChunk2 = chunk;
   sChunk2Size = size;
+}
+void SaveGame_StandinSetChunk4(const u8* chunk, u32 size) {
+  sChunk4 = chunk;
+  sChunk4Size = size;
 }
 void SaveGame_StandinSetChunk5(const u8* chunk, u32 size) {
   sChunk5 = chunk;
@@ -55,12 +61,16 @@ static_assert(NEWS_BUFFER_SIZE == STICKYRAM_NEWS_SIZE);
 void Season_StandinClearNewsBuffer() { std::memset(StickyRam_GetNewsBuffer(), 0, STICKYRAM_NEWS_SIZE); }
 u8* Season_GetNewsBuffer() { return StickyRam_GetNewsBuffer(); }
 
-// Only chunks 2, 3 and 5 are known to the stand-in: any other chunk answers
+// Only chunks 2 to 5 are known to the stand-in: any other chunk answers
 // "no saved game in progress".
 int SaveGame_ReadInGameChunk(i32 chunk, u8* destination) {
-  const u8* data = chunk == 2 ? sChunk2 : chunk == 3 ? sChunk3 : chunk == 5 ? sChunk5 : nullptr;
+  const u8* data = chunk == 2   ? sChunk2
+                   : chunk == 3 ? sChunk3
+                   : chunk == 4 ? sChunk4
+                   : chunk == 5 ? sChunk5
+                                : nullptr;
   if (!data) return 0;
-  const u32 size = chunk == 2 ? sChunk2Size : chunk == 3 ? sChunk3Size : sChunk5Size;
+  const u32 size = chunk == 2 ? sChunk2Size : chunk == 3 ? sChunk3Size : chunk == 4 ? sChunk4Size : sChunk5Size;
   if (destination) std::memcpy(destination, data, size);
   return 1;
 }

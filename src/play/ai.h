@@ -37,5 +37,10 @@ bool AI_IsPastInfielder(i32 slot, const Vec3& point);
 // the ball, or 0 when nobody has one.
 u8 AI_GetPlayingFielderPosition(i32 flag);
 
+// The AI's cut-off base (0 none) and its clearing once a relay man has
+// received the throw.
+i32 AI_GetCutoffBase();
+void AI_ClearCutoffBase();
+
 // Test control of the stand-in (removed with it): the answer it gives.
 void AI_StandInSetPlayingFielderPosition(u8 position);

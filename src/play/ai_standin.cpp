@@ -1,18 +1,23 @@
-// Stand-ins for the play estimates and the computer players until the AI
-// exists: nobody has a sure play unless a test says so; the per-step
-// update advances the ball path's current sample; it, the pitching AI's
-// pick-off and the batting AI's per-game state are logged.
+// Stand-ins for the play estimates, the computer players and the pitcher
+// until they exist: nobody has a sure play unless a test says so; the
+// per-step update advances the ball path's current sample; it, the
+// pitcher's update, the pitching AI's pick-off and per-batter calls (no
+// mound visit), the batting AI's calls, the alignment and the defensive
+// replacements are logged.
 #include "base/standin_log.h"
 #include "game/ball.h"
 #include "game/gameblock.h"
 #include "play/ai.h"
 #include "play/play.h"
+#include "play/roles.h"
 
 namespace {
 // Set by tests only; never saved.
 u8 sPlayingFielder = 0;
 }  // namespace
 
+i32 AI_GetCutoffBase() { return 0; }
+void AI_ClearCutoffBase() { StandIn_Log("AI_ClearCutoffBase"); }
 u8 AI_GetPlayingFielderPosition(i32) { return sPlayingFielder; }
 void AI_StandInSetPlayingFielderPosition(u8 position) { sPlayingFielder = position; }
 
@@ -36,3 +41,12 @@ void AI_UpdatePlay() {
 }
 void PitchingAI_ClearPickoff() { StandIn_Log("PitchingAI_ClearPickoff"); }
 void BattingAI_Init() { StandIn_Log("BattingAI_Init"); }
+void BattingAI_OnNewBatter(i32 side, i32 battingIndex) { StandIn_Log("BattingAI_OnNewBatter", side, battingIndex); }
+void PitchingAI_ResetBatter() { StandIn_Log("PitchingAI_ResetBatter"); }
+int PitchingAI_ShouldVisitMound(GameTeam*) {
+  StandIn_Log("PitchingAI_ShouldVisitMound");
+  return 0;
+}
+void PlayBase_ChooseAlignment() { StandIn_Log("PlayBase_ChooseAlignment"); }
+void AI_MakeDefensiveReplacements() { StandIn_Log("AI_MakeDefensiveReplacements"); }
+void Pitcher_Update(Player*) { StandIn_Log("Pitcher_Update"); }

@@ -1,9 +1,16 @@
 // Stand-ins for the fielders until they exist:
 // the ball fielder goes into the play record as the real one does; the
-// other calls are logged; no fielder has a mode, a task or a catch.
+// other calls are logged; a fielder's mode is his part's; no fielder has a
+// task or a catch.
 #include "base/standin_log.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "play/play.h"
+#include "play/roles.h"
+
+void Fielder_Init(Player*) {}
+void Fielder_Update(Player*) { StandIn_Log("Fielder_Update"); }
+void Fielder_LoadRatings(Player*) { StandIn_Log("Fielder_LoadRatings"); }
 
 void Fielder_SetBallFielder(i32 slot) {
   StandIn_Log("Fielder_SetBallFielder", slot);
@@ -13,7 +20,9 @@ void Fielder_SetBallFielder(i32 slot) {
 void Fielder_ClearAllTasks() { StandIn_Log("Fielder_ClearAllTasks"); }
 void Fielder_RunCoverSituation(Player*) { StandIn_Log("Fielder_RunCoverSituation"); }
 void Fielder_UpdateCatchMotion(Player*) { StandIn_Log("Fielder_UpdateCatchMotion"); }
-i32 Fielder_GetPositioningMode(const Player*) { return 0; }
+i32 Fielder_GetPositioningMode(const Player* fielder) {
+  return fielder && fielder->fielder ? fielder->fielder->mode : 0;
+}
 i32 Fielder_GetTask(const Player*) { return 0; }
 int Fielder_IsCatchInProgress(const Player*) { return 0; }
 

@@ -80,4 +80,3 @@ void BaseRunner_StandInSetStealing(int stealing);
 void BaseRunner_StandInSetRunner(const Player* runner, int active, int out, f32 progress, i32 destination,
                                  i32 orderedBack, i32 lastBase);
 void BaseRunner_StandInResetAll();
-void Batter_StandInSet(int swung, int struckOut);

@@ -1,9 +1,12 @@
 // Stand-ins for the base runners until they exist: the play is settled and
 // nobody steals unless a test says so; runner records come from a small
 // table that tests fill (a player without one is inactive, at home, not
-// out, with no destination). Actions are logged.
+// out, with no destination). Actions are logged; a hand-over moves the
+// runner part's bases to the substitute.
 #include "base/standin_log.h"
+#include "game/onfield.h"
 #include "play/play.h"
+#include "play/roles.h"
 
 namespace {
 constexpr int RUNNERS = 13;
@@ -28,6 +31,16 @@ const RunnerRecord* Find(const Player* player) {
   return nullptr;
 }
 }  // namespace
+
+void BaseRunner_Init(Player*) {}
+void BaseRunner_Update(Player*) { StandIn_Log("BaseRunner_Update"); }
+void BaseRunner_ClearForcesAhead(Player*) { StandIn_Log("BaseRunner_ClearForcesAhead"); }
+void BaseRunner_OrderAllBack() { StandIn_Log("BaseRunner_OrderAllBack"); }
+void BaseRunner_AwardBases(i32 event) { StandIn_Log("BaseRunner_AwardBases", event); }
+void BaseRunner_HandOver(Player* from, Player* to) {
+  StandIn_Log("BaseRunner_HandOver");
+  if (from && to && from->runner && to->runner) *to->runner = *from->runner;
+}
 
 int BaseRunner_IsPlaySettled() { return s.settled; }
 int BaseRunner_IsAnyRunnerStealing() { return s.stealing; }

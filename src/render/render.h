@@ -189,3 +189,7 @@ i32 Stadium_BounceBall(Ball* ball, u8* surface, i32 battedPhase);
 i32 Stadium_StandInGetBounceCalls();
 void Stadium_StandInResetBounceCalls();
 void Stadium_StandInSetContact(f32 beyond, u8 surface);
+// The ballpark's foul-ball call: the foul-strike rule, event 29 when
+// postEvent is set, the umpire's call motion when umpireCall is set, then
+// play state 19.
+void Stadium_CallFoulBall(i32 postEvent, i32 landingKind, i32 umpireCall);

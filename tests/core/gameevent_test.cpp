@@ -8,7 +8,8 @@
 
 #include "base/event.h"
 #include "base/standin_log.h"
-#include "game/game.h"
+#include "game/gameblock.h"
+#include "game/onfield.h"
 #include "roster/lineup.h"
 
 namespace {
@@ -45,12 +46,24 @@ class GameEventTest : public ::testing::Test {
     gService = 0;
     gRepostOnA = false;
     Game_SetKeepCount(0);
-    Game_StandInSetBatting(0, 0);
+    SetBatting(0, 0);
     Lineup_Clear();
     StandIn_ClearLog();
   }
   // The recorder dies with the fixture: leave no listener behind.
   void TearDown() override { Event_Init(); }
+  // Which side bats (1 home, 0 visitors) and its batting-order index.
+  static void SetBatting(i32 homeBats, i32 battingOrderIndex) {
+    BattingTeam = homeBats ? HomeTeam : VisitorTeam;
+    FieldingTeam = homeBats ? VisitorTeam : HomeTeam;
+    BattingTeam->battingOrderIndex = battingOrderIndex;
+  }
+  static Player* PlayerAt(i32 lineupPosition) {
+    static Player player;
+    player = Player{};
+    player.lineupPosition = lineupPosition;
+    return &player;
+  }
   void Service(int times = 1) {
     for (int i = 0; i < times; ++i) {
       ++gService;
@@ -150,7 +163,7 @@ TEST_F(GameEventTest, InitDropsPendingEntriesAndRegistersDynamicObjectsFirst) {
 }
 
 TEST_F(GameEventTest, BaseReachedPostsNowAndThreeStepsLater) {
-  GameEvent_PostBaseReached(Player_StandInGet(4), 2);
+  GameEvent_PostBaseReached(PlayerAt(4), 2);
   ASSERT_EQ(gSeen.size(), 1u);
   EXPECT_EQ(gSeen[0].code, EVT_RUNNER_BASE);
   EXPECT_EQ(gSeen[0].a, 4u);
@@ -165,7 +178,7 @@ TEST_F(GameEventTest, BaseReachedPostsNowAndThreeStepsLater) {
 }
 
 TEST_F(GameEventTest, BaseFivePostsAndQueuesNothing) {
-  GameEvent_PostBaseReached(Player_StandInGet(4), 5);
+  GameEvent_PostBaseReached(PlayerAt(4), 5);
   Service(5);
   EXPECT_TRUE(gSeen.empty());
   EXPECT_EQ(GameEvent_GetDelayedCount(), 0);
@@ -194,31 +207,32 @@ TEST_F(GameEventTest, LineupChangeSubstitutesAndKeepsTheCountOnlyForTheBatterAtT
   };
   for (const Case& c : cases) {
     SetUp();
-    Game_StandInSetBatting(c.homeBats, c.battingIndex);
+    SetBatting(c.homeBats, c.battingIndex);
     Lineup_GetState()->sides[c.side].slots[c.position].battingOrder = static_cast<u32>(c.orderOfPosition + 1);
     Event_Post(EVT_LINEUP_SET, c.side, c.position);
-    int call = StandIn_FindCall("Team_ApplySubstitution");
-    ASSERT_GE(call, 0);
-    EXPECT_EQ(StandIn_GetCall(call)->args[0], static_cast<i32>(c.side)) << "the side's team";
-    EXPECT_EQ(StandIn_GetCall(call)->args[1], static_cast<i32>(c.position));
     EXPECT_EQ(Game_GetKeepCount(), c.keepCount) << "side " << c.side << " position " << c.position;
   }
 }
 
 TEST_F(GameEventTest, PositionSwapHalvesReachTheSidesTeam) {
+  // Two players of the home side, before the first pitch: they exchange
+  // their positions.
+  Player players[2] = {};
+  players[0].lineupPosition = 3;
+  players[1].lineupPosition = 6;
+  players[0].team = players[1].team = HomeTeam;
+  HomeTeam->players[0] = &players[0];
+  HomeTeam->players[1] = &players[1];
+  HomeTeam->playerCount = 2;
+  gGame.inning = 0;
   Event_Post(EVT_POSITION_SWAP_FROM, 1, 3);
+  EXPECT_EQ(players[0].lineupPosition, 3) << "the first half only remembers";
   Event_Post(EVT_POSITION_SWAP_TO, 1, 6);
   Event_Post(EVT_PLAY_STATE, 4, 0);  // taken, nothing to do
-  ASSERT_EQ(StandIn_GetCallCount(), 2);
-  const StandInCall* from = StandIn_GetCall(0);
-  const StandInCall* to = StandIn_GetCall(1);
-  EXPECT_STREQ(from->name, "Team_ApplySwap");
-  EXPECT_EQ(from->args[0], EVT_POSITION_SWAP_FROM);
-  EXPECT_EQ(from->args[1], 1);
-  EXPECT_EQ(from->args[2], 3);
-  EXPECT_EQ(to->args[0], EVT_POSITION_SWAP_TO);
-  EXPECT_EQ(to->args[2], 6);
+  EXPECT_EQ(players[0].lineupPosition, 6);
+  EXPECT_EQ(players[1].lineupPosition, 3);
   EXPECT_EQ(Game_GetKeepCount(), 0);
+  HomeTeam->playerCount = 0;
 }
 
 }  // namespace

@@ -101,9 +101,10 @@ TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
   // ballpark takes two calls, the rest one more).
   EXPECT_EQ(startedAt[1], 16) << "_GameInit_Start";
   // Each stand-in step takes one update; "_GameInit" takes the game set-up's
-  // 19 steps and the call that finds it complete (no loader waits here).
+  // 25 steps (each side's loading loop three, with no league players here)
+  // and the call that finds it complete.
   for (int i = 2; i <= 10; ++i)
-    EXPECT_EQ(startedAt[i], startedAt[i - 1] + (i - 1 == 5 ? 20 : 1)) << names[i - 1];
+    EXPECT_EQ(startedAt[i], startedAt[i - 1] + (i - 1 == 5 ? 26 : 1)) << names[i - 1];
   EXPECT_EQ(startedAt[11], startedAt[10] + 4) << "_GameInit_Finish runs states 0, 2, 3, 5";
   // The end record runs nothing more.
   StandIn_ClearLog();
@@ -399,7 +400,7 @@ TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Anim_GameInitStep", "Light_DestroySceneLights", "Particles_Release",
                                                "Swipe_Release", "Audio_ReleaseGameEffects", "DrawSkin_ReleaseSequencer",
                                                "DrawSkin_ReleaseSequencer", "Audio_ReleaseInGameSets", "Char_ReleaseAll",
-                                               "DataBody_DestroyAnimators", "Team_Release", "Team_Release",
+                                               "DataBody_DestroyAnimators",
                                                "Ren_Unload", "DataBody_Release",
                                                "Anim_ShutdownInGame", "GameAudio_Stop", "Sim_ClearDataPointer",
                                                "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet",

@@ -447,7 +447,7 @@ TEST_F(BallPathTest, ALinerThroughTheRightSidePassesTheFirstAndSecondBasemen) {
     body->position[0] = spots[i].x;
     body->position[1] = spots[i].y;
     body->facing = std::atan2(-spots[i].y, -spots[i].x);
-    FieldSlot_StandInPlace(2 + i, body);
+    PlaceInSlot(2 + i, body);
   }
   Ball b = Batted(120, 0.38f, 0.10f);
   Ball_PredictPath(&b, 1);
@@ -470,7 +470,7 @@ TEST_F(BallPathTest, ALinerThroughTheRightSidePassesTheFirstAndSecondBasemen) {
   EXPECT_EQ(gBallEvents[BALL_EVENT_PAST_THIRD].state, BALL_EVENT_EMPTY);
   EXPECT_EQ(gBallEvents[BALL_EVENT_PAST_SHORT].state, BALL_EVENT_EMPTY);
   // With nobody in the infield no plane is passed.
-  FieldSlot_StandInClearAll();
+  FieldSlot_ClearAll();
   Ball_PredictPath(&b, 1);
   Continue(20);
   for (i32 slot = BALL_EVENT_PAST_FIRST; slot <= BALL_EVENT_PAST_SHORT; ++slot)

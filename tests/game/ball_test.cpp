@@ -223,8 +223,7 @@ TEST_F(BallTest, AHeldBallFollowsTheHand) {
   CharBody* body = Char_StandInCreate(1, 0, 0);
   body->position[0] = 10.0f;
   body->position[1] = 20.0f;
-  FieldSlot_StandInPlace(3, body);
-  Player* holder = FieldSlot_GetPlayer(3);
+  Player* holder = PlaceInSlot(3, body);
   const f32 nan = std::numeric_limits<f32>::quiet_NaN();
   struct Case {
     Vec3 offset;
@@ -340,7 +339,9 @@ TEST_F(BallTest, CrossedStrikeZone) {
 
 TEST_F(BallTest, CheckPitchAtPlateFindsTheExpectedCrossing) {
   Ball_SetStrikeZoneHeights(3.5f, 1.5f);
-  FieldSlot_StandInPlace(9, Char_StandInCreate(1, 0, 0));  // a batter is up
+  Player* batter = PlaceInSlot(9, Char_StandInCreate(1, 0, 0));  // a batter is up
+  batter->batter->zoneTop = 3.917f;
+  batter->batter->zoneBottom = 1.833f;
   // At (3, 3, 2.5) going (-70, -50, -10): horizontal speed 86.0233; time to
   // x + y = 1: t = 5 x 0.7071 / 86.0233 = 0.0410995 s; expected point
   // (0.1230, 0.9450, 2.5 - 0.41100 - 1.11 t = 2.04338); u = 0.7071 x

@@ -16,11 +16,16 @@
 #include "core/appdir.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
+#include "base/mem.h"
 #include "game/ball.h"
+#include "game/ball_hold.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
+#include "league/gstats.h"
 #include "hud/hud.h"
 #include "input/pad.h"
 #include "play/play.h"
+#include "play/roles.h"
 
 class GameTest : public ::testing::Test {
  protected:
@@ -33,7 +38,7 @@ class GameTest : public ::testing::Test {
   void SetUp() override {
     Event_Init();
     events().clear();
-    static const u8 kAll[] = {1, 3, 11, 12, 15, 16, 18, 19, 23, 62, 84, 85, 0};
+    static const u8 kAll[] = {1, 3, 11, 12, 15, 16, 18, 19, 23, 24, 26, 31, 32, 37, 39, 62, 65, 68, 84, 85, 0};
     Event_RegisterListener(&listener(), "GameTest", Record, kAll);
     std::memset(Pregame_GetSettings(), 0, PREGAME_SIZE);
     settings = Shell_GetGameSettings();
@@ -41,19 +46,19 @@ class GameTest : public ::testing::Test {
     settings->word[GAMESETTINGS_WORD_INNINGS] = 9;
     options = reinterpret_cast<GameOptions*>(Pregame_GetSettings() + GAMEOPTIONS_PREGAME_OFFSET);
     for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) std::memset(Pad_GetSlot(slot), 0, sizeof(PadSlot));
+    Mem_InitPool(&pool(), "GameTest", heap(), HEAP_SIZE, 128, 0);
+    Mem_SetCurrentPool(&pool());
     Char_StandInResetAll();
-    FieldSlot_StandInClearAll();
+    FieldSlot_ClearAll();
+    for (int i = 0; i < FIELDSLOT_COUNT; ++i) figures()[i] = Figure{};
     BaseRunner_StandInResetAll();
-    Batter_StandInSet(0, 0);
+    ResetBall();
+    gGameStats = GameStats{};
     Cutscene_StandInReset();
     ActionReplay_StandInSet(0, 0, 0);
     HUD_StandInSetInjuryNotice(0);
     HUD_StandInSetOnlinePhase(0);
-    Game_StandInSetGameOver(0);
-    ResetBall();
-    Team_StandInSetLoadSteps(0);
-    Team_StandInSetFirstPlayer(nullptr);
-    for (int t = 0; t < 2; ++t) Team_StandInSetCommand(Team_Get(t), 0, -1);
+    Duel_StandInSetGameOver(0);
     AppDir_Construct(&gAppDirector, gAppModes);
     Game_SetupStep(settings, options, 0);
     HomeTeam = Team_Get(1);
@@ -65,7 +70,39 @@ class GameTest : public ::testing::Test {
     StandIn_ClearLog();
     events().clear();
   }
-  void TearDown() override { Event_Init(); }
+  void TearDown() override {
+    Event_Init();
+    Mem_SetCurrentPool(nullptr);
+  }
+
+  // A player of the test's own with a character and role parts, put into a
+  // field slot (null character: the slot is emptied). Fielders (0-8) belong
+  // to the fielding side with position slot + 1; the others bat.
+  static Player* PlaceInSlot(i32 slot, CharBody* character) {
+    if (!character) {
+      FieldSlot_SetPlayer(slot, nullptr);
+      return nullptr;
+    }
+    Figure& f = figures()[slot];
+    f = Figure{};
+    f.player.team = slot < 9 ? FieldingTeam : BattingTeam;
+    f.player.character = character;
+    f.player.lineupPosition = slot < 9 ? slot + 1 : 0;
+    f.player.batter = &f.batter;
+    f.player.runner = &f.runner;
+    f.player.fielder = &f.fielder;
+    character->owner = &f.player;
+    FieldSlot_SetPlayer(slot, &f.player);
+    return &f.player;
+  }
+  // The home club leads 1-0 in the bottom of the scheduled last inning: the
+  // game is over at any moment.
+  void SetGameOver() {
+    gGame.inning = settings->word[GAMESETTINGS_WORD_INNINGS];
+    gGame.half = 1;
+    GStats_GetTeamBlock(1)->inning = 1;
+    GStats_GetTeamBlock(1)->innings[0].c[IL_RUNS] = 1;
+  }
 
   // The logged calls' names from the first kept call on.
   static std::vector<std::string> Calls() {
@@ -101,6 +138,11 @@ class GameTest : public ::testing::Test {
     gBallPath = BallPath{};
     for (BallEvent& e : gBallEvents) e = BallEvent{};
   }
+  static int CountCode(u8 code) {
+    int n = 0;
+    for (const Posted& p : events()) n += p.code == code;
+    return n;
+  }
   // Puts the game straight into a state, as if it had been applied earlier.
   static void EnterState(u8 state, u8 previous = 0) {
     gGame.playState = state;
@@ -126,6 +168,25 @@ class GameTest : public ::testing::Test {
   GameOptions* options = nullptr;
 
  private:
+  struct Figure {
+    Player player;
+    PlayerBatter batter;
+    PlayerBaserunner runner;
+    PlayerFielder fielder;
+  };
+  static Figure* figures() {
+    static Figure f[FIELDSLOT_COUNT];
+    return f;
+  }
+  static constexpr u32 HEAP_SIZE = 1u << 20;
+  static u8* heap() {
+    alignas(128) static u8 h[HEAP_SIZE];
+    return h;
+  }
+  static MemPool& pool() {
+    static MemPool p;
+    return p;
+  }
   static EventListener& listener() {
     static EventListener l;
     return l;

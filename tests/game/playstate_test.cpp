@@ -90,7 +90,7 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
   for (const Case& c : cases) {
     SetUp();
     CharBody* pitcher = Char_StandInCreate(12, 256, 40);
-    FieldSlot_StandInPlace(0, pitcher);
+    PlaceInSlot(0, pitcher);
     gGame.pitchRecord.count = 5;
     EnterState(c.previous);
     Game_RequestPlayState(PLAYSTATE_RESET);
@@ -105,16 +105,19 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
       EXPECT_FLOAT_EQ(pitcher->facing, 3.9269907f);
     }
     EXPECT_EQ(gGame.pitchRecord.count, 0) << "the pitch record is reset";
-    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "Player_TakeBall",
-                          "HUD_SetLoopGroup10", "Bat_Reset", "Char_SetupFieldSlots", "Replay_StopRecording", "event"}),
-              (std::vector<std::string>{"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "Player_TakeBall",
+    // The pitcher takes the game ball.
+    EXPECT_EQ(gBall.state, BALL_STATE_HELD) << int(c.previous);
+    EXPECT_EQ(gBall.holder, FieldSlot_GetPlayer(0)) << int(c.previous);
+    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "Bat_Reset",
+                          "Char_SetupFieldSlots", "Replay_StopRecording", "event"}),
+              (std::vector<std::string>{"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18",
                                         "HUD_SetLoopGroup10", "Bat_Reset", "Char_SetupFieldSlots",
                                         "Replay_StopRecording", "event"}));
   }
 }
 
 TEST_F(PlayStateTest, PitchSetUpAtGameOverEndsThePlayAtOnce) {
-  Game_StandInSetGameOver(1);
+  SetGameOver();
   EnterState(PLAYSTATE_RESET);
   Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
   Game_ApplyPlayState();
@@ -133,7 +136,8 @@ TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
   Play(1);  // the first step of state 2 marks the half-inning change pending
   gPlayState.throwsThisPitch = 3;
   gGame.collisionTimer = 2.0f;
-  Game_StandInSetPitch(12, 0.0f, 0.0f, 1, 0);
+  gGame.zoneCode = 12;
+  gBall.hitByPitch = 1;
   Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
   StandIn_ClearLog();
   Game_ApplyPlayState();
@@ -147,7 +151,7 @@ TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
   StandIn_ClearLog();
   Game_ApplyPlayState();
   EXPECT_EQ(Count("HUD_ShowPitcherChangeNotice"), 0);
-  Game_StandInResetBoxScoreReads();
+  gBall.hitByPitch = 0;
 }
 
 TEST_F(PlayStateTest, QuickPlayGoesFromTheHalfInningChangeStraightToState8) {
@@ -165,13 +169,13 @@ TEST_F(PlayStateTest, QuickPlayGoesFromTheHalfInningChangeStraightToState8) {
     EXPECT_EQ(gGame.requestedPlayState, c.request) << c.quick << c.firstPerson;
     EXPECT_EQ(Cutscene_GetPending(), c.scene) << c.quick << c.firstPerson;
     EXPECT_EQ(gGame.presentationRequests, GAME_PRESENT_BATTER);
-    EXPECT_EQ(Count("Game_ChangeHalfInning"), 0) << "state 1 changed the half already";
+    EXPECT_EQ(CountCode(EVT_HALF_INNING), 0) << "state 1 changed the half already";
   }
   // After anything but state 1 the change happens here.
   SetUp();
   EnterState(PLAYSTATE_HALF_CHANGE, PLAYSTATE_SCENE_ENDED);
   Play(1);
-  EXPECT_EQ(Count("Game_ChangeHalfInning"), 1);
+  EXPECT_EQ(CountCode(EVT_HALF_INNING), 1);
   // No request while a scene is pending or after the between-pitches scene.
   SetUp();
   EnterState(PLAYSTATE_HALF_CHANGE, PLAYSTATE_HALF_START);
@@ -203,7 +207,7 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
     SetQuickPlay(options, c.quick, 0);
     gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, 30, Vec3{c.landingX, c.landingY, 0.0f}};
     CharBody* batter = Char_StandInCreate(1, 0, 0);
-    FieldSlot_StandInPlace(9, batter);
+    PlaceInSlot(9, batter);
     BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.batterOut, 0.0f, 0, 0, 0);
     EnterState(PLAYSTATE_FOUL);
     gGame.timeInState = c.wait - 0.01f;
@@ -247,7 +251,7 @@ TEST_F(PlayStateTest, SettleCheckEndsThePlay) {
     for (const Case& c : cases) {
       SetUp();
       gGame.outs = c.outs;
-      FieldSlot_StandInPlace(4, Char_StandInCreate(2, c.celebrating ? 173 : 4, 0));
+      PlaceInSlot(4, Char_StandInCreate(2, c.celebrating ? 173 : 4, 0));
       EnterState(state);
       gGame.settleTimer = c.settle;
       Play(c.steps);
@@ -294,7 +298,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     std::vector<std::string> calls;
   };
   const std::vector<std::string> kWatched = {"Replay_StopRecording", "Cutscene_StartScene4",
-                                             "ActionReplay_SuppressNext", "Game_OnThirdOut",
+                                             "ActionReplay_SuppressNext", "Cutscene_SetHalfOver",
                                              "ActionReplay_PickHighlight", "ActionReplay_StartPending",
                                              "Cutscene_ChooseInjury", "Cutscene_ChooseBetweenPlays"};
   const Case cases[] = {
@@ -302,8 +306,8 @@ TEST_F(PlayStateTest, EndOfAPlay) {
        {"Replay_StopRecording", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
       {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER,
        {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "ActionReplay_SuppressNext"}},
-      {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "Game_OnThirdOut", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+      {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {EVT_PLAY_OVER, EVT_HALF_INNING_OVER},
+       {"Replay_StopRecording", "Cutscene_SetHalfOver", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
        {"Replay_StopRecording"}},
@@ -340,11 +344,11 @@ TEST_F(PlayStateTest, EndOfAPlay) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Game_StandInSetGameOver(c.gameOver);
+    if (c.gameOver) SetGameOver();
     gGame.outs = c.outs;
     settings->word[GAMESETTINGS_WORD_GAME_MODE] = c.gameMode;
     if (c.batter) {
-      FieldSlot_StandInPlace(9, Char_StandInCreate(1, 0, 0));
+      PlaceInSlot(9, Char_StandInCreate(1, 0, 0));
       BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.out, c.progress, c.destination, 0, 0);
     }
     BaseRunner_StandInSetStealing(c.stealing);
@@ -367,9 +371,10 @@ TEST_F(PlayStateTest, EndOfAPlay) {
 }
 
 TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
-  Game_StandInSetPitch(12, 0.0f, 0.0f, 1, 0);
+  gGame.zoneCode = 12;
+  gBall.hitByPitch = 1;
   CharBody* batter = Char_StandInCreate(2, 0, 0);
-  FieldSlot_StandInPlace(9, batter);
+  PlaceInSlot(9, batter);
   EnterState(PLAYSTATE_PITCH_RESULT);
   gGame.timeInState = 0.89f;
   Play(1);
@@ -383,11 +388,11 @@ TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
                         "BaseRunner_MoveRunnersToDestinations"}),
             (std::vector<std::string>{"Cutscene_ChooseEndOfPlay", "BaseRunner_PlaceRunnersOnBases",
                                       "BaseRunner_MoveRunnersToDestinations"}));
-  Game_StandInResetBoxScoreReads();
+  gBall.hitByPitch = 0;
 }
 
 TEST_F(PlayStateTest, GameOverWhilePitcherIsSetEndsThePlayAfterTwoAndAHalfSeconds) {
-  Game_StandInSetGameOver(1);
+  SetGameOver();
   EnterState(PLAYSTATE_PITCHER_SET);
   Game_RequestPlayState(PLAYSTATE_PITCHER_SET);  // dropped; the mark is unset at the entry
   gGame.timeInState = 1.0f;

@@ -29,14 +29,15 @@ class SetupTest : public GameTest {
 TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   gBall.state = BALL_STATE_IN_FLIGHT;
   gBall.timeScale = 0.5f;
-  EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 12, 13, 15, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
-  // The stand-ins of the steps that load or build, in order.
+  EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
+  // A side without league players loads in three more calls (steps 10 and
+  // 16). The stand-ins of the steps that load or build, in order.
   EXPECT_EQ(CallsAmong({"Stadium_InitWorld", "Bat_Init", "DataBody_CreateAnimators", "Ump_Create", "Traxa_BeginPitch",
-                        "Bullpen_Init", "Team_Init", "Look_LoadTeamUniforms", "Cutscene_Init",
+                        "Bullpen_Init", "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
                         "Coll_BuildFenceZones", "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
             (std::vector<std::string>{"Stadium_InitWorld", "Bat_Init", "Bat_Init", "DataBody_CreateAnimators",
-                                      "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "Team_Init", "Team_Init",
+                                      "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "BaseCoach_Create", "BaseCoach_Create",
                                       "Look_LoadTeamUniforms", "Cutscene_Init", "Coll_BuildFenceZones",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                                       "Audio_PreloadGameEffects"}));
@@ -102,13 +103,15 @@ TEST_F(SetupTest, NoModeHolderAfterStepZero) {
 TEST_F(SetupTest, TeamLoadersHoldTheirStepsUntilDone) {
   struct Case {
     i32 step;
-    i32 busyCalls;
-    i32 after;  // the step once the loader is done
+    i32 players;  // the side's players: the loop visits each
+    i32 after;    // the step once the loader is done
   };
   const Case cases[] = {{9, 0, 12}, {9, 3, 12}, {15, 0, 17}, {15, 2, 17}};
   for (const Case& c : cases) {
-    Team_StandInSetLoadSteps(c.busyCalls);
+    SetUp();
+    // Builds the side (no league here: no players) and starts its loop.
     i32 step = Game_SetupStep(settings, options, c.step);
+    Team_Get(c.step == 9 ? 0 : 1)->playerCount = c.players;  // the loop only counts them
     int calls = 1;
     while (step != c.after && calls < 20) {
       EXPECT_EQ(step, c.step + 1) << "the loader's step stays";
@@ -116,7 +119,9 @@ TEST_F(SetupTest, TeamLoadersHoldTheirStepsUntilDone) {
       ++calls;
     }
     EXPECT_EQ(step, c.after);
-    EXPECT_EQ(calls, c.busyCalls + 1) << "from step " << c.step;
+    // 0 -> 3, then 4 and back to 3 for each player, then 5, 6 and done.
+    EXPECT_EQ(calls, 4 + 2 * c.players) << "from step " << c.step;
+    Team_Get(c.step == 9 ? 0 : 1)->playerCount = 0;
   }
 }
 
@@ -234,13 +239,17 @@ TEST_F(SetupTest, OptionsAreTheStoredPregameBytes) {
 TEST_F(SetupTest, TurnMotionsAreMeasuredOnTheFirstPlayerOfTeamZero) {
   CharBody* figure = Char_StandInCreate(1, 0, 0);
   figure->scale = 1.05f;
-  Team_StandInSetFirstPlayer(figure);
+  Player first{};
+  first.character = figure;
+  Team_Get(0)->players[0] = &first;
+  Team_Get(0)->playerCount = 1;
   for (int i = 0; i < GAME_TURN_MOTIONS; ++i) Char_StandInSetMotionFacing(kGameTurnMotions[i], 0.5f * static_cast<f32>(i));
   EXPECT_EQ(Game_SetupStep(settings, options, 29), 30);
   for (int i = 0; i < GAME_TURN_MOTIONS; ++i) EXPECT_FLOAT_EQ(gGameTurnFacings[i], 0.5f * static_cast<f32>(i)) << i;
   EXPECT_EQ(figure->scale, 1.05f) << "the scale is restored";
   EXPECT_EQ(DrawSkin_GetUpdateOnQuery(), 0);
   EXPECT_EQ(CallsAmong({"Char_PlayMotion"}).size(), 7u);
+  Team_Get(0)->playerCount = 0;
 }
 
 TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
@@ -252,8 +261,7 @@ TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release", "Swipe_Release",
                                                "Audio_ReleaseGameEffects", "DrawSkin_ReleaseSequencer",
                                                "DrawSkin_ReleaseSequencer", "Audio_ReleaseInGameSets",
-                                               "Char_ReleaseAll", "DataBody_DestroyAnimators", "Team_Release",
-                                               "Team_Release"}));
+                                               "Char_ReleaseAll", "DataBody_DestroyAnimators"}));
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ const std::vector<std::string> kStageMarkers = {
     "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_BeginStepAll",
     "DrawSkin_ResetAnimation", "Cutscene_StartPending", "Char_StorePreviousPositions", "Team_UpdateControl",
     "HUD_UpdateSportsmanship", "AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-    "Player_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll", "Char_UpdateVelocitiesAll",
+    "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll", "Char_UpdateVelocitiesAll",
     "Coll_Update", "HUD_Update", "GameCam_Update", "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
@@ -55,8 +55,8 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     SetControllers(options, 0, 1);
     EnterState(PLAYSTATE_PITCH_SETUP);
     gGame.timeInState = 1.0f;
-    FieldSlot_StandInPlace(0, Char_StandInCreate(1, 0, 10));
-    FieldSlot_StandInPlace(9, Char_StandInCreate(1, 0, 10));
+    PlaceInSlot(0, Char_StandInCreate(1, 0, 10));
+    PlaceInSlot(9, Char_StandInCreate(1, 0, 10));
     Replay_StartRecording();
     GameEvent_PostDelayed(1, EVT_PLAY_SETTLED, 0, 0);  // stage 25
     Press(0, PAD_BUTTON_START);
@@ -73,7 +73,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       expected.push_back(name);
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-                             "Player_Update", "Player_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll",
+                             "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll",
                              "Char_UpdateVelocitiesAll", "Coll_Update", "HUD_Update", "GameCam_Update",
                              "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
@@ -128,7 +128,7 @@ TEST_F(StepTest, SettleTimerRestartsWhenRunnersMoveOrAnOutfielderThrows) {
     SetUp();
     gGame.settleTimer = 1.0f;
     BaseRunner_StandInSetSettled(c.settled);
-    if (c.slot >= 0) FieldSlot_StandInPlace(c.slot, Char_StandInCreate(5, 0, c.frames));
+    if (c.slot >= 0) PlaceInSlot(c.slot, Char_StandInCreate(5, 0, c.frames));
     Step();
     EXPECT_FLOAT_EQ(gGame.settleTimer, c.expected) << c.what;
   }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "base/standin_log.h"
+#include "field_slots_support.h"
 #include "frontend/shell.h"
 #include "game/ball.h"
 #include "game/game.h"
@@ -116,19 +117,22 @@ bool RunLine(const std::string& raw, std::string* why) {
     i32 code = 0;
     f32 u = 0, v = 0;
     in >> code >> u >> v;
-    Game_StandInSetPitch(code, u, v, 0, 0);
+    gGame.zoneCode = static_cast<u8>(code);
+    gBall.zoneU = u;
+    gBall.zoneV = v;
+    gBall.hitByPitch = 0;
     return !in.fail() || (*why = "bad zone", false);
   }
   if (word == "hitbatter") {
     i32 flag = 0;
     in >> flag;
-    Game_StandInSetPitch(Game_GetPitchZoneCode(), 0, 0, 0, flag);
+    if (FieldingTeam) FieldingTeam->hitBatterPitch = flag;
     return true;
   }
   if (word == "pickoff") {
     i32 flag = 0;
     in >> flag;
-    FieldSlot_StandInSet(0, 1, flag ? 5 : 0);
+    FieldSlots_Set(0, 1, flag ? 5 : 0);
     return true;
   }
   if (word == "sure") {
@@ -148,10 +152,10 @@ bool RunLine(const std::string& raw, std::string* why) {
     }
     if (v.code == EVT_HALF_INNING) {
       sOuts = 0;
-      Game_StandInSetOuts(0);
+      gGame.outs = 0;
     }
     Event_Post(v.code, static_cast<u32>(args[0]), static_cast<u32>(args[1]));
-    if (v.code == EVT_PLAYER_OUT) Game_StandInSetOuts(++sOuts);
+    if (v.code == EVT_PLAYER_OUT) gGame.outs = ++sOuts;
     return true;
   }
   *why = "unknown word " + word;
@@ -199,7 +203,12 @@ void GameFixture::SetUp() {
   WriteLE32(pregame_.data() + PREGAME_OFFSET_INNINGS, 9);
   Pregame_SetRecord(pregame_.data());
   Shell_GetGameSettings()->word[GAMESETTINGS_WORD_GAME_MODE] = 0;
-  Game_StandInResetBoxScoreReads();
+  gBall = Ball{};
+  FieldSlots_Reset();
+  gGame.outs = 0;
+  gGame.zoneCode = 12;
+  if (FieldingTeam) FieldingTeam->hitBatterPitch = 0;
+  if (BattingTeam) BattingTeam->hitBatterPitch = 0;
   AI_StandInSetPlayingFielderPosition(0);
   Lineup_Clear();
   Sim_StandInSetPlayByPlay(0);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "event_script.h"
+#include "field_slots_support.h"
 #include "game/game.h"
 #include "league/records.h"
 #include "season/sim.h"
@@ -188,7 +189,7 @@ TEST_F(GStatsQueriesTest, NotableAtBat) {
     StartGame();
     pregame_[PREGAME_OFFSET_GAME_MODE] = c.zivAzuz ? 8 : 0;
     SetBattingSide(c.battingSide);
-    FieldSlot_StandInSet(9, c.slotPosition, 0);
+    FieldSlots_Set(9, c.slotPosition, 0);
     PR_SetI16(Copy(204), PR_ARCH_HR_OR_CG, c.archivedHr);
     PR_SetI16(Copy(204), PR_HOME_RUNS, c.seasonHr);
     if (c.watchA) gGameStats.watchA[3].value = c.watchA;

@@ -8,6 +8,7 @@
 #include "anim/anim.h"
 #include "game/ball.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "play/ai.h"
 #include "play/play.h"
 
@@ -17,16 +18,20 @@ class AITest : public ::testing::Test {
  protected:
   void SetUp() override {
     Char_StandInResetAll();
-    FieldSlot_StandInClearAll();
+    FieldSlot_ClearAll();
     AI_ClearState();
   }
-  void TearDown() override { FieldSlot_StandInClearAll(); }
+  void TearDown() override { FieldSlot_ClearAll(); }
+  // A player of the test's own with a character, in a field slot.
   static void Place(i32 slot, f32 x, f32 y, f32 facing) {
+    static Player players[GAME_FIELD_SLOTS];
     CharBody* body = Char_StandInCreate(1, 0, 0);
     body->position[0] = x;
     body->position[1] = y;
     body->facing = facing;
-    FieldSlot_StandInPlace(slot, body);
+    players[slot] = Player{};
+    players[slot].character = body;
+    FieldSlot_SetPlayer(slot, &players[slot]);
   }
 };
 

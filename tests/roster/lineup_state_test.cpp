@@ -208,15 +208,23 @@ TEST_F(LineupStateTest, AFifthLoggedPairIsDroppedAndTheSpareWordNeverWritten) {
 TEST_F(LineupStateTest, ASecondReplacementBeforeEvent88ReleasesTheFirstHeldPlayer) {
   Main_GetResources()->headsLoaded = 1;
   gGameStats.active = 1;
-  alignas(8) static u8 objects[3][16];
+  static Player players[3];
+  static CharBody bodies[3];
   PlayerRecord* a = GameCopy(visitor_.Fielder(8), 0);
   PlayerRecord* b = GameCopy(visitor_.Hitter(), 0);
   PlayerRecord* c = GameCopy(visitor_.Starter(5), 0);
   ASSERT_TRUE(a && b && c);
   PlayerRecord* records[3] = {a, b, c};
-  for (u32 i = 0; i < 3; ++i)
-    Team_StandInPlacePlayer(VisitorTeam, records[i], reinterpret_cast<Player*>(objects[i]),
-                            reinterpret_cast<CharModel*>(objects[i] + 8));
+  // The visitors' on-field players with their bodies (each with a model).
+  for (u32 i = 0; i < 3; ++i) {
+    players[i] = Player{};
+    players[i].team = VisitorTeam;
+    players[i].record = records[i];
+    players[i].character = &bodies[i];
+    Char_Init(&bodies[i], PLAYER_KIND_PLAYER, &players[i], records[i], 1.0f);
+    VisitorTeam->players[i] = &players[i];
+  }
+  VisitorTeam->playerCount = 3;
   Put(0, 8, visitor_.Fielder(8), 7);
   Lineup_SetPlayerAtPosition(0, 8, b);
   EXPECT_EQ(DelayUnloadHead_IsHolding(), 1);

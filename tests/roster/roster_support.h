@@ -10,7 +10,8 @@
 #include "base/standin_log.h"
 #include "platform/sys.h"
 #include "game/game.h"
-#include "game/team_roster_standin.h"
+#include "anim/anim.h"
+#include "game/onfield.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "league/neighbours.h"
@@ -91,7 +92,7 @@ class RosterTest : public LeagueTest {
     DelayUnloadHead_Reset();
     StandIn_ClearLog();
     Audio_StandInClearListeners();
-    Team_StandInClearPlaced();
+    Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
     Season_StandInSetLineupOptions(0, 0);
     Season_StandInSetUserTeam(-1);
     Lineup_StandInSetRestDays(0, nullptr);
@@ -104,7 +105,7 @@ class RosterTest : public LeagueTest {
   void TearDown() override {
     DelayUnloadHead_Reset();
     Audio_StandInClearListeners();
-    Team_StandInClearPlaced();
+    Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
     Main_GetResources()->headsLoaded = 0;
     SaveGame_StandinSetChunk2(nullptr, 0);
     Event_Init();

@@ -1,0 +1,36 @@
+// What the players and teams on the field ask of the subsystems around
+// them. Each is implemented by its owner; until an owner exists a stand-in
+// in the owner's folder answers (docs/stand-ins.md).
+#pragma once
+
+#include "platform/types.h"
+
+struct GameTeam;
+struct Player;
+struct PitchingRecord;
+struct CharBody;
+struct CharModel;
+
+// Umpires and base coaches: the side's two coaches as players of kind 2;
+// an umpire character's own number (-1 when it is none).
+void BaseCoach_Create(GameTeam* team);
+i32 Ump_GetNumber(const CharBody* character);
+// The catcher's per-step update.
+void Catcher_Update(Player* player);
+// Bullpen: a mound visit warms the side's two warming pitchers.
+void Bullpen_AddVisitWarmup(GameTeam* team);
+// Characters: the side's pitching record for its current pitcher; the
+// selected repertoire entry's kind (0-8); a look rebuilt for the player; a
+// base coach's look from the team id and uniform choice; a model's
+// sequencer released.
+void Motion_SetupPitchData(GameTeam* team);
+i32 Motion_GetSelectedPitchKind(const PitchingRecord* record);
+void Look_ApplyPlayer(CharModel* model, const Player* player);
+void Look_Build(CharModel* model, i32 teamId, i32 uniform);
+void CharModel_ReleaseSequencer(CharModel* model);
+// The pitcher's resident delivery motions released when he leaves.
+void Pitcher_ReleaseDeliveryMotions(Player* pitcher);
+// Substitution screens' computer decisions: a pitching change now (1 when
+// made) and the batting side's substitutions for this batter.
+int SubScreen_AiConsiderPitchingChange(i32 side);
+void SubScreen_AiCheckSubstitutions(i32 side, i32 battingIndex, i32 flag);

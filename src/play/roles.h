@@ -1,0 +1,85 @@
+// The three role parts of an on-field player: the batter, the base runner
+// and the fielder. Each is allocated, zeroed, with its player from the game
+// heap and lives until the in-game phase mark is popped; never saved. The
+// fields here are the ones the game state reads and writes; the role code
+// adds the rest of each record.
+#pragma once
+
+#include "platform/types.h"
+
+struct Player;
+struct GameTeam;
+
+inline constexpr const char* ROLE_TAG_BATTER = "player batter";
+inline constexpr const char* ROLE_TAG_RUNNER = "player baserunner";
+inline constexpr const char* ROLE_TAG_FIELDER = "player fielder";
+
+// The zone of a batter at body scale 1, ft above the ground.
+inline constexpr f32 BATTER_ZONE_TOP = 3.917f;
+inline constexpr f32 BATTER_ZONE_BOTTOM = 1.833f;
+
+struct PlayerBatter {
+  u8 side;               // 0 right, 1 left, 2 switch
+  f32 zoneTop;           // ft: BATTER_ZONE_TOP x body scale
+  f32 zoneBottom;        // ft: BATTER_ZONE_BOTTOM x body scale
+  u32 batsLeftNow;
+  u32 offered;           // swung or squared to bunt at the current pitch
+  u32 contact;           // the bat touched the ball
+  u32 struckOut;         // set by the third strike
+  u32 pinchHit;
+  u32 contactFlags[9];   // per-pitch words, cleared for each new batter
+};
+
+// Bases: 0 home as the start, 1-3, 4 home as arrival.
+struct PlayerBaserunner {
+  u8 destinationBase;    // awarded or forced to; 0 none
+  u8 runTarget;
+  u8 orderedBase;        // sent to or back to; 0 none
+  i32 out;               // 1 once out
+  u8 baseOn;             // 0 between bases
+  u8 lastBase;           // last base reached and credited
+  u8 targetBase;
+  u8 runningTo;
+  f32 progress;          // 0..4 along the base paths: last base + fraction (<= last base + 0.99)
+  u8 forcedBase;         // forced to on this play; 0 none
+  u8 runningState;       // running mode 1-8; 2 standing on a base
+};
+
+struct PlayerFielder {
+  u8 mode;               // positioning mode 0-24
+  u8 previousMode;
+  i32 position;          // position word: the field slot 0-8 he plays
+  f32 catchHeight;       // ft: ball height minus the character's at the catch
+  f32 assistTimer;       // s
+  f32 noCatchTimer;      // s
+  f32 countdown;         // s
+};
+
+// Role set-up when the player is created (the parts are already zeroed).
+void Batter_Init(Player* player);
+void BaseRunner_Init(Player* player);
+void Fielder_Init(Player* player);
+// The per-step role updates by field slot.
+void Pitcher_Update(Player* player);
+void Fielder_Update(Player* player);
+void Batter_Update(Player* player);
+void BaseRunner_Update(Player* player);
+// The batter steps in (the side's current batter).
+void Batter_Setup(Player* player);
+// The third strike on a foul ball.
+void Batter_StrikeOut(Player* player);
+void Batter_LoadRatings(Player* player);
+void Fielder_LoadRatings(Player* player);
+// Forces and awards.
+void BaseRunner_ClearForcesAhead(Player* runner);
+void BaseRunner_OrderAllBack();
+// Awards bases for a walk (event 31) or a hit batsman (event 32).
+void BaseRunner_AwardBases(i32 event);
+// A substitute takes over the runner part of the player he replaces.
+void BaseRunner_HandOver(Player* from, Player* to);
+// The computer's per-batter calls.
+void BattingAI_OnNewBatter(i32 side, i32 battingIndex);
+void PitchingAI_ResetBatter();
+int PitchingAI_ShouldVisitMound(GameTeam* team);
+void PlayBase_ChooseAlignment();
+void AI_MakeDefensiveReplacements();

@@ -1,0 +1,276 @@
+// The teams on the field: batters, substitutions and swaps on the field,
+// the situation chunk and the restore of runners, the random motions.
+#include "frontend/pregame.h"
+#include "platform/sys.h"
+#include "league/neighbours.h"
+#include "league/neighbours_standin.h"
+#include "team_fixture.h"
+
+namespace {
+
+class TeamsTest : public TeamTest {
+ protected:
+  void SetUp() override {
+    TeamTest::SetUp();
+    Game_ChangeHalfInning();  // top of the first: visitors bat, home fields
+    events().clear();
+    StandIn_ClearLog();
+  }
+  void TearDown() override {
+    SaveGame_StandinSetChunk4(nullptr, 0);
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 0);
+    std::memset(Settings_GetSituation(), 0, 14 * 4);
+    TeamTest::TearDown();
+  }
+};
+
+TEST_F(TeamsTest, NextBatterWrapsAfterTheNinth) {
+  const std::pair<i32, i32> cases[] = {{0, 2}, {3, 5}, {7, 9}, {8, 1}};  // index, next batter's position
+  for (const auto& [index, position] : cases) {
+    VisitorTeam->battingOrderIndex = index;
+    const Player* next = Team_GetNextBatter(VisitorTeam);
+    ASSERT_NE(next, nullptr) << index;
+    EXPECT_EQ(next->lineupPosition, position) << index;
+    EXPECT_EQ(next->team, VisitorTeam);
+  }
+}
+
+TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
+  VisitorTeam->battingOrderIndex = 2;
+  HomeTeam->hitBatterPitch = 1;
+  Team_SetupBatter(VisitorTeam);
+  ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
+  EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
+  EXPECT_EQ(CallsAmong({"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter", "PlayBase_ChooseAlignment",
+                        "Char_SetupFieldSlots"}),
+            (std::vector<std::string>{"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter",
+                                      "PlayBase_ChooseAlignment", "Char_SetupFieldSlots"}));
+  // Nobody at batting-order index 4: no batter, a trace line names side and index.
+  FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
+  Lineup_GetState()->sides[0].slots[5].battingOrder = 0;
+  VisitorTeam->battingOrderIndex = 4;
+  StandIn_ClearLog();
+  Sys_SetTraceEnabled(true);
+  testing::internal::CaptureStderr();
+  Team_SetupBatter(VisitorTeam);
+  const std::string trace = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
+  EXPECT_EQ(StandIn_FindCall("Batter_Setup"), -1);
+  EXPECT_NE(trace.find("Failed to get batter #4 (side 0)"), std::string::npos) << trace;
+}
+
+TEST_F(TeamsTest, ASubstituteTakesTheOldPlayersPlaceAndTheBall) {
+  Player* old = FieldSlot_GetPlayer(FIELDSLOT_SECOND_BASE);
+  Player* bench = PlayerOf(1, 10);
+  old->character->actionState = 4;
+  old->character->position[0] = 120.0f;
+  old->character->facing = 1.25f;
+  Ball* ball = Ball_GetGameBall();
+  Player_TakeBall(old, ball);
+  ListAt(1, 4, bench->record);
+  Team_ApplySubstitution(HomeTeam, 4);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_SECOND_BASE), bench);
+  EXPECT_EQ(bench->fieldSlot, FIELDSLOT_SECOND_BASE);
+  EXPECT_EQ(bench->lineupPosition, 4);
+  EXPECT_EQ(bench->fielder->position, FIELDSLOT_SECOND_BASE);
+  EXPECT_EQ(bench->character->actionState, 4);
+  EXPECT_EQ(bench->character->position[0], 120.0f);
+  EXPECT_EQ(bench->character->facing, 1.25f);
+  EXPECT_EQ(bench->ball, ball);
+  EXPECT_EQ(Ball_GetHolder(ball), bench) << "the ball moves to the substitute";
+  EXPECT_EQ(old->fieldSlot, -1);
+  EXPECT_EQ(old->lineupPosition, 0);
+  EXPECT_EQ(old->character->actionState, 0);
+  EXPECT_EQ(gGame.presentationRequests & GAME_PRESENT_DEFENSIVE_SUB, GAME_PRESENT_DEFENSIVE_SUB);
+  ASSERT_GE(StandIn_FindCall("Cutscene_SetPending"), 0);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Cutscene_SetPending"))->args[0], 11);
+}
+
+TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
+  struct Case {
+    const char* what;
+    i32 side, position, slot;
+    u8 lastBase;  // the old player's runner part
+    u32 flags;
+  };
+  const Case cases[] = {
+      {"a new pitcher on the mound", 1, 1, FIELDSLOT_PITCHER, 0, GAME_PRESENT_PITCHING_CHANGE},
+      {"a pinch hitter", 0, 6, FIELDSLOT_BATTER, 0, GAME_PRESENT_BATTER},
+      {"a batter-runner already on first", 0, 6, FIELDSLOT_BATTER, 1, GAME_PRESENT_PINCH_RUNNER},
+      {"a pinch runner on second", 0, 6, FIELDSLOT_RUNNER_SECOND, 2, GAME_PRESENT_PINCH_RUNNER},
+      {"a defensive change in left", 1, 7, FIELDSLOT_LEFT_FIELD, 0, GAME_PRESENT_DEFENSIVE_SUB},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Player* old = Team_GetPlayerAtPosition(Team_Get(c.side), c.position);
+    ASSERT_NE(old, nullptr) << c.what;
+    if (c.slot >= FIELDSLOT_BATTER) FieldSlot_SetPlayer(c.slot, old);
+    old->runner->lastBase = c.lastBase;
+    Player* bench = PlayerOf(c.side, 11);
+    ListAt(c.side, c.position, bench->record);
+    gGame.presentationRequests = 0;
+    Team_ApplySubstitution(Team_Get(c.side), c.position);
+    EXPECT_EQ(gGame.presentationRequests, c.flags) << c.what;
+    EXPECT_EQ(FieldSlot_GetPlayer(c.slot), bench) << c.what;
+    if (c.position == 1) {
+      EXPECT_EQ(HomeTeam->removedPitcher, old);
+      EXPECT_EQ(HomeTeam->pitching.selectedPitch, -1);
+      EXPECT_GE(StandIn_FindCall("Pitcher_ReleaseDeliveryMotions"), 0);
+    }
+    if (c.lastBase != 0) {
+      EXPECT_EQ(bench->runner->lastBase, c.lastBase) << c.what << ": the runner part is handed over";
+    }
+  }
+}
+
+TEST_F(TeamsTest, SwapKindsSixAndSeven) {
+  gGame.inning = 1;
+  Player* second = Team_GetPlayerAtPosition(HomeTeam, 4);
+  Player* left = Team_GetPlayerAtPosition(HomeTeam, 7);
+  second->character->position[0] = 100.0f;
+  left->character->position[0] = 200.0f;
+  left->fielder->mode = 3;
+  Team_ApplySwap(6, HomeTeam, 4);
+  EXPECT_EQ(second->lineupPosition, 4) << "kind 6 only remembers";
+  Team_ApplySwap(7, HomeTeam, 7);
+  EXPECT_EQ(second->lineupPosition, 7);
+  EXPECT_EQ(left->lineupPosition, 4);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_LEFT_FIELD), second);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_SECOND_BASE), left);
+  EXPECT_EQ(second->character->position[0], 200.0f);
+  EXPECT_EQ(left->character->position[0], 100.0f);
+  EXPECT_EQ(second->fielder->mode, 3);
+  EXPECT_EQ(second->character->motionId, 699);
+  // Before the first pitch only the positions change.
+  gGame.inning = 0;
+  Team_ApplySwap(6, HomeTeam, 4);
+  Team_ApplySwap(7, HomeTeam, 7);
+  EXPECT_EQ(second->lineupPosition, 4);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_LEFT_FIELD), second) << "slots stay";
+}
+
+TEST_F(TeamsTest, Chunk4RoundTrip) {
+  EXPECT_EQ(Team_Save(nullptr), 32u);
+  struct Case {
+    i32 outs;
+    bool runners;
+  };
+  for (const Case& c : {Case{1, true}, Case{3, false}}) {
+    SetUp();
+    Team_Get(0)->battingOrderIndex = 6;
+    Team_Get(1)->battingOrderIndex = 2;
+    FieldSlot_SetPlayer(FIELDSLOT_RUNNER_FIRST, PlayerOf(0, 2));
+    FieldSlot_SetPlayer(FIELDSLOT_RUNNER_THIRD, PlayerOf(0, 5));
+    gGame.outs = c.outs;
+    gGame.balls = 2;
+    gGame.strikes = 1;
+    u8 chunk[32];
+    std::memset(chunk, 0xAA, sizeof chunk);
+    ASSERT_EQ(Team_Save(chunk), 32u);
+    const i32 first = c.runners ? 102 : -1, third = c.runners ? 105 : -1;
+    const i32 words[8] = {6, 2, first, -1, third, c.outs, c.runners ? 2 : 0, c.runners ? 1 : 0};
+    for (i32 w = 0; w < 8; ++w) EXPECT_EQ(static_cast<i32>(ReadLE32(chunk + 4 * w)), words[w]) << "word " << w;
+    // Back: the batting orders through the side set-up, the runners by id.
+    SaveGame_StandinSetChunk4(chunk, sizeof chunk);
+    Team_Init(Team_Get(0), nullptr, nullptr);
+    EXPECT_EQ(Team_Get(0)->battingOrderIndex, 6);
+    EXPECT_EQ(Team_Get(0)->restored, 1);
+    TeamTest::SetUp();  // the clubs again
+    FieldSlot_ClearAll();
+    Team_RestoreRunners(VisitorTeam);
+    EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST), c.runners ? PlayerOf(0, 2) : nullptr);
+    EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND), nullptr);
+    EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_THIRD), c.runners ? PlayerOf(0, 5) : nullptr);
+    if (c.runners) {
+      EXPECT_EQ(PlayerOf(0, 5)->runner->baseOn, 3);
+      EXPECT_EQ(PlayerOf(0, 5)->runner->runningState, 2);
+      EXPECT_EQ(PlayerOf(0, 5)->character->actionState, 19);
+      EXPECT_FLOAT_EQ(PlayerOf(0, 5)->character->position[1], 89.375f);
+    }
+    SaveGame_StandinSetChunk4(nullptr, 0);
+  }
+}
+
+TEST_F(TeamsTest, SituationRunnersCountBackFromTheNextBatterWrappingTo8) {
+  u8* situation = Settings_GetSituation();
+  WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
+  WriteLE32(situation + 4 * 3, 2);   // outs
+  WriteLE32(situation + 4 * 7, 0);   // the visitors' next batter: index 0
+  WriteLE32(situation + 4 * 8, 1);   // runner on first
+  WriteLE32(situation + 4 * 9, 1);   // runner on second
+  WriteLE32(situation + 4 * 10, 0);  // third empty
+  Team_RestoreSituationRunners(VisitorTeam);
+  // Index 0 - 1 wraps to 8 (position 9) for first, then 7 (position 8) for second.
+  ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST), nullptr);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST)->lineupPosition, 9);
+  ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND), nullptr);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND)->lineupPosition, 8);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_THIRD), nullptr);
+  EXPECT_EQ(gGame.outs, 2);
+  EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u) << "the situation is used up";
+  // An explicit runner wins over the derived one.
+  TeamsTest::SetUp();
+  WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
+  WriteLE32(situation + 4 * 0, Lineup_RefOf(Record(0, 3)));
+  Team_RestoreSituationRunners(VisitorTeam);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST), PlayerOf(0, 3));
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND)->lineupPosition, 9);
+}
+
+TEST_F(TeamsTest, FindByRosterGivesTheLastMatch) {
+  PlayerOf(0, 11)->record = Record(0, 4);
+  EXPECT_EQ(Team_FindPlayerByRoster(VisitorTeam, Record(0, 4)), PlayerOf(0, 11));
+  EXPECT_EQ(Team_FindPlayerByRoster(VisitorTeam, Record(0, 2)), PlayerOf(0, 2));
+  EXPECT_EQ(Team_FindPlayerByRoster(VisitorTeam, Record(1, 2)), nullptr);
+  EXPECT_EQ(Player_GetRecord(PlayerOf(0, 2)), Record(0, 2));
+  EXPECT_EQ(Player_GetCharModel(PlayerOf(0, 2)), PlayerOf(0, 2)->character->model);
+}
+
+TEST_F(TeamsTest, RandomMotionsDrawThroughTheLoggedGenerator) {
+  Game_SeedRandom(7);
+  gGame.stepInProgress = 1;
+  gGame.drawCount = 0;
+  for (int i = 0; i < 6; ++i) {
+    const i32 motion = Team_PickRandomMotion();
+    EXPECT_EQ(Team_IsRandomMotion(motion), 1) << motion;
+  }
+  gGame.stepInProgress = 0;
+  ASSERT_EQ(gGame.drawCount, 6);
+  EXPECT_STREQ(gGame.drawFile[0], "Team");
+  EXPECT_EQ(gGame.drawLine[0], 5538);
+  EXPECT_EQ(Team_IsRandomMotion(381), 0);
+}
+
+TEST_F(TeamsTest, VisitFlagAndTheBoxScoreReads) {
+  EXPECT_EQ(Team_CanVisit(HomeTeam), 1);
+  Team_FlagVisitWarmBullpen(HomeTeam);
+  EXPECT_EQ(Team_CanVisit(HomeTeam), 0);
+  Game_ChangeHalfInning();
+  Game_ChangeHalfInning();  // the home side fields again: visits allowed
+  EXPECT_EQ(Team_CanVisit(HomeTeam), 1);
+  EXPECT_EQ(FieldSlot_GetLineupPosition(FIELDSLOT_CATCHER), 2);
+  EXPECT_EQ(FieldSlot_GetLineupPosition(FIELDSLOT_BATTER), 0);
+  EXPECT_EQ(FieldSlot_GetPreviousActionState(FIELDSLOT_BATTER), -1);
+  gGame.outs = 2;
+  EXPECT_EQ(Game_GetOuts(), 2);
+  gGame.zoneCode = 0xFF;
+  EXPECT_EQ(Game_GetPitchZoneCode(), -1);
+  EXPECT_EQ(Player_GetRosterAtSlot(FIELDSLOT_CATCHER), FieldSlot_GetPlayer(FIELDSLOT_CATCHER)->record);
+  EXPECT_EQ(Player_GetRosterAtSlot(FIELDSLOT_RUNNER_FIRST), nullptr);
+  // A runner on base counts while his character is on the field and not
+  // leaving it.
+  EXPECT_EQ(Player_HasRunnerOnBase(), 0);
+  Player* runner = PlayerOf(0, 1);
+  FieldSlot_SetPlayer(FIELDSLOT_RUNNER_SECOND, runner);
+  runner->character->actionState = 19;
+  EXPECT_EQ(Player_HasRunnerOnBase(), 1);
+  runner->character->actionState = 31;
+  EXPECT_EQ(Player_HasRunnerOnBase(), 0);
+  // Outside an animation call no character is being animated.
+  CharBody* context = runner->character;
+  EXPECT_EQ(Game_GetAnimContext(&context), 0);
+  EXPECT_EQ(context, nullptr);
+}
+
+}  // namespace
