@@ -7,6 +7,7 @@ tools/make-fuzz-seeds.py; it rewrites the files it owns and nothing else.
                        header of 30 teams in front and zero-fills)
   fuzz/corpus/kitfile/ a script length byte, the operation script, then the
                        content of the disc's files (see kitfile_fuzz.cpp)
+  fuzz/corpus/playbase/ images of "PLAYBASE.stats" (header, 40-byte records)
 """
 import os
 import struct
@@ -74,6 +75,21 @@ def main():
                    3, 0xF0, 0xFF, 0xFF, 0xFF, 1,  # 16 back
                    0, 0, 0x00, 0x30,              # 12288 bytes
                    3, 0, 0, 0, 0, 2, 4, 5, 6, 2, 0xFF, 0x00], long_text))
+
+    # playbase: the 12-byte header (record size, version, count), then
+    # records of the index as text, eight play and eight infield codes.
+    def playbase(count, records, codes=b"CRC D L NNcrI D G x?"):
+        out = struct.pack("<III", 40, 1, count)
+        for i in range(records):
+            body = bytes(codes[(i + k) % len(codes)] for k in range(32))
+            out += (b"%05d" % i) + body + b"\0\0\0"
+        return out
+
+    write("playbase", "full", playbase(240, 240))
+    write("playbase", "one_short", playbase(239, 239))
+    write("playbase", "count_overstated", playbase(240, 239))
+    write("playbase", "extra_records", playbase(241, 242))
+    write("playbase", "header_only", struct.pack("<III", 40, 1, 0))
 
 
 if __name__ == "__main__":

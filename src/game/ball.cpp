@@ -9,6 +9,7 @@
 #include "game/gameblock.h"
 #include "league/playerrecord.h"
 #include "play/pitcher.h"
+#include "play/pitchtrace.h"
 #include "render/render.h"
 #include "roster/lineup.h"
 #include "roster/lineup_neighbours.h"

@@ -161,8 +161,8 @@ void EntryWork(u8 state) {
       if (HumanFielding()) Loops7And18(2);
       f32 u, v;
       Game_GetPitchZonePoint(&u, &v);
-      gGame.locationCode = static_cast<u8>(Pitcher_GetLocationCode(u, v, 1));
-      gGame.zoneCode = static_cast<u8>(Pitcher_GetZoneCode(u, v));
+      gGame.locationCode = static_cast<u8>(Pitcher_GetLocationCell9(u, v, 1));
+      gGame.zoneCode = static_cast<u8>(Pitcher_GetStrikeCell5(u, v));
       if (Ball_TouchedStrikeZone() || Batter_HasSwung()) {
         Game_CallStrike(1);
       } else {

@@ -72,6 +72,5 @@ int Bullpen_IsWarmingUp(i32 playerId, i32) { return playerId == sWarmingUpId; }
 void StadiumDB_Load(int) { Sys_Print("StadiumDB_Load: STADIUMDB.stats not loaded (no ballpark table yet)\n"); }
 void PitchingAI_LoadProfiles(int) { Sys_Print("PitchingAI_LoadProfiles: PITCHPROFILES.stats not loaded\n"); }
 void BattingAI_LoadProfiles(int) { Sys_Print("BattingAI_LoadProfiles: BATTINGPROFILES.stats not loaded\n"); }
-void PlayBase_LoadTable(int) { Sys_Print("PlayBase_LoadTable: PLAYBASE.stats not loaded\n"); }
 u32 PitchingAI_GetProfileCount() { return 0; }
 u32 BattingAI_GetProfileCount() { return 0; }

@@ -2,8 +2,8 @@
 // until they exist: nobody has a sure play unless a test says so; the
 // per-step update advances the ball path's current sample; it, the
 // pitcher's update, the pitching AI's pick-off and per-batter calls (no
-// mound visit), the batting AI's calls, the alignment and the defensive
-// replacements are logged.
+// mound visit), the batting AI's calls and the defensive replacements are
+// logged.
 #include "base/standin_log.h"
 #include "game/ball.h"
 #include "game/gameblock.h"
@@ -47,6 +47,5 @@ int PitchingAI_ShouldVisitMound(GameTeam*) {
   StandIn_Log("PitchingAI_ShouldVisitMound");
   return 0;
 }
-void PlayBase_ChooseAlignment() { StandIn_Log("PlayBase_ChooseAlignment"); }
 void AI_MakeDefensiveReplacements() { StandIn_Log("AI_MakeDefensiveReplacements"); }
 void Pitcher_Update(Player*) { StandIn_Log("Pitcher_Update"); }

@@ -2,7 +2,7 @@
 // field slot 9), update, strike-out,
 // ratings, pitch history and batting order calls are logged; the swung and
 // struck-out flags are those of the batter part of the player in field
-// slot 9; he bats right-handed.
+// slot 9, and so is the side he bats from now.
 #include "anim/anim.h"
 #include "base/standin_log.h"
 #include "game/onfield.h"
@@ -47,4 +47,7 @@ int Batter_HasStruckOut() {
   const PlayerBatter* batter = CurrentBatter();
   return batter && batter->struckOut ? 1 : 0;
 }
-int Batter_IsLeftHanded() { return 0; }
+int Batter_IsLeftHanded() {
+  const PlayerBatter* batter = CurrentBatter();
+  return batter && batter->batsLeftNow ? 1 : 0;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "play/pitcher.h"
 
 struct Player;
 struct PitchRecord;
@@ -62,11 +63,6 @@ int Fielder_IsCatchInProgress(const Player* fielder);
 // ---- Pitcher and AI ----
 // Empties the game block's pitch record.
 void Pitcher_ResetPitchRecord(PitchRecord* record);
-// 9 x row + column (0-80) of a zone point; with the mirror flag set and a
-// left-handed batter the column becomes 8 - column.
-i32 Pitcher_GetLocationCode(f32 u, f32 v, int mirror);
-// 5 x row + column (0-24) of a zone point, -1 outside -1..1.
-i32 Pitcher_GetZoneCode(f32 u, f32 v);
 void PitchingAI_ClearPickoff();
 // The batting AI's per-game state.
 void BattingAI_Init();

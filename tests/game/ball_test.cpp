@@ -6,6 +6,7 @@
 #include "game/ball_local.h"
 #include "game_fixture.h"
 #include "play/pitcher.h"
+#include "play/pitchtrace.h"
 #include "render/render.h"
 
 namespace {
@@ -17,10 +18,16 @@ class BallTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     Char_StandInSetBallHandOffset(0.0f, 0.0f, 0.0f);
-    PitchTrace_StandInResetSamples();
+    ResetTraces();
     Traxa_StandInResetPitchPoints();
     Stadium_StandInResetBounceCalls();
   }
+  // One pitch trace begun, empty.
+  static void ResetTraces() {
+    PitchTrace_Clear(&gPitchTraces);
+    PitchTrace_Begin(&gPitchTraces);
+  }
+  static i32 TraceSamples() { return gPitchTraces.traces[0].sampleCount; }
   // A ball in flight at a point with a velocity, no spin, time scale 1.
   static Ball Flying(Vec3 position, Vec3 velocity) {
     Ball b{};
@@ -141,12 +148,12 @@ TEST_F(BallTest, RealStepsKeepTheDistanceFromHomeAndFeedThePitchTrace) {
       {1, PLAYSTATE_RELEASED, 0.0f, 0},        // path steps leave both alone
   };
   for (const Case& c : cases) {
-    PitchTrace_StandInResetSamples();
+    ResetTraces();
     EnterState(c.playState);
     Ball b = Flying({3.0f - 0.6f / 60.0f, 4, 50}, {0.6f, 0, 0});
     Ball_Integrate(&b, 1, c.pathMode, 0, T);
     EXPECT_NEAR(b.distanceFromHome, c.distance, 1e-4f);
-    EXPECT_EQ(PitchTrace_StandInGetSamples(), c.samples);
+    EXPECT_EQ(TraceSamples(), c.samples);
   }
   // The probe runs only in path mode when asked.
   Stadium_StandInResetBounceCalls();

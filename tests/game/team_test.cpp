@@ -42,10 +42,10 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
   EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
-  EXPECT_EQ(CallsAmong({"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter", "PlayBase_ChooseAlignment",
+  EXPECT_EQ(CallsAmong({"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
                         "Char_SetupFieldSlots"}),
             (std::vector<std::string>{"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter",
-                                      "PlayBase_ChooseAlignment", "Char_SetupFieldSlots"}));
+                                      "Fielder_PlaceAtDefaultPositions", "Char_SetupFieldSlots"}));
   // Nobody at batting-order index 4: no batter, a trace line names side and index.
   FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
   Lineup_GetState()->sides[0].slots[5].battingOrder = 0;

@@ -189,7 +189,8 @@ class StatsArchive : public LeagueTest {
 TEST_F(StatsArchive, InitLoadsTheSampleArchive) {
   LeagueTables tables = SampleLeague();
   ASSERT_TRUE(TestDisc_Mount({{"STATS\\STATS.DIR", DiscBuild_MakeDirArchive({{"TeamDB.stats", tables.teams},
-                                                                            {"FullLeagueStats.stats", tables.players}})}}));
+                                                                            {"FullLeagueStats.stats", tables.players},
+                                                                            {"PLAYBASE.stats", tables.playBase}})}}));
   StatsDB_ForgetForTests();
   StatsDB_Init();
   EXPECT_EQ(StatsDB_GetViewCount(StatsDB_GetLeagueView()), StatsFile_GetCount(tables.players.data()));

@@ -505,7 +505,9 @@ bool LeagueGen_ReadSources(const std::string& dir, LeagueSources* out, std::stri
   };
   return read("first_names.txt", &out->firstNames) && read("last_names.txt", &out->lastNames) &&
          read("clubs.txt", &out->clubs) && read("league.ini", &out->params) &&
-         read("namedb_first.txt", &out->nameDbFirst) && read("namedb_last.txt", &out->nameDbLast);
+         read("namedb_first.txt", &out->nameDbFirst) && read("namedb_last.txt", &out->nameDbLast) &&
+         read("playbase.txt", &out->playBase) && read("pitchprofiles.txt", &out->pitchProfiles) &&
+         read("battingprofiles.txt", &out->battingProfiles);
 }
 
 bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::string* error) {
@@ -629,8 +631,12 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
 
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
+  LeagueGen_AssignProfiles(&out->players);
   LineupGen_AssignLineups(&out->players, &out->teams);
   LeagueGen_BuildSpecialTeams(out->players, &out->specialTeams);
   return LeagueGen_BuildNameFile(sources.nameDbFirst, &out->firstNames, error) &&
-         LeagueGen_BuildNameFile(sources.nameDbLast, &out->lastNames, error);
+         LeagueGen_BuildNameFile(sources.nameDbLast, &out->lastNames, error) &&
+         LeagueGen_BuildPlayBase(sources.playBase, &out->playBase, error) &&
+         LeagueGen_BuildPitchProfiles(sources.pitchProfiles, p.seed ^ 0x70F11E5ull, &out->pitchProfiles, error) &&
+         LeagueGen_BuildBattingProfiles(sources.battingProfiles, &out->battingProfiles, error);
 }

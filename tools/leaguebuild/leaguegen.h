@@ -16,6 +16,9 @@ struct LeagueSources {
   std::string params;      // key=value lines
   std::string nameDbFirst; // name|frequency lines of the name generator
   std::string nameDbLast;
+  std::string playBase;        // playbase.txt: default codes and rules
+  std::string pitchProfiles;   // pitchprofiles.txt: four "profile" sections
+  std::string battingProfiles; // battingprofiles.txt: four "profile" sections
 };
 
 struct LeagueTables {
@@ -24,6 +27,9 @@ struct LeagueTables {
   std::vector<u8> specialTeams;  // "SpecialTeams.stats"
   std::vector<u8> firstNames;    // "FIRSTNAMESDB.nam" of STATS\NAMES.dir
   std::vector<u8> lastNames;     // "LASTNAMESDB.nam"
+  std::vector<u8> playBase;        // "PLAYBASE.stats": 240 records of 40 bytes
+  std::vector<u8> pitchProfiles;   // "PITCHPROFILES.stats": 4 records of 236 bytes
+  std::vector<u8> battingProfiles; // "BATTINGPROFILES.stats": 4 records of 44 bytes
   // The past seasons of the veterans: a season-history area image (6000
   // entries of 20 bytes, the chains in table order, the oldest season
   // first) and per player record the first entry of his chain (0 none).
@@ -45,3 +51,15 @@ bool LeagueGen_BuildNameFile(const std::string& text, std::vector<u8>* out, std:
 // The special teams 33-42 drawn from the built player table: header, then
 // 16-byte rows, the rows of one team together.
 void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>* out);
+
+// The AI tables (leaguegen_ai.cpp). The play-base table: every situation's
+// record from "default PLAY INFIELD" and "rule CONDITIONS -> PLAY INFIELD"
+// lines, a later rule winning where several hold.
+bool LeagueGen_BuildPlayBase(const std::string& text, std::vector<u8>* out, std::string* error);
+// The four pitch profiles; the seed spreads the zone weights of the slots.
+bool LeagueGen_BuildPitchProfiles(const std::string& text, u64 seed, std::vector<u8>* out, std::string* error);
+// The four batting profiles.
+bool LeagueGen_BuildBattingProfiles(const std::string& text, std::vector<u8>* out, std::string* error);
+// Every player's batting profile (byte 266) and every pitcher's pitching
+// profile (byte 267; 0 for the others), 0-3 from his ratings.
+void LeagueGen_AssignProfiles(std::vector<u8>* players);

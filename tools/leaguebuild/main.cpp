@@ -1,8 +1,9 @@
 // leaguebuild: writes the league's archives from data/league.
 //
 //   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR]
-//        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats and
-//        SpecialTeams.stats; with NAMES.DIR also "NAMES.dir" with
+//        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
+//        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats and
+//        PLAYBASE.stats; with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
 #include <cstdio>
@@ -41,7 +42,9 @@ int main(int argc, char** argv) {
     const std::string dir = argv[3];
     const std::pair<const char*, const std::vector<u8>*> files[] = {
         {"FullLeagueStats.stats", &t.players}, {"TeamDB.stats", &t.teams}, {"SpecialTeams.stats", &t.specialTeams},
-        {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames}};
+        {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames},
+        {"PLAYBASE.stats", &t.playBase},       {"PITCHPROFILES.stats", &t.pitchProfiles},
+        {"BATTINGPROFILES.stats", &t.battingProfiles}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
         std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
@@ -54,6 +57,9 @@ int main(int argc, char** argv) {
   stats.push_back({"TeamDB.stats", t.teams});
   stats.push_back({"FullLeagueStats.stats", t.players});
   stats.push_back({"SpecialTeams.stats", t.specialTeams});
+  stats.push_back({"PITCHPROFILES.stats", t.pitchProfiles});
+  stats.push_back({"BATTINGPROFILES.stats", t.battingProfiles});
+  stats.push_back({"PLAYBASE.stats", t.playBase});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
