@@ -1,3 +1,4 @@
+#include "anim/animdata.h"
 #include "core/ps2main.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
@@ -8,17 +9,20 @@
 
 // Stand-in of the title screen until the movie runtime exists: its loading
 // sequence runs for real (the resource manager's in-game set, the
-// persistent image, the pregame record, the league database, the phase
-// mark, the franchise generator's seed) and its update loads the attract
-// set; nothing is shown.
+// permanent animation memory, the persistent image, the pregame record,
+// the league database, the animation banks and skeletons, the phase mark,
+// the franchise generator's seed) and its update loads the attract set;
+// nothing is shown.
 
 static_assert(PREGAME_SIZE == STICKYRAM_PREGAME_SIZE);
 
 namespace {
 
-// The loading step: 0 the in-game set, 1 set up, 2 seed, 3 done. Cleared
-// by nothing; the title loads once per run.
+// The loading step: 0 the in-game set, 1 set up, 2 animation data, 3 seed,
+// 4 done; the animation set-up's own step. Cleared by nothing; the title
+// loads once per run.
 int sLoadStep = 0;
+i32 sAnimStep = 0;
 
 }  // namespace
 
@@ -26,6 +30,7 @@ int Title_LoadStep() {
   switch (sLoadStep) {
     case 0:
       if (!Resource_LoadInGameSet(Main_GetResources())) return 0;
+      Anim_InitPermanent();
       sLoadStep = 1;
       return 0;
     case 1: {
@@ -36,16 +41,27 @@ int Title_LoadStep() {
       Pregame_SetRecord(pregame);
       // The game-mode block ("Game Mode Ram") waits for the game modes.
       StatsDB_Init();
-      // Everything loaded so far stays for the whole run.
-      Resource_MarkPhase(Main_GetResources());
       sLoadStep = 2;
       return 0;
     }
     case 2: {
+      // One step of the animation set-up per update until it is complete.
+      sAnimStep = Anim_LoadDataStep(sAnimStep);
+      if (sAnimStep != 0) return 0;
+      Anim_InitMatrixStack();
+      const MotionBank* body = Anim_GetBodyBank();
+      Sys_Trace("anim: body %d (%d on demand), bat %d, AnimData %u of %u bytes", body->count, body->onDemand,
+                Anim_GetBatBank()->count, Anim_GetDataBytesUsed(), ANIM_DATA_SIZE);
+      // Everything loaded so far stays for the whole run.
+      Resource_MarkPhase(Main_GetResources());
+      sLoadStep = 3;
+      return 0;
+    }
+    case 3: {
       u32 clock[7];
       Main_GetClock(clock);
       StatsDB_SeedFranchiseRandom(clock[6]);
-      sLoadStep = 3;
+      sLoadStep = 4;
       Sys_Trace("title: league loaded");
       return 1;
     }

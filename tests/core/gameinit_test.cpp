@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/animdata.h"
 #include "base/event.h"
 #include "base/mem.h"
 #include "base/rand.h"
@@ -29,8 +30,9 @@ constexpr int LOADING_STEP = GAMEINIT_STEP_COUNT - 1;
 class GameInitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The game set's loader takes its queue from the game heap.
-    static std::vector<u8> arena(1u << 20);
+    // The game set's loader takes its queue from the game heap, and every
+    // in-game phase its "Animation" pool (never given back here).
+    static std::vector<u8> arena(24u << 20);
     static MemPool pool;
     if (Mem_GetCurrentPool() != &pool) {
       Mem_InitPool(&pool, "GameInitTest", arena.data(), static_cast<u32>(arena.size()), 128, 0);
@@ -132,11 +134,9 @@ TEST_F(GameInitTest, StartTakesAtLeastFourteenUpdates) {
     EXPECT_EQ(updates, c.updates) << "audio late by " << c.audioLateBy;
   }
   // The bus was emptied before "Game Event" registered; the memory sizes.
-  int anim = StandIn_FindCall("Anim_InitInGame");
-  ASSERT_GE(anim, 0);
-  EXPECT_EQ(StandIn_GetCall(anim)->args[0], 1521664);
-  EXPECT_EQ(StandIn_GetCall(anim)->args[1], 281600);
-  EXPECT_LT(anim, StandIn_FindCall("DynObj_RegisterListener"));
+  ASSERT_NE(Anim_GetInGamePool(), nullptr);
+  EXPECT_GE(Mem_PoolGetFreeSize(Anim_GetInGamePool()), 1521664u - 16u);
+  EXPECT_EQ(Anim_GetDynamicBuffer()->size, 281600u);
   // The box score is real now: it registered the "Game Stats" listener.
   EXPECT_EQ(gGameStats.active, 1);
 }
@@ -397,14 +397,14 @@ TEST_F(GameInitTest, LeavingAGame) {
 
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Anim_GameInitStep", "Light_DestroySceneLights", "Particles_Release",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release",
                                                "Swipe_Release", "Audio_ReleaseGameEffects", "DrawSkin_ReleaseSequencer",
                                                "DrawSkin_ReleaseSequencer", "Audio_ReleaseInGameSets", "Char_ReleaseAll",
                                                "DataBody_DestroyAnimators",
                                                "Ren_Unload", "DataBody_Release",
-                                               "Anim_ShutdownInGame", "GameAudio_Stop", "Sim_ClearDataPointer",
-                                               "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet",
-                                               "Anim_GameInitStep"}));
+                                               "GameAudio_Stop", "Sim_ClearDataPointer",
+                                               "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet"}));
+  EXPECT_EQ(Anim_GetInGamePool(), nullptr);
   GameToShell_Update(0, APPDIR_MODE_GAMETOSHELL, APPDIR_STEP_SECONDS);
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_TITLE);
   StandIn_ClearLog();

@@ -1,0 +1,171 @@
+// One animated figure's step: AnimSeq_Update + AnimSeq_Evaluate of a
+// 61-bone sequencer on encoded 61-bone motions (every bone turning, bones 0
+// and 1 moving), playing one motion or blending two (the old one kept
+// moving, as a 0x100 play does). Targets: 2 us a step playing, 4 us
+// blending, on one core.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "anim/animdata.h"
+#include "anim/animseq.h"
+#include "animbuild/animbuild.h"
+#include "base/mem.h"
+#include "core/appdir.h"
+
+namespace {
+
+// A body list file holding the motions as ids 0, 1, ... (the layout of
+// docs/formats/animbank.md: a relocatable block whose payload is the bank
+// kind, the count and a header offset per id, then 60-byte headers whose
+// word 14 is the motion's offset, then the relocation steps).
+std::vector<u8> BodyListFile(const std::vector<std::vector<u8>>& motions) {
+  std::vector<u8> b(ANIM_LIST_OFS_HEADERS + 4 * size_t{ANIM_BODY_MOTION_COUNT}, 0);
+  auto put32 = [&b](size_t at, u32 v) { WriteLE32(b.data() + at, v); };
+  auto align = [&b](size_t n) {
+    while (b.size() % n) b.push_back(0);
+  };
+  put32(ANIM_LIST_OFS_KIND, static_cast<u32>(ANIM_BANK_BODY));
+  put32(ANIM_LIST_OFS_COUNT, static_cast<u32>(ANIM_BODY_MOTION_COUNT));
+  std::vector<u32> marks;
+  for (size_t id = 0; id < motions.size(); ++id) {
+    align(16);
+    u32 header = static_cast<u32>(b.size());
+    b.resize(b.size() + ANIM_STORED_HEADER_SIZE, 0);
+    align(16);
+    u32 at = static_cast<u32>(b.size());
+    b.insert(b.end(), motions[id].begin(), motions[id].end());
+    put32(header + ANIM_STORED_HEADER_CANIM, at);
+    put32(ANIM_LIST_OFS_HEADERS + 4 * id, header);
+    marks.push_back(static_cast<u32>(ANIM_LIST_OFS_HEADERS + 4 * id));
+    marks.push_back(header + ANIM_STORED_HEADER_CANIM);
+  }
+  std::sort(marks.begin(), marks.end());
+  align(4);
+  put32(4, static_cast<u32>(b.size()));
+  u32 last = 0;
+  for (u32 m : marks) {  // steps below 32768 bytes: the bench's motions are small
+    u16 step = static_cast<u16>(m - last);
+    b.push_back(static_cast<u8>(step));
+    b.push_back(static_cast<u8>(step >> 8));
+    last = m;
+  }
+  b.push_back(0x00);
+  b.push_back(0x80);
+  return b;
+}
+
+struct Figure {
+  AnimBuildBank bank;
+  std::vector<AnimHeader*> headers;
+  std::vector<u8> heap, scratch;
+  std::vector<u32> list;
+  MemPool dram{};
+  std::vector<AnimBone> bones;
+  std::vector<u8> nodeToBone;
+  AnimHierarchy hierarchy{};
+  i32 counts[ANIMCODEC_BONE_COUNT] = {};
+  const u32* words[ANIMCODEC_BONE_COUNT] = {};
+  AnimSeq seq{};
+  Mat4 root{};
+  bool ok = false;
+
+  Figure() {
+    std::vector<AnimBuildMotion> sources;
+    for (u32 i = 0; i < 2; ++i) sources.push_back(AnimBuild_SyntheticMotion(200 + i, 61, 121, 2));
+    std::string error;
+    if (!AnimBuild_EncodeBank(sources, AnimBuildOptions{}, &bank, &error)) return;
+    scratch.assign(ANIMCODEC_SCRATCH_SIZE, 0);
+    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
+      counts[b] = static_cast<i32>(bank.codebooks[b].size());
+      words[b] = bank.codebooks[b].data();
+    }
+    heap.assign(16u << 20, 0);
+    Mem_InitPool(&dram, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+    Mem_SetCurrentPool(&dram);
+    Anim_InitPermanent();
+    if (AnimCodec_BuildHuffmanTables(bank.histogram.data(), static_cast<i32>(bank.histogram.size()),
+                                     ANIMCODEC_SCRATCH_SIZE, scratch.data()) != ANIMCODEC_OK)
+      return;
+    AnimCodec_SetCodebooks(counts, words);
+    std::vector<u8> file = BodyListFile(bank.motions);
+    list.assign(file.size() / 4 + 1, 0);
+    std::memcpy(list.data(), file.data(), file.size());
+    Anim_InstallBank(Anim_GetBodyBank(), ANIM_BANK_BODY, reinterpret_cast<u8*>(list.data()),
+                     static_cast<u32>(file.size()));
+    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
+    for (i32 id = 0; id < 2; ++id) headers.push_back(Anim_GetHeader(Anim_GetBodyBank(), id, 0));
+    // A body-like skeleton: three chains from the pelvis with pushes and pops.
+    bones.resize(61);
+    nodeToBone.resize(61);
+    for (u32 i = 0; i < 61; ++i) {
+      bones[i] = AnimBone{};
+      bones[i].flags = ANIM_BONE_TRANSFORM;
+      if (i == 2 || i == 7 || i == 15 || i == 37) bones[i].flags |= ANIM_BONE_PUSH;
+      if (i == 6 || i == 11 || i == 36 || i == 58) bones[i].flags |= ANIM_BONE_POP;
+      bones[i].restTranslation = Vec3{0.1f, i % 2 ? 0.2f : -0.2f, 0.3f};
+      bones[i].restRotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
+      nodeToBone[i] = static_cast<u8>(i);
+    }
+    hierarchy.boneCount = 61;
+    hierarchy.bones = bones.data();
+    hierarchy.nodeToBone = nodeToBone.data();
+    AnimSeq_Init(&seq, &hierarchy);
+    Mat4_Identity(&root);
+    ok = true;
+  }
+};
+
+Figure& TheFigure() {
+  static Figure f;
+  return f;
+}
+
+void Step(Figure& f, f32 dt) {
+  AnimSeq_Update(&f.seq, 1, dt);
+  AnimSeq_Evaluate(&f.seq, f.root, nullptr, nullptr);
+}
+
+void BM_AnimSeqStep(benchmark::State& state) {
+  Figure& f = TheFigure();
+  if (!f.ok) {
+    state.SkipWithError("bank not built");
+    return;
+  }
+  gAppDirector.updating = 1;
+  AnimSeq_Reset(&f.seq);
+  AnimSeq_Play(&f.seq, 0, f.headers[0], ANIM_PLAY_LOOP, 0.0f, 1.0f);
+  for (auto _ : state) {
+    Step(f, 1.0f / 60.0f);
+    benchmark::DoNotOptimize(f.seq.matrices[60].m[12]);
+  }
+  gAppDirector.updating = 0;
+}
+BENCHMARK(BM_AnimSeqStep);
+
+void BM_AnimSeqStepBlending(benchmark::State& state) {
+  Figure& f = TheFigure();
+  if (!f.ok) {
+    state.SkipWithError("bank not built");
+    return;
+  }
+  gAppDirector.updating = 1;
+  AnimSeq_Reset(&f.seq);
+  AnimSeq_Play(&f.seq, 0, f.headers[0], ANIM_PLAY_LOOP, 0.0f, 1.0f);
+  Step(f, 1.0f / 60.0f);
+  // A blend that never ends: both motions move and both poses are sampled
+  // every step.
+  AnimSeq_Play(&f.seq, 1, f.headers[1], ANIM_PLAY_LOOP | ANIM_PLAY_BLEND_KEEP, 1.0e9f, 1.0f);
+  for (auto _ : state) {
+    Step(f, 1.0f / 60.0f);
+    benchmark::DoNotOptimize(f.seq.matrices[60].m[12]);
+  }
+  gAppDirector.updating = 0;
+}
+BENCHMARK(BM_AnimSeqStepBlending);
+
+}  // namespace

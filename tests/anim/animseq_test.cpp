@@ -1,0 +1,315 @@
+// The animation sequencer: blends, evaluations, the hierarchy walk and
+// the restore of a recorded state.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "animseq_support.h"
+
+namespace {
+
+constexpr f32 STEP = 1.0f / 60.0f;
+
+class AnimSeqBlendTest : public AnimSeqTest {
+ protected:
+  std::unique_ptr<AnimSeq> MakeSeq(AnimHierarchy* h) {
+    auto s = std::make_unique<AnimSeq>();
+    AnimSeq_Init(s.get(), h);
+    return s;
+  }
+  // Three looping motions over bones 0 .. n-1 (bones 0 and 1 move).
+  void EncodeSynthetic(u32 bones) {
+    std::vector<AnimBuildMotion> motions;
+    for (u32 i = 0; i < 3; ++i) {
+      AnimBuildMotion m = AnimBuild_SyntheticMotion(11 + i, bones, 61, 1);
+      m.flags = ANIM_PLAY_LOOP;
+      motions.push_back(m);
+    }
+    Encode(motions);
+  }
+  static void Step(AnimSeq* s, f32 dt) {
+    AnimTestUpdate u;
+    AnimSeq_Update(s, 1, dt);
+    Mat4 root;
+    Mat4_Identity(&root);
+    AnimSeq_Evaluate(s, root, nullptr, nullptr);
+  }
+};
+
+TEST_F(AnimSeqBlendTest, BlendedPlayWithNothingPlayingStartsAtOnce) {
+  EncodeSynthetic(4);
+  AnimTestSkeleton skel(4);
+  auto s = MakeSeq(&skel.hierarchy);
+  EXPECT_EQ(s->updateCounter, -2);
+  EXPECT_EQ(AnimSeq_Play(s.get(), 0, H(0), ANIM_PLAY_HEADER_FLAGS, 0.5f, 1.0f), 1);
+  EXPECT_EQ(s->blendDuration, 0.0f);
+  EXPECT_EQ(s->ctrlA->header, H(0));
+  EXPECT_EQ(s->ctrlB->header, nullptr);
+  EXPECT_EQ(s->current, s->ctrlA);
+  EXPECT_EQ(s->shownPose, s->ctrlA->pose);
+  EXPECT_EQ(s->updateCounter, -1);
+  EXPECT_EQ(s->playPending, 1);
+}
+
+TEST_F(AnimSeqBlendTest, BlendRunsThenSwaps) {
+  EncodeSynthetic(4);
+  AnimTestSkeleton skel(4);
+  auto s = MakeSeq(&skel.hierarchy);
+  AnimSeq_Play(s.get(), 0, H(0), ANIM_PLAY_HEADER_FLAGS, 0.0f, 1.0f);
+  Step(s.get(), STEP);
+  AnimSeq_Play(s.get(), 1, H(1), ANIM_PLAY_HEADER_FLAGS, 0.2f, 1.0f);
+  EXPECT_EQ(s->current, s->ctrlB);
+  Step(s.get(), 0.05f);
+  EXPECT_EQ(s->shownPose, &s->poses[2]);
+  EXPECT_EQ(s->shownRoot, &s->blendRoot);
+  EXPECT_FLOAT_EQ(s->blendWeight, 0.25f);
+  EXPECT_TRUE(s->flags & ANIMSEQ_BLENDED_OUT_ADVANCED);  // the first update moves both
+  Step(s.get(), 0.05f);
+  EXPECT_FALSE(s->flags & ANIMSEQ_BLENDED_OUT_ADVANCED);  // without 0x100 the old motion stands
+  EXPECT_FLOAT_EQ(s->blendWeight, 0.5f);
+  Step(s.get(), 0.15f);
+  EXPECT_EQ(s->blendDuration, 0.0f);
+  EXPECT_EQ(s->ctrlA->motionId, 1);
+  EXPECT_EQ(s->ctrlB->header, nullptr);
+  EXPECT_EQ(s->shownPose, s->ctrlA->pose);
+  EXPECT_EQ(Users(H(0)), 0);
+}
+
+TEST_F(AnimSeqBlendTest, SecondPlayDuringABlendFreezesTheShownPose) {
+  EncodeSynthetic(4);
+  AnimTestSkeleton skel(4);
+  auto s = MakeSeq(&skel.hierarchy);
+  AnimSeq_Play(s.get(), 0, H(0), ANIM_PLAY_LOOP, 0.0f, 1.0f);
+  Step(s.get(), STEP);
+  Step(s.get(), STEP);
+  AnimSeq_Play(s.get(), 1, H(1), ANIM_PLAY_HEADER_FLAGS, 0.5f, 1.0f);
+  Step(s.get(), 0.1f);
+  ASSERT_EQ(s->shownPose, &s->poses[2]);
+  std::vector<AnimPoseNode> shown(s->poses[2].nodes, s->poses[2].nodes + 4);
+  const f32 timeA = s->ctrlA->time;
+  const u32 flagsA = s->ctrlA->playFlags;
+  const f32 weight = s->blendWeight;
+  EXPECT_FLOAT_EQ(weight, 0.2f);
+  AnimSeq_Play(s.get(), 2, H(2), ANIM_PLAY_HEADER_FLAGS, 0.5f, 1.0f);
+  EXPECT_EQ(s->interrupted.motionId, 0);
+  EXPECT_EQ(s->interrupted.time, timeA);
+  EXPECT_EQ(s->interrupted.playFlags, flagsA);
+  EXPECT_EQ(s->interrupted.weight, weight);
+  EXPECT_EQ(s->ctrlA->motionId, 1);
+  EXPECT_EQ(std::memcmp(s->ctrlA->pose->nodes, shown.data(), sizeof(AnimPoseNode) * 4), 0);
+  EXPECT_EQ(s->ctrlB->motionId, 2);
+  EXPECT_EQ(s->blendDuration, 0.5f);
+  EXPECT_EQ(Users(H(0)), 0);
+}
+
+TEST_F(AnimSeqBlendTest, PausedAPausesTheMotionBlendingIn) {
+  EncodeSynthetic(4);
+  AnimTestSkeleton skel(4);
+  auto s = MakeSeq(&skel.hierarchy);
+  AnimSeq_Play(s.get(), 0, H(0), ANIM_PLAY_PAUSED, 0.0f, 1.0f);
+  Step(s.get(), STEP);
+  AnimSeq_Play(s.get(), 1, H(1), 0, 0.5f, 1.0f);
+  EXPECT_TRUE(s->ctrlB->playFlags & ANIM_PLAY_PAUSED);
+  Step(s.get(), 0.1f);
+  EXPECT_EQ(s->blendElapsed, 0.0f);
+  EXPECT_EQ(s->ctrlB->time, 0.0f);
+}
+
+TEST_F(AnimSeqBlendTest, MatricesAreMadeOncePerUpdateAndOnlyInsideIt) {
+  EncodeSynthetic(4);
+  AnimTestSkeleton skel(4);
+  auto s = MakeSeq(&skel.hierarchy);
+  AnimSeq_Play(s.get(), 0, H(0), ANIM_PLAY_LOOP, 0.0f, 1.0f);
+  Mat4 root;
+  Mat4_Identity(&root);
+  AnimSeq_Update(s.get(), 1, STEP);  // outside the update handler: nothing
+  EXPECT_EQ(s->updateCounter, -1);
+  Step(s.get(), STEP);
+  EXPECT_TRUE(s->flags & ANIMSEQ_MATRICES_MADE);
+  Mat4 made = s->matrices[2];
+  Mat4 junk;
+  for (f32& v : junk.m) v = 7.0f;
+  s->matrices[2] = junk;
+  {
+    AnimTestUpdate u;
+    AnimSeq_Evaluate(s.get(), root, nullptr, nullptr);
+  }
+  EXPECT_EQ(std::memcmp(&s->matrices[2], &junk, sizeof junk), 0);
+  Step(s.get(), STEP);
+  EXPECT_NE(std::memcmp(&s->matrices[2], &junk, sizeof junk), 0);
+  EXPECT_NE(std::memcmp(&s->matrices[2], &made, sizeof made), 0);  // the time moved
+}
+
+TEST_F(AnimSeqBlendTest, SameCallsGiveTheSameMatricesBitForBit) {
+  EncodeSynthetic(8);
+  AnimTestSkeleton skel(8);
+  auto a = MakeSeq(&skel.hierarchy);
+  auto b = MakeSeq(&skel.hierarchy);
+  for (AnimSeq* s : {a.get(), b.get()}) {
+    AnimSeq_Play(s, 0, H(0), ANIM_PLAY_LOOP, 0.0f, 1.3f);
+    for (int i = 0; i < 20; ++i) Step(s, STEP);
+    AnimSeq_Play(s, 1, H(1), ANIM_PLAY_LOOP | ANIM_PLAY_BLEND_KEEP, 0.2f, 0.8f);
+    for (int i = 0; i < 7; ++i) Step(s, STEP);
+  }
+  EXPECT_EQ(std::memcmp(a->matrices, b->matrices, sizeof(Mat4) * 8), 0);
+  EXPECT_EQ(std::memcmp(a->shownRoot, b->shownRoot, sizeof(AnimRootMotion)), 0);
+}
+
+TEST_F(AnimSeqBlendTest, ReducedWalkLeavesUncoveredBonesAlone) {
+  EncodeSynthetic(61);
+  const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+  ASSERT_EQ(reduced->boneCount, 31);
+  bool covered[61] = {};
+  for (u32 i = 0; i < 31; ++i) covered[reduced->nodeToBone[i]] = true;
+  // The body skeleton walks all its bones; its copy walks the reduced set.
+  auto full = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY));
+  auto part = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY_COPY));
+  Mat4 sentinel;
+  for (f32& v : sentinel.m) v = -3.0f;
+  for (AnimSeq* s : {full.get(), part.get()}) {
+    for (u32 i = 0; i < 61; ++i) s->matrices[i] = sentinel;
+    AnimSeq_Play(s, 0, H(0), ANIM_PLAY_LOOP, 0.0f, 1.0f);
+    Step(s, STEP);
+    Step(s, STEP);
+  }
+  for (u32 i = 0; i < 61; ++i) {
+    EXPECT_NE(std::memcmp(&full->matrices[i], &sentinel, sizeof sentinel), 0) << i;
+    EXPECT_EQ(std::memcmp(&part->matrices[i], &sentinel, sizeof sentinel) != 0, covered[i]) << i;
+  }
+}
+
+std::vector<i32>* sCallbacks = nullptr;
+
+TEST_F(AnimSeqBlendTest, HandBuiltHierarchyWithPushPopAndScales) {
+  AnimTestSkeleton skel(4);
+  const Quat rest[4] = {AnimTest_ZRotation(30), Quat{0.2f, 0.1f, 0.0f, 0.9746794f}, AnimTest_ZRotation(-45),
+                        Quat{0.0f, 0.0f, 0.0f, 0.0f}};  // four zeros read as identity
+  for (int i = 0; i < 4; ++i) skel.bones[i].restRotation = rest[i];
+  skel.bones[2].flags |= ANIM_BONE_PUSH | ANIM_BONE_POP;
+  std::vector<i32> calls;
+  sCallbacks = &calls;
+  skel.bones[3].flags |= ANIM_BONE_CALLBACK;
+  skel.bones[3].callback = [](AnimBone*, i32 index) { sCallbacks->push_back(index); };
+  auto s = MakeSeq(&skel.hierarchy);
+  const Vec3 scales[4] = {{0, 0, 0}, {1.5f, 2.0f, 0.5f}, {0, 0, 0}, {0, 0, 0}};
+  const Vec3 model{1.25f, 1.25f, 1.25f};
+  Mat4 root;
+  Mat4_FromQuatTranslation(&root, AnimTest_ZRotation(10), Vec3{3, -2, 1});
+  {
+    AnimTestUpdate u;
+    AnimSeq_Update(s.get(), 1, STEP);  // nothing plays: the rest pose is shown
+    AnimSeq_Evaluate(s.get(), root, scales, &model);
+  }
+  EXPECT_EQ(calls, (std::vector<i32>{3}));
+  EXPECT_EQ(skel.hierarchy.currentMatrices, s->matrices);
+  Mat4 l[4];
+  for (int i = 0; i < 4; ++i) {
+    Quat q = i == 3 ? Quat{0, 0, 0, 1} : rest[i];
+    Mat4_FromQuatTranslation(&l[i], q, skel.bones[i].restTranslation);
+  }
+  auto scale = [](const Mat4& m, Vec3 v) {
+    Mat4 s, out;
+    Mat4_Scale(&s, v.x, v.y, v.z);
+    Mat4_Multiply(&out, m, s);
+    return out;
+  };
+  auto mul = [](const Mat4& local, const Mat4& current) {
+    Mat4 out;
+    Mat4_Multiply(&out, current, local);
+    return out;
+  };
+  Mat4 e[4];
+  e[0] = mul(l[0], root);
+  Mat4 current = scale(e[0], model);  // the model scale at the second transforming bone
+  Mat4 m1 = mul(l[1], current);
+  e[1] = scale(m1, scales[1]);
+  e[2] = mul(l[2], m1);
+  current = scale(e[1], Vec3{1.0f / 1.5f, 1.0f / 2.0f, 1.0f / 0.5f});  // pop back to bone 1, unscaled
+  e[3] = mul(l[3], current);
+  for (int i = 0; i < 4; ++i)
+    for (int k = 0; k < 16; ++k) EXPECT_NEAR(s->matrices[i].m[k], e[i].m[k], 1e-5f) << "bone " << i << " word " << k;
+  Vec3 p;
+  AnimSeq_GetBonePosition(s.get(), 3, &p);
+  EXPECT_EQ(p.x, s->matrices[3].m[12]);
+  AnimHierarchy_ClearBoneControllers(&skel.hierarchy);
+  EXPECT_EQ(skel.bones[3].flags & ANIM_BONE_CALLBACK, 0u);
+  sCallbacks = nullptr;
+}
+
+TEST_F(AnimSeqBlendTest, RestoreStateBothWays) {
+  EncodeSynthetic(4);
+  AnimTestSkeleton skel(4);
+  auto s = MakeSeq(&skel.hierarchy);
+  // timeA, timeB, weight, expected time (no blend: one header)
+  const struct {
+    f32 a, b, w, t;
+  } cases[] = {{0.2f, 0.6f, 0.5f, 0.4f}, {0.8f, 0.2f, 0.25f, 0.9f}, {0.8f, 0.2f, 0.75f, 0.1f}};
+  for (const auto& c : cases) {
+    AnimSeq_RestoreState(s.get(), 0, H(0), ANIM_PLAY_LOOP, 0, H(0), ANIM_PLAY_LOOP, c.a, c.b, c.w, 0.5f);
+    EXPECT_NEAR(s->ctrlA->time, c.t, 1e-6f) << c.a << " " << c.b << " " << c.w;
+    EXPECT_EQ(s->ctrlA->fresh, 1);
+    EXPECT_EQ(s->blendDuration, 0.0f);
+    EXPECT_EQ(s->shownPose, s->ctrlA->pose);
+    EXPECT_EQ(s->shownRoot, &s->ctrlA->root);
+    EXPECT_EQ(s->shownRoot->currentPosition.x, 0.0f);
+  }
+  AnimSeq_RestoreState(s.get(), 0, H(0), ANIM_PLAY_LOOP, 1, H(1), ANIM_PLAY_LOOP, 0.3f, 0.6f, 0.25f, 0.5f);
+  EXPECT_EQ(s->ctrlA->motionId, 0);
+  EXPECT_EQ(s->ctrlA->time, 0.3f);
+  EXPECT_EQ(s->ctrlA->previousTime, 0.3f);  // updated with dt 0, root motion taken
+  EXPECT_EQ(s->ctrlB->motionId, 1);
+  EXPECT_EQ(s->ctrlB->time, 0.6f);
+  EXPECT_EQ(s->ctrlB->fresh, 1);
+  EXPECT_EQ(s->blendWeight, 0.25f);
+  EXPECT_EQ(s->blendElapsed, 0.125f);
+  EXPECT_EQ(s->blendDuration, 0.5f);
+  EXPECT_EQ(s->shownPose, &s->poses[2]);
+  EXPECT_EQ(s->shownRoot, &s->blendRoot);
+  EXPECT_EQ(s->blendRoot.currentRotation.w, 1.0f);
+  Step(s.get(), STEP);
+  EXPECT_NEAR(s->blendWeight, 0.25f + STEP / 0.5f, 1e-6f);
+  AnimSeq_Reset(s.get());
+  EXPECT_EQ(s->ctrlA->header, nullptr);
+  EXPECT_EQ(s->ctrlB->header, nullptr);
+  EXPECT_EQ(s->updateCounter, -2);
+}
+
+TEST_F(AnimSeqBlendTest, DoneAndWrapped) {
+  EncodeSynthetic(4);
+  AnimTestSkeleton skel(4);
+  auto s = MakeSeq(&skel.hierarchy);
+  AnimSeq_Play(s.get(), 0, H(0), ANIM_PLAY_LOOP, 0.0f, 1.0f);  // 1 s
+  Step(s.get(), STEP);
+  Step(s.get(), 0.5f);
+  EXPECT_EQ(AnimSeq_IsDone(s.get(), 0.25f), 0);
+  EXPECT_EQ(AnimSeq_IsDone(s.get(), 0.5f), 1);
+  EXPECT_EQ(AnimSeq_HasWrapped(s.get()), 0);
+  Step(s.get(), 0.75f);
+  EXPECT_EQ(AnimSeq_HasWrapped(s.get()), 1);
+}
+
+// A whole game's sequencers in the in-game pool: 58 characters, the two
+// bats and one-bone draw skins for every slot of the draw-skin list.
+TEST_F(AnimSeqBlendTest, AFullGameFitsTheInGamePool) {
+  MemPool* pool = Anim_GetInGamePool();
+  ASSERT_NE(pool, nullptr);
+  const u32 before = Mem_PoolGetFreeSize(pool);
+  ASSERT_GE(before, ANIM_GAME_HEAP_SIZE - 128);
+  AnimTestSkeleton body(61), bat(5), rigid(1);
+  std::vector<std::unique_ptr<AnimSeq>> seqs;
+  for (int i = 0; i < 58; ++i) seqs.push_back(MakeSeq(&body.hierarchy));
+  for (int i = 0; i < 2; ++i) seqs.push_back(MakeSeq(&bat.hierarchy));
+  for (int i = 0; i < 27; ++i) seqs.push_back(MakeSeq(&rigid.hierarchy));
+  const u32 used = before - Mem_PoolGetFreeSize(pool);
+  std::printf("AnimationHeapInGame: %u of %u bytes for 58 characters, 2 bats, 27 rigid skins\n", used,
+              ANIM_GAME_HEAP_SIZE);
+  EXPECT_LE(used, ANIM_GAME_HEAP_SIZE);
+  for (auto& s : seqs) {
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s->matrices) & 15, 0u);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s->poses[0].nodes) & 15, 0u);
+  }
+}
+
+}  // namespace
