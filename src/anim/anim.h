@@ -115,6 +115,12 @@ void Char_AdvanceAnimation(CharBody* body, int rootMotion, f32 dt);
 void CharModel_ResetAnimation(CharBody* body);
 // World position of one of the character's bones.
 void Char_GetBonePosition(CharBody* body, i32 bone, f32 out[3]);
+// World position of the hand that holds the ball (brought up to date for
+// the query).
+void Char_GetBallHandPosition(CharBody* body, f32 out[3]);
+// Test control of its stand-in (removed with it): the hand's offset from
+// the character's position (0, 0, 0 at the start).
+void Char_StandInSetBallHandOffset(f32 dx, f32 dy, f32 dz);
 
 // The two bats: 0 the batter's, 1 the on-deck hitter's.
 struct BatObject {

@@ -25,6 +25,13 @@ void GameCam_SetMode(i32 mode);
 // The pitch trace of the Traxa view, with the strike zone's top and
 // bottom (ft).
 void Traxa_BeginPitch(f32 zoneTop, f32 zoneBottom);
+// Appends the pitched ball's position (ft) and display angles to the
+// Traxa trace (at most 100 points).
+void Traxa_AddPitchPoint(const f32 position[3], const f32 angles[3]);
+// Test controls of its stand-in (removed with it): points added since the
+// last reset.
+i32 Traxa_StandInGetPitchPoints();
+void Traxa_StandInResetPitchPoints();
 
 // The replay recorder.
 void Replay_StartRecording();

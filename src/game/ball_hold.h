@@ -1,6 +1,5 @@
-// What the players and teams ask of the game ball. The ball record itself
-// belongs to the ball's own code; until it exists these answer through a
-// stand-in (ball_hold_standin.cpp).
+// What the players and teams ask of the game ball (the record and the rest
+// of its operations: game/ball.h).
 #pragma once
 
 #include "platform/types.h"
@@ -23,9 +22,3 @@ Player* Ball_GetHolder(const Ball* ball);
 void Ball_SetHolder(Ball* ball, Player* player);
 // The strike-zone prism's top and bottom, ft.
 void Ball_SetStrikeZoneHeights(f32 top, f32 bottom);
-
-// Test controls of the stand-in (removed with it): the ball's position and
-// fielder-touched flag; the last zone heights set.
-void Ball_StandInSetPosition(f32 x, f32 y, f32 z, int cameOffFielder);
-void Ball_StandInGetZoneHeights(f32* top, f32* bottom);
-void Ball_StandInReset();

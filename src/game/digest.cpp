@@ -4,8 +4,10 @@
 
 #include "anim/anim.h"
 #include "base/rand.h"
-#include "game/onfield.h"
+#include "game/ball.h"
+#include "game/game.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 
 namespace {
 
@@ -100,6 +102,67 @@ u32 Game_ComputeDigest() {
   f.I32(p.launchWord);
   f.I32(p.playWord);
   f.I32(p.stealWord);
+  // The game ball (its holder as a field slot: 13 none, 255 off the
+  // slots), the path's indexes and the flight events.
+  const Ball& b = gBall;
+  f.Byte(b.state);
+  f.F32(b.timeInState);
+  u8 holder = 13;
+  if (b.holder) {
+    holder = 255;
+    for (i32 slot = 0; slot < GAME_FIELD_SLOTS; ++slot)
+      if (FieldSlot_GetPlayer(slot) == b.holder) holder = static_cast<u8>(slot);
+  }
+  f.Byte(holder);
+  auto vec = [&f](const Vec3& v) {
+    f.F32(v.x);
+    f.F32(v.y);
+    f.F32(v.z);
+  };
+  vec(b.position);
+  vec(b.velocity);
+  vec(b.previousPosition);
+  for (f32 a : b.displayAngles) f.F32(a);
+  f.F32(b.distanceFromHome);
+  vec(b.direction);
+  f.F32(b.speed);
+  f.F32(b.speedMph);
+  f.F32(b.horizontalSpeed);
+  f.F32(b.horizontalSpeedMph);
+  f.F32(b.timeScale);
+  f.F32(b.spin);
+  f.F32(b.spinRate);
+  f.F32(b.spinRateChange);
+  f.F32(b.liftFactor);
+  f.F32(b.liftAcceleration);
+  vec(b.spinAxis);
+  vec(b.liftDirection);
+  vec(b.breakA);
+  vec(b.breakB);
+  f.U32(b.zoneTouched);
+  f.F32(b.zoneU);
+  f.F32(b.zoneV);
+  f.F32(b.landingZone[0]);
+  f.F32(b.landingZone[1]);
+  f.F32(b.homeRunDistance);
+  f.U32(b.bunt);
+  f.F32(b.catchSpeedMph);
+  f.F32(b.launchTime);
+  f.F32(b.exitSpeed);
+  f.F32(b.launchHeading);
+  f.F32(b.launchElevation);
+  vec(b.contactPoint);
+  f.U32(b.fielderTouched);
+  f.U32(b.landedFair);
+  f.U32(b.hitByPitch);
+  f.I32(gBallPath.count);
+  f.I32(gBallPath.current);
+  f.I32(gBallPath.committed);
+  for (const BallEvent& e : gBallEvents) {
+    f.U32(e.state);
+    f.I32(e.sample);
+    vec(e.point);
+  }
   // The teams' counters and the field slots: who stands where (side,
   // roster index, lineup position) and his character's state and place.
   for (i32 t = 0; t < 2; ++t) {

@@ -169,12 +169,6 @@ int Team_HasBatterSet(const GameTeam* team);
 i32 FieldSlot_GetLineupPosition(i32 slot);
 i32 FieldSlot_GetPreviousActionState(i32 slot);
 
-// Test controls of the ball's stand-in (removed with it): the pitch's zone
-// point and hit-by-pitch flag, the ball's ground position; the reset
-// brings back a pitch in the middle of the zone with the ball at home.
-void Ball_StandInSetPitchPoint(f32 u, f32 v, int hitByPitch);
-void Ball_StandInSetGroundPosition(f32 x, f32 y);
-void Ball_StandInResetReads();
 
 // ---- Teams, players, umpires, ball, collisions, bullpen, wind and
 // counts: what the step, the set-up and the play states call ----
@@ -225,14 +219,9 @@ void Player_ContinueThrow();
 void Ump_Create();
 void Ump_UpdateAll();
 
-// The game ball.
-void Ball_Reset();
-void Ball_Update(f32 dt);
-void Ball_SetState(i32 state);  // 0 dead
+// The game ball (game/ball.h has the rest).
 void Ball_ClearHitByPitch();
 void Ball_ClearHolder();
-// Runs the ball's path prediction again.
-void Ball_PredictPath();
 // 1 when the pitch touched the strike zone.
 int Ball_TouchedStrikeZone();
 // The first predicted landing point of the ball (ball event 0), ft.
@@ -256,6 +245,3 @@ void Game_CallStrike(i32 postEvent);
 void Game_CallBall();
 void Game_OnThirdOut();
 
-// Test control of the ball's stand-in (removed with it): the ball's
-// strike-zone touch and first landing point.
-void Ball_StandInSetPitch(int touchedZone, f32 landingX, f32 landingY);

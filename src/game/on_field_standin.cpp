@@ -1,22 +1,12 @@
 // Stand-ins for the umpires and base coaches, the sides' control, the
-// players' batting and fielding control, the game ball, the collision pass,
-// the bullpen and the wind, until they exist. Every call is logged; no
-// coach is created; the ball's strike-zone touch and first landing point
-// are what a test sets.
+// players' batting and fielding control, the collision pass, the bullpen
+// and the wind, until they exist. Every call is logged; no coach is
+// created.
 #include "anim/anim.h"
 #include "base/standin_log.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "game/onfield_neighbours.h"
-
-namespace {
-// The stand-ins' state: set by tests; never saved.
-struct FieldStandIn {
-  int touchedZone;
-  f32 landing[2];
-};
-FieldStandIn s;
-}  // namespace
 
 void Team_UpdateControl() { StandIn_Log("Team_UpdateControl"); }
 void Player_UpdateBattingControl() { StandIn_Log("Player_UpdateBattingControl"); }
@@ -29,25 +19,9 @@ void Ump_UpdateAll() { StandIn_Log("Ump_UpdateAll"); }
 i32 Ump_GetNumber(const CharBody*) { return -1; }
 void BaseCoach_Create(GameTeam* team) { StandIn_Log("BaseCoach_Create", team->side); }
 
-void Ball_Reset() { StandIn_Log("Ball_Reset"); }
-void Ball_Update(f32) { StandIn_Log("Ball_Update"); }
-void Ball_SetState(i32 state) { StandIn_Log("Ball_SetState", state); }
-void Ball_ClearHolder() { StandIn_Log("Ball_ClearHolder"); }
-void Ball_PredictPath() { StandIn_Log("Ball_PredictPath"); }
-int Ball_TouchedStrikeZone() { return s.touchedZone; }
-void Ball_GetFirstLanding(f32* x, f32* y) {
-  *x = s.landing[0];
-  *y = s.landing[1];
-}
-
 void Coll_Update() { StandIn_Log("Coll_Update"); }
 void Coll_BuildFenceZones(i32 ballpark) { StandIn_Log("Coll_BuildFenceZones", ballpark); }
 void Bullpen_Init() { StandIn_Log("Bullpen_Init"); }
 void Bullpen_AddVisitWarmup(GameTeam* team) { StandIn_Log("Bullpen_AddVisitWarmup", team->side); }
 void Wind_Update(f32) { StandIn_Log("Wind_Update"); }
 
-void Ball_StandInSetPitch(int touchedZone, f32 landingX, f32 landingY) {
-  s.touchedZone = touchedZone;
-  s.landing[0] = landingX;
-  s.landing[1] = landingY;
-}

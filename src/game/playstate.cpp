@@ -3,6 +3,7 @@
 #include "anim/anim.h"
 #include "base/event.h"
 #include "camera/camera.h"
+#include "game/ball.h"
 #include "game/ball_hold.h"
 #include "game/game_local.h"
 #include "hud/hud.h"
@@ -260,7 +261,7 @@ void PitchResult() {
     } else {
       Game_RequestPlayState(PLAYSTATE_BALL_LOOSE);
       Fielder_SetBallFielder(-1);
-      Ball_PredictPath();
+      Ball_PredictPath(&gBall, 0);
       if (CharBody* catcher = SlotCharacter(SLOT_CATCHER)) Char_SetState(catcher, STATE_CATCHER_THROWBACK);
     }
   } else if (pitcher) {
@@ -549,7 +550,7 @@ void Game_EndPlay() {
   Event_Post(EVT_PLAY_OVER, 0, 0);
   gGame.keepCount = 0;
   if (Game_IsGameOver()) {
-    Ball_SetState(0);
+    Ball_SetState(&gBall, BALL_STATE_DEAD);
     if (!ActionReplay_IsPending()) Cutscene_StartScene4();
     ActionReplay_SuppressNext();
     Game_RequestPlayState(PLAYSTATE_GAME_OVER);

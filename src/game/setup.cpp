@@ -7,10 +7,12 @@
 #include "camera/camera.h"
 #include "core/gameinit.h"
 #include "frontend/pregame.h"
+#include "game/ball.h"
 #include "game/game_local.h"
 #include "input/pad.h"
 #include "league/neighbours.h"
 #include "platform/sys.h"
+#include "play/ai.h"
 #include "play/play.h"
 #include "render/render.h"
 #include "roster/lineup.h"
@@ -160,6 +162,7 @@ void ClearGame(GameSettings* settings, GameOptions* options) {
   gGame.timeScale = gGame.targetTimeScale = gGame.rampFactor = 1.0f;
   gPlayState = PlayState{};
   gPlayState.ballFielder = -1;
+  AI_ClearState();
   Game_ResetPlayStateFlags();
   sLoaderStep = 0;
 }
@@ -292,7 +295,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
       sLoaderStep = 0;
       return 21;
     case 21:
-      Ball_Reset();
+      Ball_Reset(&gBall);
       RestoreInningState();
       Game_RequestPlayState(PLAYSTATE_HALF_START);
       Cutscene_Init();

@@ -6,6 +6,7 @@
 #include "core/appdir.h"
 #include "core/gameevent.h"
 #include "frontend/pregame.h"
+#include "game/ball.h"
 #include "game/game_local.h"
 #include "hud/hud.h"
 #include "input/pad.h"
@@ -111,7 +112,7 @@ void RunStep(u8 mode, f32 dt) {
   Ump_UpdateAll();                                     // 14
   Cutscene_Update();                                   // 15
   Char_AnimateAll(dt);                                 // 16
-  Ball_Update(dt);                                     // 17
+  Ball_Update(&gBall, dt);                             // 17
   Char_UpdateVelocitiesAll();                          // 18
   Coll_Update();                                       // 19
   HUD_Update(mode, dt);                                // 20
@@ -162,7 +163,7 @@ void RunReducedStep(u8 mode, f32 scaled) {
       Fielder_UpdateCatchMotion(player);
   }
   Char_AdvanceAnimationsAll(scaled);
-  Ball_Update(scaled);
+  Ball_Update(&gBall, scaled);
   UpdateBats(scaled);
   int saved = DrawSkin_GetUpdateOnQuery();
   DrawSkin_SetUpdateOnQuery(1);

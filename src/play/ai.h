@@ -2,7 +2,36 @@
 // game asks of them.
 #pragma once
 
+#include "base/math.h"
 #include "platform/types.h"
+
+// ---- AIState: the computer players' shared record ----
+// One global record, cleared by the game set-up (AI_ClearState) for every
+// game; never saved. The play estimates fill the throw frames; the ball's
+// path prediction reads them and the infielder planes.
+inline constexpr int AI_BASES = 4;  // bases 1-4 (4: home as a target)
+inline constexpr int AI_PLANES = 6; // slot 0 the pitcher, 2-5 the infielders; slot 1 has none
+struct AIPlane {
+  Vec3 normal;  // (cos h, sin h, 0) of the fielder's heading; zero: no plane
+  Vec3 point;   // the fielder's position
+};
+struct AIState {
+  i32 throwFrames[AI_BASES];  // frames until a throw can reach base b (index b - 1)
+  AIPlane infielderPlanes[AI_PLANES];
+};
+extern AIState gAIState;
+
+// Clears the record (game set-up).
+void AI_ClearState();
+// The throw frames to base 1-4 (0 for any other base).
+i32 AI_GetThrowFrames(i32 base);
+// The vertical planes through the pitcher (field slot 0) and the
+// infielders (slots 2-5), each facing its fielder's heading; rebuilt at
+// every start of a ball-path prediction. An empty slot has no plane.
+void AI_BuildInfielderPlanes();
+// Whether the point is past the plane of field slot 0 or 2-5: (p - point)
+// . normal <= 0. A slot without a plane is never passed.
+bool AI_IsPastInfielder(i32 slot, const Vec3& point);
 
 // Position number (field slot + 1) of the fielder who has a sure play on
 // the ball, or 0 when nobody has one.

@@ -96,7 +96,7 @@ TEST_F(CountsTest, AHitBatsmanAndBallFourAwardBasesAndClearTheCount) {
   };
   for (const Case& c : cases) {
     SetUp();
-    Ball_StandInSetPitchPoint(0.0f, 0.0f, c.hitByPitch);
+    gBall.hitByPitch = static_cast<u32>(c.hitByPitch);
     batter_->lineupPosition = c.batterPosition;
     gGame.balls = c.balls;
     gGame.strikes = 2;
@@ -119,7 +119,7 @@ TEST_F(CountsTest, ZivAzuzCountsNothing) {
   gGame.pitchCallCode = 21;
   Game_CallStrike(1);
   Game_CallBall();
-  Ball_StandInSetPitchPoint(0.0f, 0.0f, 1);
+  gBall.hitByPitch = static_cast<u32>(1);
   Game_CallBall();
   gGame.outs = 1;
   Game_AddOut();

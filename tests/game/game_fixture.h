@@ -17,6 +17,7 @@
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "base/mem.h"
+#include "game/ball.h"
 #include "game/ball_hold.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -51,15 +52,13 @@ class GameTest : public ::testing::Test {
     FieldSlot_ClearAll();
     for (int i = 0; i < FIELDSLOT_COUNT; ++i) figures()[i] = Figure{};
     BaseRunner_StandInResetAll();
-    Ball_StandInReset();
-    Ball_StandInResetReads();
+    ResetBall();
     gGameStats = GameStats{};
     Cutscene_StandInReset();
     ActionReplay_StandInSet(0, 0, 0);
     HUD_StandInSetInjuryNotice(0);
     HUD_StandInSetOnlinePhase(0);
     Duel_StandInSetGameOver(0);
-    Ball_StandInSetPitch(0, 0.0f, 0.0f);
     AppDir_Construct(&gAppDirector, gAppModes);
     Game_SetupStep(settings, options, 0);
     HomeTeam = Team_Get(1);
@@ -132,6 +131,12 @@ class GameTest : public ::testing::Test {
     std::vector<u8> codes;
     for (const Posted& p : events()) codes.push_back(p.code);
     return codes;
+  }
+  // The game ball, its path and events as a program starts.
+  static void ResetBall() {
+    gBall = Ball{};
+    gBallPath = BallPath{};
+    for (BallEvent& e : gBallEvents) e = BallEvent{};
   }
   static int CountCode(u8 code) {
     int n = 0;

@@ -7,6 +7,12 @@
 
 namespace {
 
+// The game ball at a point, with its fielder-touched flag.
+void PlaceBall(f32 x, f32 y, f32 z, int cameOffFielder) {
+  gBall.position = {x, y, z};
+  gBall.fielderTouched = static_cast<u32>(cameOffFielder);
+}
+
 using PlayerTest = TeamTest;
 
 TEST_F(PlayerTest, BodyScaleFollowsTheHeightWithinItsLimits) {
@@ -121,7 +127,7 @@ TEST_F(CatchTest, APitchTakenRequestsTheResultAndStampsTheCatchTime) {
   catcher->character->visible = 1;
   EnterState(PLAYSTATE_RELEASED);
   gGame.clock = 12.5f;
-  Ball_StandInSetPosition(0.0f, -2.0f, 2.5f, 0);
+  PlaceBall(0.0f, -2.0f, 2.5f, 0);
   Player_TakeCatch(catcher, Ball_GetGameBall());
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_PITCH_RESULT);
   EXPECT_EQ(FieldingTeam->catchTime, 12.5f);
@@ -142,7 +148,7 @@ TEST_F(CatchTest, AFlyCaughtPutsTheBatterOutAndRaisesConfidenceByActionState) {
     PR_SetI8(fielder->record, PR_CONFIDENCE, 0);
     EnterState(PLAYSTATE_BALL_IN_FLIGHT);
     gPlayState.throwTargetBase = 3;
-    Ball_StandInSetPosition(300.0f, 300.0f, 7.0f, 0);
+    PlaceBall(300.0f, 300.0f, 7.0f, 0);
     Player_TakeCatch(fielder, Ball_GetGameBall());
     EXPECT_EQ(fielder->catchKind, CATCH_IN_AIR);
     EXPECT_NEAR(fielder->fielder->catchHeight, 6.5f, 1e-5f);
@@ -173,7 +179,7 @@ TEST_F(CatchTest, ABallTakenInFoulGroundWhileItLandedIsCalledFoul) {
     SetUp();
     Player* fielder = FieldSlot_GetPlayer(FIELDSLOT_FIRST_BASE);
     EnterState(PLAYSTATE_LANDED_FAIR);
-    Ball_StandInSetPosition(c.x, c.y, 0.2f, c.cameOffFielder);
+    PlaceBall(c.x, c.y, 0.2f, c.cameOffFielder);
     Player_TakeCatch(fielder, Ball_GetGameBall());
     EXPECT_EQ(fielder->catchKind, CATCH_FAIR_GROUND);
     const int call = StandIn_FindCall("Stadium_CallFoulBall");

@@ -105,9 +105,12 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
       EXPECT_FLOAT_EQ(pitcher->facing, 3.9269907f);
     }
     EXPECT_EQ(gGame.pitchRecord.count, 0) << "the pitch record is reset";
-    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "Ball_GiveToPlayer",
-                          "HUD_SetLoopGroup10", "Bat_Reset", "Char_SetupFieldSlots", "Replay_StopRecording", "event"}),
-              (std::vector<std::string>{"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "Ball_GiveToPlayer",
+    // The pitcher takes the game ball.
+    EXPECT_EQ(gBall.state, BALL_STATE_HELD) << int(c.previous);
+    EXPECT_EQ(gBall.holder, FieldSlot_GetPlayer(0)) << int(c.previous);
+    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "Bat_Reset",
+                          "Char_SetupFieldSlots", "Replay_StopRecording", "event"}),
+              (std::vector<std::string>{"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18",
                                         "HUD_SetLoopGroup10", "Bat_Reset", "Char_SetupFieldSlots",
                                         "Replay_StopRecording", "event"}));
   }
@@ -134,7 +137,7 @@ TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
   gPlayState.throwsThisPitch = 3;
   gGame.collisionTimer = 2.0f;
   gGame.zoneCode = 12;
-  Ball_StandInSetPitchPoint(0.0f, 0.0f, 1);
+  gBall.hitByPitch = 1;
   Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
   StandIn_ClearLog();
   Game_ApplyPlayState();
@@ -148,7 +151,7 @@ TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
   StandIn_ClearLog();
   Game_ApplyPlayState();
   EXPECT_EQ(Count("HUD_ShowPitcherChangeNotice"), 0);
-  Ball_StandInResetReads();
+  gBall.hitByPitch = 0;
 }
 
 TEST_F(PlayStateTest, QuickPlayGoesFromTheHalfInningChangeStraightToState8) {
@@ -202,7 +205,7 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
   for (const Case& c : cases) {
     SetUp();
     SetQuickPlay(options, c.quick, 0);
-    Ball_StandInSetPitch(0, c.landingX, c.landingY);
+    gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, 30, Vec3{c.landingX, c.landingY, 0.0f}};
     CharBody* batter = Char_StandInCreate(1, 0, 0);
     PlaceInSlot(9, batter);
     BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.batterOut, 0.0f, 0, 0, 0);
@@ -294,15 +297,15 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     std::vector<u8> events;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> kWatched = {"Replay_StopRecording", "Ball_SetState", "Cutscene_StartScene4",
+  const std::vector<std::string> kWatched = {"Replay_StopRecording", "Cutscene_StartScene4",
                                              "ActionReplay_SuppressNext", "Cutscene_SetHalfOver",
                                              "ActionReplay_PickHighlight", "ActionReplay_StartPending",
                                              "Cutscene_ChooseInjury", "Cutscene_ChooseBetweenPlays"};
   const Case cases[] = {
       {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, {EVT_PLAY_OVER, EVT_GAME_OVER},
-       {"Replay_StopRecording", "Ball_SetState", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
+       {"Replay_StopRecording", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
       {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER,
-       {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "Ball_SetState", "ActionReplay_SuppressNext"}},
+       {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "ActionReplay_SuppressNext"}},
       {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {EVT_PLAY_OVER, EVT_HALF_INNING_OVER},
        {"Replay_StopRecording", "Cutscene_SetHalfOver", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
@@ -354,8 +357,11 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     HUD_StandInSetInjuryNotice(c.injury);
     gGame.keepCount = 1;
     EnterState(PLAYSTATE_THROW);
+    Ball_SetState(&gBall, BALL_STATE_IN_FLIGHT);
     StandIn_ClearLog();
     Game_EndPlay();
+    // The game over kills the ball; other ends leave it alone.
+    EXPECT_EQ(gBall.state, c.gameOver ? BALL_STATE_DEAD : BALL_STATE_IN_FLIGHT) << c.what;
     EXPECT_EQ(gGame.requestedPlayState, c.request) << c.what;
     EXPECT_EQ(Codes(), c.events) << c.what;
     EXPECT_EQ(CallsAmong(kWatched), c.calls) << c.what;
@@ -366,7 +372,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
 
 TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
   gGame.zoneCode = 12;
-  Ball_StandInSetPitchPoint(0.0f, 0.0f, 1);
+  gBall.hitByPitch = 1;
   CharBody* batter = Char_StandInCreate(2, 0, 0);
   PlaceInSlot(9, batter);
   EnterState(PLAYSTATE_PITCH_RESULT);
@@ -382,7 +388,7 @@ TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
                         "BaseRunner_MoveRunnersToDestinations"}),
             (std::vector<std::string>{"Cutscene_ChooseEndOfPlay", "BaseRunner_PlaceRunnersOnBases",
                                       "BaseRunner_MoveRunnersToDestinations"}));
-  Ball_StandInResetReads();
+  gBall.hitByPitch = 0;
 }
 
 TEST_F(PlayStateTest, GameOverWhilePitcherIsSetEndsThePlayAfterTwoAndAHalfSeconds) {

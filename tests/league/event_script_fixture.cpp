@@ -8,6 +8,7 @@
 #include "base/standin_log.h"
 #include "field_slots_support.h"
 #include "frontend/shell.h"
+#include "game/ball.h"
 #include "game/game.h"
 #include "league/gtdb.h"
 #include "league/news.h"
@@ -108,7 +109,8 @@ bool RunLine(const std::string& raw, std::string* why) {
   if (word == "at") {
     f32 x = 0, y = 0;
     in >> x >> y;
-    Ball_StandInSetGroundPosition(x, y);
+    gBall.position.x = x;
+    gBall.position.y = y;
     return !in.fail() || (*why = "bad at", false);
   }
   if (word == "zone") {
@@ -116,7 +118,9 @@ bool RunLine(const std::string& raw, std::string* why) {
     f32 u = 0, v = 0;
     in >> code >> u >> v;
     gGame.zoneCode = static_cast<u8>(code);
-    Ball_StandInSetPitchPoint(u, v, 0);
+    gBall.zoneU = u;
+    gBall.zoneV = v;
+    gBall.hitByPitch = 0;
     return !in.fail() || (*why = "bad zone", false);
   }
   if (word == "hitbatter") {
@@ -199,7 +203,7 @@ void GameFixture::SetUp() {
   WriteLE32(pregame_.data() + PREGAME_OFFSET_INNINGS, 9);
   Pregame_SetRecord(pregame_.data());
   Shell_GetGameSettings()->word[GAMESETTINGS_WORD_GAME_MODE] = 0;
-  Ball_StandInResetReads();
+  gBall = Ball{};
   FieldSlots_Reset();
   gGame.outs = 0;
   gGame.zoneCode = 12;
