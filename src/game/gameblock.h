@@ -144,6 +144,7 @@ struct GameBlock {
   u8 contact[2];
   f32 settleTimer;       // s the play has been settled
   f32 wind[2];           // ft/s
+  f32 firstTouchDistance;  // ft from home plate of the batted ball's first contact; 0 none yet
   i32 paused;
   i32 stepInProgress;
   i32 stepRandomPosition;

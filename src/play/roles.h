@@ -53,6 +53,10 @@ struct PlayerFielder {
   f32 assistTimer;       // s
   f32 noCatchTimer;      // s
   f32 countdown;         // s
+  u8 catchKind;          // 4: reaching over the wall for a catch
+  u32 settled;           // 1 once he stands still at his catch point
+  f32 wallContact;       // how hard he runs into a wall (0 none); cleared each step
+  f32 wallNormal[3];     // the wall's normal of that contact
 };
 
 // Role set-up when the player is created (the parts are already zeroed).
@@ -71,6 +75,11 @@ void Batter_StrikeOut(Player* player);
 void Batter_LoadRatings(Player* player);
 void Fielder_LoadRatings(Player* player);
 // Forces and awards.
+void BaseRunner_MarkForcedRunners();
+void BaseRunner_AwardHomeRun();
+void BaseRunner_AwardTwoBases();
+// The plate umpire's call motion (foul ball).
+void Ump_PlayCallMotion();
 void BaseRunner_ClearForcesAhead(Player* runner);
 void BaseRunner_OrderAllBack();
 // Awards bases for a walk (event 31) or a hit batsman (event 32).

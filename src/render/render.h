@@ -183,15 +183,13 @@ void Render_GetVramCounts(i32* freeCount, i32* lockedCount);
 struct Ball;
 // Sweeps the ball's last step (previous position to position) against the
 // ballpark's collision world; on contact moves and bounces the ball and
-// writes the surface code (0 when nothing was met) -> 1 on contact.
+// writes the surface code (0 when nothing was met) -> 1 on contact. The
+// game ball is probed in full logic steps only; copies (predictions) in
+// every step.
 i32 Stadium_BounceBall(Ball* ball, u8* surface, i32 battedPhase);
-// Test controls of its stand-in (removed with it): the calls made since
-// the last reset (which also ends a contact); a contact that reports the
-// surface, leaving the ball alone, while the ball is more than the
-// distance (ft) from home plate on the ground plane.
-i32 Stadium_StandInGetBounceCalls();
-void Stadium_StandInResetBounceCalls();
-void Stadium_StandInSetContact(f32 beyond, u8 surface);
+// Probes made since the last reset (diagnostics and tests).
+i32 Stadium_GetBounceProbeCount();
+void Stadium_ResetBounceProbeCount();
 // The ballpark's foul-ball call: the foul-strike rule, event 29 when
 // postEvent is set, the umpire's call motion when umpireCall is set, then
 // play state 19.

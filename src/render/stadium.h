@@ -160,3 +160,26 @@ void Stadium_QuerySphere(const f32 centre[3], StadiumQuery* query, f32 radius);
 // Line query over the collision world with the common callback.
 void Stadium_QueryLine(const f32 from[3], const f32 to[3], StadiumQuery* query);
 int Stadium_IsPathBlocked(const f32 from[3], const f32 to[3]);
+
+// ---------------------------------------------------------------------------
+// The ball and the players against the ballpark.
+// ---------------------------------------------------------------------------
+struct Ball;
+struct Player;
+// A wall ray along the game ball's flight, from 10 ft behind it and 2 ft
+// above the ground under it (the crowd's reaction finds the wall it flies
+// toward).
+void Stadium_CastWallRayBehindBall(StadiumWallHit* out);
+// Keeps a fielder 2.5 ft out of the walls: pushes his character out along
+// up to 16 wall rays and records how hard he ran into the wall (the
+// fielder part's wall contact and normal).
+void Stadium_PushPlayerOffWalls(Player* player);
+// The game ball's ballpark check, once a step after the ball moved: its
+// bounce and, on the first contact of a batted ball, the call (fair, foul,
+// home run); the ground-rule double, the ball below the field and the
+// rolling foul.
+void Stadium_UpdateBallCollision(Ball* ball);
+// Home run: the runners' award, then play state 20.
+void Stadium_CallHomeRun();
+// Ground-rule double: two bases, play state 21, event 48.
+void Stadium_CallGroundRuleDouble();

@@ -1,6 +1,7 @@
 // The ball's predicted path and flight events: starting and continuing a
 // prediction, its exact and estimated parts, the events and the queries.
-// The ballpark probe is its stand-in: it meets nothing and counts calls.
+// No ballpark world is loaded: the probe meets nothing (its counter counts
+// the calls); the probe over a real ballpark is the ballpark tests' part.
 #include <cmath>
 
 #include "game/ball_local.h"
@@ -26,7 +27,7 @@ class BallPathTest : public GameTest {
     GameTest::SetUp();
     ResetBall();
     AI_ClearState();
-    Stadium_StandInResetBounceCalls();
+    Stadium_ResetBounceProbeCount();
     PathCompletePosts() = 0;
     static EventListener listener;
     static const u8 kCodes[] = {EVT_BALL_PATH_COMPLETE, 0};
@@ -105,7 +106,7 @@ TEST_F(BallPathTest, APitchNeverProbesHasExactEventsAndStops10FtBehindThePlate) 
   EXPECT_EQ(gBallPath.count, 0);
   gGame.framesInState = 1;
   Ball_PredictPath(&pitch, 0);
-  EXPECT_EQ(Stadium_StandInGetBounceCalls(), 0);
+  EXPECT_EQ(Stadium_GetBounceProbeCount(), 0);
   // One call works out the whole flight exactly, up to the first sample
   // more than 10 ft behind the plate.
   const i32 n = gBallPath.count;
@@ -164,12 +165,12 @@ TEST_F(BallPathTest, AtMost15ProbedStepsACall) {
   EnterState(PLAYSTATE_BALL_IN_FLIGHT);
   Ball b = Batted(140, 0.8f, 0.6f);
   Ball_PredictPath(&b, 1);
-  EXPECT_EQ(Stadium_StandInGetBounceCalls(), 15);
+  EXPECT_EQ(Stadium_GetBounceProbeCount(), 15);
   EXPECT_EQ(gBallPath.committed, 16);
   const i32 estimated = gBallPath.count;
   EXPECT_GT(estimated, 200);  // the estimate runs past the landing at once
   Continue(1);
-  EXPECT_EQ(Stadium_StandInGetBounceCalls(), 30);
+  EXPECT_EQ(Stadium_GetBounceProbeCount(), 30);
   EXPECT_EQ(gBallPath.committed, 31);
   EXPECT_EQ(gBallPath.count, estimated);  // the same estimate again
 }
@@ -207,48 +208,6 @@ TEST_F(BallPathTest, TheExactPartReplacesTheEstimatedLanding) {
   EXPECT_EQ(exact.sample, estimate.sample);
   EXPECT_EQ(gBallPath.count, exact.sample + 1);  // complete on the landing
   EXPECT_EQ(gBallPath.committed, gBallPath.count);
-}
-
-TEST_F(BallPathTest, BallparkContactsSetExactEvents) {
-  // The probe's stand-in reports a surface once the ball is beyond 250 ft
-  // (it leaves the ball alone). A fly ball toward left-centre, about 5 s up.
-  struct Case {
-    const char* what;
-    u8 surface;
-    i32 slot;
-    bool stops;  // the path ends at the touch
-  };
-  const Case cases[] = {
-      {"home-run surface", 8, BALL_EVENT_HOME_RUN, true},
-      {"fence", 4, BALL_EVENT_WALL, false},
-      {"net", 19, BALL_EVENT_WALL, false},
-  };
-  for (const Case& c : cases) {
-    ResetBall();
-    PathCompletePosts() = 0;
-    EnterState(PLAYSTATE_BALL_IN_FLIGHT);
-    Stadium_StandInSetContact(250.0f, c.surface);
-    Ball b = Batted(150, 0.8f, 0.6f);
-    Ball_PredictPath(&b, 1);
-    Continue(40);
-    const BallEvent& e = gBallEvents[c.slot];
-    ASSERT_EQ(e.state, BALL_EVENT_EXACT) << c.what;
-    EXPECT_GT(std::sqrt(e.point.x * e.point.x + e.point.y * e.point.y), 250.0f) << c.what;
-    Vec3 before;
-    Ball_GetPathSample(&before, e.sample - 1);
-    EXPECT_LE(std::sqrt(before.x * before.x + before.y * before.y), 250.01f) << c.what;
-    if (c.stops) {
-      // Complete on the touch, committed as exact, the event posted once.
-      EXPECT_EQ(gBallPath.count, e.sample + 1) << c.what;
-      EXPECT_EQ(gBallPath.committed, gBallPath.count) << c.what;
-      EXPECT_EQ(PathCompletePosts(), 1) << c.what;
-      EXPECT_EQ(gBallEvents[BALL_EVENT_LANDING].state, BALL_EVENT_ESTIMATED) << c.what;
-    } else {
-      EXPECT_EQ(gBallEvents[BALL_EVENT_LANDING].state, BALL_EVENT_EXACT) << c.what;
-      EXPECT_GT(gBallPath.count, e.sample + 1) << c.what;
-    }
-    Stadium_StandInResetBounceCalls();
-  }
 }
 
 TEST_F(BallPathTest, FramesToEvent) {
@@ -401,10 +360,10 @@ TEST_F(BallPathTest, ASlowSkyBallStopsAt1200Samples) {
   Continue(BALL_PATH_SAMPLES / BALL_PATH_PROBE_BUDGET + 2);
   EXPECT_EQ(gBallPath.committed, BALL_PATH_SAMPLES);
   EXPECT_EQ(gBallPath.count, BALL_PATH_SAMPLES);
-  const i32 probes = Stadium_StandInGetBounceCalls();
+  const i32 probes = Stadium_GetBounceProbeCount();
   EXPECT_EQ(probes, BALL_PATH_SAMPLES - 1);  // samples 1-1199, each once
   Continue(2);
-  EXPECT_EQ(Stadium_StandInGetBounceCalls(), probes);  // nothing more to step
+  EXPECT_EQ(Stadium_GetBounceProbeCount(), probes);  // nothing more to step
   EXPECT_EQ(gBallPath.count, BALL_PATH_SAMPLES);
   // The exact part is complete: the call that reached the end posted.
   EXPECT_EQ(PathCompletePosts(), 1);

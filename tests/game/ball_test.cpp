@@ -20,7 +20,7 @@ class BallTest : public GameTest {
     Char_StandInSetBallHandOffset(0.0f, 0.0f, 0.0f);
     ResetTraces();
     Traxa_StandInResetPitchPoints();
-    Stadium_StandInResetBounceCalls();
+    Stadium_ResetBounceProbeCount();
   }
   // One pitch trace begun, empty.
   static void ResetTraces() {
@@ -156,13 +156,13 @@ TEST_F(BallTest, RealStepsKeepTheDistanceFromHomeAndFeedThePitchTrace) {
     EXPECT_EQ(TraceSamples(), c.samples);
   }
   // The probe runs only in path mode when asked.
-  Stadium_StandInResetBounceCalls();
+  Stadium_ResetBounceProbeCount();
   Ball b = Flying({0, 0, 50}, {1, 0, 0});
   Ball_Integrate(&b, 1, 0, 0, T);
   Ball_Integrate(&b, 0, 1, 0, T);
-  EXPECT_EQ(Stadium_StandInGetBounceCalls(), 0);
+  EXPECT_EQ(Stadium_GetBounceProbeCount(), 0);
   Ball_Integrate(&b, 1, 1, 0, T);
-  EXPECT_EQ(Stadium_StandInGetBounceCalls(), 1);
+  EXPECT_EQ(Stadium_GetBounceProbeCount(), 1);
 }
 
 TEST_F(BallTest, SetVelocityAndItsDerivedFields) {

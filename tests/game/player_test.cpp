@@ -182,11 +182,10 @@ TEST_F(CatchTest, ABallTakenInFoulGroundWhileItLandedIsCalledFoul) {
     PlaceBall(c.x, c.y, 0.2f, c.cameOffFielder);
     Player_TakeCatch(fielder, Ball_GetGameBall());
     EXPECT_EQ(fielder->catchKind, CATCH_FAIR_GROUND);
-    const int call = StandIn_FindCall("Stadium_CallFoulBall");
-    EXPECT_EQ(call >= 0, c.foul) << c.x << " " << c.y;
+    // The foul call: the umpire's motion and play state 19.
+    EXPECT_EQ(StandIn_FindCall("Ump_PlayCallMotion") >= 0, c.foul) << c.x << " " << c.y;
     if (c.foul) {
-      EXPECT_EQ(StandIn_GetCall(call)->args[1], 2) << "landing kind 2";
-      EXPECT_EQ(gGame.requestedPlayState, 0);
+      EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_FOUL);
     } else {
       EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_BALL_HELD);
     }
