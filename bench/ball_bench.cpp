@@ -1,5 +1,5 @@
-// The ball's flight step and path prediction, without a ballpark (the
-// probe's stand-in meets nothing). Budgets on one core: the flight step at
+// The ball's flight step and path prediction, without a ballpark world (the
+// probe meets nothing; stadium_bench predicts over riverside). Budgets on one core: the flight step at
 // 20 million steps a second or more; a 6-second fly ball's prediction at
 // most 20 us for any continuation call and 10 us a call (one call a game
 // step) on average over the flight. A whole game step has 83 us at 200

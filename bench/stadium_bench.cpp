@@ -3,13 +3,20 @@
 // ground cells (about 50,000 triangles): ground probes, ball-step
 // segments, sphere probes and 600-ft wall rays, each over a fixed set of
 // spots spread over the field. Argument 0 is riverside, 1 the dense one.
+// And a 6-second fly ball's path prediction with the ballpark probe over
+// riverside: budget 30 us for the slowest continuation call and 15 us a
+// call (one a game step) on average.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "game/ball.h"
+#include "game/gameblock.h"
 #include "parkbuild.h"
 #include "platform/kit/kit_collision.h"
 #include "render/stadium.h"
@@ -125,9 +132,53 @@ void BM_WallRay600(benchmark::State& state) {
   });
 }
 
+// The fly ball's whole prediction as the game makes it (the start at the
+// launch, then one continuation call per step up to the landing), every
+// exact step probing riverside.
+void BM_PredictFlyBallOverRiverside(benchmark::State& state) {
+  Setup(state);
+  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
+  // 140 ft/s at 43 degrees toward left-centre: about 5.8 s in the air.
+  Ball ball{};
+  Ball_Reset(&ball);
+  Ball_SetState(&ball, BALL_STATE_IN_FLIGHT);
+  ball.position = {0, 0, 3};
+  ball.liftFactor = 1.0f;
+  ball.spin = 20.0f;
+  ball.spinAxis = {0.7071f, -0.7071f, 0.0f};
+  const f32 e = 0.75f, h = 0.9f;
+  Ball_SetVelocity(&ball, {140 * std::cos(e) * std::cos(h), 140 * std::cos(e) * std::sin(h), 140 * std::sin(e)}, 0);
+  f64 slowest = 0.0, total = 0.0;
+  i64 calls = 0, probes = 0;
+  for (auto _ : state) {
+    Stadium_ResetBounceProbeCount();
+    Ball_PredictPath(&ball, 1);
+    const i32 flight = gBallEvents[BALL_EVENT_LANDING].sample;
+    for (i32 step = 1; step < flight; ++step) {
+      auto t0 = std::chrono::steady_clock::now();
+      Ball_PredictPath(nullptr, 0);
+      f64 us = std::chrono::duration<f64, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      slowest = std::max(slowest, us);
+      total += us;
+      calls += 1;
+      gBallPath.current += 1;
+    }
+    probes += Stadium_GetBounceProbeCount();
+    benchmark::DoNotOptimize(gBallPath.count);
+  }
+  const f64 iterations = static_cast<f64>(state.iterations());
+  state.counters["calls_per_flight"] = static_cast<f64>(calls) / iterations;
+  state.counters["probes_per_flight"] = static_cast<f64>(probes) / iterations;
+  state.counters["mean_call_us"] = total / static_cast<f64>(calls);
+  state.counters["slowest_call_us_wall"] = slowest;  // includes preemption on a busy host
+  gGame.playState = 0;
+}
+
 }  // namespace
+
 
 BENCHMARK(BM_GroundProbe)->Arg(0)->Arg(1);
 BENCHMARK(BM_BallStepSegment)->Arg(0)->Arg(1);
 BENCHMARK(BM_SphereProbe)->Arg(0)->Arg(1);
 BENCHMARK(BM_WallRay600)->Arg(0)->Arg(1);
+BENCHMARK(BM_PredictFlyBallOverRiverside)->Arg(0)->Unit(benchmark::kMicrosecond);
