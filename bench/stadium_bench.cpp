@@ -132,13 +132,8 @@ void BM_WallRay600(benchmark::State& state) {
   });
 }
 
-// The fly ball's whole prediction as the game makes it (the start at the
-// launch, then one continuation call per step up to the landing), every
-// exact step probing riverside.
-void BM_PredictFlyBallOverRiverside(benchmark::State& state) {
-  Setup(state);
-  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
-  // 140 ft/s at 43 degrees toward left-centre: about 5.8 s in the air.
+// 140 ft/s at 43 degrees toward left-centre: about 5.8 s in the air.
+Ball FlyBall() {
   Ball ball{};
   Ball_Reset(&ball);
   Ball_SetState(&ball, BALL_STATE_IN_FLIGHT);
@@ -148,6 +143,16 @@ void BM_PredictFlyBallOverRiverside(benchmark::State& state) {
   ball.spinAxis = {0.7071f, -0.7071f, 0.0f};
   const f32 e = 0.75f, h = 0.9f;
   Ball_SetVelocity(&ball, {140 * std::cos(e) * std::cos(h), 140 * std::cos(e) * std::sin(h), 140 * std::sin(e)}, 0);
+  return ball;
+}
+
+// The fly ball's whole prediction as the game makes it (the start at the
+// launch, then one continuation call per step up to the landing), every
+// exact step probing riverside.
+void BM_PredictFlyBallOverRiverside(benchmark::State& state) {
+  Setup(state);
+  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
+  const Ball ball = FlyBall();
   f64 slowest = 0.0, total = 0.0;
   i64 calls = 0, probes = 0;
   for (auto _ : state) {
@@ -174,7 +179,29 @@ void BM_PredictFlyBallOverRiverside(benchmark::State& state) {
   gGame.playState = 0;
 }
 
+// The heaviest continuation call over riverside: the first after the
+// launch (15 probed steps, then the estimate past the landing), from a
+// snapshot of the path after the start (restoring it is timed too).
+void BM_PredictContinueOverRiverside(benchmark::State& state) {
+  Setup(state);
+  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
+  const Ball ball = FlyBall();
+  Ball_PredictPath(&ball, 1);
+  static BallPath path;
+  static BallEvent events[BALL_EVENT_SLOTS];
+  path = gBallPath;
+  std::copy(gBallEvents, gBallEvents + BALL_EVENT_SLOTS, events);
+  for (auto _ : state) {
+    gBallPath = path;
+    std::copy(events, events + BALL_EVENT_SLOTS, gBallEvents);
+    Ball_PredictPath(nullptr, 0);
+    benchmark::DoNotOptimize(gBallPath.count);
+  }
+  gGame.playState = 0;
+}
+
 }  // namespace
+
 
 
 BENCHMARK(BM_GroundProbe)->Arg(0)->Arg(1);
@@ -182,3 +209,4 @@ BENCHMARK(BM_BallStepSegment)->Arg(0)->Arg(1);
 BENCHMARK(BM_SphereProbe)->Arg(0)->Arg(1);
 BENCHMARK(BM_WallRay600)->Arg(0)->Arg(1);
 BENCHMARK(BM_PredictFlyBallOverRiverside)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PredictContinueOverRiverside)->Arg(0)->Unit(benchmark::kMicrosecond);
