@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "game/ball.h"
-#include "game/gameblock.h"
+#include "ball_flight.h"
 #include "parkbuild.h"
 #include "platform/kit/kit_collision.h"
 #include "render/stadium.h"
@@ -132,51 +131,18 @@ void BM_WallRay600(benchmark::State& state) {
   });
 }
 
-// 140 ft/s at 43 degrees toward left-centre: about 5.8 s in the air.
-Ball FlyBall() {
-  Ball ball{};
-  Ball_Reset(&ball);
-  Ball_SetState(&ball, BALL_STATE_IN_FLIGHT);
-  ball.position = {0, 0, 3};
-  ball.liftFactor = 1.0f;
-  ball.spin = 20.0f;
-  ball.spinAxis = {0.7071f, -0.7071f, 0.0f};
-  const f32 e = 0.75f, h = 0.9f;
-  Ball_SetVelocity(&ball, {140 * std::cos(e) * std::cos(h), 140 * std::cos(e) * std::sin(h), 140 * std::sin(e)}, 0);
-  return ball;
-}
-
 // The fly ball's whole prediction as the game makes it (the start at the
 // launch, then one continuation call per step up to the landing), every
 // exact step probing riverside.
 void BM_PredictFlyBallOverRiverside(benchmark::State& state) {
   Setup(state);
-  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
-  const Ball ball = FlyBall();
-  f64 slowest = 0.0, total = 0.0;
-  i64 calls = 0, probes = 0;
-  for (auto _ : state) {
-    Stadium_ResetBounceProbeCount();
-    Ball_PredictPath(&ball, 1);
-    const i32 flight = gBallEvents[BALL_EVENT_LANDING].sample;
-    for (i32 step = 1; step < flight; ++step) {
-      auto t0 = std::chrono::steady_clock::now();
-      Ball_PredictPath(nullptr, 0);
-      f64 us = std::chrono::duration<f64, std::micro>(std::chrono::steady_clock::now() - t0).count();
-      slowest = std::max(slowest, us);
-      total += us;
-      calls += 1;
-      gBallPath.current += 1;
-    }
+  i64 probes = 0;
+  Stadium_ResetBounceProbeCount();
+  ballbench::PredictWholeFlight(state, [&probes] {
     probes += Stadium_GetBounceProbeCount();
-    benchmark::DoNotOptimize(gBallPath.count);
-  }
-  const f64 iterations = static_cast<f64>(state.iterations());
-  state.counters["calls_per_flight"] = static_cast<f64>(calls) / iterations;
-  state.counters["probes_per_flight"] = static_cast<f64>(probes) / iterations;
-  state.counters["mean_call_us"] = total / static_cast<f64>(calls);
-  state.counters["slowest_call_us_wall"] = slowest;  // includes preemption on a busy host
-  gGame.playState = 0;
+    Stadium_ResetBounceProbeCount();
+  });
+  state.counters["probes_per_flight"] = static_cast<f64>(probes) / static_cast<f64>(state.iterations());
 }
 
 // The heaviest continuation call over riverside: the first after the
@@ -184,20 +150,7 @@ void BM_PredictFlyBallOverRiverside(benchmark::State& state) {
 // snapshot of the path after the start (restoring it is timed too).
 void BM_PredictContinueOverRiverside(benchmark::State& state) {
   Setup(state);
-  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
-  const Ball ball = FlyBall();
-  Ball_PredictPath(&ball, 1);
-  static BallPath path;
-  static BallEvent events[BALL_EVENT_SLOTS];
-  path = gBallPath;
-  std::copy(gBallEvents, gBallEvents + BALL_EVENT_SLOTS, events);
-  for (auto _ : state) {
-    gBallPath = path;
-    std::copy(events, events + BALL_EVENT_SLOTS, gBallEvents);
-    Ball_PredictPath(nullptr, 0);
-    benchmark::DoNotOptimize(gBallPath.count);
-  }
-  gGame.playState = 0;
+  ballbench::PredictFirstContinuation(state);
 }
 
 }  // namespace
