@@ -15,6 +15,7 @@ inline constexpr u32 PREGAME_OFFSET_AWAY_TEAM = 4;      // i32
 inline constexpr u32 PREGAME_OFFSET_HOME_TEAM = 8;      // i32
 inline constexpr u32 PREGAME_OFFSET_INNINGS = 48;       // i32 innings per game, 0-9
 inline constexpr u32 PREGAME_OFFSET_SIDE_PAD = 76;      // i32 per side: side 0 at 76, side 1 at 80
+inline constexpr u32 PREGAME_OFFSET_EJECTIONS = 64;     // i32 "In-game Ejections", 0 off
 inline constexpr u32 PREGAME_OFFSET_SITUATION = 124;    // i32 situation-game flag
 inline constexpr u32 PREGAME_OFFSET_CONFIDENCE = 136;   // i32 "Confidence" option, 0 off
 inline constexpr u32 PREGAME_OFFSET_REPORT_RESULT = 144;// i32: non-zero reports an online result

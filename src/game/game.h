@@ -79,6 +79,11 @@ int Game_IsRandomSeeded();
 // Logged draws: file is the caller's source-file name (no directories).
 i32 Game_RandomInt(const char* file, i32 line);    // 0..131072 inclusive
 f32 Game_RandomFloat(const char* file, i32 line);  // [0, 1], 1.0 included: clamp derived indexes
+// The play generator (gRandPlay): seeded by Game_SeedRandom with seed XOR
+// GAME_PLAY_SEED_MIX; unlogged draws that still must replay.
+inline constexpr u32 GAME_PLAY_SEED_MIX = 0x9E3779B9u;
+extern struct RandGen gRandPlay;
+f32 Game_PlayRandomFloat();  // [0, 1], 1.0 included
 // Five logged draws ("Game" 4438) -> -1..1, bell-shaped around 0.
 f32 Game_RandomCentered();
 // Appends to the draw log (the first 21 draws of a step are kept).

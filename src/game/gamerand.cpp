@@ -15,8 +15,15 @@ constexpr i32 CENTERED_LINE = 4438;
 constexpr f32 CENTERED_SCALE = 1.0f / 327680.0f;  // five draws of 0..131072 -> 0..2
 }  // namespace
 
+// The play generator: draws that change a game's outcome but that the draw
+// log does not show (a computer batter's timing and aim noise). Seeded with
+// the game generator, from its own derived seed, so that a game replays
+// whatever the second generator did meanwhile.
+RandGen gRandPlay;
+
 void Game_SeedRandom(i32 seed) {
   Rand_Seed(&gRandGame, static_cast<u32>(seed));
+  Rand_Seed(&gRandPlay, static_cast<u32>(seed) ^ GAME_PLAY_SEED_MIX);
   // A recorded run keeps the seed, so that its replay plays the same game.
   Input_RecordSeed(static_cast<u32>(seed));
 }
@@ -52,5 +59,7 @@ f32 Game_RandomCentered() {
   for (int i = 0; i < 5; ++i) sum += Game_RandomInt(kCenteredFile, CENTERED_LINE);
   return static_cast<f32>(sum) * CENTERED_SCALE - 1.0f;
 }
+
+f32 Game_PlayRandomFloat() { return Rand_Float(&gRandPlay); }
 
 i32 Game_GetOutsideStepDrawCount() { return sOutsideStepDraws; }

@@ -18,6 +18,11 @@ struct AIPlane {
 struct AIState {
   i32 throwFrames[AI_BASES];  // frames until a throw can reach base b (index b - 1)
   AIPlane infielderPlanes[AI_PLANES];
+  // The batting AI's orders: pitch around the batter (the pitching AI reads
+  // it), lay down a sacrifice bunt, fake and check the swing.
+  bool pitchAround, sacrificeBunt, checkSwing;
+  i32 atBatPitchCount;  // pitches of the current at-bat; cleared at each new batter
+  i32 wastePitchCount;  // pitches wasted while pitching around; cleared at each new batter
 };
 extern AIState gAIState;
 
@@ -32,6 +37,10 @@ void AI_BuildInfielderPlanes();
 // Whether the point is past the plane of field slot 0 or 2-5: (p - point)
 // . normal <= 0. A slot without a plane is never passed.
 bool AI_IsPastInfielder(i32 slot, const Vec3& point);
+
+// The current inning + 9 - the scheduled innings: the last scheduled
+// inning reads 9.
+i32 AI_GetNormalizedInning();
 
 // Position number (field slot + 1) of the fielder who has a sure play on
 // the ball, or 0 when nobody has one.

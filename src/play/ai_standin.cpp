@@ -2,8 +2,7 @@
 // until they exist: nobody has a sure play unless a test says so; the
 // per-step update advances the ball path's current sample; it, the
 // pitcher's update, the pitching AI's pick-off and per-batter calls (no
-// mound visit), the batting AI's calls and the defensive replacements are
-// logged.
+// mound visit) and the defensive replacements are logged.
 #include "base/standin_log.h"
 #include "game/ball.h"
 #include "game/gameblock.h"
@@ -40,8 +39,6 @@ void AI_UpdatePlay() {
   }
 }
 void PitchingAI_ClearPickoff() { StandIn_Log("PitchingAI_ClearPickoff"); }
-void BattingAI_Init() { StandIn_Log("BattingAI_Init"); }
-void BattingAI_OnNewBatter(i32 side, i32 battingIndex) { StandIn_Log("BattingAI_OnNewBatter", side, battingIndex); }
 void PitchingAI_ResetBatter() { StandIn_Log("PitchingAI_ResetBatter"); }
 int PitchingAI_ShouldVisitMound(GameTeam*) {
   StandIn_Log("PitchingAI_ShouldVisitMound");

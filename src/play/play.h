@@ -47,6 +47,9 @@ void Batter_ClearSwung();
 int Batter_HasStruckOut();
 // 1 when the current batter bats left-handed.
 int Batter_IsLeftHanded();
+// The batter's rating at an offset (0 contact, 4 power, 8 sacrifice
+// bunting, 12 drag bunting), against the current pitcher's hand.
+f32 Batter_GetRating(i32 offset);
 
 // ---- Fielders ----
 // Writes the play record's ball fielder (field slot, -1 none) and clears
@@ -68,6 +71,13 @@ void PitchingAI_ClearPickoff();
 void BattingAI_Init();
 // The computer players' per-play update.
 void AI_UpdatePlay();
+// Percent (may lie outside 0-100) that the pitching side pitches around the
+// current batter.
+i32 PitchingAI_GetPitchAroundChance();
+// A point inside a 3 x 3 location class 0-8, drawn.
+void PitchingAI_RandomPointInClass(i32 cls, f32* u, f32* v);
+// The computer's pitching change after a batter charged the mound.
+void AI_FlagPitchingChange();
 
 // Test controls of the stand-ins above (removed with them).
 void BaseRunner_StandInSetSettled(int settled);
@@ -76,3 +86,8 @@ void BaseRunner_StandInSetStealing(int stealing);
 void BaseRunner_StandInSetRunner(const Player* runner, int active, int out, f32 progress, i32 destination,
                                  i32 orderedBack, i32 lastBase);
 void BaseRunner_StandInResetAll();
+// The batter's four ratings (default 0.5 each) and the pitch-around
+// percentage (default 0).
+void Batter_StandInSetRating(i32 offset, f32 value);
+void Batter_StandInResetRatings();
+void PitchingAI_StandInSetPitchAroundChance(i32 percent);

@@ -5,6 +5,7 @@
 // adds the rest of each record.
 #pragma once
 
+#include "base/math.h"
 #include "platform/types.h"
 
 struct Player;
@@ -28,6 +29,8 @@ struct PlayerBatter {
   u32 struckOut;         // set by the third strike
   u32 pinchHit;
   u32 contactFlags[9];   // per-pitch words, cleared for each new batter
+  Vec3 aimPoint;         // ft: the field point the swing is aimed at
+  f32 contactSize;       // the bat's contact factor for the current swing
 };
 
 // Bases: 0 home as the start, 1-3, 4 home as arrival.
