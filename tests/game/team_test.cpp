@@ -4,6 +4,8 @@
 #include "platform/sys.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
+#include "play/batting_ai.h"
+#include "roster/lineup.h"
 #include "team_fixture.h"
 
 namespace {
@@ -42,10 +44,13 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
   EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
-  EXPECT_EQ(CallsAmong({"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
+  EXPECT_EQ(CallsAmong({"Batter_Setup", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
                         "Char_SetupFieldSlots"}),
-            (std::vector<std::string>{"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter",
-                                      "Fielder_PlaceAtDefaultPositions", "Char_SetupFieldSlots"}));
+            (std::vector<std::string>{"Batter_Setup", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
+                                      "Char_SetupFieldSlots"}));
+  // The batting AI keeps the new batter's lineup entry and his side's memory.
+  EXPECT_EQ(BattingAI_GetState()->memorySide, 0);
+  EXPECT_EQ(BattingAI_GetState()->lineupPlayer, Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(0, 2)));
   // Nobody at batting-order index 4: no batter, a trace line names side and index.
   FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
   Lineup_GetState()->sides[0].slots[5].battingOrder = 0;

@@ -7,6 +7,7 @@
 #include "disc/skyfs.h"
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
+#include "play/batting_ai.h"
 #include "play/playbase.h"
 #include "play_fixture.h"
 #include "skyfs_disc.h"
@@ -25,6 +26,7 @@ class PlayDisc : public PlayTest {
   void TearDown() override {
     if (archive_ > 0) SkyFS_CloseDir(archive_);
     PlayBase_ForgetTable();
+    BattingAI_ForgetProfiles();
     SkyFS_Init();
     Cdvd_CloseImage();
     Mem_SetCurrentPool(saved_);
@@ -79,6 +81,45 @@ TEST_F(PlayDisc, SampleDiscCarriesTheThreeAiTables) {
   PlayBase_LoadTable(archive_);
   EXPECT_EQ(PlayBase_GetRecordCount(), PLAYBASE_RECORDS);
   EXPECT_NE(PlayBase_GetRecord(1, 1, 1, 2, 10), nullptr);
+  // The batting profiles: the disc's four, the first one the built-in copy.
+  BattingAI_LoadProfiles(archive_);
+  EXPECT_EQ(BattingAI_GetProfileCount(), tables[2].count);
+  EXPECT_NE(BattingAI_GetProfile(0), BattingAI_GetBuiltInProfile());
+  EXPECT_EQ(std::vector<u8>(BattingAI_GetProfile(0)->bytes, BattingAI_GetProfile(0)->bytes + BATTINGPROFILE_SIZE),
+            std::vector<u8>(BattingAI_GetBuiltInProfile()->bytes,
+                            BattingAI_GetBuiltInProfile()->bytes + BATTINGPROFILE_SIZE));
+}
+
+TEST_F(PlayDisc, BattingProfilesMissingOrNotFittingLeaveTheBuiltInProfile) {
+  // Two profiles' room with a header that counts three.
+  std::vector<u8> overstated(STATS_FILE_HEADER_SIZE + 2 * BATTINGPROFILE_SIZE, 7);
+  WriteLE32(overstated.data() + STATS_FILE_COUNT_OFFSET, 3);
+  struct Case {
+    const char* what;
+    std::vector<DirArchiveEntry> entries;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"missing", {{"Other.stats", {1, 2, 3}}}, "BATTINGPROFILES.stats is missing"},
+      {"count past the entry", {{"BATTINGPROFILES.stats", overstated}},
+       "BATTINGPROFILES.stats: its header counts more profiles than it holds"},
+      {"shorter than a header", {{"BATTINGPROFILES.stats", {1, 2, 3}}},
+       "BATTINGPROFILES.stats is shorter than its header"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(TestDisc_Mount({{"STATS\\STATS.DIR", DiscBuild_MakeDirArchive(c.entries)}})) << c.what;
+    archive_ = SkyFS_OpenDir(STATS_ARCHIVE_PATH, 0);
+    ASSERT_GT(archive_, 0) << c.what;
+    testing::internal::CaptureStdout();
+    BattingAI_LoadProfiles(archive_);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(c.message), std::string::npos) << c.what << ": " << printed;
+    EXPECT_EQ(BattingAI_GetProfileCount(), 0u) << c.what;
+    EXPECT_EQ(BattingAI_GetProfile(2), BattingAI_GetBuiltInProfile()) << c.what;
+    SkyFS_CloseDir(archive_);
+    archive_ = 0;
+    TestDisc_Unmount();
+  }
 }
 
 TEST_F(PlayDisc, MissingPlayBaseIsRefused) {
