@@ -20,6 +20,7 @@
 #include "leaguegen.h"
 #include "play/ai.h"
 #include "play/play.h"
+#include "play/tuning.h"
 #include "play_fixture.h"
 
 namespace {
@@ -64,6 +65,11 @@ class BattingAI : public PlayTest {
     BattingAI_Init();
     AI_ClearState();
     gGameStats = GameStats{};
+    for (i32 side = 0; side < 2; ++side) {
+      GameTeam* team = Team_Get(side);
+      team->pitchOut = 0;
+      team->command = team->commandArgument2 = 0;
+    }
     gGame.balls = gGame.strikes = 0;
     gGame.stepInProgress = 1;
     gGame.drawCount = 0;
@@ -156,7 +162,9 @@ TEST_F(BattingAI, TheHeaderCountMustFitTheEntry) {
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(BattingAI_GetProfileCount(), c.accepted ? c.count : 0u) << c.what;
     EXPECT_EQ(printed.empty(), c.accepted) << c.what << ": " << printed;
-    if (!c.accepted) EXPECT_EQ(BattingAI_GetProfile(1), BattingAI_GetBuiltInProfile()) << c.what;
+    if (!c.accepted) {
+      EXPECT_EQ(BattingAI_GetProfile(1), BattingAI_GetBuiltInProfile()) << c.what;
+    }
     BattingAI_ForgetProfiles();
   }
   EXPECT_NE(BattingAI_CheckProfiles(nullptr, 100), nullptr);
@@ -521,7 +529,7 @@ TEST_F(BattingAI, BuntForAHit) {
   for (const Case& c : kCases) {
     gGame.outs = c.outs;
     gGame.strikes = c.strikes;
-    gGameStats.playersOnBase = c.runners;
+    gGameStats.playersOnBase = c.runners + 1;  // the batter at home is counted too
     gAIState.checkSwing = c.check;
     SetZivAzuz(c.ziv);
     Batter_StandInSetRating(12, c.drag);
