@@ -304,6 +304,26 @@ TEST_F(BattingAI, APitchOutIsNotSwungAtNorRemembered) {
   EXPECT_TRUE(Draws().empty());
 }
 
+TEST_F(BattingAI, FourBallsOrThreeStrikesNeverSwingAndDrawNothing) {
+  const struct {
+    i32 balls, strikes, swings;
+  } kCases[] = {{4, 0, 0}, {0, 3, 0}, {4, 2, 0}};
+  for (const auto& c : kCases) {
+    gGame.balls = c.balls;
+    gGame.strikes = c.strikes;
+    gGame.drawCount = 0;
+    EXPECT_EQ(BattingAI_DecideSwing(0.0f, 0.0f, 0.0f), c.swings) << c.balls << "-" << c.strikes;
+    EXPECT_TRUE(Draws().empty()) << c.balls << "-" << c.strikes;
+  }
+  // A count in play draws once: at 3-2 the middle is swung at with 102
+  // percent, every draw.
+  gGame.balls = 3;
+  gGame.strikes = 2;
+  gGame.drawCount = 0;
+  EXPECT_EQ(BattingAI_DecideSwing(0.0f, 0.0f, 0.0f), 1);
+  EXPECT_EQ(Draws(), Lines({613}));
+}
+
 // ---- The pitch guess ----
 
 TEST_F(BattingAI, GuessWithoutSlotsOrWeights) {
