@@ -424,6 +424,43 @@ TEST_F(BattingAI, OneScriptedPitchMakesTheStatedDrawsInOrder) {
   }
 }
 
+TEST_F(BattingAI, CountdownScalesByTheSpeedsWhenNoSkillIsLeft) {
+  // Contact 0: 3 skill points, -7..7 by the draw, -10 for a wrong guess:
+  // none left for corrections; difficulty 4 blurs nothing. The guess is
+  // always slot 0 (all the usage), the pitch comes from slot 1.
+  Batter_StandInSetRating(0, 0.0f);
+  struct Case {
+    const char* what;
+    f32 guessedSpeed, pitchSpeed;
+    bool guessAtOrBelowZero;
+  };
+  const Case kCases[] = {
+      {"a slower pitch than guessed", 90.0f, 70.0f, false},
+      {"a guessed speed of 0 or less keeps the countdown", 0.0f, 10.0f, true},
+  };
+  for (const Case& c : kCases) {
+    SetSlots({{0, {}, c.guessedSpeed, 0, 0, 1.0f}, {1, {}, c.pitchSpeed, 0, 0, 0.0f}});
+    // A play-generator seed whose second draw puts the guess where the case
+    // wants it.
+    u32 seed = 1;
+    f32 r1 = 0.0f, r2 = 0.0f;
+    for (;; ++seed) {
+      RandGen g;
+      Rand_Seed(&g, seed);
+      r1 = Rand_Float(&g);
+      r2 = Rand_Float(&g);
+      if ((c.guessedSpeed - 7.0f + 9.5f * r2 <= 0.0f) == c.guessAtOrBelowZero) break;
+    }
+    Rand_Seed(&gRandPlay, seed);
+    BattingAI_PlanSwing(0.0f, 0.0f, 40, 1);
+    const f32 a = c.pitchSpeed - 4.0f + 5.0f * r1;
+    f32 e = c.guessedSpeed - 7.0f + 9.5f * r2;
+    e = std::min(std::max(e, a - 30.0f), a + 20.0f);
+    const i32 expected = c.guessAtOrBelowZero ? 29 : static_cast<i32>(29.0f * a / e);
+    EXPECT_EQ(BattingAI_GetState()->countdown, expected) << c.what;
+  }
+}
+
 TEST_F(BattingAI, ThePlannedSwingFiresWhenItsCountdownRunsOut) {
   SetSlots({{0, {}, 90.0f, 0, 0, 1.0f}});
   Batter_StandInSetRating(12, 0.0f);  // no bunt for a hit
