@@ -189,8 +189,10 @@ u32 Game_ComputeDigest() {
       f.F32(body->facing);
     }
   }
-  // The game generator.
+  // The game generator and the play generator.
   for (u32 word : gRandGame.state) f.U32(word);
   f.I32(gRandGame.index);
+  for (u32 word : gRandPlay.state) f.U32(word);
+  f.I32(gRandPlay.index);
   return f.h;
 }

@@ -184,7 +184,7 @@ struct PlayState {
 extern PlayState gPlayState;
 
 // Digest of the game in progress (FNV-1a, 32 bits) over the game block's
-// values (not its pointers), the play record and the game generator's state
+// values (not its pointers), the play record and the game and play generators' state
 // words and index. Equal digests at equal steps: the same game.
 u32 Game_ComputeDigest();
 

@@ -155,4 +155,23 @@ TEST_F(GameRandomTest, ADrawOutsideAStepIsCountedAndReported) {
   Sys_SetTraceEnabled(false);
 }
 
+TEST_F(GameRandomTest, ThePlayGeneratorIsSeededWithTheGameAndDrawsUnlogged) {
+  for (i32 seed : {0, 12345, -7}) {
+    Game_SeedRandom(seed);
+    RandGen reference;
+    Rand_Seed(&reference, static_cast<u32>(seed) ^ 0x9E3779B9u);
+    // The second generator drawing in between changes nothing.
+    (void)Rand_Float(&gRandSecond);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(Game_PlayRandomFloat(), Rand_Float(&reference)) << seed;
+    // Its draws are not the game generator's and are not logged, in a step
+    // or outside one.
+    EXPECT_EQ(Game_GetRandomPosition(), 0) << seed;
+  }
+  const i32 faults = Game_GetOutsideStepDrawCount();
+  gGame.stepInProgress = 0;
+  (void)Game_PlayRandomFloat();
+  EXPECT_EQ(gGame.drawCount, 0);
+  EXPECT_EQ(Game_GetOutsideStepDrawCount(), faults);
+}
+
 }  // namespace
