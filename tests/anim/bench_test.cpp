@@ -172,4 +172,19 @@ TEST_F(BenchTest, FieldersOnTheFieldAreNotSeatedAndPitchersOnlyInTheSecondPass) 
   EXPECT_EQ(Char_GetBenchPlayer(BENCH_BATTING_SPOTS + 3), nullptr);
 }
 
+TEST_F(BenchTest, TheDuelWithoutACurrentBatterLeavesTheCircleEmptyAndStopsAtTheFirstEmptySpot) {
+  settings->word[GAMESETTINGS_WORD_GAME_MODE] = 3;
+  TakeTheField();
+  gGameBats[1].visible = 1;
+  Char_SetupFieldSlots(BattingTeam, FieldingTeam, nullptr);
+  EXPECT_EQ(Char_GetBenchPlayer(0), nullptr);
+  EXPECT_EQ(gGameBats[1].visible, 0) << "the on-deck bat is not shown";
+  EXPECT_NE(Char_GetBenchPlayer(1), nullptr);
+  // The home side has three free players (no pitchers among them): the
+  // filling stops at the fourth spot.
+  for (i32 k = 0; k < BENCH_FIELDING_SPOTS; ++k)
+    EXPECT_EQ(Char_GetBenchPlayer(BENCH_BATTING_SPOTS + k) != nullptr, k < 3) << k;
+  settings->word[GAMESETTINGS_WORD_GAME_MODE] = 0;
+}
+
 }  // namespace

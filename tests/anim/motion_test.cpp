@@ -117,6 +117,15 @@ TEST_F(MotionTest, RandomPickCoversTheWholeRangeThroughItsOwnDraw) {
   Motion_PickRandomMotion(0);
   ASSERT_EQ(gGame.drawCount, 1);
   EXPECT_EQ(gGame.drawLine[0], 387);
+  // A one-motion range still draws once and answers its motion.
+  gGame.drawCount = 0;
+  EXPECT_EQ(Motion_PickRandomMotion(22), 328);
+  EXPECT_EQ(gGame.drawCount, 1);
+  // Any other action plays its first motion; an id outside the table reads
+  // action 0's row.
+  EXPECT_EQ(Motion_PlayAction(22, kModel, 0, 1.0f), 328);
+  EXPECT_EQ(Motion_PlayAction(MOTION_ACTION_COUNT, kModel, 0, 1.0f), MOTION_ACTION_RANGES[0].firstMotion);
+  EXPECT_EQ(Motion_GetActionGroup(MOTION_COUNT), 0);
   EXPECT_EQ(Motion_GetFirstMotionOfAction(70), 178);
   EXPECT_EQ(Motion_GetFirstMotionOfAction(266 | MOTION_NO_BLEND), 1507);
 }
