@@ -44,10 +44,9 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
   EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
-  EXPECT_EQ(CallsAmong({"Batter_Setup", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
-                        "Char_SetupFieldSlots"}),
+  EXPECT_EQ(CallsAmong({"Batter_Setup", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}),
             (std::vector<std::string>{"Batter_Setup", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
-                                      "Char_SetupFieldSlots"}));
+                                      "Bat_ClearInHand"}));
   // The batting AI keeps the new batter's lineup entry and his side's memory.
   EXPECT_EQ(BattingAI_GetState()->memorySide, 0);
   EXPECT_EQ(BattingAI_GetState()->lineupPlayer, Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(0, 2)));
@@ -120,7 +119,7 @@ TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
     EXPECT_EQ(FieldSlot_GetPlayer(c.slot), bench) << c.what;
     if (c.position == 1) {
       EXPECT_EQ(HomeTeam->removedPitcher, old);
-      EXPECT_EQ(HomeTeam->pitching.selectedPitch, -1);
+      EXPECT_EQ(HomeTeam->pitching.selectedSlot, -1);
       EXPECT_GE(StandIn_FindCall("Pitcher_ReleaseDeliveryMotions"), 0);
     }
     if (c.lastBase != 0) {
