@@ -21,7 +21,7 @@ struct AIState {
   // The batting AI's orders: pitch around the batter (the pitching AI reads
   // it), lay down a sacrifice bunt, fake and check the swing.
   bool pitchAround, sacrificeBunt, checkSwing;
-  i32 atBatPitchCount;  // pitches of the current at-bat; cleared at each new batter
+  i32 pitchHistoryCount;  // pitches of the current at-bat; cleared at each new batter
   i32 wastePitchCount;  // pitches wasted while pitching around; cleared at each new batter
 };
 extern AIState gAIState;

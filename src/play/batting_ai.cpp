@@ -117,7 +117,7 @@ void BattingAI_OnNewBatter(i32 side, i32 battingIndex) {
   sState.lineupPlayer = Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(side, battingIndex));
   sState.memorySide = side == 1 ? 1 : 0;
   gAIState.pitchAround = false;
-  gAIState.atBatPitchCount = 0;
+  gAIState.pitchHistoryCount = 0;
   gAIState.wastePitchCount = 0;
   const i32 p = PitchingAI_GetPitchAroundChance();
   if (gGame.stepInProgress) {
@@ -434,8 +434,13 @@ void BattingAI_Update() {
         BattingTeam->command = kCommandSwing;
         BattingTeam->commandHoldTime = 0.0f;
       }
-      if (Player* batter = CurrentBatter(); batter && batter->batter)
-        Pitcher_ZoneToWorld(&batter->batter->aimPoint, sState.aimU, sState.aimV, 1.0f);
+      if (Player* batter = CurrentBatter(); batter && batter->batter) {
+        Vec3 aim{};
+        Pitcher_ZoneToWorld(&aim, sState.aimU, sState.aimV, 1.0f);
+        batter->batter->aimPoint[0] = aim.x;
+        batter->batter->aimPoint[1] = aim.y;
+        batter->batter->aimPoint[2] = aim.z;
+      }
       sState.phase = 2;
       sState.countdown = 3;
     }

@@ -5,7 +5,6 @@
 // adds the rest of each record.
 #pragma once
 
-#include "base/math.h"
 #include "platform/types.h"
 
 struct Player;
@@ -29,7 +28,7 @@ struct PlayerBatter {
   u32 struckOut;         // set by the third strike
   u32 pinchHit;
   u32 contactFlags[9];   // per-pitch words, cleared for each new batter
-  Vec3 aimPoint;         // ft: the field point the swing is aimed at
+  f32 aimPoint[3];       // ft: the field point the swing aims at
   f32 contactSize;       // the bat's contact factor for the current swing
 };
 

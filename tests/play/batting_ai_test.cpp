@@ -489,8 +489,9 @@ TEST_F(BattingAI, ThePlannedSwingFiresWhenItsCountdownRunsOut) {
     EXPECT_EQ(BattingAI_GetState()->phase, 2);
     Vec3 expected{};
     Pitcher_ZoneToWorld(&expected, aimU, aimV, 1.0f);
-    EXPECT_EQ(Batter()->aimPoint.x, expected.x);
-    EXPECT_EQ(Batter()->aimPoint.z, expected.z);
+    EXPECT_EQ(Batter()->aimPoint[0], expected.x);
+    EXPECT_EQ(Batter()->aimPoint[1], expected.y);
+    EXPECT_EQ(Batter()->aimPoint[2], expected.z);
     // A fake lets go three steps later.
     BattingTeam->command = 0;
     BattingAI_Update();
@@ -635,7 +636,7 @@ TEST_F(BattingAI, PitchAroundAtANewBatter) {
   for (const Case& c : kCases) {
     gGame.stepInProgress = c.inStep ? 1 : 0;
     gGame.drawCount = 0;
-    gAIState.atBatPitchCount = 5;
+    gAIState.pitchHistoryCount = 5;
     gAIState.wastePitchCount = 2;
     PitchingAI_StandInSetPitchAroundChance(c.percent);
     RandGen peek = gRandGame;
@@ -643,7 +644,7 @@ TEST_F(BattingAI, PitchAroundAtANewBatter) {
     BattingAI_OnNewBatter(0, 3);
     EXPECT_EQ(gAIState.pitchAround, expected) << c.what;
     EXPECT_EQ(Draws(), c.inStep ? Lines({309}) : Lines({})) << c.what;
-    EXPECT_EQ(gAIState.atBatPitchCount, 0) << c.what;
+    EXPECT_EQ(gAIState.pitchHistoryCount, 0) << c.what;
     EXPECT_EQ(gAIState.wastePitchCount, 0) << c.what;
   }
 }
