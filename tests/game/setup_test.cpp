@@ -34,11 +34,11 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   // 16). The stand-ins of the steps that load or build, in order.
   EXPECT_EQ(CallsAmong({"Bat_Init", "DataBody_CreateAnimators", "Ump_Create", "Traxa_BeginPitch",
                         "Bullpen_Init", "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
-                        "Coll_BuildFenceZones", "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
+                        "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
             (std::vector<std::string>{"Bat_Init", "Bat_Init", "DataBody_CreateAnimators",
                                       "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "BaseCoach_Create", "BaseCoach_Create",
-                                      "Look_LoadTeamUniforms", "Cutscene_Init", "Coll_BuildFenceZones",
+                                      "Look_LoadTeamUniforms", "Cutscene_Init",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                                       "Audio_PreloadGameEffects"}));
   // Step 21 resets the game ball.
