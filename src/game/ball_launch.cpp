@@ -3,6 +3,7 @@
 // body. Every launch resets what belonged to the previous flight and
 // starts a new path prediction.
 #include "game/ball_launch.h"
+#include "game/ball_launch_local.h"
 
 #include <cmath>
 
@@ -88,6 +89,10 @@ Ball TrialBall(const Ball& ball, const Vec3& velocity) {
 }  // namespace
 
 i32 Ball_SolveThrowVelocity(Ball* ball, const BallThrowTarget* target, f32 speed) {
+  return Ball_SolveThrowVelocityTraced(ball, target, speed, nullptr);
+}
+
+i32 Ball_SolveThrowVelocityTraced(Ball* ball, const BallThrowTarget* target, f32 speed, BallSolverTrace* trace) {
   const Vec3 start = ball->position;
   const f32 dx = target->point.x - start.x;
   const f32 dy = target->point.y - start.y;
@@ -98,6 +103,12 @@ i32 Ball_SolveThrowVelocity(Ball* ball, const BallThrowTarget* target, f32 speed
   const f32 t = (v - std::sqrt(disc)) / ESTIMATE_DECELERATION;
   Vec3 aim{dx, dy, target->point.z - start.z + HALF_GRAVITY * t * t};
   Vec3 velocity = Scale(Unit(aim), speed);
+  if (trace) {
+    trace->firstTime = t;
+    trace->firstAim = aim;
+    trace->trials = 0;
+    trace->capped = 0;
+  }
 
   i32 steps = 0;
   f32 miss = FIRST_MISS;
@@ -114,7 +125,13 @@ i32 Ball_SolveThrowVelocity(Ball* ball, const BallThrowTarget* target, f32 speed
       if (steps >= BALL_SOLVER_MAX_STEPS) break;
       dPrev = dCur;
     }
+    if (trace) {
+      trace->trial[trial].velocity = velocity;
+      trace->trial[trial].steps = steps;
+      trace->trials = trial + 1;
+    }
     if (dCur > 0.0f) {
+      if (trace) trace->capped = 1;
       // The flight never reaches the target's plane: keep the aim it had.
       Sys_Trace("throw solver: trial %d reached %d steps without crossing the target plane at (%.2f, %.2f, %.2f)",
                 static_cast<int>(trial), static_cast<int>(steps), static_cast<double>(target->point.x),
@@ -133,6 +150,7 @@ i32 Ball_SolveThrowVelocity(Ball* ball, const BallThrowTarget* target, f32 speed
     aim = Sub(aim, missBy);
     velocity = Scale(Unit(aim), speed);
     miss = Length(missBy);
+    if (trace) trace->trial[trial].miss = miss;
   }
   Ball_SetVelocity(ball, velocity, 0);
   return steps;

@@ -16,8 +16,9 @@ FenceSector gFenceSectors[FENCE_SECTORS];
 namespace {
 
 // The standard park: fence distances at the eight measuring points (third-
-// base line to first-base line) and each sector's standard distance.
-constexpr i32 STANDARD_FENCES[FENCE_SECTORS + 1] = {325, 325, 340, 375, 400, 375, 340, 325};
+// base line to first-base line), whose sector means are the sectors'
+// standard distances.
+constexpr i32 STANDARD_FENCES[FENCE_SECTORS + 1] = {320, 330, 350, 400, 400, 350, 330, 320};
 constexpr f32 STANDARD_SECTOR[FENCE_SECTORS] = {325.0f, 340.0f, 375.0f, 400.0f, 375.0f, 340.0f, 325.0f};
 constexpr f32 STANDARD_BANDS[FENCE_BANDS] = {175.0f, 250.0f, 300.0f, 350.0f, 400.0f, 450.0f};
 constexpr int B175 = 0, B250 = 1, B300 = 2, B350 = 3, B400 = 4, B450 = 5;
