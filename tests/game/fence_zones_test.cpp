@@ -157,6 +157,8 @@ TEST_F(FenceZonesTest, FoulGroundZonesFromBehindHomePlate) {
       {{0, -100, 0}, 95},      // A = -30
       {{300, -300, 0}, 99},
       {{-63, -63, 0}, 0},      // D = 0
+      {{-63, 100, 0}, 72},     // straight along +y from the reference: asin(1), A = 90, a = 122
+      {{-63, -100, 0}, 95},    // asin(-1): A = -90
       {{-0.2f, -0.2f, 0}, 70}, // just behind home: a = -135
   };
   for (const Case& c : cases)
