@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "play/batter.h"
 
 struct Player;
 struct GameTeam;
@@ -20,14 +21,29 @@ inline constexpr f32 BATTER_ZONE_BOTTOM = 1.833f;
 
 struct PlayerBatter {
   u8 side;               // 0 right, 1 left, 2 switch
+  f32 ratingsVsRight[4]; // contact, power, sacrifice bunting, drag bunting (0..1)
+  f32 ratingsVsLeft[4];  // the same against left-handed pitchers
   f32 zoneTop;           // ft: BATTER_ZONE_TOP x body scale
   f32 zoneBottom;        // ft: BATTER_ZONE_BOTTOM x body scale
   u32 batsLeftNow;
+  f32 aimCursor[2];      // zone units, each -1..1
+  f32 aimPoint[3];       // ft: the field point the swing aims at
+  f32 contactSize;
   u32 offered;           // swung or squared to bunt at the current pitch
   u32 contact;           // the bat touched the ball
   u32 struckOut;         // set by the third strike
-  u32 pinchHit;
+  u8 stanceKind;         // STANCE_* (play/batter.h)
+  i16 stanceMotion;
   u32 contactFlags[9];   // per-pitch words, cleared for each new batter
+  BatterPitchRecord pitches;
+  u32 pinchHit;
+  f32 buntTiming;        // s to the plate when the bunt button was let go; 99.9 none
+  i32 swingPressStep;    // game steps
+  i32 swingStartStep;
+  i32 contactStep;
+  u32 lookAtActive;
+  u32 presentationShown;
+  u8 swingKind;          // SWING_*
 };
 
 // Bases: 0 home as the start, 1-3, 4 home as arrival.
