@@ -109,6 +109,3 @@ void AI_UpdatePlay();
 // received the throw.
 i32 AI_GetCutoffBase();
 void AI_ClearCutoffBase();
-
-// Test control of the stand-in (removed with it): the answer it gives.
-void AI_StandInSetPlayingFielderPosition(u8 position);

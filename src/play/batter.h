@@ -16,20 +16,15 @@ struct BatObject;
 
 // ---- The batting-stance table: 128 rows by the roster's stance byte ----
 inline constexpr int BATTER_STANCE_ROWS = 128;
-// Stance kinds.
+// Stance kinds (the table's rows are the animation content's stance table).
 inline constexpr u8 STANCE_HIGH = 0;
 inline constexpr u8 STANCE_MEDIUM = 1;
 inline constexpr u8 STANCE_LOW = 2;
 inline constexpr u8 STANCE_OPEN = 3;
 inline constexpr u8 STANCE_CLOSED = 4;
-struct BatterStanceRow {
-  i16 motion;  // the stance motion id
-  i8 kind;     // STANCE_*
-  u8 pad;
-};
-static_assert(sizeof(BatterStanceRow) == 4);
+struct BattingStance;
 // The row of a stance byte; a byte outside the table reads row 0.
-const BatterStanceRow& Batter_GetStanceRow(i32 stanceByte);
+const BattingStance& Batter_GetStanceRow(i32 stanceByte);
 
 // Swing kinds of the batting command and the batter part.
 inline constexpr u8 SWING_SACRIFICE_BUNT = 0;

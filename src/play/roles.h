@@ -59,6 +59,15 @@ struct PlayerBaserunner {
   f32 progress;          // 0..4 along the base paths: last base + fraction (<= last base + 0.99)
   u8 forcedBase;         // forced to on this play; 0 none
   u8 runningState;       // running mode 1-8; 2 standing on a base
+  u8 committedBase;      // the base committed to in the current run
+  u8 leadLevel;          // 0-6
+  // The play estimates' assessment, written every step of a live play.
+  i32 inPlay;            // a live target for a throw this step
+  i32 baseAhead;
+  i32 baseBehind;
+  i32 marginAhead;       // frames: his to the base minus the ball's; > 0 the ball first
+  i32 marginBehind;      // -9999 when he stands on a base with one way only
+  i32 sentToBase;        // the base he must make
 };
 
 struct PlayerFielder {
@@ -73,6 +82,10 @@ struct PlayerFielder {
   u32 settled;           // 1 once he stands still at his catch point
   f32 wallContact;       // how hard he runs into a wall (0 none); cleared each step
   f32 wallNormal[3];     // the wall's normal of that contact
+  f32 speedFactor;       // running speed factor (1.0 plain)
+  u8 task;               // 2: the first step
+  u8 committed;          // his catch is committed
+  u8 missFlags[3];       // planned misses of his catch
 };
 
 // Role set-up when the player is created (the parts are already zeroed).
