@@ -123,6 +123,41 @@ TEST_F(BatterTest, ScriptedSteps) {
   }
 }
 
+TEST_F(BatterTest, OnePitchCycleFromResetBackToTheBox) {
+  CharBody* c = batter_->character;
+  auto finish = [&] { c->animTime = 1.0f; };  // the 1 s motion has ended
+  // Reset (34) puts him in the box (2) at the right-handed box point.
+  Step(34, 8);
+  EXPECT_EQ(c->actionState, 2);
+  EXPECT_EQ(Batter_IsInBox(), 1);
+  EXPECT_FLOAT_EQ(c->position[0], -1.9f);
+  // The delivery with the ball 40 ft down the line: waggle step 227 (high), ready.
+  gBall.position = Vec3{28.0f, 28.0f, 6.0f};
+  Step(2, 13);
+  EXPECT_EQ(c->actionState, 6);
+  EXPECT_EQ(c->motionId, 227);
+  // The swing at the middle of the zone.
+  Command(18, 2);
+  Step(6, 14);
+  EXPECT_EQ(c->actionState, 7);
+  EXPECT_EQ(b_->offered, 1u);
+  EXPECT_EQ(b_->swingStartStep, gGame.stepCounter);
+  // The swing ends with no contact once the pitch result is two frames old.
+  c->actionId = 82;
+  finish();
+  Command(0, 2);
+  Step(7, 15, 1);
+  EXPECT_EQ(c->actionState, 7) << "not before frame 2";
+  Step(7, 15, 2);
+  EXPECT_EQ(c->actionState, 10);
+  EXPECT_EQ(c->actionId, 106);
+  // Recovery ended: back to the box with his stance.
+  finish();
+  Step(10, 15);
+  EXPECT_EQ(c->actionState, 2);
+  EXPECT_EQ(c->motionId, 5);
+}
+
 TEST_F(BatterTest, InsidePitchIsAvoidedOnlyBelowThreeBalls) {
   // A pitch 2.5 zone units inside a right-handed batter: u <= -1.6.
   for (i32 balls : {2, 3}) {
