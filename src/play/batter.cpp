@@ -15,6 +15,7 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "game/onfield_neighbours.h"
+#include "hud/hud.h"
 #include "input/pad.h"
 #include "league/playerrecord.h"
 #include "league/ratings.h"
@@ -122,11 +123,6 @@ bool Done(const Player* p) { return p->character && Char_IsAnimDone(p->character
 // when asked).
 void AimZone(const PlayerBatter* b, f32* u, f32* v) {
   Pitcher_WorldToZone(Vec3{b->aimPoint[0], b->aimPoint[1], b->aimPoint[2]}, u, v);
-}
-
-void ChargeIdleTime() {
-  // The sportsmanship record's idle charge of an online game belongs to the
-  // HUD; nothing to charge headless.
 }
 
 void UpdateLookAt(Player* p) {
@@ -449,7 +445,7 @@ void Batter_UpdateInBox(Player* player) {
   if ((state == PLAYSTATE_PITCH_SETUP || state == PLAYSTATE_PITCHER_SET) && gGame.timeInState >= 10.0f &&
       HomeTeam && VisitorTeam && HomeTeam->idleTimer >= 10.0f && VisitorTeam->idleTimer >= 10.0f && Settled()) {
     stepOut = true;
-    if (gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == ONLINE_GAME_MODE) ChargeIdleTime();
+    if (gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == ONLINE_GAME_MODE) HUD_ChargeIdleTime();
   }
   if (state == PLAYSTATE_PITCHER_SET && Settled()) {
     const Player* pitcher = FieldSlot_GetPlayer(FIELDSLOT_PITCHER);
@@ -762,7 +758,8 @@ void Batter_UpdateBetweenPitches(Player* player) {
     return;
   }
   if (a >= 108 && a <= 111 && Done(player)) Batter_PlayAction(70);
-  if (!Game_ShouldSkipPresentation() && !b->presentationShown && c && c->timeInState >= 2.0f && !IsZivAzuz()) {
+  if (!Game_ShouldSkipPresentation() && !b->presentationShown && c && c->timeInState >= 2.0f) {
+    if (IsZivAzuz() && Duel_OnBatterWaiting() != 0) return;
     Cutscene_SetPending(62);
     Game_RequestPlayState(PLAYSTATE_CATCHER_BALL);
     Bat_ClearInHand(&gGameBats[1]);

@@ -15,5 +15,3 @@ PlayerBatter* Batter_GetCurrentPart();
 int Batter_PitcherThrowsLeft();
 // 1 when the team's control byte says computer.
 int Batter_IsComputerTeam(const GameTeam* team);
-// The count the HUD's pitch display was last handed (tests read it).
-i32 Batter_GetShownPitchCount();

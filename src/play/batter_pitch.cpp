@@ -9,6 +9,7 @@
 #include "game/ball.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "hud/hud.h"
 #include "league/playerrecord.h"
 #include "play/batter.h"
 #include "play/batter_local.h"
@@ -92,24 +93,11 @@ void Batter_RecordPitch(i32 hit) {
   }
 }
 
-namespace {
-// What the HUD's pitch display was last handed (count and entries).
-struct ShownHistory {
-  i32 count;
-  BatterPitchEntry entries[BATTER_PITCH_ENTRIES];
-};
-ShownHistory sShown;  // in memory only; never saved
-}  // namespace
-
 void Batter_ShowPitchHistory() {
-  sShown = ShownHistory{};
   const PlayerBatter* b = Batter_GetCurrentPart();
   if (!b) return;
-  sShown.count = Batter_GetPitchCount();
-  std::memcpy(sShown.entries, b->pitches.entries, sizeof sShown.entries);
+  HUD_ShowPitchHistory(Batter_GetPitchCount(), b->pitches.entries);
 }
-
-i32 Batter_GetShownPitchCount() { return sShown.count; }
 
 i32 Batter_GetPitchCount() {
   const PlayerBatter* b = Batter_GetCurrentPart();

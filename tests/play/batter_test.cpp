@@ -245,7 +245,7 @@ TEST_F(BatterTest, NoBatterAnswersNeutralValues) {
   Batter_RecordPitch(1);
   Batter_ClearContactFlags();
   Batter_ShowPitchHistory();
-  EXPECT_EQ(Batter_GetShownPitchCount(), 0);
+  EXPECT_EQ(StandIn_FindCall("HUD_ShowPitchHistory"), -1);
 }
 
 // ---- Pitch record, aim and swing factors ----
@@ -292,6 +292,10 @@ TEST_F(BatterTest, PitchRecordCases) {
   b_->pitches.previousCount = 9;
   b_->pitches.count = 0;
   EXPECT_EQ(Batter_GetPitchCount(), 9);
+  StandIn_ClearLog();
+  Batter_ShowPitchHistory();
+  ASSERT_GE(StandIn_FindCall("HUD_ShowPitchHistory"), 0);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("HUD_ShowPitchHistory"))->args[0], 9);
   EXPECT_EQ(Batter_GetPitchRecord(-1), nullptr);
 }
 
