@@ -2,8 +2,8 @@
 // the box, the batting order, and the per-step machine that moves his
 // character through the pitch. Every batter action and motion is played
 // mirrored when he bats left, with the active bat re-attached to his hands.
-#include <cmath>
-#include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include "anim/anim.h"
 #include "anim/animdata.h"
@@ -22,8 +22,6 @@
 #include "play/batter.h"
 #include "play/batter_local.h"
 #include "play/batter_neighbours.h"
-#include <initializer_list>
-#include <utility>
 #include "play/pitcher.h"
 #include "play/play.h"
 #include "play/roles.h"

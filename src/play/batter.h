@@ -15,7 +15,6 @@ struct CharBody;
 struct BatObject;
 
 // ---- The batting-stance table: 128 rows by the roster's stance byte ----
-inline constexpr int BATTER_STANCE_ROWS = 128;
 // Stance kinds (the table's rows are the animation content's stance table).
 inline constexpr u8 STANCE_HIGH = 0;
 inline constexpr u8 STANCE_MEDIUM = 1;
