@@ -7,6 +7,7 @@ void DrawSkin_SetUpdateOnQuery(int flag);
 int DrawSkin_GetUpdateOnQuery();
 
 // The in-game animation memory and the initialisation hook.
+#include "anim/bench.h"
 #include "platform/types.h"
 
 // The animation module's hook in the in-game initialisation's mode
@@ -95,12 +96,6 @@ void Char_AnimateAll(f32 dt);
 void Char_AdvanceAnimationsAll(f32 dt);
 void Char_UpdateVelocitiesAll();
 void Char_UpdateAll();
-// Clears the background character slots and sets up their two groups.
-void Char_PrepareSlots();
-// Refills the 17 shared on-field character slots from the two teams.
-void Char_SetupFieldSlots(GameTeam* first, GameTeam* second, i32 flag);
-// The character in one of the 17 background slots, null when empty.
-CharBody* Char_GetBackgroundSlot(i32 slot);
 // Releases every character in the character list; the count becomes 0.
 void Char_ReleaseAll();
 // One character.
@@ -152,8 +147,6 @@ void Look_LoadTeamUniforms(i32 team0, i32 uniform0, i32 team1, i32 uniform1);
 void Look_LockPlayerTextures();
 // The action picker's motion-rotation counter back to 0.
 void Motion_ResetRotationCounter();
-// 0.6 while the pitcher (field slot 0) plays motion 1180, else 0.7.
-f32 Motion_GetPitcherMotionScale();
 
 // Test controls of the character stand-in (removed with it): a character
 // of the stand-in's own pool (at most 32; Char_StandInResetAll empties it

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "anim/anim.h"
+#include "anim/motion.h"
 #include "base/event.h"
 #include "game/ball.h"
 #include "game/gameblock.h"
@@ -437,7 +438,7 @@ void AI_UpdatePlay() {
     }
     if (state == PLAYSTATE_PITCH_SETUP && gGame.framesInState == 0) AI_PreparePitchDecisions();
     if (state == PLAYSTATE_RELEASED && gGame.framesInState == 1) {
-      const i32 slot = FieldingTeam ? FieldingTeam->pitching.selectedPitch : -1;
+      const i32 slot = FieldingTeam ? Team_GetSelectedPitch(FieldingTeam) : -1;
       const i32 type = Pitcher_GetPitchSlotType(slot);
       const i32 at = gAIState.pitchHistoryCount < AI_PITCH_HISTORY - 1 ? gAIState.pitchHistoryCount : AI_PITCH_HISTORY - 1;
       gAIState.pitchHistory[at] = static_cast<u32>(type);

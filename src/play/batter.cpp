@@ -357,23 +357,21 @@ void Batter_StepBackBattingOrder() {
 }
 
 // ---- Playing ----
-i32 Batter_PlayActionWithBatAtSpeed(CharBody* character, i32 action, i32 mirror, BatObject* bat, f32 speed) {
-  if (!character) return 0;
-  const i32 motion = Char_PlayAction(character, action, mirror, speed);
+void Batter_PlayActionWithBatAtSpeed(CharBody* character, i32 action, i32 mirror, BatObject* bat, f32 speed) {
+  if (!character) return;
+  Char_PlayAction(character, action, mirror, speed);
   if (bat) Bat_AttachToHands(bat, character, mirror);
-  return motion;
 }
-i32 Batter_PlayMotionWithBatAtSpeed(CharBody* character, i32 motion, i32 mirror, BatObject* bat, f32 speed) {
-  if (!character) return 0;
-  const i32 action = Char_PlayMotion(character, motion, mirror, speed);
+void Batter_PlayMotionWithBatAtSpeed(CharBody* character, i32 motion, i32 mirror, BatObject* bat, f32 speed) {
+  if (!character) return;
+  Char_PlayMotion(character, motion, mirror, speed);
   if (bat) Bat_AttachToHands(bat, character, mirror);
-  return action;
 }
-i32 Batter_PlayActionWithBat(CharBody* character, i32 action, i32 mirror, BatObject* bat) {
-  return Batter_PlayActionWithBatAtSpeed(character, action, mirror, bat, 1.0f);
+void Batter_PlayActionWithBat(CharBody* character, i32 action, i32 mirror, BatObject* bat) {
+  Batter_PlayActionWithBatAtSpeed(character, action, mirror, bat, 1.0f);
 }
-i32 Batter_PlayMotionWithBat(CharBody* character, i32 motion, i32 mirror, BatObject* bat) {
-  return Batter_PlayMotionWithBatAtSpeed(character, motion, mirror, bat, 1.0f);
+void Batter_PlayMotionWithBat(CharBody* character, i32 motion, i32 mirror, BatObject* bat) {
+  Batter_PlayMotionWithBatAtSpeed(character, motion, mirror, bat, 1.0f);
 }
 void Batter_PlayAction(i32 action) {
   if (Player* p = Batter_GetCurrent()) PlayActionOn(p, action);

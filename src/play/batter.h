@@ -58,11 +58,11 @@ void Batter_StepBackBattingOrder();
 void Batter_PlayAction(i32 action);
 void Batter_PlayMotion(i32 motion);
 void Batter_PlayMotionForSide(i32 rightMotion, i32 leftMotion);
-// The general forms; a null bat re-attaches none. -> motion id / action id.
-i32 Batter_PlayActionWithBat(CharBody* character, i32 action, i32 mirror, BatObject* bat);
-i32 Batter_PlayMotionWithBat(CharBody* character, i32 motion, i32 mirror, BatObject* bat);
-i32 Batter_PlayActionWithBatAtSpeed(CharBody* character, i32 action, i32 mirror, BatObject* bat, f32 speed);
-i32 Batter_PlayMotionWithBatAtSpeed(CharBody* character, i32 motion, i32 mirror, BatObject* bat, f32 speed);
+// The general forms; a null bat re-attaches none.
+void Batter_PlayActionWithBat(CharBody* character, i32 action, i32 mirror, BatObject* bat);
+void Batter_PlayMotionWithBat(CharBody* character, i32 motion, i32 mirror, BatObject* bat);
+void Batter_PlayActionWithBatAtSpeed(CharBody* character, i32 action, i32 mirror, BatObject* bat, f32 speed);
+void Batter_PlayMotionWithBatAtSpeed(CharBody* character, i32 motion, i32 mirror, BatObject* bat, f32 speed);
 // The stance of the stance kind (the own stance motion for kind 0) unless a
 // waggle 59-62 or the stance motion already plays.
 void Batter_PlayStance(Player* player, int noBlend);

@@ -125,10 +125,8 @@ int Batter_CheckAimMiss(Player* player) {
   if (BattingTeam && BattingTeam->control && BattingTeam->control->bytes[TEAMCONTROL_BATTING_AIM] == 2) return 0;
   f32 ua = 0.0f, va = 0.0f, up = 0.0f, vp = 0.0f;
   Pitcher_WorldToZone(Vec3{b->aimPoint[0], b->aimPoint[1], b->aimPoint[2]}, &ua, &va);
-  if (FieldingTeam) {
-    const f32* p = FieldingTeam->pitchAimPoint;
-    Pitcher_WorldToZone(Vec3{p[0], p[1], p[2]}, &up, &vp);
-  }
+  // The fielding side's planned pitch location.
+  if (FieldingTeam) Pitcher_WorldToZone(FieldingTeam->pitching.aimPoint, &up, &vp);
   const f32 du = up - ua;
   const f32 dv = (vp - va) * 0.5f;
   if (std::sqrt(du * du + dv * dv) <= AIM_HIT_RADIUS) return 0;

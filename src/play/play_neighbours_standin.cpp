@@ -5,7 +5,6 @@
 // has a run target; throws fly at 100 ft/s with a 30-frame motion; a base
 // is covered at once unless a test says otherwise; nobody is a cut-off man; the planners and choices
 // are logged.
-#include "anim/anim.h"
 #include "base/standin_log.h"
 #include "game/onfield.h"
 #include "play/batter_neighbours.h"
@@ -45,8 +44,3 @@ Player* PlayBase_GetCutoffFor(i32) { return nullptr; }
 void AI_ChooseThrowTarget() { StandIn_Log("AI_ChooseThrowTarget"); }
 void AI_PreparePitchDecisions() { StandIn_Log("AI_PreparePitchDecisions"); }
 
-// The motion module's pitcher scale: 0.6 while the pitcher plays 1180.
-f32 Motion_GetPitcherMotionScale() {
-  const Player* pitcher = FieldSlot_GetPlayer(FIELDSLOT_PITCHER);
-  return pitcher && pitcher->character && pitcher->character->motionId == 1180 ? 0.6f : 0.7f;
-}

@@ -304,8 +304,7 @@ TEST_F(BatterTest, AimMissAndSwingMotion) {
   b_->zoneTop = 3.0f;
   b_->zoneBottom = 1.0f;
   auto aimAt = [&](f32 pitchZ, f32 aimZ) {
-    FieldingTeam->pitchAimPoint[0] = FieldingTeam->pitchAimPoint[1] = 0.0f;
-    FieldingTeam->pitchAimPoint[2] = pitchZ;
+    FieldingTeam->pitching.aimPoint = Vec3{0.0f, 0.0f, pitchZ};
     b_->aimPoint[0] = b_->aimPoint[1] = 0.0f;
     b_->aimPoint[2] = aimZ;
     Batter_ClearContactFlags();

@@ -149,7 +149,7 @@ TEST_F(EstimateTest, RunnerAssessment) {
 TEST_F(EstimateTest, PitchHistoryKeepsSixteenOverwritingTheLast) {
   gGame.playState = PLAYSTATE_RELEASED;
   gGame.framesInState = 1;
-  FieldingTeam->pitching.selectedPitch = -1;
+  FieldingTeam->pitching.selectedSlot = -1;
   for (int pitch = 0; pitch < 17; ++pitch) AI_UpdatePlay();
   EXPECT_EQ(gAIState.pitchHistoryCount, 15);
   gAIState.pitchHistory[15] = 7;
