@@ -15,6 +15,7 @@
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "play/ai.h"
+#include "play/batter.h"
 #include "play/batting_ai.h"
 #include "play/pitcher.h"
 #include "play/pitchingstate.h"

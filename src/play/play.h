@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "play/batter.h"
 #include "play/pitcher.h"
 
 struct Player;
@@ -36,20 +37,7 @@ i32 BaseRunner_GetDestinationBase(const Player* runner);
 i32 BaseRunner_GetOrderedBackBase(const Player* runner);
 i32 BaseRunner_GetLastBase(const Player* runner);
 
-// ---- The batter ----
-void Batter_RecordPitch(i32 hit);
-void Batter_StepBackBattingOrder();
-void Batter_ShowPitchHistory();
-void Batter_ClearContactFlags();
-// The batter part's swung and struck-out flags.
-int Batter_HasSwung();
-void Batter_ClearSwung();
-int Batter_HasStruckOut();
-// 1 when the current batter bats left-handed.
-int Batter_IsLeftHanded();
-// The batter's rating at an offset (0 contact, 4 power, 8 sacrifice
-// bunting, 12 drag bunting), against the current pitcher's hand.
-f32 Batter_GetRating(i32 offset);
+// ---- The batter: play/batter.h ----
 
 // ---- Fielders ----
 // Writes the play record's ball fielder (field slot, -1 none) and clears
@@ -89,8 +77,5 @@ void BaseRunner_StandInSetStealing(int stealing);
 void BaseRunner_StandInSetRunner(const Player* runner, int active, int out, f32 progress, i32 destination,
                                  i32 orderedBack, i32 lastBase);
 void BaseRunner_StandInResetAll();
-// The batter's four ratings (default 0.5 each) and the pitch-around
-// percentage (default 0).
-void Batter_StandInSetRating(i32 offset, f32 value);
-void Batter_StandInResetRatings();
+// The pitch-around percentage (default 0).
 void PitchingAI_StandInSetPitchAroundChance(i32 percent);

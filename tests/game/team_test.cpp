@@ -44,9 +44,11 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
   EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
-  EXPECT_EQ(CallsAmong({"Batter_Setup", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}),
-            (std::vector<std::string>{"Batter_Setup", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
-                                      "Bat_ClearInHand"}));
+  // The batter's set-up resets his runner part before the computer's calls.
+  EXPECT_EQ(CallsAmong({"BaseRunner_ResetPart", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
+                        "Bat_ClearInHand"}),
+            (std::vector<std::string>{"BaseRunner_ResetPart", "BaseRunner_ResetPart", "PitchingAI_ResetBatter",
+                                      "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}));
   // The batting AI keeps the new batter's lineup entry and his side's memory.
   EXPECT_EQ(BattingAI_GetState()->memorySide, 0);
   EXPECT_EQ(BattingAI_GetState()->lineupPlayer, Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(0, 2)));
@@ -60,7 +62,7 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   Team_SetupBatter(VisitorTeam);
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
-  EXPECT_EQ(StandIn_FindCall("Batter_Setup"), -1);
+  EXPECT_EQ(StandIn_FindCall("BaseRunner_ResetPart"), -1);
   EXPECT_NE(trace.find("Failed to get batter #4 (side 0)"), std::string::npos) << trace;
 }
 

@@ -59,7 +59,7 @@ class BattingAI : public PlayTest {
     SetDifficulty(BattingTeam, 4);
     Place(FIELDSLOT_BATTER);
     Batter()->contactSize = 1.0f;
-    Batter_StandInResetRatings();
+    for (i32 offset = 0; offset <= 12; offset += 4) SetRating(offset, 0.5f);
     PitchingAI_StandInSetPitchAroundChance(0);
     BattingAI_ForgetProfiles();
     BattingAI_Init();
@@ -97,6 +97,10 @@ class BattingAI : public PlayTest {
     std::vector<Drawn> out;
     for (i32 line : lines) out.push_back({"BattingAI", line});
     return out;
+  }
+  // The batter's rating at an offset, against either hand.
+  void SetRating(i32 offset, f32 value) {
+    Batter()->ratingsVsRight[offset / 4] = Batter()->ratingsVsLeft[offset / 4] = value;
   }
   void SetZivAzuz(bool on) { settings_.word[GAMESETTINGS_WORD_GAME_MODE] = on ? 3 : 0; }
   // A runner whose character is on the field, on base 1-3.
@@ -377,7 +381,7 @@ TEST_F(BattingAI, GuessFromMemoryWithNoFirstPitchesSeen) {
 
 TEST_F(BattingAI, OneScriptedPitchMakesTheStatedDrawsInOrder) {
   // Power 0.5 with no strike: a power swing without the two-strike draws.
-  Batter_StandInSetRating(4, 0.5f);
+  SetRating(4, 0.5f);
   SetSlots({{0, {}, 90.0f, 0, 0, 0.7f}, {1, {}, 80.0f, 0, 0, 0.3f}});
   const std::vector<Drawn> kSwing = Lines({613, 911, 979, 980, 642, 691, 788, 789, 792});
   enum Kind { SWING, TAKE, FAKE };
@@ -428,7 +432,7 @@ TEST_F(BattingAI, CountdownScalesByTheSpeedsWhenNoSkillIsLeft) {
   // Contact 0: 3 skill points, -7..7 by the draw, -10 for a wrong guess:
   // none left for corrections; difficulty 4 blurs nothing. The guess is
   // always slot 0 (all the usage), the pitch comes from slot 1.
-  Batter_StandInSetRating(0, 0.0f);
+  SetRating(0, 0.0f);
   struct Case {
     const char* what;
     f32 guessedSpeed, pitchSpeed;
@@ -463,7 +467,7 @@ TEST_F(BattingAI, CountdownScalesByTheSpeedsWhenNoSkillIsLeft) {
 
 TEST_F(BattingAI, ThePlannedSwingFiresWhenItsCountdownRunsOut) {
   SetSlots({{0, {}, 90.0f, 0, 0, 1.0f}});
-  Batter_StandInSetRating(12, 0.0f);  // no bunt for a hit
+  SetRating(12, 0.0f);  // no bunt for a hit
   for (bool fake : {false, true}) {
     u32 seed = 1;
     for (;; ++seed) {
@@ -553,9 +557,9 @@ TEST_F(BattingAI, SacrificeBuntChanceTable) {
     GStats_GetTeamBlock(0)->inning = GStats_GetTeamBlock(1)->inning = 1;
     GStats_GetTeamBlock(0)->innings[0].c[IL_RUNS] = static_cast<u8>(c.lead > 0 ? c.lead : 0);
     GStats_GetTeamBlock(1)->innings[0].c[IL_RUNS] = static_cast<u8>(c.lead < 0 ? -c.lead : 0);
-    Batter_StandInSetRating(0, c.contact);
-    Batter_StandInSetRating(4, c.power);
-    Batter_StandInSetRating(8, c.sacrifice);
+    SetRating(0, c.contact);
+    SetRating(4, c.power);
+    SetRating(8, c.sacrifice);
     SetZivAzuz(c.ziv);
     record.bytes[PR_POSITION] = c.pitcher ? 1 : 5;
     players_[FIELDSLOT_BATTER].record = &record;
@@ -590,7 +594,7 @@ TEST_F(BattingAI, BuntForAHit) {
     gGameStats.playersOnBase = c.runners + 1;  // the batter at home is counted too
     gAIState.checkSwing = c.check;
     SetZivAzuz(c.ziv);
-    Batter_StandInSetRating(12, c.drag);
+    SetRating(12, c.drag);
     gGame.drawCount = 0;
     RandGen peek = gRandGame;
     const i32 q = static_cast<i32>(100.0f * c.drag);
