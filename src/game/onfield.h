@@ -81,6 +81,7 @@ struct Player {
   PlayerBaserunner* runner;  // "player baserunner"
   PlayerFielder* fielder;  // "player fielder"
   i32 roleWord;            // kept by the role code, cleared at creation
+  u32 surface;             // ballpark surface code under him, refreshed every fourth step
 };
 
 void Player_Init(Player* player, i32 kind, GameTeam* team, i32 index, PlayerRecord* record, CharBody* character);

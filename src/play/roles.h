@@ -27,7 +27,28 @@ struct PlayerBatter {
   u32 contact;           // the bat touched the ball
   u32 struckOut;         // set by the third strike
   u32 pinchHit;
-  u32 contactFlags[9];   // per-pitch words, cleared for each new batter
+  u32 contactFlags[9];   // per-pitch words, cleared for each new batter (BATTER_FLAG_*)
+  // The swing as the bat contact reads and records it.
+  f32 contactSize;       // the bat's contact factor for the current swing
+  u8 swingKind;          // 0 sacrifice bunt, 1 bunt for a hit, 2 normal swing, 3 power swing
+  f32 batPoint[3];       // ft: the bat's reference point during the swing
+  f32 contactBatPoint[3];   // the contact record: bat point, contact size and ball point
+  f32 contactRecordSize;    //   of the last crossing of the bat's plane
+  f32 contactBallPoint[3];
+  i32 contactStep;       // game step of the bat contact
+};
+// The contact flags: when the swing met the ball's crossing and how a
+// miss missed.
+enum : int {
+  BATTER_FLAG_EARLY = 0,
+  BATTER_FLAG_LATE = 1,
+  BATTER_FLAG_MISSED = 2,
+  BATTER_FLAG_OVER = 3,
+  BATTER_FLAG_UNDER = 4,
+  BATTER_FLAG_FAR_OVER = 5,
+  BATTER_FLAG_FAR_UNDER = 6,
+  BATTER_FLAG_INSIDE = 7,
+  BATTER_FLAG_OUTSIDE = 8,
 };
 
 // Bases: 0 home as the start, 1-3, 4 home as arrival.
@@ -57,6 +78,9 @@ struct PlayerFielder {
   u32 settled;           // 1 once he stands still at his catch point
   f32 wallContact;       // how hard he runs into a wall (0 none); cleared each step
   f32 wallNormal[3];     // the wall's normal of that contact
+  f32 catchRadius;       // ft: written every step by the catch pass; 0 cannot catch now
+  f32 deflectCooldown;   // s: after a carom off him he can neither catch nor deflect
+  u32 readyToCatch;      // 0 makes the catch radius 0
 };
 
 // Role set-up when the player is created (the parts are already zeroed).

@@ -1,0 +1,47 @@
+// What the collision pass and the bat contact ask of the code around them:
+// the ball's launches and the hit classifiers, the batter, the base
+// runners, the umpires and coaches, the bat and the replay. Each is
+// implemented by its owner; until an owner exists a stand-in answers
+// (docs/stand-ins.md).
+#pragma once
+
+#include "base/math.h"
+#include "platform/types.h"
+
+struct Ball;
+struct BatObject;
+struct CharBody;
+
+// The ball leaves the bat: direction is a unit vector, heading and
+// elevation the same direction as angles (radians).
+void Ball_LaunchBatted(Ball* ball, const Vec3& contactPoint, const Vec3& direction, const Vec3& spinAxis, f32 speed,
+                       f32 heading, f32 elevation, f32 spin);
+// The hit-location zone of the predicted landing; the hit type of a
+// launch, stored in the game block.
+u8 Coll_GetLandingZone();
+void Coll_ClassifyHitType(f32 elevation, f32 exitSpeed);
+
+// The batter: the swing's power (exit speed at full quality, ft/s) and the
+// batting order's advance.
+f32 Batter_GetSwingPower();
+void Batter_AdvanceBattingOrder();
+// The runners: forces set at bat contact; steal flags cleared.
+void BaseRunner_SetForces();
+void BaseRunner_ClearStealFlags();
+// The AI's cut-off-allowed flag of the current plan.
+int AI_IsCutoffAllowed();
+// A runner safe at a base: the umpire signals it, the coach holds.
+void Ump_SignalAtBase(i32 base);
+// The umpire character of a number 0-3 (plate, first, second, third), null
+// when there is none.
+CharBody* Ump_GetCharacter(i32 number);
+void BaseCoach_SignalHold(i32 box);
+// A broken bat (kind 2 or 3) and the replay's record of it.
+void Bat_Break(BatObject* bat, i32 kind);
+void Replay_SetBatBreakKind(i32 kind);
+
+// Test controls of the stand-ins above (removed with them): the swing
+// power the batter answers (140 at the start) and the cut-off flag (clear
+// at the start).
+void Batter_StandInSetSwingPower(f32 power);
+void AI_StandInSetCutoffAllowed(int allowed);
