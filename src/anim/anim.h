@@ -7,6 +7,7 @@ void DrawSkin_SetUpdateOnQuery(int flag);
 int DrawSkin_GetUpdateOnQuery();
 
 // The in-game animation memory and the initialisation hook.
+#include "anim/bench.h"
 #include "platform/types.h"
 
 // The animation module's hook in the in-game initialisation's mode
@@ -95,12 +96,6 @@ void Char_AnimateAll(f32 dt);
 void Char_AdvanceAnimationsAll(f32 dt);
 void Char_UpdateVelocitiesAll();
 void Char_UpdateAll();
-// Clears the background character slots and sets up their two groups.
-void Char_PrepareSlots();
-// Refills the 17 shared on-field character slots from the two teams.
-void Char_SetupFieldSlots(GameTeam* first, GameTeam* second, i32 flag);
-// The character in one of the 17 background slots, null when empty.
-CharBody* Char_GetBackgroundSlot(i32 slot);
 // Releases every character in the character list; the count becomes 0.
 void Char_ReleaseAll();
 // One character.

@@ -124,9 +124,6 @@ void Char_UpdateVelocitiesAll() {
   }
 }
 void Char_UpdateAll() { StandIn_Log("Char_UpdateAll"); }
-void Char_PrepareSlots() { StandIn_Log("Char_PrepareSlots"); }
-void Char_SetupFieldSlots(GameTeam*, GameTeam*, i32 flag) { StandIn_Log("Char_SetupFieldSlots", flag); }
-CharBody* Char_GetBackgroundSlot(i32) { return nullptr; }
 void Char_ReleaseAll() {
   StandIn_Log("Char_ReleaseAll");
   for (int i = 0; i < s.count; ++i) s.list[i]->active = 0;
@@ -252,7 +249,6 @@ void Look_LoadTeamUniforms(i32 team0, i32 uniform0, i32 team1, i32) {
   StandIn_Log("Look_LoadTeamUniforms", team0, uniform0, team1);
 }
 void Look_LockPlayerTextures() { StandIn_Log("Look_LockPlayerTextures"); }
-void Motion_ResetRotationCounter() { StandIn_Log("Motion_ResetRotationCounter"); }
 
 CharBody* Char_StandInCreate(u8 actionState, u16 actionId, i32 framesInState) {
   if (s.used >= POOL_SIZE) return nullptr;
