@@ -1,6 +1,6 @@
 // What the collision pass and the bat contact ask of the code around them:
-// the ball's launches and the hit classifiers, the batter, the base
-// runners, the umpires and coaches, the bat and the replay. Each is
+// the batter, the base runners, the AI's cut-off plan, the umpires and
+// coaches, the bat and the replay. Each is
 // implemented by its owner; until an owner exists a stand-in answers
 // (docs/stand-ins.md).
 #pragma once
@@ -8,18 +8,8 @@
 #include "base/math.h"
 #include "platform/types.h"
 
-struct Ball;
 struct BatObject;
 struct CharBody;
-
-// The ball leaves the bat: direction is a unit vector, heading and
-// elevation the same direction as angles (radians).
-void Ball_LaunchBatted(Ball* ball, const Vec3& contactPoint, const Vec3& direction, const Vec3& spinAxis, f32 speed,
-                       f32 heading, f32 elevation, f32 spin);
-// The hit-location zone of the predicted landing; the hit type of a
-// launch, stored in the game block.
-u8 Coll_GetLandingZone();
-void Coll_ClassifyHitType(f32 elevation, f32 exitSpeed);
 
 // The batter: the swing's power (exit speed at full quality, ft/s) and the
 // batting order's advance.

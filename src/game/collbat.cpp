@@ -7,6 +7,7 @@
 #include "base/event.h"
 #include "core/gameevent.h"
 #include "game/ball.h"
+#include "game/ball_launch.h"
 #include "game/coll.h"
 #include "game/coll_neighbours.h"
 #include "game/gameblock.h"
@@ -247,9 +248,9 @@ void CollBat_ResolveContact(const Vec3& ballPoint, const Vec3& rel, f32 power, f
   Ball_LaunchBatted(&gBall, ballPoint, direction, axis, speed, heading, elevation, spin);
   batter->contact = 1;
   BaseRunner_SetForces();
-  gGame.contact[1] = Coll_GetLandingZone();
+  gGame.contact[GAME_CONTACT_ZONE] = Coll_GetLandingZone();
   Coll_ClassifyHitType(elevation, speed);
-  GameEvent_PostDelayed(2, EVT_BAT_CONTACT, gGame.contact[0], gGame.contact[1]);
+  GameEvent_PostDelayed(2, EVT_BAT_CONTACT, gGame.contact[GAME_CONTACT_HIT_TYPE], gGame.contact[GAME_CONTACT_ZONE]);
   Event_Post(EVT_BAT_HIT, FIELDSLOT_BATTER, 0);
   Batter_RecordPitch(1);
   gBall.holder = player;

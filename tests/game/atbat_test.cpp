@@ -1,8 +1,9 @@
 // Scripted at-bats over riverside, driven by the game step with the
-// stand-ins around it: a pitch to the middle of the zone meets a frozen
-// swing whose bat point it crosses; the batted ball flies and the ballpark
+// stand-ins around it: a pitch launched to the middle of the zone meets a
+// frozen swing whose bat point it crosses; the batted ball flies and the ballpark
 // calls it. Each script run twice gives the same digest.
 #include "coll_fixture.h"
+#include "game/ball_launch.h"
 #include "game/game_local.h"
 #include "park_fixture.h"
 #include "platform/kit/kit_objects.h"
@@ -34,6 +35,8 @@ class AtBatTest : public CollTest {
     world_ = ParkFixture_MakeWorld("riverside");
     ASSERT_NE(world_, nullptr);
     Stadium_InitWorldFrom(world_);
+    // No ballpark database: the standard park's fence sectors.
+    Coll_BuildFenceZones(0);
     // Each run starts from the same game.
     game_ = gGame;
     teams_[0] = *Team_Get(0);
@@ -72,10 +75,12 @@ class AtBatTest : public CollTest {
     b->batter->batPoint[0] = bat.x;
     b->batter->batPoint[1] = bat.y;
     b->batter->batPoint[2] = bat.z;
-    // The pitch: 6 ft out along the pitching line at 130 ft/s toward the
-    // bat point.
-    const f32 k = 0.7071f;
-    Fly({bat.x + 6.0f * k, bat.y + 6.0f * k, bat.z + s.up}, {-130.0f * k, -130.0f * k, 0.3f});
+    // The pitch from the mound at 130 ft/s, aimed at the bat point (raised
+    // by the script's offset) in the plate's plane.
+    gBall = Ball{};
+    Ball_Reset(&gBall);
+    Ball_LaunchPitch(&gBall, Vec3{0.0f, 0.0f, 1.0f}, Vec3{40.0f, 40.0f, 6.0f}, Vec3{bat.x, bat.y, bat.z + s.up},
+                     130.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     for (int step = 0; step < 720; ++step) {
       // The swing holds its frame (the stand-in's clock adds one step).
       b->character->timeInState = (static_cast<f32>(s.frame) - 0.5f) / 60.0f;
@@ -113,8 +118,9 @@ TEST_F(AtBatTest, AFlyToTheOutfieldLandsFair) {
   const Outcome a = Run(s);
   ASSERT_GE(a.contactStep, 0);
   EXPECT_EQ(a.announcedStep, a.contactStep + 1) << "EVT_BAT_CONTACT through the delayed events";
-  EXPECT_EQ(a.contactA, gGame.contact[0]);
-  EXPECT_EQ(a.contactB, gGame.contact[1]);
+  EXPECT_TRUE(a.contactA == HIT_TYPE_FLY_DEEP || a.contactA == HIT_TYPE_FLY_SHALLOW) << a.contactA;
+  EXPECT_GE(a.contactB, 2u) << "a landing zone in fair ground";
+  EXPECT_LE(a.contactB, 65u) << "inside the fences";
   EXPECT_EQ(a.state, PLAYSTATE_LANDED_FAIR);
   ASSERT_NE(Call(), nullptr);
   EXPECT_EQ(Call()->a, 0u) << "called fair";

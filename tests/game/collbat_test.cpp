@@ -5,6 +5,7 @@
 
 #include "coll_fixture.h"
 #include "core/gameevent.h"
+#include "game/ball_launch.h"
 
 namespace {
 
@@ -41,7 +42,8 @@ class CollBatTest : public CollTest {
     b->batter->batPoint[1] = p.y;
     b->batter->batPoint[2] = p.z;
   }
-  static bool Launched() { return StandIn_FindCall("Ball_LaunchBatted") >= 0; }
+  // The batted launch records its exit speed (0 since Fly).
+  static bool Launched() { return gBall.exitSpeed > 0.0f; }
   static bool DrawLogged(i32 line) {
     for (i32 i = 0; i < gGame.drawCount; ++i)
       if (gGame.drawLine[i] == line && std::string(gGame.drawFile[i]) == "CollBat.cpp") return true;
@@ -285,11 +287,14 @@ TEST_F(CollBatTest, AHitIsAnnouncedAndHandsTheBallToTheBatter) {
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_BALL_IN_FLIGHT);
   EXPECT_EQ(b->batter->contact, 1u);
   EXPECT_EQ(b->batter->contactStep, 77);
-  EXPECT_EQ(CallsAmong({"Ball_LaunchBatted", "BaseRunner_SetForces", "Coll_GetLandingZone", "Coll_ClassifyHitType",
-                        "Batter_RecordPitch", "Batter_AdvanceBattingOrder", "BaseRunner_ClearStealFlags"}),
-            (std::vector<std::string>{"Ball_LaunchBatted", "BaseRunner_SetForces", "Coll_GetLandingZone",
-                                      "Coll_ClassifyHitType", "Batter_RecordPitch", "Batter_AdvanceBattingOrder",
+  EXPECT_EQ(CallsAmong({"BaseRunner_SetForces", "Batter_RecordPitch", "Batter_AdvanceBattingOrder",
+                        "BaseRunner_ClearStealFlags"}),
+            (std::vector<std::string>{"BaseRunner_SetForces", "Batter_RecordPitch", "Batter_AdvanceBattingOrder",
                                       "BaseRunner_ClearStealFlags"}));
+  // The announcement carries the game block's hit type and landing zone.
+  EXPECT_EQ(*Find(EVT_BAT_CONTACT), (Event{EVT_BAT_CONTACT, gGame.contact[GAME_CONTACT_HIT_TYPE],
+                                           gGame.contact[GAME_CONTACT_ZONE]}));
+  EXPECT_NEAR(gBall.launchElevation, 30.0f * kDeg, 1e-4f);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Batter_RecordPitch"))->args[0], 1);
   EXPECT_TRUE(DrawLogged(1531)) << "the broken-bat draw on every swing contact";
 }
