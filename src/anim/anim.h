@@ -104,6 +104,12 @@ void Char_SetStateAt(CharBody* body, i32 state, i32 action, f32 x, f32 y, f32 z,
 i32 Char_PlayAction(CharBody* body, i32 action, i32 mirror, f32 speed);
 i32 Char_PlayMotion(CharBody* body, i32 motion, i32 mirror, f32 speed);
 int Char_IsAnimDone(const CharBody* body);
+int Char_IsAnimDoneWithin(const CharBody* body, f32 seconds);
+// Normalised time 0..1 of the primary animation.
+f32 Char_GetAnimTime(const CharBody* body);
+// The head look-at toward a shared target point / its stop (0: at once).
+void Char_StartLookAt(CharBody* body, const f32 target[3], f32 blendSeconds);
+void Char_StopLookAt(CharBody* body, f32 blendOutSeconds);
 void Char_Teleport(CharBody* body, const f32 point[3]);
 void Char_SetFacing(CharBody* body, f32 angle);
 void Char_AdvanceAnimation(CharBody* body, int rootMotion, f32 dt);
@@ -130,6 +136,10 @@ void Bat_Update(BatObject* bat, f32 dt);
 void Bat_SetHolderLook(BatObject* bat, const CharBody* holder);
 void Bat_Reset(BatObject* bat);
 void Bat_ClearInHand(BatObject* bat);
+// Re-attaches the bat to the character's hands after a motion starts / puts
+// it at the holder's hand transform.
+void Bat_AttachToHands(BatObject* bat, CharBody* character, i32 mirror);
+void Bat_PlaceAt(BatObject* bat, const CharBody* holder);
 
 // Loads the uniform texture sets of both teams.
 void Look_LoadTeamUniforms(i32 team0, i32 uniform0, i32 team1, i32 uniform1);

@@ -163,6 +163,12 @@ i32 Char_PlayMotion(CharBody* body, i32 motion, i32, f32) {
   return body->actionId;
 }
 int Char_IsAnimDone(const CharBody* body) { return body->animTime + STEP >= MOTION_SECONDS; }
+int Char_IsAnimDoneWithin(const CharBody* body, f32 seconds) { return body->animTime + seconds >= MOTION_SECONDS; }
+f32 Char_GetAnimTime(const CharBody* body) { return body->animTime / MOTION_SECONDS; }
+void Char_StartLookAt(CharBody*, const f32*, f32) { StandIn_Log("Char_StartLookAt"); }
+void Char_StopLookAt(CharBody*, f32) { StandIn_Log("Char_StopLookAt"); }
+void Bat_AttachToHands(BatObject* bat, CharBody*, i32 mirror) { StandIn_Log("Bat_AttachToHands", bat->drawSkin, mirror); }
+void Bat_PlaceAt(BatObject* bat, const CharBody*) { StandIn_Log("Bat_PlaceAt", bat->drawSkin); }
 f32 Char_GetTimeToAnimEvent(const CharBody* body, i32 kind, f32) {
   for (int i = 0; i < s.eventCount; ++i)
     if (s.events[i].body == body && s.events[i].kind == kind && s.events[i].time >= body->animTime)

@@ -1,5 +1,5 @@
 // What the collision pass and the bat contact ask of the code around them:
-// the batter, the base runners, the AI's cut-off plan, the umpires and
+// the base runners, the AI's cut-off plan, the umpires and
 // coaches, the bat and the replay. Each is
 // implemented by its owner; until an owner exists a stand-in answers
 // (docs/stand-ins.md).
@@ -11,10 +11,6 @@
 struct BatObject;
 struct CharBody;
 
-// The batter: the swing's power (exit speed at full quality, ft/s) and the
-// batting order's advance.
-f32 Batter_GetSwingPower();
-void Batter_AdvanceBattingOrder();
 // The runners: forces set at bat contact; steal flags cleared.
 void BaseRunner_SetForces();
 void BaseRunner_ClearStealFlags();
@@ -30,8 +26,6 @@ void BaseCoach_SignalHold(i32 box);
 void Bat_Break(BatObject* bat, i32 kind);
 void Replay_SetBatBreakKind(i32 kind);
 
-// Test controls of the stand-ins above (removed with them): the swing
-// power the batter answers (140 at the start) and the cut-off flag (clear
-// at the start).
-void Batter_StandInSetSwingPower(f32 power);
+// Test control of the cut-off stand-in (removed with it): clear at the
+// start.
 void AI_StandInSetCutoffAllowed(int allowed);

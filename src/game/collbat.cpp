@@ -12,6 +12,7 @@
 #include "game/coll_neighbours.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "play/batter.h"
 #include "play/pitcher.h"
 #include "play/play.h"
 #include "play/roles.h"

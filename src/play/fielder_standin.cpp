@@ -9,7 +9,9 @@
 #include "play/play.h"
 #include "play/roles.h"
 
-void Fielder_Init(Player*) {}
+void Fielder_Init(Player* player) {
+  if (player && player->fielder) player->fielder->speedFactor = 1.0f;
+}
 void Fielder_Update(Player* player) {
   // The fielder's own timers run down as the real fielder's do.
   StandIn_Log("Fielder_Update");

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "play/batter.h"
 
 struct Player;
 struct GameTeam;
@@ -20,35 +21,48 @@ inline constexpr f32 BATTER_ZONE_BOTTOM = 1.833f;
 
 struct PlayerBatter {
   u8 side;               // 0 right, 1 left, 2 switch
+  f32 ratingsVsRight[4]; // contact, power, sacrifice bunting, drag bunting (0..1)
+  f32 ratingsVsLeft[4];  // the same against left-handed pitchers
   f32 zoneTop;           // ft: BATTER_ZONE_TOP x body scale
   f32 zoneBottom;        // ft: BATTER_ZONE_BOTTOM x body scale
   u32 batsLeftNow;
+  f32 aimCursor[2];      // zone units, each -1..1
+  f32 aimPoint[3];       // ft: the field point the swing aims at
+  f32 contactSize;
   u32 offered;           // swung or squared to bunt at the current pitch
   u32 contact;           // the bat touched the ball
   u32 struckOut;         // set by the third strike
+  u8 stanceKind;         // STANCE_* (play/batter.h)
+  i16 stanceMotion;
+  u32 contactFlags[9];   // per-pitch words, cleared for each new batter
+  BatterPitchRecord pitches;
   u32 pinchHit;
-  u32 contactFlags[9];   // per-pitch words, cleared for each new batter (BATTER_FLAG_*)
+  f32 buntTiming;        // s to the plate when the bunt button was let go; 99.9 none
+  i32 swingPressStep;    // game steps
+  i32 swingStartStep;
+  i32 contactStep;
+  u32 lookAtActive;
+  u32 presentationShown;
+  u8 swingKind;          // SWING_*
   // The swing as the bat contact reads and records it.
-  f32 contactSize;       // the bat's contact factor for the current swing
-  u8 swingKind;          // 0 sacrifice bunt, 1 bunt for a hit, 2 normal swing, 3 power swing
   f32 batPoint[3];       // ft: the bat's reference point during the swing
   f32 contactBatPoint[3];   // the contact record: bat point, contact size and ball point
   f32 contactRecordSize;    //   of the last crossing of the bat's plane
   f32 contactBallPoint[3];
-  i32 contactStep;       // game step of the bat contact
 };
-// The contact flags: when the swing met the ball's crossing and how a
-// miss missed.
+// The bat contact's flags: the over, under, outside and inside of a miss
+// are the aim-miss flags (pitch above, below, away, toward); early, late,
+// missed and the far misses have their own.
 enum : int {
-  BATTER_FLAG_EARLY = 0,
-  BATTER_FLAG_LATE = 1,
-  BATTER_FLAG_MISSED = 2,
-  BATTER_FLAG_OVER = 3,
-  BATTER_FLAG_UNDER = 4,
-  BATTER_FLAG_FAR_OVER = 5,
-  BATTER_FLAG_FAR_UNDER = 6,
-  BATTER_FLAG_INSIDE = 7,
-  BATTER_FLAG_OUTSIDE = 8,
+  BATTER_FLAG_OVER = BATTER_FLAG_PITCH_ABOVE,
+  BATTER_FLAG_UNDER = BATTER_FLAG_PITCH_BELOW,
+  BATTER_FLAG_OUTSIDE = BATTER_FLAG_PITCH_AWAY,
+  BATTER_FLAG_INSIDE = BATTER_FLAG_PITCH_TOWARD,
+  BATTER_FLAG_EARLY = 4,
+  BATTER_FLAG_LATE = 5,
+  BATTER_FLAG_MISSED = 6,
+  BATTER_FLAG_FAR_OVER = 7,
+  BATTER_FLAG_FAR_UNDER = 8,
 };
 
 // Bases: 0 home as the start, 1-3, 4 home as arrival.
@@ -64,6 +78,15 @@ struct PlayerBaserunner {
   f32 progress;          // 0..4 along the base paths: last base + fraction (<= last base + 0.99)
   u8 forcedBase;         // forced to on this play; 0 none
   u8 runningState;       // running mode 1-8; 2 standing on a base
+  u8 committedBase;      // the base committed to in the current run
+  u8 leadLevel;          // 0-6
+  // The play estimates' assessment, written every step of a live play.
+  i32 inPlay;            // a live target for a throw this step
+  i32 baseAhead;
+  i32 baseBehind;
+  i32 marginAhead;       // frames: his to the base minus the ball's; > 0 the ball first
+  i32 marginBehind;      // -9999 when he stands on a base with one way only
+  i32 sentToBase;        // the base he must make
 };
 
 struct PlayerFielder {
@@ -78,6 +101,10 @@ struct PlayerFielder {
   u32 settled;           // 1 once he stands still at his catch point
   f32 wallContact;       // how hard he runs into a wall (0 none); cleared each step
   f32 wallNormal[3];     // the wall's normal of that contact
+  f32 speedFactor;       // running speed factor (1.0 plain)
+  u8 task;               // 2: the first step
+  u8 committed;          // his catch is committed
+  u8 missFlags[3];       // planned misses of his catch
   f32 catchRadius;       // ft: written every step by the catch pass; 0 cannot catch now
   f32 deflectCooldown;   // s: after a carom off him he can neither catch nor deflect
   u32 readyToCatch;      // 0 makes the catch radius 0

@@ -4,6 +4,7 @@
 // calls it. Each script run twice gives the same digest.
 #include "coll_fixture.h"
 #include "game/ball_launch.h"
+#include "play/batter.h"
 #include "game/game_local.h"
 #include "park_fixture.h"
 #include "platform/kit/kit_objects.h"
@@ -68,18 +69,21 @@ class AtBatTest : public CollTest {
     gPlayState.ballFielder = -1;
     Team_GetControl(BattingTeam)->bytes[TEAMCONTROL_CONTROL] = 1;  // batting level 1
     FieldingTeam->hitBatterPitch = 0;
-    Batter_StandInSetSwingPower(s.power);
     EnterState(PLAYSTATE_RELEASED, PLAYSTATE_DELIVERY);
     Player* b = Batter(7, 82, s.frame);
+    SetSwingPower(b, s.power);
     const Vec3 bat{0.4f, 0.4f, ZoneMiddle()};
     b->batter->batPoint[0] = bat.x;
     b->batter->batPoint[1] = bat.y;
     b->batter->batPoint[2] = bat.z;
     // The pitch from the mound at 130 ft/s, aimed at the bat point (raised
-    // by the script's offset) in the plate's plane.
+    // by the script's offset in units of the batter's contact size) in the
+    // plate's plane.
+    Batter_UpdateContactSize(b->batter);
+    const f32 up = s.up * b->batter->contactSize;
     gBall = Ball{};
     Ball_Reset(&gBall);
-    Ball_LaunchPitch(&gBall, Vec3{0.0f, 0.0f, 1.0f}, Vec3{40.0f, 40.0f, 6.0f}, Vec3{bat.x, bat.y, bat.z + s.up},
+    Ball_LaunchPitch(&gBall, Vec3{0.0f, 0.0f, 1.0f}, Vec3{40.0f, 40.0f, 6.0f}, Vec3{bat.x, bat.y, bat.z + up},
                      130.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     for (int step = 0; step < 720; ++step) {
       // The swing holds its frame (the stand-in's clock adds one step).

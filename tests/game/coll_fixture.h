@@ -9,6 +9,7 @@
 #include "game/coll.h"
 #include "game/coll_neighbours.h"
 #include "game_fixture.h"
+#include "play/tuning.h"
 
 class CollTest : public GameTest {
  protected:
@@ -21,7 +22,6 @@ class CollTest : public GameTest {
                                 EVT_PITCH_HIT_BATTER, EVT_RUNNER_BASE, EVT_BAT_HIT, EVT_BALL_DEFLECTED, 0};
     Event_RegisterListener(&collListener(), "CollTest", RecordColl, kCodes);
     GameEvent_Init();
-    Batter_StandInSetSwingPower(140.0f);
     AI_StandInSetCutoffAllowed(0);
     gGame.stepLength = 1.0f / 60.0f;
     gGame.fullStep = 1;
@@ -53,6 +53,12 @@ class CollTest : public GameTest {
   // would link the listener list into a loop).
   static void ClearDelayed() {
     while (GameEvent_GetDelayedCount() > 0) GameEvent_RemoveDelayed(0);
+  }
+  // The batter's power ratings that make the swing power the given one
+  // with the computer batting.
+  static void SetSwingPower(Player* b, f32 power) {
+    const f32 r = (power / Tuning_GetValue(22) - 115.0f) / 35.0f;
+    b->batter->ratingsVsRight[1] = b->batter->ratingsVsLeft[1] = r;
   }
   static f32 ZoneMiddle() { return 0.5f * (BATTER_ZONE_TOP + BATTER_ZONE_BOTTOM); }
   // The game ball in flight at a point with a velocity.

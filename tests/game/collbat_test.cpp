@@ -272,6 +272,8 @@ TEST_F(CollBatTest, APitchSetToHitTheBatterCannotBeHit) {
 TEST_F(CollBatTest, AHitIsAnnouncedAndHandsTheBallToTheBatter) {
   Player* b = Batter(7, 82, 9);
   gGame.stepCounter = 77;
+  BattingTeam->battingOrderIndex = 3;
+  const i32 order = 3;
   const Vec3 p = ZoneMiddlePoint();
   Fly(p, {-100.0f, -100.0f, 0.0f});
   CollBat_ResolveContact(p, {0.0f, 0.0f, 0.3f * 1.6f}, 140.0f, 45.0f * kDeg);
@@ -287,10 +289,9 @@ TEST_F(CollBatTest, AHitIsAnnouncedAndHandsTheBallToTheBatter) {
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_BALL_IN_FLIGHT);
   EXPECT_EQ(b->batter->contact, 1u);
   EXPECT_EQ(b->batter->contactStep, 77);
-  EXPECT_EQ(CallsAmong({"BaseRunner_SetForces", "Batter_RecordPitch", "Batter_AdvanceBattingOrder",
-                        "BaseRunner_ClearStealFlags"}),
-            (std::vector<std::string>{"BaseRunner_SetForces", "Batter_RecordPitch", "Batter_AdvanceBattingOrder",
-                                      "BaseRunner_ClearStealFlags"}));
+  EXPECT_EQ(CallsAmong({"BaseRunner_SetForces", "BaseRunner_ClearStealFlags"}),
+            (std::vector<std::string>{"BaseRunner_SetForces", "BaseRunner_ClearStealFlags"}));
+  EXPECT_EQ(BattingTeam->battingOrderIndex, order + 1) << "the batting order advances";
   // The announcement carries the game block's hit type and landing zone.
   EXPECT_EQ(*Find(EVT_BAT_CONTACT), (Event{EVT_BAT_CONTACT, gGame.contact[GAME_CONTACT_HIT_TYPE],
                                            gGame.contact[GAME_CONTACT_ZONE]}));
