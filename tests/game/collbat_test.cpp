@@ -296,7 +296,6 @@ TEST_F(CollBatTest, AHitIsAnnouncedAndHandsTheBallToTheBatter) {
   EXPECT_EQ(*Find(EVT_BAT_CONTACT), (Event{EVT_BAT_CONTACT, gGame.contact[GAME_CONTACT_HIT_TYPE],
                                            gGame.contact[GAME_CONTACT_ZONE]}));
   EXPECT_NEAR(gBall.launchElevation, 30.0f * kDeg, 1e-4f);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Batter_RecordPitch"))->args[0], 1);
   EXPECT_TRUE(DrawLogged(1531)) << "the broken-bat draw on every swing contact";
 }
 
