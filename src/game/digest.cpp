@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "play/roles.h"
 
 namespace {
 
@@ -183,6 +184,11 @@ u32 Game_ComputeDigest() {
     f.I32(player->index);
     f.I32(player->lineupPosition);
     f.Byte(static_cast<u8>(player->fieldSlot));
+    if (const PlayerFielder* fielder = player->fielder) {
+      f.F32(fielder->catchRadius);
+      f.F32(fielder->noCatchTimer);
+      f.F32(fielder->deflectCooldown);
+    }
     if (const CharBody* body = player->character) {
       f.Byte(body->actionState);
       f.I32(body->framesInState);

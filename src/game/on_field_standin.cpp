@@ -1,7 +1,6 @@
 // Stand-ins for the umpires and base coaches, the sides' control, the
-// players' batting and fielding control, the collision pass, the bullpen
-// and the wind, until they exist. Every call is logged; no coach is
-// created.
+// players' batting and fielding control, the bullpen and the wind, until
+// they exist. Every call is logged; no coach is created.
 #include "anim/anim.h"
 #include "base/standin_log.h"
 #include "game/gameblock.h"
@@ -19,7 +18,6 @@ void Ump_UpdateAll() { StandIn_Log("Ump_UpdateAll"); }
 i32 Ump_GetNumber(const CharBody*) { return -1; }
 void BaseCoach_Create(GameTeam* team) { StandIn_Log("BaseCoach_Create", team->side); }
 
-void Coll_Update() { StandIn_Log("Coll_Update"); }
 void Bullpen_Init() { StandIn_Log("Bullpen_Init"); }
 void Bullpen_AddVisitWarmup(GameTeam* team) { StandIn_Log("Bullpen_AddVisitWarmup", team->side); }
 void Wind_Update(f32) { StandIn_Log("Wind_Update"); }

@@ -82,6 +82,7 @@ struct Player {
   PlayerBaserunner* runner;  // "player baserunner"
   PlayerFielder* fielder;  // "player fielder"
   i32 roleWord;            // kept by the role code, cleared at creation
+  u32 surface;             // ballpark surface code under him, refreshed every fourth step
   // The computer players' reach table and plan (play/ai.h).
   i32 framesToBase[4];     // frames to first, second, third and home (move kind 4)
   i32 interceptBallFrames; // the planned intercept: the ball's frames to it

@@ -1,6 +1,7 @@
 // Stand-ins for the fielders until they exist:
 // the ball fielder goes into the play record as the real one does; the
-// other calls are logged; a fielder's mode is his part's; no fielder has a
+// other calls are logged; a fielder's no-catch timer and deflection
+// cool-down count down in his update; a fielder's mode is his part's; no fielder has a
 // task or a catch.
 #include "base/standin_log.h"
 #include "game/gameblock.h"
@@ -11,7 +12,15 @@
 void Fielder_Init(Player* player) {
   if (player && player->fielder) player->fielder->speedFactor = 1.0f;
 }
-void Fielder_Update(Player*) { StandIn_Log("Fielder_Update"); }
+void Fielder_Update(Player* player) {
+  // The fielder's own timers run down as the real fielder's do.
+  StandIn_Log("Fielder_Update");
+  PlayerFielder* fielder = player ? player->fielder : nullptr;
+  if (!fielder) return;
+  const f32 dt = gGame.stepLength;
+  fielder->noCatchTimer = fielder->noCatchTimer > dt ? fielder->noCatchTimer - dt : 0.0f;
+  fielder->deflectCooldown = fielder->deflectCooldown > dt ? fielder->deflectCooldown - dt : 0.0f;
+}
 void Fielder_LoadRatings(Player*) { StandIn_Log("Fielder_LoadRatings"); }
 
 void Fielder_SetBallFielder(i32 slot) {

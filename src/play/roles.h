@@ -44,6 +44,25 @@ struct PlayerBatter {
   u32 lookAtActive;
   u32 presentationShown;
   u8 swingKind;          // SWING_*
+  // The swing as the bat contact reads and records it.
+  f32 batPoint[3];       // ft: the bat's reference point during the swing
+  f32 contactBatPoint[3];   // the contact record: bat point, contact size and ball point
+  f32 contactRecordSize;    //   of the last crossing of the bat's plane
+  f32 contactBallPoint[3];
+};
+// The bat contact's flags: the over, under, outside and inside of a miss
+// are the aim-miss flags (pitch above, below, away, toward); early, late,
+// missed and the far misses have their own.
+enum : int {
+  BATTER_FLAG_OVER = BATTER_FLAG_PITCH_ABOVE,
+  BATTER_FLAG_UNDER = BATTER_FLAG_PITCH_BELOW,
+  BATTER_FLAG_OUTSIDE = BATTER_FLAG_PITCH_AWAY,
+  BATTER_FLAG_INSIDE = BATTER_FLAG_PITCH_TOWARD,
+  BATTER_FLAG_EARLY = 4,
+  BATTER_FLAG_LATE = 5,
+  BATTER_FLAG_MISSED = 6,
+  BATTER_FLAG_FAR_OVER = 7,
+  BATTER_FLAG_FAR_UNDER = 8,
 };
 
 // Bases: 0 home as the start, 1-3, 4 home as arrival.
@@ -86,6 +105,9 @@ struct PlayerFielder {
   u8 task;               // 2: the first step
   u8 committed;          // his catch is committed
   u8 missFlags[3];       // planned misses of his catch
+  f32 catchRadius;       // ft: written every step by the catch pass; 0 cannot catch now
+  f32 deflectCooldown;   // s: after a carom off him he can neither catch nor deflect
+  u32 readyToCatch;      // 0 makes the catch radius 0
 };
 
 // Role set-up when the player is created (the parts are already zeroed).

@@ -22,13 +22,14 @@ class StepTest : public GameTest {
   static void Step(u8 mode = APPDIR_MODE_GAME) { Game_Step(0, mode, APPDIR_STEP_SECONDS); }
 };
 
-// One marker call for each stage the stand-ins can see.
+// One marker call for each stage the stand-ins can see (the collision pass
+// shows through its tag check).
 const std::vector<std::string> kStageMarkers = {
     "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_BeginStepAll",
     "DrawSkin_ResetAnimation", "Cutscene_StartPending", "Char_StorePreviousPositions", "Team_UpdateControl",
     "HUD_UpdateSportsmanship", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
     "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll", "Char_UpdateVelocitiesAll",
-    "Coll_Update", "HUD_Update", "GameCam_Update", "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update",
+    "Coll_CheckTags", "HUD_Update", "GameCam_Update", "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
 
@@ -74,7 +75,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"Player_UpdateBattingControl", "Player_UpdateFieldingControl",
                              "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll",
-                             "Char_UpdateVelocitiesAll", "Coll_Update", "HUD_Update", "GameCam_Update",
+                             "Char_UpdateVelocitiesAll", "Coll_CheckTags", "HUD_Update", "GameCam_Update",
                              "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);
@@ -158,9 +159,9 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"Char_AdvanceAnimationsAll", "Coll_Update", "HUD_Update", "Particles_Update",
+  EXPECT_EQ(CallsAmong({"Char_AdvanceAnimationsAll", "Coll_CheckTags", "HUD_Update", "Particles_Update",
                         "Ump_UpdateAll", "Replay_RecordFrame"}),
-            (std::vector<std::string>{"Char_AdvanceAnimationsAll", "Coll_Update", "HUD_Update",
+            (std::vector<std::string>{"Char_AdvanceAnimationsAll", "Coll_CheckTags", "HUD_Update",
                                       "Particles_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }

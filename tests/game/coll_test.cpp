@@ -1,0 +1,425 @@
+// The collision pass: who catches, the catch radius rules, caroms off
+// fielders and their cool-down, pick-ups, the pitch hitting the batter,
+// runners touching bases, stepping around, throws past their base and the
+// play timeout.
+#include "coll_fixture.h"
+
+namespace {
+
+constexpr u8 kFlight = PLAYSTATE_BALL_IN_FLIGHT;
+
+}  // namespace
+
+TEST_F(CollTest, TwoFieldersInReachTheLowerSlotCatches) {
+  EnterState(kFlight);
+  gGame.timeInState = 1.0f;
+  Player* five = Fielder(5, 100.0f, 100.0f);
+  Player* three = Fielder(3, 100.0f, 100.0f);
+  f32 hand[3];
+  Hand(three, CHAR_BONE_GLOVE_HAND, hand);
+  Fly({hand[0] - 0.5f, hand[1], hand[2]}, {-30.0f, 0.0f, 0.0f});  // just past the glove
+  Coll_CheckCatches();
+  EXPECT_EQ(gBall.holder, three);
+  EXPECT_EQ(gBall.state, BALL_STATE_HELD);
+  EXPECT_EQ(gBall.fielderTouched, 1u);
+  EXPECT_EQ(three->fielder->catchRadius, 4.0f);
+  EXPECT_EQ(five->fielder->catchRadius, 0.0f) << "the pass stops at the first catcher";
+  ASSERT_GE(StandIn_FindCall("Coll_CheckFieldingError"), 0);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Coll_CheckFieldingError"))->args[0], 3);
+}
+
+TEST_F(CollTest, AFielderWithANoCatchTimerTouchesButDoesNotCatch) {
+  EnterState(kFlight);
+  gGame.timeInState = 1.0f;
+  Player* p = Fielder(3, 100.0f, 100.0f);
+  p->fielder->noCatchTimer = 0.3f;
+  f32 hand[3];
+  Hand(p, CHAR_BONE_GLOVE_HAND, hand);
+  Fly({hand[0] - 0.5f, hand[1], hand[2]}, {-30.0f, 0.0f, 0.0f});
+  Coll_CheckCatches();
+  EXPECT_EQ(gBall.state, BALL_STATE_IN_FLIGHT);
+  EXPECT_EQ(gBall.fielderTouched, 1u);
+  EXPECT_EQ(Count("Coll_CheckFieldingError"), 0);
+}
+
+TEST_F(CollTest, ACaromOffAFielderKeepsHimFromCatchingForHalfASecond) {
+  EnterState(PLAYSTATE_LANDED_FAIR);
+  Player* p = Fielder(4, 60.0f, 60.0f);
+  // A low ball at his shins: out of the glove's reach, into his body.
+  Fly({60.5f, 60.0f, 0.5f}, {-60.0f, 0.0f, 0.0f});
+  gPlayState.ballFielder = 4;
+  Coll_CheckCatches();
+  Coll_CheckDeflections();
+  ASSERT_NE(Find(EVT_BALL_DEFLECTED), nullptr);
+  EXPECT_EQ(*Find(EVT_BALL_DEFLECTED), (Event{EVT_BALL_DEFLECTED, 4, 0}));
+  EXPECT_EQ(p->fielder->deflectCooldown, 0.5f);
+  EXPECT_EQ(gPlayState.ballFielder, -1);
+  EXPECT_EQ(gBall.fielderTouched, 1u);
+  // A quarter of the speed, the normal part reflected with 0.35.
+  EXPECT_NEAR(gBall.velocity.x, 5.25f, 0.3f);
+  EXPECT_GE(gBall.position.z, BALL_RADIUS);
+  // The ball now passes his glove: no catch while the cool-down runs.
+  f32 hand[3];
+  Hand(p, CHAR_BONE_GLOVE_HAND, hand);
+  Fly({hand[0] - 0.5f, hand[1], hand[2]}, {-30.0f, 0.0f, 0.0f});
+  for (int step = 0; step < 29; ++step) {
+    Coll_CheckCatches();
+    EXPECT_EQ(gBall.state, BALL_STATE_IN_FLIGHT) << "step " << step;
+    Coll_CheckDeflections();
+    EXPECT_EQ(Posted(EVT_BALL_DEFLECTED), 1) << "no second carom while cooling down";
+    Fielder_Update(p);
+  }
+  Fielder_Update(p);
+  Fielder_Update(p);
+  Coll_CheckCatches();
+  EXPECT_EQ(gBall.holder, p);
+}
+
+TEST_F(CollTest, ASlowBallIsPickedUpOnlyAsThePickUpEventComes) {
+  struct Case {
+    const char* what;
+    f32 eventTime;  // s to the pick-up event; < 0 none
+    f32 speed;
+    bool picked;
+  };
+  const Case cases[] = {
+      {"event in 0.01 s", 0.01f, 5.0f, true},   {"event in 0.017 s", 0.017f, 5.0f, true},
+      {"event in 0.03 s", 0.03f, 5.0f, false},  {"no event", -1.0f, 5.0f, false},
+      {"too fast to pick up", 0.01f, 12.0f, false},
+  };
+  for (const Case& c : cases) {
+    Char_StandInResetAll();
+    EnterState(PLAYSTATE_LANDED_FAIR);
+    Player* p = Fielder(6, 150.0f, 200.0f);
+    p->character->scale = 0.3f;  // crouched: the hands 1.35 ft up
+    if (c.eventTime >= 0.0f) Char_StandInSetEventTime(p->character, 26, c.eventTime);
+    f32 hand[3];
+    Hand(p, CHAR_BONE_GLOVE_HAND, hand);
+    // Rolling toward the glove, not yet past it.
+    Fly({hand[0] + 0.5f, hand[1], hand[2]}, {-c.speed, 0.0f, 0.0f});
+    Coll_CheckCatches();
+    EXPECT_EQ(gBall.state == BALL_STATE_HELD, c.picked) << c.what;
+  }
+}
+
+TEST_F(CollTest, CatchRadiusRules) {
+  struct Case {
+    const char* what;
+    void (*arrange)(Player* fielder);
+    f32 radius;
+  };
+  const Case cases[] = {
+      {"ready", [](Player*) {}, 4.0f},
+      {"not ready", [](Player* p) { p->fielder->readyToCatch = 0; }, 0.0f},
+      {"diving (234)", [](Player* p) { p->character->actionId = 234; }, 8.0f},
+      {"leaping (115)", [](Player* p) { p->character->actionId = 115; }, 8.0f},
+      {"wall jump (245) in a jump state",
+       [](Player* p) {
+         p->character->actionId = 245;
+         p->character->actionState = 22;
+       },
+       8.0f},
+      {"action state 21", [](Player* p) { p->character->actionState = 21; }, 2.5f},
+      {"action state 23", [](Player* p) { p->character->actionState = 23; }, 2.5f},
+      {"leaving (31)", [](Player* p) { p->character->actionState = 31; }, 0.0f},
+      {"has the ball (24)", [](Player* p) { p->character->actionState = 24; }, 0.0f},
+      {"no-catch action 213", [](Player* p) { p->character->actionId = 213; }, 0.0f},
+      {"cool-down", [](Player* p) { p->fielder->deflectCooldown = 0.1f; }, 0.0f},
+      {"positioning mode 2", [](Player* p) { p->fielder->mode = 2; }, 0.0f},
+      {"cut-off not allowed", [](Player* p) { p->fielder->mode = 13; }, 0.0f},
+      {"cut-off allowed",
+       [](Player* p) {
+         p->fielder->mode = 13;
+         AI_StandInSetCutoffAllowed(1);
+       },
+       4.0f},
+      {"ball held", [](Player*) { Ball_SetState(&gBall, BALL_STATE_HELD); }, 0.0f},
+      {"home run", [](Player*) { gGame.playState = PLAYSTATE_HOME_RUN; }, 0.0f},
+      {"ball-held requested", [](Player*) { gGame.requestedPlayState = PLAYSTATE_BALL_HELD; }, 0.0f},
+      {"just hit (0.25 s)",
+       [](Player*) {
+         gGame.playState = kFlight;
+         gGame.timeInState = 0.25f;
+       },
+       0.0f},
+      {"hit 0.3 s ago",
+       [](Player*) {
+         gGame.playState = kFlight;
+         gGame.timeInState = 0.3f;
+       },
+       4.0f},
+      {"pitch 2.5 ft behind the plate",
+       [](Player*) {
+         gGame.playState = PLAYSTATE_RELEASED;
+         gBall.position = {-1.5f, -1.5f, 2.0f};
+       },
+       10.0f},
+      {"pitch not yet behind the plate",
+       [](Player*) {
+         gGame.playState = PLAYSTATE_RELEASED;
+         gBall.position = {-1.0f, -1.0f, 2.0f};
+       },
+       0.0f},
+      {"cut-scene", [](Player*) { gAppDirector.current = APPDIR_MODE_CUTSCENE2; }, 5.0f},
+      {"cut-scene, his ball",
+       [](Player* p) {
+         gAppDirector.current = APPDIR_MODE_CUTSCENE2;
+         gBall.holder = p;
+       },
+       0.0f},
+      {"his own throw", [](Player* p) {
+         gGame.playState = PLAYSTATE_THROW;
+         gBall.holder = p;
+       },
+       0.0f},
+  };
+  for (const Case& c : cases) {
+    Char_StandInResetAll();
+    AI_StandInSetCutoffAllowed(0);
+    AppDir_Construct(&gAppDirector, gAppModes);
+    EnterState(PLAYSTATE_LANDED_FAIR);
+    gGame.timeInState = 1.0f;
+    Player* p = Fielder(7, 200.0f, 200.0f);
+    Fly({150.0f, 150.0f, 10.0f}, {10.0f, 0.0f, -10.0f});
+    c.arrange(p);
+    EXPECT_EQ(Coll_GetCatchRadius(p), c.radius) << c.what;
+  }
+  AppDir_Construct(&gAppDirector, gAppModes);
+}
+
+TEST_F(CollTest, ThePitcherLetsAHardHitBallGo) {
+  for (f32 speed : {79.0f, 80.0f}) {
+    EnterState(kFlight);
+    gGame.timeInState = 1.0f;
+    Player* p = Fielder(0, 42.0f, 42.0f);
+    p->fielder->catchRadius = 7.0f;
+    Fly({40.0f, 40.0f, 3.0f}, {-speed, 0.0f, 0.0f});
+    const f32 r = Coll_GetCatchRadius(p);
+    EXPECT_EQ(r, speed < 80.0f ? 4.0f : 0.0f) << speed;
+    if (speed >= 80.0f) {
+      EXPECT_EQ(p->fielder->catchRadius, 0.0f) << "stored as 0 too";
+    }
+  }
+}
+
+TEST_F(CollTest, ThrowsCanBeCutOffOnlyNearTheirEnd) {
+  struct Case {
+    const char* what;
+    Vec3 origin, target;
+    f32 fraction;  // of the way from origin to target
+    f32 radius;
+  };
+  const Case cases[] = {
+      {"infield throw, 12.5 ft to go", {89.375f, 0.625f, 0}, {0.625f, 89.375f, 0}, 0.9f, 0.0f},
+      {"infield throw, last 10 ft", {89.375f, 0.625f, 0}, {0.625f, 89.375f, 0}, 0.95f, 4.0f},
+      {"outfield throw, first half", {250.0f, 100.0f, 0}, {90.0f, 90.0f, 0}, 0.4f, 0.0f},
+      {"outfield throw, second half", {250.0f, 100.0f, 0}, {90.0f, 90.0f, 0}, 0.6f, 4.0f},
+  };
+  for (const Case& c : cases) {
+    EnterState(PLAYSTATE_THROW);
+    Player* p = Fielder(3, 50.0f, 50.0f);
+    gPlayState.throwPoint[0] = c.origin.x;
+    gPlayState.throwPoint[1] = c.origin.y;
+    gPlayState.throwTarget[0] = c.target.x;
+    gPlayState.throwTarget[1] = c.target.y;
+    const Vec3 at{c.origin.x + c.fraction * (c.target.x - c.origin.x),
+                  c.origin.y + c.fraction * (c.target.y - c.origin.y), 5.0f};
+    Fly(at, {-50.0f, 50.0f, 0.0f});
+    EXPECT_EQ(Coll_GetCatchRadius(p), c.radius) << c.what;
+  }
+}
+
+TEST_F(CollTest, AWallJumpCatchesABallNineFeetUp) {
+  for (u16 action : {u16{245}, u16{200}}) {
+    Char_StandInResetAll();
+    EnterState(kFlight);
+    gGame.timeInState = 2.0f;
+    Player* p = Fielder(7, 380.0f, 20.0f, 22, action);
+    f32 hand[3];
+    Hand(p, CHAR_BONE_GLOVE_HAND, hand);
+    Fly({hand[0] + 0.5f, hand[1], 9.0f}, {20.0f, 0.0f, 0.0f});
+    Coll_CheckCatches();
+    EXPECT_EQ(gBall.holder == p, action == 245) << "action " << action;
+  }
+}
+
+TEST_F(CollTest, APitchSetToHitTheBatter) {
+  struct Case {
+    const char* what;
+    int flag;           // the fielding side's hit-batter pitch flag
+    Vec3 ball;
+    u8 batterState;
+    bool hit;           // EVT_PITCH_HIT_BATTER and the flag
+    bool result;        // play state 15 requested
+  };
+  const Case cases[] = {
+      {"2 ft past the plate, no touch", 1, {-1.5f, -1.5f, 2.5f}, 6, true, true},
+      {"short of 2 ft past", 1, {-1.0f, -1.0f, 2.5f}, 6, false, false},
+      {"swinging", 1, {-1.5f, -1.5f, 2.5f}, 7, false, true},
+      {"bunting", 1, {-1.5f, -1.5f, 2.5f}, 8, false, true},
+      {"recovering", 1, {-1.5f, -1.5f, 2.5f}, 10, false, true},
+      {"not such a pitch", 0, {-1.5f, -1.5f, 2.5f}, 6, false, false},
+  };
+  for (const Case& c : cases) {
+    Char_StandInResetAll();
+    posted().clear();
+    EnterState(PLAYSTATE_RELEASED);
+    FieldingTeam->hitBatterPitch = c.flag;
+    BattingTeam->battingOrderIndex = 4;
+    Player* b = Batter(c.batterState, 0, 0);
+    const f32 far[3] = {-20.0f, 20.0f, 0.0f};
+    Char_Teleport(b->character, far);
+    Fly(c.ball, {-100.0f, -100.0f, 0.0f});
+    Coll_CheckHitByPitch();
+    EXPECT_EQ(Posted(EVT_PITCH_HIT_BATTER), c.hit ? 1 : 0) << c.what;
+    if (c.hit) {
+      EXPECT_EQ(*Find(EVT_PITCH_HIT_BATTER), (Event{EVT_PITCH_HIT_BATTER, 4, 0})) << c.what;
+    }
+    EXPECT_EQ(gBall.hitByPitch, c.hit ? 1u : 0u) << c.what;
+    EXPECT_EQ(gGame.requestedPlayState, c.result ? PLAYSTATE_PITCH_RESULT : 0) << c.what;
+  }
+  // A touch: the ball comes off his body slowed.
+  Char_StandInResetAll();
+  EnterState(PLAYSTATE_RELEASED);
+  FieldingTeam->hitBatterPitch = 1;
+  Player* b = Batter(6, 0, 0);
+  const f32 box[3] = {-2.0f, 2.0f, 0.0f};
+  Char_Teleport(b->character, box);
+  Fly({-1.6f, 2.0f, 3.0f}, {-60.0f, 60.0f, 0.0f});
+  Coll_CheckHitByPitch();
+  EXPECT_EQ(gBall.hitByPitch, 1u);
+  EXPECT_LT(gBall.speed, 0.25f * 60.0f * 1.4143f * 1.2f);
+  EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_PITCH_RESULT);
+}
+
+TEST_F(CollTest, ARunnerReachingABasePostsItOnce) {
+  Player* r = PlaceInSlot(FIELDSLOT_RUNNER_FIRST, Char_StandInCreate(19, 0, 0));
+  r->lineupPosition = 6;
+  const f32 between[3] = {45.0f, 0.0f, 0.0f};
+  Char_Teleport(r->character, between);
+  Coll_UpdateRunnersOnBases();
+  EXPECT_EQ(r->runner->baseOn, 0);
+  EXPECT_EQ(Posted(EVT_RUNNER_BASE), 0);
+  const f32 first[3] = {89.375f, 0.625f, 0.0f};
+  Char_Teleport(r->character, first);
+  for (int step = 0; step < 3; ++step) Coll_UpdateRunnersOnBases();
+  EXPECT_EQ(r->runner->baseOn, 1);
+  ASSERT_EQ(Posted(EVT_RUNNER_BASE), 1);
+  EXPECT_EQ(*Find(EVT_RUNNER_BASE), (Event{EVT_RUNNER_BASE, 6, 1}));
+  EXPECT_EQ(CallsAmong({"Ump_SignalAtBase", "BaseCoach_SignalHold"}),
+            (std::vector<std::string>{"Ump_SignalAtBase", "BaseCoach_SignalHold"}));
+  // Off the base and back on: a new touch.
+  Char_Teleport(r->character, between);
+  Coll_UpdateRunnersOnBases();
+  r->runner->out = 1;
+  Char_Teleport(r->character, first);
+  Coll_UpdateRunnersOnBases();
+  EXPECT_EQ(r->runner->baseOn, 1);
+  EXPECT_EQ(Posted(EVT_RUNNER_BASE), 1) << "a runner who is out posts nothing";
+}
+
+TEST_F(CollTest, PointsOnBases) {
+  struct Case {
+    f32 point[3];
+    i32 base;
+    f32 tolerance;
+    int on;
+  };
+  const Case cases[] = {
+      {{89.375f, 0.625f, 0.0f}, 1, 0.0f, 1},   {{89.375f + 0.6f, 0.625f, 0.0f}, 1, 0.0f, 1},
+      {{89.375f + 0.7f, 0.625f, 0.0f}, 1, 0.0f, 0}, {{89.375f + 0.7f, 0.625f, 0.0f}, 1, 0.5f, 1},
+      {{90.0f, 90.0f, 0.4f}, 2, 0.0f, 1},      {{90.0f, 90.0f, 0.45f}, 2, 0.0f, 0},
+      {{0.625f, 0.625f, 0.25f}, 4, 0.0f, 1},   {{0.625f, 0.625f, 0.3f}, 4, 0.0f, 0},
+      {{0.625f, 89.375f, 0.0f}, 3, 0.0f, 1},   {{0.625f, 89.375f, 0.0f}, 7, 5.0f, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Coll_IsPointOnBase(c.point, c.base, c.tolerance), c.on) << c.point[0] << " base " << c.base;
+}
+
+TEST_F(CollTest, ThrowsPastTheirBaseBecomeLooseBalls) {
+  struct Case {
+    const char* what;
+    Vec3 at, velocity;
+    bool loose;
+  };
+  const Case cases[] = {
+      {"10.5 ft past first", {89.375f + 10.5f, 0.625f, 3.0f}, {50.0f, 0.0f, 0.0f}, true},
+      {"9.5 ft past first", {89.375f + 9.5f, 0.625f, 3.0f}, {50.0f, 0.0f, 0.0f}, false},
+      {"short of first", {60.0f, 0.625f, 3.0f}, {50.0f, 0.0f, 0.0f}, false},
+      {"no horizontal travel", {89.375f + 10.5f, 0.625f, 3.0f}, {0.0f, 0.0f, -5.0f}, false},
+  };
+  for (const Case& c : cases) {
+    EnterState(PLAYSTATE_THROW);
+    gPlayState.throwTargetBase = 1;
+    gPlayState.ballFielder = 3;
+    Fly(c.at, c.velocity);
+    Coll_CheckThrowOverrun();
+    EXPECT_EQ(gGame.requestedPlayState, c.loose ? PLAYSTATE_BALL_LOOSE : 0) << c.what;
+    EXPECT_EQ(gPlayState.throwTargetBase, c.loose ? 0 : 1) << c.what;
+    EXPECT_EQ(gPlayState.ballFielder, c.loose ? -1 : 3) << c.what;
+  }
+}
+
+TEST_F(CollTest, APlayOverEightSecondsEnds) {
+  struct Case {
+    u8 state;
+    f32 time;
+    bool ends;
+  };
+  const Case cases[] = {{PLAYSTATE_THROW, 8.1f, true},
+                        {PLAYSTATE_THROW, 7.9f, false},
+                        {PLAYSTATE_RELEASED, 8.1f, true},
+                        {PLAYSTATE_LANDED_FAIR, 20.0f, false}};
+  for (const Case& c : cases) {
+    posted().clear();
+    EnterState(c.state);
+    gGame.timeInState = c.time;
+    Fly({30.0f, 30.0f, 3.0f}, {0.0f, 0.0f, 0.0f});
+    Coll_CheckThrowOverrun();
+    EXPECT_EQ(Posted(EVT_PLAY_OVER), c.ends ? 1 : 0) << int{c.state} << " at " << c.time;
+  }
+}
+
+TEST_F(CollTest, RunningFieldersStepAroundOthersInFront) {
+  struct Case {
+    const char* what;
+    Vec3 other;
+    Vec3 moved;  // the mover's position after the step (started at 0, 0)
+  };
+  // The mover runs along +x at 30 ft/s; a step of 1/60 s.
+  const f32 s4 = 0.5f / 60.0f * 1.0f * 1.0f;  // other 3 ft straight ahead would give f = 1, k = 1
+  const Case cases[] = {
+      {"same spot", {100.0f, 100.0f, 0.0f}, {100.0f, 100.0f, 0.0f}},
+      {"behind", {97.0f, 100.0f, 0.0f}, {100.0f, 100.0f, 0.0f}},
+      {"7 ft ahead", {107.0f, 100.0f, 0.0f}, {100.0f, 100.0f, 0.0f}},
+      // Ahead on the left (+y): step to the right (-y) and back.
+      {"3 ft ahead on the left", {103.0f, 100.0f + 1e-3f, 0.0f}, {100.0f - s4 * 30.0f, 100.0f - s4 * 30.0f, 0.0f}},
+      {"3 ft ahead on the right", {103.0f, 100.0f - 1e-3f, 0.0f}, {100.0f - s4 * 30.0f, 100.0f + s4 * 30.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    Char_StandInResetAll();
+    CharBody* mover = Char_StandInCreate(4, 200, 0);
+    CharBody* other = Char_StandInCreate(4, 0, 0);
+    const f32 start[3] = {100.0f, 100.0f, 0.0f};
+    Char_Teleport(mover, start);
+    mover->velocity[0] = 30.0f;
+    const f32 at[3] = {c.other.x, c.other.y, c.other.z};
+    Char_Teleport(other, at);
+    Coll_AvoidCharacter(mover, other);
+    EXPECT_NEAR(mover->position[0], c.moved.x, 1e-3f) << c.what;
+    EXPECT_NEAR(mover->position[1], c.moved.y, 1e-3f) << c.what;
+  }
+}
+
+TEST_F(CollTest, ThePassLeavesTheBoneSwitchAsItFoundIt) {
+  EnterState(PLAYSTATE_BATTER_READY);
+  for (int flag : {0, 1}) {
+    DrawSkin_SetUpdateOnQuery(flag);
+    Coll_Update();
+    EXPECT_EQ(DrawSkin_GetUpdateOnQuery(), flag);
+  }
+  DrawSkin_SetUpdateOnQuery(0);
+  EXPECT_EQ(CallsAmong({"Coll_CheckTags", "Coll_CheckForceOuts"}),
+            (std::vector<std::string>{"Coll_CheckTags", "Coll_CheckForceOuts", "Coll_CheckTags",
+                                      "Coll_CheckForceOuts"}));
+}
