@@ -177,7 +177,13 @@ void Char_MarkDrawn(CharBody* body);
 void Char_ResetAll();
 void Char_StartLookAt(CharBody* body, const f32* target, f32 blendSeconds);
 void Char_StopLookAt(CharBody* body, f32 blendOutSeconds);
-void Char_LocateBallparkMarkers();
+
+// ---- motions through the motion and action tables ----
+// Plays a motion of the action's range on the model (bit 0x1000 of the id:
+// no blending) -> the motion.
+i32 Motion_PlayAction(i32 actionId, CharModel* model, i32 mirrored, f32 speed);
+// Plays the motion (bit 0x1000: no blending) -> its action group.
+i32 Motion_PlayMotion(i32 motionId, CharModel* model, i32 mirrored, f32 speed);
 
 // ---- the model ----
 void CharModel_Init(CharModel* model, i32 kind, i32 modelType, const PlayerRecord* rosterEntry, f32 scale);

@@ -1,5 +1,7 @@
 // The game set-up: its step machine, the inning state, the sides, the
 // controllers' control words, the mode-assignee table and the release.
+#include <cmath>
+
 #include "game_fixture.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
@@ -237,18 +239,21 @@ TEST_F(SetupTest, OptionsAreTheStoredPregameBytes) {
 }
 
 TEST_F(SetupTest, TurnMotionsAreMeasuredOnTheFirstPlayerOfTeamZero) {
-  CharBody* figure = Char_StandInCreate(1, 0, 0);
+  // Outside a game's animation phase the figure plays nothing: each turn
+  // ends facing where it started, toward first base.
+  CharBody* figure = CharTest_Create(1, 0, 0);
   figure->scale = 1.05f;
   Player first{};
   first.character = figure;
   Team_Get(0)->players[0] = &first;
   Team_Get(0)->playerCount = 1;
-  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) Char_StandInSetMotionFacing(kGameTurnMotions[i], 0.5f * static_cast<f32>(i));
+  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) gGameTurnFacings[i] = -9.0f;
   EXPECT_EQ(Game_SetupStep(settings, options, 29), 30);
-  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) EXPECT_FLOAT_EQ(gGameTurnFacings[i], 0.5f * static_cast<f32>(i)) << i;
+  const f32 toFirst = std::atan2(0.625f, 89.375f);  // first base (ft)
+  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) EXPECT_FLOAT_EQ(gGameTurnFacings[i], toFirst) << i;
   EXPECT_EQ(figure->scale, 1.05f) << "the scale is restored";
   EXPECT_EQ(DrawSkin_GetUpdateOnQuery(), 0);
-  EXPECT_EQ(CallsAmong({"Char_PlayMotion"}).size(), 7u);
+  EXPECT_EQ(figure->model->currentMotion, kGameTurnMotions[GAME_TURN_MOTIONS - 1]);
   Team_Get(0)->playerCount = 0;
 }
 

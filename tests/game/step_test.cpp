@@ -24,10 +24,10 @@ class StepTest : public GameTest {
 
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
-    "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_BeginStepAll",
-    "DrawSkin_ResetAnimation", "Cutscene_StartPending", "Char_StorePreviousPositions", "Team_UpdateControl",
+    "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_ResetAll",
+    "DrawSkin_ResetAnimation", "Cutscene_StartPending", "Char_SavePreviousPositions", "Team_UpdateControl",
     "HUD_UpdateSportsmanship", "AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-    "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll", "Char_UpdateVelocitiesAll",
+    "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_StepAll", "Char_UpdateVelocities",
     "Coll_Update", "HUD_Update", "GameCam_Update", "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
@@ -55,8 +55,8 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     SetControllers(options, 0, 1);
     EnterState(PLAYSTATE_PITCH_SETUP);
     gGame.timeInState = 1.0f;
-    PlaceInSlot(0, Char_StandInCreate(1, 0, 10));
-    PlaceInSlot(9, Char_StandInCreate(1, 0, 10));
+    PlaceInSlot(0, CharTest_Create(1, 0, 10));
+    PlaceInSlot(9, CharTest_Create(1, 0, 10));
     Replay_StartRecording();
     GameEvent_PostDelayed(1, EVT_PLAY_SETTLED, 0, 0);  // stage 25
     Press(0, PAD_BUTTON_START);
@@ -67,14 +67,14 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     StandIn_ClearLog();
     Step();
     std::vector<std::string> expected = {
-        "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_BeginStepAll"};
+        "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_ResetAll"};
     for (int i = 0; i < 14; ++i) expected.push_back("DrawSkin_ResetAnimation");
-    for (const char* name : {"Cutscene_StartPending", "Char_StorePreviousPositions", "Team_UpdateControl"})
+    for (const char* name : {"Cutscene_StartPending", "Char_SavePreviousPositions", "Team_UpdateControl"})
       expected.push_back(name);
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-                             "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll",
-                             "Char_UpdateVelocitiesAll", "Coll_Update", "HUD_Update", "GameCam_Update",
+                             "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_StepAll",
+                             "Char_UpdateVelocities", "Coll_Update", "HUD_Update", "GameCam_Update",
                              "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);
@@ -97,9 +97,9 @@ TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheAI) {
   Game_RequestPlayState(PLAYSTATE_BATTER_READY);
   Step();
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
-  std::vector<std::string> order = CallsAmong({"Char_BeginStepAll", "event", "Cutscene_StartPending", "AI_UpdatePlay"});
+  std::vector<std::string> order = CallsAmong({"Char_ResetAll", "event", "Cutscene_StartPending", "AI_UpdatePlay"});
   ASSERT_GE(order.size(), 4u);
-  EXPECT_EQ(order[0], "Char_BeginStepAll");
+  EXPECT_EQ(order[0], "Char_ResetAll");
   EXPECT_EQ(order[1], "event");
   EXPECT_EQ(order[2], "Cutscene_StartPending");
   EXPECT_EQ(order[3], "AI_UpdatePlay");
@@ -128,7 +128,7 @@ TEST_F(StepTest, SettleTimerRestartsWhenRunnersMoveOrAnOutfielderThrows) {
     SetUp();
     gGame.settleTimer = 1.0f;
     BaseRunner_StandInSetSettled(c.settled);
-    if (c.slot >= 0) PlaceInSlot(c.slot, Char_StandInCreate(5, 0, c.frames));
+    if (c.slot >= 0) PlaceInSlot(c.slot, CharTest_Create(5, 0, c.frames));
     Step();
     EXPECT_FLOAT_EQ(gGame.settleTimer, c.expected) << c.what;
   }
@@ -157,9 +157,9 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"Char_AdvanceAnimationsAll", "Coll_Update", "HUD_Update", "Particles_Update",
+  EXPECT_EQ(CallsAmong({"Char_AdvanceAll", "Coll_Update", "HUD_Update", "Particles_Update",
                         "Ump_UpdateAll", "Replay_RecordFrame"}),
-            (std::vector<std::string>{"Char_AdvanceAnimationsAll", "Coll_Update", "HUD_Update",
+            (std::vector<std::string>{"Char_AdvanceAll", "Coll_Update", "HUD_Update",
                                       "Particles_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }

@@ -221,7 +221,7 @@ TEST_F(LineupStateTest, ASecondReplacementBeforeEvent88ReleasesTheFirstHeldPlaye
     players[i].team = VisitorTeam;
     players[i].record = records[i];
     players[i].character = &bodies[i];
-    Char_Init(&bodies[i], PLAYER_KIND_PLAYER, &players[i], records[i], 1.0f);
+    Char_Create(&bodies[i], PLAYER_KIND_PLAYER, &players[i], records[i], 1.0f);
     VisitorTeam->players[i] = &players[i];
   }
   VisitorTeam->playerCount = 3;
