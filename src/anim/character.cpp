@@ -114,6 +114,11 @@ void Char_ReleaseAll() {
   s.context = nullptr;
 }
 
+void Char_ClearList() {
+  s.count = 0;
+  s.context = nullptr;
+}
+
 i32 Char_GetCount() { return s.count; }
 CharBody* Char_Get(i32 index) { return index >= 0 && index < s.count ? s.list[index] : nullptr; }
 

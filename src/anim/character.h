@@ -127,6 +127,9 @@ void Char_AddToList(CharBody* body);
 void Char_Release(CharBody* body);
 // Releases every listed figure's model; the count becomes 0.
 void Char_ReleaseAll();
+// Empties the list without touching the figures (for memory already given
+// back, such as a test's).
+void Char_ClearList();
 i32 Char_GetCount();
 CharBody* Char_Get(i32 index);
 

@@ -2,8 +2,10 @@
 // the body bank's motion look-ups.
 #include "render/databody.h"
 
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "anim/animctrl_local.h"
 #include "anim/animdata.h"
@@ -46,6 +48,21 @@ struct DataBodyState {
   KitAnimation* batAnimation;
 };
 DataBodyState s;
+// The animators' kit frames, kept on the host side too: the set's entries
+// live in the game heap, which may be given back (its heap mark popped)
+// before the set is destroyed; the frames are then destroyed at the next
+// creation.
+std::vector<KitFrame*> sAnimatorFrames;
+
+// The same for the frames of the shared list's bound slots: destroyed by
+// the unbinding, or at the next list's creation when the game's memory went
+// first.
+std::vector<KitFrame*> sSlotFrames;
+
+void DestroyAnimatorFrames() {
+  for (KitFrame* f : sAnimatorFrames) Kit_FrameDestroy(f);
+  sAnimatorFrames.clear();
+}
 
 ResourceManager* Res() { return Main_GetResources(); }
 
@@ -64,6 +81,8 @@ DrawSkin* DataBody_GetDrawSkin(i32 slot) {
 }
 
 void DataBody_CreateDrawSkinList() {
+  for (KitFrame* f : sSlotFrames) Kit_FrameDestroy(f);
+  sSlotFrames.clear();
   DrawSkinList_Create(&s.list, DATABODY_DRAWSKIN_COUNT);
   // Fresh entries carry no binding and no sequencer until the steps below.
   if (s.list.skins) std::memset(s.list.skins, 0, sizeof(DrawSkin) * static_cast<u32>(s.list.count));
@@ -223,8 +242,16 @@ void DataBody_BindSlotClump(DrawSkin* skin, KitClump* clump, KitAnimation* anima
   skin->clump = clump;
   skin->hierarchyAnimation = animation;
   DataBody_CreateHierarchyFrame(&skin->hierarchyFrame, &skin->hierarchy, Model_FindHierarchy(clump), animation);
+  sSlotFrames.push_back(skin->hierarchyFrame);
 }
-void DataBody_UnbindSlot(DrawSkin* skin) { DataBody_DestroyHierarchyFrame(&skin->hierarchyFrame, &skin->hierarchy); }
+void DataBody_UnbindSlot(DrawSkin* skin) {
+  for (size_t i = 0; i < sSlotFrames.size(); ++i) {
+    if (sSlotFrames[i] != skin->hierarchyFrame) continue;
+    sSlotFrames.erase(sSlotFrames.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
+  }
+  DataBody_DestroyHierarchyFrame(&skin->hierarchyFrame, &skin->hierarchy);
+}
 
 KitClump* DataBody_AttachModel(DrawSkin* skin, i32 modelId, KitAnimation* animation) {
   skin->clump = DataBody_GetModelClump(modelId);
@@ -271,6 +298,7 @@ void DataBody_Release() {
 // ---- animators ----
 
 void DataBody_CreateAnimators(i32 count) {
+  DestroyAnimatorFrames();
   s.animators.count = 0;
   s.animators.entries = nullptr;
   if (count <= 0) return;
@@ -283,14 +311,18 @@ void DataBody_CreateAnimators(i32 count) {
     DataBodyAnimator& a = s.animators.entries[i];
     a.inUse = 0;
     DataBody_CreateHierarchyFrame(&a.frame, &a.hierarchy, h, animation);
+    sAnimatorFrames.push_back(a.frame);
   }
 }
 void DataBody_DestroyAnimators() {
   for (i32 i = 0; i < s.animators.count; ++i) {
     DataBodyAnimator& a = s.animators.entries[i];
-    DataBody_DestroyHierarchyFrame(&a.frame, &a.hierarchy);
+    if (a.hierarchy) Kit_HierarchyAttach(a.hierarchy, nullptr);
+    a.hierarchy = nullptr;
+    a.frame = nullptr;
     a.inUse = 0;
   }
+  DestroyAnimatorFrames();
   s.animators.count = 0;
 }
 DataBodyAnimatorSet* DataBody_GetAnimatorSet() { return &s.animators; }

@@ -34,11 +34,11 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Bat_Init", "DataBody_CreateAnimators", "Ump_Create", "Traxa_BeginPitch",
+  EXPECT_EQ(CallsAmong({"Bat_Init", "Ump_Create", "Traxa_BeginPitch",
                         "Bullpen_Init", "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
                         "Coll_BuildFenceZones", "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Bat_Init", "Bat_Init", "DataBody_CreateAnimators",
+            (std::vector<std::string>{"Bat_Init", "Bat_Init",
                                       "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "BaseCoach_Create", "BaseCoach_Create",
                                       "Look_LoadTeamUniforms", "Cutscene_Init", "Coll_BuildFenceZones",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
@@ -46,7 +46,7 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   // Step 21 resets the game ball.
   EXPECT_EQ(gBall.state, BALL_STATE_DEAD);
   EXPECT_EQ(gBall.timeScale, 1.0f);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("DataBody_CreateAnimators"))->args[0], 48);
+  EXPECT_EQ(DataBody_GetAnimatorSet()->count, 48);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[0], 3917);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[1], 1833);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Light_SetSceneLight"))->args[0], 128);
@@ -264,9 +264,9 @@ TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
   EXPECT_EQ(gGame.paused, 0);
   EXPECT_EQ(Game_IsActive(), 0);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release", "Swipe_Release",
-                                               "Audio_ReleaseGameEffects", "DrawSkin_ReleaseSequencer",
-                                               "DrawSkin_ReleaseSequencer", "Audio_ReleaseInGameSets",
-                                               "Char_ReleaseAll", "DataBody_DestroyAnimators"}));
+                                               "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets"}));
+  EXPECT_EQ(Char_GetCount(), 0);
+  EXPECT_EQ(DataBody_GetAnimatorSet()->count, 0);
 }
 
 }  // namespace

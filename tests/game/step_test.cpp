@@ -24,11 +24,10 @@ class StepTest : public GameTest {
 
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
-    "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_ResetAll",
-    "DrawSkin_ResetAnimation", "Cutscene_StartPending", "Char_SavePreviousPositions", "Team_UpdateControl",
+    "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending", "Team_UpdateControl",
     "HUD_UpdateSportsmanship", "AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-    "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_StepAll", "Char_UpdateVelocities",
-    "Coll_Update", "HUD_Update", "GameCam_Update", "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update",
+    "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update",
+    "Coll_Update", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
 
@@ -55,7 +54,8 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     SetControllers(options, 0, 1);
     EnterState(PLAYSTATE_PITCH_SETUP);
     gGame.timeInState = 1.0f;
-    PlaceInSlot(0, CharTest_Create(1, 0, 10));
+    CharBody* pitcher = CharTest_Create(1, 0, 10);
+    PlaceInSlot(0, pitcher);
     PlaceInSlot(9, CharTest_Create(1, 0, 10));
     Replay_StartRecording();
     GameEvent_PostDelayed(1, EVT_PLAY_SETTLED, 0, 0);  // stage 25
@@ -66,23 +66,23 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     gAppDirector.current = APPDIR_MODE_GAME;
     StandIn_ClearLog();
     Step();
-    std::vector<std::string> expected = {
-        "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_ResetAll"};
-    for (int i = 0; i < 14; ++i) expected.push_back("DrawSkin_ResetAnimation");
-    for (const char* name : {"Cutscene_StartPending", "Char_SavePreviousPositions", "Team_UpdateControl"})
+    std::vector<std::string> expected = {"AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update"};
+    for (const char* name : {"Cutscene_StartPending", "Team_UpdateControl"})
       expected.push_back(name);
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-                             "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_StepAll",
-                             "Char_UpdateVelocities", "Coll_Update", "HUD_Update", "GameCam_Update",
-                             "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
+                             "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update",
+                             "Coll_Update", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);
     for (const std::string& name : c.tail) expected.push_back(name);
     std::vector<std::string> got = CallsAmong(kStageMarkers);
     std::string tail;
-    for (size_t i = 30; i < got.size(); ++i) tail += got[i] + " ";
-    EXPECT_EQ(got, expected) << c.what << "; from the 31st: " << tail;
+    for (size_t i = 20; i < got.size(); ++i) tail += got[i] + " ";
+    EXPECT_EQ(got, expected) << c.what << "; from the 21st: " << tail;
+    // The character passes ran: a step in state, the draw decided.
+    EXPECT_EQ(pitcher->framesInState, 11) << c.what;
+    EXPECT_EQ(pitcher->drawThisFrame, 1) << c.what;
     // Stage 30: the step is over, counted and timed.
     EXPECT_EQ(gGame.stepInProgress, 0) << c.what;
     EXPECT_EQ(gGame.stepCounter, 42) << c.what;
@@ -97,9 +97,9 @@ TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheAI) {
   Game_RequestPlayState(PLAYSTATE_BATTER_READY);
   Step();
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
-  std::vector<std::string> order = CallsAmong({"Char_ResetAll", "event", "Cutscene_StartPending", "AI_UpdatePlay"});
+  std::vector<std::string> order = CallsAmong({"Swipe_Update", "event", "Cutscene_StartPending", "AI_UpdatePlay"});
   ASSERT_GE(order.size(), 4u);
-  EXPECT_EQ(order[0], "Char_ResetAll");
+  EXPECT_EQ(order[0], "Swipe_Update");
   EXPECT_EQ(order[1], "event");
   EXPECT_EQ(order[2], "Cutscene_StartPending");
   EXPECT_EQ(order[3], "AI_UpdatePlay");
@@ -157,10 +157,8 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"Char_AdvanceAll", "Coll_Update", "HUD_Update", "Particles_Update",
-                        "Ump_UpdateAll", "Replay_RecordFrame"}),
-            (std::vector<std::string>{"Char_AdvanceAll", "Coll_Update", "HUD_Update",
-                                      "Particles_Update"}));
+  EXPECT_EQ(CallsAmong({"Coll_Update", "HUD_Update", "Particles_Update", "Ump_UpdateAll", "Replay_RecordFrame"}),
+            (std::vector<std::string>{"Coll_Update", "HUD_Update", "Particles_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 

@@ -24,6 +24,7 @@ class DrawSkinTest : public AnimSeqTest {
   }
   void TearDown() override {
     for (KitClump* c : clumps_) Kit_ClumpDestroy(c);
+    for (KitFrame* f : frames_) Kit_FrameDestroy(f);
     DrawSkin_SetUpdateOnQuery(0);
     AnimSeqTest::TearDown();
   }
@@ -50,14 +51,21 @@ class DrawSkinTest : public AnimSeqTest {
     if (frame) Kit_ClumpSetFrame(c, Kit_FrameCreate());
     for (int i = 0; i < atomics; ++i) {
       KitAtomic* a = Kit_AtomicCreate();
-      Kit_AtomicSetFrame(a, Kit_FrameCreate());
+      KitFrame* f = Kit_FrameCreate();
+      Kit_AtomicSetFrame(a, f);
       Kit_ClumpAddAtomic(c, a);
+      // Under the clump's frame the clump's destruction takes it along.
+      if (frame)
+        Kit_FrameAddChild(Kit_ClumpGetFrame(c), f);
+      else
+        frames_.push_back(f);
     }
     clumps_.push_back(c);
     return c;
   }
   std::vector<std::unique_ptr<DrawSkin>> skins_;
   std::vector<KitClump*> clumps_;
+  std::vector<KitFrame*> frames_;
 };
 
 TEST_F(DrawSkinTest, ARigidDrawSkinNeverAdvances) {

@@ -27,9 +27,10 @@ inline CharBody* CharTest_Create(u8 state, u16 actionId, i32 framesInState) {
   body->timeInState = static_cast<f32>(framesInState) / 60.0f;
   return body;
 }
-// Releases every listed figure and empties the pool and the list.
+// Empties the pool and the list (figures of earlier tests are gone: they
+// are forgotten, not released).
 inline void CharTest_ResetAll() {
-  Char_ReleaseAll();
+  Char_ClearList();
   CharTest_Pool().used = 0;
 }
 // Puts a bone slot's position of this step in the figure's cache, as a
