@@ -34,13 +34,7 @@ void Look_RestoreUniformTextures();
 // ---- Characters and bats, as the game in progress drives them ----
 struct GameTeam;
 #include "anim/character.h"
-
-// Clears the background character slots and sets up their two groups.
-void Char_PrepareSlots();
-// Refills the 17 shared on-field character slots from the two teams.
-void Char_SetupFieldSlots(GameTeam* first, GameTeam* second, i32 flag);
-// The character in one of the 17 background slots, null when empty.
-CharBody* Char_GetBackgroundSlot(i32 slot);
+#include "anim/bench.h"
 
 // The two bats: 0 the batter's, 1 the on-deck hitter's.
 struct BatObject {

@@ -11,7 +11,9 @@
 #include "anim/anim.h"
 #include "anim/animdata.h"
 #include "anim/animtables.h"
+#include "anim/bench.h"
 #include "anim/look.h"
+#include "anim/motion.h"
 #include "camera/camera.h"
 #include "core/appdir.h"
 #include "game/game.h"
@@ -491,6 +493,9 @@ void CharModel_ResetAnimation(CharModel* model) {
 void CharModel_PlayMotion(CharModel* model, i32 motionId, u32 flags, f32 blendSeconds, f32 speed) {
   const i32 id = motionId & ~static_cast<i32>(ANIM_MOTION_NO_BLEND);
   model->currentMotion = static_cast<u16>(id);
+  model->currentFlags = flags;
+  model->currentBlend = blendSeconds;
+  model->currentSpeed = speed;
   if (!HasSequencer(model)) return;
   const i32 mirrored = flags != ANIM_PLAY_HEADER_FLAGS && (flags & ANIM_PLAY_MIRRORED) ? 1 : 0;
   AnimHeader* header = Anim_GetHeader(model->drawSkin.bank, id, mirrored);

@@ -53,6 +53,9 @@ struct CharModel {
   AnimSeq sequencer;
   DrawSkin drawSkin;
   u16 currentMotion;
+  u32 currentFlags;                 // the last play's controller flags, cross-fade (s) and rate
+  f32 currentBlend;
+  f32 currentSpeed;
   HeadModelHandle head;
   const PlayerRecord* rosterEntry;  // 0 for none
   i16 lookId;                       // -1 without a record
@@ -180,13 +183,6 @@ void Char_MarkDrawn(CharBody* body);
 void Char_ResetAll();
 void Char_StartLookAt(CharBody* body, const f32* target, f32 blendSeconds);
 void Char_StopLookAt(CharBody* body, f32 blendOutSeconds);
-
-// ---- motions through the motion and action tables ----
-// Plays a motion of the action's range on the model (bit 0x1000 of the id:
-// no blending) -> the motion.
-i32 Motion_PlayAction(i32 actionId, CharModel* model, i32 mirrored, f32 speed);
-// Plays the motion (bit 0x1000: no blending) -> its action group.
-i32 Motion_PlayMotion(i32 motionId, CharModel* model, i32 mirrored, f32 speed);
 
 // ---- the model ----
 void CharModel_Init(CharModel* model, i32 kind, i32 modelType, const PlayerRecord* rosterEntry, f32 scale);

@@ -180,6 +180,7 @@ struct PlayState {
   i32 launchWord;
   i32 playWord;
   i32 stealWord;
+  u8 bobble;             // 0 after every launch; 1 after a batted ball caromed off a fielder on an error
 };
 extern PlayState gPlayState;
 

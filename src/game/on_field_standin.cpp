@@ -20,7 +20,6 @@ i32 Ump_GetNumber(const CharBody*) { return -1; }
 void BaseCoach_Create(GameTeam* team) { StandIn_Log("BaseCoach_Create", team->side); }
 
 void Coll_Update() { StandIn_Log("Coll_Update"); }
-void Coll_BuildFenceZones(i32 ballpark) { StandIn_Log("Coll_BuildFenceZones", ballpark); }
 void Bullpen_Init() { StandIn_Log("Bullpen_Init"); }
 void Bullpen_AddVisitWarmup(GameTeam* team) { StandIn_Log("Bullpen_AddVisitWarmup", team->side); }
 void Wind_Update(f32) { StandIn_Log("Wind_Update"); }

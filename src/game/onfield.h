@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/game.h"
+#include "play/pitchingstate.h"
 #include "platform/types.h"
 
 struct CharBody;
@@ -121,13 +122,6 @@ i32 Game_GetAnimContext(CharBody** character);
 inline constexpr int TEAM_PLAYERS = 25;
 inline constexpr int TEAM_COACHES = 2;
 
-// The side's current pitcher, his repertoire and the selected pitch: set
-// up by the pitching code (Motion_SetupPitchData).
-struct PitchingRecord {
-  i32 selectedPitch;  // repertoire slot, -1 none
-  i32 words[8];
-};
-
 // One side of the game. Built by the set-up, swapped between batting and
 // fielding at each half-inning change, released with the game; never saved
 // (its situation goes out through Team_Save).
@@ -151,7 +145,7 @@ struct GameTeam {
   i32 battingOrderIndex;   // 0..8: the current or next batter
   i32 hitBatsmen;
   i32 pitcherHit;          // a batting pitcher was hit by a pitch
-  PitchingRecord pitching;
+  PitchingState pitching;  // the current pitcher's record (Motion_SetupPitcher)
   // The pitch-set-up flags of the fielding side, cleared for each batter.
   i32 hitBatterPitch;      // the pitch is one set to hit the batter
   i32 pitchOut;

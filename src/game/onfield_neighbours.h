@@ -7,7 +7,7 @@
 
 struct GameTeam;
 struct Player;
-struct PitchingRecord;
+struct PitchingState;
 struct CharBody;
 struct CharModel;
 
@@ -20,11 +20,11 @@ void Catcher_Update(Player* player);
 // Bullpen: a mound visit warms the side's two warming pitchers.
 void Bullpen_AddVisitWarmup(GameTeam* team);
 // Characters: the side's pitching record for its current pitcher; the
-// selected repertoire entry's kind (0-8); a look rebuilt for the player; a
+// selected slot's pitch type (-1 none); a look rebuilt for the player; a
 // base coach's look from the team id and uniform choice; a model's
 // sequencer released.
-void Motion_SetupPitchData(GameTeam* team);
-i32 Motion_GetSelectedPitchKind(const PitchingRecord* record);
+void Motion_SetupPitcher(GameTeam* team);
+i32 Motion_GetSelectedPitchKind(const PitchingState* state);
 void Look_ApplyPlayer(CharModel* model, const Player* player);
 void Look_Build(CharModel* model, i32 teamId, i32 uniform);
 void CharModel_ReleaseSequencer(CharModel* model);

@@ -245,7 +245,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
       DataBody_CreateAnimators(ANIMATOR_COUNT);
       Motion_ResetRotationCounter();
       Ump_Create();
-      Char_PrepareSlots();
+      Char_InitBenches();
       return 4;
     case 4:
       Traxa_BeginPitch(TRAXA_ZONE_TOP, TRAXA_ZONE_BOTTOM);

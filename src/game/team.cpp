@@ -138,7 +138,7 @@ void Team_Init(GameTeam* team, const u8* teamBlock, TeamControl* control) {
   team->hitBatsmen = 0;
   team->side = team == HomeTeam ? 1 : 0;
   team->battingOrderIndex = 0;
-  team->pitching.selectedPitch = -1;
+  team->pitching.selectedSlot = -1;
   const i32 index = team == &sTeams[0] ? 0 : 1;
   u8 chunk[TEAM_SAVE_SIZE];
   if (SaveGame_ReadInGameChunk(SAVE_CHUNK_TEAMS, chunk)) {
@@ -164,7 +164,7 @@ void Team_Init(GameTeam* team, const u8* teamBlock, TeamControl* control) {
   }
   BaseCoach_Create(team);
   team->removedPitcher = nullptr;
-  Motion_SetupPitchData(team);
+  Motion_SetupPitcher(team);
 }
 
 i32 Team_NextSetupStep(GameTeam* team, i32 step) {
@@ -194,7 +194,7 @@ void Team_Release(GameTeam* team) {
 
 TeamControl* Team_GetControl(const GameTeam* team) { return team->control; }
 i32 Team_GetControlCommand(const GameTeam* team) { return team->command; }
-i32 Team_GetSelectedPitch(const GameTeam* team) { return team->pitching.selectedPitch; }
+i32 Team_GetSelectedPitch(const GameTeam* team) { return team->pitching.selectedSlot; }
 i32 Team_GetSelectedPitchKind(const GameTeam* team) { return Motion_GetSelectedPitchKind(&team->pitching); }
 Player* Team_GetPlayer(GameTeam* team, i32 index) {
   return index >= 0 && index < team->playerCount ? team->players[index] : nullptr;
@@ -259,7 +259,7 @@ void Team_SetupBatter(GameTeam* team) {
   }
   if (fielding) fielding->hitBatterPitch = fielding->pitchOut = 0;
   if (!duel) {
-    if (fielding) Motion_SetupPitchData(fielding);
+    if (fielding) Motion_SetupPitcher(fielding);
     if (Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER)) Batter_LoadRatings(batter);
     for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot)
       if (Player* fielder = FieldSlot_GetPlayer(slot)) Fielder_LoadRatings(fielder);
@@ -362,8 +362,8 @@ void Team_ApplySubstitution(GameTeam* team, i32 position) {
   const i32 slot = old->fieldSlot;
   TakeOver(incoming, old);
   if (position == POSITION_PITCHER) {
-    Motion_SetupPitchData(team);
-    team->pitching.selectedPitch = -1;
+    Motion_SetupPitcher(team);
+    team->pitching.selectedSlot = -1;
     team->removedPitcher = old;
     team->visitFlag = 0;
     if (slot == FIELDSLOT_PITCHER) gGame.presentationRequests |= GAME_PRESENT_PITCHING_CHANGE;
@@ -448,7 +448,7 @@ void Team_ApplySwap(i32 kind, GameTeam* team, i32 position) {
       Char_PlayMotion(y, MOTION_SWAP, 0, 1.0f);
     }
     for (Player* p : {a, b}) {
-      if (p->lineupPosition == POSITION_PITCHER) Motion_SetupPitchData(team);
+      if (p->lineupPosition == POSITION_PITCHER) Motion_SetupPitcher(team);
       if (p->lineupPosition == POSITION_CATCHER && p->character) Char_PlayAction(p->character, p->character->actionId, 0, 1.0f);
     }
   }

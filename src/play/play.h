@@ -52,6 +52,9 @@ int Batter_IsLeftHanded();
 // Writes the play record's ball fielder (field slot, -1 none) and clears
 // its chase counter.
 void Fielder_SetBallFielder(i32 slot);
+// Sets the play record's launch class from a launch elevation (radians):
+// 1 below 0, 2 below 17.5 degrees, 3 below 40 degrees, else 4.
+void Fielder_SetLaunchClass(f32 elevation);
 // Clears every fielder's task.
 void Fielder_ClearAllTasks();
 void Fielder_RunCoverSituation(Player* fielder);

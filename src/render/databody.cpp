@@ -52,12 +52,14 @@ DataBodyState s;
 // live in the game heap, which may be given back (its heap mark popped)
 // before the set is destroyed; the frames are then destroyed at the next
 // creation.
-std::vector<KitFrame*> sAnimatorFrames;
+// (Held through a pointer that is never freed, so the frames stay
+// reachable until they are destroyed.)
+std::vector<KitFrame*>& sAnimatorFrames = *new std::vector<KitFrame*>;
 
 // The same for the frames of the shared list's bound slots: destroyed by
 // the unbinding, or at the next list's creation when the game's memory went
 // first.
-std::vector<KitFrame*> sSlotFrames;
+std::vector<KitFrame*>& sSlotFrames = *new std::vector<KitFrame*>;
 
 void DestroyAnimatorFrames() {
   for (KitFrame* f : sAnimatorFrames) Kit_FrameDestroy(f);

@@ -109,9 +109,9 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
     EXPECT_EQ(gBall.state, BALL_STATE_HELD) << int(c.previous);
     EXPECT_EQ(gBall.holder, FieldSlot_GetPlayer(0)) << int(c.previous);
     EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "Bat_Reset",
-                          "Char_SetupFieldSlots", "Replay_StopRecording", "event"}),
+                          "Bat_ClearInHand", "Replay_StopRecording", "event"}),
               (std::vector<std::string>{"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18",
-                                        "HUD_SetLoopGroup10", "Bat_Reset", "Char_SetupFieldSlots",
+                                        "HUD_SetLoopGroup10", "Bat_Reset", "Bat_ClearInHand",
                                         "Replay_StopRecording", "event"}));
   }
 }

@@ -2,6 +2,7 @@
 // controllers' control words, the mode-assignee table and the release.
 #include <cmath>
 
+#include "game/ball_launch.h"
 #include "game_fixture.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
@@ -31,18 +32,22 @@ class SetupTest : public GameTest {
 TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   gBall.state = BALL_STATE_IN_FLIGHT;
   gBall.timeScale = 0.5f;
+  for (FenceSector& sector : gFenceSectors) sector = FenceSector{};
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
   EXPECT_EQ(CallsAmong({"Bat_Init", "Ump_Create", "Traxa_BeginPitch",
                         "Bullpen_Init", "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
-                        "Coll_BuildFenceZones", "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
+                        "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
             (std::vector<std::string>{"Bat_Init", "Bat_Init",
                                       "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "BaseCoach_Create", "BaseCoach_Create",
-                                      "Look_LoadTeamUniforms", "Cutscene_Init", "Coll_BuildFenceZones",
+                                      "Look_LoadTeamUniforms", "Cutscene_Init",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                                       "Audio_PreloadGameEffects"}));
+  // Step 21 builds the ballpark's fence sectors (no ballpark database
+  // here: the standard park's).
+  EXPECT_EQ(gFenceSectors[3].fenceDistance, 400.0f);
   // Step 21 resets the game ball.
   EXPECT_EQ(gBall.state, BALL_STATE_DEAD);
   EXPECT_EQ(gBall.timeScale, 1.0f);

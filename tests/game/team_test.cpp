@@ -43,9 +43,9 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
   EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
   EXPECT_EQ(CallsAmong({"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
-                        "Char_SetupFieldSlots"}),
+                        "Bat_ClearInHand"}),
             (std::vector<std::string>{"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter",
-                                      "Fielder_PlaceAtDefaultPositions", "Char_SetupFieldSlots"}));
+                                      "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}));
   // Nobody at batting-order index 4: no batter, a trace line names side and index.
   FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
   Lineup_GetState()->sides[0].slots[5].battingOrder = 0;
@@ -115,7 +115,7 @@ TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
     EXPECT_EQ(FieldSlot_GetPlayer(c.slot), bench) << c.what;
     if (c.position == 1) {
       EXPECT_EQ(HomeTeam->removedPitcher, old);
-      EXPECT_EQ(HomeTeam->pitching.selectedPitch, -1);
+      EXPECT_EQ(HomeTeam->pitching.selectedSlot, -1);
       EXPECT_GE(StandIn_FindCall("Pitcher_ReleaseDeliveryMotions"), 0);
     }
     if (c.lastBase != 0) {
