@@ -382,4 +382,48 @@ TEST_F(CharacterTest, WithoutAPoseTheBodyHasNoShapes) {
   Char_ReleaseAll();
 }
 
+
+TEST_F(CharacterTest, BodyDistanceAroundAStandingFigure) {
+  CharBody* b = Make(2, 10.0f, 0.0f);
+  Step();  // nothing playing: the skeleton's rest pose is built
+  Vec3 chest;
+  AnimSeq_GetBonePosition(b->model->drawSkin.sequencer, 14, &chest);
+  const f32 inside[3] = {chest.x, chest.y, chest.z};
+  EXPECT_LT(Body_GetDistance(inside, b), 0.0f) << "on the chest's axis";
+  struct Case {
+    f32 dx;
+    f32 low, high;
+  };
+  for (const Case& c : {Case{2.0f, 0.5f, 2.0f}, Case{5.0f, 3.5f, 5.0f}}) {
+    const f32 p[3] = {chest.x, chest.y + c.dx, chest.z};
+    const f32 d = Body_GetDistance(p, b);
+    EXPECT_GT(d, c.low) << c.dx;
+    EXPECT_LE(d, c.high) << c.dx;
+  }
+}
+
+TEST_F(CharacterTest, ABallCrossingTheChestMeetsItWithinTwelveFeet) {
+  CharBody* b = Make(2, 10.0f, 0.0f);
+  Step();
+  Vec3 chest;
+  AnimSeq_GetBonePosition(b->model->drawSkin.sequencer, 14, &chest);
+  struct Case {
+    f32 ahead;  // ft past the chest at the end of the movement
+    f32 speed;  // ft/s along +y
+    int hit;
+  };
+  for (const Case& c : {Case{1.0f, 60.0f, 1}, Case{10.0f, 600.0f, 1}, Case{12.5f, 600.0f, 0}, Case{-3.0f, 30.0f, 0}}) {
+    const f32 ball[3] = {chest.x, chest.y + c.ahead, chest.z};
+    const f32 v[3] = {0.0f, c.speed, 0.0f};
+    f32 point[3] = {}, normal[3] = {};
+    ASSERT_EQ(Body_TestBall(ball, v, b, point, normal), c.hit) << c.ahead;
+    if (!c.hit) continue;
+    const f32 len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+    EXPECT_NEAR(len, 1.0f, 1e-5f);
+    EXPECT_LT(normal[1], 0.0f) << "the side the ball came from";
+    EXPECT_LT(point[1], chest.y) << "met before the axis";
+    EXPECT_GT(point[1], chest.y - 1.0f);
+  }
+}
+
 }  // namespace
