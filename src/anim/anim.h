@@ -49,6 +49,10 @@ void Bat_Update(BatObject* bat, f32 dt);
 void Bat_SetHolderLook(BatObject* bat, const CharBody* holder);
 void Bat_Reset(BatObject* bat);
 void Bat_ClearInHand(BatObject* bat);
+// Re-attaches the bat to the character's hands after a motion starts / puts
+// it at the holder's hand transform.
+void Bat_AttachToHands(BatObject* bat, CharBody* character, i32 mirror);
+void Bat_PlaceAt(BatObject* bat, const CharBody* holder);
 
 // Loads the uniform texture sets of both teams.
 void Look_LoadTeamUniforms(i32 team0, i32 uniform0, i32 team1, i32 uniform1);

@@ -23,3 +23,5 @@ void Bat_ClearInHand(BatObject* bat) {
   StandIn_Log("Bat_ClearInHand", bat->drawSkin);
   bat->inHand = 0;
 }
+void Bat_AttachToHands(BatObject* bat, CharBody*, i32 mirror) { StandIn_Log("Bat_AttachToHands", bat->drawSkin, mirror); }
+void Bat_PlaceAt(BatObject* bat, const CharBody*) { StandIn_Log("Bat_PlaceAt", bat->drawSkin); }

@@ -176,6 +176,7 @@ i32 Char_PlayAction(CharBody* body, i32 actionId, i32 mirrored, f32 speed) {
     Publish publish(body);
     motion = Motion_PlayAction(actionId, body->model, mirrored, speed);
   }
+  body->animTime = 0.0f;
   body->actionId = static_cast<u16>(actionId & ~static_cast<i32>(ANIM_MOTION_NO_BLEND));
   body->motionId = static_cast<u16>(motion);
   body->mirrored = mirrored ? 1 : 0;
@@ -188,6 +189,7 @@ i32 Char_PlayMotion(CharBody* body, i32 motionId, i32 mirrored, f32 speed) {
     Publish publish(body);
     group = Motion_PlayMotion(motionId, body->model, mirrored, speed);
   }
+  body->animTime = 0.0f;
   body->actionId = static_cast<u16>(group);
   body->motionId = static_cast<u16>(motionId & ~static_cast<i32>(ANIM_MOTION_NO_BLEND));
   body->mirrored = mirrored ? 1 : 0;
@@ -196,19 +198,23 @@ i32 Char_PlayMotion(CharBody* body, i32 motionId, i32 mirrored, f32 speed) {
 
 int Char_IsAnimDoneWithin(const CharBody* body, f32 dt) {
   const AnimSeq& seq = body->modelData.sequencer;
-  if (!HasSequencer(&body->modelData) || !seq.current) return 1;
+  // Without a sequencer every motion lasts 1 s.
+  if (!HasSequencer(&body->modelData) || !seq.current) return body->animTime + dt >= 1.0f ? 1 : 0;
   return AnimSeq_IsDone(&seq, dt);
 }
 int Char_IsAnimDone(const CharBody* body) { return Char_IsAnimDoneWithin(body, STEP_SECONDS); }
 
 f32 Char_GetAnimTime(const CharBody* body) {
   const AnimSeq& seq = body->modelData.sequencer;
-  return HasSequencer(&body->modelData) && seq.current ? seq.current->time : 0.0f;
+  return HasSequencer(&body->modelData) && seq.current ? seq.current->time : body->animTime;
 }
 
 void Char_SetAnimTime(CharBody* body, f32 t) {
   AnimSeq& seq = body->modelData.sequencer;
-  if (!HasSequencer(body->model) || !seq.current) return;
+  if (!HasSequencer(body->model) || !seq.current) {
+    body->animTime = t;
+    return;
+  }
   seq.current->time = t;
   seq.current->fresh = 1;
   AnimCtrl_ResetCaches(seq.current);
@@ -310,7 +316,10 @@ void Char_AdvanceAnimation(CharBody* body, i32 copyRoot, f32 dt) {
   Publish publish(body);
   DrawSkin* skin = &body->modelData.drawSkin;
   AnimSeq* seq = skin->sequencer;
-  if (!seq) return;
+  if (!seq) {
+    body->animTime += dt;
+    return;
+  }
   if (!(DrawSkin_IsAdvanced(skin) && (seq->flags & ROOT_LATCHED))) {
     if (seq->flags & LAST_UPDATE) dt = 0.0f;
     skin->dirty = 1;

@@ -106,6 +106,7 @@ struct CharBody {
   f32 scale;           // body scale (from the player's height)
   i32 matrixRefs;      // attachments that need the matrices every step
   u8 poseRequest;      // one rebuild of a frozen figure
+  f32 animTime;        // without a sequencer (outside a game's animation phase): s into a motion of 1 s
   u8 boneCacheValid[CHAR_BONE_SLOTS];
   f32 boneCache[CHAR_BONE_SLOTS][3];
   LookAtController lookAt;

@@ -82,6 +82,11 @@ struct Player {
   PlayerBaserunner* runner;  // "player baserunner"
   PlayerFielder* fielder;  // "player fielder"
   i32 roleWord;            // kept by the role code, cleared at creation
+  // The computer players' reach table and plan (play/ai.h).
+  i32 framesToBase[4];     // frames to first, second, third and home (move kind 4)
+  i32 interceptBallFrames; // the planned intercept: the ball's frames to it
+  i32 interceptOwnFrames;  // and his own
+  f32 cutoffSpot[3];       // ft: where he takes a relay
 };
 
 void Player_Init(Player* player, i32 kind, GameTeam* team, i32 index, PlayerRecord* record, CharBody* character);
@@ -157,6 +162,7 @@ struct GameTeam {
   i32 visitFlag;
   i32 moundVisit;
   f32 catchTime;           // game clock of the last caught pitch
+  f32 idleTimer;           // s since the side's controller was last touched
   i32 restored;            // the batting order came from a saved game
   Player* playerBlock;     // "team players"
   CharBody* characterBlock;  // "team characters"

@@ -66,6 +66,13 @@ int Duel_IsScoreGapDecisive();
 void Duel_ResetTurn();
 int Duel_GetSideFlag0();
 int Duel_GetSideFlag1();
+// What the batter hands the HUD: the at-bat's pitch locations; the idle
+// charge of an online game; Ziv Azuz's take-over of the between-pitches
+// presentation (non-zero: it takes over).
+struct BatterPitchEntry;
+void HUD_ShowPitchHistory(i32 count, const BatterPitchEntry* entries);
+void HUD_ChargeIdleTime();
+int Duel_OnBatterWaiting();
 
 // Test controls of the stand-ins above (removed with them).
 void HUD_StandInSetInjuryNotice(int pending);

@@ -8,7 +8,12 @@
 
 AIState gAIState;
 
-void AI_ClearState() { gAIState = AIState{}; }
+void AI_ClearState() {
+  gAIState = AIState{};
+  gAIState.interceptingFielder = -1;
+  gAIState.chosenRunner = -1;
+  gAIState.throwUrgency = 4;
+}
 
 i32 AI_GetThrowFrames(i32 base) { return base >= 1 && base <= AI_BASES ? gAIState.throwFrames[base - 1] : 0; }
 

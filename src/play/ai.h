@@ -15,9 +15,38 @@ struct AIPlane {
   Vec3 normal;  // (cos h, sin h, 0) of the fielder's heading; zero: no plane
   Vec3 point;   // the fielder's position
 };
+inline constexpr int AI_PITCH_HISTORY = 16;
 struct AIState {
+  // Play estimates, refreshed every step of a live play.
+  i32 ballAtBaseFrames[AI_BASES];  // ball at base b (index b - 1), throw or carry, never before a cover
   i32 throwFrames[AI_BASES];  // frames until a throw can reach base b (index b - 1)
+  u16 throwMotion[AI_BASES];  // the holder's throw motion toward base b
+  i8 interceptingFielder;     // field slot, -1 none (the intercept planner)
+  Vec3 interceptPoint;
+  i32 framesToIntercept;      // the ball's; 0 while held
+  i32 quickestFielderFrames;  // the fewest own frames among slots 0-8; 0 while held
+  i32 ballFielderInterceptFrames;
+  Vec3 ballFielderInterceptPoint;
+  u8 throwUrgency;            // 4 full speed; 3: x 0.9; 1, 2: x 0.8
+  i32 playStepCount;          // steps since the ball was put in play
+  bool replan;                // the play-base logic re-plans the assignments
   AIPlane infielderPlanes[AI_PLANES];
+  // The computer teams' decisions.
+  u8 chosenBase;              // 1-4, 0 none
+  i8 chosenRunner;            // field slot, -1 none
+  u8 leadBase;
+  bool cutoff;
+  i32 cutoffTimer;            // steps
+  u8 cutoffBase;
+  i32 pitchOutChance;         // percent
+  i32 retaliationChance;      // percent
+  bool firstAndThirdHold;
+  bool pitchAround;
+  bool sacrificeBunt;
+  bool checkSwing;
+  i32 pitchHistoryCount;      // at most 15: the last entry is overwritten from then on
+  u32 pitchHistory[AI_PITCH_HISTORY];  // pitch types of the at-bat
+  i32 wastePitchCount;
 };
 extern AIState gAIState;
 
@@ -33,14 +62,50 @@ void AI_BuildInfielderPlanes();
 // . normal <= 0. A slot without a plane is never passed.
 bool AI_IsPastInfielder(i32 slot, const Vec3& point);
 
+// ---- Reach times and play estimates (frames of 1/60 s, feet) ----
+struct Player;
+// The base points 0-4 (4: home as the target of a run or throw).
+extern const Vec3 kAIBasePoints[5];
+// Move kinds: 2 walk, 3 jog, anything else (4) run; runners always run.
+inline constexpr i32 AI_MOVE_WALK = 2;
+inline constexpr i32 AI_MOVE_JOG = 3;
+inline constexpr i32 AI_MOVE_RUN = 4;
+// A ball slower than this (ft/s, horizontally) is AI_FAR_FRAMES away.
+inline constexpr f32 AI_MIN_BALL_SPEED = 0.01f;
+inline constexpr i32 AI_FAR_FRAMES = 9999;
+
+// Frames the player needs from one point to the other; the target base
+// (1-4) matters only for runners; with useDelays the rest of his current
+// motion counts. >= 0.
+i32 AI_EstimateFramesToReach(Player* player, i32 moveKind, const Vec3& from, const Vec3& to, i32 targetBase,
+                             int useDelays, f32 timeScale, f32 arriveRadius, f32 distanceOffset);
+// 0 for the ball holder; a committed catcher's frames to his catch event;
+// else the estimate with delays and a 3.5 ft offset.
+i32 AI_EstimateFramesToReachPoint(Player* player, i32 moveKind, const Vec3& from, const Vec3& to, f32 timeScale,
+                                  f32 arriveRadius);
+// The slowest gait (2, 3, 4) that arrives within the frame limit, 0 none.
+u8 AI_PickGait(Player* player, const Vec3& point, i32 frameLimit);
+// Flight frames of a throw by the player between the points.
+i32 AI_EstimateThrowFrames(Player* player, const Vec3& from, const Vec3& to, i32 base);
+// Frames of a relay from one base to the other (0 when equal or to 0).
+i32 AI_EstimateRelayFrames(i32 fromBase, i32 toBase);
+// The per-player reach table of all 13 field slots.
+void AI_UpdateReachTables();
+// Ball-at-base, throw frames and throw motions of bases 1-4.
+void AI_EstimateBallToBases();
+// The per-runner assessment of field slots 12 down to 9.
+void AI_AssessRunners();
+bool AI_IsRunnerHeadingTo(Player* runner, i32 base);
+bool AI_HasPlayOnRunner();
 // Position number (field slot + 1) of the fielder who has a sure play on
 // the ball, or 0 when nobody has one.
 u8 AI_GetPlayingFielderPosition(i32 flag);
+// Current inning + 9 - scheduled innings.
+i32 AI_GetNormalizedInning();
+// The per-step AI update (once per game step).
+void AI_UpdatePlay();
 
 // The AI's cut-off base (0 none) and its clearing once a relay man has
 // received the throw.
 i32 AI_GetCutoffBase();
 void AI_ClearCutoffBase();
-
-// Test control of the stand-in (removed with it): the answer it gives.
-void AI_StandInSetPlayingFielderPosition(u8 position);

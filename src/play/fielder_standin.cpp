@@ -8,7 +8,9 @@
 #include "play/play.h"
 #include "play/roles.h"
 
-void Fielder_Init(Player*) {}
+void Fielder_Init(Player* player) {
+  if (player && player->fielder) player->fielder->speedFactor = 1.0f;
+}
 void Fielder_Update(Player*) { StandIn_Log("Fielder_Update"); }
 void Fielder_LoadRatings(Player*) { StandIn_Log("Fielder_LoadRatings"); }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "play/batter.h"
 #include "play/pitcher.h"
 
 struct Player;
@@ -36,17 +37,7 @@ i32 BaseRunner_GetDestinationBase(const Player* runner);
 i32 BaseRunner_GetOrderedBackBase(const Player* runner);
 i32 BaseRunner_GetLastBase(const Player* runner);
 
-// ---- The batter ----
-void Batter_RecordPitch(i32 hit);
-void Batter_StepBackBattingOrder();
-void Batter_ShowPitchHistory();
-void Batter_ClearContactFlags();
-// The batter part's swung and struck-out flags.
-int Batter_HasSwung();
-void Batter_ClearSwung();
-int Batter_HasStruckOut();
-// 1 when the current batter bats left-handed.
-int Batter_IsLeftHanded();
+// ---- The batter: play/batter.h ----
 
 // ---- Fielders ----
 // Writes the play record's ball fielder (field slot, -1 none) and clears

@@ -1,6 +1,7 @@
 // The play-base table and the defensive alignment; the mode-assignee table
 // of the current defensive plan.
 #include "play/playbase.h"
+#include "play/batter.h"
 
 #include "base/event.h"
 #include "base/mem.h"
@@ -147,7 +148,7 @@ void PlayBase_ChooseAlignment() {
   s.lead = GStats_GetTeamRuns(fieldingSide) - GStats_GetTeamRuns(1 - fieldingSide);
   const TeamControl* control = FieldingTeam ? Team_GetControl(FieldingTeam) : nullptr;
   s.computerFielding = control && TeamControl_GetControl(control) == 1;
-  if (s.computerFielding) s.batterRating = Batter_GetRatingVsPitcher(4);
+  if (s.computerFielding) s.batterRating = Batter_GetRating(BATTER_RATING_POWER);
 
   const PlayBaseChoice choice = PlayBase_Decide(s);
   sPlayPriority = choice.playPriority;

@@ -1,8 +1,7 @@
 // Stand-ins for what the play-base logic asks of the fielders, the batter
 // and the runners until they exist: a positioning mode goes into the
 // fielder part (the previous nonzero mode kept); the default spots are
-// logged; the batter's rating against the pitcher and a runner's lead
-// level are what a test sets.
+// logged; a runner's lead level is what a test sets.
 #include "base/standin_log.h"
 #include "game/onfield.h"
 #include "play/playbase_standin.h"
@@ -16,7 +15,6 @@ struct Kept {
 // Set by the calls and by tests; never saved.
 struct PlayBaseStandIn {
   Kept leads[13];
-  f32 rating[3];
 };
 PlayBaseStandIn s;
 
@@ -43,11 +41,7 @@ void Fielder_SetAlignment(Player* player, i32 mode) {
   f->mode = static_cast<u8>(mode);
 }
 void Fielder_PlaceAtDefaultPositions() { StandIn_Log("Fielder_PlaceAtDefaultPositions"); }
-f32 Batter_GetRatingVsPitcher(i32 offset) { return offset == 0 ? s.rating[0] : offset == 4 ? s.rating[1] : s.rating[2]; }
 i32 BaseRunner_GetLeadLevel(const Player* runner, i32) { return Lookup(s.leads, runner); }
 
 void BaseRunner_StandInSetLeadLevel(const Player* runner, i32 level) { Store(s.leads, runner, level); }
-void Batter_StandInSetRatingVsPitcher(i32 offset, f32 rating) {
-  s.rating[offset == 0 ? 0 : offset == 4 ? 1 : 2] = rating;
-}
 void PlayBase_StandInReset() { s = PlayBaseStandIn{}; }

@@ -12,14 +12,10 @@ void Fielder_SetAlignment(Player* player, i32 mode);
 // Puts field slots 2-8 on the spots of the defensive alignment and of the
 // ballpark's outfield depth.
 void Fielder_PlaceAtDefaultPositions();
-// The batter's normalised rating kind 0 / 10 / 6 (offset 0 / 4 / 8) against
-// the pitcher's throwing hand.
-f32 Batter_GetRatingVsPitcher(i32 offset);
 // The runner's lead level: steps off his base (2 on second at the start);
 // less 2 after a second lead-off unless raw is set.
 i32 BaseRunner_GetLeadLevel(const Player* runner, i32 raw);
 
 // Test controls of the stand-ins above (removed with them).
 void BaseRunner_StandInSetLeadLevel(const Player* runner, i32 level);
-void Batter_StandInSetRatingVsPitcher(i32 offset, f32 rating);
 void PlayBase_StandInReset();

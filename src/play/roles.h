@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "play/batter.h"
 
 struct Player;
 struct GameTeam;
@@ -20,14 +21,29 @@ inline constexpr f32 BATTER_ZONE_BOTTOM = 1.833f;
 
 struct PlayerBatter {
   u8 side;               // 0 right, 1 left, 2 switch
+  f32 ratingsVsRight[4]; // contact, power, sacrifice bunting, drag bunting (0..1)
+  f32 ratingsVsLeft[4];  // the same against left-handed pitchers
   f32 zoneTop;           // ft: BATTER_ZONE_TOP x body scale
   f32 zoneBottom;        // ft: BATTER_ZONE_BOTTOM x body scale
   u32 batsLeftNow;
+  f32 aimCursor[2];      // zone units, each -1..1
+  f32 aimPoint[3];       // ft: the field point the swing aims at
+  f32 contactSize;
   u32 offered;           // swung or squared to bunt at the current pitch
   u32 contact;           // the bat touched the ball
   u32 struckOut;         // set by the third strike
-  u32 pinchHit;
+  u8 stanceKind;         // STANCE_* (play/batter.h)
+  i16 stanceMotion;
   u32 contactFlags[9];   // per-pitch words, cleared for each new batter
+  BatterPitchRecord pitches;
+  u32 pinchHit;
+  f32 buntTiming;        // s to the plate when the bunt button was let go; 99.9 none
+  i32 swingPressStep;    // game steps
+  i32 swingStartStep;
+  i32 contactStep;
+  u32 lookAtActive;
+  u32 presentationShown;
+  u8 swingKind;          // SWING_*
 };
 
 // Bases: 0 home as the start, 1-3, 4 home as arrival.
@@ -43,6 +59,15 @@ struct PlayerBaserunner {
   f32 progress;          // 0..4 along the base paths: last base + fraction (<= last base + 0.99)
   u8 forcedBase;         // forced to on this play; 0 none
   u8 runningState;       // running mode 1-8; 2 standing on a base
+  u8 committedBase;      // the base committed to in the current run
+  u8 leadLevel;          // 0-6
+  // The play estimates' assessment, written every step of a live play.
+  i32 inPlay;            // a live target for a throw this step
+  i32 baseAhead;
+  i32 baseBehind;
+  i32 marginAhead;       // frames: his to the base minus the ball's; > 0 the ball first
+  i32 marginBehind;      // -9999 when he stands on a base with one way only
+  i32 sentToBase;        // the base he must make
 };
 
 struct PlayerFielder {
@@ -57,6 +82,10 @@ struct PlayerFielder {
   u32 settled;           // 1 once he stands still at his catch point
   f32 wallContact;       // how hard he runs into a wall (0 none); cleared each step
   f32 wallNormal[3];     // the wall's normal of that contact
+  f32 speedFactor;       // running speed factor (1.0 plain)
+  u8 task;               // 2: the first step
+  u8 committed;          // his catch is committed
+  u8 missFlags[3];       // planned misses of his catch
 };
 
 // Role set-up when the player is created (the parts are already zeroed).

@@ -120,10 +120,10 @@ TEST_F(BenchTest, TheOnDeckSpotTakesTheNextBatter) {
   EXPECT_EQ(onDeck->character->position[1], circle[1]);
   // He plays the on-deck motion with the on-deck bat, without blending, and
   // hands his look to that bat, which is then out of his hands.
-  const int call = StandIn_FindCall("Batter_PlayMotionWithBat");
+  EXPECT_EQ(onDeck->character->motionId & 0xFFF, 352);
+  const int call = StandIn_FindCall("Bat_AttachToHands");
   ASSERT_NE(call, -1);
-  EXPECT_EQ(StandIn_GetCall(call)->args[0], 352 | 0x1000);
-  EXPECT_EQ(StandIn_GetCall(call)->args[2], gGameBats[1].drawSkin);
+  EXPECT_EQ(StandIn_GetCall(call)->args[0], gGameBats[1].drawSkin);
   EXPECT_EQ(gGameBats[1].holder, onDeck->character);
   EXPECT_EQ(gGameBats[1].inHand, 0);
   // A given on-deck player takes the spot instead; the earlier one leaves it.

@@ -223,9 +223,11 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
 
 TEST_F(PlayStateTest, FoulBallStepsTheBattingOrderBack) {
   EnterState(PLAYSTATE_BALL_IN_FLIGHT);
+  ASSERT_NE(BattingTeam, nullptr);
+  BattingTeam->battingOrderIndex = 0;
   Game_RequestPlayState(PLAYSTATE_FOUL);
   Game_ApplyPlayState();
-  EXPECT_EQ(Count("Batter_StepBackBattingOrder"), 1);
+  EXPECT_EQ(BattingTeam->battingOrderIndex, 8);
 }
 
 TEST_F(PlayStateTest, SettleCheckEndsThePlay) {

@@ -25,8 +25,8 @@ class StepTest : public GameTest {
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
     "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending", "Team_UpdateControl",
-    "HUD_UpdateSportsmanship", "AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-    "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update",
+    "HUD_UpdateSportsmanship", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
+    "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
     "Coll_Update", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
@@ -70,8 +70,8 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     for (const char* name : {"Cutscene_StartPending", "Team_UpdateControl"})
       expected.push_back(name);
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
-    for (const char* name : {"AI_UpdatePlay", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-                             "Pitcher_Update", "Batter_Update", "Ump_UpdateAll", "Cutscene_Update",
+    for (const char* name : {"Player_UpdateBattingControl", "Player_UpdateFieldingControl",
+                             "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
                              "Coll_Update", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);
@@ -97,12 +97,13 @@ TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheAI) {
   Game_RequestPlayState(PLAYSTATE_BATTER_READY);
   Step();
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
-  std::vector<std::string> order = CallsAmong({"Swipe_Update", "event", "Cutscene_StartPending", "AI_UpdatePlay"});
+  std::vector<std::string> order =
+      CallsAmong({"Swipe_Update", "event", "Cutscene_StartPending", "Player_UpdateBattingControl"});
   ASSERT_GE(order.size(), 4u);
   EXPECT_EQ(order[0], "Swipe_Update");
   EXPECT_EQ(order[1], "event");
   EXPECT_EQ(order[2], "Cutscene_StartPending");
-  EXPECT_EQ(order[3], "AI_UpdatePlay");
+  EXPECT_EQ(order[3], "Player_UpdateBattingControl");
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[0], EVT_PLAY_STATE);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[1], PLAYSTATE_BATTER_READY);
 }
@@ -146,7 +147,7 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   for (int i = 0; i < 5; ++i) {
     StandIn_ClearLog();
     Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-    aiRuns.push_back(Count("AI_UpdatePlay"));
+    aiRuns.push_back(Count("Player_UpdateBattingControl"));
     counters.push_back(gGame.stepCounter);
     EXPECT_EQ(gGame.fullStep, i == 4 ? 1 : 0) << "step " << i;
     EXPECT_EQ(gGame.stepInProgress, 0);
@@ -181,7 +182,7 @@ TEST_F(StepTest, LeavingSlowMotionEndsOnTheTickGrid) {
     Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
     EXPECT_EQ(gGame.timeScale, 1.0f);
     EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAME);
-    EXPECT_EQ(Count("AI_UpdatePlay"), 1) << "one normal step";
+    EXPECT_EQ(Count("Player_UpdateBattingControl"), 1) << "one normal step";
     EXPECT_NEAR(gGame.clock, static_cast<f32>(c.counter + 2) / 60.0f, 1e-5f) << c.counter;
     EXPECT_EQ(gGame.stepCounter, c.counter + 1);
   }

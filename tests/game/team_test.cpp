@@ -42,10 +42,12 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
   EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
-  EXPECT_EQ(CallsAmong({"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
-                        "Bat_ClearInHand"}),
-            (std::vector<std::string>{"Batter_Setup", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter",
-                                      "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}));
+  // The batter's set-up resets his runner part before the computer's calls.
+  EXPECT_EQ(CallsAmong({"BaseRunner_ResetPart", "BattingAI_OnNewBatter", "PitchingAI_ResetBatter",
+                        "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}),
+            (std::vector<std::string>{"BaseRunner_ResetPart", "BaseRunner_ResetPart", "BattingAI_OnNewBatter",
+                                      "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
+                                      "Bat_ClearInHand"}));
   // Nobody at batting-order index 4: no batter, a trace line names side and index.
   FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
   Lineup_GetState()->sides[0].slots[5].battingOrder = 0;
@@ -56,7 +58,7 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   Team_SetupBatter(VisitorTeam);
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
-  EXPECT_EQ(StandIn_FindCall("Batter_Setup"), -1);
+  EXPECT_EQ(StandIn_FindCall("BaseRunner_ResetPart"), -1);
   EXPECT_NE(trace.find("Failed to get batter #4 (side 0)"), std::string::npos) << trace;
 }
 

@@ -138,7 +138,10 @@ bool RunLine(const std::string& raw, std::string* why) {
   if (word == "sure") {
     i32 position = 0;
     in >> position;
-    AI_StandInSetPlayingFielderPosition(static_cast<u8>(position));
+    // The fielder the ball reaches first, with no landing in sight.
+    gAIState.interceptingFielder = static_cast<i8>(position - 1);
+    gAIState.quickestFielderFrames = 0;
+    gBallEvents[BALL_EVENT_LANDING] = BallEvent{};
     return true;
   }
   for (const Verb& v : VERBS) {
@@ -209,7 +212,7 @@ void GameFixture::SetUp() {
   gGame.zoneCode = 12;
   if (FieldingTeam) FieldingTeam->hitBatterPitch = 0;
   if (BattingTeam) BattingTeam->hitBatterPitch = 0;
-  AI_StandInSetPlayingFielderPosition(0);
+  AI_ClearState();
   Lineup_Clear();
   Sim_StandInSetPlayByPlay(0);
   Profile_StandInReset();

@@ -212,7 +212,11 @@ TEST_F(PlayBase, ChooseAlignmentWritesThePlayRecord) {
   EXPECT_GE(StandIn_FindCall("Fielder_PlaceAtDefaultPositions"), 0);
   // A person's side: normal depth; a strong hitter does not matter to it.
   SetComputer(FieldingTeam, false);
-  Batter_StandInSetRatingVsPitcher(4, 0.95f);
+  static PlayerBatter strong{};
+  static Player hitter{};
+  strong.ratingsVsRight[1] = strong.ratingsVsLeft[1] = 0.95f;
+  hitter.batter = &strong;
+  FieldSlot_SetPlayer(FIELDSLOT_BATTER, &hitter);
   PlayBase_ChooseAlignment();
   EXPECT_EQ(gPlayState.secondAlignment, 0);
   // The computer's side with two outs plays the strong hitter deep.
@@ -221,6 +225,7 @@ TEST_F(PlayBase, ChooseAlignmentWritesThePlayRecord) {
   PlayBase_ChooseAlignment();
   EXPECT_EQ(gPlayState.secondAlignment, 2);
   EXPECT_EQ(gPlayState.alignment, 0);
+  FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
 }
 
 // ---- The loader ----
