@@ -500,6 +500,7 @@ void CharModel_ResetAnimation(CharModel* model) {
 }
 
 void CharModel_PlayMotion(CharModel* model, i32 motionId, u32 flags, f32 blendSeconds, f32 speed) {
+  if (!model) return;  // a figure without a model plays nothing
   const i32 id = motionId & ~static_cast<i32>(ANIM_MOTION_NO_BLEND);
   model->currentMotion = static_cast<u16>(id);
   model->currentFlags = flags;

@@ -371,7 +371,10 @@ f32 DataBody_GetMotionEventTime(i32 motion, i32 eventKind) {
 f32 DataBody_GetMotionDuration(i32 motion) {
   MotionBank* bank = Anim_GetBodyBank();
   const i32 id = motion & 0xFFFF;
-  if (!bank->headers || id >= bank->count) return 0.0f;
+  // No animation data set up (tests of other layers): a motion lasts 1 s,
+  // as figures without a sequencer play it.
+  if (!bank->headers) return 1.0f;
+  if (id >= bank->count) return 0.0f;
   const AnimHeader* h = Anim_GetHeader(bank, id, 0);
   return h ? h->duration : 0.0f;
 }
