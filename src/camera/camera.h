@@ -83,3 +83,15 @@ void Cutscene_ClearPresentationMode();
 void Cutscene_StandInReset();
 void Cutscene_StandInSetPlaying(int playing);
 void ActionReplay_StandInSet(int pending, int playingBack, int starts);
+
+// The game camera's eye (ft) and its view angle (radians).
+void GameCam_GetEye(f32 out[3]);
+f32 GameCam_GetViewAngle();
+// Test controls of their stand-in (removed with it): the eye and the view
+// angle answered (an overhead view of the whole field until set), and the
+// stand-in's placing of the render camera on that view, which its camera
+// update does every step.
+void GameCam_StandInSetEye(f32 x, f32 y, f32 z);
+void GameCam_StandInSetViewAngle(f32 radians);
+void GameCam_StandInReset();
+void GameCam_StandInPlaceRenderCamera();

@@ -16,7 +16,10 @@ struct ReplayStandIn {
 ReplayStandIn s;
 }  // namespace
 
-void GameCam_Update() { StandIn_Log("GameCam_Update"); }
+void GameCam_Update() {
+  StandIn_Log("GameCam_Update");
+  GameCam_StandInPlaceRenderCamera();
+}
 void GameCam_SetMode(i32 mode) { StandIn_Log("GameCam_SetMode", mode); }
 void Traxa_BeginPitch(f32 zoneTop, f32 zoneBottom) {
   // Logged in thousandths of a foot.

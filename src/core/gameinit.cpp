@@ -160,7 +160,7 @@ i32 GameInit_StartStep(i32 state, GameSettings* settings) {
       GStats_Init(counts, 1, settings->word[GAMESETTINGS_WORD_INNINGS]);
       if (mode == PREGAME_MODE_ZIV_AZUZ) Duel_RegisterListener();
       AudioDirector_RegisterListener();
-      DataBody_GameInitHook();
+      DataBody_CreateDrawSkinList();
       return 8;
     }
     default:  // 8

@@ -3,6 +3,7 @@
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "league/statsdb.h"
+#include "render/databody.h"
 #include "platform/sys.h"
 #include "resource/resource.h"
 #include "save/stickyram.h"
@@ -49,6 +50,9 @@ int Title_LoadStep() {
       sAnimStep = Anim_LoadDataStep(sAnimStep);
       if (sAnimStep != 0) return 0;
       Anim_InitMatrixStack();
+      // The resident body and bat animations go to the model data.
+      DataBody_LoadBodyAnimation();
+      DataBody_LoadBatAnimation();
       const MotionBank* body = Anim_GetBodyBank();
       Sys_Trace("anim: body %d (%d on demand), bat %d, AnimData %u of %u bytes", body->count, body->onDemand,
                 Anim_GetBatBank()->count, Anim_GetDataBytesUsed(), ANIM_DATA_SIZE);

@@ -196,6 +196,17 @@ u32 Game_ComputeDigest() {
       f.F32(body->facing);
     }
   }
+  // Every listed figure: state, action, motion, play time, place, facing.
+  f.I32(Char_GetCount());
+  for (i32 i = 0; i < Char_GetCount(); ++i) {
+    const CharBody* body = Char_Get(i);
+    f.Byte(body->actionState);
+    f.U32(body->actionId);
+    f.U32(body->motionId);
+    f.F32(Char_GetAnimTime(body));
+    for (f32 v : body->position) f.F32(v);
+    f.F32(body->facing);
+  }
   // The game generator and the play generator.
   for (u32 word : gRandGame.state) f.U32(word);
   f.I32(gRandGame.index);

@@ -96,7 +96,7 @@ void Player_Init(Player* player, i32 kind, GameTeam* team, i32 index, PlayerReco
   player->ball = nullptr;
   player->roleWord = 0;
   const i32 height = record ? PR_GetI8(record, PR_HEIGHT) : COACH_HEIGHT;
-  if (character) Char_Init(character, kind, player, record, Player_GetBodyScale(height));
+  if (character) Char_Create(character, kind, player, record, Player_GetBodyScale(height));
   if (!record) return;
   if (player->lineupPosition != 0 && character) CharModel_SetPlayer(character->model, record, 0);
   player->batter = static_cast<PlayerBatter*>(Mem_Alloc(ROLE_TAG_BATTER, sizeof(PlayerBatter), 0));

@@ -109,7 +109,7 @@ void RestoreInningState() {
 // advanced by t seconds with root motion.
 void PlayFromOrigin(CharBody* body, i32 motion, f32 t) {
   const f32 origin[3] = {0.0f, 0.0f, 0.0f};
-  CharModel_ResetAnimation(body);
+  CharModel_ResetAnimation(body->model);
   Char_Teleport(body, origin);
   f32 toFirst = std::atan2(FIRST_BASE_Y, FIRST_BASE_X);
   if (toFirst > PI) toFirst = PI;
@@ -327,8 +327,8 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
 }
 
 void Game_ReleaseCharacters() {
-  DrawSkin_ReleaseSequencer(DRAWSKIN_BAT0);
-  DrawSkin_ReleaseSequencer(DRAWSKIN_BAT1);
+  DrawSkin_ReleaseSequencer(DataBody_GetDrawSkin(DRAWSKIN_BAT0));
+  DrawSkin_ReleaseSequencer(DataBody_GetDrawSkin(DRAWSKIN_BAT1));
 }
 
 void Game_Release() {

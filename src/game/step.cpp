@@ -96,12 +96,12 @@ void RunStep(u8 mode, f32 dt) {
   SceneObjects_Update(0);                              // 3
   Audio_Update(dt);                                    // 4
   Swipe_Update();
-  Char_BeginStepAll();                                 // 5
+  Char_ResetAll();                                 // 5
   Game_ResetSharedSkins();
   Game_ApplyPlayState();                               // 6
   Cutscene_StartPending();
   UpdateSettleTimer(dt);                               // 7
-  Char_StorePreviousPositions();                       // 8
+  Char_SavePreviousPositions();                       // 8
   Team_UpdateControl();                                // 9
   if (Game_IsOnline()) HUD_UpdateSportsmanship(dt);    // 10
   AI_UpdatePlay();                                     // 11
@@ -111,9 +111,9 @@ void RunStep(u8 mode, f32 dt) {
     if (Player* player = FieldSlot_GetPlayer(slot)) Player_Update(player);
   Ump_UpdateAll();                                     // 14
   Cutscene_Update();                                   // 15
-  Char_AnimateAll(dt);                                 // 16
+  Char_StepAll(dt);                                 // 16
   Ball_Update(&gBall, dt);                             // 17
-  Char_UpdateVelocitiesAll();                          // 18
+  Char_UpdateVelocities();                          // 18
   Coll_Update();                                       // 19
   HUD_Update(mode, dt);                                // 20
   GameCam_Update();
@@ -141,7 +141,7 @@ void RunStep(u8 mode, f32 dt) {
 void RunReducedStep(u8 mode, f32 scaled) {
   gGame.clock += scaled;
   Audio_Update(scaled);
-  Char_BeginStepAll();
+  Char_ResetAll();
   Game_ResetSharedSkins();
   Game_ApplyPlayState();
   Team_UpdateControl();
@@ -162,7 +162,7 @@ void RunReducedStep(u8 mode, f32 scaled) {
     if (player && (Fielder_IsCatchInProgress(player) || Fielder_GetTask(player) == TASK_CATCHING))
       Fielder_UpdateCatchMotion(player);
   }
-  Char_AdvanceAnimationsAll(scaled);
+  Char_AdvanceAll(scaled);
   Ball_Update(&gBall, scaled);
   UpdateBats(scaled);
   int saved = DrawSkin_GetUpdateOnQuery();
@@ -236,7 +236,7 @@ void Game_LeaveSlowMotion(f32 rate) {
 }
 
 void Game_ResetSharedSkins() {
-  for (i32 skin : kSharedSkins) DrawSkin_ResetAnimation(skin);
+  for (i32 skin : kSharedSkins) DrawSkin_ResetAnimation(DataBody_GetDrawSkin(skin));
 }
 
 void Game_CheckPause() {

@@ -15,8 +15,6 @@ void SceneObjects_Update(i32 controller) { StandIn_Log("SceneObjects_Update", co
 void Swipe_Update() { StandIn_Log("Swipe_Update"); }
 void Swipe_Reset() { StandIn_Log("Swipe_Reset"); }
 void Swipe_Release() { StandIn_Log("Swipe_Release"); }
-void DrawSkin_ResetAnimation(i32 drawSkin) { StandIn_Log("DrawSkin_ResetAnimation", drawSkin); }
-void DrawSkin_ReleaseSequencer(i32 drawSkin) { StandIn_Log("DrawSkin_ReleaseSequencer", drawSkin); }
 void DynamicObj_UpdateAll(f32) { StandIn_Log("DynamicObj_UpdateAll"); }
 i32 Particles_LoadStep(i32 step) {
   StandIn_Log("Particles_LoadStep", step);
@@ -26,10 +24,6 @@ void Particles_Update(f32) { StandIn_Log("Particles_Update"); }
 void Particles_Release() { StandIn_Log("Particles_Release"); }
 void Light_SetSceneLight(const SceneLightRecord* light, i32 mode) { StandIn_Log("Light_SetSceneLight", light->level, mode); }
 void Light_DestroySceneLights(LightRig*) { StandIn_Log("Light_DestroySceneLights"); }
-void DataBody_CreateAnimators(i32 count) { StandIn_Log("DataBody_CreateAnimators", count); }
-void DataBody_DestroyAnimators() { StandIn_Log("DataBody_DestroyAnimators"); }
-f32 DataBody_GetMotionEventTime(i32, i32) { return -1.0f; }
-f32 DataBody_GetMotionDuration(i32) { return 1.0f; }
 void Tex_LockRasterSet(const char*, u32 flags) { StandIn_Log("Tex_LockRasterSet", static_cast<i32>(flags)); }
 const char* Render_GetPlayfieldTextureSetName(i32) { return nullptr; }
 void Render_GetVramCounts(i32* freeCount, i32* lockedCount) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "render/databody.h"
 
 struct KitCamera;
 struct KitTexture;
@@ -48,9 +49,9 @@ i32 DataBody_InitWorldDrawSkins(i32 state, GameSettings* settings);
 i32 DataBody_InitHUDDrawSkins(i32 state, GameSettings* settings);
 // Tears the ballpark scene down when a game is left.
 void Ren_Unload();
-// The in-game model data's set-up call during the initialisation, and its
-// release when a game is left.
-void DataBody_GameInitHook();
+// The in-game model data's shared draw-skin list (first initialisation
+// step), and its release when a game is left.
+void DataBody_CreateDrawSkinList();
 void DataBody_Release();
 // Sets up the animated-texture sequences of the current dictionary.
 void AnimTex_SetupGame();
@@ -149,9 +150,6 @@ void SceneObjects_Update(i32 controller);
 void Swipe_Update();
 void Swipe_Reset();
 void Swipe_Release();
-// A world draw-skin's per-step animation state; its sequencer.
-void DrawSkin_ResetAnimation(i32 drawSkin);
-void DrawSkin_ReleaseSequencer(i32 drawSkin);
 void DynamicObj_UpdateAll(f32 dt);
 // The particle loader (-> next step, 0 when done), update and release.
 i32 Particles_LoadStep(i32 step);

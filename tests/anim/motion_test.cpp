@@ -6,7 +6,7 @@
 #include <set>
 
 #include "anim/animtables.h"
-#include "anim/charmodel_play_standin.h"
+#include "anim/anim.h"
 #include "anim/motion.h"
 #include "base/rand.h"
 #include "game/ball_height_standin.h"
@@ -17,13 +17,27 @@
 
 namespace {
 
-CharModel* const kModel = reinterpret_cast<CharModel*>(0x1000);  // never dereferenced by the play stand-in
+// A model without a sequencer (no in-game animation phase here): a play
+// only records its request.
+CharModel sModel;
+CharModel* const kModel = &sModel;
+struct CharModelPlay {
+  CharModel* model;
+  i32 motion;
+  u32 flags;
+  f32 blendSeconds;
+  f32 speed;
+};
+CharModelPlay LastPlay() {
+  return CharModelPlay{kModel, sModel.currentMotion, sModel.currentFlags, sModel.currentBlend, sModel.currentSpeed};
+}
+void ResetPlay() { sModel = CharModel{}; }
 
 class MotionTest : public TeamTest {
  protected:
   void SetUp() override {
     TeamTest::SetUp();
-    CharModel_StandInReset();
+    ResetPlay();
     Motion_ResetRotationCounter();
     Rand_Seed(&gRandGame, 1234);
     gGame.stepInProgress = 1;
@@ -64,7 +78,7 @@ TEST_F(MotionTest, ActionSixteenWithoutBlendPicksOneOfItsFirstThreeMotions) {
     const i32 mirrored = n & 1;
     const i32 motion = Motion_PlayAction(16 | MOTION_NO_BLEND, kModel, mirrored, 0.8f);
     seen.insert(motion);
-    const CharModelPlay play = CharModel_StandInGetLastPlay();
+    const CharModelPlay play = LastPlay();
     EXPECT_EQ(play.model, kModel);
     EXPECT_EQ(play.motion, motion);
     EXPECT_EQ(play.blendSeconds, 0.0f);
@@ -77,7 +91,7 @@ TEST_F(MotionTest, ActionSixteenWithoutBlendPicksOneOfItsFirstThreeMotions) {
   EXPECT_EQ(seen, (std::set<i32>{300, 301, 302})) << "the last motion of the range (303) is never chosen";
   // With blending the chosen motion's own cross-fade time is used.
   const i32 motion = Motion_PlayAction(16, kModel, 0, 1.0f);
-  EXPECT_FLOAT_EQ(CharModel_StandInGetLastPlay().blendSeconds, MOTION_RECORDS[motion].blendSeconds);
+  EXPECT_FLOAT_EQ(LastPlay().blendSeconds, MOTION_RECORDS[motion].blendSeconds);
 }
 
 TEST_F(MotionTest, PlayMotionAnswersTheSameGroupWithAndWithoutTheNoBlendBit) {
@@ -88,12 +102,12 @@ TEST_F(MotionTest, PlayMotionAnswersTheSameGroupWithAndWithoutTheNoBlendBit) {
   const Case cases[] = {{300, 16}, {1180, 255}, {5, 58}, {0, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(Motion_PlayMotion(c.motion, kModel, 0, 0.5f), c.group) << c.motion;
-    CharModelPlay play = CharModel_StandInGetLastPlay();
+    CharModelPlay play = LastPlay();
     EXPECT_EQ(play.flags, 0x80000100u);
     EXPECT_FLOAT_EQ(play.blendSeconds, MOTION_RECORDS[c.motion].blendSeconds);
     EXPECT_FLOAT_EQ(play.speed, 0.5f) << "the caller's speed, not the table's";
     EXPECT_EQ(Motion_PlayMotion(c.motion | MOTION_NO_BLEND, kModel, 1, 1.0f), c.group) << c.motion;
-    play = CharModel_StandInGetLastPlay();
+    play = LastPlay();
     EXPECT_EQ(play.motion, c.motion);
     EXPECT_EQ(play.flags, 0x00100000u) << "no blend: bit 0x100 stays off";
     EXPECT_EQ(play.blendSeconds, 0.0f);
@@ -153,7 +167,7 @@ TEST_F(MotionTest, DeliveriesComeFromTheFieldingSidesRecordAtTheirRates) {
     state->stretchSetMotion = c.comeSet;
     state->stretchDeliveryMotion = c.stretch;
     EXPECT_EQ(Motion_PlayAction(c.action, kModel, 0, 0.5f), c.motion) << c.action;
-    EXPECT_FLOAT_EQ(CharModel_StandInGetLastPlay().speed, c.speed) << c.action << " " << c.motion;
+    EXPECT_FLOAT_EQ(LastPlay().speed, c.speed) << c.action << " " << c.motion;
   }
 }
 
@@ -256,7 +270,7 @@ TEST_F(MotionTest, WindupStyleSixtyHasNoWindupAndActionTwoSixtySixPlaysMotionZer
   EXPECT_EQ(FieldingTeam->pitching.stretchSetMotion, 0);
   EXPECT_EQ(FieldingTeam->pitching.stretchDeliveryMotion, 0);
   EXPECT_EQ(Motion_PlayAction(266, kModel, 0, 1.0f), 0);
-  EXPECT_FLOAT_EQ(CharModel_StandInGetLastPlay().speed, 1.333f);
+  EXPECT_FLOAT_EQ(LastPlay().speed, 1.333f);
   MakePitcher(1, {{0, 90, 70, 50, 40}, none, none, none, none}, -3, 0);
   Motion_SetupPitcher(FieldingTeam);
   EXPECT_EQ(FieldingTeam->pitching.windupMotion, 0);
@@ -319,14 +333,12 @@ TEST_F(MotionTest, ComebackerMotionByHeightClass) {
     pitcher->character->motionId = 7;
     StandIn_ClearLog();
     Motion_PlayComebackerAvoid(pitcher);
-    const int call = StandIn_FindCall("Char_PlayMotion");
     if (c.motion < 0) {
-      EXPECT_EQ(call, -1) << c.speed << " " << c.heightClass;
+      EXPECT_EQ(pitcher->character->motionId, 7) << c.speed << " " << c.heightClass << ": none played";
       continue;
     }
-    ASSERT_NE(call, -1) << c.speed << " " << c.heightClass;
-    EXPECT_EQ(StandIn_GetCall(call)->args[0], c.motion);
-    EXPECT_EQ(pitcher->character->motionId, c.motion);
+    EXPECT_EQ(pitcher->character->motionId, c.motion) << c.speed << " " << c.heightClass;
+    EXPECT_EQ(pitcher->character->model->currentMotion, c.motion);
   }
 }
 

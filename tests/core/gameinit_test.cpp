@@ -102,11 +102,13 @@ TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
   // 14 updates, two more for the game set (which has no disc here: its
   // ballpark takes two calls, the rest one more).
   EXPECT_EQ(startedAt[1], 16) << "_GameInit_Start";
-  // Each stand-in step takes one update; "_GameInit" takes the game set-up's
-  // 25 steps (each side's loading loop three, with no league players here)
-  // and the call that finds it complete.
+  // Each stand-in step takes one update; the model data's load takes its
+  // states 0-4, the world draw skins states 0 and 1; "_GameInit" takes the
+  // game set-up's 25 steps (each side's loading loop three, with no league
+  // players here) and the call that finds it complete.
+  const int updatesOf[GAMEINIT_STEP_COUNT] = {0, 5, 1, 2, 1, 26, 1, 1, 1, 1};
   for (int i = 2; i <= 10; ++i)
-    EXPECT_EQ(startedAt[i], startedAt[i - 1] + (i - 1 == 5 ? 26 : 1)) << names[i - 1];
+    EXPECT_EQ(startedAt[i], startedAt[i - 1] + updatesOf[i - 1]) << names[i - 1];
   EXPECT_EQ(startedAt[11], startedAt[10] + 4) << "_GameInit_Finish runs states 0, 2, 3, 5";
   // The end record runs nothing more.
   StandIn_ClearLog();
@@ -398,10 +400,8 @@ TEST_F(GameInitTest, LeavingAGame) {
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release",
-                                               "Swipe_Release", "Audio_ReleaseGameEffects", "DrawSkin_ReleaseSequencer",
-                                               "DrawSkin_ReleaseSequencer", "Audio_ReleaseInGameSets", "Char_ReleaseAll",
-                                               "DataBody_DestroyAnimators",
-                                               "Ren_Unload", "DataBody_Release",
+                                               "Swipe_Release", "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets",
+                                               "Ren_Unload",
                                                "GameAudio_Stop", "Sim_ClearDataPointer",
                                                "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet"}));
   EXPECT_EQ(Anim_GetInGamePool(), nullptr);

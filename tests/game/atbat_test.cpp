@@ -56,7 +56,7 @@ class AtBatTest : public CollTest {
     *Team_Get(0) = teams_[0];
     *Team_Get(1) = teams_[1];
     Game_ResetPlayStateFlags();
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     FieldSlot_ClearAll();
     ResetBall();
       posted().clear();

@@ -402,7 +402,7 @@ TEST_F(BallPathTest, ALinerThroughTheRightSidePassesTheFirstAndSecondBasemen) {
   // two planes lie beyond 200 ft on that line.
   const Vec3 spots[] = {{80, 15, 0}, {110, 50, 0}, {10, 95, 0}, {45, 130, 0}};
   for (i32 i = 0; i < 4; ++i) {
-    CharBody* body = Char_StandInCreate(1, 0, 0);
+    CharBody* body = CharTest_Create(1, 0, 0);
     body->position[0] = spots[i].x;
     body->position[1] = spots[i].y;
     body->facing = std::atan2(-spots[i].y, -spots[i].x);

@@ -17,7 +17,6 @@ class BallTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    Char_StandInSetBallHandOffset(0.0f, 0.0f, 0.0f);
     ResetTraces();
     Traxa_StandInResetPitchPoints();
     Stadium_ResetBounceProbeCount();
@@ -227,7 +226,7 @@ TEST_F(BallTest, UpdateByState) {
 }
 
 TEST_F(BallTest, AHeldBallFollowsTheHand) {
-  CharBody* body = Char_StandInCreate(1, 0, 0);
+  CharBody* body = CharTest_Create(1, 0, 0);
   body->position[0] = 10.0f;
   body->position[1] = 20.0f;
   Player* holder = PlaceInSlot(3, body);
@@ -242,7 +241,7 @@ TEST_F(BallTest, AHeldBallFollowsTheHand) {
       {{0, 0, nan}, {10, 20, 4}},
   };
   for (const Case& c : cases) {
-    Char_StandInSetBallHandOffset(c.offset.x, c.offset.y, c.offset.z);
+    CharTest_SetBone(body, CHAR_BONE_GLOVE_HAND, 10.0f + c.offset.x, 20.0f + c.offset.y, c.offset.z);
     Ball b = Flying({0, 0, 0}, {50, 0, 0});
     Ball_GiveToPlayer(&b, holder);
     EXPECT_EQ(b.state, BALL_STATE_HELD);
@@ -346,7 +345,7 @@ TEST_F(BallTest, CrossedStrikeZone) {
 
 TEST_F(BallTest, CheckPitchAtPlateFindsTheExpectedCrossing) {
   Ball_SetStrikeZoneHeights(3.5f, 1.5f);
-  Player* batter = PlaceInSlot(9, Char_StandInCreate(1, 0, 0));  // a batter is up
+  Player* batter = PlaceInSlot(9, CharTest_Create(1, 0, 0));  // a batter is up
   batter->batter->zoneTop = 3.917f;
   batter->batter->zoneBottom = 1.833f;
   // At (3, 3, 2.5) going (-70, -50, -10): horizontal speed 86.0233; time to

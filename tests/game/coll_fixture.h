@@ -29,7 +29,7 @@ class CollTest : public GameTest {
 
   // A fielder (slot 0-8) standing at a point, facing +x, ready to catch.
   static Player* Fielder(i32 slot, f32 x, f32 y, u8 actionState = 4, u16 action = 0) {
-    Player* p = PlaceInSlot(slot, Char_StandInCreate(actionState, action, 0));
+    Player* p = PlaceInSlot(slot, CharTest_Create(actionState, action, 0));
     const f32 at[3] = {x, y, 0.0f};
     Char_Teleport(p->character, at);
     p->fieldSlot = static_cast<i8>(slot);
@@ -39,7 +39,7 @@ class CollTest : public GameTest {
   // The batter in slot 9 with the standard zone (middle 2.875 ft, half
   // height 1.042 ft).
   static Player* Batter(u8 actionState, u16 action, i32 frames) {
-    Player* p = PlaceInSlot(FIELDSLOT_BATTER, Char_StandInCreate(actionState, action, frames));
+    Player* p = PlaceInSlot(FIELDSLOT_BATTER, CharTest_Create(actionState, action, frames));
     p->fieldSlot = FIELDSLOT_BATTER;
     p->batter->zoneTop = BATTER_ZONE_TOP;
     p->batter->zoneBottom = BATTER_ZONE_BOTTOM;

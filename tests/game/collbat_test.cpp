@@ -72,7 +72,7 @@ TEST_F(CollBatTest, EarlyAndLateSwingsMakeNoContactAndNoMissRecord) {
                         {"at -30.06 degrees", 2, false, true},
                         {"in the middle of the swing", 9, false, false}};
   for (const Case& c : cases) {
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     StandIn_ClearLog();
     Player* b = Batter(7, 82, c.frame);
     const Vec3 bat = ZoneMiddlePoint();
@@ -124,7 +124,7 @@ TEST_F(CollBatTest, ContactSizeDecidesHitOrMiss) {
       {"4 units out, 0.26 ft", {0.4f, 0.4f, m + 4.0f * half}, 0.26f, false},
   };
   for (const Case& c : cases) {
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     StandIn_ClearLog();
     Player* b = Batter(7, 82, 9);
     Fly(c.ball, {-100.0f, -100.0f, 0.0f});
@@ -147,7 +147,7 @@ TEST_F(CollBatTest, LaunchTableLookups) {
       {0, 0.95f, 80.0f, 0.6f},   // a sacrifice bunt is held to 0.85 first
   };
   for (const Case& c : cases) {
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     Player* b = Batter(7, 82, 9);
     b->batter->swingKind = c.swingKind;
     f32 e = 0, q = 0;
@@ -179,7 +179,7 @@ TEST_F(CollBatTest, BuntsGoTowardTheNearerLine) {
   const f32 w = 0.7083333f / 0.7071f;  // ft along x - y per zone unit of u
   const Case cases[] = {{0.2f, 0.0f, 65.0f}, {0.2f, 0.5f, 60.0f}, {-0.2f, 0.0f, 25.0f}, {0.0f, 0.0f, 53.75f}};
   for (const Case& c : cases) {
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     StandIn_ClearLog();
     Player* b = Batter(8, 40, 0);
     b->batter->swingKind = 1;
@@ -242,7 +242,7 @@ TEST_F(CollBatTest, MissRecordByHand) {
       {1, 0.0f, 1.2f, {BATTER_FLAG_MISSED, BATTER_FLAG_OVER}},
   };
   for (const Case& c : cases) {
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     Player* b = Batter(7, 82, 9);
     b->batter->batsLeftNow = static_cast<u32>(c.left);
     b->batter->contactFlags[BATTER_FLAG_OVER] = 1;  // cleared by the record
@@ -308,7 +308,7 @@ TEST_F(CollBatTest, BuntPowerByAction) {
   };
   const Case cases[] = {{56, 0, true, true}, {40, 0, false, true}, {43, 1, false, true}, {57, 0, false, false}};
   for (const Case& c : cases) {
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     StandIn_ClearLog();
     gGame.drawCount = 0;
     Player* b = Batter(8, c.action, 0);

@@ -10,7 +10,7 @@ class CountsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    batter_ = PlaceInSlot(FIELDSLOT_BATTER, Char_StandInCreate(2, 0, 0));
+    batter_ = PlaceInSlot(FIELDSLOT_BATTER, CharTest_Create(2, 0, 0));
     StandIn_ClearLog();
   }
   static void SetRuns(i32 visitors, i32 home) {

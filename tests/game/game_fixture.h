@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "char_support.h"
 #include "base/event.h"
 #include "base/standin_log.h"
 #include "camera/camera.h"
@@ -48,7 +49,7 @@ class GameTest : public ::testing::Test {
     for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) std::memset(Pad_GetSlot(slot), 0, sizeof(PadSlot));
     Mem_InitPool(&pool(), "GameTest", heap(), HEAP_SIZE, 128, 0);
     Mem_SetCurrentPool(&pool());
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     FieldSlot_ClearAll();
     for (int i = 0; i < FIELDSLOT_COUNT; ++i) figures()[i] = Figure{};
     BaseRunner_StandInResetAll();

@@ -89,7 +89,7 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
   const Case cases[] = {{PLAYSTATE_PITCH_RESULT, true}, {PLAYSTATE_PITCH_SETUP, false}, {PLAYSTATE_HALF_CHANGE, false}};
   for (const Case& c : cases) {
     SetUp();
-    CharBody* pitcher = Char_StandInCreate(12, 256, 40);
+    CharBody* pitcher = CharTest_Create(12, 256, 40);
     PlaceInSlot(0, pitcher);
     gGame.pitchRecord.count = 5;
     EnterState(c.previous);
@@ -206,7 +206,7 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
     SetUp();
     SetQuickPlay(options, c.quick, 0);
     gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, 30, Vec3{c.landingX, c.landingY, 0.0f}};
-    CharBody* batter = Char_StandInCreate(1, 0, 0);
+    CharBody* batter = CharTest_Create(1, 0, 0);
     PlaceInSlot(9, batter);
     BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.batterOut, 0.0f, 0, 0, 0);
     EnterState(PLAYSTATE_FOUL);
@@ -253,7 +253,7 @@ TEST_F(PlayStateTest, SettleCheckEndsThePlay) {
     for (const Case& c : cases) {
       SetUp();
       gGame.outs = c.outs;
-      PlaceInSlot(4, Char_StandInCreate(2, c.celebrating ? 173 : 4, 0));
+      PlaceInSlot(4, CharTest_Create(2, c.celebrating ? 173 : 4, 0));
       EnterState(state);
       gGame.settleTimer = c.settle;
       Play(c.steps);
@@ -350,7 +350,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     gGame.outs = c.outs;
     settings->word[GAMESETTINGS_WORD_GAME_MODE] = c.gameMode;
     if (c.batter) {
-      PlaceInSlot(9, Char_StandInCreate(1, 0, 0));
+      PlaceInSlot(9, CharTest_Create(1, 0, 0));
       BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.out, c.progress, c.destination, 0, 0);
     }
     BaseRunner_StandInSetStealing(c.stealing);
@@ -375,7 +375,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
 TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
   gGame.zoneCode = 12;
   gBall.hitByPitch = 1;
-  CharBody* batter = Char_StandInCreate(2, 0, 0);
+  CharBody* batter = CharTest_Create(2, 0, 0);
   PlaceInSlot(9, batter);
   EnterState(PLAYSTATE_PITCH_RESULT);
   gGame.timeInState = 0.89f;

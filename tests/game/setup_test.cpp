@@ -1,5 +1,7 @@
 // The game set-up: its step machine, the inning state, the sides, the
 // controllers' control words, the mode-assignee table and the release.
+#include <cmath>
+
 #include "game/ball_launch.h"
 #include "game_fixture.h"
 #include "league/neighbours.h"
@@ -35,11 +37,11 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Bat_Init", "DataBody_CreateAnimators", "Ump_Create", "Traxa_BeginPitch",
+  EXPECT_EQ(CallsAmong({"Bat_Init", "Ump_Create", "Traxa_BeginPitch",
                         "Bullpen_Init", "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
                         "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Bat_Init", "Bat_Init", "DataBody_CreateAnimators",
+            (std::vector<std::string>{"Bat_Init", "Bat_Init",
                                       "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "BaseCoach_Create", "BaseCoach_Create",
                                       "Look_LoadTeamUniforms", "Cutscene_Init",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
@@ -50,7 +52,7 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   // Step 21 resets the game ball.
   EXPECT_EQ(gBall.state, BALL_STATE_DEAD);
   EXPECT_EQ(gBall.timeScale, 1.0f);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("DataBody_CreateAnimators"))->args[0], 48);
+  EXPECT_EQ(DataBody_GetAnimatorSet()->count, 48);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[0], 3917);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[1], 1833);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Light_SetSceneLight"))->args[0], 128);
@@ -245,18 +247,21 @@ TEST_F(SetupTest, OptionsAreTheStoredPregameBytes) {
 }
 
 TEST_F(SetupTest, TurnMotionsAreMeasuredOnTheFirstPlayerOfTeamZero) {
-  CharBody* figure = Char_StandInCreate(1, 0, 0);
+  // Outside a game's animation phase the figure plays nothing: each turn
+  // ends facing where it started, toward first base.
+  CharBody* figure = CharTest_Create(1, 0, 0);
   figure->scale = 1.05f;
   Player first{};
   first.character = figure;
   Team_Get(0)->players[0] = &first;
   Team_Get(0)->playerCount = 1;
-  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) Char_StandInSetMotionFacing(kGameTurnMotions[i], 0.5f * static_cast<f32>(i));
+  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) gGameTurnFacings[i] = -9.0f;
   EXPECT_EQ(Game_SetupStep(settings, options, 29), 30);
-  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) EXPECT_FLOAT_EQ(gGameTurnFacings[i], 0.5f * static_cast<f32>(i)) << i;
+  const f32 toFirst = std::atan2(0.625f, 89.375f);  // first base (ft)
+  for (int i = 0; i < GAME_TURN_MOTIONS; ++i) EXPECT_FLOAT_EQ(gGameTurnFacings[i], toFirst) << i;
   EXPECT_EQ(figure->scale, 1.05f) << "the scale is restored";
   EXPECT_EQ(DrawSkin_GetUpdateOnQuery(), 0);
-  EXPECT_EQ(CallsAmong({"Char_PlayMotion"}).size(), 7u);
+  EXPECT_EQ(figure->model->currentMotion, kGameTurnMotions[GAME_TURN_MOTIONS - 1]);
   Team_Get(0)->playerCount = 0;
 }
 
@@ -267,9 +272,9 @@ TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
   EXPECT_EQ(gGame.paused, 0);
   EXPECT_EQ(Game_IsActive(), 0);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release", "Swipe_Release",
-                                               "Audio_ReleaseGameEffects", "DrawSkin_ReleaseSequencer",
-                                               "DrawSkin_ReleaseSequencer", "Audio_ReleaseInGameSets",
-                                               "Char_ReleaseAll", "DataBody_DestroyAnimators"}));
+                                               "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets"}));
+  EXPECT_EQ(Char_GetCount(), 0);
+  EXPECT_EQ(DataBody_GetAnimatorSet()->count, 0);
 }
 
 }  // namespace

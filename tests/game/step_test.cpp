@@ -25,11 +25,10 @@ class StepTest : public GameTest {
 // One marker call for each stage the stand-ins can see (the collision pass
 // shows through its tag check).
 const std::vector<std::string> kStageMarkers = {
-    "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_BeginStepAll",
-    "DrawSkin_ResetAnimation", "Cutscene_StartPending", "Char_StorePreviousPositions", "Team_UpdateControl",
+    "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending", "Team_UpdateControl",
     "HUD_UpdateSportsmanship", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-    "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll", "Char_UpdateVelocitiesAll",
-    "Coll_CheckTags", "HUD_Update", "GameCam_Update", "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update",
+    "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
+    "Coll_CheckTags", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
 
@@ -56,8 +55,9 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     SetControllers(options, 0, 1);
     EnterState(PLAYSTATE_PITCH_SETUP);
     gGame.timeInState = 1.0f;
-    PlaceInSlot(0, Char_StandInCreate(1, 0, 10));
-    PlaceInSlot(9, Char_StandInCreate(1, 0, 10));
+    CharBody* pitcher = CharTest_Create(1, 0, 10);
+    PlaceInSlot(0, pitcher);
+    PlaceInSlot(9, CharTest_Create(1, 0, 10));
     Replay_StartRecording();
     GameEvent_PostDelayed(1, EVT_PLAY_SETTLED, 0, 0);  // stage 25
     Press(0, PAD_BUTTON_START);
@@ -67,23 +67,23 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     gAppDirector.current = APPDIR_MODE_GAME;
     StandIn_ClearLog();
     Step();
-    std::vector<std::string> expected = {
-        "AnimTex_UpdateAll", "Char_ClearBoneCaches", "SceneObjects_Update", "Swipe_Update", "Char_BeginStepAll"};
-    for (int i = 0; i < 14; ++i) expected.push_back("DrawSkin_ResetAnimation");
-    for (const char* name : {"Cutscene_StartPending", "Char_StorePreviousPositions", "Team_UpdateControl"})
+    std::vector<std::string> expected = {"AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update"};
+    for (const char* name : {"Cutscene_StartPending", "Team_UpdateControl"})
       expected.push_back(name);
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-                             "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update", "Char_AnimateAll",
-                             "Char_UpdateVelocitiesAll", "Coll_CheckTags", "HUD_Update", "GameCam_Update",
-                             "Char_UpdateAll", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
+                             "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
+                             "Coll_CheckTags", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);
     for (const std::string& name : c.tail) expected.push_back(name);
     std::vector<std::string> got = CallsAmong(kStageMarkers);
     std::string tail;
-    for (size_t i = 30; i < got.size(); ++i) tail += got[i] + " ";
-    EXPECT_EQ(got, expected) << c.what << "; from the 31st: " << tail;
+    for (size_t i = 20; i < got.size(); ++i) tail += got[i] + " ";
+    EXPECT_EQ(got, expected) << c.what << "; from the 21st: " << tail;
+    // The character passes ran: a step in state, the draw decided.
+    EXPECT_EQ(pitcher->framesInState, 11) << c.what;
+    EXPECT_EQ(pitcher->drawThisFrame, 1) << c.what;
     // Stage 30: the step is over, counted and timed.
     EXPECT_EQ(gGame.stepInProgress, 0) << c.what;
     EXPECT_EQ(gGame.stepCounter, 42) << c.what;
@@ -99,9 +99,9 @@ TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheAI) {
   Step();
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
   std::vector<std::string> order =
-      CallsAmong({"Char_BeginStepAll", "event", "Cutscene_StartPending", "Player_UpdateBattingControl"});
+      CallsAmong({"Swipe_Update", "event", "Cutscene_StartPending", "Player_UpdateBattingControl"});
   ASSERT_GE(order.size(), 4u);
-  EXPECT_EQ(order[0], "Char_BeginStepAll");
+  EXPECT_EQ(order[0], "Swipe_Update");
   EXPECT_EQ(order[1], "event");
   EXPECT_EQ(order[2], "Cutscene_StartPending");
   EXPECT_EQ(order[3], "Player_UpdateBattingControl");
@@ -130,7 +130,7 @@ TEST_F(StepTest, SettleTimerRestartsWhenRunnersMoveOrAnOutfielderThrows) {
     SetUp();
     gGame.settleTimer = 1.0f;
     BaseRunner_StandInSetSettled(c.settled);
-    if (c.slot >= 0) PlaceInSlot(c.slot, Char_StandInCreate(5, 0, c.frames));
+    if (c.slot >= 0) PlaceInSlot(c.slot, CharTest_Create(5, 0, c.frames));
     Step();
     EXPECT_FLOAT_EQ(gGame.settleTimer, c.expected) << c.what;
   }
@@ -159,10 +159,8 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"Char_AdvanceAnimationsAll", "Coll_CheckTags", "HUD_Update", "Particles_Update",
-                        "Ump_UpdateAll", "Replay_RecordFrame"}),
-            (std::vector<std::string>{"Char_AdvanceAnimationsAll", "Coll_CheckTags", "HUD_Update",
-                                      "Particles_Update"}));
+  EXPECT_EQ(CallsAmong({"Coll_CheckTags", "HUD_Update", "Particles_Update", "Ump_UpdateAll", "Replay_RecordFrame"}),
+            (std::vector<std::string>{"Coll_CheckTags", "HUD_Update", "Particles_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 

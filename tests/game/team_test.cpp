@@ -269,9 +269,9 @@ TEST_F(TeamsTest, VisitFlagAndTheBoxScoreReads) {
   EXPECT_EQ(Player_HasRunnerOnBase(), 0);
   Player* runner = PlayerOf(0, 1);
   FieldSlot_SetPlayer(FIELDSLOT_RUNNER_SECOND, runner);
-  runner->character->actionState = 19;
+  Char_SetState(runner->character, 19);
   EXPECT_EQ(Player_HasRunnerOnBase(), 1);
-  runner->character->actionState = 31;
+  Char_SetState(runner->character, 31);
   EXPECT_EQ(Player_HasRunnerOnBase(), 0);
   // Outside an animation call no character is being animated.
   CharBody* context = runner->character;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "anim/anim.h"
+#include "char_support.h"
 #include "game/ball.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -17,7 +18,7 @@ namespace {
 class AITest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Char_StandInResetAll();
+    CharTest_ResetAll();
     FieldSlot_ClearAll();
     AI_ClearState();
   }
@@ -25,7 +26,7 @@ class AITest : public ::testing::Test {
   // A player of the test's own with a character, in a field slot.
   static void Place(i32 slot, f32 x, f32 y, f32 facing) {
     static Player players[GAME_FIELD_SLOTS];
-    CharBody* body = Char_StandInCreate(1, 0, 0);
+    CharBody* body = CharTest_Create(1, 0, 0);
     body->position[0] = x;
     body->position[1] = y;
     body->facing = facing;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "char_support.h"
 #include "base/event.h"
 #include "base/standin_log.h"
 #include "game/ball.h"
@@ -263,7 +264,7 @@ TEST_F(RiversideCalls, FieldersArePushedOffTheWalls) {
   PlayerFielder part{};
   Player fielder{};
   fielder.fielder = &part;
-  fielder.character = Char_StandInCreate(1, 0, 0);
+  fielder.character = CharTest_Create(1, 0, 0);
   const f32 start[3] = {mid[0] + nx, mid[1] + ny, 0.0f};
   Char_SetPosition(fielder.character, start);
   // Running into the wall.

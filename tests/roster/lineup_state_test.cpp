@@ -221,32 +221,40 @@ TEST_F(LineupStateTest, ASecondReplacementBeforeEvent88ReleasesTheFirstHeldPlaye
     players[i].team = VisitorTeam;
     players[i].record = records[i];
     players[i].character = &bodies[i];
-    Char_Init(&bodies[i], PLAYER_KIND_PLAYER, &players[i], records[i], 1.0f);
+    Char_Create(&bodies[i], PLAYER_KIND_PLAYER, &players[i], records[i], 1.0f);
     VisitorTeam->players[i] = &players[i];
   }
   VisitorTeam->playerCount = 3;
   Put(0, 8, visitor_.Fielder(8), 7);
   Lineup_SetPlayerAtPosition(0, 8, b);
   EXPECT_EQ(DelayUnloadHead_IsHolding(), 1);
-  EXPECT_EQ(StandIn_FindCall("CharModel_BindPlayer"), -1);
+  // A release rebinds the held player's model to his record: the models
+  // are unbound here so that the bind shows.
+  auto unbind = [&] {
+    for (CharBody& body : bodies) body.model->rosterEntry = nullptr;
+  };
+  auto boundTo = [&](const PlayerRecord* record) {
+    int n = 0;
+    for (CharBody& body : bodies) n += body.model->rosterEntry == record;
+    return n;
+  };
+  unbind();
   ASSERT_GE(StandIn_FindCall("Resources_LoadPlayerHead"), 0);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Resources_LoadPlayerHead"))->args[0], PR_GetI16(b, PR_PLAYER_ID));
   StandIn_ClearLog();
   Lineup_SetPlayerAtPosition(0, 8, c);
   // The first held player (a) is released before b is held.
-  const int replay = StandIn_FindCall("Replay_ClearAvailable");
-  const int bind = StandIn_FindCall("CharModel_BindPlayer");
-  ASSERT_GE(replay, 0);
-  ASSERT_GT(bind, replay);
-  EXPECT_EQ(StandIn_GetCall(bind)->args[0], PR_GetI16(a, PR_PLAYER_ID));
-  EXPECT_EQ(StandIn_FindCall("CharModel_BindPlayer", bind + 1), -1);
+  ASSERT_GE(StandIn_FindCall("Replay_ClearAvailable"), 0);
+  EXPECT_EQ(boundTo(a), 1);
+  EXPECT_EQ(boundTo(b), 0);
+  unbind();
   StandIn_ClearLog();
   Audio_StandInDeliver(87);
   EXPECT_EQ(DelayUnloadHead_IsHolding(), 1) << "only event 88 releases";
   Audio_StandInDeliver(88);
   EXPECT_EQ(DelayUnloadHead_IsHolding(), 0);
-  ASSERT_EQ(StandIn_FindCall("CharModel_BindPlayer"), 0);
-  EXPECT_EQ(StandIn_GetCall(0)->args[0], PR_GetI16(b, PR_PLAYER_ID));
+  EXPECT_EQ(boundTo(b), 1);
+  EXPECT_EQ(boundTo(a), 0);
   StandIn_ClearLog();
   Audio_StandInDeliver(88);
   EXPECT_EQ(StandIn_GetCallCount(), 0) << "the listener left the list";

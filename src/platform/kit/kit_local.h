@@ -41,6 +41,7 @@ struct KitFrame : KitExtObject {
   KitFrame* child;
   KitFrame* next;
   i32 dirty;
+  KitHierarchy* hierarchy;  // carried by the frame (not owned)
 };
 
 struct KitRaster {
@@ -120,6 +121,7 @@ struct KitAtomic : KitExtObject {
   KitGeometry* geometry;
   KitClump* clump;
   u32 flags;
+  KitHierarchy* skinHierarchy;  // the skin's bone hierarchy (not owned)
 };
 
 struct KitClump : KitExtObject {

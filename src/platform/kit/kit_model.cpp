@@ -219,6 +219,7 @@ void Kit_GeometryDestroy(KitGeometry* g) {
 }
 
 u32 Kit_GeometryGetFlags(const KitGeometry* g) { return g->flags; }
+void Kit_GeometrySetFlags(KitGeometry* g, u32 flags) { g->flags = flags; }
 i32 Kit_GeometryGetNumVertices(const KitGeometry* g) { return g->numVertices; }
 i32 Kit_GeometryGetNumTriangles(const KitGeometry* g) { return g->numTriangles; }
 i32 Kit_GeometryGetNumTexCoordSets(const KitGeometry* g) { return g->numTexCoordSets; }

@@ -167,6 +167,8 @@ struct KitTriangle {
 KitGeometry* Kit_GeometryCreate(i32 numVertices, i32 numTriangles, i32 numTexCoordSets, u32 flags);
 void Kit_GeometryDestroy(KitGeometry* geometry);  // drops one reference
 u32 Kit_GeometryGetFlags(const KitGeometry* geometry);
+void Kit_GeometrySetFlags(KitGeometry* geometry, u32 flags);
+inline constexpr u32 KIT_GEOMETRY_LIT = 0x20;  // lit by the scene lights
 i32 Kit_GeometryGetNumVertices(const KitGeometry* geometry);
 i32 Kit_GeometryGetNumTriangles(const KitGeometry* geometry);
 i32 Kit_GeometryGetNumTexCoordSets(const KitGeometry* geometry);
@@ -260,3 +262,39 @@ int Kit_WorldGetNumMaterials(const KitWorld* world);
 KitMaterial* Kit_WorldGetMaterial(const KitWorld* world, int index);
 KitWorld* Kit_WorldStreamRead(KitStream* stream, u32 length);
 int Kit_WorldStreamWrite(const KitWorld* world, KitStream* stream);
+
+// ---------------------------------------------------------------------------
+// Hierarchies: the bone hierarchy of a skinned model. A frame may carry one
+// (found by walking a clump's frames); it is attached to the frame that
+// places it, has a current animation and time, and atomics name it as
+// their skin's hierarchy. The creator owns it; frames and atomics only
+// point at it.
+// ---------------------------------------------------------------------------
+
+struct KitHierarchy;
+inline constexpr u32 KIT_HIERARCHY_LOCAL_SPACE = 0x4000;  // matrices in local space
+
+KitHierarchy* Kit_HierarchyCreate(i32 numNodes);
+void Kit_HierarchyDestroy(KitHierarchy* hierarchy);  // null ignored
+i32 Kit_HierarchyGetNumNodes(const KitHierarchy* hierarchy);
+u32 Kit_HierarchyGetFlags(const KitHierarchy* hierarchy);
+void Kit_HierarchySetFlags(KitHierarchy* hierarchy, u32 flags);
+// The frame that places the hierarchy (null detaches).
+void Kit_HierarchyAttach(KitHierarchy* hierarchy, KitFrame* frame);
+KitFrame* Kit_HierarchyGetFrame(const KitHierarchy* hierarchy);
+// Installs the standard key-frame callbacks in the hierarchy's interpolator.
+void Kit_HierarchySetStandardKeyFrames(KitHierarchy* hierarchy);
+int Kit_HierarchyHasStandardKeyFrames(const KitHierarchy* hierarchy);
+// The animation becomes current at time 0.
+void Kit_HierarchySetCurrentAnim(KitHierarchy* hierarchy, KitAnimation* animation);
+KitAnimation* Kit_HierarchyGetCurrentAnim(const KitHierarchy* hierarchy);
+f32 Kit_HierarchyGetCurrentTime(const KitHierarchy* hierarchy);
+// The hierarchy a frame carries (set by the model's builder), or null.
+void Kit_FrameSetHierarchy(KitFrame* frame, KitHierarchy* hierarchy);
+KitHierarchy* Kit_FrameGetHierarchy(const KitFrame* frame);
+// The hierarchy of an atomic's skin, whether or not its geometry is skinned.
+void Kit_AtomicSetSkinHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy);
+KitHierarchy* Kit_AtomicGetSkinHierarchy(const KitAtomic* atomic);
+// Frames walked: the first hierarchy found depth first (a frame, then its
+// children, then its siblings) from the clump's root frame, or null.
+KitHierarchy* Kit_ClumpFindHierarchy(KitClump* clump);

@@ -1,0 +1,176 @@
+// The character passes of a game step: Char_StepAll + Char_UpdateAll over
+// a game-like scene of 56 figures: 20 active (9 fielders, the batter, the
+// on-deck hitter, 3 runners, 2 coaches, 4 umpires), half of them blending,
+// and the others frozen on the benches. Target: 60 us a step on one core
+// (the whole step has about 83 us at 200 times real time). The worst case,
+// all 56 near the camera (level 0) and blending, is reported beside it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/anim.h"
+#include "anim/animdata.h"
+#include "anim/animseq.h"
+#include "animbuild/animbuild.h"
+#include "base/mem.h"
+#include "camera/camera.h"
+#include "core/appdir.h"
+
+namespace {
+
+// A body list file holding the motions as ids 0, 1, ... (the layout of
+// docs/formats/animbank.md: a relocatable block whose payload is the bank
+// kind, the count and a header offset per id, then 60-byte headers whose
+// word 14 is the motion's offset, then the relocation steps).
+std::vector<u8> BodyListFile(const std::vector<std::vector<u8>>& motions) {
+  std::vector<u8> b(ANIM_LIST_OFS_HEADERS + 4 * size_t{ANIM_BODY_MOTION_COUNT}, 0);
+  auto put32 = [&b](size_t at, u32 v) { WriteLE32(b.data() + at, v); };
+  auto align = [&b](size_t n) {
+    while (b.size() % n) b.push_back(0);
+  };
+  put32(ANIM_LIST_OFS_KIND, static_cast<u32>(ANIM_BANK_BODY));
+  put32(ANIM_LIST_OFS_COUNT, static_cast<u32>(ANIM_BODY_MOTION_COUNT));
+  std::vector<u32> marks;
+  for (size_t id = 0; id < motions.size(); ++id) {
+    align(16);
+    u32 header = static_cast<u32>(b.size());
+    b.resize(b.size() + ANIM_STORED_HEADER_SIZE, 0);
+    align(16);
+    u32 at = static_cast<u32>(b.size());
+    b.insert(b.end(), motions[id].begin(), motions[id].end());
+    put32(header + ANIM_STORED_HEADER_CANIM, at);
+    put32(ANIM_LIST_OFS_HEADERS + 4 * id, header);
+    marks.push_back(static_cast<u32>(ANIM_LIST_OFS_HEADERS + 4 * id));
+    marks.push_back(header + ANIM_STORED_HEADER_CANIM);
+  }
+  std::sort(marks.begin(), marks.end());
+  align(4);
+  put32(4, static_cast<u32>(b.size()));
+  u32 last = 0;
+  for (u32 m : marks) {  // steps below 32768 bytes: the bench's motions are small
+    u16 step = static_cast<u16>(m - last);
+    b.push_back(static_cast<u8>(step));
+    b.push_back(static_cast<u8>(step >> 8));
+    last = m;
+  }
+  b.push_back(0x00);
+  b.push_back(0x80);
+  return b;
+}
+
+struct Scene {
+  AnimBuildBank bank;
+  std::vector<u8> heap, scratch;
+  std::vector<u32> list;
+  MemPool dram{};
+  i32 counts[ANIMCODEC_BONE_COUNT] = {};
+  const u32* words[ANIMCODEC_BONE_COUNT] = {};
+  std::vector<std::unique_ptr<CharBody>> bodies;
+  bool ok = false;
+
+  Scene() {
+    std::vector<AnimBuildMotion> sources;
+    for (u32 i = 0; i < 2; ++i) {
+      AnimBuildMotion m = AnimBuild_SyntheticMotion(300 + i, 61, 121, 2);
+      m.flags = ANIM_PLAY_LOOP;
+      sources.push_back(m);
+    }
+    std::string error;
+    if (!AnimBuild_EncodeBank(sources, AnimBuildOptions{}, &bank, &error)) return;
+    scratch.assign(ANIMCODEC_SCRATCH_SIZE, 0);
+    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
+      counts[b] = static_cast<i32>(bank.codebooks[b].size());
+      words[b] = bank.codebooks[b].data();
+    }
+    heap.assign(16u << 20, 0);
+    Mem_InitPool(&dram, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+    Mem_SetCurrentPool(&dram);
+    Anim_InitPermanent();
+    if (AnimCodec_BuildHuffmanTables(bank.histogram.data(), static_cast<i32>(bank.histogram.size()),
+                                     ANIMCODEC_SCRATCH_SIZE, scratch.data()) != ANIMCODEC_OK)
+      return;
+    AnimCodec_SetCodebooks(counts, words);
+    std::vector<u8> file = BodyListFile(bank.motions);
+    list.assign(file.size() / 4 + 1, 0);
+    std::memcpy(list.data(), file.data(), file.size());
+    Anim_InstallBank(Anim_GetBodyBank(), ANIM_BANK_BODY, reinterpret_cast<u8*>(list.data()),
+                     static_cast<u32>(file.size()));
+    Anim_InitMatrixStack();
+    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
+    for (int i = 0; i < 56; ++i) {
+      bodies.push_back(std::make_unique<CharBody>());
+      Char_Create(bodies.back().get(), i >= 16 && i < 20 ? 3 : 1, nullptr, nullptr, 1.0f);
+    }
+    ok = true;
+  }
+
+  // active figures play; every other one of them blends (a blend that
+  // never ends); the rest sit frozen on the benches. near: the camera's
+  // eye among them (level 0), else the overhead view (far).
+  void Arrange(int active, bool near) {
+    GameCam_StandInReset();
+    if (near) {
+      GameCam_StandInSetEye(0.0f, 0.0f, 5.0f);
+      GameCam_StandInSetViewAngle(0.5f);
+    }
+    gAppDirector.updating = 1;
+    for (int i = 0; i < 56; ++i) {
+      CharBody* b = bodies[static_cast<size_t>(i)].get();
+      Char_SetState(b, 0);
+      Char_PlaceAt(b, static_cast<f32>(i % 8) * 6.0f, static_cast<f32>(i / 8) * 6.0f, 0.0f, 0.0f);
+      if (i < active) {
+        Char_SetState(b, 2);
+        Char_PlayMotion(b, 0, 0, 1.0f);
+      } else {
+        Char_SetState(b, 36);
+      }
+    }
+    Step();
+    for (int i = 0; i < active; i += 2) {
+      CharBody* b = bodies[static_cast<size_t>(i)].get();
+      AnimSeq_Play(&b->model->sequencer, 1, Anim_GetHeader(Anim_GetBodyBank(), 1, 0),
+                   ANIM_PLAY_LOOP | ANIM_PLAY_BLEND_KEEP, 1.0e9f, 1.0f);
+    }
+  }
+  static void Step() {
+    Char_ClearBoneCaches();
+    Char_ResetAll();
+    Char_StepAll(1.0f / 60.0f);
+    Char_UpdateAll();
+  }
+};
+
+Scene& TheScene() {
+  static Scene s;
+  return s;
+}
+
+void Run(benchmark::State& state, int active, bool near) {
+  Scene& s = TheScene();
+  if (!s.ok) {
+    state.SkipWithError("bank not built");
+    return;
+  }
+  s.Arrange(active, near);
+  for (auto _ : state) {
+    // The passes as the game step runs them (the role machines' part left out).
+    Char_ClearBoneCaches();
+    Char_ResetAll();
+    Char_StepAll(1.0f / 60.0f);
+    Char_UpdateAll();
+    benchmark::DoNotOptimize(s.bodies[0]->position[0]);
+  }
+  gAppDirector.updating = 0;
+}
+
+void BM_CharGameScene(benchmark::State& state) { Run(state, 20, false); }
+BENCHMARK(BM_CharGameScene)->Unit(benchmark::kMicrosecond);
+
+void BM_CharAllNearAndBlending(benchmark::State& state) { Run(state, 56, true); }
+BENCHMARK(BM_CharAllNearAndBlending)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,717 @@
+// Character bodies: creation and the list, action states, motions, place,
+// bone queries with their per-step cache, the per-step passes (reset,
+// advance, detail level, matrix rebuilds, draw decisions) and the model
+// part's binding and drawing.
+#include "anim/character.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "anim/anim.h"
+#include "anim/animdata.h"
+#include "anim/animtables.h"
+#include "anim/bench.h"
+#include "anim/look.h"
+#include "anim/motion.h"
+#include "camera/camera.h"
+#include "core/appdir.h"
+#include "game/game.h"
+#include "game/gameblock.h"
+#include "league/playerrecord.h"
+#include "platform/kit/kit_objects.h"
+#include "platform/sys.h"
+#include "render/databody.h"
+#include "render/drawcalls.h"
+#include "render/render.h"
+#include "resource/rendercam.h"
+#include "resource/resource.h"
+
+const u8 gCharBoneSlotBones[CHAR_BONE_SLOTS][2] = {
+    {36, 58}, {58, 36}, {6, 11},  {11, 6},  {1, 1},   {60, 60}, {2, 7},   {7, 2},   {3, 8},   {8, 3},   {16, 38},
+    {38, 16}, {17, 39}, {39, 17}, {18, 40}, {40, 18}, {15, 37}, {37, 15}, {4, 9},   {9, 4},   {20, 42}, {42, 20},
+};
+
+namespace {
+
+constexpr f32 STEP_SECONDS = 0.016666668f;
+constexpr u32 ROOT_LATCHED = ANIMSEQ_ROOT_MOTION << ANIMSEQ_COPIED_SHIFT;  // bit 20
+constexpr u32 LAST_UPDATE = 0xFFFFu;
+constexpr f32 CULL_RADIUS = 4.0f;    // ft, centred 4 ft above the feet
+constexpr f32 NEAR_RANGE = 55.0f;    // ft x view angle (radians)
+constexpr f32 MIDDLE_RANGE = 120.0f;
+constexpr i32 ACCESSORY_MODEL = 25;  // resource model slot of the shared accessory
+constexpr i32 MODEL_HEAD_MIDDLE = 3;
+constexpr i32 MODEL_HEAD_FAR = 4;
+constexpr i32 MODEL_RIGHT_HAND = 6;
+constexpr i32 MODEL_LEFT_HAND = 7;
+constexpr u8 PLAY_STATE_RESET = 8;
+// Actions after which the ball sits in the throwing hand.
+constexpr u16 kThrowingHandActions[] = {266, 257, 254, 133, 215, 183, 143, 191, 202};
+
+// The character list and the published figure: set up per game, never saved.
+struct CharacterList {
+  CharBody* list[CHAR_LIST_CAPACITY];
+  i32 count;
+  CharBody* context;
+};
+CharacterList s;
+
+// Publishes the figure around a sequencer call for event listeners.
+struct Publish {
+  CharBody* saved;
+  explicit Publish(const CharBody* body) : saved(s.context) { s.context = const_cast<CharBody*>(body); }
+  ~Publish() { s.context = saved; }
+};
+
+bool HasSequencer(const CharModel* model) { return model->drawSkin.sequencer != nullptr; }
+
+DrawSkin* Skin(const CharBody* body) { return &const_cast<CharBody*>(body)->modelData.drawSkin; }
+
+bool IsBench(u8 state) { return state == CHAR_STATE_BENCH || state == CHAR_STATE_BENCH_IDLE; }
+
+KitCamera* RenderCamera() {
+  RenderCameraHolder* holder = Render_GetCameraHolder(0);
+  return holder ? holder->camera : nullptr;
+}
+
+}  // namespace
+
+// ---- creation and lists ----
+
+void Char_AddToList(CharBody* body) {
+  for (i32 i = 0; i < s.count; ++i)
+    if (s.list[i] == body) return;
+  if (s.count >= CHAR_LIST_CAPACITY) {
+    Sys_Trace("Char_AddToList: the character list is full (%d); figure refused", CHAR_LIST_CAPACITY);
+    return;
+  }
+  s.list[s.count++] = body;
+}
+
+void Char_Create(CharBody* body, i32 kind, void* owner, const PlayerRecord* rosterEntry, f32 scale) {
+  *body = CharBody{};
+  body->kind = static_cast<u8>(kind);
+  body->owner = owner;
+  body->record = rosterEntry;
+  body->scale = scale;
+  body->active = 0;
+  body->opacity = 255;
+  body->hand = 0;
+  body->model = &body->modelData;
+  CharModel_Init(body->model, kind, 0, rosterEntry, scale);
+  Char_SetState(body, CHAR_STATE_INACTIVE);
+  Char_AddToList(body);
+  body->matrixRefs = 0;
+  body->modelData.updatedThisFrame = 0;
+}
+
+void Char_Release(CharBody* body) {
+  if (body) CharModel_Release(body->model);
+}
+
+void Char_ReleaseAll() {
+  for (i32 i = 0; i < s.count; ++i) Char_Release(s.list[i]);
+  s.count = 0;
+  s.context = nullptr;
+}
+
+void Char_ClearList() {
+  s.count = 0;
+  s.context = nullptr;
+}
+
+i32 Char_GetCount() { return s.count; }
+CharBody* Char_Get(i32 index) { return index >= 0 && index < s.count ? s.list[index] : nullptr; }
+
+// ---- state, motion and time ----
+
+void Char_SetState(CharBody* body, i32 state) {
+  if (body->actionState == state) return;
+  if (state == CHAR_STATE_BENCH_IDLE) body->poseRequest = 1;
+  const u8 old = body->actionState;
+  body->previousActionState = old;
+  body->actionState = static_cast<u8>(state);
+  body->framesInState = 0;
+  body->timeInState = 0.0f;
+  CharModel* model = body->model;
+  if (state == CHAR_STATE_INACTIVE) {
+    body->active = 0;
+    if (model && HasSequencer(model)) {
+      model->sequencer.controllers[0].poseDirty = 0;
+      model->sequencer.controllers[1].poseDirty = 0;
+      model->sequencer.blendPending = 0;
+    }
+    body->drawThisFrame = 0;
+    body->visible = 0;
+    if (model && model->animatorSlot) {
+      DataBody_ReleaseAnimator(DataBody_GetAnimatorSet(), model->animatorSlot);
+      model->animatorSlot = nullptr;
+    }
+  } else {
+    body->active = 1;
+    body->opacity = 255;
+    if (old == CHAR_STATE_INACTIVE && model && !model->animatorSlot)
+      model->animatorSlot = DataBody_AcquireAnimator(DataBody_GetAnimatorSet());
+  }
+}
+
+i32 Char_SetStateAt(CharBody* body, i32 state, i32 action, f32 x, f32 y, f32 z, f32 facing) {
+  Char_SetState(body, state);
+  const f32 p[3] = {x, y, z};
+  Char_Teleport(body, p);
+  Char_SetFacing(body, facing);
+  return Char_PlayAction(body, action, 0, 1.0f);
+}
+
+void Char_PlaceAt(CharBody* body, f32 x, f32 y, f32 z, f32 facing) {
+  const f32 p[3] = {x, y, z};
+  Char_Teleport(body, p);
+  Char_SetFacing(body, facing);
+}
+
+i32 Char_PlayAction(CharBody* body, i32 actionId, i32 mirrored, f32 speed) {
+  i32 motion;
+  {
+    Publish publish(body);
+    motion = Motion_PlayAction(actionId, body->model, mirrored, speed);
+  }
+  body->animTime = 0.0f;
+  body->actionId = static_cast<u16>(actionId & ~static_cast<i32>(ANIM_MOTION_NO_BLEND));
+  body->motionId = static_cast<u16>(motion);
+  body->mirrored = mirrored ? 1 : 0;
+  return motion;
+}
+
+i32 Char_PlayMotion(CharBody* body, i32 motionId, i32 mirrored, f32 speed) {
+  i32 group;
+  {
+    Publish publish(body);
+    group = Motion_PlayMotion(motionId, body->model, mirrored, speed);
+  }
+  body->animTime = 0.0f;
+  body->actionId = static_cast<u16>(group);
+  body->motionId = static_cast<u16>(motionId & ~static_cast<i32>(ANIM_MOTION_NO_BLEND));
+  body->mirrored = mirrored ? 1 : 0;
+  return group;
+}
+
+int Char_IsAnimDoneWithin(const CharBody* body, f32 dt) {
+  const AnimSeq& seq = body->modelData.sequencer;
+  // Without a sequencer every motion lasts 1 s.
+  if (!HasSequencer(&body->modelData) || !seq.current) return body->animTime + dt >= 1.0f ? 1 : 0;
+  return AnimSeq_IsDone(&seq, dt);
+}
+int Char_IsAnimDone(const CharBody* body) { return Char_IsAnimDoneWithin(body, STEP_SECONDS); }
+
+f32 Char_GetAnimTime(const CharBody* body) {
+  const AnimSeq& seq = body->modelData.sequencer;
+  return HasSequencer(&body->modelData) && seq.current ? seq.current->time : body->animTime;
+}
+
+void Char_SetAnimTime(CharBody* body, f32 t) {
+  AnimSeq& seq = body->modelData.sequencer;
+  if (!HasSequencer(body->model) || !seq.current) {
+    body->animTime = t;
+    return;
+  }
+  seq.current->time = t;
+  seq.current->fresh = 1;
+  AnimCtrl_ResetCaches(seq.current);
+}
+
+f32 Char_GetTimeToAnimEvent(const CharBody* body, i32 eventKind, f32 dt) {
+  if (!HasSequencer(&body->modelData)) return -1.0f;
+  Publish publish(body);
+  return DrawSkin_GetTimeToEvent(Skin(body), eventKind, dt);
+}
+
+void Char_ReleaseAnimation(CharBody* body) {
+  if (!body) return;
+  DrawSkin_ReleaseSequencer(&body->modelData.drawSkin);
+}
+
+CharBody* Char_GetAnimContext() { return s.context; }
+
+// ---- place and motion ----
+
+void Char_SetPosition(CharBody* body, const f32 xyz[3]) {
+  std::memcpy(body->position, xyz, sizeof body->position);
+  DrawSkin_SetPositionXYZ(&body->modelData.drawSkin, xyz[0], xyz[1], xyz[2]);
+}
+
+void Char_Teleport(CharBody* body, const f32 xyz[3]) {
+  Char_SetPosition(body, xyz);
+  std::memset(body->velocity, 0, sizeof body->velocity);
+  std::memcpy(body->previousPosition, body->position, sizeof body->previousPosition);
+}
+
+void Char_SetFacing(CharBody* body, f32 angle) {
+  body->facing = angle;
+  DrawSkin_SetRotation(&body->modelData.drawSkin, 0.0f, 0.0f, angle);
+}
+
+void Char_SetVelocity(CharBody* body, const f32 xyz[3]) { std::memcpy(body->velocity, xyz, sizeof body->velocity); }
+
+void Char_SavePreviousPositions() {
+  for (i32 i = 0; i < s.count; ++i)
+    std::memcpy(s.list[i]->previousPosition, s.list[i]->position, sizeof s.list[i]->position);
+}
+
+void Char_UpdateVelocities() {
+  for (i32 i = 0; i < s.count; ++i) {
+    CharBody* b = s.list[i];
+    for (int k = 0; k < 3; ++k) b->velocity[k] = (b->position[k] - b->previousPosition[k]) * 60.0f;
+  }
+}
+
+void Char_AdjustOpacity(CharBody* body, i32 delta) {
+  i32 v = static_cast<i32>(body->opacity) + delta;
+  body->opacity = static_cast<u8>(v < 0 ? 0 : (v > 255 ? 255 : v));
+}
+
+// ---- bones ----
+
+void Char_GetBonePosition(CharBody* body, i32 slot, f32 out[3]) {
+  if (slot < 0 || slot >= CHAR_BONE_SLOTS) Sys_Halt("Char_GetBonePosition: bone slot outside 0-21");
+  if (!body->boneCacheValid[slot]) {
+    const i32 bone = gCharBoneSlotBones[slot][body->mirrored ? 1 : 0];
+    Vec3 p;
+    {
+      Publish publish(body);
+      DrawSkin_GetBonePosition(&body->modelData.drawSkin, bone, &p);
+    }
+    body->boneCache[slot][0] = p.x;
+    body->boneCache[slot][1] = p.y;
+    body->boneCache[slot][2] = p.z;
+    body->boneCacheValid[slot] = 1;
+  }
+  std::memcpy(out, body->boneCache[slot], 3 * sizeof(f32));
+}
+
+i32 Char_GetBallHandSlot(CharBody* body) {
+  if (body->hand) return CHAR_BONE_BARE_HAND;
+  for (u16 a : kThrowingHandActions) {
+    if (body->actionId != a) continue;
+    body->hand = 1;
+    return CHAR_BONE_BARE_HAND;
+  }
+  return CHAR_BONE_GLOVE_HAND;
+}
+
+void Char_GetBallHandPosition(CharBody* body, f32 out[3]) {
+  const int saved = DrawSkin_GetUpdateOnQuery();
+  DrawSkin_SetUpdateOnQuery(1);
+  Char_GetBonePosition(body, Char_GetBallHandSlot(body), out);
+  DrawSkin_SetUpdateOnQuery(saved);
+}
+
+void Char_ClearBoneCaches() {
+  for (i32 i = 0; i < s.count; ++i) std::memset(s.list[i]->boneCacheValid, 0, sizeof s.list[i]->boneCacheValid);
+}
+
+// ---- per step ----
+
+void Char_AdvanceAnimation(CharBody* body, i32 copyRoot, f32 dt) {
+  Publish publish(body);
+  DrawSkin* skin = &body->modelData.drawSkin;
+  AnimSeq* seq = skin->sequencer;
+  if (!seq) {
+    body->animTime += dt;
+    return;
+  }
+  if (!(DrawSkin_IsAdvanced(skin) && (seq->flags & ROOT_LATCHED))) {
+    if (seq->flags & LAST_UPDATE) dt = 0.0f;
+    skin->dirty = 1;
+    DrawSkin_Advance(skin, dt);
+  }
+  if (copyRoot) {
+    body->position[0] = skin->position.x;
+    body->position[1] = skin->position.y;
+    body->position[2] = skin->position.z;
+    body->facing = skin->rotation.z;
+  }
+}
+
+void Char_AdvanceAll(f32 dt) {
+  for (i32 i = 0; i < s.count; ++i) {
+    CharBody* b = s.list[i];
+    if (b->actionState != CHAR_STATE_INACTIVE && b->actionState != CHAR_STATE_BENCH_IDLE)
+      Char_AdvanceAnimation(b, 1, dt);
+  }
+}
+
+void Char_Step(CharBody* body) {
+  if (body->actionState == CHAR_STATE_BENCH && body != Char_GetBackgroundSlot(0) && Char_IsAnimDone(body)) {
+    Char_SetState(body, CHAR_STATE_BENCH_IDLE);
+    const GameOptions* options = gGame.options;
+    const i32 firstPerson = options ? GameOptions_GetWord(options, GAMEOPTIONS_FIRST_PERSON) : 0;
+    const TeamControl* control = FieldingTeam ? Team_GetControl(FieldingTeam) : nullptr;
+    const i32 fieldingControl = control ? control->bytes[TEAMCONTROL_CONTROL] : 0;
+    body->active = firstPerson != 0 && fieldingControl == 0 ? 0 : 1;
+  }
+  if (body->actionState == CHAR_STATE_SCRIPT && Game_GetPlayState() == PLAY_STATE_RESET)
+    Char_SetState(body, CHAR_STATE_INACTIVE);
+  body->framesInState += 1;
+  body->timeInState = static_cast<f32>(body->framesInState) * STEP_SECONDS;
+}
+
+void Char_StepAll(f32 dt) {
+  Char_AdvanceAll(dt);
+  for (i32 i = 0; i < s.count; ++i) Char_Step(s.list[i]);
+}
+
+void Char_UpdateDetailLevel(CharBody* body) {
+  CharModel* model = body->model;
+  const i8 old = model->detailLevel;
+  i8 level;
+  if (body->actionState == CHAR_STATE_INACTIVE) {
+    body->visible = 0;
+    level = CHAR_LEVEL_INACTIVE;
+  } else {
+    const f32 centre[3] = {body->position[0], body->position[1], body->position[2] + CULL_RADIUS};
+    KitCamera* camera = RenderCamera();
+    body->visible = camera ? !Resource_SphereCulledByCamera(centre, camera, CULL_RADIUS) : 1;
+    const u8 mode = AppDir_GetMode(&gAppDirector);
+    const bool benchView = mode == APPDIR_MODE_CUTSCENE2 || mode == APPDIR_MODE_INSTANTREPLAY2;
+    if (IsBench(body->actionState) && body != Char_GetBackgroundSlot(0) && !benchView) {
+      level = CHAR_LEVEL_FAR;
+    } else if (body->kind == 3 || !body->visible || !body->active) {
+      level = CHAR_LEVEL_FAR;
+    } else {
+      f32 eye[3];
+      GameCam_GetEye(eye);
+      const f32 dx = body->position[0] - eye[0], dy = body->position[1] - eye[1], dz = body->position[2] - eye[2];
+      const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz) * GameCam_GetViewAngle();
+      level = d < NEAR_RANGE ? CHAR_LEVEL_NEAR : (d < MIDDLE_RANGE ? CHAR_LEVEL_MIDDLE : CHAR_LEVEL_FAR);
+      if (body->actionState == CHAR_STATE_BENCH_IDLE && level == CHAR_LEVEL_NEAR && old != CHAR_LEVEL_NEAR)
+        body->poseRequest = 1;
+    }
+  }
+  model->detailLevel = level;
+  model->highDetail = level == CHAR_LEVEL_NEAR ? 1 : 0;
+  if (HasSequencer(model))
+    AnimSeq_SetHierarchy(&model->sequencer,
+                         Anim_GetHierarchy(level == CHAR_LEVEL_NEAR ? ANIM_HIER_BODY : ANIM_HIER_REDUCED));
+}
+
+void Char_MarkDrawn(CharBody* body) {
+  {
+    Publish publish(body);
+    DrawSkin_UpdateMatrices(&body->modelData.drawSkin, 1);
+  }
+  body->modelData.updatedThisFrame = 1;
+  body->poseRequest = 0;
+}
+
+void Char_UpdateAll() {
+  for (i32 i = 0; i < s.count; ++i) Char_UpdateDetailLevel(s.list[i]);
+  for (i32 i = 0; i < s.count; ++i) {
+    CharBody* b = s.list[i];
+    if (b->actionState == CHAR_STATE_INACTIVE) continue;
+    if ((b->active && b->visible && b->actionState != CHAR_STATE_BENCH_IDLE) || b->matrixRefs > 0 || b->poseRequest)
+      Char_MarkDrawn(b);
+  }
+  for (i32 i = 0; i < s.count; ++i) {
+    CharBody* b = s.list[i];
+    b->drawThisFrame = b->active && b->visible &&
+                       (b->modelData.updatedThisFrame || b->actionState == CHAR_STATE_BENCH_IDLE);
+  }
+}
+
+void Char_ResetAll() {
+  for (i32 i = 0; i < s.count; ++i) {
+    CharBody* b = s.list[i];
+    b->drawThisFrame = 0;
+    b->visible = 0;
+    if (b->actionState == CHAR_STATE_BENCH_IDLE) b->held = 0;
+    b->poseRequest = 0;
+    b->modelData.updatedThisFrame = 0;
+    CharModel_ResetAnimation(b->model);
+  }
+}
+
+// ---- the model ----
+
+void CharModel_Init(CharModel* model, i32 kind, i32 modelType, const PlayerRecord* rosterEntry, f32 scale) {
+  model->headApplied = 0;
+  model->kindCopy = static_cast<u32>(kind);
+  model->modelType = static_cast<u8>(modelType);
+  model->detailLevel = CHAR_LEVEL_INACTIVE;
+  model->scale = scale;
+  // The sequencer's memory comes from the in-game animation pool: outside
+  // a game's animation phase the model has none and plays nothing.
+  AnimHierarchy* body = Anim_GetHierarchy(ANIM_HIER_BODY);
+  AnimSeq* seq = nullptr;
+  if (Anim_GetInGamePool() && body && body->boneCount > 0) {
+    AnimSeq_Init(&model->sequencer, body);
+    seq = &model->sequencer;
+  }
+  DrawSkin_Init(&model->drawSkin, seq, Anim_GetBodyBank(), 1.0f, scale);
+  if (modelType == 3 || modelType == 4) {
+    DataBody_AttachUmpireBody(&model->drawSkin);
+  } else {
+    DataBody_AttachPlayerBody(&model->drawSkin);
+    CharModel_SetBodyType(model, rosterEntry ? PR_GetChar(rosterEntry, PR_BODY_TYPE) : 'M');
+  }
+  model->head = HeadModelHandle{};
+  Look_Construct(&model->look);
+  model->rosterEntry = rosterEntry;
+  model->lookId = -1;
+  CharModel_BindPlayer(model, rosterEntry);
+  model->animatorSlot = nullptr;
+  // The shared accessory model follows the body's hierarchy.
+  if (KitClump* accessory = Resource_GetModel(Main_GetResources(), ACCESSORY_MODEL)) {
+    KitHierarchy* h = Model_FindHierarchy(DataBody_GetModelClump(0));
+    const int n = Kit_ClumpCountAtomics(accessory);
+    for (int i = 0; i < n; ++i) Model_BindAtomicHierarchy(Kit_ClumpGetAtomic(accessory, i), h);
+  }
+}
+
+void CharModel_Release(CharModel* model) {
+  if (!model) return;
+  DrawSkin_ReleaseSequencer(&model->drawSkin);
+  if (model->animatorSlot) {
+    DataBody_ReleaseAnimator(DataBody_GetAnimatorSet(), model->animatorSlot);
+    model->animatorSlot = nullptr;
+  }
+  DataBody_DetachModel(&model->drawSkin);
+}
+
+void CharModel_ReleaseSequencer(CharModel* model) {
+  if (model) DrawSkin_ReleaseSequencer(&model->drawSkin);
+}
+
+void CharModel_SetBodyType(CharModel* model, char letter) {
+  i32 type = 0;
+  switch (letter) {
+    case 'B': type = 1; break;
+    case 'H': type = 2; break;
+    case 'S': type = 3; break;
+    default: type = 0; break;
+  }
+  model->drawSkin.boneScaleTable = DrawSkin_GetBodyScaleTable(type);
+}
+
+void CharModel_ResetAnimation(CharModel* model) {
+  if (!model) return;
+  DrawSkin_ResetAnimation(&model->drawSkin);
+  if (HasSequencer(model)) AnimSeq_SetHierarchy(&model->sequencer, Anim_GetHierarchy(ANIM_HIER_BODY));
+}
+
+void CharModel_PlayMotion(CharModel* model, i32 motionId, u32 flags, f32 blendSeconds, f32 speed) {
+  if (!model) return;  // a figure without a model plays nothing
+  const i32 id = motionId & ~static_cast<i32>(ANIM_MOTION_NO_BLEND);
+  model->currentMotion = static_cast<u16>(id);
+  model->currentFlags = flags;
+  model->currentBlend = blendSeconds;
+  model->currentSpeed = speed;
+  if (!HasSequencer(model)) return;
+  const i32 mirrored = flags != ANIM_PLAY_HEADER_FLAGS && (flags & ANIM_PLAY_MIRRORED) ? 1 : 0;
+  AnimHeader* header = Anim_GetHeader(model->drawSkin.bank, id, mirrored);
+  AnimSeq_Play(&model->sequencer, id, header, flags, blendSeconds, speed);
+}
+
+void CharModel_SetPlayer(CharModel* model, const PlayerRecord* rosterEntry, int force) {
+  if (!model) return;
+  if (rosterEntry == model->rosterEntry && !force && model->headApplied) {
+    const bool customHead = rosterEntry && PR_GetChar(rosterEntry, PR_SELECTABLE_HEAD) == 'Y' &&
+                            PR_GetI16(rosterEntry, PR_HEAD_INDEX) != model->lookId;
+    if (!customHead) return;
+  }
+  if (!rosterEntry) {
+    CharModel_BindPlayer(model, rosterEntry);
+    return;
+  }
+  model->rosterEntry = rosterEntry;
+  model->lookId = static_cast<i16>(PR_GetI16(rosterEntry, PR_HEAD_INDEX));
+  ResourceManager* res = Main_GetResources();
+  const char* head = Resource_GetHeadName(res, rosterEntry);
+  if (!head || !Resource_IsModelLoaded(res, head)) {
+    Resource_EnsurePlayerHead(res, rosterEntry);
+    head = Resource_GetHeadName(res, rosterEntry);
+    if (!head || !Resource_IsModelLoaded(res, head)) {
+      CharModel_BindPlayer(model, rosterEntry);
+      return;
+    }
+  }
+  model->headApplied = 1;
+  HeadModel_SetPlayer(&model->head, rosterEntry);
+}
+
+void CharModel_BindPlayer(CharModel* model, const PlayerRecord* rosterEntry) {
+  model->rosterEntry = rosterEntry;
+  model->lookId = static_cast<i16>(rosterEntry ? PR_GetI16(rosterEntry, PR_HEAD_INDEX) : -1);
+  ResourceManager* res = Main_GetResources();
+  const char* generic = Resource_GetGenericHeadBaseName(res, rosterEntry);
+  // Without the generic head loaded the figure stays without a head.
+  if (generic && Resource_IsModelLoaded(res, generic)) CharModel_LoadHead(model, generic, 1);
+}
+
+void CharModel_LoadHead(CharModel* model, const char* headName, int force) {
+  HeadModel_Load(&model->head, headName, force);
+  model->headApplied = 1;
+}
+
+namespace {
+void DrawWithMatrices(KitClump* clump, const CharModel* model, const i32* map) {
+  if (clump) Render_SkinnedClump(clump, HasSequencer(model) ? model->sequencer.matrices : nullptr, map);
+}
+}  // namespace
+
+void CharModel_Draw(CharModel* model, i32 bodyModelId, i32 shadowPass) {
+  PushBuf_SetOption(1, reinterpret_cast<void*>(static_cast<std::uintptr_t>(model->highDetail ? 0 : 1)));
+  Look_ApplyTextures(&model->look);
+  const DataBodyModel* entry = DataBody_GetModelEntry(bodyModelId);
+  const i32* map = entry ? entry->matrixIndexMap : nullptr;
+  DrawWithMatrices(entry ? entry->clump : nullptr, model, map);
+  DrawWithMatrices(Resource_GetModel(Main_GetResources(), ACCESSORY_MODEL), model, map);
+  if (model->kindCopy == 3) return;
+  // The shadow-caster pass leaves out the head and the hands.
+  if (model->drawSkin.ownerFlag && shadowPass) return;
+  KitClump* head = nullptr;
+  if (model->detailLevel < CHAR_LEVEL_MIDDLE)
+    head = HeadModel_GetClump(&model->head);
+  else
+    head = DataBody_GetModelClump(model->detailLevel >= CHAR_LEVEL_FAR ? MODEL_HEAD_FAR : MODEL_HEAD_MIDDLE);
+  if (head && model->animatorSlot) {
+    Light_SelectLightSet(0);
+    const int n = Kit_ClumpCountAtomics(head);
+    for (int i = 0; i < n; ++i) Model_BindAtomicHierarchy(Kit_ClumpGetAtomic(head, i), model->animatorSlot->hierarchy);
+    DrawWithMatrices(head, model, map);
+    Light_SelectLightSet(1);
+  }
+  if (model->detailLevel == CHAR_LEVEL_NEAR) {
+    DrawWithMatrices(DataBody_GetModelClump(MODEL_LEFT_HAND), model, DataBody_GetMatrixIndexMap(MODEL_LEFT_HAND));
+    DrawWithMatrices(DataBody_GetModelClump(MODEL_RIGHT_HAND), model, DataBody_GetMatrixIndexMap(MODEL_RIGHT_HAND));
+  }
+}
+
+// ---- body collision ----
+
+namespace {
+
+struct Shape {
+  Vec3 a, b;  // axis ends (equal for a sphere), ft
+  f32 radius;
+};
+
+// The shapes on the figure's last built bone matrices; 0 without a pose.
+int BodyShapes(const CharBody* body, Shape* out) {
+  const AnimSeq* seq = body->modelData.drawSkin.sequencer;
+  if (!seq || !seq->matrices) return 0;
+  for (int i = 0; i < BODY_SHAPE_COUNT; ++i) {
+    const BodyShape& s = BODY_SHAPES[i];
+    AnimSeq_GetBonePosition(seq, s.boneA, &out[i].a);
+    if (s.kind == BODY_SHAPE_SPHERE)
+      out[i].b = out[i].a;
+    else
+      AnimSeq_GetBonePosition(seq, s.boneB, &out[i].b);
+    out[i].radius = s.radius;
+  }
+  return BODY_SHAPE_COUNT;
+}
+
+Vec3 Sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+f32 Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+// The point of segment a-b nearest to p.
+Vec3 NearestOnAxis(const Shape& s, const Vec3& p) {
+  const Vec3 ab = Sub(s.b, s.a);
+  const f32 len2 = Dot(ab, ab);
+  f32 t = len2 > 0.0f ? Dot(Sub(p, s.a), ab) / len2 : 0.0f;
+  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+  return Vec3{s.a.x + ab.x * t, s.a.y + ab.y * t, s.a.z + ab.z * t};
+}
+
+f32 AxisDistance(const Shape& s, const Vec3& p) {
+  const Vec3 d = Sub(p, NearestOnAxis(s, p));
+  return std::sqrt(Dot(d, d));
+}
+
+Vec3 Along(const Vec3& from, const Vec3& to, f32 t) {
+  return Vec3{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
+}
+
+// The first fraction of the sweep from -> to at which the ball (its
+// centre) comes within reach of the shape; -1 when it never does. Sampled
+// in 32 steps, then halved 16 times between the last point outside and
+// the first inside.
+f32 FirstContact(const Shape& s, f32 reach, const Vec3& from, const Vec3& to) {
+  constexpr int SAMPLES = 32;
+  if (AxisDistance(s, from) <= reach) return 0.0f;
+  f32 outside = 0.0f;
+  for (int i = 1; i <= SAMPLES; ++i) {
+    const f32 t = static_cast<f32>(i) / SAMPLES;
+    if (AxisDistance(s, Along(from, to, t)) > reach) {
+      outside = t;
+      continue;
+    }
+    f32 inside = t;
+    for (int k = 0; k < 16; ++k) {
+      const f32 mid = 0.5f * (outside + inside);
+      if (AxisDistance(s, Along(from, to, mid)) <= reach)
+        inside = mid;
+      else
+        outside = mid;
+    }
+    return inside;
+  }
+  return -1.0f;
+}
+
+}  // namespace
+
+int Body_TestBall(const f32 ballPosition[3], const f32 ballVelocity[3], const CharBody* body, f32 point[3],
+                  f32 normal[3]) {
+  const f32 dx = ballPosition[0] - body->position[0], dy = ballPosition[1] - body->position[1],
+            dz = ballPosition[2] - body->position[2];
+  if (dx * dx + dy * dy + dz * dz > BODY_TEST_RANGE * BODY_TEST_RANGE) return 0;
+  Shape shapes[BODY_SHAPE_COUNT];
+  const int n = BodyShapes(body, shapes);
+  const Vec3 to{ballPosition[0], ballPosition[1], ballPosition[2]};
+  const Vec3 from{to.x - ballVelocity[0] / 30.0f, to.y - ballVelocity[1] / 30.0f, to.z - ballVelocity[2] / 30.0f};
+  f32 best = 2.0f;
+  int hit = -1;
+  for (int i = 0; i < n; ++i) {
+    const f32 t = FirstContact(shapes[i], shapes[i].radius + BODY_BALL_RADIUS, from, to);
+    if (t >= 0.0f && t < best) {
+      best = t;
+      hit = i;
+    }
+  }
+  if (hit < 0) return 0;
+  const Vec3 centre = Along(from, to, best);
+  const Vec3 axis = NearestOnAxis(shapes[hit], centre);
+  Vec3 d = Sub(centre, axis);
+  const f32 len = std::sqrt(Dot(d, d));
+  // A ball centred on the axis is pushed back along its movement.
+  if (len > 0.0f) {
+    d = Vec3{d.x / len, d.y / len, d.z / len};
+  } else {
+    Vec3 back = Sub(from, to);
+    const f32 bl = std::sqrt(Dot(back, back));
+    d = bl > 0.0f ? Vec3{back.x / bl, back.y / bl, back.z / bl} : Vec3{1.0f, 0.0f, 0.0f};
+  }
+  const f32 r = shapes[hit].radius;
+  point[0] = axis.x + d.x * r;
+  point[1] = axis.y + d.y * r;
+  point[2] = axis.z + d.z * r;
+  normal[0] = d.x;
+  normal[1] = d.y;
+  normal[2] = d.z;
+  return 1;
+}
+
+f32 Body_GetDistance(const f32 point[3], const CharBody* body) {
+  Shape shapes[BODY_SHAPE_COUNT];
+  const int n = BodyShapes(body, shapes);
+  if (n == 0) return BODY_NO_SHAPES;
+  const Vec3 p{point[0], point[1], point[2]};
+  f32 best = BODY_NO_SHAPES;
+  for (int i = 0; i < n; ++i) {
+    const f32 d = AxisDistance(shapes[i], p) - shapes[i].radius;
+    if (d < best) best = d;
+  }
+  return best;
+}

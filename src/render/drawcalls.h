@@ -1,0 +1,40 @@
+// The draw calls the model drawing paths end in: the push buffer's batch,
+// hierarchy matrices and atomic draw, the skinned-clump render, the light
+// set selection and the kit's clump render. Headless they draw nothing
+// (render/drawcalls_standin.cpp counts them).
+#pragma once
+
+#include "base/math.h"
+#include "platform/types.h"
+
+struct KitAtomic;
+struct KitClump;
+
+void PushBuf_OpenBatch();
+void PushBuf_CloseBatch();
+// The bone matrices and the skin's matrix-index map for the next atomics.
+void PushBuf_SetHierarchyMatrices(const Mat4* matrices, const i32* matrixIndexMap);
+void PushBuf_DrawAtomic(KitAtomic* atomic);
+// Every atomic of the clump with the bone matrices and the map.
+void Render_SkinnedClump(KitClump* clump, const Mat4* matrices, const i32* matrixIndexMap);
+// Selects light set 0-2 of the game's light rig.
+void Light_SelectLightSet(i32 index);
+// Renders every visible atomic of the clump through its pipeline.
+void Kit_ClumpRender(KitClump* clump);
+
+// Test controls of the stand-in (removed with it): calls counted since the
+// last reset, and the last atomic sent to the push buffer.
+struct DrawCallCounts {
+  i32 batchesOpened;
+  i32 batchesClosed;
+  i32 hierarchyMatrices;
+  i32 atomicDraws;
+  i32 skinnedClumps;
+  i32 clumpRenders;
+  i32 lightSets;
+  i32 lastLightSet;
+  KitAtomic* lastAtomic;
+  KitClump* lastClump;
+};
+const DrawCallCounts* DrawCalls_StandInGetCounts();
+void DrawCalls_StandInReset();

@@ -1,0 +1,29 @@
+// Stand-in for the push-buffer renderer's draw calls until it exists: the
+// calls draw nothing and are counted.
+#include "render/drawcalls.h"
+
+namespace {
+DrawCallCounts sCounts;  // set by draws, cleared by tests; never saved
+}  // namespace
+
+void PushBuf_OpenBatch() { ++sCounts.batchesOpened; }
+void PushBuf_CloseBatch() { ++sCounts.batchesClosed; }
+void PushBuf_SetHierarchyMatrices(const Mat4*, const i32*) { ++sCounts.hierarchyMatrices; }
+void PushBuf_DrawAtomic(KitAtomic* atomic) {
+  ++sCounts.atomicDraws;
+  sCounts.lastAtomic = atomic;
+}
+void Render_SkinnedClump(KitClump* clump, const Mat4*, const i32*) {
+  ++sCounts.skinnedClumps;
+  sCounts.lastClump = clump;
+}
+void Light_SelectLightSet(i32 index) {
+  ++sCounts.lightSets;
+  sCounts.lastLightSet = index;
+}
+void Kit_ClumpRender(KitClump* clump) {
+  ++sCounts.clumpRenders;
+  sCounts.lastClump = clump;
+}
+const DrawCallCounts* DrawCalls_StandInGetCounts() { return &sCounts; }
+void DrawCalls_StandInReset() { sCounts = DrawCallCounts{}; }
