@@ -59,6 +59,7 @@ constexpr Spot kSpots[FIELDSLOT_COUNT] = {
 
 void PlaceFigures() {
   FieldSlot_ClearAll();
+  Char_ClearList();
   for (i32 slot = 0; slot < FIELDSLOT_COUNT; ++slot) {
     Figure& f = gFigures[slot];
     f = Figure{};
@@ -67,8 +68,8 @@ void PlaceFigures() {
     f.player.runner = &f.runner;
     f.player.fielder = &f.fielder;
     f.player.fieldSlot = static_cast<i8>(slot);
-    Char_Init(&f.body, PLAYER_KIND_PLAYER, &f.player, nullptr, 1.0f);
-    f.body.actionState = slot < 9 ? 4 : 19;
+    Char_Create(&f.body, PLAYER_KIND_PLAYER, &f.player, nullptr, 1.0f);
+    Char_SetState(&f.body, slot < 9 ? 4 : 19);
     f.body.actionId = kSpots[slot].action;
     const f32 at[3] = {kSpots[slot].x, kSpots[slot].y, 0.0f};
     Char_Teleport(&f.body, at);

@@ -86,8 +86,9 @@ class AtBatTest : public CollTest {
     Ball_LaunchPitch(&gBall, Vec3{0.0f, 0.0f, 1.0f}, Vec3{40.0f, 40.0f, 6.0f}, Vec3{bat.x, bat.y, bat.z + up},
                      130.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     for (int step = 0; step < 720; ++step) {
-      // The swing holds its frame (the stand-in's clock adds one step).
-      b->character->timeInState = (static_cast<f32>(s.frame) - 0.5f) / 60.0f;
+      // The swing holds its frame (the figure's step counts one more).
+      b->character->framesInState = s.frame - 1;
+      b->character->timeInState = static_cast<f32>(s.frame - 1) / 60.0f;
       const size_t before = posted().size();
       const i32 now = gGame.stepCounter;
       Game_Step(0, APPDIR_MODE_GAME, 1.0f / 60.0f);

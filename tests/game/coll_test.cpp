@@ -45,8 +45,14 @@ TEST_F(CollTest, AFielderWithANoCatchTimerTouchesButDoesNotCatch) {
 TEST_F(CollTest, ACaromOffAFielderKeepsHimFromCatchingForHalfASecond) {
   EnterState(PLAYSTATE_LANDED_FAIR);
   Player* p = Fielder(4, 60.0f, 60.0f);
-  // A low ball at his shins: out of the glove's reach, into his body.
-  Fly({60.5f, 60.0f, 0.5f}, {-60.0f, 0.0f, 0.0f});
+  CharTest_Stand(p->character);
+  // A low ball at his left shin: out of the glove's reach, into his body.
+  f32 knee[3], ankle[3];
+  Char_GetBonePosition(p->character, 8, knee);
+  Char_GetBonePosition(p->character, 18, ankle);
+  ASSERT_GT(knee[2], 1.0f);
+  ASSERT_LT(ankle[2], 0.5f);
+  Fly({ankle[0] + 0.3f, ankle[1], 0.5f}, {-60.0f, 0.0f, 0.0f});
   gPlayState.ballFielder = 4;
   Coll_CheckCatches();
   Coll_CheckDeflections();
@@ -235,6 +241,8 @@ TEST_F(CollTest, AWallJumpCatchesABallNineFeetUp) {
     EnterState(kFlight);
     gGame.timeInState = 2.0f;
     Player* p = Fielder(7, 380.0f, 20.0f, 22, action);
+    // The glove at chest height in front of him, 4.5 ft below the ball.
+    CharTest_SetBone(p->character, CHAR_BONE_GLOVE_HAND, 381.0f, 20.7f, 4.5f);
     f32 hand[3];
     Hand(p, CHAR_BONE_GLOVE_HAND, hand);
     Fly({hand[0] + 0.5f, hand[1], 9.0f}, {20.0f, 0.0f, 0.0f});
@@ -285,6 +293,7 @@ TEST_F(CollTest, APitchSetToHitTheBatter) {
   Player* b = Batter(6, 0, 0);
   const f32 box[3] = {-2.0f, 2.0f, 0.0f};
   Char_Teleport(b->character, box);
+  CharTest_Stand(b->character);
   Fly({-1.6f, 2.0f, 3.0f}, {-60.0f, 60.0f, 0.0f});
   Coll_CheckHitByPitch();
   EXPECT_EQ(gBall.hitByPitch, 1u);
