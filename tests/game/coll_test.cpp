@@ -4,9 +4,68 @@
 // play timeout.
 #include "coll_fixture.h"
 
+#include "anim/animseq_support.h"
+#include "render/databody_events.h"
+
 namespace {
 
 constexpr u8 kFlight = PLAYSTATE_BALL_IN_FLIGHT;
+
+// A game's animation phase for one test: the body bank holds one 1 s
+// motion (61 frames) whose pick-up event turns on at 0.5 s, so figures
+// created meanwhile get sequencers that can play it.
+class PickupMotionPhase {
+ public:
+  PickupMotionPhase() : arena_(16u << 20) {
+    previous_ = Mem_GetCurrentPool();
+    Mem_InitPool(&heap_, "PickupMotion", arena_.data(), static_cast<u32>(arena_.size()), 128, 0);
+    Mem_SetCurrentPool(&heap_);
+    Anim_InitPermanent();
+    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
+    Anim_InitMatrixStack();
+    AnimBuildMotion m = AnimTest_Motion(61, 1.0f);
+    AnimTest_AddEvents(&m, gDataBodyEventChannelIds[26], {{0, 0}, {30, 1}, {60, 1}});
+    AnimBuildOptions options;
+    options.reduceKeys = false;
+    std::string error;
+    ok_ = AnimBuild_EncodeBank({m}, options, &built_, &error);
+    if (!ok_) return;
+    Anim_ResetResidency();
+    AnimCodec_ResetHuffmanTables();
+    std::vector<u8> scratch(ANIMCODEC_SCRATCH_SIZE);
+    ok_ = AnimCodec_BuildHuffmanTables(built_.histogram.data(), static_cast<i32>(built_.histogram.size()),
+                                       ANIMCODEC_SCRATCH_SIZE, scratch.data()) == ANIMCODEC_OK;
+    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
+      counts_[b] = static_cast<i32>(built_.codebooks[b].size());
+      words_[b] = built_.codebooks[b].data();
+    }
+    AnimCodec_SetCodebooks(counts_, words_);
+    std::map<u32, const std::vector<u8>*> ids{{0u, &built_.motions[0]}};
+    const std::vector<u8> file = animtest::ListFile(ANIM_BANK_BODY, ANIM_BODY_MOTION_COUNT, ids);
+    block_.assign((file.size() + 3) / 4 + 1, 0);
+    std::memcpy(block_.data(), file.data(), file.size());
+    MotionBank* bank = Anim_GetBodyBank();
+    Anim_InstallBank(bank, ANIM_BANK_BODY, reinterpret_cast<u8*>(block_.data()), static_cast<u32>(file.size()));
+    MotionBank_BuildMirrored(bank, ANIM_FLAG_BODY_BANK);
+  }
+  ~PickupMotionPhase() {
+    Char_ClearList();
+    Anim_ShutdownInGame();
+    AnimCodec_ResetHuffmanTables();
+    Mem_SetCurrentPool(previous_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  std::vector<u8> arena_;
+  MemPool heap_{};
+  MemPool* previous_ = nullptr;
+  AnimBuildBank built_;
+  std::vector<u32> block_;
+  i32 counts_[ANIMCODEC_BONE_COUNT] = {};
+  const u32* words_[ANIMCODEC_BONE_COUNT] = {};
+  bool ok_ = false;
+};
 
 }  // namespace
 
@@ -95,10 +154,24 @@ TEST_F(CollTest, ASlowBallIsPickedUpOnlyAsThePickUpEventComes) {
   };
   for (const Case& c : cases) {
     CharTest_ResetAll();
+    PickupMotionPhase phase;
+    ASSERT_TRUE(phase.ok());
     EnterState(PLAYSTATE_LANDED_FAIR);
     Player* p = Fielder(6, 150.0f, 200.0f);
-    p->character->scale = 0.3f;  // crouched: the hands 1.35 ft up
-//TMP     if (c.eventTime >= 0.0f) Char_StandInSetEventTime(p->character, 26, c.eventTime);
+    if (c.eventTime >= 0.0f) {
+      // The pick-up motion, c.eventTime before its event.
+      ASSERT_NE(p->character->model->drawSkin.sequencer, nullptr);
+      Char_PlayMotion(p->character, 0, 0, 1.0f);
+      Char_SetAnimTime(p->character, 0.5f - c.eventTime);
+    }
+    {
+      AnimTestUpdate inStep;
+      Char_MarkDrawn(p->character);  // the step's pose, as the character pass builds it
+    }
+    // Crouched for the pick-up: the glove 1.35 ft up.
+    f32 glove[3];
+    Hand(p, CHAR_BONE_GLOVE_HAND, glove);
+    CharTest_SetBone(p->character, CHAR_BONE_GLOVE_HAND, glove[0], glove[1], 1.35f);
     f32 hand[3];
     Hand(p, CHAR_BONE_GLOVE_HAND, hand);
     // Rolling toward the glove, not yet past it.
