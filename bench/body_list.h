@@ -1,11 +1,15 @@
 // Benches that play motions through the animation data set-up: a body
-// list file built in memory from encoded motions.
+// list file built in memory from encoded motions, installed as the body bank.
 #pragma once
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "anim/animdata.h"
+#include "animbuild/animbuild.h"
+#include "base/mem.h"
 #include "platform/types.h"
 
 // A body list file holding the motions as ids 0, 1, ... (the layout of
@@ -47,3 +51,38 @@ inline std::vector<u8> BodyListFile(const std::vector<std::vector<u8>>& motions)
   b.push_back(0x80);
   return b;
 }
+
+// The encoded motions installed as the body bank, on a 16 MB pool of their
+// own made current; the codebooks and the list file live as long as this.
+struct BenchBodyBank {
+  AnimBuildBank bank;
+  std::vector<u8> heap, scratch;
+  std::vector<u32> list;
+  MemPool dram{};
+  i32 counts[ANIMCODEC_BONE_COUNT] = {};
+  const u32* words[ANIMCODEC_BONE_COUNT] = {};
+
+  bool Install(const std::vector<AnimBuildMotion>& sources) {
+    std::string error;
+    if (!AnimBuild_EncodeBank(sources, AnimBuildOptions{}, &bank, &error)) return false;
+    scratch.assign(ANIMCODEC_SCRATCH_SIZE, 0);
+    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
+      counts[b] = static_cast<i32>(bank.codebooks[b].size());
+      words[b] = bank.codebooks[b].data();
+    }
+    heap.assign(16u << 20, 0);
+    Mem_InitPool(&dram, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+    Mem_SetCurrentPool(&dram);
+    Anim_InitPermanent();
+    if (AnimCodec_BuildHuffmanTables(bank.histogram.data(), static_cast<i32>(bank.histogram.size()),
+                                     ANIMCODEC_SCRATCH_SIZE, scratch.data()) != ANIMCODEC_OK)
+      return false;
+    AnimCodec_SetCodebooks(counts, words);
+    std::vector<u8> file = BodyListFile(bank.motions);
+    list.assign(file.size() / 4 + 1, 0);
+    std::memcpy(list.data(), file.data(), file.size());
+    Anim_InstallBank(Anim_GetBodyBank(), ANIM_BANK_BODY, reinterpret_cast<u8*>(list.data()),
+                     static_cast<u32>(file.size()));
+    return true;
+  }
+};

@@ -24,12 +24,7 @@
 namespace {
 
 struct Scene {
-  AnimBuildBank bank;
-  std::vector<u8> heap, scratch;
-  std::vector<u32> list;
-  MemPool dram{};
-  i32 counts[ANIMCODEC_BONE_COUNT] = {};
-  const u32* words[ANIMCODEC_BONE_COUNT] = {};
+  BenchBodyBank body;
   std::vector<std::unique_ptr<CharBody>> bodies;
   bool ok = false;
 
@@ -40,26 +35,7 @@ struct Scene {
       m.flags = ANIM_PLAY_LOOP;
       sources.push_back(m);
     }
-    std::string error;
-    if (!AnimBuild_EncodeBank(sources, AnimBuildOptions{}, &bank, &error)) return;
-    scratch.assign(ANIMCODEC_SCRATCH_SIZE, 0);
-    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
-      counts[b] = static_cast<i32>(bank.codebooks[b].size());
-      words[b] = bank.codebooks[b].data();
-    }
-    heap.assign(16u << 20, 0);
-    Mem_InitPool(&dram, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
-    Mem_SetCurrentPool(&dram);
-    Anim_InitPermanent();
-    if (AnimCodec_BuildHuffmanTables(bank.histogram.data(), static_cast<i32>(bank.histogram.size()),
-                                     ANIMCODEC_SCRATCH_SIZE, scratch.data()) != ANIMCODEC_OK)
-      return;
-    AnimCodec_SetCodebooks(counts, words);
-    std::vector<u8> file = BodyListFile(bank.motions);
-    list.assign(file.size() / 4 + 1, 0);
-    std::memcpy(list.data(), file.data(), file.size());
-    Anim_InstallBank(Anim_GetBodyBank(), ANIM_BANK_BODY, reinterpret_cast<u8*>(list.data()),
-                     static_cast<u32>(file.size()));
+    if (!body.Install(sources)) return;
     Anim_InitMatrixStack();
     Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
     for (int i = 0; i < 56; ++i) {

@@ -11,29 +11,17 @@
 #include "game/team_fixture.h"
 #include "platform/kit/kit_objects.h"
 #include "render/stadium.h"
+#include "support/marker_world.h"
 
 namespace {
 
 // A collision world of marker triangles only: each (id, centroid) becomes
 // one small triangle around that centroid.
 KitWorld* MarkerWorld(const std::vector<std::pair<u32, KitV3>>& markers) {
-  std::vector<KitV3> corners;
-  std::vector<KitTriangle> triangles;
-  std::vector<u32> words;
-  for (const auto& [id, c] : markers) {
-    const u16 base = static_cast<u16>(corners.size());
-    corners.push_back({c.x - 1.0f, c.y - 1.0f, c.z});
-    corners.push_back({c.x + 2.0f, c.y - 1.0f, c.z});
-    corners.push_back({c.x - 1.0f, c.y + 2.0f, c.z});
-    triangles.push_back({{base, static_cast<u16>(base + 1), static_cast<u16>(base + 2)}, 0});
-    words.push_back(id);
-  }
-  const f32 lo[3] = {-500, -500, -50}, hi[3] = {500, 500, 50};
-  KitWorld* w = Kit_WorldCreate(lo, hi);
-  KitMaterial* m = Kit_MaterialCreate();
-  Kit_WorldSetGeometry(w, corners.data(), static_cast<i32>(corners.size()), triangles.data(), words.data(),
-                       static_cast<i32>(triangles.size()), &m, 1);
-  return w;
+  std::vector<std::pair<u32, std::vector<KitV3>>> polygons;
+  for (const auto& [id, c] : markers)
+    polygons.push_back({id, {{c.x - 1.0f, c.y - 1.0f, c.z}, {c.x + 2.0f, c.y - 1.0f, c.z}, {c.x - 1.0f, c.y + 2.0f, c.z}}});
+  return MarkerWorld(polygons);
 }
 
 class BenchTest : public TeamTest {
