@@ -18,6 +18,7 @@
 #include "platform/sys.h"
 #include "platform/sysheap.h"
 #include "render/render.h"
+#include "render/texture.h"
 #include "sound/sound.h"
 
 namespace {

@@ -49,7 +49,6 @@ int DynObj_InitBallpark(const char*, const char*, char, int) { return 0; }
 void DynObj_ReleasePlacedObjects() {}
 void SceneObjects_Release() {}
 void Render_FreeDeferredList(int) {}
-void Tex_UnlockAllRasters() {}
 void Render_PinRasterInVram(KitRaster*) {}
 void Render_UnpinRasterFromVram(KitRaster*) {}
 void Render_FlushVramTextureCache() {}
