@@ -956,3 +956,22 @@ bool TexBuild_NativeTexture(const std::vector<TexRecipe>& recipes, const std::st
   Kit_TextureDestroy(t);
   return ok;
 }
+
+bool TexBuild_PluginChunk(const TexRecipe& recipe, std::vector<u8>* out, std::string* error) {
+  if (!TexBuild_EnsureKit()) return false;
+  KitTexture* t = recipe.format == TEXBUILD_RGB16 ? nullptr : TexBuild_MakeTexture(recipe, error);
+  if (!t) {
+    // Plain chunk of a texture the kit cannot hold as it is.
+    out->assign(12, 0);
+    WriteLE32(out->data(), TEXPLUGIN_MARKER | TEXPLUGIN_VERSION);
+    return true;
+  }
+  KitStream* s = Kit_StreamOpenMemoryWrite();
+  bool ok = TexPlugin_WriteData(s, t) != nullptr;
+  u32 size;
+  const u8* bytes = Kit_StreamGetMemory(s, &size);
+  if (ok) out->assign(bytes, bytes + size);
+  Kit_StreamClose(s);
+  Kit_TextureDestroy(t);
+  return ok;
+}

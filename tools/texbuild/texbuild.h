@@ -76,6 +76,10 @@ bool TexBuild_Dictionary(const std::vector<TexRecipe>& recipes, std::vector<u8>*
 bool TexBuild_NativeTexture(const std::vector<TexRecipe>& recipes, const std::string& name, std::vector<u8>* out,
                             std::string* error);
 
+// The texture plugin's chunk of a recipe's texture (compressed textures
+// carry their slot rasters).
+bool TexBuild_PluginChunk(const TexRecipe& recipe, std::vector<u8>* out, std::string* error);
+
 // Helpers the tests and the encoder share.
 TexImage TexBuild_Downsample(const TexImage& image);  // box filter, halves each side (at least 1)
 // PSNR in dB over R, G, B (and A when withAlpha) of two equal-sized pictures.

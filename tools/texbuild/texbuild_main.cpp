@@ -7,6 +7,10 @@
 //   texbuild files RECIPE OUTDIR
 //       Every texture as an image file of the image path: NAME.kvq for
 //       compressed textures, NAME.dds for the others.
+//   texbuild seeds RECIPE OUTDIR
+//       Fuzz seeds of every texture: OUTDIR/kvq/NAME (compressed
+//       payloads), OUTDIR/dds/NAME.dds (image files) and OUTDIR/texplugin/NAME
+//       (the texture plugin's chunk).
 //
 // Outputs are written to a temporary name and renamed.
 #include <cstdio>
@@ -46,7 +50,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: texbuild txd RECIPE OUT\n"
                "       texbuild nat RECIPE OUT [NAME]\n"
-               "       texbuild files RECIPE OUTDIR\n");
+               "       texbuild files RECIPE OUTDIR\n"
+               "       texbuild seeds RECIPE OUTDIR\n");
   return 2;
 }
 
@@ -86,6 +91,22 @@ int main(int argc, char** argv) {
       const std::string path = outPath + "/" + r.name + (r.format == TEXBUILD_KVQ ? ".kvq" : ".dds");
       if (!TexBuild_ImageFile(r, &bytes, &error) || !WriteFile(path, bytes)) {
         std::fprintf(stderr, "texbuild: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+      }
+    }
+    return 0;
+  }
+  if (op == "seeds" && argc == 4) {
+    for (const char* sub : {"kvq", "dds", "texplugin"}) fs::create_directories(outPath + "/" + sub);
+    for (const TexRecipe& r : recipes) {
+      std::vector<u8> file, payload, chunk;
+      bool ok = TexBuild_ImageFile(r, &file, &error);
+      if (ok && r.format == TEXBUILD_KVQ) payload.assign(file.begin() + 128, file.end());
+      ok = ok && TexBuild_PluginChunk(r, &chunk, &error);
+      if (!ok || !WriteFile(outPath + "/dds/" + r.name + ".dds", file) ||
+          (!payload.empty() && !WriteFile(outPath + "/kvq/" + r.name, payload)) ||
+          !WriteFile(outPath + "/texplugin/" + r.name, chunk)) {
+        std::fprintf(stderr, "texbuild: seeds of %s: %s\n", r.name.c_str(), error.c_str());
         return 1;
       }
     }
