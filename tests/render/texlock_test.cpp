@@ -62,21 +62,22 @@ TEST_F(TextureTest, CompressedLodBlocks) {
   Kvq_BuildTex0Templates();
   Kvq_SetDecompressBases(64 * 1000, 64 * 2000);
   struct Case {
-    const char* recipe;
+    u32 side, capacity;
+    bool same;
     int decompressed;
     std::vector<u64> sides;  // TW of entries 5 down to the 8 x 8 one
   };
   const Case kCases[] = {
       // Entry 5 is slot 2 as it is (64 wide), entry 4 the own raster's
       // level 0 as it is (32: TW 5 here), then its levels 1 and 2.
-      {"texture t 256 256 kvq4\n", 1, {0, 5, 4, 3}},
-      {"texture t 256 256 kvq4\n", 0, {0, 5, 4, 3}},
-      {"texture t 128 128 kvq4 same\n", 1, {5, 4, 3}},  // no slot 2: own level 0 (32), levels 1, 2
-      {"texture t 128 128 kvq4 entries 128\n", 1, {0, 5, 3}},  // blend composition
-      {"texture t 32 32 kvq4\n", 1, {0, 5}},            // treated as 64 wide: 16 (slot 2), 8
+      {256, 64, false, 1, {0, 5, 4, 3}},
+      {256, 64, false, 0, {0, 5, 4, 3}},
+      {128, 64, true, 1, {5, 4, 3}},    // no slot 2: own level 0 (32), levels 1, 2
+      {128, 128, false, 1, {0, 5, 3}},  // blend composition
+      {32, 64, false, 1, {0, 5}},       // treated as 64 wide: 16 (slot 2), 8
   };
   for (const Case& c : kCases) {
-    std::vector<u8> p = Payload(std::string(c.recipe) + "  checker 8 0 0 0 255 255 255 255 255\n");
+    std::vector<u8> p = ZeroPayload(c.side, 0x60000, c.capacity, c.same);
     KitTexture* t = Kvq_Decode("t", p.data(), static_cast<u32>(p.size()));
     ASSERT_NE(t, nullptr);
     const TexPluginData* d = TexPlugin_GetData(t);
@@ -86,16 +87,17 @@ TEST_F(TextureTest, CompressedLodBlocks) {
     if (d->slot[1]) Kit_RasterGetConsole(d->slot[1])->tex0 = Tex0(300, 1, 6, 6);
     u64 b[8];
     Kvq_BuildLodTable(t, c.decompressed, b);
-    if (d->slot[1]) EXPECT_EQ(b[5], Tex0(300, 1, 6, 6)) << c.recipe;
-    else EXPECT_EQ(b[5], own->tex0) << c.recipe;
-    for (size_t i = 1; i < c.sides.size(); ++i) EXPECT_EQ(Tw(b[5 - i]), c.sides[i]) << c.recipe << " entry " << 5 - i;
+    EXPECT_EQ(d->slot[1] != nullptr, !c.same) << c.side;
+    if (d->slot[1]) EXPECT_EQ(b[5], Tex0(300, 1, 6, 6)) << c.side;
+    else EXPECT_EQ(b[5], own->tex0) << c.side;
+    for (size_t i = 1; i < c.sides.size(); ++i) EXPECT_EQ(Tw(b[5 - i]), c.sides[i]) << c.side << " entry " << 5 - i;
     const int last = 5 - static_cast<int>(c.sides.size()) + 1;
-    for (int e = last - 1; e >= 0; --e) EXPECT_EQ(b[e], b[last]) << c.recipe;
+    for (int e = last - 1; e >= 0; --e) EXPECT_EQ(b[e], b[last]) << c.side;
     if (!c.decompressed) {
       EXPECT_EQ(b[7], b[5]);
       EXPECT_EQ(b[6], b[5]);
     } else {
-      EXPECT_EQ(Base(b[7]), 1000u) << c.recipe;
+      EXPECT_EQ(Base(b[7]), 1000u) << c.side;
       if (d->slot[3]) {
         // Index image; palette B 16 texels to the right of palette A.
         const u64 cbp7 = (b[7] >> 37) & 0x3FFF, cbp6 = (b[6] >> 37) & 0x3FFF;
@@ -105,6 +107,7 @@ TEST_F(TextureTest, CompressedLodBlocks) {
         EXPECT_EQ(Base(b[6]), 2000u);
       }
     }
+    EXPECT_EQ(d->slot[3] != nullptr, c.capacity == 64) << c.side;
     Kit_TextureDestroy(t);
   }
 }

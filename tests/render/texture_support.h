@@ -82,6 +82,39 @@ class TextureTest : public ::testing::Test {
     EXPECT_TRUE(TexBuild_ParseRecipes(text, ".", &r, &error)) << error;
     return r.empty() ? TexRecipe{} : r[0];
   }
+  // A payload of the bit-18 layout with zero pixels, selectors and
+  // colours (codebook 3 differs from codebook 2 in one byte unless same).
+  static std::vector<u8> ZeroPayload(u32 side, u32 kind, u32 capacity, bool same) {
+    const u32 format = kind | 0x100 | 0x200 | 0x40000;
+    u32 levels = 1;
+    while ((side >> levels) > 0) ++levels;
+    std::vector<u8> p(28, 0);
+    WriteLE32(&p[8], format);
+    WriteLE16(&p[12], static_cast<u16>(side));
+    WriteLE16(&p[14], static_cast<u16>(side));
+    WriteLE16(&p[16], static_cast<u16>(levels));
+    WriteLE16(&p[18], static_cast<u16>(capacity));
+    WriteLE16(&p[20], 4);
+    const u32 used = kind == 0x50000 ? 128 : 64;
+    for (int k = 0; k < 4; ++k) {
+      size_t at = p.size();
+      p.resize(at + 4 + capacity * 2, 0);
+      WriteLE16(&p[at], static_cast<u16>(used));
+      WriteLE16(&p[at + 2], 16);
+      if (k == 3 && !same) p[at + 4] = 1;
+    }
+    for (u32 k = 0; k < levels; ++k) {
+      size_t at = p.size();
+      const u32 s = side >> k;
+      p.resize(at + 12, 0);
+      WriteLE32(&p[at], Kvq_LevelFormat(format, k));
+      WriteLE16(&p[at + 4], static_cast<u16>(s));
+      WriteLE16(&p[at + 6], static_cast<u16>(s));
+      if (k == 0) p.resize(p.size() + (s / 4) * (s / 4) + s * s * (kind == 0x50000 ? 1 : 2) / 8, 0);
+      if (k >= 3) p.resize(p.size() + s * s, 0);
+    }
+    return p;
+  }
   // Encoded once per recipe text (the encoder is the slow part).
   static std::vector<u8> Payload(const std::string& recipe) {
     static std::map<std::string, std::vector<u8>> cache;
