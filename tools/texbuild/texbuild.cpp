@@ -741,7 +741,7 @@ bool TexBuild_EncodeKvq(const TexImage& image, const KvqOptions& o, KvqEncoded* 
 }
 
 std::vector<u8> TexBuild_KvqFile(const std::vector<u8>& payload, u32 width, u32 height) {
-  std::vector<u8> f(4 + DDS_HEADER_SIZE, 0);
+  std::vector<u8> f(4 + DDS_HEADER_SIZE + payload.size(), 0);
   WriteLE32(&f[0], DDS_MAGIC);
   u8* hd = &f[4];
   WriteLE32(hd, DDS_HEADER_SIZE);
@@ -753,7 +753,7 @@ std::vector<u8> TexBuild_KvqFile(const std::vector<u8>& payload, u32 width, u32 
   WriteLE32(hd + DDS_OFF_PF, 32);
   WriteLE32(hd + DDS_OFF_PF_FLAGS, DDS_PF_FOURCC);
   WriteLE32(hd + DDS_OFF_PF_FOURCC, DDS_FOURCC_KVQ);
-  f.insert(f.end(), payload.begin(), payload.end());
+  if (!payload.empty()) std::memcpy(&f[4 + DDS_HEADER_SIZE], payload.data(), payload.size());
   return f;
 }
 
