@@ -208,7 +208,7 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
     gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, 30, Vec3{c.landingX, c.landingY, 0.0f}};
     CharBody* batter = CharTest_Create(1, 0, 0);
     PlaceInSlot(9, batter);
-    BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.batterOut, 0.0f, 0, 0, 0);
+    FieldSlot_GetPlayer(9)->runner->out = c.batterOut;
     EnterState(PLAYSTATE_FOUL);
     gGame.timeInState = c.wait - 0.01f;
     Play(1);
@@ -351,9 +351,15 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     settings->word[GAMESETTINGS_WORD_GAME_MODE] = c.gameMode;
     if (c.batter) {
       PlaceInSlot(9, CharTest_Create(1, 0, 0));
-      BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.out, c.progress, c.destination, 0, 0);
+      PlayerBaserunner* r = FieldSlot_GetPlayer(9)->runner;
+      r->out = c.out;
+      r->progress = c.progress;
+      r->destinationBase = static_cast<u8>(c.destination);
     }
-    BaseRunner_StandInSetStealing(c.stealing);
+    if (c.stealing) {
+      // A runner on first with a steal under way.
+      PlaceInSlot(10, CharTest_Create(19, 22, 0))->runner->stealFlags[1] = 1;
+    }
     SetQuickPlay(options, c.quick, c.firstPerson);
     ActionReplay_StandInSet(c.replayPending, 0, c.replayStarts);
     HUD_StandInSetInjuryNotice(c.injury);
@@ -368,7 +374,6 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     EXPECT_EQ(Codes(), c.events) << c.what;
     EXPECT_EQ(CallsAmong(kWatched), c.calls) << c.what;
     EXPECT_EQ(gGame.keepCount, 0) << c.what;
-    BaseRunner_StandInSetStealing(0);
   }
 }
 
