@@ -381,7 +381,10 @@ TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
   gGame.zoneCode = 12;
   gBall.hitByPitch = 1;
   CharBody* batter = CharTest_Create(2, 0, 0);
-  PlaceInSlot(9, batter);
+  PlaceInSlot(9, batter)->runner->destinationBase = 1;  // awarded first
+  // A runner on second, off his base: put back on it.
+  Player* second = PlaceInSlot(11, CharTest_Create(18, 0, 0));
+  second->character->position[0] = 80.0f;
   EnterState(PLAYSTATE_PITCH_RESULT);
   gGame.timeInState = 0.89f;
   Play(1);
@@ -391,10 +394,12 @@ TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
   Play(1);
   EXPECT_EQ(batter->actionState, 11) << "on his way to first";
   EXPECT_EQ(Codes(), (std::vector<u8>{EVT_PLAY_OVER}));
-  EXPECT_EQ(CallsAmong({"Cutscene_ChooseEndOfPlay", "BaseRunner_PlaceRunnersOnBases",
-                        "BaseRunner_MoveRunnersToDestinations"}),
-            (std::vector<std::string>{"Cutscene_ChooseEndOfPlay", "BaseRunner_PlaceRunnersOnBases",
-                                      "BaseRunner_MoveRunnersToDestinations"}));
+  // Runners placed on their bases and moved to their awards.
+  EXPECT_GE(StandIn_FindCall("Cutscene_ChooseEndOfPlay"), 0);
+  EXPECT_EQ(second->runner->baseOn, 2);
+  EXPECT_FLOAT_EQ(second->character->position[0], 90.0f);
+  EXPECT_EQ(FieldSlot_GetPlayer(9)->runner->lastBase, 1);
+  EXPECT_EQ(FieldSlot_GetPlayer(9)->runner->baseOn, 1);
   gBall.hitByPitch = 0;
 }
 
