@@ -84,6 +84,15 @@ void SteerAlongPath(Player* p) {
   Player_TurnToward(p, point, PI);
 }
 
+// Raises the play rate of the motion playing by step a game step, up to
+// the limit (figures without animation data have no rate to raise).
+void RampAnimSpeed(Player* p, f32 step, f32 limit) {
+  CharBody* c = Body(p);
+  AnimCtrl* ctrl = c ? c->modelData.sequencer.current : nullptr;
+  if (!ctrl || ctrl->speed >= limit) return;
+  AnimCtrl_SetSpeed(ctrl, ctrl->speed + step < limit ? ctrl->speed + step : limit);
+}
+
 void UpdateLeaving(Player* p);
 void UpdateRunning(Player* p);
 void UpdateStart(Player* p);
@@ -265,7 +274,7 @@ void BaseRunner_SteerTo(Player* player, i32 base, f32 maxTurnDegrees) {
   if (!r || !player->character || base < 1 || base > 4) return;
   f32 ahead = r->progress + 0.0415f;
   if (ahead > static_cast<f32>(base)) ahead = static_cast<f32>(base);
-  const bool deciding = r->decision[BASERUNNER_WORD_ACTIVE] != 0;
+  const bool deciding = BaseRunnerAI_CheckRunningDecision(player) != 0;
   f32 point[3];
   if (deciding) {
     BaseRunner_GetPathPoint(player, point, 0, ahead);
@@ -627,6 +636,7 @@ namespace {
 void UpdateStart(Player* p) {
   PlayerBaserunner* r = p->runner;
   CharBody* c = p->character;
+  if (c->motionId == 16) RampAnimSpeed(p, 0.006f, r->speedFactor);  // the bunt run
   if (!Char_IsAnimDoneWithin(c, SEVEN_FRAMES) || gBall.hitByPitch) return;
   if (SlotOf(p) == FIELDSLOT_BATTER && r->destinationBase == 0 && c->actionId != 105) {
     if (BaseRunner_CheckInfieldFly(p)) return;
@@ -1024,6 +1034,7 @@ void RunBases(Player* p) {
   if (a == 22) {
     if (r->stealFlags[0] || r->stealFlags[1]) {
       if (gBall.hitByPitch) PlaySpeed(p, 25, r->speedFactor);
+      else RampAnimSpeed(p, 0.002f, r->speedFactor);
     }
     if (r->lastBase < r->orderedBase && r->committedBase == r->lastBase && DistanceTo(p, r->lastBase + 1) <= 7.5f) {
       r->runningTo = static_cast<u8>(r->lastBase + 1);
@@ -1157,7 +1168,7 @@ void RunToFirst(Player* p) {
     if (correction < -0.05f) correction = -0.05f;
     if (x < 81.0f) {
       c->position[0] += correction;
-    } else {
+    } else if (std::fabs(std::remainder(c->facing, 2.0f * PI)) > DEG) {
       // Rounding first: stay on the arc of one stride around the point 81 ft out.
       const f32 dx = c->position[0] - 81.0f, dy = c->position[1];
       const f32 rad = std::hypot(dx, dy);

@@ -624,6 +624,88 @@ TEST_F(BaseRunnerAITest, CanMakeBaseAtItsMargins) {
   }
 }
 
+TEST_F(BaseRunnerAITest, RunningDecisionWords) {
+  struct Case {
+    const char* what;
+    u16 action;
+    f32 progress;
+    i32 margin;
+    u8 ordered;
+    i32 stopBefore, sentBefore;
+    int answer;
+    i32 stop, slow;
+    f32 decisionProgress;
+  };
+  const Case cases[] = {
+      {"sent past his base: stop", 22, 1.4f, -30, 3, 0, 0, 1, 1, 0, 0.4f},
+      {"no order beyond: no decision", 22, 1.4f, -30, 0, 0, 0, 0, 0, 0, 0.0f},
+      {"close margin, no decision yet", 22, 1.4f, -10, 3, 0, 0, 0, 0, 0, 0.0f},
+      {"close margin, a decision held", 22, 1.4f, -10, 3, 1, 0, 1, 1, 0, 0.0f},
+      {"the ball is late: no decision", 22, 1.4f, 5, 3, 1, 0, 0, 0, 0, 0.0f},
+      {"sent on, near the base: slow", 12, 1.85f, -30, 0, 0, 1, 1, 0, 1, 0.85f},
+      {"standing: no decision", 30, 1.4f, -30, 3, 0, 0, 0, 0, 0, 0.0f},
+      {"at the start of the leg", 22, 1.02f, -30, 3, 0, 0, 1, 1, 0, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = PLAYSTATE_LANDED_FAIR;
+    Player* p = Runner(FIELDSLOT_RUNNER_FIRST);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = 0;
+    r->progress = c.progress;
+    r->runningTo = 2;
+    r->marginAhead = c.margin;
+    r->orderedBase = c.ordered;
+    r->decision[BASERUNNER_WORD_STOP] = c.stopBefore;
+    r->decision[BASERUNNER_WORD_SENT] = c.sentBefore;
+    p->character->actionId = c.action;
+    EXPECT_EQ(BaseRunnerAI_CheckRunningDecision(p), c.answer) << c.what;
+    EXPECT_EQ(r->decision[BASERUNNER_WORD_STOP], c.stop) << c.what;
+    EXPECT_EQ(r->decision[BASERUNNER_WORD_SLOW], c.slow) << c.what;
+    if (c.answer) {
+      EXPECT_EQ(r->decision[BASERUNNER_WORD_ACTIVE], 1) << c.what;
+    }
+    if (c.stop) {
+      EXPECT_EQ(r->decision[BASERUNNER_WORD_SENT], 0) << c.what << ": a stop cancels the send";
+    }
+    EXPECT_NEAR(r->decisionProgress, c.decisionProgress, 1e-5f) << c.what;
+  }
+}
+
+TEST_F(BaseRunnerAITest, ThrowTargetAndLateBall) {
+  Player* p = Runner(FIELDSLOT_RUNNER_FIRST);
+  PlayerBaserunner* r = p->runner;
+  EXPECT_EQ(BaseRunnerAI_IsThrowTarget(p), 0) << "on his base";
+  r->baseOn = 0;
+  r->progress = 1.5f;
+  EXPECT_EQ(BaseRunnerAI_IsThrowTarget(p), 1) << "between bases, going nowhere";
+  r->runningTo = 2;
+  p->framesToBase[1] = 40;
+  gAIState.ballAtBaseFrames[1] = 50;
+  EXPECT_EQ(BaseRunnerAI_IsThrowTarget(p), 1) << "10 frames before the ball";
+  gAIState.ballAtBaseFrames[1] = 51;
+  EXPECT_EQ(BaseRunnerAI_IsThrowTarget(p), 0) << "11 frames before the ball: safe";
+  r->runTarget = 2;
+  gAIState.ballAtBaseFrames[1] = 0;
+  EXPECT_EQ(BaseRunnerAI_IsThrowTarget(p), 0) << "forced: not a rundown target";
+
+  PlayBaseRelayPlan plan{-1, {0, 0, 0}, 100, 100};
+  RunnerNeighbours_StandInSetRelayPlan(plan);
+  EXPECT_EQ(BaseRunnerAI_IsBallLate(99), 0);
+  EXPECT_EQ(BaseRunnerAI_IsBallLate(100), 1);
+  gBallEvents[BALL_EVENT_WALL] = BallEvent{BALL_EVENT_EXACT, 99, Vec3{0, 300, 0}};
+  EXPECT_EQ(BaseRunnerAI_IsBallLate(150), 0) << "off the wall first";
+  gBallEvents[BALL_EVENT_WALL] = BallEvent{};
+  Player* relay = Place(FIELDSLOT_RIGHT_FIELD);
+  plan.relayFielder = FIELDSLOT_RIGHT_FIELD;
+  RunnerNeighbours_StandInSetRelayPlan(plan);
+  RunnerNeighbours_StandInSetDiving(1);
+  relay->fielder->catchMissDistance = 2.5f;
+  EXPECT_EQ(BaseRunnerAI_IsBallLate(100), 1) << "a dive that reaches";
+  relay->fielder->catchMissDistance = 2.6f;
+  EXPECT_EQ(BaseRunnerAI_IsBallLate(100), 0) << "a dive that misses";
+}
+
 // ---- Occupancy, awards and moves ----
 
 TEST_F(BaseRunnerTest, WalkWithFirstAndThirdMovesOnlyTheRunnerOnFirst) {
