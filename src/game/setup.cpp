@@ -13,6 +13,7 @@
 #include "league/neighbours.h"
 #include "platform/sys.h"
 #include "play/ai.h"
+#include "play/fielder.h"
 #include "play/play.h"
 #include "render/render.h"
 #include "roster/lineup.h"
@@ -319,6 +320,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
     case 29:
       Audio_PreloadGameEffects();
       GameInit_ClearSubPhase();
+      Fielder_FillMotionGroups(gGameMotionGroups);
       MeasureMotions();
       return 30;
     default:  // 30 and above; 7, 8, 11, 14, 23, 27 and 28 are never reached

@@ -162,11 +162,13 @@ class PlayFieldTest : public PlayTest {
     PlayTest::TearDown();
   }
 
-  // The ground of the whole field at height 0 (two triangles, marker 0):
-  // no walls, no fences.
-  void UseFlatPark() {
-    UseWorld(MarkerWorld({{0, {{-500, -500, 0}, {500, -500, 0}, {500, 500, 0}}},
-                          {0, {{-500, -500, 0}, {500, 500, 0}, {-500, 500, 0}}}}));
+  // The ground of the whole field at height 0 (two grass triangles): no
+  // walls, no fences.
+  void UseFlatPark() { UseWorld(MarkerWorld(FlatGround())); }
+  using Polygons = std::vector<std::pair<u32, std::vector<KitV3>>>;
+  static Polygons FlatGround() {
+    return {{STADIUM_SURFACE_GRASS, {{-500, -500, 0}, {500, -500, 0}, {500, 500, 0}}},
+            {STADIUM_SURFACE_GRASS, {{-500, -500, 0}, {500, 500, 0}, {-500, 500, 0}}}};
   }
   // A park of data/ballpark (its walls and fences included).
   void UsePark(const char* stem) { UseWorld(ParkFixture_MakeWorld(stem)); }
