@@ -301,6 +301,8 @@ void Fielder_Update(Player* player) {
   if (b->actionState != FIELDER_STATE_DIVE) f->missFlags[FIELDER_MISS_DIVE] = 0;
   if (!f->committed) f->missFlags[FIELDER_MISS_CATCH] = 0;
   f->countdown = f->countdown > STEP ? f->countdown - STEP : 0.0f;
+  // The collision pass's cool-down after a carom off him runs out here.
+  f->deflectCooldown = f->deflectCooldown > STEP ? f->deflectCooldown - STEP : 0.0f;
   const u8 s = gGame.playState;
   switch (b->actionState) {
     case FIELDER_STATE_LEAVING:

@@ -25,6 +25,11 @@ class FielderTest : public PlayFieldTest {
       i32 n = 0;
       CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
       saved_[t].assign(e, e + n);
+      // Unmeasured: no entry can be matched until a test measures it.
+      for (i32 i = 0; i < n; ++i) {
+        e[i].releaseFrame = e[i].length = 0;
+        for (int k = 0; k < 3; ++k) e[i].bonePoint[k] = e[i].endPosition[k] = 0.0f;
+      }
     }
   }
   void TearDown() override {
