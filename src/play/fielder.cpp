@@ -377,6 +377,11 @@ void Fielder_RunTask(Player* player) {
     case FIELDER_TASK_THROWING:
     case FIELDER_TASK_DIVING:
     case FIELDER_TASK_JUMPING:
+      // Until his reaction delay has passed he does nothing in a fresh play.
+      if (f->task == FIELDER_TASK_NONE &&
+          (PlayStateIs(PLAYSTATE_BALL_IN_FLIGHT) || PlayStateIs(PLAYSTATE_LANDED_FAIR)) &&
+          gAIState.playStepCount < f->reactionDelay)
+        break;
       if (b->actionState == FIELDER_STATE_ACTIVE) {
         if (f->moveFlag) {
           Fielder_StartMove(player);

@@ -248,6 +248,22 @@ TEST_F(FielderTest, ReactionDelayOfRangeFiftyIsZeroToFortyFourAndThePitchersZero
   EXPECT_EQ(Draws().size(), before) << "the pitcher draws nothing";
 }
 
+TEST_F(FielderTest, AFielderWaitsForHisReactionDelayBeforeMoving) {
+  Player* p = Fielder(FIELDSLOT_THIRD_BASE, 12, 94, 0);
+  EnterState(PLAYSTATE_BALL_IN_FLIGHT);
+  p->fielder->reactionDelay = 20;
+  p->fielder->moveFlag = 1;
+  p->fielder->target[0] = 40;
+  p->fielder->target[1] = 94;
+  gAIState.playStepCount = 19;
+  Fielder_RunTask(p);
+  EXPECT_EQ(p->fielder->task, FIELDER_TASK_NONE);
+  gAIState.playStepCount = 20;
+  Fielder_RunTask(p);
+  EXPECT_EQ(p->fielder->task, FIELDER_TASK_FIRST_STEP);
+  EXPECT_EQ(p->character->motionId, 638) << "no time to spare: the run's first step straight ahead";
+}
+
 TEST_F(FielderTest, IdleFidgetsAreGameDraws) {
   static const i32 kFidgets[] = {699, 697, 700, 701, 702, 703, 704, 705, 706, 707, 708, 740, 741, 742, 743, 744,
                                  745, 746, 747, 1215, 1193, 1194, 1195, 1196, 1197, 1198, 1212, 1213, 1214, 1216, 1217};
