@@ -17,7 +17,6 @@ namespace {
 // Set by tests only; never saved.
 struct RunnerNeighbours {
   int catcherBlocks = 0;
-  int diving = 0;
   int foulIntoStands = 0;
   i32 roleClass = 0;
   PlayBaseRelayPlan plan{-1, {0.0f, 0.0f, 0.0f}, AI_FAR_FRAMES, AI_FAR_FRAMES};
@@ -35,7 +34,6 @@ Player* FielderCover_GetCoveringFielder(i32 base) {
 }
 int FielderCover_IsCatcherBlockingPlate() { return s.catcherBlocks; }
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan() { return &s.plan; }
-int Fielder_IsDiving(const Player*) { return s.diving; }
 void Ump_SignalWalk() { StandIn_Log("Ump_SignalWalk"); }
 void Ump_StepAside() { StandIn_Log("Ump_StepAside"); }
 int GameCam_IsFoulIntoStands() { return s.foulIntoStands; }
@@ -47,6 +45,5 @@ i32 PitchingAI_GetPitcherRoleClass() { return s.roleClass; }
 
 void RunnerNeighbours_StandInReset() { s = RunnerNeighbours{}; }
 void RunnerNeighbours_StandInSetCatcherBlocks(int blocks) { s.catcherBlocks = blocks; }
-void RunnerNeighbours_StandInSetDiving(int diving) { s.diving = diving; }
 void RunnerNeighbours_StandInSetRelayPlan(const PlayBaseRelayPlan& plan) { s.plan = plan; }
 void RunnerNeighbours_StandInSetRoleClass(i32 role) { s.roleClass = role; }
