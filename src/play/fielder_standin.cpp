@@ -29,7 +29,6 @@ void Fielder_SetBallFielder(i32 slot) {
   gPlayState.chaseCounter = 0;
 }
 void Fielder_ClearAllTasks() { StandIn_Log("Fielder_ClearAllTasks"); }
-void Fielder_RunCoverSituation(Player*) { StandIn_Log("Fielder_RunCoverSituation"); }
 void Fielder_UpdateCatchMotion(Player*) { StandIn_Log("Fielder_UpdateCatchMotion"); }
 i32 Fielder_GetPositioningMode(const Player* fielder) {
   return fielder && fielder->fielder ? fielder->fielder->mode : 0;

@@ -1,7 +1,7 @@
 // Stand-ins for what the play-base logic asks of the fielders, the batter
 // and the runners until they exist: a positioning mode goes into the
-// fielder part (the previous nonzero mode kept); the default spots are
-// logged; a runner's lead level is what a test sets.
+// fielder part (the previous nonzero mode kept); a runner's lead level is
+// what a test sets.
 #include "base/standin_log.h"
 #include "game/onfield.h"
 #include "play/playbase_standin.h"
@@ -40,7 +40,6 @@ void Fielder_SetAlignment(Player* player, i32 mode) {
   if (f->mode != 0) f->previousMode = f->mode;
   f->mode = static_cast<u8>(mode);
 }
-void Fielder_PlaceAtDefaultPositions() { StandIn_Log("Fielder_PlaceAtDefaultPositions"); }
 i32 BaseRunner_GetLeadLevel(const Player* runner, i32) { return Lookup(s.leads, runner); }
 
 void BaseRunner_StandInSetLeadLevel(const Player* runner, i32 level) { Store(s.leads, runner, level); }

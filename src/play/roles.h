@@ -10,6 +10,7 @@
 
 struct Player;
 struct GameTeam;
+struct CatchMotionEntry;
 
 inline constexpr const char* ROLE_TAG_BATTER = "player batter";
 inline constexpr const char* ROLE_TAG_RUNNER = "player baserunner";
@@ -87,6 +88,8 @@ struct PlayerBaserunner {
   i32 marginAhead;       // frames: his to the base minus the ball's; > 0 the ball first
   i32 marginBehind;      // -9999 when he stands on a base with one way only
   i32 sentToBase;        // the base he must make
+  f32 speedRating;       // normalized speed 0..1
+  f32 stealClock;        // game clock when his steal started
 };
 
 struct PlayerFielder {
@@ -108,6 +111,31 @@ struct PlayerFielder {
   f32 catchRadius;       // ft: written every step by the catch pass; 0 cannot catch now
   f32 deflectCooldown;   // s: after a carom off him he can neither catch nor deflect
   u32 readyToCatch;      // 0 makes the catch radius 0
+  // What the throws, the positioning and the fielding rules keep.
+  u32 throwsLeft;        // 1: throws left-handed; his motions play mirrored
+  f32 arm;               // 0..1 from Arm Strength
+  f32 accuracy;          // 0..1 from Throwing Accuracy
+  f32 catchFactorA;      // 0.94..0.99: ground balls
+  f32 catchFactorB;      // 0.97..0.997: catching throws and pitches
+  const CatchMotionEntry* catchEntry;  // of the current catch, null none
+  f32 throwTurn[3];      // facing at the throw's start, heading to the base, the motion's direction offset
+  i32 framesToRelease;   // -1 until measured
+  u8 queuedThrow;        // a throw ordered while he was busy
+  i8 queuedThrowBase;
+  u8 throwReadyCatch;    // the committed catch flows into a throw
+  f32 catchMissDistance;  // ft between glove and ball of the committed catch
+  u8 coverSituation;     // 0-14 in the cover modes 5-8
+  u8 moveFlag;           // he should move to the target point
+  i32 frameLimit;        // frames to reach the target (999999 no hurry)
+  f32 target[3];
+  u32 placed;            // put on his hold spot once
+  u32 rePlace;           // put him back on his spot at once
+  i32 idleCycle;         // 0-13 into the idle schedule
+  i32 reactionDelay;     // frames
+  u8 gait;               // 1 walk, 2 jog, 3 fast jog, 4 run
+  u8 catchMode;          // 0 none, 1 normal, 2 under a fly, 3 caught, 4 the wall, 5 tagging
+  u8 divePending, jumpPending;
+  u16 diveJumpMotion;    // 0: the default
 };
 
 // Role set-up when the player is created (the parts are already zeroed).
