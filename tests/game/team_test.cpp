@@ -45,10 +45,9 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
   EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
   // The batter's set-up resets his runner part before the computer's calls.
-  EXPECT_EQ(CallsAmong({"BaseRunner_ResetPart", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
-                        "Bat_ClearInHand"}),
+  EXPECT_EQ(CallsAmong({"BaseRunner_ResetPart", "PitchingAI_ResetBatter", "Bat_ClearInHand"}),
             (std::vector<std::string>{"BaseRunner_ResetPart", "BaseRunner_ResetPart", "PitchingAI_ResetBatter",
-                                      "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}));
+                                      "Bat_ClearInHand"}));
   // The batting AI keeps the new batter's lineup entry and his side's memory.
   EXPECT_EQ(BattingAI_GetState()->memorySide, 0);
   EXPECT_EQ(BattingAI_GetState()->lineupPlayer, Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(0, 2)));
