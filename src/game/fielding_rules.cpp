@@ -15,7 +15,7 @@
 #include "game/onfield.h"
 #include "league/gstats.h"
 #include "play/batter.h"
-#include "play/fielder_neighbours.h"
+#include "play/fielder.h"
 #include "play/pitcher.h"
 #include "play/play.h"
 #include "play/roles.h"

@@ -205,6 +205,8 @@ extern f32 gGameTurnFacings[GAME_TURN_MOTIONS];
 // motion carries the player.
 struct MotionMeasure {
   i16 motion;
+  i16 side;          // the catch tables' side of the catch (0 forehand, 1 backhand, 2 straight on, 3 special)
+  i32 throwRow;      // the throw-table row of the throw out of the catch; 0 none
   i32 releaseFrame;  // trunc(60 x release time)
   i32 length;        // frames
   f32 bonePoint[3];

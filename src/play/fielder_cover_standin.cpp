@@ -8,7 +8,8 @@
 #include "base/standin_log.h"
 #include "game/coll.h"
 #include "game/onfield.h"
-#include "play/fielder_neighbours.h"
+#include "play/fielder.h"
+#include "play/fielder_throw_neighbours.h"
 #include "play/roles.h"
 
 namespace {

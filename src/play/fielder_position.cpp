@@ -10,7 +10,9 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "play/ai.h"
+#include "play/fielder.h"
 #include "play/fielder_neighbours.h"
+#include "play/fielder_throw_neighbours.h"
 #include "play/fielder_throw.h"
 #include "play/play.h"
 #include "play/roles.h"
@@ -117,9 +119,6 @@ void Face(CharBody* body, const Vec3& p) {
   Char_SetFacing(body, std::atan2(p.y - body->position[1], p.x - body->position[0]));
 }
 bool InReadyMotion(const CharBody* body) { return body->motionId >= 677 && body->motionId <= 680; }
-bool IsComputerFielding() {
-  return FieldingTeam && FieldingTeam->control && FieldingTeam->control->bytes[TEAMCONTROL_CONTROL] == 1;
-}
 Player* BallFielder() { return gPlayState.ballFielder >= 0 ? FieldSlot_GetPlayer(gPlayState.ballFielder) : nullptr; }
 bool InPlay() { return gGame.playState == PLAYSTATE_BALL_IN_FLIGHT || gGame.playState == PLAYSTATE_LANDED_FAIR; }
 void AdvanceIdle(PlayerFielder* f) { f->idleCycle = (f->idleCycle + 1) % FIELDER_IDLE_ENTRIES; }
@@ -171,7 +170,7 @@ void ModeChase(Player* player) {
     const f32 ball[3] = {gBall.position.x, gBall.position.y, 0.0f};
     stop = Ground(bf->character->position, Vec3{0.0f, 0.0f, 0.0f}) > Ground(ball, Vec3{0.0f, 0.0f, 0.0f});
   }
-  if (!stop && bff && bff->catchMode == 2 && near) stop = true;
+  if (!stop && bff && bff->catchKind == FIELDER_CATCH_POP_FLY && near) stop = true;
   const Vec3 catchPoint{player->catchPoint[0], player->catchPoint[1], player->catchPoint[2]};
   const f32 toCatch = Ground(body->position, catchPoint);
   if (!stop && s == PLAYSTATE_BALL_IN_FLIGHT && bf && bf->interceptOwnFrames <= Ball_GetFramesToEvent(BALL_EVENT_LANDING) &&
@@ -205,7 +204,8 @@ void ModeHold(Player* player, u8 mode) {
   HoldSpot(player, mode, &spot);
   const u8 s = gGame.playState;
   if (s == PLAYSTATE_PITCH_SETUP || s == PLAYSTATE_PITCHER_SET) {
-    if (Fielder_MoveTo(player, spot, 200, 0.75f, 0.75f)) return;
+    const f32 to[3] = {spot.x, spot.y, spot.z};
+    if (Fielder_MoveTo(player, to, 200, 0.75f, 0.75f)) return;
     if (body->actionId == ACTION_IDLE_INFIELD) Fielder_PlayMotion(player, MOTION_HOLD_FROM_IDLE_INFIELD);
     else if (body->actionId == ACTION_IDLE) Fielder_PlayMotion(player, MOTION_HOLD_FROM_IDLE);
     return;
@@ -248,8 +248,8 @@ void ModeNormal(Player* player) {
     Fielder_GetDefaultPosition(player->fieldSlot, &spot);
   }
   const u16 action = body->actionId;
-  if (action == ACTION_SPRINT || action == ACTION_JOG || f->rePlace) {
-    f->rePlace = 0;
+  if (action == ACTION_SPRINT || action == ACTION_JOG || f->replace) {
+    f->replace = 0;
     Teleport(body, spot);
     Fielder_PlayIdle(player);
   }
@@ -297,7 +297,7 @@ void ModeCoverNearest(Player* player) {
     Fielder_SetTask(player, TASK_STANDING);
     return;
   }
-  if (f->throwReadyCatch && Char_IsAnimDone(body) && !player->ball) Fielder_PlayCatchRecovery(player);
+  if (f->throwReady && Char_IsAnimDone(body) && !player->ball) Fielder_PlayCatchRecovery(player);
   const bool settled = BaseRunner_IsPlaySettled() != 0;
   bool haveTarget = false;
   Vec3 target{};
@@ -342,7 +342,8 @@ void ModeCoverNearest(Player* player) {
   } else if (a == ACTION_IDLE_END) {
     PlayFidget(player, 5991);
   } else if (a == ACTION_TURN || a == ACTION_STAND) {
-    Fielder_TurnInPlace(player, gBall.position);
+    const f32 ball[3] = {gBall.position.x, gBall.position.y, gBall.position.z};
+    Fielder_TurnInPlace(player, ball);
     if (done) {
       const bool outfielder = player->fieldSlot >= FIELDSLOT_LEFT_FIELD && player->fieldSlot <= FIELDSLOT_RIGHT_FIELD;
       if (!outfielder && !settled) {
@@ -369,7 +370,7 @@ void ModeCutoff(Player* player, i32 base) {
   f->frameLimit = AI_GetThrowFrames(base) / 2 - 60;
   const u8 s = gGame.playState;
   if (!(s == PLAYSTATE_THROW && PlayBase_CutoffTakesThrow(player)) &&
-      Fielder_MoveTo(player, target, f->frameLimit, 1.0f, 3.0f))
+      Fielder_MoveTo(player, player->cutoffSpot, f->frameLimit, 1.0f, 3.0f))
     return;
   if (f->task == TASK_MOVING || f->task == TASK_FIRST_STEP) {
     Fielder_PlayAction(player, ACTION_STAND);
@@ -379,9 +380,9 @@ void ModeCutoff(Player* player, i32 base) {
   const bool done = Char_IsAnimDone(body) != 0;
   if (a == ACTION_CUTOFF_CATCH) {
     if (!done) return;
-    if (f->queuedThrow) {
-      f->queuedThrow = 0;
-      Fielder_ThrowToBase(player, f->queuedThrowBase, 0);
+    if (f->throwQueued) {
+      f->throwQueued = 0;
+      Fielder_ThrowToBase(player, f->queuedBase, 0);
     } else {
       Fielder_Stand(player);
     }

@@ -17,7 +17,9 @@
 #include "anim/motion.h"
 #include "play/ai.h"
 #include "play/batter_neighbours.h"
+#include "play/fielder.h"
 #include "play/fielder_neighbours.h"
+#include "play/fielder_throw_neighbours.h"
 #include "play/play.h"
 #include "play/playbase_standin.h"
 #include "play/roles.h"
@@ -388,7 +390,8 @@ bool Fielder_DrawStealSuccess(Player* runner) {
 
 void Fielder_GetReceiverGlovePoint(Player* receiver, i32 kind, i32 entry, Vec3* out) {
   i32 count = 0;
-  const CatchMotionEntry* table = Fielder_GetCatcherReceiveTable(kind == 1 ? 1 : 0, &count);
+  const CatchMotionEntry* table =
+      Fielder_GetCatchTable(kind == 1 ? CATCH_TABLE_CATCHER_ZONES : CATCH_TABLE_CATCHER_OFF_PLATE, &count);
   if (!table || entry < 0 || entry >= count || !receiver) {
     const i32 base = gPlayState.throwTargetBase >= 1 && gPlayState.throwTargetBase <= 4 ? gPlayState.throwTargetBase : 4;
     *out = Vec3{kAIBasePoints[base].x, kAIBasePoints[base].y, 3.0f};
@@ -397,7 +400,7 @@ void Fielder_GetReceiverGlovePoint(Player* receiver, i32 kind, i32 entry, Vec3* 
   Vec3 at{};
   FielderCover_GetReceiverPosition(receiver, &at);
   const f32 h = std::atan2(gBall.position.y - at.y, gBall.position.x - at.x);
-  const f32* g = table[entry].gloveOffset;
+  const f32* g = table[entry].bonePoint;
   const f32 gy = receiver->fielder && receiver->fielder->throwsLeft ? -g[1] : g[1];
   const f32 c = std::cos(h), s = std::sin(h);
   *out = Vec3{at.x + g[0] * c - gy * s, at.y + g[0] * s + gy * c, at.z + g[2]};

@@ -5,7 +5,8 @@
 
 #include "base/rand.h"
 #include "coll_fixture.h"
-#include "play/fielder_neighbours.h"
+#include "play/fielder.h"
+#include "play/fielder_throw_neighbours.h"
 #include "play/pitcher.h"
 
 namespace {

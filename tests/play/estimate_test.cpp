@@ -6,7 +6,8 @@
 #include "game/ball.h"
 #include "play/ai.h"
 #include "play/batter_neighbours.h"
-#include "play/fielder_neighbours.h"
+#include "play/fielder.h"
+#include "play/fielder_throw_neighbours.h"
 #include "play/play.h"
 #include "play_fixture.h"
 

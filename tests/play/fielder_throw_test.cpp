@@ -12,7 +12,8 @@
 #include "char_support.h"
 #include "game/ball.h"
 #include "play/ai.h"
-#include "play/fielder_neighbours.h"
+#include "play/fielder.h"
+#include "play/fielder_throw_neighbours.h"
 #include "play/fielder_throw.h"
 #include "play/play.h"
 #include "play_fixture.h"
@@ -93,7 +94,7 @@ class FielderThrowTest : public PlayTest {
     gGame.drawCount = 0;
     gGame.pitchSpeed = 0.0f;
     BaseRunner_StandInSetStealer(nullptr);
-    BaseRunner_StandInSetLiveRunners(1);
+    LiveRunners(1);
     FielderCover_StandInReset();
     CharTest_ResetAll();
     events().clear();
@@ -103,7 +104,7 @@ class FielderThrowTest : public PlayTest {
   }
   void TearDown() override {
     gGame.stepInProgress = 0;
-    BaseRunner_StandInSetLiveRunners(-1);
+    BaseRunner_StandInResetAll();
     Event_Init();
     PlayTest::TearDown();
   }
@@ -120,6 +121,12 @@ class FielderThrowTest : public PlayTest {
     p->character->facing = facingDegrees * kDeg;
     p->fielder->arm = 1.0f;
     return p;
+  }
+  // n active runners not out, on first, second, third.
+  void LiveRunners(i32 n) {
+    BaseRunner_StandInResetAll();
+    for (i32 i = 0; i < 3; ++i) Place(FIELDSLOT_RUNNER_FIRST + i, i < n);
+    for (i32 i = 0; i < n; ++i) BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST + i), 1, 0, 0, 0, 0, 0);
   }
   static void Injected(f32 lo, f32 hi) {
     for (u32 seed = 1; seed < 2000000; ++seed) {
@@ -195,7 +202,7 @@ TEST_F(FielderThrowTest, ThePitcherTossesToFirstAt85) {
     Player* batter = Place(FIELDSLOT_BATTER);
     batter->runner->progress = c.progress;
     batter->runner->out = c.out;
-    BaseRunner_StandInSetLiveRunners(c.live);
+    LiveRunners(c.live);
     Player* p = Fielder(FIELDSLOT_PITCHER, 49.375f, 0.625f);
     EXPECT_NEAR(Fielder_GetThrowSpeed(p, 1, 0, 1.0f), c.speed, 1e-3f) << c.what;
   }
@@ -270,7 +277,7 @@ TEST_F(FielderThrowTest, MotionChoiceByActionDistanceAndDirection) {
   };
   for (const Case& c : cases) {
     SetComputer(FieldingTeam, c.computer);
-    BaseRunner_StandInSetLiveRunners(c.live);
+    LiveRunners(c.live);
     Player* p = Fielder(FIELDSLOT_SHORTSTOP, 0.0f, 200.0f, 0.0f, c.action);
     p->fielder->throwsLeft = c.left ? 1 : 0;
     p->fielder->catchEntry = c.entry;
@@ -289,7 +296,7 @@ TEST_F(FielderThrowTest, TheCatcherThrowsFromTheCrouch) {
     u16 motion;
   };
   const Case cases[] = {{3, false, 571}, {3, true, 569}, {2, false, 570}, {1, false, 569}, {1, true, 571}};
-  BaseRunner_StandInSetLiveRunners(0);
+  LiveRunners(0);
   for (const Case& c : cases) {
     Player* p = Fielder(FIELDSLOT_CATCHER, -0.5f, -0.5f, 45.0f, 131);
     p->fielder->throwsLeft = c.left;
@@ -423,11 +430,11 @@ TEST_F(FielderThrowTest, StealSuccessDrawAgainstItsChance) {
 
 TEST_F(FielderThrowTest, TheReceiversGlovePointTurnsTowardTheBall) {
   i32 count = 0;
-  CatchMotionEntry* table = const_cast<CatchMotionEntry*>(Fielder_GetCatcherReceiveTable(1, &count));
+  CatchMotionEntry* table = Fielder_GetCatchTable(CATCH_TABLE_CATCHER_ZONES, &count);
   ASSERT_EQ(count, 16);
-  table[3].gloveOffset[0] = 1.0f;
-  table[3].gloveOffset[1] = 0.5f;
-  table[3].gloveOffset[2] = 3.0f;
+  table[3].bonePoint[0] = 1.0f;
+  table[3].bonePoint[1] = 0.5f;
+  table[3].bonePoint[2] = 3.0f;
   Player* r = Fielder(FIELDSLOT_SECOND_BASE, 90.0f, 90.0f);
   gBall.position = Vec3{90.0f, 0.0f, 5.0f};  // straight toward -y
   gPlayState.throwTargetBase = 2;
@@ -450,7 +457,7 @@ TEST_F(FielderThrowTest, TheReceiversGlovePointTurnsTowardTheBall) {
     EXPECT_NEAR(out.y, c.out.y, 1e-4f) << c.entry << c.left;
     EXPECT_NEAR(out.z, c.out.z, 1e-4f) << c.entry << c.left;
   }
-  table[3].gloveOffset[0] = table[3].gloveOffset[1] = table[3].gloveOffset[2] = 0.0f;
+  table[3].bonePoint[0] = table[3].bonePoint[1] = table[3].bonePoint[2] = 0.0f;
 }
 
 TEST_F(FielderThrowTest, TheThrowTableHasItsNamedRows) {
