@@ -24,14 +24,6 @@ struct RunnerNeighbours {
 RunnerNeighbours s;
 }  // namespace
 
-Player* FielderCover_GetCoveringFielder(i32 base) {
-  if (base < 1 || base > 4) return nullptr;
-  for (i32 slot = 0; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
-    Player* p = FieldSlot_GetPlayer(slot);
-    if (p && p->fielder && p->fielder->mode == 4 + base) return p;
-  }
-  return nullptr;
-}
 int FielderCover_IsCatcherBlockingPlate() { return s.catcherBlocks; }
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan() { return &s.plan; }
 void Ump_SignalWalk() { StandIn_Log("Ump_SignalWalk"); }
