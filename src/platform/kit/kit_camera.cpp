@@ -9,6 +9,10 @@ void KitVram_OnDestroy(KitRaster* r);
 u8* KitVram_Pixels(KitRaster* r);
 void KitVram_OnWrite(KitRaster* r);
 int KitVram_MipLimit();
+void KitDraw_BeginCamera(KitCamera* c);
+void KitDraw_EndCamera(KitCamera* c);
+int KitDraw_Clear(KitCamera* c, const u8 rgba[4], int flags);
+int KitDraw_Show(KitCamera* c);
 
 namespace {
 
@@ -189,6 +193,7 @@ KitCamera* Kit_CameraCreate() {
   c->viewWindow[1] = 1.0f;
   c->nearClip = 0.05f;
   c->farClip = 10.0f;
+  c->projection = 1;
   BuildFrustum(c);
   return c;
 }
@@ -196,6 +201,7 @@ KitCamera* Kit_CameraCreate() {
 void Kit_CameraDestroy(KitCamera* camera) {
   if (!camera) return;
   if (camera->world) Kit_WorldRemoveCamera(camera->world, camera);
+  if (camera->inUpdate) KitDraw_EndCamera(camera);
   delete camera;
 }
 
@@ -229,12 +235,14 @@ int Kit_CameraBeginUpdate(KitCamera* camera) {
   if (!camera || camera->inUpdate) return 0;
   BuildFrustum(camera);
   camera->inUpdate = 1;
+  KitDraw_BeginCamera(camera);
   return 1;
 }
 
 int Kit_CameraEndUpdate(KitCamera* camera) {
   if (!camera || !camera->inUpdate) return 0;
   camera->inUpdate = 0;
+  KitDraw_EndCamera(camera);
   return 1;
 }
 
@@ -254,6 +262,7 @@ int Kit_CameraFrustumTestSphere(const KitCamera* camera, KitV3 c, f32 radius) {
 
 int Kit_CameraClear(KitCamera* camera, const u8 rgba[4], int flags) {
   if (!camera) return 0;
+  if (KitDraw_Clear(camera, rgba, flags)) return 1;
   auto fill = [](KitRaster* r, const u8* v) {
     if (!r) return;
     KitRaster* base = r->parent ? r->parent : r;
@@ -271,7 +280,11 @@ int Kit_CameraClear(KitCamera* camera, const u8 rgba[4], int flags) {
   return 1;
 }
 
-int Kit_CameraShowRaster(KitCamera* camera) { return camera && camera->raster ? 1 : 0; }
+int Kit_CameraShowRaster(KitCamera* camera) {
+  if (!camera || !camera->raster) return 0;
+  KitDraw_Show(camera);
+  return 1;
+}
 KitWorld* Kit_CameraGetWorld(const KitCamera* camera) { return camera->world; }
 
 // ---------------------------------------------------------------------------

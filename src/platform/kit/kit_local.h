@@ -78,6 +78,9 @@ struct KitCamera {
   KitPlane planes[6];
   KitWorld* world;
   int inUpdate;
+  f32 viewOffset[2];
+  int projection;      // 1 perspective, 2 parallel
+  f32 zScale, zShift;  // device depth = shift + scale / camera z
 };
 
 struct KitLight {
@@ -135,6 +138,8 @@ struct KitAtomic : KitExtObject {
   KitClump* clump;
   u32 flags;
   KitHierarchy* skinHierarchy;  // the skin's bone hierarchy (not owned)
+  KitPipeline* pipeline;        // null: the default atomic pipeline
+  struct KitPTank* ptank;       // particle tanks only (owned)
 };
 
 struct KitClump : KitExtObject {
