@@ -63,6 +63,10 @@ Device& Dev() {
   return *d;
 }
 
+// Set by every register write that can change how primitives draw; the
+// decoded drawing state is rebuilt on the next primitive.
+bool gStateDirty = true;
+
 inline u32 Bits(u64 v, int lo, int n) { return static_cast<u32>((v >> lo) & ((1ull << n) - 1)); }
 
 // ---------------------------------------------------------------------------
@@ -189,6 +193,7 @@ void LoadClut(Device& d, u64 tex0) {
     default: break;
   }
   if (!load) return;
+  gStateDirty = true;
   bool eight = psm == GS_PSMT8 || psm == GS_PSMT8H;
   bool four = psm == GS_PSMT4 || psm == GS_PSMT4HL || psm == GS_PSMT4HH;
   if (!eight && !four) return;
@@ -236,7 +241,7 @@ struct Draw {
   int nlevels, level0, mipBlend, linear;
   i32 mipFrac;  // 0-16 weight of level0 + 1
   TexLevel lv[7];
-  u32 pal[256];
+  const u32* pal;
   // fog
   int fge;
   u32 fogcol;
@@ -273,30 +278,53 @@ inline u32 Texel(const Draw& d, const TexLevel& l, int level, i32 x, i32 y) {
   }
 }
 
-inline u32 Lerp4(u32 c00, u32 c10, u32 c01, u32 c11, u32 fu, u32 fv) {
-  u32 out = 0;
-  for (int sh = 0; sh < 32; sh += 8) {
-    u32 a = (c00 >> sh) & 255, b = (c10 >> sh) & 255, c = (c01 >> sh) & 255, e = (c11 >> sh) & 255;
-    u32 top = a * (16 - fu) + b * fu, bot = c * (16 - fu) + e * fu;
-    out |= ((top * (16 - fv) + bot * fv) >> 8) << sh;
+// The same for the common formats with wrap or clamp, without the general
+// format switch.
+template <u32 kPsm>
+[[gnu::always_inline]] inline u32 TexelFast(const Draw& d, const TexLevel& l, i32 x, i32 y) {
+  x = d.wms == 0 ? (x & (l.w - 1)) : (x < 0 ? 0 : (x >= l.w ? l.w - 1 : x));
+  y = d.wmt == 0 ? (y & (l.h - 1)) : (y < 0 ? 0 : (y >= l.h ? l.h - 1 : y));
+  u64 i = static_cast<u64>(y) * l.pitch + static_cast<u64>(x);
+  if (kPsm == GS_PSMT8) {
+    u64 b = (static_cast<u64>(l.bp) * 256 + i) & (GS_VRAM_WORDS * 4 - 1);
+    return d.pal[reinterpret_cast<const u8*>(d.vram)[b]];
   }
-  return out;
+  return d.vram[(static_cast<u64>(l.bp) * 64 + i) & (GS_VRAM_WORDS - 1)];
+}
+
+// Weights in 256ths; two channels at a time in 16-bit lanes.
+[[gnu::always_inline]] inline u32 Lerp4(u32 c00, u32 c10, u32 c01, u32 c11, u32 fu, u32 fv) {
+  u32 w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
+  u32 rb = ((c00 & 0xFF00FF) * w00 + (c10 & 0xFF00FF) * w10 + (c01 & 0xFF00FF) * w01 + (c11 & 0xFF00FF) * w11) >> 8;
+  u32 ga = (((c00 >> 8) & 0xFF00FF) * w00 + ((c10 >> 8) & 0xFF00FF) * w10 + ((c01 >> 8) & 0xFF00FF) * w01 +
+            ((c11 >> 8) & 0xFF00FF) * w11) >> 8;
+  return (rb & 0xFF00FF) | (ga & 0xFF00FF) << 8;
 }
 
 // u, v in 1/16 texels of level 0.
-inline u32 SampleLevel(const Draw& d, int level, i32 u, i32 v, int linear) {
+[[gnu::always_inline]] inline u32 SampleLevel(const Draw& d, int level, i32 u, i32 v, int linear) {
   const TexLevel& l = d.lv[level];
   u >>= level;
   v >>= level;
-  if (!linear) return Texel(d, l, level, u >> 4, v >> 4);
+  bool fast = d.wms < 2 && d.wmt < 2 && (d.psm == GS_PSMT8 || d.psm == GS_PSMCT32);
+  if (!linear) {
+    if (fast) return d.psm == GS_PSMT8 ? TexelFast<GS_PSMT8>(d, l, u >> 4, v >> 4) : TexelFast<GS_PSMCT32>(d, l, u >> 4, v >> 4);
+    return Texel(d, l, level, u >> 4, v >> 4);
+  }
   i32 uu = u - 8, vv = v - 8;
   i32 x = uu >> 4, y = vv >> 4;
   u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
+  if (fast && d.psm == GS_PSMT8)
+    return Lerp4(TexelFast<GS_PSMT8>(d, l, x, y), TexelFast<GS_PSMT8>(d, l, x + 1, y), TexelFast<GS_PSMT8>(d, l, x, y + 1),
+                 TexelFast<GS_PSMT8>(d, l, x + 1, y + 1), fu, fv);
+  if (fast)
+    return Lerp4(TexelFast<GS_PSMCT32>(d, l, x, y), TexelFast<GS_PSMCT32>(d, l, x + 1, y),
+                 TexelFast<GS_PSMCT32>(d, l, x, y + 1), TexelFast<GS_PSMCT32>(d, l, x + 1, y + 1), fu, fv);
   return Lerp4(Texel(d, l, level, x, y), Texel(d, l, level, x + 1, y), Texel(d, l, level, x, y + 1),
                Texel(d, l, level, x + 1, y + 1), fu, fv);
 }
 
-inline u32 Sample(const Draw& d, i32 u, i32 v) {
+[[gnu::always_inline]] inline u32 Sample(const Draw& d, i32 u, i32 v) {
   u32 c = SampleLevel(d, d.level0, u, v, d.linear);
   if (d.mipBlend && d.mipFrac) {
     u32 c2 = SampleLevel(d, d.level0 + 1, u, v, d.linear);
@@ -312,7 +340,7 @@ inline u32 Sample(const Draw& d, i32 u, i32 v) {
 
 inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u32>(v)); }
 
-inline u32 TexFunc(const Draw& d, u32 t, u32 cv) {
+[[gnu::always_inline]] inline u32 TexFunc(const Draw& d, u32 t, u32 cv) {
   u32 out = 0;
   u32 av = cv >> 24, at = t >> 24;
   for (int sh = 0; sh < 24; sh += 8) {
@@ -345,8 +373,31 @@ inline bool AlphaPass(int atst, u32 a, u32 ref) {
   }
 }
 
+[[gnu::always_inline]] inline u32 FrameRead(const Draw& d, u32 x, u32 y) {
+  if (d.fpsm == GS_PSMCT32)
+    return d.vram[(static_cast<u64>(d.fbp) * 64 + static_cast<u64>(y) * d.fpitch + x) & (GS_VRAM_WORDS - 1)];
+  return ReadElem(d.vram, d.fbp, d.fpitch, d.fpsm, x, y);
+}
+[[gnu::always_inline]] inline void FrameWrite(const Draw& d, u32 x, u32 y, u32 v) {
+  if (d.fpsm == GS_PSMCT32)
+    d.vram[(static_cast<u64>(d.fbp) * 64 + static_cast<u64>(y) * d.fpitch + x) & (GS_VRAM_WORDS - 1)] = v;
+  else
+    WriteElem(d.vram, d.fbp, d.fpitch, d.fpsm, x, y, v);
+}
+[[gnu::always_inline]] inline u32 DepthRead(const Draw& d, u32 x, u32 y) {
+  if (d.zpsm == GS_PSMZ32)
+    return d.vram[(static_cast<u64>(d.zbp) * 64 + static_cast<u64>(y) * d.fpitch + x) & (GS_VRAM_WORDS - 1)];
+  return ReadElem(d.vram, d.zbp, d.fpitch, d.zpsm, x, y);
+}
+[[gnu::always_inline]] inline void DepthWrite(const Draw& d, u32 x, u32 y, u32 v) {
+  if (d.zpsm == GS_PSMZ32)
+    d.vram[(static_cast<u64>(d.zbp) * 64 + static_cast<u64>(y) * d.fpitch + x) & (GS_VRAM_WORDS - 1)] = v;
+  else
+    WriteElem(d.vram, d.zbp, d.fpitch, d.zpsm, x, y, v);
+}
+
 // The pixel stage for one pixel that passed the scissor.
-inline void Pixel(const Draw& d, i32 x, i32 y, u32 z, u32 src) {
+[[gnu::always_inline]] inline void Pixel(const Draw& d, i32 x, i32 y, u32 z, u32 src) {
   u32 as = src >> 24;
   bool writeFrame = true, writeZ = !d.zmsk;
   u32 extraMask = 0;
@@ -361,7 +412,7 @@ inline void Pixel(const Draw& d, i32 x, i32 y, u32 z, u32 src) {
   u32 fx = static_cast<u32>(x), fy = static_cast<u32>(y);
   u32 dst = 0;
   bool needDst = d.date || d.abe || d.fbmsk || extraMask || d.fpsm == GS_PSMCT24;
-  if (needDst) dst = ReadElem(d.vram, d.fbp, d.fpitch, d.fpsm, fx, fy);
+  if (needDst) dst = FrameRead(d, fx, fy);
   if (d.date) {
     u32 bit = d.fpsm == GS_PSMCT32 ? dst >> 31 : ((d.fpsm == GS_PSMCT24) ? d.datm : (dst >> 15) & 1);
     if (bit != static_cast<u32>(d.datm)) return;
@@ -369,11 +420,11 @@ inline void Pixel(const Draw& d, i32 x, i32 y, u32 z, u32 src) {
   if (d.zte) {
     if (d.ztst == 0) return;
     if (d.ztst >= 2) {
-      u32 zd = ReadElem(d.vram, d.zbp, d.fpitch, d.zpsm, fx, fy);
+      u32 zd = DepthRead(d, fx, fy);
       if (d.ztst == 2 ? z < zd : z <= zd) return;
     }
   }
-  if (writeZ) WriteElem(d.vram, d.zbp, d.fpitch, d.zpsm, fx, fy, z);
+  if (writeZ) DepthWrite(d, fx, fy, z);
   if (!writeFrame) return;
   u32 cd = dst, ad;
   if (d.fpsm == GS_PSMCT32) ad = dst >> 24;
@@ -409,11 +460,13 @@ inline void Pixel(const Draw& d, i32 x, i32 y, u32 z, u32 src) {
     u32 v = Pack16(out);
     WriteElem(d.vram, d.fbp, d.fpitch, d.fpsm, fx, fy, (v & ~m16) | (dst & m16));
   } else {
-    WriteElem(d.vram, d.fbp, d.fpitch, d.fpsm, fx, fy, (out & ~mask) | (dst & mask));
+    FrameWrite(d, fx, fy, (out & ~mask) | (dst & mask));
   }
 }
 
-bool SetupDraw(Device& dev, Draw& d, u64 prim) {
+u32 gPalette[256];
+
+bool SetupDrawUncached(Device& dev, Draw& d, u64 prim) {
   int ctx = Bits(prim, 9, 1);
   const u64* r = dev.reg;
   u64 frame = r[GS_FRAME_1 + ctx], zbuf = r[GS_ZBUF_1 + ctx], test = r[GS_TEST_1 + ctx];
@@ -497,7 +550,7 @@ bool SetupDraw(Device& dev, Draw& d, u64 prim) {
       u32 n = eight ? 256 : 16;
       for (u32 i = 0; i < n; ++i) {
         u32 raw = dev.clut[(eight ? i : csa * 16 + i) & 511];
-        d.pal[i] = cpsm == GS_PSMCT32 ? raw : Expand16(raw & 0xFFFF, d.texa);
+        gPalette[i] = cpsm == GS_PSMCT32 ? raw : Expand16(raw & 0xFFFF, d.texa);
       }
     }
     d.level0 = 0;
@@ -505,7 +558,26 @@ bool SetupDraw(Device& dev, Draw& d, u64 prim) {
     d.mipFrac = 0;
     d.linear = Bits(tex1, 5, 1);
   }
+  d.pal = gPalette;
   return true;
+}
+
+// The decoded state of the last primitive's registers.
+struct DrawCache {
+  Draw d;
+  u64 prim;
+  bool ok;
+};
+DrawCache gCache;
+
+bool SetupDraw(Device& dev, Draw& d, u64 prim) {
+  if (gStateDirty || gCache.prim != prim) {
+    gCache.ok = SetupDrawUncached(dev, gCache.d, prim);
+    gCache.prim = prim;
+    gStateDirty = false;
+  }
+  d = gCache.d;
+  return gCache.ok;
 }
 
 // Level of detail for the primitive from its texel-to-pixel ratio (or the
@@ -555,7 +627,11 @@ inline i64 FloorDiv(i64 a, i64 b) {  // b > 0
 }
 inline i64 CeilDiv(i64 a, i64 b) { return -FloorDiv(-a, b); }
 
-inline i64 Fix(f64 v) { return std::llround(v * 65536.0); }
+// 16.16 fixed point, rounded half away from zero.
+inline i64 Fix(f64 v) {
+  f64 x = v * 65536.0;
+  return static_cast<i64>(x >= 0 ? x + 0.5 : x - 0.5);
+}
 
 u32 FogMix(const Draw& d, u32 c, u32 f) {
   u32 out = c & 0xFF000000;
@@ -607,20 +683,21 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
 
   f64 fx0 = v0.x / 16.0, fy0 = v0.y / 16.0;
   f64 e1x = (v1.x - v0.x) / 16.0, e1y = (v1.y - v0.y) / 16.0, e2x = (v2.x - v0.x) / 16.0, e2y = (v2.y - v0.y) / 16.0;
-  f64 det = e1x * e2y - e2x * e1y;
+  f64 inv = 1.0 / (e1x * e2y - e2x * e1y);
   auto plane = [&](f64 a0, f64 a1, f64 a2) {
     Plane p;
     p.a0 = a0;
-    p.dx = ((a1 - a0) * e2y - (a2 - a0) * e1y) / det;
-    p.dy = ((a2 - a0) * e1x - (a1 - a0) * e2x) / det;
+    p.dx = ((a1 - a0) * e2y - (a2 - a0) * e1y) * inv;
+    p.dy = ((a2 - a0) * e1x - (a1 - a0) * e2x) * inv;
     return p;
   };
   auto at = [&](const Plane& p, f64 x, f64 y) { return p.a0 + p.dx * (x - fx0) + p.dy * (y - fy0); };
   auto ch = [](const Vtx& t, int sh) { return static_cast<f64>((t.rgba >> sh) & 255); };
-  Plane pc[4];
-  for (int i = 0; i < 4; ++i) pc[i] = plane(ch(v0, 8 * i), ch(v1, 8 * i), ch(v2, 8 * i));
+  Plane pc[4] = {};
+  if (d.iip)
+    for (int i = 0; i < 4; ++i) pc[i] = plane(ch(v0, 8 * i), ch(v1, 8 * i), ch(v2, 8 * i));
   Plane pz = plane(v0.z, v1.z, v2.z);
-  Plane pf = plane(v0.f, v1.f, v2.f);
+  Plane pf = d.fge ? plane(v0.f, v1.f, v2.f) : Plane{};
   Plane pu{}, pv{}, ps{}, pt{}, pq{};
   if (d.tme) {
     f64 texArea;
@@ -645,20 +722,61 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   bool fast = !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
               (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
   u32* vram = d.vram;
+  // Attribute planes in 16.16 fixed point from the first pixel.
+  struct FixPlane {
+    i64 base, dx, dy;
+    i64 At(i32 x, i32 y, i32 x0, i32 y0) const { return base + dx * (x - x0) + dy * (y - y0); }
+  };
+  auto fixp = [&](const Plane& p) { return FixPlane{Fix(at(p, px0, py0)), Fix(p.dx), Fix(p.dy)}; };
+  const FixPlane fz = fixp(pz);
+  FixPlane fr{}, fg{}, fb{}, fa{}, ff{};
+  if (d.iip) {
+    fr = fixp(pc[0]);
+    fg = fixp(pc[1]);
+    fb = fixp(pc[2]);
+    fa = fixp(pc[3]);
+  }
+  if (d.fge) ff = fixp(pf);
+  FixPlane fu{}, fv{};
+  if (d.tme && d.fst) {
+    fu = fixp(pu);
+    fv = fixp(pv);
+  }
+  const bool scan = px1 - px0 <= 24;
   for (i32 py = py0; py <= py1; ++py) {
     i64 lo = px0, hi = px1;
-    for (int i = 0; i < 3; ++i) {
-      i64 c = eb[i] * py + ec[i] - bias[i];  // need ea * px + c >= 0
-      if (ea[i] > 0) lo = std::max(lo, CeilDiv(-c, ea[i]));
-      else if (ea[i] < 0) hi = std::min(hi, FloorDiv(c, -ea[i]));
-      else if (c < 0) hi = lo - 1;
+    if (scan) {
+      // Narrow triangles: test the row's pixels, cheaper than dividing.
+      i64 e[3];
+      for (int i = 0; i < 3; ++i) e[i] = ea[i] * px0 + eb[i] * py + ec[i] - bias[i];
+      lo = px1 + 1;
+      hi = px0 - 1;
+      for (i32 x = px0; x <= px1; ++x) {
+        if (e[0] >= 0 && e[1] >= 0 && e[2] >= 0) {
+          if (lo > x) lo = x;
+          hi = x;
+        } else if (hi >= lo) {
+          break;
+        }
+        e[0] += ea[0];
+        e[1] += ea[1];
+        e[2] += ea[2];
+      }
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        i64 c = eb[i] * py + ec[i] - bias[i];  // need ea * px + c >= 0
+        if (ea[i] > 0) lo = std::max(lo, CeilDiv(-c, ea[i]));
+        else if (ea[i] < 0) hi = std::min(hi, FloorDiv(c, -ea[i]));
+        else if (c < 0) hi = lo - 1;
+      }
     }
     if (lo > hi) continue;
     i32 x0 = static_cast<i32>(lo), n = static_cast<i32>(hi - lo + 1);
     f64 fx = x0, fy = py;
-    i64 z = Fix(at(pz, fx, fy)), dz = Fix(pz.dx);
-    i64 cr = Fix(at(pc[0], fx, fy)), cg = Fix(at(pc[1], fx, fy)), cb = Fix(at(pc[2], fx, fy)), ca = Fix(at(pc[3], fx, fy));
-    i64 dr = Fix(pc[0].dx), dg = Fix(pc[1].dx), db = Fix(pc[2].dx), da = Fix(pc[3].dx);
+    i64 z = fz.At(x0, py, px0, py0), dz = fz.dx;
+    i64 cr = fr.At(x0, py, px0, py0), cg = fg.At(x0, py, px0, py0), cb = fb.At(x0, py, px0, py0),
+        ca = fa.At(x0, py, px0, py0);
+    i64 dr = fr.dx, dg = fg.dx, db = fb.dx, da = fa.dx;
     if (!d.iip) dr = dg = db = da = 0;
     dev.stats.pixelsTested += static_cast<u64>(n);
     if (fast) {
@@ -690,14 +808,14 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
         continue;
       }
     }
-    i64 fog = Fix(at(pf, fx, fy)), dfog = Fix(pf.dx);
+    i64 fog = ff.At(x0, py, px0, py0), dfog = ff.dx;
     i64 tu = 0, tv = 0, du = 0, dv = 0;
     f64 s0 = 0, t0 = 0, q0 = 0;
     if (d.tme && d.fst) {
-      tu = Fix(at(pu, fx, fy));
-      tv = Fix(at(pv, fx, fy));
-      du = Fix(pu.dx);
-      dv = Fix(pv.dx);
+      tu = fu.At(x0, py, px0, py0);
+      tv = fv.At(x0, py, px0, py0);
+      du = fu.dx;
+      dv = fv.dx;
     } else if (d.tme) {
       s0 = at(ps, fx, fy);
       t0 = at(pt, fx, fy);
@@ -781,7 +899,7 @@ void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
     dev.stats.pixelsTested += static_cast<u64>(px1 - px0 + 1);
     for (i32 px = px0; px <= px1; ++px) {
       u32 col = c;
-      if (d.tme) col = TexFunc(d, Sample(d, static_cast<i32>(FloorDiv(u, 65536)), vv), c);
+      if (d.tme) col = TexFunc(d, Sample(d, static_cast<i32>(u >> 16), vv), c);
       Pixel(d, px, py, z, col);
       u += du;
     }
@@ -1101,13 +1219,17 @@ void ResetDevice(Device& d) {
 }
 }  // namespace
 
-void Gs_Reset() { ResetDevice(Dev()); }
+void Gs_Reset() {
+  ResetDevice(Dev());
+  gStateDirty = true;
+}
 
 u32* Gs_Vram() { return Dev().vram.data(); }
 
 void Gs_WriteRegister(u32 address, u64 value) {
   Device& d = Dev();
   if (address >= GS_REG_COUNT) return;
+  if (address > GS_FOG && address != GS_XYZF3 && address != GS_XYZ3 && address != GS_HWREG) gStateDirty = true;
   switch (address) {
     case GS_PRIM:
       d.reg[GS_PRIM] = value & 0x7FF;
