@@ -230,6 +230,28 @@ TEST_F(KitDrawTest, PrelitQuad) {
   EXPECT_NEAR(count, 40.0 / 100.0 * kW, 1.0);
 }
 
+TEST_F(KitDrawTest, ModelSourceCarriesColoursNormalsFlagsAndEffect) {
+  KitClump* c = Model(
+      "frame -1 0 0 0\nmaterial m 1 2 3 4\neffect envmap\nmaterial n 5 6 7 8\nmesh 0\n"
+      "vertex 0 0 0 0 0 10 20 30 40 0 0 -2\nvertex 1 0 0 1 0\nvertex 0 1 0 0 1 0 3 0\ntriangle 0 1 2 m\nend\n"
+      "flags lit modulate\nbox 0 n 1 1 1\n");
+  ASSERT_NE(c, nullptr);
+  KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(c, 0));
+  EXPECT_EQ(Kit_GeometryGetFlags(g),
+            KIT_GEOMETRY_PRELIT | KIT_GEOMETRY_NORMALS | KIT_GEOMETRY_LIT | KIT_GEOMETRY_MODULATE);
+  const u8* col = Kit_GeometryGetColors(g);
+  EXPECT_EQ(col[0], 10);
+  EXPECT_EQ(col[3], 40);
+  EXPECT_EQ(col[4], 255);  // no colour given: white
+  const KitV3* n = Kit_GeometryGetNormals(g);
+  EXPECT_FLOAT_EQ(n[0].z, -1.0f);  // given, normalised
+  EXPECT_FLOAT_EQ(n[2].y, 1.0f);
+  EXPECT_EQ(Kit_MaterialGetEffectType(Kit_GeometryGetMaterial(g, 0)), KIT_MATERIAL_EFFECT_ENVMAP);
+  KitGeometry* box = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(c, 1));
+  EXPECT_EQ(Kit_GeometryGetFlags(box), KIT_GEOMETRY_NORMALS);
+  EXPECT_EQ(Kit_MaterialGetEffectType(Kit_GeometryGetMaterial(box, 0)), 0u);
+}
+
 TEST_F(KitDrawTest, BackFacesAreCulledUnlessCullingIsOff) {
   Model("frame -1 0 0 100\nmaterial m 255 255 255 255\nquad 0 m 40 30 200 100 50 255\n");
   Begin();
@@ -402,11 +424,13 @@ TEST_F(KitDrawTest, RawPacketsAndShowRaster) {
   Kit_DmaFlush();
   End();
   EXPECT_EQ(Pixel(0, 0), 0u);  // one corner only: nothing drawn yet
+  u32 shown = Display_PresentCount();
   Kit_CameraShowRaster(camera_);
+  EXPECT_EQ(Display_PresentCount(), shown + 1);
   i32 w = 0, h = 0;
   const u8* pic = Display_GetPicture(&w, &h);
-  EXPECT_EQ(w, kW);
-  EXPECT_EQ(h, kH);
+  EXPECT_EQ(w, DISPLAY_WIDTH);
+  EXPECT_EQ(h, DISPLAY_HEIGHT);
   EXPECT_EQ(pic[3], 255);
 }
 
