@@ -164,6 +164,8 @@ struct GameTeam {
   i32 moundVisit;
   f32 catchTime;           // game clock of the last caught pitch
   f32 idleTimer;           // s since the side's controller was last touched
+  Player* lastBatter;      // the batter of the last play, kept when the runners are re-filed
+  i32 humanRun;            // the side's runners are run by hand
   i32 restored;            // the batting order came from a saved game
   Player* playerBlock;     // "team players"
   CharBody* characterBlock;  // "team characters"

@@ -65,21 +65,40 @@ enum : int {
   BATTER_FLAG_FAR_UNDER = 8,
 };
 
-// Bases: 0 home as the start, 1-3, 4 home as arrival.
+// Bases: 0 home as the start, 1-3, 4 home as arrival. The base runner's
+// part of every player (play/baserunner.h has its operations); fields in
+// the record's own order.
 struct PlayerBaserunner {
+  f32 speedRating;       // normalized speed 0..1
+  f32 speedFactor;       // 1 + 0.15 x speed rating (x the tuning factor for a human side)
   u8 destinationBase;    // awarded or forced to; 0 none
-  u8 runTarget;
+  u8 runTarget;          // the base he must make on a ball in play
+  u8 secondTarget;       // a further target written by the forces
   u8 orderedBase;        // sent to or back to; 0 none
+  i32 holdFlag;          // told to hold
+  i32 stopFlag;          // a teammate is just ahead
   i32 out;               // 1 once out
   u8 baseOn;             // 0 between bases
+  f32 timeOnBase;        // s standing on the current base
   u8 lastBase;           // last base reached and credited
-  u8 targetBase;
-  u8 runningTo;
+  u8 targetBase;         // worked out every step
+  u8 runningTo;          // the next base on the way (or the base returned to)
+  u8 turnAroundBase;     // the new running-to base of a turn-around under way
+  u8 committedBase;      // committed to in the current run
   f32 progress;          // 0..4 along the base paths: last base + fraction (<= last base + 0.99)
   u8 forcedBase;         // forced to on this play; 0 none
-  u8 runningState;       // running mode 1-8; 2 standing on a base
-  u8 committedBase;      // the base committed to in the current run
+  i32 awarded;           // a batter awarded first base
+  i32 stealFlags[2];     // [0] the stealing runner, [1] a steal under way
+  u8 stealBase;
+  f32 stealClock;        // game clock when the steal started
+  i32 rundown;           // caught in a rundown between 1.5 and 1.9 of progress
+  u8 runningState;       // running mode 1-8 (BASERUNNER_MODE_*)
+  i32 turns;             // turns of direction on this play
   u8 leadLevel;          // 0-6
+  i32 pendingLeadSteps;  // requested and not yet played; negative: steps back
+  f32 leadOffset[2];     // ft: sideways correction still to move
+  f32 leadOffsetStart[2];
+  i32 leadBoosted;       // after a second lead-off
   // The play estimates' assessment, written every step of a live play.
   i32 inPlay;            // a live target for a throw this step
   i32 baseAhead;
@@ -87,6 +106,11 @@ struct PlayerBaserunner {
   i32 marginAhead;       // frames: his to the base minus the ball's; > 0 the ball first
   i32 marginBehind;      // -9999 when he stands on a base with one way only
   i32 sentToBase;        // the base he must make
+  i32 stealRequested;    // starts a steal at the delivery
+  i32 decision[4];       // 0 must stop, 1 decision active, 2 slow down, 3 sent on
+  f32 decisionProgress;  // fraction of the leg at which the decision was taken
+  i32 decisionTime;      // game step of the last hold decision
+  i32 humanRunner;       // a human started this runner's steal
 };
 
 struct PlayerFielder {
@@ -108,6 +132,11 @@ struct PlayerFielder {
   f32 catchRadius;       // ft: written every step by the catch pass; 0 cannot catch now
   f32 deflectCooldown;   // s: after a carom off him he can neither catch nor deflect
   u32 readyToCatch;      // 0 makes the catch radius 0
+  // What the base runners read and write of a fielder.
+  i32 leaveDelay;        // frames before leaving the field (action state 31)
+  f32 catchMissDistance; // ft between glove and ball of the committed catch
+  u8 catchMode;          // 2: waiting under the ball
+  Player* collisionRunner;  // the catcher's: the runner colliding with him at the plate
 };
 
 // Role set-up when the player is created (the parts are already zeroed).
@@ -119,6 +148,8 @@ void Pitcher_Update(Player* player);
 void Fielder_Update(Player* player);
 void Batter_Update(Player* player);
 void BaseRunner_Update(Player* player);
+// The runner's base progress from his character (every step, slots 9-12).
+void BaseRunner_UpdateProgress(Player* player);
 // The batter steps in (the side's current batter).
 void Batter_Setup(Player* player);
 // The third strike on a foul ball.

@@ -129,7 +129,8 @@ TEST_F(StepTest, SettleTimerRestartsWhenRunnersMoveOrAnOutfielderThrows) {
   for (const Case& c : cases) {
     SetUp();
     gGame.settleTimer = 1.0f;
-    BaseRunner_StandInSetSettled(c.settled);
+    // A batter just starting for first keeps the play unsettled.
+    if (!c.settled) PlaceInSlot(9, CharTest_Create(11, 0, 0));
     if (c.slot >= 0) PlaceInSlot(c.slot, CharTest_Create(5, 0, c.frames));
     Step();
     EXPECT_FLOAT_EQ(gGame.settleTimer, c.expected) << c.what;

@@ -183,6 +183,7 @@ TEST_F(EstimateTest, PlayingFielderPosition) {
   gBall.state = BALL_STATE_HELD;
   gBall.holder = holder;
   Player* r = Place(FIELDSLOT_RUNNER_FIRST);
+  r->character->actionState = 19;  // running: an active runner
   r->runner->sentToBase = 2;
   r->runner->marginAhead = 30;
   EXPECT_EQ(AI_GetPlayingFielderPosition(1), 0);

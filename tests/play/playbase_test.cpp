@@ -173,7 +173,7 @@ TEST_F(PlayBase, SetInfieldAlignmentSetsEveryFielder) {
   Player* runner = Place(10);
   Place(FIELDSLOT_BATTER);
   Batter()->batsLeftNow = 1;
-  BaseRunner_StandInSetLeadLevel(runner, 1);  // a step off first: held
+  runner->runner->leadLevel = 1;  // a step off first: held
   gGame.outs = 2;
   PlayBase_SetInfieldAlignment();
   for (i32 slot = 0; slot < 9; ++slot)
@@ -181,11 +181,11 @@ TEST_F(PlayBase, SetInfieldAlignmentSetsEveryFielder) {
   // A runner on second close to the bag with a left-handed hitter: nobody.
   Place(10, false);
   Player* second = Place(11);
-  BaseRunner_StandInSetLeadLevel(second, 2);
+  second->runner->leadLevel = 2;
   PlayBase_SetInfieldAlignment();
   for (i32 slot = 0; slot < 9; ++slot)
     EXPECT_EQ(fielders[static_cast<size_t>(slot)]->fielder->mode, 1) << slot;
-  BaseRunner_StandInSetLeadLevel(second, 3);
+  second->runner->leadLevel = 3;
   PlayBase_SetInfieldAlignment();
   EXPECT_EQ(fielders[5]->fielder->mode, 10);  // the shortstop
   EXPECT_EQ(fielders[3]->fielder->mode, 1);
