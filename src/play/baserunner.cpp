@@ -561,7 +561,7 @@ void BaseRunner_Update(Player* player) {
   if (gGame.outs >= 3 && c->actionState != ST_LEAVE && !BaseRunner_IsInRundown(player, 1.5f)) {
     Char_SetState(c, ST_LEAVE);
     const i32 delay = 30 + Game_RandomInt("BaseRunner", 354) % 30;
-    if (player->fielder) player->fielder->leaveDelay = delay;
+    if (player->fielder) player->fielder->idleCycle = delay;
   }
   if (In(c->actionState, {ST_START, ST_LEAD, ST_RUN})) {
     const u8 on = r->baseOn;
@@ -1281,7 +1281,7 @@ void UpdateLeaving(Player* p) {
     } else if (gGame.outs < 3) {
       PlaySpeed(p, 12, 1.0f);
     } else if (a == 16 || a == 14 || a == 19) {
-      const i32 delay = p->fielder ? p->fielder->leaveDelay : 0;
+      const i32 delay = p->fielder ? p->fielder->idleCycle : 0;
       if (gGame.framesInState >= delay) PlaySpeed(p, 239, 1.0f);
     } else if (a == 239) {
       if (Char_IsAnimDone(c)) PlaySpeed(p, 246, 1.0f);

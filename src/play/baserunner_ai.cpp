@@ -189,7 +189,7 @@ void BallInFlight(Player* p) {
     }
     const Player* fielder = gPlayState.ballFielder >= 0 ? FieldSlot_GetPlayer(gPlayState.ballFielder) : nullptr;
     if ((LandingDistanceFromHome() < 175.0f && gBall.position.z >= 20.0f) ||
-        (fielder && fielder->fielder && fielder->fielder->catchMode == 2))
+        (fielder && fielder->fielder && fielder->fielder->catchKind == 2))
       return BaseRunnerAI_Retreat(p, 0);
     if (gBall.distanceFromHome < 170.0f && !BallFielderIsOutfielder()) {
       if (!OrderedBackToLast(r)) BaseRunner_Hold(p, 0);

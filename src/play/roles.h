@@ -113,6 +113,7 @@ struct PlayerBaserunner {
   i32 humanRunner;       // a human started this runner's steal
 };
 
+struct MotionMeasure;
 struct PlayerFielder {
   u8 mode;               // positioning mode 0-24
   u8 previousMode;
@@ -132,10 +133,47 @@ struct PlayerFielder {
   f32 catchRadius;       // ft: written every step by the catch pass; 0 cannot catch now
   f32 deflectCooldown;   // s: after a carom off him he can neither catch nor deflect
   u32 readyToCatch;      // 0 makes the catch radius 0
-  // What the base runners read and write of a fielder.
-  i32 leaveDelay;        // frames before leaving the field (action state 31)
-  f32 catchMissDistance; // ft between glove and ball of the committed catch
-  u8 catchMode;          // 2: waiting under the ball
+  // The fielder's own record: ratings, task, movement and catch state.
+  // catchKind above is his catch mode (0 none, 1 normal, 2 under a fly,
+  // 3 caught in play state 22, 4 playing the wall, 5 tagging), task his
+  // task 0-9, committed his catch commitment, missFlags the dive-miss,
+  // catch-miss and planned-miss flags.
+  u8 coverSituation;     // 0-14 of the cover modes 5-8
+  u32 throwsLeft;        // 1: every fielder motion is mirrored
+  f32 baseSpeedFactor;
+  f32 arm;               // 0..1
+  f32 accuracy;          // 0..1
+  u8 previousTask;
+  f32 timeInTask;        // s
+  i32 framesInTask;
+  const MotionMeasure* catchEntry;  // the current catch's table entry
+  u8 moveFlag;           // he should move to the target point
+  i32 frameLimit;        // frames to reach the target (999999 no hurry)
+  f32 target[3];
+  f32 catchMissDistance; // ft
+  f32 throwTurn[3];      // facing at the throw's start, heading to the base, motion's offset
+  i32 framesToRelease;   // -1 until measured
+  f32 catchFacing, startFacing;
+  f32 gloveOffset[3];    // ball minus glove still to be made up during the catch
+  u8 throwReady;         // the committed catch flows into a throw
+  u32 throwReadyWord;
+  u32 placed;            // put on his hold or cover spot
+  f32 catchFactorA;      // 0.94..0.99
+  f32 catchFactorB;      // 0.97..0.997
+  i32 idleCycle;         // 0-13; in action state 31 the frames before he leaves
+  i32 reactionDelay;     // frames
+  f32 sprintTime;        // s in the sprint cycle
+  f32 gaitTimer;         // s a slower gait must still be wanted
+  Player* taggedRunner;
+  u32 coverAssignments[4];
+  u32 replace;           // put back on his spot at once
+  f32 driftFacing;
+  u32 moveStarted;
+  u8 throwQueued;
+  i8 queuedBase;
+  u8 divePending, jumpPending;
+  u16 pendingMotion;     // the dive or jump motion (0 the default)
+  u8 gait;               // 1 walk, 2 jog, 3 fast jog, 4 run
   Player* collisionRunner;  // the catcher's: the runner colliding with him at the plate
 };
 

@@ -17,7 +17,6 @@ namespace {
 // Set by tests only; never saved.
 struct RunnerNeighbours {
   int catcherBlocks = 0;
-  int diving = 0;
   int foulIntoStands = 0;
   i32 roleClass = 0;
   PlayBaseRelayPlan plan{-1, {0.0f, 0.0f, 0.0f}, AI_FAR_FRAMES, AI_FAR_FRAMES};
@@ -25,17 +24,8 @@ struct RunnerNeighbours {
 RunnerNeighbours s;
 }  // namespace
 
-Player* FielderCover_GetCoveringFielder(i32 base) {
-  if (base < 1 || base > 4) return nullptr;
-  for (i32 slot = 0; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
-    Player* p = FieldSlot_GetPlayer(slot);
-    if (p && p->fielder && p->fielder->mode == 4 + base) return p;
-  }
-  return nullptr;
-}
 int FielderCover_IsCatcherBlockingPlate() { return s.catcherBlocks; }
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan() { return &s.plan; }
-int Fielder_IsDiving(const Player*) { return s.diving; }
 void Ump_SignalWalk() { StandIn_Log("Ump_SignalWalk"); }
 void Ump_StepAside() { StandIn_Log("Ump_StepAside"); }
 int GameCam_IsFoulIntoStands() { return s.foulIntoStands; }
@@ -47,6 +37,5 @@ i32 PitchingAI_GetPitcherRoleClass() { return s.roleClass; }
 
 void RunnerNeighbours_StandInReset() { s = RunnerNeighbours{}; }
 void RunnerNeighbours_StandInSetCatcherBlocks(int blocks) { s.catcherBlocks = blocks; }
-void RunnerNeighbours_StandInSetDiving(int diving) { s.diving = diving; }
 void RunnerNeighbours_StandInSetRelayPlan(const PlayBaseRelayPlan& plan) { s.plan = plan; }
 void RunnerNeighbours_StandInSetRoleClass(i32 role) { s.roleClass = role; }

@@ -8,7 +8,6 @@
 
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
-#include "render/kitconsole_standin.h"
 #include "render/texture.h"
 
 namespace {
@@ -86,14 +85,11 @@ struct Made {
   std::vector<KitRaster*> rasters;
   KitRaster* Create(i32 w, i32 h, int format) {
     KitRaster* r = Kit_RasterCreate(w, h, 0, format);
-    if (r) {
-      rasters.push_back(r);
-      Kit_RasterForgetConsole(r);
-    }
+    if (r) rasters.push_back(r);
     return r;
   }
   void DestroyAll() {
-    for (KitRaster* r : rasters) Kit_RasterDestroyWithConsole(r);
+    for (KitRaster* r : rasters) Kit_RasterDestroy(r);
     rasters.clear();
   }
 };
@@ -670,7 +666,11 @@ KitTexture* Kvq_Decode(const char* name, const u8* payload, u32 size) {
     return nullptr;
   }
   Kit_TextureSetName(texture, name);
-  for (KitRaster* r : made.rasters) Kit_RasterBuildTransferList(r);
+  // The kit builds each raster's transfer list now that the pixels are in.
+  for (KitRaster* r : made.rasters) {
+    u32 records = 0;
+    Kit_RasterGetTransferList(r, &records);
+  }
   d->dataWord = format;
   d->width = static_cast<u16>(w);
   d->height = static_cast<u16>(h);

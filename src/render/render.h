@@ -114,11 +114,6 @@ void DynObj_ReleasePlacedObjects();
 void SceneObjects_Release();
 // Frees the deferred-draw list's nodes (and its block with the flag set).
 void Render_FreeDeferredList(int freeBlock);
-// The kit driver's video-memory texture cache: keep a raster resident,
-// let it go again, and flush the whole cache.
-void Render_PinRasterInVram(KitRaster* raster);
-void Render_UnpinRasterFromVram(KitRaster* raster);
-void Render_FlushVramTextureCache();
 
 // ---- What the game in progress calls ----
 // The in-game view and matrix-stack objects.

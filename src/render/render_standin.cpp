@@ -13,7 +13,6 @@ void Swipe_UpdateMode(f32) {}
 int PushBuffer_Setup(u32, u32, u32, u32) { return 1; }
 int SkinPlugin_Attach() { return 1; }
 int MatPlugin_Attach() { return 1; }
-int Render_RegisterPipelineDescriptions() { return 1; }
 void Render_SetCameraHolder(int holder, KitCamera* camera) {
   if (holder >= 0 && holder < 2) sHolders[holder].camera = camera;
 }

@@ -7,7 +7,6 @@
 
 #include "platform/kit/kit_local.h"
 #include "platform/sys.h"
-#include "render/kitconsole_standin.h"
 #include "render/texture.h"
 
 namespace {
@@ -41,13 +40,12 @@ void* ExtDestroy(void* object, i32 offset, i32) {
   if (!d) return object;
   auto* texture = static_cast<KitTexture*>(object);
   Tex_UnlockTexture(texture);
-  Kit_RasterDestroyWithConsole(d->slot[0]);
-  if (d->flags & TEXFLAG_SLOT2) Kit_RasterDestroyWithConsole(d->slot[1]);
-  Kit_RasterDestroyWithConsole(d->slot[2]);
-  if (d->flags & TEXFLAG_SLOT4) Kit_RasterDestroyWithConsole(d->slot[3]);
+  Kit_RasterDestroy(d->slot[0]);
+  if (d->flags & TEXFLAG_SLOT2) Kit_RasterDestroy(d->slot[1]);
+  Kit_RasterDestroy(d->slot[2]);
+  if (d->flags & TEXFLAG_SLOT4) Kit_RasterDestroy(d->slot[3]);
   for (KitRaster*& r : d->slot) r = nullptr;
   // The kit destroys the texture's own raster next.
-  if (KitRaster* own = Kit_TextureGetRaster(texture)) Kit_RasterForgetConsole(own);
   return object;
 }
 
@@ -96,9 +94,10 @@ int EnterRecordChunk(KitStream* stream, u32 end, u32* length) {
   return 1;
 }
 
-int CountTransfers(const KitRaster* r) {
-  KitRasterConsole* c = r ? Kit_RasterGetConsole(r) : nullptr;
-  return c ? static_cast<int>(c->transfers.size() / KIT_TRANSFER_RECORD_SIZE) : 0;
+int CountTransfers(KitRaster* r) {
+  u32 n = 0;
+  if (r && !Kit_RasterGetTransferList(r, &n)) n = 0;
+  return static_cast<int>(n);
 }
 
 }  // namespace
@@ -187,12 +186,13 @@ KitRaster* Tex_ReadRaster(KitStream* stream, u32 end) {
     Kit_Complain("native raster: %d x %d, format 0x%X refused", rec.width, rec.height, rec.format);
     return nullptr;
   }
-  KitRaster* r = Kit_RasterCreate(rec.width, rec.height, rec.depth, rec.format);
+  // Only a version-2 raster keeps a prebuilt transfer list.
+  KitRaster* r =
+      Kit_RasterCreate(rec.width, rec.height, rec.depth, rec.format | (rec.version < 2 ? KIT_RASTER_NO_TRANSFER_LIST : 0));
   if (!r) {
     Kit_Complain("native raster: the kit refuses format 0x%X depth %d", rec.format, rec.depth);
     return nullptr;
   }
-  Kit_RasterForgetConsole(r);
   const int levels = StoredLevels(r, rec.tex1);
   const u32 pixelBytes = PixelBytes(r, levels), paletteBytes = Kit_RasterGetPaletteSize(r);
   if (rec.pixelBytes != pixelBytes || rec.paletteBytes != paletteBytes) {
@@ -204,24 +204,16 @@ KitRaster* Tex_ReadRaster(KitStream* stream, u32 end) {
   KitRasterConsole* c = Kit_RasterGetConsole(r);
   c->tex0 = rec.tex0;
   c->paletteOffset = rec.paletteOffset;
-  c->tex1 = rec.tex1 & 0xFF;
+  c->tex1Word = rec.tex1 & 0xFF;
   c->miptbp1 = rec.miptbp1;
   c->miptbp2 = rec.miptbp2;
   c->k = rec.k;
-  c->sizeWords = Kit_RasterComputeSizeWords(r);  // the file's value is not trusted
-  if (rec.version < 2) {
-    if (Kit_RasterHasTransferList(r)) {
-      Kit_RasterDestroyWithConsole(r);
-      return nullptr;
-    }
-    c->paletteLayoutV1 = rec.version == 1;
-  } else {
-    Kit_RasterBuildTransferList(r);
-  }
+  // The video size stays the kit's own: the file's value is not trusted.
+  c->paletteLayoutV1 = rec.version == 1;
   u32 dataLength;
   if (!EnterRecordChunk(stream, end, &dataLength) || dataLength != pixelBytes + paletteBytes) {
     Kit_Complain("native raster: data chunk of the wrong size");
-    Kit_RasterDestroyWithConsole(r);
+    Kit_RasterDestroy(r);
     return nullptr;
   }
   int ok = 1;
@@ -238,15 +230,15 @@ KitRaster* Tex_ReadRaster(KitStream* stream, u32 end) {
   }
   if (!ok) {
     Kit_Complain("native raster: data cut short");
-    Kit_RasterDestroyWithConsole(r);
+    Kit_RasterDestroy(r);
     return nullptr;
   }
   return r;
 }
 
 u32 Tex_RasterStreamSize(const KitRaster* raster) {
-  const KitRasterConsole* c = Kit_RasterGetConsole(raster);
-  u32 tex1 = (c->tex1 & ~0x1Cu) | ((std::min(Kit_RasterGetNumLevels(raster), 8) - 1u) << 2);
+  const KitRasterConsole* c = Kit_RasterGetConsoleConst(raster);
+  u32 tex1 = (c->tex1Word & ~0x1Cu) | ((std::min(Kit_RasterGetNumLevels(raster), 8) - 1u) << 2);
   return 2 * KIT_CHUNK_HEADER_SIZE + TEXRASTER_RECORD_SIZE + PixelBytes(raster, StoredLevels(raster, tex1)) +
          Kit_RasterGetPaletteSize(raster);
 }
@@ -260,16 +252,16 @@ KitStream* Tex_WriteRaster(KitStream* stream, const KitRaster* raster) {
   rec.height = Kit_RasterGetHeight(r);
   rec.depth = Kit_RasterGetDepth(r);
   rec.format = static_cast<u16>(Kit_RasterGetFormat(r) | Kit_RasterGetType(r));
-  rec.version = Kit_RasterHasTransferList(r) ? 2 : (Kit_RasterGetDepth(r) == 8 && c->paletteLayoutV1) ? 1 : 0;
+  rec.version = c->hasTransferList ? 2 : (Kit_RasterGetDepth(r) == 8 && c->paletteLayoutV1) ? 1 : 0;
   rec.tex0 = c->tex0;
   rec.paletteOffset = c->paletteOffset;
-  rec.tex1 = (c->tex1 & ~0x1Cu) | ((std::min(Kit_RasterGetNumLevels(r), 8) - 1u) << 2);
+  rec.tex1 = (c->tex1Word & ~0x1Cu) | ((std::min(Kit_RasterGetNumLevels(r), 8) - 1u) << 2);
   rec.miptbp1 = c->miptbp1;
   rec.miptbp2 = c->miptbp2;
   const int levels = StoredLevels(r, rec.tex1);
   rec.pixelBytes = PixelBytes(r, levels);
   rec.paletteBytes = Kit_RasterGetPaletteSize(r);
-  rec.sizeWords = c->sizeWords;
+  rec.sizeWords = c->vramSize;
   rec.k = c->k;
   u8 bytes[TEXRASTER_RECORD_SIZE];
   TexRaster_Pack(rec, bytes);
@@ -360,7 +352,7 @@ KitStream* TexPlugin_ReadData(KitStream* stream, KitTexture* texture, u32 length
       if (next.slot[s]) transfers += CountTransfers(next.slot[s]);
       if (!next.slot[s] || transfers > TEX_UPLOAD_ENTRIES) {
         if (next.slot[s]) Kit_Complain("texture plugin: more than %d transfers", TEX_UPLOAD_ENTRIES);
-        for (KitRaster* r : next.slot) Kit_RasterDestroyWithConsole(r);
+        for (KitRaster* r : next.slot) Kit_RasterDestroy(r);
         return nullptr;
       }
     }
@@ -368,10 +360,10 @@ KitStream* TexPlugin_ReadData(KitStream* stream, KitTexture* texture, u32 length
       Sys_Printf(">>> Warning: _BSXTextureRead, compressed texture %s, larger than 256\n", Kit_TextureGetName(texture));
   }
   // The texture's old slots go (a fresh texture has none).
-  Kit_RasterDestroyWithConsole(d->slot[0]);
-  if (d->flags & TEXFLAG_SLOT2) Kit_RasterDestroyWithConsole(d->slot[1]);
-  Kit_RasterDestroyWithConsole(d->slot[2]);
-  if (d->flags & TEXFLAG_SLOT4) Kit_RasterDestroyWithConsole(d->slot[3]);
+  Kit_RasterDestroy(d->slot[0]);
+  if (d->flags & TEXFLAG_SLOT2) Kit_RasterDestroy(d->slot[1]);
+  Kit_RasterDestroy(d->slot[2]);
+  if (d->flags & TEXFLAG_SLOT4) Kit_RasterDestroy(d->slot[3]);
   *d = next;
   d->textureNumber = sStreamCounter;
   sStreamCounter = static_cast<u16>((sStreamCounter + 1) % 512);

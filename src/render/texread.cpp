@@ -7,7 +7,6 @@
 
 #include "platform/kit/kit_local.h"
 #include "platform/sys.h"
-#include "render/kitconsole_standin.h"
 #include "render/texture.h"
 
 namespace {
@@ -180,7 +179,6 @@ KitRaster* Dds_MakeRaster(DdsImage* image) {
   u32 w = ReadLE32(h + DDS_OFF_WIDTH), hh = ReadLE32(h + DDS_OFF_HEIGHT);
   KitRaster* r = Kit_RasterCreate(static_cast<i32>(w), static_cast<i32>(hh), 0, KIT_RASTER_TEXTURE | format);
   if (!r) return nullptr;
-  Kit_RasterForgetConsole(r);
   const int levels = std::min(Kit_RasterGetNumLevels(r), static_cast<int>(std::max(1u, mipmaps)));
   u64 at = 0;
   for (int level = 0; level < levels; ++level) {
@@ -252,7 +250,8 @@ KitTexture* Tex_ReadImageFile(const char* textureName, const char* path) {
         if (p[4 * i + 3] != 0x80) d->flags |= TEXFLAG_TRANSLUCENT;
       Kit_RasterUnlockPalette(r);
     }
-    Kit_RasterBuildTransferList(r);
+    u32 records = 0;
+    Kit_RasterGetTransferList(r, &records);  // built now the pixels are in
     Tex_BuildUploadTable(texture);
   }
   Dds_ReleaseImage(&image);

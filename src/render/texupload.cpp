@@ -4,7 +4,6 @@
 
 #include "platform/kit/kit_local.h"
 #include "platform/sys.h"
-#include "render/kitconsole_standin.h"
 #include "render/texture.h"
 
 namespace {
@@ -28,10 +27,11 @@ TexLockEntry sTable[TEX_LOCK_TABLE_SIZE];
 int sCount = 0;
 u32 sTotal = 0;
 
-u32 Pages(u32 words) { return (words + KIT_VRAM_PAGE_WORDS - 1) / KIT_VRAM_PAGE_WORDS * KIT_VRAM_PAGE_WORDS; }
-u32 RoundedSize(const KitRaster* r) { return r ? Pages(Kit_RasterGetConsole(r)->sizeWords) : 0; }
+constexpr u32 kPageWords = 2048;  // the cache places whole pages
+u32 Pages(u32 words) { return (words + kPageWords - 1) / kPageWords * kPageWords; }
+u32 RoundedSize(const KitRaster* r) { return r ? Pages(Kit_RasterGetConsoleConst(r)->vramSize) : 0; }
 
-u64 Tex0(const KitRaster* r) { return r ? Kit_RasterGetConsole(r)->tex0 : 0; }
+u64 Tex0(const KitRaster* r) { return r ? Kit_RasterGetTex0(r) : 0; }
 u32 Base(u64 tex0) { return static_cast<u32>(tex0 & 0x3FFF); }
 
 u64 MakeTex0(u64 base, u64 tbw, u64 psm, u64 tw, u64 th) {
@@ -83,16 +83,18 @@ void Tex_BuildUploadTable(KitTexture* texture) {
   TexPluginData* d = TexPlugin_GetData(texture);
   if (!d) return;
   u32 offset = 0, count = 0;
-  auto append = [&](const KitRaster* r, bool relocate) {
+  auto append = [&](KitRaster* r, bool relocate) {
     if (!r) return;
-    const KitRasterConsole* c = Kit_RasterGetConsole(r);
-    for (size_t at = 0; at + KIT_TRANSFER_RECORD_SIZE <= c->transfers.size(); at += KIT_TRANSFER_RECORD_SIZE) {
+    u32 records = 0;
+    const u8* list = Kit_RasterGetTransferList(r, &records);
+    for (u32 i = 0; list && i < records; ++i) {
       if (count >= TEX_UPLOAD_ENTRIES) break;  // refused at reading; never more than the table holds
+      const u8* rec = list + i * KIT_TRANSFER_RECORD_SIZE;
       TexUploadEntry& e = d->upload[count++];
-      e.words[0] = ReadLE32(&c->transfers[at + 32]);
-      e.words[1] = ReadLE32(&c->transfers[at + 36]);
-      e.words[2] = ReadLE32(&c->transfers[at + 48]);
-      e.words[3] = ReadLE32(&c->transfers[at + 52]);
+      e.words[0] = ReadLE32(rec + 32);
+      e.words[1] = ReadLE32(rec + 36);
+      e.words[2] = ReadLE32(rec + 48);
+      e.words[3] = ReadLE32(rec + 52);
       if (relocate) e.words[1] = (e.words[1] & ~0x3FFFu) | (((e.words[1] & 0x3FFF) + offset / 64) & 0x3FFF);
     }
     offset += RoundedSize(r);
@@ -113,10 +115,10 @@ void Tex_BuildUploadTable(KitTexture* texture) {
 
 void Tex_BuildLodTable(KitTexture* texture, u64 block[8]) {
   const KitRaster* own = Kit_TextureGetRaster(texture);
-  const KitRasterConsole* c = own ? Kit_RasterGetConsole(own) : nullptr;
+  const KitRasterConsole* c = own ? Kit_RasterGetConsoleConst(own) : nullptr;
   const u64 t = c ? c->tex0 : 0;
   for (int i = 0; i < 8; ++i) block[i] = t;
-  if (!c || !(c->tex1 & 0xFF)) return;
+  if (!c || !(c->tex1Word & 0xFF)) return;
   const u64 tw = (t >> 26) & 0xF, th = (t >> 30) & 0xF;
   auto level = [&](int n) { return LevelTex0(t, c->miptbp1, c->miptbp2, n, tw - n, th - n); };
   const int width = Kit_RasterGetWidth(own);
@@ -158,7 +160,7 @@ void Kvq_BuildLodTable(KitTexture* texture, int decompressed, u64 block[8]) {
   const KitRaster* own = Kit_TextureGetRaster(texture);
   for (int i = 0; i < 8; ++i) block[i] = 0;
   if (!d || !own) return;
-  const KitRasterConsole* c = Kit_RasterGetConsole(own);
+  const KitRasterConsole* c = Kit_RasterGetConsoleConst(own);
   const u64 s = c->tex0;
   const u32 w = d->width;
   const int sizeIndex = w == 128 ? 1 : w == 256 ? 2 : w == 512 ? 3 : 0;
@@ -278,17 +280,7 @@ void Tex_UnlockTexture(KitTexture* texture) {
 
 void Tex_DropRasterPixels(KitRaster* raster) {
   if (!raster || !Kit_TexCacheIsLocked(raster)) return;
-  KitRasterConsole* c = Kit_RasterGetConsole(raster);
-  if (c->pixelsDropped) return;
-  while (Kit_RasterTransferPending(raster)) {
-    Kit_DmaPoll();
-    Kit_DmaPoll();
-  }
-  c->transfers.clear();
-  c->transfers.shrink_to_fit();
-  raster->pixels.clear();
-  raster->pixels.shrink_to_fit();
-  c->pixelsDropped = 1;
+  Kit_RasterDropPixels(raster);
 }
 
 int Tex_GetLockCount() { return sCount; }

@@ -385,8 +385,8 @@ TEST_F(BaseRunnerTest, AfterTheThirdOutRunnersStopShortOfTheBench) {
     p->character->position[1] = my;
     BaseRunner_Update(p);
     EXPECT_EQ(p->character->actionState, 31) << c.slot << ": leaving";
-    EXPECT_GE(p->fielder->leaveDelay, 30);
-    EXPECT_LT(p->fielder->leaveDelay, 60);
+    EXPECT_GE(p->fielder->idleCycle, 30);
+    EXPECT_LT(p->fielder->idleCycle, 60);
     BaseRunner_Update(p);
     EXPECT_EQ(p->character->actionId == 235, c.stops) << c.slot << " at " << c.distance;
   }
@@ -699,7 +699,7 @@ TEST_F(BaseRunnerAITest, ThrowTargetAndLateBall) {
   Player* relay = Place(FIELDSLOT_RIGHT_FIELD);
   plan.relayFielder = FIELDSLOT_RIGHT_FIELD;
   RunnerNeighbours_StandInSetRelayPlan(plan);
-  RunnerNeighbours_StandInSetDiving(1);
+  relay->character->actionId = 141;  // a diving catch
   relay->fielder->catchMissDistance = 2.5f;
   EXPECT_EQ(BaseRunnerAI_IsBallLate(100), 1) << "a dive that reaches";
   relay->fielder->catchMissDistance = 2.6f;

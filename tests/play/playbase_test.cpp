@@ -204,12 +204,15 @@ TEST_F(PlayBase, ChooseAlignmentWritesThePlayRecord) {
   gGame.half = 1;
   gGame.outs = 1;
   Place(12);
+  Player* first = Place(FIELDSLOT_FIRST_BASE);
   gPlayState.secondAlignment = 7;
   PlayBase_ChooseAlignment();
   EXPECT_EQ(PlayBase_GetPlayPriority(), 3);
   EXPECT_EQ(gPlayState.alignment, 1);
   EXPECT_EQ(gPlayState.secondAlignment, 1);
-  EXPECT_GE(StandIn_FindCall("Fielder_PlaceAtDefaultPositions"), 0);
+  // The fielders go to the new alignment's spots: 95 ft at 5 degrees.
+  EXPECT_NEAR(first->character->position[0], 94.64f, 0.01f);
+  EXPECT_NEAR(first->character->position[1], 8.28f, 0.01f);
   // A person's side: normal depth; a strong hitter does not matter to it.
   SetComputer(FieldingTeam, false);
   static PlayerBatter strong{};

@@ -1,7 +1,7 @@
 // Upload tables, LOD register blocks and locking rasters into video memory.
 #include <gtest/gtest.h>
 
-#include "render/kitconsole_standin.h"
+#include "platform/kit/gs.h"
 #include "texture_support.h"
 
 namespace {
@@ -17,12 +17,11 @@ u64 Base(u64 t) { return t & 0x3FFF; }
 KitTexture* Plain(int width, bool mip) {
   KitRaster* r = Kit_RasterCreate(width, width, 0,
                                   KIT_RASTER_TEXTURE | KIT_RASTER_FORMAT_8888 | (mip ? KIT_RASTER_FORMAT_MIPMAP : 0));
-  Kit_RasterForgetConsole(r);
   KitRasterConsole* c = Kit_RasterGetConsole(r);
   u64 lg = 0;
   while ((1 << lg) < width) ++lg;
   c->tex0 = Tex0(100, 4, lg, lg);
-  c->tex1 = mip ? (static_cast<u32>(std::min<u64>(lg, 6)) << 2) : 0;
+  c->tex1Word = mip ? (static_cast<u32>(std::min<u64>(lg, 6)) << 2) : 0;
   // Level n at base + 10 n, buffer width 4 - n.
   c->miptbp1 = 10ull | 3ull << 14 | 20ull << 20 | 2ull << 34 | 30ull << 40 | 1ull << 54;
   c->miptbp2 = 40ull | 1ull << 14 | 50ull << 20 | 1ull << 34 | 60ull << 40 | 1ull << 54;
@@ -117,12 +116,21 @@ TEST_F(TextureTest, UploadTableRelocatesSlotsByPages) {
   KitTexture* t = Kvq_Decode("t", p.data(), static_cast<u32>(p.size()));
   ASSERT_NE(t, nullptr);
   const TexPluginData* d = TexPlugin_GetData(t);
-  // Own raster (pixels, palette), slot 1 (pixels, palette), slot 3, slot 4.
-  EXPECT_EQ(d->ownUploadCount, 2);
-  EXPECT_EQ(d->uploadCount, 6);
-  const u32 ownPages = (Kit_RasterGetConsole(Kit_TextureGetRaster(t))->sizeWords + 2047) / 2048;
+  // The kit keeps one record per image (each level, then the palette): own
+  // raster, then slot 1, slot 3 and slot 4.
+  auto records = [](KitRaster* r) {
+    u32 n = 0;
+    EXPECT_NE(Kit_RasterGetTransferList(r, &n), nullptr);
+    return static_cast<int>(n);
+  };
+  const int own = records(Kit_TextureGetRaster(t));
+  EXPECT_EQ(d->ownUploadCount, own);
+  // The table holds at most TEX_UPLOAD_ENTRIES entries; the rest are cut.
+  EXPECT_EQ(d->uploadCount,
+            std::min(TEX_UPLOAD_ENTRIES, own + records(d->slot[0]) + records(d->slot[2]) + records(d->slot[3])));
+  const u32 ownPages = (Kit_RasterGetConsole(Kit_TextureGetRaster(t))->vramSize + 2047) / 2048;
   EXPECT_EQ(d->upload[0].words[1] & 0x3FFF, 0u);
-  EXPECT_EQ(d->upload[2].words[1] & 0x3FFF, ownPages * 2048 / 64) << "slot 1 starts after the own raster's pages";
+  EXPECT_EQ(d->upload[own].words[1] & 0x3FFF, ownPages * 2048 / 64) << "slot 1 starts after the own raster's pages";
   Kit_TextureDestroy(t);
 }
 
@@ -145,7 +153,7 @@ TEST_F(TextureTest, LockBudgetDefaultsAndLimits) {
   for (const Case& c : kCases) {
     Tex_SetLockBudget(c.budgetBytes, c.largestBytes);
     KitTexture* t = Plain(8, false);
-    Kit_RasterGetConsole(Kit_TextureGetRaster(t))->sizeWords = c.sizeWords;
+    Kit_RasterGetConsole(Kit_TextureGetRaster(t))->vramSize = c.sizeWords;
     Tex_LockRasterSet(t, TEXLOCK_OWN);
     EXPECT_EQ(Tex_GetLockCount(), c.locked ? 1 : 0) << c.sizeWords;
     Tex_UnlockAllRasters();
@@ -153,7 +161,7 @@ TEST_F(TextureTest, LockBudgetDefaultsAndLimits) {
   }
   Tex_SetLockBudget(0, 0);
   KitTexture* t = Plain(8, false);
-  Kit_RasterGetConsole(Kit_TextureGetRaster(t))->sizeWords = 2048;
+  Kit_RasterGetConsole(Kit_TextureGetRaster(t))->vramSize = 2048;
   for (int i = 0; i < 1; ++i) Tex_LockRasterSet(t, TEXLOCK_OWN);
   EXPECT_EQ(Tex_GetLockedWords(), 2048u);
   Tex_UnlockAllRasters();
@@ -193,9 +201,9 @@ TEST_F(TextureTest, SetLockOfACompressedTexture) {
     const TexLockEntry* e = Tex_GetLockEntry(i);
     EXPECT_EQ(e->position, i);
     EXPECT_EQ(e->raster, byPosition[i]);
-    EXPECT_EQ(d->lockedBase[i], Kit_RasterGetConsole(byPosition[i])->tex0 & 0x3FFF);
+    EXPECT_EQ(d->lockedBase[i], Kit_RasterGetTex0(byPosition[i]) & 0x3FFF);
     EXPECT_NE(d->lockedBase[i], 0);
-    EXPECT_EQ(Kit_RasterGetConsole(byPosition[i])->pixelsDropped, 1);
+    EXPECT_FALSE(Kit_RasterHasPixels(byPosition[i]));
   }
   const u32 total = Tex_GetLockedWords();
   Tex_UnlockAllRasters();
@@ -215,10 +223,10 @@ TEST_F(TextureTest, AFailedRasterInASetKeepsThePixels) {
   KitTexture* t = Kvq_Decode("t", p.data(), static_cast<u32>(p.size()));
   ASSERT_NE(t, nullptr);
   TexPluginData* d = TexPlugin_GetData(t);
-  Kit_RasterGetConsole(d->slot[2])->sizeWords = 0x9000;  // too large to lock
+  Kit_RasterGetConsole(d->slot[2])->vramSize = 0x9000;  // too large to lock
   Tex_LockRasterSet(t, TEXLOCK_SET | TEXLOCK_DROP_PIXELS);
   EXPECT_EQ(Tex_GetLockCount(), 3);
-  EXPECT_EQ(Kit_RasterGetConsole(Kit_TextureGetRaster(t))->pixelsDropped, 0);
+  EXPECT_TRUE(Kit_RasterHasPixels(Kit_TextureGetRaster(t)));
   Tex_UnlockAllRasters();
   Kit_TextureDestroy(t);
 }
@@ -253,14 +261,17 @@ TEST_F(TextureTest, PreloadMakesRastersResident) {
     KitTexture* t = Kvq_Decode("t", p.data(), static_cast<u32>(p.size()));
     ASSERT_NE(t, nullptr);
     const TexPluginData* d = TexPlugin_GetData(t);
+    const u64 flushesBefore = Gs_GetStats()->texFlushes;
     Tex_LockRasterSet(t, c.flags);
-    const KitRasterConsole* own = Kit_RasterGetConsole(Kit_TextureGetRaster(t));
-    EXPECT_EQ(own->residentCount, 1);
-    EXPECT_EQ(own->flushCount, c.ownFlushes);
-    EXPECT_EQ(Kit_RasterGetConsole(d->slot[0])->residentCount, c.extraResident);
-    EXPECT_EQ(Kit_RasterGetConsole(d->slot[2])->residentCount, c.extraResident);
+    EXPECT_EQ(Kit_TexCacheIsResident(Kit_TextureGetRaster(t)), 1);
+    EXPECT_EQ(Kit_TexCacheIsResident(d->slot[0]), c.extraResident);
+    EXPECT_EQ(Kit_TexCacheIsResident(d->slot[2]), c.extraResident);
+    EXPECT_EQ(Kit_TexCacheIsResident(d->slot[3]), c.extraResident);
     // Slot 2 follows the texture's flag whatever 0x8000 says.
-    EXPECT_EQ(Kit_RasterGetConsole(d->slot[1])->residentCount, 1);
+    EXPECT_EQ(Kit_TexCacheIsResident(d->slot[1]), 1);
+    // Every extra raster is made resident with a flush; the own raster
+    // flushes unless asked not to.
+    EXPECT_EQ(Gs_GetStats()->texFlushes - flushesBefore, static_cast<u64>(c.ownFlushes + 3 * c.extraResident + 1));
     EXPECT_EQ(Tex_GetLockCount(), 0);
     Kit_TextureDestroy(t);
   }

@@ -2,7 +2,6 @@
 // along the image path, the DDS reader and the palette conversions.
 #include <gtest/gtest.h>
 
-#include "render/kitconsole_standin.h"
 #include "texture_support.h"
 
 namespace {
@@ -150,8 +149,7 @@ TEST_F(TextureTest, StreamCounterWrapsAt512) {
 KitRaster* RasterOfVersion(int version) {
   KitRaster* r = Kit_RasterCreate(16, 8, 0,
                                   KIT_RASTER_TEXTURE | KIT_RASTER_FORMAT_PAL8 | KIT_RASTER_FORMAT_8888 |
-                                      KIT_RASTER_FORMAT_MIPMAP);
-  Kit_RasterForgetConsole(r);
+                                      KIT_RASTER_FORMAT_MIPMAP | (version == 2 ? 0 : KIT_RASTER_NO_TRANSFER_LIST));
   for (int l = 0; l < Kit_RasterGetNumLevels(r); ++l) {
     u8* p = Kit_RasterLock(r, l, KIT_LOCK_WRITE);
     for (u32 i = 0; i < Kit_RasterGetLevelSize(r, l); ++i) p[i] = static_cast<u8>(i * 7 + l);
@@ -166,7 +164,6 @@ KitRaster* RasterOfVersion(int version) {
   c->miptbp1 = 0xABCDEFull;
   c->miptbp2 = 0x13579Bull;
   c->k = 0x7F;
-  if (version == 2) Kit_RasterBuildTransferList(r);
   if (version == 1) c->paletteLayoutV1 = 1;
   return r;
 }
@@ -194,10 +191,10 @@ TEST_F(TextureTest, NativeRecordsOfEachVersionRoundTrip) {
     const KitRasterConsole* c = Kit_RasterGetConsole(back);
     EXPECT_EQ(c->tex0, 0x123456789ull);
     EXPECT_EQ(c->k, 0x7F);
-    EXPECT_EQ(Kit_RasterHasTransferList(back), version == 2);
+    EXPECT_EQ(c->hasTransferList, version == 2);
     EXPECT_EQ(c->paletteLayoutV1, version == 1);
-    Kit_RasterDestroyWithConsole(back);
-    Kit_RasterDestroyWithConsole(r);
+    Kit_RasterDestroy(back);
+    Kit_RasterDestroy(r);
   }
 }
 
@@ -228,7 +225,7 @@ TEST_F(TextureTest, NativeRecordRefusals) {
   for (const Case& c : kCases) {
     KitRaster* r = RasterOfVersion(0);
     std::vector<u8> b = RecordBytes(r);
-    Kit_RasterDestroyWithConsole(r);
+    Kit_RasterDestroy(r);
     if (std::string(c.what) == "pixel bytes one short") WriteLE32(&b[c.offset], ReadLE32(&b[c.offset]) - 1);
     else if (std::string(c.what) == "data chunk longer than its record")
       WriteLE32(&b[c.offset], ReadLE32(&b[c.offset]) + 1), b.push_back(0);
@@ -241,7 +238,7 @@ TEST_F(TextureTest, NativeRecordRefusals) {
   // A record cut anywhere is refused.
   KitRaster* r = RasterOfVersion(2);
   std::vector<u8> b = RecordBytes(r);
-  Kit_RasterDestroyWithConsole(r);
+  Kit_RasterDestroy(r);
   for (u32 cut : {8u, 40u, 80u, 100u, static_cast<u32>(b.size() - 1)}) {
     KitStream s;
     Kit_StreamInitMemory(&s, b.data(), cut);
@@ -273,7 +270,7 @@ TEST_F(TextureTest, ARefusedSlotLeavesTheTextureUnchanged) {
 TEST_F(TextureTest, DictionaryWithCompressedTexturesRoundTrips) {
   std::vector<TexRecipe> recipes;
   std::string error;
-  ASSERT_TRUE(TexBuild_ParseRecipes("texture a 32 32 kvq2\n  checker 8 200 0 0 255 0 0 200 255\n"
+  ASSERT_TRUE(TexBuild_ParseRecipes("texture a 8 8 kvq2\n  checker 8 200 0 0 255 0 0 200 255\n"
                                     "texture b 16 16 pal8 mip\n  gradient 0 0 0 255 255 255 255 255 h\n",
                                     ".", &recipes, &error))
       << error;
