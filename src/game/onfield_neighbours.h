@@ -17,8 +17,6 @@ void BaseCoach_Create(GameTeam* team);
 i32 Ump_GetNumber(const CharBody* character);
 // The catcher's per-step update.
 void Catcher_Update(Player* player);
-// Bullpen: a mound visit warms the side's two warming pitchers.
-void Bullpen_AddVisitWarmup(GameTeam* team);
 // Characters: the side's pitching record for its current pitcher; the
 // selected slot's pitch type (-1 none); a look rebuilt for the player; a
 // base coach's look from the team id and uniform choice; a model's

@@ -10,6 +10,7 @@
 #include "camera/camera.h"
 #include "frontend/pregame.h"
 #include "game/ball_hold.h"
+#include "game/bullpen.h"
 #include "game/game_local.h"
 #include "game/onfield.h"
 #include "game/onfield_neighbours.h"
@@ -459,7 +460,7 @@ int Team_CanVisit(const GameTeam* team) { return team->visitFlag == 0; }
 
 void Team_FlagVisitWarmBullpen(GameTeam* team) {
   team->visitFlag = 1;
-  Bullpen_AddVisitWarmup(team);
+  Bullpen_AddVisitWarmup(team->side);
   GStats_RaisePitcherConfidence();
 }
 

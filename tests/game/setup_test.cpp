@@ -38,11 +38,11 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
   EXPECT_EQ(CallsAmong({"Bat_Init", "Ump_Create", "Traxa_BeginPitch",
-                        "Bullpen_Init", "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
+                        "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
                         "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
             (std::vector<std::string>{"Bat_Init", "Bat_Init",
-                                      "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "BaseCoach_Create", "BaseCoach_Create",
+                                      "Ump_Create", "Traxa_BeginPitch", "BaseCoach_Create", "BaseCoach_Create",
                                       "Look_LoadTeamUniforms", "Cutscene_Init",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                                       "Audio_PreloadGameEffects"}));

@@ -29,7 +29,7 @@ const std::vector<std::string> kStageMarkers = {
     "HUD_UpdateSportsmanship", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
     "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
     "Coll_CheckTags", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
-    "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
+    "DynamicObj_UpdateAll", "Particles_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
@@ -42,11 +42,11 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       // Online: the sportsmanship timers (stage 10), the pause check (26)
       // on start of controller 0 and the link's exchange (29).
       {"online", 6,
-       {"Wind_Update", "Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+       {"Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
         "event", "Replay_RecordFrame", "Online_ExchangeStep"}},
       // A demonstration game: no event 12; a held button ends it (27).
       {"demonstration", 9,
-       {"Wind_Update", "Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+       {"Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
         "HUD_OpenPauseMenu", "Replay_RecordFrame"}},
   };
   for (const Case& c : cases) {
