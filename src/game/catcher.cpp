@@ -44,7 +44,7 @@ enum : i32 {
   ACTION_CROUCH_SET = 123,
   ACTION_SHORT_TOSS = 124,
   ACTION_RISE_BALL = 125,
-  ACTION_RETURN_BALL = 131,
+  ACTION_RECEIVE_PITCH = 131,  // the receiving motions 551-567
   ACTION_RISE = 132,
   ACTION_POPUP_TURN = 134,
   ACTION_STAND_BALL = 135,
@@ -153,7 +153,7 @@ void UpdateHolding(Player* player, CharBody* body, PlayerFielder* f) {
     case ACTION_TOSS_BACK:
       if (Done(body)) Fielder_PlayAction(player, ACTION_RISE_BALL);
       break;
-    case ACTION_RETURN_BALL:
+    case ACTION_RECEIVE_PITCH:
       if (f->queuedThrow) {
         Fielder_ThrowToBase(player, f->queuedThrowBase, 0);
         f->queuedThrow = 0;
@@ -217,7 +217,7 @@ void UpdateCrouched(Player* player, CharBody* body, PlayerFielder* f) {
   }
   if (ps == PLAYSTATE_RELEASED) Catcher_TryCatchPitch(player);
   if (ps == PLAYSTATE_BALL_IN_FLIGHT || ps == PLAYSTATE_LANDED_FAIR) {
-    if (action == ACTION_CROUCH_SET || action == ACTION_RETURN_BALL) {
+    if (action == ACTION_CROUCH_SET || action == ACTION_RECEIVE_PITCH) {
       f->committed = 0;
       if (Coll_IsFlyBallOutOfPark(40.0f)) Fielder_PlayAction(player, ACTION_POPUP_TURN);
       else if (gGame.timeInState >= (ps == PLAYSTATE_BALL_IN_FLIGHT ? 0.4f : 0.3f))
@@ -416,7 +416,7 @@ bool React(Player* player, CharBody* body, PlayerFielder* f, const f32 dugout[2]
     }
     return true;
   }
-  if (action == ACTION_RETURN_BALL) {
+  if (action == ACTION_RECEIVE_PITCH) {
     if (done) {
       if (ball) {
         const i32 toss = dugout[0] < dugout[1]

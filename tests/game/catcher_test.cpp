@@ -18,7 +18,7 @@ constexpr u8 STATE_HOLDING = 16;
 constexpr u8 STATE_LEAVING = 31;
 constexpr u8 STATE_RESET = 34;
 constexpr u16 ACTION_CROUCH_SET = 123;
-constexpr u16 ACTION_RETURN_BALL = 131;
+constexpr u16 ACTION_RECEIVE_PITCH = 131;
 
 class CatcherTest : public GameTest {
  protected:
@@ -164,7 +164,7 @@ TEST_F(CatcherTest, AfterTheThirdOutHeTossesTheBallAwayThenJogsOff) {
   // The visitors field: their dugout (-35, 50) lies where x < y.
   catcher_->team = VisitorTeam;
   Char_SetState(catcher_->character, STATE_HOLDING);
-  catcher_->character->actionId = ACTION_RETURN_BALL;
+  catcher_->character->actionId = ACTION_RECEIVE_PITCH;
   catcher_->ball = Ball_GetGameBall();
   gGame.outs = 3;
   gGame.playState = PLAYSTATE_PLAY_OVER;
@@ -196,7 +196,7 @@ TEST_F(CatcherTest, AfterTheThirdOutHeTossesTheBallAwayThenJogsOff) {
   EXPECT_NEAR(std::fabs(catcher_->character->facing - facing), 0.017453292f, 1e-6f);
   // The home side's dugout (50, -35) lies where x >= y: motion 528, no draw.
   SetUp();
-  Place(FIELDSLOT_CATCHER, STATE_LEAVING, ACTION_RETURN_BALL);
+  Place(FIELDSLOT_CATCHER, STATE_LEAVING, ACTION_RECEIVE_PITCH);
   Player* home = FieldSlot_GetPlayer(FIELDSLOT_CATCHER);
   home->ball = Ball_GetGameBall();
   EndAnimation(home);
@@ -211,7 +211,7 @@ TEST_F(CatcherTest, WalkOffDrawsComeInAFixedOrder) {
   // it; each draws once from the game generator.
   Player* pitcher = Place(FIELDSLOT_PITCHER, STATE_LEAVING, 0);
   pitcher->fielder->task = 2;
-  Player* catcher = Place(FIELDSLOT_CATCHER, STATE_LEAVING, ACTION_RETURN_BALL);
+  Player* catcher = Place(FIELDSLOT_CATCHER, STATE_LEAVING, ACTION_RECEIVE_PITCH);
   catcher->team = VisitorTeam;
   catcher->ball = Ball_GetGameBall();
   Player* centre = Place(FIELDSLOT_CENTER_FIELD, STATE_LEAVING, 141);
