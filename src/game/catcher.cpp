@@ -117,6 +117,7 @@ constexpr f32 SHORT_TOSS_END = 0.1166667f;  // s before the end of action 124
 constexpr f32 TOSS_FACING_MIN = 1.8325957f;  // rad: the first baseman faces the field's third-base side
 constexpr f32 TOSS_FACING_MAX = 2.8797932f;
 constexpr f32 QUARTER_TURN = 0.7853982f;
+constexpr i32 CATCH_TABLE_CATCHER_PITCHES = 14;  // the receiving motions 551-567
 constexpr f32 CATCH_WINDOW = 1.5f;          // the pitch matcher's radius
 constexpr f32 RECEIVE_REACH = 10.0f;        // ft from home along the pitching diagonal
 
@@ -154,9 +155,9 @@ void UpdateHolding(Player* player, CharBody* body, PlayerFielder* f) {
       if (Done(body)) Fielder_PlayAction(player, ACTION_RISE_BALL);
       break;
     case ACTION_RECEIVE_PITCH:
-      if (f->queuedThrow) {
-        Fielder_ThrowToBase(player, f->queuedThrowBase, 0);
-        f->queuedThrow = 0;
+      if (f->throwQueued) {
+        Fielder_ThrowToBase(player, f->queuedBase, 0);
+        f->throwQueued = 0;
       } else if (Done(body)) {
         if (!player->ball) Fielder_PlayAction(player, ACTION_STAND);
         else if (gGame.outs < 3) Fielder_PlayAction(player, Settled() ? ACTION_TOSS_BACK : ACTION_STAND_BALL);
@@ -212,7 +213,7 @@ void UpdateCrouched(Player* player, CharBody* body, PlayerFielder* f) {
   }
   if (ps == PLAYSTATE_PITCH_SETUP && gGame.framesInState == 1) {
     PlaceOnSpot(body);
-    f->queuedThrow = 0;
+    f->throwQueued = 0;
     f->committed = 0;
   }
   if (ps == PLAYSTATE_RELEASED) Catcher_TryCatchPitch(player);
@@ -247,7 +248,7 @@ void UpdateCrouched(Player* player, CharBody* body, PlayerFielder* f) {
 void UpdateReset(Player* player, CharBody* body, PlayerFielder* f) {
   player->catchKind = CATCH_NONE;
   PlaceOnSpot(body);
-  f->queuedThrow = 0;
+  f->throwQueued = 0;
   f->committed = 0;
   const u8 ps = gGame.playState;
   if (ps != PLAYSTATE_PITCHER_SCENE && ps != PLAYSTATE_RESET && ps != PLAYSTATE_PITCH_SETUP) return;
@@ -277,7 +278,7 @@ void Catcher_TryCatchPitch(Player* player) {
   CharBody* body = player->character;
   if (!f || !body || f->committed) return;
   i32 count = 0;
-  const CatchMotionEntry* table = Fielder_GetCatcherPitchTable(&count);
+  const CatchMotionEntry* table = Fielder_GetCatchTable(CATCH_TABLE_CATCHER_PITCHES, &count);
   CatchMatch match{};
   Fielder_MatchCatchMotionFixedFacing(player, table, &match, count, CATCH_WINDOW);
   i32 motion = match.found ? match.motion : 0;
@@ -481,10 +482,10 @@ void Player_LeaveField(Player* player) {
   PlayerFielder* f = player ? player->fielder : nullptr;
   if (!body || !f) return;
   // A catch's recovery finishes first.
-  if (f->throwReadyCatch && player->ball) {
+  if (f->throwReady && player->ball) {
     if (Done(body)) {
       Fielder_PlayCatchRecovery(player);
-      f->throwReadyCatch = 0;
+      f->throwReady = 0;
     }
     return;
   }
@@ -500,7 +501,7 @@ void Player_LeaveField(Player* player) {
   if (action != ACTION_JOG && action != ACTION_WALK) {
     const bool start = player->ball ? !f->committed : !f->committed && body->framesInState >= f->idleCycle;
     if (start && f->task != 1 && f->task != 2) {
-      Fielder_PlayFirstStepMotion(player, dugout);
+      Fielder_PlayFirstStepMotion(player, Fielder_GetDirectionClass(player, dugout));
       Fielder_SetTask(player, 2);
     } else if (Done(body)) {
       if (action == ACTION_REACT_A) {

@@ -4,6 +4,8 @@
 // owner exists a stand-in in play/ answers (docs/stand-ins.md).
 #pragma once
 
+#include "base/math.h"
+#include "game/gameblock.h"
 #include "platform/types.h"
 
 struct Player;
@@ -13,31 +15,22 @@ struct Player;
 // task timers).
 void Fielder_SetTask(Player* player, u8 task);
 // Plays an action / one motion on his character, mirrored when he throws
-// left, at his speed factor when it is a running one.
-void Fielder_PlayAction(Player* player, i32 action);
-void Fielder_PlayMotion(Player* player, i32 motion);
+// left, at his speed factor when it is a running one; -> the motion / the
+// action group.
+i32 Fielder_PlayAction(Player* player, i32 action);
+i32 Fielder_PlayMotion(Player* player, i32 motion);
 void Fielder_Stand(Player* player);
-// The first-step motion toward the point (x, y ft), by the direction
-// class of the turn and his gait.
-void Fielder_PlayFirstStepMotion(Player* player, const f32 target[3]);
+// The direction class 0-7 of a point for the fielder (each a 45-degree
+// turn; left-handers' sides swapped) and the first-step motion of a class
+// by his gait.
+i32 Fielder_GetDirectionClass(const Player* player, const f32 point[3]);
+i32 Fielder_PlayFirstStepMotion(Player* player, i32 directionClass);
 // The general fielder step.
 void Fielder_Update(Player* player);
 
 // ---- Catching ----
-// A catch motion of the catch tables: motion, side (0 forehand, 1
-// backhand, 2 straight on, 3 special) and the throw row of the throw out
-// of it are program data; frames to catch and the glove offset (ft, his own
-// frame: x ahead, y to the left, for a right-handed fielder) are measured
-// at set-up.
-struct CatchMotionEntry {
-  i16 motion;
-  i16 side;
-  i32 throwRow;
-  i32 framesToCatch;
-  i32 setupWord;
-  f32 gloveOffset[3];
-  i32 setupWords[3];
-};
+// A catch motion of the catch tables: the set-up's measured motion.
+using CatchMotionEntry = MotionMeasure;
 // The matcher's result.
 struct CatchMatch {
   i16 motion;
@@ -47,13 +40,14 @@ struct CatchMatch {
   i32 frames;         // from now to the catch
   f32 facing;
   f32 speed;          // playback speed
-  f32 ballPoint[3];
-  f32 glovePoint[3];
+  Vec3 ballPoint;
+  Vec3 glovePoint;
   u32 foundAgain;
   const CatchMotionEntry* entry;
 };
-// The catcher's table of the 17 pitch-receiving motions 551-567.
-const CatchMotionEntry* Fielder_GetCatcherPitchTable(i32* count);
+// A catch table's entries and count (null, 0 outside 0-18); table 14 is
+// the catcher's 17 pitch-receiving motions 551-567.
+CatchMotionEntry* Fielder_GetCatchTable(i32 table, i32* count);
 // The matcher without turning: the best entry whose glove meets the
 // predicted ball within the radius, at the entry's own frames to catch.
 void Fielder_MatchCatchMotionFixedFacing(Player* player, const CatchMotionEntry* table, CatchMatch* result,

@@ -14,6 +14,7 @@
 namespace {
 // The catcher's table of pitch-receiving motions (program data; the
 // measured fields zero); the matcher's answer. Set by tests only.
+constexpr i32 CATCH_TABLE_CATCHER_PITCHES = 14;
 CatchMotionEntry sPitchTable[17];
 CatchMatch sMatch{};
 }  // namespace
@@ -22,26 +23,35 @@ void Fielder_SetTask(Player* player, u8 task) {
   StandIn_Log("Fielder_SetTask", task);
   if (player && player->fielder) player->fielder->task = task;
 }
-void Fielder_PlayAction(Player* player, i32 action) {
+i32 Fielder_PlayAction(Player* player, i32 action) {
   StandIn_Log("Fielder_PlayAction", action);
-  if (player && player->character && player->fielder)
-    Char_PlayAction(player->character, action, static_cast<i32>(player->fielder->throwsLeft), 1.0f);
+  if (!player || !player->character || !player->fielder) return 0;
+  return Char_PlayAction(player->character, action, static_cast<i32>(player->fielder->throwsLeft), 1.0f);
 }
-void Fielder_PlayMotion(Player* player, i32 motion) {
+i32 Fielder_PlayMotion(Player* player, i32 motion) {
   StandIn_Log("Fielder_PlayMotion", motion);
-  if (player && player->character && player->fielder)
-    Char_PlayMotion(player->character, motion, static_cast<i32>(player->fielder->throwsLeft), 1.0f);
+  if (!player || !player->character || !player->fielder) return 0;
+  return Char_PlayMotion(player->character, motion, static_cast<i32>(player->fielder->throwsLeft), 1.0f);
 }
 void Fielder_Stand(Player* player) {
   StandIn_Log("Fielder_Stand");
   if (!player || !player->fielder) return;
   player->fielder->task = 5;
   player->fielder->committed = 0;
-  player->fielder->throwReadyCatch = 0;
+  player->fielder->throwReady = 0;
 }
-void Fielder_PlayFirstStepMotion(Player*, const f32*) { StandIn_Log("Fielder_PlayFirstStepMotion"); }
+i32 Fielder_GetDirectionClass(const Player*, const f32*) { return 0; }
+i32 Fielder_PlayFirstStepMotion(Player*, i32 directionClass) {
+  StandIn_Log("Fielder_PlayFirstStepMotion", directionClass);
+  return 0;
+}
 
-const CatchMotionEntry* Fielder_GetCatcherPitchTable(i32* count) {
+// Only the catcher's pitch table is known here.
+CatchMotionEntry* Fielder_GetCatchTable(i32 table, i32* count) {
+  if (table != CATCH_TABLE_CATCHER_PITCHES) {
+    if (count) *count = 0;
+    return nullptr;
+  }
   for (i16 i = 0; i < 17; ++i) sPitchTable[i].motion = static_cast<i16>(551 + i);
   if (count) *count = 17;
   return sPitchTable;

@@ -108,12 +108,14 @@ struct PlayerFielder {
   f32 catchRadius;       // ft: written every step by the catch pass; 0 cannot catch now
   f32 deflectCooldown;   // s: after a carom off him he can neither catch nor deflect
   u32 readyToCatch;      // 0 makes the catch radius 0
-  // What the catcher and the walk-off keep as well.
-  u32 throwsLeft;        // 1: throws left-handed; his motions play mirrored
-  u8 queuedThrow;        // a throw ordered while he was busy
-  i8 queuedThrowBase;
-  u8 throwReadyCatch;    // the committed catch flows into a throw (or a recovery)
-  i32 idleCycle;         // 0-13 into the idle schedule; in action state 31 the frames before leaving
+  // The fielder record's fields the catcher and the walk-off read (the
+  // fielder code keeps them).
+  u32 throwsLeft;        // 1: every fielder motion is mirrored
+  u8 throwReady;         // the committed catch flows into a throw (or a recovery)
+  i32 idleCycle;         // 0-13; in action state 31 the frames before he leaves
+  u8 throwQueued;        // a throw ordered while he was busy
+  i8 queuedBase;
+  // The catcher's and the walk-off's own.
   u32 alternateToss;     // the first baseman's walk-off toss uses motions 402 and 404
   u8 throwStyle;         // 3 a long walk-off toss, 1 otherwise
   i32 catchFrames;       // frames from the catch's start to the ball's arrival

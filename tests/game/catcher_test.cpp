@@ -141,7 +141,7 @@ TEST_F(CatcherTest, ResetPutsHimBackBehindThePlateCrouched) {
     Char_SetState(catcher_->character, STATE_RESET);
     Char_PlaceAt(catcher_->character, 20.0f, 5.0f, 0.0f, 2.0f);
     catcher_->character->actionId = c.action;
-    catcher_->fielder->queuedThrow = 1;
+    catcher_->fielder->throwQueued = 1;
     catcher_->catchKind = CATCH_IN_AIR;
     gGame.playState = PLAYSTATE_PITCH_SETUP;
     gGame.previousPlayState = c.previousState;
@@ -152,7 +152,7 @@ TEST_F(CatcherTest, ResetPutsHimBackBehindThePlateCrouched) {
     EXPECT_EQ(body->position[1], CATCHER_SPOT_Y);
     EXPECT_FLOAT_EQ(body->facing, CATCHER_FACING);
     EXPECT_EQ(body->actionState, STATE_CROUCHED);
-    EXPECT_EQ(catcher_->fielder->queuedThrow, 0);
+    EXPECT_EQ(catcher_->fielder->throwQueued, 0);
     EXPECT_EQ(catcher_->catchKind, CATCH_NONE);
     const StandInCall* call = StandIn_GetCall(StandIn_FindCall("Fielder_PlayAction"));
     ASSERT_NE(call, nullptr);
