@@ -57,8 +57,19 @@ void Coll_AvoidCharacter(CharBody* mover, const CharBody* other);
 // ---- Tags, force outs and fielding errors (the fielding rules) ----
 void Coll_CheckTags();
 void Coll_CheckForceOuts();
-// Before a catch: may set the fielder's no-catch timer (an error).
+// Tags and force outs act only in play state 22 while the ball's holder
+// has the ball. A force: every runner forced to the base is out when the
+// holder touches it (only his bones count while both feet are 0.5 ft up).
+void Coll_CheckForceAtBase(Player* holder, i32 base);
+// Before a catch: may set the fielder's no-catch timer (an error). Nothing
+// at error level 0 (the fielding side's TeamControl byte 32) or during a
+// cut-scene; else by play state: 17, 18 a batted ball, 23 a throw, 14 a
+// passed ball.
 void Coll_CheckFieldingError(Player* fielder);
+// The checks themselves: each draws from the game generator ("Coll").
+void Coll_CheckBattedBallError(Player* fielder);
+void Coll_CheckThrowError(Player* fielder);
+void Coll_CheckPassedBall(Player* catcher);
 
 // ---- Bat-ball contact ----
 // The bat frame of a ball point B against the bat point P, d = B - P:

@@ -104,6 +104,7 @@ u32 Game_ComputeDigest() {
   f.I32(p.playWord);
   f.I32(p.stealWord);
   f.Byte(p.bobble);
+  f.Byte(p.relayAim);
   // The game ball (its holder as a field slot: 13 none, 255 off the
   // slots), the path's indexes and the flight events.
   const Ball& b = gBall;

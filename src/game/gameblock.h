@@ -181,6 +181,7 @@ struct PlayState {
   i32 playWord;
   i32 stealWord;
   u8 bobble;             // 0 after every launch; 1 after a batted ball caromed off a fielder on an error
+  u8 relayAim;           // 1: the throw in progress follows a catch and may go to a cut-off man
 };
 extern PlayState gPlayState;
 
@@ -204,6 +205,8 @@ extern f32 gGameTurnFacings[GAME_TURN_MOTIONS];
 // motion carries the player.
 struct MotionMeasure {
   i16 motion;
+  i16 side;          // the catch tables' side of the catch (0 forehand, 1 backhand, 2 straight on, 3 special)
+  i32 throwRow;      // the throw-table row of the throw out of the catch; 0 none
   i32 releaseFrame;  // trunc(60 x release time)
   i32 length;        // frames
   f32 bonePoint[3];

@@ -88,6 +88,9 @@ struct Player {
   i32 interceptBallFrames; // the planned intercept: the ball's frames to it
   i32 interceptOwnFrames;  // and his own
   f32 cutoffSpot[3];       // ft: where he takes a relay
+  f32 runToPoint[3];       // ft: the planned intercept's run-to point
+  f32 catchPoint[3];       // ft: and its catch point
+  f32 savedPosition[3];    // ft: the fielders' places at the start of a play
 };
 
 void Player_Init(Player* player, i32 kind, GameTeam* team, i32 index, PlayerRecord* record, CharBody* character);
@@ -164,6 +167,8 @@ struct GameTeam {
   i32 moundVisit;
   f32 catchTime;           // game clock of the last caught pitch
   f32 idleTimer;           // s since the side's controller was last touched
+  Player* lastBatter;      // the batter of the last play, kept when the runners are re-filed
+  i32 humanRun;            // the side's runners are run by hand
   i32 restored;            // the batting order came from a saved game
   Player* playerBlock;     // "team players"
   CharBody* characterBlock;  // "team characters"

@@ -142,6 +142,7 @@ void Player_Update(Player* player) {
   } else if (slot >= FIELDSLOT_RUNNER_FIRST && slot <= FIELDSLOT_RUNNER_THIRD) {
     BaseRunner_Update(player);
   }
+  if (slot >= FIELDSLOT_BATTER && slot <= FIELDSLOT_RUNNER_THIRD) BaseRunner_UpdateProgress(player);
 }
 
 void Player_TakeBall(Player* player, Ball* ball) {

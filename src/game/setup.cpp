@@ -13,6 +13,7 @@
 #include "league/neighbours.h"
 #include "platform/sys.h"
 #include "play/ai.h"
+#include "play/fielder.h"
 #include "play/play.h"
 #include "render/render.h"
 #include "roster/lineup.h"
@@ -105,6 +106,18 @@ void RestoreInningState() {
   FieldingTeam = homeBatting == 1 ? VisitorTeam : HomeTeam;
 }
 
+// Whole frames in t seconds. Event times are stored as fractions of the
+// motion, so a time on a frame boundary can come back a hair short of it:
+// a thousandth of a frame is allowed for that before truncating.
+i32 FramesOf(f32 t) { return static_cast<i32>(60.0f * t + 0.001f); }
+
+// Advances the figure's animation by t with root motion as a step of its
+// own (a figure's animation advances once per step).
+void AdvanceInNewStep(CharBody* body, f32 t) {
+  CharModel_ResetAnimation(body->model);
+  Char_AdvanceAnimation(body, 1, t);
+}
+
 // Plays a motion on the test figure from the origin toward first base,
 // advanced by t seconds with root motion.
 void PlayFromOrigin(CharBody* body, i32 motion, f32 t) {
@@ -116,7 +129,10 @@ void PlayFromOrigin(CharBody* body, i32 motion, f32 t) {
   if (toFirst < -PI) toFirst = -PI;
   Char_SetFacing(body, toFirst);
   if (motion != 0) Char_PlayMotion(body, motion, 0, 1.0f);
-  Char_AdvanceAnimation(body, 1, t);
+  // A motion shows its first frame on the step it is played and moves from
+  // the next one on: the play's own evaluation, then t in a step of its own.
+  Char_AdvanceAnimation(body, 1, 0.0f);
+  AdvanceInNewStep(body, t);
 }
 
 void MeasureMotions() {
@@ -136,11 +152,17 @@ void MeasureMotions() {
         f32 t = DataBody_GetMotionEventTime(m.motion, EVENT_RELEASE);
         if (t < MIN_RELEASE_TIME) t = MIN_RELEASE_TIME;
         PlayFromOrigin(body, m.motion, t);
-        Char_GetBonePosition(body, m.motion == MOTION_LONG_REACH ? BONE_LONG_REACH : BONE_HAND, m.bonePoint);
+        // A bone of the skeleton, not a bone slot: read from the draw skin.
+        Vec3 bone;
+        DrawSkin_GetBonePosition(&body->modelData.drawSkin, m.motion == MOTION_LONG_REACH ? BONE_LONG_REACH : BONE_HAND,
+                                 &bone);
+        m.bonePoint[0] = bone.x;
+        m.bonePoint[1] = bone.y;
+        m.bonePoint[2] = bone.z;
         if (m.motion == MOTION_LONG_REACH) m.bonePoint[1] *= 1.75f;
-        m.releaseFrame = static_cast<i32>(60.0f * t);
-        m.length = static_cast<i32>(60.0f * DataBody_GetMotionDuration(m.motion));
-        Char_AdvanceAnimation(body, 1, DataBody_GetMotionEventTime(m.motion, EVENT_END) - t);
+        m.releaseFrame = FramesOf(t);
+        m.length = FramesOf(DataBody_GetMotionDuration(m.motion));
+        AdvanceInNewStep(body, DataBody_GetMotionEventTime(m.motion, EVENT_END) - t);
         std::memcpy(m.endPosition, body->position, sizeof m.endPosition);
       }
     }
@@ -319,6 +341,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
     case 29:
       Audio_PreloadGameEffects();
       GameInit_ClearSubPhase();
+      Fielder_FillMotionGroups(gGameMotionGroups);
       MeasureMotions();
       return 30;
     default:  // 30 and above; 7, 8, 11, 14, 23, 27 and 28 are never reached

@@ -39,6 +39,3 @@ Player* PlayBase_GetCutoffFor(i32 base);
 void AI_ChooseThrowTarget();
 void AI_PreparePitchDecisions();
 
-// Test control of the stand-in (removed with it): frames until base 1-4 is
-// covered (0 at the start).
-void Fielder_StandInSetCoverFrames(i32 base, i32 frames);

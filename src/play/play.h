@@ -27,9 +27,9 @@ void BaseRunner_ClearForces();
 void BaseRunner_MoveRunnersToDestinations();
 void BaseRunner_PlaceRunnersOnBases();
 void BaseRunner_OrderBackToBase(Player* runner, i32 base);
-// A runner's record: active flag, out flag, progress 0..4 along the base
-// paths, destination base (0 none), ordered-back base (0 none) and the
-// last base he reached.
+// A runner's record: active (his character is on the field), out flag,
+// progress 0..4 along the base paths, destination base (0 none), ordered
+// base (0 none) and the last base he reached.
 int BaseRunner_IsActive(const Player* runner);
 int BaseRunner_IsOut(const Player* runner);
 f32 BaseRunner_GetProgress(const Player* runner);
@@ -71,11 +71,5 @@ void PitchingAI_RandomPointInClass(i32 cls, f32* u, f32* v);
 void AI_FlagPitchingChange();
 
 // Test controls of the stand-ins above (removed with them).
-void BaseRunner_StandInSetSettled(int settled);
-void BaseRunner_StandInSetStealing(int stealing);
-// A runner's record for the player (at most 13 kept).
-void BaseRunner_StandInSetRunner(const Player* runner, int active, int out, f32 progress, i32 destination,
-                                 i32 orderedBack, i32 lastBase);
-void BaseRunner_StandInResetAll();
 // The pitch-around percentage (default 0).
 void PitchingAI_StandInSetPitchAroundChance(i32 percent);

@@ -1,41 +1,10 @@
-// Stand-ins for what the batter and the play estimates ask of the base
-// runners, the fielders' throws and cover, the play-base logic and the
-// computer's decisions until they exist. Runners run at speed factor 1 and
-// are active while not out; the batter-runner is live once his runner part
-// has a run target; throws fly at 100 ft/s with a 30-frame motion; a base
-// is covered at once unless a test says otherwise; nobody is a cut-off man; the planners and choices
-// are logged.
+// Stand-ins for what the batter and the play estimates ask of the
+// play-base logic and the computer's decisions until they exist: nobody is
+// a cut-off man; the planners and choices are logged.
 #include "base/standin_log.h"
 #include "game/onfield.h"
 #include "play/batter_neighbours.h"
 #include "play/roles.h"
-
-void BaseRunner_ResetPart(Player* player, i32 withDestination) {
-  StandIn_Log("BaseRunner_ResetPart", withDestination);
-  if (!player || !player->runner) return;
-  PlayerBaserunner* r = player->runner;
-  if (withDestination) r->destinationBase = 0;
-  r->runTarget = 0;
-  r->forcedBase = 0;
-}
-void BaseRunner_StartBatterRunning(Player*) { StandIn_Log("BaseRunner_StartBatterRunning"); }
-f32 BaseRunner_GetRunningSpeed(Player*) { return 1.0f; }
-int BaseRunner_IsBatterRunnerLive() {
-  const Player* p = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
-  return p && p->runner && p->runner->runTarget ? 1 : 0;
-}
-int BaseRunner_IsActiveRunner(Player* runner) { return runner && runner->runner && !runner->runner->out ? 1 : 0; }
-
-f32 Fielder_GetThrowSpeed(Player*, i32, i32, f32 scale) { return 100.0f * scale; }
-u16 Fielder_ChooseThrowMotion(Player*, const Vec3&) { return 1; }
-i32 Fielder_GetMotionFrames(i32 motion) { return motion ? 30 : 0; }
-namespace {
-i32 sCoverFrames[4];  // set by tests only; never saved
-}  // namespace
-i32 Fielder_GetBaseCoverFrames(i32 base) { return base >= 1 && base <= 4 ? sCoverFrames[base - 1] : 0; }
-void Fielder_StandInSetCoverFrames(i32 base, i32 frames) {
-  if (base >= 1 && base <= 4) sCoverFrames[base - 1] = frames;
-}
 
 void PlayBase_PlanIntercepts() { StandIn_Log("PlayBase_PlanIntercepts"); }
 void PlayBase_RechooseBallFielder() { StandIn_Log("PlayBase_RechooseBallFielder"); }

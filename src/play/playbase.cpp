@@ -14,6 +14,7 @@
 #include "league/statsfile.h"
 #include "play/play.h"
 #include "play/playbase_local.h"
+#include "play/fielder_position.h"
 #include "play/playbase_standin.h"
 
 namespace {

@@ -12,10 +12,9 @@ void Fielder_SetAlignment(Player* player, i32 mode);
 // Puts field slots 2-8 on the spots of the defensive alignment and of the
 // ballpark's outfield depth.
 void Fielder_PlaceAtDefaultPositions();
-// The runner's lead level: steps off his base (2 on second at the start);
+// The runner's lead level (play/baserunner.h): steps off his base (2 on second at the start);
 // less 2 after a second lead-off unless raw is set.
 i32 BaseRunner_GetLeadLevel(const Player* runner, i32 raw);
 
 // Test controls of the stand-ins above (removed with them).
-void BaseRunner_StandInSetLeadLevel(const Player* runner, i32 level);
 void PlayBase_StandInReset();

@@ -65,21 +65,40 @@ enum : int {
   BATTER_FLAG_FAR_UNDER = 8,
 };
 
-// Bases: 0 home as the start, 1-3, 4 home as arrival.
+// Bases: 0 home as the start, 1-3, 4 home as arrival. The base runner's
+// part of every player (play/baserunner.h has its operations); fields in
+// the record's own order.
 struct PlayerBaserunner {
+  f32 speedRating;       // normalized speed 0..1
+  f32 speedFactor;       // 1 + 0.15 x speed rating (x the tuning factor for a human side)
   u8 destinationBase;    // awarded or forced to; 0 none
-  u8 runTarget;
+  u8 runTarget;          // the base he must make on a ball in play
+  u8 secondTarget;       // a further target written by the forces
   u8 orderedBase;        // sent to or back to; 0 none
+  i32 holdFlag;          // told to hold
+  i32 stopFlag;          // a teammate is just ahead
   i32 out;               // 1 once out
   u8 baseOn;             // 0 between bases
+  f32 timeOnBase;        // s standing on the current base
   u8 lastBase;           // last base reached and credited
-  u8 targetBase;
-  u8 runningTo;
+  u8 targetBase;         // worked out every step
+  u8 runningTo;          // the next base on the way (or the base returned to)
+  u8 turnAroundBase;     // the new running-to base of a turn-around under way
+  u8 committedBase;      // committed to in the current run
   f32 progress;          // 0..4 along the base paths: last base + fraction (<= last base + 0.99)
   u8 forcedBase;         // forced to on this play; 0 none
-  u8 runningState;       // running mode 1-8; 2 standing on a base
-  u8 committedBase;      // the base committed to in the current run
+  i32 awarded;           // a batter awarded first base
+  i32 stealFlags[2];     // [0] the stealing runner, [1] a steal under way
+  u8 stealBase;
+  f32 stealClock;        // game clock when the steal started
+  i32 rundown;           // caught in a rundown between 1.5 and 1.9 of progress
+  u8 runningState;       // running mode 1-8 (BASERUNNER_MODE_*)
+  i32 turns;             // turns of direction on this play
   u8 leadLevel;          // 0-6
+  i32 pendingLeadSteps;  // requested and not yet played; negative: steps back
+  f32 leadOffset[2];     // ft: sideways correction still to move
+  f32 leadOffsetStart[2];
+  i32 leadBoosted;       // after a second lead-off
   // The play estimates' assessment, written every step of a live play.
   i32 inPlay;            // a live target for a throw this step
   i32 baseAhead;
@@ -87,8 +106,14 @@ struct PlayerBaserunner {
   i32 marginAhead;       // frames: his to the base minus the ball's; > 0 the ball first
   i32 marginBehind;      // -9999 when he stands on a base with one way only
   i32 sentToBase;        // the base he must make
+  i32 stealRequested;    // starts a steal at the delivery
+  i32 decision[4];       // 0 must stop, 1 decision active, 2 slow down, 3 sent on
+  f32 decisionProgress;  // fraction of the leg at which the decision was taken
+  i32 decisionTime;      // game step of the last hold decision
+  i32 humanRunner;       // a human started this runner's steal
 };
 
+struct MotionMeasure;
 struct PlayerFielder {
   u8 mode;               // positioning mode 0-24
   u8 previousMode;
@@ -108,13 +133,48 @@ struct PlayerFielder {
   f32 catchRadius;       // ft: written every step by the catch pass; 0 cannot catch now
   f32 deflectCooldown;   // s: after a carom off him he can neither catch nor deflect
   u32 readyToCatch;      // 0 makes the catch radius 0
-  // The fielder record's fields the catcher and the walk-off read (the
-  // fielder code keeps them).
+  // The fielder's own record: ratings, task, movement and catch state.
+  // catchKind above is his catch mode (0 none, 1 normal, 2 under a fly,
+  // 3 caught in play state 22, 4 playing the wall, 5 tagging), task his
+  // task 0-9, committed his catch commitment, missFlags the dive-miss,
+  // catch-miss and planned-miss flags.
+  u8 coverSituation;     // 0-14 of the cover modes 5-8
   u32 throwsLeft;        // 1: every fielder motion is mirrored
-  u8 throwReady;         // the committed catch flows into a throw (or a recovery)
+  f32 baseSpeedFactor;
+  f32 arm;               // 0..1
+  f32 accuracy;          // 0..1
+  u8 previousTask;
+  f32 timeInTask;        // s
+  i32 framesInTask;
+  const MotionMeasure* catchEntry;  // the current catch's table entry
+  u8 moveFlag;           // he should move to the target point
+  i32 frameLimit;        // frames to reach the target (999999 no hurry)
+  f32 target[3];
+  f32 catchMissDistance; // ft
+  f32 throwTurn[3];      // facing at the throw's start, heading to the base, motion's offset
+  i32 framesToRelease;   // -1 until measured
+  f32 catchFacing, startFacing;
+  f32 gloveOffset[3];    // ball minus glove still to be made up during the catch
+  u8 throwReady;         // the committed catch flows into a throw
+  u32 throwReadyWord;
+  u32 placed;            // put on his hold or cover spot
+  f32 catchFactorA;      // 0.94..0.99
+  f32 catchFactorB;      // 0.97..0.997
   i32 idleCycle;         // 0-13; in action state 31 the frames before he leaves
-  u8 throwQueued;        // a throw ordered while he was busy
+  i32 reactionDelay;     // frames
+  f32 sprintTime;        // s in the sprint cycle
+  f32 gaitTimer;         // s a slower gait must still be wanted
+  Player* taggedRunner;
+  u32 coverAssignments[4];
+  u32 replace;           // put back on his spot at once
+  f32 driftFacing;
+  u32 moveStarted;
+  u8 throwQueued;
   i8 queuedBase;
+  u8 divePending, jumpPending;
+  u16 pendingMotion;     // the dive or jump motion (0 the default)
+  u8 gait;               // 1 walk, 2 jog, 3 fast jog, 4 run
+  Player* collisionRunner;  // the catcher's: the runner colliding with him at the plate
   // The catcher's and the walk-off's own.
   u32 alternateToss;     // the first baseman's walk-off toss uses motions 402 and 404
   u8 throwStyle;         // 3 a long walk-off toss, 1 otherwise
@@ -130,6 +190,8 @@ void Pitcher_Update(Player* player);
 void Fielder_Update(Player* player);
 void Batter_Update(Player* player);
 void BaseRunner_Update(Player* player);
+// The runner's base progress from his character (every step, slots 9-12).
+void BaseRunner_UpdateProgress(Player* player);
 // The batter steps in (the side's current batter).
 void Batter_Setup(Player* player);
 // The third strike on a foul ball.

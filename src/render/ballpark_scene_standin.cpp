@@ -50,6 +50,3 @@ void DynObj_ReleasePlacedObjects() {}
 void SceneObjects_Release() {}
 void Render_FreeDeferredList(int) {}
 void Tex_UnlockAllRasters() {}
-void Render_PinRasterInVram(KitRaster*) {}
-void Render_UnpinRasterFromVram(KitRaster*) {}
-void Render_FlushVramTextureCache() {}

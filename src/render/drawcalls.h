@@ -1,7 +1,7 @@
 // The draw calls the model drawing paths end in: the push buffer's batch,
 // hierarchy matrices and atomic draw, the skinned-clump render, the light
-// set selection and the kit's clump render. Headless they draw nothing
-// (render/drawcalls_standin.cpp counts them).
+// set selection. Headless they draw nothing (render/drawcalls_standin.cpp
+// counts them); the kit's clump render is the kit's (platform/kit/kit_draw.h).
 #pragma once
 
 #include "base/math.h"
@@ -19,8 +19,6 @@ void PushBuf_DrawAtomic(KitAtomic* atomic);
 void Render_SkinnedClump(KitClump* clump, const Mat4* matrices, const i32* matrixIndexMap);
 // Selects light set 0-2 of the game's light rig.
 void Light_SelectLightSet(i32 index);
-// Renders every visible atomic of the clump through its pipeline.
-void Kit_ClumpRender(KitClump* clump);
 
 // Test controls of the stand-in (removed with it): calls counted since the
 // last reset, and the last atomic sent to the push buffer.
@@ -30,7 +28,6 @@ struct DrawCallCounts {
   i32 hierarchyMatrices;
   i32 atomicDraws;
   i32 skinnedClumps;
-  i32 clumpRenders;
   i32 lightSets;
   i32 lastLightSet;
   KitAtomic* lastAtomic;

@@ -21,9 +21,5 @@ void Light_SelectLightSet(i32 index) {
   ++sCounts.lightSets;
   sCounts.lastLightSet = index;
 }
-void Kit_ClumpRender(KitClump* clump) {
-  ++sCounts.clumpRenders;
-  sCounts.lastClump = clump;
-}
 const DrawCallCounts* DrawCalls_StandInGetCounts() { return &sCounts; }
 void DrawCalls_StandInReset() { sCounts = DrawCallCounts{}; }

@@ -8,6 +8,7 @@
 #include "anim/animdata.h"
 #include "base/mem.h"
 #include "core/appdir.h"
+#include "platform/kit/kit_draw.h"
 #include "platform/kit/kit_objects.h"
 #include "render/databody.h"
 #include "render/drawcalls.h"

@@ -119,11 +119,6 @@ void SceneObjects_Release();
 void Render_FreeDeferredList(int freeBlock);
 // Releases every raster the texture layer locked into video memory.
 void Tex_UnlockAllRasters();
-// The kit driver's video-memory texture cache: keep a raster resident,
-// let it go again, and flush the whole cache.
-void Render_PinRasterInVram(KitRaster* raster);
-void Render_UnpinRasterFromVram(KitRaster* raster);
-void Render_FlushVramTextureCache();
 
 // ---- What the game in progress calls ----
 // The in-game view and matrix-stack objects.

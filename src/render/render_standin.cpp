@@ -14,7 +14,6 @@ int PushBuffer_Setup(u32, u32, u32, u32) { return 1; }
 int SkinPlugin_Attach() { return 1; }
 int MatPlugin_Attach() { return 1; }
 int TexturePlugin_Attach() { return 1; }
-int Render_RegisterPipelineDescriptions() { return 1; }
 void Render_SetCameraHolder(int holder, KitCamera* camera) {
   if (holder >= 0 && holder < 2) sHolders[holder].camera = camera;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/kit/kit.h"
 #include "base/mem.h"
 #include "disc/ini_load.h"
 #include "disc/skyfs.h"
@@ -63,7 +64,7 @@ void SwitchSky(ResourceManager* r, int night) {
   if (!raster) return;
   Kit_TextureSetRaster(r->skyTexture, raster);
   if (TexPluginData* own = TexPlugin_GetData(r->skyTexture)) std::memcpy(own, record, sizeof *own);
-  Render_PinRasterInVram(raster);
+  Kit_TexCacheLockRaster(raster);
 }
 
 KitAtomic* FlagForShadows(KitAtomic* atomic, void*) {

@@ -12,6 +12,7 @@
 #include "disc/skyfs.h"
 #include "game/game.h"
 #include "league/gtdb.h"
+#include "platform/kit/kit.h"
 #include "league/neighbours.h"
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
@@ -491,7 +492,7 @@ void Resource_UnloadGameSet(ResourceManager* r) {
   Kit_MemFree(r->replayBuffer);
   r->replayBuffer = nullptr;
   StadiumLights_Release();
-  Render_FlushVramTextureCache();
+  Kit_TexCacheForgetResidency();
   r->gameSetLoaded = 0;
   PopPhase(r);
   Resource_Report(815);
@@ -531,7 +532,7 @@ int Resource_LoadTrophySet(ResourceManager* r) {
 
 void Resource_UnloadTrophySet(ResourceManager* r) {
   for (int id = kTrophyFirst; id <= kTrophyLast; ++id) Resource_ReleaseModel(r, id);
-  Render_UnpinRasterFromVram(r->daySkyRaster);
+  Kit_TexCacheUnlockRaster(r->daySkyRaster);
   Resource_ReleaseTexDict(r, RESOURCE_TXD_TROPHIES);
 }
 

@@ -17,6 +17,7 @@
 #include "anim/animcodec.h"
 #include "anim/animtables.h"
 #include "animbuild/animcontent.h"
+#include "render/databody_events.h"
 #include "base/list.h"
 #include "base/mem.h"
 #include "platform/types.h"
@@ -290,7 +291,7 @@ class AnimContentTest : public ::testing::Test {
     if (!h->eventList) return -1;
     const AnimChannel* c = AnimHeader_Channels(h, h->eventList);
     for (i32 i = 0; i < h->eventList->count; ++i) {
-      if (c[i].boneId != channel) continue;
+      if (c[i].boneId != gDataBodyEventChannelIds[channel]) continue;
       const f32* times = AnimHeader_KeyTimes(h, c[i]);
       const u32* v = AnimHeader_EventKeys(h, c[i]);
       for (i32 k = 0; k < c[i].keyCount; ++k)
@@ -342,6 +343,9 @@ TEST_F(AnimContentTest, RegistryCheckCatchesPlantedFaults) {
       {"wind-up entry 0", [](AnimContent* c) { c->windup[0] = 1546; }, "wind-up entries"},
       {"on demand but preloaded", [](AnimContent* c) { c->preload[3] = 100; }, "preloaded"},
       {"batter motion without its bat", [](AnimContent* c) { c->motions[12].batMotion = 0; }, "own bat motion"},
+      {"fielder's first step made a loop", [](AnimContent* c) { c->motions[638].description += " loop"; }, "638"},
+      {"tag without its catch event",
+       [](AnimContent* c) { c->motions[840].description = "catch d=1 hand=36 at=1.5:0.6:2.0 ev=34@26"; }, "840"},
   };
   for (const Case& k : cases) {
     AnimContent copy = s_->content;

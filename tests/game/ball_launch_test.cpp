@@ -272,7 +272,6 @@ TEST_F(BallLaunchTest, ABattedLaunchSetsTheClassClearsTheFlagsAndMarksBunts) {
     EXPECT_EQ(gBall.fielderTouched, 0u);
     EXPECT_EQ(gBall.landedFair, 0u);
     EXPECT_EQ(gPlayState.bobble, 0);
-    EXPECT_EQ(Count("Fielder_SetLaunchClass"), 1);
     EXPECT_EQ(gBall.state, BALL_STATE_IN_FLIGHT);
     EXPECT_EQ(gBall.launchTime, 12.5f);
     EXPECT_EQ(gBall.exitSpeed, 100.0f);

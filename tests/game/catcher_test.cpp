@@ -7,7 +7,7 @@
 #include "base/rand.h"
 #include "game/catcher.h"
 #include "game_fixture.h"
-#include "play/catcher_standin.h"
+#include "play/fielder.h"
 #include "play/pitcher.h"
 #include "render/stadium.h"
 
@@ -29,12 +29,21 @@ class CatcherTest : public GameTest {
     batter_->batter->zoneTop = BATTER_ZONE_TOP;
     batter_->batter->zoneBottom = BATTER_ZONE_BOTTOM;
     catcher_ = Place(FIELDSLOT_CATCHER, STATE_CROUCHED, ACTION_CROUCH_SET);
-    Fielder_StandInSetCatchMatch(0, 0);
+    // The receiving table is program data whose measured part the set-up
+    // writes: unmeasured here (nothing matches) and restored afterwards.
+    i32 n = 0;
+    CatchMotionEntry* e = Fielder_GetCatchTable(CATCH_TABLE_CATCHER_PITCHES, &n);
+    if (saved_.empty()) saved_.assign(e, e + n);
+    for (i32 i = 0; i < n; ++i) e[i].releaseFrame = 0;
+    gBallPath.count = 0;  // the ball's path is where it is now
     Game_SeedRandom(2024);
     gGame.stepInProgress = 1;
     gGame.drawCount = 0;
   }
   void TearDown() override {
+    i32 n = 0;
+    CatchMotionEntry* e = Fielder_GetCatchTable(CATCH_TABLE_CATCHER_PITCHES, &n);
+    for (i32 i = 0; i < n && static_cast<size_t>(i) < saved_.size(); ++i) e[i] = saved_[static_cast<size_t>(i)];
     gGame.stepInProgress = 0;
     GameTest::TearDown();
   }
@@ -53,8 +62,24 @@ class CatcherTest : public GameTest {
     return std::vector<i32>(gGame.drawLine, gGame.drawLine + gGame.drawCount);
   }
 
+  // Measures receiving entry `index` so that its glove, 12 frames in,
+  // is `miss` ft short of the ball (along x) where the ball is now.
+  void MeasureToBall(i32 index, f32 miss) {
+    i32 n = 0;
+    CatchMotionEntry* e = Fielder_GetCatchTable(CATCH_TABLE_CATCHER_PITCHES, &n);
+    ASSERT_LT(index, n);
+    const CharBody* b = catcher_->character;
+    const f32 dx = gBall.position.x - miss - b->position[0], dy = gBall.position.y - b->position[1];
+    const f32 c = std::cos(b->facing), sn = std::sin(b->facing);
+    e[index].releaseFrame = 12;
+    e[index].bonePoint[0] = dx * c + dy * sn;
+    e[index].bonePoint[1] = -dx * sn + dy * c;
+    e[index].bonePoint[2] = gBall.position.z - b->position[2];
+  }
+
   Player* batter_ = nullptr;
   Player* catcher_ = nullptr;
+  std::vector<CatchMotionEntry> saved_;
 };
 
 TEST_F(CatcherTest, TheReceivingMotionFollowsThePitchsCell) {
@@ -94,35 +119,38 @@ TEST_F(CatcherTest, APitchIsCaughtByAMatchOrWithinTenFeetOfHome) {
   struct Case {
     const char* what;
     f32 x, y;       // the ball now, ft
-    i32 matched;    // what the matcher finds (0 nothing)
+    i32 entry;      // the receiving entry measured to the ball (-1 none)
+    f32 miss;       // ft between that entry's glove and the ball
     i32 motion;     // the motion he plays, 0 none
   };
   const Case cases[] = {
-      {"matched", 40.0f, 40.0f, 560, 560},
-      {"unmatched, 4.2 ft from home", 3.0f, 3.0f, 0, 555},
-      {"unmatched, just inside 10 ft", 7.0f, 7.0f, 0, 555},
-      {"unmatched, beyond 10 ft", 7.1f, 7.1f, 0, 0},
-      {"unmatched, far", 40.0f, 40.0f, 0, 0},
+      {"matched", 40.0f, 40.0f, 9, 0.0f, 560},
+      {"matched, the last of the 17 receiving motions", 40.0f, 40.0f, 16, 0.0f, 567},
+      {"matched within 1.5 ft", 40.0f, 40.0f, 9, 1.4f, 560},
+      {"beyond 1.5 ft, far", 40.0f, 40.0f, 9, 1.6f, 0},
+      {"unmatched, 4.2 ft from home", 3.0f, 3.0f, -1, 0.0f, 555},
+      {"unmatched, just inside 10 ft", 7.0f, 7.0f, -1, 0.0f, 555},
+      {"unmatched, beyond 10 ft", 7.1f, 7.1f, -1, 0.0f, 0},
+      {"unmatched, far", 40.0f, 40.0f, -1, 0.0f, 0},
   };
   for (const Case& c : cases) {
+    TearDown();
     SetUp();
     gGame.playState = PLAYSTATE_RELEASED;
     gBall.position = Vec3{c.x, c.y, 2.5f};
-    Fielder_StandInSetCatchMatch(c.matched, 12);
+    if (c.entry >= 0) MeasureToBall(c.entry, c.miss);
     catcher_->fielder->missFlags[1] = 1;
     catcher_->character->motionId = 0;
     Catcher_Update(catcher_);
     EXPECT_EQ(catcher_->character->motionId, c.motion) << c.what;
     EXPECT_EQ(catcher_->fielder->committed, c.motion != 0 ? 1 : 0) << c.what;
     EXPECT_EQ(catcher_->fielder->missFlags[1], c.motion != 0 ? 0 : 1) << c.what;
-    const StandInCall* call = StandIn_GetCall(StandIn_FindCall("Fielder_MatchCatchMotionFixedFacing"));
-    ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->args[0], 17) << "the 17 receiving motions";
-    EXPECT_EQ(call->args[1], 15) << "within 1.5";
-    // A catch in progress is not looked for again.
-    StandIn_ClearLog();
+    if (c.motion != 0) EXPECT_EQ(catcher_->fielder->catchFrames, c.entry >= 0 && c.motion != 555 ? 12 : 0) << c.what;
+    // A catch in progress is not looked for again; without one the next
+    // step looks again and finds the first receiving motion now measured.
+    MeasureToBall(0, 0.0f);
     Catcher_Update(catcher_);
-    EXPECT_EQ(StandIn_FindCall("Fielder_MatchCatchMotionFixedFacing"), c.motion != 0 ? -1 : 0) << c.what;
+    EXPECT_EQ(catcher_->character->motionId, c.motion != 0 ? c.motion : 551) << c.what;
   }
 }
 
@@ -154,9 +182,9 @@ TEST_F(CatcherTest, ResetPutsHimBackBehindThePlateCrouched) {
     EXPECT_EQ(body->actionState, STATE_CROUCHED);
     EXPECT_EQ(catcher_->fielder->throwQueued, 0);
     EXPECT_EQ(catcher_->catchKind, CATCH_NONE);
-    const StandInCall* call = StandIn_GetCall(StandIn_FindCall("Fielder_PlayAction"));
-    ASSERT_NE(call, nullptr);
-    EXPECT_EQ(call->args[0], c.played);
+    // The figure keeps the action without the no-blend bit (a figure
+    // without a model shows no blend either way).
+    EXPECT_EQ(body->actionId, c.played & 0xFFF);
   }
 }
 

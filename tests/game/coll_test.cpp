@@ -83,8 +83,6 @@ TEST_F(CollTest, TwoFieldersInReachTheLowerSlotCatches) {
   EXPECT_EQ(gBall.fielderTouched, 1u);
   EXPECT_EQ(three->fielder->catchRadius, 4.0f);
   EXPECT_EQ(five->fielder->catchRadius, 0.0f) << "the pass stops at the first catcher";
-  ASSERT_GE(StandIn_FindCall("Coll_CheckFieldingError"), 0);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Coll_CheckFieldingError"))->args[0], 3);
 }
 
 TEST_F(CollTest, AFielderWithANoCatchTimerTouchesButDoesNotCatch) {
@@ -98,7 +96,6 @@ TEST_F(CollTest, AFielderWithANoCatchTimerTouchesButDoesNotCatch) {
   Coll_CheckCatches();
   EXPECT_EQ(gBall.state, BALL_STATE_IN_FLIGHT);
   EXPECT_EQ(gBall.fielderTouched, 1u);
-  EXPECT_EQ(Count("Coll_CheckFieldingError"), 0);
 }
 
 TEST_F(CollTest, ACaromOffAFielderKeepsHimFromCatchingForHalfASecond) {
@@ -501,7 +498,4 @@ TEST_F(CollTest, ThePassLeavesTheBoneSwitchAsItFoundIt) {
     EXPECT_EQ(DrawSkin_GetUpdateOnQuery(), flag);
   }
   DrawSkin_SetUpdateOnQuery(0);
-  EXPECT_EQ(CallsAmong({"Coll_CheckTags", "Coll_CheckForceOuts"}),
-            (std::vector<std::string>{"Coll_CheckTags", "Coll_CheckForceOuts", "Coll_CheckTags",
-                                      "Coll_CheckForceOuts"}));
 }

@@ -271,6 +271,8 @@ TEST_F(CollBatTest, APitchSetToHitTheBatterCannotBeHit) {
 
 TEST_F(CollBatTest, AHitIsAnnouncedAndHandsTheBallToTheBatter) {
   Player* b = Batter(7, 82, 9);
+  Player* runner = PlaceInSlot(FIELDSLOT_RUNNER_FIRST, CharTest_Create(19, 22, 0));
+  runner->runner->stealFlags[0] = runner->runner->stealFlags[1] = 1;
   gGame.stepCounter = 77;
   BattingTeam->battingOrderIndex = 3;
   const i32 order = 3;
@@ -289,8 +291,11 @@ TEST_F(CollBatTest, AHitIsAnnouncedAndHandsTheBallToTheBatter) {
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_BALL_IN_FLIGHT);
   EXPECT_EQ(b->batter->contact, 1u);
   EXPECT_EQ(b->batter->contactStep, 77);
-  EXPECT_EQ(CallsAmong({"BaseRunner_SetForces", "BaseRunner_ClearStealFlags"}),
-            (std::vector<std::string>{"BaseRunner_SetForces", "BaseRunner_ClearStealFlags"}));
+  // The forces are set and the steal is over.
+  EXPECT_EQ(b->runner->forcedBase, 1);
+  EXPECT_EQ(runner->runner->forcedBase, 2);
+  EXPECT_EQ(runner->runner->stealFlags[0], 0);
+  EXPECT_EQ(runner->runner->stealFlags[1], 0);
   EXPECT_EQ(BattingTeam->battingOrderIndex, order + 1) << "the batting order advances";
   // The announcement carries the game block's hit type and landing zone.
   EXPECT_EQ(*Find(EVT_BAT_CONTACT), (Event{EVT_BAT_CONTACT, gGame.contact[GAME_CONTACT_HIT_TYPE],

@@ -102,11 +102,11 @@ TEST_F(CountsTest, AHitBatsmanAndBallFourAwardBasesAndClearTheCount) {
     gGame.strikes = 2;
     gGame.pitchCallCode = 16;
     Game_CallBall();
-    // The ball is posted first, then the award runs.
-    EXPECT_EQ(CallsAmong({"event", "BaseRunner_AwardBases"}), (std::vector<std::string>{"event", "BaseRunner_AwardBases"}))
-        << c.what;
-    EXPECT_EQ(events(), (std::vector<Posted>{{EVT_BALL, 20, 0}})) << c.what;
-    EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("BaseRunner_AwardBases"))->args[0], c.award) << c.what;
+    // The ball is posted first, then the award posts its event and gives
+    // the batter first base.
+    EXPECT_EQ(events(), (std::vector<Posted>{{EVT_BALL, 20, 0}, {static_cast<u8>(c.award), 0, 0}})) << c.what;
+    EXPECT_EQ(batter_->runner->destinationBase, 1) << c.what;
+    EXPECT_EQ(batter_->runner->awarded, 1) << c.what;
     EXPECT_EQ(BattingTeam->hitBatsmen, c.hitBatsmen) << c.what;
     EXPECT_EQ(BattingTeam->pitcherHit, c.pitcherHit) << c.what;
     EXPECT_EQ(gGame.balls, 0) << c.what;
@@ -130,7 +130,7 @@ TEST_F(CountsTest, ZivAzuzCountsNothing) {
   EXPECT_EQ(gGame.outs, 1);
   EXPECT_EQ(gGame.settleTimer, 3.0f) << "the settle timer runs on";
   EXPECT_EQ(events(), (std::vector<Posted>{{EVT_STRIKE, 21, 2}, {EVT_BALL, 21, 0}, {EVT_HIT_BY_PITCH, 0, 0}}));
-  EXPECT_EQ(StandIn_FindCall("BaseRunner_AwardBases"), -1);
+  EXPECT_EQ(batter_->runner->destinationBase, 0) << "no award";
 }
 
 TEST_F(CountsTest, OutsCountExceptInGamesWithoutOuts) {

@@ -52,7 +52,6 @@ class GameTest : public ::testing::Test {
     CharTest_ResetAll();
     FieldSlot_ClearAll();
     for (int i = 0; i < FIELDSLOT_COUNT; ++i) figures()[i] = Figure{};
-    BaseRunner_StandInResetAll();
     ResetBall();
     gGameStats = GameStats{};
     Cutscene_StandInReset();

@@ -149,6 +149,11 @@ TEST_F(CatchTest, AFlyCaughtPutsTheBatterOutAndRaisesConfidenceByActionState) {
     EnterState(PLAYSTATE_BALL_IN_FLIGHT);
     gPlayState.throwTargetBase = 3;
     PlaceBall(300.0f, 300.0f, 7.0f, 0);
+    // A runner off first: sent back to tag up.
+    Player* runner = PlayerOf(0, 1);
+    FieldSlot_SetPlayer(FIELDSLOT_RUNNER_FIRST, runner);
+    if (runner->character) Char_SetState(runner->character, 19);
+    runner->runner->orderedBase = 2;
     Player_TakeCatch(fielder, Ball_GetGameBall());
     EXPECT_EQ(fielder->catchKind, CATCH_IN_AIR);
     EXPECT_NEAR(fielder->fielder->catchHeight, 6.5f, 1e-5f);
@@ -157,7 +162,8 @@ TEST_F(CatchTest, AFlyCaughtPutsTheBatterOutAndRaisesConfidenceByActionState) {
     EXPECT_EQ(PR_GetI8(fielder->record, PR_CONFIDENCE), confidence) << int(state);
     EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_BALL_HELD);
     EXPECT_EQ(gPlayState.throwTargetBase, 0);
-    EXPECT_GE(StandIn_FindCall("BaseRunner_OrderAllBack"), 0);
+    EXPECT_EQ(runner->runner->orderedBase, 1) << "every runner back to his base";
+    EXPECT_EQ(runner->runner->runTarget, 1);
     EXPECT_EQ(events(), (std::vector<Posted>{{EVT_FLY_CAUGHT, FIELDSLOT_CENTER_FIELD, 0},
                                              {EVT_PLAYER_OUT, 1, OUT_FLY_CAUGHT},
                                              {EVT_BALL_CAUGHT, FIELDSLOT_CENTER_FIELD, 0},

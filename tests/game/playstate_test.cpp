@@ -208,7 +208,7 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
     gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, 30, Vec3{c.landingX, c.landingY, 0.0f}};
     CharBody* batter = CharTest_Create(1, 0, 0);
     PlaceInSlot(9, batter);
-    BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.batterOut, 0.0f, 0, 0, 0);
+    FieldSlot_GetPlayer(9)->runner->out = c.batterOut;
     EnterState(PLAYSTATE_FOUL);
     gGame.timeInState = c.wait - 0.01f;
     Play(1);
@@ -351,9 +351,15 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     settings->word[GAMESETTINGS_WORD_GAME_MODE] = c.gameMode;
     if (c.batter) {
       PlaceInSlot(9, CharTest_Create(1, 0, 0));
-      BaseRunner_StandInSetRunner(FieldSlot_GetPlayer(9), 1, c.out, c.progress, c.destination, 0, 0);
+      PlayerBaserunner* r = FieldSlot_GetPlayer(9)->runner;
+      r->out = c.out;
+      r->progress = c.progress;
+      r->destinationBase = static_cast<u8>(c.destination);
     }
-    BaseRunner_StandInSetStealing(c.stealing);
+    if (c.stealing) {
+      // A runner on first with a steal under way.
+      PlaceInSlot(10, CharTest_Create(19, 22, 0))->runner->stealFlags[1] = 1;
+    }
     SetQuickPlay(options, c.quick, c.firstPerson);
     ActionReplay_StandInSet(c.replayPending, 0, c.replayStarts);
     HUD_StandInSetInjuryNotice(c.injury);
@@ -368,7 +374,6 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     EXPECT_EQ(Codes(), c.events) << c.what;
     EXPECT_EQ(CallsAmong(kWatched), c.calls) << c.what;
     EXPECT_EQ(gGame.keepCount, 0) << c.what;
-    BaseRunner_StandInSetStealing(0);
   }
 }
 
@@ -376,7 +381,10 @@ TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
   gGame.zoneCode = 12;
   gBall.hitByPitch = 1;
   CharBody* batter = CharTest_Create(2, 0, 0);
-  PlaceInSlot(9, batter);
+  PlaceInSlot(9, batter)->runner->destinationBase = 1;  // awarded first
+  // A runner on second, off his base: put back on it.
+  Player* second = PlaceInSlot(11, CharTest_Create(18, 0, 0));
+  second->character->position[0] = 80.0f;
   EnterState(PLAYSTATE_PITCH_RESULT);
   gGame.timeInState = 0.89f;
   Play(1);
@@ -386,10 +394,12 @@ TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
   Play(1);
   EXPECT_EQ(batter->actionState, 11) << "on his way to first";
   EXPECT_EQ(Codes(), (std::vector<u8>{EVT_PLAY_OVER}));
-  EXPECT_EQ(CallsAmong({"Cutscene_ChooseEndOfPlay", "BaseRunner_PlaceRunnersOnBases",
-                        "BaseRunner_MoveRunnersToDestinations"}),
-            (std::vector<std::string>{"Cutscene_ChooseEndOfPlay", "BaseRunner_PlaceRunnersOnBases",
-                                      "BaseRunner_MoveRunnersToDestinations"}));
+  // Runners placed on their bases and moved to their awards.
+  EXPECT_GE(StandIn_FindCall("Cutscene_ChooseEndOfPlay"), 0);
+  EXPECT_EQ(second->runner->baseOn, 2);
+  EXPECT_FLOAT_EQ(second->character->position[0], 90.0f);
+  EXPECT_EQ(FieldSlot_GetPlayer(9)->runner->lastBase, 1);
+  EXPECT_EQ(FieldSlot_GetPlayer(9)->runner->baseOn, 1);
   gBall.hitByPitch = 0;
 }
 

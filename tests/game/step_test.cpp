@@ -22,13 +22,12 @@ class StepTest : public GameTest {
   static void Step(u8 mode = APPDIR_MODE_GAME) { Game_Step(0, mode, APPDIR_STEP_SECONDS); }
 };
 
-// One marker call for each stage the stand-ins can see (the collision pass
-// shows through its tag check).
+// One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
     "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending", "Team_UpdateControl",
     "HUD_UpdateSportsmanship", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
     "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
-    "Coll_CheckTags", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
+    "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
 
@@ -73,7 +72,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"Player_UpdateBattingControl", "Player_UpdateFieldingControl",
                              "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
-                             "Coll_CheckTags", "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
+                             "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);
     for (const std::string& name : c.tail) expected.push_back(name);
@@ -129,7 +128,8 @@ TEST_F(StepTest, SettleTimerRestartsWhenRunnersMoveOrAnOutfielderThrows) {
   for (const Case& c : cases) {
     SetUp();
     gGame.settleTimer = 1.0f;
-    BaseRunner_StandInSetSettled(c.settled);
+    // A batter just starting for first keeps the play unsettled.
+    if (!c.settled) PlaceInSlot(9, CharTest_Create(11, 0, 0));
     if (c.slot >= 0) PlaceInSlot(c.slot, CharTest_Create(5, 0, c.frames));
     Step();
     EXPECT_FLOAT_EQ(gGame.settleTimer, c.expected) << c.what;
@@ -159,8 +159,8 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"Coll_CheckTags", "HUD_Update", "Particles_Update", "Ump_UpdateAll", "Replay_RecordFrame"}),
-            (std::vector<std::string>{"Coll_CheckTags", "HUD_Update", "Particles_Update"}));
+  EXPECT_EQ(CallsAmong({"HUD_Update", "Particles_Update", "Ump_UpdateAll", "Replay_RecordFrame"}),
+            (std::vector<std::string>{"HUD_Update", "Particles_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 

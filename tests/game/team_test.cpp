@@ -40,15 +40,17 @@ TEST_F(TeamsTest, NextBatterWrapsAfterTheNinth) {
 TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   VisitorTeam->battingOrderIndex = 2;
   HomeTeam->hitBatterPitch = 1;
+  for (i32 n = 0; n < VisitorTeam->playerCount; ++n)
+    if (PlayerBaserunner* r = VisitorTeam->players[n]->runner) r->lastBase = r->destinationBase = 2;
   Team_SetupBatter(VisitorTeam);
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
   EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
-  // The batter's set-up resets his runner part before the computer's calls.
-  EXPECT_EQ(CallsAmong({"BaseRunner_ResetPart", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
-                        "Bat_ClearInHand"}),
-            (std::vector<std::string>{"BaseRunner_ResetPart", "BaseRunner_ResetPart", "PitchingAI_ResetBatter",
-                                      "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}));
+  // The batter's set-up resets his runner part (with its destination).
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->runner->lastBase, 0);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->runner->destinationBase, 0);
+  EXPECT_EQ(CallsAmong({"PitchingAI_ResetBatter", "Bat_ClearInHand"}),
+            (std::vector<std::string>{"PitchingAI_ResetBatter", "Bat_ClearInHand"}));
   // The batting AI keeps the new batter's lineup entry and his side's memory.
   EXPECT_EQ(BattingAI_GetState()->memorySide, 0);
   EXPECT_EQ(BattingAI_GetState()->lineupPlayer, Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(0, 2)));
@@ -62,7 +64,12 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   Team_SetupBatter(VisitorTeam);
   const std::string trace = testing::internal::GetCapturedStderr();
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
-  EXPECT_EQ(StandIn_FindCall("BaseRunner_ResetPart"), -1);
+  for (i32 n = 0; n < VisitorTeam->playerCount; ++n) {
+    const PlayerBaserunner* r = VisitorTeam->players[n]->runner;
+    if (r && VisitorTeam->players[n]->lineupPosition != 3) {
+      EXPECT_EQ(r->lastBase, 2) << "nobody else reset";
+    }
+  }
   EXPECT_NE(trace.find("Failed to get batter #4 (side 0)"), std::string::npos) << trace;
 }
 

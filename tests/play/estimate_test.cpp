@@ -1,11 +1,13 @@
 // Reach times and play estimates, frames worked out by hand (fielder run
-// speed 0.4435 ft per frame at speed factor 1; throws of today's stand-in
-// fly at 100 ft/s, 1.6667 ft per frame).
+// speed 0.4435 ft per frame at speed factor 1; a computer's throw with arm
+// 1.0 flies at 95 + 20 t ft/s, t = (d - 60) / 165 for d ft to the base).
 #include <gtest/gtest.h>
 
 #include "game/ball.h"
 #include "play/ai.h"
 #include "play/batter_neighbours.h"
+#include "play/fielder.h"
+#include "play/fielder_throw_neighbours.h"
 #include "play/play.h"
 #include "play_fixture.h"
 
@@ -23,11 +25,11 @@ class EstimateTest : public PlayTest {
     gGame.playState = 0;
     gGame.previousPlayState = 0;
     gGame.framesInState = 0;
-    for (i32 base = 1; base <= 4; ++base) Fielder_StandInSetCoverFrames(base, 0);
+    FielderCover_StandInReset();
     PlayBase_ClearModeAssignees();
   }
   void TearDown() override {
-    for (i32 base = 1; base <= 4; ++base) Fielder_StandInSetCoverFrames(base, 0);
+    FielderCover_StandInReset();
     gGame.playState = 0;
     gBallPath.current = 0;
     PlayTest::TearDown();
@@ -36,6 +38,7 @@ class EstimateTest : public PlayTest {
     Player* p = Place(slot);
     p->team = FieldingTeam;
     p->fielder->speedFactor = 1.0f;
+    p->fielder->arm = 1.0f;
     p->character->position[0] = x;
     p->character->position[1] = y;
     p->character->actionId = action;
@@ -83,11 +86,13 @@ TEST_F(EstimateTest, ThrowFrames) {
     bool computer;
     i32 frames;
   };
+  // From (0, 0) to second base: d = 127.28 ft, t = 0.40776, 103.155 ft/s =
+  // 1.71926 ft per frame (a person's side: tuning 1.0 x 1.05 more).
   const Case cases[] = {
-      {150.0f, true, 90},    // 150 / 1.6667
-      {250.0f, true, 163},   // x 0.92: 250 / 1.5333
-      {300.0f, true, 204},   // x 0.88: 300 / 1.4667
-      {250.0f, false, 155},  // a person's throw 5 % faster: 250 / 1.61
+      {150.0f, true, 87},    // 150 / 1.71926
+      {250.0f, true, 158},   // x 0.92: 250 / 1.58172
+      {300.0f, true, 198},   // x 0.88: 300 / 1.51295
+      {250.0f, false, 150},  // x 0.92 x 1.05: 250 / 1.66080
   };
   for (const Case& c : cases) {
     SetComputer(FieldingTeam, c.computer);
@@ -102,8 +107,8 @@ TEST_F(EstimateTest, ThrowFrames) {
 }
 
 TEST_F(EstimateTest, BallAtBasesHeldInStateTwentyTwo) {
-  // The shortstop holds the ball 60 ft from second; nobody can cover second
-  // for 200 frames, so the cover time decides there.
+  // The shortstop holds the ball 60 ft from second; the second baseman
+  // covering it needs 3.5 s (210 frames), so the cover time decides there.
   SetComputer(FieldingTeam, true);
   Player* holder = Fielder(5, 90.0f, 150.0f, 200);
   holder->character->actionState = 12;
@@ -111,11 +116,16 @@ TEST_F(EstimateTest, BallAtBasesHeldInStateTwentyTwo) {
   gBall.holder = holder;
   gGame.playState = PLAYSTATE_BALL_HELD;
   for (i32 base = 1; base <= 4; ++base) holder->framesToBase[base - 1] = 500;
-  Fielder_StandInSetCoverFrames(2, 200);
+  Player* cover = Fielder(3, 120.0f, 60.0f, 235);
+  cover->character->actionState = 12;
+  cover->fielder->mode = 6;
+  for (i32 base = 1; base <= 4; ++base) cover->framesToBase[base - 1] = 10;
+  FielderCover_StandInSetCoverTime(2, 3.5f);
   AI_EstimateBallToBases();
-  // Throw: 30 frames of motion + 60 / 1.6667 = 36 flight frames.
-  EXPECT_EQ(gAIState.throwFrames[1], 30 + 36);
-  EXPECT_EQ(gAIState.ballAtBaseFrames[1], 200);
+  // Throw: no motion frames (the motion is not resident here) + 60 ft at
+  // 95 ft/s, 1.58333 ft per frame = 37 flight frames.
+  EXPECT_EQ(gAIState.throwFrames[1], 37);
+  EXPECT_EQ(gAIState.ballAtBaseFrames[1], 210);
   EXPECT_EQ(gAIState.ballAtBaseFrames[2], gAIState.throwFrames[2]);
   EXPECT_EQ(gAIState.throwUrgency, 4);
   // The pick-off states: 50 everywhere.
@@ -183,6 +193,7 @@ TEST_F(EstimateTest, PlayingFielderPosition) {
   gBall.state = BALL_STATE_HELD;
   gBall.holder = holder;
   Player* r = Place(FIELDSLOT_RUNNER_FIRST);
+  r->character->actionState = 19;  // running: an active runner
   r->runner->sentToBase = 2;
   r->runner->marginAhead = 30;
   EXPECT_EQ(AI_GetPlayingFielderPosition(1), 0);

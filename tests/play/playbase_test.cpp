@@ -173,7 +173,7 @@ TEST_F(PlayBase, SetInfieldAlignmentSetsEveryFielder) {
   Player* runner = Place(10);
   Place(FIELDSLOT_BATTER);
   Batter()->batsLeftNow = 1;
-  BaseRunner_StandInSetLeadLevel(runner, 1);  // a step off first: held
+  runner->runner->leadLevel = 1;  // a step off first: held
   gGame.outs = 2;
   PlayBase_SetInfieldAlignment();
   for (i32 slot = 0; slot < 9; ++slot)
@@ -181,11 +181,11 @@ TEST_F(PlayBase, SetInfieldAlignmentSetsEveryFielder) {
   // A runner on second close to the bag with a left-handed hitter: nobody.
   Place(10, false);
   Player* second = Place(11);
-  BaseRunner_StandInSetLeadLevel(second, 2);
+  second->runner->leadLevel = 2;
   PlayBase_SetInfieldAlignment();
   for (i32 slot = 0; slot < 9; ++slot)
     EXPECT_EQ(fielders[static_cast<size_t>(slot)]->fielder->mode, 1) << slot;
-  BaseRunner_StandInSetLeadLevel(second, 3);
+  second->runner->leadLevel = 3;
   PlayBase_SetInfieldAlignment();
   EXPECT_EQ(fielders[5]->fielder->mode, 10);  // the shortstop
   EXPECT_EQ(fielders[3]->fielder->mode, 1);
@@ -204,12 +204,15 @@ TEST_F(PlayBase, ChooseAlignmentWritesThePlayRecord) {
   gGame.half = 1;
   gGame.outs = 1;
   Place(12);
+  Player* first = Place(FIELDSLOT_FIRST_BASE);
   gPlayState.secondAlignment = 7;
   PlayBase_ChooseAlignment();
   EXPECT_EQ(PlayBase_GetPlayPriority(), 3);
   EXPECT_EQ(gPlayState.alignment, 1);
   EXPECT_EQ(gPlayState.secondAlignment, 1);
-  EXPECT_GE(StandIn_FindCall("Fielder_PlaceAtDefaultPositions"), 0);
+  // The fielders go to the new alignment's spots: 95 ft at 5 degrees.
+  EXPECT_NEAR(first->character->position[0], 94.64f, 0.01f);
+  EXPECT_NEAR(first->character->position[1], 8.28f, 0.01f);
   // A person's side: normal depth; a strong hitter does not matter to it.
   SetComputer(FieldingTeam, false);
   static PlayerBatter strong{};

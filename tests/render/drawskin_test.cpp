@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "anim/animseq_support.h"
+#include "platform/kit/kit_draw.h"
 #include "platform/kit/kit_objects.h"
 #include "render/databody.h"
 #include "render/drawcalls.h"
@@ -14,12 +15,17 @@ namespace {
 
 constexpr f32 STEP = 1.0f / 60.0f;
 
+// The kit's clump renders since the test began.
+u64 gClumpRenderBase = 0;
+i32 ClumpRenders() { return static_cast<i32>(Kit_GetDrawStats()->clumpRenders - gClumpRenderBase); }
+
 class DrawSkinTest : public AnimSeqTest {
  protected:
   void SetUp() override {
     AnimSeqTest::SetUp();
     Anim_InitMatrixStack();
     DrawCalls_StandInReset();
+    gClumpRenderBase = Kit_GetDrawStats()->clumpRenders;
     DrawSkin_SetUpdateOnQuery(0);
   }
   void TearDown() override {
@@ -265,12 +271,12 @@ TEST_F(DrawSkinTest, RigidRenderingPlacesTheClumpFrame) {
   EXPECT_EQ(DrawSkin_RenderRigid(&s), 2);
   s.clump = Clump(1, false);
   EXPECT_EQ(DrawSkin_RenderRigid(&s), 3);
-  EXPECT_EQ(DrawCalls_StandInGetCounts()->clumpRenders, 0);
+  EXPECT_EQ(ClumpRenders(), 0);
   s.clump = Clump(2, true);
   DrawSkin_SetPositionXYZ(&s, 7.0f, 8.0f, 9.0f);
   s.rootScale = Vec3{2.0f, 3.0f, 4.0f};
   EXPECT_EQ(DrawSkin_RenderRigid(&s), 5);
-  EXPECT_EQ(DrawCalls_StandInGetCounts()->clumpRenders, 1);
+  EXPECT_EQ(ClumpRenders(), 1);
   const KitMatrix* m = Kit_FrameGetMatrix(Kit_ClumpGetFrame(s.clump));
   EXPECT_FLOAT_EQ(m->pos.x, 7.0f);
   EXPECT_FLOAT_EQ(m->pos.y, 8.0f);
@@ -291,12 +297,12 @@ TEST_F(DrawSkinTest, RenderOpensOneBatchAndPicksThePath) {
   EXPECT_EQ(n->batchesClosed, 1);
   EXPECT_EQ(n->hierarchyMatrices, 1);
   EXPECT_EQ(n->atomicDraws, 3);
-  EXPECT_EQ(n->clumpRenders, 0);
+  EXPECT_EQ(ClumpRenders(), 0);
   DrawSkin rigid{};
   DrawSkin_Create(&rigid, Anim_GetHierarchy(ANIM_HIER_SINGLE), nullptr);
   rigid.clump = Clump(1, true);
   EXPECT_EQ(DrawSkin_PlaceAndRender(&rigid, Vec3{1.0f, 2.0f, 3.0f}, 1.0f, 1.0f, 1.0f), 5);
-  EXPECT_EQ(n->clumpRenders, 1);
+  EXPECT_EQ(ClumpRenders(), 1);
   EXPECT_EQ(n->batchesOpened, 2);
   EXPECT_EQ(DrawSkin_PlaceAndRender(nullptr, Vec3{}, 1.0f, 1.0f, 1.0f), 0);
 }

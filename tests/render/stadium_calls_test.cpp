@@ -95,9 +95,15 @@ TEST_F(RiversideCalls, FirstContactOfABattedBall) {
       // Over the centre-field fence (400 ft, 8 ft high): the distance waits.
       {"onto the home-run surface", {290, 290, 7.95f}, {30, 30, -30}, PLAYSTATE_HOME_RUN, 2, 8, 0, 0, 0},
   };
+  // The batter-runner: a home run awards him home.
+  Player batter{};
+  PlayerBaserunner runner{};
+  batter.runner = &runner;
   for (const Case& c : cases) {
     Log().clear();
     StandIn_ClearLog();
+    runner = PlayerBaserunner{};
+    FieldSlot_SetPlayer(FIELDSLOT_BATTER, &batter);
     gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
     gGame.requestedPlayState = 0;
     gGame.strikes = 0;
@@ -115,7 +121,8 @@ TEST_F(RiversideCalls, FirstContactOfABattedBall) {
     EXPECT_EQ(gGame.strikes, c.strikes) << c.what;
     EXPECT_NEAR(gBall.homeRunDistance, c.homeRunDistance, 0.2f) << c.what;
     EXPECT_NEAR(gGame.firstTouchDistance, std::hypot(c.p.x, c.p.y), 1.0f) << c.what;
-    EXPECT_EQ(StandIn_FindCall("BaseRunner_AwardHomeRun") >= 0, c.requested == PLAYSTATE_HOME_RUN) << c.what;
+    EXPECT_EQ(runner.destinationBase == 4, c.requested == PLAYSTATE_HOME_RUN) << c.what;
+    FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
     EXPECT_EQ(StandIn_FindCall("Ump_PlayCallMotion") >= 0, c.requested == PLAYSTATE_FOUL) << c.what;
   }
   // The home run off the surface records its distance once the ball drops
@@ -127,13 +134,18 @@ TEST_F(RiversideCalls, FirstContactOfABattedBall) {
 }
 
 TEST_F(RiversideCalls, GroundRuleDoubleAfterAFairBounce) {
+  Player batter{};
+  PlayerBaserunner runner{};
+  batter.runner = &runner;
+  FieldSlot_SetPlayer(FIELDSLOT_BATTER, &batter);
   gGame.playState = PLAYSTATE_LANDED_FAIR;
   Throw({290, 290, 7.95f}, {30, 30, -30});
   gBall.landedFair = 1;
   Stadium_UpdateBallCollision(&gBall);
+  FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_GROUND_RULE_DOUBLE);
   EXPECT_EQ(Count(EVT_GROUND_RULE_DOUBLE, 0), 1);
-  EXPECT_GE(StandIn_FindCall("BaseRunner_AwardTwoBases"), 0);
+  EXPECT_EQ(runner.destinationBase, 2) << "the batter-runner is awarded second";
 }
 
 TEST_F(RiversideCalls, RollingFouls) {

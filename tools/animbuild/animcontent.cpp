@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "discbuild/discbuild.h"
+#include "render/databody_events.h"
 
 namespace {
 
@@ -241,7 +242,7 @@ bool ParseEvents(const std::string& v, AnimMotionPlan* plan) {
   while (std::getline(in, item, '+')) {
     size_t at = item.find('@');
     long c, f;
-    if (at == std::string::npos || !ParseInt(item.substr(0, at), 0, 64, &c) ||
+    if (at == std::string::npos || !ParseInt(item.substr(0, at), 0, DATABODY_EVENT_KIND_COUNT - 1, &c) ||
         !ParseInt(item.substr(at + 1), 1, 65534, &f))
       return false;
     plan->events.push_back({static_cast<int>(c), static_cast<int>(f)});
@@ -442,8 +443,10 @@ struct Gen {
                             std::to_string(frame) + " outside 1.." + std::to_string(F - 2);
         return false;
       }
-      m->events.push_back({channel, 0, 0});
-      m->events.push_back({channel, static_cast<u32>(frame), 1});
+      // The stored channel is the id the runtime knows the event kind by.
+      const i32 id = static_cast<i32>(gDataBodyEventChannelIds[channel]);
+      m->events.push_back({id, 0, 0});
+      m->events.push_back({id, static_cast<u32>(frame), 1});
     }
     std::stable_sort(m->events.begin(), m->events.end(),
                      [](const AnimBuildEventKey& a, const AnimBuildEventKey& b) { return a.channel < b.channel; });

@@ -184,6 +184,9 @@ struct ModelBuild {
   KitGeometry* mesh = nullptr;                    // an open "mesh" block
   std::vector<KitV3> meshPositions;
   std::vector<f32> meshUV;
+  std::vector<u8> meshColors;     // rgba per vertex
+  std::vector<KitV3> meshNormals;  // per vertex; zero: computed
+  bool meshPrelit = false;
   std::vector<KitTriangle> meshTriangles;
   std::vector<KitMaterial*> meshMaterials;
   int meshFrame = -1;
@@ -199,9 +202,12 @@ int MaterialIndex(std::vector<KitMaterial*>* list, KitMaterial* m) {
 }
 
 KitAtomic* AddAtomic(ModelBuild* b, int frame, const std::vector<KitV3>& pos, const std::vector<f32>& uv,
-                     const std::vector<KitTriangle>& tris, const std::vector<KitMaterial*>& mats) {
-  KitGeometry* g = Kit_GeometryCreate(static_cast<i32>(pos.size()), static_cast<i32>(tris.size()), 1, KIT_GEOMETRY_NORMALS);
+                     const std::vector<KitTriangle>& tris, const std::vector<KitMaterial*>& mats,
+                     const std::vector<u8>* colors = nullptr, const std::vector<KitV3>* normals = nullptr) {
+  u32 flags = KIT_GEOMETRY_NORMALS | (colors ? KIT_GEOMETRY_PRELIT : 0);
+  KitGeometry* g = Kit_GeometryCreate(static_cast<i32>(pos.size()), static_cast<i32>(tris.size()), 1, flags);
   if (!g) return nullptr;
+  if (colors) std::memcpy(Kit_GeometryGetColors(g), colors->data(), pos.size() * 4);
   std::memcpy(Kit_GeometryGetPositions(g), pos.data(), pos.size() * sizeof(KitV3));
   std::memcpy(Kit_GeometryGetTexCoords(g, 0), uv.data(), uv.size() * sizeof(f32));
   std::memcpy(Kit_GeometryGetTriangles(g), tris.data(), tris.size() * sizeof(KitTriangle));
@@ -214,6 +220,7 @@ KitAtomic* AddAtomic(ModelBuild* b, int frame, const std::vector<KitV3>& pos, co
     for (u16 v : t.v) n[v] = {n[v].x + f.x, n[v].y + f.y, n[v].z + f.z};
   }
   for (size_t i = 0; i < pos.size(); ++i) {
+    if (normals && ((*normals)[i].x != 0 || (*normals)[i].y != 0 || (*normals)[i].z != 0)) n[i] = (*normals)[i];
     f32 len = std::sqrt(n[i].x * n[i].x + n[i].y * n[i].y + n[i].z * n[i].z);
     if (len > 0) n[i] = {n[i].x / len, n[i].y / len, n[i].z / len};
   }
@@ -228,7 +235,7 @@ KitAtomic* AddAtomic(ModelBuild* b, int frame, const std::vector<KitV3>& pos, co
 }
 
 // "box FRAME MATERIAL SX SY SZ": a box centred on the frame, 24 vertices.
-KitAtomic* Box(ModelBuild* b, int frame, KitMaterial* m, f32 sx, f32 sy, f32 sz) {
+KitAtomic* Box(ModelBuild* b, int frame, KitMaterial* m, f32 sx, f32 sy, f32 sz, const u8* rgba) {
   static const int kFaces[6][4][3] = {
       {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}},     {{-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}, {-1, 1, 1}},
       {{1, 1, -1}, {-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}},     {{-1, -1, -1}, {1, -1, -1}, {1, -1, 1}, {-1, -1, 1}},
@@ -248,15 +255,19 @@ KitAtomic* Box(ModelBuild* b, int frame, KitMaterial* m, f32 sx, f32 sy, f32 sz)
     tris.push_back({{base, static_cast<u16>(base + 1), static_cast<u16>(base + 2)}, 0});
     tris.push_back({{base, static_cast<u16>(base + 2), static_cast<u16>(base + 3)}, 0});
   }
-  return AddAtomic(b, frame, pos, uv, tris, {m});
+  std::vector<u8> colors;
+  for (size_t i = 0; rgba && i < pos.size(); ++i) colors.insert(colors.end(), rgba, rgba + 4);
+  return AddAtomic(b, frame, pos, uv, tris, {m}, rgba ? &colors : nullptr);
 }
 
 // "quad FRAME MATERIAL SX SY": a square in the frame's x-y plane facing +z.
-KitAtomic* Quad(ModelBuild* b, int frame, KitMaterial* m, f32 sx, f32 sy) {
+KitAtomic* Quad(ModelBuild* b, int frame, KitMaterial* m, f32 sx, f32 sy, const u8* rgba) {
   std::vector<KitV3> pos = {{-sx / 2, -sy / 2, 0}, {sx / 2, -sy / 2, 0}, {sx / 2, sy / 2, 0}, {-sx / 2, sy / 2, 0}};
   std::vector<f32> uv = {0, 1, 1, 1, 1, 0, 0, 0};
   std::vector<KitTriangle> tris = {{{0, 1, 2}, 0}, {{0, 2, 3}, 0}};
-  return AddAtomic(b, frame, pos, uv, tris, {m});
+  std::vector<u8> colors;
+  for (size_t i = 0; rgba && i < pos.size(); ++i) colors.insert(colors.end(), rgba, rgba + 4);
+  return AddAtomic(b, frame, pos, uv, tris, {m}, rgba ? &colors : nullptr);
 }
 
 bool ModelLine(ModelBuild* b, const Line& l, std::string* error) {
@@ -314,10 +325,15 @@ bool ModelLine(ModelBuild* b, const Line& l, std::string* error) {
     size_t n = op == "box" ? 6 : 5;
     int frame;
     f32 s[3];
-    KitMaterial* m = w.size() == n ? materialArg(w[2]) : nullptr;
-    if (w.size() != n || !frameArg(w[1], &frame) || !m || !Numbers(l, 3, n - 3, s))
-      return Fail(error, l.number, op + " wants FRAME MATERIAL and its sizes");
-    KitAtomic* a = op == "box" ? Box(b, frame, m, s[0], s[1], s[2]) : Quad(b, frame, m, s[0], s[1]);
+    u8 rgba[4];
+    bool coloured = w.size() == n + 4;
+    KitMaterial* m = (w.size() == n || coloured) ? materialArg(w[2]) : nullptr;
+    if ((w.size() != n && !coloured) || !frameArg(w[1], &frame) || !m || !Numbers(l, 3, n - 3, s) ||
+        (coloured && (!Byte(w[n], &rgba[0]) || !Byte(w[n + 1], &rgba[1]) || !Byte(w[n + 2], &rgba[2]) ||
+                      !Byte(w[n + 3], &rgba[3]))))
+      return Fail(error, l.number, op + " wants FRAME MATERIAL, its sizes and optionally R G B A");
+    const u8* c = coloured ? rgba : nullptr;
+    KitAtomic* a = op == "box" ? Box(b, frame, m, s[0], s[1], s[2], c) : Quad(b, frame, m, s[0], s[1], c);
     b->lastObject = a;
     b->lastClass = KIT_CLASS_ATOMIC;
     return true;
@@ -327,13 +343,26 @@ bool ModelLine(ModelBuild* b, const Line& l, std::string* error) {
     b->mesh = reinterpret_cast<KitGeometry*>(1);  // open block marker
     b->meshPositions.clear();
     b->meshUV.clear();
+    b->meshColors.clear();
+    b->meshNormals.clear();
+    b->meshPrelit = false;
     b->meshTriangles.clear();
     b->meshMaterials.clear();
     return true;
   }
   if (op == "vertex") {
-    f32 v[5];
-    if (!b->mesh || w.size() != 6 || !Numbers(l, 1, 5, v)) return Fail(error, l.number, "vertex wants X Y Z U V in a mesh");
+    // vertex X Y Z U V [R G B A] [NX NY NZ]
+    f32 v[5], nrm[3] = {0, 0, 0};
+    u8 rgba[4] = {255, 255, 255, 255};
+    size_t extra = w.size() >= 6 ? w.size() - 6 : 99;
+    bool hasColor = extra == 4 || extra == 7, hasNormal = extra == 3 || extra == 7;
+    if (!b->mesh || (extra != 0 && !hasColor && !hasNormal) || !Numbers(l, 1, 5, v) ||
+        (hasColor && (!Byte(w[6], &rgba[0]) || !Byte(w[7], &rgba[1]) || !Byte(w[8], &rgba[2]) || !Byte(w[9], &rgba[3]))) ||
+        (hasNormal && !Numbers(l, hasColor ? 10 : 6, 3, nrm)))
+      return Fail(error, l.number, "vertex wants X Y Z U V [R G B A] [NX NY NZ] in a mesh");
+    if (hasColor) b->meshPrelit = true;
+    b->meshColors.insert(b->meshColors.end(), rgba, rgba + 4);
+    b->meshNormals.push_back({nrm[0], nrm[1], nrm[2]});
     if (b->meshPositions.size() >= KIT_GEOMETRY_MAX_VERTICES) return Fail(error, l.number, "too many vertices");
     b->meshPositions.push_back({v[0], v[1], v[2]});
     b->meshUV.push_back(v[3]);
@@ -355,10 +384,31 @@ bool ModelLine(ModelBuild* b, const Line& l, std::string* error) {
   if (op == "end") {
     if (!b->mesh) return Fail(error, l.number, "end without mesh");
     b->mesh = nullptr;
-    KitAtomic* a = AddAtomic(b, b->meshFrame, b->meshPositions, b->meshUV, b->meshTriangles, b->meshMaterials);
+    KitAtomic* a = AddAtomic(b, b->meshFrame, b->meshPositions, b->meshUV, b->meshTriangles, b->meshMaterials,
+                             b->meshPrelit ? &b->meshColors : nullptr, &b->meshNormals);
     if (!a) return Fail(error, l.number, "mesh refused");
     b->lastObject = a;
     b->lastClass = KIT_CLASS_ATOMIC;
+    return true;
+  }
+  if (op == "effect") {
+    // effect envmap: the last material's material-effects type.
+    if (w.size() != 2 || w[1] != "envmap" || b->lastClass != KIT_CLASS_MATERIAL)
+      return Fail(error, l.number, "effect wants envmap after a material");
+    Kit_MaterialSetEffectType(static_cast<KitMaterial*>(b->lastObject), KIT_MATERIAL_EFFECT_ENVMAP);
+    return true;
+  }
+  if (op == "flags") {
+    // flags lit|modulate|prelit...: geometry flags of the last atomic.
+    if (w.size() < 2 || b->lastClass != KIT_CLASS_ATOMIC) return Fail(error, l.number, "flags follow an atomic");
+    KitGeometry* g = Kit_AtomicGetGeometry(static_cast<KitAtomic*>(b->lastObject));
+    u32 f = Kit_GeometryGetFlags(g);
+    for (size_t i = 1; i < w.size(); ++i) {
+      if (w[i] == "lit") f |= KIT_GEOMETRY_LIT;
+      else if (w[i] == "modulate") f |= KIT_GEOMETRY_MODULATE;
+      else return Fail(error, l.number, "flags are lit and modulate");
+    }
+    Kit_GeometrySetFlags(g, f);
     return true;
   }
   if (op == "extension") {

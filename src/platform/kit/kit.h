@@ -282,3 +282,78 @@ KitTextureReadFn Kit_TextureGetReadCallback();
 void Kit_TextureSetReadCallback(KitTextureReadFn fn);
 KitTextureFindFn Kit_TextureGetFindCallback();
 void Kit_TextureSetFindCallback(KitTextureFindFn fn);  // null restores the default
+
+// ---------------------------------------------------------------------------
+// Console fields of rasters and the texture cache in video memory
+// (docs/device.md). Texture rasters are laid out for the device when they
+// are created: level 0 at the raster's base, each further level at the next
+// 64-word block, the palette at the next 2,048-word page. Camera and depth
+// rasters live in video memory from creation (the first 640 x 448 camera
+// raster at page 0, the first depth raster at page 140; others in the
+// cache, locked for their life).
+// ---------------------------------------------------------------------------
+
+// Raster type flag: a texture raster without a prebuilt transfer list.
+inline constexpr int KIT_RASTER_NO_TRANSFER_LIST = 0x10000;
+
+struct KitRasterConsole {
+  u64 tex0;           // TBP0 bits 0-13, TBW 14-19, PSM 20-25, TW, TH, TCC, TFX, CBP 37-50, CPSM, CSM, CSA, CLD
+  u32 paletteOffset;  // 64-word blocks from the base to the palette
+  u32 tex1Word;       // low word of TEX1 (level count - 1 in bits 2-4)
+  u64 miptbp1;        // levels 1-3: base (blocks, from the raster's base) and width
+  u64 miptbp2;        // levels 4-6
+  u32 pixelBytes;
+  u32 paletteBytes;
+  u32 vramSize;  // words of video memory the raster takes
+  u16 k;         // mipmap K kept for the device (TEX1 bits 32-43)
+  u8 paletteLayoutV1;
+  u8 hasTransferList;
+};
+// Sizes of one transfer record of a prebuilt transfer list: four
+// quadwords; the third holds BITBLTBUF (destination base relative to the
+// raster's base) and register 0x50, the fourth the DMA ref tag of the
+// image (its transfer header and pixels) in the device address space.
+inline constexpr u32 KIT_TRANSFER_RECORD_SIZE = 64;
+
+KitRasterConsole* Kit_RasterGetConsole(KitRaster* raster);
+const KitRasterConsole* Kit_RasterGetConsoleConst(const KitRaster* raster);
+u64 Kit_RasterGetTex0(const KitRaster* raster);
+void Kit_RasterSetTex0(KitRaster* raster, u64 tex0);
+// Bytes between the rows of a locked level (the device's row pitch for
+// rasters in video memory).
+u32 Kit_RasterGetStride(const KitRaster* raster, int level);
+// The prebuilt transfer list (rebuilt when pixels changed): count records
+// of KIT_TRANSFER_RECORD_SIZE bytes, null when the raster keeps none.
+const u8* Kit_RasterGetTransferList(KitRaster* raster, u32* count);
+// Frees the main-memory pixels and transfer list of a raster held locked in
+// video memory. -> 1 dropped, 0 (nothing changed) otherwise.
+int Kit_RasterDropPixels(KitRaster* raster);
+int Kit_RasterHasPixels(const KitRaster* raster);
+// Most mip levels a mipmapped raster is created with (0: down to 1 x 1).
+void Kit_RasterSetMipLevelLimit(int levels);
+int Kit_RasterGetMipLevelLimit();
+// Word address in video memory, or -1 when the raster has none now.
+i64 Kit_RasterGetVramAddress(const KitRaster* raster);
+
+// Cache start in words: page 280 until moved.
+u32 Kit_TexCacheGetStart();
+// Moves the start (rounded up to 2,048 words). -> 1, 0 when it would not
+// leave room for what is locked above it or lies past video memory.
+// Residents below the new start are forgotten.
+int Kit_TexCacheMoveStart(u32 words);
+// Uploads the raster when it is not resident (evicting unlocked residents
+// oldest first) and marks it used; flush adds a texture flush. -> 1, 0
+// when it cannot be placed or has no pixels to upload.
+int Kit_TexCacheMakeResident(KitRaster* raster, int flush);
+// Resident and kept (never evicted) until unlocked. -> 1, 0 when refused.
+int Kit_TexCacheLockRaster(KitRaster* raster);
+void Kit_TexCacheUnlockRaster(KitRaster* raster);
+// Forgets every unlocked resident (their video memory may be overwritten).
+void Kit_TexCacheForgetResidency();
+int Kit_TexCacheIsResident(const KitRaster* raster);
+int Kit_TexCacheIsLocked(const KitRaster* raster);
+// While suspended the cache uploads nothing (make resident answers 0).
+void Kit_TexCacheSuspend(int suspended);
+// The TEX0 of the texture's raster once resident; 0 for a null texture or
+// one that cannot be made resident.
+u64 Kit_TextureGetResidentTex0(KitTexture* texture);

@@ -4,6 +4,16 @@
 
 #include "platform/kit/kit_local.h"
 
+void KitVram_OnCreate(KitRaster* r);
+void KitVram_OnDestroy(KitRaster* r);
+u8* KitVram_Pixels(KitRaster* r);
+void KitVram_OnWrite(KitRaster* r);
+int KitVram_MipLimit();
+void KitDraw_BeginCamera(KitCamera* c);
+void KitDraw_EndCamera(KitCamera* c);
+int KitDraw_Clear(KitCamera* c, const u8 rgba[4], int flags);
+int KitDraw_Show(KitCamera* c);
+
 namespace {
 
 int FormatDepth(int format) {
@@ -84,7 +94,11 @@ KitRaster* Kit_RasterCreate(i32 width, i32 height, i32 depth, int type) {
       side >>= 1;
       ++r->numLevels;
     }
+    int limit = KitVram_MipLimit();
+    if (limit > 0 && r->numLevels > limit) r->numLevels = limit;
   }
+  KitVram_OnCreate(r);
+  if (type & KIT_RASTER_NO_TRANSFER_LIST) r->console.hasTransferList = 0;
   // Pixels are made on first lock: camera and depth rasters of the start-up
   // cost nothing until the drawing half uses them.
   return r;
@@ -104,10 +118,15 @@ KitRaster* Kit_RasterCreateSub(KitRaster* parent, i32 x, i32 y, i32 width, i32 h
   r->type = parent->type;
   r->format = parent->format;
   r->numLevels = 1;
+  KitVram_OnCreate(r);
   return r;
 }
 
-void Kit_RasterDestroy(KitRaster* raster) { delete raster; }
+void Kit_RasterDestroy(KitRaster* raster) {
+  if (!raster) return;
+  KitVram_OnDestroy(raster);
+  delete raster;
+}
 i32 Kit_RasterGetWidth(const KitRaster* r) { return r->width; }
 i32 Kit_RasterGetHeight(const KitRaster* r) { return r->height; }
 i32 Kit_RasterGetDepth(const KitRaster* r) { return r->depth; }
@@ -126,22 +145,28 @@ u32 Kit_RasterGetPaletteSize(const KitRaster* r) {
   return 0;
 }
 
-u8* Kit_RasterLock(KitRaster* raster, int level, int) {
-  if (!raster || raster->locked || level < 0 || level >= raster->numLevels) return nullptr;
+u8* Kit_RasterLock(KitRaster* raster, int level, int flags) {
+  if (!raster || raster->locked || level < 0 || level >= raster->numLevels || raster->pixelsDropped) return nullptr;
+  int mode = 1 | ((flags & KIT_LOCK_WRITE) || !flags ? 2 : 0);
   if (raster->parent) {
     KitRaster* p = raster->parent;
+    raster->locked = mode;
+    u64 stride = Kit_RasterGetStride(p, 0);
+    if (u8* v = KitVram_Pixels(p)) return v + stride * static_cast<u64>(raster->y) + static_cast<u64>(raster->x) * p->depth / 8;
     if (p->pixels.empty()) p->pixels.assign(LevelSize(p, 0), 0);
-    raster->locked = 1;
-    u64 stride = static_cast<u64>(p->width) * static_cast<u64>(p->depth) / 8;
     return p->pixels.data() + stride * static_cast<u64>(raster->y) + static_cast<u64>(raster->x) * p->depth / 8;
   }
+  raster->locked = mode;
+  if (u8* v = KitVram_Pixels(raster)) return v;
   if (raster->pixels.empty()) raster->pixels.assign(LevelOffset(raster, raster->numLevels), 0);
-  raster->locked = 1;
   return raster->pixels.data() + LevelOffset(raster, level);
 }
 
 void Kit_RasterUnlock(KitRaster* raster) {
-  if (raster) raster->locked = 0;
+  if (!raster) return;
+  int wrote = raster->locked & 2;
+  raster->locked = 0;
+  if (wrote) KitVram_OnWrite(raster->parent ? raster->parent : raster);
 }
 
 u8* Kit_RasterLockPalette(KitRaster* raster, int) {
@@ -153,7 +178,9 @@ u8* Kit_RasterLockPalette(KitRaster* raster, int) {
 }
 
 void Kit_RasterUnlockPalette(KitRaster* raster) {
-  if (raster) raster->paletteLocked = 0;
+  if (!raster) return;
+  raster->paletteLocked = 0;
+  KitVram_OnWrite(raster);
 }
 
 // ---------------------------------------------------------------------------
@@ -166,6 +193,7 @@ KitCamera* Kit_CameraCreate() {
   c->viewWindow[1] = 1.0f;
   c->nearClip = 0.05f;
   c->farClip = 10.0f;
+  c->projection = 1;
   BuildFrustum(c);
   return c;
 }
@@ -173,6 +201,7 @@ KitCamera* Kit_CameraCreate() {
 void Kit_CameraDestroy(KitCamera* camera) {
   if (!camera) return;
   if (camera->world) Kit_WorldRemoveCamera(camera->world, camera);
+  if (camera->inUpdate) KitDraw_EndCamera(camera);
   delete camera;
 }
 
@@ -206,12 +235,14 @@ int Kit_CameraBeginUpdate(KitCamera* camera) {
   if (!camera || camera->inUpdate) return 0;
   BuildFrustum(camera);
   camera->inUpdate = 1;
+  KitDraw_BeginCamera(camera);
   return 1;
 }
 
 int Kit_CameraEndUpdate(KitCamera* camera) {
   if (!camera || !camera->inUpdate) return 0;
   camera->inUpdate = 0;
+  KitDraw_EndCamera(camera);
   return 1;
 }
 
@@ -231,6 +262,7 @@ int Kit_CameraFrustumTestSphere(const KitCamera* camera, KitV3 c, f32 radius) {
 
 int Kit_CameraClear(KitCamera* camera, const u8 rgba[4], int flags) {
   if (!camera) return 0;
+  if (KitDraw_Clear(camera, rgba, flags)) return 1;
   auto fill = [](KitRaster* r, const u8* v) {
     if (!r) return;
     KitRaster* base = r->parent ? r->parent : r;
@@ -248,7 +280,11 @@ int Kit_CameraClear(KitCamera* camera, const u8 rgba[4], int flags) {
   return 1;
 }
 
-int Kit_CameraShowRaster(KitCamera* camera) { return camera && camera->raster ? 1 : 0; }
+int Kit_CameraShowRaster(KitCamera* camera) {
+  if (!camera || !camera->raster) return 0;
+  KitDraw_Show(camera);
+  return 1;
+}
 KitWorld* Kit_CameraGetWorld(const KitCamera* camera) { return camera->world; }
 
 // ---------------------------------------------------------------------------

@@ -54,6 +54,19 @@ struct KitRaster {
   std::vector<u8> palette;
   int locked;
   int paletteLocked;
+  KitRasterConsole console;  // the device's view of the raster
+  // Video memory: camera and depth rasters always have it (vramFixed);
+  // texture rasters while resident in the texture cache.
+  int vramFixed;
+  int resident;
+  int cacheLocked;
+  u32 vramAddress;  // words
+  u64 cacheStamp;   // last use, for oldest-first eviction
+  int pixelsDropped;
+  int transferDirty;
+  std::vector<u64> transferData;  // the images with their transfer headers
+  std::vector<u8> transferRecords;
+  u32 transferAddress;  // device address of transferData
 };
 
 struct KitCamera {
@@ -65,6 +78,9 @@ struct KitCamera {
   KitPlane planes[6];
   KitWorld* world;
   int inUpdate;
+  f32 viewOffset[2];
+  int projection;      // 1 perspective, 2 parallel
+  f32 zScale, zShift;  // device depth = shift + scale / camera z
 };
 
 struct KitLight {
@@ -122,6 +138,8 @@ struct KitAtomic : KitExtObject {
   KitClump* clump;
   u32 flags;
   KitHierarchy* skinHierarchy;  // the skin's bone hierarchy (not owned)
+  KitPipeline* pipeline;        // null: the default atomic pipeline
+  struct KitPTank* ptank;       // particle tanks only (owned)
 };
 
 struct KitClump : KitExtObject {

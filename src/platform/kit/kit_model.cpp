@@ -193,7 +193,7 @@ int Kit_MaterialListWrite(const std::vector<KitMaterial*>& materials, KitStream*
 KitGeometry* Kit_GeometryCreate(i32 numVertices, i32 numTriangles, i32 numTexCoordSets, u32 flags) {
   if (numVertices < 0 || numVertices > static_cast<i32>(KIT_GEOMETRY_MAX_VERTICES) || numTriangles < 0 ||
       numTriangles > (1 << 24) || numTexCoordSets < 0 || numTexCoordSets > static_cast<i32>(KIT_GEOMETRY_MAX_TEXCOORD_SETS) ||
-      (flags & ~(KIT_GEOMETRY_PRELIT | KIT_GEOMETRY_NORMALS)))
+      (flags & ~KIT_GEOMETRY_FLAGS))
     return nullptr;
   KitGeometry* g = new KitGeometry{};
   g->flags = flags;
@@ -219,7 +219,11 @@ void Kit_GeometryDestroy(KitGeometry* g) {
 }
 
 u32 Kit_GeometryGetFlags(const KitGeometry* g) { return g->flags; }
-void Kit_GeometrySetFlags(KitGeometry* g, u32 flags) { g->flags = flags; }
+// The storage flags (colours, normals) stay as made.
+void Kit_GeometrySetFlags(KitGeometry* g, u32 flags) {
+  u32 storage = KIT_GEOMETRY_PRELIT | KIT_GEOMETRY_NORMALS;
+  g->flags = (flags & ~storage & KIT_GEOMETRY_FLAGS) | (g->flags & storage);
+}
 i32 Kit_GeometryGetNumVertices(const KitGeometry* g) { return g->numVertices; }
 i32 Kit_GeometryGetNumTriangles(const KitGeometry* g) { return g->numTriangles; }
 i32 Kit_GeometryGetNumTexCoordSets(const KitGeometry* g) { return g->numTexCoordSets; }
@@ -291,7 +295,7 @@ KitGeometry* GeometryRead(KitStream* stream, u32 outerEnd) {
     return nullptr;
   }
   if (nv > KIT_GEOMETRY_MAX_VERTICES || sets > KIT_GEOMETRY_MAX_TEXCOORD_SETS ||
-      (flags & ~(KIT_GEOMETRY_PRELIT | KIT_GEOMETRY_NORMALS)) || GeometryStructSize(flags, nt, nv, sets) != structLength) {
+      (flags & ~KIT_GEOMETRY_FLAGS) || GeometryStructSize(flags, nt, nv, sets) != structLength) {
     Kit_Complain("geometry: %u triangles, %u vertices, %u coordinate sets, flags 0x%X do not fit %u bytes", nt, nv, sets,
                  flags, structLength);
     return nullptr;
@@ -365,8 +369,11 @@ KitAtomic* Kit_AtomicCreate() {
   return a;
 }
 
+void KitDraw_FreeTank(KitAtomic* a);
+
 void Kit_AtomicDestroy(KitAtomic* a) {
   if (!a) return;
+  KitDraw_FreeTank(a);
   if (a->clump) {
     auto& v = a->clump->atomics;
     v.erase(std::remove(v.begin(), v.end(), a), v.end());
@@ -568,4 +575,26 @@ int Kit_ClumpStreamWrite(const KitClump* clump, KitStream* stream) {
   Kit_StreamClose(st);
   Kit_StreamClose(body);
   return ok;
+}
+
+u32 Kit_MaterialGetEffectType(const KitMaterial* material) {
+  u32 size = 0;
+  const u8* body = Kit_GetRawExtension(KIT_CLASS_MATERIAL, material, KIT_PLUGIN_ID_MATERIAL_EFFECTS, &size);
+  return body && size >= 4 ? ReadLE32(body) : 0;
+}
+
+void Kit_MaterialSetEffectType(KitMaterial* material, u32 type) {
+  u8 body[4];
+  WriteLE32(body, type);
+  Kit_SetRawExtension(KIT_CLASS_MATERIAL, material, KIT_PLUGIN_ID_MATERIAL_EFFECTS, body, 4);
+}
+
+void Kit_MaterialGetSurface(const KitMaterial* material, f32* ambient, f32* diffuse) {
+  if (ambient) *ambient = material->ambient;
+  if (diffuse) *diffuse = material->diffuse;
+}
+
+void Kit_MaterialSetSurface(KitMaterial* material, f32 ambient, f32 diffuse) {
+  material->ambient = ambient;
+  material->diffuse = diffuse;
 }

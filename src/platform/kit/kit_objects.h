@@ -17,6 +17,7 @@ struct KitMaterial;
 struct KitGeometry;
 struct KitAtomic;
 struct KitAnimation;
+struct KitPipeline;
 
 // ---------------------------------------------------------------------------
 // Extension registries
@@ -151,10 +152,22 @@ void Kit_MaterialSetTextureName(KitMaterial* material, const char* name, const c
 // The reference as read or set ("" when untextured).
 const char* Kit_MaterialGetTextureName(const KitMaterial* material);
 const u8* Kit_MaterialGetColor(const KitMaterial* material);  // r, g, b, a
+// Material-effects type (bit 1: environment map), kept as the material's
+// extension chunk of plugin KIT_PLUGIN_ID_MATERIAL_EFFECTS (a u32).
+inline constexpr u32 KIT_PLUGIN_ID_MATERIAL_EFFECTS = 0x120;
+inline constexpr u32 KIT_MATERIAL_EFFECT_ENVMAP = 0x2;
+u32 Kit_MaterialGetEffectType(const KitMaterial* material);
+void Kit_MaterialSetEffectType(KitMaterial* material, u32 type);
+// Surface factors for lighting (1 when made).
+void Kit_MaterialGetSurface(const KitMaterial* material, f32* ambient, f32* diffuse);
+void Kit_MaterialSetSurface(KitMaterial* material, f32 ambient, f32 diffuse);
 void Kit_MaterialSetColor(KitMaterial* material, u8 r, u8 g, u8 b, u8 a);
 
-inline constexpr u32 KIT_GEOMETRY_PRELIT = 0x01;   // per-vertex colours
-inline constexpr u32 KIT_GEOMETRY_NORMALS = 0x02;  // per-vertex normals
+inline constexpr u32 KIT_GEOMETRY_PRELIT = 0x08;    // per-vertex colours
+inline constexpr u32 KIT_GEOMETRY_NORMALS = 0x10;   // per-vertex normals
+inline constexpr u32 KIT_GEOMETRY_LIT = 0x20;       // lit by the scene lights
+inline constexpr u32 KIT_GEOMETRY_MODULATE = 0x40;  // vertex colours times the material colour
+inline constexpr u32 KIT_GEOMETRY_FLAGS = 0x78;
 inline constexpr u32 KIT_GEOMETRY_MAX_VERTICES = 65536;
 inline constexpr u32 KIT_GEOMETRY_MAX_TEXCOORD_SETS = 8;
 
@@ -168,7 +181,6 @@ KitGeometry* Kit_GeometryCreate(i32 numVertices, i32 numTriangles, i32 numTexCoo
 void Kit_GeometryDestroy(KitGeometry* geometry);  // drops one reference
 u32 Kit_GeometryGetFlags(const KitGeometry* geometry);
 void Kit_GeometrySetFlags(KitGeometry* geometry, u32 flags);
-inline constexpr u32 KIT_GEOMETRY_LIT = 0x20;  // lit by the scene lights
 i32 Kit_GeometryGetNumVertices(const KitGeometry* geometry);
 i32 Kit_GeometryGetNumTriangles(const KitGeometry* geometry);
 i32 Kit_GeometryGetNumTexCoordSets(const KitGeometry* geometry);

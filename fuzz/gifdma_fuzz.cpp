@@ -1,0 +1,31 @@
+// GIF packets and DMA chains played on the graphics device. The first byte
+// picks the path: even plays the rest as GIF packets, odd copies the rest
+// into the scratchpad and plays a DMA chain from its start. Neither may
+// write outside the device's memory or fail to end.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "platform/kit/gs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1) return 0;
+  Gs_Reset();
+  // Keep each input cheap: a small scissor unless the input sets another.
+  Gs_WriteRegister(GS_SCISSOR_1, 63ull << 16 | 63ull << 48);
+  Gs_WriteRegister(GS_SCISSOR_2, 63ull << 16 | 63ull << 48);
+  const uint8_t* body = data + 1;
+  size_t n = size - 1;
+  if (data[0] % 2 == 0) {
+    std::vector<u64> q((n + 15) / 16 * 2, 0);
+    if (n) std::memcpy(q.data(), body, n);
+    Gs_PlayGif(q.data(), static_cast<u32>(q.size() / 2));
+  } else {
+    u8* pad = DevMem_Scratchpad();
+    std::memset(pad, 0, DEV_SCRATCHPAD_SIZE);
+    std::memcpy(pad, body, n < DEV_SCRATCHPAD_SIZE ? n : DEV_SCRATCHPAD_SIZE);
+    Dma_PlayGifChain(DEV_SCRATCHPAD);
+  }
+  return 0;
+}

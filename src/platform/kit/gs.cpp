@@ -1,0 +1,1510 @@
+// The graphics device: registers, GIF path, image transfers, the
+// rasteriser and the pixel stage. docs/device.md describes the model.
+#include "platform/kit/gs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/sys.h"
+
+namespace {
+
+struct Vtx {
+  i32 x, y;  // 12.4 window coordinates less the drawing offset
+  u32 z;
+  u32 rgba;
+  f32 s, t, q;
+  i32 u, v;  // 10.4 texels
+  u32 f;
+};
+
+struct Transfer {
+  int active;
+  u32 bp, bw, psm;
+  i32 x0, y0, w, h;
+  u64 index;  // pixels written
+  u8 pending[8];
+  u32 pendingBytes;
+};
+
+struct GifPath {
+  u32 remaining;  // PACKED qwords, REGLIST words or IMAGE qwords still due
+  u32 mode;
+  u32 nreg;
+  u64 regs;
+  u32 regIndex;
+};
+
+// The one device; power-on state by Gs_Reset. Lives for the run.
+struct Device {
+  std::vector<u32> vram;
+  u64 reg[GS_REG_COUNT];
+  u32 clut[512];
+  u32 cbp[2];
+  Vtx queue[3];
+  int queued;
+  Vtx cur;  // attributes the next vertex takes
+  Transfer xfer;
+  GifPath gif;
+  GsStats stats;
+};
+
+void ResetDevice(Device& d);
+
+Device& Dev() {
+  static Device* d = [] {
+    Device* p = new Device{};
+    p->vram.assign(GS_VRAM_WORDS, 0);
+    ResetDevice(*p);
+    return p;
+  }();
+  return *d;
+}
+
+// Set by every register write that can change how primitives draw; the
+// decoded drawing state is rebuilt on the next primitive.
+bool gStateDirty = true;
+
+inline u32 Bits(u64 v, int lo, int n) { return static_cast<u32>((v >> lo) & ((1ull << n) - 1)); }
+
+// ---------------------------------------------------------------------------
+// Memory access in the linear layout: element (x, y) of a buffer at block
+// base bp with a pitch of `pitch` elements. Every index wraps inside video
+// memory.
+// ---------------------------------------------------------------------------
+
+inline u32 ReadElem(const u32* vram, u32 bp, u32 pitch, u32 psm, u32 x, u32 y) {
+  u64 i = static_cast<u64>(y) * pitch + x;
+  u64 base = static_cast<u64>(bp) * GS_BLOCK_WORDS;
+  switch (psm) {
+    case GS_PSMCT32:
+    case GS_PSMZ32: return vram[(base + i) & (GS_VRAM_WORDS - 1)];
+    case GS_PSMCT24:
+    case GS_PSMZ24: return vram[(base + i) & (GS_VRAM_WORDS - 1)] & 0xFFFFFF;
+    case GS_PSMT8H: return vram[(base + i) & (GS_VRAM_WORDS - 1)] >> 24;
+    case GS_PSMT4HL: return (vram[(base + i) & (GS_VRAM_WORDS - 1)] >> 24) & 15;
+    case GS_PSMT4HH: return vram[(base + i) & (GS_VRAM_WORDS - 1)] >> 28;
+    case GS_PSMCT16:
+    case GS_PSMCT16S:
+    case GS_PSMZ16:
+    case GS_PSMZ16S: {
+      u64 h = (base * 2 + i) & (GS_VRAM_WORDS * 2 - 1);
+      return (vram[h >> 1] >> ((h & 1) * 16)) & 0xFFFF;
+    }
+    case GS_PSMT8: {
+      u64 b = (base * 4 + i) & (GS_VRAM_WORDS * 4 - 1);
+      return (vram[b >> 2] >> ((b & 3) * 8)) & 0xFF;
+    }
+    case GS_PSMT4: {
+      u64 n = (base * 8 + i) & (GS_VRAM_WORDS * 8 - 1);
+      return (vram[n >> 3] >> ((n & 7) * 4)) & 0xF;
+    }
+    default: return 0;
+  }
+}
+
+inline void WriteElem(u32* vram, u32 bp, u32 pitch, u32 psm, u32 x, u32 y, u32 value) {
+  u64 i = static_cast<u64>(y) * pitch + x;
+  u64 base = static_cast<u64>(bp) * GS_BLOCK_WORDS;
+  auto put = [&](u64 word, u32 mask, int shift) {
+    u32& w = vram[word & (GS_VRAM_WORDS - 1)];
+    w = (w & ~(mask << shift)) | ((value & mask) << shift);
+  };
+  switch (psm) {
+    case GS_PSMCT32:
+    case GS_PSMZ32: vram[(base + i) & (GS_VRAM_WORDS - 1)] = value; break;
+    case GS_PSMCT24:
+    case GS_PSMZ24: put(base + i, 0xFFFFFF, 0); break;
+    case GS_PSMT8H: put(base + i, 0xFF, 24); break;
+    case GS_PSMT4HL: put(base + i, 0xF, 24); break;
+    case GS_PSMT4HH: put(base + i, 0xF, 28); break;
+    case GS_PSMCT16:
+    case GS_PSMCT16S:
+    case GS_PSMZ16:
+    case GS_PSMZ16S: {
+      u64 h = (base * 2 + i) & (GS_VRAM_WORDS * 2 - 1);
+      put(h >> 1, 0xFFFF, static_cast<int>(h & 1) * 16);
+      break;
+    }
+    case GS_PSMT8: {
+      u64 b = (base * 4 + i) & (GS_VRAM_WORDS * 4 - 1);
+      put(b >> 2, 0xFF, static_cast<int>(b & 3) * 8);
+      break;
+    }
+    case GS_PSMT4: {
+      u64 n = (base * 8 + i) & (GS_VRAM_WORDS * 8 - 1);
+      put(n >> 3, 0xF, static_cast<int>(n & 7) * 4);
+      break;
+    }
+    default: break;
+  }
+}
+
+inline u32 Expand16(u32 v, u64 texa) {
+  u32 r = (v & 31) << 3, g = ((v >> 5) & 31) << 3, b = ((v >> 10) & 31) << 3;
+  u32 a;
+  if (v & 0x8000) a = Bits(texa, 32, 8);
+  else a = (Bits(texa, 15, 1) && (v & 0x7FFF) == 0) ? 0 : Bits(texa, 0, 8);
+  return r | g << 8 | b << 16 | a << 24;
+}
+
+inline u32 Pack16(u32 rgba) {
+  return ((rgba >> 3) & 0x1F) | ((rgba >> 11) & 0x1F) << 5 | ((rgba >> 19) & 0x1F) << 10 | ((rgba >> 31) & 1) << 15;
+}
+
+// ---------------------------------------------------------------------------
+// Palettes: CSM1. A palette is a 16 x 16 (256 entries) or 8 x 2 (16
+// entries) square of texels placed by its block number the way the console
+// orders blocks in a 64-texel-wide page; 256-entry palettes swap bits 3
+// and 4 of the entry number.
+// ---------------------------------------------------------------------------
+
+void PaletteBlockOrigin(u32 block, u32 cpsm, u32* ox, u32* oy) {
+  u32 b = block & 31;
+  if (cpsm == GS_PSMCT32) {
+    static const u8 kX[32] = {0, 8, 0, 8, 16, 24, 16, 24, 0, 8, 0, 8, 16, 24, 16, 24,
+                              32, 40, 32, 40, 48, 56, 48, 56, 32, 40, 32, 40, 48, 56, 48, 56};
+    static const u8 kY[32] = {0, 0, 8, 8, 0, 0, 8, 8, 16, 16, 24, 24, 16, 16, 24, 24,
+                              0, 0, 8, 8, 0, 0, 8, 8, 16, 16, 24, 24, 16, 16, 24, 24};
+    *ox = kX[b];
+    *oy = kY[b];
+  } else {
+    static const u8 kX[32] = {0, 0, 16, 16, 0, 0, 16, 16, 0, 0, 16, 16, 0, 0, 16, 16,
+                              32, 32, 48, 48, 32, 32, 48, 48, 32, 32, 48, 48, 32, 32, 48, 48};
+    static const u8 kY[32] = {0, 8, 0, 8, 16, 24, 16, 24, 32, 40, 32, 40, 48, 56, 48, 56,
+                              0, 8, 0, 8, 16, 24, 16, 24, 32, 40, 32, 40, 48, 56, 48, 56};
+    *ox = kX[b];
+    *oy = kY[b];
+  }
+}
+
+void LoadClut(Device& d, u64 tex0) {
+  u32 psm = Bits(tex0, 20, 6), cbp = Bits(tex0, 37, 14), cpsm = Bits(tex0, 51, 4), csa = Bits(tex0, 56, 5);
+  u32 cld = Bits(tex0, 61, 3);
+  bool load = false;
+  switch (cld) {
+    case 1: load = true; break;
+    case 2: load = true; d.cbp[0] = cbp; break;
+    case 3: load = true; d.cbp[1] = cbp; break;
+    case 4: load = d.cbp[0] != cbp; d.cbp[0] = cbp; break;
+    case 5: load = d.cbp[1] != cbp; d.cbp[1] = cbp; break;
+    default: break;
+  }
+  if (!load) return;
+  gStateDirty = true;
+  bool eight = psm == GS_PSMT8 || psm == GS_PSMT8H;
+  bool four = psm == GS_PSMT4 || psm == GS_PSMT4HL || psm == GS_PSMT4HH;
+  if (!eight && !four) return;
+  u32 ppsm = cpsm == GS_PSMCT32 ? GS_PSMCT32 : GS_PSMCT16;
+  u32 page = (cbp / 32) * 32, ox, oy;
+  PaletteBlockOrigin(cbp, ppsm, &ox, &oy);
+  u32 n = eight ? 256 : 16;
+  for (u32 i = 0; i < n; ++i) {
+    u32 j = eight ? ((i & 0xE7) | ((i & 0x08) << 1) | ((i & 0x10) >> 1)) : i;
+    u32 x = eight ? (j & 15) : (j & 7), y = eight ? (j >> 4) : (j >> 3);
+    u32 v = ReadElem(d.vram.data(), page, 64, ppsm, ox + x, oy + y);
+    d.clut[(eight ? i : csa * 16 + i) & 511] = v;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing state decoded once per primitive.
+// ---------------------------------------------------------------------------
+
+struct TexLevel {
+  u32 bp, pitch;
+  i32 w, h;  // 2^TW, 2^TH of the level
+};
+
+struct Draw {
+  u32* vram;
+  // frame
+  u32 fbp, fpitch, fpsm, fbmsk;
+  // depth
+  u32 zbp, zpsm, zmsk, zmax;
+  int zte, ztst;
+  // tests
+  int ate, atst, afail, date, datm;
+  u32 aref;
+  // blend
+  int abe, pabe, ba, bb, bc, bd;
+  u32 fix;
+  int colclamp, dthe, fba;
+  i32 dimx[4][4];
+  i32 sx0, sx1, sy0, sy1;
+  // texture
+  int tme, fst, tcc, tfx, psm, wms, wmt;
+  u32 minu, maxu, minv, maxv;
+  u64 texa;
+  int nlevels, level0, mipBlend, linear;
+  i32 mipFrac;  // 0-16 weight of level0 + 1
+  TexLevel lv[7];
+  const u32* pal;
+  // fog
+  int fge;
+  u32 fogcol;
+  int iip;
+};
+
+inline i32 Wrap(i32 c, int mode, i32 size, u32 mn, u32 mx) {
+  switch (mode) {
+    case 0: return c & (size - 1);
+    case 1: return c < 0 ? 0 : (c >= size ? size - 1 : c);
+    case 2: return c < static_cast<i32>(mn) ? static_cast<i32>(mn) : (c > static_cast<i32>(mx) ? static_cast<i32>(mx) : c);
+    default: return static_cast<i32>((static_cast<u32>(c) & mn) | mx) & 1023;
+  }
+}
+
+inline u32 Texel(const Draw& d, const TexLevel& l, int level, i32 x, i32 y) {
+  u32 mnu = d.minu >> level, mxu = d.maxu >> level, mnv = d.minv >> level, mxv = d.maxv >> level;
+  x = Wrap(x, d.wms, l.w, mnu, mxu);
+  y = Wrap(y, d.wmt, l.h, mnv, mxv);
+  u32 raw = ReadElem(d.vram, l.bp, l.pitch, static_cast<u32>(d.psm), static_cast<u32>(x), static_cast<u32>(y));
+  switch (d.psm) {
+    case GS_PSMCT32:
+    case GS_PSMZ32: return raw;
+    case GS_PSMCT24:
+    case GS_PSMZ24: {
+      u32 a = (Bits(d.texa, 15, 1) && raw == 0) ? 0 : Bits(d.texa, 0, 8);
+      return raw | a << 24;
+    }
+    case GS_PSMCT16:
+    case GS_PSMCT16S:
+    case GS_PSMZ16:
+    case GS_PSMZ16S: return Expand16(raw, d.texa);
+    default: return d.pal[raw & 255];
+  }
+}
+
+// The same for the common formats with wrap or clamp, without the general
+// format switch.
+template <u32 kPsm>
+[[gnu::always_inline]] inline u32 TexelFast(const Draw& d, const TexLevel& l, i32 x, i32 y) {
+  x = d.wms == 0 ? (x & (l.w - 1)) : (x < 0 ? 0 : (x >= l.w ? l.w - 1 : x));
+  y = d.wmt == 0 ? (y & (l.h - 1)) : (y < 0 ? 0 : (y >= l.h ? l.h - 1 : y));
+  u64 i = static_cast<u64>(y) * l.pitch + static_cast<u64>(x);
+  if (kPsm == GS_PSMT8) {
+    u64 b = (static_cast<u64>(l.bp) * 256 + i) & (GS_VRAM_WORDS * 4 - 1);
+    return d.pal[reinterpret_cast<const u8*>(d.vram)[b]];
+  }
+  return d.vram[(static_cast<u64>(l.bp) * 64 + i) & (GS_VRAM_WORDS - 1)];
+}
+
+// Weights in 256ths; two channels at a time in 16-bit lanes.
+[[gnu::always_inline]] inline u32 Lerp4(u32 c00, u32 c10, u32 c01, u32 c11, u32 fu, u32 fv) {
+  u32 w00 = (16 - fu) * (16 - fv), w10 = fu * (16 - fv), w01 = (16 - fu) * fv, w11 = fu * fv;
+  u32 rb = ((c00 & 0xFF00FF) * w00 + (c10 & 0xFF00FF) * w10 + (c01 & 0xFF00FF) * w01 + (c11 & 0xFF00FF) * w11) >> 8;
+  u32 ga = (((c00 >> 8) & 0xFF00FF) * w00 + ((c10 >> 8) & 0xFF00FF) * w10 + ((c01 >> 8) & 0xFF00FF) * w01 +
+            ((c11 >> 8) & 0xFF00FF) * w11) >> 8;
+  return (rb & 0xFF00FF) | (ga & 0xFF00FF) << 8;
+}
+
+// u, v in 1/16 texels of level 0.
+[[gnu::always_inline]] inline u32 SampleLevel(const Draw& d, int level, i32 u, i32 v, int linear) {
+  const TexLevel& l = d.lv[level];
+  u >>= level;
+  v >>= level;
+  bool fast = d.wms < 2 && d.wmt < 2 && (d.psm == GS_PSMT8 || d.psm == GS_PSMCT32);
+  if (!linear) {
+    if (fast) return d.psm == GS_PSMT8 ? TexelFast<GS_PSMT8>(d, l, u >> 4, v >> 4) : TexelFast<GS_PSMCT32>(d, l, u >> 4, v >> 4);
+    return Texel(d, l, level, u >> 4, v >> 4);
+  }
+  i32 uu = u - 8, vv = v - 8;
+  i32 x = uu >> 4, y = vv >> 4;
+  u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
+  if (fast && d.psm == GS_PSMT8)
+    return Lerp4(TexelFast<GS_PSMT8>(d, l, x, y), TexelFast<GS_PSMT8>(d, l, x + 1, y), TexelFast<GS_PSMT8>(d, l, x, y + 1),
+                 TexelFast<GS_PSMT8>(d, l, x + 1, y + 1), fu, fv);
+  if (fast)
+    return Lerp4(TexelFast<GS_PSMCT32>(d, l, x, y), TexelFast<GS_PSMCT32>(d, l, x + 1, y),
+                 TexelFast<GS_PSMCT32>(d, l, x, y + 1), TexelFast<GS_PSMCT32>(d, l, x + 1, y + 1), fu, fv);
+  return Lerp4(Texel(d, l, level, x, y), Texel(d, l, level, x + 1, y), Texel(d, l, level, x, y + 1),
+               Texel(d, l, level, x + 1, y + 1), fu, fv);
+}
+
+[[gnu::always_inline]] inline u32 Sample(const Draw& d, i32 u, i32 v) {
+  u32 c = SampleLevel(d, d.level0, u, v, d.linear);
+  if (d.mipBlend && d.mipFrac) {
+    u32 c2 = SampleLevel(d, d.level0 + 1, u, v, d.linear);
+    u32 out = 0;
+    for (int sh = 0; sh < 32; sh += 8) {
+      u32 a = (c >> sh) & 255, b = (c2 >> sh) & 255;
+      out |= ((a * static_cast<u32>(16 - d.mipFrac) + b * static_cast<u32>(d.mipFrac)) >> 4) << sh;
+    }
+    c = out;
+  }
+  return c;
+}
+
+inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u32>(v)); }
+
+[[gnu::always_inline]] inline u32 TexFunc(const Draw& d, u32 t, u32 cv) {
+  u32 out = 0;
+  u32 av = cv >> 24, at = t >> 24;
+  for (int sh = 0; sh < 24; sh += 8) {
+    u32 ct = (t >> sh) & 255, c = (cv >> sh) & 255, r;
+    switch (d.tfx) {
+      case 0: r = std::min(255u, (ct * c) >> 7); break;
+      case 1: r = ct; break;
+      default: r = std::min(255u, ((ct * c) >> 7) + av); break;
+    }
+    out |= r << sh;
+  }
+  u32 a;
+  if (!d.tcc) a = av;
+  else if (d.tfx == 0) a = std::min(255u, (at * av) >> 7);
+  else if (d.tfx == 2) a = std::min(255u, at + av);
+  else a = at;
+  return out | a << 24;
+}
+
+inline bool AlphaPass(int atst, u32 a, u32 ref) {
+  switch (atst) {
+    case 0: return false;
+    case 1: return true;
+    case 2: return a < ref;
+    case 3: return a <= ref;
+    case 4: return a == ref;
+    case 5: return a >= ref;
+    case 6: return a > ref;
+    default: return a != ref;
+  }
+}
+
+[[gnu::always_inline]] inline u32 FrameRead(const Draw& d, u32 x, u32 y) {
+  if (d.fpsm == GS_PSMCT32)
+    return d.vram[(static_cast<u64>(d.fbp) * 64 + static_cast<u64>(y) * d.fpitch + x) & (GS_VRAM_WORDS - 1)];
+  return ReadElem(d.vram, d.fbp, d.fpitch, d.fpsm, x, y);
+}
+[[gnu::always_inline]] inline void FrameWrite(const Draw& d, u32 x, u32 y, u32 v) {
+  if (d.fpsm == GS_PSMCT32)
+    d.vram[(static_cast<u64>(d.fbp) * 64 + static_cast<u64>(y) * d.fpitch + x) & (GS_VRAM_WORDS - 1)] = v;
+  else
+    WriteElem(d.vram, d.fbp, d.fpitch, d.fpsm, x, y, v);
+}
+[[gnu::always_inline]] inline u32 DepthRead(const Draw& d, u32 x, u32 y) {
+  if (d.zpsm == GS_PSMZ32)
+    return d.vram[(static_cast<u64>(d.zbp) * 64 + static_cast<u64>(y) * d.fpitch + x) & (GS_VRAM_WORDS - 1)];
+  return ReadElem(d.vram, d.zbp, d.fpitch, d.zpsm, x, y);
+}
+[[gnu::always_inline]] inline void DepthWrite(const Draw& d, u32 x, u32 y, u32 v) {
+  if (d.zpsm == GS_PSMZ32)
+    d.vram[(static_cast<u64>(d.zbp) * 64 + static_cast<u64>(y) * d.fpitch + x) & (GS_VRAM_WORDS - 1)] = v;
+  else
+    WriteElem(d.vram, d.zbp, d.fpitch, d.zpsm, x, y, v);
+}
+
+// The pixel stage for one pixel that passed the scissor.
+[[gnu::always_inline]] inline void Pixel(const Draw& d, i32 x, i32 y, u32 z, u32 src) {
+  u32 as = src >> 24;
+  bool writeFrame = true, writeZ = !d.zmsk;
+  u32 extraMask = 0;
+  if (d.ate && !AlphaPass(d.atst, as, d.aref)) {
+    switch (d.afail) {
+      case 0: return;
+      case 1: writeZ = false; break;
+      case 2: writeFrame = false; break;
+      default: writeZ = false; extraMask = 0xFF000000; break;
+    }
+  }
+  u32 fx = static_cast<u32>(x), fy = static_cast<u32>(y);
+  u32 dst = 0;
+  bool needDst = d.date || d.abe || d.fbmsk || extraMask || d.fpsm == GS_PSMCT24;
+  if (needDst) dst = FrameRead(d, fx, fy);
+  if (d.date) {
+    u32 bit = d.fpsm == GS_PSMCT32 ? dst >> 31 : ((d.fpsm == GS_PSMCT24) ? d.datm : (dst >> 15) & 1);
+    if (bit != static_cast<u32>(d.datm)) return;
+  }
+  if (d.zte) {
+    if (d.ztst == 0) return;
+    if (d.ztst >= 2) {
+      u32 zd = DepthRead(d, fx, fy);
+      if (d.ztst == 2 ? z < zd : z <= zd) return;
+    }
+  }
+  if (writeZ) DepthWrite(d, fx, fy, z);
+  if (!writeFrame) return;
+  u32 cd = dst, ad;
+  if (d.fpsm == GS_PSMCT32) ad = dst >> 24;
+  else if (d.fpsm == GS_PSMCT24) ad = 0x80;
+  else {
+    cd = Expand16(dst, 0);
+    ad = (dst & 0x8000) ? 0x80 : 0;
+  }
+  i32 c[3];
+  bool blend = d.abe && (!d.pabe || (as & 0x80));
+  for (int i = 0; i < 3; ++i) {
+    i32 cs = static_cast<i32>((src >> (8 * i)) & 255), cdv = static_cast<i32>((cd >> (8 * i)) & 255);
+    if (blend) {
+      i32 a = d.ba == 0 ? cs : (d.ba == 1 ? cdv : 0);
+      i32 b = d.bb == 0 ? cs : (d.bb == 1 ? cdv : 0);
+      i32 cc = d.bc == 0 ? static_cast<i32>(as) : (d.bc == 1 ? static_cast<i32>(ad) : static_cast<i32>(d.fix));
+      i32 e = d.bd == 0 ? cs : (d.bd == 1 ? cdv : 0);
+      c[i] = (((a - b) * cc) >> 7) + e;
+    } else {
+      c[i] = cs;
+    }
+  }
+  bool is16 = d.fpsm == GS_PSMCT16 || d.fpsm == GS_PSMCT16S;
+  if (is16 && d.dthe)
+    for (i32& v : c) v += d.dimx[y & 3][x & 3];
+  u32 out = 0;
+  for (int i = 0; i < 3; ++i) out |= (d.colclamp ? Clamp255(c[i]) : static_cast<u32>(c[i]) & 255) << (8 * i);
+  u32 ao = as | (d.fba ? 0x80u : 0u);
+  out |= (ao & 255) << 24;
+  u32 mask = d.fbmsk | extraMask;
+  if (is16) {
+    u32 m16 = Pack16(mask);
+    u32 v = Pack16(out);
+    WriteElem(d.vram, d.fbp, d.fpitch, d.fpsm, fx, fy, (v & ~m16) | (dst & m16));
+  } else {
+    FrameWrite(d, fx, fy, (out & ~mask) | (dst & mask));
+  }
+}
+
+u32 gPalette[256];
+
+bool SetupDrawUncached(Device& dev, Draw& d, u64 prim) {
+  int ctx = Bits(prim, 9, 1);
+  const u64* r = dev.reg;
+  u64 frame = r[GS_FRAME_1 + ctx], zbuf = r[GS_ZBUF_1 + ctx], test = r[GS_TEST_1 + ctx];
+  u64 alpha = r[GS_ALPHA_1 + ctx], sc = r[GS_SCISSOR_1 + ctx];
+  d.vram = dev.vram.data();
+  d.fbp = Bits(frame, 0, 9) * 32;
+  d.fpitch = std::max(1u, Bits(frame, 16, 6)) * 64;
+  d.fpsm = Bits(frame, 24, 6);
+  d.fbmsk = Bits(frame, 32, 32);
+  if (d.fpsm != GS_PSMCT32 && d.fpsm != GS_PSMCT24 && d.fpsm != GS_PSMCT16 && d.fpsm != GS_PSMCT16S) return false;
+  if (d.fpsm == GS_PSMCT24) d.fbmsk |= 0xFF000000;
+  d.zbp = Bits(zbuf, 0, 9) * 32;
+  d.zpsm = Bits(zbuf, 24, 4) | 0x30;
+  d.zmsk = Bits(zbuf, 32, 1);
+  if (d.zpsm != GS_PSMZ32 && d.zpsm != GS_PSMZ24 && d.zpsm != GS_PSMZ16 && d.zpsm != GS_PSMZ16S) d.zpsm = GS_PSMZ32;
+  d.zmax = d.zpsm == GS_PSMZ32 ? 0xFFFFFFFFu : (d.zpsm == GS_PSMZ24 ? 0xFFFFFFu : 0xFFFFu);
+  d.ate = Bits(test, 0, 1);
+  d.atst = Bits(test, 1, 3);
+  d.aref = Bits(test, 4, 8);
+  d.afail = Bits(test, 12, 2);
+  d.date = Bits(test, 14, 1);
+  d.datm = Bits(test, 15, 1);
+  d.zte = Bits(test, 16, 1);
+  d.ztst = Bits(test, 17, 2);
+  if (!d.zte) {
+    d.zte = 1;
+    d.ztst = 1;
+  }
+  if (d.ztst < 2 && d.zmsk) d.zte = d.ztst == 0;  // no depth access at all
+  d.abe = Bits(prim, 6, 1);
+  d.ba = Bits(alpha, 0, 2);
+  d.bb = Bits(alpha, 2, 2);
+  d.bc = Bits(alpha, 4, 2);
+  d.bd = Bits(alpha, 6, 2);
+  d.fix = Bits(alpha, 32, 8);
+  d.pabe = Bits(r[GS_PABE], 0, 1);
+  d.colclamp = Bits(r[GS_COLCLAMP], 0, 1);
+  d.dthe = Bits(r[GS_DTHE], 0, 1);
+  d.fba = Bits(r[GS_FBA_1 + ctx], 0, 1);
+  for (int i = 0; i < 16; ++i) {
+    i32 v = static_cast<i32>(Bits(r[GS_DIMX], i * 4, 3));
+    d.dimx[i / 4][i % 4] = v >= 4 ? v - 8 : v;
+  }
+  d.sx0 = static_cast<i32>(Bits(sc, 0, 11));
+  d.sx1 = static_cast<i32>(Bits(sc, 16, 11));
+  d.sy0 = static_cast<i32>(Bits(sc, 32, 11));
+  d.sy1 = static_cast<i32>(Bits(sc, 48, 11));
+  d.iip = Bits(prim, 3, 1);
+  d.fge = Bits(prim, 5, 1);
+  d.fogcol = Bits(r[GS_FOGCOL], 0, 24);
+  d.tme = Bits(prim, 4, 1);
+  d.fst = Bits(prim, 8, 1);
+  if (d.tme) {
+    u64 tex0 = r[GS_TEX0_1 + ctx], tex1 = r[GS_TEX1_1 + ctx], clamp = r[GS_CLAMP_1 + ctx];
+    u64 m1 = r[GS_MIPTBP1_1 + ctx], m2 = r[GS_MIPTBP2_1 + ctx];
+    d.psm = static_cast<int>(Bits(tex0, 20, 6));
+    if (!Gs_PsmBits(static_cast<u32>(d.psm))) return false;
+    d.tcc = Bits(tex0, 34, 1);
+    d.tfx = Bits(tex0, 35, 2);
+    if (d.tfx == 3) d.tfx = 3;
+    u32 tw = std::min(10u, Bits(tex0, 26, 4)), th = std::min(10u, Bits(tex0, 30, 4));
+    d.lv[0] = TexLevel{Bits(tex0, 0, 14), std::max(1u, Bits(tex0, 14, 6)) * 64, 1 << tw, 1 << th};
+    for (int n = 1; n < 7; ++n) {
+      u64 m = n <= 3 ? m1 : m2;
+      int k = (n - 1) % 3;
+      u32 bp = Bits(m, k * 20, 14), bw = Bits(m, k * 20 + 14, 6);
+      d.lv[n] = TexLevel{bp, std::max(1u, bw) * 64, std::max(1, (1 << tw) >> n), std::max(1, (1 << th) >> n)};
+    }
+    d.nlevels = static_cast<int>(Bits(tex1, 2, 3)) + 1;
+    d.wms = Bits(clamp, 0, 2);
+    d.wmt = Bits(clamp, 2, 2);
+    d.minu = Bits(clamp, 4, 10);
+    d.maxu = Bits(clamp, 14, 10);
+    d.minv = Bits(clamp, 24, 10);
+    d.maxv = Bits(clamp, 34, 10);
+    d.texa = r[GS_TEXA];
+    u32 cpsm = Bits(tex0, 51, 4), csa = Bits(tex0, 56, 5);
+    bool eight = d.psm == GS_PSMT8 || d.psm == GS_PSMT8H;
+    bool four = d.psm == GS_PSMT4 || d.psm == GS_PSMT4HL || d.psm == GS_PSMT4HH;
+    if (eight || four) {
+      u32 n = eight ? 256 : 16;
+      for (u32 i = 0; i < n; ++i) {
+        u32 raw = dev.clut[(eight ? i : csa * 16 + i) & 511];
+        gPalette[i] = cpsm == GS_PSMCT32 ? raw : Expand16(raw & 0xFFFF, d.texa);
+      }
+    }
+    d.level0 = 0;
+    d.mipBlend = 0;
+    d.mipFrac = 0;
+    d.linear = Bits(tex1, 5, 1);
+  }
+  d.pal = gPalette;
+  return true;
+}
+
+// The decoded state of the last primitive's registers.
+struct DrawCache {
+  Draw d;
+  u64 prim;
+  bool ok;
+};
+DrawCache gCache;
+
+bool SetupDraw(Device& dev, Draw& d, u64 prim) {
+  if (gStateDirty || gCache.prim != prim) {
+    gCache.ok = SetupDrawUncached(dev, gCache.d, prim);
+    gCache.prim = prim;
+    gStateDirty = false;
+  }
+  d = gCache.d;
+  return gCache.ok;
+}
+
+// Level of detail for the primitive from its texel-to-pixel ratio (or the
+// fixed K), then the filter that applies.
+void ChooseLod(Draw& d, u64 tex1, f64 texelArea, f64 pixelArea) {
+  if (!d.tme) return;
+  int lcm = Bits(tex1, 0, 1);
+  i32 k = static_cast<i32>(Bits(tex1, 32, 12));
+  if (k & 0x800) k -= 0x1000;
+  f64 lod = k / 16.0;
+  if (!lcm) {
+    f64 ratio = pixelArea > 0 && texelArea > 0 ? texelArea / pixelArea : 1.0;
+    lod += 0.5 * std::log2(ratio);
+  }
+  int mmag = Bits(tex1, 5, 1), mmin = Bits(tex1, 6, 3);
+  if (lod <= 0) {
+    d.linear = mmag;
+    return;
+  }
+  switch (mmin) {
+    case 0: d.linear = 0; return;
+    case 1: d.linear = 1; return;
+    default: break;
+  }
+  d.linear = mmin >= 4;
+  int maxLevel = std::min(d.nlevels - 1, 6);
+  bool blend = mmin == 3 || mmin == 5;
+  if (blend) {
+    int l = static_cast<int>(std::floor(lod));
+    i32 frac = static_cast<i32>(std::floor((lod - l) * 16.0));
+    if (l >= maxLevel) {
+      d.level0 = maxLevel;
+    } else {
+      d.level0 = l;
+      d.mipBlend = 1;
+      d.mipFrac = frac;
+    }
+  } else {
+    d.level0 = std::min(maxLevel, static_cast<int>(std::floor(lod + 0.5)));
+  }
+}
+
+inline i64 FloorDiv(i64 a, i64 b) {  // b > 0
+  i64 q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return q;
+}
+inline i64 CeilDiv(i64 a, i64 b) { return -FloorDiv(-a, b); }
+
+// 16.16 fixed point, rounded half away from zero.
+inline i64 Fix(f64 v) {
+  f64 x = v * 65536.0;
+  return static_cast<i64>(x >= 0 ? x + 0.5 : x - 0.5);
+}
+
+u32 FogMix(const Draw& d, u32 c, u32 f) {
+  u32 out = c & 0xFF000000;
+  for (int sh = 0; sh < 24; sh += 8) {
+    u32 a = (c >> sh) & 255, b = (d.fogcol >> sh) & 255;
+    out |= ((a * f + b * (255 - f)) >> 8) << sh;
+  }
+  return out;
+}
+
+// The plane of one attribute over the triangle, per pixel.
+struct Plane {
+  f64 a0, dx, dy;
+};
+
+void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
+  Draw d;
+  if (!SetupDraw(dev, d, prim)) return;
+  i64 area = static_cast<i64>(v1.x - v0.x) * (v2.y - v0.y) - static_cast<i64>(v2.x - v0.x) * (v1.y - v0.y);
+  if (area == 0) return;
+  Vtx last = v2;
+  if (area < 0) {
+    std::swap(v1, v2);
+    area = -area;
+  }
+  ++dev.stats.primitives;
+  const Vtx* v[3] = {&v0, &v1, &v2};
+  // Edge i runs from v[i] to v[(i + 1) % 3].
+  i64 ea[3], eb[3], ec[3];  // E(px, py) = ea * px + eb * py + ec, pixel units on the left
+  i64 bias[3];
+  for (int i = 0; i < 3; ++i) {
+    const Vtx& a = *v[i];
+    const Vtx& b = *v[(i + 1) % 3];
+    i64 dx = b.x - a.x, dy = b.y - a.y;
+    // E = dx * (py*16 - ay) - dy * (px*16 - ax)
+    ea[i] = -dy * 16;
+    eb[i] = dx * 16;
+    ec[i] = -dx * a.y + dy * a.x;
+    bool topLeft = (dy == 0 && dx > 0) || dy < 0;
+    bias[i] = topLeft ? 0 : 1;
+  }
+  i32 minx = std::min({v0.x, v1.x, v2.x}), maxx = std::max({v0.x, v1.x, v2.x});
+  i32 miny = std::min({v0.y, v1.y, v2.y}), maxy = std::max({v0.y, v1.y, v2.y});
+  i32 px0 = std::max(d.sx0, static_cast<i32>(CeilDiv(minx, 16)));
+  i32 px1 = std::min(d.sx1, static_cast<i32>(FloorDiv(maxx, 16)));
+  i32 py0 = std::max(d.sy0, static_cast<i32>(CeilDiv(miny, 16)));
+  i32 py1 = std::min(d.sy1, static_cast<i32>(FloorDiv(maxy, 16)));
+  if (px0 > px1 || py0 > py1) return;
+
+  f64 fx0 = v0.x / 16.0, fy0 = v0.y / 16.0;
+  f64 e1x = (v1.x - v0.x) / 16.0, e1y = (v1.y - v0.y) / 16.0, e2x = (v2.x - v0.x) / 16.0, e2y = (v2.y - v0.y) / 16.0;
+  f64 inv = 1.0 / (e1x * e2y - e2x * e1y);
+  auto plane = [&](f64 a0, f64 a1, f64 a2) {
+    Plane p;
+    p.a0 = a0;
+    p.dx = ((a1 - a0) * e2y - (a2 - a0) * e1y) * inv;
+    p.dy = ((a2 - a0) * e1x - (a1 - a0) * e2x) * inv;
+    return p;
+  };
+  auto at = [&](const Plane& p, f64 x, f64 y) { return p.a0 + p.dx * (x - fx0) + p.dy * (y - fy0); };
+  auto ch = [](const Vtx& t, int sh) { return static_cast<f64>((t.rgba >> sh) & 255); };
+  Plane pc[4] = {};
+  if (d.iip)
+    for (int i = 0; i < 4; ++i) pc[i] = plane(ch(v0, 8 * i), ch(v1, 8 * i), ch(v2, 8 * i));
+  Plane pz = plane(v0.z, v1.z, v2.z);
+  Plane pf = d.fge ? plane(v0.f, v1.f, v2.f) : Plane{};
+  Plane pu{}, pv{}, ps{}, pt{}, pq{};
+  if (d.tme) {
+    f64 texArea;
+    f64 pixArea = static_cast<f64>(area) / 512.0;
+    if (d.fst) {
+      pu = plane(v0.u, v1.u, v2.u);
+      pv = plane(v0.v, v1.v, v2.v);
+      texArea = std::fabs(static_cast<f64>(v1.u - v0.u) * (v2.v - v0.v) - static_cast<f64>(v2.u - v0.u) * (v1.v - v0.v)) /
+                512.0;
+    } else {
+      ps = plane(v0.s, v1.s, v2.s);
+      pt = plane(v0.t, v1.t, v2.t);
+      pq = plane(v0.q, v1.q, v2.q);
+      f64 W = d.lv[0].w * 16.0, H = d.lv[0].h * 16.0;
+      auto uu = [&](const Vtx& t) { return t.q != 0 ? t.s / t.q * W : 0.0; };
+      auto vv = [&](const Vtx& t) { return t.q != 0 ? t.t / t.q * H : 0.0; };
+      texArea = std::fabs((uu(v1) - uu(v0)) * (vv(v2) - vv(v0)) - (uu(v2) - uu(v0)) * (vv(v1) - vv(v0))) / 512.0;
+    }
+    ChooseLod(d, dev.reg[GS_TEX1_1 + Bits(prim, 9, 1)], texArea, pixArea);
+  }
+  u32 flat = last.rgba;
+  bool fast = !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
+              (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
+  u32* vram = d.vram;
+  // Attribute planes in 16.16 fixed point from the first pixel.
+  struct FixPlane {
+    i64 base, dx, dy;
+    i64 At(i32 x, i32 y, i32 x0, i32 y0) const { return base + dx * (x - x0) + dy * (y - y0); }
+  };
+  auto fixp = [&](const Plane& p) { return FixPlane{Fix(at(p, px0, py0)), Fix(p.dx), Fix(p.dy)}; };
+  const FixPlane fz = fixp(pz);
+  FixPlane fr{}, fg{}, fb{}, fa{}, ff{};
+  if (d.iip) {
+    fr = fixp(pc[0]);
+    fg = fixp(pc[1]);
+    fb = fixp(pc[2]);
+    fa = fixp(pc[3]);
+  }
+  if (d.fge) ff = fixp(pf);
+  FixPlane fu{}, fv{};
+  if (d.tme && d.fst) {
+    fu = fixp(pu);
+    fv = fixp(pv);
+  }
+  const bool scan = px1 - px0 <= 24;
+  for (i32 py = py0; py <= py1; ++py) {
+    i64 lo = px0, hi = px1;
+    if (scan) {
+      // Narrow triangles: test the row's pixels, cheaper than dividing.
+      i64 e[3];
+      for (int i = 0; i < 3; ++i) e[i] = ea[i] * px0 + eb[i] * py + ec[i] - bias[i];
+      lo = px1 + 1;
+      hi = px0 - 1;
+      for (i32 x = px0; x <= px1; ++x) {
+        if (e[0] >= 0 && e[1] >= 0 && e[2] >= 0) {
+          if (lo > x) lo = x;
+          hi = x;
+        } else if (hi >= lo) {
+          break;
+        }
+        e[0] += ea[0];
+        e[1] += ea[1];
+        e[2] += ea[2];
+      }
+    } else {
+      for (int i = 0; i < 3; ++i) {
+        i64 c = eb[i] * py + ec[i] - bias[i];  // need ea * px + c >= 0
+        if (ea[i] > 0) lo = std::max(lo, CeilDiv(-c, ea[i]));
+        else if (ea[i] < 0) hi = std::min(hi, FloorDiv(c, -ea[i]));
+        else if (c < 0) hi = lo - 1;
+      }
+    }
+    if (lo > hi) continue;
+    i32 x0 = static_cast<i32>(lo), n = static_cast<i32>(hi - lo + 1);
+    f64 fx = x0, fy = py;
+    i64 z = fz.At(x0, py, px0, py0), dz = fz.dx;
+    i64 cr = fr.At(x0, py, px0, py0), cg = fg.At(x0, py, px0, py0), cb = fb.At(x0, py, px0, py0),
+        ca = fa.At(x0, py, px0, py0);
+    i64 dr = fr.dx, dg = fg.dx, db = fb.dx, da = fa.dx;
+    if (!d.iip) dr = dg = db = da = 0;
+    dev.stats.pixelsTested += static_cast<u64>(n);
+    if (fast) {
+      u32* fr = vram + ((d.fbp * 64 + static_cast<u64>(py) * d.fpitch) & (GS_VRAM_WORDS - 1));
+      u32* zr = vram + ((d.zbp * 64 + static_cast<u64>(py) * d.fpitch) & (GS_VRAM_WORDS - 1));
+      bool inRange = (d.fbp * 64 + static_cast<u64>(py) * d.fpitch + static_cast<u64>(x0 + n)) <= GS_VRAM_WORDS &&
+                     (d.zbp * 64 + static_cast<u64>(py) * d.fpitch + static_cast<u64>(x0 + n)) <= GS_VRAM_WORDS;
+      if (inRange) {
+        int ztst = d.zte ? d.ztst : 1;
+        bool zw = !d.zmsk;
+        for (i32 k = 0; k < n; ++k) {
+          i32 x = x0 + k;
+          i64 zc = z >> 16;
+          u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
+          bool pass = ztst == 1 || (ztst == 2 ? zz >= zr[x] : zz > zr[x]);
+          if (pass) {
+            if (zw) zr[x] = zz;
+            u32 c = d.iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
+                             Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+                          : flat;
+            fr[x] = c;
+          }
+          z += dz;
+          cr += dr;
+          cg += dg;
+          cb += db;
+          ca += da;
+        }
+        continue;
+      }
+    }
+    i64 fog = ff.At(x0, py, px0, py0), dfog = ff.dx;
+    i64 tu = 0, tv = 0, du = 0, dv = 0;
+    f64 s0 = 0, t0 = 0, q0 = 0;
+    if (d.tme && d.fst) {
+      tu = fu.At(x0, py, px0, py0);
+      tv = fv.At(x0, py, px0, py0);
+      du = fu.dx;
+      dv = fv.dx;
+    } else if (d.tme) {
+      s0 = at(ps, fx, fy);
+      t0 = at(pt, fx, fy);
+      q0 = at(pq, fx, fy);
+    }
+    f64 W = d.lv[0].w * 16.0, H = d.lv[0].h * 16.0;
+    for (i32 k = 0; k < n; ++k) {
+      i32 x = x0 + k;
+      i64 zc = z >> 16;
+      u32 zz = zc < 0 ? 0u : (zc > static_cast<i64>(d.zmax) ? d.zmax : static_cast<u32>(zc));
+      u32 c = d.iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
+                       Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+                    : flat;
+      if (d.tme) {
+        i32 u, vv;
+        if (d.fst) {
+          u = static_cast<i32>(tu >> 16);
+          vv = static_cast<i32>(tv >> 16);
+        } else {
+          f64 q = q0 + pq.dx * k;
+          f64 s = s0 + ps.dx * k, t = t0 + pt.dx * k;
+          f64 uf = q != 0 ? s / q * W : 0, vf = q != 0 ? t / q * H : 0;
+          uf = std::clamp(uf, -1.0e6, 1.0e6);
+          vf = std::clamp(vf, -1.0e6, 1.0e6);
+          u = static_cast<i32>(std::floor(uf));
+          vv = static_cast<i32>(std::floor(vf));
+        }
+        c = TexFunc(d, Sample(d, u, vv), c);
+      }
+      if (d.fge) c = FogMix(d, c, Clamp255(static_cast<i32>(fog >> 16)));
+      Pixel(d, x, py, zz, c);
+      z += dz;
+      cr += dr;
+      cg += dg;
+      cb += db;
+      ca += da;
+      tu += du;
+      tv += dv;
+      fog += dfog;
+    }
+  }
+}
+
+void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
+  Draw d;
+  if (!SetupDraw(dev, d, prim)) return;
+  i32 xa = a.x, xb = b.x, ya = a.y, yb = b.y;
+  if (xa == xb || ya == yb) return;
+  ++dev.stats.primitives;
+  i32 lx = std::min(xa, xb), rx = std::max(xa, xb), ty = std::min(ya, yb), by = std::max(ya, yb);
+  i32 px0 = std::max(d.sx0, static_cast<i32>(CeilDiv(lx, 16)));
+  i32 px1 = std::min(d.sx1, static_cast<i32>(CeilDiv(rx, 16)) - 1);
+  i32 py0 = std::max(d.sy0, static_cast<i32>(CeilDiv(ty, 16)));
+  i32 py1 = std::min(d.sy1, static_cast<i32>(CeilDiv(by, 16)) - 1);
+  if (px0 > px1 || py0 > py1) return;
+  // Texture coordinates run from a's corner to b's.
+  f64 ua, ub, va, vb;
+  if (d.fst) {
+    ua = a.u;
+    ub = b.u;
+    va = a.v;
+    vb = b.v;
+  } else {
+    f64 W = d.lv[0].w * 16.0, H = d.lv[0].h * 16.0;
+    ua = a.q != 0 ? a.s / a.q * W : 0;
+    ub = b.q != 0 ? b.s / b.q * W : 0;
+    va = a.q != 0 ? a.t / a.q * H : 0;
+    vb = b.q != 0 ? b.t / b.q * H : 0;
+  }
+  f64 dudx = (ub - ua) * 16.0 / (xb - xa), dvdy = (vb - va) * 16.0 / (yb - ya);
+  if (d.tme) {
+    f64 tex = std::fabs((ub - ua) * (vb - va)) / 256.0, pix = std::fabs(static_cast<f64>(xb - xa) * (yb - ya)) / 256.0;
+    ChooseLod(d, dev.reg[GS_TEX1_1 + Bits(prim, 9, 1)], tex, pix);
+  }
+  u32 z = b.z > d.zmax ? d.zmax : b.z;
+  u32 c = b.rgba;
+  if (d.fge) c = FogMix(d, c, b.f & 255);
+  for (i32 py = py0; py <= py1; ++py) {
+    i32 vv = static_cast<i32>(std::floor(va + dvdy * (py - ya / 16.0)));
+    i64 u = Fix(ua + dudx * (px0 - xa / 16.0)), du = Fix(dudx);
+    dev.stats.pixelsTested += static_cast<u64>(px1 - px0 + 1);
+    for (i32 px = px0; px <= px1; ++px) {
+      u32 col = c;
+      if (d.tme) col = TexFunc(d, Sample(d, static_cast<i32>(u >> 16), vv), c);
+      Pixel(d, px, py, z, col);
+      u += du;
+    }
+  }
+}
+
+void DrawPoint(Device& dev, u64 prim, const Vtx& a) {
+  Draw d;
+  if (!SetupDraw(dev, d, prim)) return;
+  i32 px = static_cast<i32>(FloorDiv(a.x + 8, 16)), py = static_cast<i32>(FloorDiv(a.y + 8, 16));
+  if (px < d.sx0 || px > d.sx1 || py < d.sy0 || py > d.sy1) return;
+  ++dev.stats.primitives;
+  u32 c = a.rgba;
+  if (d.tme) c = TexFunc(d, Sample(d, d.fst ? a.u : static_cast<i32>(a.q != 0 ? a.s / a.q * d.lv[0].w * 16 : 0),
+                                   d.fst ? a.v : static_cast<i32>(a.q != 0 ? a.t / a.q * d.lv[0].h * 16 : 0)),
+                         c);
+  Pixel(d, px, py, a.z > d.zmax ? d.zmax : a.z, c);
+}
+
+void DrawLine(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
+  // Lines step along their longer axis one pixel at a time, end excluded.
+  i32 dx = b.x - a.x, dy = b.y - a.y;
+  i32 steps = static_cast<i32>(std::max(std::abs(dx), std::abs(dy)) / 16);
+  if (steps <= 0) return;
+  for (i32 i = 0; i < steps; ++i) {
+    Vtx p = a;
+    p.x = a.x + static_cast<i32>(static_cast<i64>(dx) * i / steps);
+    p.y = a.y + static_cast<i32>(static_cast<i64>(dy) * i / steps);
+    p.z = static_cast<u32>(a.z + static_cast<i64>(static_cast<i64>(b.z) - a.z) * i / steps);
+    if (Bits(prim, 3, 1)) {
+      u32 c = 0;
+      for (int sh = 0; sh < 32; sh += 8) {
+        i32 ca = static_cast<i32>((a.rgba >> sh) & 255), cb = static_cast<i32>((b.rgba >> sh) & 255);
+        c |= static_cast<u32>(ca + (cb - ca) * i / steps) << sh;
+      }
+      p.rgba = c;
+    } else {
+      p.rgba = b.rgba;
+    }
+    p.u = a.u + (b.u - a.u) * i / steps;
+    p.v = a.v + (b.v - a.v) * i / steps;
+    DrawPoint(dev, prim, p);
+  }
+}
+
+u64 DrawingPrim(const Device& d) {
+  return Bits(d.reg[GS_PRMODECONT], 0, 1) ? d.reg[GS_PRIM] : ((d.reg[GS_PRMODE] & ~7ull) | (d.reg[GS_PRIM] & 7));
+}
+
+void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
+  Vtx v = d.cur;
+  const int ctx = Bits(DrawingPrim(d), 9, 1);
+  u64 off = d.reg[GS_XYOFFSET_1 + ctx];
+  v.x = static_cast<i32>(Bits(xyz, 0, 16)) - static_cast<i32>(Bits(off, 0, 16));
+  v.y = static_cast<i32>(Bits(xyz, 16, 16)) - static_cast<i32>(Bits(off, 32, 16));
+  if (fog) {
+    v.z = Bits(xyz, 32, 24);
+    v.f = Bits(xyz, 56, 8);
+  } else {
+    v.z = Bits(xyz, 32, 32);
+  }
+  u64 prim = DrawingPrim(d);
+  u32 type = Bits(prim, 0, 3);
+  Vtx* q = d.queue;
+  switch (type) {
+    case 0:
+      if (kick) DrawPoint(d, prim, v);
+      break;
+    case 1:
+      q[d.queued++] = v;
+      if (d.queued == 2) {
+        if (kick) DrawLine(d, prim, q[0], q[1]);
+        d.queued = 0;
+      }
+      break;
+    case 2:
+      q[d.queued++] = v;
+      if (d.queued == 2) {
+        if (kick) DrawLine(d, prim, q[0], q[1]);
+        q[0] = q[1];
+        d.queued = 1;
+      }
+      break;
+    case 3:
+      q[d.queued++] = v;
+      if (d.queued == 3) {
+        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
+        d.queued = 0;
+      }
+      break;
+    case 4:
+      q[d.queued++] = v;
+      if (d.queued == 3) {
+        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
+        q[0] = q[1];
+        q[1] = q[2];
+        d.queued = 2;
+      }
+      break;
+    case 5:
+      q[d.queued++] = v;
+      if (d.queued == 3) {
+        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
+        q[1] = q[2];
+        d.queued = 2;
+      }
+      break;
+    case 6:
+      q[d.queued++] = v;
+      if (d.queued == 2) {
+        if (kick) DrawSprite(d, prim, q[0], q[1]);
+        d.queued = 0;
+      }
+      break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Image transfers
+// ---------------------------------------------------------------------------
+
+void TransferPixel(Device& dev, u32 value) {
+  Transfer& t = dev.xfer;
+  u64 total = static_cast<u64>(t.w) * static_cast<u64>(t.h);
+  if (t.index >= total) return;
+  u32 x = static_cast<u32>(t.x0) + static_cast<u32>(t.index % static_cast<u64>(t.w));
+  u32 y = static_cast<u32>(t.y0) + static_cast<u32>(t.index / static_cast<u64>(t.w));
+  WriteElem(dev.vram.data(), t.bp, t.bw, t.psm, x & 2047, y & 2047, value);
+  ++t.index;
+}
+
+void TransferData(Device& dev, u64 data) {
+  Transfer& t = dev.xfer;
+  if (!t.active) return;
+  u32 bits = Gs_PsmBits(t.psm);
+  for (int i = 0; i < 8; ++i) {
+    u8 b = static_cast<u8>(data >> (8 * i));
+    if (bits == 4) {
+      TransferPixel(dev, b & 15u);
+      TransferPixel(dev, b >> 4u);
+      continue;
+    }
+    t.pending[t.pendingBytes++] = b;
+    if (t.pendingBytes * 8 == bits) {
+      u32 v = 0;
+      for (u32 k = 0; k < t.pendingBytes; ++k) v |= static_cast<u32>(t.pending[k]) << (8 * k);
+      t.pendingBytes = 0;
+      TransferPixel(dev, v);
+    }
+  }
+  if (t.index >= static_cast<u64>(t.w) * static_cast<u64>(t.h)) t.active = 0;
+}
+
+void StartTransfer(Device& dev, u32 dir) {
+  u64 bb = dev.reg[GS_BITBLTBUF], pos = dev.reg[GS_TRXPOS], reg = dev.reg[GS_TRXREG];
+  i32 w = static_cast<i32>(Bits(reg, 0, 12)), h = static_cast<i32>(Bits(reg, 32, 12));
+  dev.xfer.active = 0;
+  if (dir == 0) {
+    u32 psm = Bits(bb, 56, 6);
+    if (!Gs_PsmBits(psm) || w == 0 || h == 0) {
+      ++dev.stats.refused;
+      return;
+    }
+    dev.xfer = Transfer{1, Bits(bb, 32, 14), std::max(1u, Bits(bb, 48, 6)) * 64, psm,
+                        static_cast<i32>(Bits(pos, 32, 11)), static_cast<i32>(Bits(pos, 48, 11)), w, h, 0, {}, 0};
+  } else if (dir == 2) {
+    u32 spsm = Bits(bb, 24, 6), dpsm = Bits(bb, 56, 6);
+    if (!Gs_PsmBits(spsm) || !Gs_PsmBits(dpsm)) {
+      ++dev.stats.refused;
+      return;
+    }
+    u32 sbp = Bits(bb, 0, 14), sbw = std::max(1u, Bits(bb, 16, 6)) * 64;
+    u32 dbp = Bits(bb, 32, 14), dbw = std::max(1u, Bits(bb, 48, 6)) * 64;
+    u32 sx = Bits(pos, 0, 11), sy = Bits(pos, 16, 11), dx = Bits(pos, 32, 11), dy = Bits(pos, 48, 11);
+    std::vector<u32> tmp(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (i32 y = 0; y < h; ++y)
+      for (i32 x = 0; x < w; ++x)
+        tmp[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+            ReadElem(dev.vram.data(), sbp, sbw, spsm, (sx + static_cast<u32>(x)) & 2047, (sy + static_cast<u32>(y)) & 2047);
+    for (i32 y = 0; y < h; ++y)
+      for (i32 x = 0; x < w; ++x)
+        WriteElem(dev.vram.data(), dbp, dbw, dpsm, (dx + static_cast<u32>(x)) & 2047, (dy + static_cast<u32>(y)) & 2047,
+                  tmp[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// GIF path
+// ---------------------------------------------------------------------------
+
+void Refuse(Device& d, const char* what) {
+  ++d.stats.refused;
+  Sys_Warnf("gs: %s refused\n", what);
+}
+
+// One PACKED quadword for register descriptor r.
+void PackedWrite(Device& d, u32 r, u64 lo, u64 hi) {
+  switch (r) {
+    case 0x0: Gs_WriteRegister(GS_PRIM, lo & 0x7FF); break;
+    case 0x1: {
+      u32 rgba = Bits(lo, 0, 8) | Bits(lo, 32, 8) << 8 | Bits(hi, 0, 8) << 16 | Bits(hi, 32, 8) << 24;
+      d.cur.rgba = rgba;
+      u64 q;
+      std::memcpy(&q, &d.cur.q, 4);
+      d.reg[GS_RGBAQ] = rgba | (q & 0xFFFFFFFF) << 32;
+      break;
+    }
+    case 0x2: {
+      u32 s = static_cast<u32>(lo), t = static_cast<u32>(lo >> 32), q = static_cast<u32>(hi);
+      std::memcpy(&d.cur.s, &s, 4);
+      std::memcpy(&d.cur.t, &t, 4);
+      std::memcpy(&d.cur.q, &q, 4);
+      d.reg[GS_ST] = lo;
+      break;
+    }
+    case 0x3: Gs_WriteRegister(GS_UV, Bits(lo, 0, 14) | static_cast<u64>(Bits(lo, 32, 14)) << 16); break;
+    case 0x4: {
+      u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(Bits(hi, 4, 24)) << 32 |
+              static_cast<u64>(Bits(hi, 36, 8)) << 56;
+      Gs_WriteRegister(Bits(hi, 47, 1) ? GS_XYZF3 : GS_XYZF2, v);
+      break;
+    }
+    case 0x5: {
+      u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
+      Gs_WriteRegister(Bits(hi, 47, 1) ? GS_XYZ3 : GS_XYZ2, v);
+      break;
+    }
+    case 0xA: Gs_WriteRegister(GS_FOG, static_cast<u64>(Bits(hi, 36, 8)) << 56); break;
+    case 0xE: Gs_WriteRegister(Bits(hi, 0, 8), lo); break;
+    case 0xF: break;
+    default: Gs_WriteRegister(r, lo); break;  // TEX0_1 .. XYZ3 by descriptor number
+  }
+}
+
+void ReglistWrite(u32 r, u64 value) {
+  if (r == 0xE || r == 0xF) return;
+  Gs_WriteRegister(r, value);
+}
+
+// Feeds one quadword to the path.
+void GifFeed(Device& d, u64 lo, u64 hi) {
+  GifPath& g = d.gif;
+  if (g.remaining == 0) {
+    u32 nloop = Bits(lo, 0, 15), pre = Bits(lo, 46, 1), prim = Bits(lo, 47, 11), flg = Bits(lo, 58, 2);
+    u32 nreg = Bits(lo, 60, 4);
+    if (nreg == 0) nreg = 16;
+    g.mode = flg == 3 ? GIF_IMAGE : flg;
+    g.nreg = nreg;
+    g.regs = hi;
+    g.regIndex = 0;
+    d.cur.q = 1.0f;
+    if (pre && g.mode == GIF_PACKED) Gs_WriteRegister(GS_PRIM, prim);
+    g.remaining = g.mode == GIF_IMAGE ? nloop : nloop * nreg;
+    return;
+  }
+  switch (g.mode) {
+    case GIF_PACKED:
+      PackedWrite(d, Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo, hi);
+      g.regIndex = (g.regIndex + 1) % g.nreg;
+      --g.remaining;
+      break;
+    case GIF_REGLIST:
+      ReglistWrite(Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo);
+      g.regIndex = (g.regIndex + 1) % g.nreg;
+      if (--g.remaining == 0) break;  // the high half pads
+      ReglistWrite(Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), hi);
+      g.regIndex = (g.regIndex + 1) % g.nreg;
+      --g.remaining;
+      break;
+    default:
+      TransferData(d, lo);
+      TransferData(d, hi);
+      --g.remaining;
+      break;
+  }
+}
+
+}  // namespace
+
+u32 Gs_PsmBits(u32 psm) {
+  switch (psm) {
+    case GS_PSMCT32:
+    case GS_PSMZ32:
+    case GS_PSMT8H:
+    case GS_PSMT4HL:
+    case GS_PSMT4HH: return 32;
+    case GS_PSMCT24:
+    case GS_PSMZ24: return 24;
+    case GS_PSMCT16:
+    case GS_PSMCT16S:
+    case GS_PSMZ16:
+    case GS_PSMZ16S: return 16;
+    case GS_PSMT8: return 8;
+    case GS_PSMT4: return 4;
+    default: return 0;
+  }
+}
+
+namespace {
+void ResetDevice(Device& d) {
+  std::fill(d.vram.begin(), d.vram.end(), 0u);
+  std::memset(d.reg, 0, sizeof d.reg);
+  std::memset(d.clut, 0, sizeof d.clut);
+  d.cbp[0] = d.cbp[1] = 0;
+  d.queued = 0;
+  d.cur = Vtx{};
+  d.cur.q = 1.0f;
+  d.xfer = Transfer{};
+  d.gif = GifPath{};
+  d.stats = GsStats{};
+  d.reg[GS_PRMODECONT] = 1;
+  d.reg[GS_COLCLAMP] = 1;
+  d.reg[GS_SCISSOR_1] = d.reg[GS_SCISSOR_2] = 2047ull << 16 | 2047ull << 48;
+  d.reg[GS_TEXA] = 0x80ull << 32 | 0x80;  // TA0 = TA1 = 0x80
+  d.reg[GS_DIMX] = 0x6071243571603524ull;
+}
+}  // namespace
+
+void Gs_Reset() {
+  ResetDevice(Dev());
+  gStateDirty = true;
+}
+
+u32* Gs_Vram() { return Dev().vram.data(); }
+
+void Gs_WriteRegister(u32 address, u64 value) {
+  Device& d = Dev();
+  if (address >= GS_REG_COUNT) return;
+  if (address > GS_FOG && address != GS_XYZF3 && address != GS_XYZ3 && address != GS_HWREG) gStateDirty = true;
+  switch (address) {
+    case GS_PRIM:
+      d.reg[GS_PRIM] = value & 0x7FF;
+      d.queued = 0;
+      return;
+    case GS_RGBAQ: {
+      d.cur.rgba = static_cast<u32>(value);
+      u32 q = static_cast<u32>(value >> 32);
+      std::memcpy(&d.cur.q, &q, 4);
+      break;
+    }
+    case GS_ST: {
+      u32 s = static_cast<u32>(value), t = static_cast<u32>(value >> 32);
+      std::memcpy(&d.cur.s, &s, 4);
+      std::memcpy(&d.cur.t, &t, 4);
+      break;
+    }
+    case GS_UV:
+      d.cur.u = static_cast<i32>(Bits(value, 0, 14));
+      d.cur.v = static_cast<i32>(Bits(value, 16, 14));
+      break;
+    case GS_FOG: d.cur.f = Bits(value, 56, 8); break;
+    case GS_XYZF2: AddVertex(d, value, true, true); break;
+    case GS_XYZ2: AddVertex(d, value, false, true); break;
+    case GS_XYZF3: AddVertex(d, value, true, false); break;
+    case GS_XYZ3: AddVertex(d, value, false, false); break;
+    case GS_TEX0_1:
+    case GS_TEX0_2: LoadClut(d, value); break;
+    case GS_TEX2_1:
+    case GS_TEX2_2: {
+      // TEX2 changes only the palette fields of TEX0.
+      u64 mask = (0xFFFFFFFFull << 32) | (0x3Full << 20);
+      u32 t0 = address == GS_TEX2_1 ? GS_TEX0_1 : GS_TEX0_2;
+      d.reg[t0] = (d.reg[t0] & ~mask) | (value & mask);
+      LoadClut(d, d.reg[t0]);
+      break;
+    }
+    case GS_TEXFLUSH: ++d.stats.texFlushes; break;
+    case GS_TRXDIR: d.reg[address] = value; StartTransfer(d, Bits(value, 0, 2)); return;
+    case GS_HWREG: TransferData(d, value); break;
+    default: break;
+  }
+  d.reg[address] = value;
+}
+
+u64 Gs_ReadRegister(u32 address) { return address < GS_REG_COUNT ? Dev().reg[address] : 0; }
+
+u32 Gs_PlayGif(const u64* qwords, u32 qwc) {
+  Device& d = Dev();
+  d.gif = GifPath{};
+  for (u32 i = 0; i < qwc; ++i) GifFeed(d, qwords[2 * i], qwords[2 * i + 1]);
+  if (d.gif.remaining) {
+    Refuse(d, "GIF packet whose tag runs past its end");
+    d.gif = GifPath{};
+  }
+  return qwc;
+}
+
+void Gs_ResetGifPath() { Dev().gif = GifPath{}; }
+
+u32 Gs_ReadImage(u32 bp, u32 bw, u32 psm, i32 x, i32 y, i32 w, i32 h, void* out, u32 outSize) {
+  u32 bits = Gs_PsmBits(psm);
+  if (!bits || w <= 0 || h <= 0) return 0;
+  u64 need = (static_cast<u64>(w) * static_cast<u64>(h) * bits + 7) / 8;
+  if (need > outSize) return 0;
+  u8* o = static_cast<u8*>(out);
+  std::memset(o, 0, static_cast<size_t>(need));
+  u64 idx = 0;
+  u32 pitch = std::max(1u, bw) * 64;
+  for (i32 yy = 0; yy < h; ++yy)
+    for (i32 xx = 0; xx < w; ++xx, ++idx) {
+      u32 v = ReadElem(Gs_Vram(), bp, pitch, psm, static_cast<u32>(x + xx) & 2047, static_cast<u32>(y + yy) & 2047);
+      if (bits == 4) o[idx / 2] |= static_cast<u8>(v << ((idx & 1) * 4));
+      else
+        for (u32 k = 0; k < bits / 8; ++k) o[idx * (bits / 8) + k] = static_cast<u8>(v >> (8 * k));
+    }
+  return static_cast<u32>(need);
+}
+
+void Gs_WriteImage(u32 bp, u32 bw, u32 psm, i32 x, i32 y, i32 w, i32 h, const void* data) {
+  u32 bits = Gs_PsmBits(psm);
+  if (!bits || w <= 0 || h <= 0) return;
+  const u8* p = static_cast<const u8*>(data);
+  u64 idx = 0;
+  u32 pitch = std::max(1u, bw) * 64;
+  for (i32 yy = 0; yy < h; ++yy)
+    for (i32 xx = 0; xx < w; ++xx, ++idx) {
+      u32 v = 0;
+      if (bits == 4) v = (p[idx / 2] >> ((idx & 1) * 4)) & 15;
+      else
+        for (u32 k = 0; k < bits / 8; ++k) v |= static_cast<u32>(p[idx * (bits / 8) + k]) << (8 * k);
+      WriteElem(Gs_Vram(), bp, pitch, psm, static_cast<u32>(x + xx) & 2047, static_cast<u32>(y + yy) & 2047, v);
+    }
+}
+
+u32 Gs_ReadPixel(u32 bp, u32 bw, u32 psm, i32 x, i32 y) {
+  return ReadElem(Gs_Vram(), bp, std::max(1u, bw) * 64, psm, static_cast<u32>(x) & 2047, static_cast<u32>(y) & 2047);
+}
+
+const GsStats* Gs_GetStats() { return &Dev().stats; }
+
+// ---------------------------------------------------------------------------
+// Device address space and the GIF DMA channel
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct DevBlock {
+  u32 address;
+  u32 size;
+  u8* host;
+};
+
+// Mapped blocks by address and the next free address; live for the run.
+struct DevSpace {
+  std::vector<DevBlock> blocks;
+  u32 next = 0x00100000;
+  u8 scratch[DEV_SCRATCHPAD_SIZE];
+};
+
+DevSpace& Space() {
+  static DevSpace* s = new DevSpace{};
+  return *s;
+}
+
+constexpr u32 kMaxTags = 1u << 16;
+constexpr u64 kMaxQwords = 1u << 22;
+
+}  // namespace
+
+u32 DevMem_Map(void* host, u32 size) {
+  DevSpace& s = Space();
+  if (!host || !size) return 0;
+  u32 rounded = (size + 15u) & ~15u;
+  if (rounded < size || s.next + static_cast<u64>(rounded) + 16 > 0x20000000ull) {
+    // Reuse from the start once the top is reached: find a gap.
+    u32 at = 0x00100000;
+    for (const DevBlock& b : s.blocks) {
+      if (static_cast<u64>(at) + rounded <= b.address) break;
+      at = (b.address + b.size + 31u) & ~15u;
+    }
+    if (static_cast<u64>(at) + rounded + 16 > 0x20000000ull) return 0;
+    s.next = at;
+  }
+  u32 address = s.next;
+  s.next += rounded + 16;  // a gap keeps neighbouring blocks apart
+  DevBlock b{address, size, static_cast<u8*>(host)};
+  auto it = std::lower_bound(s.blocks.begin(), s.blocks.end(), address,
+                             [](const DevBlock& x, u32 a) { return x.address < a; });
+  s.blocks.insert(it, b);
+  return address;
+}
+
+void DevMem_Unmap(u32 address) {
+  DevSpace& s = Space();
+  for (auto it = s.blocks.begin(); it != s.blocks.end(); ++it)
+    if (it->address == address) {
+      s.blocks.erase(it);
+      return;
+    }
+}
+
+void* DevMem_Translate(u32 address, u32 size) {
+  DevSpace& s = Space();
+  u32 top = address >> 28;
+  if (top == 2 || top == 3) address &= 0x0FFFFFFF;
+  if (address >= DEV_SCRATCHPAD && address < DEV_SCRATCHPAD + DEV_SCRATCHPAD_SIZE) {
+    if (static_cast<u64>(address - DEV_SCRATCHPAD) + size > DEV_SCRATCHPAD_SIZE) return nullptr;
+    return s.scratch + (address - DEV_SCRATCHPAD);
+  }
+  auto it = std::upper_bound(s.blocks.begin(), s.blocks.end(), address,
+                             [](u32 a, const DevBlock& x) { return a < x.address; });
+  if (it == s.blocks.begin()) return nullptr;
+  --it;
+  if (static_cast<u64>(address) + size > static_cast<u64>(it->address) + it->size) return nullptr;
+  return it->host + (address - it->address);
+}
+
+u8* DevMem_Scratchpad() { return Space().scratch; }
+
+namespace {
+
+int FeedBlock(Device& d, u32 address, u32 qwc, u64* budget) {
+  if (!qwc) return 1;
+  if (static_cast<u64>(qwc) > *budget) return 0;
+  *budget -= qwc;
+  const u8* p = static_cast<const u8*>(DevMem_Translate(address & ~15u, qwc * 16u));
+  if (!p) return 0;
+  for (u32 i = 0; i < qwc; ++i) {
+    u64 lo, hi;
+    std::memcpy(&lo, p + 16 * i, 8);
+    std::memcpy(&hi, p + 16 * i + 8, 8);
+    GifFeed(d, lo, hi);
+  }
+  return 1;
+}
+
+}  // namespace
+
+int Dma_PlayGifChain(u32 tagAddress) {
+  Device& d = Dev();
+  d.gif = GifPath{};
+  u64 budget = kMaxQwords;
+  u32 tadr = tagAddress;
+  u32 stack[2];
+  int sp = 0;
+  int ok = 0;
+  for (u32 n = 0; n < kMaxTags; ++n) {
+    const u8* t = static_cast<const u8*>(DevMem_Translate(tadr & ~15u, 16));
+    if (!t) break;
+    u64 tag;
+    std::memcpy(&tag, t, 8);
+    u32 qwc = Bits(tag, 0, 16), id = Bits(tag, 28, 3);
+    u32 addr = Bits(tag, 32, 31);
+    if (Bits(tag, 63, 1)) addr = DEV_SCRATCHPAD + (addr & (DEV_SCRATCHPAD_SIZE - 1));
+    u32 after = tadr + 16;
+    bool end = false, fail = false;
+    switch (id) {
+      case 0:  // refe
+        fail = !FeedBlock(d, addr, qwc, &budget);
+        end = true;
+        break;
+      case 1:  // cnt: data follows the tag
+        fail = !FeedBlock(d, after, qwc, &budget);
+        tadr = after + qwc * 16;
+        break;
+      case 2:  // next
+        fail = !FeedBlock(d, after, qwc, &budget);
+        tadr = addr;
+        break;
+      case 3:  // ref
+      case 4:  // refs
+        fail = !FeedBlock(d, addr, qwc, &budget);
+        tadr = after;
+        break;
+      case 5:  // call
+        fail = !FeedBlock(d, after, qwc, &budget) || sp == 2;
+        if (!fail) stack[sp++] = after + qwc * 16;
+        tadr = addr;
+        break;
+      case 6:  // ret
+        fail = !FeedBlock(d, after, qwc, &budget);
+        if (sp == 0) end = true;
+        else tadr = stack[--sp];
+        break;
+      default:  // end
+        fail = !FeedBlock(d, after, qwc, &budget);
+        end = true;
+        break;
+    }
+    if (fail) break;
+    if (end) {
+      ok = 1;
+      break;
+    }
+  }
+  if (!ok) Refuse(d, "DMA chain (address outside the device space or too long)");
+  if (d.gif.remaining) {
+    if (ok) Refuse(d, "GIF packet whose tag runs past its chain");
+    d.gif = GifPath{};
+    ok = 0;
+  }
+  return ok;
+}
+
+int Dma_PlayGifNormal(u32 address, u32 qwc) {
+  Device& d = Dev();
+  d.gif = GifPath{};
+  u64 budget = kMaxQwords;
+  int ok = FeedBlock(d, address, qwc, &budget);
+  if (!ok) Refuse(d, "DMA block outside the device space");
+  if (d.gif.remaining) {
+    if (ok) Refuse(d, "GIF packet whose tag runs past its block");
+    d.gif = GifPath{};
+    ok = 0;
+  }
+  return ok;
+}
