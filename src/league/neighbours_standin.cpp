@@ -69,5 +69,3 @@ i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_O
 
 int Bullpen_IsWarmingUp(i32 playerId, i32) { return playerId == sWarmingUpId; }
 
-void PitchingAI_LoadProfiles(int) { Sys_Print("PitchingAI_LoadProfiles: PITCHPROFILES.stats not loaded\n"); }
-u32 PitchingAI_GetProfileCount() { return 0; }

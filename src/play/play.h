@@ -57,16 +57,10 @@ int Fielder_IsCatchInProgress(const Player* fielder);
 // ---- Pitcher and AI ----
 // Empties the game block's pitch record.
 void Pitcher_ResetPitchRecord(PitchRecord* record);
-void PitchingAI_ClearPickoff();
 // The batting AI's per-game state.
 void BattingAI_Init();
 // The computer players' per-play update.
 void AI_UpdatePlay();
-// Percent (may lie outside 0-100) that the pitching side pitches around the
-// current batter.
-i32 PitchingAI_GetPitchAroundChance();
-// A point inside a 3 x 3 location class 0-8, drawn.
-void PitchingAI_RandomPointInClass(i32 cls, f32* u, f32* v);
 // The computer's pitching change after a batter charged the mound.
 void AI_FlagPitchingChange();
 
@@ -77,5 +71,3 @@ void BaseRunner_StandInSetStealing(int stealing);
 void BaseRunner_StandInSetRunner(const Player* runner, int active, int out, f32 progress, i32 destination,
                                  i32 orderedBack, i32 lastBase);
 void BaseRunner_StandInResetAll();
-// The pitch-around percentage (default 0).
-void PitchingAI_StandInSetPitchAroundChance(i32 percent);

@@ -5,6 +5,7 @@
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 #include "play/batting_ai.h"
+#include "play/pitching_ai.h"
 #include "roster/lineup.h"
 #include "team_fixture.h"
 
@@ -39,16 +40,17 @@ TEST_F(TeamsTest, NextBatterWrapsAfterTheNinth) {
 
 TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   VisitorTeam->battingOrderIndex = 2;
-  HomeTeam->hitBatterPitch = 1;
+  HomeTeam->pitching.beanBall = 1;
+  PitchingAI_EditState()->pickoffThrows = 3;
   Team_SetupBatter(VisitorTeam);
+  EXPECT_EQ(PitchingAI_GetState()->pickoffThrows, 0) << "throw-overs are counted per batter";
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
-  EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
+  EXPECT_EQ(HomeTeam->pitching.beanBall, 0) << "the fielding side's pitch flags are cleared";
   // The batter's set-up resets his runner part before the computer's calls.
-  EXPECT_EQ(CallsAmong({"BaseRunner_ResetPart", "PitchingAI_ResetBatter", "Fielder_PlaceAtDefaultPositions",
-                        "Bat_ClearInHand"}),
-            (std::vector<std::string>{"BaseRunner_ResetPart", "BaseRunner_ResetPart", "PitchingAI_ResetBatter",
-                                      "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}));
+  EXPECT_EQ(CallsAmong({"BaseRunner_ResetPart", "Fielder_PlaceAtDefaultPositions", "Bat_ClearInHand"}),
+            (std::vector<std::string>{"BaseRunner_ResetPart", "BaseRunner_ResetPart", "Fielder_PlaceAtDefaultPositions",
+                                      "Bat_ClearInHand"}));
   // The batting AI keeps the new batter's lineup entry and his side's memory.
   EXPECT_EQ(BattingAI_GetState()->memorySide, 0);
   EXPECT_EQ(BattingAI_GetState()->lineupPlayer, Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(0, 2)));
@@ -122,7 +124,6 @@ TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
     if (c.position == 1) {
       EXPECT_EQ(HomeTeam->removedPitcher, old);
       EXPECT_EQ(HomeTeam->pitching.selectedSlot, -1);
-      EXPECT_GE(StandIn_FindCall("Pitcher_ReleaseDeliveryMotions"), 0);
     }
     if (c.lastBase != 0) {
       EXPECT_EQ(bench->runner->lastBase, c.lastBase) << c.what << ": the runner part is handed over";
