@@ -419,6 +419,8 @@ void Char_UpdateAll() {
   }
 }
 
+void Char_LocateBallparkMarkers() { Stadium_InitWorld(); }
+
 void Char_ResetAll() {
   for (i32 i = 0; i < s.count; ++i) {
     CharBody* b = s.list[i];

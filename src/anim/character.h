@@ -182,6 +182,9 @@ void Char_UpdateAll();
 void Char_UpdateDetailLevel(CharBody* body);
 void Char_MarkDrawn(CharBody* body);
 void Char_ResetAll();
+// Game set-up hook: finds the live marker positions in the loaded ballpark's
+// collision world (after the ballpark world is in place).
+void Char_LocateBallparkMarkers();
 void Char_StartLookAt(CharBody* body, const f32* target, f32 blendSeconds);
 void Char_StopLookAt(CharBody* body, f32 blendOutSeconds);
 

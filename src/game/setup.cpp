@@ -224,7 +224,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
   switch (step) {
     case 0:
       ClearGame(settings, options);
-      Stadium_InitWorld();
+      Char_LocateBallparkMarkers();
       gGame.stepCounter = 0;
       gGame.clock = 0.0f;
       BattingAI_Init();
