@@ -455,10 +455,16 @@ void UpdateFielding(Player* player) {
 }  // namespace
 
 void Pitcher_Update(Player* player) {
-  if (!player || !player->character || !player->team) return;
+  if (!player || !player->character) return;
   CharBody* body = player->character;
   bool look = true;
-  switch (body->actionState) {
+  // The pitching states work on his side's pitching record.
+  const u8 state = body->actionState;
+  const bool pitching = state == PITCHER_STATE_TO_RUBBER || state == 35 || state == PITCHER_STATE_ON_RUBBER ||
+                        state == PITCHER_STATE_SIGN || state == PITCHER_STATE_SET ||
+                        state == PITCHER_STATE_DELIVERING || state == PITCHER_STATE_AFTER_PITCH;
+  if (pitching && !player->team) return;
+  switch (state) {
     case CHAR_STATE_SCRIPT:
       if (player->ball && EventWithin(body, kEventBallInHand)) body->hand = 1;
       break;

@@ -143,7 +143,9 @@ TEST_F(PitchingAITest, ProfileReaderChecksTheCountAgainstTheSize) {
     EXPECT_EQ(PitchingAI_CheckProfiles(image.data(), static_cast<u32>(image.size())) == nullptr, c.accepted) << c.what;
     PitchingAI_LoadProfilesFromMemory(image.data(), static_cast<u32>(image.size()));
     EXPECT_EQ(PitchingAI_GetProfileCount(), c.accepted ? c.count : 0u) << c.what;
-    if (!c.accepted) EXPECT_EQ(PitchingAI_GetProfile(0), PitchingAI_GetBuiltInProfile()) << c.what;
+    if (!c.accepted) {
+      EXPECT_EQ(PitchingAI_GetProfile(0), PitchingAI_GetBuiltInProfile()) << c.what;
+    }
   }
   EXPECT_NE(PitchingAI_CheckProfiles(nullptr, 0), nullptr);
   EXPECT_NE(PitchingAI_CheckProfiles(Image(1, {}).data(), 11), nullptr) << "shorter than the header";
@@ -223,7 +225,9 @@ TEST_F(PitchingAITest, PitchoutPercentIsHighestWhenTied) {
   const i32 tied = total(0);
   EXPECT_GT(tied, 0);
   for (i32 lead = -6; lead <= 6; ++lead)
-    if (lead != 0) EXPECT_LT(total(lead), tied) << "lead " << lead;
+    if (lead != 0) {
+      EXPECT_LT(total(lead), tied) << "lead " << lead;
+    }
 }
 
 // ---- The set: steals, looks and throw-overs ----
@@ -335,7 +339,9 @@ TEST_F(PitchingAITest, ThrowOversFallTenPointsPerEarlierOne) {
       }
       threw += over;
     }
-    if (chance <= 0) EXPECT_EQ(threw, 0) << c.what;
+    if (chance <= 0) {
+      EXPECT_EQ(threw, 0) << c.what;
+    }
   }
 }
 
@@ -366,6 +372,33 @@ TEST_F(PitchingAITest, TheThirdLookDecidesTheThrowOverInTheSameStep) {
   ASSERT_GE(lines.size(), 5u);
   EXPECT_EQ(std::vector<i32>(lines.begin(), lines.begin() + 5), (std::vector<i32>{520, 520, 525, 540, 553}));
   EXPECT_EQ(PitchingAI_GetState()->setDelay == 100, FieldingTeam->command == PITCHCMD_THROW_OVER);
+}
+
+TEST_F(PitchingAITest, PitchSetupChoosesOnceAndSignalsAfterThePitchDelay) {
+  gGame.playState = PLAYSTATE_PITCH_SETUP;
+  FieldingTeam->command = 0;
+  PitchingAI_Update();
+  const i32 slot = st_->selectedSlot;
+  ASSERT_GE(slot, 0);
+  EXPECT_GE(st_->slots[slot].type, 0) << "a slot that holds a pitch";
+  EXPECT_EQ(FieldingTeam->commandTarget, slot);
+  const PitchingAIState* s = PitchingAI_GetState();
+  EXPECT_GE(s->pitchDelay, 9);
+  EXPECT_LE(s->pitchDelay, 58);
+  EXPECT_GE(s->setDelay, 20);
+  EXPECT_LE(s->setDelay, 69);
+  EXPECT_GE(s->deliveryDelay, 5);
+  EXPECT_LE(s->deliveryDelay, 24);
+  i32 steps = 1;
+  const i32 delay = s->pitchDelay;
+  while (FieldingTeam->command != PITCHCMD_PITCH_CHOSEN && steps < 100) {
+    EXPECT_EQ(FieldingTeam->command, 0);
+    PitchingAI_Update();
+    ++steps;
+  }
+  EXPECT_EQ(steps, delay + 1) << "command 4 once the pitch delay has run out";
+  EXPECT_EQ(st_->selectedSlot, slot) << "chosen once";
+  EXPECT_FLOAT_EQ(FieldingTeam->commandHoldTime, 0.0f);
 }
 
 TEST_F(PitchingAITest, TheDeliveryCommandCarriesTheEffortUntilTheDelivery) {
@@ -471,9 +504,15 @@ TEST_F(PitchingAITest, TargetDrawsStayOutOfTheGameDrawLog) {
     } else {
       EXPECT_GE(played, c.playDraws) << c.what << ": the target point draws on the play generator";
     }
-    if (c.beanBallChance) EXPECT_EQ(st_->beanBall, 1u) << c.what;
-    if (c.pitchOutChance) EXPECT_TRUE(gAIState.pitchOutChosen) << c.what;
-    if (c.pitchOutChance) EXPECT_EQ(gAIState.pitchOutCount, 1) << c.what;
+    if (c.beanBallChance) {
+      EXPECT_EQ(st_->beanBall, 1u) << c.what;
+    }
+    if (c.pitchOutChance) {
+      EXPECT_TRUE(gAIState.pitchOutChosen) << c.what;
+    }
+    if (c.pitchOutChance) {
+      EXPECT_EQ(gAIState.pitchOutCount, 1) << c.what;
+    }
   }
 }
 
@@ -502,7 +541,9 @@ TEST_F(PitchingAITest, RandomPointsLieInTheirZoneBands) {
       }
       lowest = std::fmin(lowest, v);
     }
-    if (zone == 7) EXPECT_LT(lowest, -1.6f) << "the bottom middle reaches lower";
+    if (zone == 7) {
+      EXPECT_LT(lowest, -1.6f) << "the bottom middle reaches lower";
+    }
   }
 }
 
