@@ -6,7 +6,9 @@
 #include "core/ps2main.h"
 #include "platform/cdvd.h"
 #include "platform/clock.h"
+#include "platform/framedump.h"
 #include "platform/sys.h"
+#include "platform/window.h"
 
 int main(int argc, char** argv) {
   HostOptions options;
@@ -17,6 +19,10 @@ int main(int argc, char** argv) {
   // Disc reads complete on a worker thread in normal runs; headless runs
   // complete them at the next service, so they repeat exactly.
   Cdvd_SetWorkerMode(options.headless ? 0 : 1);
+  // Headless runs never start the window (no screen needed); others get
+  // one when the graphics engine opens.
+  if (!options.headless) Window_Request(options.scale);
+  if (options.dumpDir && !FrameDump_Start(options.dumpDir, options.dumpEvery)) return 3;
   static char kName[] = "vardle";
   std::vector<char*> game;
   game.push_back(argc > 0 && argv[0] ? argv[0] : kName);

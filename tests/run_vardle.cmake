@@ -2,15 +2,17 @@
 # and stderr as one stream, in the order written) holds every expected
 # line, in order, and none of the rejected ones.
 #   cmake -DVARDLE=path -DARGS="--headless|--frames|30" -DEXPECT="a|b|c"
-#         [-DREJECT="x|y"] [-DSTATUS=3] [-DENV="K=V"] -P run_vardle.cmake
+#         [-DREJECT="x|y"] [-DSTATUS=3] [-DENV="K=V|K2=V2"] -P run_vardle.cmake
 # (lists are separated by "|" so they pass through add_test unharmed;
 # STATUS is the expected exit status, 0 when not given)
-if(ENV)
-  string(REPLACE "=" ";" kv "${ENV}")
-  list(GET kv 0 key)
-  list(GET kv 1 value)
+string(REPLACE "|" ";" ENV "${ENV}")
+foreach(kv IN LISTS ENV)
+  string(FIND "${kv}" "=" eq)
+  string(SUBSTRING "${kv}" 0 ${eq} key)
+  math(EXPR eq "${eq} + 1")
+  string(SUBSTRING "${kv}" ${eq} -1 value)
   set(ENV{${key}} "${value}")
-endif()
+endforeach()
 if(NOT DEFINED STATUS)
   set(STATUS 0)
 endif()

@@ -12,11 +12,13 @@
 #include "input/usbkb.h"
 #include "online/online_start.h"
 #include "platform/clock.h"
+#include "platform/framedump.h"
 #include "platform/iop.h"
 #include "platform/kit/kit.h"
 #include "platform/power.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"
+#include "platform/window.h"
 #include "render/render.h"
 #include "sound/sound.h"
 
@@ -146,6 +148,10 @@ int Ps2Main_Main(int argc, char** argv) {
     }
     if (Clock_IsVirtual()) Clock_AdvanceVirtual(STEP_MICROSECONDS);
     RsDispatchAppEvent(RS_EVENT_IDLE, nullptr);
+    // The frame's picture goes to the PNG files and the window; the
+    // window's close reaches Power_Poll at the top of the next frame.
+    FrameDump_AfterFrame(static_cast<u32>(framesRun) + 1);
+    Window_Refresh(static_cast<u32>(framesRun) + 1);
     TestHooks_AfterFrame();
     ++framesRun;
   }

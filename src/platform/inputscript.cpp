@@ -516,6 +516,24 @@ void Input_Start(const HostOptions& options) {
 
 void Input_Stop() { ResetState(); }
 
+int Input_SetLivePort(int port, const InputPortState& state) {
+  if (sInput.scripted || port < 0 || port >= INPUT_PORT_COUNT || state.kind >= INPUT_PAD_KIND_COUNT) return 0;
+  sInput.ports[port] = state;
+  return 1;
+}
+
+int Input_SetLiveKeyboards(u8 keyboards) {
+  if (sInput.scripted || keyboards > INPUT_MAX_KEYBOARDS) return 0;
+  sInput.keyboards = keyboards;
+  return 1;
+}
+
+int Input_PushLiveKey(u16 key) {
+  if (sInput.scripted || sInput.pendingCount >= INPUT_MAX_PENDING_KEYS) return 0;
+  sInput.pending[sInput.pendingCount++] = key;
+  return 1;
+}
+
 void Input_BeginStep(u32 step) { sInput.step = step; }
 u32 Input_GetStep() { return sInput.step; }
 

@@ -132,6 +132,19 @@ int Input_StartDefault(const char* recordPath);
 // answer the default ports).
 void Input_Stop();
 
+// The live backend: without an input file, the window (platform/window.h)
+// feeds what the player holds on the machine's keyboard and controllers in
+// place of the default ports, every frame, and passes on the keys typed.
+// An input file wins: while one plays these calls take nothing and answer
+// 0. Reads answer the live state like any other and the recorder records it.
+// The port's whole state from now on. -> 1 taken, 0 not.
+int Input_SetLivePort(int port, const InputPortState& state);
+// The keyboards plugged in from now on. -> 1 taken, 0 not.
+int Input_SetLiveKeyboards(u8 keyboards);
+// A key typed (keyboard library code), delivered by the next keyboard
+// read; keys beyond INPUT_MAX_PENDING_KEYS waiting are dropped. -> 1 / 0.
+int Input_PushLiveKey(u16 key);
+
 // The update step whose input is read next. Numbers should increase by
 // one per update step run; the recorder never writes a frame below one it
 // already wrote.

@@ -18,6 +18,8 @@ void PowerOff_SetCallback(PowerOffCallback callback) {
   sigaction(SIGTERM, &sa, nullptr);
 }
 
+void PowerOff_Press() { sPressed = 1; }
+
 void PowerOff_Dispatch() {
   if (sPressed && sCallback) {
     sPressed = 0;

@@ -82,10 +82,15 @@ static void PrintUsage(const char* argv0) {
       "  --frames N     leave through the quit mode after N frames (0 to %d)\n"
       "  --input FILE   play controller and keyboard input from FILE\n"
       "  --record FILE  record the input read on every update step to FILE\n"
+      "  --scale N      the window shows the picture at 640 N x 480 N (1 to %d; default 2)\n"
+      "  --dump-frames DIR\n"
+      "                 write the picture as DIR/frame-NNNNNN.png (640 x 448) every\n"
+      "                 --dump-every frames of the main loop\n"
+      "  --dump-every N the frames between two written pictures (1 to %d; default 60)\n"
       "  --help         show this text\n"
       "  --             end of the options: every argument after it goes to the game\n"
       "                 unchanged; any other argument is refused\n",
-      Host_DefaultDiscPath(), HOST_MAX_FRAMES);
+      Host_DefaultDiscPath(), HOST_MAX_FRAMES, HOST_MAX_SCALE, HOST_MAX_FRAMES);
   std::fflush(stdout);
 }
 
@@ -130,15 +135,22 @@ int Host_ParseArgs(int argc, char** argv, HostOptions* out) {
       if (!value(o.inputPath)) return Refuse(argv0, "%s needs a value", a);
     } else if (std::strcmp(a, "--record") == 0) {
       if (!value(o.recordPath)) return Refuse(argv0, "%s needs a value", a);
-    } else if (std::strcmp(a, "--frames") == 0) {
+    } else if (std::strcmp(a, "--dump-frames") == 0) {
+      if (!value(o.dumpDir)) return Refuse(argv0, "%s needs a value", a);
+    } else if (std::strcmp(a, "--frames") == 0 || std::strcmp(a, "--dump-every") == 0 ||
+               std::strcmp(a, "--scale") == 0) {
       const char* v = nullptr;
       if (!value(v)) return Refuse(argv0, "%s needs a value", a);
+      const bool frames = std::strcmp(a, "--frames") == 0;
+      const bool scale = std::strcmp(a, "--scale") == 0;
+      const long long low = frames ? 0 : 1;
+      const long long high = scale ? HOST_MAX_SCALE : HOST_MAX_FRAMES;
       char* end = nullptr;
       errno = 0;
       long long n = std::strtoll(v, &end, 10);
-      if (*v == '\0' || *end != '\0' || errno == ERANGE || n < 0 || n > HOST_MAX_FRAMES)
-        return Refuse(argv0, "--frames needs a whole number from 0 to %d, not '%s'", HOST_MAX_FRAMES, v);
-      o.frames = static_cast<i32>(n);
+      if (*v == '\0' || *end != '\0' || errno == ERANGE || n < low || n > high)
+        return Refuse(argv0, "%s needs a whole number from %lld to %lld, not '%s'", a, low, high, v);
+      (frames ? o.frames : scale ? o.scale : o.dumpEvery) = static_cast<i32>(n);
     } else {
       return Refuse(argv0, "unknown argument '%s' (arguments for the game go after --)", a);
     }

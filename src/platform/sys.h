@@ -40,6 +40,9 @@ struct HostOptions {
   const char* recordPath = nullptr;// where to record the input read
   bool headless = false;           // no window, virtual clock
   i32 frames = -1;                 // request the quit mode after N frames
+  const char* dumpDir = nullptr;   // write the display as PNG files here
+  i32 dumpEvery = 60;              // every this many frames of the main loop
+  i32 scale = 2;                   // the window shows 640 x 480 x scale (4:3)
   // The arguments after "--": argv[gameArgFirst] on, gameArgCount of them,
   // passed to the game unchanged (after argv[0]).
   i32 gameArgFirst = 0;
@@ -47,6 +50,7 @@ struct HostOptions {
 };
 
 inline constexpr i32 HOST_MAX_FRAMES = 0x7FFFFFFF;
+inline constexpr i32 HOST_MAX_SCALE = 8;
 
 // Parses the host options out of argv. Everything after a "--" belongs to
 // the game; any other argument the host does not know is an error. Returns

@@ -25,3 +25,4 @@ int Host_TestStartGame() {
 
 int Host_TestGameSteps() { return EnvNumber("VARDLE_TEST_GAME_STEPS", 600); }
 int Host_TestGameDigestInterval() { return EnvNumber("VARDLE_TEST_GAME_DIGEST", 0); }
+int Host_TestWindowQuitFrame() { return EnvNumber("VARDLE_TEST_WINDOW_QUIT", 0); }

@@ -13,3 +13,7 @@ int Host_TestGameSteps();
 // VARDLE_TEST_GAME_DIGEST: print the game digest every N game steps (0,
 // the default, prints none; a number 1-1000000).
 int Host_TestGameDigestInterval();
+// VARDLE_TEST_WINDOW_QUIT: the window posts a quit event (as closing it
+// would) at the end of that frame of the main loop (0, the default, none;
+// a number 1-1000000). Only a run with a window sees it.
+int Host_TestWindowQuitFrame();

@@ -81,6 +81,55 @@ TEST(HostArgs, HostOptionsThenGameArgumentsAfterTheSeparator) {
   }
 }
 
+// The picture's options: the window's scale and the frame dumper's folder
+// and interval, with their defaults and ranges; --help lists them.
+TEST(HostArgs, WindowScaleAndFrameDumpOptions) {
+  struct Case {
+    std::vector<const char*> args;
+    int result;
+    const char* stderrHas;
+    i32 scale, dumpEvery;
+    const char* dumpDir;
+  };
+  const Case cases[] = {
+      {{},                                                 0, "", 2, 60, nullptr},
+      {{"--scale", "1"},                                   0, "", 1, 60, nullptr},
+      {{"--scale", "8", "--dump-every", "1"},              0, "", 8, 1, nullptr},
+      {{"--dump-frames", "out", "--dump-every", "30"},     0, "", 2, 30, "out"},
+      {{"--dump-every", "2147483647"},                     0, "", 2, 2147483647, nullptr},
+      {{"--scale", "0"},                                  -1, "--scale needs a whole number from 1 to 8, not '0'", 0, 0, nullptr},
+      {{"--scale", "9"},                                  -1, "--scale needs a whole number from 1 to 8, not '9'", 0, 0, nullptr},
+      {{"--dump-every", "0"},                             -1, "--dump-every needs a whole number from 1 to 2147483647, not '0'", 0, 0, nullptr},
+      {{"--dump-every", "x"},                             -1, "not 'x'", 0, 0, nullptr},
+      {{"--dump-frames"},                                 -1, "--dump-frames needs a value", 0, 0, nullptr},
+      {{"--scale"},                                       -1, "--scale needs a value", 0, 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("vardle")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    SCOPED_TRACE(c.args.empty() ? "(none)" : c.args[0]);
+    HostOptions o;
+    testing::internal::CaptureStderr();
+    int result = Host_ParseArgs(static_cast<int>(argv.size()), argv.data(), &o);
+    std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(result, c.result) << err;
+    if (result < 0) {
+      EXPECT_NE(err.find(c.stderrHas), std::string::npos) << err;
+      continue;
+    }
+    EXPECT_EQ(o.scale, c.scale);
+    EXPECT_EQ(o.dumpEvery, c.dumpEvery);
+    EXPECT_STREQ(o.dumpDir ? o.dumpDir : "(none)", c.dumpDir ? c.dumpDir : "(none)");
+  }
+  std::vector<char*> help = {const_cast<char*>("vardle"), const_cast<char*>("--help")};
+  HostOptions o;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(Host_ParseArgs(2, help.data(), &o), 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  for (const char* option : {"--scale N", "--dump-frames DIR", "--dump-every N"})
+    EXPECT_NE(out.find(option), std::string::npos) << option;
+}
+
 // A disc image that cannot be opened, or that holds no ISO 9660 volume,
 // halts the start-up where it waits for the disc, with one message saying
 // why; a real image is ready.

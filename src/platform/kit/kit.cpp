@@ -6,6 +6,7 @@
 
 #include "platform/kit/kit_local.h"
 #include "platform/sys.h"
+#include "platform/window.h"
 
 // The engine's lifecycle state and the attached plugins: cleared by
 // Kit_EngineTerm; live for the run.
@@ -32,6 +33,9 @@ int Kit_EngineInit(u32 resourceArenaSize) {
 int Kit_EngineOpen(void*) {
   if (sEngineState != 1) return 0;
   sEngineState = 2;
+  // The window, when the run asked for one (a screen that cannot show one
+  // leaves the run without).
+  Window_Open();
   return 1;
 }
 int Kit_EngineStart() {
@@ -48,6 +52,7 @@ int Kit_EngineStop() {
 }
 int Kit_EngineClose() {
   if (sEngineState != 2) return 0;
+  Window_Close();
   sEngineState = 1;
   return 1;
 }
