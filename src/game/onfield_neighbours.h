@@ -10,6 +10,7 @@ struct Player;
 struct PitchingState;
 struct CharBody;
 struct CharModel;
+struct PlayerRecord;
 
 // Umpires and base coaches: the side's two coaches as players of kind 2;
 // an umpire character's own number (-1 when it is none).
@@ -27,7 +28,7 @@ void Look_ApplyPlayer(CharModel* model, const Player* player);
 void Look_Build(CharModel* model, i32 teamId, i32 uniform);
 void CharModel_ReleaseSequencer(CharModel* model);
 // The pitcher's resident delivery motions released when he leaves.
-void Pitcher_ReleaseDeliveryMotions(Player* pitcher);
+void Pitcher_ReleaseMotions(GameTeam* team, const PlayerRecord* record);
 // Substitution screens' computer decisions: a pitching change now (1 when
 // made) and the batting side's substitutions for this batter.
 int SubScreen_AiConsiderPitchingChange(i32 side);

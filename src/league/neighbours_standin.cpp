@@ -65,5 +65,3 @@ void UserRecords_Load(int) { Sys_Print("UserRecords_Load: UserRecords.stats not 
 
 i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_OVERALL); }
 
-void PitchingAI_LoadProfiles(int) { Sys_Print("PitchingAI_LoadProfiles: PITCHPROFILES.stats not loaded\n"); }
-u32 PitchingAI_GetProfileCount() { return 0; }

@@ -212,7 +212,5 @@ void BaseRunner_AwardBases(i32 event);
 void BaseRunner_HandOver(Player* from, Player* to);
 // The computer's per-batter calls.
 void BattingAI_OnNewBatter(i32 side, i32 battingIndex);
-void PitchingAI_ResetBatter();
-int PitchingAI_ShouldVisitMound(GameTeam* team);
 void PlayBase_ChooseAlignment();
 void AI_MakeDefensiveReplacements();

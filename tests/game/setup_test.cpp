@@ -92,10 +92,8 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   EXPECT_EQ(gGame.options, options);
   EXPECT_EQ(gPlayState.ballFielder, -1);
   EXPECT_NEAR(gGame.view.fieldOfView, 0.7853982f, 1e-6f);
-  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "PitchingAI_ClearPickoff", "View_Create",
-                        "MatStack_Create"}),
-            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "PitchingAI_ClearPickoff",
-                                      "View_Create", "MatStack_Create"}));
+  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}),
+            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}));
   // The batting AI starts the game with empty memories.
   EXPECT_EQ(BattingAI_GetState()->memory[0].total, 0);
   EXPECT_EQ(BattingAI_GetState()->memory[1].lastClass, 4);

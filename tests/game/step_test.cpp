@@ -26,7 +26,7 @@ class StepTest : public GameTest {
 const std::vector<std::string> kStageMarkers = {
     "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending", "Team_UpdateControl",
     "HUD_UpdateSportsmanship", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-    "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
+    "Ump_UpdateAll", "Cutscene_Update",
     "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
@@ -54,7 +54,8 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     SetControllers(options, 0, 1);
     EnterState(PLAYSTATE_PITCH_SETUP);
     gGame.timeInState = 1.0f;
-    CharBody* pitcher = CharTest_Create(1, 0, 10);
+    // The pitcher leaving the field shows through the leaving stand-in.
+    CharBody* pitcher = CharTest_Create(31, 0, 10);
     PlaceInSlot(0, pitcher);
     PlaceInSlot(9, CharTest_Create(1, 0, 10));
     Replay_StartRecording();
@@ -71,7 +72,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       expected.push_back(name);
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-                             "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
+                             "Ump_UpdateAll", "Cutscene_Update",
                              "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);
