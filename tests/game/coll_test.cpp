@@ -342,7 +342,7 @@ TEST_F(CollTest, APitchSetToHitTheBatter) {
     CharTest_ResetAll();
     posted().clear();
     EnterState(PLAYSTATE_RELEASED);
-    FieldingTeam->hitBatterPitch = c.flag;
+    FieldingTeam->pitching.beanBall = c.flag;
     BattingTeam->battingOrderIndex = 4;
     Player* b = Batter(c.batterState, 0, 0);
     const f32 far[3] = {-20.0f, 20.0f, 0.0f};
@@ -359,7 +359,7 @@ TEST_F(CollTest, APitchSetToHitTheBatter) {
   // A touch: the ball comes off his body slowed.
   CharTest_ResetAll();
   EnterState(PLAYSTATE_RELEASED);
-  FieldingTeam->hitBatterPitch = 1;
+  FieldingTeam->pitching.beanBall = 1;
   Player* b = Batter(6, 0, 0);
   const f32 box[3] = {-2.0f, 2.0f, 0.0f};
   Char_Teleport(b->character, box);
