@@ -145,7 +145,9 @@ TEST_F(CatcherTest, APitchIsCaughtByAMatchOrWithinTenFeetOfHome) {
     EXPECT_EQ(catcher_->character->motionId, c.motion) << c.what;
     EXPECT_EQ(catcher_->fielder->committed, c.motion != 0 ? 1 : 0) << c.what;
     EXPECT_EQ(catcher_->fielder->missFlags[1], c.motion != 0 ? 0 : 1) << c.what;
-    if (c.motion != 0) EXPECT_EQ(catcher_->fielder->catchFrames, c.entry >= 0 && c.motion != 555 ? 12 : 0) << c.what;
+    if (c.motion != 0) {
+      EXPECT_EQ(catcher_->fielder->catchFrames, c.entry >= 0 && c.motion != 555 ? 12 : 0) << c.what;
+    }
     // A catch in progress is not looked for again; without one the next
     // step looks again and finds the first receiving motion now measured.
     MeasureToBall(0, 0.0f);

@@ -264,7 +264,9 @@ TEST_F(FielderPositionTest, AfterTheThirdOutEveryoneLeavesButTheBusy) {
     Fielder_UpdateByMode(p);
     EXPECT_EQ(p->fielder->mode, c.mode) << c.what;
     // The walk off the field picks his toss style (1 or 3) as it starts.
-    if (c.mode == 24) EXPECT_NE(p->fielder->throwStyle, 0) << "mode 24 leaves the field";
+    if (c.mode == 24) {
+      EXPECT_NE(p->fielder->throwStyle, 0) << "mode 24 leaves the field";
+    }
   }
 }
 
