@@ -2,18 +2,14 @@
 // statistics archive, a 12-byte header whose third word is the record
 // count, then 236-byte records of signed bytes. Without a usable table one
 // built-in neutral profile serves every pitcher.
-#include "base/mem.h"
-#include "disc/skyfs.h"
-#include "league/statsfile.h"
-#include "platform/sys.h"
 #include "play/pitching_ai.h"
+#include "play/profile_table.h"
 
 namespace {
 
-// The table: its records (image + 12) and count, from the league load to
-// the end of the program. Null: no table.
-const u8* sRecords = nullptr;
-u32 sCount = 0;
+// The table, from the league load to the end of the program.
+ProfileTable sTable{PITCHPROFILES_ENTRY, PITCHPROFILE_SIZE, "PitchProfilesDB",
+                    "the built-in pitch profile serves every pitcher", nullptr, 0, {}};
 
 // The sample disc's first profile ("balanced"), byte for byte.
 constexpr PitchProfile kBuiltIn = {{
@@ -40,63 +36,26 @@ i32 PitchProfile_Get(const PitchProfile* p, u32 offset) {
 }
 
 const char* PitchingAI_CheckProfiles(const u8* data, u32 size) {
-  if (!data || size < STATS_FILE_HEADER_SIZE) return "PITCHPROFILES.stats is shorter than its header";
-  const u32 count = StatsFile_GetCount(data);
-  if (count == 0) return "PITCHPROFILES.stats holds no profile";
-  if (count > (size - STATS_FILE_HEADER_SIZE) / PITCHPROFILE_SIZE)
-    return "PITCHPROFILES.stats: its header counts more profiles than it holds";
-  return nullptr;
+  return ProfileTable_Check(&sTable, data, size);
 }
 
 void PitchingAI_LoadProfilesFromMemory(const u8* data, u32 size) {
-  PitchingAI_ForgetProfiles();
   PitchingAI_ClearState();
-  if (const char* refused = PitchingAI_CheckProfiles(data, size)) {
-    Sys_Printf("%s: the built-in pitch profile serves every pitcher\n", refused);
-    return;
-  }
-  sRecords = data + STATS_FILE_HEADER_SIZE;
-  sCount = StatsFile_GetCount(data);
+  ProfileTable_LoadFromMemory(&sTable, data, size);
 }
 
 void PitchingAI_LoadProfiles(int archive) {
-  PitchingAI_ForgetProfiles();
   PitchingAI_ClearState();
-  const u32 size = SkyFS_GetEntrySize(archive, PITCHPROFILES_ENTRY);
-  if (size == 0) {
-    Sys_Print("PITCHPROFILES.stats is missing: the built-in pitch profile serves every pitcher\n");
-    return;
-  }
-  // The header is checked before anything is taken from the heap.
-  u8 header[STATS_FILE_HEADER_SIZE] = {};
-  if (size >= STATS_FILE_HEADER_SIZE &&
-      !SkyFS_ReadEntryPart(archive, PITCHPROFILES_ENTRY, header, 0, STATS_FILE_HEADER_SIZE)) {
-    Sys_Print("PITCHPROFILES.stats could not be read: the built-in pitch profile serves every pitcher\n");
-    return;
-  }
-  if (const char* refused = PitchingAI_CheckProfiles(header, size)) {
-    Sys_Printf("%s: the built-in pitch profile serves every pitcher\n", refused);
-    return;
-  }
-  u8* image = static_cast<u8*>(Mem_Alloc("PitchProfilesDB", size, 0));
-  if (!SkyFS_ReadEntry(archive, PITCHPROFILES_ENTRY, image, 0)) {
-    Sys_Print("PITCHPROFILES.stats could not be read: the built-in pitch profile serves every pitcher\n");
-    return;
-  }
-  PitchingAI_LoadProfilesFromMemory(image, size);
+  ProfileTable_Load(&sTable, archive);
 }
 
-void PitchingAI_ForgetProfiles() {
-  sRecords = nullptr;
-  sCount = 0;
-}
+void PitchingAI_ForgetProfiles() { ProfileTable_Forget(&sTable); }
 
 const PitchProfile* PitchingAI_GetProfile(i32 index) {
-  if (!sRecords) return &kBuiltIn;
-  const u32 record = index >= 0 && static_cast<u32>(index) < sCount ? static_cast<u32>(index) : 0;
-  return reinterpret_cast<const PitchProfile*>(sRecords + record * PITCHPROFILE_SIZE);
+  const u8* record = ProfileTable_Record(&sTable, index);
+  return record ? reinterpret_cast<const PitchProfile*>(record) : &kBuiltIn;
 }
 
-u32 PitchingAI_GetProfileCount() { return sCount; }
+u32 PitchingAI_GetProfileCount() { return sTable.count; }
 
 const PitchProfile* PitchingAI_GetBuiltInProfile() { return &kBuiltIn; }
