@@ -126,6 +126,22 @@ def main():
     write("playbase", "extra_records", playbase(241, 242))
     write("playbase", "header_only", struct.pack("<III", 40, 1, 0))
 
+    # pitchprofiles: the 12-byte header (record size, version, count), then
+    # 236-byte records of signed bytes.
+    def pitchprofiles(count, records, fill=lambda i, k: (i * 37 + k * 11) % 128):
+        out = struct.pack("<III", 236, 1, count)
+        for i in range(records):
+            out += bytes(fill(i, k) for k in range(236))
+        return out
+
+    write("pitchprofiles", "four", pitchprofiles(4, 4))
+    write("pitchprofiles", "count_overstated", pitchprofiles(5, 4))
+    write("pitchprofiles", "fewer_counted", pitchprofiles(2, 4))
+    write("pitchprofiles", "one_short", pitchprofiles(1, 1)[:-1])
+    write("pitchprofiles", "zero_count", pitchprofiles(0, 1))
+    write("pitchprofiles", "header_only", struct.pack("<III", 236, 1, 0))
+    write("pitchprofiles", "extreme_values", pitchprofiles(2, 2, lambda i, k: 0x80 if (i + k) % 2 else 0x7F))
+
 
 if __name__ == "__main__":
     main()

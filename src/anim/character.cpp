@@ -209,6 +209,18 @@ f32 Char_GetAnimTime(const CharBody* body) {
   return HasSequencer(&body->modelData) && seq.current ? seq.current->time : body->animTime;
 }
 
+f32 Char_GetAnimFraction(const CharBody* body) {
+  const AnimSeq& seq = body->modelData.sequencer;
+  f32 fraction = body->animTime;
+  if (HasSequencer(&body->modelData) && seq.current) {
+    const AnimCtrl* c = seq.current;
+    const f32 span = c->end - c->start;
+    if (span == 0.0f) return 1.0f;
+    fraction = (c->playFlags & ANIM_PLAY_REVERSE) ? (c->end - c->time) / span : (c->time - c->start) / span;
+  }
+  return fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
+}
+
 void Char_SetAnimTime(CharBody* body, f32 t) {
   AnimSeq& seq = body->modelData.sequencer;
   if (!HasSequencer(body->model) || !seq.current) {

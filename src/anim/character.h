@@ -150,6 +150,8 @@ i32 Char_PlayMotion(CharBody* body, i32 motionId, i32 mirrored, f32 speed);
 int Char_IsAnimDone(const CharBody* body);
 int Char_IsAnimDoneWithin(const CharBody* body, f32 dt);
 f32 Char_GetAnimTime(const CharBody* body);
+// How far the current play has run: 0 at its start, 1 at its end.
+f32 Char_GetAnimFraction(const CharBody* body);
 void Char_SetAnimTime(CharBody* body, f32 t);
 // Seconds until the current motion's channel of the kind next changes, or
 // -1 when no change lies ahead (waiting within dt: test 0 <= T <= dt).

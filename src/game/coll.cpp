@@ -123,7 +123,7 @@ bool ShouldCheckCatches() {
                     s == PLAYSTATE_THROW || s == PLAYSTATE_BALL_LOOSE;
   if (!live && !IsCutscene()) return false;
   // A pitch set to hit the batter is not caught on its way.
-  return !(s == PLAYSTATE_RELEASED && FieldingTeam && FieldingTeam->hitBatterPitch);
+  return !(s == PLAYSTATE_RELEASED && FieldingTeam && FieldingTeam->pitching.beanBall);
 }
 
 // Catch test 4: the ball has passed the hand, or a slow ball is picked up
@@ -292,7 +292,7 @@ void Coll_BounceBall(const Vec3& point, const Vec3& normal, f32 restitution) {
 }
 
 void Coll_CheckHitByPitch() {
-  if (gGame.playState != PLAYSTATE_RELEASED || !FieldingTeam || !FieldingTeam->hitBatterPitch) return;
+  if (gGame.playState != PLAYSTATE_RELEASED || !FieldingTeam || !FieldingTeam->pitching.beanBall) return;
   CharBody* body = ActiveCharacter(FieldSlot_GetPlayer(FIELDSLOT_BATTER));
   f32 point[3], normal[3];
   int contact = 0;

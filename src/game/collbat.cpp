@@ -226,7 +226,7 @@ void CollBat_ResolveContact(const Vec3& ballPoint, const Vec3& rel, f32 power, f
     CollBat_RecordMiss(offsets);
     return;
   }
-  if (FieldingTeam && FieldingTeam->hitBatterPitch) return;
+  if (FieldingTeam && FieldingTeam->pitching.beanBall) return;
   f32 elevation, quality;
   CollBat_LookupLaunch(&elevation, &quality, offsets[1]);
   f32 heading = batAngle;

@@ -236,7 +236,7 @@ void Coll_CheckThrowError(Player* fielder) {
 }
 
 void Coll_CheckPassedBall(Player* catcher) {
-  if (!Player_HasRunnerOnBase() || !FieldingTeam || FieldingTeam->hitBatterPitch || gGame.strikes == 2) return;
+  if (!Player_HasRunnerOnBase() || !FieldingTeam || FieldingTeam->pitching.beanBall || gGame.strikes == 2) return;
   const f32* aim = FieldingTeam->pitchAimPoint;
   f32 u = 0.0f, v = 0.0f;
   Pitcher_WorldToZone(Vec3{aim[0], aim[1], aim[2]}, &u, &v);

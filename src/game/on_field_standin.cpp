@@ -1,6 +1,5 @@
 // Stand-ins for the umpires and base coaches, the sides' control, the
-// players' batting and fielding control, the bullpen and the wind, until
-// they exist. Every call is logged; no coach is created.
+// players' batting and fielding control, until they exist. Every call is logged; no coach is created.
 #include "anim/anim.h"
 #include "base/standin_log.h"
 #include "game/gameblock.h"
@@ -18,7 +17,4 @@ void Ump_UpdateAll() { StandIn_Log("Ump_UpdateAll"); }
 i32 Ump_GetNumber(const CharBody*) { return -1; }
 void BaseCoach_Create(GameTeam* team) { StandIn_Log("BaseCoach_Create", team->side); }
 
-void Bullpen_Init() { StandIn_Log("Bullpen_Init"); }
-void Bullpen_AddVisitWarmup(GameTeam* team) { StandIn_Log("Bullpen_AddVisitWarmup", team->side); }
-void Wind_Update(f32) { StandIn_Log("Wind_Update"); }
 

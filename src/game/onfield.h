@@ -155,8 +155,8 @@ struct GameTeam {
   i32 hitBatsmen;
   i32 pitcherHit;          // a batting pitcher was hit by a pitch
   PitchingState pitching;  // the current pitcher's record (Motion_SetupPitcher)
-  // The pitch-set-up flags of the fielding side, cleared for each batter.
-  i32 hitBatterPitch;      // the pitch is one set to hit the batter
+  // The pitch-set-up flags of the fielding side, cleared for each batter
+  // (the hit-batter mark is the pitching record's bean-ball flag).
   i32 pitchOut;
   i32 retaliationOrder;
   f32 deliveryTime;        // game clock when the delivery began

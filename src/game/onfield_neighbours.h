@@ -10,6 +10,7 @@ struct Player;
 struct PitchingState;
 struct CharBody;
 struct CharModel;
+struct PlayerRecord;
 
 // Umpires and base coaches: the side's two coaches as players of kind 2;
 // an umpire character's own number (-1 when it is none).
@@ -17,8 +18,6 @@ void BaseCoach_Create(GameTeam* team);
 i32 Ump_GetNumber(const CharBody* character);
 // The catcher's per-step update.
 void Catcher_Update(Player* player);
-// Bullpen: a mound visit warms the side's two warming pitchers.
-void Bullpen_AddVisitWarmup(GameTeam* team);
 // Characters: the side's pitching record for its current pitcher; the
 // selected slot's pitch type (-1 none); a look rebuilt for the player; a
 // base coach's look from the team id and uniform choice; a model's
@@ -29,7 +28,7 @@ void Look_ApplyPlayer(CharModel* model, const Player* player);
 void Look_Build(CharModel* model, i32 teamId, i32 uniform);
 void CharModel_ReleaseSequencer(CharModel* model);
 // The pitcher's resident delivery motions released when he leaves.
-void Pitcher_ReleaseDeliveryMotions(Player* pitcher);
+void Pitcher_ReleaseMotions(GameTeam* team, const PlayerRecord* record);
 // Substitution screens' computer decisions: a pitching change now (1 when
 // made) and the batting side's substitutions for this batter.
 int SubScreen_AiConsiderPitchingChange(i32 side);

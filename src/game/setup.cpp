@@ -14,6 +14,7 @@
 #include "platform/sys.h"
 #include "play/ai.h"
 #include "play/fielder.h"
+#include "play/pitching_ai.h"
 #include "play/play.h"
 #include "render/render.h"
 #include "roster/lineup.h"
@@ -252,7 +253,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
       Render_UseMainCamera();
       Replay_ClearBuffer();
       PlayBase_ClearModeAssignees();
-      PitchingAI_ClearPickoff();
+      PitchingAI_ResetLook();
       View_Create(&gGame.view, GAME_FIELD_OF_VIEW);
       MatStack_Create(&gGame.matrixStack, 0, &gGame.view);
       return 1;

@@ -10,6 +10,7 @@
 #include "camera/camera.h"
 #include "frontend/pregame.h"
 #include "game/ball_hold.h"
+#include "game/bullpen.h"
 #include "game/game_local.h"
 #include "game/onfield.h"
 #include "game/onfield_neighbours.h"
@@ -20,6 +21,7 @@
 #include "league/neighbours.h"
 #include "league/playerrecord.h"
 #include "platform/sys.h"
+#include "play/pitching_ai.h"
 #include "play/play.h"
 #include "play/roles.h"
 #include "roster/lineup.h"
@@ -200,7 +202,7 @@ Player* Team_GetPlayer(GameTeam* team, i32 index) {
   return index >= 0 && index < team->playerCount ? team->players[index] : nullptr;
 }
 i32 Team_GetBattingOrderIndex(const GameTeam* team) { return team->battingOrderIndex; }
-int Team_IsHitBatterPitch(const GameTeam* team) { return team && team->hitBatterPitch ? 1 : 0; }
+int Team_IsHitBatterPitch(const GameTeam* team) { return team && team->pitching.beanBall ? 1 : 0; }
 int Team_HasBatterSet(const GameTeam* team) {
   // The side's second word (its control) points to a zero word while no
   // batter has been set up for a human side.
@@ -246,18 +248,21 @@ void Team_SetupBatter(GameTeam* team) {
     Batter_Setup(batter);
     BattingAI_OnNewBatter(team->side, team->battingOrderIndex);
   }
-  PitchingAI_ResetBatter();
+  PitchingAI_ResetPickoffs();
   GameTeam* fielding = FieldingTeam;
   if (fielding) fielding->moundVisit = 0;
   if (!duel) {
     PlayBase_ChooseAlignment();
     if (IsComputer(fielding)) {
-      if (!SubScreen_AiConsiderPitchingChange(fielding->side)) fielding->moundVisit = PitchingAI_ShouldVisitMound(fielding);
+      if (!SubScreen_AiConsiderPitchingChange(fielding->side)) fielding->moundVisit = PitchingAI_DecideMoundVisit();
       AI_MakeDefensiveReplacements();
     }
     if (IsComputer(team)) SubScreen_AiCheckSubstitutions(team->side, team->battingOrderIndex, 1);
   }
-  if (fielding) fielding->hitBatterPitch = fielding->pitchOut = 0;
+  if (fielding) {
+    fielding->pitching.beanBall = 0;
+    fielding->pitchOut = 0;
+  }
   if (!duel) {
     if (fielding) Motion_SetupPitcher(fielding);
     if (Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER)) Batter_LoadRatings(batter);
@@ -351,7 +356,7 @@ void Team_PlaceRunner(Player* player, i32 base, int keepStats) {
 void Team_OnPlayerLeaves(Player* player) {
   if (!player || !player->character) return;
   CharModel_ReleaseSequencer(player->character->model);
-  if (player->lineupPosition == POSITION_PITCHER) Pitcher_ReleaseDeliveryMotions(player);
+  if (player->lineupPosition == POSITION_PITCHER) Pitcher_ReleaseMotions(player->team, player->record);
 }
 
 void Team_ApplySubstitution(GameTeam* team, i32 position) {
@@ -459,7 +464,7 @@ int Team_CanVisit(const GameTeam* team) { return team->visitFlag == 0; }
 
 void Team_FlagVisitWarmBullpen(GameTeam* team) {
   team->visitFlag = 1;
-  Bullpen_AddVisitWarmup(team);
+  Bullpen_AddVisitWarmup(team->side);
   GStats_RaisePitcherConfidence();
 }
 

@@ -47,6 +47,8 @@ void HUD_ShowLoop8(i32 flag);
 void HUD_SetLoops7And18(i32 kind);   // 0-2
 void HUD_SetLoopGroup10(i32 kind);   // 0-8
 void HUD_ShowPitcherChangeNotice();
+// The ready-pitcher notice forgets a pitcher who stopped warming up.
+void HUD_ForgetReadyPitcher(i32 pitcherId);
 void HUD_ShowTickerPanel();
 void HUD_CheckPanelTimer();
 int HUD_IsInjuryNoticePending();

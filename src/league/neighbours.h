@@ -47,6 +47,10 @@ u32 BattingAI_GetProfileCount();
 // Saves: 1 when the in-game save buffer holds a saved game in progress;
 // then copies chunk `chunk` (0-6) into `destination` (null: only the test).
 int SaveGame_ReadInGameChunk(i32 chunk, u8* destination);
+// The size the in-game save buffer records for chunk `chunk` (what
+// SaveGame_ReadInGameChunk copies), 0 when it holds no saved game in
+// progress; a reader checks it against its own size before reading.
+u32 SaveGame_GetInGameChunkSize(i32 chunk);
 // Setup screens: the situation game's 14-word record (word 13 the active
 // flag), in force while the pregame situation flag is set.
 u8* Settings_GetSituation();

@@ -1,7 +1,7 @@
 // Stand-ins for the front end, screens, season, roster, game and AI-table
 // operations the league database calls, until their owners exist. They
 // answer as a program with nothing set up: no season, no playoffs,
-// nobody warming up, tables missing.
+// tables missing.
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 
@@ -18,7 +18,6 @@ u8* sPlayoffs = nullptr;
 int sPlayoffMode = 0;
 i32 sSeriesIndex = -1;
 u32 sSeededMask = 0;
-i32 sWarmingUpId = -1;
 i32 sHistoryIndex = -1;
 int sRosterChanged = 0;
 
@@ -35,7 +34,6 @@ void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u
   sSeriesIndex = seriesIndex;
   sSeededMask = seededTeamMask;
 }
-void Bullpen_StandinSetWarmingUp(i32 playerId) { sWarmingUpId = playerId; }
 i32 Info_StandinGetHistoryEntryIndex() { return sHistoryIndex; }
 int RosterEdit_StandinGetChanged() { return sRosterChanged; }
 
@@ -67,7 +65,3 @@ void UserRecords_Load(int) { Sys_Print("UserRecords_Load: UserRecords.stats not 
 
 i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_OVERALL); }
 
-int Bullpen_IsWarmingUp(i32 playerId, i32) { return playerId == sWarmingUpId; }
-
-void PitchingAI_LoadProfiles(int) { Sys_Print("PitchingAI_LoadProfiles: PITCHPROFILES.stats not loaded\n"); }
-u32 PitchingAI_GetProfileCount() { return 0; }

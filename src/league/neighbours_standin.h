@@ -6,7 +6,6 @@
 // Points the stand-in answers at caller-owned records (null: none).
 void Season_StandinSet(u8* seasonRecord, i32 side0Team, i32 side1Team);
 void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u32 seededTeamMask);
-void Bullpen_StandinSetWarmingUp(i32 playerId);
 i32 Info_StandinGetHistoryEntryIndex();
 int RosterEdit_StandinGetChanged();
 // Saved game in progress: chunk 3 (the game team block) to hand out, null
@@ -18,6 +17,8 @@ void SaveGame_StandinSetChunk2(const u8* chunk, u32 size);
 // state, 12 bytes) to hand out, null for none.
 void SaveGame_StandinSetChunk4(const u8* chunk, u32 size);
 void SaveGame_StandinSetChunk5(const u8* chunk, u32 size);
+// The bullpen chunk 6 likewise (any size: the reader checks it).
+void SaveGame_StandinSetChunk6(const u8* chunk, u32 size);
 // Situation game record's active flag (word 13).
 void Settings_StandinSetSituationActive(i32 active);
 // Answers of the roster, rating and payroll stand-ins.

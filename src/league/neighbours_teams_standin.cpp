@@ -22,6 +22,8 @@ const u8* sChunk4 = nullptr;  // the teams' situation chunk
 u32 sChunk4Size = 0;
 const u8* sChunk5 = nullptr;  // the game chunk (inning state)
 u32 sChunk5Size = 0;
+const u8* sChunk6 = nullptr;  // the bullpen chunk
+u32 sChunk6Size = 0;
 u8 sSituation[14 * 4] = {};
 u32 sValidMask = 0x3FFFFFFFu;
 i32 sTeamRating = -1;  // -1: from the team record
@@ -46,6 +48,10 @@ void SaveGame_StandinSetChunk5(const u8* chunk, u32 size) {
   sChunk5 = chunk;
   sChunk5Size = size;
 }
+void SaveGame_StandinSetChunk6(const u8* chunk, u32 size) {
+  sChunk6 = chunk;
+  sChunk6Size = size;
+}
 void Settings_StandinSetSituationActive(i32 active) {
   WriteLE32(sSituation + SITUATION_ACTIVE_WORD * 4, static_cast<u32>(active));
 }
@@ -61,18 +67,32 @@ static_assert(NEWS_BUFFER_SIZE == STICKYRAM_NEWS_SIZE);
 void Season_StandinClearNewsBuffer() { std::memset(StickyRam_GetNewsBuffer(), 0, STICKYRAM_NEWS_SIZE); }
 u8* Season_GetNewsBuffer() { return StickyRam_GetNewsBuffer(); }
 
-// Only chunks 2 to 5 are known to the stand-in: any other chunk answers
+// Only chunks 2 to 6 are known to the stand-in: any other chunk answers
 // "no saved game in progress".
+namespace {
+const u8* ChunkData(i32 chunk, u32* size) {
+  switch (chunk) {
+    case 2: *size = sChunk2Size; return sChunk2;
+    case 3: *size = sChunk3Size; return sChunk3;
+    case 4: *size = sChunk4Size; return sChunk4;
+    case 5: *size = sChunk5Size; return sChunk5;
+    case 6: *size = sChunk6Size; return sChunk6;
+    default: *size = 0; return nullptr;
+  }
+}
+}  // namespace
+
 int SaveGame_ReadInGameChunk(i32 chunk, u8* destination) {
-  const u8* data = chunk == 2   ? sChunk2
-                   : chunk == 3 ? sChunk3
-                   : chunk == 4 ? sChunk4
-                   : chunk == 5 ? sChunk5
-                                : nullptr;
+  u32 size = 0;
+  const u8* data = ChunkData(chunk, &size);
   if (!data) return 0;
-  const u32 size = chunk == 2 ? sChunk2Size : chunk == 3 ? sChunk3Size : chunk == 4 ? sChunk4Size : sChunk5Size;
   if (destination) std::memcpy(destination, data, size);
   return 1;
+}
+
+u32 SaveGame_GetInGameChunkSize(i32 chunk) {
+  u32 size = 0;
+  return ChunkData(chunk, &size) ? size : 0;
 }
 
 u8* Settings_GetSituation() { return sSituation; }

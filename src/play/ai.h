@@ -46,6 +46,9 @@ struct AIState {
   bool checkSwing;
   i32 pitchHistoryCount;      // at most 15: the last entry is overwritten from then on
   u32 pitchHistory[AI_PITCH_HISTORY];  // pitch types of the at-bat
+  u8 pitchZones[AI_PITCH_HISTORY];     // zones 0-8 the computer pitcher chose, by pitch
+  i32 pitchOutCount;          // pitch-outs this at-bat
+  bool pitchOutChosen;        // the computer pitcher chose a pitch-out for the coming pitch
   i32 wastePitchCount;
 };
 extern AIState gAIState;

@@ -1,7 +1,5 @@
-// Stand-ins for the computer players' decisions and the pitcher until they
-// exist: the cut-off base is none; the pitcher's update, the pitching AI's
-// pick-off and per-batter calls (no mound visit) and the defensive
-// replacements are logged.
+// Stand-ins for the computer players' decisions until they exist: the
+// cut-off base is none; the defensive replacements are logged.
 #include "base/standin_log.h"
 #include "play/ai.h"
 #include "play/play.h"
@@ -9,11 +7,4 @@
 
 i32 AI_GetCutoffBase() { return 0; }
 void AI_ClearCutoffBase() { StandIn_Log("AI_ClearCutoffBase"); }
-void PitchingAI_ClearPickoff() { StandIn_Log("PitchingAI_ClearPickoff"); }
-void PitchingAI_ResetBatter() { StandIn_Log("PitchingAI_ResetBatter"); }
-int PitchingAI_ShouldVisitMound(GameTeam*) {
-  StandIn_Log("PitchingAI_ShouldVisitMound");
-  return 0;
-}
 void AI_MakeDefensiveReplacements() { StandIn_Log("AI_MakeDefensiveReplacements"); }
-void Pitcher_Update(Player*) { StandIn_Log("Pitcher_Update"); }

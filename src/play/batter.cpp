@@ -554,7 +554,7 @@ void Batter_UpdateReady(Player* player) {
                    gBall.position.z + gBall.direction.z * ahead};
   f32 u = 0.0f, v = 0.0f;
   Pitcher_WorldToZone(point, &u, &v);
-  if (FieldingTeam && FieldingTeam->hitBatterPitch) {
+  if (FieldingTeam && FieldingTeam->pitching.beanBall) {
     if (v > 1.5f) {
       ForSide(player, 8, 7);
     } else if (v > 0.75f) {

@@ -19,6 +19,7 @@
 #include "play/batting_ai.h"
 #include "play/pitcher.h"
 #include "play/pitchingstate.h"
+#include "play/pitching_ai.h"
 #include "play/play.h"
 #include "play/roles.h"
 #include "play/tuning.h"
@@ -120,7 +121,7 @@ void BattingAI_OnNewBatter(i32 side, i32 battingIndex) {
   gAIState.pitchAround = false;
   gAIState.pitchHistoryCount = 0;
   gAIState.wastePitchCount = 0;
-  const i32 p = PitchingAI_GetPitchAroundChance();
+  const i32 p = PitchingAI_GetIntentionalWalkPercent();
   if (gGame.stepInProgress) {
     gAIState.pitchAround = p > Draw(309) % 100;
   } else {
@@ -322,7 +323,7 @@ i32 BattingAI_GuessPitch(f32* gu, f32* gv) {
         }
       }
     }
-    PitchingAI_RandomPointInClass(cls, gu, gv);
+    PitchingAI_RandomPointInZone(cls, gu, gv);
   } else {
     *gu = 2.0f * DrawFloat(979) - 1.0f;
     *gv = 2.0f * DrawFloat(980) - 1.0f;

@@ -2,18 +2,14 @@
 // the statistics archive, a 12-byte header whose third word is the record
 // count, then 44-byte records. Without a usable table one built-in profile
 // serves every batter.
-#include "base/mem.h"
-#include "disc/skyfs.h"
-#include "league/statsfile.h"
-#include "platform/sys.h"
 #include "play/batting_ai.h"
+#include "play/profile_table.h"
 
 namespace {
 
-// The table: its records (image + 12) and count, from the league load to
-// the end of the program. Null: no table.
-const u8* sRecords = nullptr;
-u32 sCount = 0;
+// The table, from the league load to the end of the program.
+ProfileTable sTable{BATTINGPROFILES_ENTRY, BATTINGPROFILE_SIZE, "BattingProfilesDB",
+                    "the built-in batting profile serves every batter", nullptr, 0, {}};
 
 // The sample disc's first profile ("contact"): count factors 100 110 130,
 // 95 105 125, 85 100 120, 30 90 115; location factors 80 100 80, 100 110
@@ -36,61 +32,24 @@ i32 BattingProfile_GetBaseNear(const BattingProfile* p) { return static_cast<i8>
 i32 BattingProfile_GetBaseAway(const BattingProfile* p) { return static_cast<i8>(p->bytes[BATTINGPROFILE_BASE_AWAY]); }
 
 const char* BattingAI_CheckProfiles(const u8* data, u32 size) {
-  if (!data || size < STATS_FILE_HEADER_SIZE) return "BATTINGPROFILES.stats is shorter than its header";
-  const u32 count = StatsFile_GetCount(data);
-  if (count == 0) return "BATTINGPROFILES.stats holds no profile";
-  if (count > (size - STATS_FILE_HEADER_SIZE) / BATTINGPROFILE_SIZE)
-    return "BATTINGPROFILES.stats: its header counts more profiles than it holds";
-  return nullptr;
+  return ProfileTable_Check(&sTable, data, size);
 }
 
 void BattingAI_LoadProfilesFromMemory(const u8* data, u32 size) {
-  BattingAI_ForgetProfiles();
-  if (const char* refused = BattingAI_CheckProfiles(data, size)) {
-    Sys_Printf("%s: the built-in batting profile serves every batter\n", refused);
-    return;
-  }
-  sRecords = data + STATS_FILE_HEADER_SIZE;
-  sCount = StatsFile_GetCount(data);
+  ProfileTable_LoadFromMemory(&sTable, data, size);
 }
 
 void BattingAI_LoadProfiles(int archive) {
-  BattingAI_ForgetProfiles();
-  const u32 size = SkyFS_GetEntrySize(archive, BATTINGPROFILES_ENTRY);
-  if (size == 0) {
-    Sys_Print("BATTINGPROFILES.stats is missing: the built-in batting profile serves every batter\n");
-    return;
-  }
-  // The header is checked before anything is taken from the heap.
-  u8 header[STATS_FILE_HEADER_SIZE] = {};
-  if (size >= STATS_FILE_HEADER_SIZE &&
-      !SkyFS_ReadEntryPart(archive, BATTINGPROFILES_ENTRY, header, 0, STATS_FILE_HEADER_SIZE)) {
-    Sys_Print("BATTINGPROFILES.stats could not be read: the built-in batting profile serves every batter\n");
-    return;
-  }
-  if (const char* refused = BattingAI_CheckProfiles(header, size)) {
-    Sys_Printf("%s: the built-in batting profile serves every batter\n", refused);
-    return;
-  }
-  u8* image = static_cast<u8*>(Mem_Alloc("BattingProfilesDB", size, 0));
-  if (!SkyFS_ReadEntry(archive, BATTINGPROFILES_ENTRY, image, 0)) {
-    Sys_Print("BATTINGPROFILES.stats could not be read: the built-in batting profile serves every batter\n");
-    return;
-  }
-  BattingAI_LoadProfilesFromMemory(image, size);
+  ProfileTable_Load(&sTable, archive);
 }
 
-void BattingAI_ForgetProfiles() {
-  sRecords = nullptr;
-  sCount = 0;
-}
+void BattingAI_ForgetProfiles() { ProfileTable_Forget(&sTable); }
 
 const BattingProfile* BattingAI_GetProfile(i32 index) {
-  if (!sRecords) return &kBuiltIn;
-  const u32 record = index >= 0 && static_cast<u32>(index) < sCount ? static_cast<u32>(index) : 0;
-  return reinterpret_cast<const BattingProfile*>(sRecords + record * BATTINGPROFILE_SIZE);
+  const u8* record = ProfileTable_Record(&sTable, index);
+  return record ? reinterpret_cast<const BattingProfile*>(record) : &kBuiltIn;
 }
 
-u32 BattingAI_GetProfileCount() { return sCount; }
+u32 BattingAI_GetProfileCount() { return sTable.count; }
 
 const BattingProfile* BattingAI_GetBuiltInProfile() { return &kBuiltIn; }

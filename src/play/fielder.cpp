@@ -56,7 +56,6 @@ constexpr i32 kFirstStepFastJogFrom127[8] = {750, 756, 757, 755, 752, 751, 754, 
 constexpr i32 kFirstStepRun[8] = {638, 644, 645, 643, 640, 639, 642, 641};
 constexpr i32 kFirstStepRunFromCrouch[8] = {630, 636, 637, 635, 632, 631, 634, 633};
 constexpr i32 kShuffleStep[8] = {1140, 1146, 1147, 1145, 1142, 1141, 1144, 1143};
-constexpr i32 kDriftStart[8] = {615, 622, 621, 620, 619, 618, 617, 616};
 constexpr f32 FIRST_STEP_SPEED = 1.33f;
 
 // Turn motions by class 1-7, then class 0 with a < 0 and a >= 0.

@@ -69,7 +69,6 @@ MotionGroup sGroups[CATCH_TABLE_COUNT] = {
 // An entry measured below this many frames to its catch is never matched.
 constexpr i32 MIN_CATCH_FRAMES = 10;
 constexpr f32 NO_COST = 99999.0f;
-constexpr f32 MPH = 1.4666667f;  // ft/s per mph
 
 // Actions and motions.
 constexpr i32 ACTION_STAND_BALL = 227;

@@ -67,3 +67,63 @@ i32 Pitcher_CountPitchSlots();
 i32 Pitcher_GetPitchSlotType(i32 slot);
 // The first slot holding the type; 0 when none does or no fielding team.
 i32 Pitcher_FindPitchSlot(i32 type);
+
+// ---- The pitcher's delivery ----
+// The pitcher (field slot 0) through one pitch: back to the rubber, the
+// sign, the set, the wind-up or stretch delivery, the release, the
+// follow-through into fielding and the pick-off throw. The play states that
+// move the pitch along are requested by the game; the pitch, its target and
+// its timing come from the fielding side's control command.
+struct GameTeam;
+struct Player;
+struct PitchingState;
+struct PlayerRecord;
+
+// The rubber (ft); its height comes from the ballpark's ground there.
+inline constexpr f32 PITCHER_RUBBER_X = 42.78f;
+inline constexpr f32 PITCHER_RUBBER_Y = 42.78f;
+inline constexpr f32 PITCHER_FACING_HOME = 3.9269907f;  // 5/4 pi
+
+// Pitcher action states.
+inline constexpr u8 PITCHER_STATE_ON_RUBBER = 1;
+inline constexpr u8 PITCHER_STATE_SET = 2;
+inline constexpr u8 PITCHER_STATE_PICKOFF = 3;
+inline constexpr u8 PITCHER_STATE_DELIVERING = 4;
+inline constexpr u8 PITCHER_STATE_THROWING = 5;
+inline constexpr u8 PITCHER_STATE_AFTER_PITCH = 6;
+inline constexpr u8 PITCHER_STATE_FIELDING = 12;
+inline constexpr u8 PITCHER_STATE_SIGN = 25;
+inline constexpr u8 PITCHER_STATE_LEAVING = 31;
+inline constexpr u8 PITCHER_STATE_TO_RUBBER = 34;
+
+// Events the pitcher posts.
+inline constexpr u8 EVT_PITCH_DELIVERY = 44;  // (0, 0) when the delivery starts
+inline constexpr u8 EVT_PICKOFF_THROW = 49;   // (base 1-3, 0) when the pick-off throw starts
+
+// Releases the pitch of the fielding team's pitcher.
+void Pitcher_ReleasePitch();
+// The target after the pitch-out, bean-ball and location-error rules (the
+// aim point of the state, ft).
+void Pitcher_ApplyLocationError(Vec3* target, PitchingState* state);
+// base x (1 - 0.4 control) x (2 - energy factor), clamped to 0..1.25; base
+// 0.65 for a computer pitcher, tuning row 12 for a person's.
+void Pitcher_ComputeLocationError(PitchingState* state);
+// The fielding pitcher's energy after a pitch of the effort (not on a
+// pitch-out; only with the side's fatigue switch on, never in Ziv Azuz);
+// written back to his league record.
+void Pitcher_DrainEnergy(f32 effort);
+// Energy scale x sqrt(energy).
+f32 Pitcher_GetEnergyFactor(const PitchingState* state);
+// Plays an action on the fielding pitcher's character, mirrored for a
+// left-hander, speed 1.0.
+void Pitcher_PlayAction(i32 actionId);
+// From the stretch the arm-slot style motion (style + 60), else the
+// wind-up style's.
+i32 Pitcher_GetStanceMotion(Player* player);
+// 1 with a runner on base, a pitcher without a wind-up, or in Ziv Azuz.
+int Pitcher_IsFromStretch();
+// Head turn toward the watched runner (end of every update).
+void Pitcher_UpdateRunnerLook();
+// Make resident / release the pitcher's delivery and stance motions.
+void Pitcher_PreloadMotions(GameTeam* team);
+void Pitcher_ReleaseMotions(GameTeam* team, const PlayerRecord* record);

@@ -44,7 +44,7 @@ struct PitchingState {
   f32 locationError; // 0-1.25
   i32 selectedSlot;  // 0-4, -1 none
   u32 pitchOut;
-  u32 beanBall;
+  u32 beanBall;       // the pitch is set to hit the batter: the side's one hit-batter mark
   f32 effort;        // 0-1
   Vec3 aimPoint;     // ft
   Vec3 targetPoint;  // ft
@@ -54,7 +54,9 @@ struct PitchingState {
   f32 deliveryStart;  // game clock, s
   f32 releaseTime;    // game clock, s
   u8 watchedRunner;   // 0 none, 1-3 the base
-  u8 rest[43];
+  u8 pad2[3];
+  i32 aimCell;        // 5 x 5 cell 0-24 of the last pitch's aim point
+  u8 rest[36];
 };
 static_assert(sizeof(PitchTypeEntry) == 20 && sizeof(PitchSlot) == 20);
 static_assert(offsetof(PitchingState, types) == 8 && offsetof(PitchingState, slots) == 348);

@@ -57,19 +57,11 @@ int Fielder_IsCatchInProgress(const Player* fielder);
 // ---- Pitcher and AI ----
 // Empties the game block's pitch record.
 void Pitcher_ResetPitchRecord(PitchRecord* record);
-void PitchingAI_ClearPickoff();
 // The batting AI's per-game state.
 void BattingAI_Init();
 // The computer players' per-play update.
 void AI_UpdatePlay();
-// Percent (may lie outside 0-100) that the pitching side pitches around the
-// current batter.
-i32 PitchingAI_GetPitchAroundChance();
-// A point inside a 3 x 3 location class 0-8, drawn.
-void PitchingAI_RandomPointInClass(i32 cls, f32* u, f32* v);
 // The computer's pitching change after a batter charged the mound.
 void AI_FlagPitchingChange();
 
 // Test controls of the stand-ins above (removed with them).
-// The pitch-around percentage (default 0).
-void PitchingAI_StandInSetPitchAroundChance(i32 percent);

@@ -175,6 +175,10 @@ struct PlayerFielder {
   u16 pendingMotion;     // the dive or jump motion (0 the default)
   u8 gait;               // 1 walk, 2 jog, 3 fast jog, 4 run
   Player* collisionRunner;  // the catcher's: the runner colliding with him at the plate
+  // The catcher's and the walk-off's own.
+  u32 alternateToss;     // the first baseman's walk-off toss uses motions 402 and 404
+  u8 throwStyle;         // 3 a long walk-off toss, 1 otherwise
+  i32 catchFrames;       // frames from the catch's start to the ball's arrival
 };
 
 // Role set-up when the player is created (the parts are already zeroed).
@@ -208,7 +212,5 @@ void BaseRunner_AwardBases(i32 event);
 void BaseRunner_HandOver(Player* from, Player* to);
 // The computer's per-batter calls.
 void BattingAI_OnNewBatter(i32 side, i32 battingIndex);
-void PitchingAI_ResetBatter();
-int PitchingAI_ShouldVisitMound(GameTeam* team);
 void PlayBase_ChooseAlignment();
 void AI_MakeDefensiveReplacements();

@@ -16,7 +16,7 @@
 #include "disc/skyfs.h"
 #include "platform/sys.h"
 #include "resource/resource.h"
-#include "skyfs_disc.h"
+#include "sample_disc_anim.h"
 
 namespace {
 
@@ -24,27 +24,11 @@ class AnimSampleDiscTest : public ::testing::Test {
  protected:
   static constexpr u32 HEAP_SIZE = 10u << 20;
   void SetUp() override {
-    static std::vector<u8> arena(HEAP_SIZE);
-    previous_ = Mem_GetCurrentPool();
-    Mem_InitPool(&heap_, "DRAM", arena.data(), HEAP_SIZE, 128, 0);
-    Mem_SetCurrentPool(&heap_);
-    Sys_SetTraceEnabled(false);
-    std::string path = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
-    ASSERT_TRUE(Cdvd_OpenImage(path.c_str())) << path;
-    IsoCache_Build("cdrom0:\\");
-    SkyFS_Init();
-    Anim_InitPermanent();
-    steps_ = 0;
-    for (i32 step = 0; (step = Anim_LoadDataStep(step)) != 0 && steps_ < 1000; ++steps_) SkyFS_Drain();
-    Anim_InitMatrixStack();
+    steps_ = disc_.Load(HEAP_SIZE);
+    ASSERT_GE(steps_, 0) << SampleDiscAnim::Path();
   }
   void TearDown() override {
-    if (Anim_GetInGamePool()) Anim_ShutdownInGame();
-    Resource_CloseAnimLoadDir(Main_GetResources());
-    TestDisc_Unmount();
-    AnimCodec_ResetHuffmanTables();
-    Mem_SetCurrentPool(previous_);
-    Sys_SetTraceEnabled(true);
+    disc_.Unload();
   }
   static MotionBank* Body() { return Anim_GetBodyBank(); }
   // The on-demand ids: the list file's empty entries.
@@ -55,8 +39,7 @@ class AnimSampleDiscTest : public ::testing::Test {
       if (ReadLE32(b->block + ANIM_LIST_OFS_HEADERS + 4 * static_cast<u32>(id)) == 0) ids.push_back(id);
     return ids;
   }
-  MemPool heap_{};
-  MemPool* previous_ = nullptr;
+  SampleDiscAnim disc_;
   int steps_ = 0;
 };
 

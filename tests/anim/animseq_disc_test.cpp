@@ -19,7 +19,7 @@
 #include "disc/skyfs.h"
 #include "platform/sys.h"
 #include "resource/resource.h"
-#include "skyfs_disc.h"
+#include "sample_disc_anim.h"
 
 namespace {
 
@@ -27,32 +27,14 @@ class AnimSeqDiscTest : public ::testing::Test {
  protected:
   static constexpr u32 HEAP_SIZE = 16u << 20;
   void SetUp() override {
-    static std::vector<u8> arena(HEAP_SIZE);
-    previous_ = Mem_GetCurrentPool();
-    Mem_InitPool(&heap_, "DRAM", arena.data(), HEAP_SIZE, 128, 0);
-    Mem_SetCurrentPool(&heap_);
-    Sys_SetTraceEnabled(false);
-    const std::string disc = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
-    ASSERT_TRUE(Cdvd_OpenImage(disc.c_str())) << disc;
-    IsoCache_Build("cdrom0:\\");
-    SkyFS_Init();
-    Anim_InitPermanent();
-    int steps = 0;
-    for (i32 step = 0; (step = Anim_LoadDataStep(step)) != 0 && steps < 1000; ++steps) SkyFS_Drain();
-    Anim_InitMatrixStack();
+    ASSERT_GE(disc_.Load(HEAP_SIZE), 0) << SampleDiscAnim::Path();
     ASSERT_EQ(Anim_IsSetUp(), 1);
     Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
   }
   void TearDown() override {
-    if (Anim_GetInGamePool()) Anim_ShutdownInGame();
-    Resource_CloseAnimLoadDir(Main_GetResources());
-    TestDisc_Unmount();
-    AnimCodec_ResetHuffmanTables();
-    Mem_SetCurrentPool(previous_);
-    Sys_SetTraceEnabled(true);
+    disc_.Unload();
   }
-  MemPool heap_{};
-  MemPool* previous_ = nullptr;
+  SampleDiscAnim disc_;
 };
 
 TEST_F(AnimSeqDiscTest, MirroredPlaysReflectThePlainOnesAcrossTheBody) {

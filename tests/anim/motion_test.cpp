@@ -226,7 +226,6 @@ TEST_F(MotionTest, ThePitchersRecordKeepsARepeatedTypeInItsFirstSlotOnly) {
   EXPECT_EQ(s.stretchSetMotion, 1427);
   EXPECT_EQ(s.stretchDeliveryMotion, 1351);
   EXPECT_FLOAT_EQ(s.energy, 0.9f);
-  EXPECT_NE(StandIn_FindCall("Pitcher_PreloadMotions"), -1);
   HomeTeam->pitching.selectedSlot = 4;
   EXPECT_EQ(Team_GetSelectedPitchKind(HomeTeam), 5);
 }

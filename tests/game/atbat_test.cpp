@@ -68,7 +68,7 @@ class AtBatTest : public CollTest {
     gPlayState = PlayState{};
     gPlayState.ballFielder = -1;
     Team_GetControl(BattingTeam)->bytes[TEAMCONTROL_CONTROL] = 1;  // batting level 1
-    FieldingTeam->hitBatterPitch = 0;
+    FieldingTeam->pitching.beanBall = 0;
     EnterState(PLAYSTATE_RELEASED, PLAYSTATE_DELIVERY);
     Player* b = Batter(7, 82, s.frame);
     SetSwingPower(b, s.power);

@@ -4,68 +4,11 @@
 // play timeout.
 #include "coll_fixture.h"
 
-#include "anim/animseq_support.h"
-#include "render/databody_events.h"
+#include "one_motion_phase.h"
 
 namespace {
 
 constexpr u8 kFlight = PLAYSTATE_BALL_IN_FLIGHT;
-
-// A game's animation phase for one test: the body bank holds one 1 s
-// motion (61 frames) whose pick-up event turns on at 0.5 s, so figures
-// created meanwhile get sequencers that can play it.
-class PickupMotionPhase {
- public:
-  PickupMotionPhase() : arena_(16u << 20) {
-    previous_ = Mem_GetCurrentPool();
-    Mem_InitPool(&heap_, "PickupMotion", arena_.data(), static_cast<u32>(arena_.size()), 128, 0);
-    Mem_SetCurrentPool(&heap_);
-    Anim_InitPermanent();
-    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
-    Anim_InitMatrixStack();
-    AnimBuildMotion m = AnimTest_Motion(61, 1.0f);
-    AnimTest_AddEvents(&m, gDataBodyEventChannelIds[26], {{0, 0}, {30, 1}, {60, 1}});
-    AnimBuildOptions options;
-    options.reduceKeys = false;
-    std::string error;
-    ok_ = AnimBuild_EncodeBank({m}, options, &built_, &error);
-    if (!ok_) return;
-    Anim_ResetResidency();
-    AnimCodec_ResetHuffmanTables();
-    std::vector<u8> scratch(ANIMCODEC_SCRATCH_SIZE);
-    ok_ = AnimCodec_BuildHuffmanTables(built_.histogram.data(), static_cast<i32>(built_.histogram.size()),
-                                       ANIMCODEC_SCRATCH_SIZE, scratch.data()) == ANIMCODEC_OK;
-    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
-      counts_[b] = static_cast<i32>(built_.codebooks[b].size());
-      words_[b] = built_.codebooks[b].data();
-    }
-    AnimCodec_SetCodebooks(counts_, words_);
-    std::map<u32, const std::vector<u8>*> ids{{0u, &built_.motions[0]}};
-    const std::vector<u8> file = animtest::ListFile(ANIM_BANK_BODY, ANIM_BODY_MOTION_COUNT, ids);
-    block_.assign((file.size() + 3) / 4 + 1, 0);
-    std::memcpy(block_.data(), file.data(), file.size());
-    MotionBank* bank = Anim_GetBodyBank();
-    Anim_InstallBank(bank, ANIM_BANK_BODY, reinterpret_cast<u8*>(block_.data()), static_cast<u32>(file.size()));
-    MotionBank_BuildMirrored(bank, ANIM_FLAG_BODY_BANK);
-  }
-  ~PickupMotionPhase() {
-    Char_ClearList();
-    Anim_ShutdownInGame();
-    AnimCodec_ResetHuffmanTables();
-    Mem_SetCurrentPool(previous_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::vector<u8> arena_;
-  MemPool heap_{};
-  MemPool* previous_ = nullptr;
-  AnimBuildBank built_;
-  std::vector<u32> block_;
-  i32 counts_[ANIMCODEC_BONE_COUNT] = {};
-  const u32* words_[ANIMCODEC_BONE_COUNT] = {};
-  bool ok_ = false;
-};
 
 }  // namespace
 
@@ -151,7 +94,7 @@ TEST_F(CollTest, ASlowBallIsPickedUpOnlyAsThePickUpEventComes) {
   };
   for (const Case& c : cases) {
     CharTest_ResetAll();
-    PickupMotionPhase phase;
+    OneMotionPhase phase(0, 26);  // the pick-up event
     ASSERT_TRUE(phase.ok());
     EnterState(PLAYSTATE_LANDED_FAIR);
     Player* p = Fielder(6, 150.0f, 200.0f);
@@ -342,7 +285,7 @@ TEST_F(CollTest, APitchSetToHitTheBatter) {
     CharTest_ResetAll();
     posted().clear();
     EnterState(PLAYSTATE_RELEASED);
-    FieldingTeam->hitBatterPitch = c.flag;
+    FieldingTeam->pitching.beanBall = c.flag;
     BattingTeam->battingOrderIndex = 4;
     Player* b = Batter(c.batterState, 0, 0);
     const f32 far[3] = {-20.0f, 20.0f, 0.0f};
@@ -359,7 +302,7 @@ TEST_F(CollTest, APitchSetToHitTheBatter) {
   // A touch: the ball comes off his body slowed.
   CharTest_ResetAll();
   EnterState(PLAYSTATE_RELEASED);
-  FieldingTeam->hitBatterPitch = 1;
+  FieldingTeam->pitching.beanBall = 1;
   Player* b = Batter(6, 0, 0);
   const f32 box[3] = {-2.0f, 2.0f, 0.0f};
   Char_Teleport(b->character, box);

@@ -22,7 +22,7 @@ class CollBatTest : public CollTest {
     EnterState(PLAYSTATE_RELEASED);
     gGame.stepInProgress = 1;  // draws are made inside a step
     Game_SeedRandom(1234);
-    FieldingTeam->hitBatterPitch = 0;
+    FieldingTeam->pitching.beanBall = 0;
     // The computer bats: batting level 1.
     Team_GetControl(BattingTeam)->bytes[TEAMCONTROL_CONTROL] = 1;
   }
@@ -260,7 +260,7 @@ TEST_F(CollBatTest, MissRecordByHand) {
 
 TEST_F(CollBatTest, APitchSetToHitTheBatterCannotBeHit) {
   Player* b = Batter(7, 82, 9);
-  FieldingTeam->hitBatterPitch = 1;
+  FieldingTeam->pitching.beanBall = 1;
   const Vec3 p = ZoneMiddlePoint();
   Fly(p, {-100.0f, -100.0f, 0.0f});
   CollBat_ResolveContact(p, {0.0f, 0.0f, 0.0f}, 140.0f, 45.0f * kDeg);

@@ -38,11 +38,11 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
   EXPECT_EQ(CallsAmong({"Bat_Init", "Ump_Create", "Traxa_BeginPitch",
-                        "Bullpen_Init", "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
+                        "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
                         "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
             (std::vector<std::string>{"Bat_Init", "Bat_Init",
-                                      "Ump_Create", "Traxa_BeginPitch", "Bullpen_Init", "BaseCoach_Create", "BaseCoach_Create",
+                                      "Ump_Create", "Traxa_BeginPitch", "BaseCoach_Create", "BaseCoach_Create",
                                       "Look_LoadTeamUniforms", "Cutscene_Init",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                                       "Audio_PreloadGameEffects"}));
@@ -92,10 +92,8 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   EXPECT_EQ(gGame.options, options);
   EXPECT_EQ(gPlayState.ballFielder, -1);
   EXPECT_NEAR(gGame.view.fieldOfView, 0.7853982f, 1e-6f);
-  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "PitchingAI_ClearPickoff", "View_Create",
-                        "MatStack_Create"}),
-            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "PitchingAI_ClearPickoff",
-                                      "View_Create", "MatStack_Create"}));
+  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}),
+            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}));
   // The batting AI starts the game with empty memories.
   EXPECT_EQ(BattingAI_GetState()->memory[0].total, 0);
   EXPECT_EQ(BattingAI_GetState()->memory[1].lastClass, 4);

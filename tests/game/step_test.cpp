@@ -26,9 +26,9 @@ class StepTest : public GameTest {
 const std::vector<std::string> kStageMarkers = {
     "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending", "Team_UpdateControl",
     "HUD_UpdateSportsmanship", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-    "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
+    "Ump_UpdateAll", "Cutscene_Update",
     "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
-    "DynamicObj_UpdateAll", "Particles_Update", "Wind_Update", "Cutscene_ResetPitchRecord",
+    "DynamicObj_UpdateAll", "Particles_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
@@ -41,11 +41,11 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       // Online: the sportsmanship timers (stage 10), the pause check (26)
       // on start of controller 0 and the link's exchange (29).
       {"online", 6,
-       {"Wind_Update", "Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+       {"Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
         "event", "Replay_RecordFrame", "Online_ExchangeStep"}},
       // A demonstration game: no event 12; a held button ends it (27).
       {"demonstration", 9,
-       {"Wind_Update", "Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+       {"Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
         "HUD_OpenPauseMenu", "Replay_RecordFrame"}},
   };
   for (const Case& c : cases) {
@@ -54,7 +54,8 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     SetControllers(options, 0, 1);
     EnterState(PLAYSTATE_PITCH_SETUP);
     gGame.timeInState = 1.0f;
-    CharBody* pitcher = CharTest_Create(1, 0, 10);
+    // The pitcher leaving the field shows through the leaving stand-in.
+    CharBody* pitcher = CharTest_Create(31, 0, 10);
     PlaceInSlot(0, pitcher);
     PlaceInSlot(9, CharTest_Create(1, 0, 10));
     Replay_StartRecording();
@@ -71,7 +72,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       expected.push_back(name);
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-                             "Pitcher_Update", "Ump_UpdateAll", "Cutscene_Update",
+                             "Ump_UpdateAll", "Cutscene_Update",
                              "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);

@@ -5,6 +5,7 @@
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 #include "play/batting_ai.h"
+#include "play/pitching_ai.h"
 #include "roster/lineup.h"
 #include "team_fixture.h"
 
@@ -39,18 +40,19 @@ TEST_F(TeamsTest, NextBatterWrapsAfterTheNinth) {
 
 TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   VisitorTeam->battingOrderIndex = 2;
-  HomeTeam->hitBatterPitch = 1;
+  HomeTeam->pitching.beanBall = 1;
+  PitchingAI_EditState()->pickoffThrows = 3;
   for (i32 n = 0; n < VisitorTeam->playerCount; ++n)
     if (PlayerBaserunner* r = VisitorTeam->players[n]->runner) r->lastBase = r->destinationBase = 2;
   Team_SetupBatter(VisitorTeam);
+  EXPECT_EQ(PitchingAI_GetState()->pickoffThrows, 0) << "throw-overs are counted per batter";
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_BATTER), nullptr);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->lineupPosition, 3);
-  EXPECT_EQ(HomeTeam->hitBatterPitch, 0) << "the fielding side's pitch flags are cleared";
+  EXPECT_EQ(HomeTeam->pitching.beanBall, 0) << "the fielding side's pitch flags are cleared";
   // The batter's set-up resets his runner part (with its destination).
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->runner->lastBase, 0);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->runner->destinationBase, 0);
-  EXPECT_EQ(CallsAmong({"PitchingAI_ResetBatter", "Bat_ClearInHand"}),
-            (std::vector<std::string>{"PitchingAI_ResetBatter", "Bat_ClearInHand"}));
+  EXPECT_EQ(CallsAmong({"Bat_ClearInHand"}), (std::vector<std::string>{"Bat_ClearInHand"}));
   // The batting AI keeps the new batter's lineup entry and his side's memory.
   EXPECT_EQ(BattingAI_GetState()->memorySide, 0);
   EXPECT_EQ(BattingAI_GetState()->lineupPlayer, Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(0, 2)));
@@ -129,7 +131,6 @@ TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
     if (c.position == 1) {
       EXPECT_EQ(HomeTeam->removedPitcher, old);
       EXPECT_EQ(HomeTeam->pitching.selectedSlot, -1);
-      EXPECT_GE(StandIn_FindCall("Pitcher_ReleaseDeliveryMotions"), 0);
     }
     if (c.lastBase != 0) {
       EXPECT_EQ(bench->runner->lastBase, c.lastBase) << c.what << ": the runner part is handed over";

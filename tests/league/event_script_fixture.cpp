@@ -126,7 +126,7 @@ bool RunLine(const std::string& raw, std::string* why) {
   if (word == "hitbatter") {
     i32 flag = 0;
     in >> flag;
-    if (FieldingTeam) FieldingTeam->hitBatterPitch = flag;
+    if (FieldingTeam) FieldingTeam->pitching.beanBall = flag;
     return true;
   }
   if (word == "pickoff") {
@@ -210,8 +210,8 @@ void GameFixture::SetUp() {
   FieldSlots_Reset();
   gGame.outs = 0;
   gGame.zoneCode = 12;
-  if (FieldingTeam) FieldingTeam->hitBatterPitch = 0;
-  if (BattingTeam) BattingTeam->hitBatterPitch = 0;
+  if (FieldingTeam) FieldingTeam->pitching.beanBall = 0;
+  if (BattingTeam) BattingTeam->pitching.beanBall = 0;
   AI_ClearState();
   Lineup_Clear();
   Sim_StandInSetPlayByPlay(0);

@@ -11,6 +11,7 @@
 #include "../../tools/leaguebuild/leaguegen.h"
 #include "base/mem.h"
 #include "frontend/pregame.h"
+#include "game/bullpen.h"
 #include "league/neighbours_standin.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
@@ -77,7 +78,7 @@ class LeagueTest : public ::testing::Test {
     Pregame_SetRecord(nullptr);
     Season_StandinSet(nullptr, 0, 1);
     Playoffs_StandinSet(nullptr, 0, -1, 0);
-    Bullpen_StandinSetWarmingUp(-1);
+    gBullpen = BullpenState{};
     StatsDB_ResetState();
   }
   void TearDown() override { Mem_SetCurrentPool(saved_); }

@@ -59,10 +59,16 @@ TEST_F(StatsQuery, TermCodes) {
 
 // 391/392 decide the whole query: the terms after them are not tested.
 TEST_F(StatsQuery, BullpenTermsDecideTheQuery) {
-  Bullpen_StandinSetWarmingUp(5);
+  // Player 5 warms up in the bullpen of side 0 (the side the first list
+  // view shows), with "Active Bullpen" on.
+  u8 pregame[PREGAME_SIZE] = {};
+  WriteLE32(pregame + PREGAME_OFFSET_ACTIVE_BULLPEN, 1);
+  Pregame_SetRecord(pregame);
+  ASSERT_EQ(Bullpen_StartWarmup(0, 5), 1);
   EXPECT_EQ(Matches({{10, 0}, {392, 0}, {8, 20}}), (std::vector<i32>{1, 2, 3, 4, 6}));
   EXPECT_EQ(Matches({{10, 0}, {391, 0}, {8, 20}}), (std::vector<i32>{5}));
   EXPECT_EQ(Matches({{8, 20}, {391, 0}}), (std::vector<i32>{}));  // the earlier term still fails
+  Pregame_SetRecord(nullptr);
 }
 
 TEST_F(StatsQuery, WalkerSkipsAndCounts) {

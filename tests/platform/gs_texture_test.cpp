@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "gs_test.h"
@@ -209,6 +210,55 @@ TEST(GsTexture, ModulateAndSpriteMapping) {
       u32 want = std::min(255u, ((t & 255) * 0x40) >> 7) | std::min(255u, (((t >> 8) & 255) * 0x80) >> 7) << 8 |
                  std::min(255u, (((t >> 16) & 255) * 0xFF) >> 7) << 16 | 0x80u << 24;
       EXPECT_EQ(FramePixel(x, y), want) << x << "," << y;
+    }
+}
+
+// Perspective coordinates come from the game's floats: infinities, NaN and
+// a vanishing q must still sample some texel, never trap or skip the pixel.
+TEST(GsTexture, WildPerspectiveCoordinatesStillSample) {
+  GsTestSetup();
+  u32 img[8 * 8];
+  for (u32& t : img) t = 0x80112233u;
+  GsUpload(kTexBlock, 1, GS_PSMCT32, 8, 8, img, sizeof img);
+  const f32 inf = std::numeric_limits<f32>::infinity(), nan = std::numeric_limits<f32>::quiet_NaN();
+  struct Case {
+    f32 s, t, q;
+  };
+  const Case cases[] = {{inf, 0.5f, 1}, {-inf, nan, 1}, {nan, nan, nan}, {1e30f, -1e30f, 1}, {1, 1, 1e-38f},
+                        {0.5f, 0.5f, inf}};
+  auto bits = [](f32 f) {
+    u32 u;
+    std::memcpy(&u, &f, 4);
+    return static_cast<u64>(u);
+  };
+  const u32 prims[] = {0 /* point */, 6 /* sprite */, 3 /* triangle */};
+  for (u32 prim : prims)
+    for (const Case& c : cases) {
+      GsPacket clear;
+      clear.Open();
+      clear.Ad(GS_PRIM, 6);
+      clear.Ad(GS_RGBAQ, Rgba(0, 0, 0, 0));
+      clear.Ad(GS_XYZ2, Xyz(0, 0, 0));
+      clear.Ad(GS_XYZ2, Xyz(64 * 16, 64 * 16, 0));
+      clear.Close();
+      clear.Play();
+      GsPacket p;
+      p.Open();
+      p.Ad(GS_TEX0_1, Tex0(GS_PSMCT32, 3, 3));
+      p.Ad(GS_TEX1_1, 0);
+      p.Ad(GS_CLAMP_1, 0);
+      p.Ad(GS_PRIM, prim | 0x10);
+      const u64 rgbaq = 0x80 | 0x80 << 8 | 0x80 << 16 | 0x80ull << 24 | bits(c.q) << 32;
+      const i32 corners[][2] = {{0, 0}, {16 * 16, 0}, {0, 16 * 16}};
+      const int n = prim == 0 ? 1 : (prim == 6 ? 2 : 3);
+      for (int i = 0; i < n; ++i) {
+        p.Ad(GS_RGBAQ, rgbaq);
+        p.Ad(GS_ST, bits(c.s) | bits(c.t) << 32);
+        p.Ad(GS_XYZ2, prim == 6 && i == 1 ? Xyz(16 * 16, 16 * 16, 0) : Xyz(corners[i][0], corners[i][1], 0));
+      }
+      p.Close();
+      p.Play();
+      EXPECT_EQ(FramePixel(0, 0), 0x80112233u) << "prim " << prim << " s " << c.s << " t " << c.t << " q " << c.q;
     }
 }
 

@@ -35,7 +35,7 @@ class BatterTest : public PlayTest {
     BattingTeam->command = 0;
     BattingTeam->commandArgument2 = 0;
     BattingTeam->battingOrderIndex = 0;
-    FieldingTeam->hitBatterPitch = 0;
+    FieldingTeam->pitching.beanBall = 0;
     *Pad_GetSlot(0) = PadSlot{};
     Event_Init();
     gEvents.clear();
@@ -97,7 +97,7 @@ TEST_F(BatterTest, ScriptedSteps) {
     gEvents.clear();
     Command(c.command, c.kind);
     Pad_GetSlot(0)->latched.pressed[PAD_BUTTON_TRIANGLE] = c.triangle ? 1 : 0;
-    FieldingTeam->hitBatterPitch = c.hitMark ? 1 : 0;
+    FieldingTeam->pitching.beanBall = c.hitMark ? 1 : 0;
     gGame.balls = c.balls;
     b_->batsLeftNow = c.batsLeft ? 1 : 0;
     b_->offered = 0;

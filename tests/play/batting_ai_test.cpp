@@ -19,6 +19,7 @@
 #include "league/statsfile.h"
 #include "leaguegen.h"
 #include "play/ai.h"
+#include "play/pitching_ai.h"
 #include "play/play.h"
 #include "play/tuning.h"
 #include "play_fixture.h"
@@ -60,7 +61,6 @@ class BattingAI : public PlayTest {
     Place(FIELDSLOT_BATTER);
     Batter()->contactSize = 1.0f;
     for (i32 offset = 0; offset <= 12; offset += 4) SetRating(offset, 0.5f);
-    PitchingAI_StandInSetPitchAroundChance(0);
     BattingAI_ForgetProfiles();
     BattingAI_Init();
     AI_ClearState();
@@ -628,21 +628,30 @@ TEST_F(BattingAI, ChargingTheMoundGrowsWithTheHitBatsmen) {
 }
 
 TEST_F(BattingAI, PitchAroundAtANewBatter) {
+  // With a runner on second and first base open from the fifth inning on,
+  // the pitching side's percent is 300 x (power - the next batter's) / 3;
+  // nobody bats next here, so it is 100 x power.
   struct Case {
     const char* what;
     bool inStep;
+    i32 inning;
+    f32 power;
     i32 percent;
   };
   const Case kCases[] = {
-      {"outside a step, 51", false, 51}, {"outside a step, 50", false, 50}, {"outside a step, 300", false, 300},
-      {"in a step, 50", true, 50},       {"in a step, -20", true, -20},     {"in a step, 100", true, 100},
+      {"outside a step, 51", false, 5, 0.51171875f, 51}, {"outside a step, 50", false, 5, 0.5f, 50},
+      {"outside a step, early", false, 4, 0.75f, 0},     {"in a step, 50", true, 5, 0.5f, 50},
+      {"in a step, early", true, 1, 0.75f, 0},           {"in a step, 75", true, 6, 0.75f, 75},
   };
+  PutRunner(2);
   for (const Case& c : kCases) {
     gGame.stepInProgress = c.inStep ? 1 : 0;
     gGame.drawCount = 0;
+    gGame.inning = c.inning;
     gAIState.pitchHistoryCount = 5;
     gAIState.wastePitchCount = 2;
-    PitchingAI_StandInSetPitchAroundChance(c.percent);
+    SetRating(4, c.power);
+    ASSERT_EQ(PitchingAI_GetIntentionalWalkPercent(), c.percent) << c.what;
     RandGen peek = gRandGame;
     const bool expected = c.inStep ? c.percent > Rand_Int(&peek) % 100 : c.percent >= 51;
     BattingAI_OnNewBatter(0, 3);

@@ -24,7 +24,7 @@
 #include "play/fielder.h"
 #include "render/databody.h"
 #include "resource/resource.h"
-#include "skyfs_disc.h"
+#include "sample_disc_anim.h"
 
 namespace {
 
@@ -34,19 +34,7 @@ class CatchContentTest : public ::testing::Test {
  protected:
   static constexpr u32 HEAP_SIZE = 16u << 20;
   void SetUp() override {
-    static std::vector<u8> arena(HEAP_SIZE);
-    previous_ = Mem_GetCurrentPool();
-    Mem_InitPool(&heap_, "DRAM", arena.data(), HEAP_SIZE, 128, 0);
-    Mem_SetCurrentPool(&heap_);
-    Sys_SetTraceEnabled(false);
-    const std::string disc = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
-    ASSERT_TRUE(Cdvd_OpenImage(disc.c_str())) << disc;
-    IsoCache_Build("cdrom0:\\");
-    SkyFS_Init();
-    Anim_InitPermanent();
-    int steps = 0;
-    for (i32 step = 0; (step = Anim_LoadDataStep(step)) != 0 && steps < 1000; ++steps) SkyFS_Drain();
-    Anim_InitMatrixStack();
+    ASSERT_GE(disc_.Load(HEAP_SIZE), 0) << SampleDiscAnim::Path();
     ASSERT_EQ(Anim_IsSetUp(), 1);
     Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
     savedUpdating_ = gAppDirector.updating;
@@ -78,12 +66,7 @@ class CatchContentTest : public ::testing::Test {
     *team_ = savedTeam_;
     Char_ClearList();
     gAppDirector.updating = savedUpdating_;
-    if (Anim_GetInGamePool()) Anim_ShutdownInGame();
-    Resource_CloseAnimLoadDir(Main_GetResources());
-    TestDisc_Unmount();
-    AnimCodec_ResetHuffmanTables();
-    Mem_SetCurrentPool(previous_);
-    Sys_SetTraceEnabled(true);
+    disc_.Unload();
   }
   AnimMotionPlan Plan(i32 motion) const {
     AnimMotionPlan p;
@@ -91,8 +74,7 @@ class CatchContentTest : public ::testing::Test {
     return p;
   }
 
-  MemPool heap_{};
-  MemPool* previous_ = nullptr;
+  SampleDiscAnim disc_;
   u32 savedUpdating_ = 0;
   CharBody body_{};
   Player player_{};

@@ -260,10 +260,14 @@ TEST_F(FielderPositionTest, AfterTheThirdOutEveryoneLeavesButTheBusy) {
   for (const Case& c : cases) {
     Player* p = Fielder(FIELDSLOT_SHORTSTOP, 10.0f, 10.0f, 1, c.actionState);
     p->character->actionId = c.action;
+    p->fielder->throwStyle = 0;
     Fielder_UpdateByMode(p);
     EXPECT_EQ(p->fielder->mode, c.mode) << c.what;
+    // The walk off the field picks his toss style (1 or 3) as it starts.
+    if (c.mode == 24) {
+      EXPECT_NE(p->fielder->throwStyle, 0) << "mode 24 leaves the field";
+    }
   }
-  EXPECT_GE(StandIn_FindCall("Player_LeaveField"), 0) << "mode 24 leaves the field";
 }
 
 TEST_F(FielderPositionTest, BasePathStripsInOrder) {

@@ -8,6 +8,7 @@
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
 #include "play/batting_ai.h"
+#include "play/pitching_ai.h"
 #include "play/playbase.h"
 #include "play_fixture.h"
 #include "skyfs_disc.h"
@@ -27,6 +28,7 @@ class PlayDisc : public PlayTest {
     if (archive_ > 0) SkyFS_CloseDir(archive_);
     PlayBase_ForgetTable();
     BattingAI_ForgetProfiles();
+    PitchingAI_ForgetProfiles();
     SkyFS_Init();
     Cdvd_CloseImage();
     Mem_SetCurrentPool(saved_);
@@ -88,6 +90,43 @@ TEST_F(PlayDisc, SampleDiscCarriesTheThreeAiTables) {
   EXPECT_EQ(std::vector<u8>(BattingAI_GetProfile(0)->bytes, BattingAI_GetProfile(0)->bytes + BATTINGPROFILE_SIZE),
             std::vector<u8>(BattingAI_GetBuiltInProfile()->bytes,
                             BattingAI_GetBuiltInProfile()->bytes + BATTINGPROFILE_SIZE));
+  // The pitch profiles likewise: the first one is the built-in profile.
+  PitchingAI_LoadProfiles(archive_);
+  EXPECT_EQ(PitchingAI_GetProfileCount(), tables[1].count);
+  EXPECT_NE(PitchingAI_GetProfile(0), PitchingAI_GetBuiltInProfile());
+  EXPECT_EQ(std::vector<u8>(PitchingAI_GetProfile(0)->bytes, PitchingAI_GetProfile(0)->bytes + PITCHPROFILE_SIZE),
+            std::vector<u8>(PitchingAI_GetBuiltInProfile()->bytes,
+                            PitchingAI_GetBuiltInProfile()->bytes + PITCHPROFILE_SIZE));
+}
+
+TEST_F(PlayDisc, PitchProfilesMissingOrNotFittingLeaveTheBuiltInProfile) {
+  std::vector<u8> overstated(STATS_FILE_HEADER_SIZE + 2 * PITCHPROFILE_SIZE, 7);
+  WriteLE32(overstated.data() + STATS_FILE_COUNT_OFFSET, 3);
+  struct Case {
+    const char* what;
+    std::vector<DirArchiveEntry> entries;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"missing", {{"Other.stats", {1, 2, 3}}}, "PITCHPROFILES.stats is missing"},
+      {"count past the entry", {{"PITCHPROFILES.stats", overstated}},
+       "PITCHPROFILES.stats: its header counts more profiles than it holds"},
+      {"shorter than a header", {{"PITCHPROFILES.stats", {1, 2, 3}}}, "PITCHPROFILES.stats is shorter than its header"},
+  };
+  for (const Case& c : kCases) {
+    ASSERT_TRUE(TestDisc_Mount({{"STATS\\STATS.DIR", DiscBuild_MakeDirArchive(c.entries)}})) << c.what;
+    archive_ = SkyFS_OpenDir(STATS_ARCHIVE_PATH, 0);
+    ASSERT_GT(archive_, 0) << c.what;
+    testing::internal::CaptureStdout();
+    PitchingAI_LoadProfiles(archive_);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find(c.message), std::string::npos) << c.what << ": " << printed;
+    EXPECT_EQ(PitchingAI_GetProfileCount(), 0u) << c.what;
+    EXPECT_EQ(PitchingAI_GetProfile(2), PitchingAI_GetBuiltInProfile()) << c.what;
+    SkyFS_CloseDir(archive_);
+    archive_ = 0;
+    TestDisc_Unmount();
+  }
 }
 
 TEST_F(PlayDisc, BattingProfilesMissingOrNotFittingLeaveTheBuiltInProfile) {

@@ -256,7 +256,10 @@ KitAtomic* Box(ModelBuild* b, int frame, KitMaterial* m, f32 sx, f32 sy, f32 sz,
     tris.push_back({{base, static_cast<u16>(base + 2), static_cast<u16>(base + 3)}, 0});
   }
   std::vector<u8> colors;
-  for (size_t i = 0; rgba && i < pos.size(); ++i) colors.insert(colors.end(), rgba, rgba + 4);
+  if (rgba) {
+    colors.resize(pos.size() * 4);
+    for (size_t i = 0; i < colors.size(); ++i) colors[i] = rgba[i % 4];
+  }
   return AddAtomic(b, frame, pos, uv, tris, {m}, rgba ? &colors : nullptr);
 }
 
@@ -266,7 +269,10 @@ KitAtomic* Quad(ModelBuild* b, int frame, KitMaterial* m, f32 sx, f32 sy, const 
   std::vector<f32> uv = {0, 1, 1, 1, 1, 0, 0, 0};
   std::vector<KitTriangle> tris = {{{0, 1, 2}, 0}, {{0, 2, 3}, 0}};
   std::vector<u8> colors;
-  for (size_t i = 0; rgba && i < pos.size(); ++i) colors.insert(colors.end(), rgba, rgba + 4);
+  if (rgba) {
+    colors.resize(pos.size() * 4);
+    for (size_t i = 0; i < colors.size(); ++i) colors[i] = rgba[i % 4];
+  }
   return AddAtomic(b, frame, pos, uv, tris, {m}, rgba ? &colors : nullptr);
 }
 

@@ -580,6 +580,13 @@ bool SetupDraw(Device& dev, Draw& d, u64 prim) {
   return gCache.ok;
 }
 
+// Register data can hold any float: NaN reads as 0 and the rest saturates,
+// well inside the integer range of what is computed from it.
+inline f64 Tame(f64 v, f64 limit) { return std::isnan(v) ? 0.0 : std::clamp(v, -limit, limit); }
+
+// A texel coordinate from a float (no texture comes near 2^20 texels across).
+inline i32 Texel(f64 v) { return static_cast<i32>(std::floor(Tame(v, 1.0e6))); }
+
 // Level of detail for the primitive from its texel-to-pixel ratio (or the
 // fixed K), then the filter that applies.
 void ChooseLod(Draw& d, u64 tex1, f64 texelArea, f64 pixelArea) {
@@ -592,6 +599,7 @@ void ChooseLod(Draw& d, u64 tex1, f64 texelArea, f64 pixelArea) {
     f64 ratio = pixelArea > 0 && texelArea > 0 ? texelArea / pixelArea : 1.0;
     lod += 0.5 * std::log2(ratio);
   }
+  lod = Tame(lod, 64.0);
   int mmag = Bits(tex1, 5, 1), mmin = Bits(tex1, 6, 3);
   if (lod <= 0) {
     d.linear = mmag;
@@ -627,9 +635,10 @@ inline i64 FloorDiv(i64 a, i64 b) {  // b > 0
 }
 inline i64 CeilDiv(i64 a, i64 b) { return -FloorDiv(-a, b); }
 
-// 16.16 fixed point, rounded half away from zero.
+// 16.16 fixed point, rounded half away from zero. The limit keeps a plane's
+// value plus a screen's width of steps inside 64 bits.
 inline i64 Fix(f64 v) {
-  f64 x = v * 65536.0;
+  f64 x = Tame(v, 1.0e10) * 65536.0;
   return static_cast<i64>(x >= 0 ? x + 0.5 : x - 0.5);
 }
 
@@ -838,10 +847,8 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
           f64 q = q0 + pq.dx * k;
           f64 s = s0 + ps.dx * k, t = t0 + pt.dx * k;
           f64 uf = q != 0 ? s / q * W : 0, vf = q != 0 ? t / q * H : 0;
-          uf = std::clamp(uf, -1.0e6, 1.0e6);
-          vf = std::clamp(vf, -1.0e6, 1.0e6);
-          u = static_cast<i32>(std::floor(uf));
-          vv = static_cast<i32>(std::floor(vf));
+          u = Texel(uf);
+          vv = Texel(vf);
         }
         c = TexFunc(d, Sample(d, u, vv), c);
       }
@@ -894,7 +901,7 @@ void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
   u32 c = b.rgba;
   if (d.fge) c = FogMix(d, c, b.f & 255);
   for (i32 py = py0; py <= py1; ++py) {
-    i32 vv = static_cast<i32>(std::floor(va + dvdy * (py - ya / 16.0)));
+    i32 vv = Texel(va + dvdy * (py - ya / 16.0));
     i64 u = Fix(ua + dudx * (px0 - xa / 16.0)), du = Fix(dudx);
     dev.stats.pixelsTested += static_cast<u64>(px1 - px0 + 1);
     for (i32 px = px0; px <= px1; ++px) {
@@ -913,8 +920,8 @@ void DrawPoint(Device& dev, u64 prim, const Vtx& a) {
   if (px < d.sx0 || px > d.sx1 || py < d.sy0 || py > d.sy1) return;
   ++dev.stats.primitives;
   u32 c = a.rgba;
-  if (d.tme) c = TexFunc(d, Sample(d, d.fst ? a.u : static_cast<i32>(a.q != 0 ? a.s / a.q * d.lv[0].w * 16 : 0),
-                                   d.fst ? a.v : static_cast<i32>(a.q != 0 ? a.t / a.q * d.lv[0].h * 16 : 0)),
+  if (d.tme) c = TexFunc(d, Sample(d, d.fst ? a.u : Texel(a.q != 0 ? a.s / a.q * d.lv[0].w * 16 : 0),
+                                   d.fst ? a.v : Texel(a.q != 0 ? a.t / a.q * d.lv[0].h * 16 : 0)),
                          c);
   Pixel(d, px, py, a.z > d.zmax ? d.zmax : a.z, c);
 }

@@ -1,0 +1,166 @@
+// Fuzz target of the bullpen's restore path: in-game save chunk 6 read back
+// from arbitrary bytes over a small league's game view, through the game
+// set-up and directly, then pitches, half-innings and a change at the mound
+// played over the result, every query asked, and the state saved and
+// restored again. The first byte sets the options (bit 0 "Active Bullpen",
+// bit 1 "Pitcher Fatigue") and the events (bits 2-7); the rest, repeated to
+// 112 bytes, is the chunk; a rest of any other size must be refused as it
+// is.
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "base/event.h"
+#include "base/mem.h"
+#include "frontend/pregame.h"
+#include "game/bullpen.h"
+#include "game/gameblock.h"
+#include "game/onfield.h"
+#include "league/gtdb.h"
+#include "league/neighbours_standin.h"
+#include "league/statsdb_local.h"
+#include "league/statsfile.h"
+#include "league/teamdb.h"
+#include "platform/sys.h"
+#include "roster/lineup.h"
+#include "save/stickyram.h"
+
+namespace {
+
+std::vector<u8> gHeap(1u << 20);
+MemPool gPool;
+u8 gPregame[PREGAME_SIZE];
+TeamControl gControl;
+constexpr i32 PLAYERS = 24;  // ids 1-12 on side 0, 13-24 on side 1
+
+void LoadLeague() {
+  Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
+  Mem_SetCurrentPool(&gPool);
+  StickyRam_Init();
+  StatsDB_ForgetForTests();
+  StatsDB_ResetState();
+  std::vector<u8> teams(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+  std::vector<u8> table(STATS_FILE_HEADER_SIZE + PLAYERS * PLAYER_RECORD_SIZE, 0);
+  WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, PLAYERS);
+  for (i32 i = 0; i < PLAYERS; ++i) {
+    PlayerRecord* r = reinterpret_cast<PlayerRecord*>(table.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+    PR_SetI16(r, PR_PLAYER_ID, i + 1);
+    PR_SetI8(r, PR_POSITION, i % 12 == 0 ? 1 : 2 + i % 8);
+    PR_SetI8(r, PR_TEAM, i < 12 ? 3 : 4);
+    PR_SetI8(r, PR_MAJOR_ROSTER, 1);
+    PR_SetI8(r, PR_ENERGY, 100);
+  }
+  StatsDB_LoadLeagueFromMemory(table.data(), static_cast<u32>(table.size()));
+  StatsDB_ClearGTDB();
+  StatsDB_BuildGTDB(3, 4);  // the game view is current
+}
+
+bool InGameView(i32 id, i32 side) { return StatsDB_FindGamePlayerById(id, side) != nullptr; }
+
+// Levels 0-20 and every id of the game view: what a restore promises and
+// the events keep.
+void CheckState() {
+  const BullpenState& s = gBullpen;
+  for (i32 side = 0; side < BULLPEN_SIDES; ++side) {
+    for (i32 k = 0; k < BULLPEN_WARMING_SLOTS; ++k) {
+      if (s.warmingLevel[side][k] < 0 || s.warmingLevel[side][k] > BULLPEN_LEVEL_WARM) __builtin_trap();
+      if (s.warming[side][k] != 0 && !InGameView(s.warming[side][k], side)) __builtin_trap();
+    }
+    for (i32 k = 0; k < BULLPEN_RECENT_SLOTS; ++k) {
+      if (s.recentLevel[side][k] < 0 || s.recentLevel[side][k] > BULLPEN_LEVEL_WARM) __builtin_trap();
+      if (s.recent[side][k] != 0 && !InGameView(s.recent[side][k], side)) __builtin_trap();
+    }
+    if (s.pitcherInGameLevel[side] < 0 || s.pitcherInGameLevel[side] > BULLPEN_LEVEL_WARM) __builtin_trap();
+  }
+}
+
+void Exercise() {
+  for (i32 side = -1; side <= 2; ++side) {
+    (void)Bullpen_HasFreeWarmingSlot(side);
+    (void)Bullpen_HasWarmingPitcher(side);
+    for (i32 slot = -1; slot <= 2; ++slot) (void)Bullpen_GetWarmingPitcher(side, slot);
+    PlayerRecord* ready[2] = {nullptr, nullptr};
+    (void)Bullpen_GetReadyPitchers(side, ready);
+    for (i32 id = 0; id <= PLAYERS + 1; ++id) {
+      const i32 percent = Bullpen_GetWarmupPercent(id, side);
+      if (percent < 0 || percent > 100) __builtin_trap();
+      (void)Bullpen_GetWarmupLevel(id, side);
+      (void)Bullpen_IsWarmingUp(id, side);
+      (void)Bullpen_IsReadyToEnter(id, side);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > (1u << 16)) return 0;
+  static bool quiet = (Sys_SetTraceEnabled(false), true);
+  (void)quiet;
+  LoadLeague();
+  Lineup_Clear();
+  Event_Init();
+  std::memset(gPregame, 0, sizeof gPregame);
+  WriteLE32(gPregame + PREGAME_OFFSET_ACTIVE_BULLPEN, data[0] & 1u);
+  Pregame_SetRecord(gPregame);
+  std::memset(&gControl, 0, sizeof gControl);
+  WriteLE32(gControl.bytes + TEAMCONTROL_FATIGUE, (data[0] >> 1) & 1u);
+  GameTeam* fielding = Team_Get(1);
+  fielding->side = 1;
+  fielding->control = &gControl;
+  FieldingTeam = fielding;
+  Game_SeedRandom(static_cast<i32>(size));
+  gGame.stepInProgress = 1;
+
+  const u8* rest = data + 1;
+  const u32 restSize = static_cast<u32>(size - 1);
+  std::vector<u8> chunk(BULLPEN_SAVE_SIZE, 0);
+  for (u32 i = 0; restSize > 0 && i < BULLPEN_SAVE_SIZE; ++i) chunk[i] = rest[i % restSize];
+
+  // A chunk of the wrong size: refused, the state untouched, and the
+  // set-up starts fresh from it.
+  if (restSize != BULLPEN_SAVE_SIZE) {
+    gBullpen = BullpenState{};
+    gBullpen.warmingLevel[0][0] = 7;
+    const BullpenState before = gBullpen;
+    if (Bullpen_Restore(rest, restSize)) __builtin_trap();
+    if (std::memcmp(&before, &gBullpen, sizeof before) != 0) __builtin_trap();
+    SaveGame_StandinSetChunk6(rest, restSize);
+    Bullpen_Init();
+    if (gBullpen.pitcherInGameLevel[0] != BULLPEN_LEVEL_WARM) __builtin_trap();
+  }
+  // The whole-size chunk through the set-up.
+  SaveGame_StandinSetChunk6(chunk.data(), BULLPEN_SAVE_SIZE);
+  Bullpen_Init();
+  SaveGame_StandinSetChunk6(nullptr, 0);
+  CheckState();
+  Exercise();
+
+  // The restored state saves to the same record.
+  const BullpenState restored = gBullpen;
+  std::vector<u8> again(BULLPEN_SAVE_SIZE);
+  if (Bullpen_Save(again.data()) != BULLPEN_SAVE_SIZE) __builtin_trap();
+  gBullpen = BullpenState{};
+  if (!Bullpen_Restore(again.data(), BULLPEN_SAVE_SIZE)) __builtin_trap();
+  if (std::memcmp(&restored, &gBullpen, sizeof restored) != 0) __builtin_trap();
+
+  // A few events and commands by the first byte's high bits.
+  const u32 events = data[0] >> 2;
+  for (u32 i = 0; i < events % 8; ++i) Event_Post(EVT_PITCH_RELEASED, 90, 0);
+  for (u32 i = 0; i < (events >> 3) % 8; ++i) Event_Post(EVT_HALF_INNING, 0, 0);
+  (void)Bullpen_StartWarmup(1, 13 + static_cast<i32>(events % 12));
+  (void)Bullpen_StopWarmup(static_cast<i32>(ReadLE32(chunk.data())), 0);
+  Bullpen_AddVisitWarmup(static_cast<i32>(events & 1));
+  Event_Post(EVT_LINEUP_SET, events & 1, 1);
+  CheckState();
+  Exercise();
+
+  gGame.stepInProgress = 0;
+  FieldingTeam = nullptr;
+  fielding->control = nullptr;
+  Pregame_SetRecord(nullptr);
+  Event_Init();
+  return 0;
+}
