@@ -666,11 +666,6 @@ KitTexture* Kvq_Decode(const char* name, const u8* payload, u32 size) {
     return nullptr;
   }
   Kit_TextureSetName(texture, name);
-  // The kit builds each raster's transfer list now that the pixels are in.
-  for (KitRaster* r : made.rasters) {
-    u32 records = 0;
-    Kit_RasterGetTransferList(r, &records);
-  }
   d->dataWord = format;
   d->width = static_cast<u16>(w);
   d->height = static_cast<u16>(h);
@@ -685,6 +680,10 @@ KitTexture* Kvq_Decode(const char* name, const u8* payload, u32 size) {
   d->slot[3] = spread;
   d->flags = static_cast<u16>(TEXFLAG_SLOT1 | TEXFLAG_SLOT3 | TEXFLAG_DECODED | (spread ? TEXFLAG_SLOT4 : 0) |
                               (blockColour ? TEXFLAG_SLOT2 : 0) | (punch ? TEXFLAG_TRANSLUCENT : 0));
-  Tex_BuildUploadTable(texture);
+  if (!Tex_BuildUploadTable(texture)) {
+    Refuse(name, "its rasters need more transfers than the upload table holds");
+    Kit_TextureDestroy(texture);  // with its slot rasters
+    return nullptr;
+  }
   return texture;
 }

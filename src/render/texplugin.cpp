@@ -336,6 +336,13 @@ KitStream* TexPlugin_ReadData(KitStream* stream, KitTexture* texture, u32 length
   next.flags = static_cast<u16>(flags);
   for (KitRaster*& r : next.slot) r = nullptr;
   next.chain = nullptr;
+  // The upload table takes every transfer of the texture's rasters: a
+  // texture needing more is refused here rather than drawn incomplete.
+  int transfers = CountTransfers(Kit_TextureGetRaster(texture));
+  if (transfers > TEX_UPLOAD_ENTRIES) {
+    Kit_Complain("texture plugin: more than %d transfers", TEX_UPLOAD_ENTRIES);
+    return nullptr;
+  }
   if (dataWord) {
     u32 w, h, lw, lh, number;
     if (!word(&w) || !word(&h) || !word(&lw) || !word(&lh) || !word(&number) || end - Kit_StreamTell(stream) < 16 ||
@@ -345,11 +352,11 @@ KitStream* TexPlugin_ReadData(KitStream* stream, KitTexture* texture, u32 length
     next.height = static_cast<u16>(h);
     next.log2Width = static_cast<u8>(lw);
     next.log2Height = static_cast<u8>(lh);
-    int transfers = CountTransfers(Kit_TextureGetRaster(texture));
     for (int s = 0; s < 4; ++s) {
       if (!(next.flags & kSlotFlags[s])) continue;
       next.slot[s] = Tex_ReadRaster(stream, end);
-      if (next.slot[s]) transfers += CountTransfers(next.slot[s]);
+      // Slot 2 is uploaded only when there is no slot 4.
+      if (next.slot[s] && !(s == 1 && (next.flags & TEXFLAG_SLOT4))) transfers += CountTransfers(next.slot[s]);
       if (!next.slot[s] || transfers > TEX_UPLOAD_ENTRIES) {
         if (next.slot[s]) Kit_Complain("texture plugin: more than %d transfers", TEX_UPLOAD_ENTRIES);
         for (KitRaster* r : next.slot) Kit_RasterDestroy(r);

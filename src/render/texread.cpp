@@ -250,9 +250,11 @@ KitTexture* Tex_ReadImageFile(const char* textureName, const char* path) {
         if (p[4 * i + 3] != 0x80) d->flags |= TEXFLAG_TRANSLUCENT;
       Kit_RasterUnlockPalette(r);
     }
-    u32 records = 0;
-    Kit_RasterGetTransferList(r, &records);  // built now the pixels are in
-    Tex_BuildUploadTable(texture);
+    if (!Tex_BuildUploadTable(texture)) {
+      Sys_Printf("texture %s refused: its raster needs more transfers than the upload table holds\n", textureName);
+      Kit_TextureDestroy(texture);
+      texture = nullptr;
+    }
   }
   Dds_ReleaseImage(&image);
   return texture;

@@ -263,7 +263,12 @@ void Kvq_InterleaveSelectors(u32 format, u32 width, u32 height, const u8* select
 // Upload table and LOD register blocks
 // ---------------------------------------------------------------------------
 
-void Tex_BuildUploadTable(KitTexture* texture);
+// Fills the texture's upload table from its rasters' transfer lists (the
+// kit's: a raster's pixels in one transfer up to 512 KB, its palette in
+// one more). -> 1, 0 when the rasters need more transfers than the table
+// holds (the table then holds the first ones; readers refuse such a
+// texture).
+int Tex_BuildUploadTable(KitTexture* texture);
 void Tex_BuildLodTable(KitTexture* texture, u64 block[8]);
 void Kvq_BuildLodTable(KitTexture* texture, int decompressed, u64 block[8]);
 void Kvq_BuildTex0Templates();

@@ -79,16 +79,17 @@ int LockOne(KitRaster* r, KitTexture* texture, int position) {
 // Upload table
 // ---------------------------------------------------------------------------
 
-void Tex_BuildUploadTable(KitTexture* texture) {
+int Tex_BuildUploadTable(KitTexture* texture) {
   TexPluginData* d = TexPlugin_GetData(texture);
-  if (!d) return;
-  u32 offset = 0, count = 0;
+  if (!d) return 1;
+  u32 offset = 0, count = 0, needed = 0;
   auto append = [&](KitRaster* r, bool relocate) {
     if (!r) return;
     u32 records = 0;
     const u8* list = Kit_RasterGetTransferList(r, &records);
-    for (u32 i = 0; list && i < records; ++i) {
-      if (count >= TEX_UPLOAD_ENTRIES) break;  // refused at reading; never more than the table holds
+    if (!list) records = 0;
+    needed += records;
+    for (u32 i = 0; i < records && count < TEX_UPLOAD_ENTRIES; ++i) {
       const u8* rec = list + i * KIT_TRANSFER_RECORD_SIZE;
       TexUploadEntry& e = d->upload[count++];
       e.words[0] = ReadLE32(rec + 32);
@@ -107,6 +108,7 @@ void Tex_BuildUploadTable(KitTexture* texture) {
     append(Position3(d), true);
   }
   d->uploadCount = static_cast<u8>(count);
+  return needed <= TEX_UPLOAD_ENTRIES;
 }
 
 // ---------------------------------------------------------------------------

@@ -111,27 +111,81 @@ TEST_F(TextureTest, CompressedLodBlocks) {
   }
 }
 
-TEST_F(TextureTest, UploadTableRelocatesSlotsByPages) {
-  std::vector<u8> p = Payload("texture t 64 64 kvq4\n  checker 8 0 0 0 255 255 255 255 255\n");
-  KitTexture* t = Kvq_Decode("t", p.data(), static_cast<u32>(p.size()));
-  ASSERT_NE(t, nullptr);
-  const TexPluginData* d = TexPlugin_GetData(t);
-  // The kit keeps one record per image (each level, then the palette): own
-  // raster, then slot 1, slot 3 and slot 4.
+// Every composition, with all its mip levels, fits the 8-entry table: the kit
+// sends a raster's pixels as one transfer and its palette as one more.
+// Entries of the own raster, slot 1, slot 3 and slot 4 (else slot 2) follow
+// in that order, each raster's destinations moved past the previous
+// rasters' whole pages.
+TEST_F(TextureTest, UploadTableHoldsEveryCompositionByPages) {
+  struct Case {
+    u32 side, kind, capacity;
+    bool same;
+    int records;  // own 2, selector 2, palette raster 1, spread index 1 or block colour 2
+  };
+  const Case kCases[] = {
+      {256, 0x60000, 64, false, 6},  {256, 0x60000, 256, false, 7}, {512, 0x50000, 128, true, 6},
+      {512, 0x50000, 256, true, 5},  {64, 0x60000, 65, false, 7},   {1024, 0x60000, 256, false, 7},
+  };
   auto records = [](KitRaster* r) {
     u32 n = 0;
     EXPECT_NE(Kit_RasterGetTransferList(r, &n), nullptr);
-    return static_cast<int>(n);
+    return n;
   };
-  const int own = records(Kit_TextureGetRaster(t));
-  EXPECT_EQ(d->ownUploadCount, own);
-  // The table holds at most TEX_UPLOAD_ENTRIES entries; the rest are cut.
-  EXPECT_EQ(d->uploadCount,
-            std::min(TEX_UPLOAD_ENTRIES, own + records(d->slot[0]) + records(d->slot[2]) + records(d->slot[3])));
-  const u32 ownPages = (Kit_RasterGetConsole(Kit_TextureGetRaster(t))->vramSize + 2047) / 2048;
-  EXPECT_EQ(d->upload[0].words[1] & 0x3FFF, 0u);
-  EXPECT_EQ(d->upload[own].words[1] & 0x3FFF, ownPages * 2048 / 64) << "slot 1 starts after the own raster's pages";
-  Kit_TextureDestroy(t);
+  for (const Case& c : kCases) {
+    const std::vector<u8> p = ZeroPayload(c.side, c.kind, c.capacity, c.same);
+    KitTexture* t = Kvq_Decode("t", p.data(), static_cast<u32>(p.size()));
+    ASSERT_NE(t, nullptr) << c.side << " capacity " << c.capacity;
+    const TexPluginData* d = TexPlugin_GetData(t);
+    KitRaster* own = Kit_TextureGetRaster(t);
+    EXPECT_GT(Kit_RasterGetNumLevels(own), 1);
+    KitRaster* order[4] = {own, d->slot[0], d->slot[2], d->slot[3] ? d->slot[3] : d->slot[1]};
+    u32 entry = 0, pages = 0;
+    for (KitRaster* r : order) {
+      if (!r) continue;
+      const u8* list = Kit_RasterGetTransferList(r, nullptr);
+      for (u32 i = 0; i < records(r); ++i, ++entry) {
+        ASSERT_LT(entry, static_cast<u32>(TEX_UPLOAD_ENTRIES));
+        const u32 dbp = ReadLE32(list + i * KIT_TRANSFER_RECORD_SIZE + 36) & 0x3FFF;
+        EXPECT_EQ(d->upload[entry].words[1] & 0x3FFF, dbp + pages * 2048 / 64) << c.side << " entry " << entry;
+        EXPECT_EQ(d->upload[entry].words[2], ReadLE32(list + i * KIT_TRANSFER_RECORD_SIZE + 48));
+      }
+      pages += (Kit_RasterGetConsole(r)->vramSize + 2047) / 2048;
+    }
+    EXPECT_EQ(d->uploadCount, c.records) << c.side << " capacity " << c.capacity;
+    EXPECT_EQ(d->uploadCount, entry);
+    EXPECT_EQ(d->ownUploadCount, 2);
+    Kit_TextureDestroy(t);
+  }
+}
+
+// A plain texture whose raster needs more transfers than the table holds
+// (over 3.5 MB of pixels) is refused at reading.
+TEST_F(TextureTest, TextureNeedingMoreThanEightTransfersIsRefused) {
+  std::vector<u8> f(4 + DDS_HEADER_SIZE, 0);
+  WriteLE32(&f[0], DDS_MAGIC);
+  WriteLE32(&f[4 + DDS_OFF_WIDTH], 2048);
+  WriteLE32(&f[4 + DDS_OFF_HEIGHT], 2048);
+  WriteLE32(&f[4 + DDS_OFF_MIPMAPS], 1);
+  WriteLE32(&f[4 + DDS_OFF_PF], 32);
+  WriteLE32(&f[4 + DDS_OFF_PF_FLAGS], DDS_PF_PAL8);
+  WriteLE32(&f[4 + DDS_OFF_PF_BITS], 8);
+  f.resize(f.size() + 2048 * 2048 + 1024, 0);
+  texture_support::Files()["big.dds"] = f;
+  EXPECT_EQ(Tex_ReadImageFile("big", "big.dds"), nullptr);  // 16,384 rows: 9 pixel records and the palette
+  // The same raster read from a dictionary: its plugin chunk is refused
+  // and changes nothing.
+  KitRaster* r = Kit_RasterCreate(2048, 2048, 0, KIT_RASTER_TEXTURE | KIT_RASTER_FORMAT_PAL8 | KIT_RASTER_FORMAT_8888);
+  Kit_RasterLock(r, 0, KIT_LOCK_WRITE);
+  Kit_RasterUnlock(r);
+  KitTexture* huge = Kit_TextureCreate(r);
+  TexPlugin_GetData(huge)->flags = 0x99;
+  u8 chunk[12] = {};
+  WriteLE32(chunk, TEXPLUGIN_MARKER | TEXPLUGIN_VERSION);
+  KitStream s;
+  Kit_StreamInitMemory(&s, chunk, sizeof chunk);
+  EXPECT_EQ(TexPlugin_ReadData(&s, huge, sizeof chunk), nullptr);
+  EXPECT_EQ(TexPlugin_GetData(huge)->flags, 0x99);
+  Kit_TextureDestroy(huge);
 }
 
 // ---------------------------------------------------------------------------

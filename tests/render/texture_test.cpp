@@ -271,7 +271,8 @@ TEST_F(TextureTest, DictionaryWithCompressedTexturesRoundTrips) {
   std::vector<TexRecipe> recipes;
   std::string error;
   ASSERT_TRUE(TexBuild_ParseRecipes("texture a 8 8 kvq2\n  checker 8 200 0 0 255 0 0 200 255\n"
-                                    "texture b 16 16 pal8 mip\n  gradient 0 0 0 255 255 255 255 255 h\n",
+                                    "texture b 16 16 pal8 mip\n  gradient 0 0 0 255 255 255 255 255 h\n"
+                                    "texture c 32 32 kvq4\n  checker 4 0 90 0 255 250 250 250 255\n",
                                     ".", &recipes, &error))
       << error;
   std::vector<u8> bytes;
@@ -287,6 +288,13 @@ TEST_F(TextureTest, DictionaryWithCompressedTexturesRoundTrips) {
   EXPECT_EQ(a->flags & 0x1F, 0x1F);
   EXPECT_NE(a->slot[3], nullptr);
   EXPECT_EQ(TexPlugin_GetData(Kit_TexDictFindTexture(dict, "b"))->dataWord, 0u);
+  // A compressed texture whose small levels are mipmapped: every transfer
+  // of its rasters is in the upload table.
+  KitTexture* c = Kit_TexDictFindTexture(dict, "c");
+  ASSERT_NE(c, nullptr);
+  EXPECT_GT(Kit_RasterGetNumLevels(Kit_TextureGetRaster(c)), 1);
+  EXPECT_EQ(TexPlugin_GetData(c)->ownUploadCount, 2);
+  EXPECT_GE(TexPlugin_GetData(c)->uploadCount, 5);
   Kit_TexDictDestroy(dict);
 }
 
