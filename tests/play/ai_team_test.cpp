@@ -439,4 +439,89 @@ TEST_F(AITeam, ThrowInFlightKeepsTheCutoffOnlyForClosePlays) {
   }
 }
 
+TEST_F(AITeam, BattingSideTimesItsOrders) {
+  // Pick-off: the runners go back (command 10) when the runner at the
+  // throw's base is in action and ("AI", 221) mod 100 < 5 x frames in state.
+  for (i32 frames = 1; frames <= 25; frames += 3) {
+    for (u8 state : {u8{0}, u8{12}}) {
+      FieldSlot_ClearAll();
+      CharTest_ResetAll();
+      BattingTeam->command = 0;
+      EnterState(PLAYSTATE_PICKOFF, PLAYSTATE_PITCHER_SET);
+      gGame.framesInState = frames;
+      gPlayState.throwTargetBase = 2;
+      Runner(FIELDSLOT_RUNNER_SECOND, 96.0f, 88.0f, 0.0f, state);
+      RandGen peek = gRandGame;
+      const bool back = state != 0 && Rand_Int(&peek) % 100 < 5 * frames;
+      draws_.clear();
+      InStep([] { AI_UpdateComputerSide(); });
+      EXPECT_EQ(CountDraws("AI", 221), state != 0 ? 1 : 0) << frames;
+      EXPECT_EQ(BattingTeam->command, back ? AI_COMMAND_RUNNERS_BACK : 0) << frames << " state " << int(state);
+    }
+  }
+  // The delivery draws the sacrifice bunt once, on its second step; the
+  // flag then swings with kind 0 every step until the pitch set-up's second
+  // step clears it.
+  FieldSlot_ClearAll();
+  CharTest_ResetAll();
+  EnterState(PLAYSTATE_DELIVERY, PLAYSTATE_PITCHER_SET);
+  draws_.clear();
+  for (i32 frames = 0; frames < 4; ++frames) {
+    gGame.framesInState = frames;
+    InStep([] { AI_UpdateComputerSide(); });
+  }
+  EXPECT_EQ(CountDraws("AI", 228), 1);
+  gAIState.sacrificeBunt = true;
+  gAIState.checkSwing = true;
+  for (u8 state : {PLAYSTATE_DELIVERY, PLAYSTATE_RELEASED}) {
+    EnterState(state, 0);
+    gGame.framesInState = 5;
+    BattingTeam->command = 0;
+    BattingTeam->commandArgument2 = 3;
+    AI_UpdateComputerSide();
+    EXPECT_EQ(BattingTeam->command, AI_COMMAND_SWING) << int(state);
+    EXPECT_EQ(BattingTeam->commandArgument2, SWING_SACRIFICE_BUNT) << int(state);
+  }
+  EnterState(PLAYSTATE_PITCH_SETUP, PLAYSTATE_RESET);
+  gGame.framesInState = 1;
+  AI_UpdateComputerSide();
+  EXPECT_TRUE(gAIState.sacrificeBunt);
+  gGame.framesInState = 2;
+  InStep([] { AI_UpdateComputerSide(); });
+  EXPECT_FALSE(gAIState.sacrificeBunt);
+  EXPECT_FALSE(gAIState.checkSwing);
+}
+
+TEST_F(AITeam, TagTargetByTheRunnersLeg) {
+  // The shortstop holds the ball near the base path; the runner from
+  // first to second is tagged when he is close and the fielder gets to
+  // the line first.
+  struct Case {
+    const char* what;
+    f32 fx, fy;     // the fielder
+    f32 rx, ry;     // the runner, from first to second
+    i32 slot;       // the fielder's slot
+    bool tagged;
+  };
+  const Case kCases[] = {
+      {"on the line ahead of him", 91.0f, 75.0f, 90.0f, 55.0f, FIELDSLOT_SHORTSTOP, true},
+      {"an outfielder never tags", 91.0f, 75.0f, 90.0f, 55.0f, FIELDSLOT_LEFT_FIELD, false},
+      {"farther from second than the runner", 91.0f, 40.0f, 90.0f, 55.0f, FIELDSLOT_SHORTSTOP, false},
+      {"beyond second (y >= 90)", 95.0f, 92.0f, 90.0f, 70.0f, FIELDSLOT_SHORTSTOP, false},
+      {"too far away (90 ft)", 91.0f, 88.0f, 90.0f, -5.0f, FIELDSLOT_SHORTSTOP, false},
+  };
+  for (const Case& c : kCases) {
+    FieldSlot_ClearAll();
+    CharTest_ResetAll();
+    EnterState(PLAYSTATE_BALL_HELD, PLAYSTATE_LANDED_FAIR);
+    gAIState.chosenBase = 2;
+    Holding(c.slot, c.fx, c.fy);
+    Player* r = Runner(FIELDSLOT_RUNNER_FIRST, c.rx, c.ry, 1.5708f, 19);
+    r->runner->lastBase = 1;
+    r->runner->runningTo = 2;
+    r->runner->progress = 1.5f;
+    EXPECT_EQ(AI_FindTagTarget(), c.tagged ? r : nullptr) << c.what;
+  }
+}
+
 }  // namespace
