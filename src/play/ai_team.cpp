@@ -26,7 +26,6 @@
 namespace {
 constexpr f32 HOLD_BEFORE_ACTING = 1.0f / 6.0f;  // s a fielder holds the ball before the AI acts
 constexpr u8 ACTION_STATE_RUNNING = 19;
-constexpr u8 ACTION_STATE_DIVING = 22;
 constexpr i32 RUNDOWN_COVER_MODE = 15;  // + base: 16-19
 constexpr i32 COVER_MODE = 4;           // + base: 5-8
 constexpr i32 BACKUP_MODE = 2;
