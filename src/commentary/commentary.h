@@ -1,6 +1,15 @@
 // Play-by-play commentary: what the engine core calls.
 #pragma once
 
+#include "base/math.h"
+#include "platform/types.h"
+
 // Stops the speech clip in progress and resets the commentary queue
 // (called with 0 when the loading screen is dismissed).
 void Comment_Reset(int flag);
+
+// The base nearest a field point (ft): 1 first, 2 second, 3 third, 4 home,
+// tested in that order, a later base winning only when strictly nearer; 0
+// when none lies within 10,000 ft. The distance (10,000 for none) goes to
+// distance when it is not null.
+i32 Comment_NearestBase(const Vec3& point, f32* distance);

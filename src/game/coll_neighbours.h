@@ -28,7 +28,3 @@ void Ump_SignalOut(Player* runner, i32 kind);
 // A broken bat (kind 2 or 3) and the replay's record of it.
 void Bat_Break(BatObject* bat, i32 kind);
 void Replay_SetBatBreakKind(i32 kind);
-
-// Test control of the cut-off stand-in (removed with it): clear at the
-// start.
-void AI_StandInSetCutoffAllowed(int allowed);

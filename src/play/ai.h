@@ -50,6 +50,10 @@ struct AIState {
   i32 pitchOutCount;          // pitch-outs this at-bat
   bool pitchOutChosen;        // the computer pitcher chose a pitch-out for the coming pitch
   i32 wastePitchCount;
+  // Substitutions waiting for the next break in play (handed over after
+  // the cut-scene that follows a charge of the mound).
+  bool pitchingChangePending;
+  bool pinchHitterPending;
 };
 extern AIState gAIState;
 
@@ -112,3 +116,46 @@ void AI_UpdatePlay();
 // received the throw.
 i32 AI_GetCutoffBase();
 void AI_ClearCutoffBase();
+// The cut-off flag: while it is set the cut-off man takes the throw.
+int AI_IsCutoffAllowed();
+
+// ---- Computer team decisions ----
+// Every decision reaches the roles through the side's control command
+// (GameTeam command byte, detail, point and arguments), exactly as a
+// person's controller would write it.
+inline constexpr u8 AI_COMMAND_MOVE = 1;        // fielding: detail = gait, point = where to
+inline constexpr u8 AI_COMMAND_THROW = 2;       // fielding: argument = base 1-4
+inline constexpr u8 AI_COMMAND_RUNNERS_BACK = 10;  // batting: the runners go back
+inline constexpr u8 AI_COMMAND_SWING = 18;      // batting: argument 2 = swing kind
+// Per step for a computer-controlled batting side: times the batting AI
+// and the base-running AI.
+void AI_UpdateComputerSide();
+// Per step for the fielding side (play states 10-24): the pitching AI's
+// timing, the answer to a steal, the ball holder's throw, tag or chase,
+// and the cut-off of a throw in flight.
+void AI_UpdateFieldingSide();
+// Fielding command 1: move the fielder playing the ball to the point with
+// the gait (4 run; 0 lets the fielder choose).
+void AI_OrderMoveTo(const Vec3& point, i32 gait);
+// Chosen base, chosen runner, lead base and throw urgency of the play
+// under way (every step of a live play, whoever fields).
+void AI_ChooseThrowTarget();
+// The runner the fielder playing the ball should chase and tag instead of
+// throwing; null when none.
+Player* AI_FindTagTarget();
+// Percent 0, 25, 50 or 75 that the first pitch of a half-inning is thrown
+// at the batter.
+i32 AI_GetRetaliationChance();
+// The first step of the pitch set-up: pitch-out and retaliation chances,
+// the first-and-third hold flag cleared.
+void AI_PreparePitchDecisions();
+// Late-game defensive replacements of a computer fielding side (new
+// batter set-up).
+void AI_MakeDefensiveReplacements();
+// A batter charged the mound: a pitching change becomes pending when the
+// fielding side has a pitcher who is not a starter.
+void AI_FlagPitchingChange();
+// Hands the pending pitching change and pinch hitter to the substitution
+// logic (computer sides) or the substitution screen (human sides); -> 1
+// when the screen was opened.
+i32 AI_ApplyPendingSubstitutions();

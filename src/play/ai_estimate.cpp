@@ -445,6 +445,11 @@ void AI_UpdatePlay() {
       if (gAIState.pitchHistoryCount < AI_PITCH_HISTORY - 1) gAIState.pitchHistoryCount += 1;
       gPlayState.holdCount = 0;
       gPlayState.throwsThisPitch = 0;
+      // The retaliation counters only ever count toward the first pitch.
+      if (FieldingTeam) {
+        FieldingTeam->hitBatsmen = 0;
+        FieldingTeam->pitcherHit = 0;
+      }
     }
     if (state == PLAYSTATE_PITCHER_SET) {
       AI_UpdateReachTables();

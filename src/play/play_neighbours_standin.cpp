@@ -1,6 +1,6 @@
 // Stand-ins for what the batter and the play estimates ask of the
-// play-base logic and the computer's decisions until they exist: nobody is
-// a cut-off man; the planners and choices are logged.
+// play-base logic until it exists: nobody is a cut-off man; the planners
+// are logged.
 #include "base/standin_log.h"
 #include "game/onfield.h"
 #include "play/batter_neighbours.h"
@@ -10,6 +10,4 @@ void PlayBase_PlanIntercepts() { StandIn_Log("PlayBase_PlanIntercepts"); }
 void PlayBase_RechooseBallFielder() { StandIn_Log("PlayBase_RechooseBallFielder"); }
 void PlayBase_ReplanAssignments() { StandIn_Log("PlayBase_ReplanAssignments"); }
 Player* PlayBase_GetCutoffFor(i32) { return nullptr; }
-void AI_ChooseThrowTarget() { StandIn_Log("AI_ChooseThrowTarget"); }
-void AI_PreparePitchDecisions() { StandIn_Log("AI_PreparePitchDecisions"); }
 

@@ -9,6 +9,7 @@
 #include "game/coll.h"
 #include "game/coll_neighbours.h"
 #include "game_fixture.h"
+#include "play/ai.h"
 #include "play/tuning.h"
 
 class CollTest : public GameTest {
@@ -22,7 +23,7 @@ class CollTest : public GameTest {
                                 EVT_PITCH_HIT_BATTER, EVT_RUNNER_BASE, EVT_BAT_HIT, EVT_BALL_DEFLECTED, 0};
     Event_RegisterListener(&collListener(), "CollTest", RecordColl, kCodes);
     GameEvent_Init();
-    AI_StandInSetCutoffAllowed(0);
+    gAIState.cutoff = false;
     gGame.stepLength = 1.0f / 60.0f;
     gGame.fullStep = 1;
   }

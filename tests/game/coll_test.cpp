@@ -149,7 +149,7 @@ TEST_F(CollTest, CatchRadiusRules) {
       {"cut-off allowed",
        [](Player* p) {
          p->fielder->mode = 13;
-         AI_StandInSetCutoffAllowed(1);
+         gAIState.cutoff = true;
        },
        4.0f},
       {"ball held", [](Player*) { Ball_SetState(&gBall, BALL_STATE_HELD); }, 0.0f},
@@ -194,7 +194,7 @@ TEST_F(CollTest, CatchRadiusRules) {
   };
   for (const Case& c : cases) {
     CharTest_ResetAll();
-    AI_StandInSetCutoffAllowed(0);
+    gAIState.cutoff = false;
     AppDir_Construct(&gAppDirector, gAppModes);
     EnterState(PLAYSTATE_LANDED_FAIR);
     gGame.timeInState = 1.0f;

@@ -622,9 +622,6 @@ TEST_F(BattingAI, ChargingTheMoundGrowsWithTheHitBatsmen) {
   }
   EXPECT_EQ(BattingAI_GetState()->hitBatsmen, 8);
   EXPECT_EQ(BattingAI_GetState()->charges, charges);
-  i32 flagged = 0;
-  for (i32 i = 0; i < StandIn_GetCallCount(); ++i) flagged += StandIn_FindCall("AI_FlagPitchingChange", i) == i;
-  EXPECT_EQ(flagged, charges);
 }
 
 TEST_F(BattingAI, PitchAroundAtANewBatter) {

@@ -216,7 +216,6 @@ TEST_F(EstimateTest, UpdateAdvancesThePathAndFlagsReplans) {
   AI_UpdatePlay();
   EXPECT_FALSE(gAIState.replan);
   EXPECT_GE(StandIn_FindCall("PlayBase_PlanIntercepts"), 0);
-  EXPECT_GE(StandIn_FindCall("AI_ChooseThrowTarget"), 0);
 }
 
 }  // namespace
