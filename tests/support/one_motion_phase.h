@@ -1,7 +1,10 @@
 // A game's animation phase for one test: the body bank holds one 1 s
 // motion (61 frames) at a chosen id whose event of a chosen kind turns on at
 // 0.5 s, so figures created meanwhile get sequencers that can play it. The
-// phase has a 16 MB pool of its own, current while it lives.
+// phase has a 16 MB pool of its own, current while it lives; the pool's
+// memory is kept for the process, since the animation module's permanent
+// data stays in it, and the body bank is emptied when the phase ends so no
+// later test reaches the phase's motions.
 #pragma once
 
 #include <cstring>
@@ -15,9 +18,10 @@
 
 class OneMotionPhase {
  public:
-  OneMotionPhase(u32 motionId, i32 eventKind) : arena_(16u << 20) {
+  OneMotionPhase(u32 motionId, i32 eventKind) {
+    static std::vector<u8> arena(16u << 20);
     previous_ = Mem_GetCurrentPool();
-    Mem_InitPool(&heap_, "OneMotionPhase", arena_.data(), static_cast<u32>(arena_.size()), 128, 0);
+    Mem_InitPool(&heap_, "OneMotionPhase", arena.data(), static_cast<u32>(arena.size()), 128, 0);
     Mem_SetCurrentPool(&heap_);
     Anim_InitPermanent();
     Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
@@ -50,6 +54,8 @@ class OneMotionPhase {
   ~OneMotionPhase() {
     Char_ClearList();
     Anim_ShutdownInGame();
+    MotionBank* bank = Anim_GetBodyBank();
+    *bank = MotionBank{0, nullptr, nullptr, nullptr, bank->flag, bank->kind, nullptr, 0, 0};
     AnimCodec_ResetHuffmanTables();
     Mem_SetCurrentPool(previous_);
   }
@@ -58,7 +64,6 @@ class OneMotionPhase {
   bool ok() const { return ok_; }
 
  private:
-  std::vector<u8> arena_;
   MemPool heap_{};
   MemPool* previous_ = nullptr;
   AnimBuildBank built_;
