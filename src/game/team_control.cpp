@@ -127,7 +127,7 @@ void BattingCommands(GameTeam* team, const PadInput* pad) {
     if (Pressed(pad, PAD_BUTTON_CROSS)) {
       set(BATCMD_SWING);
       team->commandArgument2 = 2;
-      if (randomTake) team->commandArgument2 = Game_RandomFloat("Team.cpp", 4750) < 0.5f ? 2 : 3;
+      if (randomTake) team->commandArgument2 = Game_RandomFloat("Team", 4750) < 0.5f ? 2 : 3;
     }
     if (Pressed(pad, PAD_BUTTON_CIRCLE) && !randomTake) {
       set(BATCMD_SWING);
@@ -473,8 +473,8 @@ void Team_UpdateBatterAimTarget(f32 out[3]) {
   const u8 mode = Control(team)->bytes[TEAMCONTROL_BATTING_AIM];
   if (mode == 2) {
     if (gGame.playState == PLAYSTATE_RELEASED && gGame.timeInState == 0.0f) {
-      st->aimOffset[0] = 0.5f * (Game_RandomFloat("Team.cpp", 4371) - 0.5f);
-      st->aimOffset[1] = 1.25f * (Game_RandomFloat("Team.cpp", 4372) - 0.5f);
+      st->aimOffset[0] = 0.5f * (Game_RandomFloat("Team", 4371) - 0.5f);
+      st->aimOffset[1] = 1.25f * (Game_RandomFloat("Team", 4372) - 0.5f);
     }
     f32 u = 0.0f, v = 0.0f;
     Pitcher_WorldToZone(gBall.position, &u, &v);

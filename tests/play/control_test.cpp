@@ -307,8 +307,8 @@ TEST_F(ControlTest, AssistedAimDrawsItsOffsetsAtTheFirstInstantOfTheRelease) {
     gBall.position = Vec3{20.0f, 20.0f, 3.0f};
     State(PLAYSTATE_RELEASED, c.time);
     InStep([] { Player_UpdateBattingControl(); });
-    EXPECT_EQ(CountDraws("Team.cpp", 4371), c.draws) << int(c.aimMode) << " " << c.time;
-    EXPECT_EQ(CountDraws("Team.cpp", 4372), c.draws) << int(c.aimMode) << " " << c.time;
+    EXPECT_EQ(CountDraws("Team", 4371), c.draws) << int(c.aimMode) << " " << c.time;
+    EXPECT_EQ(CountDraws("Team", 4372), c.draws) << int(c.aimMode) << " " << c.time;
   }
 }
 
@@ -334,6 +334,104 @@ TEST_F(ControlTest, ManualAimLocksOntoThePlannedLocationWhenClose) {
     EXPECT_NEAR(b->batter->aimPoint[0], want[0], 1e-4f);
     EXPECT_NEAR(b->batter->aimPoint[1], want[1], 1e-4f);
   }
+}
+
+TEST_F(ControlTest, AScriptedControllerTakesSwingsAndRunsThroughTheCommandBytes) {
+  struct Case {
+    const char* what;
+    u8 state;
+    std::vector<int> pressed, held, released;
+    f32 ballX;  // the pitch's x = y (ft)
+    u8 command, swingKind;
+  };
+  const Case cases[] = {
+      {"takes the pitch", 14, {}, {}, {}, 30.0f, 0, 0},
+      {"swings", 14, {PAD_BUTTON_CROSS}, {}, {}, 30.0f, BATCMD_SWING, 2},
+      {"swings for contact", 14, {PAD_BUTTON_CIRCLE}, {}, {}, 30.0f, BATCMD_SWING, 3},
+      {"lets the swing go", 14, {}, {}, {PAD_BUTTON_CROSS}, 30.0f, BATCMD_SWING_RELEASED, 0},
+      {"squares early", 13, {}, {PAD_BUTTON_TRIANGLE}, {}, 40.0f, BATCMD_SWING, 0},
+      {"bunts late", 14, {}, {PAD_BUTTON_TRIANGLE}, {}, 20.0f, BATCMD_SWING, 1},
+      {"recentres", 10, {PAD_BUTTON_R3}, {}, {}, 30.0f, BATCMD_RECENTRE, 0},
+      {"leads off", 11, {PAD_BUTTON_L1}, {}, {}, 30.0f, BATCMD_LEAD_MORE, 0},
+      {"sends the runners", 17, {PAD_BUTTON_SQUARE}, {}, {}, 30.0f, BATCMD_SEND, 0},
+      {"sends them back", 17, {PAD_BUTTON_CIRCLE}, {}, {}, 30.0f, BATCMD_RETURN, 0},
+      {"stops them", 22, {PAD_BUTTON_TRIANGLE}, {}, {}, 30.0f, BATCMD_STOP, 0},
+      {"R1 in a pick-off sends back", 12, {PAD_BUTTON_R1}, {}, {}, 30.0f, BATCMD_RETURN, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Human(BattingTeam, 0);
+    Place(FIELDSLOT_BATTER);
+    gBall.position = Vec3{c.ballX, c.ballX, 3.0f};
+    State(c.state);
+    for (int b : c.pressed) Pad(0).pressed[b] = 1;
+    for (int b : c.held) Pad(0).held[b] = 1;
+    for (int b : c.released) Pad(0).released[b] = 1;
+    Control();
+    EXPECT_EQ(BattingTeam->command, c.command) << c.what;
+    if (c.command == BATCMD_SWING) {
+      EXPECT_EQ(BattingTeam->commandArgument2, c.swingKind) << c.what;
+    }
+  }
+  // A ball in play: up held with square sends the batter-runner on to
+  // second, as run by hand.
+  SetUp();
+  Human(BattingTeam, 0);
+  Player* runner = RunnerAt(FIELDSLOT_BATTER, 0.8f, 0, 1);
+  State(PLAYSTATE_LANDED_FAIR);
+  Pad(0).pressed[PAD_BUTTON_SQUARE] = 1;
+  Pad(0).held[PAD_BUTTON_UP] = 1;
+  InStep([] {
+    Team_UpdateControl();
+    Player_UpdateBattingControl();
+  });
+  EXPECT_EQ(BattingTeam->command, BATCMD_SEND);
+  EXPECT_EQ(BattingTeam->commandArgument, 2);
+  EXPECT_EQ(runner->runner->orderedBase, 2);
+  EXPECT_EQ(runner->runner->humanRunner, 1);
+  EXPECT_EQ(BattingTeam->humanRun, 1);
+  // The random-take option draws which swing the cross gives.
+  SetUp();
+  Human(BattingTeam, 0);
+  BattingTeam->control->bytes[TEAMCONTROL_BATTING_SWING] = 1;
+  Place(FIELDSLOT_BATTER);
+  State(PLAYSTATE_RELEASED);
+  Pad(0).pressed[PAD_BUTTON_CROSS] = 1;
+  Control();
+  EXPECT_EQ(BattingTeam->command, BATCMD_SWING);
+  EXPECT_EQ(CountDraws("Team", 4750), 1);
+}
+
+TEST_F(ControlTest, RunnersAskToGoBeforeThePitchAndSquareSendsThem) {
+  struct Case {
+    std::vector<i32> asking;  // runner slots
+    u8 argument;
+  };
+  const Case cases[] = {{{FIELDSLOT_RUNNER_FIRST}, 2},
+                        {{FIELDSLOT_RUNNER_FIRST, FIELDSLOT_RUNNER_SECOND}, 2},
+                        {{FIELDSLOT_RUNNER_SECOND}, 3},
+                        {{FIELDSLOT_RUNNER_THIRD}, 4},
+                        {{FIELDSLOT_RUNNER_FIRST, FIELDSLOT_RUNNER_THIRD}, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    Human(BattingTeam, 0);
+    for (i32 slot : c.asking) RunnerAt(slot, static_cast<f32>(slot - FIELDSLOT_BATTER), static_cast<u8>(slot - FIELDSLOT_BATTER),
+                                       static_cast<u8>(slot - FIELDSLOT_BATTER))->runner->stealRequested = 1;
+    State(PLAYSTATE_DELIVERY);
+    Pad(0).pressed[PAD_BUTTON_SQUARE] = 1;
+    Control();
+    EXPECT_EQ(BattingTeam->command, BATCMD_SEND);
+    EXPECT_EQ(BattingTeam->commandArgument, c.argument) << c.asking.size();
+    for (i32 slot : c.asking) EXPECT_EQ(FieldSlot_GetPlayer(slot)->runner->stealRequested, 0);
+  }
+  // Up held in the pitch set-up is the runner on first's request.
+  SetUp();
+  Human(BattingTeam, 0);
+  Player* first = RunnerAt(FIELDSLOT_RUNNER_FIRST, 1.0f, 1, 1, 1);
+  State(PLAYSTATE_PITCH_SETUP);
+  Pad(0).held[PAD_BUTTON_UP] = 1;
+  Control();
+  EXPECT_EQ(first->runner->stealRequested, 1);
 }
 
 // ---- Control of the batting side ----
