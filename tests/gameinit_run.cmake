@@ -2,8 +2,8 @@
 # it walks from the title through the in-game initialisation into a game,
 # takes the game through its set-up and first half-inning start to the
 # first pitch set-up (play states 1, 2, 8, 10 with the half-inning event
-# (0, 1) and the pitch-start event), waits there, leaves for the front end
-# and quits in order.
+# (0, 1) and the pitch-start event), on into the computer pitcher's set
+# (state 11), leaves for the front end and quits in order.
 #   cmake -DVARDLE=path [-DFRAMES=900] -P gameinit_run.cmake
 if(NOT FRAMES)
   set(FRAMES 900)
@@ -65,9 +65,16 @@ string(FIND "${out}" "host: test hook: side 0 bats; fielders (side:position) 1:1
 if(fielded EQUAL -1)
   message(FATAL_ERROR "the home club is not on the field by position\n--- output ---\n${out}")
 endif()
-# The play states of the game, in order: it waits at the pitch set-up.
+# The play states of the game, in order: from the pitch set-up the computer
+# pitcher comes set (how far the pitch then gets in the steps the hook
+# allows depends on the clock's seed).
 string(REGEX MATCHALL "host: event 1 \\([0-9]+, 0\\)" states "${out}")
-set(expected_states "host: event 1 (1, 0)" "host: event 1 (2, 0)" "host: event 1 (8, 0)" "host: event 1 (10, 0)")
+set(expected_states "host: event 1 (1, 0)" "host: event 1 (2, 0)" "host: event 1 (8, 0)" "host: event 1 (10, 0)"
+    "host: event 1 (11, 0)")
+list(LENGTH states state_count)
+if(state_count GREATER 5)
+  list(SUBLIST states 0 5 states)
+endif()
 if(NOT states STREQUAL expected_states)
   string(REPLACE ";" "\n" got "${states}")
   message(FATAL_ERROR "play states differ; got:\n${got}\n--- output ---\n${out}")

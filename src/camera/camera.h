@@ -84,8 +84,9 @@ void Cutscene_StandInReset();
 void Cutscene_StandInSetPlaying(int playing);
 void ActionReplay_StandInSet(int pending, int playingBack, int starts);
 
-// The game camera's eye (ft) and its view angle (radians).
+// The game camera's eye and target (ft) and its view angle (radians).
 void GameCam_GetEye(f32 out[3]);
+void GameCam_GetTarget(f32 out[3]);
 f32 GameCam_GetViewAngle();
 // Test controls of their stand-in (removed with it): the eye and the view
 // angle answered (an overhead view of the whole field until set), and the
@@ -95,3 +96,8 @@ void GameCam_StandInSetEye(f32 x, f32 y, f32 z);
 void GameCam_StandInSetViewAngle(f32 radians);
 void GameCam_StandInReset();
 void GameCam_StandInPlaceRenderCamera();
+// The game camera's mode (1-28, 0 before any) and its clock (s).
+i32 GameCam_GetMode();
+f32 GameCam_GetModeTime();
+// Test control of their stand-in (removed with it).
+void GameCam_StandInSetMode(i32 mode, f32 time);

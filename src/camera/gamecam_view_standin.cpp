@@ -18,6 +18,9 @@ View sView = kOverhead;  // set by tests; never saved
 void GameCam_GetEye(f32 out[3]) {
   for (int i = 0; i < 3; ++i) out[i] = sView.eye[i];
 }
+void GameCam_GetTarget(f32 out[3]) {
+  for (int i = 0; i < 3; ++i) out[i] = sView.target[i];
+}
 f32 GameCam_GetViewAngle() { return sView.angle; }
 void GameCam_StandInSetEye(f32 x, f32 y, f32 z) {
   sView.eye[0] = x;

@@ -1,12 +1,10 @@
 // Stand-ins for what the base runners ask of the base cover, the play-base
-// logic's relay plan, the fielders, the plate umpire, the game camera, the
-// team control and the pitching AI until those exist. The covering fielder
-// is the one whose positioning mode is the base's cover mode; the catcher
-// never blocks the plate, nobody dives and no foul ball goes into the
-// stands unless a test says so; there is no relay man; the umpire's
-// gestures are logged; a runner sent by a human is marked; every pitcher
-// has the role class a test sets (0 by default).
-#include "base/standin_log.h"
+// logic's relay plan, the fielders, the game camera and the pitching AI
+// until those exist. The covering fielder is the one whose positioning mode
+// is the base's cover mode; the catcher never blocks the plate, nobody
+// dives and no foul ball goes into the stands unless a test says so; there
+// is no relay man; every pitcher has the role class a test sets (0 by
+// default).
 #include "game/onfield.h"
 #include "play/ai.h"
 #include "play/baserunner.h"
@@ -26,13 +24,7 @@ RunnerNeighbours s;
 
 int FielderCover_IsCatcherBlockingPlate() { return s.catcherBlocks; }
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan() { return &s.plan; }
-void Ump_SignalWalk() { StandIn_Log("Ump_SignalWalk"); }
-void Ump_StepAside() { StandIn_Log("Ump_StepAside"); }
 int GameCam_IsFoulIntoStands() { return s.foulIntoStands; }
-void Team_SetRunnerGo(Player* player) {
-  StandIn_Log("Team_SetRunnerGo");
-  if (player && player->runner) player->runner->humanRunner = 1;
-}
 i32 PitchingAI_GetPitcherRoleClass() { return s.roleClass; }
 
 void RunnerNeighbours_StandInReset() { s = RunnerNeighbours{}; }

@@ -3,6 +3,7 @@
 // runners touching bases, stepping around, throws past their base and the
 // play timeout.
 #include "coll_fixture.h"
+#include "game/control.h"
 
 #include "one_motion_phase.h"
 
@@ -315,6 +316,14 @@ TEST_F(CollTest, APitchSetToHitTheBatter) {
 }
 
 TEST_F(CollTest, ARunnerReachingABasePostsItOnce) {
+  // The first-base umpire signals him safe and the first-base coach holds.
+  Ump_Create();
+  BaseCoach_Create(BattingTeam);
+  CharBody* coach = BattingTeam->coaches[0]->character;
+  Char_SetState(coach, 2);
+  coach->animTime = 1.0f;
+  EnterState(PLAYSTATE_LANDED_FAIR);
+  gBall.position = Vec3{80.0f, 10.0f, 1.0f};
   Player* r = PlaceInSlot(FIELDSLOT_RUNNER_FIRST, CharTest_Create(19, 0, 0));
   r->lineupPosition = 6;
   const f32 between[3] = {45.0f, 0.0f, 0.0f};
@@ -328,8 +337,12 @@ TEST_F(CollTest, ARunnerReachingABasePostsItOnce) {
   EXPECT_EQ(r->runner->baseOn, 1);
   ASSERT_EQ(Posted(EVT_RUNNER_BASE), 1);
   EXPECT_EQ(*Find(EVT_RUNNER_BASE), (Event{EVT_RUNNER_BASE, 6, 1}));
-  EXPECT_EQ(CallsAmong({"Ump_SignalAtBase", "BaseCoach_SignalHold"}),
-            (std::vector<std::string>{"Ump_SignalAtBase", "BaseCoach_SignalHold"}));
+  EXPECT_EQ(Ump_GetCharacter(1)->motionId, 1612);
+  EXPECT_EQ(Ump_GetCharacter(1)->actionState, 28);
+  EXPECT_EQ(coach->motionId, 275);
+  EXPECT_EQ(coach->actionState, 28);
+  BattingTeam->coaches[0] = BattingTeam->coaches[1] = nullptr;
+  gUmpires = UmpireBlock{};
   // Off the base and back on: a new touch.
   Char_Teleport(r->character, between);
   Coll_UpdateRunnersOnBases();

@@ -5,6 +5,7 @@
 
 #include "base/rand.h"
 #include "coll_fixture.h"
+#include "game/control.h"
 #include "play/fielder.h"
 #include "play/fielder_throw_neighbours.h"
 #include "play/pitcher.h"
@@ -21,6 +22,7 @@ class FieldingRulesTest : public CollTest {
     gGame.stepInProgress = 1;
     gGame.drawCount = 0;
     gGame.settleTimer = 0.0f;
+    Ump_Create();
     gGame.strikes = 0;
     gGame.balls = 0;
     gGame.outs = 0;
@@ -127,7 +129,7 @@ TEST_F(FieldingRulesTest, TagReachIsWiderForTheFielderPlayingTheBall) {
     EXPECT_EQ(runner->runner->out, c.out ? 1 : 0) << c.what;
     if (c.out) {
       EXPECT_EQ(rules(), (std::vector<Rule>{{EVT_OUT_AT_BASE, 2, FIELDSLOT_SHORTSTOP}})) << c.what;
-      EXPECT_GE(StandIn_FindCall("Ump_SignalOut"), 0) << c.what;
+      EXPECT_EQ(Ump_GetCharacter(1)->motionId, 1609) << c.what << ": the first-base umpire signals the tag";
     }
   }
 }
@@ -179,7 +181,7 @@ TEST_F(FieldingRulesTest, TheCatcherDropsAPlateTagOnADrawBelowAQuarter) {
       EXPECT_EQ(gBall.state, BALL_STATE_IN_FLIGHT);
       EXPECT_EQ(gPlayState.ballFielder, -1);
       EXPECT_EQ(catcher->character->actionId, 204) << "the plate crash plays";
-      EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Ump_SignalAtBase"))->args[0], 0);
+      EXPECT_EQ(Ump_GetCharacter(0)->motionId, 1612) << "the plate umpire signals safe";
     } else {
       EXPECT_EQ(runner->runner->out, 1);
       EXPECT_EQ(rules(), (std::vector<Rule>{{EVT_OUT_AT_BASE, 4, FIELDSLOT_CATCHER}}));

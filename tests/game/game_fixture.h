@@ -20,6 +20,7 @@
 #include "base/mem.h"
 #include "game/ball.h"
 #include "game/ball_hold.h"
+#include "game/control.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
@@ -50,6 +51,7 @@ class GameTest : public ::testing::Test {
     Mem_InitPool(&pool(), "GameTest", heap(), HEAP_SIZE, 128, 0);
     Mem_SetCurrentPool(&pool());
     CharTest_ResetAll();
+    gUmpires = UmpireBlock{};
     FieldSlot_ClearAll();
     for (int i = 0; i < FIELDSLOT_COUNT; ++i) figures()[i] = Figure{};
     ResetBall();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/pregame.h"
+#include "game/control.h"
 #include "team_fixture.h"
 
 namespace {
@@ -183,13 +184,14 @@ TEST_F(CatchTest, ABallTakenInFoulGroundWhileItLandedIsCalledFoul) {
   const Case cases[] = {{60.0f, -1.0f, 0, true}, {60.0f, 1.0f, 0, false}, {60.0f, -1.0f, 1, false}, {-1.0f, 60.0f, 0, true}};
   for (const Case& c : cases) {
     SetUp();
+    Ump_Create();
     Player* fielder = FieldSlot_GetPlayer(FIELDSLOT_FIRST_BASE);
     EnterState(PLAYSTATE_LANDED_FAIR);
     PlaceBall(c.x, c.y, 0.2f, c.cameOffFielder);
     Player_TakeCatch(fielder, Ball_GetGameBall());
     EXPECT_EQ(fielder->catchKind, CATCH_FAIR_GROUND);
     // The foul call: the umpire's motion and play state 19.
-    EXPECT_EQ(StandIn_FindCall("Ump_PlayCallMotion") >= 0, c.foul) << c.x << " " << c.y;
+    EXPECT_EQ(Ump_GetCharacter(0)->motionId == 1595, c.foul) << c.x << " " << c.y;
     if (c.foul) {
       EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_FOUL);
     } else {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ball_launch.h"
+#include "game/control.h"
 #include "game_fixture.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
@@ -37,15 +38,29 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Bat_Init", "Ump_Create", "Traxa_BeginPitch",
-                        "BaseCoach_Create", "Look_LoadTeamUniforms", "Cutscene_Init",
+  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Look_LoadTeamUniforms", "Cutscene_Init",
                         "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Bat_Init", "Bat_Init",
-                                      "Ump_Create", "Traxa_BeginPitch", "BaseCoach_Create", "BaseCoach_Create",
+            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch",
                                       "Look_LoadTeamUniforms", "Cutscene_Init",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                                       "Audio_PreloadGameEffects"}));
+  // Step 3 made the four umpires (kind 3, their own numbers) and each side
+  // its two base coaches (players of kind 2 without a league record).
+  ASSERT_EQ(gUmpires.count, UMP_COUNT);
+  for (i32 n = 0; n < UMP_COUNT; ++n) {
+    const CharBody* u = Ump_GetCharacter(n);
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->kind, PLAYER_KIND_UMPIRE);
+    EXPECT_EQ(Ump_GetNumber(u), n);
+    EXPECT_TRUE(Game_MatchCharacterOwner(u, PLAYER_KIND_UMPIRE, n));
+  }
+  for (i32 side = 0; side < 2; ++side)
+    for (const Player* coach : Team_Get(side)->coaches) {
+      ASSERT_NE(coach, nullptr);
+      EXPECT_EQ(coach->record, nullptr);
+      EXPECT_EQ(coach->character->kind, PLAYER_KIND_COACH);
+    }
   // Step 21 builds the ballpark's fence sectors (no ballpark database
   // here: the standard park's).
   EXPECT_EQ(gFenceSectors[3].fenceDistance, 400.0f);

@@ -12,6 +12,8 @@ class StepTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     for (int i = 0; i < GAMEEVENT_MAX_DELAYED; ++i) GameEvent_RemoveDelayed(0);
+    // Both sides are the computer's, so no controller drives them.
+    for (int side = 0; side < 2; ++side) GameOptions_GetTeam(options, side)->bytes[TEAMCONTROL_CONTROL] = 1;
   }
   void TearDown() override {
     for (int i = 0; i < GAMEEVENT_MAX_DELAYED; ++i) GameEvent_RemoveDelayed(0);
@@ -24,9 +26,8 @@ class StepTest : public GameTest {
 
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
-    "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending", "Team_UpdateControl",
-    "HUD_UpdateSportsmanship", "Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-    "Ump_UpdateAll", "Cutscene_Update",
+    "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending",
+    "HUD_UpdateSportsmanship", "Cutscene_Update",
     "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
     "DynamicObj_UpdateAll", "Particles_Update", "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
@@ -54,6 +55,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     SetControllers(options, 0, 1);
     EnterState(PLAYSTATE_PITCH_SETUP);
     gGame.timeInState = 1.0f;
+    gGame.framesInState = 60;  // past the state's first step, which re-files the runners
     // The pitcher leaving the field shows through the leaving stand-in.
     CharBody* pitcher = CharTest_Create(31, 0, 10);
     PlaceInSlot(0, pitcher);
@@ -68,11 +70,9 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     StandIn_ClearLog();
     Step();
     std::vector<std::string> expected = {"AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update"};
-    for (const char* name : {"Cutscene_StartPending", "Team_UpdateControl"})
-      expected.push_back(name);
+    expected.push_back("Cutscene_StartPending");
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
-    for (const char* name : {"Player_UpdateBattingControl", "Player_UpdateFieldingControl",
-                             "Ump_UpdateAll", "Cutscene_Update",
+    for (const char* name : {"Cutscene_Update",
                              "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
                              "DynamicObj_UpdateAll", "Particles_Update"})
       expected.push_back(name);
@@ -94,17 +94,19 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
   }
 }
 
-TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheAI) {
+// The cut-scene update (stage 15) comes after the sides' control and the
+// players; only a full step runs it, so it also marks the game logic.
+TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheGameLogic) {
   Game_RequestPlayState(PLAYSTATE_BATTER_READY);
   Step();
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
   std::vector<std::string> order =
-      CallsAmong({"Swipe_Update", "event", "Cutscene_StartPending", "Player_UpdateBattingControl"});
+      CallsAmong({"Swipe_Update", "event", "Cutscene_StartPending", "Cutscene_Update"});
   ASSERT_GE(order.size(), 4u);
   EXPECT_EQ(order[0], "Swipe_Update");
   EXPECT_EQ(order[1], "event");
   EXPECT_EQ(order[2], "Cutscene_StartPending");
-  EXPECT_EQ(order[3], "Player_UpdateBattingControl");
+  EXPECT_EQ(order[3], "Cutscene_Update");
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[0], EVT_PLAY_STATE);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[1], PLAYSTATE_BATTER_READY);
 }
@@ -144,23 +146,23 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   gGame.timeScale = gGame.targetTimeScale = 0.25f;
   gGame.rampFactor = 0.9f;
   // Four reduced steps of a quarter tick, then the step that crosses.
-  std::vector<int> aiRuns;
+  std::vector<int> logicRuns;
   std::vector<i32> counters;
   for (int i = 0; i < 5; ++i) {
     StandIn_ClearLog();
     Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-    aiRuns.push_back(Count("Player_UpdateBattingControl"));
+    logicRuns.push_back(Count("Cutscene_Update"));
     counters.push_back(gGame.stepCounter);
     EXPECT_EQ(gGame.fullStep, i == 4 ? 1 : 0) << "step " << i;
     EXPECT_EQ(gGame.stepInProgress, 0);
   }
-  EXPECT_EQ(aiRuns, (std::vector<int>{0, 0, 0, 0, 1}));
+  EXPECT_EQ(logicRuns, (std::vector<int>{0, 0, 0, 0, 1}));
   EXPECT_EQ(counters, (std::vector<i32>{10, 10, 10, 10, 11}));
   EXPECT_EQ(gGame.timeScale, 0.25f);
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"HUD_Update", "Particles_Update", "Ump_UpdateAll", "Replay_RecordFrame"}),
+  EXPECT_EQ(CallsAmong({"HUD_Update", "Particles_Update", "Cutscene_Update", "Replay_RecordFrame"}),
             (std::vector<std::string>{"HUD_Update", "Particles_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
@@ -184,7 +186,7 @@ TEST_F(StepTest, LeavingSlowMotionEndsOnTheTickGrid) {
     Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
     EXPECT_EQ(gGame.timeScale, 1.0f);
     EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAME);
-    EXPECT_EQ(Count("Player_UpdateBattingControl"), 1) << "one normal step";
+    EXPECT_EQ(Count("Cutscene_Update"), 1) << "one normal step";
     EXPECT_NEAR(gGame.clock, static_cast<f32>(c.counter + 2) / 60.0f, 1e-5f) << c.counter;
     EXPECT_EQ(gGame.stepCounter, c.counter + 1);
   }

@@ -11,6 +11,7 @@
 #include "base/standin_log.h"
 #include "game/ball.h"
 #include "game/game.h"
+#include "game/control.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "play/roles.h"
@@ -40,6 +41,11 @@ class RiversideCalls : public StadiumTest {
                                 EVT_BALL_HIT_OBJECT,    EVT_HOME_RUN_NEAR_FIELDER, EVT_BALL_PATH_COMPLETE,
                                 0};
     Event_RegisterListener(&listener, "RiversideCalls", Record, kCodes);
+    // The plate umpire, whose call motion the foul call plays.
+    CharTest_ResetAll();
+    gUmpires = UmpireBlock{};
+    gUmpires.count = 1;
+    gUmpires.umpires[0] = Umpire{0, CharTest_Create(27, 0, 0)};
     Log().clear();
     StandIn_ClearLog();
     savedGame_ = gGame;
@@ -53,6 +59,8 @@ class RiversideCalls : public StadiumTest {
   }
   void TearDown() override {
     Event_Init();
+    gUmpires = UmpireBlock{};
+    CharTest_ResetAll();
     gGame = savedGame_;
     gBall = Ball{};
     StadiumTest::TearDown();
@@ -103,6 +111,7 @@ TEST_F(RiversideCalls, FirstContactOfABattedBall) {
     Log().clear();
     StandIn_ClearLog();
     runner = PlayerBaserunner{};
+    Ump_GetCharacter(0)->motionId = 0;
     FieldSlot_SetPlayer(FIELDSLOT_BATTER, &batter);
     gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
     gGame.requestedPlayState = 0;
@@ -123,7 +132,7 @@ TEST_F(RiversideCalls, FirstContactOfABattedBall) {
     EXPECT_NEAR(gGame.firstTouchDistance, std::hypot(c.p.x, c.p.y), 1.0f) << c.what;
     EXPECT_EQ(runner.destinationBase == 4, c.requested == PLAYSTATE_HOME_RUN) << c.what;
     FieldSlot_SetPlayer(FIELDSLOT_BATTER, nullptr);
-    EXPECT_EQ(StandIn_FindCall("Ump_PlayCallMotion") >= 0, c.requested == PLAYSTATE_FOUL) << c.what;
+    EXPECT_EQ(Ump_GetCharacter(0)->motionId == 1595, c.requested == PLAYSTATE_FOUL) << c.what;
   }
   // The home run off the surface records its distance once the ball drops
   // below the field.
@@ -185,7 +194,7 @@ TEST_F(RiversideCalls, TheMiniGameKeepsAFoulFlyLive) {
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_LANDED_FAIR);
   EXPECT_EQ(Count(EVT_BALL_CALL, 1), 1);
   EXPECT_EQ(gGame.strikes, 0);
-  EXPECT_LT(StandIn_FindCall("Ump_PlayCallMotion"), 0);
+  EXPECT_NE(Ump_GetCharacter(0)->motionId, 1595);
 }
 
 TEST_F(RiversideCalls, AFoulIsCalledOnce) {
