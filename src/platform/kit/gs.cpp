@@ -893,13 +893,14 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, bool stq, TexLoop* t) {
 
 // Rows of the frame and depth buffers for a specialised loop, or false when
 // a row would wrap around the end of video memory (the general stage wraps).
-inline bool LoopRows(const Draw& d, i32 py, i32 x0, i32 n, bool depth, u32** frow, u32** zrow) {
+inline bool LoopRows(Device& dev, const Draw& d, i32 py, i32 x0, i32 n, bool depth, u32** frow, u32** zrow) {
   u64 f = static_cast<u64>(d.fbp) * 64 + static_cast<u64>(py) * d.fpitch;
   u64 z = static_cast<u64>(d.zbp) * 64 + static_cast<u64>(py) * d.fpitch;
   if (f + static_cast<u64>(x0 + n) > GS_VRAM_WORDS) return false;
   if (depth && z + static_cast<u64>(x0 + n) > GS_VRAM_WORDS) return false;
   *frow = d.vram + f;
   *zrow = depth ? d.vram + z : nullptr;
+  ++dev.stats.specialisedRows;
   return true;
 }
 
@@ -994,7 +995,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   u32 flat = last.rgba;
   TexLoop tl;
   const SpanFn texFn = d.tme ? ChooseTexLoop(d, iip, flat, !d.fst, &tl) : nullptr;
-  bool fast = !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
+  bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
               (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
   u32* vram = d.vram;
   // Attribute planes in 16.16 fixed point from the first pixel.
@@ -1060,6 +1061,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
       bool inRange = (d.fbp * 64 + static_cast<u64>(py) * d.fpitch + static_cast<u64>(x0 + n)) <= GS_VRAM_WORDS &&
                      (d.zbp * 64 + static_cast<u64>(py) * d.fpitch + static_cast<u64>(x0 + n)) <= GS_VRAM_WORDS;
       if (inRange) {
+        ++dev.stats.specialisedRows;
         int ztst = d.zte ? d.ztst : 1;
         bool zw = !d.zmsk;
         for (i32 k = 0; k < n; ++k) {
@@ -1098,7 +1100,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     }
     if (texFn) {
       SpanRow row;
-      if (LoopRows(d, py, x0, n, d.zte, &row.frow, &row.zrow)) {
+      if (LoopRows(dev, d, py, x0, n, d.zte, &row.frow, &row.zrow)) {
         row.x0 = x0;
         row.n = n;
         row.z = z;
@@ -1207,7 +1209,7 @@ void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
     i64 u = Fix(ua + dudx * (px0 - xa / 16.0)), du = Fix(dudx);
     dev.stats.pixelsTested += static_cast<u64>(px1 - px0 + 1);
     SpanRow row{};
-    if (texFn && LoopRows(d, py, px0, px1 - px0 + 1, d.zte, &row.frow, &row.zrow)) {
+    if (texFn && LoopRows(dev, d, py, px0, px1 - px0 + 1, d.zte, &row.frow, &row.zrow)) {
       row.x0 = px0;
       row.n = px1 - px0 + 1;
       row.z = static_cast<i64>(z) * 65536;
@@ -1546,6 +1548,8 @@ void Gs_Reset() {
 }
 
 u32* Gs_Vram() { return Dev().vram.data(); }
+
+void Gs_SetSpecialisedLoops(int on) { gSpecialised = on != 0; }
 
 void Gs_WriteRegister(u32 address, u64 value) {
   Device& d = Dev();
