@@ -340,12 +340,12 @@ template <u32 kPsm>
 
 inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u32>(v)); }
 
-[[gnu::always_inline]] inline u32 TexFunc(const Draw& d, u32 t, u32 cv) {
+[[gnu::always_inline]] inline u32 TexFunc(int tfx, int tcc, u32 t, u32 cv) {
   u32 out = 0;
   u32 av = cv >> 24, at = t >> 24;
   for (int sh = 0; sh < 24; sh += 8) {
     u32 ct = (t >> sh) & 255, c = (cv >> sh) & 255, r;
-    switch (d.tfx) {
+    switch (tfx) {
       case 0: r = std::min(255u, (ct * c) >> 7); break;
       case 1: r = ct; break;
       default: r = std::min(255u, ((ct * c) >> 7) + av); break;
@@ -353,12 +353,13 @@ inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u
     out |= r << sh;
   }
   u32 a;
-  if (!d.tcc) a = av;
-  else if (d.tfx == 0) a = std::min(255u, (at * av) >> 7);
-  else if (d.tfx == 2) a = std::min(255u, at + av);
+  if (!tcc) a = av;
+  else if (tfx == 0) a = std::min(255u, (at * av) >> 7);
+  else if (tfx == 2) a = std::min(255u, at + av);
   else a = at;
   return out | a << 24;
 }
+[[gnu::always_inline]] inline u32 TexFunc(const Draw& d, u32 t, u32 cv) { return TexFunc(d.tfx, d.tcc, t, cv); }
 
 inline bool AlphaPass(int atst, u32 a, u32 ref) {
   switch (atst) {
@@ -701,6 +702,8 @@ struct TexLoop {
   bool identity;       // the texture function keeps the texel's colour:
   u32 keep, add;       //   source = (texel & keep) | add
   f64 sdx, tdx, qdx, W, H;  // S, T, Q steps and the level-0 size in 1/16 texels
+  int tfx, tcc, ba, bb, bc, bd;
+  u32 fix;
 };
 
 template <bool kT8>
@@ -728,10 +731,14 @@ template <bool kT8>
   *ga = ((c0 >> 8) & 0xFF00FF) * (16 - fv) + ((c1 >> 8) & 0xFF00FF) * fv;
 }
 
-// kBlend: 0 off, 1 (Cs - Cd) x As + Cd, 2 any other.
-template <bool kT8, bool kLinear, int kBlend, bool kStq>
-void TexSpan(const TexLoop& t, const SpanRow& s) {
-  const Draw& d = *t.d;
+// kBlend: 0 off, 1 (Cs - Cd) x As + Cd, 2 any other. kMode: 0 a sprite's
+// row (only U steps; depth, V and colour stay), 1 U and V, 2 S, T and Q.
+template <bool kT8, bool kLinear, int kBlend, int kMode>
+void TexSpan(const TexLoop& loop, const SpanRow& row) {
+  // Copies: the frame and depth stores below could otherwise alias them.
+  const TexLoop t = loop;
+  const SpanRow s = row;
+  constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
   u32* fr = s.frow;
   u32* zr = s.zrow;
   i64 z = s.z, u = s.u, v = s.v, cr = s.cr, cg = s.cg, cb = s.cb, ca = s.ca;
@@ -740,8 +747,15 @@ void TexSpan(const TexLoop& t, const SpanRow& s) {
   bool have = false;
   i32 cx = 0, cy = 0;
   u32 cfv = 0, r0 = 0, r1 = 0, aRB = 0, aGA = 0, bRB = 0, bGA = 0;
-  for (i32 k = 0; k < s.n;
-       ++k, z += s.dz, u += s.du, v += s.dv, cr += s.dr, cg += s.dg, cb += s.db, ca += s.da) {
+  for (i32 k = 0; k < s.n; ++k, u += s.du) {
+    if (kSteps && k) {
+      z += s.dz;
+      v += s.dv;
+      cr += s.dr;
+      cg += s.dg;
+      cb += s.db;
+      ca += s.da;
+    }
     const i32 x = s.x0 + k;
     i64 zc = z >> 16;
     const u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
@@ -798,7 +812,7 @@ void TexSpan(const TexLoop& t, const SpanRow& s) {
       u32 c = t.iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
                        Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
                     : t.flat;
-      src = TexFunc(d, tex, c);
+      src = TexFunc(t.tfx, t.tcc, tex, c);
     }
     const u32 as = src >> 24;
     if (t.ate) {
@@ -815,10 +829,10 @@ void TexSpan(const TexLoop& t, const SpanRow& s) {
         if constexpr (kBlend == 1) {
           c = (((cs - cdv) * static_cast<i32>(as)) >> 7) + cdv;
         } else {
-          i32 a = d.ba == 0 ? cs : (d.ba == 1 ? cdv : 0);
-          i32 b = d.bb == 0 ? cs : (d.bb == 1 ? cdv : 0);
-          i32 cc = d.bc == 0 ? static_cast<i32>(as) : (d.bc == 1 ? static_cast<i32>(dst >> 24) : static_cast<i32>(d.fix));
-          i32 e = d.bd == 0 ? cs : (d.bd == 1 ? cdv : 0);
+          i32 a = t.ba == 0 ? cs : (t.ba == 1 ? cdv : 0);
+          i32 b = t.bb == 0 ? cs : (t.bb == 1 ? cdv : 0);
+          i32 cc = t.bc == 0 ? static_cast<i32>(as) : (t.bc == 1 ? static_cast<i32>(dst >> 24) : static_cast<i32>(t.fix));
+          i32 e = t.bd == 0 ? cs : (t.bd == 1 ? cdv : 0);
           c = (((a - b) * cc) >> 7) + e;
         }
         out |= (t.colclamp ? Clamp255(c) : static_cast<u32>(c) & 255) << (8 * i);
@@ -832,13 +846,13 @@ void TexSpan(const TexLoop& t, const SpanRow& s) {
 
 using SpanFn = void (*)(const TexLoop&, const SpanRow&);
 
-template <bool kStq>
+template <int kMode>
 SpanFn PickSpan(bool t8, bool linear, int blend) {
   static const SpanFn kFns[2][2][3] = {
-      {{TexSpan<false, false, 0, kStq>, TexSpan<false, false, 1, kStq>, TexSpan<false, false, 2, kStq>},
-       {TexSpan<false, true, 0, kStq>, TexSpan<false, true, 1, kStq>, TexSpan<false, true, 2, kStq>}},
-      {{TexSpan<true, false, 0, kStq>, TexSpan<true, false, 1, kStq>, TexSpan<true, false, 2, kStq>},
-       {TexSpan<true, true, 0, kStq>, TexSpan<true, true, 1, kStq>, TexSpan<true, true, 2, kStq>}}};
+      {{TexSpan<false, false, 0, kMode>, TexSpan<false, false, 1, kMode>, TexSpan<false, false, 2, kMode>},
+       {TexSpan<false, true, 0, kMode>, TexSpan<false, true, 1, kMode>, TexSpan<false, true, 2, kMode>}},
+      {{TexSpan<true, false, 0, kMode>, TexSpan<true, false, 1, kMode>, TexSpan<true, false, 2, kMode>},
+       {TexSpan<true, true, 0, kMode>, TexSpan<true, true, 1, kMode>, TexSpan<true, true, 2, kMode>}}};
   return kFns[t8][linear][blend];
 }
 
@@ -853,8 +867,9 @@ bool FastPixelState(const Draw& d) {
 }
 
 // Chooses the loop for a textured primitive after its level of detail.
-// flat is the colour when iip is false. -> null for the general stage.
-SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, bool stq, TexLoop* t) {
+// flat is the colour when iip is false; mode as TexSpan's. -> null for the
+// general stage.
+SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   if (!d.tme || !FastPixelState(d)) return nullptr;
   if (d.psm != GS_PSMT8 && d.psm != GS_PSMCT32) return nullptr;
   if (d.wms >= 2 || d.wmt >= 2 || (d.mipBlend && d.mipFrac)) return nullptr;
@@ -887,8 +902,17 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, bool stq, TexLoop* t) {
   t->add = d.tcc ? 0u : (flat & 0xFF000000u);
   t->W = d.lv[0].w * 16.0;
   t->H = d.lv[0].h * 16.0;
+  t->tfx = d.tfx;
+  t->tcc = d.tcc;
+  t->ba = d.ba;
+  t->bb = d.bb;
+  t->bc = d.bc;
+  t->bd = d.bd;
+  t->fix = d.fix;
   int blend = !d.abe ? 0 : (d.ba == 0 && d.bb == 1 && d.bc == 0 && d.bd == 1 ? 1 : 2);
-  return stq ? PickSpan<true>(d.psm == GS_PSMT8, d.linear, blend) : PickSpan<false>(d.psm == GS_PSMT8, d.linear, blend);
+  bool t8 = d.psm == GS_PSMT8;
+  return mode == 0 ? PickSpan<0>(t8, d.linear, blend)
+                   : (mode == 1 ? PickSpan<1>(t8, d.linear, blend) : PickSpan<2>(t8, d.linear, blend));
 }
 
 // Rows of the frame and depth buffers for a specialised loop, or false when
@@ -994,7 +1018,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   }
   u32 flat = last.rgba;
   TexLoop tl;
-  const SpanFn texFn = d.tme ? ChooseTexLoop(d, iip, flat, !d.fst, &tl) : nullptr;
+  const SpanFn texFn = d.tme ? ChooseTexLoop(d, iip, flat, d.fst ? 1 : 2, &tl) : nullptr;
   bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
               (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
   u32* vram = d.vram;
@@ -1203,7 +1227,7 @@ void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
   u32 c = b.rgba;
   if (d.fge) c = FogMix(d, c, b.f & 255);
   TexLoop tl;
-  const SpanFn texFn = d.tme ? ChooseTexLoop(d, false, c, false, &tl) : nullptr;
+  const SpanFn texFn = d.tme ? ChooseTexLoop(d, false, c, 0, &tl) : nullptr;
   for (i32 py = py0; py <= py1; ++py) {
     i32 vv = Texel(va + dvdy * (py - ya / 16.0));
     i64 u = Fix(ua + dudx * (px0 - xa / 16.0)), du = Fix(dudx);
