@@ -928,6 +928,35 @@ inline bool LoopRows(Device& dev, const Draw& d, i32 py, i32 x0, i32 n, bool dep
   return true;
 }
 
+// The untextured loop: colour flat or stepped, depth test kZtst (1 always,
+// 2 greater or equal, 3 greater) on 32-bit depth, no blend or masks.
+template <bool kIip, int kZtst>
+void FillSpan(u32* fr, u32* zr, i32 x0, i32 n, bool zw, u32 flat, i64 z, i64 dz, i64 cr, i64 cg, i64 cb, i64 ca,
+              i64 dr, i64 dg, i64 db, i64 da) {
+  for (i32 k = 0; k < n; ++k) {
+    const i32 x = x0 + k;
+    if (k) {
+      z += dz;
+      if (kIip) {
+        cr += dr;
+        cg += dg;
+        cb += db;
+        ca += da;
+      }
+    }
+    i64 zc = z >> 16;
+    u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
+    if (kZtst == 2 && zz < zr[x]) continue;
+    if (kZtst == 3 && zz <= zr[x]) continue;
+    if (zw) zr[x] = zz;
+    fr[x] = kIip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
+                    Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+                 : flat;
+  }
+}
+
+using FillFn = void (*)(u32*, u32*, i32, i32, bool, u32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
+
 void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   const Draw* dc = SetupDraw(dev, prim);
   if (!dc) return;
@@ -1021,7 +1050,6 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   const SpanFn texFn = d.tme ? ChooseTexLoop(d, iip, flat, d.fst ? 1 : 2, &tl) : nullptr;
   bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
               (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
-  u32* vram = d.vram;
   // Attribute planes in 16.16 fixed point from the first pixel.
   struct FixPlane {
     i64 base, dx, dy;
@@ -1042,13 +1070,23 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     fu = fixp(pu);
     fv = fixp(pv);
   }
+  FillFn fill = nullptr;
+  if (fast) {
+    static const FillFn kFills[2][3] = {{FillSpan<false, 1>, FillSpan<false, 2>, FillSpan<false, 3>},
+                                        {FillSpan<true, 1>, FillSpan<true, 2>, FillSpan<true, 3>}};
+    fill = kFills[iip][(d.zte ? d.ztst : 1) - 1];
+  }
   const bool scan = px1 - px0 <= 24;
+  // The edge functions at the first pixel of the row.
+  i64 erow[3];
+  for (int i = 0; i < 3; ++i) erow[i] = ea[i] * px0 + eb[i] * py0 + ec[i] - bias[i];
   for (i32 py = py0; py <= py1; ++py) {
     i64 lo = px0, hi = px1;
+    if (py > py0)
+      for (int i = 0; i < 3; ++i) erow[i] += eb[i];
     if (scan) {
       // Narrow triangles: test the row's pixels, cheaper than dividing.
-      i64 e[3];
-      for (int i = 0; i < 3; ++i) e[i] = ea[i] * px0 + eb[i] * py + ec[i] - bias[i];
+      i64 e[3] = {erow[0], erow[1], erow[2]};
       lo = px1 + 1;
       hi = px0 - 1;
       for (i32 x = px0; x <= px1; ++x) {
@@ -1074,42 +1112,27 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     i32 x0 = static_cast<i32>(lo), n = static_cast<i32>(hi - lo + 1);
     f64 fx = x0, fy = py;
     i64 z = fz.At(x0, py, px0, py0), dz = fz.dx;
-    i64 cr = fr.At(x0, py, px0, py0), cg = fg.At(x0, py, px0, py0), cb = fb.At(x0, py, px0, py0),
-        ca = fa.At(x0, py, px0, py0);
-    i64 dr = fr.dx, dg = fg.dx, db = fb.dx, da = fa.dx;
-    if (!iip) dr = dg = db = da = 0;
+    i64 cr = 0, cg = 0, cb = 0, ca = 0, dr = 0, dg = 0, db = 0, da = 0;
+    if (iip) {
+      cr = fr.At(x0, py, px0, py0);
+      cg = fg.At(x0, py, px0, py0);
+      cb = fb.At(x0, py, px0, py0);
+      ca = fa.At(x0, py, px0, py0);
+      dr = fr.dx;
+      dg = fg.dx;
+      db = fb.dx;
+      da = fa.dx;
+    }
     dev.stats.pixelsTested += static_cast<u64>(n);
-    if (fast) {
-      u32* fr = vram + ((d.fbp * 64 + static_cast<u64>(py) * d.fpitch) & (GS_VRAM_WORDS - 1));
-      u32* zr = vram + ((d.zbp * 64 + static_cast<u64>(py) * d.fpitch) & (GS_VRAM_WORDS - 1));
-      bool inRange = (d.fbp * 64 + static_cast<u64>(py) * d.fpitch + static_cast<u64>(x0 + n)) <= GS_VRAM_WORDS &&
-                     (d.zbp * 64 + static_cast<u64>(py) * d.fpitch + static_cast<u64>(x0 + n)) <= GS_VRAM_WORDS;
-      if (inRange) {
-        ++dev.stats.specialisedRows;
-        int ztst = d.zte ? d.ztst : 1;
-        bool zw = !d.zmsk;
-        for (i32 k = 0; k < n; ++k) {
-          i32 x = x0 + k;
-          i64 zc = z >> 16;
-          u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
-          bool pass = ztst == 1 || (ztst == 2 ? zz >= zr[x] : zz > zr[x]);
-          if (pass) {
-            if (zw) zr[x] = zz;
-            u32 c = iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
-                             Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
-                          : flat;
-            fr[x] = c;
-          }
-          z += dz;
-          cr += dr;
-          cg += dg;
-          cb += db;
-          ca += da;
-        }
+    if (fill) {
+      u32* frow;
+      u32* zrow;
+      if (LoopRows(dev, d, py, x0, n, true, &frow, &zrow)) {
+        fill(frow, zrow, x0, n, !d.zmsk, flat, z, dz, cr, cg, cb, ca, dr, dg, db, da);
         continue;
       }
     }
-    i64 fog = ff.At(x0, py, px0, py0), dfog = ff.dx;
+    i64 fog = d.fge ? ff.At(x0, py, px0, py0) : 0, dfog = ff.dx;
     i64 tu = 0, tv = 0, du = 0, dv = 0;
     f64 s0 = 0, t0 = 0, q0 = 0;
     if (d.tme && d.fst) {
