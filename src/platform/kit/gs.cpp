@@ -340,12 +340,12 @@ template <u32 kPsm>
 
 inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u32>(v)); }
 
-[[gnu::always_inline]] inline u32 TexFunc(const Draw& d, u32 t, u32 cv) {
+[[gnu::always_inline]] inline u32 TexFunc(int tfx, int tcc, u32 t, u32 cv) {
   u32 out = 0;
   u32 av = cv >> 24, at = t >> 24;
   for (int sh = 0; sh < 24; sh += 8) {
     u32 ct = (t >> sh) & 255, c = (cv >> sh) & 255, r;
-    switch (d.tfx) {
+    switch (tfx) {
       case 0: r = std::min(255u, (ct * c) >> 7); break;
       case 1: r = ct; break;
       default: r = std::min(255u, ((ct * c) >> 7) + av); break;
@@ -353,12 +353,13 @@ inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u
     out |= r << sh;
   }
   u32 a;
-  if (!d.tcc) a = av;
-  else if (d.tfx == 0) a = std::min(255u, (at * av) >> 7);
-  else if (d.tfx == 2) a = std::min(255u, at + av);
+  if (!tcc) a = av;
+  else if (tfx == 0) a = std::min(255u, (at * av) >> 7);
+  else if (tfx == 2) a = std::min(255u, at + av);
   else a = at;
   return out | a << 24;
 }
+[[gnu::always_inline]] inline u32 TexFunc(const Draw& d, u32 t, u32 cv) { return TexFunc(d.tfx, d.tcc, t, cv); }
 
 inline bool AlphaPass(int atst, u32 a, u32 ref) {
   switch (atst) {
@@ -570,15 +571,19 @@ struct DrawCache {
 };
 DrawCache gCache;
 
-bool SetupDraw(Device& dev, Draw& d, u64 prim) {
+// -> the decoded state, null when the primitive cannot draw. Valid until
+// the next register write.
+const Draw* SetupDraw(Device& dev, u64 prim) {
   if (gStateDirty || gCache.prim != prim) {
     gCache.ok = SetupDrawUncached(dev, gCache.d, prim);
     gCache.prim = prim;
     gStateDirty = false;
   }
-  d = gCache.d;
-  return gCache.ok;
+  return gCache.ok ? &gCache.d : nullptr;
 }
+
+// The state of a textured primitive, whose level of detail is its own.
+Draw gTexDraw;
 
 // Register data can hold any float: NaN reads as 0 and the rest saturates,
 // well inside the integer range of what is computed from it.
@@ -656,9 +661,305 @@ struct Plane {
   f64 a0, dx, dy;
 };
 
+// ---------------------------------------------------------------------------
+// Specialised loops for the common states, chosen once per primitive: a
+// 32-bit frame without write masks or FBA, 32-bit depth (or none), no fog,
+// no destination-alpha test, an alpha test that keeps failing pixels out
+// (or none), an 8-bit palettised or 32-bit texture with repeat or clamp on
+// one level. They give exactly what the general pixel stage gives, pixel
+// for pixel; anything else takes the general stage.
+// ---------------------------------------------------------------------------
+
+bool gSpecialised = true;
+
+// A row of pixels for a specialised loop: first pixel, count, frame and
+// depth rows (indexed by x), and each attribute's value at the first pixel
+// and step per pixel (16.16; S, T, Q in doubles).
+struct SpanRow {
+  i32 x0, n;
+  u32* frow;
+  u32* zrow;
+  i64 z, dz;
+  i64 cr, cg, cb, ca, dr, dg, db, da;
+  i64 u, du, v, dv;
+  f64 s0, t0, q0;
+};
+
+// What the loops need of the primitive, decoded once.
+struct TexLoop {
+  const Draw* d;
+  const u8* bytes;  // video memory as bytes (8-bit texels)
+  const u32* words;
+  const u32* pal;
+  u32 base, pitch;  // the level: first element, elements per row
+  i32 w, h;
+  int wms, wmt, level;
+  int ztst;  // 1 always, 2 greater or equal, 3 greater
+  bool zw, ate, colclamp, pabe, iip;
+  int atst;
+  u32 aref;
+  u32 flat;            // colour when not Gouraud
+  bool identity;       // the texture function keeps the texel's colour:
+  u32 keep, add;       //   source = (texel & keep) | add
+  f64 sdx, tdx, qdx, W, H;  // S, T, Q steps and the level-0 size in 1/16 texels
+  int tfx, tcc, ba, bb, bc, bd;
+  u32 fix;
+};
+
+template <bool kT8>
+[[gnu::always_inline]] inline u32 LoopTexel(const TexLoop& t, u32 row, i32 x) {
+  u32 i = row + static_cast<u32>(x);
+  if constexpr (kT8) return t.pal[t.bytes[i & (GS_VRAM_WORDS * 4 - 1)]];
+  else return t.words[i & (GS_VRAM_WORDS - 1)];
+}
+[[gnu::always_inline]] inline i32 LoopWrapX(const TexLoop& t, i32 x) {
+  return t.wms == 0 ? (x & (t.w - 1)) : (x < 0 ? 0 : (x >= t.w ? t.w - 1 : x));
+}
+[[gnu::always_inline]] inline u32 LoopRow(const TexLoop& t, i32 y) {
+  y = t.wmt == 0 ? (y & (t.h - 1)) : (y < 0 ? 0 : (y >= t.h ? t.h - 1 : y));
+  return t.base + static_cast<u32>(y) * t.pitch;
+}
+
+// A column of the bilinear footprint blended vertically: red and blue, green
+// and alpha in 16-bit lanes, weights in sixteenths. Blending the columns
+// across afterwards gives the same sums as weighting the four texels.
+template <bool kT8>
+[[gnu::always_inline]] inline void LoopColumn(const TexLoop& t, u32 r0, u32 r1, u32 fv, i32 x, u32* rb, u32* ga) {
+  i32 xw = LoopWrapX(t, x);
+  u32 c0 = LoopTexel<kT8>(t, r0, xw), c1 = LoopTexel<kT8>(t, r1, xw);
+  *rb = (c0 & 0xFF00FF) * (16 - fv) + (c1 & 0xFF00FF) * fv;
+  *ga = ((c0 >> 8) & 0xFF00FF) * (16 - fv) + ((c1 >> 8) & 0xFF00FF) * fv;
+}
+
+// kBlend: 0 off, 1 (Cs - Cd) x As + Cd, 2 any other. kMode: 0 a sprite's
+// row (only U steps; depth, V and colour stay), 1 U and V, 2 S, T and Q.
+template <bool kT8, bool kLinear, int kBlend, int kMode>
+void TexSpan(const TexLoop& loop, const SpanRow& row) {
+  // Copies: the frame and depth stores below could otherwise alias them.
+  const TexLoop t = loop;
+  const SpanRow s = row;
+  constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
+  u32* fr = s.frow;
+  u32* zr = s.zrow;
+  i64 z = s.z, u = s.u, v = s.v, cr = s.cr, cg = s.cg, cb = s.cb, ca = s.ca;
+  // The bilinear footprint of the last pixel: its texel column and row and
+  // the two blended columns.
+  bool have = false;
+  i32 cx = 0, cy = 0;
+  u32 cfv = 0, r0 = 0, r1 = 0, aRB = 0, aGA = 0, bRB = 0, bGA = 0;
+  for (i32 k = 0; k < s.n; ++k, u += s.du) {
+    if (kSteps && k) {
+      z += s.dz;
+      v += s.dv;
+      cr += s.dr;
+      cg += s.dg;
+      cb += s.db;
+      ca += s.da;
+    }
+    const i32 x = s.x0 + k;
+    i64 zc = z >> 16;
+    const u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
+    // Without an alpha test the depth test comes first: a hidden pixel
+    // needs no texel.
+    if (!t.ate && t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
+    i32 U, V;
+    if constexpr (kStq) {
+      f64 q = s.q0 + t.qdx * k;
+      f64 ss = s.s0 + t.sdx * k, tt = s.t0 + t.tdx * k;
+      f64 uf = q != 0 ? ss / q * t.W : 0, vf = q != 0 ? tt / q * t.H : 0;
+      U = Texel(uf);
+      V = Texel(vf);
+    } else {
+      U = static_cast<i32>(u >> 16);
+      V = static_cast<i32>(v >> 16);
+    }
+    U >>= t.level;
+    V >>= t.level;
+    u32 tex;
+    if constexpr (kLinear) {
+      i32 uu = U - 8, vv = V - 8;
+      i32 xi = uu >> 4, yi = vv >> 4;
+      u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
+      if (!have || yi != cy || fv != cfv) {
+        r0 = LoopRow(t, yi);
+        r1 = LoopRow(t, yi + 1);
+        LoopColumn<kT8>(t, r0, r1, fv, xi, &aRB, &aGA);
+        LoopColumn<kT8>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
+        have = true;
+        cx = xi;
+        cy = yi;
+        cfv = fv;
+      } else if (xi != cx) {
+        if (xi == cx + 1) {
+          aRB = bRB;
+          aGA = bGA;
+        } else {
+          LoopColumn<kT8>(t, r0, r1, fv, xi, &aRB, &aGA);
+        }
+        LoopColumn<kT8>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
+        cx = xi;
+      }
+      u32 rb = ((aRB * (16 - fu) + bRB * fu) >> 8) & 0xFF00FF;
+      u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
+      tex = rb | ga << 8;
+    } else {
+      tex = LoopTexel<kT8>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
+    }
+    u32 src;
+    if (t.identity) {
+      src = (tex & t.keep) | t.add;
+    } else {
+      u32 c = t.iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
+                       Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+                    : t.flat;
+      src = TexFunc(t.tfx, t.tcc, tex, c);
+    }
+    const u32 as = src >> 24;
+    if (t.ate) {
+      if (!AlphaPass(t.atst, as, t.aref)) continue;
+      if (t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
+    }
+    if (t.zw) zr[x] = zz;
+    if (kBlend != 0 && (!t.pabe || (as & 0x80))) {
+      const u32 dst = fr[x];
+      u32 out = as << 24;
+      for (int i = 0; i < 3; ++i) {
+        i32 cs = static_cast<i32>((src >> (8 * i)) & 255), cdv = static_cast<i32>((dst >> (8 * i)) & 255);
+        i32 c;
+        if constexpr (kBlend == 1) {
+          c = (((cs - cdv) * static_cast<i32>(as)) >> 7) + cdv;
+        } else {
+          i32 a = t.ba == 0 ? cs : (t.ba == 1 ? cdv : 0);
+          i32 b = t.bb == 0 ? cs : (t.bb == 1 ? cdv : 0);
+          i32 cc = t.bc == 0 ? static_cast<i32>(as) : (t.bc == 1 ? static_cast<i32>(dst >> 24) : static_cast<i32>(t.fix));
+          i32 e = t.bd == 0 ? cs : (t.bd == 1 ? cdv : 0);
+          c = (((a - b) * cc) >> 7) + e;
+        }
+        out |= (t.colclamp ? Clamp255(c) : static_cast<u32>(c) & 255) << (8 * i);
+      }
+      fr[x] = out;
+    } else {
+      fr[x] = src;
+    }
+  }
+}
+
+using SpanFn = void (*)(const TexLoop&, const SpanRow&);
+
+template <int kMode>
+SpanFn PickSpan(bool t8, bool linear, int blend) {
+  static const SpanFn kFns[2][2][3] = {
+      {{TexSpan<false, false, 0, kMode>, TexSpan<false, false, 1, kMode>, TexSpan<false, false, 2, kMode>},
+       {TexSpan<false, true, 0, kMode>, TexSpan<false, true, 1, kMode>, TexSpan<false, true, 2, kMode>}},
+      {{TexSpan<true, false, 0, kMode>, TexSpan<true, false, 1, kMode>, TexSpan<true, false, 2, kMode>},
+       {TexSpan<true, true, 0, kMode>, TexSpan<true, true, 1, kMode>, TexSpan<true, true, 2, kMode>}}};
+  return kFns[t8][linear][blend];
+}
+
+// The pixel stage parts the specialised loops take: -> false when the
+// general stage is needed.
+bool FastPixelState(const Draw& d) {
+  if (!gSpecialised) return false;
+  if (d.fpsm != GS_PSMCT32 || d.fbmsk || d.fba || d.date || d.fge) return false;
+  if (d.ate && d.atst != 1 && (d.atst == 0 || d.afail != 0)) return false;
+  if (d.zte && (d.ztst == 0 || d.zpsm != GS_PSMZ32)) return false;
+  return true;
+}
+
+// Chooses the loop for a textured primitive after its level of detail.
+// flat is the colour when iip is false; mode as TexSpan's. -> null for the
+// general stage.
+SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
+  if (!d.tme || !FastPixelState(d)) return nullptr;
+  if (d.psm != GS_PSMT8 && d.psm != GS_PSMCT32) return nullptr;
+  if (d.wms >= 2 || d.wmt >= 2 || (d.mipBlend && d.mipFrac)) return nullptr;
+  const TexLevel& l = d.lv[d.level0];
+  t->d = &d;
+  t->bytes = reinterpret_cast<const u8*>(d.vram);
+  t->words = d.vram;
+  t->pal = d.pal;
+  t->base = d.psm == GS_PSMT8 ? l.bp * 256 : l.bp * 64;
+  t->pitch = l.pitch;
+  t->w = l.w;
+  t->h = l.h;
+  t->wms = d.wms;
+  t->wmt = d.wmt;
+  t->level = d.level0;
+  t->ztst = d.zte ? d.ztst : 1;
+  t->zw = d.zte && !d.zmsk;
+  t->ate = d.ate && d.atst != 1;
+  t->atst = d.atst;
+  t->aref = d.aref;
+  t->colclamp = d.colclamp;
+  t->pabe = d.pabe;
+  t->iip = iip;
+  t->flat = flat;
+  // Decal, and modulate by a flat 0x80 grey (alpha too when the texture
+  // gives it), keep the texel; alpha comes from the vertex without TCC.
+  bool grey = !iip && (flat & 0xFFFFFF) == 0x808080;
+  t->identity = (d.tfx == 1 && (d.tcc || !iip)) || (d.tfx == 0 && grey && (!d.tcc || (flat >> 24) == 0x80));
+  t->keep = d.tcc ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  t->add = d.tcc ? 0u : (flat & 0xFF000000u);
+  t->W = d.lv[0].w * 16.0;
+  t->H = d.lv[0].h * 16.0;
+  t->tfx = d.tfx;
+  t->tcc = d.tcc;
+  t->ba = d.ba;
+  t->bb = d.bb;
+  t->bc = d.bc;
+  t->bd = d.bd;
+  t->fix = d.fix;
+  int blend = !d.abe ? 0 : (d.ba == 0 && d.bb == 1 && d.bc == 0 && d.bd == 1 ? 1 : 2);
+  bool t8 = d.psm == GS_PSMT8;
+  return mode == 0 ? PickSpan<0>(t8, d.linear, blend)
+                   : (mode == 1 ? PickSpan<1>(t8, d.linear, blend) : PickSpan<2>(t8, d.linear, blend));
+}
+
+// Rows of the frame and depth buffers for a specialised loop, or false when
+// a row would wrap around the end of video memory (the general stage wraps).
+inline bool LoopRows(Device& dev, const Draw& d, i32 py, i32 x0, i32 n, bool depth, u32** frow, u32** zrow) {
+  u64 f = static_cast<u64>(d.fbp) * 64 + static_cast<u64>(py) * d.fpitch;
+  u64 z = static_cast<u64>(d.zbp) * 64 + static_cast<u64>(py) * d.fpitch;
+  if (f + static_cast<u64>(x0 + n) > GS_VRAM_WORDS) return false;
+  if (depth && z + static_cast<u64>(x0 + n) > GS_VRAM_WORDS) return false;
+  *frow = d.vram + f;
+  *zrow = depth ? d.vram + z : nullptr;
+  ++dev.stats.specialisedRows;
+  return true;
+}
+
+// The untextured loop: colour flat or stepped, depth test kZtst (1 always,
+// 2 greater or equal, 3 greater) on 32-bit depth, no blend or masks.
+template <bool kIip, int kZtst>
+void FillSpan(u32* fr, u32* zr, i32 x0, i32 n, bool zw, u32 flat, i64 z, i64 dz, i64 cr, i64 cg, i64 cb, i64 ca,
+              i64 dr, i64 dg, i64 db, i64 da) {
+  for (i32 k = 0; k < n; ++k) {
+    const i32 x = x0 + k;
+    if (k) {
+      z += dz;
+      if (kIip) {
+        cr += dr;
+        cg += dg;
+        cb += db;
+        ca += da;
+      }
+    }
+    i64 zc = z >> 16;
+    u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
+    if (kZtst == 2 && zz < zr[x]) continue;
+    if (kZtst == 3 && zz <= zr[x]) continue;
+    if (zw) zr[x] = zz;
+    fr[x] = kIip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
+                    Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+                 : flat;
+  }
+}
+
+using FillFn = void (*)(u32*, u32*, i32, i32, bool, u32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
+
 void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
-  Draw d;
-  if (!SetupDraw(dev, d, prim)) return;
+  const Draw* dc = SetupDraw(dev, prim);
+  if (!dc) return;
   i64 area = static_cast<i64>(v1.x - v0.x) * (v2.y - v0.y) - static_cast<i64>(v2.x - v0.x) * (v1.y - v0.y);
   if (area == 0) return;
   Vtx last = v2;
@@ -684,11 +985,28 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   }
   i32 minx = std::min({v0.x, v1.x, v2.x}), maxx = std::max({v0.x, v1.x, v2.x});
   i32 miny = std::min({v0.y, v1.y, v2.y}), maxy = std::max({v0.y, v1.y, v2.y});
-  i32 px0 = std::max(d.sx0, static_cast<i32>(CeilDiv(minx, 16)));
-  i32 px1 = std::min(d.sx1, static_cast<i32>(FloorDiv(maxx, 16)));
-  i32 py0 = std::max(d.sy0, static_cast<i32>(CeilDiv(miny, 16)));
-  i32 py1 = std::min(d.sy1, static_cast<i32>(FloorDiv(maxy, 16)));
+  i32 px0 = std::max(dc->sx0, static_cast<i32>(CeilDiv(minx, 16)));
+  i32 px1 = std::min(dc->sx1, static_cast<i32>(FloorDiv(maxx, 16)));
+  i32 py0 = std::max(dc->sy0, static_cast<i32>(CeilDiv(miny, 16)));
+  i32 py1 = std::min(dc->sy1, static_cast<i32>(FloorDiv(maxy, 16)));
   if (px0 > px1 || py0 > py1) return;
+  if (dc->tme) {
+    gTexDraw = *dc;
+    dc = &gTexDraw;
+  }
+  const Draw& d = *dc;
+  // Small triangles spend most of their time waiting for the frame and
+  // depth rows: ask for them while the planes are set up.
+  if (gSpecialised && py1 - py0 < 16) {
+    for (i32 py = py0; py <= py1; ++py) {
+      u64 row = static_cast<u64>(py) * d.fpitch + static_cast<u64>(px0);
+      __builtin_prefetch(d.vram + ((static_cast<u64>(d.fbp) * 64 + row) & (GS_VRAM_WORDS - 1)), 1);
+      if (d.zte) __builtin_prefetch(d.vram + ((static_cast<u64>(d.zbp) * 64 + row) & (GS_VRAM_WORDS - 1)), 1);
+    }
+  }
+  // Three equal colours make a flat triangle: the colour planes would be
+  // level at exactly that colour.
+  const bool iip = d.iip && !(v0.rgba == v1.rgba && v0.rgba == v2.rgba);
 
   f64 fx0 = v0.x / 16.0, fy0 = v0.y / 16.0;
   f64 e1x = (v1.x - v0.x) / 16.0, e1y = (v1.y - v0.y) / 16.0, e2x = (v2.x - v0.x) / 16.0, e2y = (v2.y - v0.y) / 16.0;
@@ -703,7 +1021,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   auto at = [&](const Plane& p, f64 x, f64 y) { return p.a0 + p.dx * (x - fx0) + p.dy * (y - fy0); };
   auto ch = [](const Vtx& t, int sh) { return static_cast<f64>((t.rgba >> sh) & 255); };
   Plane pc[4] = {};
-  if (d.iip)
+  if (iip)
     for (int i = 0; i < 4; ++i) pc[i] = plane(ch(v0, 8 * i), ch(v1, 8 * i), ch(v2, 8 * i));
   Plane pz = plane(v0.z, v1.z, v2.z);
   Plane pf = d.fge ? plane(v0.f, v1.f, v2.f) : Plane{};
@@ -725,12 +1043,13 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
       auto vv = [&](const Vtx& t) { return t.q != 0 ? t.t / t.q * H : 0.0; };
       texArea = std::fabs((uu(v1) - uu(v0)) * (vv(v2) - vv(v0)) - (uu(v2) - uu(v0)) * (vv(v1) - vv(v0))) / 512.0;
     }
-    ChooseLod(d, dev.reg[GS_TEX1_1 + Bits(prim, 9, 1)], texArea, pixArea);
+    ChooseLod(gTexDraw, dev.reg[GS_TEX1_1 + Bits(prim, 9, 1)], texArea, pixArea);
   }
   u32 flat = last.rgba;
-  bool fast = !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
+  TexLoop tl;
+  const SpanFn texFn = d.tme ? ChooseTexLoop(d, iip, flat, d.fst ? 1 : 2, &tl) : nullptr;
+  bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
               (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
-  u32* vram = d.vram;
   // Attribute planes in 16.16 fixed point from the first pixel.
   struct FixPlane {
     i64 base, dx, dy;
@@ -739,7 +1058,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   auto fixp = [&](const Plane& p) { return FixPlane{Fix(at(p, px0, py0)), Fix(p.dx), Fix(p.dy)}; };
   const FixPlane fz = fixp(pz);
   FixPlane fr{}, fg{}, fb{}, fa{}, ff{};
-  if (d.iip) {
+  if (iip) {
     fr = fixp(pc[0]);
     fg = fixp(pc[1]);
     fb = fixp(pc[2]);
@@ -751,13 +1070,23 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     fu = fixp(pu);
     fv = fixp(pv);
   }
+  FillFn fill = nullptr;
+  if (fast) {
+    static const FillFn kFills[2][3] = {{FillSpan<false, 1>, FillSpan<false, 2>, FillSpan<false, 3>},
+                                        {FillSpan<true, 1>, FillSpan<true, 2>, FillSpan<true, 3>}};
+    fill = kFills[iip][(d.zte ? d.ztst : 1) - 1];
+  }
   const bool scan = px1 - px0 <= 24;
+  // The edge functions at the first pixel of the row.
+  i64 erow[3];
+  for (int i = 0; i < 3; ++i) erow[i] = ea[i] * px0 + eb[i] * py0 + ec[i] - bias[i];
   for (i32 py = py0; py <= py1; ++py) {
     i64 lo = px0, hi = px1;
+    if (py > py0)
+      for (int i = 0; i < 3; ++i) erow[i] += eb[i];
     if (scan) {
       // Narrow triangles: test the row's pixels, cheaper than dividing.
-      i64 e[3];
-      for (int i = 0; i < 3; ++i) e[i] = ea[i] * px0 + eb[i] * py + ec[i] - bias[i];
+      i64 e[3] = {erow[0], erow[1], erow[2]};
       lo = px1 + 1;
       hi = px0 - 1;
       for (i32 x = px0; x <= px1; ++x) {
@@ -783,41 +1112,27 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     i32 x0 = static_cast<i32>(lo), n = static_cast<i32>(hi - lo + 1);
     f64 fx = x0, fy = py;
     i64 z = fz.At(x0, py, px0, py0), dz = fz.dx;
-    i64 cr = fr.At(x0, py, px0, py0), cg = fg.At(x0, py, px0, py0), cb = fb.At(x0, py, px0, py0),
-        ca = fa.At(x0, py, px0, py0);
-    i64 dr = fr.dx, dg = fg.dx, db = fb.dx, da = fa.dx;
-    if (!d.iip) dr = dg = db = da = 0;
+    i64 cr = 0, cg = 0, cb = 0, ca = 0, dr = 0, dg = 0, db = 0, da = 0;
+    if (iip) {
+      cr = fr.At(x0, py, px0, py0);
+      cg = fg.At(x0, py, px0, py0);
+      cb = fb.At(x0, py, px0, py0);
+      ca = fa.At(x0, py, px0, py0);
+      dr = fr.dx;
+      dg = fg.dx;
+      db = fb.dx;
+      da = fa.dx;
+    }
     dev.stats.pixelsTested += static_cast<u64>(n);
-    if (fast) {
-      u32* fr = vram + ((d.fbp * 64 + static_cast<u64>(py) * d.fpitch) & (GS_VRAM_WORDS - 1));
-      u32* zr = vram + ((d.zbp * 64 + static_cast<u64>(py) * d.fpitch) & (GS_VRAM_WORDS - 1));
-      bool inRange = (d.fbp * 64 + static_cast<u64>(py) * d.fpitch + static_cast<u64>(x0 + n)) <= GS_VRAM_WORDS &&
-                     (d.zbp * 64 + static_cast<u64>(py) * d.fpitch + static_cast<u64>(x0 + n)) <= GS_VRAM_WORDS;
-      if (inRange) {
-        int ztst = d.zte ? d.ztst : 1;
-        bool zw = !d.zmsk;
-        for (i32 k = 0; k < n; ++k) {
-          i32 x = x0 + k;
-          i64 zc = z >> 16;
-          u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
-          bool pass = ztst == 1 || (ztst == 2 ? zz >= zr[x] : zz > zr[x]);
-          if (pass) {
-            if (zw) zr[x] = zz;
-            u32 c = d.iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
-                             Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
-                          : flat;
-            fr[x] = c;
-          }
-          z += dz;
-          cr += dr;
-          cg += dg;
-          cb += db;
-          ca += da;
-        }
+    if (fill) {
+      u32* frow;
+      u32* zrow;
+      if (LoopRows(dev, d, py, x0, n, true, &frow, &zrow)) {
+        fill(frow, zrow, x0, n, !d.zmsk, flat, z, dz, cr, cg, cb, ca, dr, dg, db, da);
         continue;
       }
     }
-    i64 fog = ff.At(x0, py, px0, py0), dfog = ff.dx;
+    i64 fog = d.fge ? ff.At(x0, py, px0, py0) : 0, dfog = ff.dx;
     i64 tu = 0, tv = 0, du = 0, dv = 0;
     f64 s0 = 0, t0 = 0, q0 = 0;
     if (d.tme && d.fst) {
@@ -830,12 +1145,41 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
       t0 = at(pt, fx, fy);
       q0 = at(pq, fx, fy);
     }
+    if (texFn) {
+      SpanRow row;
+      if (LoopRows(dev, d, py, x0, n, d.zte, &row.frow, &row.zrow)) {
+        row.x0 = x0;
+        row.n = n;
+        row.z = z;
+        row.dz = dz;
+        row.cr = cr;
+        row.cg = cg;
+        row.cb = cb;
+        row.ca = ca;
+        row.dr = dr;
+        row.dg = dg;
+        row.db = db;
+        row.da = da;
+        row.u = tu;
+        row.du = du;
+        row.v = tv;
+        row.dv = dv;
+        row.s0 = s0;
+        row.t0 = t0;
+        row.q0 = q0;
+        tl.sdx = ps.dx;
+        tl.tdx = pt.dx;
+        tl.qdx = pq.dx;
+        texFn(tl, row);
+        continue;
+      }
+    }
     f64 W = d.lv[0].w * 16.0, H = d.lv[0].h * 16.0;
     for (i32 k = 0; k < n; ++k) {
       i32 x = x0 + k;
       i64 zc = z >> 16;
       u32 zz = zc < 0 ? 0u : (zc > static_cast<i64>(d.zmax) ? d.zmax : static_cast<u32>(zc));
-      u32 c = d.iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
+      u32 c = iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
                        Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
                     : flat;
       if (d.tme) {
@@ -867,8 +1211,13 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
 }
 
 void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
-  Draw d;
-  if (!SetupDraw(dev, d, prim)) return;
+  const Draw* dc = SetupDraw(dev, prim);
+  if (!dc) return;
+  if (dc->tme) {
+    gTexDraw = *dc;
+    dc = &gTexDraw;
+  }
+  const Draw& d = *dc;
   i32 xa = a.x, xb = b.x, ya = a.y, yb = b.y;
   if (xa == xb || ya == yb) return;
   ++dev.stats.primitives;
@@ -895,15 +1244,28 @@ void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
   f64 dudx = (ub - ua) * 16.0 / (xb - xa), dvdy = (vb - va) * 16.0 / (yb - ya);
   if (d.tme) {
     f64 tex = std::fabs((ub - ua) * (vb - va)) / 256.0, pix = std::fabs(static_cast<f64>(xb - xa) * (yb - ya)) / 256.0;
-    ChooseLod(d, dev.reg[GS_TEX1_1 + Bits(prim, 9, 1)], tex, pix);
+    ChooseLod(gTexDraw, dev.reg[GS_TEX1_1 + Bits(prim, 9, 1)], tex, pix);
   }
   u32 z = b.z > d.zmax ? d.zmax : b.z;
   u32 c = b.rgba;
   if (d.fge) c = FogMix(d, c, b.f & 255);
+  TexLoop tl;
+  const SpanFn texFn = d.tme ? ChooseTexLoop(d, false, c, 0, &tl) : nullptr;
   for (i32 py = py0; py <= py1; ++py) {
     i32 vv = Texel(va + dvdy * (py - ya / 16.0));
     i64 u = Fix(ua + dudx * (px0 - xa / 16.0)), du = Fix(dudx);
     dev.stats.pixelsTested += static_cast<u64>(px1 - px0 + 1);
+    SpanRow row{};
+    if (texFn && LoopRows(dev, d, py, px0, px1 - px0 + 1, d.zte, &row.frow, &row.zrow)) {
+      row.x0 = px0;
+      row.n = px1 - px0 + 1;
+      row.z = static_cast<i64>(z) * 65536;
+      row.u = u;
+      row.du = du;
+      row.v = static_cast<i64>(vv) * 65536;
+      texFn(tl, row);
+      continue;
+    }
     for (i32 px = px0; px <= px1; ++px) {
       u32 col = c;
       if (d.tme) col = TexFunc(d, Sample(d, static_cast<i32>(u >> 16), vv), c);
@@ -914,8 +1276,9 @@ void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
 }
 
 void DrawPoint(Device& dev, u64 prim, const Vtx& a) {
-  Draw d;
-  if (!SetupDraw(dev, d, prim)) return;
+  const Draw* dc = SetupDraw(dev, prim);
+  if (!dc) return;
+  const Draw& d = *dc;
   i32 px = static_cast<i32>(FloorDiv(a.x + 8, 16)), py = static_cast<i32>(FloorDiv(a.y + 8, 16));
   if (px < d.sx0 || px > d.sx1 || py < d.sy0 || py > d.sy1) return;
   ++dev.stats.primitives;
@@ -1232,6 +1595,8 @@ void Gs_Reset() {
 }
 
 u32* Gs_Vram() { return Dev().vram.data(); }
+
+void Gs_SetSpecialisedLoops(int on) { gSpecialised = on != 0; }
 
 void Gs_WriteRegister(u32 address, u64 value) {
   Device& d = Dev();

@@ -69,8 +69,14 @@ struct GsStats {
   u64 pixelsTested;
   u64 refused;  // packets or transfers refused
   u64 texFlushes;
+  u64 specialisedRows;  // rows drawn by the loops specialised for common states
 };
 const GsStats* Gs_GetStats();
+
+// For tests: 0 sends every primitive through the general pixel stage, 1
+// (the default) lets the specialised loops take the common states. Both
+// give the same pixels.
+void Gs_SetSpecialisedLoops(int on);
 
 // ---------------------------------------------------------------------------
 // The 32-bit device address space and the GIF DMA channel.
