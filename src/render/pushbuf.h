@@ -183,16 +183,19 @@ void PushBuf_CmdRigidTransform(CPushBuffer* buffer, const f32* matrix16, f32 sca
 void PushBuf_CmdSkinTransform(CPushBuffer* buffer, const u32* six);
 // qwords: n quadwords as 2 n u64 (low half first).
 void PushBuf_CmdGifPacket(CPushBuffer* buffer, const u64* qwords, u32 n);
-// -> the payload (2 n u64) for the caller to fill before its next writer call.
-u64* PushBuf_CmdReserveGifPacket(CPushBuffer* buffer, u32 n);
+// -> the payload (n qwords, 16 n bytes, little endian) for the caller to fill
+// before its next writer call. Scratchpad bytes: write them byte-wise
+// (WriteLE32 / memcpy), they carry no host alignment beyond 1.
+u8* PushBuf_CmdReserveGifPacket(CPushBuffer* buffer, u32 n);
 void PushBuf_CmdGsRegister(CPushBuffer* buffer, u32 reg, u64 value);
 void PushBuf_CmdVertexShaderConst(CPushBuffer* buffer, u32 firstRegister, u32 n, const u64* qwords);
 void PushBuf_CmdMaterial(CPushBuffer* buffer, u16 flags, u32 colour, u8 fixedAlpha);
 // uvOffset: two f32 (u then v) packed in a u64, or null for 0.
 void PushBuf_CmdUvOffset(CPushBuffer* buffer, u32 first, u32 second, const u64* uvOffset);
 // registerBlock: the texture's register block (its qwords 1-4, 2 u64 each,
-// are copied), or null. -> the four register qwords at +48 (8 u64).
-u64* PushBuf_CmdSetTexture(CPushBuffer* buffer, u32 slot, u16 textureNumber, const u64* registerBlock,
+// are copied), or null. -> the four register qwords at +48 (64 bytes, in
+// the scratchpad like the reserved GIF payload).
+u8* PushBuf_CmdSetTexture(CPushBuffer* buffer, u32 slot, u16 textureNumber, const u64* registerBlock,
                            const u64* uvOffset);
 void PushBuf_CmdUploadTexture(CPushBuffer* buffer, const u64* qwords, u32 n, u16 id);
 void PushBuf_CmdTransformSlot(CPushBuffer* buffer, u32 slot);
@@ -296,3 +299,12 @@ void PushBuf_CopyToVuMemory(const void* source, u32 vuQword, u32 count, int vu1)
 u8* PushBuf_GetVuDataMemory(int vu1);
 inline constexpr u32 PUSHBUF_VU1_MARKS = 271;  // eight qwords of resident-texture marks
 inline constexpr u32 PUSHBUF_VU1_MARK_QWORDS = 8;
+
+// ---------------------------------------------------------------------------
+// What the start-up asks of the texture subsystem
+// ---------------------------------------------------------------------------
+
+// Builds the precomputed GS decompression chains (first call only). -> 1.
+int BuildTextureUploadChains();
+// The raster-lock budget and the largest lockable raster, in bytes.
+void Tex_SetLockBudget(u32 budgetBytes, u32 largestBytes);
