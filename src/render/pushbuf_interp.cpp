@@ -186,8 +186,9 @@ u32 PushBuf_AllocStaging(u32 n, u32* total) {
   while (kStagingQwords - (gPbi.stagingLinear - gPbi.releaseLinear) < need) {
     ++sStats.stagingWaits;
     if (!PushBufI_PumpOne()) {
-      // Nothing queued reads older data: free up to this draw's own start.
-      gPbi.releaseLinear = gPbi.liveFromLinear;
+      // Nothing queued reads older data: free everything but what the draw
+      // in progress has allocated and not yet queued.
+      gPbi.releaseLinear = gPbi.drawing ? gPbi.liveFromLinear : gPbi.stagingLinear;
       if (kStagingQwords - (gPbi.stagingLinear - gPbi.releaseLinear) < need) {
         Sys_Print("pushbuffer: staging ring too small for one mesh\n");
         Sys_Halt("push-buffer staging ring");
@@ -418,6 +419,7 @@ void ResetRun() {
   gPbi.ringRead = gPbi.ringCount = 0;
   gPbi.pendingRelease = 0;
   gPbi.stagingLinear = gPbi.releaseLinear = gPbi.liveFromLinear = 0;
+  gPbi.drawing = false;
   gPbi.halfSelector = gPbi.bufferSelector = 0;
   gPbi.pendingKick = 0;
   gPbi.pendingKickNotMesh = false;

@@ -33,6 +33,7 @@ struct PushBufInterp {
   u64 stagingLinear;   // next allocation
   u64 releaseLinear;   // everything before this may be reused
   u64 liveFromLinear;  // the draw in progress owns what lies from here on
+  bool drawing;
 
   // Pending VU1 kick (qword address, 0 none).
   u32 pendingKick;

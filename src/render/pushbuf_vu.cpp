@@ -298,6 +298,7 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   if (v == 0 || batches == 0) return;
   gPbi.meshParam = ReadLE16(p + PUSHBUF_MESH_PARAM);
   gPbi.liveFromLinear = gPbi.stagingLinear;
+  gPbi.drawing = true;
   const f32* t = gPbi.slots[slot];
   bool parallel = Parallel();
 
@@ -334,7 +335,10 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   if (clip) {
     for (u32 b = 0; b < batches && !gPbi.stopped; ++b) {
       u32 copy = ClipBatch(static_cast<u32>(descriptors[b] >> 32), v, parallel, &total);
-      if (!copy) return;
+      if (!copy) {
+        gPbi.drawing = false;
+        return;
+      }
       descriptors[b] = (descriptors[b] & 0xFFFFFFFFull) | static_cast<u64>(copy) << 32;
     }
   }
@@ -355,7 +359,7 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
     else PushBuf_QueueRequest(request);
   }
   if (!second || gPbi.stopped) {
-    gPbi.liveFromLinear = gPbi.stagingLinear;
+    gPbi.drawing = false;
     return;
   }
 
@@ -382,7 +386,10 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   for (u32 b = 0; b < batches && !gPbi.stopped; ++b) {
     PushBufBatchEntry* e = sWork.entries;
     int count = FetchEntries(static_cast<u32>(descriptors[b] >> 32), e);
-    if (count < 0) return;
+    if (count < 0) {
+      gPbi.drawing = false;
+      return;
+    }
     for (int k = 0; k < count; ++k) {
       u32 idx = std::min<u32>(e[k].vertex, v - 1);
       e[k].s = sWork.env[idx][0];
@@ -399,7 +406,7 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   queueAlpha(Kit_GetGsShadows()->alpha1);
   PushBufI_QueueWithRelease(
       PushBuf_Request(PUSHBUF_REQ_TEXTURE, gPbi.slotTextureNumber[0], gPbi.slotTexture[0]), total);
-  gPbi.liveFromLinear = gPbi.stagingLinear;
+  gPbi.drawing = false;
 }
 
 // The batch feed: decoded vertices and the batch's strip entries become

@@ -486,6 +486,19 @@ TEST_F(PushBufInterpTest, StagingRingWrapsAroundItsEnd) {
   EXPECT_EQ(Delta(&PushBufInterpStats::stopped), 0u);
 }
 
+TEST_F(PushBufInterpTest, StagingAllocationWaitsForQueuedReaders) {
+  const u32 ring = PUSHBUF_STAGING_BYTES / 16;
+  ASSERT_EQ(PushBufferInterpret(0), 0);  // a run that stops at once: a fresh ring
+  u32 first = PushBuf_AllocStaging(ring / 4 * 3, nullptr);
+  for (int i = 0; i < 3; ++i) PushBuf_QueueRequest(PushBuf_Request(PUSHBUF_REQ_NOTHING, 0, 0));
+  u32 total = 0;
+  u32 second = PushBuf_AllocStaging(ring / 2, &total);
+  EXPECT_EQ(Delta(&PushBufInterpStats::requests), 3u);  // pumped until room freed
+  EXPECT_GE(Delta(&PushBufInterpStats::stagingWaits), 1u);
+  EXPECT_EQ(second, first);                             // the tail skipped
+  EXPECT_EQ(total, ring / 2 + ring / 4);
+}
+
 // ---------------------------------------------------------------------------
 // View and light constants
 // ---------------------------------------------------------------------------
