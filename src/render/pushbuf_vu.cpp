@@ -57,18 +57,18 @@ bool Parallel() { return Reg(9, 0) == 0 && Reg(9, 1) == 0 && Reg(9, 2) == 0 && R
 
 u32 CurrentSlot() { return ReadLE32(gPbi.constants + 10 * 16); }
 
-Decoded Project(const f32 c[4], u32 rgba, bool parallel) {
+inline u32 Fix4(f32 v) {
+  f32 f = v * 16.0f + 0.5f;
+  if (!(f >= 0)) return 0;  // also NaN
+  return f >= 65535.0f ? 65535u : static_cast<u32>(f);
+}
+
+inline Decoded Project(const f32 c[4], u32 rgba, bool parallel) {
   Decoded d;
   f32 w = c[3];
-  f64 q = parallel ? 1.0 : (std::fabs(w) > 1e-6f ? 1.0 / w : 1e6);
-  f64 x = 2048.0 + c[0] * q, y = 2048.0 + c[1] * q;
-  auto fix = [](f64 v) -> u32 {
-    f64 f = std::nearbyint(v * 16.0);
-    if (!(f >= 0)) return 0;  // also NaN
-    return f > 65535.0 ? 65535u : static_cast<u32>(f);
-  };
-  d.xy = fix(x) | fix(y) << 16;
-  d.q = static_cast<f32>(q);
+  f32 q = parallel ? 1.0f : (std::fabs(w) > 1e-6f ? 1.0f / w : 1e6f);
+  d.xy = Fix4(2048.0f + c[0] * q) | Fix4(2048.0f + c[1] * q) << 16;
+  d.q = q;
   f64 z = parallel ? kZMax * (1.0 - c[2]) : gPbi.zParams[1] + static_cast<f64>(gPbi.zParams[0]) * q;
   if (!(z >= 0)) z = 0;
   d.z = static_cast<u32>(std::min(z, kZMax));
@@ -144,7 +144,7 @@ u32 LitColour(const i8 n[3], const f32* slot) {
   f32 cosine = len > 0 ? (nx * slot[16] + ny * slot[17] + nz * slot[18]) / len : 0.0f;
   auto chan = [](f32 v) -> u32 {
     if (!(v > 0)) return 0;
-    return v >= 255.0f ? 255u : static_cast<u32>(std::lround(v));
+    return v >= 255.0f ? 255u : static_cast<u32>(v + 0.5f);
   };
   u32 r = chan(Reg(3, 1) + Reg(3, 0) * cosine);
   u32 g = chan(Reg(3, 3) + Reg(3, 2) * cosine);
@@ -410,8 +410,8 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
 }
 
 // The batch feed: decoded vertices and the batch's strip entries become
-// GIF packets of a triangle strip (ST, RGBAQ, XYZ2 per vertex), behind the
-// texture's TEX0 for the level of detail the batch chose.
+// GIF packets of a triangle strip (per vertex ST when textured, RGBAQ and
+// XYZ2), behind the texture's TEX0 for the level of detail the batch chose.
 void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
   PushBufInterpStats* stats = PushBufI_Stats();
   u32 vcount = count & 0xFF, ecount = count >> 8;
@@ -482,20 +482,23 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
     }
     u32 tagAt = q++;
     u32 start = k == 0 ? 0 : k - 2;
-    u32 room = (cap - q) / 3;
+    const u32 perVertex = textured ? 3 : 2;  // untextured strips carry no ST
+    u32 room = (cap - q) / perVertex;
     u32 end = std::min(ecount, start + room);
     for (u32 j = start; j < end; ++j) {
       const Decoded& d = verts[e[j].vertex];
       bool noKick = (e[j].flags & PUSHBUF_ENTRY_NO_KICK) || j < k;
       if (!noKick && j >= 2) ++stats->triangles;
-      f32 s = (e[j].s + du) * d.q, t = (e[j].t + dv) * d.q;
-      u32 su, tu, qu;
-      std::memcpy(&su, &s, 4);
-      std::memcpy(&tu, &t, 4);
-      std::memcpy(&qu, &d.q, 4);
-      out[q * 2] = su | static_cast<u64>(tu) << 32;
-      out[q * 2 + 1] = qu;
-      ++q;
+      if (textured) {
+        f32 s = (e[j].s + du) * d.q, t = (e[j].t + dv) * d.q;
+        u32 su, tu, qu;
+        std::memcpy(&su, &s, 4);
+        std::memcpy(&tu, &t, 4);
+        std::memcpy(&qu, &d.q, 4);
+        out[q * 2] = su | static_cast<u64>(tu) << 32;
+        out[q * 2 + 1] = qu;
+        ++q;
+      }
       out[q * 2] = (d.rgba & 0xFF) | static_cast<u64>((d.rgba >> 8) & 0xFF) << 32;
       out[q * 2 + 1] = ((d.rgba >> 16) & 0xFF) | static_cast<u64>(d.rgba >> 24) << 32;
       ++q;
@@ -503,8 +506,8 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
       out[q * 2 + 1] = d.z | (noKick ? 1ull << 47 : 0);
       ++q;
     }
-    out[tagAt * 2] = GifTag(end - start, 1, 0, 0, GIF_PACKED, 3);
-    out[tagAt * 2 + 1] = 0x512;  // ST, RGBAQ, XYZ2
+    out[tagAt * 2] = GifTag(end - start, 1, 0, 0, GIF_PACKED, perVertex);
+    out[tagAt * 2 + 1] = textured ? 0x512 : 0x51;  // (ST,) RGBAQ, XYZ2
     PushBufI_SetKick(q, true);
     k = end;
   }
