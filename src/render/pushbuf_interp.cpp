@@ -39,8 +39,8 @@ const PushBufInterpStats* PushBuf_GetInterpStats() { return &sStats; }
 PushBufInterpStats* PushBufI_Stats() { return &sStats; }
 u8* PushBuf_GetVuConstants() { return gPbi.constants; }
 const f32* PushBuf_GetTransformSlot(u32 slot) { return gPbi.slots[slot % PUSHBUF_TRANSFORM_SLOTS]; }
-void PushBuf_SetDeviceFeed(int on) { gPbi.deviceFeed = on != 0; }
-i32 PushBuf_GetLastLodEntry() { return gPbi.lastLodEntry; }
+void PushBuf_SetDeviceFeed(int on) { gPbi.deviceFeedOff = on == 0; }
+i32 PushBuf_GetLastLodEntry() { return gPbi.lastLodEntryPlusOne - 1; }
 
 u8* PushBuf_GetVuDataMemory(int vu1) { return vu1 ? gPbi.vu1 : gPbi.vu0; }
 
@@ -147,7 +147,7 @@ void PushBufI_KickPending() {
   u32 at = gPbi.pendingKick, qwc = gPbi.pendingKickQwc;
   gPbi.pendingKick = 0;
   ++sStats.gifPackets;
-  if (gPbi.deviceFeed || gPbi.pendingKickNotMesh) {
+  if (!gPbi.deviceFeedOff || gPbi.pendingKickNotMesh) {
     const u64* q = reinterpret_cast<const u64*>(gPbi.vu1 + at * 16u);
     Gs_ResetGifPath();
     u32 done = Gs_PlayGif(q, qwc);

@@ -4,6 +4,8 @@
 
 #include "render/pushbuf_interp.h"
 
+// All zero at start-up (no initialisers: the record is large and lives in
+// zero-initialised memory).
 struct PushBufInterp {
   static constexpr u32 kSlotBytes = PUSHBUF_COMMAND_SLOT + 16;  // a header and its largest body
   static constexpr u32 kHalfBytes = 512 * 16;                   // 255 vertices + 255 entries + room
@@ -39,7 +41,7 @@ struct PushBufInterp {
   u32 pendingKick;
   u32 pendingKickQwc;
   bool pendingKickNotMesh;
-  bool deviceFeed = true;
+  bool deviceFeedOff;  // benches leave the device out
   bool stopped;
 
   // Texture state: slot textures (command address of the register block,
@@ -49,13 +51,13 @@ struct PushBufInterp {
   u32 textureWords[3];
   u32 textureNumber;
   f32 uvOffset[2];
-  i32 lastLodEntry = -1;
+  i32 lastLodEntryPlusOne;  // 0: none yet
 
   // Material.
   u16 alphaTable[4];
   u32 materialFlags;
   u32 materialFixedAlpha;
-  u32 materialColour = 0xFFFFFFFF;
+  u32 materialColour;
 
   // VU parameter block.
   f32 zParams[2];

@@ -354,6 +354,11 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
     u64 next = 0x20000000ull | (descriptors[b] >> 32) << 32;
     std::memcpy(host + 32 * b, &ref, 8);
     std::memcpy(host + 32 * b + 16, &next, 8);
+    if ((descriptors[b] & 0xFF) > PUSHBUF_REQ_DECODE_BATCH) {
+      PushBufI_Stop("mesh batch kind", static_cast<u32>(descriptors[b]));
+      gPbi.drawing = false;
+      return;
+    }
     u64 request = static_cast<u64>(staging + 32 * b) << 32 | (descriptors[b] & 0xFFFF00FFull);
     if (b + 1 == batches && !second) PushBufI_QueueWithRelease(request, total);
     else PushBuf_QueueRequest(request);
@@ -456,10 +461,10 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
       f64 lod = 0.5 * std::log2(texels / screen);
       entry = 7 - static_cast<int>(std::clamp(std::floor(lod + 0.5), 0.0, 7.0));
     }
-    gPbi.lastLodEntry = entry;
+    gPbi.lastLodEntryPlusOne = entry + 1;
     std::memcpy(&tex0, gPbi.vu0 + (PUSHBUF_VU0_LOD_TEX0 + 7 - entry) * 16u, 8);
     u32 n = gPbi.textureNumber;
-    if (entry >= 6 && n < 512) {
+    if (entry >= 6 && screen > 0 && n < 512) {
       u8* word = gPbi.vu1 + PUSHBUF_VU1_MARKS * 16u + (n >> 6) * 16u + ((n & 0x30) >> 2);
       WriteLE32(word, ReadLE32(word) | 1u << (n & 15));
     }
