@@ -472,6 +472,50 @@ TEST_F(PushBufInterpTest, UvOffsetCommandMovesTheCoordinates) {
   EXPECT_FLOAT_EQ(t, 0.15f);
 }
 
+TEST_F(PushBufInterpTest, UploadsStartFromTheHeadAndReachVideoMemory) {
+  // One upload whose chain writes four pixels at block 3000 by an image
+  // transfer; the head command starts it before anything else is drawn.
+  const u64 pixels[2] = {0x2222222211111111ull, 0x4444444433333333ull};
+  std::vector<u64> chain = {
+      0x70000000ull | 7, 0,
+      0x1000000000008000ull | 4, 0x0E,
+      static_cast<u64>(3000 | 1u << 16) << 32, GS_BITBLTBUF,
+      0, GS_TRXPOS,
+      4 | 1ull << 32, GS_TRXREG,
+      0, GS_TRXDIR,
+      0x0800000000008001ull, 0,  // IMAGE, one qword
+      pixels[0], pixels[1],
+  };
+  PushBuf_BeginBuffer(buffer);
+  PushBuf_CmdUploadTexture(buffer, chain.data(), static_cast<u32>(chain.size() / 2), 5);
+  PushBuf_FinishBuffer(buffer);
+  EXPECT_EQ(Delta(&PushBufInterpStats::uploads), 2u);  // the head's, then the last (an empty chain)
+  EXPECT_EQ(Gs_ReadPixel(3000, 1, GS_PSMCT32, 0, 0), 0x11111111u);
+  EXPECT_EQ(Gs_ReadPixel(3000, 1, GS_PSMCT32, 3, 0), 0x44444444u);
+  EXPECT_EQ(Delta(&PushBufInterpStats::stopped), 0u);
+}
+
+TEST_F(PushBufInterpTest, GsChainIsPatchedWithTheCommandsValues) {
+  // A chain record: n, three offset lists (u64 steps), then n qwords: one
+  // A+D packet writing TEX0_1 and CLAMP_1. List 0 patches the TEX0 value
+  // (u64 2), list 1 the CLAMP value (u64 4), list 2 nothing.
+  DeviceBlock record(48 + 3 * 16);
+  u8* r = record.bytes();
+  WriteLE32(r, 3);
+  const u8 lists[] = {2, 0, 4, 0, 0};
+  std::memcpy(r + 4, lists, sizeof lists);
+  const u64 chain[6] = {0x1000000000008002ull, 0x0E, 0xFFFFFFFFFFFFFFFFull, GS_TEX0_1, 0, GS_CLAMP_1};
+  std::memcpy(r + 48, chain, sizeof chain);
+  const u64 patch[3] = {0x0000000000001234ull | 0x5ull << 37, 0x3FFFull, 0x77};
+  PushBuf_BeginBuffer(buffer);
+  PushBuf_CmdDecompTexture(buffer, record.address, patch);
+  PushBuf_FinishBuffer(buffer);
+  const u64 mask = 0xFFF8001FFFFFC000ull;
+  EXPECT_EQ(Gs_ReadRegister(GS_TEX0_1), (0xFFFFFFFFFFFFFFFFull & mask) | (patch[0] & ~mask));
+  EXPECT_EQ(Gs_ReadRegister(GS_CLAMP_1), 0x3FFFull);
+  EXPECT_EQ(Delta(&PushBufInterpStats::gsChains), 1u);
+}
+
 TEST_F(PushBufInterpTest, StagingRingWrapsAroundItsEnd) {
   // Many meshes in one stream: far more staging than the ring holds, all
   // drawn (the vertex work alone: the device is left out).
