@@ -42,6 +42,8 @@
 // closes (the first two vertices of every strip carry it).
 #pragma once
 
+#include <cstddef>
+
 #include "platform/types.h"
 #include "render/pushbuf.h"
 
@@ -64,6 +66,7 @@ struct PushBufBatchEntry {
   u32 pad;
 };
 static_assert(sizeof(PushBufBatchEntry) == 16);
+static_assert(offsetof(PushBufBatchEntry, vertex) == 8 && offsetof(PushBufBatchEntry, flags) == 10);
 
 // Request kinds.
 inline constexpr u32 PUSHBUF_REQ_BATCH = 0;
@@ -178,6 +181,10 @@ struct PushBufLightRecord {
   u8 pad132[16];          // 132
 };
 static_assert(sizeof(PushBufLightRecord) == 148);
+static_assert(offsetof(PushBufLightRecord, ambient) == 12 && offsetof(PushBufLightRecord, field44) == 44 &&
+              offsetof(PushBufLightRecord, field64) == 64 && offsetof(PushBufLightRecord, direction2) == 68 &&
+              offsetof(PushBufLightRecord, colour1) == 80 && offsetof(PushBufLightRecord, colour2) == 96 &&
+              offsetof(PushBufLightRecord, vector120) == 120);
 // Copies the record (null: the default), normalises its two directions and,
 // while a batch is open, writes the light constants (registers 1-5).
 void PushBuf_SetLights(const PushBufLightRecord* record);

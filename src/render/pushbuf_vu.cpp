@@ -192,19 +192,17 @@ void QueuePolygon(const ClipV* poly, int n, bool parallel, u32* total) {
   PushBuf_QueueRequest(PushBuf_Request(PUSHBUF_REQ_BATCH, static_cast<u32>(n) | static_cast<u32>(n) << 8, at));
 }
 
-// Clips one batch: triangles inside stay in a copy of the batch, those
-// crossing the volume become polygons of their own, those wholly outside
-// one plane go. -> the copy's chain address, 0 when stopped.
-u32 ClipBatch(u32 chainAddress, u32 vertexCount, bool parallel, u32* total) {
-  PushBufBatchEntry* e = sWork.entries;
-  int count = FetchEntries(chainAddress, e);
-  if (count < 0) return 0;
+// Clips a batch's triangles in place: those inside stay, those crossing the
+// volume lose their kick and become polygons of their own (with the
+// environment coordinates instead of their own for the second pass), those
+// wholly outside one plane lose their kick. -> false when stopped.
+bool ClipTriangles(PushBufBatchEntry* e, int count, u32 vertexCount, bool parallel, bool env, u32* total) {
   for (int k = 2; k < count; ++k) {
     if (!Closes(e, k)) continue;
     u32 i0 = e[k - 2].vertex, i1 = e[k - 1].vertex, i2 = e[k].vertex;
     if (i0 >= vertexCount || i1 >= vertexCount || i2 >= vertexCount) {
-      PushBufI_Stop("mesh batch names no vertex", chainAddress);
-      return 0;
+      PushBufI_Stop("mesh batch names no vertex", 0);
+      return false;
     }
     u8 o0 = sWork.outcode[i0], o1 = sWork.outcode[i1], o2 = sWork.outcode[i2];
     if ((o0 | o1 | o2) == 0) continue;
@@ -216,11 +214,20 @@ u32 ClipBatch(u32 chainAddress, u32 vertexCount, bool parallel, u32* total) {
     for (int j = 0; j < 3; ++j) {
       std::memcpy(poly[j].c, sWork.clip[idx[j]], 16);
       for (int c = 0; c < 4; ++c) poly[j].col[c] = static_cast<f32>((sWork.rgba[idx[j]] >> (8 * c)) & 0xFF);
-      poly[j].s = e[src[j]].s;
-      poly[j].t = e[src[j]].t;
+      poly[j].s = env ? sWork.env[idx[j]][0] : e[src[j]].s;
+      poly[j].t = env ? sWork.env[idx[j]][1] : e[src[j]].t;
     }
     QueuePolygon(poly, ClipPolygon(poly, 3), parallel, total);
   }
+  return true;
+}
+
+// Clips one batch into a staging copy. -> the copy's chain address, 0 when
+// stopped.
+u32 ClipBatch(u32 chainAddress, u32 vertexCount, bool parallel, u32* total) {
+  PushBufBatchEntry* e = sWork.entries;
+  int count = FetchEntries(chainAddress, e);
+  if (count < 0 || !ClipTriangles(e, count, vertexCount, parallel, false, total)) return 0;
   u32 at = PushBuf_AllocStaging(1 + static_cast<u32>(count), total);
   u8* host = PushBufI_StagingHost(at);
   u64 tag[2] = {0x70000000ull | static_cast<u32>(count), 0};
@@ -328,8 +335,9 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   }
 
   u32 total = 0;
-  u64 descriptors[PUSHBUF_MESH_MAX_BATCHES];
+  u64 descriptors[PUSHBUF_MESH_MAX_BATCHES], original[PUSHBUF_MESH_MAX_BATCHES];
   std::memcpy(descriptors, p + PUSHBUF_MESH_DESCRIPTORS, 8 * PUSHBUF_MESH_MAX_BATCHES);
+  std::memcpy(original, descriptors, sizeof original);
 
   // The clipping draw: each batch clipped into its own staging copy.
   if (clip) {
@@ -390,8 +398,8 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   queueAlpha(0x68 | static_cast<u64>(gPbi.materialFixedAlpha) << 32);
   for (u32 b = 0; b < batches && !gPbi.stopped; ++b) {
     PushBufBatchEntry* e = sWork.entries;
-    int count = FetchEntries(static_cast<u32>(descriptors[b] >> 32), e);
-    if (count < 0) {
+    int count = FetchEntries(static_cast<u32>(original[b] >> 32), e);
+    if (count < 0 || (clip && !ClipTriangles(e, count, v, parallel, true, &total))) {
       gPbi.drawing = false;
       return;
     }

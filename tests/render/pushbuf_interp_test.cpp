@@ -161,6 +161,17 @@ class PushBufInterpTest : public ::testing::Test {
 const f32 kAt10[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, 1};
 const f32 kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
+// A register block of eight TEX0 values (LOD entries 7 down to 0) of a
+// 256 x 256 texture halving per entry; the block's qwords 1-4 are copied.
+std::vector<u64> LodBlock() {
+  std::vector<u64> block(10, 0);
+  for (int e = 7; e >= 0; --e) {
+    u64 size = static_cast<u64>(8 - std::min(7 - e, 5));
+    block[2 + (7 - e)] = size << 26 | size << 30 | static_cast<u64>(7 - e) * 64;
+  }
+  return block;
+}
+
 TEST_F(PushBufInterpTest, HeadAndEndDrainAndMakeTheFinalKick) {
   PushBuf_BeginBuffer(buffer);
   PushBuf_FinishBuffer(buffer);
@@ -330,6 +341,34 @@ TEST_F(PushBufInterpTest, ClippedFloorLosesItsNearPart) {
   }
 }
 
+TEST_F(PushBufInterpTest, SecondPassClipsItsPolygonsToo) {
+  // The floor again, lit, drawn with clipping: once without and once with
+  // the additive pass; the pass clips the same triangles again.
+  MeshPacket floor;
+  const i16 kU = 16;
+  floor.colours = false;
+  floor.vertices = {{-kU, -kU, 0, 0, 0, 127, 0},
+                    {kU, -kU, 0, 0, 0, 127, 0},
+                    {-kU, -kU, 5 * kU, 0, 0, 127, 0},
+                    {kU, -kU, 5 * kU, 0, 0, 127, 0}};
+  floor.AddStrip({0, 1, 2, 3}, {{0, 0}, {1, 0}, {0, 1}, {1, 1}});
+  u32 packet = floor.Build();
+  std::vector<u64> block = LodBlock();
+  u64 polygons[2];
+  for (int pass = 0; pass < 2; ++pass) {
+    u64 clipped = PushBuf_GetInterpStats()->clippedPolygons;
+    BeginDraw(PUSHBUF_MAT_TEXTURED | (pass ? PUSHBUF_MAT_SECOND_PASS : 0), 0xFFFFFFFF, kIdentity, 1.0f / 16);
+    PushBuf_CmdSetTexture(buffer, 0, 8, block.data(), nullptr);
+    PushBuf_CmdSetTexture(buffer, 1, 9, block.data(), nullptr);
+    PushBuf_CmdDrawMesh(buffer, packet, 1);
+    PushBuf_FinishBuffer(buffer);
+    polygons[pass] = PushBuf_GetInterpStats()->clippedPolygons - clipped;
+  }
+  EXPECT_GT(polygons[0], 0u);
+  EXPECT_EQ(polygons[1], 2 * polygons[0]);
+  EXPECT_EQ(Delta(&PushBufInterpStats::stopped), 0u);
+}
+
 TEST_F(PushBufInterpTest, LitQuadTakesTheHemisphereColour) {
   PushBufLightRecord lights;
   PushBuf_GetDefaultLightRecord(&lights);
@@ -383,17 +422,6 @@ TEST_F(PushBufInterpTest, VertexColoursFollowTheMaterialFlags) {
     PushBuf_FinishBuffer(buffer);
     EXPECT_EQ(Gs_ReadPixel(0, 10, GS_PSMCT32, 320, 224), c.expected);
   }
-}
-
-// A register block of eight TEX0 values (LOD entries 7 down to 0) of a
-// 256 x 256 texture halving per entry; the block's qwords 1-4 are copied.
-std::vector<u64> LodBlock() {
-  std::vector<u64> block(10, 0);
-  for (int e = 7; e >= 0; --e) {
-    u64 size = static_cast<u64>(8 - std::min(7 - e, 5));
-    block[2 + (7 - e)] = size << 26 | size << 30 | static_cast<u64>(7 - e) * 64;
-  }
-  return block;
 }
 
 TEST_F(PushBufInterpTest, TextureMarksFollowTheChosenLevel) {
