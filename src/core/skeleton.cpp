@@ -243,7 +243,7 @@ int Main_AttachPlugins() {
     return 0;
   }
   if (!Kit_AttachPlugin(KIT_PLUGIN_HIERARCHICAL_ANIM, 0)) return 0;
-  PushBuffer_Setup(0x50000, 0x2C000, 0xE4000, 0x20000);
+  PushBuf_SetStartupSizes(0x50000, 0x2C000, 0xE4000, 0x20000);
   if (!SkinPlugin_Attach()) return 0;
   if (!Kit_AttachPlugin(KIT_PLUGIN_COLLISION, 0)) return 0;
   if (!Kit_AttachPlugin(KIT_PLUGIN_USER_DATA, 0)) return 0;

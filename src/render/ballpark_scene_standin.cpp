@@ -10,7 +10,6 @@ namespace {
 // The rig's three light sets as last copied; cleared at start-up.
 LightSet sRigSets[LIGHT_RIG_SETS];
 int sStadiumLightsUp = 0;
-void* sPushBufOptions[8];
 
 }  // namespace
 
@@ -38,11 +37,6 @@ int StadiumLights_Init() {
 }
 void StadiumLights_Release() { sStadiumLightsUp = 0; }
 int StadiumLights_IsSetUp() { return sStadiumLightsUp; }
-
-void PushBuf_SetOption(i32 which, void* value) {
-  if (which >= 0 && which < 8) sPushBufOptions[which] = value;
-}
-void* PushBuf_GetOption(i32 which) { return which >= 0 && which < 8 ? sPushBufOptions[which] : nullptr; }
 
 int DynObj_StartSceneObject() { return 0; }
 int DynObj_InitBallpark(const char*, const char*, char, int) { return 0; }

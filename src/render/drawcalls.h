@@ -1,6 +1,6 @@
-// The draw calls the model drawing paths end in: the push buffer's batch,
-// hierarchy matrices and atomic draw, the skinned-clump render, the light
-// set selection. Headless they draw nothing (render/drawcalls_standin.cpp
+// The draw calls the model drawing paths end in: the push buffer's
+// hierarchy matrices and atomic draw (its batches are render/pushbuf.h),
+// the skinned-clump render, the light set selection. Headless they draw nothing (render/drawcalls_standin.cpp
 // counts them); the kit's clump render is the kit's (platform/kit/kit_draw.h).
 #pragma once
 
@@ -10,8 +10,6 @@
 struct KitAtomic;
 struct KitClump;
 
-void PushBuf_OpenBatch();
-void PushBuf_CloseBatch();
 // The bone matrices and the skin's matrix-index map for the next atomics.
 void PushBuf_SetHierarchyMatrices(const Mat4* matrices, const i32* matrixIndexMap);
 void PushBuf_DrawAtomic(KitAtomic* atomic);
@@ -23,8 +21,6 @@ void Light_SelectLightSet(i32 index);
 // Test controls of the stand-in (removed with it): calls counted since the
 // last reset, and the last atomic sent to the push buffer.
 struct DrawCallCounts {
-  i32 batchesOpened;
-  i32 batchesClosed;
   i32 hierarchyMatrices;
   i32 atomicDraws;
   i32 skinnedClumps;

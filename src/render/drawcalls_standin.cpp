@@ -6,8 +6,6 @@ namespace {
 DrawCallCounts sCounts;  // set by draws, cleared by tests; never saved
 }  // namespace
 
-void PushBuf_OpenBatch() { ++sCounts.batchesOpened; }
-void PushBuf_CloseBatch() { ++sCounts.batchesClosed; }
 void PushBuf_SetHierarchyMatrices(const Mat4*, const i32*) { ++sCounts.hierarchyMatrices; }
 void PushBuf_DrawAtomic(KitAtomic* atomic) {
   ++sCounts.atomicDraws;

@@ -12,6 +12,7 @@
 #include "platform/kit/kit_objects.h"
 #include "render/databody.h"
 #include "render/drawcalls.h"
+#include "render/pushbuf.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ void DrawSkin_Render(DrawSkin* skin) {
   bool opened = false;
   if (!sRenderBatchOpen) {
     sRenderBatchOpen = 1;
-    PushBuf_OpenBatch();
+    PushBuf_BeginBatch();
     opened = true;
   }
   if (skin->bank)
@@ -257,7 +258,7 @@ void DrawSkin_Render(DrawSkin* skin) {
     DrawSkin_RenderRigid(skin);
   if (opened) {
     sRenderBatchOpen = 0;
-    PushBuf_CloseBatch();
+    PushBuf_EndBatch();
   }
 }
 

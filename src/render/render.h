@@ -19,7 +19,8 @@ void Render_FlipOnVBlank(RenderCameraHolder* holder);
 void Game_Render(u32 step, u32 frame, u8 mode, f32 dt);
 // Update slot of the SWIPE mode.
 void Swipe_UpdateMode(f32 dt);
-int PushBuffer_Setup(u32 a, u32 b, u32 c, u32 d);
+// The push buffer's start-up sizes in bytes (render/pushbuf.h).
+void PushBuf_SetStartupSizes(u32 commandMemory, u32 gsRegion, u32 lockBudget, u32 largestLockable);
 int SkinPlugin_Attach();
 int MatPlugin_Attach();
 // Registers the renderer's seven pipeline descriptions (ids 0x1001, 0x1002,
@@ -98,7 +99,8 @@ int StadiumLights_Init();
 // When set up, shuts the stadium lights down and clears the mark.
 void StadiumLights_Release();
 int StadiumLights_IsSetUp();
-// Sets one push-buffer option; option 3 is the sky texture.
+// Push-buffer options (render/pushbuf.h); option 3, the second-pass
+// texture, is the sky.
 inline constexpr i32 PUSHBUF_OPTION_SKY = 3;
 void PushBuf_SetOption(i32 which, void* value);
 void* PushBuf_GetOption(i32 which);

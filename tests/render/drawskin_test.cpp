@@ -10,6 +10,7 @@
 #include "render/databody.h"
 #include "render/drawcalls.h"
 #include "render/drawskin.h"
+#include "render/pushbuf.h"
 
 namespace {
 
@@ -19,12 +20,19 @@ constexpr f32 STEP = 1.0f / 60.0f;
 u64 gClumpRenderBase = 0;
 i32 ClumpRenders() { return static_cast<i32>(Kit_GetDrawStats()->clumpRenders - gClumpRenderBase); }
 
+// Push-buffer batches finished (their streams processed) since the test began.
+i32 gBatches = 0;
+void CountBatch(CPushBuffer*) { ++gBatches; }
+
 class DrawSkinTest : public AnimSeqTest {
  protected:
   void SetUp() override {
     AnimSeqTest::SetUp();
     Anim_InitMatrixStack();
     DrawCalls_StandInReset();
+    PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
+    PushBuf_Get()->process = CountBatch;
+    gBatches = 0;
     gClumpRenderBase = Kit_GetDrawStats()->clumpRenders;
     DrawSkin_SetUpdateOnQuery(0);
   }
@@ -293,8 +301,8 @@ TEST_F(DrawSkinTest, RenderOpensOneBatchAndPicksThePath) {
   skinned->clump = Clump(3, true);
   DrawSkin_Render(skinned);
   const DrawCallCounts* n = DrawCalls_StandInGetCounts();
-  EXPECT_EQ(n->batchesOpened, 1);
-  EXPECT_EQ(n->batchesClosed, 1);
+  EXPECT_EQ(gBatches, 1);
+  EXPECT_EQ(PushBuf_IsBatchOpen(), 0);
   EXPECT_EQ(n->hierarchyMatrices, 1);
   EXPECT_EQ(n->atomicDraws, 3);
   EXPECT_EQ(ClumpRenders(), 0);
@@ -303,7 +311,7 @@ TEST_F(DrawSkinTest, RenderOpensOneBatchAndPicksThePath) {
   rigid.clump = Clump(1, true);
   EXPECT_EQ(DrawSkin_PlaceAndRender(&rigid, Vec3{1.0f, 2.0f, 3.0f}, 1.0f, 1.0f, 1.0f), 5);
   EXPECT_EQ(ClumpRenders(), 1);
-  EXPECT_EQ(n->batchesOpened, 2);
+  EXPECT_EQ(gBatches, 2);
   EXPECT_EQ(DrawSkin_PlaceAndRender(nullptr, Vec3{}, 1.0f, 1.0f, 1.0f), 0);
 }
 
@@ -315,7 +323,7 @@ TEST_F(DrawSkinTest, DrawSlotModelDrawsTheFirstAtomicOnly) {
   const DrawCallCounts* n = DrawCalls_StandInGetCounts();
   EXPECT_EQ(n->atomicDraws, 1);
   EXPECT_EQ(n->lastAtomic, Kit_ClumpGetAtomic(clump, 0));
-  EXPECT_EQ(n->batchesOpened, 0) << "no batch opened here";
+  EXPECT_EQ(gBatches, 0) << "no batch opened here";
   const KitMatrix* m = Kit_FrameGetMatrix(Kit_AtomicGetFrame(Kit_ClumpGetAtomic(clump, 0)));
   EXPECT_NEAR(m->right.x, 2.0f * DRAWSKIN_CM_TO_FT, 1e-6f);
   EXPECT_FLOAT_EQ(m->pos.z, 6.0f);

@@ -239,6 +239,12 @@ int Kit_ConsoleStateGet(int state, u32* value) {
 
 KitGsShadows* Kit_GetGsShadows() { return &S().gs; }
 
+namespace {
+u32 sVu1Code = KIT_VU1_CODE_ID;  // the code loaded; for the run
+}  // namespace
+u32 Kit_GetVu1CodeMarker() { return sVu1Code; }
+void Kit_SetVu1CodeMarker(u32 id) { sVu1Code = id; }
+
 void Kit_GsApplyShadows() {
   const KitGsShadows& g = S().gs;
   Gs_WriteRegister(GS_TEST_1, g.test1);
@@ -836,6 +842,7 @@ int Kit_AtomicRender(KitAtomic* a) {
   KitCamera* c = S().current;
   if (!a || !c) return 0;
   FlushPacket();
+  sVu1Code = KIT_VU1_CODE_ID;
   KitPipeline* p = a->pipeline ? a->pipeline : Kit_PipelineGetDefault();
   KitNodeParams params{a, c};
   for (KitPipelineNode* n : p->nodes)
@@ -939,6 +946,7 @@ int RenderIm3D(int primType, const u16* indices, i32 count) {
   if (primType < KIT_PRIM_TRI_LIST || primType > KIT_PRIM_TRI_FAN) return 0;
   Material m = ImMaterial(s.im3dFlags);
   EmitState(m);
+  sVu1Code = KIT_VU1_CODE_ID;
   i32 n = indices ? count : static_cast<i32>(s.im3d.size());
   auto vert = [&](i32 i) -> CV {
     size_t k = indices ? indices[i] : static_cast<size_t>(i);
@@ -975,6 +983,7 @@ int Kit_Im2DRenderPrimitive(int primType, const KitIm2DVertex* vertices, i32 cou
   FlushPacket();
   Material m = ImMaterial(KIT_IM3D_TEXTURED);
   EmitState(m);
+  sVu1Code = KIT_VU1_CODE_ID;
   f32 scale = m.textured ? 128.0f : 255.0f;
   auto sv = [&](i32 i) {
     const KitIm2DVertex& p = vertices[i];

@@ -66,6 +66,14 @@ KitGsShadows* Kit_GetGsShadows();
 // the shadows to the device.
 void Kit_GsApplyShadows();
 
+// The vector-unit code marker: names whose microcode the vector unit
+// holds. The kit's own drawing (atomics, immediate mode) loads the kit's
+// code and sets KIT_VU1_CODE_ID; a renderer with code of its own uploads it
+// when the marker names someone else and then sets its own identifier.
+inline constexpr u32 KIT_VU1_CODE_ID = 0x4B495431;
+u32 Kit_GetVu1CodeMarker();
+void Kit_SetVu1CodeMarker(u32 id);
+
 // ---------------------------------------------------------------------------
 // Cameras on the device
 // ---------------------------------------------------------------------------
