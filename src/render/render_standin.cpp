@@ -22,9 +22,7 @@ int SkinPlugin_Attach() {
   return Kit_RegisterExtension(KIT_CLASS_ENGINE, 4, 0x116, open, nullptr, nullptr) >= 0;
 }
 int MatPlugin_Attach() { return 1; }
-int TexturePlugin_Attach() { return 1; }
 void Render_SetCameraHolder(int holder, KitCamera* camera) {
   if (holder >= 0 && holder < 2) sHolders[holder].camera = camera;
 }
 RenderCameraHolder* Render_GetCameraHolder(int holder) { return holder >= 0 && holder < 2 ? &sHolders[holder] : nullptr; }
-KitTexture* TextureReadByName(const char*, const char*) { return nullptr; }
