@@ -1,15 +1,10 @@
-// Stand-ins for what the batter and the play estimates ask of the
-// play-base logic and the computer's decisions until they exist: nobody is
-// a cut-off man; the planners and choices are logged.
+// Stand-ins for what the play estimates ask of the computer's decisions
+// until they exist: the choices are logged.
 #include "base/standin_log.h"
 #include "game/onfield.h"
 #include "play/batter_neighbours.h"
 #include "play/roles.h"
 
-void PlayBase_PlanIntercepts() { StandIn_Log("PlayBase_PlanIntercepts"); }
-void PlayBase_RechooseBallFielder() { StandIn_Log("PlayBase_RechooseBallFielder"); }
-void PlayBase_ReplanAssignments() { StandIn_Log("PlayBase_ReplanAssignments"); }
-Player* PlayBase_GetCutoffFor(i32) { return nullptr; }
 void AI_ChooseThrowTarget() { StandIn_Log("AI_ChooseThrowTarget"); }
 void AI_PreparePitchDecisions() { StandIn_Log("AI_PreparePitchDecisions"); }
 

@@ -1,9 +1,8 @@
-// Stand-ins for what the base runners ask of the base cover, the play-base
-// logic's relay plan, the fielders, the plate umpire, the game camera, the
+// Stand-ins for what the base runners ask of the base cover, the fielders, the plate umpire, the game camera, the
 // team control and the pitching AI until those exist. The covering fielder
 // is the one whose positioning mode is the base's cover mode; the catcher
 // never blocks the plate, nobody dives and no foul ball goes into the
-// stands unless a test says so; there is no relay man; the umpire's
+// stands unless a test says so; the umpire's
 // gestures are logged; a runner sent by a human is marked; every pitcher
 // has the role class a test sets (0 by default).
 #include "base/standin_log.h"
@@ -19,13 +18,11 @@ struct RunnerNeighbours {
   int catcherBlocks = 0;
   int foulIntoStands = 0;
   i32 roleClass = 0;
-  PlayBaseRelayPlan plan{-1, {0.0f, 0.0f, 0.0f}, AI_FAR_FRAMES, AI_FAR_FRAMES};
 };
 RunnerNeighbours s;
 }  // namespace
 
 int FielderCover_IsCatcherBlockingPlate() { return s.catcherBlocks; }
-const PlayBaseRelayPlan* PlayBase_GetRelayPlan() { return &s.plan; }
 void Ump_SignalWalk() { StandIn_Log("Ump_SignalWalk"); }
 void Ump_StepAside() { StandIn_Log("Ump_StepAside"); }
 int GameCam_IsFoulIntoStands() { return s.foulIntoStands; }
@@ -37,5 +34,4 @@ i32 PitchingAI_GetPitcherRoleClass() { return s.roleClass; }
 
 void RunnerNeighbours_StandInReset() { s = RunnerNeighbours{}; }
 void RunnerNeighbours_StandInSetCatcherBlocks(int blocks) { s.catcherBlocks = blocks; }
-void RunnerNeighbours_StandInSetRelayPlan(const PlayBaseRelayPlan& plan) { s.plan = plan; }
 void RunnerNeighbours_StandInSetRoleClass(i32 role) { s.roleClass = role; }

@@ -215,7 +215,8 @@ TEST_F(EstimateTest, UpdateAdvancesThePathAndFlagsReplans) {
   EXPECT_EQ(gAIState.playStepCount, 1);
   AI_UpdatePlay();
   EXPECT_FALSE(gAIState.replan);
-  EXPECT_GE(StandIn_FindCall("PlayBase_PlanIntercepts"), 0);
+  // The intercepts were evaluated: the window starts no earlier than 20.
+  EXPECT_EQ(gPlayBaseLive.windowStart, 20);
   EXPECT_GE(StandIn_FindCall("AI_ChooseThrowTarget"), 0);
 }
 

@@ -29,6 +29,9 @@
 #include "halt_catcher.h"
 #include "play/pitcher.h"
 #include "play/pitchingstate.h"
+#include "play/play.h"
+#include "play/playbase_live.h"
+#include "play/playbase_live_standin.h"
 #include "play/playbase_standin.h"
 #include "play/roles.h"
 
@@ -56,6 +59,9 @@ class PlayTest : public ::testing::Test {
     }
     FieldSlot_ClearAll();
     PlayBase_StandInReset();
+    PlayBaseLive_StandInReset();
+    PlayBase_ClearModeAssignees();
+    PlayBase_ResetLivePlay();
     StandIn_ClearLog();
   }
   void TearDown() override {

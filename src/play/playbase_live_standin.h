@@ -1,0 +1,11 @@
+// Test controls of the live-play roles' stand-ins
+// (playbase_live_neighbours_standin.cpp; removed with them).
+#pragma once
+
+#include "platform/types.h"
+
+void PlayBaseLive_StandInReset();
+// The game camera's mode byte GameCam_GetMode answers.
+void PlayBaseLive_StandInSetCameraMode(i32 mode);
+// Fielder_CoverBeatsRunner's answer for base 1-4 (-1: by the coverer).
+void PlayBaseLive_StandInSetCoverBeats(i32 base, i32 beats);
