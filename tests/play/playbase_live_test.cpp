@@ -362,4 +362,169 @@ TEST_F(PlayBaseLiveTest, RelayBaseOneIsTreatedAsTwo) {
   }
 }
 
+TEST_F(PlayBaseLiveTest, BasesNeedCoverAheadOfTheRunners) {
+  struct Case {
+    const char* what;
+    f32 batterProgress;  // < 0: no live batter-runner
+    u8 batterLast, batterTo;
+    f32 firstProgress;   // < 0: no runner on first
+    u8 firstLast, firstTo;
+    i32 ballFielder;
+    Vec3 ball;
+    bool needs[4];       // first, second, third, home
+  };
+  const Case cases[] = {
+      {"batter leaving home", 0.1f, 0, 1, -1.0f, 0, 0, FIELDSLOT_SHORTSTOP, Vec3{60, 60, 0}, {true, false, false, false}},
+      {"batter past 0.75 to second", 0.8f, 0, 1, -1.0f, 0, 0, FIELDSLOT_SHORTSTOP, Vec3{60, 60, 0}, {true, true, false, false}},
+      {"runner on first going", 0.1f, 0, 1, 1.2f, 1, 2, FIELDSLOT_SHORTSTOP, Vec3{60, 60, 0}, {true, true, false, false}},
+      {"runner on first past 1.75", 0.1f, 0, 1, 1.8f, 1, 2, FIELDSLOT_SHORTSTOP, Vec3{60, 60, 0}, {true, true, true, false}},
+      {"an outfielder plays the ball", 0.1f, 0, 1, -1.0f, 0, 0, FIELDSLOT_CENTER_FIELD, Vec3{60, 60, 0}, {true, true, true, true}},
+      {"the ball beyond 140 ft", 0.1f, 0, 1, -1.0f, 0, 0, FIELDSLOT_SHORTSTOP, Vec3{100, 100, 0}, {true, true, true, true}},
+      {"nobody live", -1.0f, 0, 0, -1.0f, 0, 0, FIELDSLOT_SHORTSTOP, Vec3{60, 60, 0}, {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    EnterState(PLAYSTATE_LANDED_FAIR);
+    FieldersAtUsualSpots();
+    Fielder_SetBallFielder(c.ballFielder);
+    gBall.position = c.ball;
+    if (c.batterProgress >= 0.0f) {
+      Player* b = Runner(FIELDSLOT_BATTER, 20.0f, 2.0f);
+      b->runner->progress = c.batterProgress;
+      b->runner->lastBase = c.batterLast;
+      b->runner->runningTo = c.batterTo;
+    }
+    if (c.firstProgress >= 0.0f) {
+      Player* r = Runner(FIELDSLOT_RUNNER_FIRST, 90.0f, 20.0f);
+      r->runner->progress = c.firstProgress;
+      r->runner->lastBase = c.firstLast;
+      r->runner->runningTo = c.firstTo;
+    }
+    for (i32 base = 1; base <= 4; ++base)
+      EXPECT_EQ(PlayBase_BaseNeedsCover(base), c.needs[base - 1] ? 1 : 0) << c.what << " base " << base;
+  }
+}
+
+TEST_F(PlayBaseLiveTest, CutoffManDuringAThrowAndTheAimPulledToHim) {
+  EnterState(PLAYSTATE_THROW);
+  // A throw from deep left-centre toward second; the shortstop stands on
+  // the line as the cut-off man.
+  Player* thrower = Fielder(FIELDSLOT_LEFT_FIELD, 120.0f, 300.0f, 0.0f);
+  Player* cutoff = Fielder(FIELDSLOT_SHORTSTOP, 100.0f, 180.0f, 0.0f);
+  gPlayState.throwTargetBase = 2;
+  const Vec3 spot{100.0f, 180.0f, 0.0f};
+  PlayBase_AssignMode(cutoff, 13);
+  cutoff->cutoffSpot[0] = spot.x;
+  cutoff->cutoffSpot[1] = spot.y;
+  struct Case {
+    const char* what;
+    f32 ballX;
+    bool man;
+  };
+  // The spot's x (100) is beyond second's (90): past the ball when the
+  // ball's x is below it.
+  const Case cases[] = {{"ball still beyond the spot", 110.0f, true}, {"ball past the spot", 95.0f, false}};
+  for (const Case& c : cases) {
+    gBall.position = Vec3{c.ballX, 250.0f, 8.0f};
+    EXPECT_EQ(PlayBase_GetCutoffMan(2) == cutoff, c.man) << c.what;
+    EXPECT_EQ(PlayBase_HasCutoffMan(2), c.man ? 1 : 0) << c.what;
+  }
+  // The aim: a throw of 100 ft or more to a base with a cut-off man goes
+  // to his distance from the thrower, at 5 ft.
+  gBall.position = Vec3{115.0f, 290.0f, 6.0f};
+  Vec3 aim{90.0f, 90.0f, 3.0f};
+  PlayBase_AimAtCutoff(thrower, &aim);
+  const f32 keep = std::hypot(100.0f - 120.0f, 180.0f - 300.0f);
+  EXPECT_NEAR(std::hypot(aim.x - 120.0f, aim.y - 300.0f), keep, 1e-3f);
+  EXPECT_FLOAT_EQ(aim.z, 5.0f);
+  // Never nearer than 25 ft to the base's target point.
+  cutoff->character->position[0] = 92.0f;
+  cutoff->character->position[1] = 95.0f;
+  aim = Vec3{90.0f, 90.0f, 3.0f};
+  PlayBase_AimAtCutoff(thrower, &aim);
+  EXPECT_NEAR(std::hypot(aim.x - 90.0f, aim.y - 90.0f), 25.0f, 1e-3f);
+  // A short throw keeps its aim.
+  thrower->character->position[0] = 95.0f;
+  thrower->character->position[1] = 170.0f;
+  aim = Vec3{90.0f, 90.0f, 3.0f};
+  PlayBase_AimAtCutoff(thrower, &aim);
+  EXPECT_FLOAT_EQ(aim.x, 90.0f);
+  EXPECT_FLOAT_EQ(aim.z, 3.0f);
+}
+
+TEST_F(PlayBaseLiveTest, ARunnerCaughtBetweenBasesIsChasedByTheNearestFreeFielder) {
+  struct Case {
+    const char* what;
+    f32 holderX, holderY;  // the ball holder (the second baseman)
+    i32 throws;
+    u8 chosenBase;
+    i32 shortstopMode;     // the free fielder nearest to second
+  };
+  const Case cases[] = {
+      {"holder 5 ft from second", 85.0f, 88.0f, 0, 0, 17},
+      {"holder on the bag, no throws yet", 90.0f, 89.0f, 0, 0, 2},
+      {"holder on the bag after two throws", 90.0f, 89.0f, 2, 0, 17},
+      {"holder far from any base: no chase, second needs a cover", 60.0f, 60.0f, 2, 0, 6},
+      {"a throw base is chosen", 85.0f, 88.0f, 0, 2, 2},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    EnterState(PLAYSTATE_BALL_HELD);
+    Player* holder = Fielder(FIELDSLOT_SECOND_BASE, c.holderX, c.holderY, 0.0f);
+    Player* shortstop = Fielder(FIELDSLOT_SHORTSTOP, 70.0f, 110.0f, 0.0f);
+    Player* third = Fielder(FIELDSLOT_THIRD_BASE, 10.0f, 95.0f, 0.0f);
+    Player* first = Fielder(FIELDSLOT_FIRST_BASE, 85.0f, 5.0f, 0.0f);
+    AI_UpdateReachTables();
+    gBall.state = BALL_STATE_HELD;
+    gBall.holder = holder;
+    Fielder_SetBallFielder(FIELDSLOT_SECOND_BASE);
+    gPlayState.throwsThisPitch = c.throws;
+    gPlayState.holdCount = 1;
+    gAIState.chosenBase = c.chosenBase;
+    // The runner from first between first and second, heading back
+    // (running: action state 19).
+    Player* r = Runner(FIELDSLOT_RUNNER_FIRST, 90.0f, 45.0f, 0.0f, 19);
+    r->runner->progress = 1.5f;
+    r->runner->lastBase = 1;
+    r->runner->runningTo = 1;
+    r->framesToBase[0] = 100;
+    gAIState.throwFrames[0] = 50;
+    PlayBase_AssignRoles();
+    // The shortstop is nearer to second than the third baseman; the first
+    // baseman covers first.
+    EXPECT_EQ(Mode(shortstop), c.shortstopMode) << c.what;
+    EXPECT_EQ(Mode(third), 2) << c.what;
+    EXPECT_EQ(Mode(first), 5) << c.what;
+    EXPECT_EQ(Mode(holder), 3) << c.what;
+  }
+}
+
+TEST_F(PlayBaseLiveTest, DoublePlayNeedsTheRunnerOnFirstAndTheBatterRunning) {
+  struct Case {
+    const char* what;
+    i32 outs;
+    bool runnerOnFirst;
+    f32 firstProgress;
+    bool bunt;
+    bool on;
+  };
+  const Case cases[] = {
+      {"none out", 0, true, 1.3f, false, true},
+      {"one out", 1, true, 2.0f, false, true},
+      {"two outs", 2, true, 1.3f, false, false},
+      {"runner beyond 2.0", 0, true, 2.01f, false, false},
+      {"no runner on first", 0, false, 0.0f, false, false},
+      {"a bunt", 0, true, 1.3f, true, false},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    EnterState(PLAYSTATE_LANDED_FAIR);
+    gGame.outs = c.outs;
+    Runner(FIELDSLOT_BATTER, 20.0f, 2.0f)->runner->progress = 0.2f;
+    if (c.runnerOnFirst) Runner(FIELDSLOT_RUNNER_FIRST, 90.0f, 30.0f)->runner->progress = c.firstProgress;
+    gBall.bunt = c.bunt ? 1 : 0;
+    EXPECT_EQ(PlayBase_IsDoublePlayOn(), c.on ? 1 : 0) << c.what;
+  }
+}
+
 }  // namespace
