@@ -95,6 +95,9 @@ void BM_EvaluateIntercepts(benchmark::State& state) {
     PlayBase_EvaluateIntercepts();
     benchmark::DoNotOptimize(gPlayBaseLive.primary);
   }
+  // What the evaluation found (a check that the load is the real one).
+  state.counters["primary"] = gPlayBaseLive.primary;
+  state.counters["playFrames"] = gPlayBaseLive.bestPlayFrames;
   FieldSlot_ClearAll();
   gGame.playState = 0;
 }
