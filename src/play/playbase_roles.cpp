@@ -434,7 +434,7 @@ void PlayBase_AssignRoles() {
     bool keep = false;
     if (IsCoverMode(m)) {
       const i32 base = m - PLAYBASE_MODE_COVER;
-      keep = !gBall.bunt && (liveRunners > 0 || BaseDistance(p, base) <= 15.0f || m == 6 || p->ball != nullptr);
+      keep = !gBall.bunt && (liveRunners > 0 || BaseDistance(p, base) <= 15.0f || m == 6 || p == holder);
     } else if (IsCutoffMode(m)) {
       const i32 k = m - PLAYBASE_MODE_CUTOFF;
       if (catches < 2) {
