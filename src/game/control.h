@@ -163,15 +163,10 @@ void AI_UpdateFieldingSide();
 int PlayBase_CanThrowTo(i32 base);
 i32 PlayBase_GetThrowBase();
 i32 PlayBase_FindBestFielder(i32 skipBallFielder, i32 firstInterceptOnly, i32 skipWithRole, i32 infieldOnly);
-void PlayBase_GetRunTarget(f32 out[3], Player* player, const f32 point[3]);
+void PlayBase_GetRunTarget(Vec3* out, const Player* player, const Vec3& point);
 // The game camera's mode (1-28) and its clock (s); its target point.
 i32 GameCam_GetMode();
 f32 GameCam_GetModeTime();
 void GameCam_GetTarget(f32 out[3]);
 // The ballpark announcer's cue for the current batter.
 void PA_PlayBatterCue();
-
-// Test controls of the play-base stand-ins above (removed with them): the
-// bases (bit b for base b) a throw may go to, and the automatic throw base.
-void PlayBase_StandInSetCovered(u32 bases);
-void PlayBase_StandInSetThrowBase(i32 base);

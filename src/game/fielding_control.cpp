@@ -453,8 +453,13 @@ void Player_ControlFielder() {
   if (team->command == FLDCMD_MOVE) {
     for (int i = 0; i < 3; ++i) f->target[i] = team->commandPoint[i];
     if ((ps == PLAYSTATE_BALL_IN_FLIGHT || ps == PLAYSTATE_LANDED_FAIR) && !Team_IsComputer(team) &&
-        TeamWord(team, TEAMCONTROL_SMART_FIELDING) != 0)
-      PlayBase_GetRunTarget(f->target, fielder, team->commandPoint);
+        TeamWord(team, TEAMCONTROL_SMART_FIELDING) != 0) {
+      Vec3 target;
+      PlayBase_GetRunTarget(&target, fielder, Vec3{team->commandPoint[0], team->commandPoint[1], team->commandPoint[2]});
+      f->target[0] = target.x;
+      f->target[1] = target.y;
+      f->target[2] = target.z;
+    }
     f->gait = team->commandDetail;
   }
   Player_ContinueThrow();

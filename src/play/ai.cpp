@@ -5,12 +5,15 @@
 #include "anim/anim.h"
 #include "game/game.h"
 #include "play/ai.h"
+#include "play/playbase_live.h"
 
 AIState gAIState;
 
 void AI_ClearState() {
   gAIState = AIState{};
   gAIState.interceptingFielder = -1;
+  gAIState.relayPlan = PlayBaseRelayPlan{-1, {0.0f, 0.0f, 0.0f}, AI_FAR_FRAMES, AI_FAR_FRAMES};
+  PlayBase_ResetLivePlay();
   gAIState.chosenRunner = -1;
   gAIState.throwUrgency = 4;
 }

@@ -16,6 +16,14 @@ struct AIPlane {
   Vec3 point;   // the fielder's position
 };
 inline constexpr int AI_PITCH_HISTORY = 16;
+// The play-base logic's relay plan, written with the intercepts at every
+// evaluation; the base-running AI reads it.
+struct PlayBaseRelayPlan {
+  i32 relayFielder;   // field slot of the ball fielder (the primary while nobody plays it), -1 none
+  f32 relayPoint[3];  // ft: his intercept point
+  i32 relayFrames;    // frames until the ball reaches the relay man
+  i32 landingFrames;  // frames to the ball's landing (-1 none predicted)
+};
 struct AIState {
   // Play estimates, refreshed every step of a live play.
   i32 ballAtBaseFrames[AI_BASES];  // ball at base b (index b - 1), throw or carry, never before a cover
@@ -27,6 +35,7 @@ struct AIState {
   i32 quickestFielderFrames;  // the fewest own frames among slots 0-8; 0 while held
   i32 ballFielderInterceptFrames;
   Vec3 ballFielderInterceptPoint;
+  PlayBaseRelayPlan relayPlan;
   u8 throwUrgency;            // 4 full speed; 3: x 0.9; 1, 2: x 0.8
   i32 playStepCount;          // steps since the ball was put in play
   bool replan;                // the play-base logic re-plans the assignments

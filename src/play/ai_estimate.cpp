@@ -15,6 +15,7 @@
 #include "play/batter_neighbours.h"
 #include "play/pitcher.h"
 #include "play/play.h"
+#include "play/playbase_live.h"
 #include "play/roles.h"
 #include "render/render.h"
 
@@ -278,7 +279,7 @@ void AI_EstimateBallToBases() {
       if (b == target) {
         w = BallFramesTo(base);
       } else if (target >= 1 && target <= 4) {
-        if (Player* cutoff = PlayBase_GetCutoffFor(target)) {
+        if (Player* cutoff = PlayBase_GetCutoffMan(target)) {
           const Vec3 spot{cutoff->cutoffSpot[0], cutoff->cutoffSpot[1], cutoff->cutoffSpot[2]};
           w = BallFramesTo(spot) + AI_EstimateThrowFrames(cutoff, spot, base, b);
         } else {
@@ -413,7 +414,7 @@ void AI_UpdatePlay() {
   if (duel) {
     gBallPath.current += 1;
     if (live) {
-      PlayBase_PlanIntercepts();
+      PlayBase_EvaluateIntercepts();
       Player* pitcher = FieldSlot_GetPlayer(FIELDSLOT_PITCHER);
       if (pitcher) {
         bool take = !Batter_IsComputerTeam(FieldingTeam);
@@ -453,20 +454,20 @@ void AI_UpdatePlay() {
     }
     if (state == PLAYSTATE_PITCHER_SET) {
       AI_UpdateReachTables();
-      PlayBase_PlanIntercepts();
+      PlayBase_EvaluateIntercepts();
       AI_EstimateBallToBases();
       AI_AssessRunners();
     }
     if (live) {
       AI_UpdateReachTables();
       if (state == PLAYSTATE_BALL_IN_FLIGHT || state == PLAYSTATE_LANDED_FAIR || state == PLAYSTATE_BALL_LOOSE) {
-        PlayBase_PlanIntercepts();
-        if (gBallPath.current >= 8) PlayBase_RechooseBallFielder();
+        PlayBase_EvaluateIntercepts();
+        if (gBallPath.current >= 8) PlayBase_ChooseBallFielder();
       }
       AI_EstimateBallToBases();
       AI_AssessRunners();
       AI_ChooseThrowTarget();
-      if (gAIState.replan) PlayBase_ReplanAssignments();
+      if (gAIState.replan) PlayBase_AssignRoles();
     }
   }
   const BallEvent& wall = gBallEvents[BALL_EVENT_WALL];

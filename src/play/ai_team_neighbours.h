@@ -44,6 +44,3 @@ void SubScreen_OpenFromPlay(Player* player, Player* pitcher, i32 cause, i32 side
 // Test controls of the stand-ins above (removed with them).
 // The answer of SubScreen_AiDefensiveReplacement (0 unless set).
 void SubScreen_StandInSetDefensiveReplacement(int made);
-// The answer of PlayBase_IsDoublePlayOn: -1 (the default) works it out,
-// 0 or 1 is returned as it is.
-void PlayBase_StandInSetDoublePlayOn(int on);

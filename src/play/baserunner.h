@@ -11,6 +11,7 @@
 // as arrival. Progress runs 0..4 along the base paths.
 #pragma once
 
+#include "play/ai.h"
 #include "platform/types.h"
 
 struct Player;
@@ -147,13 +148,7 @@ int BaseRunnerAI_IsBallLate(i32 frames);
 Player* FielderCover_GetCoveringFielder(i32 base);
 // 1 when the catcher blocks the plate for a throw home.
 int FielderCover_IsCatcherBlockingPlate();
-// The play-base logic's relay plan of the play under way.
-struct PlayBaseRelayPlan {
-  i32 relayFielder;   // field slot, -1 none
-  f32 relayPoint[3];  // ft
-  i32 relayFrames;    // frames until the ball reaches the relay man
-  i32 landingFrames;  // the plan's landing frame count
-};
+// The play-base logic's relay plan of the play under way (AIState).
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan();
 // 1 while the fielder is diving for the ball.
 int Fielder_IsDiving(const Player* fielder);

@@ -4,9 +4,6 @@
 
 #include "platform/types.h"
 
-struct PlayBaseRelayPlan;
-
 void RunnerNeighbours_StandInReset();
 void RunnerNeighbours_StandInSetCatcherBlocks(int blocks);
-void RunnerNeighbours_StandInSetRelayPlan(const PlayBaseRelayPlan& plan);
 void RunnerNeighbours_StandInSetRoleClass(i32 role);

@@ -31,11 +31,6 @@ i32 Fielder_GetMotionFrames(i32 motion);
 i32 Fielder_GetBaseCoverFrames(i32 base);
 
 // ---- Play-base logic and the computer's decisions ----
-void PlayBase_PlanIntercepts();
-void PlayBase_RechooseBallFielder();
-void PlayBase_ReplanAssignments();
-// The cut-off man toward a base, null when none.
-Player* PlayBase_GetCutoffFor(i32 base);
 void AI_ChooseThrowTarget();
 void AI_PreparePitchDecisions();
 

@@ -43,8 +43,6 @@ void FielderCover_CheckCover(Player*) { StandIn_Log("FielderCover_CheckCover"); 
 void FielderCover_RunSituation(Player* fielder) {
   StandIn_Log("FielderCover_RunSituation", fielder && fielder->fielder ? fielder->fielder->coverSituation : -1);
 }
-void PlayBase_AimAtCutoff(Player*, Vec3*) { StandIn_Log("PlayBase_AimAtCutoff"); }
-int PlayBase_CutoffTakesThrow(Player*) { return 0; }
 void PlayBase_DecideDiveOrJump(Player*) { StandIn_Log("PlayBase_DecideDiveOrJump"); }
 
 void FielderCover_StandInSetCoverTime(i32 base, f32 seconds) {

@@ -15,6 +15,7 @@
 #include "play/fielder_throw_neighbours.h"
 #include "play/fielder_throw.h"
 #include "play/play.h"
+#include "play/playbase_live.h"
 #include "play/roles.h"
 #include "render/stadium.h"
 
@@ -369,7 +370,7 @@ void ModeCutoff(Player* player, i32 base) {
   f->target[2] = target.z;
   f->frameLimit = AI_GetThrowFrames(base) / 2 - 60;
   const u8 s = gGame.playState;
-  if (!(s == PLAYSTATE_THROW && PlayBase_CutoffTakesThrow(player)) &&
+  if (!(s == PLAYSTATE_THROW && PlayBase_IsOnThrowLine(player, base)) &&
       Fielder_MoveTo(player, player->cutoffSpot, f->frameLimit, 1.0f, 3.0f))
     return;
   if (f->task == TASK_MOVING || f->task == TASK_FIRST_STEP) {

@@ -21,6 +21,7 @@
 #include "play/fielder_neighbours.h"
 #include "play/fielder_throw_neighbours.h"
 #include "play/play.h"
+#include "play/playbase_live.h"
 #include "play/playbase_standin.h"
 #include "play/roles.h"
 #include "play/tuning.h"
@@ -289,7 +290,7 @@ void Fielder_ReleaseThrow(Player* player, u8 state, f32 speed) {
   Vec3 aim{};
   i32 wild = 0;
   FielderCover_GetAimPoint(base, &aim, &wild);
-  if (gPlayState.relayAim && PlayBase_GetCutoffFor(base)) {
+  if (gPlayState.relayAim && PlayBase_GetCutoffMan(base)) {
     PlayBase_AimAtCutoff(player, &aim);
   } else {
     gPlayState.relayAim = 0;

@@ -24,10 +24,6 @@ void FielderCover_GetReceiverPosition(Player* receiver, Vec3* out);
 u16 FielderCover_GetPivotThrowMotion(Player* fielder, const Vec3& target);
 void FielderCover_CheckCover(Player* fielder);
 void FielderCover_RunSituation(Player* fielder);
-// Pulls a long throw's aim back to the cut-off man for the target base.
-void PlayBase_AimAtCutoff(Player* thrower, Vec3* aim);
-// 1 when in play state 23 he stands within 1 ft of the throw's line.
-int PlayBase_CutoffTakesThrow(Player* cutoff);
 void PlayBase_DecideDiveOrJump(Player* fielder);
 
 // ---- The base runners ----

@@ -25,6 +25,7 @@
 #include "play/pitcher_neighbours.h"
 #include "play/pitchingstate.h"
 #include "play/play.h"
+#include "play/playbase_live.h"
 #include "play/roles.h"
 #include "play/tuning.h"
 #include "render/stadium.h"

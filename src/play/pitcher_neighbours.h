@@ -20,7 +20,3 @@ void Player_LeaveField(Player* player);
 // The first active runner (third, second, first) whose steal flag is set;
 // null when none.
 Player* BaseRunner_FindStealer();
-// The first and second choices to play the batted ball (field slot 0-8,
-// -1 none), from the intercept evaluation.
-i32 PlayBase_GetPrimaryFielder();
-i32 PlayBase_GetSecondaryFielder();

@@ -6,4 +6,3 @@
 struct Player;
 
 // The intercept evaluation's second choice (field slot, -1 none).
-void PlayBase_StandInSetSecondaryFielder(i32 slot);

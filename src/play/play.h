@@ -9,15 +9,13 @@
 struct Player;
 struct PitchRecord;
 
-// ---- The play-base logic's mode-assignee table ----
+// ---- The play-base logic's role table (play/playbase_live.h) ----
 inline constexpr int PLAYBASE_MODE_COUNT = 25;  // fielder positioning modes 0-24
 // Empties the table: no mode has a holder.
 void PlayBase_ClearModeAssignees();
 // The fielder holding a positioning mode in the current plan, null when
 // none (or the mode is out of range).
 Player* PlayBase_GetModeHolder(i32 mode);
-// Makes the player the holder of a mode (null empties the entry).
-void PlayBase_SetModeHolder(i32 mode, Player* player);
 
 // ---- Base runners ----
 // 1 when the play is over for the runners.

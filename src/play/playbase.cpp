@@ -18,11 +18,6 @@
 #include "play/playbase_standin.h"
 
 namespace {
-// The mode-assignee table of the current defensive plan: one entry per
-// positioning mode, the fielder who holds it or null. Emptied by the game
-// set-up and by every re-plan; never saved.
-Player* sModeHolders[PLAYBASE_MODE_COUNT];
-
 // The play-base table: its records (image + 12) and count, from the league
 // load to the end of the program; the play priority of the last choice.
 const u8* sRecords = nullptr;
@@ -35,18 +30,6 @@ inline constexpr i32 kSpeedKind = 2;    // the adjusted rating kind of a runner'
 i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; }
 
 }  // namespace
-
-void PlayBase_ClearModeAssignees() {
-  for (Player*& holder : sModeHolders) holder = nullptr;
-}
-
-Player* PlayBase_GetModeHolder(i32 mode) {
-  return mode >= 0 && mode < PLAYBASE_MODE_COUNT ? sModeHolders[mode] : nullptr;
-}
-
-void PlayBase_SetModeHolder(i32 mode, Player* player) {
-  if (mode >= 0 && mode < PLAYBASE_MODE_COUNT) sModeHolders[mode] = player;
-}
 
 // ---- The table ----
 

@@ -8,6 +8,8 @@
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 #include "play/batting_ai.h"
+#include "play/playbase_live.h"
+#include "play/roles.h"
 
 namespace {
 
@@ -115,8 +117,16 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
 }
 
 TEST_F(SetupTest, NoModeHolderAfterStepZero) {
-  static Player* const kSomeone = reinterpret_cast<Player*>(0x1000);
-  for (i32 mode = 0; mode < PLAYBASE_MODE_COUNT; ++mode) PlayBase_SetModeHolder(mode, kSomeone);
+  // A fielder holding every mode.
+  static PlayerFielder parts[PLAYBASE_MODE_COUNT];
+  static Player holders[PLAYBASE_MODE_COUNT];
+  for (i32 mode = 0; mode < PLAYBASE_MODE_COUNT; ++mode) {
+    holders[mode] = Player{};
+    parts[mode] = PlayerFielder{};
+    holders[mode].fielder = &parts[mode];
+    PlayBase_ForceMode(&holders[mode], mode);
+    ASSERT_EQ(PlayBase_GetModeHolder(mode), &holders[mode]);
+  }
   Game_SetupStep(settings, options, 0);
   for (i32 mode = 0; mode < PLAYBASE_MODE_COUNT; ++mode) EXPECT_EQ(PlayBase_GetModeHolder(mode), nullptr) << mode;
   EXPECT_EQ(PlayBase_GetModeHolder(-1), nullptr);

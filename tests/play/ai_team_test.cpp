@@ -29,12 +29,10 @@ class AITeam : public PlayFieldTest {
       t->hitBatsmen = t->pitcherHit = 0;
     }
     SetRuns(0, 0);
-    PlayBase_StandInSetDoublePlayOn(-1);
     SubScreen_StandInSetDefensiveReplacement(0);
     EnterState(PLAYSTATE_LANDED_FAIR, PLAYSTATE_BALL_IN_FLIGHT);
   }
   void TearDown() override {
-    PlayBase_StandInSetDoublePlayOn(-1);
     SubScreen_StandInSetDefensiveReplacement(0);
     SetPlan("NN");
     PlayFieldTest::TearDown();
@@ -67,6 +65,13 @@ class AITeam : public PlayFieldTest {
     r->runningTo = static_cast<u8>(baseAhead);
     for (i32 b = 0; b < 4; ++b) p->framesToBase[b] = 60;
     return p;
+  }
+  // The batter running to first and out of the throw choice (not in play):
+  // with a runner on first short of second and fewer than two outs, the
+  // double play is on.
+  void BatterRunning() {
+    Player* batter = Running(FIELDSLOT_BATTER, 20.0f, 20.0f, 1, -9999);
+    batter->runner->inPlay = 0;
   }
   static void BallAt(f32 x, f32 y) {
     gBall.position = {x, y, 0.0f};
@@ -108,24 +113,25 @@ TEST_F(AITeam, ThrowChoiceSliderThresholds) {
       FieldSlot_ClearAll();
       CharTest_ResetAll();
       SetPlan("DD");
-      PlayBase_StandInSetDoublePlayOn(1);
       BallAt(200.0f, 200.0f);
+      BatterRunning();
       Player* first = Running(FIELDSLOT_RUNNER_FIRST, 60.0f, 90.0f, 2, k.a - 15 + above);
       first->runner->inPlay = 0;
+      ASSERT_TRUE(PlayBase_IsDoublePlayOn());
       AI_ChooseThrowTarget();
       EXPECT_EQ(gAIState.chosenRunner, FIELDSLOT_RUNNER_FIRST) << k.slider;
       EXPECT_EQ(gAIState.throwUrgency, above ? 4 : 3) << "a at slider " << k.slider << " margin a-15+" << above;
 
-      // Plan 1 without a double play; a runner sent to second, heading to
-      // third by his assessment.
+      // Plan 1 without a double play (nobody on first); a runner sent to
+      // second, heading to third by his assessment.
       FieldSlot_ClearAll();
       CharTest_ResetAll();
       SetPlan("NN");
-      PlayBase_StandInSetDoublePlayOn(0);
       BallAt(200.0f, 200.0f);
       Player* sent = Running(FIELDSLOT_RUNNER_SECOND, 90.0f, 60.0f, 3, k.c - 20 + above);
       sent->runner->sentToBase = 2;
       sent->runner->inPlay = 0;
+      ASSERT_FALSE(PlayBase_IsDoublePlayOn());
       AI_ChooseThrowTarget();
       EXPECT_EQ(gAIState.chosenBase == 2, above == 1) << "c at slider " << k.slider << " margin c-20+" << above;
     }
@@ -133,7 +139,8 @@ TEST_F(AITeam, ThrowChoiceSliderThresholds) {
 }
 
 TEST_F(AITeam, WinningRunOnThirdDrawsTheThrowHome) {
-  // Otherwise the double play to second on the runner on first is chosen.
+  // Otherwise the double play to second on the runner on first is chosen
+  // (with fewer than two outs, the batter running).
   struct Case {
     const char* what;
     i32 inning;
@@ -150,11 +157,10 @@ TEST_F(AITeam, WinningRunOnThirdDrawsTheThrowHome) {
       {"running home but sent back to third", 9, 1, 1, 2, 2, 3, 4, 2},
       {"the 8th inning", 8, 1, 1, 2, 2, 4, 4, 2},
       {"top of the 9th", 9, 0, 1, 2, 2, 4, 4, 2},
-      {"two outs", 9, 1, 2, 2, 2, 4, 4, 2},
+      {"two outs: no double play either, nothing chosen", 9, 1, 2, 2, 2, 4, 4, 0},
       {"not tied", 9, 1, 1, 2, 3, 4, 4, 2},
   };
   SetPlan("DD");
-  PlayBase_StandInSetDoublePlayOn(1);
   for (const Case& c : kCases) {
     FieldSlot_ClearAll();
     CharTest_ResetAll();
@@ -167,9 +173,10 @@ TEST_F(AITeam, WinningRunOnThirdDrawsTheThrowHome) {
     third->runner->sentToBase = c.sentTo;
     third->runner->runningTo = c.runningTo;
     Running(FIELDSLOT_RUNNER_FIRST, 90.0f, 40.0f, 2, 80);
+    BatterRunning();
     AI_ChooseThrowTarget();
     EXPECT_EQ(gAIState.chosenBase, c.base) << c.what;
-    EXPECT_EQ(gAIState.chosenRunner, c.base == 4 ? FIELDSLOT_RUNNER_THIRD : FIELDSLOT_RUNNER_FIRST) << c.what;
+    if (c.base) EXPECT_EQ(gAIState.chosenRunner, c.base == 4 ? FIELDSLOT_RUNNER_THIRD : FIELDSLOT_RUNNER_FIRST) << c.what;
   }
 }
 

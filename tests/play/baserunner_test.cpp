@@ -619,7 +619,7 @@ TEST_F(BaseRunnerAITest, CanMakeBaseAtItsMargins) {
     gAIState.ballAtBaseFrames[1] = c.ball;
     gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, c.landing, Vec3{150.0f, 150.0f, 0}};
     PlayBaseRelayPlan plan{-1, {0, 0, 0}, AI_FAR_FRAMES, c.planLanding};
-    RunnerNeighbours_StandInSetRelayPlan(plan);
+    gAIState.relayPlan = plan;
     EXPECT_EQ(BaseRunnerAI_CanMakeBase(p, 2), c.makes ? 1 : 0) << c.what;
   }
 }
@@ -690,7 +690,7 @@ TEST_F(BaseRunnerAITest, ThrowTargetAndLateBall) {
   EXPECT_EQ(BaseRunnerAI_IsThrowTarget(p), 0) << "forced: not a rundown target";
 
   PlayBaseRelayPlan plan{-1, {0, 0, 0}, 100, 100};
-  RunnerNeighbours_StandInSetRelayPlan(plan);
+  gAIState.relayPlan = plan;
   EXPECT_EQ(BaseRunnerAI_IsBallLate(99), 0);
   EXPECT_EQ(BaseRunnerAI_IsBallLate(100), 1);
   gBallEvents[BALL_EVENT_WALL] = BallEvent{BALL_EVENT_EXACT, 99, Vec3{0, 300, 0}};
@@ -698,7 +698,7 @@ TEST_F(BaseRunnerAITest, ThrowTargetAndLateBall) {
   gBallEvents[BALL_EVENT_WALL] = BallEvent{};
   Player* relay = Place(FIELDSLOT_RIGHT_FIELD);
   plan.relayFielder = FIELDSLOT_RIGHT_FIELD;
-  RunnerNeighbours_StandInSetRelayPlan(plan);
+  gAIState.relayPlan = plan;
   relay->character->actionId = 141;  // a diving catch
   relay->fielder->catchMissDistance = 2.5f;
   EXPECT_EQ(BaseRunnerAI_IsBallLate(100), 1) << "a dive that reaches";

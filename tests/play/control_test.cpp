@@ -22,8 +22,8 @@ class ControlTest : public PlayFieldTest {
     gAIState = AIState{};
     gAIState.interceptingFielder = -1;
     gUmpires = UmpireBlock{};
-    PlayBase_StandInSetCovered(0);
-    PlayBase_StandInSetThrowBase(2);
+    Uncover();
+    gAIState.chosenBase = 2;  // the automatic throw base
     GameCam_StandInReset();
     GameCam_StandInSetMode(0, 0.0f);
     gGame.timeScale = 1.0f;
@@ -43,9 +43,17 @@ class ControlTest : public PlayFieldTest {
   void TearDown() override {
     gUmpires = UmpireBlock{};
     for (GameTeam* t : {Team_Get(0), Team_Get(1)}) t->coaches[0] = t->coaches[1] = nullptr;
-    PlayBase_StandInSetCovered(0);
+    PlayBaseLive_StandInReset();
     GameCam_StandInSetMode(0, 0.0f);
     PlayFieldTest::TearDown();
+  }
+  // No base's cover beats the runner to it: no throw makes sense.
+  static void Uncover() {
+    for (i32 base = 1; base <= 4; ++base) PlayBaseLive_StandInSetCoverBeats(base, 0);
+  }
+  // The bases (bit b for base b) whose cover beats the runner.
+  static void Cover(u32 bases) {
+    for (i32 base = 1; base <= 4; ++base) PlayBaseLive_StandInSetCoverBeats(base, (bases >> base) & 1u ? 1 : 0);
   }
   // A side played by a person on a controller (0 the batting side's, 1
   // the fielding side's).
@@ -196,7 +204,7 @@ TEST_F(ControlTest, ThrowCommandInStateTwentyTwo) {
     Fielder(FIELDSLOT_SECOND_BASE, c.fx, c.fy, 0.0f);
     Fielder_SetBallFielder(FIELDSLOT_SECOND_BASE);
     gBall.position = Vec3{c.fx, c.fy, 3.0f};
-    PlayBase_StandInSetCovered(c.covered);
+    Cover(c.covered);
     State(PLAYSTATE_BALL_HELD);
     Pad(1).held[PAD_BUTTON_CIRCLE] = 1;  // first base
     Pad(1).analog[PAD_ANALOG_LX] = 1.0f;

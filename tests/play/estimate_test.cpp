@@ -215,7 +215,7 @@ TEST_F(EstimateTest, UpdateAdvancesThePathAndFlagsReplans) {
   EXPECT_EQ(gAIState.playStepCount, 1);
   AI_UpdatePlay();
   EXPECT_FALSE(gAIState.replan);
-  EXPECT_GE(StandIn_FindCall("PlayBase_PlanIntercepts"), 0);
+  EXPECT_EQ(gPlayBaseLive.windowStart, 20);
 }
 
 }  // namespace

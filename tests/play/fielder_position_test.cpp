@@ -187,7 +187,7 @@ TEST_F(FielderPositionTest, CoverNearestGoesToTheCoverSpotWhenAnotherCovers) {
   p->baseDistance[0] = p->baseDistance[2] = p->baseDistance[3] = 80.0f;
   p->interceptOwnFrames = 500;
   Player* cover = Fielder(FIELDSLOT_PITCHER, 60.0f, 20.0f, 5);
-  PlayBase_SetModeHolder(5, cover);
+  PlayBase_ForceMode(cover, 5);
   Fielder_UpdateByMode(p);
   Vec3 spot{};
   Fielder_GetCoverSpot(1, Vec3{81.375f, 8.625f, 0.0f}, &spot);
@@ -196,7 +196,7 @@ TEST_F(FielderPositionTest, CoverNearestGoesToTheCoverSpotWhenAnotherCovers) {
   EXPECT_EQ(p->fielder->moveFlag, 1);
   EXPECT_EQ(p->fielder->frameLimit, 999999);
   // Nobody else covers first: his own spot.
-  PlayBase_SetModeHolder(5, nullptr);
+  PlayBase_ClearModeAssignees();
   Fielder_UpdateByMode(p);
   Vec3 own{};
   Fielder_GetDefaultPosition(FIELDSLOT_FIRST_BASE, &own);

@@ -56,7 +56,7 @@ class PitcherTest : public PlayTest {
     st_->energyScale = 1.0f;
     st_->energyDrop = 0.01f;
     gPlayState.throwTargetBase = 0;
-    PlayBase_StandInSetSecondaryFielder(-1);
+    PlayBase_ResetLivePlay();
     events_.clear();
     Event_RegisterListener(&listener_, "PitcherTest", &PitcherTest::OnEvent, kCodes);
   }

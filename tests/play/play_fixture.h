@@ -13,6 +13,7 @@
 
 #include "anim/anim.h"
 #include "base/standin_log.h"
+#include "camera/camera.h"
 #include "char_support.h"
 #include "core/gameevent.h"
 #include "game/ball.h"
@@ -29,6 +30,9 @@
 #include "halt_catcher.h"
 #include "play/pitcher.h"
 #include "play/pitchingstate.h"
+#include "play/play.h"
+#include "play/playbase_live.h"
+#include "play/playbase_live_standin.h"
 #include "play/playbase_standin.h"
 #include "play/roles.h"
 
@@ -56,6 +60,10 @@ class PlayTest : public ::testing::Test {
     }
     FieldSlot_ClearAll();
     PlayBase_StandInReset();
+    PlayBaseLive_StandInReset();
+    GameCam_StandInSetMode(0, 0.0f);
+    PlayBase_ClearModeAssignees();
+    PlayBase_ResetLivePlay();
     StandIn_ClearLog();
   }
   void TearDown() override {
