@@ -7,6 +7,5 @@
 struct PlayBaseRelayPlan;
 
 void RunnerNeighbours_StandInReset();
-void RunnerNeighbours_StandInSetCatcherBlocks(int blocks);
 void RunnerNeighbours_StandInSetRelayPlan(const PlayBaseRelayPlan& plan);
 void RunnerNeighbours_StandInSetRoleClass(i32 role);

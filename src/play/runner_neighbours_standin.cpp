@@ -1,9 +1,7 @@
-// Stand-ins for what the base runners ask of the base cover, the play-base
-// logic's relay plan, the fielders, the plate umpire, the game camera, the
-// team control and the pitching AI until those exist. The covering fielder
-// is the one whose positioning mode is the base's cover mode; the catcher
-// never blocks the plate, nobody dives and no foul ball goes into the
-// stands unless a test says so; there is no relay man; the umpire's
+// Stand-ins for what the base runners ask of the play-base logic's relay
+// plan, the plate umpire, the game camera, the team control and the
+// pitching AI until those exist. No foul ball goes into the stands unless
+// a test says so; there is no relay man; the umpire's
 // gestures are logged; a runner sent by a human is marked; every pitcher
 // has the role class a test sets (0 by default).
 #include "base/standin_log.h"
@@ -16,7 +14,6 @@
 namespace {
 // Set by tests only; never saved.
 struct RunnerNeighbours {
-  int catcherBlocks = 0;
   int foulIntoStands = 0;
   i32 roleClass = 0;
   PlayBaseRelayPlan plan{-1, {0.0f, 0.0f, 0.0f}, AI_FAR_FRAMES, AI_FAR_FRAMES};
@@ -24,7 +21,6 @@ struct RunnerNeighbours {
 RunnerNeighbours s;
 }  // namespace
 
-int FielderCover_IsCatcherBlockingPlate() { return s.catcherBlocks; }
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan() { return &s.plan; }
 void Ump_SignalWalk() { StandIn_Log("Ump_SignalWalk"); }
 void Ump_StepAside() { StandIn_Log("Ump_StepAside"); }
@@ -36,6 +32,5 @@ void Team_SetRunnerGo(Player* player) {
 i32 PitchingAI_GetPitcherRoleClass() { return s.roleClass; }
 
 void RunnerNeighbours_StandInReset() { s = RunnerNeighbours{}; }
-void RunnerNeighbours_StandInSetCatcherBlocks(int blocks) { s.catcherBlocks = blocks; }
 void RunnerNeighbours_StandInSetRelayPlan(const PlayBaseRelayPlan& plan) { s.plan = plan; }
 void RunnerNeighbours_StandInSetRoleClass(i32 role) { s.roleClass = role; }
