@@ -92,15 +92,21 @@ void FaceLeap(Player* player, const CatchMatch& r) {
     Char_SetFacing(b, std::atan2(r.ballPoint.y - b->position[1], r.ballPoint.x - b->position[0]));
 }
 
+// The intercept record of a fielder (an empty one without).
+PlayBaseIntercept InterceptOf(const Player* player) {
+  const PlayBaseIntercept* ic = player ? PlayBase_GetIntercept(player->fieldSlot) : nullptr;
+  return ic ? *ic : PlayBaseIntercept{};
+}
+
 // The ball fielder's pursuit of the computer side.
-void Pursue(Player* player, const FielderIntercept& ic) {
+void Pursue(Player* player, const PlayBaseIntercept& ic) {
   CharBody* b = Body(player);
   PlayerFielder* f = Part(player);
   const u8 ps = gGame.playState;
   const Vec3 ball = gBall.position;
-  if ((ic.playsCarom || ic.playsWallCatch) && (ps == PLAYSTATE_BALL_IN_FLIGHT || ps == PLAYSTATE_HOME_RUN)) {
-    if (!ic.atWallTarget) {
-      AI_OrderMoveTo(ic.secondPoint, AI_MOVE_RUN);
+  if ((ic.carom || ic.wallCatch) && (ps == PLAYSTATE_BALL_IN_FLIGHT || ps == PLAYSTATE_HOME_RUN)) {
+    if (!ic.atTarget) {
+      AI_OrderMoveTo(ic.second.point, AI_MOVE_RUN);
       return;
     }
     const i32 event = Ahead(BALL_EVENT_WALL) >= 0 ? BALL_EVENT_WALL : Ahead(BALL_EVENT_HOME_RUN) >= 0 ? BALL_EVENT_HOME_RUN : -1;
@@ -118,7 +124,7 @@ void Pursue(Player* player, const FielderIntercept& ic) {
   }
   const bool outfielder = player->fieldSlot >= FIELDSLOT_LEFT_FIELD && player->fieldSlot <= FIELDSLOT_RIGHT_FIELD;
   if (outfielder && ic.waiting && !f->committed &&
-      (ps == PLAYSTATE_BALL_IN_FLIGHT || ps == PLAYSTATE_LANDED_FAIR) && Ground(b->position, ic.firstPoint) <= 1.0f) {
+      (ps == PLAYSTATE_BALL_IN_FLIGHT || ps == PLAYSTATE_LANDED_FAIR) && Ground(b->position, ic.first.point) <= 1.0f) {
     TurnToward(player, ball, PURSUIT_TURN);
     return;
   }
@@ -133,7 +139,7 @@ void Pursue(Player* player, const FielderIntercept& ic) {
     }
   }
   if (f->committed) return;  // waits for the ball
-  AI_OrderMoveTo(ic.secondPoint, AI_MOVE_RUN);
+  AI_OrderMoveTo(ic.second.point, AI_MOVE_RUN);
 }
 
 }  // namespace
@@ -148,8 +154,7 @@ f32 PlayBase_GetWallDistance(const Player* player) {
 }
 
 void PlayBase_GetReachMargins(const Player* player, f32* leap, f32* dive) {
-  FielderIntercept ic;
-  PlayBase_GetIntercept(player, &ic);
+  const PlayBaseIntercept ic = InterceptOf(player);
   const f32 t = Tuning_GetValue(TUNING_REACH);
   *leap = (ic.secondUsable ? 8.0f : 5.0f) * t;
   *dive = (ic.secondUsable ? 12.0f : 5.0f) * t;
@@ -159,9 +164,8 @@ int PlayBase_TryWallLeap(Player* player, CatchMatch* r, f32 reach, f32 wallDista
   *r = CatchMatch{};
   const CharBody* b = Body(player);
   if (!b || !Part(player) || player->fieldSlot == FIELDSLOT_PITCHER || wallDistance < 10.0f) return 0;
-  FielderIntercept ic;
-  PlayBase_GetIntercept(player, &ic);
-  if (ic.playsCarom) return 0;
+  const PlayBaseIntercept ic = InterceptOf(player);
+  if (ic.carom) return 0;
   const i32 primary = PlayBase_GetPrimaryFielder();
   if (primary >= 0 && primary != player->fieldSlot) {
     const Player* p = FieldSlot_GetPlayer(primary);
@@ -192,10 +196,10 @@ int PlayBase_TryWallLeap(Player* player, CatchMatch* r, f32 reach, f32 wallDista
   const i32 landing = Ahead(BALL_EVENT_LANDING);
   const i32 cf = r->frames;
   const PlayerFielder* f = Part(player);
-  if (landing >= 0 && landing < ic.secondPlayFrames && cf < landing) return 1;
-  if (ic.firstPlayFrames - cf >= 101) return 1;
-  if (std::abs(ic.firstPlayFrames - ic.firstRunFrames) < 10 &&
-      (f->task == FIELDER_TASK_MOVING || f->task == FIELDER_TASK_FIRST_STEP) && ic.firstRunFrames + 5 >= cf &&
+  if (landing >= 0 && landing < ic.second.playFrames && cf < landing) return 1;
+  if (ic.first.playFrames - cf >= 101) return 1;
+  if (std::abs(ic.first.playFrames - ic.first.runFrames) < 10 &&
+      (f->task == FIELDER_TASK_MOVING || f->task == FIELDER_TASK_FIRST_STEP) && ic.first.runFrames + 5 >= cf &&
       gBall.horizontalSpeedMph > 40.0f && FromHome(gBall.position) < 140.0f && r->missDistance < 2.5f)
     return 1;
   return 0;
@@ -204,14 +208,13 @@ int PlayBase_TryWallLeap(Player* player, CatchMatch* r, f32 reach, f32 wallDista
 int PlayBase_TryForwardDive(Player* player, CatchMatch* r, f32 reach, f32 wallDistance) {
   *r = CatchMatch{};
   if (!Body(player) || !Part(player) || gGame.playState != PLAYSTATE_BALL_IN_FLIGHT) return 0;
-  FielderIntercept ic;
-  PlayBase_GetIntercept(player, &ic);
+  const PlayBaseIntercept ic = InterceptOf(player);
   const i32 landing = Ahead(BALL_EVENT_LANDING);
   const i32 homeRun = Ahead(BALL_EVENT_HOME_RUN);
   const i32 wall = Ahead(BALL_EVENT_WALL);
   Vec3 there{};
-  Ball_GetPathPosition(&there, ic.firstPlayFrames);
-  if (ic.firstRunFrames <= ic.firstPlayFrames && there.z < 8.0f && !ic.secondUsable) {
+  Ball_GetPathPosition(&there, ic.first.playFrames);
+  if (ic.first.runFrames <= ic.first.playFrames && there.z < 8.0f && !ic.secondUsable) {
     const bool outOfReach = (homeRun >= 0 && homeRun <= landing) || (wall >= 0 && landing >= wall);
     if (!outOfReach) return 0;
   }
@@ -240,8 +243,7 @@ int PlayBase_TryDive(Player* player, CatchMatch* r, f32 reach) {
   *r = CatchMatch{};
   if (!Body(player) || !Part(player)) return 0;
   if (BallHorizontalSpeed() < 15.0f || gBall.position.z < 4.0f) return 0;
-  FielderIntercept ic;
-  PlayBase_GetIntercept(player, &ic);
+  const PlayBaseIntercept ic = InterceptOf(player);
   Solve(player, CATCH_TABLE_LUNGES, r, 0, reach, 1, 0);
   if (r->found) {
     CatchMatch sided;
@@ -250,7 +252,7 @@ int PlayBase_TryDive(Player* player, CatchMatch* r, f32 reach) {
   }
   if (!r->found || r->ballPoint.z < 4.0f || r->ballPoint.z > 12.0f * Tuning_GetValue(TUNING_REACH)) return 0;
   const i32 landing = Ahead(BALL_EVENT_LANDING);
-  if (landing >= 0 && ic.secondPlayFrames < landing && !ic.secondUsable) return 0;
+  if (landing >= 0 && ic.second.playFrames < landing && !ic.secondUsable) return 0;
   return landing < 0 || landing >= r->frames ? 1 : 0;
 }
 
@@ -271,8 +273,7 @@ void PlayBase_ChooseComputerCatch() {
   Player* player = FieldSlot_GetPlayer(gPlayState.ballFielder);
   PlayerFielder* f = Part(player);
   if (!f || !Body(player)) return;
-  FielderIntercept ic;
-  PlayBase_GetIntercept(player, &ic);
+  const PlayBaseIntercept ic = InterceptOf(player);
   if (Fielder_IsBusy(player)) {
     f->pendingMotion = 0;
   } else {
@@ -304,12 +305,10 @@ void PlayBase_ChooseBackupCatch(Player* player) {
   if (gPlayState.ballFielder >= 0) {
     const Player* bf = FieldSlot_GetPlayer(gPlayState.ballFielder);
     if (bf && bf != player) {
-      FielderIntercept theirs, mine;
-      PlayBase_GetIntercept(bf, &theirs);
-      PlayBase_GetIntercept(player, &mine);
+      const PlayBaseIntercept theirs = InterceptOf(bf), mine = InterceptOf(player);
       // He leaves the ball to a ball fielder who gets there comfortably,
       // unless that one is already diving or jumping for it.
-      if (!theirs.secondUsable && theirs.firstPlayFrames <= mine.firstPlayFrames + 30 && !Fielder_IsDiving(bf)) return;
+      if (!theirs.secondUsable && theirs.first.playFrames <= mine.first.playFrames + 30 && !Fielder_IsDiving(bf)) return;
     }
   }
   if (Fielder_IsBusy(player)) {

@@ -11,23 +11,31 @@
 struct Player;
 
 // ---- The intercept evaluation ----
-// A fielder's intercept record and the intercept evaluation's flags about
-// him. Frames count update steps from the current path sample.
-struct FielderIntercept {
-  u32 secondUsable;     // the second intercept is the one to play
-  i32 secondPlayFrames; // both ball and fielder there
-  i32 secondRunFrames;  // the fielder there
-  Vec3 secondPoint;
-  i32 firstPlayFrames;
-  i32 firstRunFrames;
-  Vec3 firstPoint;
-  u8 playsCarom;        // an outfielder playing the ball off the wall
-  u8 playsWallCatch;    // an outfielder catching at the wall
-  u8 atWallTarget;      // within 2 ft of his wall-ball target
-  u8 waiting;           // an outfielder waiting for the ball to come to him
+// One intercept: the frames until both the ball and the fielder are there
+// (play frames), the fielder's own frames (run frames), the point and the
+// path sample it was taken at.
+struct PlayBaseInterceptPoint {
+  i32 playFrames;
+  i32 runFrames;
+  Vec3 point;
+  i32 sample;
 };
-// The fielder's record (zeros for no player).
-void PlayBase_GetIntercept(const Player* player, FielderIntercept* out);
+// A fielder's intercept record with the evaluation's flags about him:
+// waiting for the ball (and where), playing the wall catch or the carom,
+// standing at the carom target, a leap at the wall that found no catch.
+struct PlayBaseIntercept {
+  u32 secondUsable;
+  PlayBaseInterceptPoint second;
+  PlayBaseInterceptPoint first;
+  u8 waiting;
+  Vec3 waitPoint;
+  u8 wallCatch;
+  u8 carom;
+  u8 atTarget;
+  u8 leapNoCatch;
+};
+// The intercept record of field slot 0-8 (null outside).
+PlayBaseIntercept* PlayBase_GetIntercept(i32 slot);
 // The intercept evaluation's first choice (field slot, -1 none).
 i32 PlayBase_GetPrimaryFielder();
 
@@ -45,6 +53,6 @@ void AI_OrderMoveTo(const Vec3& point, i32 gait);
 
 // Test controls of the stand-ins (removed with them).
 void PlayBaseRoles_StandInReset();
-void PlayBaseRoles_StandInSetIntercept(i32 slot, const FielderIntercept& record);
+void PlayBaseRoles_StandInSetIntercept(i32 slot, const PlayBaseIntercept& record);
 void PlayBaseRoles_StandInSetDoublePlay(int on);
 void PlayBaseRoles_StandInSetCutoffMan(i32 base, Player* player);

@@ -12,32 +12,31 @@ namespace {
 // Set by tests only; never saved.
 struct RolesStandIn {
   bool given[FIELDSLOT_RIGHT_FIELD + 1] = {};
-  FielderIntercept record[FIELDSLOT_RIGHT_FIELD + 1] = {};
+  PlayBaseIntercept record[FIELDSLOT_RIGHT_FIELD + 1] = {};
   int doublePlay = 0;
   Player* cutoff[4] = {};
 };
 RolesStandIn s;
 }  // namespace
 
-void PlayBase_GetIntercept(const Player* player, FielderIntercept* out) {
-  *out = FielderIntercept{};
-  if (!player) return;
-  const i32 slot = player->fieldSlot;
-  if (slot >= 0 && slot <= FIELDSLOT_RIGHT_FIELD && s.given[slot]) {
-    *out = s.record[slot];
-    return;
-  }
-  out->firstPlayFrames = out->secondPlayFrames = player->interceptBallFrames;
-  out->firstRunFrames = out->secondRunFrames = player->interceptOwnFrames;
-  out->firstPoint = Vec3{player->catchPoint[0], player->catchPoint[1], player->catchPoint[2]};
-  out->secondPoint = Vec3{player->runToPoint[0], player->runToPoint[1], player->runToPoint[2]};
+PlayBaseIntercept* PlayBase_GetIntercept(i32 slot) {
+  if (slot < 0 || slot > FIELDSLOT_RIGHT_FIELD) return nullptr;
+  PlayBaseIntercept* out = &s.record[slot];
+  const Player* player = FieldSlot_GetPlayer(slot);
+  if (s.given[slot] || !player) return out;
+  *out = PlayBaseIntercept{};
+  out->first.playFrames = out->second.playFrames = player->interceptBallFrames;
+  out->first.runFrames = out->second.runFrames = player->interceptOwnFrames;
+  out->first.point = Vec3{player->catchPoint[0], player->catchPoint[1], player->catchPoint[2]};
+  out->second.point = Vec3{player->runToPoint[0], player->runToPoint[1], player->runToPoint[2]};
   out->secondUsable = player->fielder && player->fielder->missFlags[FIELDER_MISS_PLANNED] ? 1 : 0;
+  return out;
 }
 int PlayBase_IsDoublePlayOn() { return s.doublePlay; }
 Player* PlayBase_GetCutoffMan(i32 base) { return base >= 1 && base <= 4 ? s.cutoff[base - 1] : nullptr; }
 
 void PlayBaseRoles_StandInReset() { s = RolesStandIn{}; }
-void PlayBaseRoles_StandInSetIntercept(i32 slot, const FielderIntercept& record) {
+void PlayBaseRoles_StandInSetIntercept(i32 slot, const PlayBaseIntercept& record) {
   if (slot < 0 || slot > FIELDSLOT_RIGHT_FIELD) return;
   s.given[slot] = true;
   s.record[slot] = record;

@@ -70,10 +70,10 @@ class CatchChoiceTest : public PlayFieldTest {
   }
   // Intercepts: the ball reached late (second intercept 200 frames away).
   static void Intercepts(i32 slot, u32 secondUsable = 0) {
-    FielderIntercept ic{};
+    PlayBaseIntercept ic{};
     ic.secondUsable = secondUsable;
-    ic.firstPlayFrames = ic.secondPlayFrames = 200;
-    ic.firstRunFrames = ic.secondRunFrames = 200;
+    ic.first.playFrames = ic.second.playFrames = 200;
+    ic.first.runFrames = ic.second.runFrames = 200;
     PlayBaseRoles_StandInSetIntercept(slot, ic);
   }
 
@@ -241,12 +241,12 @@ TEST_F(CatchChoiceTest, ABackupLeavesTheBallToAComfortableBallFielder) {
   };
   const Case cases[] = {{130, 100, 0, 0}, {131, 100, 0, 1}, {100, 100, 1, 1}, {50, 100, 0, 0}};
   for (const Case& c : cases) {
-    FielderIntercept theirs{}, mine{};
-    theirs.firstPlayFrames = c.theirFrames;
+    PlayBaseIntercept theirs{}, mine{};
+    theirs.first.playFrames = c.theirFrames;
     theirs.secondUsable = c.theirSecondUsable;
-    theirs.secondPlayFrames = 200;
-    mine.firstPlayFrames = c.mine;
-    mine.secondPlayFrames = 200;
+    theirs.second.playFrames = 200;
+    mine.first.playFrames = c.mine;
+    mine.second.playFrames = 200;
     PlayBaseRoles_StandInSetIntercept(FIELDSLOT_SHORTSTOP, theirs);
     PlayBaseRoles_StandInSetIntercept(FIELDSLOT_LEFT_FIELD, mine);
     p->fielder->divePending = 0;
