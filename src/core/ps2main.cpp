@@ -20,6 +20,7 @@
 #include "platform/sysheap.h"
 #include "platform/window.h"
 #include "render/render.h"
+#include "render/texture.h"
 #include "sound/sound.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/sys.h"
 #include "platform/sysheap.h"
 #include "render/render.h"
+#include "render/texture.h"
 #include "resource/rendercam.h"
 #include "resource/resource.h"
 #include "save/save_setup.h"
@@ -249,7 +250,7 @@ int Main_AttachPlugins() {
   if (!Kit_AttachPlugin(KIT_PLUGIN_MATERIAL_EFFECTS, 0)) return 0;
   if (!MatPlugin_Attach()) return 0;
   if (!Kit_AttachPlugin(KIT_PLUGIN_PARTICLE_TANK, 0)) return 0;
-  if (TexturePlugin_Attach() <= 0) return 0;
+  if (TexPlugin_Attach() <= 0) return 0;
   return 1;
 }
 

@@ -49,4 +49,3 @@ int DynObj_InitBallpark(const char*, const char*, char, int) { return 0; }
 void DynObj_ReleasePlacedObjects() {}
 void SceneObjects_Release() {}
 void Render_FreeDeferredList(int) {}
-void Tex_UnlockAllRasters() {}

@@ -22,14 +22,11 @@ void Swipe_UpdateMode(f32 dt);
 int PushBuffer_Setup(u32 a, u32 b, u32 c, u32 d);
 int SkinPlugin_Attach();
 int MatPlugin_Attach();
-int TexturePlugin_Attach();
 // Registers the renderer's seven pipeline descriptions (ids 0x1001, 0x1002,
 // 0x1003, 4, 5, 6, 7) with the kit's pipeline-delivery plugin.
 int Render_RegisterPipelineDescriptions();
 void Render_SetCameraHolder(int holder, KitCamera* camera);
 RenderCameraHolder* Render_GetCameraHolder(int holder);
-// Reads a texture by name, ".kvq" then ".dds" along the image path.
-KitTexture* TextureReadByName(const char* name, const char* maskName);
 
 // ---- What the in-game initialisation and the game's release call ----
 struct GameSettings;
@@ -117,8 +114,6 @@ void DynObj_ReleasePlacedObjects();
 void SceneObjects_Release();
 // Frees the deferred-draw list's nodes (and its block with the flag set).
 void Render_FreeDeferredList(int freeBlock);
-// Releases every raster the texture layer locked into video memory.
-void Tex_UnlockAllRasters();
 
 // ---- What the game in progress calls ----
 // The in-game view and matrix-stack objects.

@@ -13,9 +13,7 @@ void Swipe_UpdateMode(f32) {}
 int PushBuffer_Setup(u32, u32, u32, u32) { return 1; }
 int SkinPlugin_Attach() { return 1; }
 int MatPlugin_Attach() { return 1; }
-int TexturePlugin_Attach() { return 1; }
 void Render_SetCameraHolder(int holder, KitCamera* camera) {
   if (holder >= 0 && holder < 2) sHolders[holder].camera = camera;
 }
 RenderCameraHolder* Render_GetCameraHolder(int holder) { return holder >= 0 && holder < 2 ? &sHolders[holder] : nullptr; }
-KitTexture* TextureReadByName(const char*, const char*) { return nullptr; }

@@ -1,33 +1,13 @@
-// Texture animation services of the rendering layer: the game's texture
-// extension record and the creation, filling and release of a texture
-// animation (the frame step itself is the engine core's, core/texanim.h).
+// Texture animation services of the rendering layer: the creation, filling
+// and release of a texture animation (the frame step itself is the engine core's, core/texanim.h).
 #pragma once
 
 #include "platform/types.h"
+#include "render/texture.h"
 
 struct KitTexture;
 struct KitClump;
 struct TextureAnimation;
-
-inline constexpr u32 TEXPLUGIN_ID = 0x02EE1399;  // the game's texture extension plugin
-inline constexpr u32 TEXPLUGIN_DATA_SIZE = 188;
-
-// The game's extension of every kit texture. Only the two fields a frame
-// copy keeps are laid out here; the rest belongs to the texture plugin.
-struct TexPluginData {
-  u32 flags;
-  u16 textureNumber;  // running number 0-511 given by the texture reader
-  u8 format[2];
-  u8 classIndex;      // selects the renderer's prepared block for the texture
-  u8 rest[179];
-};
-static_assert(sizeof(TexPluginData) == TEXPLUGIN_DATA_SIZE);
-static_assert(offsetof(TexPluginData, textureNumber) == 4);
-static_assert(offsetof(TexPluginData, classIndex) == 8);
-
-// The texture's extension record; null when the texture plugin is not
-// attached (or no texture is given).
-TexPluginData* TexPlugin_GetData(KitTexture* texture);
 
 // Releases the old record when given and makes a cleared one (memory tag
 // "Texture Animation", current pool).

@@ -8,13 +8,6 @@
 #include "render/texanim.h"
 #include "resource/texanim.h"
 
-TexPluginData* TexPlugin_GetData(KitTexture* texture) {
-  if (!texture) return nullptr;
-  i32 offset = Kit_GetExtensionOffset(KIT_CLASS_TEXTURE, TEXPLUGIN_ID);
-  if (offset < 0) return nullptr;
-  return reinterpret_cast<TexPluginData*>(Kit_GetExtension(KIT_CLASS_TEXTURE, texture, offset));
-}
-
 TextureAnimation* TexAnim_Create(TextureAnimation* old) {
   if (old) TexAnim_Release(old);
   auto* anim = static_cast<TextureAnimation*>(Mem_Alloc("Texture Animation", sizeof(TextureAnimation), 0));

@@ -26,7 +26,7 @@ inline constexpr int RESOURCE_LIGHT_LISTS = 3;
 inline constexpr int RESOURCE_LIGHTS_PER_LIST = 128;
 inline constexpr int RESOURCE_MODEL_ANIMATION_ENTRIES = 26;
 inline constexpr int LOADER_MAX_ITEMS = 80;
-inline constexpr u32 RESOURCE_SKY_RECORD_SIZE = 188;  // the texture extension record
+inline constexpr u32 RESOURCE_SKY_RECORD_SIZE = 192;  // the texture extension record (TexPluginData)
 
 // Texture-dictionary slots.
 enum ResourceTexDictSlot {

@@ -12,6 +12,7 @@
 #include "disc/skyfs.h"
 #include "platform/kit/kit_objects.h"
 #include "render/render.h"
+#include "render/texture.h"
 #include "render/texanim.h"
 #include "resource/loader.h"
 #include "resource/resource_local.h"

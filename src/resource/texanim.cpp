@@ -8,10 +8,8 @@
 void TexAnim_CopyRecord(TexPluginData* dst, const TexPluginData* src) {
   if (!dst || !src || dst == src) return;
   const u16 number = dst->textureNumber;
-  const u8 classIndex = dst->classIndex;
-  std::memcpy(dst, src, sizeof(TexPluginData));
+  std::memcpy(static_cast<void*>(dst), src, sizeof(TexPluginData));
   dst->textureNumber = number;
-  dst->classIndex = classIndex;
 }
 
 u32 TexAnim_Step(TextureAnimation* anim) {

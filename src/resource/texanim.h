@@ -36,6 +36,6 @@ u32 TexAnim_Step(TextureAnimation* anim);
 // so the walk goes on.
 KitAtomic* TexAnim_SwapAtomicTextures(KitAtomic* atomic, void* anim);
 KitMaterial* TexAnim_SwapMaterialTexture(KitMaterial* material, void* anim);
-// Copies every field of the record except the texture number and the
-// class index, which stay dst's own.
+// Copies every field of the record except the texture number, which stays
+// dst's own.
 void TexAnim_CopyRecord(TexPluginData* dst, const TexPluginData* src);

@@ -3,7 +3,9 @@
 // clipping), particle tanks, immediate mode, the texture cache, goldens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -502,7 +504,7 @@ TEST(KitRasterConsole, FieldsAndTransferList) {
   u32 count = 0;
   const u8* list = Kit_RasterGetTransferList(r, &count);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(count, 8u);  // seven levels and the palette
+  EXPECT_EQ(count, 2u);  // the seven levels as one image, then the palette
   // Each record's ref tag reaches an image the device can play.
   u64 tag;
   std::memcpy(&tag, list + 48, 8);
@@ -522,6 +524,62 @@ TEST(KitRasterConsole, FieldsAndTransferList) {
   EXPECT_EQ(Kit_RasterGetNumLevels(limited), 3);
   Kit_RasterSetMipLevelLimit(0);
   Kit_RasterDestroy(limited);
+}
+
+// A raster's transfer list, its destinations moved to the raster's place in
+// video memory and played on the GIF channel, writes the same words as the
+// cache's own upload; a raster of more than 2,047 rows of 64 words takes
+// one record per 2,047 rows.
+TEST(KitRasterConsole, TransferListWritesWhatTheCacheUploads) {
+  struct Case {
+    i32 w, h;
+    int format;
+    u32 records;
+  };
+  const Case kCases[] = {
+      {64, 32, KIT_RASTER_FORMAT_PAL8 | KIT_RASTER_FORMAT_8888 | KIT_RASTER_FORMAT_MIPMAP, 2},
+      {16, 8, KIT_RASTER_FORMAT_PAL4 | KIT_RASTER_FORMAT_8888 | KIT_RASTER_FORMAT_MIPMAP, 2},
+      {8, 8, KIT_RASTER_FORMAT_1555, 1},
+      {20, 12, KIT_RASTER_FORMAT_888 | KIT_RASTER_FORMAT_MIPMAP, 1},
+      {32, 16, KIT_RASTER_FORMAT_8888 | KIT_RASTER_FORMAT_MIPMAP, 1},
+      {512, 1024, KIT_RASTER_FORMAT_PAL8 | KIT_RASTER_FORMAT_8888, 3},  // 2,048 rows: 2,047 + 1, palette
+  };
+  for (const Case& c : kCases) {
+    Gs_Reset();
+    KitRaster* r = Kit_RasterCreate(c.w, c.h, 0, KIT_RASTER_TEXTURE | c.format);
+    ASSERT_NE(r, nullptr);
+    for (int n = 0; n < Kit_RasterGetNumLevels(r); ++n) {
+      u8* px = Kit_RasterLock(r, n, KIT_LOCK_WRITE);
+      for (u32 i = 0; i < Kit_RasterGetLevelSize(r, n); ++i) px[i] = static_cast<u8>(i * 7 + static_cast<u32>(n) * 31 + 1);
+      Kit_RasterUnlock(r);
+    }
+    if (u8* pal = Kit_RasterLockPalette(r, KIT_LOCK_WRITE)) {
+      for (u32 i = 0; i < Kit_RasterGetPaletteSize(r); ++i) pal[i] = static_cast<u8>(i * 3 + 5);
+      Kit_RasterUnlockPalette(r);
+    }
+    ASSERT_EQ(Kit_TexCacheMakeResident(r, 0), 1);
+    const u32 at = static_cast<u32>(Kit_RasterGetVramAddress(r));
+    const u32 words = Kit_RasterGetConsoleConst(r)->vramSize;
+    u32* vram = Gs_Vram();
+    const std::vector<u32> uploaded(vram + at, vram + at + words);
+    std::fill(vram + at, vram + at + words, 0u);
+    u32 count = 0;
+    const u8* list = Kit_RasterGetTransferList(r, &count);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(count, c.records) << c.w << " x " << c.h;
+    std::vector<u64> chain(count * 8 + 2, 0);
+    std::memcpy(chain.data(), list, count * KIT_TRANSFER_RECORD_SIZE);
+    for (u32 i = 0; i < count; ++i) chain[i * 8 + 4] += static_cast<u64>(at / GS_BLOCK_WORDS) << 32;
+    chain[count * 8] = 7ull << 28;  // end
+    const u32 address = DevMem_Map(chain.data(), static_cast<u32>(chain.size() * 8));
+    ASSERT_EQ(Dma_PlayGifChain(address), 1);
+    DevMem_Unmap(address);
+    u32 differ = 0;
+    for (u32 i = 0; i < words; ++i) differ += vram[at + i] != uploaded[i];
+    EXPECT_EQ(differ, 0u) << c.w << " x " << c.h << " format 0x" << std::hex << c.format;
+    Kit_RasterDestroy(r);
+  }
+  Kit_TexCacheForgetResidency();
 }
 
 // ---------------------------------------------------------------------------

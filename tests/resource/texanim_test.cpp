@@ -18,9 +18,8 @@ class TexAnimTest : public ::testing::Test {
       rasters_.push_back(Kit_RasterCreate(1, 1, 0, KIT_RASTER_TEXTURE));
       ends_.push_back(static_cast<f32>(i + 1));
       TexPluginData r{};
-      r.flags = 0x100u + static_cast<u32>(i);
+      r.flags = static_cast<u16>(0x100u + static_cast<u32>(i));
       r.textureNumber = static_cast<u16>(70 + i);
-      r.classIndex = static_cast<u8>(i);
       records_.push_back(r);
     }
     // The animated texture shows frame 0 with its own number and class.
@@ -29,7 +28,6 @@ class TexAnimTest : public ::testing::Test {
     TexPluginData* own = TexPlugin_GetData(animated_);
     ASSERT_NE(own, nullptr);
     own->textureNumber = 9;
-    own->classIndex = 2;
     TexAnim_CopyRecord(own, &records_[0]);
     anim_ = TextureAnimation{};
     anim_.frameCount = kFrames;
@@ -92,13 +90,12 @@ TEST_F(TexAnimTest, FrameChoiceTable) {
   }
 }
 
-TEST_F(TexAnimTest, SwitchCopiesTheRecordButKeepsNumberAndClass) {
+TEST_F(TexAnimTest, SwitchCopiesTheRecordButKeepsTheNumber) {
   anim_.time = 3.5f;
   TexAnim_Step(&anim_);
   const TexPluginData* own = TexPlugin_GetData(animated_);
   EXPECT_EQ(own->flags, 0x103u);
   EXPECT_EQ(own->textureNumber, 9);
-  EXPECT_EQ(own->classIndex, 2);
 }
 
 TEST_F(TexAnimTest, ZeroFramesCountAsOutOfRangeAndReadNothing) {

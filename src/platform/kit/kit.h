@@ -323,7 +323,9 @@ void Kit_RasterSetTex0(KitRaster* raster, u64 tex0);
 // rasters in video memory).
 u32 Kit_RasterGetStride(const KitRaster* raster, int level);
 // The prebuilt transfer list (rebuilt when pixels changed): count records
-// of KIT_TRANSFER_RECORD_SIZE bytes, null when the raster keeps none.
+// of KIT_TRANSFER_RECORD_SIZE bytes, null when the raster keeps none. The
+// pixels of every level go as one image (a record per 512 KB), the palette
+// as one more (docs/device.md).
 const u8* Kit_RasterGetTransferList(KitRaster* raster, u32* count);
 // Frees the main-memory pixels and transfer list of a raster held locked in
 // video memory. -> 1 dropped, 0 (nothing changed) otherwise.

@@ -53,8 +53,10 @@ u32 RasterPsm(const KitRaster* r) {
 u32 LevelWidth(const KitRaster* r, int n) { return static_cast<u32>(std::max(1, r->width >> n)); }
 u32 LevelHeight(const KitRaster* r, int n) { return static_cast<u32>(std::max(1, r->height >> n)); }
 u32 LevelBw(const KitRaster* r, int n) { return (LevelWidth(r, n) + 63) / 64; }
+// Bits an element takes in video memory: 24-bit colour takes a word.
+u32 StoreBits(u32 psm) { return psm == GS_PSMCT24 ? 32 : Gs_PsmBits(psm); }
 u32 LevelWords(const KitRaster* r, int n) {
-  u64 bits = static_cast<u64>(LevelBw(r, n)) * 64 * LevelHeight(r, n) * Gs_PsmBits(RasterPsm(r));
+  u64 bits = static_cast<u64>(LevelBw(r, n)) * 64 * LevelHeight(r, n) * StoreBits(RasterPsm(r));
   u64 words = (bits + 31) / 32;
   return static_cast<u32>((words + GS_BLOCK_WORDS - 1) / GS_BLOCK_WORDS * GS_BLOCK_WORDS);
 }
@@ -173,8 +175,51 @@ void Unmap(KitRaster* r) {
   r->transferAddress = 0;
 }
 
+// The raster's levels as they lie in video memory from its base (each
+// level at its block, rows at the device's pitch), `words` words long:
+// what host-to-local transfers of whole 64-word rows of 32-bit elements
+// write. Levels whose pixels are not made yet stay zero.
+std::vector<u8> LevelImage(const KitRaster* r, u32 words) {
+  std::vector<u8> out(static_cast<size_t>(words) * 4, 0);
+  const u32 psm = RasterPsm(r), bits = Gs_PsmBits(psm), store = StoreBits(psm);
+  u32 offset = 0;
+  for (int n = 0; n < r->numLevels; ++n) {
+    const u32 bytes = LevelBytes(r, n);
+    if (r->pixels.size() < static_cast<size_t>(offset) + bytes) break;
+    const u8* src = r->pixels.data() + offset;
+    offset += bytes;
+    const u32 w = LevelWidth(r, n), h = LevelHeight(r, n), pitch = LevelBw(r, n) * 64;
+    const u64 at = static_cast<u64>(LevelBlock(r, n)) * GS_BLOCK_WORDS * 4;  // bytes
+    if (bits == 4) {
+      for (u64 i = 0; i < static_cast<u64>(w) * h; ++i) {
+        const u64 nib = at * 2 + (i / w) * pitch + i % w;
+        if (nib / 2 >= out.size()) break;
+        const u32 v = (src[i / 2] >> ((i & 1) * 4)) & 15;
+        out[nib / 2] = static_cast<u8>(out[nib / 2] | v << ((nib & 1) * 4));
+      }
+    } else if (bits == store) {
+      const u32 rowBytes = w * bits / 8, pitchBytes = pitch * bits / 8;
+      for (u32 y = 0; y < h && at + static_cast<u64>(y) * pitchBytes + rowBytes <= out.size(); ++y)
+        std::memcpy(out.data() + at + static_cast<u64>(y) * pitchBytes, src + static_cast<size_t>(y) * rowBytes, rowBytes);
+    } else {  // 24-bit colour: three bytes into the low three of a word
+      for (u64 i = 0; i < static_cast<u64>(w) * h; ++i) {
+        const u64 d = at + ((i / w) * pitch + i % w) * 4;
+        if (d + 3 > out.size()) break;
+        std::memcpy(out.data() + d, src + i * 3, 3);
+      }
+    }
+  }
+  return out;
+}
+
 // Transfer images: per image a GIF A+D tag (TRXPOS, TRXREG, TRXDIR), an
-// IMAGE tag and the data, padded to quadwords.
+// IMAGE tag and the data, padded to quadwords. A raster's pixels (every
+// level) go as one 32-bit image of 64-word rows from its base, cut into
+// records of at most kRowsPerRecord rows; the palette is one more image.
+// So a raster of up to 512 KB takes one record and a palette one more: the
+// texture layer's upload table holds two per raster.
+constexpr u32 kRowsPerRecord = 2047;  // a transfer's rows stay below the device's 2,048
+
 void BuildTransfers(KitRaster* r) {
   Unmap(r);
   r->transferData.clear();
@@ -185,12 +230,14 @@ void BuildTransfers(KitRaster* r) {
     u32 bytes;
   };
   std::vector<Image> images;
-  u32 offset = 0;
-  for (int n = 0; n < r->numLevels; ++n) {
-    u32 bytes = LevelBytes(r, n);
-    images.push_back(Image{LevelBlock(r, n), LevelBw(r, n), RasterPsm(r), LevelWidth(r, n), LevelHeight(r, n),
-                           r->pixels.size() >= offset + bytes ? r->pixels.data() + offset : nullptr, bytes});
-    offset += bytes;
+  u32 words = 0;
+  for (int n = 0; n < r->numLevels; ++n) words += LevelWords(r, n);
+  const std::vector<u8> levels = LevelImage(r, words);
+  const u32 rows = words / GS_BLOCK_WORDS;
+  for (u32 row = 0; row < rows; row += kRowsPerRecord) {
+    const u32 h = std::min(kRowsPerRecord, rows - row);
+    images.push_back(Image{row, 1, GS_PSMCT32, GS_BLOCK_WORDS, h, levels.data() + static_cast<size_t>(row) * 256,
+                           h * 256});
   }
   u32 entries = PaletteEntries(r);
   if (entries)

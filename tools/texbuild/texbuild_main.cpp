@@ -1,0 +1,116 @@
+// texbuild: textures of the sample disc from recipes (docs/formats/texrecipe.md).
+//
+//   texbuild txd RECIPE OUT
+//       A texture dictionary of every texture of the recipe.
+//   texbuild nat RECIPE OUT [NAME]
+//       The first texture as one native texture, renamed NAME when given.
+//   texbuild files RECIPE OUTDIR
+//       Every texture as an image file of the image path: NAME.kvq for
+//       compressed textures, NAME.dds for the others.
+//   texbuild seeds RECIPE OUTDIR
+//       Fuzz seeds of every texture: OUTDIR/kvq/NAME (compressed
+//       payloads), OUTDIR/dds/NAME.dds (image files) and OUTDIR/texplugin/NAME
+//       (the texture plugin's chunk).
+//
+// Outputs are written to a temporary name and renamed.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "texbuild/texbuild.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool ReadText(const std::string& path, std::string* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
+
+bool WriteFile(const std::string& path, const std::vector<u8>& bytes) {
+  const std::string tmp = path + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: texbuild txd RECIPE OUT\n"
+               "       texbuild nat RECIPE OUT [NAME]\n"
+               "       texbuild files RECIPE OUTDIR\n"
+               "       texbuild seeds RECIPE OUTDIR\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) return Usage();
+  const std::string op = argv[1], recipePath = argv[2], outPath = argv[3];
+  std::string text, error;
+  if (!ReadText(recipePath, &text)) {
+    std::fprintf(stderr, "texbuild: cannot read %s\n", recipePath.c_str());
+    return 1;
+  }
+  std::vector<TexRecipe> recipes;
+  if (!TexBuild_ParseRecipes(text, fs::path(recipePath).parent_path().string(), &recipes, &error)) {
+    std::fprintf(stderr, "texbuild: %s: %s\n", recipePath.c_str(), error.c_str());
+    return 1;
+  }
+  std::vector<u8> bytes;
+  if (op == "txd" && argc == 4) {
+    if (!TexBuild_Dictionary(recipes, &bytes, &error) || !WriteFile(outPath, bytes)) {
+      std::fprintf(stderr, "texbuild: %s: %s\n", outPath.c_str(), error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (op == "nat" && (argc == 4 || argc == 5)) {
+    if (!TexBuild_NativeTexture(recipes, argc == 5 ? argv[4] : "", &bytes, &error) || !WriteFile(outPath, bytes)) {
+      std::fprintf(stderr, "texbuild: %s: %s\n", outPath.c_str(), error.c_str());
+      return 1;
+    }
+    return 0;
+  }
+  if (op == "files" && argc == 4) {
+    fs::create_directories(outPath);
+    for (const TexRecipe& r : recipes) {
+      const std::string path = outPath + "/" + r.name + (r.format == TEXBUILD_KVQ ? ".kvq" : ".dds");
+      if (!TexBuild_ImageFile(r, &bytes, &error) || !WriteFile(path, bytes)) {
+        std::fprintf(stderr, "texbuild: %s: %s\n", path.c_str(), error.c_str());
+        return 1;
+      }
+    }
+    return 0;
+  }
+  if (op == "seeds" && argc == 4) {
+    for (const char* sub : {"kvq", "dds", "texplugin"}) fs::create_directories(outPath + "/" + sub);
+    for (const TexRecipe& r : recipes) {
+      std::vector<u8> file, payload, chunk;
+      bool ok = TexBuild_ImageFile(r, &file, &error);
+      if (ok && r.format == TEXBUILD_KVQ) payload.assign(file.begin() + 128, file.end());
+      ok = ok && TexBuild_PluginChunk(r, &chunk, &error);
+      if (!ok || !WriteFile(outPath + "/dds/" + r.name + ".dds", file) ||
+          (!payload.empty() && !WriteFile(outPath + "/kvq/" + r.name, payload)) ||
+          !WriteFile(outPath + "/texplugin/" + r.name, chunk)) {
+        std::fprintf(stderr, "texbuild: seeds of %s: %s\n", r.name.c_str(), error.c_str());
+        return 1;
+      }
+    }
+    return 0;
+  }
+  return Usage();
+}
