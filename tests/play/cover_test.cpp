@@ -1,5 +1,6 @@
 // Base cover: the cover states, the spot at the bag, the receive plan of a
 // throw and its off-target chance, stretches, pivots and the catcher's tag.
+#include <array>
 #include <cmath>
 
 #include "play/catch_cover_neighbours.h"
@@ -337,6 +338,63 @@ TEST_F(CoverTest, TheCatcherIsSetToTagOnlyRightHandedAndOnTarget) {
     CharTest_ResetAll();
   }
   gPlayState.throwOffTarget = 0;
+}
+
+TEST_F(CoverTest, TheSweepTagAtHomeEndsAtSeventyPercent) {
+  struct Case {
+    u16 motion;
+    f32 time;
+    bool holding;
+    bool ends;
+  };
+  const Case cases[] = {{204, 0.69f, true, false}, {204, 0.7f, true, true}, {204, 0.9f, false, true}, {540, 0.9f, true, false}};
+  for (const Case& c : cases) {
+    Fielder_SetBallFielder(-1);
+    Player* p = Coverer(FIELDSLOT_CATCHER, 4, 1.5f, 1.5f, COVER_TAGGING);
+    Player* runner = Runner(FIELDSLOT_RUNNER_THIRD, 5.0f, 5.0f);
+    p->fielder->taggedRunner = runner;
+    p->fielder->committed = 1;
+    p->character->motionId = c.motion;
+    p->character->animTime = c.time;
+    p->character->actionState = 14;
+    p->ball = c.holding ? &gBall : nullptr;
+    Cover_AfterHomeTag(p);
+    EXPECT_EQ(p->character->actionState, c.ends ? 12 : 14) << c.motion << " at " << c.time;
+    EXPECT_EQ(p->fielder->taggedRunner == nullptr, c.ends) << c.motion << " at " << c.time;
+    const bool handsBack = c.ends && c.holding;
+    EXPECT_EQ(p->fielder->coverSituation, handsBack ? COVER_START : COVER_TAGGING) << c.motion << " at " << c.time;
+    EXPECT_EQ(p->fielder->committed, handsBack ? 0 : 1) << c.motion << " at " << c.time;
+    EXPECT_EQ(gPlayState.ballFielder, handsBack ? FIELDSLOT_CATCHER : -1) << c.motion << " at " << c.time;
+    p->ball = nullptr;
+    CharTest_ResetAll();
+  }
+}
+
+TEST_F(CoverTest, TheRunnerTimerHoldsWhileARunnerNearsTheBag) {
+  Player* p = Coverer(FIELDSLOT_FIRST_BASE, 1, 87.625f, 2.375f, COVER_READY);
+  Player* batter = Runner(FIELDSLOT_BATTER, 70.0f, 0.0f);
+  batter->runner->targetBase = 1;
+  batter->runner->lastBase = 0;
+  batter->runner->progress = 0.8f;
+  Cover_UpdateRunnerTimer(p);
+  EXPECT_NEAR(p->fielder->coverRunnerTimer, 0.75f, 1e-6f);
+  EXPECT_EQ(p->fielder->returningRunner, 0);
+  // Farther than 40 ft: the timer runs down a step at a time.
+  const f32 far[3] = {40.0f, 0.0f, 0.0f};
+  Char_Teleport(batter->character, far);
+  Cover_UpdateRunnerTimer(p);
+  EXPECT_NEAR(p->fielder->coverRunnerTimer, 0.75f - 1.0f / 60.0f, 1e-6f);
+  // A move command ends it at once; so does cover state 0.
+  FieldingTeam->command = 1;
+  Cover_UpdateRunnerTimer(p);
+  EXPECT_EQ(p->fielder->coverRunnerTimer, 0.0f);
+  FieldingTeam->command = 0;
+  Char_Teleport(batter->character, std::array<f32, 3>{70.0f, 0.0f, 0.0f}.data());
+  Cover_UpdateRunnerTimer(p);
+  EXPECT_NEAR(p->fielder->coverRunnerTimer, 0.75f, 1e-6f);
+  p->fielder->coverSituation = COVER_START;
+  Cover_UpdateRunnerTimer(p);
+  EXPECT_EQ(p->fielder->coverRunnerTimer, 0.0f);
 }
 
 }  // namespace
