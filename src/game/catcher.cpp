@@ -304,7 +304,7 @@ void Catcher_Update(Player* player) {
       break;
     case STATE_BALL_AWAY:
       if (Action(body) == ACTION_PLATE_TAG) {
-        Fielder_EndPlateTag(player);
+        Cover_AfterHomeTag(player);
       } else if (gGame.previousPlayState != PLAYSTATE_RELEASED) {
         Fielder_UpdateAfterCatch(player);
       } else if (Done(body)) {  // the pitch got away from him
@@ -325,7 +325,7 @@ void Catcher_Update(Player* player) {
       UpdateHolding(player, body, f);
       break;
     case STATE_PLATE_TAG:
-      Fielder_EndPlateTag(player);
+      Cover_AfterHomeTag(player);
       break;
     case STATE_AT_WALL:
       Fielder_UpdateAtWall(player);

@@ -61,5 +61,5 @@ void Fielder_UpdateAtWall(Player* player);
 // Starts a throw to base 1-4 (relay aim 1 only for the queued throw that
 // follows a catch).
 void Fielder_ThrowToBase(Player* player, i32 base, i32 relayAim);
-// The end of a tag attempt at the plate (action 204).
-void Fielder_EndPlateTag(Player* player);
+// The end of the sweep tag at the plate (motion 204): the cover logic's.
+void Cover_AfterHomeTag(Player* player);

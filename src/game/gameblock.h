@@ -182,6 +182,7 @@ struct PlayState {
   i32 stealWord;
   u8 bobble;             // 0 after every launch; 1 after a batted ball caromed off a fielder on an error
   u8 relayAim;           // 1: the throw in progress follows a catch and may go to a cut-off man
+  u8 throwOffTarget;     // 1: the throw in progress is off target (its receive plan)
 };
 extern PlayState gPlayState;
 

@@ -1,7 +1,6 @@
 // What the computer team decisions ask of the side control, the play-base
-// logic and the substitution screens. Stand-ins answer until their owners
-// exist (ai_team_control_standin.cpp, ai_playbase_standin.cpp,
-// screens/subscreen_play_standin.cpp).
+// logic and the substitution screens. A stand-in answers for the screens
+// until they exist (screens/subscreen_play_standin.cpp).
 #pragma once
 
 #include "platform/types.h"

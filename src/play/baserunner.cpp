@@ -15,6 +15,7 @@
 #include "game/coll.h"
 #include "game/game.h"
 #include "league/playerrecord.h"
+#include "play/cover.h"
 #include "league/ratings.h"
 #include "play/ai.h"
 #include "play/baserunner_local.h"
@@ -520,7 +521,7 @@ void BaseRunner_StartSteal(Player* player) {
 i32 BaseRunner_ChooseSlide(Player* player) {
   const i32 draw = Game_RandomInt("BaseRunner", 2753);
   if (BaseRunner_IsInRundown(player, 1.5f)) return 321;
-  const Player* cover = FielderCover_GetCoveringFielder(player && player->runner ? player->runner->runningTo : 0);
+  const Player* cover = Cover_FindCoverer(player && player->runner ? player->runner->runningTo : 0);
   const f32 r = Game_RandomFloat("BaseRunner", 2763);
   if (r >= BaseRunner_GetSpeedFraction(player)) return (draw & 1) ? 322 : 325;
   const i32 coverCode = cover && cover->fielder ? cover->fielder->mode - 4 : 0;
@@ -952,7 +953,7 @@ bool TeammateAtBase(const Player* p, i32 base) {
 }
 
 void PostSlides(Player* p, i32 base) {
-  if (const Player* cover = FielderCover_GetCoveringFielder(base))
+  if (const Player* cover = Cover_FindCoverer(base))
     Event_Post(EVT_RUNNER_SLIDES, static_cast<u32>(SlotOf(p)), static_cast<u32>(SlotOf(cover)));
 }
 
@@ -1061,7 +1062,7 @@ void RunBases(Player* p) {
             PostSlides(p, base);
             return;
           }
-          if (base == 4 && !r->runTarget && FielderCover_IsCatcherBlockingPlate()) {
+          if (base == 4 && !r->runTarget && Cover_IsCatcherSetToTag()) {
             Player* catcher = FieldSlot_GetPlayer(FIELDSLOT_CATCHER);
             if (catcher && catcher->fielder) catcher->fielder->collisionRunner = p;
             PlayMotionAt(p, 280, speed);

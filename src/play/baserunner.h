@@ -144,14 +144,10 @@ int BaseRunnerAI_IsBallLate(i32 frames);
 
 // ---- What the runners ask of their neighbours (stand-ins answer until
 // their owners exist: runner_neighbours_standin.cpp) ----
-// The fielder of slots 0-8 covering base 1-4 (its cover mode), null none.
-Player* FielderCover_GetCoveringFielder(i32 base);
-// 1 when the catcher blocks the plate for a throw home.
-int FielderCover_IsCatcherBlockingPlate();
 // The play-base logic's relay plan of the play under way (AIState).
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan();
 // 1 while the fielder is diving for the ball.
-int Fielder_IsDiving(const Player* fielder);
+bool Fielder_IsDiving(const Player* fielder);
 // The plate umpire: the award gesture and the step aside at a collision.
 void Ump_SignalWalk();
 void Ump_StepAside();

@@ -5,5 +5,4 @@
 #include "platform/types.h"
 
 void RunnerNeighbours_StandInReset();
-void RunnerNeighbours_StandInSetCatcherBlocks(int blocks);
 void RunnerNeighbours_StandInSetRoleClass(i32 role);

@@ -1,6 +1,5 @@
 // What the batter and the play estimates ask of the base runners, the
-// fielders, the throws, the base cover and the play-base logic
-// (play_neighbours_standin.cpp answers until their owners exist).
+// fielders, the throws, the base cover and the play-base logic.
 #pragma once
 
 #include "base/math.h"

@@ -10,6 +10,8 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "play/ai.h"
+#include "play/catch_choice.h"
+#include "play/cover.h"
 #include "play/fielder.h"
 #include "play/fielder_neighbours.h"
 #include "play/fielder_throw_neighbours.h"
@@ -188,7 +190,7 @@ void ModeChase(Player* player) {
   f->frameLimit = player->interceptBallFrames - 20;
   Fielder_RunTask(player);
   if (stop || f->committed || player->interceptBallFrames >= 40) return;
-  PlayBase_DecideDiveOrJump(player);
+  PlayBase_ChooseBackupCatch(player);
   if (f->divePending) {
     Fielder_StartDive(player);
   } else if (f->jumpPending) {
@@ -416,7 +418,7 @@ void ModeRundownCover(Player* player, i32 base) {
   PlayerFielder* f = player->fielder;
   const Vec3& b = kAIBasePoints[base];
   const f32 mine = Ground(body->position, b);
-  Player* cover = FielderCover_GetCoveringFielder(base);
+  Player* cover = Cover_FindCoverer(base);
   if (!cover) {
     const Player* bf = BallFielder();
     if (!bf || !bf->character || Ground(bf->character->position, b) > mine) {
@@ -543,8 +545,8 @@ void Fielder_RunCoverSituation(Player* player) {
   if (!player || !player->fielder) return;
   // Situation 11 is a sprint to the spot.
   if (player->fielder->coverSituation == 11) player->fielder->gait = 4;
-  FielderCover_CheckCover(player);
-  FielderCover_RunSituation(player);
+  Cover_UpdateRunnerTimer(player);
+  Cover_Update(player);
 }
 
 void Fielder_PlayIdle(Player* player) {
@@ -587,7 +589,7 @@ i32 Fielder_GetBaseCoverFrames(i32 base) {
   for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
     const Player* p = FieldSlot_GetPlayer(slot);
     if (p && p->character && p->character->actionState != 0 && p->fielder && p->fielder->mode == cover)
-      return static_cast<i32>(60.0f * FielderCover_GetCoverTime(base));
+      return static_cast<i32>(60.0f * Cover_GetReadyTime(base));
   }
   for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
     const Player* p = FieldSlot_GetPlayer(slot);
@@ -603,7 +605,7 @@ i32 Fielder_GetBaseCoverFrames(i32 base) {
 
 bool Fielder_IsBaseCovered(i32 base) {
   if (base < 1 || base > 4) return false;
-  const i32 t = static_cast<i32>(60.0f * FielderCover_GetCoverTime(base));
+  const i32 t = static_cast<i32>(60.0f * Cover_GetReadyTime(base));
   if (t < 0) return false;
   const u8 s = gGame.playState;
   if (s == PLAYSTATE_PITCHER_SET || s == PLAYSTATE_PICKOFF) return t < 100;

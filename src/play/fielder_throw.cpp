@@ -17,6 +17,7 @@
 #include "anim/motion.h"
 #include "play/ai.h"
 #include "play/batter_neighbours.h"
+#include "play/cover.h"
 #include "play/fielder.h"
 #include "play/fielder_neighbours.h"
 #include "play/fielder_throw_neighbours.h"
@@ -204,7 +205,7 @@ u16 Fielder_ChooseThrowMotion(Player* player, const Vec3& target) {
     if (d >= UNDERHAND_RANGE && k != 0) motion = kThrowMotions[k][c];
     if (motion == 0) motion = StandardThrow(d, c);
   } else if (OneOf(action, kPivotActions)) {
-    motion = FielderCover_GetPivotThrowMotion(player, target);
+    motion = Cover_GetPivotFollowUp(player, target);
     if (motion == 0) motion = StandardThrow(d, c);
   } else {
     motion = StandardThrow(d, c);
@@ -289,7 +290,7 @@ void Fielder_ReleaseThrow(Player* player, u8 state, f32 speed) {
   const i32 base = gPlayState.throwTargetBase;
   Vec3 aim{};
   i32 wild = 0;
-  FielderCover_GetAimPoint(base, &aim, &wild);
+  Cover_PlanReceive(base, &aim, &wild);
   if (gPlayState.relayAim && PlayBase_GetCutoffMan(base)) {
     PlayBase_AimAtCutoff(player, &aim);
   } else {
@@ -399,7 +400,7 @@ void Fielder_GetReceiverGlovePoint(Player* receiver, i32 kind, i32 entry, Vec3* 
     return;
   }
   Vec3 at{};
-  FielderCover_GetReceiverPosition(receiver, &at);
+  Cover_GetSpot(receiver, &at);
   const f32 h = std::atan2(gBall.position.y - at.y, gBall.position.x - at.x);
   const f32* g = table[entry].bonePoint;
   const f32 gy = receiver->fielder && receiver->fielder->throwsLeft ? -g[1] : g[1];

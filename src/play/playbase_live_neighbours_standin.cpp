@@ -1,6 +1,6 @@
-// Stand-ins for what the live-play roles ask of the base cover and the base
-// runners until those exist: the coverer of a base is the holder of its cover
-// mode, who beats the runner unless a test says otherwise; a runner is
+// Stand-ins for what the live-play roles ask of the fielders and the base
+// runners until those exist: a base's coverer (the base cover's choice)
+// beats the runner unless a test says otherwise; a runner is
 // still running while active, not leaving and not out, and caught between
 // bases as the runners' own rule reads.
 #include "anim/anim.h"
@@ -21,7 +21,6 @@ LiveNeighbours s;
 constexpr u8 kLeavingState = 31;
 }  // namespace
 
-Player* Cover_FindCoverer(i32 base) { return base >= 1 && base <= 4 ? PlayBase_GetModeHolder(4 + base) : nullptr; }
 int Fielder_CoverBeatsRunner(i32 base) {
   if (base < 1 || base > 4) return 0;
   if (s.coverBeats[base - 1] >= 0) return s.coverBeats[base - 1];

@@ -138,7 +138,15 @@ struct PlayerFielder {
   // 3 caught in play state 22, 4 playing the wall, 5 tagging), task his
   // task 0-9, committed his catch commitment, missFlags the dive-miss,
   // catch-miss and planned-miss flags.
-  u8 coverSituation;     // 0-14 of the cover modes 5-8
+  u8 coverSituation;     // cover state 0-14 of the cover modes 5-8 (COVER_*, play/cover.h)
+  u8 coverBase;          // 1-4, from the mode
+  u8 coverApproach;      // 0-3: the approach entry of the base's cover table
+  u8 coverFacing;        // octant 0-7 he sets up facing
+  u32 coverRunnerComing; // a runner is coming to his base (as last read)
+  u8 returningRunner;    // the runner near the base is coming back to it
+  u8 returningRunnerCopy;  // its value when the stretch began
+  f32 coverRunnerTimer;  // s: 0.75 while a runner is near, then down to 0
+  f32 coverStretchTimer; // s
   u32 throwsLeft;        // 1: every fielder motion is mirrored
   f32 baseSpeedFactor;
   f32 arm;               // 0..1

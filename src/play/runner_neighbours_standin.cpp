@@ -1,7 +1,6 @@
-// Stand-ins for what the base runners ask of the base cover, the game
-// camera and the pitching AI until those exist. The catcher never blocks
-// the plate and no foul ball goes into the stands unless a test says so;
-// every pitcher has the role class a test sets (0 by default).
+// Stand-ins for what the base runners ask of the game camera and the
+// pitching AI until those exist. No foul ball goes into the stands unless a
+// test says so; every pitcher has the role class a test sets (0 by default).
 #include "game/onfield.h"
 #include "play/ai.h"
 #include "play/baserunner.h"
@@ -11,17 +10,14 @@
 namespace {
 // Set by tests only; never saved.
 struct RunnerNeighbours {
-  int catcherBlocks = 0;
   int foulIntoStands = 0;
   i32 roleClass = 0;
 };
 RunnerNeighbours s;
 }  // namespace
 
-int FielderCover_IsCatcherBlockingPlate() { return s.catcherBlocks; }
 int GameCam_IsFoulIntoStands() { return s.foulIntoStands; }
 i32 PitchingAI_GetPitcherRoleClass() { return s.roleClass; }
 
 void RunnerNeighbours_StandInReset() { s = RunnerNeighbours{}; }
-void RunnerNeighbours_StandInSetCatcherBlocks(int blocks) { s.catcherBlocks = blocks; }
 void RunnerNeighbours_StandInSetRoleClass(i32 role) { s.roleClass = role; }

@@ -6,6 +6,7 @@
 #include "game/ball.h"
 #include "play/ai.h"
 #include "play/batter_neighbours.h"
+#include "play/cover.h"
 #include "play/fielder.h"
 #include "play/fielder_throw_neighbours.h"
 #include "play/play.h"
@@ -25,11 +26,9 @@ class EstimateTest : public PlayTest {
     gGame.playState = 0;
     gGame.previousPlayState = 0;
     gGame.framesInState = 0;
-    FielderCover_StandInReset();
     PlayBase_ClearModeAssignees();
   }
   void TearDown() override {
-    FielderCover_StandInReset();
     gGame.playState = 0;
     gBallPath.current = 0;
     PlayTest::TearDown();
@@ -108,7 +107,8 @@ TEST_F(EstimateTest, ThrowFrames) {
 
 TEST_F(EstimateTest, BallAtBasesHeldInStateTwentyTwo) {
   // The shortstop holds the ball 60 ft from second; the second baseman
-  // covering it needs 3.5 s (210 frames), so the cover time decides there.
+  // covering it is on his way to the pivot spot 77.2 ft off: 3.509 s (210
+  // frames), so the cover time decides there.
   SetComputer(FieldingTeam, true);
   Player* holder = Fielder(5, 90.0f, 150.0f, 200);
   holder->character->actionState = 12;
@@ -120,7 +120,11 @@ TEST_F(EstimateTest, BallAtBasesHeldInStateTwentyTwo) {
   cover->character->actionState = 12;
   cover->fielder->mode = 6;
   for (i32 base = 1; base <= 4; ++base) cover->framesToBase[base - 1] = 10;
-  FielderCover_StandInSetCoverTime(2, 3.5f);
+  cover->fielder->coverSituation = 11;
+  Vec3 pivot{};
+  Cover_GetPivotSpot(cover, &pivot);
+  cover->character->position[0] = pivot.x + 77.2f;
+  cover->character->position[1] = pivot.y;
   AI_EstimateBallToBases();
   // Throw: no motion frames (the motion is not resident here) + 60 ft at
   // 95 ft/s, 1.58333 ft per frame = 37 flight frames.

@@ -8,6 +8,7 @@
 #include "game/ball.h"
 #include "leaguegen.h"
 #include "play/ai.h"
+#include "play/cover.h"
 #include "play/fielder.h"
 #include "play/fielder_throw_neighbours.h"
 #include "play/fielder_position.h"
@@ -29,7 +30,6 @@ class FielderPositionTest : public PlayTest {
     gGame.playState = PLAYSTATE_BATTER_READY;
     gGame.framesInState = 0;
     gGame.outs = 0;
-    FielderCover_StandInReset();
     PlayBase_ClearModeAssignees();
   }
   void TearDown() override {
@@ -204,28 +204,34 @@ TEST_F(FielderPositionTest, CoverNearestGoesToTheCoverSpotWhenAnotherCovers) {
 }
 
 TEST_F(FielderPositionTest, BaseCoveredWhenTheCoverManBeatsTheThrowByFiveFrames) {
+  // The second baseman covers: set at the bag (ready in 0.2 s, 12 frames)
+  // or on his way to the pivot spot 40 ft off (40 / 22 s, 109 frames).
   struct Case {
     const char* what;
     u8 state;
-    f32 coverSeconds;
+    i32 cover;  // -1 nobody, else his cover state
     i32 throwFrames;
     i32 base;
     bool covered;
   };
   const Case cases[] = {
-      {"40 vs 50", PLAYSTATE_BALL_HELD, 40.0f / 60.0f, 50, 2, true},
-      {"47 vs 50", PLAYSTATE_BALL_HELD, 47.0f / 60.0f, 50, 2, false},
-      {"45 vs 50: exactly -5", PLAYSTATE_BALL_HELD, 45.0f / 60.0f, 50, 2, false},
-      {"44 vs 50", PLAYSTATE_BALL_HELD, 44.5f / 60.0f, 50, 2, true},
-      {"nobody covers", PLAYSTATE_BALL_HELD, -1.0f, 500, 2, false},
-      {"pick-off: under 100 frames", PLAYSTATE_PITCHER_SET, 1.5f, 0, 1, true},
-      {"pick-off: 100 frames", PLAYSTATE_PICKOFF, 100.0f / 60.0f + 0.001f, 0, 1, false},
-      {"base 0", PLAYSTATE_BALL_HELD, 0.1f, 500, 0, false},
+      {"12 vs 20", PLAYSTATE_BALL_HELD, 5, 20, 2, true},
+      {"12 vs 18", PLAYSTATE_BALL_HELD, 5, 18, 2, true},
+      {"12 vs 17: exactly -5", PLAYSTATE_BALL_HELD, 5, 17, 2, false},
+      {"12 vs 16", PLAYSTATE_BALL_HELD, 5, 16, 2, false},
+      {"nobody covers", PLAYSTATE_BALL_HELD, -1, 500, 2, false},
+      {"pick-off: under 100 frames", PLAYSTATE_PITCHER_SET, 5, 0, 1, true},
+      {"pick-off: 109 frames", PLAYSTATE_PICKOFF, 11, 0, 1, false},
+      {"base 0", PLAYSTATE_BALL_HELD, 5, 500, 0, false},
   };
   for (const Case& c : cases) {
     gGame.playState = c.state;
-    FielderCover_StandInReset();
-    FielderCover_StandInSetCoverTime(c.base, c.coverSeconds);
+    Vec3 pivot{};
+    Player* p = Fielder(FIELDSLOT_SECOND_BASE, 0.0f, 0.0f, c.cover < 0 || c.base < 1 ? 1 : 4 + c.base);
+    Cover_GetPivotSpot(p, &pivot);
+    p->character->position[0] = pivot.x + 40.0f;
+    p->character->position[1] = pivot.y;
+    p->fielder->coverSituation = static_cast<u8>(c.cover < 0 ? 0 : c.cover);
     if (c.base >= 1) gAIState.throwFrames[c.base - 1] = c.throwFrames;
     EXPECT_EQ(Fielder_IsBaseCovered(c.base), c.covered) << c.what;
   }
@@ -240,8 +246,8 @@ TEST_F(FielderPositionTest, CoverFramesFromTheCoverManOrTheQuickestFielder) {
   idle->framesToBase[1] = 10;  // not on the field
   EXPECT_EQ(Fielder_GetBaseCoverFrames(2), 60);
   a->fielder->mode = 6;
-  FielderCover_StandInSetCoverTime(2, 0.75f);
-  EXPECT_EQ(Fielder_GetBaseCoverFrames(2), 45);
+  a->fielder->coverSituation = 5;  // set at the bag: 0.2 s
+  EXPECT_EQ(Fielder_GetBaseCoverFrames(2), 12);
 }
 
 TEST_F(FielderPositionTest, AfterTheThirdOutEveryoneLeavesButTheBusy) {
@@ -285,13 +291,16 @@ TEST_F(FielderPositionTest, BasePathStripsInOrder) {
     EXPECT_EQ(Fielder_GetCoverMode(base), base >= 1 && base <= 4 ? 4 + base : 0) << base;
 }
 
-TEST_F(FielderPositionTest, CoverModesRunTheSituationHandlers) {
+TEST_F(FielderPositionTest, CoverModesRunTheCoverStates) {
   Player* p = Fielder(FIELDSLOT_SECOND_BASE, 100.0f, 100.0f, 6);
   p->fielder->coverSituation = 11;
   p->interceptOwnFrames = 500;
   Fielder_UpdateByMode(p);
-  EXPECT_EQ(p->fielder->gait, 4) << "situation 11 runs";
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("FielderCover_RunSituation"))->args[0], 11);
+  Vec3 pivot{};
+  Cover_GetPivotSpot(p, &pivot);
+  EXPECT_EQ(p->fielder->coverSituation, 11) << "on his way to the pivot spot";
+  EXPECT_NEAR(p->fielder->target[0], pivot.x, 1e-4f);
+  EXPECT_NEAR(p->fielder->target[1], pivot.y, 1e-4f);
   // A pitch that hit the batter sends the cover men back to cover nearest.
   gBall.hitByPitch = 1;
   Fielder_UpdateByMode(p);

@@ -39,7 +39,6 @@ class FielderThrowTest : public PlayTest {
     gGame.drawCount = 0;
     gGame.pitchSpeed = 0.0f;
     LiveRunners(1);
-    FielderCover_StandInReset();
     CharTest_ResetAll();
     events().clear();
     static const u8 kCodes[] = {EVT_THROW_TO_BASE, 0};
@@ -383,8 +382,13 @@ TEST_F(FielderThrowTest, TheReceiversGlovePointTurnsTowardTheBall) {
   table[3].bonePoint[0] = 1.0f;
   table[3].bonePoint[1] = 0.5f;
   table[3].bonePoint[2] = 3.0f;
-  Player* r = Fielder(FIELDSLOT_SECOND_BASE, 90.0f, 90.0f);
-  gBall.position = Vec3{90.0f, 0.0f, 5.0f};  // straight toward -y
+  // The receiver covers second from approach 0: his spot at the bag is
+  // (88.25, 88.25), wherever he stands.
+  Player* r = Fielder(FIELDSLOT_SECOND_BASE, 80.0f, 70.0f);
+  r->fielder->mode = 6;
+  r->fielder->coverBase = 2;
+  r->fielder->coverApproach = 0;
+  gBall.position = Vec3{88.25f, 0.0f, 5.0f};  // straight toward -y
   gPlayState.throwTargetBase = 2;
   struct Case {
     bool left;
@@ -392,8 +396,8 @@ TEST_F(FielderThrowTest, TheReceiversGlovePointTurnsTowardTheBall) {
     Vec3 out;
   };
   const Case cases[] = {
-      {false, 1, 3, {90.5f, 89.0f, 3.0f}},
-      {true, 1, 3, {89.5f, 89.0f, 3.0f}},
+      {false, 1, 3, {88.75f, 87.25f, 3.0f}},
+      {true, 1, 3, {87.75f, 87.25f, 3.0f}},
       {false, 1, 16, {90.0f, 90.0f, 3.0f}},  // outside the table: the base point 3 ft up
       {false, 0, 10, {90.0f, 90.0f, 3.0f}},
   };
