@@ -176,7 +176,9 @@ TEST_F(AITeam, WinningRunOnThirdDrawsTheThrowHome) {
     BatterRunning();
     AI_ChooseThrowTarget();
     EXPECT_EQ(gAIState.chosenBase, c.base) << c.what;
-    if (c.base) EXPECT_EQ(gAIState.chosenRunner, c.base == 4 ? FIELDSLOT_RUNNER_THIRD : FIELDSLOT_RUNNER_FIRST) << c.what;
+    if (c.base) {
+      EXPECT_EQ(gAIState.chosenRunner, c.base == 4 ? FIELDSLOT_RUNNER_THIRD : FIELDSLOT_RUNNER_FIRST) << c.what;
+    }
   }
 }
 
