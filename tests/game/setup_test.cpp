@@ -109,8 +109,11 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   EXPECT_EQ(gGame.options, options);
   EXPECT_EQ(gPlayState.ballFielder, -1);
   EXPECT_NEAR(gGame.view.fieldOfView, 0.7853982f, 1e-6f);
-  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}),
-            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}));
+  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create"}),
+            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create"}));
+  EXPECT_EQ(gGame.matrixStack.created, 1u);
+  EXPECT_EQ(gGame.matrixStack.view, &gGame.view);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(gGame.matrixStack.matrix) % 16, 0u);
   // The batting AI starts the game with empty memories.
   EXPECT_EQ(BattingAI_GetState()->memory[0].total, 0);
   EXPECT_EQ(BattingAI_GetState()->memory[1].lastClass, 4);
@@ -294,7 +297,7 @@ TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
   Game_Release();
   EXPECT_EQ(gGame.paused, 0);
   EXPECT_EQ(Game_IsActive(), 0);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release", "Swipe_Release",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Particles_Release", "Swipe_Release",
                                                "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets"}));
   EXPECT_EQ(Char_GetCount(), 0);
   EXPECT_EQ(DataBody_GetAnimatorSet()->count, 0);
