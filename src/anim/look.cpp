@@ -232,7 +232,7 @@ void LoadUniformSet(i32 side, i32 team, i32 variant, KitTexDictionary* dict) {
   for (KitTexture*& t : sUniform[side]) t = nullptr;
   if (!dict || team < 0 || team >= LOOK_TEAMS || variant < 0 || variant >= LOOK_VARIANTS) return;
   for (i32 i = 0; i < LOOK_UNIFORM_TEXTURES; ++i) {
-    char name[32];
+    char name[160];  // the kit cuts texture names to 31 characters
     std::snprintf(name, sizeof name, "%s_%s%c", kUniformParts[i], gTeamUniformRows[team].code, kVariantLetters[variant]);
     sUniform[side][i + 1] = Kit_TexDictFindTexture(dict, name);
   }

@@ -173,6 +173,9 @@ void Light_DestroySceneLights(LightRig* rig) {
 }
 
 void Light_CreateSetUpLights(LightRig* rig) {
+  // A set-up entered again before its finish would otherwise leave the
+  // first set-up lights in the world for good.
+  if (rig->setUpAmbient || rig->setUpDirectional[0] || rig->setUpDirectional[1]) Light_DestroySetUpLights(rig);
   rig->setUpAmbient = MakeLight(KIT_LIGHT_AMBIENT, kSetUpAmbient);
   AddToWorld(rig->setUpAmbient);
   KitFrame* frame;

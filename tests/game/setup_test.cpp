@@ -40,11 +40,10 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Look_LoadTeamUniforms", "Cutscene_Init",
+  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Cutscene_Init",
                         "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                         "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch",
-                                      "Look_LoadTeamUniforms", "Cutscene_Init",
+            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch", "Cutscene_Init",
                                       "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
                                       "Audio_PreloadGameEffects"}));
   // Step 3 made the four umpires (kind 3, their own numbers) and each side

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/standin_log.h"
+#include "base/staticinit.h"
 #include "core/ps2main.h"
 #include "core/skeleton.h"
 #include "platform/clock.h"
@@ -112,6 +113,9 @@ TEST(FrameTest, SceneStatesAndTheWorldFlags) {
   StandIn_ClearLog();
   Render_DrawShadowPass(5);
   EXPECT_LT(StandIn_FindCall("ShadowSys_Draw"), 0) << "no shadow world, no shadow draw";
+  // The main world goes again (a later test counts the kit's live objects).
+  Kit_WorldDestroy(Main_GetWorld());
+  StaticInit_RunAll();
 }
 
 TEST(FrameTest, CameraHoldersAndUpdates) {

@@ -9,6 +9,7 @@
 
 #include "base/ini.h"
 #include "base/mem.h"
+#include "base/staticinit.h"
 #include "core/skeleton.h"
 #include "game/game.h"
 #include "game/gameblock.h"
@@ -36,6 +37,9 @@ class LightsTest : public ::testing::Test {
     Light_DestroySceneLights(&rig_);
     Light_DestroySetUpLights(&rig_);
     EXPECT_EQ(Kit_WorldCountLights(Main_GetWorld()), 0);
+    // The main world goes again (a later test counts the kit's live objects).
+    Kit_WorldDestroy(Main_GetWorld());
+    StaticInit_RunAll();
     Mem_SetCurrentPool(previous_);
   }
   static GameSettings Night(i32 word) {
@@ -241,6 +245,8 @@ TEST_F(LightsTest, SetUpLightsApplyTheirFrameDirectionAndGoAway) {
   const PushBufLightRecord* r = PushBuf_GetLightRecord();
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(r->direction[i], (&m->at.x)[i], 1e-6f);
   EXPECT_EQ(r->ambient[0], 180.0f) << "the rest is the players' set";
+  Light_CreateSetUpLights(&rig_);
+  EXPECT_EQ(Kit_WorldCountLights(Main_GetWorld()), 3) << "a second set-up replaces the first one's lights";
   Light_DestroySetUpLights(&rig_);
   EXPECT_EQ(Kit_WorldCountLights(Main_GetWorld()), 0);
   EXPECT_EQ(rig_.setUpDirectional[1], nullptr);
