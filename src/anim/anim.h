@@ -28,8 +28,8 @@ struct PlayerRecord;
 struct CharModel;
 // The uniform letters indexed by a team's uniform index: "halcdef".
 const char* Look_GetDefaultPartSet();
-// Puts the player-look textures back on their own rasters and records.
-void Look_RestoreUniformTextures();
+// Puts the shared player textures back on their own rasters and records.
+void Look_RestoreTextures();
 
 // ---- Characters and bats, as the game in progress drives them ----
 struct GameTeam;
@@ -54,8 +54,8 @@ void Bat_ClearInHand(BatObject* bat);
 void Bat_AttachToHands(BatObject* bat, CharBody* character, i32 mirror);
 void Bat_PlaceAt(BatObject* bat, const CharBody* holder);
 
-// Loads the uniform texture sets of both teams.
-void Look_LoadTeamUniforms(i32 team0, i32 uniform0, i32 team1, i32 uniform1);
+// Remembers both teams' (team, variant) pairs and reads their uniform sets.
+void Look_LoadTeamUniforms(i32 homeTeam, i32 homeVariant, i32 awayTeam, i32 awayVariant);
 // Locks the ten player texture sets of each team in video memory.
 void Look_LockPlayerTextures();
 // The action picker's motion-rotation counter back to 0.

@@ -23,6 +23,7 @@
 #include "platform/sys.h"
 #include "render/databody.h"
 #include "render/drawcalls.h"
+#include "render/lights.h"
 #include "render/render.h"
 #include "resource/rendercam.h"
 #include "resource/resource.h"
@@ -550,7 +551,7 @@ void CharModel_SetPlayer(CharModel* model, const PlayerRecord* rosterEntry, int 
     }
   }
   model->headApplied = 1;
-  HeadModel_SetPlayer(&model->head, rosterEntry);
+  HeadModel_SetPlayer(&model->head, rosterEntry, &model->look);
 }
 
 void CharModel_BindPlayer(CharModel* model, const PlayerRecord* rosterEntry) {
@@ -563,7 +564,7 @@ void CharModel_BindPlayer(CharModel* model, const PlayerRecord* rosterEntry) {
 }
 
 void CharModel_LoadHead(CharModel* model, const char* headName, int force) {
-  HeadModel_Load(&model->head, headName, force);
+  HeadModel_Load(&model->head, headName, &model->look, force);
   model->headApplied = 1;
 }
 
@@ -589,11 +590,11 @@ void CharModel_Draw(CharModel* model, i32 bodyModelId, i32 shadowPass) {
   else
     head = DataBody_GetModelClump(model->detailLevel >= CHAR_LEVEL_FAR ? MODEL_HEAD_FAR : MODEL_HEAD_MIDDLE);
   if (head && model->animatorSlot) {
-    Light_SelectLightSet(0);
+    Light_SelectLightSet(&gLightRig, LIGHTSET_HEADS);
     const int n = Kit_ClumpCountAtomics(head);
     for (int i = 0; i < n; ++i) Model_BindAtomicHierarchy(Kit_ClumpGetAtomic(head, i), model->animatorSlot->hierarchy);
     DrawWithMatrices(head, model, map);
-    Light_SelectLightSet(1);
+    Light_SelectLightSet(&gLightRig, LIGHTSET_PLAYERS);
   }
   if (model->detailLevel == CHAR_LEVEL_NEAR) {
     DrawWithMatrices(DataBody_GetModelClump(MODEL_LEFT_HAND), model, DataBody_GetMatrixIndexMap(MODEL_LEFT_HAND));

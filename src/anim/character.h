@@ -18,27 +18,61 @@
 #include "render/drawskin.h"
 
 struct PlayerRecord;
+struct CharBody;
 struct DataBodyAnimator;
 
-// The appearance record (filled by the player-look code).
+// A player's appearance (anim/look.h builds and applies it): the body
+// model's parts that are shown and, per part, a texture-cell offset. The
+// cell table comes first: the push buffer reads it as its current look.
+inline constexpr i32 LOOK_PARTS = 205;
+struct KitTexture;
 struct PlayerLook {
-  i32 lookId;        // -1 none
-  u8 team[2];        // 0xFF none
-  u8 dirty;
-  u8 partTable[16];
+  u8 cellOffsets[LOOK_PARTS][2];  // {u, v} in 1/255 of the texture
+  KitTexture* skinTexture;        // the head's skin texture, none: the shared one's own
+  u8 enabled[LOOK_PARTS];         // 1 shown; part 0 always
+  i8 side;                        // 0 home uniform, 1 away, -1 not built
+  u8 enabledList[LOOK_PARTS];     // the enabled parts in ascending order
+  i32 enabledCount;
 };
 
-// The character's own head model and its texture set.
+// The character's own head model: clump, its skin texture, name, the look
+// it updates, the resource flag and two spare words.
+struct KitClump;
 struct HeadModelHandle {
-  const PlayerRecord* record;
+  KitClump* clump;
+  KitTexture* skinTexture;
   const char* name;  // the loaded head model's name, null for none
+  PlayerLook* look;
+  i32 flag;
+  u32 spare[2];
 };
 
-// The head look-at controller's record (its owner is the look-at code).
+// The head look-at controller's record (anim/lookat.h runs it): turns the
+// head bone toward a watched point during the matrix build, blending in
+// and out over given times.
+struct LookAtController;
+using LookAtReleaseFn = void (*)(LookAtController* controller);
 struct LookAtController {
-  i32 attached;
-  f32 target[3];
-  f32 blend;
+  DrawSkin* drawSkin;
+  CharBody* owner;         // while attached, 0 when free
+  AnimHierarchy* hierarchy;  // 0 once the blend-out has finished
+  AnimSeq* sequencer;
+  i32 bone;                // 60, the head
+  AnimBoneCallback boneCallback;
+  i32 active;
+  Quat current;            // the rotation applied this frame
+  Quat goal;               // the rotation that aims the bone at the target
+  Quat from;               // the rotation blended from
+  f32 lastTarget[3];       // the target when the goal was last computed (ft)
+  u8 state;                // LOOKAT_STATE_*
+  const f32* target;       // the watched point (ft), the caller's, read every frame
+  f32 duration;            // blend time of the current phase (s)
+  f32 timeLeft;            // s left in the current phase
+  f32 fraction;            // this frame's blend step
+  Quat* goalRef;
+  Quat* currentRef;        // 0 after the blend-out
+  Quat* fromRef;
+  LookAtReleaseFn releaseFn;
 };
 
 // Detail levels.

@@ -200,7 +200,7 @@ i32 GameInit_FinishStep(i32 state, GameSettings* settings) {
     case 3:
       return 5;
     case 5:
-      LightRig_DestroyLights(&gLightRig);
+      Light_DestroySetUpLights(&gLightRig);
       Light_CreateSceneLights(&gLightRig, settings);
       FrontEnd_GameInitHook();
       return 0;
@@ -280,7 +280,7 @@ void GameInit_Enter(u8) {
   if (mode == 0 || (mode >= 2 && mode <= 5)) {
     s.stepIndex = 0;
     s.stepState = 0;
-    LightRig_Prepare(&gLightRig);
+    Light_CreateSetUpLights(&gLightRig);
     s.loadingScreen = 1;
   }
   GameCam_Init(1.0f, 4000.0f);

@@ -25,7 +25,10 @@ void Catcher_Update(Player* player);
 void Motion_SetupPitcher(GameTeam* team);
 i32 Motion_GetSelectedPitchKind(const PitchingState* state);
 void Look_ApplyPlayer(CharModel* model, const Player* player);
-void Look_Build(CharModel* model, i32 teamId, i32 uniform);
+struct PlayerLook;
+struct HeadModelHandle;
+void Look_Build(PlayerLook* look, HeadModelHandle* head, const PlayerRecord* record, i32 role, i32 team, i32 variant,
+                i32 lefty);
 void CharModel_ReleaseSequencer(CharModel* model);
 // The pitcher's resident delivery motions released when he leaves.
 void Pitcher_ReleaseMotions(GameTeam* team, const PlayerRecord* record);

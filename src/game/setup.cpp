@@ -6,6 +6,7 @@
 #include "anim/anim.h"
 #include "camera/camera.h"
 #include "core/gameinit.h"
+#include "core/skeleton.h"
 #include "frontend/pregame.h"
 #include "game/ball.h"
 #include "game/game_local.h"
@@ -255,7 +256,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
       PlayBase_ClearModeAssignees();
       PitchingAI_ResetLook();
       View_Create(&gGame.view, GAME_FIELD_OF_VIEW);
-      MatStack_Create(&gGame.matrixStack, 0, &gGame.view);
+      MatStack_Create(&gGame.matrixStack, Main_GetCamera(), &gGame.view);
       return 1;
     case 1:
       return sLoaderStep != 0 ? 1 : 2;

@@ -223,7 +223,8 @@ void Team_BeginBatting(GameTeam* team) {
   for (i32 n = 0; n < team->playerCount; ++n) RebuildLook(team->players[n]);
   for (Player* coach : team->coaches)
     if (coach && coach->character && team->teamBlock)
-      Look_Build(coach->character->model, static_cast<i8>(team->teamBlock[0]), team->teamBlock[1]);
+      Look_Build(&coach->character->model->look, &coach->character->model->head, nullptr, -1,
+                 static_cast<i8>(team->teamBlock[0]), team->teamBlock[1], 0);
 }
 
 void Team_BeginFielding(GameTeam* team) {

@@ -695,7 +695,7 @@ void Pitcher_UpdateRunnerLook() {
   } else if (RunnerPresent(3)) {
     base = 3;
   }
-  const bool running = body->lookAt.attached != 0;
+  const bool running = body->lookAt.owner != nullptr;
   if (body->actionState != PITCHER_STATE_SET) {
     if (running && body->framesInState == 0) Char_StopLookAt(body, 0.25f);
   } else if (base != 0) {
@@ -710,7 +710,7 @@ void Pitcher_UpdateRunnerLook() {
       if (command == 23 || !held) Char_StopLookAt(body, 0.25f);
     }
   }
-  st->watchedRunner = static_cast<u8>(body->lookAt.attached ? base : 0);
+  st->watchedRunner = static_cast<u8>(body->lookAt.owner ? base : 0);
 }
 
 void Pitcher_PreloadMotions(GameTeam* team) {

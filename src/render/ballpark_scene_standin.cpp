@@ -7,29 +7,9 @@
 
 namespace {
 
-// The rig's three light sets as last copied; cleared at start-up.
-LightSet sRigSets[LIGHT_RIG_SETS];
 int sStadiumLightsUp = 0;
 
 }  // namespace
-
-void Light_InitLightSet(LightSet* set) {
-  std::memset(set, 0, sizeof *set);
-  // Opaque colours; the files give r, g, b only.
-  set->mainColor[3] = set->bumpSpecularColor[3] = set->flatSpecularColor[3] = 255.0f;
-  set->hemiTopColor[3] = set->hemiBottomColor[3] = set->fillColor[3] = 255.0f;
-  set->mainDirection[2] = -1.0f;
-  set->hemiAxis[2] = 1.0f;
-  set->fillDirection[0] = 1.0f;
-}
-
-void Light_CopyLightSet(LightRig*, const LightSet* set, i32 index) {
-  if (set && index >= 0 && index < LIGHT_RIG_SETS) sRigSets[index] = *set;
-}
-
-const LightSet* Light_StandInGetRigSet(i32 index) {
-  return index >= 0 && index < LIGHT_RIG_SETS ? &sRigSets[index] : nullptr;
-}
 
 int StadiumLights_Init() {
   sStadiumLightsUp = 1;
@@ -42,4 +22,3 @@ int DynObj_StartSceneObject() { return 0; }
 int DynObj_InitBallpark(const char*, const char*, char, int) { return 0; }
 void DynObj_ReleasePlacedObjects() {}
 void SceneObjects_Release() {}
-void Render_FreeDeferredList(int) {}

@@ -13,10 +13,9 @@ struct KitClump;
 // The bone matrices and the skin's matrix-index map for the next atomics.
 void PushBuf_SetHierarchyMatrices(const Mat4* matrices, const i32* matrixIndexMap);
 void PushBuf_DrawAtomic(KitAtomic* atomic);
-// Every atomic of the clump with the bone matrices and the map.
+// Every atomic of the clump with the bone matrices and the map
+// (render/frame.cpp).
 void Render_SkinnedClump(KitClump* clump, const Mat4* matrices, const i32* matrixIndexMap);
-// Selects light set 0-2 of the game's light rig.
-void Light_SelectLightSet(i32 index);
 
 // Test controls of the stand-in (removed with it): calls counted since the
 // last reset, and the last atomic sent to the push buffer.

@@ -11,13 +11,5 @@ void PushBuf_DrawAtomic(KitAtomic* atomic) {
   ++sCounts.atomicDraws;
   sCounts.lastAtomic = atomic;
 }
-void Render_SkinnedClump(KitClump* clump, const Mat4*, const i32*) {
-  ++sCounts.skinnedClumps;
-  sCounts.lastClump = clump;
-}
-void Light_SelectLightSet(i32 index) {
-  ++sCounts.lightSets;
-  sCounts.lastLightSet = index;
-}
 const DrawCallCounts* DrawCalls_StandInGetCounts() { return &sCounts; }
 void DrawCalls_StandInReset() { sCounts = DrawCallCounts{}; }

@@ -8,7 +8,6 @@ void View_Create(RenderView* view, f32 fieldOfView) {
   StandIn_Log("View_Create");
   view->fieldOfView = fieldOfView;
 }
-void MatStack_Create(MatStack*, i32 parameter, RenderView*) { StandIn_Log("MatStack_Create", parameter); }
 void Render_UseMainCamera() { StandIn_Log("Render_UseMainCamera"); }
 void AnimTex_UpdateAll() { StandIn_Log("AnimTex_UpdateAll"); }
 void SceneObjects_Update(i32 controller) { StandIn_Log("SceneObjects_Update", controller); }
@@ -23,7 +22,6 @@ i32 Particles_LoadStep(i32 step) {
 void Particles_Update(f32) { StandIn_Log("Particles_Update"); }
 void Particles_Release() { StandIn_Log("Particles_Release"); }
 void Light_SetSceneLight(const SceneLightRecord* light, i32 mode) { StandIn_Log("Light_SetSceneLight", light->level, mode); }
-void Light_DestroySceneLights(LightRig*) { StandIn_Log("Light_DestroySceneLights"); }
 void Tex_LockRasterSet(const char*, u32 flags) { StandIn_Log("Tex_LockRasterSet", static_cast<i32>(flags)); }
 const char* Render_GetPlayfieldTextureSetName(i32) { return nullptr; }
 void Render_GetVramCounts(i32* freeCount, i32* lockedCount) {

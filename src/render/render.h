@@ -31,15 +31,15 @@ RenderCameraHolder* Render_GetCameraHolder(int holder);
 
 // ---- What the in-game initialisation and the game's release call ----
 struct GameSettings;
-// The scene light rig (one, built at start-up) and its scene lights.
 struct LightRig;
+// The game's light rig (render/lights.h): kit lights and three light sets.
 extern LightRig gLightRig;
-// Prepares the rig when a game initialisation starts.
-void LightRig_Prepare(LightRig* rig);
-// Removes the rig's existing lights from the world and destroys them.
-void LightRig_DestroyLights(LightRig* rig);
-// Creates the scene lights (ambient and directionals) for the settings.
-void Light_CreateSceneLights(LightRig* rig, GameSettings* settings);
+// The set-up lights of the game's set-up, and their removal.
+void Light_CreateSetUpLights(LightRig* rig);
+void Light_DestroySetUpLights(LightRig* rig);
+// The game lights of the settings' night-game word (0 day, 1 night; any
+// other value creates none).
+void Light_CreateSceneLights(LightRig* rig, const GameSettings* settings);
 // Steps of the in-game initialisation table: -> next state, 0 when done.
 i32 DataBody_RwLoad(i32 state, GameSettings* settings);
 i32 Ren_Load(i32 state, GameSettings* settings);
@@ -60,30 +60,13 @@ void DynObj_RegisterListener();
 
 // ---- What the resource manager's load sets call ----
 struct KitRaster;
-// The renderer's lighting record (148 bytes, one per light set of the rig).
-struct LightSet {
-  f32 mainDirection[3];
-  f32 mainColor[4];  // r, g, b, a; 0-255 as in the lighting files
-  f32 bumpSpecularColor[4];
-  i32 bumpSpecularPower;
-  f32 flatSpecularColor[4];
-  i32 flatSpecularPower;
-  f32 hemiAxis[3];
-  f32 hemiTopColor[4];
-  f32 hemiBottomColor[4];
-  f32 selfShadowAmbient;
-  f32 skinSatFactor;
-  f32 fillDirection[3];
-  f32 fillColor[4];
-};
-static_assert(sizeof(LightSet) == 148);
-inline constexpr int LIGHT_RIG_SETS = 3;
-// Resets one light set to the renderer's defaults.
+// The light set (148 bytes) the push buffer lights players, bats and
+// ballpark objects with; render/lights.h holds its fields and the rig.
+struct LightSet;
+// Resets one light set to the defaults.
 void Light_InitLightSet(LightSet* set);
-// Copies the set into the rig's set of that index (0-2).
-void Light_CopyLightSet(LightRig* rig, const LightSet* set, i32 index);
-// Test control of the stand-in (removed with it): the rig's set of an index.
-const LightSet* Light_StandInGetRigSet(i32 index);
+// Copies the set into the rig's set number which (1, 0 or 2; others: none).
+void Light_CopyLightSet(LightRig* rig, const LightSet* set, i32 which);
 
 // The ballpark database's 320-byte record (render/stadium.h); the path text
 // (the ballpark's file-name stem) starts at byte 66. Index -1 gives the
@@ -114,8 +97,8 @@ int DynObj_InitBallpark(const char* iniName, const char* ballpark, char suffix, 
 void DynObj_ReleasePlacedObjects();
 // Destroys the clump the ballpark's scene-object set built from the world.
 void SceneObjects_Release();
-// Frees the deferred-draw list's nodes (and its block with the flag set).
-void Render_FreeDeferredList(int freeBlock);
+// Releases the deferred-draw list's nodes (and its extra block when asked).
+void Render_ReleaseDeferred(int releaseExtra);
 
 // ---- What the game in progress calls ----
 // The in-game view and matrix-stack objects.
@@ -123,11 +106,19 @@ struct RenderView {
   u32 handle;
   f32 fieldOfView;  // radians
 };
+// The matrix-stack record a scene keeps next to its camera and view.
 struct MatStack {
-  u32 handle;
+  f32* matrix;  // 64-byte block from the game heap, 16-byte aligned
+  KitCamera* camera;
+  RenderView* view;
+  u32 created;
 };
 void View_Create(RenderView* view, f32 fieldOfView);
-void MatStack_Create(MatStack* stack, i32 parameter, RenderView* view);
+// Allocates the matrix block ("Render"), stores camera and view, marks the
+// record created. -> the block.
+f32* MatStack_Create(MatStack* stack, KitCamera* camera, RenderView* view);
+// A created record drops the game lights of the global rig.
+void MatStack_Release(MatStack* stack);
 // The main camera becomes the render camera.
 void Render_UseMainCamera();
 // Gathers the ballpark world's objects and markers for the game.

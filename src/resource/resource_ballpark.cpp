@@ -357,7 +357,7 @@ void Resource_ReleaseBallpark(ResourceManager* r) {
   SceneObjects_Release();
   Stadium_ForgetWorld();
   Kit_WorldDestroy(r->ballparkWorld);
-  Render_FreeDeferredList(0);
+  Render_ReleaseDeferred(0);
   Resource_ReleaseModel(r, 26);
   Tex_UnlockAllRasters();
   if (sShadowWorld) Kit_WorldDestroy(sShadowWorld);

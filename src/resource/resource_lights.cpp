@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "disc/ini_load.h"
-#include "render/render.h"
+#include "render/lights.h"
 #include "resource/resource_local.h"
 
 namespace {
@@ -54,20 +54,20 @@ void ReadDirection(const IniFile* ini, const char* section, const char* yawKey, 
 void ParseSection(LightSet* set, const IniFile* ini, const char* section) {
   static const char* const kInfKeys[3] = {"Inf_dir_X", "Inf_dir_Y", "Inf_dir_Z"};
   static const char* const kHemiKeys[3] = {"Hemi_axis_X", "Hemi_axis_Y", "Hemi_axis_Z"};
-  ReadDirection(ini, section, "Inf_yaw", "Inf_pitch", kInfKeys, set->mainDirection);
-  ReadColor(ini, section, "Inf_diffuse", set->mainColor);
-  ReadDirection(ini, section, "Hemi_yaw", "Hemi_pitch", kHemiKeys, set->hemiAxis);
-  Resource_DirectionFromAngles(set->fillDirection, Ini_GetFloat(ini, section, "Fill_yaw", 0.0f) * kDegreesToRadians,
+  ReadDirection(ini, section, "Inf_yaw", "Inf_pitch", kInfKeys, set->Inf_dir);
+  ReadColor(ini, section, "Inf_diffuse", set->Inf_diffuse_color);
+  ReadDirection(ini, section, "Hemi_yaw", "Hemi_pitch", kHemiKeys, set->Hemi_axis);
+  Resource_DirectionFromAngles(set->Fill_dir, Ini_GetFloat(ini, section, "Fill_yaw", 0.0f) * kDegreesToRadians,
                                Ini_GetFloat(ini, section, "Fill_pitch", 0.0f) * kDegreesToRadians, 1.0f);
-  ReadColor(ini, section, "Fill_diffuse", set->fillColor);
-  ReadColor(ini, section, "Hemi_top", set->hemiTopColor);
-  ReadColor(ini, section, "Hemi_bottom", set->hemiBottomColor);
-  set->selfShadowAmbient = Ini_GetFloat(ini, section, "Self_shadow_ambient", 0.0f);
-  ReadColor(ini, section, "Inf_bump_specular", set->bumpSpecularColor);
-  set->bumpSpecularPower = Ini_GetInt(ini, section, "Inf_bump_specular_power", 0);
-  ReadColor(ini, section, "Inf_flat_specular", set->flatSpecularColor);
-  set->flatSpecularPower = Ini_GetInt(ini, section, "Inf_flat_specular_power", 0);
-  set->skinSatFactor = Ini_GetFloat(ini, section, "Skin_sat_factor", 0.0f);
+  ReadColor(ini, section, "Fill_diffuse", set->Fill_diffuse_color);
+  ReadColor(ini, section, "Hemi_top", set->Hemi_top_color);
+  ReadColor(ini, section, "Hemi_bottom", set->Hemi_bottom_color);
+  set->Self_shadow_ambient = Ini_GetFloat(ini, section, "Self_shadow_ambient", 0.0f);
+  ReadColor(ini, section, "Inf_bump_specular", set->Inf_bump_specular_color);
+  set->Inf_bump_specular_power = Ini_GetInt(ini, section, "Inf_bump_specular_power", 0);
+  ReadColor(ini, section, "Inf_flat_specular", set->Inf_flat_specular_color);
+  set->Inf_flat_specular_power = Ini_GetInt(ini, section, "Inf_flat_specular_power", 0);
+  set->Skin_sat_factor = Ini_GetFloat(ini, section, "Skin_sat_factor", 0.0f);
 }
 
 // ---- Light-position text ----

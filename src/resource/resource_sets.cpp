@@ -480,7 +480,7 @@ void Resource_UnloadGameSet(ResourceManager* r) {
   if (!r->gameSetLoaded) return;
   Resource_Report(790);
   Resource_SetCurrentTexDict(r, RESOURCE_TXD_SYSTEM);
-  Look_RestoreUniformTextures();
+  Look_RestoreTextures();
   Resource_ReleaseModelTable(r);
   Resource_ReleaseTexDict(r, RESOURCE_TXD_HEADS);
   Resource_ReleaseBallpark(r);

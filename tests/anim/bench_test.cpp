@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "anim/bench.h"
+#include "anim/look.h"
 #include "game/team_fixture.h"
 #include "platform/kit/kit_objects.h"
 #include "render/stadium.h"
@@ -127,6 +128,13 @@ TEST_F(BenchTest, FieldersOnTheFieldAreNotSeatedAndPitchersOnlyInTheSecondPass) 
   PR_SetI8(Record(1, 0), PR_POSITION, 1);
   PR_SetI8(Record(1, 9), PR_POSITION, 1);
   TakeTheField();
+  // Both sides wear a known uniform, so a built look shows its parts.
+  static const u8 visitorBlock[2] = {3, 0}, homeBlock[2] = {7, 1};
+  const u8* savedBlocks[2] = {VisitorTeam->teamBlock, HomeTeam->teamBlock};
+  VisitorTeam->teamBlock = visitorBlock;
+  HomeTeam->teamBlock = homeBlock;
+  Look_SetTeamPair(0, 7, 1);
+  Look_SetTeamPair(1, 3, 0);
   StandIn_ClearLog();
   Char_SetupFieldSlots(BattingTeam, FieldingTeam, nullptr);
   const Player* expected[BENCH_FIELDING_SPOTS] = {PlayerOf(1, 10), PlayerOf(1, 11), PlayerOf(1, 9)};
@@ -150,10 +158,20 @@ TEST_F(BenchTest, FieldersOnTheFieldAreNotSeatedAndPitchersOnlyInTheSecondPass) 
   }
   // Seated figures play their spot's motion without blending; the dugout
   // look is built for each of them.
+  // (The dugout composer shows L20[0] and no L15 part; the on-deck batter's
+  // look is a batter's.)
   i32 benchLooks = 0;
-  for (int i = 0; i < StandIn_GetCallCount() && i < STANDIN_LOG_CAPACITY; ++i)
-    if (std::string(StandIn_GetCall(i)->name) == "Look_BuildBench") ++benchLooks;
+  for (i32 k = 0; k < BENCH_SLOT_COUNT; ++k) {
+    const Player* p = Char_GetBenchPlayer(k);
+    if (!p) continue;
+    const PlayerLook& look = p->character->model->look;
+    if (look.side >= 0 && look.enabled[123] && !look.enabled[124] && !look.enabled[125]) ++benchLooks;
+  }
   EXPECT_EQ(benchLooks, 8 + 3);
+  VisitorTeam->teamBlock = savedBlocks[0];
+  HomeTeam->teamBlock = savedBlocks[1];
+  Look_SetTeamPair(0, -1, -1);
+  Look_SetTeamPair(1, -1, -1);
   // Seating again first takes the seated figures off the bench.
   Char_SetupFieldSlots(BattingTeam, FieldingTeam, nullptr);
   EXPECT_EQ(Char_GetBenchPlayer(BENCH_BATTING_SPOTS + 2), PlayerOf(1, 9));

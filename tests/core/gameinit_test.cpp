@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "render/lights.h"
 #include "anim/animdata.h"
 #include "base/event.h"
 #include "base/mem.h"
@@ -202,7 +203,7 @@ TEST_F(GameInitTest, EnterRestartsTheTableOnlyForKnownGameModes) {
     StandIn_ClearLog();
     GameInit_Enter(APPDIR_MODE_GAMEINIT);
     EXPECT_EQ(GameInit_GetStepIndex(), c.restarts ? 0 : GAMEINIT_STEP_COUNT) << "mode " << c.mode;
-    EXPECT_EQ(StandIn_FindCall("LightRig_Prepare") >= 0, c.restarts) << "mode " << c.mode;
+    EXPECT_EQ(gLightRig.setUpAmbient != nullptr, c.restarts) << "mode " << c.mode << ": set-up lights";
     int camera = StandIn_FindCall("GameCam_Init");
     ASSERT_GE(camera, 0);
     EXPECT_EQ(StandIn_GetCall(camera)->args[0], 1);
@@ -399,8 +400,7 @@ TEST_F(GameInitTest, LeavingAGame) {
 
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release",
-                                               "Swipe_Release", "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Particles_Release", "Swipe_Release", "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets",
                                                "Ren_Unload",
                                                "GameAudio_Stop", "Sim_ClearDataPointer",
                                                "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet"}));
@@ -422,12 +422,18 @@ TEST_F(GameInitTest, SpecialModeIsEverythingButOnlineAndZivAzuz) {
 }
 
 TEST_F(GameInitTest, FinishStepCreatesTheSceneLightsLast) {
+  Light_CreateSetUpLights(&gLightRig);
+  Shell_GetGameSettings()->word[GAMESETTINGS_WORD_CONDITIONS] = 1;
   std::vector<i32> states;
   i32 state = 0;
   for (int i = 0; i < 10 && (i == 0 || state != 0); ++i) states.push_back(state = RunStep(10, state));
   EXPECT_EQ(states, (std::vector<i32>{2, 3, 5, 0}));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"LightRig_DestroyLights", "Light_CreateSceneLights",
-                                               "FrontEnd_GameInitHook"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"FrontEnd_GameInitHook"}));
+  EXPECT_EQ(gLightRig.setUpAmbient, nullptr) << "the set-up lights are gone";
+  EXPECT_EQ(gLightRig.setUpDirectional[0], nullptr);
+  EXPECT_NE(gLightRig.ambient, nullptr) << "the night game's lights are made";
+  EXPECT_NE(gLightRig.directional[2], nullptr);
+  Light_DestroySceneLights(&gLightRig);
 }
 
 }  // namespace

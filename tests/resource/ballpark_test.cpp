@@ -4,7 +4,7 @@
 
 #include "discbuild/discbuild.h"
 #include "kitbuild/kitbuild.h"
-#include "render/render.h"
+#include "render/lights.h"
 #include "resource_disc.h"
 
 namespace {
@@ -51,9 +51,9 @@ TEST_F(BallparkTest, DayAndNightLoadTheirFilesAndShowTheirSky) {
     EXPECT_EQ(r_->lightCounts[2], 0);
     EXPECT_EQ(r_->lightPositions[1][1][0], 120.0f);
     // The lighting files: by night "Lights.ini" gives a vector direction.
-    const LightSet* players = Light_StandInGetRigSet(1);
-    EXPECT_EQ(players->mainColor[2], night ? 255.0f : 220.0f);
-    EXPECT_EQ(players->bumpSpecularPower, night ? 0 : 12) << "the night section lacks it";
+    const LightSet* players = LightRig_GetSet(&gLightRig, 1);
+    EXPECT_EQ(players->Inf_diffuse_color[2], night ? 255.0f : 220.0f);
+    EXPECT_EQ(players->Inf_bump_specular_power, night ? 0 : 12) << "the night section lacks it";
     // The scene object and the dynamic objects.
     ASSERT_NE(Resource_GetSceneObjectClump(r_), nullptr);
     EXPECT_NE(Resource_GetSceneObjectAnimation(r_), nullptr);

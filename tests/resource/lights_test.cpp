@@ -7,7 +7,7 @@
 
 #include "base/ini.h"
 #include "base/mem.h"
-#include "render/render.h"
+#include "render/lights.h"
 #include "resource/resource.h"
 
 namespace {
@@ -113,13 +113,13 @@ TEST_F(LightsTest, DirectionsFromAnglesAndVectors) {
   };
   for (const Case& c : cases) {
     LightSet set = Parse(std::string("[PS2DAY]\n") + c.keys, 'd');
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(set.mainDirection[k], c.want[k], 1e-6) << c.keys << " " << k;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(set.Inf_dir[k], c.want[k], 1e-6) << c.keys << " " << k;
   }
   LightSet set = Parse("[PS2DAY]\nHemi_yaw=0\nHemi_pitch=90\nFill_pitch=90\n", 'd');
-  EXPECT_NEAR(set.hemiAxis[2], 1.0f, 1e-6);
-  EXPECT_NEAR(set.fillDirection[2], 1.0f, 1e-6);
+  EXPECT_NEAR(set.Hemi_axis[2], 1.0f, 1e-6);
+  EXPECT_NEAR(set.Fill_dir[2], 1.0f, 1e-6);
   set = Parse("[PS2DAY]\n", 'd');
-  EXPECT_NEAR(set.fillDirection[0], 1.0f, 1e-6) << "fill angles default to 0: (1, 0, 0)";
+  EXPECT_NEAR(set.Fill_dir[0], 1.0f, 1e-6) << "fill angles default to 0: (1, 0, 0)";
 }
 
 TEST_F(LightsTest, ColoursStay0To255AndNightFallsBackToDefaults) {
@@ -129,21 +129,21 @@ TEST_F(LightsTest, ColoursStay0To255AndNightFallsBackToDefaults) {
       "Fill_diffuse_color_B=90\n"
       "[PS2NIGHT]\nInf_diffuse_color_R=40\nSkin_sat_factor=0.5\n";
   LightSet day = Parse(text, 'd');
-  EXPECT_EQ(day.mainColor[0], 255.0f);
-  EXPECT_EQ(day.mainColor[1], 128.0f);
-  EXPECT_EQ(day.mainColor[2], 7.0f);
-  EXPECT_EQ(day.hemiTopColor[0], 200.0f);
-  EXPECT_EQ(day.fillColor[2], 90.0f);
-  EXPECT_EQ(day.bumpSpecularPower, 12);
-  EXPECT_FLOAT_EQ(day.selfShadowAmbient, 0.35f);
-  EXPECT_FLOAT_EQ(day.skinSatFactor, 1.5f);
+  EXPECT_EQ(day.Inf_diffuse_color[0], 255.0f);
+  EXPECT_EQ(day.Inf_diffuse_color[1], 128.0f);
+  EXPECT_EQ(day.Inf_diffuse_color[2], 7.0f);
+  EXPECT_EQ(day.Hemi_top_color[0], 200.0f);
+  EXPECT_EQ(day.Fill_diffuse_color[2], 90.0f);
+  EXPECT_EQ(day.Inf_bump_specular_power, 12);
+  EXPECT_FLOAT_EQ(day.Self_shadow_ambient, 0.35f);
+  EXPECT_FLOAT_EQ(day.Skin_sat_factor, 1.5f);
   LightSet night = Parse(text, 'n');
-  EXPECT_EQ(night.mainColor[0], 40.0f);
-  EXPECT_EQ(night.mainColor[1], 0.0f) << "not the day's 128";
-  EXPECT_EQ(night.hemiTopColor[0], 0.0f);
-  EXPECT_EQ(night.bumpSpecularPower, 0);
-  EXPECT_EQ(night.selfShadowAmbient, 0.0f);
-  EXPECT_FLOAT_EQ(night.skinSatFactor, 0.5f);
+  EXPECT_EQ(night.Inf_diffuse_color[0], 40.0f);
+  EXPECT_EQ(night.Inf_diffuse_color[1], 0.0f) << "not the day's 128";
+  EXPECT_EQ(night.Hemi_top_color[0], 0.0f);
+  EXPECT_EQ(night.Inf_bump_specular_power, 0);
+  EXPECT_EQ(night.Self_shadow_ambient, 0.0f);
+  EXPECT_FLOAT_EQ(night.Skin_sat_factor, 0.5f);
   // A missing file keeps the renderer's defaults.
   LightSet defaults;
   Light_InitLightSet(&defaults);

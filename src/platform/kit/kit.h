@@ -268,6 +268,10 @@ void Kit_WorldRemoveLight(KitWorld* world, KitLight* light);
 int Kit_WorldCountCameras(const KitWorld* world);
 int Kit_WorldCountClumps(const KitWorld* world);
 int Kit_WorldCountLights(const KitWorld* world);
+// The world's flags word: 0x08 prelit, 0x20 lit, 0x40 modulate material
+// colour (kept for the renderer; this layer's drawing does not read it).
+void Kit_WorldSetFlags(KitWorld* world, u32 flags);
+u32 Kit_WorldGetFlags(const KitWorld* world);
 
 // ---------------------------------------------------------------------------
 // Texture look-up callbacks (texture objects: kit_objects.h)

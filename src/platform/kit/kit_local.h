@@ -198,6 +198,7 @@ struct KitWorld : KitExtObject {
   std::vector<KitMaterial*> materials;
   KitWorldSector sector;
   KitCollisionGrid grid;
+  u32 flags = 0;
 };
 
 // Builds the grid and the triangle normals (kit_collision.cpp).
