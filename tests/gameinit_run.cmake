@@ -18,6 +18,9 @@ endif()
 set(expected
   "mode APPDIR_MODE_NULL -> APPDIR_MODE_LOADINGMOVIE"
   "mode APPDIR_MODE_LOADINGMOVIE -> APPDIR_MODE_TITLE"
+  "host: title: league loaded"
+  "host: title: attract set loaded"
+  "host: test hook: starting a game"
   "mode APPDIR_MODE_TITLE -> APPDIR_MODE_PRE_GAMEINIT"
   "mode APPDIR_MODE_PRE_GAMEINIT -> APPDIR_MODE_GAMEINIT"
   "host: anim: in-game phase opened (1521664 / 281600 bytes), residency reset"
@@ -51,6 +54,12 @@ endforeach()
 if(NOT changes STREQUAL expected_changes)
   string(REPLACE ";" "\n" got "${changes}")
   message(FATAL_ERROR "mode changes differ; got:\n${got}\n--- output ---\n${out}")
+endif()
+# Every motion the game asks for is resident (the game starts only once the
+# title has loaded the animation banks).
+string(FIND "${out}" " not played: " unplayed)
+if(NOT unplayed EQUAL -1)
+  message(FATAL_ERROR "a motion was not played\n--- output ---\n${out}")
 endif()
 # The set-up prepared both clubs' lineups: a starting pitcher and nine
 # batters each.

@@ -13,6 +13,7 @@
 #include "league/teamdb.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
+#include "resource/resource.h"
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
 
@@ -106,7 +107,9 @@ void TestHooks_AfterFrame() {
   if (!sOn || sStage == 2) return;
   u8 mode = AppDir_GetMode(&gAppDirector);
   if (sStage == 0) {
-    if (mode != APPDIR_MODE_TITLE || TeamDB_GetCount() == 0) return;
+    // The title must have finished loading (league, animation banks, the
+    // attract set) first, as it has before a person can start a game.
+    if (mode != APPDIR_MODE_TITLE || TeamDB_GetCount() == 0 || !Main_GetResources()->attractSetLoaded) return;
     Sys_Trace("test hook: starting a game");
     SetUpGame();
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_PRE_GAMEINIT);
