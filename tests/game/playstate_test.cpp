@@ -418,6 +418,29 @@ TEST_F(PlayStateTest, GameOverWhilePitcherIsSetEndsThePlayAfterTwoAndAHalfSecond
   EXPECT_EQ(Codes(), (std::vector<u8>{EVT_PLAY_OVER, EVT_GAME_OVER}));
 }
 
+TEST_F(PlayStateTest, TheThirdOutLeadsThroughTheHalfInningsEndToTheChange) {
+  // Three outs: the cut-scene player plays the half-inning's end, whose
+  // end leads to state 3 and then to the change; with fewer outs nothing
+  // plays between the plays.
+  for (i32 outs : {1, 3}) {
+    SetUp();
+    gGame.outs = outs;
+    EnterState(PLAYSTATE_THROW);
+    Game_EndPlay();
+    EXPECT_EQ(Cutscene_GetPending() != 0, outs == 3) << outs;
+    if (outs < 3) continue;
+    const u8 savedMode = gAppDirector.current;
+    gAppDirector.current = APPDIR_MODE_CUTSCENE2;
+    Cutscene_Update();
+    gAppDirector.current = savedMode;
+    gAppDirector.requested = 0;
+    EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_SCENE_ENDED);
+    Game_ApplyPlayState();
+    Play(1);
+    EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_CHANGE);
+  }
+}
+
 TEST_F(PlayStateTest, ReadyForPitchIsNotRequestedBetweenHalfInnings) {
   struct Case {
     u8 current, requested;
