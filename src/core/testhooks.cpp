@@ -8,6 +8,9 @@
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "game/ball.h"
+#include "anim/character.h"
+#include "play/play.h"
 #include "league/gtdb.h"
 #include "league/playerrecord.h"
 #include "league/teamdb.h"
@@ -128,6 +131,15 @@ void TestHooks_AfterFrame() {
     case APPDIR_MODE_CUTSCENE2:
     case APPDIR_MODE_SLOMO:
       if (sDigestEvery != 0 && gGame.stepCounter % sDigestEvery == 0) PrintDigest();
+      if (gGame.timeInState > 20.0f && gGame.stepCounter % 300 == 0) {  // DBG
+        Sys_Trace("DBG ps=%d t=%.1f ball st=%d pos=%.1f,%.1f,%.1f vel=%.1f,%.1f,%.1f holder=%p bf=%d outs=%d", gGame.playState, (double)gGame.timeInState, gBall.state, (double)gBall.position.x, (double)gBall.position.y, (double)gBall.position.z, (double)gBall.velocity.x, (double)gBall.velocity.y, (double)gBall.velocity.z, (void*)gBall.holder, (int)gPlayState.ballFielder, (int)gGame.outs);
+        for (i32 slot = 0; slot < 13; ++slot) {
+          const Player* p = FieldSlot_GetPlayer(slot);
+          if (!p || !p->character) continue;
+          const CharBody* b = p->character;
+          Sys_Trace("DBG  slot %d st=%d act=%d motion=%d pos=%.1f,%.1f,%.1f fis=%d", (int)slot, b->actionState, b->actionId, b->motionId, (double)b->position[0], (double)b->position[1], (double)b->position[2], b->framesInState);
+        }
+      }
       if (gGame.stepCounter >= sSteps || gGame.playState == PLAYSTATE_GAME_OVER) {
         PrintDigest();
         Sys_Trace("game draws outside a step: %d", static_cast<int>(Game_GetOutsideStepDrawCount()));
