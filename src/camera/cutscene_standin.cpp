@@ -1,9 +1,9 @@
 // Stand-in for the cut-scene player until it exists: a pending scene
 // starts and finishes at once, as a scene without a script does. Scene 1
-// (the opening) goes on to play state 2, the half-inning's end (chosen
-// between plays once the half is over) to play state 3, scene 4 (the end
-// of the game) back to the front end, any other to play state 8; then the
-// GAME mode.
+// (the opening) goes on to play state 2, scene 4 (the end of the game)
+// back to the front end, any other to play state 8; then the GAME mode.
+// The half-inning's end, chosen between plays once the half is over, ends
+// as it is chosen: play state 3.
 #include "base/standin_log.h"
 #include "camera/camera.h"
 #include "core/appdir.h"
@@ -13,7 +13,6 @@
 namespace {
 constexpr i32 SCENE_OPENING = 1;
 constexpr i32 SCENE_GAME_OVER = 4;
-constexpr i32 SCENE_HALF_OVER = 2;  // the stand-in's own id for the half-inning's end
 // The stand-in player's state: cleared by Cutscene_Init and tests; never
 // saved.
 struct CutsceneStandIn {
@@ -62,8 +61,7 @@ void Cutscene_Update() {
   }
   if (scene == SCENE_OPENING) {
     Game_RequestPlayState(PLAYSTATE_HALF_CHANGE);
-  } else if (scene == SCENE_HALF_OVER) {
-    Game_RequestPlayState(PLAYSTATE_SCENE_ENDED);
+
   } else if (scene != 0) {
     Game_RequestPlayState(PLAYSTATE_RESET);
   }
@@ -83,8 +81,7 @@ void Cutscene_ChooseBetweenPlays() {
   StandIn_Log("Cutscene_ChooseBetweenPlays");
   if (!s.halfOver) return;
   s.halfOver = 0;
-  s.pending = SCENE_HALF_OVER;
-  if (AppDir_GetMode(&gAppDirector) != APPDIR_MODE_CUTSCENE2) AppDir_RequestMode(&gAppDirector, APPDIR_MODE_CUTSCENE2);
+  Game_RequestPlayState(PLAYSTATE_SCENE_ENDED);
 }
 int Cutscene_IsPlaying() { return s.playing; }
 i32 Cutscene_GetPending() { return s.pending; }

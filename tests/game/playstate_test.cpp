@@ -308,7 +308,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
        {"Replay_StopRecording", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
       {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER,
        {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "ActionReplay_SuppressNext"}},
-      {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {EVT_PLAY_OVER, EVT_HALF_INNING_OVER},
+      {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_SCENE_ENDED, {EVT_PLAY_OVER, EVT_HALF_INNING_OVER},
        {"Replay_StopRecording", "Cutscene_SetHalfOver", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
@@ -419,21 +419,18 @@ TEST_F(PlayStateTest, GameOverWhilePitcherIsSetEndsThePlayAfterTwoAndAHalfSecond
 }
 
 TEST_F(PlayStateTest, TheThirdOutLeadsThroughTheHalfInningsEndToTheChange) {
-  // Three outs: the cut-scene player plays the half-inning's end, whose
-  // end leads to state 3 and then to the change; with fewer outs nothing
-  // plays between the plays.
+  // Three outs: the half-inning's end plays (at once, here) and leads to
+  // state 3 and then to the change; with fewer outs nothing plays between
+  // the plays.
   for (i32 outs : {1, 3}) {
     SetUp();
     gGame.outs = outs;
     EnterState(PLAYSTATE_THROW);
     Game_EndPlay();
-    EXPECT_EQ(Cutscene_GetPending() != 0, outs == 3) << outs;
-    if (outs < 3) continue;
-    const u8 savedMode = gAppDirector.current;
-    gAppDirector.current = APPDIR_MODE_CUTSCENE2;
-    Cutscene_Update();
-    gAppDirector.current = savedMode;
-    gAppDirector.requested = 0;
+    if (outs < 3) {
+      EXPECT_NE(gGame.requestedPlayState, PLAYSTATE_SCENE_ENDED);
+      continue;
+    }
     EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_SCENE_ENDED);
     Game_ApplyPlayState();
     Play(1);
