@@ -40,7 +40,7 @@ set(expected
   "mode APPDIR_MODE_GAME -> APPDIR_MODE_GAMETOSHELL"
   "host: anim: in-game phase closed, residency reset"
   "mode APPDIR_MODE_GAMETOSHELL -> APPDIR_MODE_TITLE"
-  "${FRAMES} frames run, quitting"
+  "test hook: step cap reached, quitting"
   "mode APPDIR_MODE_TITLE -> APPDIR_MODE_QUIT"
   "shut down in order")
 # Every mode change of the run, in order, must be exactly the expected ones.
