@@ -90,6 +90,7 @@ void TraceEvent(const EventMessage* message) {
 // VARDLE_TEST_HUMAN_SIDE: that side is a person's, on controller 0.
 void PlaceHumanSide() {
   if (sHumanSide < 0) return;
+  WriteLE32(Pregame_GetSettings() + (sHumanSide == 0 ? PREGAME_OFFSET_AWAY_CONTROLLER : PREGAME_OFFSET_HOME_CONTROLLER), 0);
   GameSettings* settings = Shell_GetGameSettings();
   settings->word[sHumanSide == 0 ? GAMESETTINGS_WORD_TEAM0_CONTROL : GAMESETTINGS_WORD_TEAM1_CONTROL] = 0;
   settings->word[sHumanSide == 0 ? GAMESETTINGS_WORD_TEAM0_PAD : GAMESETTINGS_WORD_TEAM1_PAD] = 0;
