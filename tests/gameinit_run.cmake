@@ -4,9 +4,9 @@
 # first pitch set-up (play states 1, 2, 8, 10 with the half-inning event
 # (0, 1) and the pitch-start event), on into the computer pitcher's set
 # (state 11), leaves for the front end and quits in order.
-#   cmake -DVARDLE=path [-DFRAMES=900] -P gameinit_run.cmake
+#   cmake -DVARDLE=path [-DFRAMES=3000] -P gameinit_run.cmake
 if(NOT FRAMES)
-  set(FRAMES 900)
+  set(FRAMES 3000)
 endif()
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} 600)
