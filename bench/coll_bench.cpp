@@ -121,9 +121,9 @@ void BM_BatContactDuringASwing(benchmark::State& state) {
   b.batter.contactSize = 1.0f;
   b.batter.swingKind = 2;
   const Vec3 bat{0.4f, 0.4f, 2.875f};
-  b.batter.batPoint[0] = bat.x;
-  b.batter.batPoint[1] = bat.y;
-  b.batter.batPoint[2] = bat.z;
+  b.batter.aimPoint[0] = bat.x;
+  b.batter.aimPoint[1] = bat.y;
+  b.batter.aimPoint[2] = bat.z;
   const bool crossing = state.range(0) != 0;
   const f32 k = 0.7071f;
   Ball ball{};

@@ -4,9 +4,9 @@
 # first pitch set-up (play states 1, 2, 8, 10 with the half-inning event
 # (0, 1) and the pitch-start event), on into the computer pitcher's set
 # (state 11), leaves for the front end and quits in order.
-#   cmake -DVARDLE=path [-DFRAMES=900] -P gameinit_run.cmake
+#   cmake -DVARDLE=path [-DFRAMES=3000] -P gameinit_run.cmake
 if(NOT FRAMES)
-  set(FRAMES 900)
+  set(FRAMES 3000)
 endif()
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} 600)
@@ -18,6 +18,9 @@ endif()
 set(expected
   "mode APPDIR_MODE_NULL -> APPDIR_MODE_LOADINGMOVIE"
   "mode APPDIR_MODE_LOADINGMOVIE -> APPDIR_MODE_TITLE"
+  "host: title: league loaded"
+  "host: title: attract set loaded"
+  "host: test hook: starting a game"
   "mode APPDIR_MODE_TITLE -> APPDIR_MODE_PRE_GAMEINIT"
   "mode APPDIR_MODE_PRE_GAMEINIT -> APPDIR_MODE_GAMEINIT"
   "host: anim: in-game phase opened (1521664 / 281600 bytes), residency reset"
@@ -37,7 +40,7 @@ set(expected
   "mode APPDIR_MODE_GAME -> APPDIR_MODE_GAMETOSHELL"
   "host: anim: in-game phase closed, residency reset"
   "mode APPDIR_MODE_GAMETOSHELL -> APPDIR_MODE_TITLE"
-  "${FRAMES} frames run, quitting"
+  "test hook: step cap reached, quitting"
   "mode APPDIR_MODE_TITLE -> APPDIR_MODE_QUIT"
   "shut down in order")
 # Every mode change of the run, in order, must be exactly the expected ones.
@@ -51,6 +54,12 @@ endforeach()
 if(NOT changes STREQUAL expected_changes)
   string(REPLACE ";" "\n" got "${changes}")
   message(FATAL_ERROR "mode changes differ; got:\n${got}\n--- output ---\n${out}")
+endif()
+# Every motion the game asks for is resident (the game starts only once the
+# title has loaded the animation banks).
+string(FIND "${out}" " not played: " unplayed)
+if(NOT unplayed EQUAL -1)
+  message(FATAL_ERROR "a motion was not played\n--- output ---\n${out}")
 endif()
 # The set-up prepared both clubs' lineups: a starting pitcher and nine
 # batters each.

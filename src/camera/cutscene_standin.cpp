@@ -2,6 +2,8 @@
 // starts and finishes at once, as a scene without a script does. Scene 1
 // (the opening) goes on to play state 2, scene 4 (the end of the game)
 // back to the front end, any other to play state 8; then the GAME mode.
+// The half-inning's end, chosen between plays once the half is over, ends
+// as it is chosen: play state 3.
 #include "base/standin_log.h"
 #include "camera/camera.h"
 #include "core/appdir.h"
@@ -19,6 +21,7 @@ struct CutsceneStandIn {
   i32 lastEnded;
   int skip;
   u8 presentationMode;
+  int halfOver;
 };
 CutsceneStandIn s;
 }  // namespace
@@ -58,17 +61,28 @@ void Cutscene_Update() {
   }
   if (scene == SCENE_OPENING) {
     Game_RequestPlayState(PLAYSTATE_HALF_CHANGE);
+
   } else if (scene != 0) {
     Game_RequestPlayState(PLAYSTATE_RESET);
   }
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_GAME);
 }
-void Cutscene_SetHalfOver() { StandIn_Log("Cutscene_SetHalfOver"); }
+void Cutscene_SetHalfOver() {
+  StandIn_Log("Cutscene_SetHalfOver");
+  s.halfOver = 1;
+}
 void Cutscene_ResetPitchRecord() { StandIn_Log("Cutscene_ResetPitchRecord"); }
 void Cutscene_ChooseIntroduction() { StandIn_Log("Cutscene_ChooseIntroduction"); }
 void Cutscene_ChooseInjury() { StandIn_Log("Cutscene_ChooseInjury"); }
 void Cutscene_ChooseEndOfPlay() { StandIn_Log("Cutscene_ChooseEndOfPlay"); }
-void Cutscene_ChooseBetweenPlays() { StandIn_Log("Cutscene_ChooseBetweenPlays"); }
+// After the third out the half-inning's end plays; nothing between other
+// plays.
+void Cutscene_ChooseBetweenPlays() {
+  StandIn_Log("Cutscene_ChooseBetweenPlays");
+  if (!s.halfOver) return;
+  s.halfOver = 0;
+  Game_RequestPlayState(PLAYSTATE_SCENE_ENDED);
+}
 int Cutscene_IsPlaying() { return s.playing; }
 i32 Cutscene_GetPending() { return s.pending; }
 i32 Cutscene_GetLastEnded() { return s.lastEnded; }

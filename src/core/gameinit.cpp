@@ -9,6 +9,7 @@
 #include "core/appdir.h"
 #include "core/gameevent.h"
 #include "core/ps2main.h"
+#include "core/testhooks.h"
 #include "disc/skyfs.h"
 #include "frontend/shell.h"
 #include "game/game.h"
@@ -151,6 +152,7 @@ i32 GameInit_StartStep(i32 state, GameSettings* settings) {
     case 6:
       Anim_InitInGame(ANIM_INGAME_HEAP, ANIM_INGAME_BUFFER);
       Event_Init();
+      TestHooks_OnEventBusReset();
       GameEvent_Init();
       return 7;
     case 7: {

@@ -5,6 +5,7 @@
 #include "base/event.h"
 #include "core/appdir.h"
 #include "core/gameinit.h"
+#include "core/testhooks_local.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -13,6 +14,7 @@
 #include "league/teamdb.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
+#include "resource/resource.h"
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
 
@@ -22,6 +24,10 @@ int sStage = 0;
 int sChecked = 0;
 int sOn = 0;
 int sSteps = 0;
+int sDelay = 0;         // frames still to wait at the loaded title
+int sHumanSide = -1;    // the side played from controller 0, -1 none
+int sGameOverSeen = 0;  // EVT_GAME_OVER has been posted
+int sCapReached = 0;
 int sDigestEvery = 0;
 i32 sLastDigestStep = -1;
 
@@ -64,6 +70,7 @@ int sListening = 0;
 const u8 kTracedCodes[] = {EVT_PLAY_STATE, EVT_HALF_INNING, EVT_PITCH_START, EVT_HALF_INNING_INTRO,
                            EVT_PLAY_OVER,  EVT_GAME_OVER,   EVT_PLAY_SETTLED, 0};
 void TraceEvent(const EventMessage* message) {
+  if (message->code == EVT_GAME_OVER) sGameOverSeen = 1;
   Sys_Trace("event %d (%u, %u)", static_cast<int>(message->code), static_cast<unsigned>(message->a),
             static_cast<unsigned>(message->b));
   if (message->code != EVT_HALF_INNING) return;
@@ -80,6 +87,16 @@ void TraceEvent(const EventMessage* message) {
   Sys_Trace("test hook: side %d bats; fielders (side:position)%s", static_cast<int>(Team_GetSide(BattingTeam)), text);
 }
 
+// VARDLE_TEST_HUMAN_SIDE: that side is a person's, on controller 0.
+void PlaceHumanSide() {
+  if (sHumanSide < 0) return;
+  WriteLE32(Pregame_GetSettings() + (sHumanSide == 0 ? PREGAME_OFFSET_AWAY_CONTROLLER : PREGAME_OFFSET_HOME_CONTROLLER), 0);
+  GameSettings* settings = Shell_GetGameSettings();
+  settings->word[sHumanSide == 0 ? GAMESETTINGS_WORD_TEAM0_CONTROL : GAMESETTINGS_WORD_TEAM1_CONTROL] = 0;
+  settings->word[sHumanSide == 0 ? GAMESETTINGS_WORD_TEAM0_PAD : GAMESETTINGS_WORD_TEAM1_PAD] = 0;
+  Sys_Trace("test hook: side %d played from controller 0", sHumanSide);
+}
+
 void PrintDigest() {
   if (sDigestEvery == 0 || gGame.stepCounter == sLastDigestStep) return;
   sLastDigestStep = gGame.stepCounter;
@@ -92,14 +109,31 @@ void TestHooks_AfterFrame() {
     sOn = Host_TestStartGame();
     sSteps = Host_TestGameSteps();
     sDigestEvery = Host_TestGameDigestInterval();
+    sDelay = Host_TestStartDelay();
+    sHumanSide = Host_TestHumanSide();
     sChecked = 1;
   }
-  if (!sOn || sStage == 2) return;
+  if (!sOn || sStage == 3) return;
   u8 mode = AppDir_GetMode(&gAppDirector);
+  if (sStage == 2) {
+    // Back at the title after the game: the run ends in order.
+    if (mode != APPDIR_MODE_TITLE) return;
+    Sys_Trace(sCapReached ? "test hook: step cap reached, quitting" : "test hook: game over, quitting");
+    AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
+    sStage = 3;
+    return;
+  }
   if (sStage == 0) {
-    if (mode != APPDIR_MODE_TITLE || TeamDB_GetCount() == 0) return;
+    // The title must have finished loading (league, animation banks, the
+    // attract set) first, as it has before a person can start a game.
+    if (mode != APPDIR_MODE_TITLE || TeamDB_GetCount() == 0 || !Main_GetResources()->attractSetLoaded) return;
+    if (sDelay > 0) {
+      --sDelay;
+      return;
+    }
     Sys_Trace("test hook: starting a game");
     SetUpGame();
+    PlaceHumanSide();
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_PRE_GAMEINIT);
     sStage = 1;
     return;
@@ -116,15 +150,37 @@ void TestHooks_AfterFrame() {
     case APPDIR_MODE_CUTSCENE2:
     case APPDIR_MODE_SLOMO:
       if (sDigestEvery != 0 && gGame.stepCounter % sDigestEvery == 0) PrintDigest();
-      if (gGame.stepCounter >= sSteps || gGame.playState == PLAYSTATE_GAME_OVER) {
+      if (sGameOverSeen || gGame.stepCounter >= sSteps) {
+        sCapReached = !sGameOverSeen;
         PrintDigest();
         Sys_Trace("game draws outside a step: %d", static_cast<int>(Game_GetOutsideStepDrawCount()));
+        if (sGameOverSeen) TestHooks_WriteBoxScore();
+        TestHooks_EndGameLog();
         Sys_Trace("test hook: leaving the game");
-        GameInit_RequestGameToShell();
+        // The game's end goes to the front end through the end-of-game
+        // scene; anything else is left here.
+        const u8 next = gAppDirector.requested;
+        if (!sGameOverSeen || (next != APPDIR_MODE_CUTSCENE2 && next != APPDIR_MODE_GAMETOSHELL))
+          GameInit_RequestGameToShell();
+        sStage = 2;
+      }
+      break;
+    case APPDIR_MODE_GAMETOSHELL:
+      // The game's own end took it to the front end within the frame.
+      if (sGameOverSeen) {
+        PrintDigest();
+        Sys_Trace("game draws outside a step: %d", static_cast<int>(Game_GetOutsideStepDrawCount()));
+        TestHooks_WriteBoxScore();
+        TestHooks_EndGameLog();
+        Sys_Trace("test hook: leaving the game");
         sStage = 2;
       }
       break;
     default:
       break;
   }
+}
+
+void TestHooks_OnEventBusReset() {
+  if (sOn && sStage == 1) TestHooks_RegisterGameLog();
 }

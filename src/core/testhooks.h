@@ -15,3 +15,7 @@
 // "game digest step S: H" every N game steps and at the game's end, then
 // the count of game draws made outside a step.
 void TestHooks_AfterFrame();
+// Called by the in-game initialisation right after it empties the event
+// bus: with the game-start hook on, the test game's log listener goes
+// first on the new bus, so it sees every event of the game.
+void TestHooks_OnEventBusReset();

@@ -139,7 +139,8 @@ void CollBat_Update() {
 
 void CollBat_GetBatPoint(i32 frame, Vec3* point, f32* angle) {
   const PlayerBatter* batter = BatterPart();
-  *point = batter ? Vec3{batter->batPoint[0], batter->batPoint[1], batter->batPoint[2]} : Vec3{};
+  // The bat's reference point is where the swing is aimed.
+  *point = batter ? Vec3{batter->aimPoint[0], batter->aimPoint[1], batter->aimPoint[2]} : Vec3{};
   *angle = CollBat_GetTableAngle(CollBat_GetBattingLevel(), batter ? batter->swingKind : 2, frame);
 }
 

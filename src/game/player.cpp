@@ -127,7 +127,8 @@ void Player_Update(Player* player) {
   const bool duel = Game_IsZivAzuz() != 0;
   if (duel && player->fieldSlot >= FIELDSLOT_FIRST_BASE && player->fieldSlot <= FIELDSLOT_RIGHT_FIELD && body) {
     Char_SetState(body, 0);
-    body->position[2] = OFF_FIELD_HEIGHT;
+    const f32 off[3] = {body->position[0], body->position[1], OFF_FIELD_HEIGHT};
+    Char_SetPosition(body, off);
   }
   Player_UpdateBallRelation(player);
   const i32 slot = player->fieldSlot;
@@ -291,7 +292,9 @@ void Player_TurnToward(Player* player, const f32 point[3], f32 maxStep) {
   f32 facing = body->facing + diff;
   while (facing > PI) facing -= TWO_PI;
   while (facing < -PI) facing += TWO_PI;
-  body->facing = facing;
+  // Through the figure's draw skin: root motion turns and moves the figure
+  // from the skin's heading, and the step copies it back.
+  Char_SetFacing(body, facing);
 }
 
 void Player_LerpInt(f32* out, i32 x, i32 x0, i32 x1, f32 y0, f32 y1) {

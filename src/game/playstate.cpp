@@ -256,7 +256,10 @@ void PitchResult() {
       if (slot == SLOT_CATCHER) continue;
       if (CharBody* body = SlotCharacter(slot)) Char_SetState(body, STATE_IDLE);
     }
-    if (gPlayState.ballFielder == SLOT_CATCHER) {
+    // Who holds the ball, not who was last sent after it: the catcher who
+    // caught the pitch may no longer be the ball fielder.
+    const Player* catcher = Slot(SLOT_CATCHER);
+    if (catcher && gBall.state == BALL_STATE_HELD && Ball_GetHolder(&gBall) == catcher) {
       Game_RequestPlayState(PLAYSTATE_BALL_HELD);
     } else {
       Game_RequestPlayState(PLAYSTATE_BALL_LOOSE);

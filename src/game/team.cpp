@@ -113,9 +113,9 @@ void TakeOver(Player* to, Player* from) {
     a->previousActionState = b->previousActionState;
     a->timeInState = b->timeInState;
     a->framesInState = b->framesInState;
-    std::memcpy(a->position, b->position, sizeof a->position);
+    Char_SetPosition(a, b->position);
     std::memcpy(a->previousPosition, b->previousPosition, sizeof a->previousPosition);
-    a->facing = b->facing;
+    Char_SetFacing(a, b->facing);
     a->visible = b->visible;
   }
   to->ball = from->ball;
@@ -445,11 +445,11 @@ void Team_ApplySwap(i32 kind, GameTeam* team, i32 position) {
       y->actionState = state;
       f32 point[3];
       std::memcpy(point, x->position, sizeof point);
-      std::memcpy(x->position, y->position, sizeof point);
-      std::memcpy(y->position, point, sizeof point);
+      Char_SetPosition(x, y->position);
+      Char_SetPosition(y, point);
       const f32 facing = x->facing;
-      x->facing = y->facing;
-      y->facing = facing;
+      Char_SetFacing(x, y->facing);
+      Char_SetFacing(y, facing);
       Char_PlayMotion(x, MOTION_SWAP, 0, 1.0f);
       Char_PlayMotion(y, MOTION_SWAP, 0, 1.0f);
     }

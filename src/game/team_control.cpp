@@ -24,6 +24,7 @@ constexpr f32 kStep = 1.0f / 60.0f;
 constexpr i32 kGameModeZivAzuz = 3;
 constexpr u8 kCameraPitcher = 6;
 constexpr i32 kEventRelease = 33;
+constexpr f32 kReadyLookAhead = 0.1f;  // s before the pitcher's release that readies the batting side
 
 TeamControlState sControl[2];
 // Set by a throw command that leaves the ball fielder where he is: the stick
@@ -406,8 +407,10 @@ void Team_CommandMoveFielder(GameTeam* team) {
 void Team_CheckDeliveryTiming() {
   const Player* pitcher = FieldSlot_GetPlayer(FIELDSLOT_PITCHER);
   if (!BattingTeam || !pitcher || !pitcher->character) return;
-  const f32 t = Char_GetTimeToAnimEvent(pitcher->character, kEventRelease, 0.1f);
-  if (t >= 0.0f && t <= 0.1f && BattingTeam->command == 0) BattingTeam->command = BATCMD_READY;
+  // The query's dt is the step it may advance a figure not yet advanced
+  // this step, not the look-ahead: a wider dt would play the delivery fast.
+  const f32 t = Char_GetTimeToAnimEvent(pitcher->character, kEventRelease, kStep);
+  if (t >= 0.0f && t <= kReadyLookAhead && BattingTeam->command == 0) BattingTeam->command = BATCMD_READY;
 }
 
 void Team_SetRunnerLeadMode(i32 mode) {

@@ -1,5 +1,6 @@
 #include "platform/testhooks.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,3 +27,41 @@ int Host_TestStartGame() {
 int Host_TestGameSteps() { return EnvNumber("VARDLE_TEST_GAME_STEPS", 600); }
 int Host_TestGameDigestInterval() { return EnvNumber("VARDLE_TEST_GAME_DIGEST", 0); }
 int Host_TestWindowQuitFrame() { return EnvNumber("VARDLE_TEST_WINDOW_QUIT", 0); }
+
+const char* Host_TestGameLogPath() {
+  const char* value = std::getenv("VARDLE_TEST_GAME_LOG");
+  return value && *value ? value : nullptr;
+}
+
+namespace {
+std::FILE* sGameLog = nullptr;
+int sGameLogOpened = 0;  // once a run: later games append
+}  // namespace
+
+void Host_TestGameLogLine(const char* text) {
+  const char* path = Host_TestGameLogPath();
+  if (!path) return;
+  if (!sGameLog) {
+    sGameLog = std::fopen(path, sGameLogOpened ? "a" : "w");
+    if (!sGameLog) return;
+    sGameLogOpened = 1;
+  }
+  std::fputs(text, sGameLog);
+  std::fputc('\n', sGameLog);
+}
+
+void Host_TestGameLogClose() {
+  if (!sGameLog) return;
+  std::fclose(sGameLog);
+  sGameLog = nullptr;
+}
+
+int Host_TestHumanSide() {
+  const char* value = std::getenv("VARDLE_TEST_HUMAN_SIDE");
+  if (!value) return -1;
+  if (std::strcmp(value, "0") == 0) return 0;
+  if (std::strcmp(value, "1") == 0) return 1;
+  return -1;
+}
+
+int Host_TestStartDelay() { return EnvNumber("VARDLE_TEST_START_DELAY", 0); }

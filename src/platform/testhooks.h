@@ -17,3 +17,17 @@ int Host_TestGameDigestInterval();
 // would) at the end of that frame of the main loop (0, the default, none;
 // a number 1-1000000). Only a run with a window sees it.
 int Host_TestWindowQuitFrame();
+// VARDLE_TEST_GAME_LOG: the file the test game's log goes to (every
+// posted event, and the box score at the game's end); null when unset.
+const char* Host_TestGameLogPath();
+// Appends one line (a line feed is added) to the game log; the first line
+// of a run truncates the file. Nothing without VARDLE_TEST_GAME_LOG. The
+// file is flushed and closed by Host_TestGameLogClose.
+void Host_TestGameLogLine(const char* text);
+void Host_TestGameLogClose();
+// VARDLE_TEST_HUMAN_SIDE: the side (0 visitors, 1 home) a person plays
+// from controller 0 in the test game; -1 (unset or anything else) none.
+int Host_TestHumanSide();
+// VARDLE_TEST_START_DELAY: frames the title waits before the test game
+// starts (0, the default; a number 1-1000000).
+int Host_TestStartDelay();

@@ -1168,7 +1168,8 @@ void RunToFirst(Player* p) {
     if (correction > 0.05f) correction = 0.05f;
     if (correction < -0.05f) correction = -0.05f;
     if (x < 81.0f) {
-      c->position[0] += correction;
+      const f32 at[3] = {c->position[0] + correction, c->position[1], c->position[2]};
+      Char_SetPosition(c, at);
     } else if (std::fabs(std::remainder(c->facing, 2.0f * PI)) > DEG) {
       // Rounding first: stay on the arc of one stride around the point 81 ft out.
       const f32 dx = c->position[0] - 81.0f, dy = c->position[1];
@@ -1177,8 +1178,8 @@ void RunToFirst(Player* p) {
         f32 fix = STRIDE - rad;
         if (fix > 0.05f) fix = 0.05f;
         if (fix < -0.05f) fix = -0.05f;
-        c->position[0] += dx / rad * fix;
-        c->position[1] += dy / rad * fix;
+        const f32 at[3] = {c->position[0] + dx / rad * fix, c->position[1] + dy / rad * fix, c->position[2]};
+        Char_SetPosition(c, at);
       }
     }
   }

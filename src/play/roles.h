@@ -44,8 +44,7 @@ struct PlayerBatter {
   u32 lookAtActive;
   u32 presentationShown;
   u8 swingKind;          // SWING_*
-  // The swing as the bat contact reads and records it.
-  f32 batPoint[3];       // ft: the bat's reference point during the swing
+  // The swing as the bat contact records it (its bat point is the aim point).
   f32 contactBatPoint[3];   // the contact record: bat point, contact size and ball point
   f32 contactRecordSize;    //   of the last crossing of the bat's plane
   f32 contactBallPoint[3];

@@ -73,9 +73,9 @@ class AtBatTest : public CollTest {
     Player* b = Batter(7, 82, s.frame);
     SetSwingPower(b, s.power);
     const Vec3 bat{0.4f, 0.4f, ZoneMiddle()};
-    b->batter->batPoint[0] = bat.x;
-    b->batter->batPoint[1] = bat.y;
-    b->batter->batPoint[2] = bat.z;
+    b->batter->aimPoint[0] = bat.x;
+    b->batter->aimPoint[1] = bat.y;
+    b->batter->aimPoint[2] = bat.z;
     // The pitch from the mound at 130 ft/s, aimed at the bat point (raised
     // by the script's offset in units of the batter's contact size) in the
     // plate's plane.

@@ -38,9 +38,9 @@ class CollBatTest : public CollTest {
     gBall.previousPosition = {bat.x + 0.3f * k, bat.y + 0.3f * k, bat.z + up};
   }
   static void SetBat(Player* b, const Vec3& p) {
-    b->batter->batPoint[0] = p.x;
-    b->batter->batPoint[1] = p.y;
-    b->batter->batPoint[2] = p.z;
+    b->batter->aimPoint[0] = p.x;
+    b->batter->aimPoint[1] = p.y;
+    b->batter->aimPoint[2] = p.z;
   }
   // The batted launch records its exit speed (0 since Fly).
   static bool Launched() { return gBall.exitSpeed > 0.0f; }

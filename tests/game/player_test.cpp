@@ -85,6 +85,12 @@ TEST_F(PlayerTest, LerpTurnAndPitchOffsets) {
   p->character->facing = 0.2f;
   Player_TurnToward(p, ahead, 0.5f);
   EXPECT_NEAR(p->character->facing, 0.0f, 1e-6f);
+  // The turn reaches the figure's draw skin, whose heading root motion
+  // follows and the step copies back to the figure.
+  p->character->facing = 1.0f;
+  Player_TurnToward(p, ahead, 0.25f);
+  EXPECT_NEAR(p->character->facing, 0.75f, 1e-6f);
+  EXPECT_NEAR(p->character->modelData.drawSkin.rotation.z, 0.75f, 1e-6f);
   // Zone units: half the plate across, half the batter's zone up.
   Player* batter = PlayerOf(0, 0);
   batter->batter->zoneTop = 3.917f;

@@ -308,7 +308,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
        {"Replay_StopRecording", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
       {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER,
        {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "ActionReplay_SuppressNext"}},
-      {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, {EVT_PLAY_OVER, EVT_HALF_INNING_OVER},
+      {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_SCENE_ENDED, {EVT_PLAY_OVER, EVT_HALF_INNING_OVER},
        {"Replay_StopRecording", "Cutscene_SetHalfOver", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
@@ -416,6 +416,26 @@ TEST_F(PlayStateTest, GameOverWhilePitcherIsSetEndsThePlayAfterTwoAndAHalfSecond
   gGame.timeInState = 3.51f;
   Play(1);
   EXPECT_EQ(Codes(), (std::vector<u8>{EVT_PLAY_OVER, EVT_GAME_OVER}));
+}
+
+TEST_F(PlayStateTest, TheThirdOutLeadsThroughTheHalfInningsEndToTheChange) {
+  // Three outs: the half-inning's end plays (at once, here) and leads to
+  // state 3 and then to the change; with fewer outs nothing plays between
+  // the plays.
+  for (i32 outs : {1, 3}) {
+    SetUp();
+    gGame.outs = outs;
+    EnterState(PLAYSTATE_THROW);
+    Game_EndPlay();
+    if (outs < 3) {
+      EXPECT_NE(gGame.requestedPlayState, PLAYSTATE_SCENE_ENDED);
+      continue;
+    }
+    EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_SCENE_ENDED);
+    Game_ApplyPlayState();
+    Play(1);
+    EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_CHANGE);
+  }
 }
 
 TEST_F(PlayStateTest, ReadyForPitchIsNotRequestedBetweenHalfInnings) {

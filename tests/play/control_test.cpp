@@ -10,6 +10,8 @@
 #include "play/baserunner.h"
 #include "play/play.h"
 #include "play_fixture.h"
+// After the fixture, which brings the character declarations it needs.
+#include "one_motion_phase.h"
 
 namespace {
 
@@ -620,6 +622,29 @@ TEST_F(ControlTest, PitchMeterPowerFromTheHoldTime) {
     EXPECT_NEAR(st->meterResult, c.result, 1e-4f) << c.steps << " " << c.energy;
     EXPECT_EQ(FieldingTeam->pitching.effort, st->meterResult);
   }
+}
+
+TEST_F(ControlTest, DeliveryTimingLooksAheadWithoutSpeedingTheDelivery) {
+  // A 1 s delivery whose release (event 33) comes at 0.5 s: the batting
+  // side is readied 0.1 s before it, and the look-ahead moves the
+  // pitcher's motion by no more than a step.
+  OneMotionPhase phase(1045, 33);
+  ASSERT_TRUE(phase.ok());
+  AnimTestUpdate updating;  // the figures move only inside a mode's update
+  Player* pitcher = Fielder(FIELDSLOT_PITCHER, 42.78f, 42.78f, FacingHome(42.78f, 42.78f), 4);
+  Char_PlayMotion(pitcher->character, 1045, 0, 1.0f);
+  State(PLAYSTATE_DELIVERY);
+  int readyAt = -1;
+  for (int step = 1; step <= 30 && readyAt < 0; ++step) {
+    Char_ResetAll();
+    BattingTeam->command = 0;
+    InStep([] { Team_CheckDeliveryTiming(); });
+    Char_StepAll(1.0f / 60.0f);
+    if (BattingTeam->command == BATCMD_READY) readyAt = step;
+  }
+  EXPECT_GE(readyAt, 23);
+  EXPECT_LE(readyAt, 26);
+  EXPECT_NEAR(Char_GetAnimTime(pitcher->character), static_cast<f32>(readyAt - 1) / 60.0f, 0.02f);
 }
 
 TEST_F(ControlTest, AnEmptyPitchSlotShakesOffAndSelectsNothing) {
