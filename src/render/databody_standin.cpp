@@ -11,11 +11,3 @@ LightRig gLightRig = {0};
 void LightRig_Prepare(LightRig*) { StandIn_Log("LightRig_Prepare"); }
 void LightRig_DestroyLights(LightRig*) { StandIn_Log("LightRig_DestroyLights"); }
 void Light_CreateSceneLights(LightRig*, GameSettings*) { StandIn_Log("Light_CreateSceneLights"); }
-i32 Ren_Load(i32 state, GameSettings*) {
-  StandIn_Log("Ren_Load", state);
-  return 0;
-}
-void Ren_Unload() { StandIn_Log("Ren_Unload"); }
-void AnimTex_SetupGame() { StandIn_Log("AnimTex_SetupGame"); }
-void Particle_ResetState() { StandIn_Log("Particle_ResetState"); }
-void DynObj_RegisterListener() { StandIn_Log("DynObj_RegisterListener"); }

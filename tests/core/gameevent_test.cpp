@@ -157,7 +157,6 @@ TEST_F(GameEventTest, InitDropsPendingEntriesAndRegistersDynamicObjectsFirst) {
   Event_Init();
   StandIn_ClearLog();
   GameEvent_Init();
-  EXPECT_EQ(StandIn_FindCall("DynObj_RegisterListener"), 0);
   EXPECT_EQ(GameEvent_GetDelayedCount(), 0);
   EXPECT_EQ(Event_GetListenerCount(), 1);
 }

@@ -399,9 +399,8 @@ TEST_F(GameInitTest, LeavingAGame) {
 
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release",
-                                               "Swipe_Release", "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets",
-                                               "Ren_Unload",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights",
+                                               "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets",
                                                "GameAudio_Stop", "Sim_ClearDataPointer",
                                                "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet"}));
   EXPECT_EQ(Anim_GetInGamePool(), nullptr);

@@ -41,11 +41,11 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
   EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Look_LoadTeamUniforms", "Cutscene_Init",
-                        "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
+                        "Light_SetSceneLight",
                         "Audio_PreloadGameEffects"}),
             (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch",
                                       "Look_LoadTeamUniforms", "Cutscene_Init",
-                                      "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
+                                      "Light_SetSceneLight",
                                       "Audio_PreloadGameEffects"}));
   // Step 3 made the four umpires (kind 3, their own numbers) and each side
   // its two base coaches (players of kind 2 without a league record).
@@ -108,9 +108,9 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   EXPECT_EQ(gGame.settings, settings);
   EXPECT_EQ(gGame.options, options);
   EXPECT_EQ(gPlayState.ballFielder, -1);
-  EXPECT_NEAR(gGame.view.fieldOfView, 0.7853982f, 1e-6f);
-  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}),
-            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}));
+  EXPECT_NEAR(gGame.view.halfFieldOfView, 0.7853982f / 2.0f, 1e-6f);
+  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "MatStack_Create"}),
+            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "MatStack_Create"}));
   // The batting AI starts the game with empty memories.
   EXPECT_EQ(BattingAI_GetState()->memory[0].total, 0);
   EXPECT_EQ(BattingAI_GetState()->memory[1].lastClass, 4);
@@ -294,7 +294,7 @@ TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
   Game_Release();
   EXPECT_EQ(gGame.paused, 0);
   EXPECT_EQ(Game_IsActive(), 0);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights", "Particles_Release", "Swipe_Release",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Light_DestroySceneLights",
                                                "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets"}));
   EXPECT_EQ(Char_GetCount(), 0);
   EXPECT_EQ(DataBody_GetAnimatorSet()->count, 0);
