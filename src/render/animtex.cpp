@@ -31,7 +31,9 @@ u32 AnimTex_SwapWord(u32 word) {
 u32 AnimTex_GetCrowdGroupSize() { return sCrowdGroupSize; }
 
 void* AnimTex_LoadSet(void* data, u32 size, AnimTexSet* set, const char* prefix) {
-  set->loaded = 0;
+  // A set still loaded (a game left without its release) gives its
+  // textures back first.
+  AnimTex_ReleaseSet(set);
   if (!data || size < 12) return nullptr;
   auto* bytes = static_cast<u8*>(data);
   const u32 words = size / 4;

@@ -403,7 +403,8 @@ i32 Particles_InitStep(i32 step) {
 }
 
 void Particles_ClearRegistry() {
-  for (i32 i = 0; i < sRegistryCount; ++i) sRegistry[i]->registryIndex = -1;
+  // The emitters themselves are not touched: those of an earlier game may
+  // be gone with its memory. A later destroy finds itself no longer listed.
   for (ParticleEmitter*& e : sRegistry) e = nullptr;
   sRegistryCount = 0;
 }

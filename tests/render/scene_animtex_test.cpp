@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kitbuild/kitbuild.h"
+#include "resource/resource.h"
 #include "scene_support.h"
 
 namespace {

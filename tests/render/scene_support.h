@@ -12,6 +12,7 @@
 
 #include "base/mem.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/kit_draw.h"
 #include "platform/kit/kit_objects.h"
 #include "render/scene.h"
 #include "render/texture.h"
@@ -34,6 +35,11 @@ class SceneTest : public ::testing::Test {
     for (KitClump* c : clumps_) Kit_ClumpDestroy(c);
     for (KitHierarchy* h : hierarchies_) Kit_HierarchyDestroy(h);
     for (KitAnimation* a : animations_) Kit_AnimationDestroy(a);
+    dicts_.clear();
+    clumps_.clear();
+    hierarchies_.clear();
+    animations_.clear();
+    EXPECT_EQ(Kit_CountLiveObjects(), 0) << "kit objects left behind";
     Kit_EngineTerm();
     Mem_SetCurrentPool(saved_);
   }

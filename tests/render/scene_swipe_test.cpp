@@ -54,14 +54,15 @@ TEST_F(SwipeTest, ASecondSwipeWithinSixtyFramesRidesOnTheFirst) {
   EXPECT_EQ(gGame.stepCounter, 1030);
   Swipe_Start(7, 0.0f);
   EXPECT_EQ(Count("Sfx_Play"), 1);  // no second sound
-  // The first swipe's 0.8 s (its 48th step) hands over to the second's mode.
-  for (int i = 31; i <= 48; ++i) {
+  // The first swipe's 0.8 s hands over to the second's mode: 48 steps of
+  // 1/60 s sum to just under 0.8 in single precision, so its 49th step.
+  for (int i = 31; i <= 49; ++i) {
     EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_SWIPE) << i;
     Swipe_ModeUpdate(1.0f / 60.0f);
   }
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 7);
   EXPECT_TRUE(Transition_IsVisible());  // still covering until 1.0 s
-  for (int i = 0; i < 13; ++i) Swipe_Update();
+  for (int i = 0; i < 12; ++i) Swipe_Update();
   EXPECT_FALSE(Transition_IsVisible());
 }
 
@@ -77,7 +78,7 @@ TEST_F(SwipeTest, AStartFractionBeginsPartWayAndStillEndsAtEightTenths) {
     Swipe_Update();
     ++steps;
   }
-  EXPECT_EQ(steps, 48);
+  EXPECT_EQ(steps, 49);  // as from the start: the time at 0.8 s
 }
 
 TEST_F(SwipeTest, ProjectionOfPoints) {
