@@ -37,7 +37,7 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   gBall.state = BALL_STATE_IN_FLIGHT;
   gBall.timeScale = 0.5f;
   for (FenceSector& sector : gFenceSectors) sector = FenceSector{};
-  EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
+  EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 24, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
   EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Look_LoadTeamUniforms", "Cutscene_Init",
