@@ -158,7 +158,7 @@ TEST_F(GameEventTest, InitDropsPendingEntriesAndRegistersDynamicObjectsFirst) {
   StandIn_ClearLog();
   GameEvent_Init();
   EXPECT_EQ(GameEvent_GetDelayedCount(), 0);
-  EXPECT_EQ(Event_GetListenerCount(), 1);
+  EXPECT_EQ(Event_GetListenerCount(), 2);  // "DynamicObjects", then "Game Event"
 }
 
 TEST_F(GameEventTest, BaseReachedPostsNowAndThreeStepsLater) {
