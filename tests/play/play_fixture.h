@@ -67,6 +67,14 @@ class PlayTest : public ::testing::Test {
     StandIn_ClearLog();
   }
   void TearDown() override {
+    // The ball and the path hold pointers to this test's players: nothing of
+    // them outlives the test.
+    gBall = Ball{};
+    Ball_Reset(&gBall);
+    gBallPath = BallPath{};
+    for (BallEvent& e : gBallEvents) e = BallEvent{};
+    gPlayState.ballFielder = -1;
+    AI_ClearState();
     FieldSlot_ClearAll();
     HomeTeam = VisitorTeam = BattingTeam = FieldingTeam = nullptr;
     gGame.options = savedOptions_;
