@@ -291,7 +291,9 @@ void Player_TurnToward(Player* player, const f32 point[3], f32 maxStep) {
   f32 facing = body->facing + diff;
   while (facing > PI) facing -= TWO_PI;
   while (facing < -PI) facing += TWO_PI;
-  body->facing = facing;
+  // Through the draw skin: the next animation step copies the figure's
+  // facing back from it.
+  Char_SetFacing(body, facing);
 }
 
 void Player_LerpInt(f32* out, i32 x, i32 x0, i32 x1, f32 y0, f32 y1) {
