@@ -634,11 +634,13 @@ void Fielder_UpdateCatchMotion(Player* player) {
     return;
   }
   if (HoldsBall(player)) return;
-  const f32 t = Char_GetTimeToAnimEvent(b, EVENT_CATCH, 0.0f);
+  // The query may be the step's first look at the figure: it advances the
+  // animation by the step, so the move below does not hold its time still.
+  const f32 dt = gGame.stepLength > 0.0f ? gGame.stepLength : STEP;
+  const f32 t = Char_GetTimeToAnimEvent(b, EVENT_CATCH, dt);
   if (!(t > 0.0f)) return;
   const f32 speed = Speed2D(b);
   if (!(speed > 2.0f || b->actionId == ACTION_BAREHAND)) return;
-  const f32 dt = gGame.stepLength > 0.0f ? gGame.stepLength : STEP;
   f32 share = dt / t;
   if (share > 1.0f) share = 1.0f;
   f32 mx = f->gloveOffset[0] * share, my = f->gloveOffset[1] * share;
