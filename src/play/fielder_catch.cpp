@@ -15,6 +15,7 @@
 #include "play/fielder_local.h"
 #include "play/fielder_neighbours.h"
 #include "play/play.h"
+#include "play/playbase_live.h"
 #include "render/stadium.h"
 
 using namespace fielder_detail;
@@ -844,6 +845,10 @@ void Fielder_LeapAtWall(Player* player) {
   StadiumWallHit hit{};
   Stadium_CastWallRay(from, &hit, b->facing);
   if (hit.distance > 0.0f && hit.distance < 9.0f) {
+    // A leap whose chosen jump (if any) misses the ball by more than 5 ft:
+    // the intercepts count his second intercept as usable while it lasts.
+    if (PlayBaseIntercept* r = PlayBase_GetIntercept(player->fieldSlot))
+      r->leapNoCatch = f->pendingMotion == 0 || f->catchMissDistance > 5.0f ? 1 : 0;
     f->committed = 1;
     f->catchMissDistance = 0.0f;
     const i32 motion = f->pendingMotion != 0 ? f->pendingMotion : MOTION_WALL_LEAP_DEFAULT;
