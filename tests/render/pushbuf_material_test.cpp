@@ -24,6 +24,8 @@ class PushBufMaterialTest : public texture_support::TextureTest {
   void SetUp() override {
     TextureTest::SetUp();
     BuildTextureUploadChains();
+    // Other tests move the LOD tables' bases; the chains' own come back.
+    Kvq_SetDecompressBases(Kvq_GetDecompressBase(), Kvq_GetDecompressWork());
     Fresh();
   }
   // A fresh region and stream (the kit and the textures made stay).

@@ -22,6 +22,8 @@ class TexChainTest : public TextureTest {
   void SetUp() override {
     TextureTest::SetUp();
     BuildTextureUploadChains();
+    // Other tests move the LOD tables' bases; the chains' own come back.
+    Kvq_SetDecompressBases(Kvq_GetDecompressBase(), Kvq_GetDecompressWork());
     ASSERT_EQ(PushBuf_InitVramRegion(0xB000, Kit_TexCacheGetStart()), 1);
     PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
     b_ = PushBuf_Get();
