@@ -175,22 +175,40 @@ int RecomposeBlend(u32 op, u32 w, u32 h, const Image& dst, const Image& work, co
     for (u32 i = 0; i < 16; ++i) weight[p][i] = Read16(imgF.cbp, 64, i % 8 + 8, row + i / 8) >> 8;
   }
   const u32 partWidth = w / parts;
+  // Per part the distinct weights and each selector texel's place among
+  // them: a block's colours are made once per distinct weight.
+  u32 distinct[4][16], place[4][16], count[4];
+  for (u32 p = 0; p < parts; ++p) {
+    count[p] = 0;
+    for (u32 i = 0; i < 16; ++i) {
+      u32 k = 0;
+      while (k < count[p] && distinct[p][k] != weight[p][i]) ++k;
+      if (k == count[p]) distinct[p][count[p]++] = weight[p][i];
+      place[p][i] = k;
+    }
+  }
   static thread_local std::vector<u32> full;
   full.resize(u64{w} * h);
-  for (u32 y = 0; y < h; ++y) {
-    u32* out = &full[u64{y} * w];
-    for (u32 x = 0; x < w; ++x) {
-      const u32 part = x / partWidth;
-      const u32 wt = weight[part][Read4(sel, x - part * partWidth, y)];
-      const Pair& pr = pairs[Read8(imgF, x >> 2, y >> 2)];
-      u32 ch[3];
-      for (u32 c = 0; c < 3; ++c)
-        ch[c] = static_cast<u32>(std::clamp(pr.e[c] + ((pr.d[c] * static_cast<i32>(wt)) >> 7), 0, 255));
-      if (op == KVQ_OP_BLEND_B) {
-        out[x] = ch[0] | ch[1] << 8 | ch[2] << 16 | (pr.eAlpha ? 0x80000000u : 0u);
-      } else {
-        const u32 a = op == KVQ_OP_BLEND_A ? (wt >> 7) & 1 : pr.eAlpha;
-        out[x] = (ch[0] >> 3) | (ch[1] >> 3) << 5 | (ch[2] >> 3) << 10 | a << 15;
+  for (u32 by = 0; by < h / 4; ++by) {
+    for (u32 bx = 0; bx < w / 4; ++bx) {
+      const Pair& pr = pairs[Read8(imgF, bx, by)];
+      const u32 x0 = bx * 4, part = x0 / partWidth, sx = x0 - part * partWidth;
+      u32 colour[16];
+      for (u32 k = 0; k < count[part]; ++k) {
+        const i32 wt = static_cast<i32>(distinct[part][k]);
+        u32 ch[3];
+        for (u32 c = 0; c < 3; ++c) ch[c] = static_cast<u32>(std::clamp(pr.e[c] + ((pr.d[c] * wt) >> 7), 0, 255));
+        if (op == KVQ_OP_BLEND_B) {
+          colour[k] = ch[0] | ch[1] << 8 | ch[2] << 16 | (pr.eAlpha ? 0x80000000u : 0u);
+        } else {
+          const u32 a = op == KVQ_OP_BLEND_A ? (static_cast<u32>(wt) >> 7) & 1 : pr.eAlpha;
+          colour[k] = (ch[0] >> 3) | (ch[1] >> 3) << 5 | (ch[2] >> 3) << 10 | a << 15;
+        }
+      }
+      for (u32 yy = 0; yy < 4; ++yy) {
+        const u32 y = by * 4 + yy;
+        u32* out = &full[u64{y} * w + x0];
+        for (u32 xx = 0; xx < 4; ++xx) out[xx] = colour[place[part][Read4(sel, sx + xx, y)]];
       }
     }
   }
@@ -200,33 +218,31 @@ int RecomposeBlend(u32 op, u32 w, u32 h, const Image& dst, const Image& work, co
   row.resize(u64{w} * 4);
   for (u32 y = 0; y < h; ++y) {
     const u32* in = &full[u64{y} * w];
-    if (size == 4) std::memcpy(row.data(), in, u64{w} * 4);
-    else
+    if (size == 4) {
+      std::memcpy(row.data(), in, u64{w} * 4);
+    } else {
       for (u32 x = 0; x < w; ++x) WriteLE16(&row[2 * x], static_cast<u16>(in[x]));
+    }
     WriteRow(dst, y, row.data(), w, size);
   }
+  // Fields summed in 16-bit lanes: (sum + 2) >> 2 each.
+  auto lanes16 = [](u32 v) {
+    return u64{v & 31} | u64{(v >> 5) & 31} << 16 | u64{(v >> 10) & 31} << 32 | u64{(v >> 15) & 1} << 48;
+  };
   for (u32 y = 0; y < h / 2; ++y) {
     const u32* a = &full[u64{2 * y} * w];
     const u32* b = a + w;
     for (u32 x = 0; x < w / 2; ++x) {
-      const u32 p[4] = {a[2 * x], a[2 * x + 1], b[2 * x], b[2 * x + 1]};
-      u32 v = 0;
+      const u32 p0 = a[2 * x], p1 = a[2 * x + 1], p2 = b[2 * x], p3 = b[2 * x + 1];
       if (size == 4) {
-        for (u32 f = 0; f < 4; ++f) {
-          u32 s = 2;
-          for (u32 k = 0; k < 4; ++k) s += (p[k] >> (8 * f)) & 0xFF;
-          v |= (s >> 2) << (8 * f);
-        }
+        constexpr u32 m = 0x00FF00FF;
+        const u32 lo = (p0 & m) + (p1 & m) + (p2 & m) + (p3 & m) + 0x00020002;
+        const u32 hi = ((p0 >> 8) & m) + ((p1 >> 8) & m) + ((p2 >> 8) & m) + ((p3 >> 8) & m) + 0x00020002;
+        const u32 v = ((lo >> 2) & m) | ((hi >> 2) & m) << 8;
         std::memcpy(&row[4 * x], &v, 4);
       } else {
-        for (u32 f = 0; f < 3; ++f) {
-          u32 s = 2;
-          for (u32 k = 0; k < 4; ++k) s += (p[k] >> (5 * f)) & 31;
-          v |= (s >> 2) << (5 * f);
-        }
-        u32 s = 2;
-        for (u32 k = 0; k < 4; ++k) s += (p[k] >> 15) & 1;
-        v |= (s >> 2) << 15;
+        const u64 s = (lanes16(p0) + lanes16(p1) + lanes16(p2) + lanes16(p3) + 0x0002000200020002ull) >> 2;
+        const u32 v = static_cast<u32>((s & 31) | ((s >> 16) & 31) << 5 | ((s >> 32) & 31) << 10 | ((s >> 48) & 1) << 15);
         WriteLE16(&row[2 * x], static_cast<u16>(v));
       }
     }
