@@ -10,6 +10,8 @@
 #include "kvq_payload.h"
 #include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/kit_draw.h"
+#include "render/pushbuf_interp.h"
 #include "render/pushbuf.h"
 #include "texture_support.h"
 
@@ -246,6 +248,129 @@ TEST_F(TexChainTest, EveryChainRecomposesTheDirectDecode) {
       Kit_TextureDestroy(t);
     }
   }
+}
+
+// ---------------------------------------------------------------------------
+// A compressed-textured quad drawn two frames running
+// ---------------------------------------------------------------------------
+
+// A mesh packet (the interpreter's layout) of one quad strip: four vertices
+// of half-size `half` sixteenths in x and y with one colour, coordinates
+// (0, 0) to (1, 1).
+struct QuadPacket {
+  std::vector<u64> words;
+  u32 address = 0;
+  QuadPacket(i16 half, u32 rgba) {
+    const u32 body = (PUSHBUF_MESH_POSITIONS + 4 * 6 + 4 * 4 + 15) & ~15u;
+    words.assign((16 + body + 16 + 4 * 16) / 8, 0);
+    address = DevMem_Map(words.data(), static_cast<u32>(words.size() * 8));
+    u8* p = reinterpret_cast<u8*>(words.data());
+    WriteLE32(p, 0x70000000u | body / 16);
+    u8* P = p + 16;
+    P[PUSHBUF_MESH_VERTEX_COUNT] = 4;
+    P[PUSHBUF_MESH_BATCH_COUNT] = 1;
+    P[PUSHBUF_MESH_FLAGS] = PUSHBUF_MESH_HAS_COLOURS;
+    const u32 at = 16 + body;
+    const u64 desc = PUSHBUF_REQ_BATCH | 4ull << 16 | 4ull << 24 | static_cast<u64>(address + at) << 32;
+    std::memcpy(P + PUSHBUF_MESH_DESCRIPTORS, &desc, 8);
+    WriteLE32(p + at, 0x70000000u | 4);
+    const i16 xy[4][2] = {{static_cast<i16>(-half), static_cast<i16>(-half)}, {half, static_cast<i16>(-half)},
+                          {static_cast<i16>(-half), half}, {half, half}};
+    const f32 st[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (u32 i = 0; i < 4; ++i) {
+      WriteLE16(P + PUSHBUF_MESH_POSITIONS + 6 * i, static_cast<u16>(xy[i][0]));
+      WriteLE16(P + PUSHBUF_MESH_POSITIONS + 6 * i + 2, static_cast<u16>(xy[i][1]));
+      WriteLE32(P + PUSHBUF_MESH_POSITIONS + 24 + 4 * i, rgba);
+      PushBufBatchEntry e{st[i][0], st[i][1], static_cast<u16>(i), static_cast<u16>(i < 2 ? PUSHBUF_ENTRY_NO_KICK : 0),
+                          0};
+      std::memcpy(p + at + 16 + 16 * i, &e, 16);
+    }
+  }
+  ~QuadPacket() { DevMem_Unmap(address); }
+};
+
+TEST_F(TexChainTest, QuadShowsTheSmallLevelsFirstAndTheFullImageOnceMarked) {
+  // 64 x 64, four colours, index composition, codebooks 2 and 3 equal: the
+  // small levels start at 16 x 16 with the block indices.
+  kvq_payload::Payload p = kvq_payload::Make(0x60000, false, false, 64, true, 64, 99);
+  KitTexture* t = Kvq_Decode("quad", p.bytes.data(), static_cast<u32>(p.bytes.size()));
+  ASSERT_NE(t, nullptr);
+  KitMaterial* m = Kit_MaterialCreate();
+  Kit_MaterialSetTexture(m, t);
+  // The picture: page 0, 640 x 448, centred, no depth, no tests; the GS
+  // state the chain's packet restores is the kit's.
+  KitGsShadows* g = Kit_GetGsShadows();
+  const KitGsShadows saved = *g;
+  g->frame1 = 10ull << 16;
+  g->zbuf1 = 140ull | static_cast<u64>(GS_PSMZ32) << 24 | 1ull << 32;
+  g->xyoffset1 = static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32;
+  g->test1 = 0, g->alpha1 = 0, g->clamp1 = 0, g->vertexAlpha = 0;
+  for (u64 r : {GS_FRAME_1, GS_ZBUF_1, GS_XYOFFSET_1, GS_TEST_1})
+    Gs_WriteRegister(static_cast<u32>(r), r == GS_FRAME_1 ? g->frame1 : r == GS_ZBUF_1 ? g->zbuf1
+                                                          : r == GS_XYOFFSET_1 ? g->xyoffset1 : 0);
+  Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
+  PushBuf_SetVuZParams(0, 0);
+  PushBuf_SetDeviceFeed(1);
+  std::memset(PushBuf_GetVuDataMemory(1) + PUSHBUF_VU1_MARKS * 16, 0, 128);
+  for (u32& w : b_->residentTextures) w = 0;
+  b_->noGsDecompression = 0;
+  b_->texturesDisabled = 0;
+  b_->alphaOverride = PUSHBUF_NO_ALPHA_OVERRIDE;
+  // Half-size 2 units ten ahead: 128 x 89.6 pixels from (256, 179.2) for
+  // 64 x 64 texels (the most detailed entry); the view turns both axes, so
+  // pixel (301, 200) samples texel ((384 - 301) / 2, (268.8 - 200) / 1.4)
+  // = (41.5, 49.1), nearest: texel (41, 49).
+  QuadPacket quad(32, 0x80808080);
+  const f32 at10[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, 1};
+  const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
+  u64 viewWords[8];
+  std::memcpy(viewWords, view, 64);
+  auto frame = [&]() {
+    PushBuf_Reset(b_);
+    PushBuf_BeginBuffer(b_);
+    PushBuf_CmdVertexShaderConst(b_, 6, 4, viewWords);
+    PushBuf_CmdTransformSlot(b_, 0);
+    PushBuf_CmdRigidTransform(b_, at10, 1.0f / 16);
+    PushBuf_SetMaterial(b_, m, 0);
+    PushBuf_QueueRegister(b_, GS_TEX1_1, 0);  // nearest
+    PushBuf_FlushRegisters(b_);
+    PushBuf_CmdDrawMesh(b_, quad.address, 0);
+    PushBuf_FinishBuffer(b_);
+    PushBuf_EndPass();
+  };
+  // Sample pixels, away from texel edges, and their texels.
+  const i32 px[4][2] = {{301, 200}, {271, 190}, {331, 230}, {361, 250}};
+  u32 texel[4][2];
+  for (u32 i = 0; i < 4; ++i) {
+    texel[i][0] = static_cast<u32>((384 - px[i][0]) / 2);
+    texel[i][1] = static_cast<u32>((268.8 - px[i][1]) / 1.4);
+  }
+  auto pixel = [&](u32 i) { return Gs_ReadPixel(0, 10, GS_PSMCT32, px[i][0], px[i][1]) & 0xFFFFFF; };
+  auto rgb16 = [](u32 c) { return (c & 31) << 3 | ((c >> 5) & 31) << 11 | ((c >> 10) & 31) << 19; };
+  auto rgb565 = [](u32 v) { return (v & 31) << 3 | ((v >> 6) & 31) << 11 | ((v >> 11) & 31) << 19; };
+  const TexPluginData* d = TexPlugin_GetData(t);
+  // Frame 1: not marked, the small levels (block (10, 12) of the 16 x 16
+  // image, codebook 3's colour).
+  frame();
+  EXPECT_EQ(Gs_ReadRegister(GS_TEX0_1) & 0x3FFF, Kit_RasterGetTex0(Kit_TextureGetRaster(t)) & 0x3FFF);
+  u32 first[4];
+  for (u32 i = 0; i < 4; ++i) {
+    first[i] = pixel(i);
+    EXPECT_EQ(first[i], rgb565(p.cb[3][p.Block(texel[i][0], texel[i][1])])) << i;
+  }
+  EXPECT_EQ((b_->residentTextures[d->textureNumber >> 4] >> (d->textureNumber & 15)) & 1, 1u);
+  // Frame 2: marked, recomposed; the texel's own colour of palette A.
+  frame();
+  EXPECT_EQ(Gs_ReadRegister(GS_TEX0_1) & 0x3FFF, Kvq_GetDecompressBase() / 64);
+  u32 changed = 0;
+  for (u32 i = 0; i < 4; ++i) {
+    EXPECT_EQ(pixel(i), rgb16(p.IndexColour(texel[i][0], texel[i][1], false))) << i;
+    changed += pixel(i) != first[i];
+  }
+  EXPECT_GE(changed, 3u);
+  *g = saved;
+  Kit_MaterialDestroy(m);
+  Kit_TextureDestroy(t);
 }
 
 TEST_F(TexChainTest, ProgramsThatAreNoChainsAreRefused) {
