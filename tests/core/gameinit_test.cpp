@@ -22,6 +22,7 @@
 #include "online/online_start.h"
 #include "platform/clock.h"
 #include "platform/inputscript.h"
+#include "render/render.h"
 #include "sound/sound.h"
 
 namespace {
@@ -53,6 +54,9 @@ class GameInitTest : public ::testing::Test {
     StandIn_ClearLog();
   }
   void TearDown() override {
+    // The particle set-up step makes the two built-in emitters; the game's
+    // release is not run here.
+    Particles_Release();
     Link_StandInSet(0, 1, 1);
     Link_StandInSetSync(0, 1, 0);
     Event_Init();
