@@ -14,16 +14,9 @@
 #include "play/play.h"
 #include "play/playbase_live.h"
 #include "play/roles.h"
+#include "live_play.h"
 
 namespace {
-
-struct LivePlay {
-  CharBody bodies[FIELDSLOT_COUNT] = {};
-  Player players[FIELDSLOT_COUNT] = {};
-  PlayerBatter batters[FIELDSLOT_COUNT] = {};
-  PlayerBaserunner runners[FIELDSLOT_COUNT] = {};
-  PlayerFielder fielders[FIELDSLOT_COUNT] = {};
-};
 
 // The nine fielders on their usual spots, the batter-runner and a runner on
 // first running; a long fly to right-centre whose path fills all 1200
@@ -32,21 +25,10 @@ void Build(LivePlay& play) {
   static const f32 spots[FIELDSLOT_COUNT][2] = {
       {42, 42}, {-3, -3}, {94, 12}, {98, 78}, {12, 94}, {82, 102}, {90, 250}, {220, 220}, {250, 90},
       {30, 1},  {95, 30}, {60, 92}, {1, 60}};
+  play.Seat(spots);
   for (i32 slot = 0; slot < FIELDSLOT_COUNT; ++slot) {
-    play.bodies[slot] = CharBody{};
-    play.bodies[slot].position[0] = spots[slot][0];
-    play.bodies[slot].position[1] = spots[slot][1];
     play.bodies[slot].actionState = 12;
-    play.fielders[slot].speedFactor = 1.0f;
     play.fielders[slot].mode = 1;
-    play.runners[slot].progress = slot >= FIELDSLOT_BATTER ? static_cast<f32>(slot - FIELDSLOT_BATTER) + 0.4f : 0.0f;
-    play.runners[slot].runningState = 1;
-    play.players[slot].character = &play.bodies[slot];
-    play.players[slot].fieldSlot = static_cast<i8>(slot);
-    play.players[slot].batter = &play.batters[slot];
-    play.players[slot].runner = &play.runners[slot];
-    play.players[slot].fielder = &play.fielders[slot];
-    FieldSlot_SetPlayer(slot, &play.players[slot]);
   }
   FieldSlot_SetPlayer(FIELDSLOT_RUNNER_SECOND, nullptr);
   FieldSlot_SetPlayer(FIELDSLOT_RUNNER_THIRD, nullptr);

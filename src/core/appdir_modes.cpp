@@ -15,7 +15,7 @@ int LoadingMovieUpdate(u32, u8, f32 dt) { return Screen_Update(dt); }
 int TitleUpdate(u32, u8, f32 dt) { return Title_UpdateMode(dt); }
 int ShellUpdate(u32, u8, f32 dt) { return Shell_UpdateMode(dt); }
 int SwipeUpdate(u32, u8, f32 dt) {
-  Swipe_UpdateMode(dt);
+  Swipe_ModeUpdate(dt);
   return 1;
 }
 

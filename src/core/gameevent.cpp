@@ -22,7 +22,7 @@ GameTeam* TeamOfSide(u32 side) { return side == 1 ? HomeTeam : VisitorTeam; }
 }  // namespace
 
 void GameEvent_Init() {
-  DynObj_RegisterListener();
+  DynamicObj_Init();
   sDelayedCount = 0;
   Event_RegisterListener(&sListener, "Game Event", GameEvent_OnEvent, kListenerCodes);
 }

@@ -132,7 +132,7 @@ i32 LoadingWait() {
 i32 GameInit_StartStep(i32 state, GameSettings* settings) {
   switch (state) {
     case 0:
-      Particle_ResetState();
+      Particles_ClearRegistry();
       s.counter = START_SETTLE_STEPS;
       return 1;
     case 1:
@@ -142,7 +142,7 @@ i32 GameInit_StartStep(i32 state, GameSettings* settings) {
       return s.counter <= 0 ? 3 : 2;
     case 3:
       if (Resource_LoadGameSet(Main_GetResources(), settings) != 1) return 3;
-      AnimTex_SetupGame();
+      AnimTex_Init();
       return 4;
     case 4:
       Resource_SetCurrentTexDict(Main_GetResources(), 1);

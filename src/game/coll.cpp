@@ -326,6 +326,9 @@ void Coll_UpdateRunnersOnBases() {
     const u8 old = runner->baseOn;
     runner->baseOn = 0;
     for (i32 base = 1; base <= 4; ++base) {
+      // The batter-runner leaving the box passes the plate: he is not
+      // arriving there.
+      if (base == 4 && slot == FIELDSLOT_BATTER && runner->lastBase == 0) continue;
       if (!Coll_IsTouchingBase(player, base, 0, 0.5f, 1.0f)) continue;
       runner->baseOn = static_cast<u8>(base);
       break;

@@ -14,6 +14,7 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
+#include "play/baserunner.h"
 #include "play/batter.h"
 #include "play/fielder.h"
 #include "play/pitcher.h"
@@ -111,6 +112,17 @@ Player* LiveHolder() {
   return holder && holder->ball ? holder : nullptr;
 }
 
+// A runner is forced to a base while the play forces him there: the
+// forced-to base of the contact (kept through play state 17), or, once that
+// is cleared as the ball lands or is held, the base after his slot's base
+// while every runner behind him down to a live batter is still on the
+// bases (a runner who has made that base, or whose force is broken by an
+// out behind him, is not).
+bool ForcedTo(const Player* runner, i32 base) {
+  if (runner->runner->forcedBase == base) return true;
+  return BaseRunner_IsForced(runner) && BaseRunner_GetBaseOfSlot(runner) + 1 == base;
+}
+
 // The catcher blocking the plate drops the ball: it flies off, the runner
 // is safe and the play is loose.
 void DropPlateTag(Player* catcher) {
@@ -179,7 +191,7 @@ void Coll_CheckForceAtBase(Player* holder, i32 base) {
   if (!holder->ball || !Coll_IsTouchingBase(holder, base, feetOnly, 0.75f, 1.0f)) return;
   for (i32 slot = FIELDSLOT_BATTER; slot <= FIELDSLOT_RUNNER_THIRD; ++slot) {
     Player* runner = FieldSlot_GetPlayer(slot);
-    if (!ActiveBody(runner) || !runner->runner || runner->runner->out || runner->runner->forcedBase != base) continue;
+    if (!ActiveBody(runner) || !runner->runner || runner->runner->out || !ForcedTo(runner, base)) continue;
     Event_Post(EVT_OUT_AT_BASE, static_cast<u32>(base), static_cast<u32>(static_cast<u8>(holder->fieldSlot)));
     Player_MakeOut(runner, OUT_FORCED);
     for (i32 s = FIELDSLOT_FIRST_BASE; s <= FIELDSLOT_THIRD_BASE; ++s) {

@@ -330,7 +330,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
       sLoaderStep = 0;
       return 24;
     case 24:
-      sLoaderStep = Particles_LoadStep(sLoaderStep);
+      sLoaderStep = Particles_InitStep(sLoaderStep);
       return sLoaderStep != 0 ? 24 : 25;
     case 25: {
       const SceneLightRecord light = {0, {0.1710f, -0.9397f, -0.2962f}, 128};
@@ -338,7 +338,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
     }
       [[fallthrough]];
     case 26:
-      Swipe_Reset();
+      Transition_Init();
       return 29;
     case 29:
       Audio_PreloadGameEffects();
@@ -360,7 +360,7 @@ void Game_Release() {
   gGame.paused = 0;
   Light_DestroySceneLights(&gLightRig);
   Particles_Release();
-  Swipe_Release();
+  Transition_Release();
   Audio_ReleaseGameEffects();
   Game_ReleaseCharacters();
   Audio_ReleaseInGameSets();

@@ -53,6 +53,10 @@ f32 TimeLeft(const CharBody* c, f32 durationScale = 1.0f) {
   return Duration(c) * durationScale - Elapsed(c);
 }
 f32 Positive(f32 x) { return x > 0.0f ? x : 0.0f; }
+// The step an animation-event query passes: a query that is the step's
+// first look at a figure advances its animation by it (a query of no time
+// would hold the figure's motion still once it is moved in the same step).
+f32 StepLength() { return gGame.stepLength > 0.0f ? gGame.stepLength : 1.0f / 60.0f; }
 i32 Result(f32 t, f32 timeScale, f32 d, f32 speed) {
   const i32 frames = static_cast<i32>(60.0f * t / timeScale) + static_cast<i32>(d / speed);
   return frames > 0 ? frames : 0;
@@ -114,7 +118,7 @@ i32 AI_EstimateFramesToReach(Player* player, i32 moveKind, const Vec3& from, con
         } else if (action == 27) {
           t += targetBase == r->lastBase ? TimeLeft(c) : 1.0f;
         } else if (action == 18) {
-          return static_cast<i32>(60.0f * (t + Positive(Char_GetTimeToAnimEvent(c, 27, 0.0f)) / factor) / timeScale);
+          return static_cast<i32>(60.0f * (t + Positive(Char_GetTimeToAnimEvent(c, 27, StepLength())) / factor) / timeScale);
         } else if (r->baseOn == 0 && targetBase != r->lastBase && targetBase != r->lastBase + 1) {
           t += DataBody_GetMotionDuration(279) / factor;
         }
@@ -174,7 +178,7 @@ i32 AI_EstimateFramesToReachPoint(Player* player, i32 moveKind, const Vec3& from
   if (gBall.state == BALL_STATE_HELD && gBall.holder == player) return 0;
   const PlayerFielder* f = player->fielder;
   if (f && f->committed && !f->missFlags[0] && !f->missFlags[1] && !f->missFlags[2]) {
-    const f32 t = player->character ? Char_GetTimeToAnimEvent(player->character, 26, 0.0f) : -1.0f;
+    const f32 t = player->character ? Char_GetTimeToAnimEvent(player->character, 26, StepLength()) : -1.0f;
     return t > 0.0f ? static_cast<i32>(60.0f * t) : 0;
   }
   return AI_EstimateFramesToReach(player, moveKind, from, to, 0, 1, timeScale, arriveRadius, 3.5f);
@@ -262,7 +266,7 @@ void AI_EstimateBallToBases() {
                (state == PLAYSTATE_BALL_HELD || state == PLAYSTATE_PITCH_RESULT)) {
       f32 t0 = 0.0f;
       if (holder->fielder && holder->fielder->committed) {
-        const f32 e = Char_GetTimeToAnimEvent(holder->character, 34, 0.0f);
+        const f32 e = Char_GetTimeToAnimEvent(holder->character, 34, StepLength());
         t0 = e >= 0.0f ? e : Positive(TimeLeft(holder->character));
       }
       const u16 motion = Fielder_ChooseThrowMotion(holder, base);
@@ -271,7 +275,7 @@ void AI_EstimateBallToBases() {
           AI_EstimateThrowFrames(holder, PositionOf(holder), base, b);
       carry = holder->framesToBase[b - 1];
     } else if (holder && holder->character && holder->character->actionState == 5) {
-      const f32 e = Positive(Char_GetTimeToAnimEvent(holder->character, 33, 0.0f));
+      const f32 e = Positive(Char_GetTimeToAnimEvent(holder->character, 33, StepLength()));
       w = static_cast<i32>(60.0f * e) + AI_EstimateThrowFrames(holder, PositionOf(holder), base, b);
       carry = NO_CARRY;
     } else {

@@ -14,6 +14,7 @@
 #include "play/fielder_local.h"
 #include "play/fielder_neighbours.h"
 #include "play/play.h"
+#include "play/playbase_live.h"
 #include "play/tuning.h"
 #include "roster/lineup.h"
 
@@ -300,6 +301,9 @@ void Fielder_Update(Player* player) {
     f->committed = 0;
   }
   if (b->actionState != FIELDER_STATE_DIVE) f->missFlags[FIELDER_MISS_DIVE] = 0;
+  // The leap at the wall without a catch lasts while he climbs.
+  if (b->actionState != FIELDER_STATE_WALL_CLIMB)
+    if (PlayBaseIntercept* r = PlayBase_GetIntercept(player->fieldSlot)) r->leapNoCatch = 0;
   if (!f->committed) f->missFlags[FIELDER_MISS_CATCH] = 0;
   f->countdown = f->countdown > STEP ? f->countdown - STEP : 0.0f;
   // The collision pass's cool-down after a carom off him runs out here.

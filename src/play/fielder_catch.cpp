@@ -15,6 +15,7 @@
 #include "play/fielder_local.h"
 #include "play/fielder_neighbours.h"
 #include "play/play.h"
+#include "play/playbase_live.h"
 #include "render/stadium.h"
 
 using namespace fielder_detail;
@@ -634,11 +635,13 @@ void Fielder_UpdateCatchMotion(Player* player) {
     return;
   }
   if (HoldsBall(player)) return;
-  const f32 t = Char_GetTimeToAnimEvent(b, EVENT_CATCH, 0.0f);
+  // The query may be the step's first look at the figure: it advances the
+  // animation by the step, so the move below does not hold its time still.
+  const f32 dt = gGame.stepLength > 0.0f ? gGame.stepLength : STEP;
+  const f32 t = Char_GetTimeToAnimEvent(b, EVENT_CATCH, dt);
   if (!(t > 0.0f)) return;
   const f32 speed = Speed2D(b);
   if (!(speed > 2.0f || b->actionId == ACTION_BAREHAND)) return;
-  const f32 dt = gGame.stepLength > 0.0f ? gGame.stepLength : STEP;
   f32 share = dt / t;
   if (share > 1.0f) share = 1.0f;
   f32 mx = f->gloveOffset[0] * share, my = f->gloveOffset[1] * share;
@@ -842,6 +845,10 @@ void Fielder_LeapAtWall(Player* player) {
   StadiumWallHit hit{};
   Stadium_CastWallRay(from, &hit, b->facing);
   if (hit.distance > 0.0f && hit.distance < 9.0f) {
+    // A leap whose chosen jump (if any) misses the ball by more than 5 ft:
+    // the intercepts count his second intercept as usable while it lasts.
+    if (PlayBaseIntercept* r = PlayBase_GetIntercept(player->fieldSlot))
+      r->leapNoCatch = f->pendingMotion == 0 || f->catchMissDistance > 5.0f ? 1 : 0;
     f->committed = 1;
     f->catchMissDistance = 0.0f;
     const i32 motion = f->pendingMotion != 0 ? f->pendingMotion : MOTION_WALL_LEAP_DEFAULT;

@@ -18,7 +18,3 @@ int StadiumLights_Init() {
 void StadiumLights_Release() { sStadiumLightsUp = 0; }
 int StadiumLights_IsSetUp() { return sStadiumLightsUp; }
 
-int DynObj_StartSceneObject() { return 0; }
-int DynObj_InitBallpark(const char*, const char*, char, int) { return 0; }
-void DynObj_ReleasePlacedObjects() {}
-void SceneObjects_Release() {}

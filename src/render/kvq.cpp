@@ -293,6 +293,8 @@ u32 Kvq_LevelSelectorData(const u8* payload, u32 size, u32 level) {
 // Raster fillers
 // ---------------------------------------------------------------------------
 
+const u8* Kvq_SelectorOrder() { return kP0; }
+
 void Kvq_SpreadBlockIndices(u32 across, u32 down, const u8* indices, u8* out, u32 shift) {
   const u32 groups = across / 4;
   for (u32 y = 0; y < down; ++y) {

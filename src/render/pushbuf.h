@@ -18,6 +18,7 @@
 #include "platform/types.h"
 
 struct KitCamera;
+struct KitMaterial;
 struct KitRaster;
 struct KitTexture;
 
@@ -262,6 +263,32 @@ void PushBuf_DestroyVramRegion(PushBufVramRegion* region, int deleteFlag);
 inline constexpr u32 PUSHBUF_MICROCODE_ID = 0x7000014B;
 void PushBuf_UploadMicrocode();
 u32 PushBuf_GetMicrocodeUploadCount();
+
+// ---------------------------------------------------------------------------
+// Materials and textures (pushbuf_material.cpp)
+// ---------------------------------------------------------------------------
+
+// Material state for the meshes that follow: the texture (uploaded into
+// the next half of the GS texture region, or recomposed there by its
+// decompression chain when the last pass marked it), the material command
+// and PRIM, each written only when it changed.
+void PushBuf_SetMaterial(CPushBuffer* buffer, KitMaterial* material, int secondPass);
+// Places the texture (halts "Allocate failed", "uVramAddress == 0",
+// "texUploadInfo.uMipmapVramAddr == 0" as the renderer's fatal faults),
+// writes its upload when something must be uploaded, then its texture
+// command. -> 1, 0 when its rasters do not fit one half (refused with a
+// message; nothing written).
+int PushBuf_UploadTexture(CPushBuffer* buffer, KitTexture* texture, int viaGsPath);
+// The texture's decompression command and the GS state packet after it.
+void PushBuf_DecompressTexture(CPushBuffer* buffer, KitTexture* texture, int hasAlpha);
+void PushBuf_ReleaseVramSlot(PushBufVramSlot* slot);
+// The 12 qwords (24 u64) restoring the GS state a chain changes. -> 12.
+u32 PushBuf_BuildGsStatePacket(u64* packet, int hasAlpha);
+inline constexpr u32 PUSHBUF_GS_STATE_QWORDS = 12;
+inline constexpr u32 PUSHBUF_PRIM_AFTER_CHAIN = 6;
+// Words of the rasters the texture's upload would place in a half (0 when
+// nothing is uploaded).
+u32 PushBuf_TextureUploadWords(KitTexture* texture, int viaGsPath);
 
 // ---------------------------------------------------------------------------
 // Render states, options, batches and passes

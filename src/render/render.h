@@ -18,7 +18,7 @@ void Render_FlipOnVBlank(RenderCameraHolder* holder);
 // The in-game render slot of the game, replay, pause and cut-scene modes.
 void Game_Render(u32 step, u32 frame, u8 mode, f32 dt);
 // Update slot of the SWIPE mode.
-void Swipe_UpdateMode(f32 dt);
+void Swipe_ModeUpdate(f32 dt);
 // The push buffer's start-up sizes in bytes (render/pushbuf.h).
 void PushBuf_SetStartupSizes(u32 commandMemory, u32 gsRegion, u32 lockBudget, u32 largestLockable);
 int SkinPlugin_Attach();
@@ -51,12 +51,12 @@ void Ren_Unload();
 // step), and its release when a game is left.
 void DataBody_CreateDrawSkinList();
 void DataBody_Release();
-// Sets up the animated-texture sequences of the current dictionary.
-void AnimTex_SetupGame();
-// Clears the particle module's state word.
-void Particle_ResetState();
+// Loads the ballpark's animated-texture sets (crowd and second set).
+void AnimTex_Init();
+// Empties the particle emitters' registry.
+void Particles_ClearRegistry();
 // Registers the ballpark dynamic objects' listener "DynamicObjects".
-void DynObj_RegisterListener();
+void DynamicObj_Init();
 
 // ---- What the resource manager's load sets call ----
 struct KitRaster;
@@ -87,33 +87,44 @@ int StadiumLights_IsSetUp();
 inline constexpr i32 PUSHBUF_OPTION_SKY = 3;
 void PushBuf_SetOption(i32 which, void* value);
 void* PushBuf_GetOption(i32 which);
-// The resource manager's scene object becomes a looping animated dynamic
-// object (nothing when its clump or animation is missing). -> 0.
-int DynObj_StartSceneObject();
-// Builds the ballpark's placed dynamic objects from the resource manager's
-// dynamic-object ini. -> 0.
-int DynObj_InitBallpark(const char* iniName, const char* ballpark, char suffix, int subDirHandle);
-// Stops every placed dynamic object (at most 64), clears their slots and count.
-void DynObj_ReleasePlacedObjects();
-// Destroys the clump the ballpark's scene-object set built from the world.
+// The resource manager's scene object becomes the looping main dynamic
+// object (not animated when its clump or animation is missing). -> 0.
+i32 DynamicObj_InitMain();
+// Builds the ballpark's dynamic objects from the profile the resource
+// manager holds. -> 0.
+i32 DynamicObj_LoadAll();
+// Releases the kit resources of a listed object (null ignored); the list
+// slot (0-63) and the list's emptying.
+struct DynamicObj;
+void DynamicObj_Release(DynamicObj* object);
+DynamicObj* DynamicObj_Get(i32 index);
+void DynamicObj_ClearList();
+// Nothing builds a scene-object set from the world: a no-op kept for the
+// ballpark's release.
 void SceneObjects_Release();
 // Releases the deferred-draw list's nodes (and its extra block when asked).
 void Render_ReleaseDeferred(int releaseExtra);
 
 // ---- What the game in progress calls ----
-// The in-game view and matrix-stack objects.
-struct RenderView {
-  u32 handle;
-  f32 fieldOfView;  // radians
+// The in-game view: a projection onto the 640 x 480 screen. Both matrices
+// are game-heap blocks named "View" (16 f32, [row][column]).
+struct View {
+  f32* projection;
+  f32* second;  // allocated, not filled
+  f32 halfFieldOfView;  // radians
+  f32 halfWidth;
+  f32 halfHeight;
+  u32 dirty;
 };
 // The matrix-stack record a scene keeps next to its camera and view.
+using RenderView = View;
 struct MatStack {
   f32* matrix;  // 64-byte block from the game heap, 16-byte aligned
   KitCamera* camera;
   RenderView* view;
   u32 created;
 };
-void View_Create(RenderView* view, f32 fieldOfView);
+void View_Create(View* view, f32 fieldOfView);
 // Allocates the matrix block ("Render"), stores camera and view, marks the
 // record created. -> the block.
 f32* MatStack_Create(MatStack* stack, KitCamera* camera, RenderView* view);
@@ -129,13 +140,14 @@ void Stadium_ForgetWorld();
 void AnimTex_UpdateAll();
 // Per-step update of the ballpark scene-object set for a controller.
 void SceneObjects_Update(i32 controller);
-// The scene transition: advance by 1/60 s, clear and prepare, release.
-void Swipe_Update();
-void Swipe_Reset();
-void Swipe_Release();
+// The scene transition: advance by 1/60 s (-> 1), set up at the game's
+// set-up, release.
+i32 Swipe_Update();
+void Transition_Init();
+void Transition_Release();
 void DynamicObj_UpdateAll(f32 dt);
-// The particle loader (-> next step, 0 when done), update and release.
-i32 Particles_LoadStep(i32 step);
+// The particles' set-up step (-> next step, 0 when done), update and release.
+i32 Particles_InitStep(i32 step);
 void Particles_Update(f32 dt);
 void Particles_Release();
 // The scene's light record and its mode (0 or 1).

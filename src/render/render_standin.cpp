@@ -6,7 +6,6 @@
 
 // Stand-ins until the renderer exists.
 void Game_Render(u32, u32, u8, f32) { Render_FlipOnVBlank(nullptr); }
-void Swipe_UpdateMode(f32) {}
 // The skin plugin's engine extension: its constructor runs when the kit's
 // engine starts and starts the push buffer, as the real plugin's will.
 int SkinPlugin_Attach() {

@@ -257,6 +257,8 @@ inline u32 Tex_ClutSwizzle(u32 i) {
 void Kvq_ExpandEndpoints(u32 bits, u32 used, int mode, const u8* e, const u8* f, u8* a, u8* b);
 void Kvq_SpreadBlockIndices(u32 across, u32 down, const u8* indices, u8* out, u32 shift);
 void Kvq_PackSelectors(u32 width, u32 height, const u8* selectors, u8* out, u32 bits);
+// The 64-entry selector order of even group rows (odd rows: entry i ^ 16).
+const u8* Kvq_SelectorOrder();
 void Kvq_InterleaveSelectors(u32 format, u32 width, u32 height, const u8* selectors, u8* out);
 
 // ---------------------------------------------------------------------------
@@ -279,6 +281,91 @@ u64 Kvq_GetColorTemplate(int i);
 // Addresses of the decompression area and its work area (32-bit words of
 // video memory), set by the renderer's chain set-up.
 void Kvq_SetDecompressBases(u32 base, u32 work);
+
+// ---------------------------------------------------------------------------
+// Decompression chains (texchains.cpp)
+//
+// Built once when the renderer starts, one per supported kind and width:
+// a record of the builder's patch lists followed by the transfer block the
+// renderer's decompress command names (device address = record + 16 for
+// index chains, + 80 for blend chains):
+//   0   u32 n, the program's length in quadwords
+//   4   three compact patch lists (first position, then differences, each a
+//       byte; every list ended by a 0 byte), zeros up to 48
+//   48  the program: n quadwords (u64 pairs, little endian)
+// The program is our device's recomposition of the texture (in place of
+// the console's drawing passes), read by PushBuf_PlayGsChain:
+//   u64 0  op (bits 0-7: 1 index, 2 blend A, 3 blend B, 4 blend C),
+//          selector bits (8-15), width (16-31), height (32-47), bit 63 end
+//   u64 1  destination TEX0 (TBP0, TBW, PSM): the full image
+//   u64 2  work TEX0 (blend: the half-size copy), else 0
+//   u64 3  0
+//   u64 4  source 1 TEX0 (patch list 1): index: the spread-index raster;
+//          blend: the selector raster
+//   u64 6  source 2 TEX0 (patch list 2): index: the selector raster with its
+//          palette; blend: the block-index image with the palette raster as
+//          palette (codebook 0, F)
+//   u64 8  blend only, source 3 TEX0 (patch list 3): the same image with
+//          palette + 2 blocks (codebook 1, E)
+// Patching keeps every TEX0 bit outside TBP0 (0-13) and CBP (37-50).
+// ---------------------------------------------------------------------------
+
+inline constexpr u32 KVQ_CHAIN_COUNT = 16;
+inline constexpr u32 KVQ_DECOMP_WORK_OFFSET = 0x10000;  // words from the base
+inline constexpr u32 KVQ_DECOMP_RESERVED = 0x23000;     // words the chains own
+inline constexpr u32 KVQ_CHAIN_INDEX_LISTS = 16;        // bytes of patch lists before the transfer block
+inline constexpr u32 KVQ_CHAIN_BLEND_LISTS = 80;
+inline constexpr u32 KVQ_CHAIN_HEAD = 48;               // transfer block bytes before the program
+
+enum KvqRecomposeOp : u8 {
+  KVQ_OP_INDEX = 1,
+  KVQ_OP_BLEND_A = 2,  // kind 0x60000 with punch-through: 16S, alpha bit where the selector is 3
+  KVQ_OP_BLEND_B = 3,  // kind 0x60000: 32-bit
+  KVQ_OP_BLEND_C = 4,  // kind 0x50000: 16S
+};
+
+// Host descriptor of one chain (the record itself lives in a device block).
+struct TexDecompressChain {
+  u32 kind;          // 0x50000, 0x60000 (blend B; index chains: every other kind) or 0x60001
+  u16 width;         // = height
+  u8 op;             // KvqRecomposeOp
+  u8 selectorBits;
+  u8* record;        // host view of the record
+  u32 recordAddress;
+  u32 transferAddress;
+  u32 qwords;        // n
+};
+
+// Once: the chains, the TEX0 templates, the decompression bases (the
+// kit's texture-cache start, which moves up by the reserved area). -> 1.
+int BuildTextureUploadChains();
+void Kvq_BuildChains(u32 base, u32 work);
+// Builders: the program into packet, its quadwords into *lengthOut, the
+// positions (64-bit units) of the TEX0 values to patch into the lists
+// (each ended by 0xFFFF), the compact lists (44 bytes) into compactOut.
+// -> the program's length in 64-bit words.
+u32 Kvq_BuildIndexChain(u32 width, u32 height, u32 base, u32 selectorBits, u64* packet, u32* lengthOut, u16* patch1,
+                        u16* patch2, int end, u8* compactOut);
+u32 Kvq_BuildBlendChainA(u32 width, u32 height, u32 base, u32 work, u64* packet, u32* lengthOut, u16* patch1,
+                         u16* patch2, u16* patch3, int end, u8* compactOut);
+u32 Kvq_BuildBlendChainB(u32 width, u32 height, u32 base, u32 work, u64* packet, u32* lengthOut, u16* patch1,
+                         u16* patch2, u16* patch3, int end, u8* compactOut);
+u32 Kvq_BuildBlendChainC(u32 width, u32 height, u32 base, u32 work, u64* packet, u32* lengthOut, u16* patch1,
+                         u16* patch2, u16* patch3, int end, u8* compactOut);
+// Chain i (0-15, in build order), null before the build.
+const TexDecompressChain* Kvq_GetChain(u32 i);
+// The chain of a compressed texture (index chains when it has a
+// spread-index raster), null when its kind, width or shape has none.
+// Kvq_ChooseChain caches the choice in the extension.
+const TexDecompressChain* Kvq_FindChain(const TexPluginData* d);
+const TexDecompressChain* Kvq_ChooseChain(TexPluginData* d);
+// The decompression base and work area (words), 0 before the build.
+u32 Kvq_GetDecompressBase();
+u32 Kvq_GetDecompressWork();
+
+// Runs a patched program (n quadwords) on the device. -> 1 drawn, 0
+// refused with a message (nothing written).
+int Kvq_Recompose(const u64* program, u32 qwords);
 
 // ---------------------------------------------------------------------------
 // Raster locking

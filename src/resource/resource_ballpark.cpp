@@ -13,7 +13,6 @@
 #include "platform/kit/kit_objects.h"
 #include "render/render.h"
 #include "render/texture.h"
-#include "render/texanim.h"
 #include "resource/loader.h"
 #include "resource/resource_local.h"
 
@@ -245,13 +244,13 @@ int Resource_LoadSceneObject(ResourceManager* r, const char* dayOrNight, int sub
       sPark.sceneStep = 4;
       [[fallthrough]];
     default:
-      DynObj_StartSceneObject();
+      DynamicObj_InitMain();
       sPark.sceneStep = 0;
       return 0;
   }
 }
 
-int Resource_LoadDynamicObjects(ResourceManager* r, const char* iniName, const char* ballpark, char suffix,
+int Resource_LoadDynamicObjects(ResourceManager* r, const char* iniName, const char*, char,
                                 int subDir) {
   switch (sPark.dynStep) {
     case 0:
@@ -265,7 +264,7 @@ int Resource_LoadDynamicObjects(ResourceManager* r, const char* iniName, const c
       sPark.dynStep = 2;
       return 1;
     default:
-      DynObj_InitBallpark(iniName, ballpark, suffix, subDir);
+      DynamicObj_LoadAll();
       sPark.dynStep = 0;
       return 0;
   }
@@ -341,7 +340,8 @@ void Resource_ReleaseDynamicObjectList(ResourceManager* r) {
 
 void Resource_ReleaseDynamicObjects(ResourceManager* r) {
   Resource_ReleaseDynamicObjectList(r);
-  DynObj_ReleasePlacedObjects();
+  for (i32 i = 0; i < 64; ++i) DynamicObj_Release(DynamicObj_Get(i));
+  DynamicObj_ClearList();
 }
 
 void Resource_ReleaseBallpark(ResourceManager* r) {

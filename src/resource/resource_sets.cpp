@@ -17,7 +17,7 @@
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
 #include "render/render.h"
-#include "render/texanim.h"
+#include "render/texture.h"
 #include "resource/loader.h"
 #include "resource/resource_local.h"
 

@@ -1,18 +1,18 @@
 // Texture animation frames: the per-step choice of frame of an animated
 // texture of the ballpark, and the walk callbacks that point a model's
 // materials at the animated texture. The rendering layer creates, fills
-// and releases the records (render/texanim.h).
+// and releases the records (render/scene.h).
 #pragma once
 
 #include "platform/types.h"
-#include "render/texanim.h"
+#include "render/texture.h"
 
 struct KitAtomic;
 struct KitMaterial;
 struct KitRaster;
 
-// One sequence of an animated texture. Made by TexAnim_Create; the arrays
-// come from the current memory pool.
+// One sequence of an animated texture. Made by the rendering layer's texture
+// sequences (render/scene.h); the arrays come from the current memory pool.
 struct TextureAnimation {
   u32 frameCount;            // n
   f32 duration;              // end time of the last frame (n after creation)

@@ -104,10 +104,12 @@ TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
   // ballpark takes two calls, the rest one more).
   EXPECT_EQ(startedAt[1], 16) << "_GameInit_Start";
   // Each stand-in step takes one update; the model data's load takes its
-  // states 0-4, the world draw skins states 0 and 1; "_GameInit" takes the
-  // game set-up's 25 steps (each side's loading loop three, with no league
-  // players here) and the call that finds it complete.
-  const int updatesOf[GAMEINIT_STEP_COUNT] = {0, 5, 1, 2, 1, 26, 1, 1, 1, 1};
+  // states 0-4, the ballpark's load its state 0 and the five steps of its
+  // inner machine, the world draw skins states 0 and 1; "_GameInit" takes
+  // the game set-up's 27 steps (each side's loading loop three, with no
+  // league players here; the particles three) and the call that finds it
+  // complete.
+  const int updatesOf[GAMEINIT_STEP_COUNT] = {0, 5, 6, 2, 1, 28, 1, 1, 1, 1};
   for (int i = 2; i <= 10; ++i)
     EXPECT_EQ(startedAt[i], startedAt[i - 1] + updatesOf[i - 1]) << names[i - 1];
   EXPECT_EQ(startedAt[11], startedAt[10] + 4) << "_GameInit_Finish runs states 0, 2, 3, 5";
@@ -400,8 +402,7 @@ TEST_F(GameInitTest, LeavingAGame) {
 
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Particles_Release", "Swipe_Release", "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets",
-                                               "Ren_Unload",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets",
                                                "GameAudio_Stop", "Sim_ClearDataPointer",
                                                "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet"}));
   EXPECT_EQ(Anim_GetInGamePool(), nullptr);

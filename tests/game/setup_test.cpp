@@ -37,14 +37,12 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   gBall.state = BALL_STATE_IN_FLIGHT;
   gBall.timeScale = 0.5f;
   for (FenceSector& sector : gFenceSectors) sector = FenceSector{};
-  EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 25, 29, 30, 0}));
+  EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 24, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Cutscene_Init",
-                        "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
+  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Cutscene_Init", "Light_SetSceneLight",
                         "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch", "Cutscene_Init",
-                                      "Particles_LoadStep", "Light_SetSceneLight", "Swipe_Reset",
+            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch", "Cutscene_Init", "Light_SetSceneLight",
                                       "Audio_PreloadGameEffects"}));
   // Step 3 made the four umpires (kind 3, their own numbers) and each side
   // its two base coaches (players of kind 2 without a league record).
@@ -107,9 +105,9 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   EXPECT_EQ(gGame.settings, settings);
   EXPECT_EQ(gGame.options, options);
   EXPECT_EQ(gPlayState.ballFielder, -1);
-  EXPECT_NEAR(gGame.view.fieldOfView, 0.7853982f, 1e-6f);
-  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create"}),
-            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create"}));
+  EXPECT_NEAR(gGame.view.halfFieldOfView, 0.7853982f / 2.0f, 1e-6f);
+  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}),
+            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer"}));
   EXPECT_EQ(gGame.matrixStack.created, 1u);
   EXPECT_EQ(gGame.matrixStack.view, &gGame.view);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(gGame.matrixStack.matrix) % 16, 0u);
@@ -296,7 +294,7 @@ TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
   Game_Release();
   EXPECT_EQ(gGame.paused, 0);
   EXPECT_EQ(Game_IsActive(), 0);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Particles_Release", "Swipe_Release",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{
                                                "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets"}));
   EXPECT_EQ(Char_GetCount(), 0);
   EXPECT_EQ(DataBody_GetAnimatorSet()->count, 0);

@@ -26,10 +26,10 @@ class StepTest : public GameTest {
 
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
-    "AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update", "Cutscene_StartPending",
+    "SceneObjects_Update", "Cutscene_StartPending",
     "HUD_UpdateSportsmanship", "Cutscene_Update",
     "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
-    "DynamicObj_UpdateAll", "Particles_Update", "Cutscene_ResetPitchRecord",
+    "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
@@ -69,12 +69,11 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     gAppDirector.current = APPDIR_MODE_GAME;
     StandIn_ClearLog();
     Step();
-    std::vector<std::string> expected = {"AnimTex_UpdateAll", "SceneObjects_Update", "Swipe_Update"};
+    std::vector<std::string> expected = {"SceneObjects_Update"};
     expected.push_back("Cutscene_StartPending");
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"Cutscene_Update",
-                             "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update",
-                             "DynamicObj_UpdateAll", "Particles_Update"})
+                             "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update"})
       expected.push_back(name);
     for (const std::string& name : c.tail) expected.push_back(name);
     std::vector<std::string> got = CallsAmong(kStageMarkers);
@@ -101,9 +100,9 @@ TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheGameLogic) {
   Step();
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
   std::vector<std::string> order =
-      CallsAmong({"Swipe_Update", "event", "Cutscene_StartPending", "Cutscene_Update"});
+      CallsAmong({"SceneObjects_Update", "event", "Cutscene_StartPending", "Cutscene_Update"});
   ASSERT_GE(order.size(), 4u);
-  EXPECT_EQ(order[0], "Swipe_Update");
+  EXPECT_EQ(order[0], "SceneObjects_Update");
   EXPECT_EQ(order[1], "event");
   EXPECT_EQ(order[2], "Cutscene_StartPending");
   EXPECT_EQ(order[3], "Cutscene_Update");
@@ -162,8 +161,8 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"HUD_Update", "Particles_Update", "Cutscene_Update", "Replay_RecordFrame"}),
-            (std::vector<std::string>{"HUD_Update", "Particles_Update"}));
+  EXPECT_EQ(CallsAmong({"HUD_Update", "Cutscene_Update", "Replay_RecordFrame"}),
+            (std::vector<std::string>{"HUD_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 

@@ -21,6 +21,8 @@ class AITest : public ::testing::Test {
     CharTest_ResetAll();
     FieldSlot_ClearAll();
     AI_ClearState();
+    gBall = Ball{};
+    Ball_Reset(&gBall);
   }
   void TearDown() override { FieldSlot_ClearAll(); }
   // A player of the test's own with a character, in a field slot.

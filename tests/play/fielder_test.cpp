@@ -462,6 +462,38 @@ TEST_F(FielderTest, AWallLeapOnlyWhenTheWallIsWithinNineFeet) {
   }
 }
 
+TEST_F(FielderTest, ALeapAtTheWallWithoutACatchMakesHisSecondInterceptUsable) {
+  struct Case {
+    u16 motion;  // the chosen jump, 0 none
+    f32 miss;    // ft
+    bool noCatch;
+  };
+  Polygons world = FlatGround();
+  world.push_back({STADIUM_SURFACE_PAD, {{308, -60, -10}, {308, 60, -10}, {308, 0, 40}}});
+  UseWorld(MarkerWorld(world));
+  for (const Case& c : {Case{0, 0.0f, true}, Case{1066, 4.5f, false}, Case{1066, 5.5f, true}}) {
+    CharTest_ResetAll();
+    PlayBase_ResetLivePlay();
+    Player* p = Fielder(FIELDSLOT_CENTER_FIELD, 300, 0, 0);
+    p->fielder->catchKind = FIELDER_CATCH_WALL;
+    p->fielder->pendingMotion = c.motion;
+    p->fielder->catchMissDistance = c.miss;
+    Fielder_LeapAtWall(p);
+    ASSERT_EQ(p->character->actionState, FIELDER_STATE_WALL_CLIMB);
+    EXPECT_EQ(PlayBase_GetIntercept(FIELDSLOT_CENTER_FIELD)->leapNoCatch, c.noCatch ? 1 : 0) << c.miss;
+    // The evaluation of a ball in flight takes his second intercept then.
+    Fly(Vec3{250, 0, 40}, Vec3{40, 0, 5});
+    EnterState(PLAYSTATE_BALL_IN_FLIGHT);
+    PlayBase_EvaluateIntercepts();
+    EXPECT_EQ(PlayBase_GetIntercept(FIELDSLOT_CENTER_FIELD)->secondUsable, c.noCatch ? 1 : 0) << c.miss;
+  }
+  // Down from the climb, the fielder update clears it.
+  Player* p = FieldSlot_GetPlayer(FIELDSLOT_CENTER_FIELD);
+  Char_SetState(p->character, FIELDER_STATE_ACTIVE);
+  Fielder_Update(p);
+  EXPECT_EQ(PlayBase_GetIntercept(FIELDSLOT_CENTER_FIELD)->leapNoCatch, 0);
+}
+
 TEST_F(FielderTest, ASlidingRunnerGetsTheLowTag) {
   struct Case {
     u8 runningState;

@@ -28,6 +28,7 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "halt_catcher.h"
+#include "play/baserunner.h"
 #include "play/pitcher.h"
 #include "play/pitchingstate.h"
 #include "play/play.h"
@@ -67,6 +68,14 @@ class PlayTest : public ::testing::Test {
     StandIn_ClearLog();
   }
   void TearDown() override {
+    // The ball and the path hold pointers to this test's players: nothing of
+    // them outlives the test.
+    gBall = Ball{};
+    Ball_Reset(&gBall);
+    gBallPath = BallPath{};
+    for (BallEvent& e : gBallEvents) e = BallEvent{};
+    gPlayState.ballFielder = -1;
+    AI_ClearState();
     FieldSlot_ClearAll();
     HomeTeam = VisitorTeam = BattingTeam = FieldingTeam = nullptr;
     gGame.options = savedOptions_;
@@ -203,7 +212,10 @@ class PlayFieldTest : public PlayTest {
     p->fieldSlot = static_cast<i8>(slot);
     p->lineupPosition = slot < FIELDSLOT_BATTER ? slot + 1 : 0;
     fielders_[slot].position = slot < FIELDSLOT_BATTER ? slot : 0;
-    fielders_[slot].speedFactor = 1.0f;
+    fielders_[slot].speedFactor = fielders_[slot].baseSpeedFactor = 1.0f;
+    fielders_[slot].readyToCatch = 1;
+    fielders_[slot].framesToRelease = -1;
+    runners_[slot].speedFactor = 1.0f;
     Char_PlaceAt(body, x, y, 0.0f, facing);
     return p;
   }
@@ -246,7 +258,9 @@ class PlayFieldTest : public PlayTest {
     gGame.framesInState = 0;
   }
 
-  // n game steps of 1/60 s: the play layer of the simulation step.
+  // n game steps of 1/60 s: the play layer of the simulation step; with
+  // wholeStep_ also the sides' control (the computer's decisions) and the
+  // settle timer, as a whole play needs them.
   void Steps(int n) {
     for (int i = 0; i < n; ++i) {
       gGame.stepInProgress = 1;
@@ -256,8 +270,14 @@ class PlayFieldTest : public PlayTest {
       Char_ClearBoneCaches();
       Char_ResetAll();
       Game_ApplyPlayState();
+      if (wholeStep_) UpdateSettleTimer();
       Char_SavePreviousPositions();
+      if (wholeStep_) Team_UpdateControl();
       AI_UpdatePlay();
+      if (wholeStep_) {
+        Player_UpdateBattingControl();
+        Player_UpdateFieldingControl();
+      }
       for (i32 slot = 0; slot < FIELDSLOT_COUNT; ++slot)
         if (Player* player = FieldSlot_GetPlayer(slot)) Player_Update(player);
       Char_StepAll(kStep);
@@ -295,8 +315,19 @@ class PlayFieldTest : public PlayTest {
 
   KitWorld* world_ = nullptr;
   std::vector<std::string> draws_;
+  bool wholeStep_ = false;
 
  private:
+  // How long the play has been settled (reset while it is not, and as an
+  // outfielder starts a throw).
+  static void UpdateSettleTimer() {
+    gGame.settleTimer += kStep;
+    if (!BaseRunner_IsPlaySettled()) gGame.settleTimer = 0.0f;
+    for (i32 slot = FIELDSLOT_LEFT_FIELD; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
+      const CharBody* body = Player_GetCharacter(FieldSlot_GetPlayer(slot));
+      if (body && body->actionState == 5 && body->framesInState == 0) gGame.settleTimer = 0.0f;  // throwing
+    }
+  }
   void KeepDraws() {
     for (i32 i = 0; i < gGame.drawCount && i < GAME_DRAW_LOG_SIZE; ++i)
       draws_.push_back(std::string(gGame.drawFile[i]) + ":" + std::to_string(gGame.drawLine[i]));

@@ -6,6 +6,7 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_draw.h"
 #include "pushbuf_support.h"
+#include "render/texture.h"
 
 namespace {
 
@@ -335,7 +336,11 @@ TEST_F(PushBufBatchTest, StartUpSplitsTheTextureRegionAndOpensTheCommandMemory) 
   u32 saved[4];
   PushBuf_GetStartupSizes(saved);
   PushBuf_SetStartupSizes(0x50000, 0x2C000, 0xE4000, 0x20000);
+  // The chains reserve their video memory first (once per run); the region
+  // is taken where the cache then starts, and the cache stays there.
+  BuildTextureUploadChains();
   const u32 base = Kit_TexCacheGetStart();
+  EXPECT_GE(base, Kvq_GetDecompressBase() + KVQ_DECOMP_RESERVED);
   EXPECT_EQ(PushBuf_Start(), 1);
   EXPECT_EQ(Kit_TexCacheGetStart(), base) << "start-up passes a base: the cache stays";
   ASSERT_EQ(gPushBufVramRegion.slotCount, 2u);

@@ -14,6 +14,7 @@
 #include "platform/sys.h"
 #include "render/pushbuf.h"
 #include "render/pushbuf_interp.h"
+#include "render/texture.h"
 
 namespace {
 
@@ -524,24 +525,39 @@ TEST_F(PushBufInterpTest, UploadsStartFromTheHeadAndReachVideoMemory) {
 }
 
 TEST_F(PushBufInterpTest, GsChainIsPatchedWithTheCommandsValues) {
-  // A chain record: n, three offset lists (u64 steps), then n qwords: one
-  // A+D packet writing TEX0_1 and CLAMP_1. List 0 patches the TEX0 value
-  // (u64 2), list 1 the CLAMP value (u64 4), list 2 nothing.
-  DeviceBlock record(48 + 3 * 16);
+  // A chain record around a 64 x 64 index program: list 1 patches its
+  // spread-index source, list 2 its selector source (base and palette).
+  // The sources are written straight into video memory: every spread byte
+  // 0x44, every selector texel 0 with palette entry 0 = bytes 0, 1, 2, 3.
+  const u32 out = 9000, spread = 9200, sel = 9300, pal = 9408;  // the palette at a page
+  DeviceBlock record(48 + 4 * 16);
   u8* r = record.bytes();
-  WriteLE32(r, 3);
-  const u8 lists[] = {2, 0, 4, 0, 0};
-  std::memcpy(r + 4, lists, sizeof lists);
-  const u64 chain[6] = {0x1000000000008002ull, 0x0E, 0xFFFFFFFFFFFFFFFFull, GS_TEX0_1, 0, GS_CLAMP_1};
-  std::memcpy(r + 48, chain, sizeof chain);
-  const u64 patch[3] = {0x0000000000001234ull | 0x5ull << 37, 0x3FFFull, 0x77};
+  u64 program[8];
+  u32 n = 0;
+  u16 l1[2], l2[2];
+  Kvq_BuildIndexChain(64, 64, out * 64, 2, program, &n, l1, l2, 1, r + 4);
+  WriteLE32(r, n);
+  std::memcpy(r + 48, program, 16 * n);
+  std::vector<u32> words(8 * 16, 0x44444444u);
+  Gs_WriteImage(spread, 1, GS_PSMCT32, 0, 0, 8, 16, words.data());
+  std::vector<u8> texels(32 * 32, 0);
+  Gs_WriteImage(sel, 1, GS_PSMT8, 0, 0, 32, 32, texels.data());
+  const u32 entry0 = 0x03020100;
+  Gs_WriteImage(pal, 1, GS_PSMCT32, 0, 0, 1, 1, &entry0);
+  const u64 patch[3] = {spread, sel | static_cast<u64>(pal) << 37, 0};
   PushBuf_BeginBuffer(buffer);
   PushBuf_CmdDecompTexture(buffer, record.address, patch);
   PushBuf_FinishBuffer(buffer);
-  const u64 mask = 0xFFF8001FFFFFC000ull;
-  EXPECT_EQ(Gs_ReadRegister(GS_TEX0_1), (0xFFFFFFFFFFFFFFFFull & mask) | (patch[0] & ~mask));
-  EXPECT_EQ(Gs_ReadRegister(GS_CLAMP_1), 0x3FFFull);
   EXPECT_EQ(Delta(&PushBufInterpStats::gsChains), 1u);
+  u32 counts[4] = {0, 0, 0, 0};
+  for (i32 y = 0; y < 64; ++y)
+    for (i32 x = 0; x < 64; ++x) {
+      const u32 v = Gs_ReadPixel(out, 2, GS_PSMT8, x, y);
+      ASSERT_EQ(v & 0xFC, 0x44u) << x << "," << y;
+      ++counts[v & 3];
+    }
+  // Each selector value lands on a quarter of the pixels.
+  for (u32 c : counts) EXPECT_EQ(c, 1024u);
 }
 
 TEST_F(PushBufInterpTest, StagingRingWrapsAroundItsEnd) {

@@ -43,8 +43,12 @@ TEST_F(BallparkTest, DayAndNightLoadTheirFilesAndShowTheirSky) {
     EXPECT_GT(Kit_WorldGetNumTriangles(r_->ballparkWorld), 1000) << "the generated riverside";
     EXPECT_GT(r_->crowdDataSize, 0u);
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(r_->crowdData) % 64, 0u);
-    EXPECT_EQ(std::string(static_cast<const char*>(r_->crowdData), 5), "crowd");
-    EXPECT_EQ(std::string(static_cast<const char*>(r_->ballparkAnimData), 8), "ballpark");
+    // The crowd file (byte-reversed by night, behind its mark) and the
+    // scoreboard's file, both of four textures.
+    const auto* crowd = static_cast<const u8*>(r_->crowdData);
+    EXPECT_EQ(crowd[0], night ? 0xFF : 0x00);
+    EXPECT_EQ(crowd[night ? 7 : 4], 4);
+    EXPECT_EQ(static_cast<const u8*>(r_->ballparkAnimData)[4], 4);
     // riverside.txt: four lights, two, none.
     EXPECT_EQ(r_->lightCounts[0], 4);
     EXPECT_EQ(r_->lightCounts[1], 2);
@@ -61,7 +65,8 @@ TEST_F(BallparkTest, DayAndNightLoadTheirFilesAndShowTheirSky) {
     EXPECT_STREQ(r_->sceneObject->dffName, night ? "night01.dff" : "day01.dff");
     EXPECT_NE(r_->texDicts[RESOURCE_TXD_SCENE], nullptr);
     ASSERT_NE(Resource_GetDynamicObjectIni(r_), nullptr);
-    EXPECT_EQ(Resource_CountDynamicObjectEntries(r_), 3);
+    EXPECT_EQ(Resource_CountDynamicObjectEntries(r_), 5);  // two HAnim entries and a TexAnim one
+    EXPECT_NE(Resource_FindDynamicObjectValue(r_, "homerun.anm"), nullptr);
     EXPECT_NE(Resource_FindDynamicObjectValue(r_, "flag.dff"), nullptr);
     EXPECT_NE(Resource_FindDynamicObjectValue(r_, "flag.anm"), nullptr);
     EXPECT_NE(Resource_FindDynamicObjectValue(r_, "board.dff"), nullptr);
@@ -75,13 +80,12 @@ TEST_F(BallparkTest, DayAndNightLoadTheirFilesAndShowTheirSky) {
   }
 }
 
-TEST_F(BallparkTest, ADynamicObjectArchiveWithoutIniMakesTheSceneObjectOnly) {
+TEST_F(BallparkTest, HarborHasItsOwnProfileAndCrowd) {
   ASSERT_GT(Load("harbor", 0), 1);
   EXPECT_NE(Resource_GetSceneObjectClump(r_), nullptr);
-  EXPECT_EQ(Resource_GetDynamicObjectIni(r_), nullptr);
-  EXPECT_EQ(r_->dynamicObjects, nullptr);
-  EXPECT_EQ(r_->crowdDataSize, 0u) << "harbor has no crowd data";
-  EXPECT_EQ(r_->crowdData, nullptr);
+  ASSERT_NE(Resource_GetDynamicObjectIni(r_), nullptr);
+  EXPECT_EQ(Resource_CountDynamicObjectEntries(r_), 5);
+  EXPECT_GT(r_->crowdDataSize, 0u);
   EXPECT_EQ(r_->lightCounts[0], 2);
   Resource_ReleaseBallpark(r_);
 }

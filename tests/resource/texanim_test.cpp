@@ -136,7 +136,7 @@ TEST_F(TexAnimTest, OnlyMaterialsOfTheFirstFrameTextureAreSwitched) {
   Kit_GeometryDestroy(g);
   Kit_ClumpAddAtomic(clump, atomic);
   Kit_ClumpAddAtomic(clump, Kit_AtomicCreate());  // an atomic without geometry is skipped
-  TexAnim_AttachToClump(&anim_, clump);
+  Kit_ClumpForAllAtomics(clump, TexAnim_SwapAtomicTextures, &anim_);
   EXPECT_EQ(Kit_MaterialGetTexture(a), animated_);
   EXPECT_EQ(Kit_MaterialGetTexture(b), other);
   EXPECT_EQ(Kit_TextureGetRefCount(first_), 1);     // the material let go of it

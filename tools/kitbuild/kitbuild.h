@@ -23,6 +23,8 @@ bool KitBuild_NativeTextureNamed(const std::string& source, const std::string& n
                                  std::string* error);
 bool KitBuild_Animation(const std::string& source, std::vector<u8>* out, std::string* error);
 bool KitBuild_World(const std::string& source, std::vector<u8>* out, std::string* error);
+// A ballpark animated-texture file (".crd", ".anm"; docs/formats/animtex.md).
+bool KitBuild_AnimTex(const std::string& source, std::vector<u8>* out, std::string* error);
 
 // A minimal screen resource for the screen set (an empty movie: one root
 // sprite of one frame, no textures, markers, fonts or names besides the

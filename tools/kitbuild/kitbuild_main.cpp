@@ -1,6 +1,6 @@
 // kitbuild: writes the scene layer's files from readable sources.
 //
-//   kitbuild dff|txd|nat|anm|bsp IN.txt OUT
+//   kitbuild dff|txd|nat|anm|bsp|animtex IN.txt OUT
 //       A model, texture dictionary, single native texture (the first of a
 //       dictionary source), animation or world (docs/formats/).
 //   kitbuild nat IN.txt OUT NAME
@@ -36,7 +36,7 @@ bool ReadText(const std::string& path, std::string* out) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: kitbuild dff|txd|nat|anm|bsp IN.txt OUT\n"
+               "usage: kitbuild dff|txd|nat|anm|bsp|animtex IN.txt OUT\n"
                "       kitbuild nat IN.txt OUT NAME\n"
                "       kitbuild movie SCREENSET IN.txd.txt OUT.bin\n"
                "       kitbuild dir OUT.dir FILE...\n");
@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     else if (op == "nat") ok = KitBuild_NativeTextureNamed(source, argc == 5 ? argv[4] : "", &out, &error);
     else if (op == "anm") ok = KitBuild_Animation(source, &out, &error);
     else if (op == "bsp") ok = KitBuild_World(source, &out, &error);
+    else if (op == "animtex") ok = KitBuild_AnimTex(source, &out, &error);
     else return Usage();
     outPath = argv[3];
   }

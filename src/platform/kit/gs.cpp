@@ -1701,6 +1701,20 @@ u32 Gs_ReadPixel(u32 bp, u32 bw, u32 psm, i32 x, i32 y) {
   return ReadElem(Gs_Vram(), bp, std::max(1u, bw) * 64, psm, static_cast<u32>(x) & 2047, static_cast<u32>(y) & 2047);
 }
 
+void Gs_ReadPalette(u64 tex0, u32* out) {
+  const u32 psm = Bits(tex0, 20, 6), cbp = Bits(tex0, 37, 14), cpsm = Bits(tex0, 51, 4);
+  const bool eight = psm == GS_PSMT8 || psm == GS_PSMT8H;
+  const u32 ppsm = cpsm == GS_PSMCT32 ? GS_PSMCT32 : GS_PSMCT16;
+  u32 page = (cbp / 32) * 32, ox, oy;
+  PaletteBlockOrigin(cbp, ppsm, &ox, &oy);
+  const u32 n = eight ? 256 : 16;
+  for (u32 i = 0; i < n; ++i) {
+    u32 j = eight ? ((i & 0xE7) | ((i & 0x08) << 1) | ((i & 0x10) >> 1)) : i;
+    u32 x = eight ? (j & 15) : (j & 7), y = eight ? (j >> 4) : (j >> 3);
+    out[i] = ReadElem(Gs_Vram(), page, 64, ppsm, ox + x, oy + y);
+  }
+}
+
 const GsStats* Gs_GetStats() { return &Dev().stats; }
 
 // ---------------------------------------------------------------------------

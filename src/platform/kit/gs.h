@@ -63,6 +63,11 @@ void Gs_WriteImage(u32 basePointer, u32 bufferWidth, u32 psm, i32 x, i32 y, i32 
 // One pixel of a buffer as stored (colour, index or depth bits).
 u32 Gs_ReadPixel(u32 basePointer, u32 bufferWidth, u32 psm, i32 x, i32 y);
 
+// The palette a TEX0 value names, read as a palette load would (CBP,
+// CPSM, CSM1 geometry): 256 entries for 8-bit textures, else 16 (CSA
+// ignored). Entries raw: 32-bit words, or 16-bit values in the low half.
+void Gs_ReadPalette(u64 tex0, u32* out);
+
 // Counters for tests and the kit.
 struct GsStats {
   u64 primitives;

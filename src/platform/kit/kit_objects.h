@@ -310,3 +310,25 @@ KitHierarchy* Kit_AtomicGetSkinHierarchy(const KitAtomic* atomic);
 // Frames walked: the first hierarchy found depth first (a frame, then its
 // children, then its siblings) from the clump's root frame, or null.
 KitHierarchy* Kit_ClumpFindHierarchy(KitClump* clump);
+
+// The key-frame player. Node n plays the n-th chain of the current
+// animation: the n-th key frame whose previous is -1, then each first later
+// key frame naming the last as its previous. Between two key frames of a
+// chain the rotation is slerped and the translation interpolated; before
+// the first and after the last the nearest is held. Attaching maps the
+// nodes to the frames below the attach frame, depth first; updating the
+// matrices then writes each node's matrix into its frame, so the atomics
+// on those frames follow.
+inline constexpr u32 KIT_HIERARCHY_UPDATE_LOCAL = 0x1000;  // flags the callers set; the player always updates
+inline constexpr u32 KIT_HIERARCHY_UPDATE_LTM = 0x2000;
+// Held to 0 .. the animation's duration.
+void Kit_HierarchySetCurrentTime(KitHierarchy* hierarchy, f32 time);
+// Forward or backward by a non-negative step, wrapping round the
+// animation's duration (the kit's looping clock).
+void Kit_HierarchyAddTime(KitHierarchy* hierarchy, f32 dt);
+void Kit_HierarchySubTime(KitHierarchy* hierarchy, f32 dt);
+// Poses every node at the current time.
+void Kit_HierarchyUpdateMatrices(KitHierarchy* hierarchy);
+// The nodes' matrices as last updated (relative to their parents).
+const KitMatrix* Kit_HierarchyGetMatrices(const KitHierarchy* hierarchy);
+KitFrame* Kit_HierarchyGetNodeFrame(const KitHierarchy* hierarchy, i32 node);

@@ -1,0 +1,117 @@
+// The ballpark's dynamic-object profiles come off the disc: any text must
+// go through the ini reader into objects (the models, animations and
+// textures a sample profile names are there), run, react to the
+// cut-scenes and release every kit object it made.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/event.h"
+#include "base/ini.h"
+#include "base/mem.h"
+#include "fuzz_disc.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_objects.h"
+#include "render/scene.h"
+#include "render/texture.h"
+#include "resource/resource.h"
+
+namespace {
+
+std::vector<u8> gHeap(8u << 20);
+
+// A model: a root frame carrying a one-node hierarchy, a child frame with
+// one atomic whose material uses `texture`.
+KitClump* Model(KitTexture* texture, KitHierarchy** h) {
+  KitClump* c = Kit_ClumpCreate();
+  KitFrame* root = Kit_FrameCreate();
+  Kit_ClumpSetFrame(c, root);
+  *h = Kit_HierarchyCreate(1);
+  Kit_FrameSetHierarchy(root, *h);
+  KitFrame* f = Kit_FrameCreate();
+  Kit_FrameAddChild(root, f);
+  KitGeometry* g = Kit_GeometryCreate(3, 1, 1, KIT_GEOMETRY_LIT);
+  KitMaterial* m = Kit_MaterialCreate();
+  if (texture) Kit_MaterialSetTexture(m, texture);
+  Kit_GeometryAddMaterial(g, m);
+  KitAtomic* a = Kit_AtomicCreate();
+  Kit_AtomicSetGeometry(a, g);
+  Kit_GeometryDestroy(g);
+  Kit_AtomicSetFrame(a, f);
+  Kit_ClumpAddAtomic(c, a);
+  return c;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (32u << 10)) return 0;
+  FuzzQuiet quiet;
+  MemPool pool;
+  MemPool* previous = Mem_GetCurrentPool();
+  Mem_InitPool(&pool, "DoProfileFuzz", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
+  Mem_SetCurrentPool(&pool);
+  if (!Kit_EngineInit(0)) std::abort();
+  if (Kit_RegisterExtension(KIT_CLASS_TEXTURE, TEXPLUGIN_DATA_SIZE, TEXPLUGIN_ID, nullptr, nullptr, nullptr) < 0)
+    std::abort();
+  KitTexDictionary* dict = Kit_TexDictCreate();
+  for (const char* name : {"board0", "board1", "steam", "firework"}) {
+    KitTexture* t = Kit_TextureCreate(Kit_RasterCreate(1, 1, 0, KIT_RASTER_TEXTURE));
+    Kit_TextureSetName(t, name);
+    Kit_TexDictAddTexture(dict, t);
+  }
+  Kit_TexDictSetCurrent(dict);
+  KitHierarchy* h[2];
+  KitClump* flag = Model(nullptr, &h[0]);
+  KitClump* board = Model(Kit_TexDictFindTexture(dict, "board0"), &h[1]);
+  KitAnimation* anim = Kit_AnimationCreate(1, 2, 0, 1.0f);
+  Kit_AnimationGetFrames(anim)[1].time = 1.0f;
+  Kit_AnimationGetFrames(anim)[1].previous = 0;
+  DynamicObjectEntry entries[64] = {};
+  const char* names[] = {"flag.dff", "flag.anm", "board.dff", "fireworks.dff", "homerun.anm"};
+  void* values[] = {flag, anim, board, flag, anim};
+  for (int i = 0; i < 5; ++i) {
+    std::strcpy(entries[i].name, names[i]);
+    entries[i].value = values[i];
+    entries[i].isAnimation = i == 1 || i == 4;
+  }
+
+  std::vector<char> text(data, data + size);
+  IniFile ini{};
+  Ini_Parse(&ini, text.data(), static_cast<i32>(text.size()));
+  ResourceManager* r = Main_GetResources();
+  r->dynamicObjectIni = &ini;
+  r->dynamicObjects = entries;
+  Event_Init();
+  DynamicObj_Init();
+  Particles_ClearRegistry();
+  DynamicObj_LoadAll();
+  if (DynamicObj_GetCount() > DYNOBJ_MAX) std::abort();
+  for (int step = 0; step < 120; ++step) {
+    if (step == 10) Event_Post(EVT_CUTSCENE_START, 0, 57);
+    if (step == 60) Event_Post(EVT_CUTSCENE_END, 0, 57);
+    if (step == 70) Event_Post(EVT_CUTSCENE_START, 0, 1);
+    DynamicObj_UpdateAll(1.0f / 60.0f);
+    Particles_Update(1.0f / 60.0f);
+  }
+  DynamicObj_RenderAll(6);  // no drawing: the frames only
+  for (i32 i = 0; i < DYNOBJ_MAX; ++i) DynamicObj_Release(DynamicObj_Get(i));
+  DynamicObj_ClearList();
+  if (Particles_GetRegistryCount() != 0) std::abort();
+  r->dynamicObjectIni = nullptr;
+  r->dynamicObjects = nullptr;
+  Event_Init();
+  Kit_ClumpDestroy(flag);
+  Kit_ClumpDestroy(board);
+  Kit_HierarchyDestroy(h[0]);
+  Kit_HierarchyDestroy(h[1]);
+  Kit_AnimationDestroy(anim);
+  Kit_TexDictSetCurrent(nullptr);
+  Kit_TexDictDestroy(dict);
+  if (Kit_CountLiveObjects() != 0) std::abort();
+  Kit_EngineTerm();
+  Mem_SetCurrentPool(previous);
+  return 0;
+}

@@ -1,0 +1,292 @@
+// Whole plays on the play fixture: the sample disc's motions play on the
+// figures (root motion carries them, catch and throw events fire), the
+// catch tables measured by the set-up, both sides under computer control;
+// a batted ball is launched and the play runs step by step until it is
+// decided.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "anim/animdata.h"
+#include "base/event.h"
+#include "core/appdir.h"
+#include "game/ball_launch.h"
+#include "game/coll.h"
+#include "play/baserunner.h"
+#include "play/cover.h"
+#include "play/fielder.h"
+#include "play/playbase_live.h"
+#include "play_fixture.h"
+#include "sample_disc_anim.h"
+
+namespace {
+
+std::vector<EventMessage> gSeen;
+EventListener gListener;
+void OnEvent(const EventMessage* m) { gSeen.push_back(*m); }
+const u8 kCodes[] = {EVT_OUT_AT_BASE, EVT_PLAYER_OUT,    EVT_THROW_TO_BASE, EVT_BALL_CAUGHT,
+                     EVT_RUNNER_BASE, EVT_FIELDING_ERROR, EVT_PLAY_SETTLED,  EVT_PLAY_OVER,
+                     EVT_PLAY_STATE,  0};
+
+class FixturePlayTest : public PlayFieldTest {
+ protected:
+  void SetUp() override {
+    PlayFieldTest::SetUp();
+    ASSERT_GE(disc_.Load(16u << 20), 0) << SampleDiscAnim::Path();
+    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
+    savedUpdating_ = gAppDirector.updating;
+    gAppDirector.updating = 1;
+    CharTest_ResetAll();
+    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
+      i32 n = 0;
+      const CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
+      saved_[t].assign(e, e + n);
+    }
+    MeasureCatchTables();
+    Event_Init();
+    gSeen.clear();
+    Event_RegisterListener(&gListener, "fixture play", OnEvent, kCodes);
+    wholeStep_ = true;
+    // Errors possible (level 1), so the catches make their error checks.
+    control_[1].bytes[TEAMCONTROL_ERROR_LEVEL] = 1;
+    // A seed under which none of these plays' catches is fumbled.
+    Game_SeedRandom(1);
+  }
+  void TearDown() override {
+    Event_Init();
+    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
+      i32 n = 0;
+      CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
+      for (i32 i = 0; i < n; ++i) e[i] = saved_[t][static_cast<size_t>(i)];
+    }
+    PlayFieldTest::TearDown();
+    gAppDirector.updating = savedUpdating_;
+    disc_.Unload();
+  }
+
+  // The set-up's measurement of the catch tables, on a figure of side 0.
+  void MeasureCatchTables() {
+    CharBody* body = CharTest_Create(12, 0, 0);
+    Player* p = Place(FIELDSLOT_BATTER);
+    p->character = body;
+    GameTeam* team = Team_Get(0);
+    const GameTeam saved = *team;
+    team->playerCount = 1;
+    team->players[0] = p;
+    GameSettings settings{};
+    EXPECT_EQ(Game_SetupStep(&settings, nullptr, 29), 30);
+    *team = saved;
+    CharTest_ResetAll();
+    FieldSlot_ClearAll();
+  }
+  // The batter-runner: a right-handed batter in the box whose swing has
+  // met the ball, starting for first.
+  Player* BatterRunner() {
+    Player* p = Runner(FIELDSLOT_BATTER, -1.9f, 2.2f, 0.0f, 19);
+    p->lineupPosition = 4;
+    p->character->actionId = 82;
+    BaseRunner_StartBatterRunning(p);
+    return p;
+  }
+  // A runner leading off his slot's base, the step-off done: committed to
+  // the next base.
+  Player* OnBase(i32 slot) {
+    const i32 base = slot - FIELDSLOT_BATTER;
+    Player* p = Runner(slot, kBaseRunnerBasePoints[base][0], kBaseRunnerBasePoints[base][1], 0.0f, 18);
+    p->lineupPosition = 4 - base;
+    p->runner->lastBase = static_cast<u8>(base);
+    p->runner->baseOn = static_cast<u8>(base);
+    p->runner->progress = static_cast<f32>(base);
+    p->character->active = 1;
+    p->character->actionId = 16;
+    p->runner->runningState = BASERUNNER_MODE_RUNNING;
+    p->runner->committedBase = static_cast<u8>(base + 1);
+    return p;
+  }
+  // The bat meets the ball: launched as a batted ball (heading and
+  // elevation in degrees, ft/s), the forces set, the ball in flight.
+  void Hit(f32 heading, f32 elevation, f32 speed) {
+    Vec3 dir, axis;
+    f32 spin;
+    CollBat_MakeLaunchVectors(heading * kDeg, elevation * kDeg, speed, &dir, &axis, &spin);
+    Ball_LaunchBatted(&gBall, Vec3{0.5f, 1.5f, 3.0f}, dir, axis, speed, heading * kDeg, elevation * kDeg, spin);
+    BaseRunner_SetForces();
+    gBall.holder = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
+    EnterState(PLAYSTATE_BALL_IN_FLIGHT, PLAYSTATE_RELEASED);
+  }
+  // Steps until an event with the code has been posted (at most `limit`),
+  // calling `watch` after each step. -> the steps run.
+  template <class F>
+  int StepsUntil(u8 code, int limit, F&& watch) {
+    for (int i = 0; i < limit; ++i) {
+      Steps(1);
+      watch();
+      if (!Of(code).empty()) return i + 1;
+    }
+    return limit;
+  }
+  static std::vector<EventMessage> Of(u8 code) {
+    std::vector<EventMessage> out;
+    for (const EventMessage& m : gSeen)
+      if (m.code == code) out.push_back(m);
+    return out;
+  }
+  static bool InCatchTables(i32 motion) {
+    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
+      i32 n = 0;
+      const CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
+      for (i32 i = 0; i < n; ++i)
+        if (e[i].motion == motion) return true;
+    }
+    return false;
+  }
+
+  SampleDiscAnim disc_;
+  u32 savedUpdating_ = 0;
+  std::vector<CatchMotionEntry> saved_[CATCH_TABLE_COUNT];
+};
+
+TEST_F(FixturePlayTest, AGrounderToShortIsFieldedAndThrownToFirstForTheForceOut) {
+  FieldersAtUsualSpots();
+  Player* batter = BatterRunner();
+  Hit(52.0f, -5.0f, 90.0f);
+  i32 ballFielder = -1;
+  i32 catchMotion = -1;
+  Player* shortstop = FieldSlot_GetPlayer(FIELDSLOT_SHORTSTOP);
+  StepsUntil(EVT_OUT_AT_BASE, 400, [&] {
+    if (ballFielder < 0) ballFielder = gPlayState.ballFielder;
+    if (catchMotion < 0 && shortstop->fielder->committed) catchMotion = shortstop->character->motionId;
+  });
+  EXPECT_EQ(ballFielder, FIELDSLOT_SHORTSTOP) << "the shortstop plays the ball";
+  EXPECT_TRUE(InCatchTables(catchMotion)) << "a matched catch motion, not " << catchMotion;
+  const std::vector<EventMessage> caught = Of(EVT_BALL_CAUGHT);
+  ASSERT_GE(caught.size(), 2u);
+  EXPECT_EQ(caught[0].a, static_cast<u32>(FIELDSLOT_SHORTSTOP));
+  EXPECT_EQ(caught[1].a, static_cast<u32>(FIELDSLOT_FIRST_BASE));
+  const std::vector<EventMessage> throws = Of(EVT_THROW_TO_BASE);
+  ASSERT_EQ(throws.size(), 1u);
+  EXPECT_EQ(throws[0].a, 1u) << "to first";
+  const std::vector<EventMessage> outs = Of(EVT_OUT_AT_BASE);
+  ASSERT_EQ(outs.size(), 1u) << "the batter-runner is out by force";
+  EXPECT_EQ(outs[0].a, 1u);
+  EXPECT_EQ(outs[0].b, static_cast<u32>(FIELDSLOT_FIRST_BASE));
+  const std::vector<EventMessage> out = Of(EVT_PLAYER_OUT);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].a, 4u) << "his lineup position";
+  EXPECT_EQ(out[0].b, static_cast<u32>(OUT_FORCED));
+  EXPECT_EQ(batter->runner->out, 1);
+  EXPECT_EQ(gGame.outs, 1);
+  EXPECT_TRUE(Of(EVT_RUNNER_BASE).empty()) << "he never reached first";
+  EXPECT_TRUE(Of(EVT_FIELDING_ERROR).empty());
+  // The shortstop's catch of the batted ball made its error check.
+  EXPECT_EQ(CountDraws("Coll", 2600), 1);
+}
+
+TEST_F(FixturePlayTest, AGrounderToShortWithARunnerOnFirstTurnsThePivotAtSecond) {
+  FieldersAtUsualSpots();
+  Player* batter = BatterRunner();
+  OnBase(FIELDSLOT_RUNNER_FIRST);
+  Hit(52.0f, -5.0f, 90.0f);
+  EXPECT_EQ(PlayBase_IsDoublePlayOn(), 1);
+  i32 ballFielder = -1;
+  bool pivotApproach = false;
+  Player* second = FieldSlot_GetPlayer(FIELDSLOT_SECOND_BASE);
+  StepsUntil(EVT_OUT_AT_BASE, 500, [&] {
+    if (ballFielder < 0) ballFielder = gPlayState.ballFielder;
+    // The second baseman covers second and heads for the pivot spot
+    // while the shortstop plays the ball.
+    if (gPlayState.ballFielder == FIELDSLOT_SHORTSTOP && second->fielder->mode == 6 &&
+        second->fielder->coverSituation == 11)
+      pivotApproach = true;
+  });
+  EXPECT_EQ(ballFielder, FIELDSLOT_SHORTSTOP);
+  EXPECT_TRUE(pivotApproach) << "the second baseman covers second for the pivot";
+  const std::vector<EventMessage> throws = Of(EVT_THROW_TO_BASE);
+  ASSERT_EQ(throws.size(), 2u);
+  EXPECT_EQ(throws[0].a, 2u) << "the shortstop feeds second";
+  EXPECT_EQ(throws[1].a, 1u) << "the pivot man relays to first";
+  const std::vector<EventMessage> caught = Of(EVT_BALL_CAUGHT);
+  ASSERT_EQ(caught.size(), 3u);
+  EXPECT_EQ(caught[0].a, static_cast<u32>(FIELDSLOT_SHORTSTOP));
+  EXPECT_EQ(caught[1].a, static_cast<u32>(FIELDSLOT_SECOND_BASE));
+  EXPECT_EQ(caught[2].a, static_cast<u32>(FIELDSLOT_FIRST_BASE));
+  const std::vector<EventMessage> outs = Of(EVT_OUT_AT_BASE);
+  ASSERT_FALSE(outs.empty());
+  EXPECT_EQ(outs.back().a, 1u);
+  EXPECT_EQ(batter->runner->out, 1);
+  // The runner from first was running for second all along.
+  EXPECT_GT(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST)->runner->progress, 1.5f);
+}
+
+TEST_F(FixturePlayTest, ASingleToRightWithARunnerOnFirstHoldsHimAtSecondAndRefilesTheRunners) {
+  FieldersAtUsualSpots();
+  Player* batter = BatterRunner();
+  Player* runner = OnBase(FIELDSLOT_RUNNER_FIRST);
+  Hit(25.0f, 10.0f, 95.0f);
+  bool rounded = false;
+  bool settled = false;
+  StepsUntil(EVT_PLAY_STATE, 700, [&] {
+    // Past second, heading for third, before the running AI holds him.
+    if (runner->runner->progress > 2.0f && runner->runner->runningTo == 3) rounded = true;
+    if (!Of(EVT_PLAY_SETTLED).empty()) settled = true;
+    // Only the pitch set-up ends the watch: drop the other state changes.
+    std::vector<EventMessage> kept;
+    for (const EventMessage& m : gSeen)
+      if (m.code != EVT_PLAY_STATE || m.a == PLAYSTATE_PITCH_SETUP) kept.push_back(m);
+    gSeen = kept;
+  });
+  EXPECT_EQ(Of(EVT_BALL_CAUGHT).front().a, static_cast<u32>(FIELDSLOT_RIGHT_FIELD)) << "the right fielder fields it";
+  EXPECT_TRUE(rounded) << "the runner rounds second";
+  EXPECT_TRUE(settled);
+  EXPECT_FALSE(Of(EVT_PLAY_OVER).empty());
+  EXPECT_TRUE(Of(EVT_PLAYER_OUT).empty());
+  ASSERT_EQ(gGame.playState, PLAYSTATE_PITCH_SETUP) << "on to the next pitch";
+  // Held at second, the batter on first: re-filed by the bases they hold.
+  EXPECT_EQ(runner->runner->lastBase, 2);
+  EXPECT_EQ(batter->runner->lastBase, 1);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST), batter);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND), runner);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_THIRD), nullptr);
+}
+
+TEST_F(FixturePlayTest, ASingleWithARunnerOnSecondGetsItsCutoffByTheLandingSide) {
+  struct Case {
+    f32 heading;  // degrees: left-centre, right-centre
+    i32 cutoff;   // the relay man toward third
+    i32 cover;    // the middle infielder covering second
+  };
+  for (const Case& c : {Case{62.0f, FIELDSLOT_SHORTSTOP, FIELDSLOT_SECOND_BASE},
+                        Case{30.0f, FIELDSLOT_SECOND_BASE, FIELDSLOT_SHORTSTOP}}) {
+    SCOPED_TRACE(c.heading);
+    TearDown();
+    SetUp();
+    FieldersAtUsualSpots();
+    BatterRunner();
+    Player* runner = OnBase(FIELDSLOT_RUNNER_SECOND);
+    Hit(c.heading, 12.0f, 110.0f);
+    bool cutoff = false, home = false, planFollows = true;
+    i32 lastBallFielder = -1;
+    Player* cut = FieldSlot_GetPlayer(c.cutoff);
+    Player* cover = FieldSlot_GetPlayer(c.cover);
+    StepsUntil(EVT_BALL_CAUGHT, 500, [&] {
+      if (cut->fielder->mode == PLAYBASE_MODE_CUTOFF + 3 && cover->fielder->mode == PLAYBASE_MODE_COVER + 2)
+        cutoff = true;
+      // The relay plan the running AI reads follows the fielder playing
+      // the ball (from the step after a new one is chosen).
+      if (gPlayState.ballFielder >= 0 && gPlayState.ballFielder == lastBallFielder &&
+          gAIState.relayPlan.relayFielder != gPlayState.ballFielder)
+        planFollows = false;
+      lastBallFielder = gPlayState.ballFielder;
+      if (runner->runner->targetBase == 4) home = true;
+    });
+    EXPECT_TRUE(cutoff) << "slot " << c.cutoff << " is the cut-off toward third";
+    EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_PITCHER)->fielder->mode, PLAYBASE_MODE_CUTOFF + 4)
+        << "the pitcher lines up toward home";
+    EXPECT_TRUE(planFollows);
+    EXPECT_TRUE(home) << "the runner from second is sent home";
+    ASSERT_FALSE(Of(EVT_BALL_CAUGHT).empty());
+    EXPECT_GE(Of(EVT_BALL_CAUGHT).front().a, static_cast<u32>(FIELDSLOT_LEFT_FIELD)) << "an outfielder fields it";
+  }
+}
+
+}  // namespace
