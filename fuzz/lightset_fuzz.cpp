@@ -8,6 +8,7 @@
 
 #include "base/ini.h"
 #include "base/mem.h"
+#include "render/lights.h"
 #include "render/render.h"
 #include "resource/resource.h"
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LightSet set;
     Light_InitLightSet(&set);
     Resource_ParseLightSet(r, &set, &ini, suffix);
-    for (i32 index = 0; index < LIGHT_RIG_SETS; ++index) Resource_LoadLightSet(r, &ini, suffix, index);
+    for (i32 index = 0; index < 3; ++index) Resource_LoadLightSet(r, &ini, suffix, index);
   }
   Ini_Free(&ini);
   Mem_SetCurrentPool(previous);

@@ -47,6 +47,9 @@ void HUD_ShowLoop8(i32 flag);
 void HUD_SetLoops7And18(i32 kind);   // 0-2
 void HUD_SetLoopGroup10(i32 kind);   // 0-8
 void HUD_ShowPitcherChangeNotice();
+// The pair of the last computer substitution the HUD's panel announces
+// (the player taken out, the one put in).
+void HUD_SetSubstitutionPlayers(const PlayerRecord* outgoing, const PlayerRecord* incoming);
 // The ready-pitcher notice forgets a pitcher who stopped warming up.
 void HUD_ForgetReadyPitcher(i32 pitcherId);
 void HUD_ShowTickerPanel();

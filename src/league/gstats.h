@@ -144,7 +144,7 @@ struct GameStats {
   u32 errorFielder;          // line offset
   i32 errorBaseMask;
   u32 substituted;           // line offset
-  i32 runnerAdvanced;
+  i32 runnerAdvanced;         // the pitch's play for the sacrifice rule (listener flags)
   i32 fieldedByOutfielder;
   i32 active;
   i32 countToSeason;

@@ -54,6 +54,17 @@ constexpr u32 OUT_ON_BASES_1 = 1, OUT_ON_BASES_2 = 2, OUT_STRIKEOUT = 3;
 constexpr u8 SWING_SWING = 1, SWING_TAKE = 2, SWING_BUNT = 3;
 // Field slot of the batter.
 constexpr i32 SLOT_BATTER = 9;
+// EVT_FLY_CAUGHT's second argument for the infield-fly rule's call.
+constexpr u32 FLY_INFIELD_RULE = 4;
+// What the pitch's play did, for the sacrifice rule (GameStats word
+// runnerAdvanced; cleared at every pitch): the ball was put in play, a
+// fly was caught, a runner other than the batter moved up on the ball in
+// play, one of them scored.
+constexpr i32 PLAY_BALL_IN_PLAY = 1, PLAY_FLY_CAUGHT = 2, PLAY_RUNNER_ADVANCED = 4, PLAY_RUNNER_SCORED = 8;
+// Set when the infield-fly rule put the batter out: his putout goes to the
+// fielder who then gets the ball (the play's next EVT_BALL_FIELDED).
+// Cleared at every pitch and half-inning; never saved (it lasts one play).
+bool sInfieldFlyPutout = false;
 // A ball this far from home plate along either axis (ft) has left the
 // infield: the runs of a play can be booked at once.
 constexpr f32 BOOK_RUNS_DISTANCE = 90.0f;
@@ -132,6 +143,7 @@ void OnHalfInning(u32 side, u32 inning) {
   GStats_EndPlateAppearance();
   DropStolenBases();
   GStats_CommitCredits();
+  sInfieldFlyPutout = false;
   const i32 bats = side == 1 ? 1 : 0;
   GameStatsTeam* batting = GStats_GetTeamBlock(bats);
   GameStatsTeam* fielding = GStats_GetTeamBlock(OtherSide(bats));
@@ -201,6 +213,10 @@ void OnPitchReleased(u32 a, u32 b) {
   g.turnWithoutHit = g.baseAwarded = g.runnerAdvanced = g.fieldedByOutfielder = 0;
   g.errorFielder = 0;
   g.swingKind = 0;
+  // The kind of the last contact belongs to its pitch: a steal after a
+  // later strike three is not a runner moving up on a batted ball.
+  g.contactKind = 0;
+  sInfieldFlyPutout = false;
   g.swingCounted = 0;
   g.outsOnPlay = g.errorsOnPlay = 0;
   g.errorBaseMask = 0;
@@ -255,6 +271,7 @@ void OnContact(u32 kind, u32 quality) {
   GameStats& g = G();
   g.contactKind = static_cast<u8>(kind);
   g.contactQuality = static_cast<u8>(quality);
+  g.runnerAdvanced |= PLAY_BALL_IN_PLAY;
   DropStolenBases();
   g.phase = GSP_BALL_HIT;
   if (GamePlayerLine* p = GStats_CurrentPitcher()) SetI16(p, GPL_STRIKES, I16(p, GPL_STRIKES) + 1);
@@ -339,6 +356,10 @@ void OnBallFielded(u32 position) {
   }
   g.fieldedByOutfielder = position >= 7 && position <= 9 ? 1 : 0;
   g.fielder = Off(FieldingLine(static_cast<i32>(position & 0xFF)));
+  if (sInfieldFlyPutout) {
+    sInfieldFlyPutout = false;
+    GStats_AddCredit(GStats_ResolveLine(g.fielder), OFF_PUTOUT);
+  }
   if (g.active && !g.fieldedByOutfielder) {
     // The fielder with a sure play is charged should the runners get on.
     g.errorFielder = Off(FieldingLine(AI_GetPlayingFielderPosition(0)));
@@ -346,8 +367,17 @@ void OnBallFielded(u32 position) {
   }
 }
 
-void OnFlyCaught(u32 slot) {
-  G().fielder = Off(FieldingLine(FieldSlot_GetLineupPosition(static_cast<i32>(slot & 0xFF))));
+void OnFlyCaught(u32 slot, u32 kind) {
+  GameStats& g = G();
+  if (kind == FLY_INFIELD_RULE) {
+    // The call names the batter's slot, not a fielder: nobody has the
+    // ball yet. The putout waits for the fielder who gets it.
+    g.fielder = 0;
+    sInfieldFlyPutout = true;
+    return;
+  }
+  g.runnerAdvanced |= PLAY_FLY_CAUGHT;
+  g.fielder = Off(FieldingLine(FieldSlot_GetLineupPosition(static_cast<i32>(slot & 0xFF))));
 }
 
 void OnThrow() {
@@ -394,11 +424,8 @@ void OnRunnerBase(u32 position, u32 base) {
   if (!isBatter) {
     if ((g.phase == GSP_BETWEEN_PITCHES || g.phase == GSP_PITCH) && g.errorsOnPlay == 0) {
       GStats_AddCredit(r, OFF_STEAL);
-    } else if (g.contactKind != 0) {
-      g.runnerAdvanced = 1;
-    } else if (base == 4 && g.errorsOnPlay == 0) {
-      const u8 concluded = batter ? batter->b[GPL_CONCLUDED_RESULT] & 31 : 0;
-      if (concluded != GSR_OUT_ON_BASES && concluded != GSR_DOUBLE_PLAY) g.runnerAdvanced = 1;
+    } else if (g.runnerAdvanced & PLAY_BALL_IN_PLAY) {
+      g.runnerAdvanced |= PLAY_RUNNER_ADVANCED | (base == 4 ? PLAY_RUNNER_SCORED : 0);
     }
   }
   if (base == 4) {
@@ -509,7 +536,6 @@ void OnPlayerOut(u32 position, u32 kind) {
     }
   } else {
     GStats_ClearErrorState();
-    g.runnerAdvanced = 0;
     g.turnWithoutHit = 1;
     g.phase = GSP_RESULT;
     u8 result = GSR_OUT;
@@ -904,9 +930,17 @@ void GStats_EndPlateAppearance() {
   if (g.turnWithoutHit) {
     p->b[GPL_HITS_IN_ROW] = 0;
     if (batting) batting->hitsInRow = 0;
-    if (g.runnerAdvanced && !b->b[GPL_REACHED_ON_ERROR] && StatusOf(b) == GSS_RESULT && g.outsOnPlay < 2 &&
-        g.outs < 3) {
-      if (g.swingKind == SWING_BUNT) {
+    // A sacrifice: the batter put out on a bunt that moved a runner up, or
+    // on a caught fly on which a runner scored.
+    const i32 play = g.runnerAdvanced;
+    const u8 result = ResultOf(b);
+    const bool batterOutOnTheBall = result == GSR_OUT || result == GSR_OUT_CONTACT_6 ||
+                                    result == GSR_OUT_INFIELD_4 || result == GSR_OUT_HARD_4;
+    const bool bunt = g.swingKind == SWING_BUNT && (play & PLAY_BALL_IN_PLAY) && (play & PLAY_RUNNER_ADVANCED);
+    const bool fly = (play & PLAY_FLY_CAUGHT) && (play & PLAY_RUNNER_SCORED);
+    if ((bunt || fly) && batterOutOnTheBall && !b->b[GPL_REACHED_ON_ERROR] && StatusOf(b) == GSS_RESULT &&
+        g.outsOnPlay < 2 && g.outs < 3) {
+      if (bunt) {
         GStats_SetResult(b, GSR_SACRIFICE_BUNT);
         Confidence_OnSacrificeBunt();
       } else {
@@ -1015,7 +1049,7 @@ int GStats_OnGameEvent(const EventMessage* message) {
     case EVT_WALK: OnWalkOrHitByPitch(true); break;
     case EVT_HIT_BY_PITCH: OnWalkOrHitByPitch(false); break;
     case EVT_BALL_FIELDED: OnBallFielded(a); break;
-    case EVT_FLY_CAUGHT: OnFlyCaught(a); break;
+    case EVT_FLY_CAUGHT: OnFlyCaught(a, b); break;
     case EVT_THROW_TO_BASE: OnThrow(); break;
     case EVT_FIELDING_ERROR: OnFieldingError(a); break;
     case EVT_RUNNER_BASE: OnRunnerBase(a, b); break;

@@ -1,6 +1,6 @@
 // What the computer team decisions ask of the side control, the play-base
-// logic and the substitution screens. A stand-in answers for the screens
-// until they exist (screens/subscreen_play_standin.cpp).
+// logic and the substitution screens (the screen opened from play is a
+// stand-in until the screens exist: screens/subscreen_play_standin.cpp).
 #pragma once
 
 #include "platform/types.h"
@@ -39,7 +39,3 @@ int SubScreen_AiDefensiveReplacement(i32 side, PlayerRecord* record);
 void SubScreen_AiApplyPendingChanges(i32 battingSide, PlayerRecord* batter, PlayerRecord* pitcher);
 // Opens the substitution screen from play for a human side.
 void SubScreen_OpenFromPlay(Player* player, Player* pitcher, i32 cause, i32 side);
-
-// Test controls of the stand-ins above (removed with them).
-// The answer of SubScreen_AiDefensiveReplacement (0 unless set).
-void SubScreen_StandInSetDefensiveReplacement(int made);

@@ -17,7 +17,8 @@
 //   call CALL              29   0 in play, 1 foul, 2 home run
 //   walk 31      hbp 32
 //   runner POSITION BASE   35
-//   fielded POSITION       37       caught SLOT  65      throw BASE  38
+//   fielded POSITION       37       caught SLOT [4]  65 (4: the infield-fly call)
+//   throw BASE             38
 //   out POSITION KIND      39   (then the game's outs + 1)
 // What the game around the box score would answer (its stand-ins):
 //   at X Y                  the ball's ground position

@@ -5,8 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "../league/league_support.h"
+#include "base/event.h"
 #include "base/rand.h"
 #include "base/standin_log.h"
+#include "league/gtdb.h"
+#include "league/ratings.h"
+#include "roster/lineup.h"
 #include "league/gstats.h"
 #include "leaguegen.h"
 #include "play/ai.h"
@@ -16,6 +21,66 @@
 #include "play_fixture.h"
 
 namespace {
+
+// A small league in a heap of its own for the substitution rules: the home
+// club (team 4) in the game view with its fielders at positions 2-9 (ids
+// 212-219) and a bench of eight (ids 221-228) whose throwing rates 100
+// against the fielders' 10 (or the other way round).
+class BenchLeague {
+ public:
+  explicit BenchLeague(bool benchBetter) {
+    heap_.resize(1u << 20);
+    saved_ = Mem_GetCurrentPool();
+    Mem_InitPool(&pool_, "DRAM", heap_.data(), static_cast<u32>(heap_.size()), 128, 0);
+    Mem_SetCurrentPool(&pool_);
+    Event_Init();
+    StickyRam_Init();
+    StatsDB_ForgetForTests();
+    StatsDB_ResetState();
+    PlayerTable t;
+    for (i32 p = 2; p <= 9; ++p) Rate(t.Add(210 + p, p, 4), benchBetter ? 10 : 100);
+    for (i32 k = 0; k < 8; ++k) Rate(t.Add(221 + k, 2 + k, 4), benchBetter ? 100 : 10);
+    const std::vector<u8> teams = MakeTeamTable(150);
+    TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+    const std::vector<u8> players = t.Bytes();
+    StatsDB_LoadLeagueFromMemory(players.data(), static_cast<u32>(players.size()));
+    StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+    StatsDB_ClearGTDB();
+    StatsDB_BuildGTDB(3, 4);
+    Lineup_Clear();
+    Lineup_SetTeams(3, 4);
+  }
+  ~BenchLeague() {
+    Lineup_Clear();
+    Event_Init();
+    StatsDB_ForgetForTests();
+    Mem_SetCurrentPool(saved_);
+  }
+  // Every fielder back at his position; -> the record of the one at slot.
+  static PlayerRecord* FielderAt(i32 slot) {
+    for (i32 p = 2; p <= 9; ++p) {
+      LineupSlot& s = Lineup_GetState()->sides[1].slots[p];
+      s.player = Lineup_RefOf(StatsDB_FindGamePlayerById(210 + p, 1));
+      s.battingOrder = static_cast<u32>(p - 1);
+    }
+    return StatsDB_FindGamePlayerById(210 + slot + 1, 1);
+  }
+  static i32 BenchInLineup() {
+    i32 n = 0;
+    for (i32 p = 2; p <= 9; ++p) n += PR_GetI16(Lineup_GetPlayerFromPosition(1, p), PR_PLAYER_ID) > 220;
+    return n;
+  }
+
+ private:
+  static void Rate(PlayerRecord& r, i32 throwing) {
+    PR_SetI8(&r, PR_FIELD_RATING_3, throwing);
+    PR_SetI8(&r, PR_ENERGY, 100);
+    for (u32 p = 0; p < 8; ++p) PR_SetI8(&r, PR_PROFICIENCY + p, 100);
+  }
+  std::vector<u8> heap_;
+  MemPool pool_{};
+  MemPool* saved_ = nullptr;
+};
 
 class AITeam : public PlayFieldTest {
  protected:
@@ -29,11 +94,9 @@ class AITeam : public PlayFieldTest {
       t->hitBatsmen = t->pitcherHit = 0;
     }
     SetRuns(0, 0);
-    SubScreen_StandInSetDefensiveReplacement(0);
     EnterState(PLAYSTATE_LANDED_FAIR, PLAYSTATE_BALL_IN_FLIGHT);
   }
   void TearDown() override {
-    SubScreen_StandInSetDefensiveReplacement(0);
     SetPlan("NN");
     PlayFieldTest::TearDown();
   }
@@ -315,7 +378,9 @@ TEST_F(AITeam, ChosenBaseWithoutRunnerLeavesTheHolderIdle) {
 TEST_F(AITeam, DefensiveReplacementChancesFallAfterEachReplacement) {
   // p starts at 15 / 35 / 75 in the 7th / 8th / 9th (with a lead of at
   // least max(10 - n, 1)); after each replacement p := p / 4, then / 6,
-  // / 8: a three-run lead in the 8th gives 35, 8, 1, 0.
+  // / 8: a three-run lead in the 8th gives 35, 8, 1, 0. Every offer is made
+  // to the substitution rules; with a bench that fields better each one
+  // puts a bench player in, with a worse bench none does.
   struct Case {
     i32 inning;
     i32 lead;
@@ -327,13 +392,17 @@ TEST_F(AITeam, DefensiveReplacementChancesFallAfterEachReplacement) {
       {9, 1, 1, 75}, {10, 1, 1, 75}, {6, 10, 1, 0}, {8, 3, 0, 35},
   };
   for (const Case& c : kCases) {
+    BenchLeague league(c.made != 0);
+    gGameStats.teamA.lineCount = gGameStats.teamB.lineCount = 0;
     for (i32 seed = 1; seed <= 40; ++seed) {
       FieldSlot_ClearAll();
       CharTest_ResetAll();
       gGame.inning = c.inning;
       SetRuns(0, c.lead);  // the home side fields
-      SubScreen_StandInSetDefensiveReplacement(c.made);
-      for (i32 slot = 0; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) Fielder(slot, 10.0f * slot, 5.0f, 0.0f);
+      for (i32 slot = 0; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
+        Player* f = Fielder(slot, 10.0f * slot, 5.0f, 0.0f);
+        f->record = slot == FIELDSLOT_PITCHER ? nullptr : BenchLeague::FielderAt(slot);
+      }
       Game_SeedRandom(seed);
       // What the draws predict.
       RandGen peek = gRandGame;
@@ -348,13 +417,10 @@ TEST_F(AITeam, DefensiveReplacementChancesFallAfterEachReplacement) {
           chances.push_back(p);
         }
       }
-      StandIn_ClearLog();
       draws_.clear();
       InStep([] { AI_MakeDefensiveReplacements(); });
       EXPECT_EQ(CountDraws("AI", 690), c.start ? 8 : 0) << c.inning << " " << c.lead;
-      i32 logged = 0;
-      for (i32 i = 0; i < StandIn_GetCallCount(); ++i) logged += StandIn_FindCall("SubScreen_AiDefensiveReplacement", i) == i;
-      EXPECT_EQ(logged, offers) << c.inning << " " << c.lead << " seed " << seed;
+      EXPECT_EQ(BenchLeague::BenchInLineup(), c.made ? offers : 0) << c.inning << " " << c.lead << " seed " << seed;
       if (c.start == 35 && c.made && chances.size() >= 2) {
         EXPECT_EQ(chances[0], 8);
         EXPECT_EQ(chances[1], 1);

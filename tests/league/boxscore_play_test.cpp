@@ -1,0 +1,137 @@
+// The box score against sequences of events as real play posts them: a
+// runner caught stealing for the third out, sacrifices, the infield fly's
+// putout and the runners left on base when the game ends.
+#include "event_script.h"
+#include "league/gstats_listener.h"
+#include "roster/lineup.h"
+
+namespace {
+
+using BoxScorePlay = GameFixture;
+
+std::string P(i32 position) { return std::to_string(position); }
+std::string Single(i32 side, i32 position) {
+  return "batter " + P(side) + " " + P(position) + "\npitch\noffer 1\ncontact 1 40\nrunner " + P(position) +
+         " 1\ncall 0\nfielded 8\nplayover\n";
+}
+std::string StrikeOut(i32 side, i32 position) {
+  return "batter " + P(side) + " " + P(position) + "\npitch\noffer 1\nstrike 1\nout " + P(position) + " 3\nplayover\n";
+}
+i32 Putouts(i32 side) {
+  i32 n = 0;
+  for (i32 position = 1; position <= 9; ++position) n += GStats_FindLineByPosition(side, position)->b[GPL_PUTOUTS];
+  return n;
+}
+
+TEST_F(BoxScorePlay, CaughtStealingForTheThirdOutIsNoPlateAppearance) {
+  StartGame();
+  Run("half 0 1\n" + StrikeOut(0, 2) + StrikeOut(0, 3) + Single(0, 4) + R"(
+    batter 0 5
+    pitch
+    ball
+    throw 2
+    out 4 1        # caught stealing second: the third out, the batter still up
+    halfover
+  )");
+  const i32 fifth = Lineup_GetBattingOrderOfPosition(0, 5);
+  EXPECT_EQ(Line(0, 5)->b[GPL_PLATE_APPEARANCES], 0);
+  EXPECT_EQ(Line(0, 5)->b[GPL_AT_BATS], 0);
+  EXPECT_EQ(Line(0, 4)->b[GPL_CAUGHT_STEALING], 1);
+  EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_PLATE_APPEARANCES], 3);
+  EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_LEFT_ON_BASE], 0);
+  EXPECT_EQ(gGameStats.teamB.nextBatter, fifth) << "the index stays on the batter who is still up";
+  EXPECT_EQ(Line(1, 1)->b[GPL_BATTERS_FACED], 3);
+  // He leads off the next inning: one plate appearance in all.
+  Run("half 1 1\n" + StrikeOut(1, 2) + StrikeOut(1, 3) + StrikeOut(1, 4) + "halfover\nhalf 0 2\n" + StrikeOut(0, 5));
+  EXPECT_EQ(Line(0, 5)->b[GPL_PLATE_APPEARANCES], 1);
+  EXPECT_EQ(Line(0, 5)->b[GPL_AT_BATS], 1);
+  EXPECT_EQ(gGameStats.teamB.nextBatter, (fifth + 1) % 9);
+}
+
+TEST_F(BoxScorePlay, SacrificesOnlyForBuntsAndScoringFlies) {
+  // Runners: one on first (position 2), or one on third (position 2 after a
+  // triple). The batter at position 3.
+  const std::string onFirst = Single(0, 2);
+  const std::string onThird = R"(
+    batter 0 2
+    pitch
+    offer 1
+    contact 3 80
+    runner 2 1
+    runner 2 2
+    runner 2 3
+    call 0
+    fielded 8
+    playover
+  )";
+  struct Case {
+    const char* what;
+    std::string before, play;
+    i32 sacrifices, atBats;
+    u8 result;
+  };
+  const Case cases[] = {
+      {"bunt out, runner moves up first", onFirst,
+       "pitch\noffer 3\ncontact 0 10\ncall 0\nrunner 2 2\nfielded 1\nthrow 1\nout 3 0\nplayover\n", 1, 0,
+       GSR_SACRIFICE_BUNT},
+      {"bunt out, runner moves up after", onFirst,
+       "pitch\noffer 3\ncontact 0 10\ncall 0\nfielded 1\nthrow 1\nout 3 0\nrunner 2 2\nplayover\n", 1, 0,
+       GSR_SACRIFICE_BUNT},
+      {"ground out moving the runner up", onFirst,
+       "pitch\noffer 1\ncontact 5 30\ncall 0\nfielded 4\nthrow 1\nout 3 0\nrunner 2 2\nplayover\n", 0, 1, GSR_OUT},
+      {"caught fly, the runner scores", onThird, "pitch\noffer 1\ncontact 3 70\ncaught 7\nout 3 0\nrunner 2 4\nplayover\n",
+       1, 0, GSR_SACRIFICE},
+      {"caught fly, nobody scores", onFirst, "pitch\noffer 1\ncontact 3 70\ncaught 7\nout 3 0\nrunner 2 2\nplayover\n", 0,
+       1, GSR_OUT},
+      {"strike three, then the steal completes", onFirst, "pitch\noffer 1\nstrike 1\nout 3 3\nrunner 2 2\nplayover\n", 0,
+       1, GSR_STRIKEOUT_SWINGING},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartGame();
+    Run("half 0 1\n" + c.before + "batter 0 3\n" + c.play);
+    EXPECT_EQ(Line(0, 3)->b[GPL_SACRIFICES], c.sacrifices);
+    EXPECT_EQ(Line(0, 3)->b[GPL_AT_BATS], c.atBats);
+    EXPECT_EQ(Line(0, 3)->b[GPL_PLATE_APPEARANCES], 1);
+    EXPECT_EQ(Line(0, 3)->b[GPL_CONCLUDED_RESULT] & 31, c.result);
+  }
+}
+
+TEST_F(BoxScorePlay, InfieldFlyPutoutGoesToTheFielderWhoCatchesIt) {
+  StartGame();
+  Run("half 0 1\n" + Single(0, 2) + Single(0, 3) + R"(
+    batter 0 4
+    pitch
+    offer 1
+    contact 4 20
+    caught 9 4     # the infield-fly call names the batter's slot
+    out 4 4
+  )");
+  EXPECT_EQ(Putouts(1), 0) << "nobody has the ball yet";
+  Run(R"(
+    fielded 6      # the shortstop catches it
+    playover
+  )");
+  EXPECT_EQ(Line(1, 6)->b[GPL_PUTOUTS], 1);
+  EXPECT_EQ(Putouts(1), 1);
+  EXPECT_EQ(Line(0, 4)->b[GPL_AT_BATS], 1);
+  EXPECT_EQ(Line(0, 4)->b[GPL_SACRIFICES], 0);
+  // The next play's catch is an ordinary one.
+  Run("batter 0 5\npitch\noffer 1\ncontact 3 60\ncaught 6\nout 5 0\nfielded 7\nplayover\n");  // slot 6: left field
+  EXPECT_EQ(Line(1, 7)->b[GPL_PUTOUTS], 1);
+  EXPECT_EQ(Putouts(1), 2);
+}
+
+TEST_F(BoxScorePlay, LeftOnBaseBookedAtGameOver) {
+  // A one-inning game: the visitors strand one at the half's end, the home
+  // side two when the game ends on its last out (no half-inning end).
+  StartGame(1, 1, false, 1);
+  Run("half 0 1\n" + Single(0, 2) + StrikeOut(0, 3) + StrikeOut(0, 4) + StrikeOut(0, 5) + "halfover\n");
+  Run("half 1 1\n" + Single(1, 2) + Single(1, 3) + StrikeOut(1, 4) + StrikeOut(1, 5) + StrikeOut(1, 6) +
+      "gameover\n");
+  EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_LEFT_ON_BASE], 1);
+  EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_LEFT_ON_BASE], 2);
+  EXPECT_EQ(gGameStats.finished, 1);
+}
+
+}  // namespace
