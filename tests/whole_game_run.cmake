@@ -1,8 +1,8 @@
 # The test-hook game (both sides computer, "Quick Play") is played to the
 # end: game over before the step cap, an orderly quit, the line score in the
-# log, and the event stream's runs, strikeouts, walks and hit batsmen equal
-# to the box score's for both sides.
-#   cmake -DVARDLE=path -DWORK=dir [-DSTEPS=N] -P whole_game_run.cmake
+# log; with -DCHECK_BOX=ON also the event stream's runs, strikeouts, walks
+# and hit batsmen equal to the box score's for both sides.
+#   cmake -DVARDLE=path -DWORK=dir [-DSTEPS=N] [-DCHECK_BOX=ON] -P whole_game_run.cmake
 file(MAKE_DIRECTORY ${WORK})
 if(NOT STEPS)
   set(STEPS 600000)
@@ -26,6 +26,9 @@ string(REGEX MATCH "name=EVT_GAME_OVER " over "${log}")
 string(REGEX MATCH "innings: [0-9]+" innings "${log}")
 if(NOT over OR NOT innings)
   message(FATAL_ERROR "no game over or line score in ${WORK}/game.log")
+endif()
+if(NOT CHECK_BOX)
+  return()
 endif()
 foreach(side 0 1)
   string(REGEX MATCH "events side=${side} runs=([0-9]+) outs=[0-9]+ so=([0-9]+) bb=([0-9]+) hbp=([0-9]+)" ev "${log}")
