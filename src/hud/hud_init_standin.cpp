@@ -4,9 +4,12 @@
 #include "core/appdir.h"
 #include "game/game.h"
 #include "hud/hud.h"
+#include "league/gstats.h"
 
 // Stand-ins until the HUD exists. The game start does the least that keeps
-// the program going: play state 1, the opening cut-scene and event 14.
+// the program going: play state 1, the opening cut-scene and event 14; the
+// box score's player lines that the pre-game substitution pass would end
+// with, so that real play books runs, hits and outs to someone.
 i32 Hud_Init(i32 state, GameSettings*) {
   StandIn_Log("Hud_Init", state);
   return 0;
@@ -14,6 +17,7 @@ i32 Hud_Init(i32 state, GameSettings*) {
 int HUD_PauseMenuHandler(void*, int) { return 0; }
 void HUD_StartGame() {
   StandIn_Log("HUD_StartGame");
+  GStats_EnsurePlayerLines();
   Game_RequestPlayState(PLAYSTATE_HALF_START);
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_CUTSCENE2);
   Cutscene_SetPending(1);  // the opening

@@ -250,6 +250,9 @@ void BaseRunner_ResetPart(Player* player, i32 clearDestination) {
   r->rundown = 0;
   r->turns = 0;
   for (i32& w : r->decision) w = 0;
+  // The award belongs to one turn at bat: left set, the player's next turn
+  // would be filed off the plate at the pitch set-up.
+  r->awarded = 0;
   if (clearDestination) r->destinationBase = 0;
 }
 

@@ -171,8 +171,10 @@ i32 Fielder_GetTask(const Player* player) {
   const PlayerFielder* f = Part(player);
   return f ? f->task : 0;
 }
+// All nine fielders: a catch task left over from an earlier play would
+// keep its fielder (the right fielder too) from ever moving again.
 void Fielder_ClearAllTasks() {
-  for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_CENTER_FIELD; ++slot)
+  for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot)
     if (Player* p = FieldSlot_GetPlayer(slot)) Fielder_SetTask(p, FIELDER_TASK_NONE);
 }
 

@@ -901,4 +901,16 @@ TEST_F(BaseRunnerTest, RefilingAfterAHitBatsman) {
   EXPECT_EQ(s2->fieldSlot, static_cast<i8>(FIELDSLOT_NONE));
 }
 
+TEST_F(BaseRunnerTest, ABatterWhoWalkedEarlierStaysAtThePlateOnHisNextTurn) {
+  gGame.playState = PLAYSTATE_PITCH_SETUP;
+  gGame.previousPlayState = PLAYSTATE_RESET;
+  Player* batter = Runner(FIELDSLOT_BATTER, 2);
+  batter->runner->awarded = 1;  // from his walk an inning ago
+  BaseRunner_ResetPart(batter, 1);  // as every new batter gets
+  EXPECT_EQ(batter->runner->awarded, 0);
+  BaseRunner_RefileRunners();
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER), batter);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST), nullptr);
+}
+
 }  // namespace

@@ -314,6 +314,16 @@ TEST_F(FielderTest, ANewBallFielderIsClearedAndTheOldOneChases) {
   EXPECT_EQ(gPlayState.ballFielder, -1);
 }
 
+TEST_F(FielderTest, ThePitchSetUpClearsTheTasksOfAllNineFielders) {
+  std::vector<Player*> all;
+  for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
+    all.push_back(Fielder(slot, 10.0f * static_cast<f32>(slot), 100, 0));
+    Fielder_SetTask(all.back(), FIELDER_TASK_CATCHING);
+  }
+  Fielder_ClearAllTasks();
+  for (Player* p : all) EXPECT_EQ(Fielder_GetTask(p), FIELDER_TASK_NONE) << "slot " << p->fieldSlot;
+}
+
 // ---- The matcher ----
 
 TEST_F(FielderTest, ACatchThreeFramesLateOnAThirtyFrameMotionPlaysAtNinetyPercent) {
