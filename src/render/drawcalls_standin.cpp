@@ -1,16 +1,11 @@
-// Stand-in for the push-buffer renderer's draw calls until it exists: the
-// calls draw nothing and are counted.
+// Stand-in for the skinned-clump render and the light-set selection until
+// the scene lights exist: the calls draw nothing and are counted.
 #include "render/drawcalls.h"
 
 namespace {
 DrawCallCounts sCounts;  // set by draws, cleared by tests; never saved
 }  // namespace
 
-void PushBuf_SetHierarchyMatrices(const Mat4*, const i32*) { ++sCounts.hierarchyMatrices; }
-void PushBuf_DrawAtomic(KitAtomic* atomic) {
-  ++sCounts.atomicDraws;
-  sCounts.lastAtomic = atomic;
-}
 void Render_SkinnedClump(KitClump* clump, const Mat4*, const i32*) {
   ++sCounts.skinnedClumps;
   sCounts.lastClump = clump;

@@ -23,6 +23,9 @@ bool KitBuild_NativeTextureNamed(const std::string& source, const std::string& n
                                  std::string* error);
 bool KitBuild_Animation(const std::string& source, std::vector<u8>* out, std::string* error);
 bool KitBuild_World(const std::string& source, std::vector<u8>* out, std::string* error);
+// The model compiler (docs/formats/meshsrc.md): a model whose geometry
+// carries the skin chunk, the push buffer's mesh blob and material IDs.
+bool KitBuild_MeshModel(const std::string& source, std::vector<u8>* out, std::string* error);
 
 // A minimal screen resource for the screen set (an empty movie: one root
 // sprite of one frame, no textures, markers, fonts or names besides the

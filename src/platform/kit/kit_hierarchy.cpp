@@ -8,13 +8,18 @@ struct KitHierarchy {
   KitAnimation* animation;
   f32 time;
   i32 standardKeyFrames;
+  std::vector<f32> matrices;
 };
 
 KitHierarchy* Kit_HierarchyCreate(i32 numNodes) {
   KitHierarchy* h = new KitHierarchy{};
   h->numNodes = numNodes < 0 ? 0 : numNodes;
+  h->matrices.assign(static_cast<size_t>(h->numNodes) * 16, 0.0f);
+  for (i32 i = 0; i < h->numNodes; ++i)
+    for (int k = 0; k < 4; ++k) h->matrices[static_cast<size_t>(i) * 16 + 5 * k] = 1.0f;
   return h;
 }
+f32* Kit_HierarchyGetMatrices(KitHierarchy* h) { return h->matrices.empty() ? nullptr : h->matrices.data(); }
 void Kit_HierarchyDestroy(KitHierarchy* h) { delete h; }
 i32 Kit_HierarchyGetNumNodes(const KitHierarchy* h) { return h->numNodes; }
 u32 Kit_HierarchyGetFlags(const KitHierarchy* h) { return h->flags; }

@@ -167,7 +167,10 @@ inline constexpr u32 KIT_GEOMETRY_PRELIT = 0x08;    // per-vertex colours
 inline constexpr u32 KIT_GEOMETRY_NORMALS = 0x10;   // per-vertex normals
 inline constexpr u32 KIT_GEOMETRY_LIT = 0x20;       // lit by the scene lights
 inline constexpr u32 KIT_GEOMETRY_MODULATE = 0x40;  // vertex colours times the material colour
-inline constexpr u32 KIT_GEOMETRY_FLAGS = 0x78;
+// Drawn from data a plugin keeps (the kit instances nothing of it); the
+// skin plugin then keeps only the bone count.
+inline constexpr u32 KIT_GEOMETRY_PREINSTANCED = 0x01000000;
+inline constexpr u32 KIT_GEOMETRY_FLAGS = 0x01000078;
 inline constexpr u32 KIT_GEOMETRY_MAX_VERTICES = 65536;
 inline constexpr u32 KIT_GEOMETRY_MAX_TEXCOORD_SETS = 8;
 
@@ -287,6 +290,9 @@ struct KitHierarchy;
 inline constexpr u32 KIT_HIERARCHY_LOCAL_SPACE = 0x4000;  // matrices in local space
 
 KitHierarchy* Kit_HierarchyCreate(i32 numNodes);
+// The hierarchy's own node matrices: numNodes x 16 f32 (rows right, up,
+// at, position), identity when made.
+f32* Kit_HierarchyGetMatrices(KitHierarchy* hierarchy);
 void Kit_HierarchyDestroy(KitHierarchy* hierarchy);  // null ignored
 i32 Kit_HierarchyGetNumNodes(const KitHierarchy* hierarchy);
 u32 Kit_HierarchyGetFlags(const KitHierarchy* hierarchy);
