@@ -9,6 +9,7 @@ tools/make-fuzz-seeds.py; it rewrites the files it owns and nothing else.
                        content of the disc's files (see kitfile_fuzz.cpp)
   fuzz/corpus/stadiumdb/ whole "STADIUMDB.stats" tables (header and 320-byte rows)
   fuzz/corpus/playbase/ images of "PLAYBASE.stats" (header, 40-byte records)
+  fuzz/corpus/pregame/ 500-byte pregame records as a memory card may return them
 """
 import os
 import struct
@@ -141,6 +142,32 @@ def main():
     write("pitchprofiles", "zero_count", pitchprofiles(0, 1))
     write("pitchprofiles", "header_only", struct.pack("<III", 236, 1, 0))
     write("pitchprofiles", "extreme_values", pitchprofiles(2, 2, lambda i, k: 0x80 if (i + k) % 2 else 0x7F))
+
+    # pregame: the 500-byte set-up record (words little-endian).
+    def pregame(words=(), bytes_=()):
+        r = bytearray(500)
+        defaults = {1: 2, 4: 12, 8: 27, 12: 1, 28: 27, 32: 27, 40: 1, 44: 3, 48: 9, 76: 4, 80: 5}
+        for offset, value in defaults.items():
+            if offset == 1:
+                r[1] = value
+            else:
+                struct.pack_into("<i", r, offset, value)
+        for k in range(40):
+            struct.pack_into("<H", r, 358 + 2 * k, 50)
+        for offset, value in words:
+            struct.pack_into("<i", r, offset, value)
+        for offset, value in bytes_:
+            r[offset] = value
+        return bytes(r)
+
+    write("pregame", "defaults", pregame())
+    write("pregame", "all_ones", b"\xff" * 500)
+    write("pregame", "short", b"\x05\x09\x00\x00\x1e")
+    write("pregame", "special_and_assembled_teams", pregame(words=[(4, 33), (8, 31), (76, 0), (80, 0), (52, 1)]))
+    write("pregame", "out_of_range_fields",
+          pregame(words=[(4, 43), (8, -7), (12, 300), (28, 1000), (32, -1), (48, 0), (52, 7), (76, 9), (80, -3)],
+                  bytes_=[(1, 1), (0, 4)] + [(358 + k, 0xff) for k in range(80)]))
+    write("pregame", "two_humans_attract_mode", pregame(words=[(4, 29), (8, 32), (76, 1), (80, 3)], bytes_=[(1, 9)]))
 
 
 if __name__ == "__main__":

@@ -30,32 +30,23 @@ constexpr i32 CONTROL_COMPUTER = 1;
 constexpr i32 PAD_VISITORS_ANY = 4;  // with the home side on 5: any controller acts for both
 constexpr i32 PAD_HOME_ANY = 5;
 
-// The in-game settings as the front end's commit would build them.
+// The in-game settings as the front end builds them: the pregame record
+// set for a computer-vs-computer exhibition (its clubs, no controller on
+// either side, "Quick Play"), then the front end's own commit, which builds
+// GameSettings, the game team database and the lineups.
 void SetUpGame() {
-  const u8* pregame = Pregame_GetSettings();
-  i32 away = static_cast<i32>(ReadLE32(pregame + PREGAME_OFFSET_AWAY_TEAM));
-  i32 home = static_cast<i32>(ReadLE32(pregame + PREGAME_OFFSET_HOME_TEAM));
-  const u8* homeRecord = TeamDB_GetTeam(home);
+  u8* pregame = Pregame_GetSettings();
+  pregame[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_EXHIBITION;
+  WriteLE32(pregame + PREGAME_OFFSET_INNINGS, TEST_INNINGS);
+  WriteLE32(pregame + PREGAME_OFFSET_AWAY_CONTROLLER, PAD_VISITORS_ANY);
+  WriteLE32(pregame + PREGAME_OFFSET_HOME_CONTROLLER, PAD_HOME_ANY);
+  WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, 1);
   GameSettings* settings = Shell_GetGameSettings();
-  *settings = GameSettings{};
-  u8* bytes = reinterpret_cast<u8*>(settings->word);
-  settings->word[GAMESETTINGS_WORD_GAME_MODE] = 0;
-  settings->word[GAMESETTINGS_WORD_BALLPARK] = homeRecord ? static_cast<i8>(homeRecord[TR_BALLPARK]) : 0;
-  settings->word[GAMESETTINGS_WORD_HOME_INDEX] = 1;
-  settings->word[GAMESETTINGS_WORD_INNINGS] = TEST_INNINGS;
-  settings->word[GAMESETTINGS_WORD_DH] = homeRecord && homeRecord[TR_LEAGUE] == 'A' ? 1 : 0;
-  bytes[GAMESETTINGS_OFFSET_TEAM0] = static_cast<u8>(away);
-  bytes[GAMESETTINGS_OFFSET_TEAM1] = static_cast<u8>(home);
-  settings->word[GAMESETTINGS_WORD_TEAM0_CONTROL] = CONTROL_COMPUTER;
-  settings->word[GAMESETTINGS_WORD_TEAM0_PAD] = PAD_VISITORS_ANY;
-  settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = CONTROL_COMPUTER;
-  settings->word[GAMESETTINGS_WORD_TEAM1_PAD] = PAD_HOME_ANY;
-  WriteLE32(Pregame_GetSettings() + GAMEOPTIONS_PREGAME_OFFSET + GAMEOPTIONS_QUICK_PLAY, 1);
-  // The commit's last step: the game team block for the two clubs and
-  // their lineups.
-  StatsDB_ClearGTDB();
-  StatsDB_BuildGTDB(away, home);
-  Lineup_PrepareForGame(away, home, settings->word[GAMESETTINGS_WORD_DH]);
+  *settings = GameSettings{};  // word 0: a normal game
+  Shell_CommitGameSetup(0);
+  if (settings->word[GAMESETTINGS_WORD_TEAM0_CONTROL] != CONTROL_COMPUTER ||
+      settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] != CONTROL_COMPUTER)
+    Sys_Trace("test hook: a side is not computer-controlled after the commit");
   for (i32 side = 0; side < 2; ++side) {
     const PlayerRecord* pitcher = Lineup_GetPlayerFromPosition(side, 1);
     i32 batters = 0;

@@ -2,10 +2,9 @@
 #include "frontend/shell.h"
 #include "game/game.h"
 
-// Stand-ins until the shell and the movie runtime exist: a zeroed set-up
-// record (a normal game); no loading screen holds the game; calls logged.
+// Stand-ins until the movie runtime exists: no loading screen holds the
+// game; calls logged.
 namespace {
-GameSettings sGameSettings = {};
 i32 sLoadingFlag = 0;
 }  // namespace
 
@@ -23,4 +22,3 @@ void FrontEnd_SetLoadingFlag(i32 flag) {
 i32 FrontEnd_GetLoadingFlag() { return sLoadingFlag; }
 void FrontEnd_GameInitHook() { StandIn_Log("FrontEnd_GameInitHook"); }
 void Shell_ResetBackgroundCamera() { StandIn_Log("Shell_ResetBackgroundCamera"); }
-GameSettings* Shell_GetGameSettings() { return &sGameSettings; }

@@ -46,5 +46,4 @@ void FrontEnd_GameInitHook();
 // Resets the shell's background-scene camera.
 void Shell_ResetBackgroundCamera();
 
-// The in-game GameSettings record the shell builds for the game.
-GameSettings* Shell_GetGameSettings();
+// The in-game GameSettings record: Shell_GetGameSettings (frontend/pregame.h).

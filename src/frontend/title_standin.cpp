@@ -40,6 +40,9 @@ int Title_LoadStep() {
       // A fresh record starts as the default set-up.
       for (u32 i = 0; i < PREGAME_SIZE; ++i) pregame[i] = Pregame_GetSettings()[i];
       Pregame_SetRecord(pregame);
+      // The record names the game-mode block by its place in the image.
+      WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK, StickyRam_Spec(StickyRamBlock::GAME_MODE).offset);
+      WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK_SIZE, StickyRam_Spec(StickyRamBlock::GAME_MODE).size);
       // The game-mode block ("Game Mode Ram") waits for the game modes.
       StatsDB_Init();
       sLoadStep = 2;

@@ -1,0 +1,129 @@
+// Fuzz target of the game set-up commit: the input is a pregame record as a
+// memory card may hand it back (the first 500 bytes, zero-filled when
+// shorter), committed over a small league with a ballpark database and a
+// special-teams table. Every GameSettings field the game indexes by must
+// come out in range, and the record's checked fields with it.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/mem.h"
+#include "frontend/pregame.h"
+#include "game/gameblock.h"
+#include "league/gtdb.h"
+#include "league/specialteams.h"
+#include "league/statsdb_local.h"
+#include "league/statsfile.h"
+#include "league/teamdb.h"
+#include "platform/sys.h"
+#include "render/stadium.h"
+#include "roster/lineup.h"
+#include "save/stickyram.h"
+
+namespace {
+
+std::vector<u8> gHeap(1u << 20);
+MemPool gPool;
+u8 gRecord[PREGAME_SIZE];
+constexpr u32 PARKS = 21;  // the least a ballpark database holds (row 20 is the default)
+constexpr i32 PER_TEAM = 25;  // 12 pitchers, 13 position players
+
+std::vector<u8> Table(u32 recordSize, u32 count) {
+  std::vector<u8> t(STATS_FILE_HEADER_SIZE + count * recordSize, 0);
+  WriteLE32(t.data() + STATS_FILE_COUNT_OFFSET, count);
+  return t;
+}
+
+void LoadLeague() {
+  Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
+  Mem_SetCurrentPool(&gPool);
+  StickyRam_Init();
+  StatsDB_ForgetForTests();
+  StatsDB_ResetState();
+  SpecialTeams_Forget();
+  std::vector<u8> teams = Table(TEAM_RECORD_SIZE, STATS_TEAM_COUNT);
+  for (u32 i = 0; i < STATS_TEAM_COUNT; ++i) {
+    u8* t = teams.data() + STATS_FILE_HEADER_SIZE + i * TEAM_RECORD_SIZE;
+    t[TR_INDEX] = static_cast<u8>(i);
+    t[TR_LEAGUE] = i < 16 ? 'N' : 'A';
+    t[TR_BALLPARK] = static_cast<u8>(i % PARKS);
+    t[TR_ROTATION_SIZE] = 5;
+    t[TR_NEXT_ROTATION] = 1;
+  }
+  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+  // Two clubs with whole rosters (3 and 20); the others are empty.
+  const i32 clubs[2] = {3, 20};
+  std::vector<u8> players = Table(PLAYER_RECORD_SIZE, 2 * PER_TEAM);
+  for (i32 c = 0; c < 2; ++c)
+    for (i32 k = 0; k < PER_TEAM; ++k) {
+      const i32 i = c * PER_TEAM + k;
+      auto* r = reinterpret_cast<PlayerRecord*>(players.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+      PR_SetI16(r, PR_PLAYER_ID, i + 1);
+      PR_SetI8(r, PR_POSITION, k < 12 ? 1 : 2 + (k - 12) % 8);
+      PR_SetI8(r, PR_TEAM, clubs[c]);
+      PR_SetI8(r, PR_MAJOR_ROSTER, 1);
+      PR_SetI8(r, PR_ROTATION_SLOT, k < 5 ? k + 1 : 0);
+    }
+  StatsDB_LoadLeagueFromMemory(players.data(), static_cast<u32>(players.size()));
+  static std::vector<u8> parks;
+  parks = Table(STADIUM_RECORD_SIZE, PARKS);
+  Stadium_LoadDBFromMemory(parks.data(), static_cast<u32>(parks.size()));
+  // Special teams 33-42: one player each.
+  std::vector<u8> special = Table(SPECIAL_TEAM_ROW_SIZE, 10);
+  for (u32 i = 0; i < 10; ++i) {
+    u8* row = special.data() + STATS_FILE_HEADER_SIZE + i * SPECIAL_TEAM_ROW_SIZE;
+    WriteLE16(row, static_cast<u16>(1 + i));
+    row[2] = static_cast<u8>(SPECIAL_TEAM_FIRST + static_cast<i32>(i));
+  }
+  SpecialTeams_LoadFromMemory(special.data(), static_cast<u32>(special.size()));
+}
+
+// A broken promise names itself before it stops the run.
+#define Check(ok)                                                     \
+  do {                                                                \
+    if (!(ok)) {                                                      \
+      std::fprintf(stderr, "pregame_fuzz: %s fails\n", #ok);           \
+      __builtin_trap();                                               \
+    }                                                                 \
+  } while (0)
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool quiet = (Sys_SetTraceEnabled(false), true);
+  (void)quiet;
+  LoadLeague();
+  Lineup_Clear();
+  std::memset(gRecord, 0, sizeof gRecord);
+  if (data) std::memcpy(gRecord, data, size < PREGAME_SIZE ? size : PREGAME_SIZE);
+  Pregame_SetRecord(gRecord);
+  GameSettings* settings = Shell_GetGameSettings();
+  *settings = GameSettings{};
+
+  Shell_CommitGameSetup(0);
+
+  const i32 home = settings->word[GAMESETTINGS_WORD_HOME_INDEX];
+  Check(home == 0 || home == 1);
+  for (i32 entry = 0; entry < 2; ++entry) {
+    Check(GameSettings_GetTeamId(settings, entry) >= 0 && GameSettings_GetTeamId(settings, entry) < PREGAME_TEAM_COUNT);
+    Check(GameSettings_GetUniform(settings, entry) >= 0 && GameSettings_GetUniform(settings, entry) <= 6);
+    const i32 pad = settings->word[entry == 0 ? GAMESETTINGS_WORD_TEAM0_PAD : GAMESETTINGS_WORD_TEAM1_PAD];
+    const i32 control = settings->word[entry == 0 ? GAMESETTINGS_WORD_TEAM0_CONTROL : GAMESETTINGS_WORD_TEAM1_CONTROL];
+    Check(pad >= 0 && pad <= 5);
+    Check(control == (pad >= 4 ? 1 : 0));
+  }
+  const i32 innings = settings->word[GAMESETTINGS_WORD_INNINGS];
+  Check(innings >= 1 && innings <= 9);
+  Check(settings->word[GAMESETTINGS_WORD_DH] == 0 || settings->word[GAMESETTINGS_WORD_DH] == 1);
+  const i32 ballpark = settings->word[GAMESETTINGS_WORD_BALLPARK];
+  Check(ballpark >= 0 && ballpark < static_cast<i32>(PARKS));
+  const u8 mode = gRecord[PREGAME_OFFSET_GAME_MODE];
+  Check(mode == 0 || (mode >= 2 && mode <= 9));
+  for (u32 k = 0; k < PREGAME_SLIDER_COUNT; ++k) Check(ReadLE16(gRecord + PREGAME_OFFSET_SLIDERS + 2 * k) <= 100);
+  Check(StatsDB_GetGTDBCount() <= GTDB_MAX_COPIES);
+
+  StatsDB_EndGTDB(0);
+  Pregame_SetRecord(nullptr);
+  return 0;
+}
