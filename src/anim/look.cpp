@@ -594,7 +594,7 @@ void Look_ApplyTextures(PlayerLook* look) {
     for (i32 i = 1; i <= LOOK_UNIFORM_TEXTURES; ++i)
       if (KitTexture* u = sUniform[look->side][i]) CopyFrom(sShared[i].texture, u);
   }
-  PushBuf_SetMaterialFilter(look->enabledList, look->enabledCount);
+  PushBuf_SetMaterialFilter(look->enabledList, static_cast<u32>(look->enabledCount));
   PushBuf_SetLook(&look->cellOffsets[0][0]);
 }
 

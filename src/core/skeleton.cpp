@@ -244,11 +244,11 @@ int Main_AttachPlugins() {
   }
   if (!Kit_AttachPlugin(KIT_PLUGIN_HIERARCHICAL_ANIM, 0)) return 0;
   PushBuf_SetStartupSizes(0x50000, 0x2C000, 0xE4000, 0x20000);
-  if (!SkinPlugin_Attach()) return 0;
+  if (!Skin_RegisterPlugin()) return 0;
   if (!Kit_AttachPlugin(KIT_PLUGIN_COLLISION, 0)) return 0;
   if (!Kit_AttachPlugin(KIT_PLUGIN_USER_DATA, 0)) return 0;
   if (!Kit_AttachPlugin(KIT_PLUGIN_MATERIAL_EFFECTS, 0)) return 0;
-  if (!MatPlugin_Attach()) return 0;
+  if (RegisterMaterialIdPlugin() < 0) return 0;
   if (!Kit_AttachPlugin(KIT_PLUGIN_PARTICLE_TANK, 0)) return 0;
   if (TexPlugin_Attach() <= 0) return 0;
   return 1;

@@ -12,6 +12,7 @@
 #include "base/mem.h"
 #include "platform/kit/kit_objects.h"
 #include "render/databody_events.h"
+#include "render/meshblob.h"
 #include "resource/resource.h"
 
 namespace {
@@ -383,7 +384,10 @@ f32 DataBody_GetMotionDuration(i32 motion) {
 
 KitHierarchy* Model_FindHierarchy(KitClump* clump) { return Kit_ClumpFindHierarchy(clump); }
 KitAtomic* Model_BindAtomicHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy) {
-  if (atomic) Kit_AtomicSetSkinHierarchy(atomic, hierarchy);
+  if (atomic) {
+    Kit_AtomicSetSkinHierarchy(atomic, hierarchy);
+    Skin_AtomicSetHierarchy(atomic, hierarchy);
+  }
   return atomic;
 }
 void Model_SetAtomicFlags(KitAtomic* atomic, u8 flags) { Kit_AtomicSetFlags(atomic, flags); }

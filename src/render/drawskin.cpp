@@ -263,7 +263,7 @@ void DrawSkin_Render(DrawSkin* skin) {
 }
 
 void DrawSkin_RenderSkinned(DrawSkin* skin, KitClump* clump) {
-  PushBuf_SetHierarchyMatrices(skin->sequencer ? skin->sequencer->matrices : nullptr, skin->matrixIndexMap);
+  RpSkinSetHierarchyMatrices(skin->sequencer ? skin->sequencer->matrices : nullptr, skin->matrixIndexMap);
   if (!clump) return;
   const int n = Kit_ClumpCountAtomics(clump);
   for (int i = 0; i < n; ++i) PushBuf_DrawAtomic(Kit_ClumpGetAtomic(clump, i));

@@ -67,7 +67,7 @@ void Render_FlipOnVBlank(RenderCameraHolder* holder) {
 }
 
 void Render_SkinnedClump(KitClump* clump, const Mat4* matrices, const i32* matrixIndexMap) {
-  PushBuf_SetHierarchyMatrices(matrices, matrixIndexMap);
+  RpSkinSetHierarchyMatrices(matrices, matrixIndexMap);
   const int n = Kit_ClumpCountAtomics(clump);
   for (int i = 0; i < n; ++i) PushBuf_DrawAtomic(Kit_ClumpGetAtomic(clump, i));
 }

@@ -78,6 +78,9 @@ void PushBufI_KickPending();
 
 // Vertex programs (pushbuf_vu.cpp).
 void PushBufI_RigidTransform(const u8* cmd);
+// Slot = view (registers 6-9) x the row-form matrix m, its first three
+// columns times scale; the light direction in the matrix's own axes.
+void PushBufI_ComposeSlot(u32 slot, const f32 m[4][4], f32 scale);
 void PushBufI_SkinTransform(const u8* cmd);
 void PushBufI_DrawMesh(const u8* slot, u32 bytes, bool clip);
 void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count);

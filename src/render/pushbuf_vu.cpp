@@ -44,6 +44,7 @@ struct MeshWork {
   f32 env[kMaxVertices][2];
   Decoded decoded[kMaxVertices];
   PushBufBatchEntry entries[256];
+  u16 vertexSlot[kMaxVertices];
 };
 MeshWork sWork;
 
@@ -236,6 +237,42 @@ u32 ClipBatch(u32 chainAddress, u32 vertexCount, bool parallel, u32* total) {
   return at;
 }
 
+// Each vertex's transform slot of a skinned packet. -> false when stopped.
+bool SkinnedSlots(const u8* p, u32 bodyBytes, u32 v, u32 batches, u32 current, bool colours) {
+  u32 at = PUSHBUF_MESH_POSITIONS + 6 * v + (colours ? 4 * v : 3 * ((v + 15) & ~15u));
+  if (at >= bodyBytes || p[at] == 0 || at + 1u + p[at] > bodyBytes) {
+    PushBufI_Stop("bone-index list", at);
+    return false;
+  }
+  const u32 listCount = p[at];
+  const i8* list = reinterpret_cast<const i8*>(p + at + 1);
+  u16 slots[256];
+  for (u32 k = 0; k < listCount; ++k) {
+    i64 s = static_cast<i64>(current) + list[k];
+    if (s < 0 || s >= PUSHBUF_TRANSFORM_SLOTS) {
+      PushBufI_Stop("bone-index list slot", static_cast<u32>(s));
+      return false;
+    }
+    slots[k] = static_cast<u16>(s);
+  }
+  for (u32 i = 0; i < v; ++i) sWork.vertexSlot[i] = slots[0];
+  for (u32 b = 0; b < batches; ++b) {
+    u64 d;
+    std::memcpy(&d, p + PUSHBUF_MESH_DESCRIPTORS + 8 * b, 8);
+    PushBufBatchEntry* e = sWork.entries;
+    int count = FetchEntries(static_cast<u32>(d >> 32), e);
+    if (count < 0) return false;
+    for (int k = 0; k < count; ++k) {
+      if (e[k].vertex >= v || e[k].pad >= listCount) {
+        PushBufI_Stop("skinned batch entry", e[k].vertex);
+        return false;
+      }
+      sWork.vertexSlot[e[k].vertex] = slots[e[k].pad];
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 void PushBuf_SetVuZParams(f32 z1, f32 z2) {
@@ -247,16 +284,7 @@ void PushBuf_GetVuZParams(f32* z1, f32* z2) {
   *z2 = gPbi.zParams[1];
 }
 
-void PushBufI_RigidTransform(const u8* cmd) {
-  u32 slot = CurrentSlot();
-  if (slot >= PUSHBUF_TRANSFORM_SLOTS) {
-    PushBufI_Stop("transform slot", slot);
-    return;
-  }
-  f32 scale;
-  std::memcpy(&scale, cmd + 16, 4);
-  f32 m[4][4];
-  std::memcpy(m, cmd + 32, 64);
+void PushBufI_ComposeSlot(u32 slot, const f32 m[4][4], f32 scale) {
   f32 vp[4][4];
   std::memcpy(vp, gPbi.constants + 6 * 16, 64);
   // T = VP x (M transposed: the kit's rows are right, up, at, position) x S.
@@ -276,9 +304,18 @@ void PushBufI_RigidTransform(const u8* cmd) {
   t[19] = 0;
 }
 
-// Bone palettes and slot composition come with the skinned-model work; a
-// skin transform leaves the slots as they are.
-void PushBufI_SkinTransform(const u8*) {}
+void PushBufI_RigidTransform(const u8* cmd) {
+  u32 slot = CurrentSlot();
+  if (slot >= PUSHBUF_TRANSFORM_SLOTS) {
+    PushBufI_Stop("transform slot", slot);
+    return;
+  }
+  f32 scale;
+  std::memcpy(&scale, cmd + 16, 4);
+  f32 m[4][4];
+  std::memcpy(m, cmd + 32, 64);
+  PushBufI_ComposeSlot(slot, m, scale);
+}
 
 void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   PushBufInterpStats* stats = PushBufI_Stats();
@@ -303,6 +340,11 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
     return;
   }
   if (v == 0 || batches == 0) return;
+  // A skinned packet: each vertex takes the slot its batch entries name
+  // through the packet's bone-index list (signed, relative to the current
+  // slot); a vertex no entry names keeps the list's first.
+  const bool skinned = flags & PUSHBUF_MESH_SKINNED;
+  if (skinned && !SkinnedSlots(p, bodyBytes, v, batches, slot, colours)) return;
   gPbi.meshParam = ReadLE16(p + PUSHBUF_MESH_PARAM);
   gPbi.liveFromLinear = gPbi.stagingLinear;
   gPbi.drawing = true;
@@ -314,6 +356,7 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   for (u32 i = 0; i < v; ++i) {
     f32 x = static_cast<i16>(ReadLE16(pos + 6 * i)), y = static_cast<i16>(ReadLE16(pos + 6 * i + 2)),
         z = static_cast<i16>(ReadLE16(pos + 6 * i + 4));
+    if (skinned) t = gPbi.slots[sWork.vertexSlot[i]];
     f32* c = sWork.clip[i];
     for (int r = 0; r < 4; ++r) c[r] = t[r * 4] * x + t[r * 4 + 1] * y + t[r * 4 + 2] * z + t[r * 4 + 3];
     sWork.outcode[i] = clip ? Outcode(c) : 0;
@@ -329,7 +372,7 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
     else if (colours) {
       c = ReadLE32(after + 4 * i);
       if (gPbi.materialFlags & 0x400) c = ModulateColour(c, gPbi.materialColour);
-    } else c = LitColour(normals + 3 * i, t);
+    } else c = LitColour(normals + 3 * i, skinned ? gPbi.slots[sWork.vertexSlot[i]] : t);
     sWork.rgba[i] = c;
     sWork.decoded[i] = Project(sWork.clip[i], c, parallel);
   }

@@ -21,8 +21,10 @@ void Game_Render(u32 step, u32 frame, u8 mode, f32 dt);
 void Swipe_ModeUpdate(f32 dt);
 // The push buffer's start-up sizes in bytes (render/pushbuf.h).
 void PushBuf_SetStartupSizes(u32 commandMemory, u32 gsRegion, u32 lockBudget, u32 largestLockable);
-int SkinPlugin_Attach();
-int MatPlugin_Attach();
+// The game's plugins (render/meshblob.h): the skin plugin (with the
+// geometry-blob plugin) and the material ID plugin.
+int Skin_RegisterPlugin();
+i32 RegisterMaterialIdPlugin();
 // Registers the renderer's seven pipeline descriptions (ids 0x1001, 0x1002,
 // 0x1003, 4, 5, 6, 7) with the kit's pipeline-delivery plugin.
 int Render_RegisterPipelineDescriptions();

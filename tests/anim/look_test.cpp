@@ -263,10 +263,11 @@ TEST_F(LookTest, TextureSwapAndRestore) {
   EXPECT_EQ(Kit_TextureGetRaster(shared[8]), Kit_TextureGetRaster(pants));
   EXPECT_EQ(Kit_TextureGetRaster(shared[3]), own[3]) << "no hat in the set: left as it was";
   EXPECT_EQ(Kit_TextureGetRaster(shared[11]), own[11]) << "hair is never swapped";
-  const PushBufLookState* pb = PushBuf_StandInGetLookState();
-  EXPECT_EQ(pb->filter, look.enabledList);
-  EXPECT_EQ(pb->filterCount, 2);
-  EXPECT_EQ(pb->look, &look.cellOffsets[0][0]);
+  u32 filterCount = 0;
+  const u8* filter = PushBuf_GetMaterialFilter(&filterCount);
+  ASSERT_EQ(filterCount, 2u);
+  EXPECT_EQ(std::memcmp(filter, look.enabledList, 2), 0);
+  EXPECT_EQ(PushBuf_GetLook(), &look.cellOffsets[0][0]);
   f32 cell[2];
   EXPECT_EQ(Look_GetPartCell(42, cell), 1);
   EXPECT_EQ(cell[0], 9.0f);
@@ -278,8 +279,9 @@ TEST_F(LookTest, TextureSwapAndRestore) {
   Look_RestoreTextures();
   for (i32 i = 0; i < LOOK_SHARED_TEXTURES; ++i) EXPECT_EQ(Kit_TextureGetRaster(shared[i]), own[i]) << i;
   Look_Destroy(&look, 0);
-  EXPECT_EQ(pb->filterCount, 0);
-  EXPECT_EQ(pb->look, nullptr);
+  EXPECT_EQ(PushBuf_GetMaterialFilter(&filterCount), nullptr);
+  EXPECT_EQ(filterCount, 0u);
+  EXPECT_EQ(PushBuf_GetLook(), nullptr);
   Look_SetUniformTexture(1, 7, nullptr);
   Look_SetUniformTexture(1, 8, nullptr);
   for (i32 i = 0; i < LOOK_SHARED_TEXTURES; ++i) {

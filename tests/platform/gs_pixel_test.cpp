@@ -286,3 +286,19 @@ TEST(GsShading, GouraudInterpolatesAndFlatTakesTheLastVertex) {
 }
 
 }  // namespace
+
+TEST(GsFill, PixelStageOffSetsUpButWritesNothing) {
+  for (int on = 0; on < 2; ++on) {
+    GsTestSetup();
+    Gs_SetPixelStage(on);
+    const u64 before = Gs_GetStats()->primitives;
+    GsPacket p;
+    p.Open();
+    Tri(p, 3, 0, 0, 160, 0, 160, 160, Rgba(9, 0, 0, 0x80));
+    p.Close();
+    p.Play();
+    Gs_SetPixelStage(1);
+    EXPECT_EQ(Gs_GetStats()->primitives - before, 1u) << on;
+    EXPECT_EQ(FramePixel(8, 2) & 255, on ? 9u : 0u) << on;
+  }
+}

@@ -9,6 +9,7 @@
 #include "platform/kit/kit_objects.h"
 #include "render/databody.h"
 #include "render/drawcalls.h"
+#include "render/meshblob.h"
 #include "render/drawskin.h"
 #include "render/pushbuf.h"
 
@@ -29,7 +30,7 @@ class DrawSkinTest : public AnimSeqTest {
   void SetUp() override {
     AnimSeqTest::SetUp();
     Anim_InitMatrixStack();
-    DrawCalls_StandInReset();
+    draws_ = *PushBuf_GetMeshDrawStats();
     PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
     PushBuf_Get()->process = CountBatch;
     gBatches = 0;
@@ -79,6 +80,7 @@ class DrawSkinTest : public AnimSeqTest {
   }
   std::vector<std::unique_ptr<DrawSkin>> skins_;
   std::vector<KitClump*> clumps_;
+  MeshDrawStats draws_{};
   std::vector<KitFrame*> frames_;
 };
 
@@ -300,11 +302,11 @@ TEST_F(DrawSkinTest, RenderOpensOneBatchAndPicksThePath) {
   DrawSkin* skinned = Skinned(1);
   skinned->clump = Clump(3, true);
   DrawSkin_Render(skinned);
-  const DrawCallCounts* n = DrawCalls_StandInGetCounts();
+  const MeshDrawStats* n = PushBuf_GetMeshDrawStats();
   EXPECT_EQ(gBatches, 1);
   EXPECT_EQ(PushBuf_IsBatchOpen(), 0);
-  EXPECT_EQ(n->hierarchyMatrices, 1);
-  EXPECT_EQ(n->atomicDraws, 3);
+  EXPECT_EQ(n->hierarchyMatrices - draws_.hierarchyMatrices, 1u);
+  EXPECT_EQ(n->atomics - draws_.atomics, 3u);
   EXPECT_EQ(ClumpRenders(), 0);
   DrawSkin rigid{};
   DrawSkin_Create(&rigid, Anim_GetHierarchy(ANIM_HIER_SINGLE), nullptr);
@@ -320,8 +322,8 @@ TEST_F(DrawSkinTest, DrawSlotModelDrawsTheFirstAtomicOnly) {
   KitClump* clump = Clump(3, true);
   DataBody_GetDrawSkin(9)->clump = clump;
   DrawSkin_DrawSlotModel(9, Vec3{4.0f, 5.0f, 6.0f}, 2.0f);
-  const DrawCallCounts* n = DrawCalls_StandInGetCounts();
-  EXPECT_EQ(n->atomicDraws, 1);
+  const MeshDrawStats* n = PushBuf_GetMeshDrawStats();
+  EXPECT_EQ(n->atomics - draws_.atomics, 1u);
   EXPECT_EQ(n->lastAtomic, Kit_ClumpGetAtomic(clump, 0));
   EXPECT_EQ(gBatches, 0) << "no batch opened here";
   const KitMatrix* m = Kit_FrameGetMatrix(Kit_AtomicGetFrame(Kit_ClumpGetAtomic(clump, 0)));

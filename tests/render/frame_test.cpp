@@ -13,6 +13,7 @@
 #include "platform/kit/kit_draw.h"
 #include "platform/kit/kit_objects.h"
 #include "render/drawcalls.h"
+#include "render/meshblob.h"
 
 namespace {
 
@@ -85,13 +86,13 @@ TEST(FrameTest, SkinnedClumpHandsTheMatricesOverOnceThenDrawsEveryAtomicInOrder)
     a = Kit_AtomicCreate();
     Kit_ClumpAddAtomic(clump, a);
   }
-  DrawCalls_StandInReset();
+  const MeshDrawStats before = *PushBuf_GetMeshDrawStats();
   Mat4 matrices[2];
   const i32 map[2] = {0, 1};
   Render_SkinnedClump(clump, matrices, map);
-  const DrawCallCounts* n = DrawCalls_StandInGetCounts();
-  EXPECT_EQ(n->hierarchyMatrices, 1);
-  EXPECT_EQ(n->atomicDraws, 3);
+  const MeshDrawStats* n = PushBuf_GetMeshDrawStats();
+  EXPECT_EQ(n->hierarchyMatrices - before.hierarchyMatrices, 1u);
+  EXPECT_EQ(n->atomics - before.atomics, 3u);
   EXPECT_EQ(n->lastAtomic, atomics[2]) << "the clump's order: the last atomic goes last";
   Kit_ClumpDestroy(clump);
 }

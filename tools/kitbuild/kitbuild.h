@@ -25,6 +25,9 @@ bool KitBuild_Animation(const std::string& source, std::vector<u8>* out, std::st
 bool KitBuild_World(const std::string& source, std::vector<u8>* out, std::string* error);
 // A ballpark animated-texture file (".crd", ".anm"; docs/formats/animtex.md).
 bool KitBuild_AnimTex(const std::string& source, std::vector<u8>* out, std::string* error);
+// The model compiler (docs/formats/meshsrc.md): a model whose geometry
+// carries the skin chunk, the push buffer's mesh blob and material IDs.
+bool KitBuild_MeshModel(const std::string& source, std::vector<u8>* out, std::string* error);
 
 // A minimal screen resource for the screen set (an empty movie: one root
 // sprite of one frame, no textures, markers, fonts or names besides the

@@ -1,8 +1,9 @@
 // kitbuild: writes the scene layer's files from readable sources.
 //
-//   kitbuild dff|txd|nat|anm|bsp|animtex IN.txt OUT
+//   kitbuild dff|txd|nat|anm|bsp|animtex|mesh IN.txt OUT
 //       A model, texture dictionary, single native texture (the first of a
-//       dictionary source), animation or world (docs/formats/).
+//       dictionary source), animation, world (docs/formats/) or a model
+//       compiled for the push buffer (docs/formats/meshsrc.md).
 //   kitbuild nat IN.txt OUT NAME
 //       The native texture renamed NAME.
 //   kitbuild movie SCREENSET IN.txd.txt OUT.bin
@@ -36,7 +37,7 @@ bool ReadText(const std::string& path, std::string* out) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: kitbuild dff|txd|nat|anm|bsp|animtex IN.txt OUT\n"
+               "usage: kitbuild dff|txd|nat|anm|bsp|animtex|mesh IN.txt OUT\n"
                "       kitbuild nat IN.txt OUT NAME\n"
                "       kitbuild movie SCREENSET IN.txd.txt OUT.bin\n"
                "       kitbuild dir OUT.dir FILE...\n");
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
     else if (op == "anm") ok = KitBuild_Animation(source, &out, &error);
     else if (op == "bsp") ok = KitBuild_World(source, &out, &error);
     else if (op == "animtex") ok = KitBuild_AnimTex(source, &out, &error);
+    else if (op == "mesh") ok = KitBuild_MeshModel(source, &out, &error);
     else return Usage();
     outPath = argv[3];
   }

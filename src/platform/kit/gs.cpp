@@ -671,6 +671,9 @@ struct Plane {
 // ---------------------------------------------------------------------------
 
 bool gSpecialised = true;
+// Off: primitives are set up and counted, no pixel is filled (benches
+// measure what feeds the device). Set by Gs_SetPixelStage; never saved.
+bool gPixelStage = true;
 
 // A row of pixels for a specialised loop: first pixel, count, frame and
 // depth rows (indexed by x), and each attribute's value at the first pixel
@@ -968,6 +971,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     area = -area;
   }
   ++dev.stats.primitives;
+  if (!gPixelStage) return;
   const Vtx* v[3] = {&v0, &v1, &v2};
   // Edge i runs from v[i] to v[(i + 1) % 3].
   i64 ea[3], eb[3], ec[3];  // E(px, py) = ea * px + eb * py + ec, pixel units on the left
@@ -1221,6 +1225,7 @@ void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
   i32 xa = a.x, xb = b.x, ya = a.y, yb = b.y;
   if (xa == xb || ya == yb) return;
   ++dev.stats.primitives;
+  if (!gPixelStage) return;
   i32 lx = std::min(xa, xb), rx = std::max(xa, xb), ty = std::min(ya, yb), by = std::max(ya, yb);
   i32 px0 = std::max(d.sx0, static_cast<i32>(CeilDiv(lx, 16)));
   i32 px1 = std::min(d.sx1, static_cast<i32>(CeilDiv(rx, 16)) - 1);
@@ -1282,6 +1287,7 @@ void DrawPoint(Device& dev, u64 prim, const Vtx& a) {
   i32 px = static_cast<i32>(FloorDiv(a.x + 8, 16)), py = static_cast<i32>(FloorDiv(a.y + 8, 16));
   if (px < d.sx0 || px > d.sx1 || py < d.sy0 || py > d.sy1) return;
   ++dev.stats.primitives;
+  if (!gPixelStage) return;
   u32 c = a.rgba;
   if (d.tme) c = TexFunc(d, Sample(d, d.fst ? a.u : Texel(a.q != 0 ? a.s / a.q * d.lv[0].w * 16 : 0),
                                    d.fst ? a.v : Texel(a.q != 0 ? a.t / a.q * d.lv[0].h * 16 : 0)),
@@ -1597,6 +1603,7 @@ void Gs_Reset() {
 u32* Gs_Vram() { return Dev().vram.data(); }
 
 void Gs_SetSpecialisedLoops(int on) { gSpecialised = on != 0; }
+void Gs_SetPixelStage(int on) { gPixelStage = on != 0; }
 
 void Gs_WriteRegister(u32 address, u64 value) {
   Device& d = Dev();

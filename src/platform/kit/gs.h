@@ -82,6 +82,10 @@ const GsStats* Gs_GetStats();
 // (the default) lets the specialised loops take the common states. Both
 // give the same pixels.
 void Gs_SetSpecialisedLoops(int on);
+// 0 turns the pixel stage off: packets are taken and primitives set up and
+// counted, but no pixel is written (benches of what feeds the device). 1,
+// the default, draws.
+void Gs_SetPixelStage(int on);
 
 // ---------------------------------------------------------------------------
 // The 32-bit device address space and the GIF DMA channel.

@@ -66,6 +66,18 @@ int Kit_EngineGetState() { return sEngineState; }
 void Kit_ResourceArenaFlush() { ++sArenaFlushes; }
 u32 Kit_ResourceArenaGetFlushCount() { return sArenaFlushes; }
 
+namespace {
+u32 sErrorPlugin = 0, sErrorCode = 0;  // the last plugin error; never saved
+}  // namespace
+void Kit_ErrorSet(u32 pluginId, u32 code) {
+  sErrorPlugin = pluginId;
+  sErrorCode = code;
+}
+void Kit_ErrorGet(u32* pluginId, u32* code) {
+  if (pluginId) *pluginId = sErrorPlugin;
+  if (code) *code = sErrorCode;
+}
+
 void* Kit_MemAlloc(u32 size) { return std::malloc(size ? size : 1); }
 void Kit_MemFree(void* block) { std::free(block); }
 

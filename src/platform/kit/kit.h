@@ -40,6 +40,10 @@ int Kit_EngineGetState();
 void Kit_ResourceArenaFlush();
 u32 Kit_ResourceArenaGetFlushCount();
 
+// The last error a plugin reported: its plugin id and code (0, 0 none).
+void Kit_ErrorSet(u32 pluginId, u32 code);
+void Kit_ErrorGet(u32* pluginId, u32* code);
+
 // Memory through the kit (the host heap). Free of null does nothing.
 void* Kit_MemAlloc(u32 size);
 void Kit_MemFree(void* block);

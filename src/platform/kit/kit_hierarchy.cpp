@@ -28,6 +28,9 @@ void KitHanim_BuildChains(KitHierarchy* h);
 KitHierarchy* Kit_HierarchyCreate(i32 numNodes) {
   KitHierarchy* h = new KitHierarchy{};
   h->numNodes = numNodes < 0 ? 0 : numNodes;
+  KitMatrix identity;
+  Kit_MatrixIdentity(&identity);
+  h->matrices.assign(static_cast<size_t>(h->numNodes), identity);
   return h;
 }
 void Kit_HierarchyDestroy(KitHierarchy* h) { delete h; }

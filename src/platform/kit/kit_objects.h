@@ -167,7 +167,10 @@ inline constexpr u32 KIT_GEOMETRY_PRELIT = 0x08;    // per-vertex colours
 inline constexpr u32 KIT_GEOMETRY_NORMALS = 0x10;   // per-vertex normals
 inline constexpr u32 KIT_GEOMETRY_LIT = 0x20;       // lit by the scene lights
 inline constexpr u32 KIT_GEOMETRY_MODULATE = 0x40;  // vertex colours times the material colour
-inline constexpr u32 KIT_GEOMETRY_FLAGS = 0x78;
+// Drawn from data a plugin keeps (the kit instances nothing of it); the
+// skin plugin then keeps only the bone count.
+inline constexpr u32 KIT_GEOMETRY_PREINSTANCED = 0x01000000;
+inline constexpr u32 KIT_GEOMETRY_FLAGS = 0x01000078;
 inline constexpr u32 KIT_GEOMETRY_MAX_VERTICES = 65536;
 inline constexpr u32 KIT_GEOMETRY_MAX_TEXCOORD_SETS = 8;
 
@@ -329,6 +332,7 @@ void Kit_HierarchyAddTime(KitHierarchy* hierarchy, f32 dt);
 void Kit_HierarchySubTime(KitHierarchy* hierarchy, f32 dt);
 // Poses every node at the current time.
 void Kit_HierarchyUpdateMatrices(KitHierarchy* hierarchy);
-// The nodes' matrices as last updated (relative to their parents).
+// The nodes' matrices as last updated (relative to their parents);
+// identity when made.
 const KitMatrix* Kit_HierarchyGetMatrices(const KitHierarchy* hierarchy);
 KitFrame* Kit_HierarchyGetNodeFrame(const KitHierarchy* hierarchy, i32 node);

@@ -1,0 +1,39 @@
+// Skin chunks in every form (standard, old, split data, the old atomic
+// form, the native pre-instanced form): models read with the game's
+// plugins registered; whatever is accepted must write back.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_objects.h"
+#include "platform/sys.h"
+#include "render/meshblob.h"
+
+namespace {
+bool Registered() {
+  Sys_SetTraceEnabled(false);
+  Kit_EngineInit(0);
+  return Skin_RegisterPlugin() == 1 && RegisterMaterialIdPlugin() >= 0;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool registered = Registered();
+  if (!registered) return 0;
+  KitStream s;
+  u32 length;
+  Kit_StreamInitMemory(&s, data, static_cast<u32>(size));
+  if (Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) {
+    if (KitClump* c = Kit_ClumpStreamRead(&s, length)) {
+      for (int i = 0; i < Kit_ClumpCountAtomics(c); ++i) {
+        const SkinRecord* r = Skin_GeometryGetSkin(Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(c, i)));
+        if (r && r->usedBoneCount) (void)Skin_GetUsedBones(r)[r->usedBoneCount - 1];
+      }
+      KitStream* out = Kit_StreamOpenMemoryWrite();
+      Kit_ClumpStreamWrite(c, out);
+      Kit_StreamClose(out);
+      Kit_ClumpDestroy(c);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,633 @@
+// Models through the push buffer: the skin plugin's chunk forms and
+// pipeline, the geometry-blob and material ID plugins, and mesh drawing
+// (materials, spheres, looks, skinned transforms) down to the pixels.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "halt_catcher.h"
+#include "kitbuild/kitbuild.h"
+#include "platform/kit/gs.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_draw.h"
+#include "platform/kit/kit_objects.h"
+#include "platform/sys.h"
+#include "pushbuf_support.h"
+#include "render/meshblob.h"
+#include "render/pushbuf.h"
+#include "render/pushbuf_interp.h"
+
+namespace {
+
+std::vector<u8> Compile(const std::string& source) {
+  std::vector<u8> out;
+  std::string error;
+  EXPECT_TRUE(KitBuild_MeshModel(source, &out, &error)) << error;
+  return out;
+}
+
+std::vector<u8> Dff(const std::string& source) {
+  std::vector<u8> out;
+  std::string error;
+  EXPECT_TRUE(KitBuild_Model(source, &out, &error)) << error;
+  return out;
+}
+
+KitClump* Load(const std::vector<u8>& bytes) {
+  KitStream s;
+  Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
+  u32 length;
+  if (!Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) return nullptr;
+  return Kit_ClumpStreamRead(&s, length);
+}
+
+std::vector<u8> Save(const KitClump* clump) {
+  KitStream* s = Kit_StreamOpenMemoryWrite();
+  EXPECT_TRUE(Kit_ClumpStreamWrite(clump, s));
+  u32 size;
+  const u8* p = Kit_StreamGetMemory(s, &size);
+  std::vector<u8> out(p, p + size);
+  Kit_StreamClose(s);
+  return out;
+}
+
+// Offset of the body of the first plugin chunk of the id, or 0.
+size_t FindPlugin(const std::vector<u8>& bytes, u32 id, u32* length) {
+  for (size_t at = 0; at + 16 <= bytes.size(); ++at)
+    if (ReadLE32(&bytes[at]) == id && ReadLE32(&bytes[at + 8]) == KIT_STREAM_VERSION) {
+      *length = ReadLE32(&bytes[at + 4]);
+      return at + 16;
+    }
+  return 0;
+}
+
+KitGeometry* GeometryOf(KitClump* c) { return Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(c, 0)); }
+
+// A triangle of one material in front of the origin.
+const char kTriangle[] =
+    "material red 255 0 0 255 7\n"
+    "vertex -1 -1 0 0 0\nvertex 1 -1 0 1 0\nvertex 0 1 0 0 1\n"
+    "triangle 0 1 2 0\n";
+
+class MeshTest : public PushBufTest {
+ protected:
+  void SetUp() override {
+    Sys_SetTraceEnabled(false);
+    ASSERT_TRUE(Kit_EngineInit(0));
+    ASSERT_EQ(Skin_RegisterPlugin(), 1);
+    ASSERT_GE(RegisterMaterialIdPlugin(), 0);
+    ASSERT_TRUE(Kit_EngineOpen(nullptr));
+    ASSERT_TRUE(Kit_EngineStart());
+    PushBufTest::SetUp();
+    PushBuf_SetAccessoryPool(nullptr, 0, 0);
+    PushBuf_SetLook(nullptr);
+    PushBuf_SetMaterialFilter(nullptr, 0);
+    RpSkinSetHierarchyMatrices(nullptr, nullptr);
+  }
+  void TearDown() override {
+    PushBufTest::TearDown();
+    for (KitClump* c : clumps_) Kit_ClumpDestroy(c);
+    for (KitHierarchy* h : hierarchies_) Kit_HierarchyDestroy(h);
+    Kit_EngineStop();
+    Kit_EngineClose();
+    EXPECT_EQ(Kit_CountLiveObjects(), 0);
+    Kit_EngineTerm();
+  }
+  KitClump* Keep(KitClump* c) {
+    if (c) clumps_.push_back(c);
+    return c;
+  }
+  // The commands one atomic draw records (inside a batch of its own).
+  std::vector<PbCommand> DrawOne(KitAtomic* atomic) {
+    PushBuf_BeginBatch();
+    PushBuf_DrawAtomic(atomic);
+    PushBuf_EndBatch();
+    return PbSplit(gPbStream);
+  }
+  static int CountOf(const std::vector<PbCommand>& cmds, u16 number) {
+    int n = 0;
+    for (const PbCommand& c : cmds) n += c.number == number;
+    return n;
+  }
+  std::vector<KitClump*> clumps_;
+  std::vector<KitHierarchy*> hierarchies_;
+};
+
+// ---------------------------------------------------------------------------
+// Geometry blob and material IDs
+// ---------------------------------------------------------------------------
+
+TEST_F(MeshTest, CompiledModelIsKindTwoAndRoundTripsByteForByte) {
+  std::vector<u8> bytes = Compile(kTriangle);
+  KitClump* c = Keep(Load(bytes));
+  ASSERT_NE(c, nullptr);
+  KitGeometry* g = GeometryOf(c);
+  EXPECT_EQ(GeomBlob_GetKind(g), 2);
+  u32 tableAddress = 0;
+  const MeshTableHeader* t = GeomBlob_GetMeshTable(g, &tableAddress);
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->meshCount, 1u);
+  EXPECT_NE(DevMem_Translate(t->meshes, 56), nullptr) << "entries hold device addresses once loaded";
+  EXPECT_EQ(Save(c), bytes) << "the writer writes offsets again";
+  const MatPluginData* id = MatId_Get(Kit_GeometryGetMaterial(g, 0));
+  ASSERT_NE(id, nullptr);
+  EXPECT_STREQ(id->name, "red");
+  EXPECT_EQ(id->id & 0xFF, 7u);
+  // A rigid model is pre-instanced with a native skin record of no bones
+  // and sits on the skin pipeline.
+  EXPECT_TRUE(Kit_GeometryGetFlags(g) & KIT_GEOMETRY_PREINSTANCED);
+  ASSERT_NE(Skin_GeometryGetSkin(g), nullptr);
+  EXPECT_EQ(Skin_GeometryGetSkin(g)->boneCount, 0u);
+  EXPECT_EQ(Skin_GetAtomicPipelineType(Kit_ClumpGetAtomic(c, 0)), 1u);
+}
+
+TEST_F(MeshTest, ByteReversedKindWordIsKindTwo) {
+  std::vector<u8> bytes = Compile(kTriangle);
+  u32 length = 0;
+  size_t blob = FindPlugin(bytes, GEOMBLOB_PLUGIN_ID, &length);
+  ASSERT_NE(blob, 0u);
+  WriteLE32(&bytes[blob + 4], 0x02000000);
+  KitClump* c = Keep(Load(bytes));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(GeomBlob_GetKind(GeometryOf(c)), 2);
+}
+
+TEST_F(MeshTest, RefusedBlobsDrawNothing) {
+  const std::vector<u8> good = Compile(kTriangle);
+  u32 length = 0;
+  const size_t blob = FindPlugin(good, GEOMBLOB_PLUGIN_ID, &length);
+  ASSERT_NE(blob, 0u);
+  const u32 table = ReadLE32(&good[blob + 16]);
+  const u32 entries = ReadLE32(&good[blob + table + 12]);
+  const u32 packet = ReadLE32(&good[blob + entries + 48]);
+  const u32 body = packet + 16;
+  struct Case {
+    const char* what;
+    u32 at;
+    u32 value;
+    bool byte;
+  };
+  const Case cases[] = {
+      {"mesh table past the end", 16, length, false},
+      {"mesh table over the header", 16, 4, false},
+      {"mesh count too large", table + 8, 1000, false},
+      {"decode scale 0", table + 16, 0, false},
+      {"material index past the list", entries, 1, false},
+      {"packet outside", entries + 48, length + 16, false},
+      {"packet not 16-aligned", entries + 48, packet + 4, false},
+      {"vertices past the body", body + 4, 255, true},
+      {"batch chain outside", body + 12, length, false},
+      {"batch kind", body + 8, 0x3, true},
+  };
+  for (const Case& k : cases) {
+    std::vector<u8> bytes = good;
+    if (k.byte) bytes[blob + k.at] = static_cast<u8>(k.value);
+    else WriteLE32(&bytes[blob + k.at], k.value);
+    KitClump* c = Keep(Load(bytes));
+    ASSERT_NE(c, nullptr) << k.what;
+    EXPECT_EQ(GeomBlob_GetKind(GeometryOf(c)), 0) << k.what;
+    EXPECT_EQ(CountOf(DrawOne(Kit_ClumpGetAtomic(c, 0)), PS2CMD_DRAWMESH), 0) << k.what;
+  }
+}
+
+TEST_F(MeshTest, GeometryWithoutBlobAndMaterialDefaults) {
+  KitClump* c = Keep(Load(Dff("frame -1 0 0 0\nmaterial m 10 20 30 255\nbox 0 m 1 1 1\n")));
+  ASSERT_NE(c, nullptr);
+  KitGeometry* g = GeometryOf(c);
+  EXPECT_EQ(GeomBlob_GetKind(g), 0);
+  EXPECT_EQ(GeomBlob_GetMeshTable(g, nullptr), nullptr);
+  EXPECT_EQ(Skin_GetAtomicPipelineType(Kit_ClumpGetAtomic(c, 0)), 0u) << "no skin: the kit's pipeline";
+  gPbStream.clear();
+  PushBuf_DrawAtomic(Kit_ClumpGetAtomic(c, 0));
+  EXPECT_TRUE(gPbStream.empty()) << "nothing recorded";
+  const MatPluginData* d = MatId_Get(Kit_GeometryGetMaterial(g, 0));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(std::string(d->name, 16), std::string("abcdefghijklmno\0", 16));
+  EXPECT_EQ(d->id, 0u);
+  EXPECT_EQ(d->value, 1.0f);
+  // Writing always writes the 24 bytes.
+  std::vector<u8> saved = Save(c);
+  u32 length = 0;
+  size_t at = FindPlugin(saved, MATID_PLUGIN_ID, &length);
+  ASSERT_NE(at, 0u);
+  EXPECT_EQ(length, 24u);
+  EXPECT_EQ(std::memcmp(&saved[at], "abcdefghijklmno", 16), 0);
+}
+
+TEST_F(MeshTest, MaterialChunkLengths) {
+  const std::string rec = "6E616D65000000000000000000000000" "2A000000" "0000803F";
+  struct Case {
+    const char* what;
+    std::string hex;
+    bool loads;
+  };
+  const Case cases[] = {{"24 bytes", rec, true}, {"longer: the rest skipped", rec + "DEADBEEF", true},
+                        {"shorter: refused", rec.substr(0, 40), false}};
+  for (const Case& k : cases) {
+    KitClump* c = Keep(Load(Dff("frame -1 0 0 0\nmaterial m 10 20 30 255\nextension material 0x027A3E00 " + k.hex +
+                                "\nbox 0 m 1 1 1\n")));
+    EXPECT_EQ(c != nullptr, k.loads) << k.what;
+    if (!c) continue;
+    const MatPluginData* d = MatId_Get(Kit_GeometryGetMaterial(GeometryOf(c), 0));
+    EXPECT_STREQ(d->name, "name") << k.what;
+    EXPECT_EQ(d->id, 42u) << k.what;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Skin chunks
+// ---------------------------------------------------------------------------
+
+std::string Hex(const std::vector<u8>& b) {
+  static const char* d = "0123456789ABCDEF";
+  std::string s;
+  for (u8 x : b) {
+    s += d[x >> 4];
+    s += d[x & 15];
+  }
+  return s;
+}
+
+void PushF(std::vector<u8>* b, f32 f) {
+  u8 x[4];
+  WriteLEF32(x, f);
+  b->insert(b->end(), x, x + 4);
+}
+void PushU(std::vector<u8>* b, u32 v) {
+  u8 x[4];
+  WriteLE32(x, v);
+  b->insert(b->end(), x, x + 4);
+}
+void PushIdentity(std::vector<u8>* b) {
+  for (int i = 0; i < 16; ++i) PushF(b, i % 5 == 0 ? 1.0f : 0.0f);
+}
+
+// A skin chunk of the three-vertex model: vertex i weighted to bones
+// (0 and 1 at 0.5 each, 1, 2) with the header byte 2 given.
+std::vector<u8> SkinChunk(u8 maxWeights, bool old, u32 splitMeshes = 0) {
+  std::vector<u8> b = {3, static_cast<u8>(old ? 0 : 3), maxWeights, 0};
+  if (!old) b.insert(b.end(), {0, 1, 2});
+  const u32 idx[3] = {0x0100, 0x01, 0x02};
+  const f32 w[3][4] = {{0.5f, 0.5f, 0, 0}, {1, 0, 0, 0}, {1, 0, 0, 0}};
+  for (u32 i : idx) PushU(&b, i);
+  for (auto& v : w)
+    for (f32 f : v) PushF(&b, f);
+  for (int k = 0; k < 3; ++k) {
+    if (old) PushU(&b, 0);
+    PushIdentity(&b);
+  }
+  if (!old) {
+    PushU(&b, 20);
+    PushU(&b, splitMeshes);
+    PushU(&b, splitMeshes ? 1 : 0);
+    if (splitMeshes)
+      for (u32 i = 0; i < 3 + 2 * splitMeshes + 2; ++i) b.push_back(static_cast<u8>(i));
+  }
+  return b;
+}
+
+std::string SkinnedDff(const std::string& cls, u32 plugin, const std::vector<u8>& chunk) {
+  char id[16];
+  std::snprintf(id, sizeof id, "0x%X", plugin);
+  return "frame -1 0 0 0\nmaterial m 255 255 255 255\nmesh 0\nvertex 0 0 0 0 0\nvertex 1 0 0 0 0\n"
+         "vertex 0 1 0 0 0\ntriangle 0 1 2 m\nend\nextension " +
+         cls + " " + id + " " + (chunk.empty() ? "-" : Hex(chunk)) + "\n";
+}
+
+TEST_F(MeshTest, SkinChunkForms) {
+  // Standard form, no split data: round trip with 12 bytes of counts.
+  std::vector<u8> standard = SkinChunk(2, false);
+  KitClump* c = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, standard))));
+  ASSERT_NE(c, nullptr);
+  const SkinRecord* r = Skin_GeometryGetSkin(GeometryOf(c));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->boneCount, 3u);
+  EXPECT_EQ(r->maxWeights, 2u);
+  EXPECT_EQ(r->splitMeshCount, 0u);
+  EXPECT_EQ(Skin_GetSplitBlock(r), nullptr);
+  EXPECT_EQ(Skin_GetAtomicPipelineType(Kit_ClumpGetAtomic(c, 0)), 1u) << "skinned: the skin pipeline";
+  std::vector<u8> saved = Save(c);
+  u32 length = 0;
+  size_t at = FindPlugin(saved, SKIN_PLUGIN_ID, &length);
+  ASSERT_EQ(length, standard.size());
+  EXPECT_EQ(std::vector<u8>(saved.begin() + static_cast<long>(at), saved.begin() + static_cast<long>(at + length)),
+            standard);
+
+  // Split data round-trips with its block.
+  std::vector<u8> split = SkinChunk(2, false, 2);
+  c = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, split))));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Skin_GeometryGetSkin(GeometryOf(c))->splitMeshCount, 2u);
+  saved = Save(c);
+  at = FindPlugin(saved, SKIN_PLUGIN_ID, &length);
+  EXPECT_EQ(std::vector<u8>(saved.begin() + static_cast<long>(at), saved.begin() + static_cast<long>(at + length)),
+            split);
+
+  // Old form: max weights and used bones worked out from the weights.
+  c = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, SkinChunk(0, true)))));
+  ASSERT_NE(c, nullptr);
+  r = Skin_GeometryGetSkin(GeometryOf(c));
+  EXPECT_EQ(r->maxWeights, 2u);
+  ASSERT_EQ(r->usedBoneCount, 3u);
+  EXPECT_EQ(Skin_GetUsedBones(r)[0], 0);
+  EXPECT_EQ(Skin_GetUsedBones(r)[1], 1);
+  EXPECT_EQ(Skin_GetUsedBones(r)[2], 2);
+
+  // Old atomic form: the geometry gets the skin; writing the atomic writes
+  // no skin chunk (the geometry writes the standard form).
+  std::vector<u8> atomicForm;
+  PushU(&atomicForm, 3);
+  PushU(&atomicForm, 0);
+  std::vector<u8> body = SkinChunk(0, true);
+  atomicForm.insert(atomicForm.end(), body.begin() + 4, body.begin() + 4 + 3 * 20);
+  for (int k = 0; k < 3; ++k) {
+    for (int z = 0; z < 12; ++z) atomicForm.push_back(0);
+    PushIdentity(&atomicForm);
+  }
+  c = Keep(Load(Dff(SkinnedDff("atomic", SKIN_PLUGIN_ID, atomicForm))));
+  ASSERT_NE(c, nullptr);
+  r = Skin_GeometryGetSkin(GeometryOf(c));
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->boneCount, 3u);
+  EXPECT_EQ(r->maxWeights, 2u);
+  saved = Save(c);
+  const size_t atomicAt = FindPlugin(saved, KIT_CHUNK_ATOMIC, &length);
+  ASSERT_NE(atomicAt, 0u);
+  u32 skinLength = 0;
+  std::vector<u8> afterAtomic(saved.begin() + static_cast<long>(atomicAt), saved.end());
+  EXPECT_EQ(FindPlugin(afterAtomic, SKIN_PLUGIN_ID, &skinLength), 0u) << "no skin chunk on the atomic";
+}
+
+TEST_F(MeshTest, NativeSkinChunkRoundTrips) {
+  std::vector<u8> bytes = Compile(kTriangle);
+  u32 length = 0;
+  size_t at = FindPlugin(bytes, SKIN_PLUGIN_ID, &length);
+  ASSERT_EQ(length, SKIN_NATIVE_CHUNK_SIZE);
+  WriteLE32(&bytes[at + 20], 9);  // bone count
+  KitClump* c = Keep(Load(bytes));
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(Skin_GeometryGetSkin(GeometryOf(c))->boneCount, 9u);
+  EXPECT_EQ(Save(c), bytes);
+}
+
+TEST_F(MeshTest, RefusedSkinChunks) {
+  struct Case {
+    const char* what;
+    std::vector<u8> chunk;
+  };
+  std::vector<u8> badBone = SkinChunk(2, false);
+  badBone[7 + 8] = 7;  // vertex 2's first bone: 7 of 3
+  std::vector<u8> nanWeight = SkinChunk(2, false);
+  WriteLE32(&nanWeight[7 + 12 + 16], 0x7FC00000);
+  std::vector<u8> tooManyBones = SkinChunk(2, false);
+  tooManyBones[0] = 200;
+  std::vector<u8> splitPastEnd = SkinChunk(2, false);
+  WriteLE32(&splitPastEnd[splitPastEnd.size() - 8], 500);
+  std::vector<u8> usedBone = SkinChunk(2, false);
+  usedBone[6] = 9;
+  std::vector<u8> maxWeights = SkinChunk(5, false);
+  const Case cases[] = {{"bone index past the bones", badBone}, {"weight not a number", nanWeight},
+                        {"counts past the chunk", tooManyBones}, {"split block past the chunk", splitPastEnd},
+                        {"used bone past the bones", usedBone}, {"max weights 5", maxWeights},
+                        {"shorter than its header", {3, 3}}};
+  for (const Case& k : cases) {
+    KitClump* c = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, k.chunk))));
+    EXPECT_EQ(c, nullptr) << k.what;
+  }
+
+  // Native chunks: a version outside the window sets the kit's error.
+  std::vector<u8> bytes = Compile(kTriangle);
+  u32 length = 0;
+  size_t at = FindPlugin(bytes, SKIN_PLUGIN_ID, &length);
+  std::vector<u8> old = bytes;
+  WriteLE32(&old[at + 8], 0x36004);
+  Kit_ErrorSet(0, 0);
+  EXPECT_EQ(Keep(Load(old)), nullptr);
+  u32 plugin = 0, code = 0;
+  Kit_ErrorGet(&plugin, &code);
+  EXPECT_EQ(plugin, SKIN_PLUGIN_ID);
+  EXPECT_EQ(code, SKIN_ERROR_NATIVE_VERSION);
+  std::vector<u8> platform = bytes;
+  WriteLE32(&platform[at + 16], 7);
+  EXPECT_EQ(Keep(Load(platform)), nullptr);
+  EXPECT_EQ(Kit_CountLiveObjects(), 0) << "nothing half-made is kept";
+}
+
+TEST_F(MeshTest, NodeDrawsKindTwoOrNoBlobInModeTwo) {
+  KitClump* compiled = Keep(Load(Compile(kTriangle)));
+  KitClump* plain = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, SkinChunk(2, false)))));
+  ASSERT_NE(compiled, nullptr);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Skin_GetPipelineMode(), 2);
+  KitNodeParams params{Kit_ClumpGetAtomic(compiled, 0), nullptr};
+  EXPECT_EQ(SkinNode_Body(nullptr, &params), 1);
+  params.atomic = Kit_ClumpGetAtomic(plain, 0);
+  EXPECT_EQ(SkinNode_Body(nullptr, &params), 1) << "no blob: the mode decides";
+}
+
+// ---------------------------------------------------------------------------
+// Mesh drawing
+// ---------------------------------------------------------------------------
+
+// Two meshes of one material (a soup of 100 separate triangles makes two
+// packets) and one mesh of another.
+std::string TwoMaterials(bool cull) {
+  std::string s = cull ? "" : "nocull\n";
+  s += "material a 255 0 0 255 1\nmaterial b 0 0 255 255 2\n";
+  for (int t = 0; t < 100; ++t)
+    for (int k = 0; k < 3; ++k)
+      s += "vertex " + std::to_string(t + (k == 1)) + " " + std::to_string(k == 2) + " 0 0 0\n";
+  s += "vertex 0 0 1 0 0\nvertex 1 0 1 0 0\nvertex 0 1 1 0 0\n";
+  for (int t = 0; t < 100; ++t)
+    s += "triangle " + std::to_string(3 * t) + " " + std::to_string(3 * t + 1) + " " + std::to_string(3 * t + 2) + " 0\n";
+  s += "triangle 300 301 302 1\n";
+  return s;
+}
+
+TEST_F(MeshTest, OneMaterialChangeForTwoMeshesAndNoCullDrawsAllUnclipped) {
+  KitClump* c = Keep(Load(Compile(TwoMaterials(false))));
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(GeomBlob_GetMeshTable(GeometryOf(c), nullptr)->meshCount, 3u);
+  // The frame far behind any view: without the sphere flag nothing is culled.
+  Kit_FrameTranslate(Kit_AtomicGetFrame(Kit_ClumpGetAtomic(c, 0)), KitV3{0, 0, -1e5f}, KIT_COMBINE_REPLACE);
+  std::vector<PbCommand> cmds = DrawOne(Kit_ClumpGetAtomic(c, 0));
+  EXPECT_EQ(CountOf(cmds, PS2CMD_DRAWMESH), 3);
+  EXPECT_EQ(CountOf(cmds, PS2CMD_DRAWMESHCLIP), 0);
+  EXPECT_EQ(CountOf(cmds, PS2CMD_SETMATERIAL), 1 + 2) << "the batch's own, then one per material";
+  EXPECT_EQ(CountOf(cmds, PS2CMD_SETRIGIDTRANSFORM), 1);
+}
+
+TEST_F(MeshTest, SphereResultsPickDrawClipOrSkip) {
+  // The planes of a camera at the origin (game space), as the sphere test
+  // reads them; the model's frame moves its one sphere (radius about 1.1).
+  KitCamera* camera = Kit_CameraCreate();
+  KitFrame* frame = Kit_FrameCreate();
+  Kit_CameraSetFrame(camera, frame);
+  Kit_CameraSetViewWindow(camera, 1, 1);
+  Kit_CameraSetNearClip(camera, 1);
+  Kit_CameraSetFarClip(camera, 10000);
+  f32 planes[12][4];
+  ASSERT_EQ(PushBuf_ComputeFrustumPlanes(camera, planes), 1);
+  Kit_CameraSetFrame(camera, nullptr);
+  Kit_CameraDestroy(camera);
+  Kit_FrameDestroy(frame);
+  KitClump* c = Keep(Load(Compile(kTriangle)));
+  ASSERT_NE(c, nullptr);
+  struct Case {
+    const char* what;
+    f32 x, y, z;
+    int draws, clipped;
+  };
+  const Case cases[] = {{"inside (0)", 0, -100, 0, 1, 0},
+                        {"outside (4)", 0, 100, 0, 0, 0},
+                        {"across a side (1)", 100, -100, 0, 0, 1},
+                        {"across near (2)", 0, -0.5f, 0, 0, 1}};
+  for (const Case& k : cases) {
+    Kit_FrameTranslate(Kit_AtomicGetFrame(Kit_ClumpGetAtomic(c, 0)), KitV3{k.x, k.y, k.z}, KIT_COMBINE_REPLACE);
+    PushBuf_BeginBatch();
+    PushBuf_CopyToVuMemory(planes, PUSHBUF_VU0_PLANES, 12, 0);
+    PushBuf_DrawAtomic(Kit_ClumpGetAtomic(c, 0));
+    PushBuf_EndBatch();
+    std::vector<PbCommand> cmds = PbSplit(gPbStream);
+    EXPECT_EQ(CountOf(cmds, PS2CMD_DRAWMESH), k.draws) << k.what;
+    EXPECT_EQ(CountOf(cmds, PS2CMD_DRAWMESHCLIP), k.clipped) << k.what;
+  }
+}
+
+TEST_F(MeshTest, AccessoryFilterAndLook) {
+  KitClump* c = Keep(Load(Compile(TwoMaterials(false))));
+  ASSERT_NE(c, nullptr);
+  KitAtomic* a = Kit_ClumpGetAtomic(c, 0);
+  KitHierarchy* h = Kit_HierarchyCreate(1);
+  hierarchies_.push_back(h);
+  Skin_AtomicSetHierarchy(a, h);
+  std::vector<u8> pool(4096, 0);
+  PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
+
+  // No enabled IDs: an entry with nothing visible, nothing drawn.
+  PushBuf_SetMaterialFilter(nullptr, 0);
+  std::vector<PbCommand> cmds = DrawOne(a);
+  EXPECT_EQ(CountOf(cmds, PS2CMD_DRAWMESH), 0);
+  EXPECT_EQ(CountOf(cmds, PS2CMD_SETRIGIDTRANSFORM), 0);
+
+  // Part 2 enabled, its look pair {255, 0}; part 1's {0, 0} gives nothing.
+  PushBuf_ResetAccessoryPool();
+  u8 look[512] = {};
+  look[2 * 2] = 255;
+  const u8 parts[2] = {1, 2};
+  PushBuf_SetLook(look);
+  PushBuf_SetMaterialFilter(parts, 2);
+  cmds = DrawOne(a);
+  EXPECT_EQ(CountOf(cmds, PS2CMD_DRAWMESH), 3);
+  ASSERT_EQ(CountOf(cmds, PS2CMD_SETUVOFFSET), 1);
+  for (const PbCommand& k : cmds)
+    if (k.number == PS2CMD_SETUVOFFSET) {
+      f32 u, v;
+      std::memcpy(&u, &k.payload[0], 4);
+      std::memcpy(&v, &k.payload[1], 4);
+      EXPECT_NEAR(u, 1.0f, 1e-6f);
+      EXPECT_EQ(v, 0.0f);
+    }
+  // Only part 2: the one blue mesh.
+  PushBuf_ResetAccessoryPool();
+  PushBuf_SetMaterialFilter(parts + 1, 1);
+  cmds = DrawOne(a);
+  EXPECT_EQ(CountOf(cmds, PS2CMD_DRAWMESH), 1);
+}
+
+TEST_F(MeshTest, ExhaustedPoolHalts) {
+  KitClump* c = Keep(Load(Compile(TwoMaterials(false))));
+  ASSERT_NE(c, nullptr);
+  KitAtomic* a = Kit_ClumpGetAtomic(c, 0);
+  KitHierarchy* h = Kit_HierarchyCreate(1);
+  hierarchies_.push_back(h);
+  Skin_AtomicSetHierarchy(a, h);
+  std::vector<u8> pool(ACCESSORY_POOL_HEADER + 30, 0);
+  PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
+  const u8 parts[2] = {1, 2};
+  PushBuf_SetMaterialFilter(parts, 2);
+  EXPECT_HALT(PushBuf_DrawAtomic(a));
+  PushBuf_SetAccessoryPool(nullptr, 0, 0);
+}
+
+// A two-bone arm along x: bone 0 from the origin, bone 1 from x = 2; the
+// tip square near x = 4 (red) follows bone 1 alone.
+const char kArm[] =
+    "material skin 255 255 255 255 1\n"
+    "bone 1 0 0 0  0 1 0 0  0 0 1 0  0 0 0 1\n"
+    "bone 1 0 0 0  0 1 0 0  0 0 1 0  -2 0 0 1\n"
+    "vertex 0 -0.1 0 0 0 c 0 255 0 255 w 0 1\n"
+    "vertex 0 0.1 0 0 0 c 0 255 0 255 w 0 1\n"
+    "vertex 2 -0.1 0 0 0 c 0 255 0 255 w 0 0.5 w 1 0.5\n"
+    "vertex 2 0.1 0 0 0 c 0 255 0 255 w 0 0.5 w 1 0.5\n"
+    "vertex 3.8 -0.1 0 0 0 c 255 0 0 255 w 1 1\n"
+    "vertex 3.8 0.1 0 0 0 c 255 0 0 255 w 1 1\n"
+    "vertex 4 -0.1 0 0 0 c 255 0 0 255 w 1 1\n"
+    "vertex 4 0.1 0 0 0 c 255 0 0 255 w 1 1\n"
+    "triangle 0 2 1 0\ntriangle 1 2 3 0\n"
+    "triangle 4 6 5 0\ntriangle 5 6 7 0\n";
+
+TEST_F(MeshTest, SkinnedArmTipLandsOnItsPixels) {
+  KitClump* c = Keep(Load(Compile(kArm)));
+  ASSERT_NE(c, nullptr);
+  KitAtomic* a = Kit_ClumpGetAtomic(c, 0);
+  ASSERT_NE(Skin_GeometryGetSkin(GeometryOf(c)), nullptr);
+  KitHierarchy* h = Kit_HierarchyCreate(2);
+  hierarchies_.push_back(h);
+  Skin_AtomicSetHierarchy(a, h);
+  // Bone 0 ten units ahead; bone 1 turned 90 degrees about z at the joint:
+  // the tip square (3.8..4, -0.1..0.1) lands on x 1.9..2.1, y 1.8..2.
+  Mat4 m[2];
+  Mat4_Identity(&m[0]);
+  Mat4_Identity(&m[1]);
+  m[0].m[14] = 10;
+  m[1].m[0] = 0;
+  m[1].m[1] = 1;
+  m[1].m[4] = -1;
+  m[1].m[5] = 0;
+  m[1].m[12] = 2;
+  m[1].m[14] = 10;
+  const i32 map[2] = {0, 1};
+  RpSkinSetHierarchyMatrices(m, map);
+
+  b_->process = PushBuf_Process;
+  Gs_Reset();
+  Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
+  Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32);
+  Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
+  PushBuf_SetVuZParams(0, 0);
+  PushBuf_SetDeviceFeed(1);
+  PushBuf_BeginBatch();
+  // After the batch's own set-up: no depth or alpha test, the view of a
+  // camera at the origin looking along +z (640 x 448, window 1 x 1).
+  PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
+  const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
+  u64 q[8];
+  std::memcpy(q, view, 64);
+  PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
+  PushBuf_DrawAtomic(a);
+  PushBuf_EndBatch();
+  // Pixel x = 320 - 320 X / Z, y = 224 - 224 Y / Z; pixel n is in when n
+  // lies in the range (left and top edges count): x 252.8..259.2 gives
+  // 253-259, y 179.2..183.68 gives 180-183. Unposed, the tip would lie
+  // at x 188.8..195.2.
+  i32 x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+  for (i32 y = 0; y < 448; ++y)
+    for (i32 x = 0; x < 640; ++x) {
+      u32 col = Gs_ReadPixel(0, 10, GS_PSMCT32, x, y);
+      if ((col & 0xFF) < 0x80 || (col & 0xFF00)) continue;  // red only
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x + 1);
+      y1 = std::max(y1, y + 1);
+    }
+  EXPECT_EQ(x0, 253);
+  EXPECT_EQ(x1, 260);
+  EXPECT_EQ(y0, 180);
+  EXPECT_EQ(y1, 184);
+}
+
+}  // namespace
