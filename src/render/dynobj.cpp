@@ -82,7 +82,13 @@ char* CopyText(const char* text) {
   return out;
 }
 
-void* FindValue(const char* name) { return name[0] ? Resource_FindDynamicObjectValue(Main_GetResources(), name) : nullptr; }
+KitClump* FindModel(const char* name) {
+  return name[0] ? static_cast<KitClump*>(Resource_FindDynamicObjectOfKind(Main_GetResources(), name, false)) : nullptr;
+}
+KitAnimation* FindAnimation(const char* name) {
+  return name[0] ? static_cast<KitAnimation*>(Resource_FindDynamicObjectOfKind(Main_GetResources(), name, true))
+                 : nullptr;
+}
 
 KitAtomic* ClearLit(KitAtomic* atomic, void*) {
   Model_ClearGeometryLit(atomic);
@@ -136,11 +142,11 @@ void LoadHAnim(const IniFile* ini, const char* section) {
   Ini_GetString(ini, section, "ANMName", "", anm, sizeof anm);
   o->hanim->modelName = CopyText(dff);
   o->hanim->animName = CopyText(anm);
-  o->model = static_cast<KitClump*>(FindValue(dff));
+  o->model = FindModel(dff);
   ClearModelLit(o->model);
   HAnimCtrl* c = HAnimCtrl_Create(nullptr);
   c->model = o->model;
-  c->animation = static_cast<KitAnimation*>(FindValue(anm));
+  c->animation = FindAnimation(anm);
   if (c->model && c->animation) HAnimCtrl_Bind(c);
   o->hanim->ctrl = c;
   c->speed = Ini_GetFloat(ini, section, "HAnimSpeed", 1.0f);
@@ -168,7 +174,7 @@ void LoadTexAnim(const IniFile* ini, const char* section) {
     o->kind = DYNOBJ_KIND_TEXANIM;
     o->texanim = Alloc<DynamicObjTexAnim>("dynamic objects");
     o->texanim->drawsModel = 1;
-    o->model = static_cast<KitClump*>(FindValue(dff));
+    o->model = FindModel(dff);
     ClearModelLit(o->model);
   }
   DynamicObjTexAnim* p = o->texanim;

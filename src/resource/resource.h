@@ -310,6 +310,9 @@ KitClump* Resource_GetSceneObjectClump(ResourceManager* resources);
 KitAnimation* Resource_GetSceneObjectAnimation(ResourceManager* resources);
 IniFile* Resource_GetDynamicObjectIni(ResourceManager* resources);
 int Resource_CountDynamicObjectEntries(ResourceManager* resources);
+// The same, only when the name was loaded as that kind (a profile may name
+// one file as a model in one object and as an animation in another).
+void* Resource_FindDynamicObjectOfKind(ResourceManager* resources, const char* name, bool animation);
 void* Resource_FindDynamicObjectValue(ResourceManager* resources, const char* name);
 int Resource_LoadSceneObject(ResourceManager* resources, const char* dayOrNight, int subDirHandle);
 int Resource_LoadDynamicObjects(ResourceManager* resources, const char* iniName, const char* ballpark, char suffix,

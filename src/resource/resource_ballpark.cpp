@@ -285,6 +285,15 @@ void* Resource_FindDynamicObjectValue(ResourceManager* r, const char* name) {
   return nullptr;
 }
 
+void* Resource_FindDynamicObjectOfKind(ResourceManager* r, const char* name, bool animation) {
+  if (!r->dynamicObjects || !name) return nullptr;
+  int n = Resource_CountDynamicObjectEntries(r);
+  for (int i = 0; i < n && r->dynamicObjects[i].name[0]; ++i)
+    if (std::strcmp(r->dynamicObjects[i].name, name) == 0)
+      return r->dynamicObjects[i].isAnimation == animation ? r->dynamicObjects[i].value : nullptr;
+  return nullptr;
+}
+
 int Resource_LoadDynamicObjectList(ResourceManager* r, int subDir) {
   if (sPark.listStep == 0) {
     const IniFile* ini = r->dynamicObjectIni;
