@@ -164,6 +164,11 @@ void LoadTexAnim(const IniFile* ini, const char* section) {
   Ini_GetString(ini, section, "DFFName", "", dff, sizeof dff);
   DynamicObj* o = DynamicObj_FindByModelName(dff);
   if (o) {
+    // A second texture-animation section on one model replaces the first:
+    // the first's sequences go now, or their textures would outlive them.
+    if (DynamicObjTexAnim* old = o->texanim)
+      for (u32 i = 0; i < old->count; ++i)
+        if (old->sequences[i]) TexAnimSeq_Destroy(old->sequences[i]);
     o->texanim = Alloc<DynamicObjTexAnim>("dynamic objects");
     o->kind |= DYNOBJ_KIND_TEXANIM;
     o->texanim->drawsModel = 0;
@@ -234,6 +239,9 @@ void LoadParticle(const IniFile* ini, const char* section) {
     o = DynamicObj_FindByModelName(dff);
   }
   if (!o) o = NewObject();
+  // A second particle section on one model replaces the first: the first's
+  // emitter goes now, or it would stay registered.
+  if (DynamicObjParticle* old = o->particle; old && old->emitter) Emitter_Destroy(old->emitter);
   o->particle = Alloc<DynamicObjParticle>("dynamic objects");
   o->kind |= DYNOBJ_KIND_PARTICLE;
   DynamicObjParticle* p = o->particle;
@@ -545,7 +553,8 @@ void DynamicObj_Reset(DynamicObj* o) {
 }
 
 DynamicObj* DynamicObj_FindByModelName(const char* name) {
-  if (!name) return nullptr;
+  // An object without a model is not found by its empty name.
+  if (!name || !name[0]) return nullptr;
   for (i32 i = 0; i < sCount && sList[i]; ++i) {
     DynamicObj* o = sList[i];
     const char* own = o->hanim ? o->hanim->modelName
