@@ -11,24 +11,10 @@
 #include "platform/kit/kit_objects.h"
 #include "render/pushbuf.h"
 #include "render/texture.h"
+#include "bench_picture.h"
 #include "texbuild/texbuild.h"
 
 namespace {
-
-TexImage Picture(u32 side) {
-  TexImage im;
-  im.width = im.height = side;
-  im.rgba.resize(static_cast<size_t>(side) * side * 4);
-  for (u32 y = 0; y < side; ++y)
-    for (u32 x = 0; x < side; ++x) {
-      u8* p = &im.rgba[(static_cast<size_t>(y) * side + x) * 4];
-      p[0] = static_cast<u8>(x * 255 / side);
-      p[1] = static_cast<u8>(y * 255 / side);
-      p[2] = static_cast<u8>(((x / 16 + y / 16) & 1) ? 200 : 40);
-      p[3] = 255;
-    }
-  return im;
-}
 
 void BM_Recompose(benchmark::State& state) {
   TexBuild_EnsureKit();
@@ -42,7 +28,7 @@ void BM_Recompose(benchmark::State& state) {
   o.capacity = which == 0 ? 128 : which == 1 ? 64 : 256;
   KvqEncoded e;
   std::string error;
-  if (!TexBuild_EncodeKvq(Picture(side), o, &e, &error)) {
+  if (!TexBuild_EncodeKvq(Bench_Picture(side), o, &e, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -9,24 +9,10 @@
 
 #include "platform/kit/kit_objects.h"
 #include "render/texture.h"
+#include "bench_picture.h"
 #include "texbuild/texbuild.h"
 
 namespace {
-
-TexImage Picture(u32 side) {
-  TexImage im;
-  im.width = im.height = side;
-  im.rgba.resize(static_cast<size_t>(side) * side * 4);
-  for (u32 y = 0; y < side; ++y)
-    for (u32 x = 0; x < side; ++x) {
-      u8* p = &im.rgba[(static_cast<size_t>(y) * side + x) * 4];
-      p[0] = static_cast<u8>(x * 255 / side);
-      p[1] = static_cast<u8>(y * 255 / side);
-      p[2] = static_cast<u8>(((x / 16 + y / 16) & 1) ? 200 : 40);
-      p[3] = 255;
-    }
-  return im;
-}
 
 const std::vector<u8>& Payload(u32 side, int four) {
   static std::map<std::pair<u32, int>, std::vector<u8>> cache;
@@ -37,7 +23,7 @@ const std::vector<u8>& Payload(u32 side, int four) {
     o.capacity = four ? 64 : 128;
     KvqEncoded e;
     std::string error;
-    TexBuild_EncodeKvq(Picture(side), o, &e, &error);
+    TexBuild_EncodeKvq(Bench_Picture(side), o, &e, &error);
     p = e.payload;
   }
   return p;
@@ -60,7 +46,7 @@ void BM_DdsRead8(benchmark::State& state) {
   TexBuild_EnsureKit();
   std::vector<u8> file;
   std::string error;
-  TexBuild_DdsFile(Picture(512), TEXBUILD_PAL8, false, &file, &error);
+  TexBuild_DdsFile(Bench_Picture(512), TEXBUILD_PAL8, false, &file, &error);
   for (auto _ : state) {
     DdsImage image;
     Dds_ReadMemory(&image, file.data(), static_cast<u32>(file.size()));

@@ -3,20 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_clump.h"
 #include "platform/kit/kit_objects.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Fuzz_ReadClump(data, size, [](KitClump*) {});
   KitStream s;
   u32 length;
-  Kit_StreamInitMemory(&s, data, static_cast<u32>(size));
-  if (Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) {
-    if (KitClump* c = Kit_ClumpStreamRead(&s, length)) {
-      KitStream* out = Kit_StreamOpenMemoryWrite();
-      Kit_ClumpStreamWrite(c, out);
-      Kit_StreamClose(out);
-      Kit_ClumpDestroy(c);
-    }
-  }
   Kit_StreamInitMemory(&s, data, static_cast<u32>(size));
   if (Kit_StreamFindChunk(&s, KIT_CHUNK_WORLD, &length, nullptr)) {
     if (KitWorld* w = Kit_WorldStreamRead(&s, length)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz_clump.h"
 #include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_objects.h"
@@ -60,17 +61,6 @@ void DrawAll(KitClump* c) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = Registered();
   if (!registered) return 0;
-  KitStream s;
-  u32 length;
-  Kit_StreamInitMemory(&s, data, static_cast<u32>(size));
-  if (Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) {
-    if (KitClump* c = Kit_ClumpStreamRead(&s, length)) {
-      KitStream* out = Kit_StreamOpenMemoryWrite();
-      Kit_ClumpStreamWrite(c, out);
-      Kit_StreamClose(out);
-      DrawAll(c);
-      Kit_ClumpDestroy(c);
-    }
-  }
+  Fuzz_ReadClump(data, size, DrawAll);
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fuzz_clump.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
@@ -20,21 +21,12 @@ bool Registered() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = Registered();
   if (!registered) return 0;
-  KitStream s;
-  u32 length;
-  Kit_StreamInitMemory(&s, data, static_cast<u32>(size));
-  if (Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) {
-    if (KitClump* c = Kit_ClumpStreamRead(&s, length)) {
-      for (int i = 0; i < Kit_ClumpCountAtomics(c); ++i) {
-        KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(c, i));
-        for (int m = 0; g && m < Kit_GeometryGetNumMaterials(g); ++m)
-          if (const MatPluginData* d = MatId_Get(Kit_GeometryGetMaterial(g, m))) (void)strnlen(d->name, 16);
-      }
-      KitStream* out = Kit_StreamOpenMemoryWrite();
-      Kit_ClumpStreamWrite(c, out);
-      Kit_StreamClose(out);
-      Kit_ClumpDestroy(c);
+  Fuzz_ReadClump(data, size, [](KitClump* c) {
+    for (int i = 0; i < Kit_ClumpCountAtomics(c); ++i) {
+      KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(c, i));
+      for (int m = 0; g && m < Kit_GeometryGetNumMaterials(g); ++m)
+        if (const MatPluginData* d = MatId_Get(Kit_GeometryGetMaterial(g, m))) (void)strnlen(d->name, 16);
     }
-  }
+  });
   return 0;
 }

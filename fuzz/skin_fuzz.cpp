@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz_clump.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
@@ -20,20 +21,11 @@ bool Registered() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = Registered();
   if (!registered) return 0;
-  KitStream s;
-  u32 length;
-  Kit_StreamInitMemory(&s, data, static_cast<u32>(size));
-  if (Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) {
-    if (KitClump* c = Kit_ClumpStreamRead(&s, length)) {
-      for (int i = 0; i < Kit_ClumpCountAtomics(c); ++i) {
-        const SkinRecord* r = Skin_GeometryGetSkin(Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(c, i)));
-        if (r && r->usedBoneCount) (void)Skin_GetUsedBones(r)[r->usedBoneCount - 1];
-      }
-      KitStream* out = Kit_StreamOpenMemoryWrite();
-      Kit_ClumpStreamWrite(c, out);
-      Kit_StreamClose(out);
-      Kit_ClumpDestroy(c);
+  Fuzz_ReadClump(data, size, [](KitClump* c) {
+    for (int i = 0; i < Kit_ClumpCountAtomics(c); ++i) {
+      const SkinRecord* r = Skin_GeometryGetSkin(Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(c, i)));
+      if (r && r->usedBoneCount) (void)Skin_GetUsedBones(r)[r->usedBoneCount - 1];
     }
-  }
+  });
   return 0;
 }
