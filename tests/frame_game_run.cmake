@@ -4,8 +4,9 @@
 #   digests as a run that writes (and so draws) nothing: drawing never
 #   changes the game.
 # - With -DCONTENT=ON: the first frame written after the first pitch
-#   started (event 44) drew at least 9 characters and more than half of its
-#   pixels differ from the clear colour (black).
+#   started (event 11) drew at least 9 characters and more than half of its
+#   pixels differ from the clear colour (black); a night game
+#   (VARDLE_TEST_NIGHT=1) writes another last picture than the day game.
 #   cmake -DVARDLE=path -DPROBE=png_probe -DWORK=dir [-DCONTENT=ON] -P frame_game_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -56,7 +57,7 @@ if(NOT CONTENT)
   return()
 endif()
 # The first frame written after the first pitch's start.
-string(FIND "${first_out}" "host: event 44 " pitch)
+string(FIND "${first_out}" "host: event 11 " pitch)
 if(pitch EQUAL -1)
   message(FATAL_ERROR "no pitch within the run\n${first_out}")
 endif()
@@ -79,4 +80,12 @@ endif()
 math(EXPR half "${CMAKE_MATCH_1} * ${CMAKE_MATCH_2} / 2")
 if(NOT CMAKE_MATCH_3 GREATER half)
   message(FATAL_ERROR "frame ${frame}: ${CMAKE_MATCH_3} pixels drawn, expected more than ${half}")
+endif()
+set(ENV{VARDLE_TEST_NIGHT} 1)
+run_game(night --dump-frames ${WORK}/night --dump-every 120)
+unset(ENV{VARDLE_TEST_NIGHT})
+file(SHA256 ${WORK}/first/frame-001200.png day)
+file(SHA256 ${WORK}/night/frame-001200.png night)
+if(day STREQUAL night)
+  message(FATAL_ERROR "the night game's picture is the day game's")
 endif()
