@@ -166,6 +166,7 @@ int Ps2Main_Main(int argc, char** argv) {
     ++framesRun;
   }
 
+  Main_SetRenderThisFrame(1);
   RsDispatchAppEvent(RS_EVENT_GRAPHICS_SHUTDOWN, nullptr);
   RsDispatchAppEvent(RS_EVENT_TERMINATE, nullptr);
   Ps2Main_StopTimer();
