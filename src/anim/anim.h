@@ -53,10 +53,6 @@ void Bat_ClearInHand(BatObject* bat);
 // it at the holder's hand transform.
 void Bat_AttachToHands(BatObject* bat, CharBody* character, i32 mirror);
 void Bat_PlaceAt(BatObject* bat, const CharBody* holder);
-// The bat's draw with its swing trail (inside a push-buffer batch), and
-// the write-back of its bone positions once the batch has been played.
-void Bat_DrawSwingTrail(BatObject* bat);
-void Bat_SetBonePositions(BatObject* bat);
 
 // Remembers both teams' (team, variant) pairs and reads their uniform sets.
 void Look_LoadTeamUniforms(i32 homeTeam, i32 homeVariant, i32 awayTeam, i32 awayVariant);

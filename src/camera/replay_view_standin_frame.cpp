@@ -3,6 +3,7 @@
 // stand-in plays one back; the replay cursor is shown; the Traxa trail is
 // empty (a test may fill it).
 #include "camera/camera.h"
+#include "camera/replay_view.h"
 
 namespace {
 int sCursorHidden = 0;

@@ -1,6 +1,6 @@
 // Stand-ins for the front end's trophy-room and background-scene flags
 // until the screens that set them exist: plain flags, 0 at start.
-#include "frontend/shell.h"
+#include "frontend/shell_scene.h"
 
 namespace {
 int sTrophyRoomOn = 0;

@@ -84,12 +84,3 @@ void HUD_StandInSetInjuryNotice(int pending);
 void HUD_StandInSetOnlinePhase(i32 phase);
 // Ziv Azuz's game-over flag.
 void Duel_StandInSetGameOver(int over);
-
-// ---- What the in-game picture calls ----
-// The HUD's draw in its own camera update, after the scene's and before
-// the flip.
-void HUD_Draw(u32 step, u32 frame, f32 dt);
-// 1 while the pause menu is open.
-int HUD_IsGamePaused();
-// Test control of its stand-in (removed with it).
-void HUD_StandInSetGamePaused(int paused);

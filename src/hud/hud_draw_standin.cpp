@@ -1,7 +1,7 @@
 // Stand-ins for the HUD's per-frame draw and its game-paused flag until
 // the HUD movie exists: nothing is drawn; the flag is what a test sets
 // (0 at start).
-#include "hud/hud.h"
+#include "hud/hud_draw.h"
 
 namespace {
 int sGamePaused = 0;

@@ -10,6 +10,7 @@
 #include "platform/types.h"
 
 struct Ball;
+struct BatObject;
 struct CharBody;
 
 // Render slot of every in-game mode (GAME, SLOMO, CUTSCENE2, ACTIONREPLAY,
@@ -134,3 +135,7 @@ void StadiumLights_DrawFlares(i32 unused);
 void Render_DrawBallpark();
 // The trophy room inside the front end's batch.
 void TrophyRoom_Draw();
+// A bat's draw with its swing trail (inside a push-buffer batch), and the
+// write-back of its bone positions once the batch has been played.
+void Bat_DrawSwingTrail(BatObject* bat);
+void Bat_SetBonePositions(BatObject* bat);
