@@ -16,7 +16,7 @@ struct RenderCameraHolder {
 // holder's camera raster when a holder is given and shows the frame.
 void Render_FlipOnVBlank(RenderCameraHolder* holder);
 // The in-game render slot of the game, replay, pause and cut-scene modes.
-void Game_Render(u32 step, u32 frame, u8 mode, f32 dt);
+void GameRender_ModeRender(u32 step, u32 frame, u8 mode, f32 dt);
 // Update slot of the SWIPE mode.
 void Swipe_ModeUpdate(f32 dt);
 // The push buffer's start-up sizes in bytes (render/pushbuf.h).
