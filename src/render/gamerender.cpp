@@ -20,6 +20,7 @@
 #include "render/pushbuf.h"
 #include "render/render.h"
 #include "render/scene.h"
+#include "render/stadiumlights.h"
 
 u32 gRenderBatchOpen = 0;
 
@@ -187,7 +188,7 @@ void GameRender_Frame(u32 step, u32 frame, f32 dt) {
   PushBuf_EndPass();
   Trace(GAMERENDER_END_PASS);
 
-  StadiumLights_DrawFlares(0);
+  StadiumLights_DrawFlares(nullptr);
   Trace(GAMERENDER_FLARES);
   Render_DrawShadowPass(frame);
   Trace(GAMERENDER_SHADOWS);

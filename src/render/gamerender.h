@@ -129,8 +129,6 @@ void CatchMarker_Draw();
 void ReplayMarkers_Draw();
 // The projected character shadows' textures of this frame.
 void ShadowSys_Update(u32 frameCounter);
-// Light smears and lens flares of a night game (the argument is not read).
-void StadiumLights_DrawFlares(i32 unused);
 // The ballpark: the scene states, then the ballpark clump.
 void Render_DrawBallpark();
 // The trophy room inside the front end's batch.

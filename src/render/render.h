@@ -79,11 +79,11 @@ struct StadiumRecord {
   u8 bytes[STADIUM_RECORD_SIZE];
 };
 const StadiumRecord* Stadium_GetRecord(i32 index);
-// Marks the stadium lights set up, clears and prepares their state. -> 1.
+// The stadium lights (render/stadiumlights.h): reads their textures once
+// and builds the light array from the ballpark's light file. -> 1.
 int StadiumLights_Init();
-// When set up, shuts the stadium lights down and clears the mark.
+// Lets the textures go and empties the light array.
 void StadiumLights_Release();
-int StadiumLights_IsSetUp();
 // Push-buffer options (render/pushbuf.h); option 3, the second-pass
 // texture, is the sky.
 inline constexpr i32 PUSHBUF_OPTION_SKY = 3;
