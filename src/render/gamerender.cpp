@@ -16,11 +16,13 @@
 #include "hud/hud_draw.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_draw.h"
+#include "render/ballpass.h"
 #include "render/frame.h"
 #include "render/pushbuf.h"
 #include "render/render.h"
 #include "render/scene.h"
 #include "render/stadiumlights.h"
+#include "render/trophyroom.h"
 
 u32 gRenderBatchOpen = 0;
 

@@ -122,17 +122,10 @@ struct GameRenderTraceEntry {
 void GameRender_SetTrace(std::vector<GameRenderTraceEntry>* trace);
 
 // ---- The passes of the frame built beside it ----
-// The ball, its shadow and the on-field markers.
-void BallPass_Draw(Ball* ball, i32 pass);
-void FieldMarkers_Draw();
-void CatchMarker_Draw();
-void ReplayMarkers_Draw();
 // The projected character shadows' textures of this frame.
 void ShadowSys_Update(u32 frameCounter);
 // The ballpark: the scene states, then the ballpark clump.
 void Render_DrawBallpark();
-// The trophy room inside the front end's batch.
-void TrophyRoom_Draw();
 // A bat's draw with its swing trail (inside a push-buffer batch), and the
 // write-back of its bone positions once the batch has been played.
 void Bat_DrawSwingTrail(BatObject* bat);
