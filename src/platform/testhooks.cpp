@@ -65,3 +65,5 @@ int Host_TestHumanSide() {
 }
 
 int Host_TestStartDelay() { return EnvNumber("VARDLE_TEST_START_DELAY", 0); }
+
+int Host_TestGameCount() { return EnvNumber("VARDLE_TEST_GAMES", 0); }

@@ -31,3 +31,7 @@ int Host_TestHumanSide();
 // VARDLE_TEST_START_DELAY: frames the title waits before the test game
 // starts (0, the default; a number 1-1000000).
 int Host_TestStartDelay();
+// VARDLE_TEST_GAMES: the test games played one after another in the run
+// (0, the default, one game as before; a number 1-1000000: that many,
+// game k seeded k, the clubs rotating through the league, each checked).
+int Host_TestGameCount();
