@@ -36,6 +36,7 @@ int sGames = 0;
 int sGameNumber = 1;
 int sFaults = 0;
 int sStateBreach = 0;  // the current game's play state outlasted its limit
+i64 sStepsPlayed = 0;
 
 constexpr i32 MAX_STEPS_IN_PLAY_STATE = 7200;  // two minutes of game time
 constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
@@ -129,6 +130,7 @@ void PlaceHumanSide() {
 
 // The game has ended (or was left): the checks of a run of several games.
 void CheckGameEnd() {
+  sStepsPlayed += gGame.stepCounter;
   if (sGames == 0) return;
   if (sCapReached) {
     Sys_Trace("season fault: game %d seed %d: no game over within %d steps", sGameNumber, sGameNumber, sSteps);
@@ -166,6 +168,8 @@ void TestHooks_AfterFrame() {
     sDelay = Host_TestStartDelay();
     sHumanSide = Host_TestHumanSide();
     sGames = Host_TestGameCount();
+    sGameNumber = Host_TestFirstGame();
+    if (sGames > 0) sGames += sGameNumber - 1;  // the last game's number
     sChecked = 1;
   }
   if (!sOn || sStage == 3) return;
@@ -182,7 +186,7 @@ void TestHooks_AfterFrame() {
       sLastDigestStep = -1;
       return;
     }
-    if (sGames > 0) Sys_Trace("season: %d games played, %d faults", sGames, sFaults);
+    if (sGames > 0) Sys_Trace("season: %d games played, %d faults", sGames - Host_TestFirstGame() + 1, sFaults);
     Sys_Trace(sCapReached ? "test hook: step cap reached, quitting" : "test hook: game over, quitting");
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
     sStage = 3;
@@ -257,3 +261,5 @@ int TestHooks_GetGameSeed(u32* seed) {
   *seed = static_cast<u32>(sGameNumber);
   return 1;
 }
+
+i64 TestHooks_GetGameStepsPlayed() { return sStepsPlayed; }

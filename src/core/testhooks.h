@@ -24,3 +24,6 @@ void TestHooks_OnEventBusReset();
 // With several test games in the run (Host_TestGameCount): 1 and the
 // seed of the game being set up (its number); else 0.
 int TestHooks_GetGameSeed(u32* seed);
+// The game steps of the test games played so far in the run, each counted
+// to its end (a bench's measure of simulated time: 60 steps a second).
+i64 TestHooks_GetGameStepsPlayed();

@@ -102,8 +102,8 @@ constexpr u32 BASE_HOME = 4;
 // their own, from the events alone: a runner's touch of home is a run
 // only once per play; a touch before a fly is caught does not stand (the
 // runner must tag up after the catch); when the half-inning's third out
-// is the batter's or a force out, no run of that play stands; the rest
-// stand at the play's end.
+// is the batter's before he reaches first, a force out or a caught fly, no
+// run of that play stands; the rest stand at the play's end.
 struct Tally {
   i32 runs, outs, strikeouts, walks, hitByPitch;
   i32 halves;          // half-innings batted
@@ -112,6 +112,7 @@ struct Tally {
 Tally sTally[2];
 i32 sHalfOuts = 0;       // outs of the half-inning under way
 i32 sBatterPosition = -1;
+bool sBatterOnBase = false;  // the batter has reached first on this turn
 i32 sPlayRuns = 0;       // runs of the play under way, not yet standing
 u32 sPlayScorers = 0;    // their lineup positions, as bits
 i32 sLastPlayState = -1;
@@ -136,6 +137,7 @@ void TallyEvent(const EventMessage* m) {
       break;
     case EVT_NEW_BATTER:
       sBatterPosition = static_cast<i32>(m->b);
+      sBatterOnBase = false;
       CommitPlayRuns(side);
       break;
     case EVT_PLAY_STATE:
@@ -146,6 +148,7 @@ void TallyEvent(const EventMessage* m) {
       break;
     case EVT_RUNNER_BASE: {
       const u32 bit = 1u << (m->a & 31);
+      if (static_cast<i32>(m->a) == sBatterPosition && m->b >= 1) sBatterOnBase = true;
       if (m->b == BASE_HOME && sHalfOuts < 3 && !(sPlayScorers & bit)) {
         sPlayScorers |= bit;
         ++sPlayRuns;
@@ -163,7 +166,7 @@ void TallyEvent(const EventMessage* m) {
       if (m->b == OUT_KIND_STRIKEOUT) ++sTally[side].strikeouts;
       if (++sHalfOuts == 3) {
         ++sTally[side].completedHalves;
-        const bool batter = static_cast<i32>(m->a) == sBatterPosition;
+        const bool batter = static_cast<i32>(m->a) == sBatterPosition && !sBatterOnBase;
         if (batter || m->b == OUT_KIND_FORCED || m->b == OUT_KIND_FLY_CAUGHT || m->b == OUT_KIND_STRIKEOUT) {
           sPlayRuns = 0;
           sPlayScorers = 0;
@@ -227,6 +230,7 @@ void TestHooks_RegisterGameLog() {
   sTally[0] = sTally[1] = Tally{};
   sHalfOuts = 0;
   sBatterPosition = -1;
+  sBatterOnBase = false;
   sPlayRuns = 0;
   sPlayScorers = 0;
   sLastPlayState = -1;

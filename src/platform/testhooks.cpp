@@ -67,3 +67,4 @@ int Host_TestHumanSide() {
 int Host_TestStartDelay() { return EnvNumber("VARDLE_TEST_START_DELAY", 0); }
 
 int Host_TestGameCount() { return EnvNumber("VARDLE_TEST_GAMES", 0); }
+int Host_TestFirstGame() { return EnvNumber("VARDLE_TEST_FIRST_GAME", 1); }
