@@ -5,10 +5,15 @@
 # and prints "season fault: ..." for every breach and a "season game ..."
 # line per game. With -DAVERAGES=ON the games' averages per team and game
 # must also lie in real-league ranges, with at least 20 different finals.
-#   cmake -DVARDLE=path -DGAMES=N [-DAVERAGES=ON] -P season_run.cmake
+# With -DFIRST=K the run starts at game K (seed K).
+#   cmake -DVARDLE=path -DGAMES=N [-DFIRST=K] [-DAVERAGES=ON] -P season_run.cmake
+if(NOT FIRST)
+  set(FIRST 1)
+endif()
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} 600000)
 set(ENV{VARDLE_TEST_GAMES} ${GAMES})
+set(ENV{VARDLE_TEST_FIRST_GAME} ${FIRST})
 execute_process(COMMAND ${VARDLE} --headless RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "vardle exited with ${status}\n${out}")
