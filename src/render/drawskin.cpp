@@ -245,6 +245,9 @@ void DrawSkin_SetClump(DrawSkin* skin, KitClump* clump) {
   for (int i = 0; i < n; ++i) Model_BindAtomicHierarchy(Kit_ClumpGetAtomic(clump, i), skin->hierarchy);
 }
 
+void Render_SetBatchFlag(u32 open) { sRenderBatchOpen = open; }
+u32 Render_GetBatchFlag() { return sRenderBatchOpen; }
+
 void DrawSkin_Render(DrawSkin* skin) {
   bool opened = false;
   if (!sRenderBatchOpen) {
