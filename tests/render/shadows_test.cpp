@@ -20,7 +20,10 @@
 #include "platform/kit/kit_stream.h"
 #include "platform/sys.h"
 #include "pushbuf_support.h"
+#include "game/gameblock.h"
+#include "render/drawskin.h"
 #include "render/frame.h"
+#include "render/pushbuf.h"
 #include "render/render.h"
 
 namespace {
@@ -456,6 +459,29 @@ TEST_F(ShadowTest, FilterOptionsMakeAHalfRasterAndShareTheFilterRaster) {
   Kit_RasterDestroy(a.main);
   Kit_RasterDestroy(a.half);
   Kit_RasterDestroy(b.main);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShadowTest, TheBattersSilhouetteTakesTheBatAndRestoresItAfterTheBatch) {
+  CharBody* batter = Figure(0, 0, 30, FIELDSLOT_BATTER);
+  CharPass_DrawShadowCaster(batter, 1);
+  const int draw = StandIn_FindCall("CharPass_DrawChar");
+  const int bat = StandIn_FindCall("Bat_DrawSwingTrail");
+  const int restore = StandIn_FindCall("Bat_SetBonePositions");
+  ASSERT_GE(draw, 0);
+  EXPECT_GT(bat, draw);
+  EXPECT_GT(restore, bat);
+  EXPECT_EQ(StandIn_GetCall(bat)->args[0], gGameBats[0].drawSkin);
+  EXPECT_EQ(gPbProcessed, 1) << "played at once";
+  EXPECT_EQ(PushBuf_GetOption(PUSHBUF_OPTION_TEXTURES_DISABLED), nullptr) << "textures back on";
+  EXPECT_EQ(Render_GetBatchFlag(), 0u);
+  EXPECT_EQ(batter->modelData.drawSkin.ownerFlag, 0u);
+  StandIn_ClearLog();
+  CharPass_DrawShadowCaster(Figure(1, 0, 40), 1);
+  EXPECT_LT(StandIn_FindCall("Bat_DrawSwingTrail"), 0) << "a fielder draws no bat";
 }
 
 }  // namespace
