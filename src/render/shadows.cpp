@@ -14,6 +14,7 @@
 #include "game/onfield.h"
 #include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/kit_collision.h"
 #include "platform/kit/kit_draw.h"
 #include "platform/kit/kit_objects.h"
 #include "render/drawskin.h"

@@ -271,8 +271,6 @@ void Kit_WorldAddLight(KitWorld* world, KitLight* light);
 void Kit_WorldRemoveLight(KitWorld* world, KitLight* light);
 int Kit_WorldCountCameras(const KitWorld* world);
 int Kit_WorldCountClumps(const KitWorld* world);
-// The index-th clump in the order they were added, null out of range.
-KitClump* Kit_WorldGetClump(const KitWorld* world, int index);
 int Kit_WorldCountLights(const KitWorld* world);
 // The world's flags word: 0x08 prelit, 0x20 lit, 0x40 modulate material
 // colour (kept for the renderer; this layer's drawing does not read it).

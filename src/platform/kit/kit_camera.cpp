@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kit/kit_collision.h"
 #include "platform/kit/kit_local.h"
 
 void KitVram_OnCreate(KitRaster* r);
