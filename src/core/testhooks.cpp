@@ -47,6 +47,7 @@ void SetUpGame() {
   WriteLE32(pregame + PREGAME_OFFSET_AWAY_CONTROLLER, PAD_VISITORS_ANY);
   WriteLE32(pregame + PREGAME_OFFSET_HOME_CONTROLLER, PAD_HOME_ANY);
   WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, 1);
+  if (Host_TestNight()) WriteLE32(pregame + PREGAME_OFFSET_CONDITIONS, 1);
   GameSettings* settings = Shell_GetGameSettings();
   *settings = GameSettings{};  // word 0: a normal game
   Shell_CommitGameSetup(0);

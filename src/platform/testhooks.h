@@ -31,3 +31,6 @@ int Host_TestHumanSide();
 // VARDLE_TEST_START_DELAY: frames the title waits before the test game
 // starts (0, the default; a number 1-1000000).
 int Host_TestStartDelay();
+// VARDLE_TEST_NIGHT: "1" makes the test game a night game (the pregame
+// record's game conditions), anything else or unset a day game.
+int Host_TestNight();

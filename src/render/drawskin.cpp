@@ -12,12 +12,12 @@
 #include "platform/kit/kit_objects.h"
 #include "render/databody.h"
 #include "render/drawcalls.h"
+#include "render/gamerender.h"
 #include "render/pushbuf.h"
 
 namespace {
 
 u32 sUpdateOnQuery = 0;   // bone queries bring a stale instance up to date
-u32 sRenderBatchOpen = 0; // shared with the push-buffer renderer: nested draws share a batch
 
 constexpr u32 SINCE_UPDATE = ANIMSEQ_SINCE_UPDATE_MASK;  // bits 16-23: "advanced"
 constexpr u32 LAST_UPDATE = 0xFFFFu;                     // bits 0-15: flags of the last update
@@ -245,13 +245,11 @@ void DrawSkin_SetClump(DrawSkin* skin, KitClump* clump) {
   for (int i = 0; i < n; ++i) Model_BindAtomicHierarchy(Kit_ClumpGetAtomic(clump, i), skin->hierarchy);
 }
 
-void Render_SetBatchFlag(u32 open) { sRenderBatchOpen = open; }
-u32 Render_GetBatchFlag() { return sRenderBatchOpen; }
-
 void DrawSkin_Render(DrawSkin* skin) {
   bool opened = false;
-  if (!sRenderBatchOpen) {
-    sRenderBatchOpen = 1;
+  // Inside the frame renderer's batch the draw joins it.
+  if (!gRenderBatchOpen) {
+    gRenderBatchOpen = 1;
     PushBuf_BeginBatch();
     opened = true;
   }
@@ -260,7 +258,7 @@ void DrawSkin_Render(DrawSkin* skin) {
   else
     DrawSkin_RenderRigid(skin);
   if (opened) {
-    sRenderBatchOpen = 0;
+    gRenderBatchOpen = 0;
     PushBuf_EndBatch();
   }
 }

@@ -77,10 +77,6 @@ void DrawSkin_ClearCallback(DrawSkin* skin);
 void* DrawSkin_GetCallbackData(const DrawSkin* skin);
 void DrawSkin_SetClump(DrawSkin* skin, KitClump* clump);
 void DrawSkin_Render(DrawSkin* skin);
-// The push-buffer batch flag: 1 while a pass has a batch of its own open, so
-// draw-skin draws add to it instead of opening and playing their own.
-void Render_SetBatchFlag(u32 open);
-u32 Render_GetBatchFlag();
 void DrawSkin_RenderSkinned(DrawSkin* skin, KitClump* clump);
 i32 DrawSkin_RenderRigid(DrawSkin* skin);
 i32 DrawSkin_PlaceAndRender(DrawSkin* skin, const Vec3& position, f32 sx, f32 sy, f32 sz);

@@ -21,7 +21,7 @@
 #include "render/frame.h"
 #include "render/pushbuf.h"
 #include "render/render.h"
-#include "render/shadow_neighbours.h"
+#include "render/gamerender.h"
 
 namespace {
 
@@ -701,7 +701,7 @@ void CharPass_DrawShadowCaster(CharBody* character, i32 shadowFlag) {
   if (!character) return;
   DrawSkin* skin = &ModelOf(character)->drawSkin;
   skin->ownerFlag = 1;  // the model leaves head and hands out
-  Render_SetBatchFlag(1);
+  gRenderBatchOpen = 1;
   PushBuf_BeginBatch();
   PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, reinterpret_cast<void*>(uintptr_t{1}));
   CharPass_DrawChar(character, shadowFlag);
@@ -709,7 +709,7 @@ void CharPass_DrawShadowCaster(CharBody* character, i32 shadowFlag) {
   if (bat) Bat_DrawSwingTrail(&gGameBats[0]);
   PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, nullptr);
   skin->ownerFlag = 0;
-  Render_SetBatchFlag(0);
+  gRenderBatchOpen = 0;
   PushBuf_EndBatch();  // played at once: the texture is complete before it is sampled
   if (bat) Bat_SetBonePositions(&gGameBats[0]);
 }

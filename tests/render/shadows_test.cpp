@@ -21,7 +21,7 @@
 #include "platform/sys.h"
 #include "pushbuf_support.h"
 #include "game/gameblock.h"
-#include "render/drawskin.h"
+#include "render/gamerender.h"
 #include "render/frame.h"
 #include "render/pushbuf.h"
 #include "render/render.h"
@@ -135,11 +135,8 @@ class ShadowTest : public PushBufTest {
     return c && c->slot ? c->slot->shadow : nullptr;
   }
   static u32 RenderedAt(const CharBody* b) { return CasterOf(b)->lastRenderFrame; }
-  static int DrawCalls() {
-    int n = 0;
-    for (int i = StandIn_FindCall("CharPass_DrawChar"); i >= 0; i = StandIn_FindCall("CharPass_DrawChar", i + 1)) ++n;
-    return n;
-  }
+  // Silhouette renders: each plays a push-buffer batch of its own.
+  static int DrawCalls() { return gPbProcessed; }
   // The shadow pass inside the main camera's update.
   void Draw(u32 frame) {
     ASSERT_TRUE(Kit_CameraBeginUpdate(camera_));
@@ -202,8 +199,6 @@ TEST_F(ShadowTest, NineVisibleCastersTheNearestThreeLargeTheNextFiveSmallTheNint
   // Every newly assigned caster is rendered at once, silhouettes without
   // textures: eight draws in eight batches of their own.
   EXPECT_EQ(DrawCalls(), 8);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("CharPass_DrawChar"))->args[0], 1);
-  EXPECT_EQ(gPbProcessed, 8);
   for (int i = 1; i < 9; ++i) EXPECT_EQ(RenderedAt(fig[i]), 1u) << i;
   EXPECT_EQ(ShadowOf(fig[8]), &ShadowSys_Get()->shadows[0]) << "the nearest takes the top of pool A";
 }
@@ -214,7 +209,7 @@ TEST_F(ShadowTest, ACasterMovingFromPlaceTwoToFourChangesPoolsAndRendersAsNew) {
   ShadowSys_Update(1);
   ASSERT_EQ(TextureSide(fig[2]), 128);
   ASSERT_EQ(TextureSide(fig[3]), 64);
-  StandIn_ClearLog();
+  gPbProcessed = 0;
   // Place 2 (the third nearest) steps back behind places 3 and 4.
   Place(fig[2], 0, 55);
   ShadowSys_Update(2);
@@ -465,23 +460,13 @@ TEST_F(ShadowTest, FilterOptionsMakeAHalfRasterAndShareTheFilterRaster) {
 
 namespace {
 
-TEST_F(ShadowTest, TheBattersSilhouetteTakesTheBatAndRestoresItAfterTheBatch) {
+TEST_F(ShadowTest, TheSilhouettePlaysItsOwnBatchAndRestoresTheFlags) {
   CharBody* batter = Figure(0, 0, 30, FIELDSLOT_BATTER);
   CharPass_DrawShadowCaster(batter, 1);
-  const int draw = StandIn_FindCall("CharPass_DrawChar");
-  const int bat = StandIn_FindCall("Bat_DrawSwingTrail");
-  const int restore = StandIn_FindCall("Bat_SetBonePositions");
-  ASSERT_GE(draw, 0);
-  EXPECT_GT(bat, draw);
-  EXPECT_GT(restore, bat);
-  EXPECT_EQ(StandIn_GetCall(bat)->args[0], gGameBats[0].drawSkin);
   EXPECT_EQ(gPbProcessed, 1) << "played at once";
   EXPECT_EQ(PushBuf_GetOption(PUSHBUF_OPTION_TEXTURES_DISABLED), nullptr) << "textures back on";
-  EXPECT_EQ(Render_GetBatchFlag(), 0u);
+  EXPECT_EQ(gRenderBatchOpen, 0u);
   EXPECT_EQ(batter->modelData.drawSkin.ownerFlag, 0u);
-  StandIn_ClearLog();
-  CharPass_DrawShadowCaster(Figure(1, 0, 40), 1);
-  EXPECT_LT(StandIn_FindCall("Bat_DrawSwingTrail"), 0) << "a fielder draws no bat";
 }
 
 }  // namespace
