@@ -18,6 +18,7 @@
 #include "play/pitching_ai.h"
 #include "play/play.h"
 #include "render/render.h"
+#include "render/shadows.h"
 #include "roster/lineup.h"
 #include "sound/sound.h"
 
@@ -36,6 +37,10 @@ constexpr f32 GAME_FIELD_OF_VIEW = 0.78539819f;  // pi / 4
 constexpr i32 DRAWSKIN_BAT0 = 21;
 constexpr i32 DRAWSKIN_BAT1 = 22;
 constexpr i32 ANIMATOR_COUNT = 48;
+// The sun that casts the characters' shadows: 20 degrees from straight down
+// (kit units), intensity 128, every shadow rendered. The shadow system keeps
+// a pointer to it for the game.
+const ShadowLight kShadowSun[1] = {{SHADOW_LIGHT_DIRECTIONAL, {0.17101f, -0.9396930f, -0.2961980f}, 0.0f, 128, 0}};
 // The strike zone of the pitch trace's first pitch, ft.
 constexpr f32 TRAXA_ZONE_TOP = 3.917f;
 constexpr f32 TRAXA_ZONE_BOTTOM = 1.833f;
@@ -332,10 +337,8 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
     case 24:
       sLoaderStep = Particles_InitStep(sLoaderStep);
       return sLoaderStep != 0 ? 24 : 25;
-    case 25: {
-      const SceneLightRecord light = {0, {0.1710f, -0.9397f, -0.2962f}, 128};
-      Light_SetSceneLight(&light, 1);
-    }
+    case 25:
+      ShadowSys_SetLights(kShadowSun, 1);
       [[fallthrough]];
     case 26:
       Transition_Init();

@@ -21,6 +21,7 @@
 #include "render/pushbuf.h"
 #include "render/render.h"
 #include "render/scene.h"
+#include "render/shadows.h"
 #include "render/stadiumlights.h"
 #include "render/trophyroom.h"
 

@@ -122,8 +122,6 @@ struct GameRenderTraceEntry {
 void GameRender_SetTrace(std::vector<GameRenderTraceEntry>* trace);
 
 // ---- The passes of the frame built beside it ----
-// The projected character shadows' textures of this frame.
-void ShadowSys_Update(u32 frameCounter);
 // The ballpark: the scene states, then the ballpark clump.
 void Render_DrawBallpark();
 // A bat's draw with its swing trail (inside a push-buffer batch), and the

@@ -6,7 +6,6 @@
 
 void Render_UseMainCamera() { StandIn_Log("Render_UseMainCamera"); }
 void SceneObjects_Update(i32 controller) { StandIn_Log("SceneObjects_Update", controller); }
-void Light_SetSceneLight(const SceneLightRecord* light, i32 mode) { StandIn_Log("Light_SetSceneLight", light->level, mode); }
 void Tex_LockRasterSet(const char*, u32 flags) { StandIn_Log("Tex_LockRasterSet", static_cast<i32>(flags)); }
 const char* Render_GetPlayfieldTextureSetName(i32) { return nullptr; }
 void Render_GetVramCounts(i32* freeCount, i32* lockedCount) {

@@ -152,13 +152,6 @@ void DynamicObj_UpdateAll(f32 dt);
 i32 Particles_InitStep(i32 step);
 void Particles_Update(f32 dt);
 void Particles_Release();
-// The scene's light record and its mode (0 or 1).
-struct SceneLightRecord {
-  u8 flag;
-  f32 direction[3];
-  u8 level;
-};
-void Light_SetSceneLight(const SceneLightRecord* light, i32 mode);
 void Light_DestroySceneLights(LightRig* rig);
 // The global animator set (48 entries in a game).
 void DataBody_CreateAnimators(i32 count);

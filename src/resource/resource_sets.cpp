@@ -17,6 +17,7 @@
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
 #include "render/render.h"
+#include "render/shadows.h"
 #include "render/texture.h"
 #include "resource/loader.h"
 #include "resource/resource_local.h"
@@ -369,6 +370,7 @@ int Resource_LoadGameSet(ResourceManager* r, GameSettings* settings) {
       Resource_Report(640);
       r->gameSetLoaded = 1;
       StadiumLights_Init();
+      ShadowSys_Init();
       // A buffer still held (the set loaded twice without its release) is
       // used again.
       if (!r->replayBuffer) r->replayBuffer = Kit_MemAlloc(Replay_GetBufferSize());
@@ -492,6 +494,7 @@ void Resource_UnloadGameSet(ResourceManager* r) {
   Kit_MemFree(r->replayBuffer);
   r->replayBuffer = nullptr;
   StadiumLights_Release();
+  ShadowSys_Shutdown();
   Kit_TexCacheForgetResidency();
   r->gameSetLoaded = 0;
   PopPhase(r);

@@ -10,6 +10,7 @@
 #include "play/batting_ai.h"
 #include "play/playbase_live.h"
 #include "play/roles.h"
+#include "render/shadows.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 24, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Cutscene_Init", "Light_SetSceneLight",
-                        "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch", "Cutscene_Init", "Light_SetSceneLight",
+  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Cutscene_Init", "Audio_PreloadGameEffects"}),
+            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch", "Cutscene_Init",
                                       "Audio_PreloadGameEffects"}));
   // Step 3 made the four umpires (kind 3, their own numbers) and each side
   // its two base coaches (players of kind 2 without a league record).
@@ -69,8 +69,13 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(DataBody_GetAnimatorSet()->count, 48);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[0], 3917);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[1], 1833);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Light_SetSceneLight"))->args[0], 128);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Light_SetSceneLight"))->args[1], 1);
+  // Step 25 installs the sun as the one shadow light.
+  ASSERT_EQ(ShadowSys_Get()->lightCount, 1);
+  const ShadowLight& sun = ShadowSys_Get()->lights[0];
+  EXPECT_EQ(sun.kind, SHADOW_LIGHT_DIRECTIONAL);
+  EXPECT_EQ(sun.intensity, 128);
+  EXPECT_EQ(sun.minimum, 0);
+  EXPECT_FLOAT_EQ(sun.vector[1], -0.9396930f);
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_START) << "step 21 asks for state 1";
   EXPECT_EQ(gGameBats[0].drawSkin, 21);
   EXPECT_EQ(gGameBats[1].drawSkin, 22);

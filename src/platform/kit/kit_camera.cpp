@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/kit/kit_collision.h"
 #include "platform/kit/kit_local.h"
 
 void KitVram_OnCreate(KitRaster* r);
@@ -378,6 +379,10 @@ void Kit_WorldRemoveLight(KitWorld* world, KitLight* light) {
 }
 int Kit_WorldCountCameras(const KitWorld* world) { return static_cast<int>(world->cameras.size()); }
 int Kit_WorldCountClumps(const KitWorld* world) { return static_cast<int>(world->clumps.size()); }
+KitClump* Kit_WorldGetClump(const KitWorld* world, int index) {
+  if (!world || index < 0 || static_cast<size_t>(index) >= world->clumps.size()) return nullptr;
+  return world->clumps[static_cast<size_t>(index)];
+}
 int Kit_WorldCountLights(const KitWorld* world) { return static_cast<int>(world->lights.size()); }
 void Kit_WorldSetFlags(KitWorld* world, u32 flags) { world->flags = flags; }
 u32 Kit_WorldGetFlags(const KitWorld* world) { return world->flags; }

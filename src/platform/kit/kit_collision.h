@@ -72,3 +72,8 @@ const KitV3* Kit_SectorGetVertices(const KitWorldSector* sector);
 i32 Kit_SectorGetNumUserDataArrays(const KitWorldSector* sector);
 const char* Kit_SectorGetUserDataArrayName(const KitWorldSector* sector, i32 index);  // null past the last
 const u32* Kit_SectorGetUserDataArray(const KitWorldSector* sector, i32 index);       // null past the last
+
+// The clumps a world holds (a receiver walk over a world's models goes
+// through them): the index-th in the order they were added, null out of
+// range.
+KitClump* Kit_WorldGetClump(const KitWorld* world, int index);
