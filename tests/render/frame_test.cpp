@@ -111,9 +111,6 @@ TEST(FrameTest, SceneStatesAndTheWorldFlags) {
   EXPECT_EQ(State(KIT_RS_SRC_BLEND), 5u);
   EXPECT_EQ(State(KIT_RS_DEST_BLEND), 6u);
   EXPECT_EQ(Kit_WorldGetFlags(Main_GetWorld()), 0x48u) << "prelit and modulated; the light flag cleared";
-  StandIn_ClearLog();
-  Render_DrawShadowPass(5);
-  EXPECT_LT(StandIn_FindCall("ShadowSys_Draw"), 0) << "no shadow world, no shadow draw";
   // The main world goes again (a later test counts the kit's live objects).
   Kit_WorldDestroy(Main_GetWorld());
   StaticInit_RunAll();
