@@ -40,10 +40,14 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 24, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Cutscene_Init", "Light_SetSceneLight",
-                        "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch", "Cutscene_Init", "Light_SetSceneLight",
+  EXPECT_EQ(CallsAmong({"Traxa_BeginPitch", "Cutscene_Init", "Light_SetSceneLight", "Audio_PreloadGameEffects"}),
+            (std::vector<std::string>{"Traxa_BeginPitch", "Cutscene_Init", "Light_SetSceneLight",
                                       "Audio_PreloadGameEffects"}));
+  // Step 2 made both bats on the world draw-skins 21 and 22, whole and in hand.
+  EXPECT_EQ(gGameBats[0].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT0));
+  EXPECT_EQ(gGameBats[1].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT1));
+  EXPECT_EQ(gGameBats[0].inHand, 1);
+  EXPECT_EQ(gGameBats[0].holderChar, nullptr);
   // Step 3 made the four umpires (kind 3, their own numbers) and each side
   // its two base coaches (players of kind 2 without a league record).
   ASSERT_EQ(gUmpires.count, UMP_COUNT);
