@@ -60,3 +60,142 @@ void BM_BuildAndApplyEighteenLooks(benchmark::State& state) {
 BENCHMARK(BM_BuildAndApplyEighteenLooks)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// ===========================================================================
+// Applying the 18 looks and recording their figures' draws (no pixels): a
+// skinned body of 205 part materials (2,460 triangles on 61 bones), the
+// look's cell callback on it, one batch with each figure's look applied,
+// its bone matrices handed over and its atomic drawn through the accessory
+// path; the stream is finished and not played. One core. Target: at most
+// 0.5 ms.
+// ===========================================================================
+
+#include <string>
+
+#include "anim/anim.h"
+#include "kitbuild/kitbuild.h"
+#include "platform/kit/kit_draw.h"
+#include "platform/sys.h"
+#include "render/meshblob.h"
+#include "render/pushbuf.h"
+#include "render/render.h"
+
+namespace {
+
+constexpr int kBodyBones = 61;
+constexpr int kBodyParts = LOOK_PARTS;
+
+// A box of each part around its bone's place, weighted to that bone.
+std::string BodySource() {
+  std::string s;
+  for (int p = 0; p < kBodyParts; ++p)
+    s += "material p" + std::to_string(p) + " 200 200 200 255 " + std::to_string(p) + "\n";
+  for (int b = 0; b < kBodyBones; ++b)
+    s += "bone 1 0 0 0  0 1 0 0  0 0 1 0  0 0 " + std::to_string(-0.1f * b) + " 1\n";
+  int v = 0;
+  std::string tris;
+  for (int p = 0; p < kBodyParts; ++p) {
+    const int bone = p % kBodyBones;
+    const f32 z = 0.1f * bone, x = 0.02f * (p / kBodyBones), h = 0.04f;
+    for (int k = 0; k < 8; ++k) {
+      const f32 px = x + ((k & 1) ? h : -h), py = (k & 2) ? h : -h, pz = z + ((k & 4) ? h : -h);
+      s += "vertex " + std::to_string(px) + " " + std::to_string(py) + " " + std::to_string(pz) + " 0.5 0.5 w " +
+           std::to_string(bone) + " 1\n";
+    }
+    static const int kFaces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
+                                      {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
+    for (const auto& f : kFaces)
+      tris += "triangle " + std::to_string(v + f[0]) + " " + std::to_string(v + f[1]) + " " + std::to_string(v + f[2]) +
+              " " + std::to_string(p) + "\n";
+    v += 8;
+  }
+  return s + tris;
+}
+
+void NoPlay(CPushBuffer*) {}
+
+void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
+  Sys_SetTraceEnabled(false);
+  Kit_EngineInit(0);
+  Skin_RegisterPlugin();
+  RegisterMaterialIdPlugin();
+  Kit_EngineOpen(nullptr);
+  Kit_EngineStart();
+  std::vector<u8> bytes;
+  std::string error;
+  if (!KitBuild_MeshModel(BodySource(), &bytes, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  KitStream st;
+  Kit_StreamInitMemory(&st, bytes.data(), static_cast<u32>(bytes.size()));
+  u32 length = 0;
+  KitClump* body = Kit_StreamFindChunk(&st, KIT_CHUNK_CLUMP, &length, nullptr) ? Kit_ClumpStreamRead(&st, length) : nullptr;
+  if (!body) {
+    state.SkipWithError("body model");
+    return;
+  }
+  Look_HookSkinAtomics(body);
+  std::vector<KitTexture*> textures;
+  for (int i = 0; i < LOOK_SHARED_TEXTURES; ++i) {
+    textures.push_back(Kit_TextureCreate(Kit_RasterCreate(4, 4, 32, KIT_RASTER_NORMAL)));
+    Look_SetSharedTexture(i, textures.back());
+  }
+  for (int side = 0; side < 2; ++side)
+    for (int i = 1; i <= LOOK_UNIFORM_TEXTURES; ++i) {
+      textures.push_back(Kit_TextureCreate(Kit_RasterCreate(4, 4, 32, KIT_RASTER_NORMAL)));
+      Look_SetUniformTexture(side, i, textures.back());
+    }
+  KitAtomic* atomic = Kit_ClumpGetAtomic(body, 0);
+  std::vector<PlayerRecord> records;
+  for (int i = 0; i < 18; ++i) records.push_back(MakeRecord(i));
+  std::vector<PlayerLook> looks(18);
+  for (int i = 0; i < 18; ++i) {
+    const int side = i / 9;
+    Look_SetTeamPair(side, side ? 7 : 3, side);
+    Look_Build(&looks[i], nullptr, &records[i], i % 9 == 0 ? 9 : i % 9, side ? 7 : 3, side,
+               records[i].bytes[PR_THROWS] == 'L');
+  }
+  std::vector<Mat4> matrices(18 * kBodyBones);
+  for (int f = 0; f < 18; ++f)
+    for (int b = 0; b < kBodyBones; ++b) {
+      Mat4_Identity(&matrices[f * kBodyBones + b]);
+      matrices[f * kBodyBones + b].m[12] = static_cast<f32>(10 * f);
+    }
+  std::vector<i32> map(kBodyBones);
+  for (int b = 0; b < kBodyBones; ++b) map[b] = b;
+  std::vector<u8> pool(256 * 1024, 0);
+  PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
+  CPushBuffer* b = PushBuf_Get();
+  b->process = NoPlay;
+  PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
+  u32 bytesRecorded = 0;
+  for (auto _ : state) {
+    PushBuf_ResetAccessoryPool();
+    PushBuf_BeginBatch();
+    for (int f = 0; f < 18; ++f) {
+      Look_ApplyTextures(&looks[f]);
+      RpSkinSetHierarchyMatrices(&matrices[f * kBodyBones], map.data());
+      PushBuf_DrawAtomic(atomic);
+    }
+    bytesRecorded = b->fill - b->base;
+    PushBuf_EndBatch();
+  }
+  state.counters["stream_bytes"] = static_cast<double>(bytesRecorded);
+  PushBuf_SetAccessoryPool(nullptr, 0, 0);
+  PushBuf_SetLook(nullptr);
+  PushBuf_SetMaterialFilter(nullptr, 0);
+  RpSkinSetHierarchyMatrices(nullptr, nullptr);
+  Look_RestoreTextures();
+  for (int side = 0; side < 2; ++side)
+    for (int i = 1; i <= LOOK_UNIFORM_TEXTURES; ++i) Look_SetUniformTexture(side, i, nullptr);
+  for (int i = 0; i < LOOK_SHARED_TEXTURES; ++i) Look_SetSharedTexture(i, nullptr);
+  for (KitTexture* t : textures) Kit_TextureDestroy(t);
+  Kit_ClumpDestroy(body);
+  Kit_EngineStop();
+  Kit_EngineClose();
+  Kit_EngineTerm();
+}
+BENCHMARK(BM_ApplyAndRecordEighteenFigures)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
