@@ -169,7 +169,7 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
   CPushBuffer* b = PushBuf_Get();
   b->process = NoPlay;
   PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
-  u32 bytesRecorded = 0;
+  const u64 meshes0 = PushBuf_GetMeshDrawStats()->meshes;
   for (auto _ : state) {
     PushBuf_ResetAccessoryPool();
     PushBuf_BeginBatch();
@@ -178,10 +178,11 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
       RpSkinSetHierarchyMatrices(&matrices[f * kBodyBones], map.data());
       PushBuf_DrawAtomic(atomic);
     }
-    bytesRecorded = b->fill - b->base;
     PushBuf_EndBatch();
   }
-  state.counters["stream_bytes"] = static_cast<double>(bytesRecorded);
+  // Meshes drawn per frame of 18 figures (the parts their looks show).
+  state.counters["meshes"] = static_cast<double>(PushBuf_GetMeshDrawStats()->meshes - meshes0) /
+                             static_cast<double>(state.iterations());
   PushBuf_SetAccessoryPool(nullptr, 0, 0);
   PushBuf_SetLook(nullptr);
   PushBuf_SetMaterialFilter(nullptr, 0);
