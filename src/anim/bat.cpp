@@ -242,6 +242,12 @@ u32 BoneCount(const DrawSkin* skin) {
   return seq->boneCount < static_cast<u32>(BAT_MAX_BONES) ? seq->boneCount : static_cast<u32>(BAT_MAX_BONES);
 }
 
+bool Listed(const CharBody* body) {
+  for (i32 i = 0; i < Char_GetCount(); ++i)
+    if (Char_Get(i) == body) return true;
+  return false;
+}
+
 }  // namespace
 
 void Bat_Init() {
@@ -297,9 +303,12 @@ void Bat_Reset(BatObject* bat) {
 
 void Bat_AttachToCharacter(BatObject* bat, CharBody* character, i32 mirrored) {
   if (bat->holderChar && bat->holderChar != character) {
+    // A holder released since (its figure gone from the list) is not touched.
     CharBody* old = bat->holderChar;
-    old->held = 0;
-    if (old->matrixRefs > 0) --old->matrixRefs;
+    if (Listed(old)) {
+      old->held = 0;
+      if (old->matrixRefs > 0) --old->matrixRefs;
+    }
     bat->holderChar = nullptr;
   }
   if (character && character != bat->holderChar) {

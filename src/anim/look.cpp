@@ -619,7 +619,9 @@ void Look_HookSkinAtomics(KitClump* clump) {
   for (int i = 0; i < n; ++i) {
     KitAtomic* atomic = Kit_ClumpGetAtomic(clump, i);
     KitGeometry* geometry = atomic ? Kit_AtomicGetGeometry(atomic) : nullptr;
-    if (!geometry || !Skin_AtomicGetData(atomic) || !Skin_GeometryGetSkin(geometry)) continue;
+    const SkinRecord* skin = geometry ? Skin_GeometryGetSkin(geometry) : nullptr;
+    // Pre-instanced rigid geometry keeps a record of no bones: no skin data.
+    if (!Skin_AtomicGetData(atomic) || !skin || skin->boneCount == 0) continue;
     Skin_AtomicSetLookCallback(atomic, Look_CellCallback);
   }
 }

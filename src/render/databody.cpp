@@ -392,7 +392,8 @@ KitAtomic* Model_BindAtomicHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy)
 }
 KitAtomic* Model_BindSkinnedAtomicHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy) {
   KitGeometry* g = atomic ? Kit_AtomicGetGeometry(atomic) : nullptr;
-  if (g && Skin_GeometryGetSkin(g)) Model_BindAtomicHierarchy(atomic, hierarchy);
+  const SkinRecord* skin = g ? Skin_GeometryGetSkin(g) : nullptr;
+  if (skin && skin->boneCount > 0) Model_BindAtomicHierarchy(atomic, hierarchy);
   return atomic;
 }
 void Model_SetAtomicFlags(KitAtomic* atomic, u8 flags) { Kit_AtomicSetFlags(atomic, flags); }

@@ -31,6 +31,7 @@ struct Holder {
     seq.current = &seq.controllers[0];
     seq.controllers[0].speed = 1.0f;
     body->model->drawSkin.sequencer = &seq;
+    Char_AddToList(body.get());
     for (int i = 0; i < 61; ++i) {
       Mat4 r;
       Mat4_FromEulerTranslation(&r, Vec3{shift + 0.1f * i, 2.0f - 0.05f * i, 3.0f + shift}, 0.1f * i, -0.2f, shift);
@@ -70,6 +71,7 @@ class BatTest : public AnimSeqTest {
   }
   void TearDown() override {
     Event_RegisterListener(&breakListener_, nullptr, nullptr, nullptr);
+    Char_ClearList();
     gAppDirector.current = savedMode_;
     gAppDirector.previous = savedPrevious_;
     AnimSeqTest::TearDown();

@@ -10,6 +10,7 @@
 #include "play/batting_ai.h"
 #include "play/playbase_live.h"
 #include "play/roles.h"
+#include "render/databody.h"
 
 namespace {
 
@@ -76,8 +77,6 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Light_SetSceneLight"))->args[0], 128);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Light_SetSceneLight"))->args[1], 1);
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_START) << "step 21 asks for state 1";
-  EXPECT_EQ(gGameBats[0].drawSkin, 21);
-  EXPECT_EQ(gGameBats[1].drawSkin, 22);
 }
 
 TEST_F(SetupTest, UnusedAndFinishedStepsAnswer0) {

@@ -13,6 +13,8 @@
 #include "platform/sys.h"
 #include "render/databody.h"
 #include "render/meshblob.h"
+#include "resource/resource.h"
+#include "anim/character.h"
 
 namespace {
 
@@ -133,6 +135,22 @@ TEST_F(ModelLookTest, TheEnvironmentCoefficientKeepsTheEffectType) {
   EXPECT_EQ(Kit_MaterialGetEnvMapCoefficient(fresh), 0.25f);
   Kit_MaterialDestroy(m);
   Kit_MaterialDestroy(fresh);
+}
+
+TEST_F(ModelLookTest, AFiguresModelSetsTheAccessorysEnvironmentCoefficient) {
+  KitClump* accessory = Load(kRigid);
+  ASSERT_NE(accessory, nullptr);
+  ResourceManager* r = Main_GetResources();
+  KitClump* saved = r->models[25];
+  r->models[25] = accessory;
+  KitMaterial* last = Model_GetLastMaterial(accessory);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(Kit_MaterialGetEnvMapCoefficient(last), 0.0f);
+  CharModel model{};
+  CharModel_Init(&model, 1, 0, nullptr, 1.0f);
+  EXPECT_EQ(Kit_MaterialGetEnvMapCoefficient(last), 1.0f);
+  CharModel_Release(&model);
+  r->models[25] = saved;
 }
 
 }  // namespace
