@@ -63,53 +63,41 @@ BENCHMARK(BM_BuildAndApplyEighteenLooks)->Unit(benchmark::kMicrosecond);
 
 // ===========================================================================
 // Applying the 18 looks and recording their figures' draws (no pixels): a
-// skinned body of 205 part materials (2,460 triangles on 61 bones), the
+// skinned body (the disc's near body: 205 part materials on the body
+// map's bones of the 61-bone skeleton), the
 // look's cell callback on it, one batch with each figure's look applied,
 // its bone matrices handed over and its atomic drawn through the accessory
 // path; the stream is finished and not played. One core. Target: at most
 // 0.5 ms.
 // ===========================================================================
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "anim/anim.h"
+#include "bodybuild/bodybuild.h"
 #include "kitbuild/kitbuild.h"
 #include "platform/kit/kit_draw.h"
 #include "platform/sys.h"
 #include "render/meshblob.h"
+#include "render/databody.h"
 #include "render/pushbuf.h"
 #include "render/render.h"
 
 namespace {
 
 constexpr int kBodyBones = 61;
-constexpr int kBodyParts = LOOK_PARTS;
 
-// A box of each part around its bone's place, weighted to that bone.
-std::string BodySource() {
-  std::string s;
-  for (int p = 0; p < kBodyParts; ++p)
-    s += "material p" + std::to_string(p) + " 200 200 200 255 " + std::to_string(p) + "\n";
-  for (int b = 0; b < kBodyBones; ++b)
-    s += "bone 1 0 0 0  0 1 0 0  0 0 1 0  0 0 " + std::to_string(-0.1f * b) + " 1\n";
-  int v = 0;
-  std::string tris;
-  for (int p = 0; p < kBodyParts; ++p) {
-    const int bone = p % kBodyBones;
-    const f32 z = 0.1f * bone, x = 0.02f * (p / kBodyBones), h = 0.04f;
-    for (int k = 0; k < 8; ++k) {
-      const f32 px = x + ((k & 1) ? h : -h), py = (k & 2) ? h : -h, pz = z + ((k & 4) ? h : -h);
-      s += "vertex " + std::to_string(px) + " " + std::to_string(py) + " " + std::to_string(pz) + " 0.5 0.5 w " +
-           std::to_string(bone) + " 1\n";
-    }
-    static const int kFaces[12][3] = {{0, 1, 3}, {0, 3, 2}, {4, 6, 7}, {4, 7, 5}, {0, 4, 5}, {0, 5, 1},
-                                      {2, 3, 7}, {2, 7, 6}, {0, 2, 6}, {0, 6, 4}, {1, 5, 7}, {1, 7, 3}};
-    for (const auto& f : kFaces)
-      tris += "triangle " + std::to_string(v + f[0]) + " " + std::to_string(v + f[1]) + " " + std::to_string(v + f[2]) +
-              " " + std::to_string(p) + "\n";
-    v += 8;
-  }
-  return s + tris;
+std::string ReadSource(const char* relative) {
+  std::ifstream in(std::string(VARDLE_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The disc's near body (bodybuild from the skeleton and the part layout).
+bool BodySource(std::string* source, std::string* error) {
+  return BodyBuild_MeshSource(ReadSource("data/anim/skeleton.csv"), ReadSource("data/look/bodyparts.csv"), 0, source,
+                              error);
 }
 
 void NoPlay(CPushBuffer*) {}
@@ -123,7 +111,8 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
   Kit_EngineStart();
   std::vector<u8> bytes;
   std::string error;
-  if (!KitBuild_MeshModel(BodySource(), &bytes, &error)) {
+  std::string source;
+  if (!BodySource(&source, &error) || !KitBuild_MeshModel(source, &bytes, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -162,8 +151,7 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
       Mat4_Identity(&matrices[f * kBodyBones + b]);
       matrices[f * kBodyBones + b].m[12] = static_cast<f32>(10 * f);
     }
-  std::vector<i32> map(kBodyBones);
-  for (int b = 0; b < kBodyBones; ++b) map[b] = b;
+  const i32* map = DataBody_GetMatrixIndexMap(0);
   std::vector<u8> pool(256 * 1024, 0);
   PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
   CPushBuffer* b = PushBuf_Get();
@@ -175,7 +163,7 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
     PushBuf_BeginBatch();
     for (int f = 0; f < 18; ++f) {
       Look_ApplyTextures(&looks[f]);
-      RpSkinSetHierarchyMatrices(&matrices[f * kBodyBones], map.data());
+      RpSkinSetHierarchyMatrices(&matrices[f * kBodyBones], map);
       PushBuf_DrawAtomic(atomic);
     }
     PushBuf_EndBatch();
