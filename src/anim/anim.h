@@ -22,6 +22,8 @@ struct KitClump;
 // For every atomic of the clump that carries skin data, installs the
 // player-look callback that picks the body part's texture cells.
 void Look_HookSkinAtomics(KitClump* clump);
+// Start-up: the twelve shared player textures from the system dictionary.
+void Look_InitTextures();
 
 // ---- What the resource manager's load sets call ----
 struct PlayerRecord;
@@ -37,22 +39,7 @@ struct GameTeam;
 #include "anim/bench.h"
 
 // The two bats: 0 the batter's, 1 the on-deck hitter's.
-struct BatObject {
-  i32 drawSkin;  // world draw-skin 21 or 22
-  i32 broken;
-  i32 inHand;
-  i32 visible;
-  const CharBody* holder;  // the character whose look the bat takes
-};
-void Bat_Init(BatObject* bat, i32 drawSkin);
-void Bat_Update(BatObject* bat, f32 dt);
-void Bat_SetHolderLook(BatObject* bat, const CharBody* holder);
-void Bat_Reset(BatObject* bat);
-void Bat_ClearInHand(BatObject* bat);
-// Re-attaches the bat to the character's hands after a motion starts / puts
-// it at the holder's hand transform.
-void Bat_AttachToHands(BatObject* bat, CharBody* character, i32 mirror);
-void Bat_PlaceAt(BatObject* bat, const CharBody* holder);
+#include "anim/bat.h"
 
 // Remembers both teams' (team, variant) pairs and reads their uniform sets.
 void Look_LoadTeamUniforms(i32 homeTeam, i32 homeVariant, i32 awayTeam, i32 awayVariant);

@@ -186,7 +186,7 @@ void Char_PlaceOnBench(i32 slot, Player* player, const BenchLine* line, const Be
     const i32 left = player->batter && player->batter->batsLeftNow ? 1 : 0;
     Batter_PlayMotionWithBat(body, motion, left, &gGameBats[1]);
     Look_ApplyPlayer(body->model, player);
-    Bat_SetHolderLook(&gGameBats[1], body);
+    Bat_SetHolderLook(&gGameBats[1], &body->model->look);
   } else {
     Char_PlayMotion(body, motion, 0, 1.0f);
     Look_BuildBench(body->model, player);

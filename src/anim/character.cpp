@@ -475,8 +475,10 @@ void CharModel_Init(CharModel* model, i32 kind, i32 modelType, const PlayerRecor
   model->lookId = -1;
   CharModel_BindPlayer(model, rosterEntry);
   model->animatorSlot = nullptr;
-  // The shared accessory model follows the body's hierarchy.
+  // The shared accessory model reflects the environment fully and follows
+  // the body's hierarchy.
   if (KitClump* accessory = Resource_GetModel(Main_GetResources(), ACCESSORY_MODEL)) {
+    if (KitMaterial* last = Model_GetLastMaterial(accessory)) Kit_MaterialSetEnvMapCoefficient(last, 1.0f);
     KitHierarchy* h = Model_FindHierarchy(DataBody_GetModelClump(0));
     const int n = Kit_ClumpCountAtomics(accessory);
     for (int i = 0; i < n; ++i) Model_BindAtomicHierarchy(Kit_ClumpGetAtomic(accessory, i), h);

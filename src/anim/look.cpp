@@ -11,6 +11,7 @@
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
 #include "play/roles.h"
+#include "render/meshblob.h"
 #include "render/pushbuf_look.h"
 #include "render/render.h"
 #include "render/texture.h"
@@ -606,6 +607,24 @@ void Look_SetSkinTexture(PlayerLook* look, KitTexture* texture) {
 
 const PlayerLook* Look_GetCurrent() { return sCurrent; }
 PlayerLook* Look_GetStatic() { return &sStatic; }
+
+i32 Look_CellCallback(const KitMaterial* material, f32 offsets[2]) {
+  const MatPluginData* d = material ? MatId_Get(material) : nullptr;
+  return d ? Look_GetPartCell(static_cast<i32>(d->id & 0xFF), offsets) : 0;
+}
+
+void Look_HookSkinAtomics(KitClump* clump) {
+  if (!clump) return;
+  const int n = Kit_ClumpCountAtomics(clump);
+  for (int i = 0; i < n; ++i) {
+    KitAtomic* atomic = Kit_ClumpGetAtomic(clump, i);
+    KitGeometry* geometry = atomic ? Kit_AtomicGetGeometry(atomic) : nullptr;
+    const SkinRecord* skin = geometry ? Skin_GeometryGetSkin(geometry) : nullptr;
+    // Pre-instanced rigid geometry keeps a record of no bones: no skin data.
+    if (!Skin_AtomicGetData(atomic) || !skin || skin->boneCount == 0) continue;
+    Skin_AtomicSetLookCallback(atomic, Look_CellCallback);
+  }
+}
 
 i32 Look_GetPartCell(i32 part, f32 out[2]) {
   if (!sCurrent || part < 0 || part >= LOOK_PARTS || !sCurrent->enabled[part]) return 0;

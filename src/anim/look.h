@@ -11,6 +11,7 @@
 
 struct Player;
 struct KitTexture;
+struct KitMaterial;
 
 // ---- part numbers ----
 inline constexpr i32 LOOK_PART_SKIN = 42;
@@ -115,6 +116,12 @@ PlayerLook* Look_GetStatic();
 // The cell callback's work for a part: 1 with the offsets (u, v) as floats
 // when the current look shows it, else 0.
 i32 Look_GetPartCell(i32 part, f32 out[2]);
+// The cell callback installed on skinned atomics: the part is the low byte
+// of the material's ID.
+i32 Look_CellCallback(const KitMaterial* material, f32 offsets[2]);
+// Installs the cell callback on every atomic of the clump whose geometry
+// carries skin data.
+void Look_HookSkinAtomics(KitClump* clump);
 // Shared texture i (0 "skin" .. 11 "hair") and a side's uniform texture i
 // (1-10), null when absent.
 KitTexture* Look_GetSharedTexture(i32 index);

@@ -78,6 +78,8 @@ i32 Cutscene_GetLastEnded();
 void Cutscene_SetSkipFlag();
 int Cutscene_GetSkipFlag();
 void Cutscene_ClearPresentationMode();
+// The number of the cut-scene playing (0 when none).
+i32 Cutscene_GetCurrentNumber();
 
 // Test controls of the stand-ins above (removed with them).
 void Cutscene_StandInReset();

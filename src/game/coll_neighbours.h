@@ -26,5 +26,4 @@ void BaseCoach_SignalHold(i32 box);
 // A runner out: the umpire nearest him signals it (kind 1 a tag, 0 a force).
 void Ump_SignalOut(Player* runner, i32 kind);
 // A broken bat (kind 2 or 3) and the replay's record of it.
-void Bat_Break(BatObject* bat, i32 kind);
 void Replay_SetBatBreakKind(i32 kind);

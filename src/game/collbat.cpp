@@ -319,7 +319,7 @@ void CollBat_ApplyBrokenBat(f32* speed, f32 x) {
     *speed *= 0.75f;
   }
   if (kind == 0) return;
-  Bat_Break(&gGameBats[0], kind);
+  Bat_OnContact(&gGameBats[0], kind);
   Replay_SetBatBreakKind(kind);
 }
 

@@ -267,8 +267,9 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
       return sLoaderStep != 0 ? 1 : 2;
     case 2:
       Game_ApplyPadControl(options);
-      Bat_Init(&gGameBats[0], DRAWSKIN_BAT0);
-      Bat_Init(&gGameBats[1], DRAWSKIN_BAT1);
+      Bat_Init();
+      Bat_Create(&gGameBats[0], DataBody_GetDrawSkin(DRAWSKIN_BAT0));
+      Bat_Create(&gGameBats[1], DataBody_GetDrawSkin(DRAWSKIN_BAT1));
       return 3;
     case 3:
       DataBody_CreateAnimators(ANIMATOR_COUNT);

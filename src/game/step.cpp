@@ -55,8 +55,11 @@ void BeginStep(f32 dt, i32 full) {
 
 void UpdateBats(f32 dt) {
   Player* batter = FieldSlot_GetPlayer(SLOT_BATTER);
-  if (batter) Bat_SetHolderLook(&gGameBats[0], Player_GetCharacter(batter));
-  if (CharBody* onDeck = Char_GetBackgroundSlot(0)) Bat_SetHolderLook(&gGameBats[1], onDeck);
+  if (batter) {
+    if (CharBody* c = Player_GetCharacter(batter); c && c->model) Bat_SetHolderLook(&gGameBats[0], &c->model->look);
+  }
+  if (CharBody* onDeck = Char_GetBackgroundSlot(0); onDeck && onDeck->model)
+    Bat_SetHolderLook(&gGameBats[1], &onDeck->model->look);
   Bat_Update(&gGameBats[0], dt);
   Bat_Update(&gGameBats[1], dt);
 }

@@ -328,7 +328,7 @@ void Batter_PlaceInBox() {
   const f32 point[3] = {box[0], box[1], ground};
   Char_Teleport(p->character, point);
   Char_SetFacing(p->character, left ? FACING_LEFT : FACING_RIGHT);
-  Bat_PlaceAt(ActiveBat(), p->character);
+  if (p->character->model) Bat_PlaceAt(ActiveBat(), &p->character->model->drawSkin);
 }
 
 int Batter_IsInBox() {
@@ -368,12 +368,12 @@ void Batter_StepBackBattingOrder() {
 void Batter_PlayActionWithBatAtSpeed(CharBody* character, i32 action, i32 mirror, BatObject* bat, f32 speed) {
   if (!character) return;
   Char_PlayAction(character, action, mirror, speed);
-  if (bat) Bat_AttachToHands(bat, character, mirror);
+  if (bat) Bat_AttachToCharacter(bat, character, mirror);
 }
 void Batter_PlayMotionWithBatAtSpeed(CharBody* character, i32 motion, i32 mirror, BatObject* bat, f32 speed) {
   if (!character) return;
   Char_PlayMotion(character, motion, mirror, speed);
-  if (bat) Bat_AttachToHands(bat, character, mirror);
+  if (bat) Bat_AttachToCharacter(bat, character, mirror);
 }
 void Batter_PlayActionWithBat(CharBody* character, i32 action, i32 mirror, BatObject* bat) {
   Batter_PlayActionWithBatAtSpeed(character, action, mirror, bat, 1.0f);

@@ -390,6 +390,12 @@ KitAtomic* Model_BindAtomicHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy)
   }
   return atomic;
 }
+KitAtomic* Model_BindSkinnedAtomicHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy) {
+  KitGeometry* g = atomic ? Kit_AtomicGetGeometry(atomic) : nullptr;
+  const SkinRecord* skin = g ? Skin_GeometryGetSkin(g) : nullptr;
+  if (skin && skin->boneCount > 0) Model_BindAtomicHierarchy(atomic, hierarchy);
+  return atomic;
+}
 void Model_SetAtomicFlags(KitAtomic* atomic, u8 flags) { Kit_AtomicSetFlags(atomic, flags); }
 void Model_ClearGeometryLit(KitAtomic* atomic) {
   KitGeometry* g = Kit_AtomicGetGeometry(atomic);

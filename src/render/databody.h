@@ -113,6 +113,8 @@ f32 DataBody_GetMotionDuration(i32 motion);
 // Model operations.
 KitHierarchy* Model_FindHierarchy(KitClump* clump);
 KitAtomic* Model_BindAtomicHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy);
+// The same for an atomic whose geometry has skin data; others are left alone.
+KitAtomic* Model_BindSkinnedAtomicHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy);
 void Model_SetAtomicFlags(KitAtomic* atomic, u8 flags);
 void Model_ClearGeometryLit(KitAtomic* atomic);
 KitAtomic* Model_GetLastAtomic(KitClump* clump);

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "anim/anim.h"
+#include "anim/bat.h"
 #include "anim/character.h"
 #include "camera/replay_view.h"
 #include "core/appdir.h"

@@ -124,7 +124,3 @@ void GameRender_SetTrace(std::vector<GameRenderTraceEntry>* trace);
 // ---- The passes of the frame built beside it ----
 // The ballpark: the scene states, then the ballpark clump.
 void Render_DrawBallpark();
-// A bat's draw with its swing trail (inside a push-buffer batch), and the
-// write-back of its bone positions once the batch has been played.
-void Bat_DrawSwingTrail(BatObject* bat);
-void Bat_SetBonePositions(BatObject* bat);

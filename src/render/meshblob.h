@@ -172,7 +172,9 @@ static_assert(offsetof(SkinRecord, inverseMatrices) == 12 && offsetof(SkinRecord
 
 // Atomic extension: three words (host pointers, packed: extension blocks
 // are 4-byte aligned).
-using SkinLookCallback = void (*)(KitAtomic* atomic);
+// The player-appearance callback: for a material, 1 with the texture-cell
+// offsets (u, v) of its part when the current look shows that part, else 0.
+using SkinLookCallback = i32 (*)(const KitMaterial* material, f32 offsets[2]);
 struct __attribute__((packed, aligned(4))) SkinAtomicData {
   KitHierarchy* hierarchy;
   void* setting;  // always null here

@@ -70,7 +70,7 @@ void Swipe_Load() {
   e.animStep = e.animation ? (1.0f / 60.0f) * Kit_AnimationGetDuration(e.animation) / e.duration : 0.0f;
   if (!h) return;
   const int n = Kit_ClumpCountAtomics(clump);
-  for (int i = 0; i < n; ++i) Model_BindAtomicHierarchy(Kit_ClumpGetAtomic(clump, i), h);
+  for (int i = 0; i < n; ++i) Model_BindSkinnedAtomicHierarchy(Kit_ClumpGetAtomic(clump, i), h);
   Kit_HierarchySetFlags(h, 0x7000);
   if (e.animation) Kit_HierarchySetCurrentAnim(h, e.animation);
   // The hierarchy is attached where the model carries it.

@@ -208,6 +208,9 @@ int Resource_LoadInGameSet(ResourceManager* r) {
       r->daySkyRaster = daySky ? Kit_TextureGetRaster(daySky) : nullptr;
       CopyRecord(r->daySkyRecord, daySky);
       r->genericPortrait = Kit_TextureRead("genericplayer", nullptr);
+      // The shared player textures live in this dictionary: the looks save
+      // their own rasters now, before any uniform is swapped in.
+      Look_InitTextures();
       Loader_Reset(r);
       for (ResourceModelId id : kSystemModels)
         Loader_AddItem(r, "system.dir", Resource_GetModelFileName(id), nullptr, 0, r->models, id,

@@ -110,10 +110,8 @@ TEST_F(BenchTest, TheOnDeckSpotTakesTheNextBatter) {
   // He plays the on-deck motion with the on-deck bat, without blending, and
   // hands his look to that bat, which is then out of his hands.
   EXPECT_EQ(onDeck->character->motionId & 0xFFF, 352);
-  const int call = StandIn_FindCall("Bat_AttachToHands");
-  ASSERT_NE(call, -1);
-  EXPECT_EQ(StandIn_GetCall(call)->args[0], gGameBats[1].drawSkin);
-  EXPECT_EQ(gGameBats[1].holder, onDeck->character);
+  EXPECT_EQ(gGameBats[1].holderChar, onDeck->character);
+  EXPECT_EQ(gGameBats[1].holderLook, &onDeck->character->model->look);
   EXPECT_EQ(gGameBats[1].inHand, 0);
   // A given on-deck player takes the spot instead; the earlier one leaves it.
   Player* given = PlayerOf(0, 7);

@@ -108,11 +108,13 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
     // The pitcher takes the game ball.
     EXPECT_EQ(gBall.state, BALL_STATE_HELD) << int(c.previous);
     EXPECT_EQ(gBall.holder, FieldSlot_GetPlayer(0)) << int(c.previous);
-    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "Bat_Reset",
-                          "Bat_ClearInHand", "Replay_StopRecording", "event"}),
+    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "HUD_SetLoopGroup10",
+                          "Replay_StopRecording", "event"}),
               (std::vector<std::string>{"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18",
-                                        "HUD_SetLoopGroup10", "Bat_Reset", "Bat_ClearInHand",
-                                        "Replay_StopRecording", "event"}));
+                                        "HUD_SetLoopGroup10", "Replay_StopRecording", "event"}));
+    // The batter's bat is whole and in hand again.
+    EXPECT_EQ(gGameBats[0].broken, 0) << int(c.previous);
+    EXPECT_EQ(gGameBats[0].inHand, 1) << int(c.previous);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "play/batting_ai.h"
 #include "play/playbase_live.h"
 #include "play/roles.h"
+#include "render/databody.h"
 #include "render/shadows.h"
 
 namespace {
@@ -41,9 +42,14 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 24, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Bat_Init", "Traxa_BeginPitch", "Cutscene_Init", "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Bat_Init", "Bat_Init", "Traxa_BeginPitch", "Cutscene_Init",
+  EXPECT_EQ(CallsAmong({"Traxa_BeginPitch", "Cutscene_Init", "Audio_PreloadGameEffects"}),
+            (std::vector<std::string>{"Traxa_BeginPitch", "Cutscene_Init",
                                       "Audio_PreloadGameEffects"}));
+  // Step 2 made both bats on the world draw-skins 21 and 22, whole and in hand.
+  EXPECT_EQ(gGameBats[0].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT0));
+  EXPECT_EQ(gGameBats[1].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT1));
+  EXPECT_EQ(gGameBats[0].inHand, 1);
+  EXPECT_EQ(gGameBats[0].holderChar, nullptr);
   // Step 3 made the four umpires (kind 3, their own numbers) and each side
   // its two base coaches (players of kind 2 without a league record).
   ASSERT_EQ(gUmpires.count, UMP_COUNT);
@@ -77,8 +83,6 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(sun.minimum, 0);
   EXPECT_FLOAT_EQ(sun.vector[1], -0.9396930f);
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_START) << "step 21 asks for state 1";
-  EXPECT_EQ(gGameBats[0].drawSkin, 21);
-  EXPECT_EQ(gGameBats[1].drawSkin, 22);
 }
 
 TEST_F(SetupTest, UnusedAndFinishedStepsAnswer0) {

@@ -28,7 +28,7 @@ class StepTest : public GameTest {
 const std::vector<std::string> kStageMarkers = {
     "SceneObjects_Update", "Cutscene_StartPending",
     "HUD_UpdateSportsmanship", "Cutscene_Update",
-    "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update",
+    "HUD_Update", "GameCam_Update",
     "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
 
@@ -73,7 +73,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     expected.push_back("Cutscene_StartPending");
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
     for (const char* name : {"Cutscene_Update",
-                             "HUD_Update", "GameCam_Update", "Bat_SetHolderLook", "Bat_Update", "Bat_Update"})
+                             "HUD_Update", "GameCam_Update"})
       expected.push_back(name);
     for (const std::string& name : c.tail) expected.push_back(name);
     std::vector<std::string> got = CallsAmong(kStageMarkers);
@@ -89,6 +89,8 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     EXPECT_FLOAT_EQ(gGame.clock, 0.5f + APPDIR_STEP_SECONDS) << c.what;
     EXPECT_EQ(gGame.stepLength, APPDIR_STEP_SECONDS) << c.what;
     EXPECT_EQ(gGame.fullStep, 1) << c.what;
+    // The bats' stage: the batter's bat takes the look of the figure in slot 9.
+    EXPECT_EQ(gGameBats[0].holderLook, &FieldSlot_GetPlayer(9)->character->model->look) << c.what;
     Replay_StopRecording();
   }
 }

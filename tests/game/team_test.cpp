@@ -52,7 +52,7 @@ TEST_F(TeamsTest, ANewBatterStepsInAndAMissingOneLeavesTheBoxEmpty) {
   // The batter's set-up resets his runner part (with its destination).
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->runner->lastBase, 0);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER)->runner->destinationBase, 0);
-  EXPECT_EQ(CallsAmong({"Bat_ClearInHand"}), (std::vector<std::string>{"Bat_ClearInHand"}));
+  EXPECT_EQ(gGameBats[1].inHand, 0) << "the on-deck bat is out of the hands";
   // The batting AI keeps the new batter's lineup entry and his side's memory.
   EXPECT_EQ(BattingAI_GetState()->memorySide, 0);
   EXPECT_EQ(BattingAI_GetState()->lineupPlayer, Lineup_RefOf(Lineup_GetPlayerAtBattingOrder(0, 2)));

@@ -584,9 +584,35 @@ u32 Kit_MaterialGetEffectType(const KitMaterial* material) {
 }
 
 void Kit_MaterialSetEffectType(KitMaterial* material, u32 type) {
-  u8 body[4];
+  u32 size = 0;
+  const u8* old = Kit_GetRawExtension(KIT_CLASS_MATERIAL, material, KIT_PLUGIN_ID_MATERIAL_EFFECTS, &size);
+  u8 body[8];
   WriteLE32(body, type);
-  Kit_SetRawExtension(KIT_CLASS_MATERIAL, material, KIT_PLUGIN_ID_MATERIAL_EFFECTS, body, 4);
+  if (old && size >= 8) {
+    std::memcpy(body + 4, old + 4, 4);
+    Kit_SetRawExtension(KIT_CLASS_MATERIAL, material, KIT_PLUGIN_ID_MATERIAL_EFFECTS, body, 8);
+  } else {
+    Kit_SetRawExtension(KIT_CLASS_MATERIAL, material, KIT_PLUGIN_ID_MATERIAL_EFFECTS, body, 4);
+  }
+}
+
+f32 Kit_MaterialGetEnvMapCoefficient(const KitMaterial* material) {
+  u32 size = 0;
+  const u8* body = Kit_GetRawExtension(KIT_CLASS_MATERIAL, material, KIT_PLUGIN_ID_MATERIAL_EFFECTS, &size);
+  if (!body || size < 8) return 0.0f;
+  const u32 bits = ReadLE32(body + 4);
+  f32 value;
+  std::memcpy(&value, &bits, 4);
+  return value;
+}
+
+void Kit_MaterialSetEnvMapCoefficient(KitMaterial* material, f32 coefficient) {
+  u8 body[8];
+  WriteLE32(body, Kit_MaterialGetEffectType(material));
+  u32 bits;
+  std::memcpy(&bits, &coefficient, 4);
+  WriteLE32(body + 4, bits);
+  Kit_SetRawExtension(KIT_CLASS_MATERIAL, material, KIT_PLUGIN_ID_MATERIAL_EFFECTS, body, 8);
 }
 
 void Kit_MaterialGetSurface(const KitMaterial* material, f32* ambient, f32* diffuse) {

@@ -158,6 +158,11 @@ inline constexpr u32 KIT_PLUGIN_ID_MATERIAL_EFFECTS = 0x120;
 inline constexpr u32 KIT_MATERIAL_EFFECT_ENVMAP = 0x2;
 u32 Kit_MaterialGetEffectType(const KitMaterial* material);
 void Kit_MaterialSetEffectType(KitMaterial* material, u32 type);
+// The environment map's coefficient (how strongly the reflection adds), the
+// f32 after the type in the same chunk; 0 when the chunk holds none.
+f32 Kit_MaterialGetEnvMapCoefficient(const KitMaterial* material);
+// Keeps the type (writing the chunk with type 0 when there was none).
+void Kit_MaterialSetEnvMapCoefficient(KitMaterial* material, f32 coefficient);
 // Surface factors for lighting (1 when made).
 void Kit_MaterialGetSurface(const KitMaterial* material, f32* ambient, f32* diffuse);
 void Kit_MaterialSetSurface(KitMaterial* material, f32 ambient, f32 diffuse);

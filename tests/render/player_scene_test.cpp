@@ -1,0 +1,425 @@
+// The golden player scene: the body model the disc build makes (bodybuild,
+// then the model compiler), nine players of each club in set poses, each
+// with his look (uniform set of his side, name letters and numbers, skin
+// tone), drawn through the push buffer down to the pixels. The frame's
+// 64-bit FNV-1a hash is the golden; the picture is written to the build
+// folder for review. With textures disabled the same scene gives the
+// figures' silhouettes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "anim/look.h"
+#include "bodybuild/bodybuild.h"
+#include "kitbuild/kitbuild.h"
+#include "league/playerrecord.h"
+#include "platform/framedump.h"
+#include "platform/kit/gs.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_objects.h"
+#include "platform/sys.h"
+#include "pushbuf_support.h"
+#include "render/databody.h"
+#include "render/meshblob.h"
+#include "render/pushbuf.h"
+#include "render/pushbuf_interp.h"
+#include "render/render.h"
+#include "render/texture.h"
+#include "texbuild/texbuild.h"
+
+namespace {
+
+constexpr i32 kW = 640, kH = 448;
+constexpr int kBones = 61;  // the body skeleton
+
+std::string ReadSource(const char* relative) {
+  std::ifstream in(std::string(VARDLE_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Row-form rigid transform: rows are the axes' images, then the place.
+struct Rigid {
+  f32 r[3][3];
+  f32 p[3];
+};
+Rigid Compose(const Rigid& a, const Rigid& b) {  // a then b
+  Rigid o{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) o.r[i][j] = a.r[i][0] * b.r[0][j] + a.r[i][1] * b.r[1][j] + a.r[i][2] * b.r[2][j];
+  for (int j = 0; j < 3; ++j) o.p[j] = a.p[0] * b.r[0][j] + a.p[1] * b.r[1][j] + a.p[2] * b.r[2][j] + b.p[j];
+  return o;
+}
+Rigid Turn(int axis, f32 degrees, const f32 about[3]) {  // about a point, in the body frame
+  const f32 c = std::cos(degrees * 3.14159265f / 180), s = std::sin(degrees * 3.14159265f / 180);
+  Rigid t{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};
+  const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+  t.r[u][u] = c;
+  t.r[u][v] = s;
+  t.r[v][u] = -s;
+  t.r[v][v] = c;
+  for (int j = 0; j < 3; ++j) t.p[j] = about[j] - (about[0] * t.r[0][j] + about[1] * t.r[1][j] + about[2] * t.r[2][j]);
+  return t;
+}
+
+// The skeleton's bind poses (body frame), composed from the rest pose.
+struct Skeleton {
+  std::vector<int> parent;
+  std::vector<Rigid> bind;
+};
+Skeleton ReadSkeleton(const std::string& csv) {
+  Skeleton s;
+  std::istringstream in(csv);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("body,", 0) != 0) continue;
+    std::vector<f32> f;
+    std::istringstream cells(line);
+    std::string cell;
+    std::vector<std::string> c;
+    while (std::getline(cells, cell, ',')) c.push_back(cell);
+    const int parent = std::stoi(c[3]);
+    const f32 q[4] = {std::stof(c[8]), std::stof(c[9]), std::stof(c[10]), std::stof(c[11])};
+    const f32 x = q[0], y = q[1], z = q[2], w = q[3];
+    Rigid local{{{1 - 2 * (y * y + z * z), 2 * (x * y + w * z), 2 * (x * z - w * y)},
+                 {2 * (x * y - w * z), 1 - 2 * (x * x + z * z), 2 * (y * z + w * x)},
+                 {2 * (x * z + w * y), 2 * (y * z - w * x), 1 - 2 * (x * x + y * y)}},
+                {std::stof(c[5]), std::stof(c[6]), std::stof(c[7])}};
+    s.parent.push_back(parent);
+    s.bind.push_back(parent >= 0 ? Compose(local, s.bind[static_cast<size_t>(parent)]) : local);
+  }
+  return s;
+}
+
+Mat4 ToMat4(const Rigid& t) {
+  Mat4 m;
+  Mat4_Identity(&m);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) m.m[4 * i + j] = t.r[i][j];
+  for (int j = 0; j < 3; ++j) m.m[12 + j] = t.p[j];
+  return m;
+}
+
+// The set poses: arm and leg turns of figure k (degrees), the rest bound.
+void Pose(const Skeleton& s, int k, const Rigid& place, Mat4* out) {
+  std::vector<Rigid> pose(s.bind.size());
+  std::vector<Rigid> turn(s.bind.size(), Rigid{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}});
+  auto at = [&](int b) { return s.bind[static_cast<size_t>(b)].p; };
+  const f32 armL = -25.0f * static_cast<f32>(k % 4), armR = 20.0f * static_cast<f32>((k + 2) % 3);
+  turn[16] = Turn(1, armL, at(16));          // left arm forward (about the body's y)
+  turn[38] = Turn(0, -15.0f - armR, at(38));  // right arm out (about x)
+  turn[2] = Turn(1, k % 2 ? 20.0f : -10.0f, at(2));
+  turn[7] = Turn(1, k % 2 ? -15.0f : 10.0f, at(7));
+  for (size_t b = 0; b < s.bind.size(); ++b) {
+    Rigid t = turn[b];
+    // A bone follows its ancestors' turns (each about its own joint).
+    for (int a = s.parent[b]; a >= 0; a = s.parent[static_cast<size_t>(a)]) t = Compose(t, turn[static_cast<size_t>(a)]);
+    pose[b] = Compose(Compose(s.bind[b], t), place);
+    out[b] = ToMat4(pose[b]);
+  }
+}
+
+PlayerRecord MakeRecord(int i) {
+  static const char* const kNames[9] = {"Al Bo",     "Cy Quill",   "Ed Marchetti", "Jo Oxley", "Lu Vance",
+                                        "Mo Pike",   "Ned Castor", "Roy Wellington", "Tim Eastwood"};
+  PlayerRecord r{};
+  std::strncpy(reinterpret_cast<char*>(r.bytes + PR_NAME), kNames[i % 9], 23);
+  r.bytes[PR_UNIFORM] = static_cast<u8>('1' + (i * 7) % 9);
+  r.bytes[PR_UNIFORM + 1] = static_cast<u8>(i % 3 ? '0' + (i * 3) % 10 : 0);
+  const u32 bytes[] = {PR_LOOK_SKIN_TONE, PR_LOOK_GLOVE, PR_LOOK_SIZE, PR_LOOK_GLOVE_STYLE, PR_LOOK_UNDERSHIRT,
+                       PR_LOOK_SOCKS};
+  for (u32 at : bytes) r.bytes[at] = static_cast<u8>('A' + (i + at) % 4);
+  r.bytes[PR_LOOK_SKIN_TONE] = static_cast<u8>('A' + (i * 3) % 10);
+  r.bytes[PR_LOOK_WRISTBANDS] = "LRBXN"[i % 5];
+  r.bytes[PR_THROWS] = i % 4 == 3 ? 'L' : 'R';
+  return r;
+}
+
+// A club's uniform set, the shared textures' stand-ins and the glyph sheet.
+std::string Recipes(int side) {
+  const char* club = side ? "40 60 170 255" : "170 30 40 255";
+  const char* trim = side ? "230 230 240 255" : "250 220 80 255";
+  std::string s;
+  s += std::string("texture armgear 32 32 8888\n  fill ") + trim + "\n";
+  s += std::string("texture catcher 32 32 8888\n  fill 60 60 70 255\n  stripes 4 60 60 70 255 ") + club + " v\n";
+  s += std::string("texture hat 32 32 8888\n  fill ") + club + "\n  rect 0 12 32 4 " + trim + "\n";
+  s += "texture mitts 32 32 8888\n  fill 120 70 30 255\n  stripes 8 120 70 30 255 90 50 20 255 h\n";
+  s += "texture firstmitts 32 32 8888\n  fill 140 90 40 255\n";
+  s += std::string("texture helmet 32 32 8888\n  fill ") + club + "\n  disc 16 16 5 " + trim + "\n";
+  s += std::string("texture jersey 32 32 8888\n  fill ") + (side ? "200 200 205 255" : "245 245 240 255") +
+       "\n  stripes 4 245 245 240 255 " + club + " h\n  rect 0 28 32 4 " + club + "\n";
+  s += std::string("texture pants 32 32 8888\n  fill ") + (side ? "170 170 180 255" : "240 240 235 255") +
+       "\n  rect 0 0 32 6 " + club + "\n";
+  s += std::string("texture namenum 128 128 8888\n  fill ") + club + "\n";
+  // The sheet: each character the glyph map reaches, in its cell.
+  for (int code = 32; code < 138; ++code) {
+    const int glyph = Look_GlyphOf(code);
+    const int shown = code >= 128 ? code - 80 : code;
+    if (!glyph || !((shown >= 'A' && shown <= 'Z') || (shown >= '0' && shown <= '9'))) continue;
+    const GlyphCell& c = gLookGlyphCells[glyph];
+    s += "  text " + std::to_string(static_cast<int>(c.u * 128)) + " " + std::to_string(static_cast<int>(c.v * 128)) +
+         " 2 " + trim + " " + std::string(1, static_cast<char>(shown)) + "\n";
+  }
+  s += "texture shoes 32 32 8888\n  fill 25 25 30 255\n";
+  return s;
+}
+std::string SharedRecipes() {
+  std::string s = "texture skin 256 16 8888\n";
+  for (int tone = 0; tone < 10; ++tone)
+    s += "  rect " + std::to_string(tone * 256 / 10) + " 0 26 16 " + std::to_string(250 - 18 * tone) + " " +
+         std::to_string(205 - 15 * tone) + " " + std::to_string(170 - 14 * tone) + " 255\n";
+  s += "texture catchergear 32 32 8888\n  fill 50 50 50 255\ntexture hair 32 32 8888\n  fill 60 40 20 255\n";
+  for (const char* n : {"armgear", "hat", "mitts", "firstmitts", "helmet", "jersey", "pants", "namenum", "shoes"})
+    s += std::string("texture ") + n + " 8 8 8888\n  fill 128 128 128 255\n";
+  return s;
+}
+
+constexpr const char* kShared[LOOK_SHARED_TEXTURES] = {"skin",   "armgear", "catchergear", "hat",  "mitts", "firstmitts",
+                                                     "helmet", "jersey",  "pants",       "namenum", "shoes", "hair"};
+constexpr const char* kUniform[LOOK_UNIFORM_TEXTURES] = {"armgear", "catcher", "hat",     "mitts",   "firstmitts",
+                                                        "helmet",  "jersey",  "pants", "namenum", "shoes"};
+
+u64 FrameHash(std::vector<u8>* rgba) {
+  u64 h = 0xCBF29CE484222325ull;
+  rgba->assign(static_cast<size_t>(kW) * kH * 4, 0);
+  for (i32 y = 0; y < kH; ++y)
+    for (i32 x = 0; x < kW; ++x) {
+      const u32 v = Gs_ReadPixel(0, 10, GS_PSMCT32, x, y);
+      for (int i = 0; i < 4; ++i) {
+        h ^= (v >> (8 * i)) & 255;
+        h *= 0x100000001B3ull;
+        (*rgba)[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4 + static_cast<size_t>(i)] =
+            static_cast<u8>(v >> (8 * i));
+      }
+    }
+  return h;
+}
+
+class PlayerSceneTest : public PushBufTest {
+ protected:
+  void SetUp() override {
+    Sys_SetTraceEnabled(false);
+    ASSERT_TRUE(Kit_EngineInit(0));
+    ASSERT_EQ(Skin_RegisterPlugin(), 1);
+    ASSERT_GE(RegisterMaterialIdPlugin(), 0);
+    ASSERT_EQ(TexPlugin_Attach(), 1);
+    ASSERT_TRUE(Kit_EngineOpen(nullptr));
+    ASSERT_TRUE(Kit_EngineStart());
+    PushBufTest::SetUp();
+    ASSERT_EQ(BuildTextureUploadChains(), 1);
+    ASSERT_EQ(PushBuf_InitVramRegion(0xB000, Kit_TexCacheGetStart()), 1);
+    skeletonCsv_ = ReadSource("data/anim/skeleton.csv");
+    partsCsv_ = ReadSource("data/look/bodyparts.csv");
+  }
+  void TearDown() override {
+    PushBufTest::TearDown();
+    PushBuf_SetAccessoryPool(nullptr, 0, 0);
+    PushBuf_SetLook(nullptr);
+    PushBuf_SetMaterialFilter(nullptr, 0);
+    RpSkinSetHierarchyMatrices(nullptr, nullptr);
+    Look_RestoreTextures();
+    for (int side = 0; side < 2; ++side)
+      for (int i = 1; i <= LOOK_UNIFORM_TEXTURES; ++i) Look_SetUniformTexture(side, i, nullptr);
+    for (int i = 0; i < LOOK_SHARED_TEXTURES; ++i) Look_SetSharedTexture(i, nullptr);
+    Kit_TexDictSetCurrent(nullptr);
+    Tex_UnlockAllRasters();
+    if (body_) Kit_ClumpDestroy(body_);
+    if (hierarchy_) Kit_HierarchyDestroy(hierarchy_);
+    for (KitTexDictionary* d : dicts_) Kit_TexDictDestroy(d);
+    Kit_EngineStop();
+    Kit_EngineClose();
+    EXPECT_EQ(Kit_CountLiveObjects(), 0);
+    Kit_EngineTerm();
+  }
+
+  KitTexDictionary* Dictionary(const std::string& recipes) {
+    std::vector<TexRecipe> list;
+    std::string error;
+    EXPECT_TRUE(TexBuild_ParseRecipes(recipes, ".", &list, &error)) << error;
+    KitTexDictionary* d = Kit_TexDictCreate();
+    for (const TexRecipe& r : list) {
+      KitTexture* t = TexBuild_MakeTexture(r, &error);
+      EXPECT_NE(t, nullptr) << error;
+      if (!t) continue;
+      Tex_BuildUploadTable(t);
+      Kit_TexDictAddTexture(d, t);
+    }
+    dicts_.push_back(d);
+    return d;
+  }
+
+  // The body at a level, loaded with its textures resolved in the shared
+  // dictionary; the look's cell callback on it and a hierarchy of the
+  // body map's size.
+  KitAtomic* LoadBody(int level, size_t* triangles) {
+    std::string source, error;
+    EXPECT_TRUE(BodyBuild_MeshSource(skeletonCsv_, partsCsv_, level, &source, &error)) << error;
+    *triangles = 0;
+    for (size_t at = source.find("\ntriangle "); at != std::string::npos; at = source.find("\ntriangle ", at + 1))
+      ++*triangles;
+    std::vector<u8> bytes;
+    EXPECT_TRUE(KitBuild_MeshModel(source, &bytes, &error)) << error;
+    KitStream st;
+    Kit_StreamInitMemory(&st, bytes.data(), static_cast<u32>(bytes.size()));
+    u32 length = 0;
+    if (!Kit_StreamFindChunk(&st, KIT_CHUNK_CLUMP, &length, nullptr)) return nullptr;
+    body_ = Kit_ClumpStreamRead(&st, length);
+    if (!body_) return nullptr;
+    Look_HookSkinAtomics(body_);
+    KitAtomic* a = Kit_ClumpGetAtomic(body_, 0);
+    hierarchy_ = Kit_HierarchyCreate(DataBody_GetMatrixIndexMapSize(0));
+    Skin_AtomicSetHierarchy(a, hierarchy_);
+    return a;
+  }
+
+  // Draws the scene: home club in the front row, away club behind, each
+  // player in his own batch (his look's visible parts), alternately facing
+  // the camera and turned away (names and back numbers).
+  u64 DrawScene(KitAtomic* atomic, bool textures, std::vector<u8>* rgba) {
+    const Skeleton s = ReadSkeleton(skeletonCsv_);
+    EXPECT_EQ(s.bind.size(), static_cast<size_t>(kBones));
+    b_->process = PushBuf_Process;
+    Gs_Reset();
+    Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
+    Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32);
+    Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
+    PushBuf_SetVuZParams(0, 0);
+    PushBuf_SetDeviceFeed(1);
+    PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, reinterpret_cast<void*>(static_cast<std::uintptr_t>(textures ? 0 : 1)));
+    std::vector<u8> pool(64 * 1024, 0);
+    PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
+    Look_SetTeamPair(0, 3, 0);
+    Look_SetTeamPair(1, 7, 1);
+    std::vector<Mat4> matrices(kBones);
+    const i32* map = DataBody_GetMatrixIndexMap(0);
+    for (int f = 0; f < 18; ++f) {
+      const int side = f / 9, i = f % 9;
+      const PlayerRecord rec = MakeRecord(f);
+      PlayerLook look;
+      Look_Construct(&look);
+      Look_Build(&look, nullptr, &rec, side && i == 0 ? LOOK_ROLE_BATTER : i, side ? 7 : 3, side,
+                 rec.bytes[PR_THROWS] == 'L');
+      // Body frame (x ahead, y left, z up, feet) to the camera's (x to the
+      // picture's left, y up, z ahead): facing the camera or turned away.
+      const bool away = i % 2 == 1;
+      const f32 x = 2.6f * (4.0f - static_cast<f32>(i)), y = side ? 0.2f : -6.6f, z = side ? 17.0f : 14.0f;
+      const Rigid place = away ? Rigid{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {x, y, z}}
+                               : Rigid{{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}, {x, y, z}};
+      Pose(s, f, place, matrices.data());
+      PushBuf_ResetAccessoryPool();
+      PushBuf_BeginBatch();
+      PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
+      const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
+      u64 q[8];
+      std::memcpy(q, view, 64);
+      PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
+      Look_ApplyTextures(&look);
+      RpSkinSetHierarchyMatrices(matrices.data(), map);
+      PushBuf_DrawAtomic(atomic);
+      PushBuf_EndBatch();
+      Look_Destroy(&look, 0);
+    }
+    PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, nullptr);
+    PushBuf_SetAccessoryPool(nullptr, 0, 0);
+    return FrameHash(rgba);
+  }
+
+  std::string skeletonCsv_, partsCsv_;
+  KitClump* body_ = nullptr;
+  KitHierarchy* hierarchy_ = nullptr;
+  std::vector<KitTexDictionary*> dicts_;
+};
+
+TEST_F(PlayerSceneTest, BodyLevelsPartsAndSkinBones) {
+  size_t triangles[3] = {};
+  int k = 0;
+  for (int level : {0, 5, 7}) {
+    std::string source, error;
+    ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, partsCsv_, level, &source, &error)) << error;
+    for (size_t at = source.find("\ntriangle "); at != std::string::npos; at = source.find("\ntriangle ", at + 1))
+      ++triangles[k];
+    // Every part number 0-204 is a material whose ID is the part.
+    for (int part = 0; part < BODYBUILD_PARTS; ++part)
+      EXPECT_NE(source.find("\nmaterial p" + std::to_string(part) + " 255 255 255 255 " + std::to_string(part) + " "),
+                std::string::npos)
+          << part;
+    ++k;
+  }
+  EXPECT_GE(triangles[0], 1500u);
+  EXPECT_LT(triangles[1], triangles[0]);
+  EXPECT_LT(triangles[2], triangles[1]);
+  // The skin's bones are the body map's: the character's matrices reach
+  // every bound bone.
+  const std::vector<int> bones = BodyBuild_SkinBones(skeletonCsv_);
+  ASSERT_EQ(static_cast<i32>(bones.size()), DataBody_GetMatrixIndexMapSize(0));
+  for (size_t i = 0; i < bones.size(); ++i) EXPECT_EQ(bones[i], DataBody_GetMatrixIndexMap(0)[i]) << i;
+}
+
+TEST_F(PlayerSceneTest, BrokenLayoutsAreRefused) {
+  const struct {
+    const char* what;
+    std::string parts;
+  } cases[] = {
+      {"a part without a piece", partsCsv_.substr(0, partsCsv_.find("part,0,0,"))},
+      {"a part given twice", partsCsv_ + "part,42,42,skin,skin,0,0,1,1,1\n"},
+      {"a bone outside the body map", partsCsv_ + "seg,extra,21,21,22,0.1,0.1,0,0\n"},
+      {"an unknown line", partsCsv_ + "blob,1,2\n"},
+  };
+  for (const auto& c : cases) {
+    std::string source, error;
+    EXPECT_FALSE(BodyBuild_MeshSource(skeletonCsv_, c.parts, 0, &source, &error)) << c.what;
+    EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
+  // Shared textures in the current dictionary (the model's materials find
+  // them by name), the two uniform sets swapped in per look.
+  KitTexDictionary* shared = Dictionary(SharedRecipes());
+  Kit_TexDictSetCurrent(shared);
+  for (int i = 0; i < LOOK_SHARED_TEXTURES; ++i) {
+    KitTexture* t = Kit_TexDictFindTexture(shared, kShared[i]);
+    ASSERT_NE(t, nullptr) << kShared[i];
+    Look_SetSharedTexture(i, t);
+  }
+  for (int side = 0; side < 2; ++side) {
+    KitTexDictionary* d = Dictionary(Recipes(side));
+    for (int i = 0; i < LOOK_UNIFORM_TEXTURES; ++i) {
+      KitTexture* t = Kit_TexDictFindTexture(d, kUniform[i]);
+      ASSERT_NE(t, nullptr) << kUniform[i];
+      Look_SetUniformTexture(side, i + 1, t);
+    }
+  }
+  size_t triangles = 0;
+  KitAtomic* atomic = LoadBody(0, &triangles);
+  ASSERT_NE(atomic, nullptr);
+  EXPECT_GE(triangles, 1500u);
+
+  // Both pictures are stable from run to run; the silhouettes are the
+  // golden (the textured picture is written for review and must differ).
+  struct Run {
+    const char* file;
+    bool textures;
+  };
+  const Run runs[] = {{"player_scene.png", true}, {"player_scene_silhouettes.png", false}};
+  std::vector<u64> hashes;
+  for (const Run& r : runs) {
+    std::vector<u8> rgba;
+    const u64 h = DrawScene(atomic, r.textures, &rgba);
+    EXPECT_EQ(DrawScene(atomic, r.textures, &rgba), h) << "the same scene twice";
+    const std::string path = std::string(VARDLE_BINARY_DIR) + "/" + r.file;
+    EXPECT_EQ(FrameDump_WritePng(path.c_str(), rgba.data(), kW, kH), 1);
+    hashes.push_back(h);
+  }
+  EXPECT_EQ(hashes[1], 0x61cf33d68268398dull) << "silhouettes: 0x" << std::hex << hashes[1];
+  EXPECT_NE(hashes[0], hashes[1]);
+}
+
+}  // namespace
