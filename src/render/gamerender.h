@@ -10,7 +10,6 @@
 #include "platform/types.h"
 
 struct Ball;
-struct BatObject;
 struct CharBody;
 
 // Render slot of every in-game mode (GAME, SLOMO, CUTSCENE2, ACTIONREPLAY,
