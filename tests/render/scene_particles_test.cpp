@@ -113,7 +113,9 @@ TEST_F(ParticlesTest, PlayerDustRisesAtTheEventsBoneOrHisPosition) {
     EXPECT_FLOAT_EQ(dust->matrix.pos.y, 0.0f) << c.code << ": on the ground";
     EXPECT_FLOAT_EQ(dust->matrix.pos.z, -30.48f * y) << c.code;
     ASSERT_EQ(gDustPosts.size(), c.slot < 0 ? 0u : 1u) << c.code;
-    if (c.slot >= 0) EXPECT_EQ(gDustPosts[0].a, 6u) << "the player's field slot";
+    if (c.slot >= 0) {
+      EXPECT_EQ(gDustPosts[0].a, 6u) << "the player's field slot";
+    }
   }
   // No dust off the dirt, for a character off the field, for a coach, or
   // for codes outside 94-109.
