@@ -171,11 +171,7 @@ class BallparkGoldenTest : public ::testing::Test {
 
 
 
-// Disabled: the generated ballpark models stop the push-buffer
-// interpreter ("Corrupt pushbuffer data", batch stopped) after a few
-// meshes, so the picture is not yet the ballpark; the hashes are filled in
-// once the batch plays through.
-TEST_F(BallparkGoldenTest, DISABLED_SampleBallparksFromHomePlateByDayAndNightAndAfter600Steps) {
+TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600Steps) {
   struct Golden {
     const char* park;
     int night;
@@ -183,10 +179,10 @@ TEST_F(BallparkGoldenTest, DISABLED_SampleBallparksFromHomePlateByDayAndNightAnd
     u64 later;   // after 600 steps
   };
   const Golden goldens[] = {
-      {"riverside", 0, 0, 0},
-      {"riverside", 1, 0, 0},
-      {"harbor", 0, 0, 0},
-      {"harbor", 1, 0, 0},
+      {"riverside", 0, 0x7fbbcc6c7e39852dull, 0xba1ad1ed10978b71ull},
+      {"riverside", 1, 0x1241c7d37c45e5c4ull, 0x19a94ef972161c09ull},
+      {"harbor", 0, 0x232c29b4ff8a9594ull, 0x49d33e72d1c1da4eull},
+      {"harbor", 1, 0xe40481495be94669ull, 0xe63a5ec175a99a47ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");
