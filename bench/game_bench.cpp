@@ -1,15 +1,25 @@
 // The simulation step's own machinery: Game_Step over the stand-ins of the
-// subsystems it drives, in the state a game waits in for a pitch. The
+// subsystems it drives, in the state a game waits in for a pitch (the
 // budget for a whole step at 200 times real time is 83 us; the machinery
-// should stay within 2 us of it.
+// should stay within 2 us of it); and whole CPU games.
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdlib>
+#include <string>
 
 #include "base/event.h"
 #include "base/standin_log.h"
 #include "core/appdir.h"
+#include "core/ps2main.h"
+#include "core/testhooks.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
+#include "platform/cdvd.h"
+#include "platform/clock.h"
+#include "platform/sys.h"
 
 static void BM_Game_Step(benchmark::State& state) {
   Event_Init();
@@ -33,3 +43,41 @@ static void BM_Game_ComputeDigest(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Game_ComputeDigest());
 }
 BENCHMARK(BM_Game_ComputeDigest);
+
+// Whole nine-inning CPU-vs-CPU games in process, as `vardle --headless`
+// plays them with the game-start test hook: game k seeded k (the clubs
+// rotating), on the sample disc, one core. Reports the wall seconds per
+// game and the simulated game time (60 steps a second) over the wall time:
+// the bar is 200 times real time, the goal 1,000.
+static void BM_WholeGame(benchmark::State& state) {
+  const int games = static_cast<int>(state.range(0));
+  const std::string count = std::to_string(games);
+  setenv("VARDLE_TEST_START_GAME", "1", 1);
+  setenv("VARDLE_TEST_GAME_STEPS", "600000", 1);
+  setenv("VARDLE_TEST_GAMES", count.c_str(), 1);
+  HostOptions options;
+  options.headless = true;
+  options.discPath = VARDLE_BINARY_DIR "/disc/vardle.iso";
+  Host_SetOptions(options);
+  Clock_SetVirtual(true);
+  Cdvd_SetWorkerMode(0);
+  static char kName[] = "vardle";
+  char* argv[] = {kName, nullptr};
+  double seconds = 0.0, cpuSeconds = 0.0;
+  for (auto _ : state) {
+    // The program runs once a process: one iteration plays every game.
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    const int status = Ps2Main_Main(1, argv);
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    if (status != 0) state.SkipWithError("the program did not end in order");
+  }
+  const double simulated = static_cast<double>(TestHooks_GetGameStepsPlayed()) / 60.0;
+  state.counters["wall_s_per_game"] = seconds / games;
+  state.counters["game_min_per_game"] = simulated / 60.0 / games;
+  state.counters["sim_over_wall"] = seconds > 0.0 ? simulated / seconds : 0.0;
+  // On a shared machine the processor time is the steadier measure.
+  state.counters["sim_over_cpu"] = cpuSeconds > 0.0 ? simulated / cpuSeconds : 0.0;
+}
+BENCHMARK(BM_WholeGame)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,7 +1,7 @@
 # The test-hook game (both sides computer, "Quick Play") is played to the
 # end: game over before the step cap, an orderly quit, the line score in the
-# log; with -DCHECK_BOX=ON also the event stream's runs, strikeouts, walks
-# and hit batsmen equal to the box score's for both sides.
+# log; with -DCHECK_BOX=ON also the event stream's runs, outs, strikeouts,
+# walks and hit batsmen equal to the box score's for both sides.
 #   cmake -DVARDLE=path -DWORK=dir [-DSTEPS=N] [-DCHECK_BOX=ON] -P whole_game_run.cmake
 file(MAKE_DIRECTORY ${WORK})
 if(NOT STEPS)
@@ -31,12 +31,12 @@ if(NOT CHECK_BOX)
   return()
 endif()
 foreach(side 0 1)
-  string(REGEX MATCH "events side=${side} runs=([0-9]+) outs=[0-9]+ so=([0-9]+) bb=([0-9]+) hbp=([0-9]+)" ev "${log}")
-  set(from_events "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4}")
-  string(REGEX MATCH "box side=${side} runs=([0-9]+) outs=[0-9]+ so=([0-9]+) bb=([0-9]+) hbp=([0-9]+)" box "${log}")
-  set(from_box "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4}")
+  string(REGEX MATCH "events side=${side} runs=([0-9]+) outs=([0-9]+) so=([0-9]+) bb=([0-9]+) hbp=([0-9]+)" ev "${log}")
+  set(from_events "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5}")
+  string(REGEX MATCH "box side=${side} runs=([0-9]+) outs=([0-9]+) so=([0-9]+) bb=([0-9]+) hbp=([0-9]+)" box "${log}")
+  set(from_box "${CMAKE_MATCH_1} ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5}")
   if(NOT ev OR NOT box OR NOT from_events STREQUAL from_box)
-    message(FATAL_ERROR "side ${side}: runs, strikeouts, walks, hit batsmen from the events (${from_events}) "
+    message(FATAL_ERROR "side ${side}: runs, outs, strikeouts, walks, hit batsmen from the events (${from_events}) "
                         "and the box score (${from_box}) differ\n${ev}\n${box}")
   endif()
 endforeach()

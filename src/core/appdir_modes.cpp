@@ -23,6 +23,7 @@ int SwipeUpdate(u32, u8, f32 dt) {
 
 #define IN AppDir_DefaultInput
 #define FLIP AppDir_FlipOnly
+#define GAME_RENDER GameRender_ModeRender
 
 const AppMode gAppModes[APPDIR_MODE_COUNT] = {
   //  name                           res enter                   input update                   render          exit
@@ -33,17 +34,17 @@ const AppMode gAppModes[APPDIR_MODE_COUNT] = {
   {"APPDIR_MODE_SHELLDMV",            0, nullptr,                IN, ShellUpdate,               Shell_Render,   Shell_ExitMode},      // APPDIR_MODE_SHELLDMV
   {"APPDIR_MODE_PRE_GAMEINIT",        0, nullptr,                IN, PreGameInit_Update,        FLIP,           nullptr},             // APPDIR_MODE_PRE_GAMEINIT
   {"APPDIR_MODE_GAMEINIT",            0, GameInit_Enter,         IN, GameInit_Update,           GameInit_Render, GameInit_Exit},      // APPDIR_MODE_GAMEINIT
-  {"APPDIR_MODE_GAME",                0, nullptr,                IN, Game_Step,                 Game_Render,    nullptr},             // APPDIR_MODE_GAME
-  {"APPDIR_MODE_SLOMO",               0, nullptr,                IN, Game_StepSlowMotion,       Game_Render,    nullptr},             // APPDIR_MODE_SLOMO
-  {"APPDIR_MODE_CUTSCENE2",           0, nullptr,                IN, Game_Step,                 Game_Render,    Cutscene_ExitMode},   // APPDIR_MODE_CUTSCENE2
-  {"APPDIR_MODE_ACTIONREPLAY",        0, Replay_EnterMode,       IN, ActionReplay_UpdateMode,   Game_Render,    nullptr},             // APPDIR_MODE_ACTIONREPLAY
-  {"APPDIR_MODE_PAUSE",               0, nullptr,                IN, Pause_UpdateMode,          Game_Render,    nullptr},             // APPDIR_MODE_PAUSE
-  {"APPDIR_MODE_INSTANTREPLAY2",      0, Replay_EnterMode,       IN, Replay_UpdateMode,         Game_Render,    Replay_ExitMode},     // APPDIR_MODE_INSTANTREPLAY2
-  {"APPDIR_MODE_SWIPE",               0, nullptr,                IN, SwipeUpdate,               Game_Render,    nullptr},             // APPDIR_MODE_SWIPE
-  {"APPDIR_MODE_LASTPITCH",           0, Traxa_EnterMode,        IN, Traxa_UpdateMode,          Game_Render,    Traxa_ExitMode},      // APPDIR_MODE_LASTPITCH
-  {"APPDIR_MODE_TRAXA",               0, Traxa_EnterMode,        IN, Traxa_UpdateMode,          Game_Render,    nullptr},             // APPDIR_MODE_TRAXA
+  {"APPDIR_MODE_GAME",                0, nullptr,                IN, Game_Step,                 GAME_RENDER,    nullptr},             // APPDIR_MODE_GAME
+  {"APPDIR_MODE_SLOMO",               0, nullptr,                IN, Game_StepSlowMotion,       GAME_RENDER,    nullptr},             // APPDIR_MODE_SLOMO
+  {"APPDIR_MODE_CUTSCENE2",           0, nullptr,                IN, Game_Step,                 GAME_RENDER,    Cutscene_ExitMode},   // APPDIR_MODE_CUTSCENE2
+  {"APPDIR_MODE_ACTIONREPLAY",        0, Replay_EnterMode,       IN, ActionReplay_UpdateMode,   GAME_RENDER,    nullptr},             // APPDIR_MODE_ACTIONREPLAY
+  {"APPDIR_MODE_PAUSE",               0, nullptr,                IN, Pause_UpdateMode,          GAME_RENDER,    nullptr},             // APPDIR_MODE_PAUSE
+  {"APPDIR_MODE_INSTANTREPLAY2",      0, Replay_EnterMode,       IN, Replay_UpdateMode,         GAME_RENDER,    Replay_ExitMode},     // APPDIR_MODE_INSTANTREPLAY2
+  {"APPDIR_MODE_SWIPE",               0, nullptr,                IN, SwipeUpdate,               GAME_RENDER,    nullptr},             // APPDIR_MODE_SWIPE
+  {"APPDIR_MODE_LASTPITCH",           0, Traxa_EnterMode,        IN, Traxa_UpdateMode,          GAME_RENDER,    Traxa_ExitMode},      // APPDIR_MODE_LASTPITCH
+  {"APPDIR_MODE_TRAXA",               0, Traxa_EnterMode,        IN, Traxa_UpdateMode,          GAME_RENDER,    nullptr},             // APPDIR_MODE_TRAXA
   {"APPDIR_MODE_GAMETOSHELL",         0, GameToShell_Enter,      IN, GameToShell_Update,        FLIP,           GameToShell_Exit},    // APPDIR_MODE_GAMETOSHELL
-  {"APPDIR_MODE_CUTSCENE_EDITOR",     0, nullptr,                IN, nullptr,                   Game_Render,    nullptr},             // APPDIR_MODE_CUTSCENE_EDITOR
+  {"APPDIR_MODE_CUTSCENE_EDITOR",     0, nullptr,                IN, nullptr,                   GAME_RENDER,    nullptr},             // APPDIR_MODE_CUTSCENE_EDITOR
   {"APPDIR_MODE_QUIT",                0, nullptr,                nullptr, AppDir_QuitUpdate,    FLIP,           nullptr},             // APPDIR_MODE_QUIT
 };
 static_assert(sizeof(gAppModes) / sizeof(gAppModes[0]) == APPDIR_MODE_COUNT);

@@ -244,6 +244,7 @@ i32 LoadingScreen_InitAndWaitForUserToPressAdvance(i32 state, GameSettings*) {
         // A played input file's seed line replays its game (host layer).
         u32 scripted;
         if (Input_GetScriptSeed(&scripted)) seed = static_cast<i32>(scripted);
+        if (TestHooks_GetGameSeed(&scripted)) seed = static_cast<i32>(scripted);
       }
       Game_SeedRandom(seed);
       HUD_StartGame();

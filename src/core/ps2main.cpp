@@ -19,6 +19,7 @@
 #include "platform/sys.h"
 #include "platform/sysheap.h"
 #include "platform/window.h"
+#include "render/gamerender.h"
 #include "render/render.h"
 #include "render/texture.h"
 #include "sound/sound.h"
@@ -148,15 +149,24 @@ int Ps2Main_Main(int argc, char** argv) {
       AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
     }
     if (Clock_IsVirtual()) Clock_AdvanceVirtual(STEP_MICROSECONDS);
+    // Headless, only the pictures written out are drawn, so a headless
+    // game runs at the speed of its simulation; drawing changes nothing
+    // of the game.
+    Main_SetRenderThisFrame(!host.headless || FrameDump_WillWrite(static_cast<u32>(framesRun) + 1));
     RsDispatchAppEvent(RS_EVENT_IDLE, nullptr);
     // The frame's picture goes to the PNG files and the window; the
     // window's close reaches Power_Poll at the top of the next frame.
+    const u32 written = FrameDump_WrittenCount();
     FrameDump_AfterFrame(static_cast<u32>(framesRun) + 1);
+    const i32 charactersDrawn = GameRender_TakeCharactersDrawn();
+    if (FrameDump_WrittenCount() != written)
+      Sys_Trace("frame %d written: %d characters drawn", framesRun + 1, static_cast<int>(charactersDrawn));
     Window_Refresh(static_cast<u32>(framesRun) + 1);
     TestHooks_AfterFrame();
     ++framesRun;
   }
 
+  Main_SetRenderThisFrame(1);
   RsDispatchAppEvent(RS_EVENT_GRAPHICS_SHUTDOWN, nullptr);
   RsDispatchAppEvent(RS_EVENT_TERMINATE, nullptr);
   Ps2Main_StopTimer();

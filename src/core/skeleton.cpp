@@ -67,6 +67,7 @@ KitWorld* sWorld;
 KitCamera* sMainCamera;
 KitCamera* sSceneCamera;
 int sInFrame;
+int sRenderThisFrame = 1;
 MemPool sGameHeap;
 
 void Skeleton_StaticInit() {
@@ -75,6 +76,7 @@ void Skeleton_StaticInit() {
   sMainCamera = nullptr;
   sSceneCamera = nullptr;
   sInFrame = 0;
+  sRenderThisFrame = 1;
 }
 StaticInitRegistrar sSkeletonInit(0, "skeleton", Skeleton_StaticInit);
 
@@ -370,12 +372,14 @@ void Main_Frame() {
   t.updateTime = static_cast<i32>(Ps2Main_GetTimerUs() - updateStart);
 
   u64 renderStart = Ps2Main_GetTimerUs();
-  AppDir_Render(&gAppDirector, t.stepCounter, t.frameCounter);
+  if (sRenderThisFrame) AppDir_Render(&gAppDirector, t.stepCounter, t.frameCounter);
   ++t.frameCounter;
   t.renderTime = static_cast<i32>(Ps2Main_GetTimerUs() - renderStart);
 
   SkyFS_ServiceQueue();
 }
+
+void Main_SetRenderThisFrame(int on) { sRenderThisFrame = on ? 1 : 0; }
 
 u64 Main_GetMicroseconds() { return Ps2Main_GetTimerUs(); }
 KitWorld* Main_GetWorld() { return sWorld; }

@@ -65,6 +65,10 @@ int Main_Initialize();
 int Main_Start(void* data);
 void Main_Shutdown();
 void Main_Frame();
+// Whether the next frames run the mode's render slot (1 until told
+// otherwise). A headless run draws only the frames it writes out: the
+// steps, the clocks and the frame count go on either way.
+void Main_SetRenderThisFrame(int on);
 int Main_AttachPlugins();
 int Main_InitWorld();
 int Main_CreateCameras();

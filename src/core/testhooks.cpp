@@ -30,6 +30,16 @@ int sGameOverSeen = 0;  // EVT_GAME_OVER has been posted
 int sCapReached = 0;
 int sDigestEvery = 0;
 i32 sLastDigestStep = -1;
+// Several games in a row (VARDLE_TEST_GAMES): how many, which one is under
+// way (1-based) and the breaches of the checks so far.
+int sGames = 0;
+int sGameNumber = 1;
+int sFaults = 0;
+int sStateBreach = 0;  // the current game's play state outlasted its limit
+i64 sStepsPlayed = 0;
+
+constexpr i32 MAX_STEPS_IN_PLAY_STATE = 7200;  // two minutes of game time
+constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
 
 constexpr i32 TEST_INNINGS = 9;
 constexpr i32 CONTROL_COMPUTER = 1;
@@ -41,12 +51,33 @@ constexpr i32 PAD_HOME_ANY = 5;
 // either side, "Quick Play"), then the front end's own commit, which builds
 // GameSettings, the game team database and the lineups.
 void SetUpGame() {
+  // As the front end's club selection does: the last game's working copies
+  // of the players are left behind and the league is the current view.
+  StatsDB_EndGTDB(0);
   u8* pregame = Pregame_GetSettings();
   pregame[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_EXHIBITION;
   WriteLE32(pregame + PREGAME_OFFSET_INNINGS, TEST_INNINGS);
   WriteLE32(pregame + PREGAME_OFFSET_AWAY_CONTROLLER, PAD_VISITORS_ANY);
   WriteLE32(pregame + PREGAME_OFFSET_HOME_CONTROLLER, PAD_HOME_ANY);
   WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, 1);
+  if (Host_TestNight()) WriteLE32(pregame + PREGAME_OFFSET_CONDITIONS, 1);
+  if (sGames > 0) {
+    // Game k: the clubs rotate through the league, every club meeting the
+    // next one, then the one after, ...; each plays in its own ballpark
+    // (a ballpark row out of range is the home club's).
+    i32 clubs = TeamDB_GetCount();
+    if (clubs > LEAGUE_CLUBS) clubs = LEAGUE_CLUBS;
+    if (clubs >= 2) {
+      const i32 k = sGameNumber - 1;
+      const i32 away = k % clubs;
+      const i32 home = (away + 1 + (k / clubs) % (clubs - 1)) % clubs;
+      WriteLE32(pregame + PREGAME_OFFSET_AWAY_TEAM, static_cast<u32>(away));
+      WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, static_cast<u32>(home));
+      WriteLE32(pregame + PREGAME_OFFSET_BALLPARK, 0xFFFFFFFFu);
+      WriteLE32(pregame + PREGAME_OFFSET_HOME_BALLPARK, 0xFFFFFFFFu);
+    }
+    Sys_Trace("test hook: game %d of %d, seed %d", sGameNumber, sGames, sGameNumber);
+  }
   GameSettings* settings = Shell_GetGameSettings();
   *settings = GameSettings{};  // word 0: a normal game
   Shell_CommitGameSetup(0);
@@ -71,6 +102,7 @@ const u8 kTracedCodes[] = {EVT_PLAY_STATE, EVT_HALF_INNING, EVT_PITCH_START, EVT
                            EVT_PLAY_OVER,  EVT_GAME_OVER,   EVT_PLAY_SETTLED, 0};
 void TraceEvent(const EventMessage* message) {
   if (message->code == EVT_GAME_OVER) sGameOverSeen = 1;
+  if (sGames > 0) return;  // a run of several games keeps its trace to the summaries
   Sys_Trace("event %d (%u, %u)", static_cast<int>(message->code), static_cast<unsigned>(message->a),
             static_cast<unsigned>(message->b));
   if (message->code != EVT_HALF_INNING) return;
@@ -97,6 +129,31 @@ void PlaceHumanSide() {
   Sys_Trace("test hook: side %d played from controller 0", sHumanSide);
 }
 
+// The game has ended (or was left): the checks of a run of several games.
+void CheckGameEnd() {
+  sStepsPlayed += gGame.stepCounter;
+  if (sGames == 0) return;
+  if (sCapReached) {
+    Sys_Trace("season fault: game %d seed %d: no game over within %d steps", sGameNumber, sGameNumber, sSteps);
+    ++sFaults;
+  }
+  if (sStateBreach) ++sFaults;
+  if (sGameOverSeen) sFaults += TestHooks_CheckGame(sGameNumber, static_cast<u32>(sGameNumber));
+}
+
+// A play state that lasts too long: traced once a game with where the
+// game stands; in a run of several games it ends the game.
+bool PlayStateOutlasted() {
+  i32 state = 0;
+  if (sStateBreach || TestHooks_GetPlayStateAge(&state) <= MAX_STEPS_IN_PLAY_STATE) return false;
+  sStateBreach = 1;
+  Sys_Trace("%s: game %d seed %d: play state %d lasted over %d steps (inning %d, half %d, outs %d, step %d)",
+            sGames > 0 ? "season fault" : "test hook", sGameNumber, sGameNumber, static_cast<int>(state),
+            static_cast<int>(MAX_STEPS_IN_PLAY_STATE), static_cast<int>(gGame.inning), static_cast<int>(gGame.half),
+            static_cast<int>(gGame.outs), static_cast<int>(gGame.stepCounter));
+  return sGames > 0;
+}
+
 void PrintDigest() {
   if (sDigestEvery == 0 || gGame.stepCounter == sLastDigestStep) return;
   sLastDigestStep = gGame.stepCounter;
@@ -111,6 +168,9 @@ void TestHooks_AfterFrame() {
     sDigestEvery = Host_TestGameDigestInterval();
     sDelay = Host_TestStartDelay();
     sHumanSide = Host_TestHumanSide();
+    sGames = Host_TestGameCount();
+    sGameNumber = Host_TestFirstGame();
+    if (sGames > 0) sGames += sGameNumber - 1;  // the last game's number
     sChecked = 1;
   }
   if (!sOn || sStage == 3) return;
@@ -118,6 +178,16 @@ void TestHooks_AfterFrame() {
   if (sStage == 2) {
     // Back at the title after the game: the run ends in order.
     if (mode != APPDIR_MODE_TITLE) return;
+    if (sGames > 0 && sGameNumber < sGames) {
+      // The next game of the run, from the title as the first.
+      ++sGameNumber;
+      sStage = 0;
+      sGameOverSeen = sCapReached = sStateBreach = 0;
+      sListening = 0;
+      sLastDigestStep = -1;
+      return;
+    }
+    if (sGames > 0) Sys_Trace("season: %d games played, %d faults", sGames - Host_TestFirstGame() + 1, sFaults);
     Sys_Trace(sCapReached ? "test hook: step cap reached, quitting" : "test hook: game over, quitting");
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
     sStage = 3;
@@ -150,11 +220,12 @@ void TestHooks_AfterFrame() {
     case APPDIR_MODE_CUTSCENE2:
     case APPDIR_MODE_SLOMO:
       if (sDigestEvery != 0 && gGame.stepCounter % sDigestEvery == 0) PrintDigest();
-      if (sGameOverSeen || gGame.stepCounter >= sSteps) {
-        sCapReached = !sGameOverSeen;
+      if (sGameOverSeen || gGame.stepCounter >= sSteps || PlayStateOutlasted()) {
+        sCapReached = !sGameOverSeen && !sStateBreach;
         PrintDigest();
         Sys_Trace("game draws outside a step: %d", static_cast<int>(Game_GetOutsideStepDrawCount()));
         if (sGameOverSeen) TestHooks_WriteBoxScore();
+        CheckGameEnd();
         TestHooks_EndGameLog();
         Sys_Trace("test hook: leaving the game");
         // The game's end goes to the front end through the end-of-game
@@ -171,6 +242,7 @@ void TestHooks_AfterFrame() {
         PrintDigest();
         Sys_Trace("game draws outside a step: %d", static_cast<int>(Game_GetOutsideStepDrawCount()));
         TestHooks_WriteBoxScore();
+        CheckGameEnd();
         TestHooks_EndGameLog();
         Sys_Trace("test hook: leaving the game");
         sStage = 2;
@@ -184,3 +256,11 @@ void TestHooks_AfterFrame() {
 void TestHooks_OnEventBusReset() {
   if (sOn && sStage == 1) TestHooks_RegisterGameLog();
 }
+
+int TestHooks_GetGameSeed(u32* seed) {
+  if (!sOn || sGames == 0) return 0;
+  *seed = static_cast<u32>(sGameNumber);
+  return 1;
+}
+
+i64 TestHooks_GetGameStepsPlayed() { return sStepsPlayed; }

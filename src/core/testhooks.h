@@ -2,6 +2,8 @@
 // scripted run does in place of the player and of subsystems not built yet.
 #pragma once
 
+#include "platform/types.h"
+
 // Called by the main loop after each frame; does nothing unless a test
 // hook is switched on. With Host_TestStartGame: once the title has loaded
 // the league it sets a game up as the front end's commit would (the
@@ -19,3 +21,9 @@ void TestHooks_AfterFrame();
 // bus: with the game-start hook on, the test game's log listener goes
 // first on the new bus, so it sees every event of the game.
 void TestHooks_OnEventBusReset();
+// With several test games in the run (Host_TestGameCount): 1 and the
+// seed of the game being set up (its number); else 0.
+int TestHooks_GetGameSeed(u32* seed);
+// The game steps of the test games played so far in the run, each counted
+// to its end (a bench's measure of simulated time: 60 steps a second).
+i64 TestHooks_GetGameStepsPlayed();

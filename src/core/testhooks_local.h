@@ -2,6 +2,8 @@
 // engine).
 #pragma once
 
+#include "platform/types.h"
+
 // Registers the test game's log listener (all codes) and clears its
 // tallies; the bus must have just been emptied, so it comes first.
 void TestHooks_RegisterGameLog();
@@ -10,3 +12,11 @@ void TestHooks_RegisterGameLog();
 void TestHooks_WriteBoxScore();
 // Unregisters the listener and closes the log file.
 void TestHooks_EndGameLog();
+// The steps since the play state last changed, and that state (-1 none
+// yet).
+i32 TestHooks_GetPlayStateAge(i32* state);
+// At a game's end in a run of several: the box score's plausibility and
+// the event stream's counts against it, each breach traced as "season
+// fault: ..."; then the game's "season game ..." summary line. Returns the
+// number of breaches.
+int TestHooks_CheckGame(int game, u32 seed);

@@ -91,27 +91,88 @@ const char* NameOf(u8 code) {
   return "EVT_UNNAMED";
 }
 
+constexpr u32 OUT_KIND_FLY_CAUGHT = 0;
+constexpr u32 OUT_KIND_FORCED = 1;
 constexpr u32 OUT_KIND_STRIKEOUT = 3;
+constexpr u32 FLY_KIND_INFIELD_RULE = 4;
 constexpr u32 BASE_HOME = 4;
 
 // The event stream's tallies by batting side: cleared when the listener
-// registers at each game's set-up.
+// registers at each game's set-up. The runs follow the scoring rules on
+// their own, from the events alone: a runner's touch of home is a run
+// only once per play; a touch before a fly is caught does not stand (the
+// runner must tag up after the catch); when the half-inning's third out
+// is the batter's before he reaches first, a force out or a caught fly, no
+// run of that play stands; the rest stand at the play's end.
 struct Tally {
   i32 runs, outs, strikeouts, walks, hitByPitch;
+  i32 halves;          // half-innings batted
+  i32 completedHalves; // of those, the ones ended by a third out
 };
 Tally sTally[2];
+i32 sHalfOuts = 0;       // outs of the half-inning under way
+i32 sBatterPosition = -1;
+bool sBatterOnBase = false;  // the batter has reached first on this turn
+i32 sPlayRuns = 0;       // runs of the play under way, not yet standing
+u32 sPlayScorers = 0;    // their lineup positions, as bits
+i32 sLastPlayState = -1;
+i32 sPlayStateStep = 0;  // game step at which the play state last changed
 EventListener sLogListener;
 int sLogging = 0;
 
-void OnEvent(const EventMessage* m) {
+void CommitPlayRuns(int side) {
+  sTally[side].runs += sPlayRuns;
+  sPlayRuns = 0;
+  sPlayScorers = 0;
+}
+
+void TallyEvent(const EventMessage* m) {
   const int side = gGame.homeBatting ? 1 : 0;
   switch (m->code) {
-    case EVT_RUNNER_BASE:
-      if (m->b == BASE_HOME) ++sTally[side].runs;
+    case EVT_HALF_INNING:
+      sHalfOuts = 0;
+      sPlayRuns = 0;
+      sPlayScorers = 0;
+      ++sTally[m->a == 1 ? 1 : 0].halves;
+      break;
+    case EVT_NEW_BATTER:
+      sBatterPosition = static_cast<i32>(m->b);
+      sBatterOnBase = false;
+      CommitPlayRuns(side);
+      break;
+    case EVT_PLAY_STATE:
+      if (static_cast<i32>(m->a) != sLastPlayState) {
+        sLastPlayState = static_cast<i32>(m->a);
+        sPlayStateStep = gGame.stepCounter;
+      }
+      break;
+    case EVT_RUNNER_BASE: {
+      const u32 bit = 1u << (m->a & 31);
+      if (static_cast<i32>(m->a) == sBatterPosition && m->b >= 1) sBatterOnBase = true;
+      if (m->b == BASE_HOME && sHalfOuts < 3 && !(sPlayScorers & bit)) {
+        sPlayScorers |= bit;
+        ++sPlayRuns;
+      }
+      break;
+    }
+    case EVT_FLY_CAUGHT:
+      if (m->b != FLY_KIND_INFIELD_RULE) {
+        sPlayRuns = 0;
+        sPlayScorers = 0;
+      }
       break;
     case EVT_PLAYER_OUT:
       ++sTally[side].outs;
       if (m->b == OUT_KIND_STRIKEOUT) ++sTally[side].strikeouts;
+      if (++sHalfOuts == 3) {
+        ++sTally[side].completedHalves;
+        const bool batter = static_cast<i32>(m->a) == sBatterPosition && !sBatterOnBase;
+        if (batter || m->b == OUT_KIND_FORCED || m->b == OUT_KIND_FLY_CAUGHT || m->b == OUT_KIND_STRIKEOUT) {
+          sPlayRuns = 0;
+          sPlayScorers = 0;
+        }
+        CommitPlayRuns(side);
+      }
       break;
     case EVT_WALK:
       ++sTally[side].walks;
@@ -119,9 +180,19 @@ void OnEvent(const EventMessage* m) {
     case EVT_HIT_BY_PITCH:
       ++sTally[side].hitByPitch;
       break;
+    case EVT_PLAY_OVER:
+    case EVT_PITCH_START:
+    case EVT_HALF_INNING_OVER:
+    case EVT_GAME_OVER:
+      CommitPlayRuns(side);
+      break;
     default:
       break;
   }
+}
+
+void OnEvent(const EventMessage* m) {
+  TallyEvent(m);
   if (!Host_TestGameLogPath()) return;
   char line[128];
   std::snprintf(line, sizeof line, "event step=%d code=%d name=%s a=%u b=%u", static_cast<int>(gGame.stepCounter),
@@ -144,12 +215,26 @@ int PlayerId(const GamePlayerLine* line) {
   return r ? static_cast<int>(PR_GetI16(r, PR_PLAYER_ID)) : -1;
 }
 
+// The outs a side's pitchers got: whole innings and the outs beyond.
+int PitchedOuts(const GameStatsTeam* block) {
+  int outs = 0;
+  for (int i = 0; i < LineCount(block); ++i) outs += 3 * block->lines[i].b[GPL_INNINGS] + block->lines[i].b[GPL_OUTS];
+  return outs;
+}
+
 int Word16(const GamePlayerLine* line, u32 at) { return static_cast<int>(ReadLE16(line->b + at)); }
 
 }  // namespace
 
 void TestHooks_RegisterGameLog() {
   sTally[0] = sTally[1] = Tally{};
+  sHalfOuts = 0;
+  sBatterPosition = -1;
+  sBatterOnBase = false;
+  sPlayRuns = 0;
+  sPlayScorers = 0;
+  sLastPlayState = -1;
+  sPlayStateStep = gGame.stepCounter;
   static u8 codes[128];
   for (int c = 1; c < 128; ++c) codes[c - 1] = static_cast<u8>(c);
   codes[127] = 0;
@@ -205,9 +290,9 @@ void TestHooks_WriteBoxScore() {
       const GamePlayerLine* l = &block->lines[i];
       if (!l->b[GPL_APPEARED] && Word16(l, GPL_PITCHES) == 0) continue;
       std::snprintf(text, sizeof text,
-                    "pitch side=%d id=%d outs=%d bf=%d h=%d r=%d er=%d bb=%d so=%d hr=%d hbp=%d pitches=%d strikes=%d "
+                    "pitch side=%d id=%d ip=%d.%d bf=%d h=%d r=%d er=%d bb=%d so=%d hr=%d hbp=%d pitches=%d strikes=%d "
                     "balls=%d w=%d l=%d sv=%d",
-                    side, PlayerId(l), l->b[GPL_OUTS], l->b[GPL_BATTERS_FACED], l->b[GPL_HITS_ALLOWED],
+                    side, PlayerId(l), l->b[GPL_INNINGS], l->b[GPL_OUTS], l->b[GPL_BATTERS_FACED], l->b[GPL_HITS_ALLOWED],
                     l->b[GPL_RUNS_ALLOWED], l->b[GPL_EARNED_RUNS], l->b[GPL_WALKS_ALLOWED], l->b[GPL_STRIKEOUTS_PITCHED],
                     l->b[GPL_HOME_RUNS_ALLOWED], l->b[GPL_BATTERS_HIT], Word16(l, GPL_PITCHES), Word16(l, GPL_STRIKES),
                     Word16(l, GPL_BALLS), l->b[GPL_WIN], l->b[GPL_LOSS], l->b[GPL_SAVE]);
@@ -221,8 +306,7 @@ void TestHooks_WriteBoxScore() {
                   t.strikeouts, t.walks, t.hitByPitch);
     Host_TestGameLogLine(text);
     const GameStatsTeam* fielding = GStats_GetTeamBlock(1 - side);
-    int outs = 0;
-    for (int i = 0; i < LineCount(fielding); ++i) outs += fielding->lines[i].b[GPL_OUTS];
+    const int outs = PitchedOuts(fielding);
     std::snprintf(text, sizeof text, "box side=%d runs=%d outs=%d so=%d bb=%d hbp=%d", side,
                   static_cast<int>(GStats_GetTeamRuns(side)), outs, static_cast<int>(GStats_GetTeamStrikeouts(side)),
                   static_cast<int>(GStats_GetTeamWalks(side)), static_cast<int>(GStats_GetTeamHitByPitch(side)));
@@ -234,4 +318,62 @@ void TestHooks_EndGameLog() {
   if (sLogging) Event_RegisterListener(&sLogListener, nullptr, nullptr, nullptr);
   sLogging = 0;
   Host_TestGameLogClose();
+}
+
+i32 TestHooks_GetPlayStateAge(i32* state) {
+  *state = sLastPlayState;
+  return gGame.stepCounter - sPlayStateStep;
+}
+
+int TestHooks_CheckGame(int game, u32 seed) {
+  int faults = 0;
+  char text[256];
+  auto fault = [&](const char* what, int side, int value) {
+    std::snprintf(text, sizeof text, "season fault: game %d seed %u side %d: %s (%d)", game, static_cast<unsigned>(seed),
+                  side, what, value);
+    Sys_Trace("%s", text);
+    ++faults;
+  };
+  i32 runs[2], hits[2], so[2], bb[2], hbp[2], hr[2], errors[2], lineRuns[2], outs[2];
+  for (int side = 0; side < 2; ++side) {
+    GameStatsTeam* block = GStats_GetTeamBlock(side);
+    InningLine total;
+    GStats_SumInningLines(&total, block, 0);
+    runs[side] = GStats_GetTeamRuns(side);
+    hits[side] = GStats_GetTeamHits(side);
+    so[side] = GStats_GetTeamStrikeouts(side);
+    bb[side] = GStats_GetTeamWalks(side);
+    hbp[side] = GStats_GetTeamHitByPitch(side);
+    hr[side] = total.c[IL_HOME_RUNS];
+    errors[side] = total.c[IL_ERRORS];
+    lineRuns[side] = 0;
+    for (int i = 1; i <= gGame.inning; ++i) lineRuns[side] += GStats_GetInningLine(block, i)->c[IL_RUNS];
+    outs[side] = PitchedOuts(GStats_GetTeamBlock(1 - side));  // the outs made against the side
+  }
+  for (int side = 0; side < 2; ++side) {
+    const Tally& t = sTally[side];
+    if (runs[side] < 0 || runs[side] > 25) fault("runs outside 0-25", side, runs[side]);
+    if (hits[side] < 0 || hits[side] > 30) fault("hits outside 0-30", side, hits[side]);
+    if (so[side] < 0 || so[side] > 25) fault("strikeouts outside 0-25", side, so[side]);
+    if (bb[side] < 0 || bb[side] > 20) fault("walks outside 0-20", side, bb[side]);
+    if (runs[side] > hits[side] + bb[side] + hbp[side] + errors[1 - side])
+      fault("more runs than hits, walks, hit batsmen and errors against", side, runs[side]);
+    if (lineRuns[side] != runs[side]) fault("the line score does not sum to the runs", side, lineRuns[side]);
+    // Every completed half-inning is three outs; an unfinished last one
+    // (a walk-off) its own outs.
+    const bool unfinished = t.halves > t.completedHalves;
+    const i32 expected = 3 * t.completedHalves + (unfinished ? sHalfOuts : 0);
+    if (outs[side] != expected) fault("the pitchers' outs are not 3 per completed half-inning", side, outs[side]);
+    if (t.runs != runs[side]) fault("runs of the events and of the box score differ", side, t.runs);
+    if (t.outs != outs[side]) fault("outs of the events and of the box score differ", side, t.outs);
+    if (t.strikeouts != so[side]) fault("strikeouts of the events and of the box score differ", side, t.strikeouts);
+    if (t.walks != bb[side]) fault("walks of the events and of the box score differ", side, t.walks);
+    if (t.hitByPitch != hbp[side]) fault("hit batsmen of the events and of the box score differ", side, t.hitByPitch);
+  }
+  std::snprintf(text, sizeof text,
+                "season game %d seed %u steps %d innings %d runs %d %d hits %d %d so %d %d bb %d %d hr %d %d e %d %d", game,
+                static_cast<unsigned>(seed), static_cast<int>(gGame.stepCounter), static_cast<int>(gGame.inning), runs[0],
+                runs[1], hits[0], hits[1], so[0], so[1], bb[0], bb[1], hr[0], hr[1], errors[0], errors[1]);
+  Sys_Trace("%s", text);
+  return faults;
 }

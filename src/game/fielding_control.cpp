@@ -68,9 +68,13 @@ i32 Mode(i32 slot) {
   return p && p->fielder ? p->fielder->mode : -1;
 }
 
+// The meter's start latches the aim. A person's aim target becomes the
+// point the pitcher's release aims at; the computer's pitch choice has
+// written its own there (its side has no stick aim to latch).
 void LatchAim(GameTeam* team) {
   TeamControlState* st = Team_GetControlState(team);
   for (int i = 0; i < 3; ++i) st->aimTargetLatched[i] = st->aimTarget[i];
+  if (!Team_IsComputer(team)) team->pitching.aimPoint = Vec3{st->aimTarget[0], st->aimTarget[1], st->aimTarget[2]};
 }
 
 // The pitcher is ready to come set (play state 10).

@@ -183,6 +183,7 @@ struct PlayState {
   u8 bobble;             // 0 after every launch; 1 after a batted ball caromed off a fielder on an error
   u8 relayAim;           // 1: the throw in progress follows a catch and may go to a cut-off man
   u8 throwOffTarget;     // 1: the throw in progress is off target (its receive plan)
+  u8 catchFlag;          // the fielder circle stays off for a moment after a caught throw
 };
 extern PlayState gPlayState;
 

@@ -172,6 +172,12 @@ struct GameTeam {
   i32 restored;            // the batting order came from a saved game
   Player* playerBlock;     // "team players"
   CharBody* characterBlock;  // "team characters"
+  // The fielder circle's look and the pitch cursor's hiding, kept by the
+  // fielding side's control (0 until it writes them): fade toward red and
+  // blend toward blue (0..1), and the hide flag.
+  f32 circleFade;
+  f32 circleBlend;
+  i32 cursorHidden;
 };
 
 // The side of a team reference: 0 or 1.

@@ -17,6 +17,8 @@ void FrameDump_Stop();
 // writes the picture when the frame is due. A file that cannot be written
 // is reported and skipped.
 void FrameDump_AfterFrame(u32 frame);
+// 1 when dumping is on and FrameDump_AfterFrame will write that frame.
+bool FrameDump_WillWrite(u32 frame);
 // Files written since the start.
 u32 FrameDump_WrittenCount();
 

@@ -65,3 +65,10 @@ int Host_TestHumanSide() {
 }
 
 int Host_TestStartDelay() { return EnvNumber("VARDLE_TEST_START_DELAY", 0); }
+
+int Host_TestNight() {
+  const char* value = std::getenv("VARDLE_TEST_NIGHT");
+  return value && std::strcmp(value, "1") == 0 ? 1 : 0;
+}
+int Host_TestGameCount() { return EnvNumber("VARDLE_TEST_GAMES", 0); }
+int Host_TestFirstGame() { return EnvNumber("VARDLE_TEST_FIRST_GAME", 1); }

@@ -31,3 +31,13 @@ int Host_TestHumanSide();
 // VARDLE_TEST_START_DELAY: frames the title waits before the test game
 // starts (0, the default; a number 1-1000000).
 int Host_TestStartDelay();
+// VARDLE_TEST_NIGHT: "1" makes the test game a night game (the pregame
+// record's game conditions), anything else or unset a day game.
+int Host_TestNight();
+// VARDLE_TEST_GAMES: the test games played one after another in the run
+// (0, the default, one game as before; a number 1-1000000: that many,
+// game k seeded k, the clubs rotating through the league, each checked).
+int Host_TestGameCount();
+// VARDLE_TEST_FIRST_GAME: the number (and seed) of the first of those games
+// (default 1), so that one game of a run can be played again on its own.
+int Host_TestFirstGame();

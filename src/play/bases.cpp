@@ -195,7 +195,10 @@ void BaseRunner_SetOrderedBase(Player* player, i32 base) {
   r->holdFlag = 0;
 }
 void BaseRunner_OrderAdvance(Player* player) {
-  if (const PlayerBaserunner* r = Part(player)) BaseRunner_SetOrderedBase(player, r->lastBase + 1);
+  // A runner who has touched home has no base left to take: sent on, he
+  // would run past the plate and turn back across it, touching it again.
+  if (const PlayerBaserunner* r = Part(player); r && r->lastBase < 4)
+    BaseRunner_SetOrderedBase(player, r->lastBase + 1);
 }
 void BaseRunner_OrderReturn(Player* player) {
   if (const PlayerBaserunner* r = Part(player)) BaseRunner_SetOrderedBase(player, r->lastBase);

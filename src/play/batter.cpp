@@ -343,6 +343,14 @@ int Batter_IsInBox() {
 void Batter_StrikeOut(Player* player) {
   Player* p = player ? player : Batter_GetCurrent();
   if (!p) return;
+  // Several states of the same pitch ask again (a struck-out batter the
+  // ready, check-swing or avoiding state sends on to the after-pitch
+  // state): once out he only goes on leaving the field, neither a second
+  // out nor a second turn of the batting order.
+  if (p->runner && p->runner->out) {
+    SetState(p, ST_LEAVING);
+    return;
+  }
   Player_MakeOut(p, OUT_STRIKEOUT);
   Batter_AdvanceBattingOrder();
 }

@@ -680,6 +680,13 @@ void Pitcher_ReleasePitch() {
 
   Pitcher_DrainEnergy(effort);
   st->aimCell = Pitcher_GetWorldZoneCell(st->aimPoint);
+  // Where this pitch was aimed, before the location error: the catcher's
+  // passed-ball check and the pitch trace read it from the fielding side.
+  if (FieldingTeam) {
+    FieldingTeam->pitchAimPoint[0] = st->aimPoint.x;
+    FieldingTeam->pitchAimPoint[1] = st->aimPoint.y;
+    FieldingTeam->pitchAimPoint[2] = st->aimPoint.z;
+  }
 }
 
 void Pitcher_UpdateRunnerLook() {

@@ -48,6 +48,11 @@ struct PlayerBatter {
   f32 contactBatPoint[3];   // the contact record: bat point, contact size and ball point
   f32 contactRecordSize;    //   of the last crossing of the bat's plane
   f32 contactBallPoint[3];
+  // Where the batting circle and the strike zone's bottom marker are drawn
+  // (ft), kept for the batter at the plate.
+  f32 circlePosition[3];
+  f32 circleScale;
+  f32 zoneMarkerHeight;
 };
 // The bat contact's flags: the over, under, outside and inside of a miss
 // are the aim-miss flags (pitch above, below, away, toward); early, late,

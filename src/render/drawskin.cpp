@@ -12,12 +12,12 @@
 #include "platform/kit/kit_objects.h"
 #include "render/databody.h"
 #include "render/drawcalls.h"
+#include "render/gamerender.h"
 #include "render/pushbuf.h"
 
 namespace {
 
 u32 sUpdateOnQuery = 0;   // bone queries bring a stale instance up to date
-u32 sRenderBatchOpen = 0; // shared with the push-buffer renderer: nested draws share a batch
 
 constexpr u32 SINCE_UPDATE = ANIMSEQ_SINCE_UPDATE_MASK;  // bits 16-23: "advanced"
 constexpr u32 LAST_UPDATE = 0xFFFFu;                     // bits 0-15: flags of the last update
@@ -247,8 +247,9 @@ void DrawSkin_SetClump(DrawSkin* skin, KitClump* clump) {
 
 void DrawSkin_Render(DrawSkin* skin) {
   bool opened = false;
-  if (!sRenderBatchOpen) {
-    sRenderBatchOpen = 1;
+  // Inside the frame renderer's batch the draw joins it.
+  if (!gRenderBatchOpen) {
+    gRenderBatchOpen = 1;
     PushBuf_BeginBatch();
     opened = true;
   }
@@ -257,7 +258,7 @@ void DrawSkin_Render(DrawSkin* skin) {
   else
     DrawSkin_RenderRigid(skin);
   if (opened) {
-    sRenderBatchOpen = 0;
+    gRenderBatchOpen = 0;
     PushBuf_EndBatch();
   }
 }

@@ -16,7 +16,7 @@ struct RenderCameraHolder {
 // holder's camera raster when a holder is given and shows the frame.
 void Render_FlipOnVBlank(RenderCameraHolder* holder);
 // The in-game render slot of the game, replay, pause and cut-scene modes.
-void Game_Render(u32 step, u32 frame, u8 mode, f32 dt);
+void GameRender_ModeRender(u32 step, u32 frame, u8 mode, f32 dt);
 // Update slot of the SWIPE mode.
 void Swipe_ModeUpdate(f32 dt);
 // The push buffer's start-up sizes in bytes (render/pushbuf.h).
@@ -79,11 +79,11 @@ struct StadiumRecord {
   u8 bytes[STADIUM_RECORD_SIZE];
 };
 const StadiumRecord* Stadium_GetRecord(i32 index);
-// Marks the stadium lights set up, clears and prepares their state. -> 1.
+// The stadium lights (render/stadiumlights.h): reads their textures once
+// and builds the light array from the ballpark's light file. -> 1.
 int StadiumLights_Init();
-// When set up, shuts the stadium lights down and clears the mark.
+// Lets the textures go and empties the light array.
 void StadiumLights_Release();
-int StadiumLights_IsSetUp();
 // Push-buffer options (render/pushbuf.h); option 3, the second-pass
 // texture, is the sky.
 inline constexpr i32 PUSHBUF_OPTION_SKY = 3;

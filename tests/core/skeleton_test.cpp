@@ -98,6 +98,23 @@ TEST_F(FrameTest, HugeDeltasRunSixStepsAndDropTheRest) {
   }
 }
 
+// A frame that is not drawn (headless, not written out) still runs its
+// steps and counts as a frame; only the mode's render slot is left out.
+TEST_F(FrameTest, AFrameNotDrawnRunsItsStepsWithoutTheRenderSlot) {
+  for (int draw : {0, 1, 0}) {
+    Main_SetRenderThisFrame(draw);
+    gUpdates = 0;
+    gRenders = 0;
+    const u32 frames = Main_GetFrameCount();
+    Clock_AdvanceVirtual(16667);
+    Main_Frame();
+    EXPECT_EQ(gUpdates, 1) << "draw " << draw;
+    EXPECT_EQ(gRenders, draw) << "draw " << draw;
+    EXPECT_EQ(Main_GetFrameCount(), frames + 1) << "draw " << draw;
+  }
+  Main_SetRenderThisFrame(1);
+}
+
 TEST_F(FrameTest, FirstFrameAppliesTheFirstModeRequest) {
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_LOADINGMOVIE);
   Frame(16667);

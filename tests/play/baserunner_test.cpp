@@ -914,3 +914,38 @@ TEST_F(BaseRunnerTest, ABatterWhoWalkedEarlierStaysAtThePlateOnHisNextTurn) {
 }
 
 }  // namespace
+
+// Recorded in a whole game: two outs, a fly in the air, the runner from
+// third already across the plate (last base home, standing on it). The
+// two-out rule of the running AI sends him on; with no base past home he
+// must stay put, not run past the plate and turn back across it, which
+// touched home a second time before the catch.
+TEST_F(BaseRunnerTest, NoBaseIsOrderedPastHome) {
+  struct Case {
+    u8 lastBase;
+    u8 ordered;  // after an advance order
+  };
+  const Case cases[] = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    Player* p = Runner(FIELDSLOT_RUNNER_THIRD);
+    p->runner->lastBase = c.lastBase;
+    p->runner->baseOn = c.lastBase;
+    p->runner->orderedBase = 0;
+    BaseRunner_OrderAdvance(p);
+    EXPECT_EQ(p->runner->orderedBase, c.ordered) << "order from last base " << int{c.lastBase};
+  }
+  SetUp();
+  gGame.outs = 2;
+  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
+  Player* scored = Runner(FIELDSLOT_RUNNER_THIRD);
+  scored->runner->lastBase = 4;
+  scored->runner->baseOn = 4;
+  scored->runner->progress = 4.0f;
+  scored->runner->orderedBase = 0;
+  BaseRunnerAI_Advance(scored);
+  EXPECT_EQ(scored->runner->orderedBase, 0) << "the AI's advance order";
+  BaseRunner_Update(scored);
+  EXPECT_EQ(scored->runner->targetBase, 0);
+  EXPECT_EQ(scored->runner->runningTo, 0);
+}

@@ -20,7 +20,7 @@ namespace {
 std::vector<EventMessage> gEvents;
 EventListener gListener;
 void OnEvent(const EventMessage* m) { gEvents.push_back(*m); }
-const u8 kBatterEvents[] = {EVT_BATTER_OFFERS, EVT_BATTER_AVOIDS_PITCH, 0};
+const u8 kBatterEvents[] = {EVT_BATTER_OFFERS, EVT_BATTER_AVOIDS_PITCH, EVT_PLAYER_OUT, 0};
 
 class BatterTest : public PlayTest {
  protected:
@@ -120,6 +120,46 @@ TEST_F(BatterTest, ScriptedSteps) {
       EXPECT_EQ(gEvents[0].a, 1u) << c.name;
       EXPECT_EQ(gEvents[0].b, 0u) << c.name;
     }
+  }
+}
+
+// Strike three: whichever state of his the call finds him in, the batter is
+// put out once, the batting order turns once, and he leaves the field (the
+// states that hand him on to the after-pitch state ask again there).
+TEST_F(BatterTest, AStruckOutBatterIsPutOutOnceAndLeaves) {
+  struct Case {
+    const char* name;
+    u8 actionState;
+    i32 action;
+  };
+  const Case cases[] = {
+      {"taken, ready", 6, 0},
+      {"after a check swing", 9, 0},
+      {"checked, action 100", 9, 100},
+      {"avoiding", 26, 0},
+      {"swinging", 7, 82},
+  };
+  for (const Case& c : cases) {
+    gEvents.clear();
+    gGame.outs = 0;
+    BattingTeam->battingOrderIndex = 0;
+    Command(0, 2);
+    batter_->runner->out = 0;
+    batter_->runner->destinationBase = 0;
+    b_->struckOut = 1;
+    batter_->character->actionId = c.action;
+    batter_->character->motionId = 0;
+    Step(c.actionState, PLAYSTATE_PITCH_RESULT);
+    for (int i = 0; i < 6; ++i) {
+      gGame.framesInState += 1;
+      Batter_Update(batter_);
+    }
+    int outs = 0;
+    for (const EventMessage& m : gEvents) outs += m.code == EVT_PLAYER_OUT;
+    EXPECT_EQ(outs, 1) << c.name;
+    EXPECT_EQ(gGame.outs, 1) << c.name;
+    EXPECT_EQ(BattingTeam->battingOrderIndex, 1) << c.name;
+    EXPECT_EQ(batter_->character->actionState, 31) << c.name;
   }
 }
 

@@ -624,6 +624,58 @@ TEST_F(ControlTest, PitchMeterPowerFromTheHoldTime) {
   }
 }
 
+// A person's pitch goes where his stick aimed when he started the meter:
+// the latch is the aim point the pitcher's release reads, and a later stick
+// move no longer changes it.
+TEST_F(ControlTest, TheMetersStartLatchesTheAimThePitchIsThrownAt) {
+  Human(FieldingTeam, 1);
+  FieldersAtUsualSpots();
+  Place(FIELDSLOT_BATTER);
+  FieldingTeam->pitching.aimPoint = Vec3{0.0f, 0.0f, 0.0f};
+  State(PLAYSTATE_PITCHER_SET);
+  Pad(1).analog[PAD_ANALOG_LX] = 0.5f;
+  Pad(1).analog[PAD_ANALOG_LY] = -0.25f;  // up: a high pitch
+  Pad(1).pressed[PAD_BUTTON_CROSS] = Pad(1).held[PAD_BUTTON_CROSS] = 1;
+  InStep([] {
+    Team_UpdateControl();
+    Player_UpdateFieldingControl();
+  });
+  EXPECT_EQ(FieldingTeam->command, FLDCMD_METER_START);
+  const f32 cursor[2] = {0.6f, 0.3f};  // 1.2 x the stick, up positive
+  EXPECT_NEAR(FieldingTeam->aimCursor[0], cursor[0], 1e-5f);
+  EXPECT_NEAR(FieldingTeam->aimCursor[1], cursor[1], 1e-5f);
+  f32 want[3];
+  Team_ZoneToWorld(cursor, want, 0.8f, 0.8f, 1.0f);
+  const Vec3 aim = FieldingTeam->pitching.aimPoint;
+  EXPECT_NEAR(aim.x, want[0], 1e-4f);
+  EXPECT_NEAR(aim.y, want[1], 1e-4f);
+  EXPECT_NEAR(aim.z, want[2], 1e-4f);
+  // The stick moves on while the meter runs: the pitch keeps its aim.
+  Pad(1).pressed[PAD_BUTTON_CROSS] = 0;
+  Pad(1).analog[PAD_ANALOG_LX] = -0.8f;
+  InStep([] {
+    Team_UpdateControl();
+    Player_UpdateFieldingControl();
+  });
+  EXPECT_NE(FieldingTeam->aimCursor[0], cursor[0]);
+  EXPECT_EQ(FieldingTeam->pitching.aimPoint.x, aim.x);
+  EXPECT_EQ(FieldingTeam->pitching.aimPoint.y, aim.y);
+  EXPECT_EQ(FieldingTeam->pitching.aimPoint.z, aim.z);
+  // The computer's meter start keeps the aim its pitch choice wrote.
+  SetUp();
+  FieldersAtUsualSpots();
+  Place(FIELDSLOT_BATTER);
+  SetComputer(FieldingTeam, true);
+  FieldingTeam->pitching.aimPoint = Vec3{0.5f, 0.5f, 3.0f};
+  State(PLAYSTATE_PITCHER_SET);
+  InStep([] {
+    FieldingTeam->command = FLDCMD_METER_START;
+    Player_UpdateFieldingControl();
+  });
+  EXPECT_EQ(FieldingTeam->pitching.aimPoint.x, 0.5f);
+  EXPECT_EQ(FieldingTeam->pitching.aimPoint.z, 3.0f);
+}
+
 TEST_F(ControlTest, DeliveryTimingLooksAheadWithoutSpeedingTheDelivery) {
   // A 1 s delivery whose release (event 33) comes at 0.5 s: the batting
   // side is readied 0.1 s before it, and the look-ahead moves the

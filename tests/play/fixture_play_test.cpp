@@ -12,6 +12,8 @@
 #include "core/appdir.h"
 #include "game/ball_launch.h"
 #include "game/coll.h"
+#include "game/control.h"
+#include "input/pad.h"
 #include "play/baserunner.h"
 #include "play/cover.h"
 #include "play/fielder.h"
@@ -26,7 +28,8 @@ EventListener gListener;
 void OnEvent(const EventMessage* m) { gSeen.push_back(*m); }
 const u8 kCodes[] = {EVT_OUT_AT_BASE, EVT_PLAYER_OUT,    EVT_THROW_TO_BASE, EVT_BALL_CAUGHT,
                      EVT_RUNNER_BASE, EVT_FIELDING_ERROR, EVT_PLAY_SETTLED,  EVT_PLAY_OVER,
-                     EVT_PLAY_STATE,  0};
+                     EVT_PLAY_STATE,  EVT_BATTER_OFFERS, EVT_BALL,         EVT_STRIKE,
+                     0};
 
 class FixturePlayTest : public PlayFieldTest {
  protected:
@@ -287,6 +290,104 @@ TEST_F(FixturePlayTest, ASingleWithARunnerOnSecondGetsItsCutoffByTheLandingSide)
     ASSERT_FALSE(Of(EVT_BALL_CAUGHT).empty());
     EXPECT_GE(Of(EVT_BALL_CAUGHT).front().a, static_cast<u32>(FIELDSLOT_LEFT_FIELD)) << "an outfielder fields it";
   }
+}
+
+// A person bats (the visitors on controller 0) against the computer's
+// field: the pad's buttons become the batting side's command bytes, which
+// the batter and the runner obey. He takes a high pitch, swings at the
+// next one, and on the ball put in play he runs; up with square then sends
+// him on to second.
+TEST_F(FixturePlayTest, AHumanBatterTakesAPitchSwingsAtTheNextAndRunsOnABallInPlay) {
+  SetComputer(BattingTeam, false);
+  WriteLE32(BattingTeam->control->bytes + TEAMCONTROL_CONTROLLER, 0);
+  std::memset(Pad_GetSlot(0), 0, sizeof(PadSlot));
+  PadInput& pad = Pad_GetSlot(0)->latched;
+  FieldersAtUsualSpots();
+  Player* batter = Runner(FIELDSLOT_BATTER, -1.9f, 2.2f, 0.0f, 2);  // in the box
+  batter->lineupPosition = 4;
+  batter->batter->stanceMotion = 5;
+  gGame.balls = gGame.strikes = gGame.outs = 0;
+  const f32 middle = 0.5f * (BATTER_ZONE_TOP + BATTER_ZONE_BOTTOM);
+  auto pitch = [&](f32 height) {
+    Char_SetState(batter->character, 2);
+    gBall = Ball{};
+    Ball_Reset(&gBall);
+    Ball_LaunchPitch(&gBall, Vec3{0.0f, 0.0f, 1.0f}, Vec3{40.0f, 40.0f, 6.0f}, Vec3{0.4f, 0.4f, height}, 130.0f,
+                     0.0f, 0.0f, 0.0f, 0.0f);
+    EnterState(PLAYSTATE_RELEASED, PLAYSTATE_DELIVERY);
+  };
+  auto until = [&](u8 state, int limit, auto&& watch) {
+    for (int i = 0; i < limit && gGame.playState != state; ++i) {
+      Steps(1);
+      watch();
+      std::memset(pad.pressed, 0, sizeof pad.pressed);
+      std::memset(pad.released, 0, sizeof pad.released);
+    }
+    return gGame.playState == state;
+  };
+
+  // 1. Over his head: no button, no swing command; the pitch is a ball.
+  pitch(6.5f);
+  bool swingCommand = false;
+  ASSERT_TRUE(until(PLAYSTATE_PITCH_RESULT, 120, [&] { swingCommand |= BattingTeam->command == BATCMD_SWING; }));
+  EXPECT_FALSE(swingCommand);
+  EXPECT_TRUE(Of(EVT_BATTER_OFFERS).empty()) << "he took it";
+  EXPECT_EQ(Of(EVT_BALL).size(), 1u);
+  EXPECT_TRUE(Of(EVT_STRIKE).empty());
+  EXPECT_EQ(gGame.balls, 1);
+
+  // 2. Down the middle: cross pressed once the batter is ready, and held.
+  pitch(middle);
+  int swingStep = -1;
+  for (int i = 0; i < 60 && swingStep < 0; ++i) {
+    if (batter->character->actionState == 6) {  // ready
+      pad.pressed[PAD_BUTTON_CROSS] = pad.held[PAD_BUTTON_CROSS] = 1;
+      swingStep = i;
+    }
+    Steps(1);
+    if (swingStep >= 0) {
+      EXPECT_EQ(BattingTeam->command, BATCMD_SWING);
+      EXPECT_EQ(BattingTeam->commandArgument2, 2) << "a normal swing";
+    }
+    std::memset(pad.pressed, 0, sizeof pad.pressed);
+  }
+  ASSERT_GE(swingStep, 0) << "the batter never got ready";
+  ASSERT_EQ(Of(EVT_BATTER_OFFERS).size(), 1u) << "the swing";
+  EXPECT_EQ(Of(EVT_BATTER_OFFERS)[0].a, 1u);
+  EXPECT_EQ(batter->character->actionState, 7) << "swinging";
+  EXPECT_EQ(batter->batter->offered, 1u);
+
+  // 3. The bat meets the ball: a grounder up the middle. Once the swing's
+  // motion ends he runs for first, as the computer would run him.
+  batter->batter->contact = 1;
+  Hit(45.0f, 5.0f, 110.0f);
+  pad.held[PAD_BUTTON_CROSS] = 0;
+  pad.released[PAD_BUTTON_CROSS] = 1;
+  int ran = -1;
+  for (int i = 0; i < 240 && ran < 0; ++i) {
+    Steps(1);
+    std::memset(pad.released, 0, sizeof pad.released);
+    if (batter->runner->runningTo == 1) ran = i;
+  }
+  ASSERT_GE(ran, 0) << "the batter-runner never left for first (state " << int(batter->character->actionState) << ")";
+  // Up held with square: command 9 to second, and he is sent by hand.
+  pad.held[PAD_BUTTON_UP] = 1;
+  pad.pressed[PAD_BUTTON_SQUARE] = 1;
+  Steps(1);
+  pad = PadInput{};
+  EXPECT_EQ(BattingTeam->command, BATCMD_SEND);
+  EXPECT_EQ(BattingTeam->commandArgument, 2);
+  EXPECT_EQ(batter->runner->orderedBase, 2);
+  EXPECT_EQ(batter->runner->humanRunner, 1);
+  EXPECT_EQ(BattingTeam->humanRun, 1);
+  // He runs out of the box, reaches first and goes on for second.
+  bool onward = false;
+  for (int i = 0; i < 400 && !onward; ++i) {
+    Steps(1);
+    onward = batter->runner->lastBase >= 1 && batter->runner->runningTo == 2;
+  }
+  EXPECT_TRUE(onward) << "progress " << batter->runner->progress << ", running to " << int(batter->runner->runningTo);
+  EXPECT_EQ(batter->runner->out, 0);
 }
 
 }  // namespace

@@ -291,6 +291,8 @@ TEST_F(PitcherTest, ReleaseSpeedFollowsVelocityEnergyAndEffort) {
     st_->energy = c.energy;
     st_->pitchOut = 0;
     st_->aimPoint = Vec3{1.0f, 1.0f, 2.8f};
+    st_->locationError = 0.3f;
+    FieldingTeam->pitchAimPoint[0] = FieldingTeam->pitchAimPoint[1] = FieldingTeam->pitchAimPoint[2] = 0.0f;
     pitcher_->ball = &gBall;
     Ball_Reset(&gBall);
     Ball_SetPosition(&gBall, Vec3{41.0f, 41.0f, 6.0f});
@@ -308,6 +310,11 @@ TEST_F(PitcherTest, ReleaseSpeedFollowsVelocityEnergyAndEffort) {
     EXPECT_LE(gBall.speed, 1.4666667f * hi + 0.5f + 0.01f) << c.what;
     EXPECT_EQ(pitcher_->ball, nullptr) << c.what;
     EXPECT_EQ(gBall.state, BALL_STATE_IN_FLIGHT) << c.what;
+    // The fielding side keeps where the pitch was aimed (the passed-ball
+    // check reads it), not where the location error sent it.
+    EXPECT_EQ(FieldingTeam->pitchAimPoint[0], 1.0f) << c.what;
+    EXPECT_EQ(FieldingTeam->pitchAimPoint[1], 1.0f) << c.what;
+    EXPECT_EQ(FieldingTeam->pitchAimPoint[2], 2.8f) << c.what;
   }
   EXPECT_EQ(st_->pitchesThrown, 5u);
 }

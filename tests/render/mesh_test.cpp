@@ -538,6 +538,58 @@ TEST_F(MeshTest, AccessoryFilterAndLook) {
   EXPECT_EQ(CountOf(cmds, PS2CMD_DRAWMESH), 1);
 }
 
+// The accessory pool keeps entries for 12 mesh tables; a 13th starts the
+// pool again (told once) and every table's entry is built anew from the
+// appearance in force then, not the one it was first built with.
+TEST_F(MeshTest, ThirteenthMeshTableStartsThePoolAgainAndEntriesAreRebuilt) {
+  std::vector<KitAtomic*> atomics;
+  const std::vector<u8> bytes = Compile(TwoMaterials(false));
+  for (int i = 0; i < 13; ++i) {
+    KitClump* c = Keep(Load(bytes));
+    ASSERT_NE(c, nullptr);
+    KitAtomic* a = Kit_ClumpGetAtomic(c, 0);
+    KitHierarchy* h = Kit_HierarchyCreate(1);
+    hierarchies_.push_back(h);
+    Skin_AtomicSetHierarchy(a, h);
+    atomics.push_back(a);
+  }
+  std::vector<u8> pool(1u << 16, 0);
+  PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
+  auto entries = [] { return ReadLE32(Accessory_PoolBytes(8)); };
+  auto used = [] { return ReadLE32(Accessory_PoolBytes(0)); };
+  auto meshes = [&](int i) { return CountOf(DrawOne(atomics[static_cast<size_t>(i)]), PS2CMD_DRAWMESH); };
+  const u8 both[2] = {1, 2};
+  PushBuf_SetMaterialFilter(both, 2);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(meshes(i), 3) << i;
+  EXPECT_EQ(entries(), 12u);
+  const u32 full = used();
+  EXPECT_EQ(meshes(0), 3);
+  EXPECT_EQ(entries(), 12u) << "a table seen before keeps its entry";
+
+  // Only part 2 from now on: the kept entries still show both parts.
+  PushBuf_SetMaterialFilter(both + 1, 1);
+  EXPECT_EQ(meshes(5), 3);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(meshes(12), 1) << "the 13th table drawn with the filter in force";
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("more than 12 mesh tables"), std::string::npos) << out;
+  EXPECT_EQ(entries(), 1u);
+  EXPECT_LT(used(), full / 6) << "the pool's room is given back";
+  EXPECT_EQ(meshes(5), 1) << "rebuilt from the filter in force";
+  EXPECT_EQ(entries(), 2u);
+
+  // Filling it again starts it again, without a second message.
+  for (int i = 0; i < 11; ++i) meshes(i);
+  EXPECT_EQ(entries(), 12u);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(meshes(11), 1);
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("more than 12 mesh tables"), std::string::npos) << "told once";
+  EXPECT_EQ(entries(), 1u);
+  PushBuf_SetMaterialFilter(nullptr, 0);
+  PushBuf_SetAccessoryPool(nullptr, 0, 0);
+}
+
 TEST_F(MeshTest, ExhaustedPoolHalts) {
   KitClump* c = Keep(Load(Compile(TwoMaterials(false))));
   ASSERT_NE(c, nullptr);

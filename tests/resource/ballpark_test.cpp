@@ -49,11 +49,14 @@ TEST_F(BallparkTest, DayAndNightLoadTheirFilesAndShowTheirSky) {
     EXPECT_EQ(crowd[0], night ? 0xFF : 0x00);
     EXPECT_EQ(crowd[night ? 7 : 4], 4);
     EXPECT_EQ(static_cast<const u8*>(r_->ballparkAnimData)[4], 4);
-    // riverside.txt: four lights, two, none.
-    EXPECT_EQ(r_->lightCounts[0], 4);
-    EXPECT_EQ(r_->lightCounts[1], 2);
-    EXPECT_EQ(r_->lightCounts[2], 0);
-    EXPECT_EQ(r_->lightPositions[1][1][0], 120.0f);
+    // riverside.txt: six towers of twelve lamps, six mast lights and a
+    // flare source each.
+    EXPECT_EQ(r_->lightCounts[0], 72);
+    EXPECT_EQ(r_->lightCounts[1], 36);
+    EXPECT_EQ(r_->lightCounts[2], 6);
+    EXPECT_FLOAT_EQ(r_->lightPositions[1][1][0], 120.1f);
+    EXPECT_FLOAT_EQ(r_->lightPositions[1][1][1], -114.0f);
+    EXPECT_FLOAT_EQ(r_->lightPositions[1][1][2], 48.0f);
     // The lighting files: by night "Lights.ini" gives a vector direction.
     const LightSet* players = LightRig_GetSet(&gLightRig, 1);
     EXPECT_EQ(players->Inf_diffuse_color[2], night ? 255.0f : 220.0f);
@@ -86,7 +89,8 @@ TEST_F(BallparkTest, HarborHasItsOwnProfileAndCrowd) {
   ASSERT_NE(Resource_GetDynamicObjectIni(r_), nullptr);
   EXPECT_EQ(Resource_CountDynamicObjectEntries(r_), 5);
   EXPECT_GT(r_->crowdDataSize, 0u);
-  EXPECT_EQ(r_->lightCounts[0], 2);
+  EXPECT_EQ(r_->lightCounts[0], 72);
+  EXPECT_FLOAT_EQ(r_->lightPositions[0][0][1], -93.7f) << "its own towers";
   Resource_ReleaseBallpark(r_);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/sysheap.h"
 #include "render/render.h"
 #include "render/stadium.h"
+#include "render/stadiumlights.h"
 #include "resource_disc.h"
 
 namespace {
@@ -90,10 +91,24 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
   settings.word[2] = 1;
   settings.word[13] = 3 | (1 << 8);
   settings.word[16] = 12;
+  // The set builds the stadium lights from the global manager's light
+  // lists: one flare source there, and a stale light in the array before.
+  ResourceManager* global = Main_GetResources();
+  const f32 stale[1][3] = {{1.0f, 2.0f, 3.0f}};
+  StadiumLights_AddGroup(1, 1, stale);
+  global->lightCounts[2] = 1;
+  global->lightPositions[2][0][0] = 10.0f;
+  global->lightPositions[2][0][1] = 20.0f;
+  global->lightPositions[2][0][2] = 30.0f;
   ASSERT_GT(Run([&] { return Resource_LoadGameSet(r_, &settings); }), 2);
+  global->lightCounts[2] = 0;
   EXPECT_EQ(r_->gameSetLoaded, 1);
   EXPECT_NE(r_->replayBuffer, nullptr);
-  EXPECT_EQ(StadiumLights_IsSetUp(), 1);
+  i32 lightCount = 0;
+  const StadiumLight* lights = StadiumLights_GetArray(&lightCount);
+  ASSERT_EQ(lightCount, 1) << "rebuilt from the lists";
+  EXPECT_EQ(lights[0].type, 3u);
+  EXPECT_FLOAT_EQ(lights[0].position[1], 30.0f * 30.48f);
   EXPECT_EQ(SlotsFilled(r_->models, {8, 12, 13, 14, 15, 16, 17, 19, 20, 24, 23, 27, 29, 26}), 14);
   for (int d : {1, 3, 5, 6, 7}) EXPECT_NE(r_->texDicts[d], nullptr) << "dictionary " << d;
   EXPECT_NE(r_->animations[4], nullptr);
@@ -109,7 +124,9 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
   Stadium_ForgetDB();
   EXPECT_EQ(r_->gameSetLoaded, 0);
   EXPECT_EQ(r_->replayBuffer, nullptr);
-  EXPECT_EQ(StadiumLights_IsSetUp(), 0);
+  StadiumLights_GetArray(&lightCount);
+  EXPECT_EQ(lightCount, 0) << "released with the set";
+  for (int t = 0; t < STADIUMLIGHTS_TEX_COUNT; ++t) EXPECT_EQ(StadiumLights_GetTexture(t), nullptr);
   EXPECT_EQ(Resource_GetShadowWorld(), nullptr);
   EXPECT_EQ(Mem_GetFreeSize(), phaseFree);
 

@@ -1,0 +1,12 @@
+// What the in-game picture calls of the HUD.
+#pragma once
+
+#include "platform/types.h"
+
+// The HUD's draw in its own camera update, after the scene's and before
+// the flip.
+void HUD_Draw(u32 step, u32 frame, f32 dt);
+// 1 while the pause menu is open.
+int HUD_IsGamePaused();
+// Test control of its stand-in (removed with it).
+void HUD_StandInSetGamePaused(int paused);

@@ -1,0 +1,77 @@
+// The trophy room: stateless, everything read from the trophy-room screen
+// each picture. Missing models (a set still loading) are skipped.
+#include "render/trophyroom.h"
+
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_draw.h"
+#include "platform/kit/kit_objects.h"
+#include "render/databody.h"
+#include "render/lights.h"
+#include "render/render.h"
+#include "resource/resource.h"
+#include "screens/trophy.h"
+
+namespace {
+
+constexpr f32 kCentimetresToFeet = 0.0328084f;
+
+KitClump* Model(i32 id) { return Resource_GetModel(Main_GetResources(), id); }
+
+void Place(KitClump* clump, const f32 rotation[3], f32 spin, const f32 position[3]) {
+  KitFrame* frame = clump ? Kit_ClumpGetFrame(clump) : nullptr;
+  if (!frame) return;
+  const KitV3 xAxis{1.0f, 0.0f, 0.0f}, yAxis{0.0f, 1.0f, 0.0f}, zAxis{0.0f, 0.0f, 1.0f};
+  Kit_FrameSetIdentity(frame);
+  Kit_FrameRotate(frame, xAxis, rotation[0], KIT_COMBINE_AFTER);
+  Kit_FrameRotate(frame, zAxis, rotation[2] + spin, KIT_COMBINE_AFTER);
+  Kit_FrameRotate(frame, yAxis, rotation[1], KIT_COMBINE_AFTER);
+  Kit_FrameScale(frame, KitV3{kCentimetresToFeet, kCentimetresToFeet, kCentimetresToFeet}, KIT_COMBINE_AFTER);
+  Kit_FrameTranslate(frame, KitV3{position[0], position[1], position[2]}, KIT_COMBINE_AFTER);
+}
+
+bool InTable(i32 trophy) { return trophy >= 0 && trophy < TROPHY_COUNT; }
+
+}  // namespace
+
+void TrophyRoom_PlaceTrophy(KitClump* clump, i32 trophy) {
+  if (!InTable(trophy)) return;
+  const TrophyRow& row = TrophyTable[trophy];
+  Place(clump, row.rotation, 0.0f, row.shelf);
+}
+
+void TrophyRoom_PlaceSelectedTrophy(KitClump* clump, i32 trophy) {
+  if (!InTable(trophy)) return;
+  f32 from[3], to[3], at[3];
+  TrophyRoom_GetFromPoint(trophy, from);
+  TrophyRoom_GetToPoint(trophy, to);
+  const f32 t = TrophyRoom_GetFraction();
+  for (int i = 0; i < 3; ++i) at[i] = from[i] + (to[i] - from[i]) * t;
+  Place(clump, TrophyTable[trophy].rotation, TrophyRoom_GetSpin(), at);
+}
+
+void TrophyRoom_Draw() {
+  if (KitClump* room = Model(TROPHYROOM_MODEL_ROOM)) {
+    // The room carries its own light in its vertex colours.
+    const int n = Kit_ClumpCountAtomics(room);
+    for (int i = 0; i < n; ++i) Model_ClearGeometryLit(Kit_ClumpGetAtomic(room, i));
+    if (KitFrame* frame = Kit_ClumpGetFrame(room)) Kit_FrameSetIdentity(frame);
+    Kit_ClumpRender(room);
+  }
+  Light_SelectLightSet(&gLightRig, LIGHTSET_PLAYERS);
+  const u8* profile = Profile_GetSelectedUser();
+  for (i32 i = 0; i < TROPHY_COUNT; ++i) {
+    if (!TrophyRoom_IsEarned(profile, i)) continue;
+    KitClump* trophy = Model(TrophyTable[i].modelId);
+    if (!trophy) continue;
+    if (TrophyRoom_IsAnimating(i)) TrophyRoom_PlaceSelectedTrophy(trophy, i);
+    else TrophyRoom_PlaceTrophy(trophy, i);
+    Kit_ClumpRender(trophy);
+  }
+  const i32 selected = TrophyRoom_GetSelected();
+  if (selected != TROPHY_NONE && InTable(selected)) {
+    if (KitClump* cursor = Model(TROPHYROOM_MODEL_CURSOR)) {
+      TrophyRoom_PlaceTrophy(cursor, selected);
+      Kit_ClumpRender(cursor);
+    }
+  }
+}

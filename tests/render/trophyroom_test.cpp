@@ -1,0 +1,246 @@
+// The trophy room: which models a picture draws and where, with recording
+// clumps in the resource manager's model slots; and the room, cursor and
+// trophy models of the sample disc compiled from their sources and drawn
+// through the push buffer.
+#include "render/trophyroom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kitbuild/kitbuild.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_draw.h"
+#include "platform/kit/kit_objects.h"
+#include "platform/sys.h"
+#include "pushbuf_support.h"
+#include "render/drawcalls.h"
+#include "render/meshblob.h"
+#include "resource/resource.h"
+#include "screens/profile.h"
+#include "screens/trophy.h"
+
+namespace {
+
+constexpr f32 kDeg = 0.017453292f;
+
+struct Drawn {
+  i32 model;
+  KitMatrix ltm;
+};
+std::vector<Drawn> gDrawn;
+std::map<KitAtomic*, i32> gModelOf;
+
+int RecordDraw(KitPipelineNode*, const KitNodeParams* p) {
+  gDrawn.push_back(Drawn{gModelOf[p->atomic], *Kit_FrameGetLTM(Kit_AtomicGetFrame(p->atomic))});
+  return 1;
+}
+
+class TrophyRoomTest : public PushBufTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(Kit_EngineInit(0));
+    PushBufTest::SetUp();
+    pipeline_ = Kit_PipelineCreate();
+    Kit_PipelineLock(pipeline_);
+    Kit_PipelineAddNode(pipeline_, "record", RecordDraw, nullptr, 0);
+    Kit_PipelineUnlock(pipeline_);
+    for (i32 id = TROPHYROOM_MODEL_ROOM; id <= 65; ++id) Main_GetResources()->models[id] = Make(id);
+    camera_ = Kit_CameraCreate();
+    Kit_CameraSetFrame(camera_, Kit_FrameCreate());
+    Kit_CameraBeginUpdate(camera_);
+    Profile_StandInReset();
+    Profile_StandInSelectUser(0);
+    TrophyRoom_StandInSetSelection(TROPHY_NONE, 0, 0.0f, 0.0f);
+    gDrawn.clear();
+  }
+  void TearDown() override {
+    PushBufTest::TearDown();
+    Kit_CameraEndUpdate(camera_);
+    KitFrame* f = Kit_CameraGetFrame(camera_);
+    Kit_CameraSetFrame(camera_, nullptr);
+    Kit_FrameDestroy(f);
+    Kit_CameraDestroy(camera_);
+    for (i32 id = TROPHYROOM_MODEL_ROOM; id <= 65; ++id) Resource_ReleaseModel(Main_GetResources(), id);
+    Kit_PipelineDestroy(pipeline_);
+    gModelOf.clear();
+    Profile_StandInReset();
+    TrophyRoom_StandInSetSelection(TROPHY_NONE, 0, 0.0f, 0.0f);
+    Kit_EngineTerm();
+  }
+  // A clump of one lit atomic that records its draws as the model id.
+  KitClump* Make(i32 id) {
+    KitClump* c = Kit_ClumpCreate();
+    KitFrame* f = Kit_FrameCreate();
+    Kit_ClumpSetFrame(c, f);
+    KitGeometry* g = Kit_GeometryCreate(3, 1, 1, KIT_GEOMETRY_NORMALS | KIT_GEOMETRY_LIT);
+    KitAtomic* a = Kit_AtomicCreate();
+    Kit_AtomicSetGeometry(a, g);
+    Kit_GeometryDestroy(g);
+    Kit_AtomicSetFrame(a, f);
+    Kit_AtomicSetPipeline(a, pipeline_);
+    Kit_ClumpAddAtomic(c, a);
+    gModelOf[a] = id;
+    return c;
+  }
+  static std::vector<i32> Models() {
+    std::vector<i32> out;
+    for (const Drawn& d : gDrawn) out.push_back(d.model);
+    return out;
+  }
+  static void ExpectAt(const KitMatrix& m, const f32 p[3], const char* what) {
+    EXPECT_NEAR(m.pos.x, p[0], 1e-3f) << what;
+    EXPECT_NEAR(m.pos.y, p[1], 1e-3f) << what;
+    EXPECT_NEAR(m.pos.z, p[2], 1e-3f) << what;
+  }
+  static f32 Heading(const KitMatrix& m) { return std::atan2(m.right.y, m.right.x); }
+  static f32 Scale(const KitMatrix& m) {
+    return std::sqrt(m.right.x * m.right.x + m.right.y * m.right.y + m.right.z * m.right.z);
+  }
+  static void Earn(i32 trophy) { Profile_GetUser(0)[TrophyTable[trophy].earnedOffset] = 1; }
+
+  KitPipeline* pipeline_ = nullptr;
+  KitCamera* camera_ = nullptr;
+};
+
+TEST_F(TrophyRoomTest, ProfileWithoutTrophiesDrawsTheRoomAndTheCursorOfASelectedCell) {
+  TrophyRoom_Draw();
+  EXPECT_EQ(Models(), std::vector<i32>{TROPHYROOM_MODEL_ROOM});
+  const KitGeometry* room = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(Main_GetResources()->models[30], 0));
+  EXPECT_EQ(Kit_GeometryGetFlags(room) & KIT_GEOMETRY_LIT, 0u) << "the room is drawn without scene lighting";
+  EXPECT_EQ(Scale(gDrawn[0].ltm), 1.0f) << "room coordinates as they are";
+
+  // A cell on a shelf selected: the cursor stands at its shelf place,
+  // although that trophy is not earned.
+  gDrawn.clear();
+  TrophyRoom_StandInSetSelection(17, 0, 0.0f, 0.0f);
+  TrophyRoom_Draw();
+  ASSERT_EQ(Models(), (std::vector<i32>{TROPHYROOM_MODEL_ROOM, TROPHYROOM_MODEL_CURSOR}));
+  ExpectAt(gDrawn[1].ltm, TrophyTable[17].shelf, "cursor");
+  EXPECT_NEAR(Scale(gDrawn[1].ltm), 0.0328084f, 1e-6f);
+}
+
+TEST_F(TrophyRoomTest, EarnedTrophiesStandOnTheirShelvesTurnedByTheirRows) {
+  Earn(0);
+  Earn(25);
+  Earn(34);  // the team's hits mark shares the player's model
+  TrophyRoom_Draw();
+  ASSERT_EQ(Models(), (std::vector<i32>{30, 32, 57, 57}));
+  ExpectAt(gDrawn[1].ltm, TrophyTable[0].shelf, "trophy 0");
+  EXPECT_NEAR(gDrawn[1].ltm.pos.x, -3.5f, 1e-4f);
+  EXPECT_NEAR(gDrawn[1].ltm.pos.y, -11.1f, 1e-4f);
+  EXPECT_NEAR(gDrawn[1].ltm.pos.z, 7.7f, 1e-4f);
+  EXPECT_NEAR(Heading(gDrawn[1].ltm), 56.97f * kDeg, 1e-4f);
+  EXPECT_NEAR(Scale(gDrawn[1].ltm), 0.0328084f, 1e-6f);
+  ExpectAt(gDrawn[2].ltm, TrophyTable[25].shelf, "trophy 25");
+  ExpectAt(gDrawn[3].ltm, TrophyTable[34].shelf, "trophy 34");
+  // Another profile's trophies are not this one's.
+  gDrawn.clear();
+  Profile_StandInSelectUser(1);
+  TrophyRoom_Draw();
+  EXPECT_EQ(Models(), std::vector<i32>{TROPHYROOM_MODEL_ROOM});
+}
+
+TEST_F(TrophyRoomTest, SelectedTrophyMovesTowardTheViewPointTurningByTheSpin) {
+  Earn(3);
+  const f32 view[3] = {0.0f, 0.0f, 4.0f};
+  TrophyRoom_StandInSetMove(view, 1);
+  TrophyRoom_StandInSetSelection(3, 1, 90.0f, 0.25f);
+  TrophyRoom_Draw();
+  ASSERT_EQ(Models(), (std::vector<i32>{30, 35, 31}));
+  const f32* shelf = TrophyTable[3].shelf;
+  const f32 quarter[3] = {shelf[0] * 0.75f, shelf[1] * 0.75f, shelf[2] + 0.25f * (4.0f - shelf[2])};
+  ExpectAt(gDrawn[1].ltm, quarter, "a quarter of the way out");
+  EXPECT_NEAR(Heading(gDrawn[1].ltm), (TrophyTable[3].rotation[2] + 90.0f) * kDeg, 1e-4f);
+  ExpectAt(gDrawn[2].ltm, shelf, "the cursor stays at the shelf");
+  // On the way back the ends swap: a quarter of the way home.
+  gDrawn.clear();
+  TrophyRoom_StandInSetMove(view, 0);
+  TrophyRoom_Draw();
+  const f32 back[3] = {shelf[0] * 0.25f, shelf[1] * 0.25f, 4.0f + 0.25f * (shelf[2] - 4.0f)};
+  ExpectAt(gDrawn[1].ltm, back, "a quarter of the way home");
+  // Not animating: at the shelf with its own rotation.
+  gDrawn.clear();
+  TrophyRoom_StandInSetSelection(3, 0, 90.0f, 0.25f);
+  TrophyRoom_Draw();
+  ExpectAt(gDrawn[1].ltm, shelf, "at rest");
+  EXPECT_NEAR(Heading(gDrawn[1].ltm), TrophyTable[3].rotation[2] * kDeg, 1e-4f);
+}
+
+TEST(TrophyTableTest, RowsFollowTheProfileLayoutAndTheShelves) {
+  for (i32 i = 0; i < TROPHY_COUNT; ++i) {
+    const TrophyRow& r = TrophyTable[i];
+    EXPECT_EQ(r.modelId, i < 34 ? 32 + i : 57 + (i - 34)) << i;
+    const i32 offset = i < 9 ? 36 + 20 * i : i < 25 ? 216 + 8 * (i - 9) : i < 34 ? 344 + 20 * (i - 25) : 524 + 8 * (i - 34);
+    EXPECT_EQ(r.earnedOffset, offset) << i;
+    // Five walls 11.6 ft from the centre, the first facing -y.
+    f32 reach = 0.0f;
+    for (int w = 0; w < 5; ++w) {
+      const f32 a = (-162.0f + 72.0f * static_cast<f32>(w)) * kDeg;
+      reach = std::max(reach, r.shelf[0] * std::cos(a) + r.shelf[1] * std::sin(a));
+    }
+    EXPECT_LT(reach, 11.6f) << i << " inside the walls";
+    EXPECT_GT(reach, 10.4f) << i << " on the boards, 1.2 ft deep";
+    EXPECT_TRUE(r.shelf[2] == 7.7f || r.shelf[2] == 5.2f || r.shelf[2] == 2.7f) << i << " on a board";
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The sample disc's models
+// ---------------------------------------------------------------------------
+
+class TrophyModelTest : public PushBufTest {
+ protected:
+  void SetUp() override {
+    Sys_SetTraceEnabled(false);
+    ASSERT_TRUE(Kit_EngineInit(0));
+    ASSERT_EQ(Skin_RegisterPlugin(), 1);
+    ASSERT_GE(RegisterMaterialIdPlugin(), 0);
+    ASSERT_TRUE(Kit_EngineOpen(nullptr));
+    ASSERT_TRUE(Kit_EngineStart());
+    PushBufTest::SetUp();
+    PushBuf_SetAccessoryPool(nullptr, 0, 0);
+    RpSkinSetHierarchyMatrices(nullptr, nullptr);
+  }
+  void TearDown() override {
+    PushBufTest::TearDown();
+    Kit_EngineStop();
+    Kit_EngineClose();
+    Kit_EngineTerm();
+  }
+};
+
+TEST_F(TrophyModelTest, RoomCursorAndTrophySourcesCompileAndDrawThroughThePushBuffer) {
+  for (const char* name : {"trophy_room", "trophy_cursor", "trophy_cup", "trophy_plaque", "trophy_ball"}) {
+    std::ifstream in(std::string(VARDLE_SOURCE_DIR) + "/data/assets/models/" + name + ".mesh.txt");
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::vector<u8> bytes;
+    std::string error;
+    ASSERT_TRUE(KitBuild_MeshModel(text.str(), &bytes, &error)) << name << ": " << error;
+    KitStream s;
+    Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
+    u32 length;
+    ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) << name;
+    KitClump* clump = Kit_ClumpStreamRead(&s, length);
+    ASSERT_NE(clump, nullptr) << name;
+    KitAtomic* atomic = Kit_ClumpGetAtomic(clump, 0);
+    const MeshTableHeader* table = GeomBlob_GetMeshTable(Kit_AtomicGetGeometry(atomic), nullptr);
+    ASSERT_NE(table, nullptr) << name;
+    PushBuf_BeginBatch();
+    PushBuf_DrawAtomic(atomic);
+    PushBuf_EndBatch();
+    int draws = 0;
+    for (const PbCommand& c : PbSplit(gPbStream)) draws += c.number == PS2CMD_DRAWMESH || c.number == PS2CMD_DRAWMESHCLIP;
+    EXPECT_EQ(static_cast<u32>(draws), table->meshCount) << name << ": every mesh drawn";
+    Kit_ClumpDestroy(clump);
+  }
+}
+
+}  // namespace
