@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,10 @@ class BallparkGoldenTest : public ::testing::Test {
   void Release() {
     Ren_Unload();
     Resource_ReleaseBallpark(Main_GetResources());
+    // The scene object and the list still name the released clumps (and
+    // this fixture's pool): later tests of the program must not draw them.
+    std::memset(static_cast<void*>(DynamicObj_GetMain()), 0, sizeof(DynamicObj));
+    DynamicObj_ClearList();
   }
 
   // The opaque part of a game frame: the scene object, the ballpark and
