@@ -9,6 +9,7 @@
 #include "platform/kit/kit_objects.h"
 #include "render/drawcalls.h"
 #include "render/lights.h"
+#include "render/scene.h"
 #include "resource/resource.h"
 
 namespace {
@@ -81,6 +82,11 @@ KitWorld* Render_SetSceneStates() {
   KitWorld* world = Main_GetWorld();
   if (world) Kit_WorldSetFlags(world, RENDER_SCENE_WORLD_FLAGS);
   return world;
+}
+
+void Render_DrawBallpark() {
+  Render_SetSceneStates();
+  if (KitClump* park = Ren_GetBallparkClump()) Kit_ClumpRender(park);
 }
 
 void Render_DrawShadowPass(u32 frameCounter) {

@@ -22,6 +22,9 @@ void Render_CameraEndUpdate(RenderCameraHolder* holder);
 // source alpha; the world's flags := 0x48 (prelit, modulate material
 // colour; not lit). -> the world.
 KitWorld* Render_SetSceneStates();
+// The scene states, then the ballpark clump (loaded by Ren_Load) through
+// the kit's clump render; nothing more without a ballpark.
+void Render_DrawBallpark();
 // The scene states, then the shadow world's draw (when it exists) with the
 // scene's first directional light.
 void Render_DrawShadowPass(u32 frameCounter);

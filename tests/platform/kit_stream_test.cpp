@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "kitbuild/kitbuild.h"
 #include "platform/kit/kit_objects.h"
 
 namespace {
@@ -159,3 +161,51 @@ TEST(KitFrame, WorldMatrixAppliesParentsAfter) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model whose root frame carries the hierarchy chunk of `body` (hex).
+std::vector<u8> HierarchyModel(const std::string& body) {
+  const std::string source = "frame -1 0 0 0\nextension 0x11E " + body +
+                             "\nframe 0 1 0 0\nframe 0 2 0 0\nmaterial m 255 255 255 255\nbox 1 m 1 1 1\nbox 2 m 1 1 1\n";
+  std::vector<u8> out;
+  std::string error;
+  EXPECT_TRUE(KitBuild_Model(source, &out, &error)) << error;
+  return out;
+}
+
+KitClump* ReadModel(const std::vector<u8>& bytes) {
+  KitStream in;
+  Kit_StreamInitMemory(&in, bytes.data(), static_cast<u32>(bytes.size()));
+  u32 length;
+  if (!Kit_StreamFindChunk(&in, KIT_CHUNK_CLUMP, &length, nullptr)) return nullptr;
+  return Kit_ClumpStreamRead(&in, length);
+}
+
+}  // namespace
+
+TEST(KitHierarchyChunk, AFrameChunkMakesTheModelsHierarchyAndWritesBack) {
+  ASSERT_TRUE(Kit_EngineInit(64 * 1024));
+  const std::vector<u8> bytes = HierarchyModel("02000000");
+  KitClump* c = ReadModel(bytes);
+  ASSERT_NE(c, nullptr);
+  KitHierarchy* h = Kit_ClumpFindHierarchy(c);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(Kit_FrameGetHierarchy(Kit_ClumpGetFrame(c)), h) << "on the root frame";
+  EXPECT_EQ(Kit_HierarchyGetNumNodes(h), 2);
+  // Attached at the root, its nodes are the two frames below.
+  Kit_HierarchyAttach(h, Kit_ClumpGetFrame(c));
+  EXPECT_EQ(Kit_HierarchyGetNodeFrame(h, 1), Kit_AtomicGetFrame(Kit_ClumpGetAtomic(c, 1)));
+  KitStream* out = Kit_StreamOpenMemoryWrite();
+  ASSERT_TRUE(Kit_ClumpStreamWrite(c, out));
+  u32 size = 0;
+  const u8* written = Kit_StreamGetMemory(out, &size);
+  EXPECT_EQ(std::vector<u8>(written, written + size), bytes) << "written back as read";
+  Kit_StreamClose(out);
+  Kit_ClumpDestroy(c);  // and its hierarchy (the sanitizer sees a leak)
+  // Bodies that name no nodes, too many, or are not one word are refused.
+  for (const char* bad : {"00000000", "01010000", "0200", "0200000000000000"})
+    EXPECT_EQ(ReadModel(HierarchyModel(bad)), nullptr) << bad;
+  EXPECT_EQ(Kit_CountLiveObjects(), 0);
+  ASSERT_TRUE(Kit_EngineTerm());
+}

@@ -682,4 +682,76 @@ TEST_F(MeshTest, SkinnedArmTipLandsOnItsPixels) {
   EXPECT_EQ(y1, 184);
 }
 
+
+// A soup of 100 separate triangles (300 vertices), one material, on a 10 x
+// 10 grid 10 units ahead of a camera at the origin; with colours the
+// vertices carry them instead of normals.
+std::string Soup(bool colours) {
+  std::string s = "nocull\nmaterial a 255 0 0 255 1\n";
+  for (int t = 0; t < 100; ++t) {
+    const f32 x = -4.0f + 0.8f * static_cast<f32>(t % 10), y = -3.0f + 0.6f * static_cast<f32>(t / 10);
+    const f32 corner[3][2] = {{x, y}, {x + 0.7f, y}, {x, y + 0.5f}};
+    for (const auto& c : corner)
+      s += "vertex " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " 10 0 0" +
+           (colours ? " c 255 0 0 255\n" : "\n");
+  }
+  for (int t = 0; t < 100; ++t)
+    s += "triangle " + std::to_string(3 * t) + " " + std::to_string(3 * t + 2) + " " + std::to_string(3 * t + 1) + " 0\n";
+  return s;
+}
+
+// A draw command lands in a command slot whole: its header, the packet's
+// tag and the packet body. Packets of many vertices must still fit, so a
+// large mesh draws through the interpreter to its last triangle.
+TEST_F(MeshTest, PacketsOfManyVerticesFitACommandSlotAndDrawWhole) {
+  for (const bool colours : {false, true}) {
+    SCOPED_TRACE(colours ? "colours" : "normals");
+    KitClump* c = Keep(Load(Compile(Soup(colours))));
+    ASSERT_NE(c, nullptr);
+    const MeshTableHeader* table = GeomBlob_GetMeshTable(GeometryOf(c), nullptr);
+    ASSERT_NE(table, nullptr);
+    u32 vertices = 0;
+    for (u32 m = 0; m < table->meshCount; ++m) {
+      const u8* entry = PushBuf_HostAddress(table->meshes + 56 * m, 56);
+      ASSERT_NE(entry, nullptr);
+      const u8* packet = PushBuf_HostAddress(ReadLE32(entry + 48), 16);
+      ASSERT_NE(packet, nullptr);
+      EXPECT_LT(16 + 16 + (ReadLE32(packet) & 0xFFFF) * 16u, PUSHBUF_COMMAND_SLOT) << "mesh " << m;
+      vertices += ReadLE32(entry + 4);
+    }
+    EXPECT_EQ(vertices, 300u);
+
+    b_->process = PushBuf_Process;
+    Gs_Reset();
+    Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
+    Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32);
+    Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
+    PushBuf_SetVuZParams(0, 0);
+    PushBuf_SetDeviceFeed(1);
+    const PushBufInterpStats before = *PushBuf_GetInterpStats();
+    PushBuf_BeginBatch();
+    PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
+    const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
+    u64 q[8];
+    std::memcpy(q, view, 64);
+    PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
+    PushBuf_DrawAtomic(Kit_ClumpGetAtomic(c, 0));
+    PushBuf_EndBatch();
+    const PushBufInterpStats* after = PushBuf_GetInterpStats();
+    EXPECT_EQ(after->stopped, before.stopped);
+    EXPECT_EQ(after->vertices - before.vertices, 300u);
+    EXPECT_EQ(after->triangles - before.triangles, 100u);
+    if (!colours) continue;  // unlit normals draw black
+    // Every triangle of the grid has pixels: its cell's point (x + 0.2,
+    // y + 0.15) lies inside it.
+    int drawn = 0;
+    for (int t = 0; t < 100; ++t) {
+      const f32 x = -4.0f + 0.8f * static_cast<f32>(t % 10) + 0.2f, y = -3.0f + 0.6f * static_cast<f32>(t / 10) + 0.15f;
+      const i32 px = static_cast<i32>(320.0f - 32.0f * x), py = static_cast<i32>(224.0f - 22.4f * y);
+      drawn += (Gs_ReadPixel(0, 10, GS_PSMCT32, px, py) & 0xFFFFFF) != 0;
+    }
+    EXPECT_EQ(drawn, 100);
+  }
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "base/event.h"
+#include "anim/character.h"
 #include "game/ball.h"
+#include "game/onfield.h"
 #include "scene_support.h"
 
 namespace {
@@ -63,6 +65,78 @@ TEST_F(ParticlesTest, DirtRaisesDustOnceWithinThePause) {
   Event_Post(EVT_BALL_ON_GROUND, 1, 0);
   Particles_Update(0.05f);
   EXPECT_EQ(dust->liveCount, 0);
+}
+
+// Event 86 posts seen by a listener of the test.
+std::vector<EventMessage> gDustPosts;
+void OnDust(const EventMessage* m) { gDustPosts.push_back(*m); }
+
+TEST_F(ParticlesTest, PlayerDustRisesAtTheEventsBoneOrHisPosition) {
+  ParticleEmitter* dust = Particles_GetBuiltIn(1);
+  ASSERT_NE(dust, nullptr);
+  static EventListener listener;
+  const u8 codes[] = {86, 0};
+  Event_RegisterListener(&listener, "test", OnDust, codes);
+  // A player on dirt whose bone slots are cached at (slot, 2 slot + 1, 3).
+  Player player{};
+  player.fieldSlot = 6;
+  player.surface = 1;
+  CharBody body{};
+  body.kind = PLAYER_KIND_PLAYER;
+  body.actionState = 4;
+  body.owner = &player;
+  body.position[0] = 55.0f;
+  body.position[1] = 66.0f;
+  for (i32 k = 0; k < CHAR_BONE_SLOTS; ++k) {
+    body.boneCache[k][0] = static_cast<f32>(k);
+    body.boneCache[k][1] = static_cast<f32>(2 * k + 1);
+    body.boneCache[k][2] = 3.0f;
+    body.boneCacheValid[k] = 1;
+  }
+  struct Case {
+    i32 code;
+    i32 slot;  // -1: the character's position, no event 86
+  };
+  const Case kCases[] = {{94, -1}, {95, 6},  {96, 20}, {97, 2},  {98, 20},  {99, 21},  {100, -1}, {101, 7},
+                         {102, 6}, {103, 8}, {104, 14}, {105, 15}, {106, 9}, {107, 3}, {108, -1}, {109, -1}};
+  for (const Case& c : kCases) {
+    gDustPosts.clear();
+    Particles_StopAll();
+    Particles_HandleEvent(c.code, 0, 0, &body);
+    const f32 x = c.slot < 0 ? 55.0f : static_cast<f32>(c.slot);
+    const f32 y = c.slot < 0 ? 66.0f : static_cast<f32>(2 * c.slot + 1);
+    EXPECT_EQ(dust->liveCount, Particles_GetBuiltInData(1)->count) << c.code;
+    EXPECT_EQ(Particles_GetLastBurst()->emitter, 1) << c.code;
+    EXPECT_FLOAT_EQ(Particles_GetLastBurst()->x, x) << c.code;
+    EXPECT_FLOAT_EQ(Particles_GetLastBurst()->y, y) << c.code;
+    EXPECT_FLOAT_EQ(dust->matrix.pos.x, 30.48f * x) << c.code;
+    EXPECT_FLOAT_EQ(dust->matrix.pos.y, 0.0f) << c.code << ": on the ground";
+    EXPECT_FLOAT_EQ(dust->matrix.pos.z, -30.48f * y) << c.code;
+    ASSERT_EQ(gDustPosts.size(), c.slot < 0 ? 0u : 1u) << c.code;
+    if (c.slot >= 0) {
+      EXPECT_EQ(gDustPosts[0].a, 6u) << "the player's field slot";
+    }
+  }
+  // No dust off the dirt, for a character off the field, for a coach, or
+  // for codes outside 94-109.
+  struct Refused {
+    u32 surface;
+    u8 actionState, kind;
+    i32 code;
+  };
+  const Refused kRefused[] = {{2, 4, PLAYER_KIND_PLAYER, 95}, {1, 0, PLAYER_KIND_PLAYER, 95},
+                              {1, 4, 2, 95}, {1, 4, PLAYER_KIND_PLAYER, 93}, {1, 4, PLAYER_KIND_PLAYER, 110}};
+  for (const Refused& r : kRefused) {
+    Particles_StopAll();
+    gDustPosts.clear();
+    player.surface = r.surface;
+    body.actionState = r.actionState;
+    body.kind = r.kind;
+    Particles_HandleEvent(r.code, 0, 0, &body);
+    EXPECT_EQ(dust->liveCount, 0) << r.code << " " << r.surface << " " << int{r.actionState} << " " << int{r.kind};
+    EXPECT_TRUE(gDustPosts.empty());
+  }
+  Event_RegisterListener(&listener, nullptr, nullptr, nullptr);
 }
 
 TEST_F(ParticlesTest, AWindowedEmitterEmitsAfterEachReset) {

@@ -179,6 +179,20 @@ struct Packet {
   std::vector<u32> slots;                 // composition entries (skinned)
   std::map<u32, u32> local;
 };
+
+// A draw command is fetched whole into a 2,240-byte command slot: its
+// 16-byte header, the packet's 16-byte tag and the body. Like any command
+// it must stay below the slot's size, so a body holds at most 2,192 bytes
+// (240 vertices with normals, 216 with colours).
+constexpr u32 kMaxPacketBody = 2240 - 16 - 16 - 16;
+
+// Bytes of a packet body (16-aligned): the fixed part, the positions, the
+// colours or normals and, skinned, the bone-index list.
+u32 BodyBytes(u32 v, bool colours, bool skinned, u32 listSize) {
+  u32 bytes = 32 + 6 * v + (colours ? 4 * v : 3 * ((v + 15) & ~15u));
+  if (skinned) bytes += 1 + listSize;
+  return (bytes + 15) & ~15u;
+}
 struct Mesh {
   u32 material;
   std::vector<Packet> packets;
@@ -257,8 +271,18 @@ bool KitBuild_MeshModel(const std::string& text, std::vector<u8>* out, std::stri
       if (mesh.packets.empty()) mesh.packets.emplace_back();
       Packet* p = &mesh.packets.back();
       u32 fresh = 0;
-      for (u32 v : t.v) fresh += p->local.count(v) ? 0 : 1;
-      if (p->vertices.size() + fresh > 255 || p->tris.size() >= 255) {
+      std::vector<u32> freshSlots;
+      for (u32 v : t.v) {
+        if (p->local.count(v)) continue;
+        ++fresh;
+        const u32 c = vertexCombo[v];
+        if (skinned && std::find(p->slots.begin(), p->slots.end(), c) == p->slots.end() &&
+            std::find(freshSlots.begin(), freshSlots.end(), c) == freshSlots.end())
+          freshSlots.push_back(c);
+      }
+      const u32 grown = static_cast<u32>(p->vertices.size()) + fresh;
+      const u32 listSize = static_cast<u32>(p->slots.size() + freshSlots.size());
+      if (grown > 255 || p->tris.size() >= 255 || BodyBytes(grown, s.colours, skinned, listSize) > kMaxPacketBody) {
         mesh.packets.emplace_back();
         p = &mesh.packets.back();
       }
@@ -268,6 +292,8 @@ bool KitBuild_MeshModel(const std::string& text, std::vector<u8>* out, std::stri
         if (it == p->local.end()) {
           it = p->local.emplace(t.v[k], static_cast<u32>(p->vertices.size())).first;
           p->vertices.push_back(t.v[k]);
+          const u32 c = vertexCombo[t.v[k]];
+          if (skinned && std::find(p->slots.begin(), p->slots.end(), c) == p->slots.end()) p->slots.push_back(c);
         }
         local[k] = it->second;
       }
@@ -321,9 +347,7 @@ bool KitBuild_MeshModel(const std::string& text, std::vector<u8>* out, std::stri
           }
           vslot[i] = static_cast<u32>(it - list.begin());
         }
-      u32 bodyBytes = 32 + 6 * v + (s.colours ? 4 * v : 3 * ((v + 15) & ~15u));
-      if (skinned) bodyBytes += 1 + static_cast<u32>(list.size());
-      bodyBytes = (bodyBytes + 15) & ~15u;
+      const u32 bodyBytes = BodyBytes(v, s.colours, skinned, static_cast<u32>(list.size()));
       const u32 packet = static_cast<u32>(blob.size());
       const u32 body = packet + 16;
       const u32 batches = static_cast<u32>((p.tris.size() + 84) / 85);

@@ -76,3 +76,13 @@ KitWorld* ParkBuild_MakeWorld(const ParkMesh& mesh);
 bool ParkBuild_WriteBsp(const ParkMesh& mesh, std::vector<u8>* out);
 // The direction of fence point k in radians from the first-base line.
 f32 ParkBuild_FenceAngle(int k);
+
+// The ballpark's visual model for the time of day (night 0 or 1), from the
+// same description as its collision world: a mesh source for the model
+// compiler (docs/formats/meshsrc.md; kit units) or the compiled model.
+bool ParkBuild_VisualSource(const ParkSpec& spec, int night, std::string* out, std::string* error);
+bool ParkBuild_WriteVisual(const ParkSpec& spec, int night, std::vector<u8>* out, std::string* error);
+// The shadow ground model: the ground's triangles (dirt and grass) in feet
+// with z up, as the collision world has them.
+bool ParkBuild_ShadowGroundSource(const ParkSpec& spec, std::string* out, std::string* error);
+bool ParkBuild_WriteShadowGround(const ParkSpec& spec, std::vector<u8>* out, std::string* error);

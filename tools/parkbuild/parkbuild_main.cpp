@@ -1,8 +1,13 @@
-// parkbuild: writes a ballpark's collision world from its description.
+// parkbuild: writes a ballpark's collision world, visual models and shadow
+// ground model from its description.
 //
 //   parkbuild IN.park OUT.bsp [--cell FEET]
 //        the ".bsp" of the ballpark (docs/formats/park.md); --cell replaces
 //        the park's ground cell size (smaller cells, more triangles)
+//   parkbuild model IN.park OUT.dff day|night
+//        the ballpark's visual model for the time of day
+//   parkbuild shadow IN.park OUT.dff
+//        the shadow ground model (the ground's triangles)
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,13 +15,49 @@
 #include "discbuild/discbuild.h"
 #include "parkbuild.h"
 
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: parkbuild IN.park OUT.bsp [--cell FEET]\n"
+               "       parkbuild model IN.park OUT.dff day|night\n"
+               "       parkbuild shadow IN.park OUT.dff\n");
+  return 2;
+}
+
+int WriteModel(int argc, char** argv) {
+  const bool model = std::strcmp(argv[1], "model") == 0;
+  if (argc != (model ? 5 : 4)) return Usage();
+  int night = 0;
+  if (model) {
+    if (std::strcmp(argv[4], "night") == 0) night = 1;
+    else if (std::strcmp(argv[4], "day") != 0) return Usage();
+  }
+  ParkSpec spec;
+  std::string error;
+  std::vector<u8> bytes;
+  const bool ok = ParkBuild_ReadFile(argv[2], &spec, &error) &&
+                  (model ? ParkBuild_WriteVisual(spec, night, &bytes, &error)
+                         : ParkBuild_WriteShadowGround(spec, &bytes, &error));
+  if (!ok) {
+    std::fprintf(stderr, "parkbuild: %s\n", error.c_str());
+    return 1;
+  }
+  if (!DiscBuild_WriteHostFile(argv[3], bytes)) {
+    std::fprintf(stderr, "parkbuild: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc >= 2 && (std::strcmp(argv[1], "model") == 0 || std::strcmp(argv[1], "shadow") == 0))
+    return WriteModel(argc, argv);
   f32 cell = 0;
   if (argc == 5 && std::strcmp(argv[3], "--cell") == 0) cell = static_cast<f32>(std::atof(argv[4]));
-  if ((argc != 3 && argc != 5) || (argc == 5 && !(cell >= 0.5f && cell <= 100.0f))) {
-    std::fprintf(stderr, "usage: parkbuild IN.park OUT.bsp [--cell FEET]\n");
-    return 2;
-  }
+  if ((argc != 3 && argc != 5) || (argc == 5 && !(cell >= 0.5f && cell <= 100.0f))) return Usage();
   ParkSpec spec;
   ParkMesh mesh;
   std::string error;

@@ -146,6 +146,7 @@ struct KitClump : KitExtObject {
   KitFrame* frame;
   std::vector<KitAtomic*> atomics;
   KitWorld* world;
+  std::vector<KitHierarchy*> readHierarchies;  // made from the model's frame chunks (owned)
 };
 
 struct KitAnimation {

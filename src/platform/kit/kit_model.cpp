@@ -408,6 +408,7 @@ void Kit_ClumpDestroy(KitClump* c) {
   while (!c->atomics.empty()) Kit_AtomicDestroy(c->atomics.back());
   KitExt_Destruct(c, c);
   Kit_FrameDestroyHierarchy(c->frame);
+  for (KitHierarchy* h : c->readHierarchies) Kit_HierarchyDestroy(h);
   delete c;
 }
 
@@ -473,6 +474,22 @@ KitClump* Kit_ClumpStreamRead(KitStream* stream, u32 length) {
   }
   for (u32 i = 0; ok && i < numFrames; ++i) ok = KitExt_Read(stream, frameListEnd, KIT_CLASS_FRAME, frames[i]);
   ok = ok && Kit_LeaveChunk(stream, frameListEnd, "frame list");
+  // Hierarchies the frames carry (the chunk stays with the frame, so the
+  // model writes back as it was read).
+  for (u32 i = 0; ok && i < numFrames; ++i) {
+    u32 size = 0;
+    const u8* body = Kit_GetRawExtension(KIT_CLASS_FRAME, frames[i], KIT_PLUGIN_ID_HIERARCHY, &size);
+    if (!body) continue;
+    const u32 nodes = size == 4 ? ReadLE32(body) : 0;
+    if (nodes < 1 || nodes > static_cast<u32>(KIT_HIERARCHY_MAX_NODES)) {
+      Kit_Complain("frame %u: hierarchy chunk of %u bytes refused", i, size);
+      ok = 0;
+      break;
+    }
+    KitHierarchy* h = Kit_HierarchyCreate(static_cast<i32>(nodes));
+    clump->readHierarchies.push_back(h);
+    Kit_FrameSetHierarchy(frames[i], h);
+  }
   // Geometry.
   if (ok) ok = Kit_EnterChunk(stream, end, KIT_CHUNK_GEOMETRY_LIST, &len, "geometry list");
   u32 geomListEnd = ok ? Kit_ChunkEnd(stream, len) : 0;

@@ -315,6 +315,11 @@ KitHierarchy* Kit_FrameGetHierarchy(const KitFrame* frame);
 // The hierarchy of an atomic's skin, whether or not its geometry is skinned.
 void Kit_AtomicSetSkinHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy);
 KitHierarchy* Kit_AtomicGetSkinHierarchy(const KitAtomic* atomic);
+// A model file's frame whose extension holds the hierarchy chunk (plugin
+// KIT_PLUGIN_ID_HIERARCHY, body: u32 node count 1-256) carries, once read,
+// a hierarchy of that many nodes, owned by the clump read.
+inline constexpr u32 KIT_PLUGIN_ID_HIERARCHY = 0x11E;
+inline constexpr i32 KIT_HIERARCHY_MAX_NODES = 256;
 // Frames walked: the first hierarchy found depth first (a frame, then its
 // children, then its siblings) from the clump's root frame, or null.
 KitHierarchy* Kit_ClumpFindHierarchy(KitClump* clump);
