@@ -87,8 +87,13 @@ void Transition_Init() {
 
 void Transition_Release() {
   if (!gTransition.loaded) return;
-  // The clump and its animation belong to the resource manager.
-  if (gTransition.swipeHierarchy) Kit_HierarchyAttach(gTransition.swipeHierarchy, nullptr);
+  // The clump and its animation belong to the resource manager. The
+  // hierarchy read with the model goes with the clump, so it is detached
+  // only while the manager still holds that clump (the game's unload may
+  // have released it first).
+  const ResourceManager* r = Main_GetResources();
+  if (gTransition.swipeHierarchy && r && r->models[SWIPE_MODEL] == gTransition.swipeClump)
+    Kit_HierarchyAttach(gTransition.swipeHierarchy, nullptr);
   gTransition.swipeClump = nullptr;
   gTransition.swipeHierarchy = nullptr;
   gSwipeTable[0].animation = nullptr;

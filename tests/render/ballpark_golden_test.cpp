@@ -298,10 +298,12 @@ TEST_F(BallparkGoldenTest, TheDiscsSwipeCoversThePictureInFrontOfTheCamera) {
     for (i32 x = 120; x < kW - 120; x += 16) covered += (Gs_ReadPixel(base, kW / 64, GS_PSMCT32, x, y) & 0xFFFFFF) != 0xC88C5Au;
   EXPECT_GT(covered, 300) << "of 336 points";
   EXPECT_EQ(hash, 0xf560faef59060fa5ull) << "0x" << std::hex << hash;
+  // The game's unload releases the model, and the hierarchy read with it,
+  // before the transition lets go: nothing of the model is touched then.
+  Resource_ReleaseModel(r, SWIPE_MODEL);
   Transition_Release();
-  r->models[SWIPE_MODEL] = nullptr;
+  EXPECT_EQ(gTransition.swipeHierarchy, nullptr);
   r->animations[SWIPE_ANIMATION] = nullptr;
-  Kit_ClumpDestroy(clump);
   Kit_AnimationDestroy(animation);
 }
 
