@@ -54,7 +54,6 @@ constexpr u8 STATE_SLOWED = 35;
 // ---------------------------------------------------------------------------
 
 KitV3 V(f32 x, f32 y, f32 z) { return KitV3{x, y, z}; }
-KitV3 Add(KitV3 a, KitV3 b) { return V(a.x + b.x, a.y + b.y, a.z + b.z); }
 KitV3 Sub(KitV3 a, KitV3 b) { return V(a.x - b.x, a.y - b.y, a.z - b.z); }
 KitV3 Scale(KitV3 a, f32 s) { return V(a.x * s, a.y * s, a.z * s); }
 f32 Dot(KitV3 a, KitV3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
@@ -72,31 +71,9 @@ void ToArray(KitV3 v, f32 out[3]) {
 // A field point (feet, z up) in kit units.
 KitV3 FeetToKit(f32 x, f32 y, f32 z) { return V(FEET_TO_KIT * x, FEET_TO_KIT * z, -FEET_TO_KIT * y); }
 
-// Closest point of the triangle to p (regions of the triangle's Voronoi
-// diagram, as in the standard real-time collision method).
-KitV3 ClosestOnTriangle(KitV3 p, KitV3 a, KitV3 b, KitV3 c) {
-  const KitV3 ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
-  const f32 d1 = Dot(ab, ap), d2 = Dot(ac, ap);
-  if (d1 <= 0.0f && d2 <= 0.0f) return a;
-  const KitV3 bp = Sub(p, b);
-  const f32 d3 = Dot(ab, bp), d4 = Dot(ac, bp);
-  if (d3 >= 0.0f && d4 <= d3) return b;
-  const f32 vc = d1 * d4 - d3 * d2;
-  if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return Add(a, Scale(ab, d1 / (d1 - d3)));
-  const KitV3 cp = Sub(p, c);
-  const f32 d5 = Dot(ab, cp), d6 = Dot(ac, cp);
-  if (d6 >= 0.0f && d5 <= d6) return c;
-  const f32 vb = d5 * d2 - d1 * d6;
-  if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return Add(a, Scale(ac, d2 / (d2 - d6)));
-  const f32 va = d3 * d6 - d5 * d4;
-  if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
-    return Add(b, Scale(Sub(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6))));
-  const f32 denom = 1.0f / (va + vb + vc);
-  return Add(a, Add(Scale(ab, vb * denom), Scale(ac, vc * denom)));
-}
 
 bool SphereMeetsTriangle(KitV3 centre, f32 radius, KitV3 a, KitV3 b, KitV3 c) {
-  const KitV3 d = Sub(ClosestOnTriangle(centre, a, b, c), centre);
+  const KitV3 d = Sub(Kit_ClosestPointOnTriangle(centre, a, b, c), centre);
   return Dot(d, d) <= radius * radius;
 }
 

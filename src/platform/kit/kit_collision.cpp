@@ -77,27 +77,6 @@ int LineTriangle(const KitLine& line, const KitV3& a, const KitV3& b, const KitV
   return 1;
 }
 
-// The triangle's point nearest p (Ericson, Real-Time Collision Detection 5.1.5).
-KitV3 ClosestPointOnTriangle(const KitV3& p, const KitV3& a, const KitV3& b, const KitV3& c) {
-  const KitV3 ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
-  const f32 d1 = Dot(ab, ap), d2 = Dot(ac, ap);
-  if (d1 <= 0.0f && d2 <= 0.0f) return a;
-  const KitV3 bp = Sub(p, b);
-  const f32 d3 = Dot(ab, bp), d4 = Dot(ac, bp);
-  if (d3 >= 0.0f && d4 <= d3) return b;
-  const f32 vc = d1 * d4 - d3 * d2;
-  if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return Add(a, Scale(ab, d1 / (d1 - d3)));
-  const KitV3 cp = Sub(p, c);
-  const f32 d5 = Dot(ab, cp), d6 = Dot(ac, cp);
-  if (d6 >= 0.0f && d5 <= d6) return c;
-  const f32 vb = d5 * d2 - d1 * d6;
-  if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return Add(a, Scale(ac, d2 / (d2 - d6)));
-  const f32 va = d3 * d6 - d5 * d4;
-  if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
-    return Add(b, Scale(Sub(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6))));
-  const f32 denom = 1.0f / (va + vb + vc);
-  return Add(a, Add(Scale(ab, vb * denom), Scale(ac, vc * denom)));
-}
 
 struct QueryBox {
   f32 lo[3], hi[3];
@@ -139,7 +118,7 @@ int Touch(const KitWorld* w, const KitIntersection& is, const QueryBox& q, u32 i
     *point = Add(is.line.start, Scale(Sub(is.line.end, is.line.start), *distance));
     return 1;
   }
-  *point = ClosestPointOnTriangle(is.sphere.centre, a, b, c);
+  *point = Kit_ClosestPointOnTriangle(is.sphere.centre, a, b, c);
   const KitV3 d = Sub(is.sphere.centre, *point);
   *distance = std::sqrt(Dot(d, d)) / is.sphere.radius;
   return *distance <= 1.0f;
@@ -231,6 +210,28 @@ void GatherSphere(KitCollisionGrid& g, const KitSphere& s) {
 }
 
 }  // namespace
+
+// The triangle's point nearest p (Ericson, Real-Time Collision Detection 5.1.5).
+KitV3 Kit_ClosestPointOnTriangle(const KitV3& p, const KitV3& a, const KitV3& b, const KitV3& c) {
+  const KitV3 ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
+  const f32 d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+  if (d1 <= 0.0f && d2 <= 0.0f) return a;
+  const KitV3 bp = Sub(p, b);
+  const f32 d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+  if (d3 >= 0.0f && d4 <= d3) return b;
+  const f32 vc = d1 * d4 - d3 * d2;
+  if (vc <= 0.0f && d1 >= 0.0f && d3 <= 0.0f) return Add(a, Scale(ab, d1 / (d1 - d3)));
+  const KitV3 cp = Sub(p, c);
+  const f32 d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+  if (d6 >= 0.0f && d5 <= d6) return c;
+  const f32 vb = d5 * d2 - d1 * d6;
+  if (vb <= 0.0f && d2 >= 0.0f && d6 <= 0.0f) return Add(a, Scale(ac, d2 / (d2 - d6)));
+  const f32 va = d3 * d6 - d5 * d4;
+  if (va <= 0.0f && (d4 - d3) >= 0.0f && (d5 - d6) >= 0.0f)
+    return Add(b, Scale(Sub(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6))));
+  const f32 denom = 1.0f / (va + vb + vc);
+  return Add(a, Add(Scale(ab, vb * denom), Scale(ac, vc * denom)));
+}
 
 void KitColl_BuildGrid(KitWorld* w) {
   KitCollisionGrid& g = w->grid;

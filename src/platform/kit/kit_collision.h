@@ -77,3 +77,6 @@ const u32* Kit_SectorGetUserDataArray(const KitWorldSector* sector, i32 index); 
 // through them): the index-th in the order they were added, null out of
 // range.
 KitClump* Kit_WorldGetClump(const KitWorld* world, int index);
+// The triangle's point nearest p (Ericson, Real-Time Collision Detection
+// 5.1.5).
+KitV3 Kit_ClosestPointOnTriangle(const KitV3& p, const KitV3& a, const KitV3& b, const KitV3& c);
