@@ -27,7 +27,9 @@ PlayerRecord MakeRecord(int i) {
   return r;
 }
 
-void BM_BuildAndApplyEighteenLooks(benchmark::State& state) {
+// Small stand-in rasters for every shared and uniform texture the looks
+// pick from; the caller destroys them.
+std::vector<KitTexture*> InstallLookTextures() {
   std::vector<KitTexture*> textures;
   for (int i = 0; i < LOOK_SHARED_TEXTURES; ++i) {
     textures.push_back(Kit_TextureCreate(Kit_RasterCreate(4, 4, 32, KIT_RASTER_NORMAL)));
@@ -38,6 +40,11 @@ void BM_BuildAndApplyEighteenLooks(benchmark::State& state) {
       textures.push_back(Kit_TextureCreate(Kit_RasterCreate(4, 4, 32, KIT_RASTER_NORMAL)));
       Look_SetUniformTexture(side, i, textures.back());
     }
+  return textures;
+}
+
+void BM_BuildAndApplyEighteenLooks(benchmark::State& state) {
+  const std::vector<KitTexture*> textures = InstallLookTextures();
   Look_SetTeamPair(0, 3, 0);
   Look_SetTeamPair(1, 7, 1);
   std::vector<PlayerRecord> records;
@@ -125,16 +132,7 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
     return;
   }
   Look_HookSkinAtomics(body);
-  std::vector<KitTexture*> textures;
-  for (int i = 0; i < LOOK_SHARED_TEXTURES; ++i) {
-    textures.push_back(Kit_TextureCreate(Kit_RasterCreate(4, 4, 32, KIT_RASTER_NORMAL)));
-    Look_SetSharedTexture(i, textures.back());
-  }
-  for (int side = 0; side < 2; ++side)
-    for (int i = 1; i <= LOOK_UNIFORM_TEXTURES; ++i) {
-      textures.push_back(Kit_TextureCreate(Kit_RasterCreate(4, 4, 32, KIT_RASTER_NORMAL)));
-      Look_SetUniformTexture(side, i, textures.back());
-    }
+  const std::vector<KitTexture*> textures = InstallLookTextures();
   KitAtomic* atomic = Kit_ClumpGetAtomic(body, 0);
   std::vector<PlayerRecord> records;
   for (int i = 0; i < 18; ++i) records.push_back(MakeRecord(i));
