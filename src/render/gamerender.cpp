@@ -1,4 +1,3 @@
-#include <cstdlib>
 // The in-game picture: the render slot, the frame renderer and its passes,
 // the scene render states and the character pass; the front end's two
 // scene frames.
@@ -247,7 +246,7 @@ void CharPass_DrawChar(CharBody* character, i32 shadow) {
   sDrawnChar = character;
   const i32 model = CharPass_ModelForChar(character, character->model->detailLevel, shadow);
   void* const savedTextures = PushBuf_GetOption(OPTION_TEXTURES_OFF);
-  PushBuf_SetOption(OPTION_TEXTURES_OFF, OptionValue(std::getenv("DBGNOTEX") ? 1 : shadow));
+  PushBuf_SetOption(OPTION_TEXTURES_OFF, OptionValue(shadow));
   if (sTrace)
     sTrace->push_back(GameRenderTraceEntry{GAMERENDER_TRACE_CHAR, shadow, character, model,
                                            OptionByte(PushBuf_GetOption(OPTION_ALPHA_OVERRIDE)),
