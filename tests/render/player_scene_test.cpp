@@ -12,11 +12,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "anim/character.h"
 #include "anim/look.h"
 #include "bodybuild/bodybuild.h"
 #include "kitbuild/kitbuild.h"
@@ -33,6 +36,7 @@
 #include "render/pushbuf_interp.h"
 #include "render/render.h"
 #include "render/texture.h"
+#include "resource/resource.h"
 #include "texbuild/texbuild.h"
 
 namespace {
@@ -420,6 +424,52 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
   }
   EXPECT_EQ(hashes[1], 0x61cf33d68268398dull) << "silhouettes: 0x" << std::hex << hashes[1];
   EXPECT_NE(hashes[0], hashes[1]);
+}
+
+// Figures drawn one after another in one batch each show their own parts:
+// the push buffer keeps one accessory per mesh table while its pool lives,
+// so every figure's draw starts from an emptied pool of its own, and the
+// pool is taken away after the figure (other models are drawn whole).
+TEST_F(PlayerSceneTest, EachFigureShowsItsOwnParts) {
+  size_t triangles = 0;
+  KitAtomic* atomic = LoadBody(0, &triangles);
+  ASSERT_NE(atomic, nullptr);
+  ResourceManager* r = Main_GetResources();
+  KitClump* saved = r->models[0];
+  r->models[0] = body_;
+  DataBody_InitModelEntry(DataBody_GetModelEntry(0), 0);
+  b_->process = [](CPushBuffer*) {};
+  // Kind 3 (no head, no hands); no sequencer: the body's own hierarchy.
+  auto figure = [](std::initializer_list<int> parts) {
+    auto m = std::make_unique<CharModel>();
+    Look_Construct(&m->look);
+    for (int p : parts) Look_EnablePart(&m->look, p);
+    Look_RefreshPartList(&m->look);
+    m->kindCopy = 3;
+    m->highDetail = 1;
+    return m;
+  };
+  const auto few = figure({1, 7}), many = figure({1, 7, 8, 42, 68, 100, 14, 24, 139, 162, 163});
+  auto meshes = [](const std::vector<CharModel*>& figures) {
+    const u64 before = PushBuf_GetMeshDrawStats()->meshes;
+    PushBuf_BeginBatch();
+    for (CharModel* m : figures) CharModel_Draw(m, 0, 0);
+    PushBuf_EndBatch();
+    return PushBuf_GetMeshDrawStats()->meshes - before;
+  };
+  const u64 a = meshes({few.get()}), b = meshes({many.get()});
+  EXPECT_GT(a, 0u);
+  EXPECT_GT(b, a);
+  EXPECT_EQ(meshes({few.get(), many.get()}), a + b);
+  EXPECT_EQ(meshes({many.get(), few.get(), many.get()}), 2 * b + a);
+  // Outside a figure's draw the body is drawn whole (no accessory).
+  const u64 before = PushBuf_GetMeshDrawStats()->meshes;
+  PushBuf_DrawAtomic(atomic);
+  EXPECT_GT(PushBuf_GetMeshDrawStats()->meshes - before, b);
+  Look_Destroy(&few->look, 0);
+  Look_Destroy(&many->look, 0);
+  DataBody_ClearModelEntry(DataBody_GetModelEntry(0));
+  r->models[0] = saved;
 }
 
 }  // namespace
