@@ -141,13 +141,14 @@ struct Builder {
   }
 
   // An ellipsoid about c with radii r along the body's axes; u runs round
-  // from the front (+x) through the left, v from the top down.
+  // from the back (-x) through the right side, so the front (+x) is the
+  // middle of the region and a face reads the right way; v runs down.
   void Ball(V3 c, V3 r, int sides, int rings, const double uv[4], int bone, int material) {
     const int first = count;
     for (int i = 0; i <= rings; ++i) {
       const double t = 3.141592653589793 * i / rings, z = std::cos(t), ring = std::sin(t);
       for (int k = 0; k <= sides; ++k) {
-        const double a = 6.283185307179586 * k / sides;
+        const double a = 3.141592653589793 + 6.283185307179586 * k / sides;
         const V3 n{ring * std::cos(a), ring * std::sin(a), z};
         const V3 p = c + V3{n.x * r.x, n.y * r.y, n.z * r.z};
         Vertex(p, uv[0] + (uv[2] - uv[0]) * k / sides, uv[1] + (uv[3] - uv[1]) * i / rings,
