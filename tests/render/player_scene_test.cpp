@@ -510,7 +510,6 @@ TEST_F(PlayerSceneTest, EachFigureShowsItsOwnParts) {
   KitClump* saved = r->models[0];
   r->models[0] = body_;
   DataBody_InitModelEntry(DataBody_GetModelEntry(0), 0);
-  b_->process = [](CPushBuffer*) {};
   // Kind 3 (no head, no hands); no sequencer: the body's own hierarchy.
   auto figure = [](std::initializer_list<int> parts) {
     auto m = std::make_unique<CharModel>();
@@ -530,6 +529,15 @@ TEST_F(PlayerSceneTest, EachFigureShowsItsOwnParts) {
     return PushBuf_GetMeshDrawStats()->meshes - before;
   };
   const u64 a = meshes({few.get()}), b = meshes({many.get()});
+  // The body is bound to its own hierarchy, so it is drawn skinned (posed
+  // by the matrices it is given), never with the rigid transform.
+  int skinned = 0, rigid = 0;
+  for (const PbCommand& c : PbSplit(gPbStream)) {
+    skinned += c.number == PS2CMD_SETSKINTRANSFORM;
+    rigid += c.number == PS2CMD_SETRIGIDTRANSFORM;
+  }
+  EXPECT_EQ(skinned, 1);
+  EXPECT_EQ(rigid, 0);
   EXPECT_GT(a, 0u);
   EXPECT_GT(b, a);
   EXPECT_EQ(meshes({few.get(), many.get()}), a + b);
