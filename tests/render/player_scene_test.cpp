@@ -386,8 +386,8 @@ TEST_F(PlayerSceneTest, UmpireHandsHeadsAndBatTables) {
     std::vector<int> parts;
   } cases[] = {
       {"umpire", 0, "", kBones, 8, {0, 1, 7, 8}},
-      {"lefthand", 5, "", kBones, 7, leftHand},
-      {"righthand", 5, "", kBones, 6, rightHand},
+      {"lefthand", 7, "", kBones, 7, leftHand},
+      {"righthand", 7, "", kBones, 6, rightHand},
       {"heads", 5, "", kBones, 3, {0}},
       {"heads", 0, "Head_Alder", kBones, 0, {0}},
       {"bat", 0, "", 5, 9, {0}},
