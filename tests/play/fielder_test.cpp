@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "base/event.h"
+#include "game/coll.h"
 #include "league/playerrecord.h"
 #include "league/ratings.h"
 #include "play/play.h"
@@ -224,6 +225,31 @@ TEST_F(FielderTest, AfterThreeOutsEveryFielderLeavesAfterThirtyToFiftyNineFrames
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_FIRST_BASE)->character->actionState, FIELDER_STATE_HAS_BALL);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_SECOND_BASE)->character->actionState, FIELDER_STATE_ACTIVE);
   EXPECT_EQ(CountDraws("Fielder", 1370), 20 * 5) << "one game draw per leaving fielder";
+}
+
+// A fumble takes the fielder's readiness to catch; once the ball-got-away
+// motion and the no-catch time are over he has it back, so he can pick up
+// the ball he fumbled (without it his catch radius stayed 0 for the rest of
+// the game and a ball lying at his feet was never played).
+TEST_F(FielderTest, AFielderWhoFumbledCanCatchAgainOnceHeHasRecovered) {
+  Player* p = Fielder(FIELDSLOT_SHORTSTOP, 82, 102, 0, FIELDER_STATE_BALL_AWAY);
+  EnterState(PLAYSTATE_LANDED_FAIR);
+  gGame.timeInState = 1.0f;
+  Ball_SetState(&gBall, BALL_STATE_IN_FLIGHT);
+  gBall.position = Vec3{83.0f, 101.0f, 0.12f};
+  Fielder_PlayAction(p, 162);
+  p->fielder->noCatchTimer = 0.1f;
+  p->fielder->readyToCatch = 0;
+  EXPECT_EQ(Coll_GetCatchRadius(p), 0.0f) << "still fumbling";
+  int steps = 0;
+  while (p->character->actionState == FIELDER_STATE_BALL_AWAY && steps < 600) {
+    InStep([&] { Fielder_Update(p); });
+    ++steps;
+  }
+  ASSERT_EQ(p->character->actionState, FIELDER_STATE_ACTIVE) << "he recovers";
+  EXPECT_EQ(p->fielder->noCatchTimer, 0.0f);
+  EXPECT_EQ(p->fielder->readyToCatch, 1u);
+  EXPECT_EQ(Coll_GetCatchRadius(p), 4.0f) << "he can take the ball again";
 }
 
 TEST_F(FielderTest, ReactionDelayOfRangeFiftyIsZeroToFortyFourAndThePitchersZero) {
