@@ -10,6 +10,7 @@
 #include "league/ratings.h"
 #include "play/play.h"
 #include "play/fielder.h"
+#include "play/pitcher.h"
 #include "play/tuning.h"
 #include "play_fixture.h"
 
@@ -250,6 +251,33 @@ TEST_F(FielderTest, AFielderWhoFumbledCanCatchAgainOnceHeHasRecovered) {
   EXPECT_EQ(p->fielder->noCatchTimer, 0.0f);
   EXPECT_EQ(p->fielder->readyToCatch, 1u);
   EXPECT_EQ(Coll_GetCatchRadius(p), 4.0f) << "he can take the ball again";
+}
+
+// A pitcher who took the ball in a live play outside his fielding states
+// (holding it after a catch, action state 16) fields on and plays the ball,
+// so the throw choice can move it; between pitches he just holds it.
+TEST_F(FielderTest, APitcherHoldingTheBallAfterACatchInALivePlayFieldsOn) {
+  struct Case {
+    u8 playState;
+    u8 actionState;
+    i32 ballFielder;
+  };
+  const Case cases[] = {{PLAYSTATE_BALL_HELD, PITCHER_STATE_FIELDING, FIELDSLOT_PITCHER},
+                        {PLAYSTATE_LANDED_FAIR, PITCHER_STATE_FIELDING, FIELDSLOT_PITCHER},
+                        {PLAYSTATE_BALL_LOOSE, PITCHER_STATE_FIELDING, FIELDSLOT_PITCHER},
+                        {PLAYSTATE_CATCHER_BALL, 16, -1},
+                        {PLAYSTATE_PITCH_SETUP, 16, -1}};
+  for (const Case& c : cases) {
+    Player* p = Fielder(FIELDSLOT_PITCHER, 43, 43, 0, 16);
+    p->ball = &gBall;
+    Ball_SetState(&gBall, BALL_STATE_HELD);
+    gBall.holder = p;
+    gPlayState.ballFielder = -1;
+    EnterState(c.playState);
+    InStep([&] { Pitcher_Update(p); });
+    EXPECT_EQ(p->character->actionState, c.actionState) << int(c.playState);
+    EXPECT_EQ(gPlayState.ballFielder, c.ballFielder) << int(c.playState);
+  }
 }
 
 TEST_F(FielderTest, ReactionDelayOfRangeFiftyIsZeroToFortyFourAndThePitchersZero) {
