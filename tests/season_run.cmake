@@ -10,8 +10,9 @@
 #   cmake -DVARDLE=path -DGAMES=N [-DFIRST=K] [-DOUT=file] [-DAVERAGES=ON] -P season_run.cmake
 # The aggregate of a season played in parts: the files the parts wrote,
 # together GAMES games, checked against the same ranges (no program run).
-#   cmake -DINPUTS=file1;file2;... -DGAMES=N -P season_run.cmake
+#   cmake -DINPUTS=file1|file2|... -DGAMES=N -P season_run.cmake
 if(INPUTS)
+  string(REPLACE "|" ";" INPUTS "${INPUTS}")
   set(games "")
   foreach(input ${INPUTS})
     if(NOT EXISTS "${input}")
