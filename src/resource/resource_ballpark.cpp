@@ -356,6 +356,7 @@ void Resource_ReleaseDynamicObjects(ResourceManager* r) {
 void Resource_ReleaseBallpark(ResourceManager* r) {
   Resource_ReleaseDynamicObjects(r);
   if (SceneObjectRecord* s = r->sceneObject) {
+    DynamicObj_ReleaseMain();
     if (s->animation) Kit_AnimationDestroy(s->animation);
     if (s->clump) Kit_ClumpDestroy(s->clump);
     s->animation = nullptr;
