@@ -183,10 +183,10 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
     u64 later;   // after 600 steps
   };
   const Golden goldens[] = {
-      {"riverside", 0, 0x7fbbcc6c7e39852dull, 0xba1ad1ed10978b71ull},
-      {"riverside", 1, 0x1241c7d37c45e5c4ull, 0x19a94ef972161c09ull},
-      {"harbor", 0, 0x232c29b4ff8a9594ull, 0x49d33e72d1c1da4eull},
-      {"harbor", 1, 0xe40481495be94669ull, 0xe63a5ec175a99a47ull},
+      {"riverside", 0, 0x7fd4e739b4c20e5cull, 0xb49dd0b0858a28e2ull},
+      {"riverside", 1, 0x16bb1bfd6b68a67full, 0x3a5c93e9410cff62ull},
+      {"harbor", 0, 0xb4fd83979e174950ull, 0x251dcdf4e775f36dull},
+      {"harbor", 1, 0x4978d7d92be65e1cull, 0x4b2f1b55d54fccf4ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");

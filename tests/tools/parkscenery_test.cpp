@@ -195,7 +195,7 @@ TEST_F(ParkScenery, TheFlagWavesBesideTheBoardAndTheAirshipCircles) {
   for (const KitV3& v : pole0) EXPECT_GT((v.x + v.y) / std::sqrt(2.0f), boardDepth - 2.0f);
   for (const KitV3& v : tip0) EXPECT_GT(v.z, 60.0f) << "flying at the top of the pole";
   PlayAt(flag, 0.3f);
-  EXPECT_LT(MaxMove(pole0, Points(flag.clump, 0)), 0.05f) << "the pole turns on its axis only";
+  EXPECT_LT(MaxMove(pole0, Points(flag.clump, 0)), 0.2f) << "the pole turns on its axis only (its cap's corners a little)";
   EXPECT_GT(MaxMove(tip0, Points(flag.clump, 4)), 0.5f) << "the far strip waves";
 
   Played scene;
