@@ -70,22 +70,39 @@ void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32
 
 namespace {
 
-// out = local x current (row vectors: local applies first). Each output
-// row is one four-wide chain, summed in the order of Mat4_Multiply.
-inline void MulLocal(f32* out, const f32* local, const f32* cur) {
-  for (int r = 0; r < 4; ++r) {
-    const f32* l = local + 4 * r;
-    for (int c = 0; c < 4; ++c) out[4 * r + c] = l[0] * cur[c] + l[1] * cur[4 + c] + l[2] * cur[8 + c] + l[3] * cur[12 + c];
-  }
+// Four floats worked as one: the compiler's generic vectors, which map to
+// the machine's four-wide registers. Each lane does the IEEE operation the
+// scalar code would, in the same order.
+typedef f32 V4 __attribute__((vector_size(16)));
+
+inline V4 Load(const f32* p) {
+  V4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(f32* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+inline V4 Splat(f32 s) { return V4{s, s, s, s}; }
+
+// A matrix as its four rows.
+struct Rows4 {
+  V4 r0, r1, r2, r3;
+};
+inline Rows4 LoadRows(const f32* m) { return Rows4{Load(m), Load(m + 4), Load(m + 8), Load(m + 12)}; }
+inline void StoreRows(f32* m, const Rows4& a) {
+  Store(m, a.r0);
+  Store(m + 4, a.r1);
+  Store(m + 8, a.r2);
+  Store(m + 12, a.r3);
 }
 // Rows 0-2 times the scale's x, y, z: scale(s) x m.
-inline void ScaleRows(f32* out, const f32* m, f32 sx, f32 sy, f32 sz) {
-  for (int c = 0; c < 4; ++c) {
-    out[c] = m[c] * sx;
-    out[4 + c] = m[4 + c] * sy;
-    out[8 + c] = m[8 + c] * sz;
-    out[12 + c] = m[12 + c];
-  }
+inline Rows4 ScaleRows(const Rows4& m, f32 sx, f32 sy, f32 sz) {
+  return Rows4{m.r0 * Splat(sx), m.r1 * Splat(sy), m.r2 * Splat(sz), m.r3};
+}
+// One row of local x current (row vectors: local applies first): the
+// row's four weights on the rows of current, summed in the order of
+// Mat4_Multiply.
+inline V4 MulRow(f32 l0, f32 l1, f32 l2, f32 l3, const Rows4& cur) {
+  return Splat(l0) * cur.r0 + Splat(l1) * cur.r1 + Splat(l2) * cur.r2 + Splat(l3) * cur.r3;
 }
 
 constexpr int MAX_WALK = 256;
@@ -121,8 +138,11 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
   stack->depth = 0;
   stack->outputBase = matrices;
   stack->output = matrices;
-  f32* current = stack->current.m;
-  std::memcpy(current, root.m, sizeof root.m);
+  // The walk's current matrix stays in registers; the stack's copy is
+  // written for the bone callbacks (which may read and replace it) and at
+  // the end.
+  const Rows4 rootRows = LoadRows(root.m);
+  Rows4 current = rootRows;
   i32 parent = -1;
   i32 transforms = 0;
   for (int i = 0; i < count; ++i) {
@@ -133,26 +153,24 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
       ++stack->depth;
     }
     if (bone.flags & ANIM_BONE_TRANSFORM) {
-      if (++transforms == 2 && modelScale) {
-        alignas(16) f32 scaled[16];
-        ScaleRows(scaled, current, modelScale->x, modelScale->y, modelScale->z);
-        std::memcpy(current, scaled, sizeof scaled);
-      }
+      if (++transforms == 2 && modelScale) current = ScaleRows(current, modelScale->x, modelScale->y, modelScale->z);
       const Vec3& t = nodes[slot].translation;
-      alignas(16) const f32 local[16] = {rows[0][i], rows[1][i], rows[2][i], 0.0f, rows[3][i], rows[4][i], rows[5][i], 0.0f,
-                                         rows[6][i], rows[7][i], rows[8][i], 0.0f, t.x,        t.y,        t.z,        1.0f};
-      f32* m = matrices[slot].m;
-      MulLocal(m, local, current);
-      std::memcpy(current, m, 16 * sizeof(f32));
+      const Rows4 m{MulRow(rows[0][i], rows[1][i], rows[2][i], 0.0f, current),
+                    MulRow(rows[3][i], rows[4][i], rows[5][i], 0.0f, current),
+                    MulRow(rows[6][i], rows[7][i], rows[8][i], 0.0f, current), MulRow(t.x, t.y, t.z, 1.0f, current)};
+      current = m;
       nodes[slot].made = 1.0f;
-      if (scales && scales[slot].y > 0.0f) {
-        alignas(16) f32 scaled[16];
-        ScaleRows(scaled, m, scales[slot].x, scales[slot].y, scales[slot].z);
-        std::memcpy(m, scaled, sizeof scaled);
-      }
+      if (scales && scales[slot].y > 0.0f)
+        StoreRows(matrices[slot].m, ScaleRows(m, scales[slot].x, scales[slot].y, scales[slot].z));
+      else
+        StoreRows(matrices[slot].m, m);
       stack->output = &matrices[slot];
     }
-    if ((bone.flags & ANIM_BONE_CALLBACK) && bone.callback) bone.callback(const_cast<AnimBone*>(&bone), i);
+    if ((bone.flags & ANIM_BONE_CALLBACK) && bone.callback) {
+      StoreRows(stack->current.m, current);
+      bone.callback(const_cast<AnimBone*>(&bone), i);
+      current = LoadRows(stack->current.m);
+    }
     if (bone.flags & ANIM_BONE_POP) {
       i32 p = -1;
       if (stack->depth > 0) {
@@ -161,18 +179,16 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
       }
       if (p >= 0) {
         const int ps = slotMap ? slotMap[p] : p;
-        std::memcpy(current, matrices[ps].m, 16 * sizeof(f32));
-        if (scales && scales[ps].y > 0.0f) {
-          alignas(16) f32 scaled[16];
-          ScaleRows(scaled, current, 1.0f / scales[ps].x, 1.0f / scales[ps].y, 1.0f / scales[ps].z);
-          std::memcpy(current, scaled, sizeof scaled);
-        }
+        current = LoadRows(matrices[ps].m);
+        if (scales && scales[ps].y > 0.0f)
+          current = ScaleRows(current, 1.0f / scales[ps].x, 1.0f / scales[ps].y, 1.0f / scales[ps].z);
       } else {
-        std::memcpy(current, root.m, sizeof root.m);
+        current = rootRows;
       }
       parent = p;
     } else {
       parent = i;
     }
   }
+  StoreRows(stack->current.m, current);
 }
