@@ -18,10 +18,19 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
   AnimPoseNode* nodes = ctrl->pose->nodes;
   const u32 nodeCount = static_cast<u32>(ctrl->pose->nodeCount);
   AnimRotationBlock block;
-  u32 target[ANIM_KERNEL_BLOCK];
+  // The writes of one block in channel order: the node and where its
+  // rotation comes from. A channel whose two keys share x, y and z gets the
+  // next key as it stands (what the kernel's lane gives for it), so it takes
+  // no lane; the others take lane `lane`.
+  struct Write {
+    u32 node;
+    i32 lane;          // -1: the key below
+    const Quat* key;
+  };
+  Write writes[ANIM_KERNEL_BLOCK];
   i32 i = first;
   while (i < last) {
-    int n = 0;
+    int n = 0, lanes = 0;
     for (; i < last && n < ANIM_KERNEL_BLOCK; ++i) {
       AnimCacheRecord* r = ctrl->rotationSlots[i];
       if (!r) continue;
@@ -31,14 +40,25 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
       const i32 next = r->key + 1 < r->channel->keyCount ? r->key + 1 : r->key;
       const Quat& a = keys[r->key];
       const Quat& b = keys[next];
-      block.ax[n] = a.x, block.ay[n] = a.y, block.az[n] = a.z, block.aw[n] = a.w;
-      block.bx[n] = b.x, block.by[n] = b.y, block.bz[n] = b.z, block.bw[n] = b.w;
-      block.f[n] = r->fraction;
-      target[n] = r->channel->boneId;
-      ++n;
+      Write& w = writes[n++];
+      w.node = r->channel->boneId;
+      if ((a.x == b.x) & (a.y == b.y) & (a.z == b.z)) {
+        w.lane = -1;
+        w.key = &b;
+        continue;
+      }
+      w.lane = lanes;
+      block.ax[lanes] = a.x, block.ay[lanes] = a.y, block.az[lanes] = a.z, block.aw[lanes] = a.w;
+      block.bx[lanes] = b.x, block.by[lanes] = b.y, block.bz[lanes] = b.z, block.bw[lanes] = b.w;
+      block.f[lanes] = r->fraction;
+      ++lanes;
     }
-    AnimInterpBlock(&block, n);
-    for (int k = 0; k < n; ++k) nodes[target[k]].rotation = Quat{block.rx[k], block.ry[k], block.rz[k], block.rw[k]};
+    if (lanes > 0) AnimInterpBlock(&block, lanes);
+    for (int k = 0; k < n; ++k) {
+      const Write& w = writes[k];
+      const i32 l = w.lane;
+      nodes[w.node].rotation = l < 0 ? *w.key : Quat{block.rx[l], block.ry[l], block.rz[l], block.rw[l]};
+    }
   }
 }
 
