@@ -17,6 +17,7 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
   const AnimHeader* h = ctrl->header;
   AnimPoseNode* nodes = ctrl->pose->nodes;
   const u32 nodeCount = static_cast<u32>(ctrl->pose->nodeCount);
+  const f32 t = ctrl->time;
   AnimRotationBlock block;
   // The writes of one block in channel order: the node and where its
   // rotation comes from. A channel whose two keys share x, y and z gets the
@@ -28,20 +29,38 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
     const Quat* key;
   };
   Write writes[ANIM_KERNEL_BLOCK];
+  AnimCacheRecord* laneRecord[ANIM_KERNEL_BLOCK];
+  // Records still inside their key interval (the common case of the
+  // sampling): the fraction's quotient is taken for the whole block at once.
+  AnimCacheRecord* pending[ANIM_KERNEL_BLOCK];
+  alignas(16) f32 num[ANIM_KERNEL_BLOCK], den[ANIM_KERNEL_BLOCK];
   i32 i = first;
   while (i < last) {
-    int n = 0, lanes = 0;
+    int n = 0, lanes = 0, quotients = 0;
     for (; i < last && n < ANIM_KERNEL_BLOCK; ++i) {
       AnimCacheRecord* r = ctrl->rotationSlots[i];
       if (!r) continue;
-      if (sample) AnimCtrl_SampleRecord(r, h, ctrl->time);
-      if (r->channel->boneId >= nodeCount) continue;
-      const Quat* keys = AnimHeader_RotationKeys(h, *r->channel);
-      const i32 next = r->key + 1 < r->channel->keyCount ? r->key + 1 : r->key;
+      const AnimChannel& c = *r->channel;
+      if (sample) {
+        // As AnimCtrl_SampleRecord, whose every other case it is left to.
+        const f32* times = AnimHeader_KeyTimes(h, c);
+        const i32 j = r->key;
+        if (!r->searchFromStart && j + 1 < c.keyCount && t >= times[j] && t <= times[j + 1]) {
+          r->changed = 0;
+          num[quotients] = t - times[j];
+          den[quotients] = times[j + 1] - times[j];
+          pending[quotients++] = r;
+        } else {
+          AnimCtrl_SampleRecord(r, h, t);
+        }
+      }
+      if (c.boneId >= nodeCount) continue;
+      const Quat* keys = AnimHeader_RotationKeys(h, c);
+      const i32 next = r->key + 1 < c.keyCount ? r->key + 1 : r->key;
       const Quat& a = keys[r->key];
       const Quat& b = keys[next];
       Write& w = writes[n++];
-      w.node = r->channel->boneId;
+      w.node = c.boneId;
       if ((a.x == b.x) & (a.y == b.y) & (a.z == b.z)) {
         w.lane = -1;
         w.key = &b;
@@ -50,10 +69,14 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
       w.lane = lanes;
       block.ax[lanes] = a.x, block.ay[lanes] = a.y, block.az[lanes] = a.z, block.aw[lanes] = a.w;
       block.bx[lanes] = b.x, block.by[lanes] = b.y, block.bz[lanes] = b.z, block.bw[lanes] = b.w;
-      block.f[lanes] = r->fraction;
-      ++lanes;
+      laneRecord[lanes++] = r;
     }
-    if (lanes > 0) AnimInterpBlock(&block, lanes);
+    for (int k = 0; k < quotients; ++k) num[k] = num[k] / den[k];
+    for (int k = 0; k < quotients; ++k) pending[k]->fraction = num[k];
+    if (lanes > 0) {
+      for (int k = 0; k < lanes; ++k) block.f[k] = laneRecord[k]->fraction;
+      AnimInterpBlock(&block, lanes);
+    }
     for (int k = 0; k < n; ++k) {
       const Write& w = writes[k];
       const i32 l = w.lane;
