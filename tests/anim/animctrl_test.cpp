@@ -438,7 +438,16 @@ TEST_F(AnimCtrlTest, OnePassSamplingMatchesTheRecordByRecordForm) {
   const AnimHeader* h = k->ctrl.header;
   const i32 n = h->rotationList ? h->rotationList->count : 0;
   ASSERT_GE(n, 3);
-  int sameKeys = 0;
+  // Decoded keys equal in x, y and z only do not come out of the encoder:
+  // bone 2's last key becomes the one before with w turned (the interval
+  // between them takes the last key as it stands).
+  for (i32 i = 1; i < n; ++i)
+    if (const AnimCacheRecord* r = k->ctrl.rotationSlots[i]; r && r->channel->boneId == 2) {
+      Quat* keys = const_cast<Quat*>(AnimHeader_RotationKeys(h, *r->channel));
+      const i32 last = r->channel->keyCount - 1;
+      keys[last] = Quat{keys[last - 1].x, keys[last - 1].y, keys[last - 1].z, -keys[last - 1].w};
+    }
+  int sameKeys = 0, turnedW = 0;
   for (f32 t : {0.0f, 0.05f, 0.1f, 0.3f, 0.31f, 0.32f, 0.45f, 0.7f, 0.2f, 0.25f, 0.9f, 1.0f, 0.0f}) {
     k->ctrl.time = t;
     std::vector<AnimCacheRecord> expect(static_cast<size_t>(n));
@@ -460,10 +469,14 @@ TEST_F(AnimCtrlTest, OnePassSamplingMatchesTheRecordByRecordForm) {
       EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << t << " channel " << i;
       const Quat* keys = AnimHeader_RotationKeys(h, *r->channel);
       const i32 next = r->key + 1 < r->channel->keyCount ? r->key + 1 : r->key;
-      sameKeys += keys[r->key].x == keys[next].x && keys[r->key].y == keys[next].y && keys[r->key].z == keys[next].z;
+      const bool same =
+          keys[r->key].x == keys[next].x && keys[r->key].y == keys[next].y && keys[r->key].z == keys[next].z;
+      sameKeys += same;
+      turnedW += same && keys[r->key].w != keys[next].w && r->fraction > 0.0f;
     }
   }
   EXPECT_GT(sameKeys, 0) << "intervals with equal keys were met";
+  EXPECT_GT(turnedW, 0) << "and one whose keys differ in w only";
 }
 
 }  // namespace
