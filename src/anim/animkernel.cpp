@@ -19,10 +19,11 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
   const u32 nodeCount = static_cast<u32>(ctrl->pose->nodeCount);
   const f32 t = ctrl->time;
   AnimRotationBlock block;
-  // The writes of one block in channel order: the node and where its
-  // rotation comes from. A channel whose two keys share x, y and z gets the
-  // next key as it stands (what the kernel's lane gives for it), so it takes
-  // no lane; the others take lane `lane`.
+  // A channel whose two keys share x, y and z gets the next key as it
+  // stands (what the kernel's lane gives for it) and takes no lane: it is
+  // written at once unless a lane still to be written targets its node
+  // (bit node % 64 of `laneNodes`), in which case it waits for its turn so
+  // that the writes keep channel order.
   struct Write {
     u32 node;
     i32 lane;          // -1: the key below
@@ -36,10 +37,12 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
   alignas(16) f32 num[ANIM_KERNEL_BLOCK], den[ANIM_KERNEL_BLOCK];
   i32 i = first;
   while (i < last) {
-    int n = 0, lanes = 0, quotients = 0;
-    for (; i < last && n < ANIM_KERNEL_BLOCK; ++i) {
+    int n = 0, lanes = 0, quotients = 0, taken = 0;
+    u64 laneNodes = 0;
+    for (; i < last && taken < ANIM_KERNEL_BLOCK; ++i) {
       AnimCacheRecord* r = ctrl->rotationSlots[i];
       if (!r) continue;
+      ++taken;
       const AnimChannel& c = *r->channel;
       if (sample) {
         // As AnimCtrl_SampleRecord, whose every other case it is left to.
@@ -54,19 +57,23 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
           AnimCtrl_SampleRecord(r, h, t);
         }
       }
-      if (c.boneId >= nodeCount) continue;
+      const u32 node = c.boneId;
+      if (node >= nodeCount) continue;
       const Quat* keys = AnimHeader_RotationKeys(h, c);
       const i32 next = r->key + 1 < c.keyCount ? r->key + 1 : r->key;
       const Quat& a = keys[r->key];
       const Quat& b = keys[next];
-      Write& w = writes[n++];
-      w.node = c.boneId;
+      const u64 bit = u64{1} << (node & 63);
       if ((a.x == b.x) & (a.y == b.y) & (a.z == b.z)) {
-        w.lane = -1;
-        w.key = &b;
+        if (!(laneNodes & bit)) {
+          nodes[node].rotation = b;
+        } else {
+          writes[n++] = Write{node, -1, &b};
+        }
         continue;
       }
-      w.lane = lanes;
+      laneNodes |= bit;
+      writes[n++] = Write{node, lanes, nullptr};
       block.ax[lanes] = a.x, block.ay[lanes] = a.y, block.az[lanes] = a.z, block.aw[lanes] = a.w;
       block.bx[lanes] = b.x, block.by[lanes] = b.y, block.bz[lanes] = b.z, block.bw[lanes] = b.w;
       laneRecord[lanes++] = r;
