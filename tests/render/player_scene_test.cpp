@@ -7,16 +7,20 @@
 // figures' silhouettes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "anim/character.h"
 #include "anim/look.h"
 #include "bodybuild/bodybuild.h"
 #include "kitbuild/kitbuild.h"
@@ -28,11 +32,13 @@
 #include "platform/sys.h"
 #include "pushbuf_support.h"
 #include "render/databody.h"
+#include "render/lights.h"
 #include "render/meshblob.h"
 #include "render/pushbuf.h"
 #include "render/pushbuf_interp.h"
 #include "render/render.h"
 #include "render/texture.h"
+#include "resource/resource.h"
 #include "texbuild/texbuild.h"
 
 namespace {
@@ -142,43 +148,20 @@ PlayerRecord MakeRecord(int i) {
   return r;
 }
 
-// A club's uniform set, the shared textures' stand-ins and the glyph sheet.
-std::string Recipes(int side) {
-  const char* club = side ? "40 60 170 255" : "170 30 40 255";
-  const char* trim = side ? "230 230 240 255" : "250 220 80 255";
-  std::string s;
-  s += std::string("texture armgear 32 32 8888\n  fill ") + trim + "\n";
-  s += std::string("texture catcher 32 32 8888\n  fill 60 60 70 255\n  stripes 4 60 60 70 255 ") + club + " v\n";
-  s += std::string("texture hat 32 32 8888\n  fill ") + club + "\n  rect 0 12 32 4 " + trim + "\n";
-  s += "texture mitts 32 32 8888\n  fill 120 70 30 255\n  stripes 8 120 70 30 255 90 50 20 255 h\n";
-  s += "texture firstmitts 32 32 8888\n  fill 140 90 40 255\n";
-  s += std::string("texture helmet 32 32 8888\n  fill ") + club + "\n  disc 16 16 5 " + trim + "\n";
-  s += std::string("texture jersey 32 32 8888\n  fill ") + (side ? "200 200 205 255" : "245 245 240 255") +
-       "\n  stripes 4 245 245 240 255 " + club + " h\n  rect 0 28 32 4 " + club + "\n";
-  s += std::string("texture pants 32 32 8888\n  fill ") + (side ? "170 170 180 255" : "240 240 235 255") +
-       "\n  rect 0 0 32 6 " + club + "\n";
-  s += std::string("texture namenum 128 128 8888\n  fill ") + club + "\n";
-  // The sheet: each character the glyph map reaches, in its cell.
-  for (int code = 32; code < 138; ++code) {
-    const int glyph = Look_GlyphOf(code);
-    const int shown = code >= 128 ? code - 80 : code;
-    if (!glyph || !((shown >= 'A' && shown <= 'Z') || (shown >= '0' && shown <= '9'))) continue;
-    const GlyphCell& c = gLookGlyphCells[glyph];
-    s += "  text " + std::to_string(static_cast<int>(c.u * 128)) + " " + std::to_string(static_cast<int>(c.v * 128)) +
-         " 2 " + trim + " " + std::string(1, static_cast<char>(shown)) + "\n";
-  }
-  s += "texture shoes 32 32 8888\n  fill 25 25 30 255\n";
-  return s;
-}
-std::string SharedRecipes() {
-  std::string s = "texture skin 256 16 8888\n";
-  for (int tone = 0; tone < 10; ++tone)
-    s += "  rect " + std::to_string(tone * 256 / 10) + " 0 26 16 " + std::to_string(250 - 18 * tone) + " " +
-         std::to_string(205 - 15 * tone) + " " + std::to_string(170 - 14 * tone) + " 255\n";
-  s += "texture catchergear 32 32 8888\n  fill 50 50 50 255\ntexture hair 32 32 8888\n  fill 60 40 20 255\n";
-  for (const char* n : {"armgear", "hat", "mitts", "firstmitts", "helmet", "jersey", "pants", "namenum", "shoes"})
-    s += std::string("texture ") + n + " 8 8 8888\n  fill 128 128 128 255\n";
-  return s;
+// The disc's recipes: the shared textures of "system.txd" and the uniform
+// dictionary of a team and variant ("{code}{letter}.txd"), drawn from the
+// club colours.
+std::string SharedRecipes() { return ReadSource("data/assets/textures/system.tex.txt"); }
+std::string UniformRecipes(const std::string& file) {
+  std::vector<UniformDictionary> sets;
+  std::string error;
+  EXPECT_TRUE(TexBuild_UniformRecipes(ReadSource("data/league/uniform_colours.txt"), ReadSource("data/look/uniforms.csv"),
+                                      ReadSource("data/look/glyphs.csv"), &sets, &error))
+      << error;
+  for (const UniformDictionary& d : sets)
+    if (d.file == file) return d.recipes;
+  ADD_FAILURE() << "no uniform dictionary " << file;
+  return {};
 }
 
 constexpr const char* kShared[LOOK_SHARED_TEXTURES] = {"skin",   "armgear", "catchergear", "hat",  "mitts", "firstmitts",
@@ -256,8 +239,8 @@ class PlayerSceneTest : public PushBufTest {
   }
 
   // The body at a level, loaded with its textures resolved in the shared
-  // dictionary; the look's cell callback on it and a hierarchy of the
-  // body map's size.
+  // dictionary; the look's cell callback on it, bound to its own
+  // hierarchy (the skeleton's 61 nodes) as the game binds it.
   KitAtomic* LoadBody(int level, size_t* triangles) {
     std::string source, error;
     EXPECT_TRUE(BodyBuild_MeshSource(skeletonCsv_, partsCsv_, level, &source, &error)) << error;
@@ -274,8 +257,11 @@ class PlayerSceneTest : public PushBufTest {
     if (!body_) return nullptr;
     Look_HookSkinAtomics(body_);
     KitAtomic* a = Kit_ClumpGetAtomic(body_, 0);
-    hierarchy_ = Kit_HierarchyCreate(DataBody_GetMatrixIndexMapSize(0));
-    Skin_AtomicSetHierarchy(a, hierarchy_);
+    KitHierarchy* h = Model_FindHierarchy(body_);
+    EXPECT_NE(h, nullptr);
+    if (h) EXPECT_EQ(Kit_HierarchyGetNumNodes(h), kBones);
+    DataBody_BindModelHierarchy(body_);
+    EXPECT_EQ(Skin_AtomicGetHierarchy(a), h);
     return a;
   }
 
@@ -295,8 +281,8 @@ class PlayerSceneTest : public PushBufTest {
     PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, reinterpret_cast<void*>(static_cast<std::uintptr_t>(textures ? 0 : 1)));
     std::vector<u8> pool(64 * 1024, 0);
     PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
-    Look_SetTeamPair(0, 3, 0);
-    Look_SetTeamPair(1, 7, 1);
+    Look_SetTeamPair(0, 1, 0);
+    Look_SetTeamPair(1, 10, 1);
     std::vector<Mat4> matrices(kBones);
     const i32* map = DataBody_GetMatrixIndexMap(0);
     for (int f = 0; f < 18; ++f) {
@@ -304,7 +290,7 @@ class PlayerSceneTest : public PushBufTest {
       const PlayerRecord rec = MakeRecord(f);
       PlayerLook look;
       Look_Construct(&look);
-      Look_Build(&look, nullptr, &rec, side && i == 0 ? LOOK_ROLE_BATTER : i, side ? 7 : 3, side,
+      Look_Build(&look, nullptr, &rec, side && i == 0 ? LOOK_ROLE_BATTER : i, side ? 10 : 1, side,
                  rec.bytes[PR_THROWS] == 'L');
       // Body frame (x ahead, y left, z up, feet) to the camera's (x to the
       // picture's left, y up, z ahead): facing the camera or turned away.
@@ -320,6 +306,11 @@ class PlayerSceneTest : public PushBufTest {
       u64 q[8];
       std::memcpy(q, view, 64);
       PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
+      // The players' light set (the ini defaults): lit vertices take their
+      // colours from it, so without one every textured figure is black.
+      LightSet light;
+      Light_InitLightSet(&light);
+      Light_ApplyLightSet(&light);
       Look_ApplyTextures(&look);
       RpSkinSetHierarchyMatrices(matrices.data(), map);
       PushBuf_DrawAtomic(atomic);
@@ -362,6 +353,74 @@ TEST_F(PlayerSceneTest, BodyLevelsPartsAndSkinBones) {
   for (size_t i = 0; i < bones.size(); ++i) EXPECT_EQ(bones[i], DataBody_GetMatrixIndexMap(0)[i]) << i;
 }
 
+// The other models of the tables in data/look: each compiles, carries the
+// skeleton's hierarchy, skins with the bones of its matrix-index map, and
+// has exactly the parts its draw can show.
+TEST_F(PlayerSceneTest, UmpireHandsHeadsAndBatTables) {
+  std::vector<int> leftHand, rightHand;
+  for (int p = 68; p <= 89; ++p) leftHand.push_back(p);
+  for (int p = 100; p <= 122; ++p) rightHand.push_back(p);
+  const struct {
+    const char* table;
+    int level;
+    const char* head;
+    int nodes;
+    i32 map;  // model id whose matrix-index map is the skin's bones
+    std::vector<int> parts;
+  } cases[] = {
+      {"umpire", 0, "", kBones, 8, {0, 1, 7, 8}},
+      {"lefthand", 7, "", kBones, 7, leftHand},
+      {"righthand", 7, "", kBones, 6, rightHand},
+      {"heads", 5, "", kBones, 3, {0}},
+      {"heads", 0, "Head_Alder", kBones, 0, {0}},
+      {"bat", 0, "", 5, 9, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.head);
+    std::string source, error;
+    ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, ReadSource((std::string("data/look/") + c.table + ".csv").c_str()),
+                                     c.level, &source, &error, c.head))
+        << error;
+    std::vector<u8> bytes;
+    ASSERT_TRUE(KitBuild_MeshModel(source, &bytes, &error)) << error;
+    KitStream st;
+    Kit_StreamInitMemory(&st, bytes.data(), static_cast<u32>(bytes.size()));
+    u32 length = 0;
+    ASSERT_TRUE(Kit_StreamFindChunk(&st, KIT_CHUNK_CLUMP, &length, nullptr));
+    KitClump* clump = Kit_ClumpStreamRead(&st, length);
+    ASSERT_NE(clump, nullptr);
+    KitHierarchy* h = Model_FindHierarchy(clump);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Kit_HierarchyGetNumNodes(h), c.nodes);
+    KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(clump, 0));
+    const SkinRecord* skin = Skin_GeometryGetSkin(g);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(static_cast<i32>(skin->boneCount), DataBody_GetMatrixIndexMapSize(c.map));
+    // The parts: material IDs, each part of the list present, no other.
+    std::vector<int> seen;
+    for (int m = 0; m < Kit_GeometryGetNumMaterials(g); ++m) {
+      const MatPluginData* id = MatId_Get(Kit_GeometryGetMaterial(g, m));
+      ASSERT_NE(id, nullptr);
+      const int part = static_cast<int>(id->id & 0xFF);
+      if (std::find(seen.begin(), seen.end(), part) == seen.end()) seen.push_back(part);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, c.parts);
+    Kit_ClumpDestroy(clump);
+  }
+  // Named heads differ from one another and from the plain head.
+  std::string plain, alder, birch, error;
+  const std::string heads = ReadSource("data/look/heads.csv");
+  ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, heads, 0, &plain, &error)) << error;
+  ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, heads, 0, &alder, &error, "Head_Alder")) << error;
+  ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, heads, 0, &birch, &error, "Head_Birch")) << error;
+  EXPECT_NE(alder, plain);
+  EXPECT_NE(alder, birch);
+  // A table that names a skin bone the skeleton has not is refused.
+  EXPECT_FALSE(BodyBuild_MeshSource(skeletonCsv_, "complete,0\nskin,-1,99\n", 0, &plain, &error));
+  EXPECT_FALSE(BodyBuild_MeshSource(skeletonCsv_, "complete,0\n", 0, &plain, &error)) << "no parts";
+}
+
 TEST_F(PlayerSceneTest, BrokenLayoutsAreRefused) {
   const struct {
     const char* what;
@@ -389,11 +448,14 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
     ASSERT_NE(t, nullptr) << kShared[i];
     Look_SetSharedTexture(i, t);
   }
+  // Home: team 1 in its home set; away: team 10 in its away set.
+  const char* const kSets[2] = {"gfph", "spha"};
   for (int side = 0; side < 2; ++side) {
-    KitTexDictionary* d = Dictionary(Recipes(side));
+    KitTexDictionary* d = Dictionary(UniformRecipes(std::string(kSets[side]) + ".txd"));
     for (int i = 0; i < LOOK_UNIFORM_TEXTURES; ++i) {
-      KitTexture* t = Kit_TexDictFindTexture(d, kUniform[i]);
-      ASSERT_NE(t, nullptr) << kUniform[i];
+      const std::string name = std::string(kUniform[i]) + "_" + kSets[side];
+      KitTexture* t = Kit_TexDictFindTexture(d, name.c_str());
+      ASSERT_NE(t, nullptr) << name;
       Look_SetUniformTexture(side, i + 1, t);
     }
   }
@@ -402,8 +464,8 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
   ASSERT_NE(atomic, nullptr);
   EXPECT_GE(triangles, 1500u);
 
-  // Both pictures are stable from run to run; the silhouettes are the
-  // golden (the textured picture is written for review and must differ).
+  // Both pictures are stable from run to run and golden: the uniforms,
+  // names, numbers and skin tones, and the figures' silhouettes.
   struct Run {
     const char* file;
     bool textures;
@@ -418,8 +480,63 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
     EXPECT_EQ(FrameDump_WritePng(path.c_str(), rgba.data(), kW, kH), 1);
     hashes.push_back(h);
   }
-  EXPECT_EQ(hashes[1], 0x61cf33d68268398dull) << "silhouettes: 0x" << std::hex << hashes[1];
+  EXPECT_EQ(hashes[0], 0x71d955b7ac719192ull) << "textured: 0x" << std::hex << hashes[0];
+  EXPECT_EQ(hashes[1], 0x8ad4e39915d420fdull) << "silhouettes: 0x" << std::hex << hashes[1];
   EXPECT_NE(hashes[0], hashes[1]);
+}
+
+// Figures drawn one after another in one batch each show their own parts:
+// the push buffer keeps one accessory per mesh table while its pool lives,
+// so every figure's draw starts from an emptied pool of its own, and the
+// pool is taken away after the figure (other models are drawn whole).
+TEST_F(PlayerSceneTest, EachFigureShowsItsOwnParts) {
+  size_t triangles = 0;
+  KitAtomic* atomic = LoadBody(0, &triangles);
+  ASSERT_NE(atomic, nullptr);
+  ResourceManager* r = Main_GetResources();
+  KitClump* saved = r->models[0];
+  r->models[0] = body_;
+  DataBody_InitModelEntry(DataBody_GetModelEntry(0), 0);
+  // Kind 3 (no head, no hands); no sequencer: the body's own hierarchy.
+  auto figure = [](std::initializer_list<int> parts) {
+    auto m = std::make_unique<CharModel>();
+    Look_Construct(&m->look);
+    for (int p : parts) Look_EnablePart(&m->look, p);
+    Look_RefreshPartList(&m->look);
+    m->kindCopy = 3;
+    m->highDetail = 1;
+    return m;
+  };
+  const auto few = figure({1, 7}), many = figure({1, 7, 8, 42, 68, 100, 14, 24, 139, 162, 163});
+  auto meshes = [](const std::vector<CharModel*>& figures) {
+    const u64 before = PushBuf_GetMeshDrawStats()->meshes;
+    PushBuf_BeginBatch();
+    for (CharModel* m : figures) CharModel_Draw(m, 0, 0);
+    PushBuf_EndBatch();
+    return PushBuf_GetMeshDrawStats()->meshes - before;
+  };
+  const u64 a = meshes({few.get()}), b = meshes({many.get()});
+  // The body is bound to its own hierarchy, so it is drawn skinned (posed
+  // by the matrices it is given), never with the rigid transform.
+  int skinned = 0, rigid = 0;
+  for (const PbCommand& c : PbSplit(gPbStream)) {
+    skinned += c.number == PS2CMD_SETSKINTRANSFORM;
+    rigid += c.number == PS2CMD_SETRIGIDTRANSFORM;
+  }
+  EXPECT_EQ(skinned, 1);
+  EXPECT_EQ(rigid, 0);
+  EXPECT_GT(a, 0u);
+  EXPECT_GT(b, a);
+  EXPECT_EQ(meshes({few.get(), many.get()}), a + b);
+  EXPECT_EQ(meshes({many.get(), few.get(), many.get()}), 2 * b + a);
+  // Outside a figure's draw the body is drawn whole (no accessory).
+  const u64 before = PushBuf_GetMeshDrawStats()->meshes;
+  PushBuf_DrawAtomic(atomic);
+  EXPECT_GT(PushBuf_GetMeshDrawStats()->meshes - before, b);
+  Look_Destroy(&few->look, 0);
+  Look_Destroy(&many->look, 0);
+  DataBody_ClearModelEntry(DataBody_GetModelEntry(0));
+  r->models[0] = saved;
 }
 
 }  // namespace
