@@ -12,6 +12,7 @@
 #include "league/playerrecord.h"
 #include "play/batter.h"
 #include "play/batter_local.h"
+#include "play/pitcher.h"
 #include "play/tuning.h"
 #include "play_fixture.h"
 
@@ -196,6 +197,58 @@ TEST_F(BatterTest, OnePitchCycleFromResetBackToTheBox) {
   Step(10, 15);
   EXPECT_EQ(c->actionState, 2);
   EXPECT_EQ(c->motionId, 5);
+}
+
+// Whatever zone the swing is aimed at, the swing motion belongs to the swing
+// action (or, for a planned miss, to the swing-and-miss action), so a swing
+// that meets nothing ends in the after-pitch state and the batter is ready
+// for the next pitch. (A swing motion of another action left him swinging
+// for the rest of the at-bat: every later pitch was taken.)
+TEST_F(BatterTest, ASwingAtAnyZoneThatMissesReturnsToTheBox) {
+  b_->zoneTop = 3.0f;
+  b_->zoneBottom = 1.0f;  // v = z - 2
+  CharBody* c = batter_->character;
+  struct Case {
+    f32 u, v;       // the aim, zone units
+    f32 pitchV;     // the planned pitch's height, zone units
+    u8 wantState;   // after the swing command
+  };
+  const Case cases[] = {
+      {-0.8f, 0.8f, 0.8f, 7},  {0.0f, 0.8f, 0.8f, 7},  {0.8f, 0.8f, 0.8f, 7},   // high row
+      {-0.8f, 0.0f, 0.0f, 7},  {0.0f, 0.0f, 0.0f, 7},  {0.8f, 0.0f, 0.0f, 7},   // middle row
+      {-0.8f, -0.8f, -0.8f, 7}, {0.0f, -0.8f, -0.8f, 7}, {0.8f, -0.8f, -0.8f, 7},  // low row
+      {-0.8f, -1.0f, 2.5f, 10}, {0.0f, -1.0f, 2.5f, 10}, {0.8f, 0.9f, -3.0f, 10},  // aim misses: miss motions
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "aim " << k.u << ", " << k.v);
+    gGame.strikes = 0;
+    b_->contact = 0;
+    Vec3 aim{}, pitch{};
+    Pitcher_ZoneToWorld(&aim, k.u, k.v, 1.0f);
+    Pitcher_ZoneToWorld(&pitch, k.u, k.pitchV, 1.0f);
+    b_->aimPoint[0] = aim.x;
+    b_->aimPoint[1] = aim.y;
+    b_->aimPoint[2] = aim.z;
+    FieldingTeam->pitching.aimPoint = pitch;
+    FieldingTeam->pitching.targetU = k.u;
+    FieldingTeam->pitching.targetV = k.pitchV;
+    Batter_ClearContactFlags();
+    Command(18, 2);
+    Step(6, PLAYSTATE_RELEASED);
+    ASSERT_EQ(c->actionState, k.wantState);
+    if (k.wantState == 10) {
+      EXPECT_EQ(c->actionId, 99);
+      continue;
+    }
+    EXPECT_EQ(c->actionId, 82);
+    // The pitch is past; two frames into the result the ended swing
+    // turns into the recovery.
+    c->animTime = 1.0f;
+    Command(0, 2);
+    Step(7, PLAYSTATE_PITCH_RESULT, 2);
+    EXPECT_EQ(c->actionState, 10);
+    EXPECT_EQ(c->actionId, 106);
+  }
 }
 
 TEST_F(BatterTest, InsidePitchIsAvoidedOnlyBelowThreeBalls) {
