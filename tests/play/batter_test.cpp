@@ -248,6 +248,85 @@ TEST_F(BatterTest, ASwingAtAnyZoneThatMissesReturnsToTheBox) {
     Step(7, PLAYSTATE_PITCH_RESULT, 2);
     EXPECT_EQ(c->actionState, 10);
     EXPECT_EQ(c->actionId, 106);
+    // The same swing meeting the ball: once it ends the batter runs.
+    Command(18, 2);
+    Step(6, PLAYSTATE_RELEASED);
+    b_->contact = 1;
+    c->animTime = 1.0f;
+    Command(0, 2);
+    Step(7, PLAYSTATE_BALL_IN_FLIGHT, 2);
+    EXPECT_EQ(c->actionState, 11) << "the batter-runner starts for first";
+  }
+}
+
+// A squared bunt turns into the bunt-at-a-zone motion of its aim; every one
+// of them belongs to the bunt action, so the pitch result ends the bunt
+// (strike three puts him out; otherwise the recovery).
+TEST_F(BatterTest, ABuntAtAnyZoneEndsWithThePitch) {
+  b_->zoneTop = 3.0f;
+  b_->zoneBottom = 1.0f;
+  CharBody* c = batter_->character;
+  gBall.position = Vec3{0.6f, 0.6f, 2.5f};  // at the plate: the bunt timing is due
+  gBall.horizontalSpeed = 120.0f;
+  for (i32 zone = 0; zone < 9; ++zone) {
+    SCOPED_TRACE(testing::Message() << "zone " << zone);
+    const f32 u = -0.8f + 0.8f * static_cast<f32>(zone % 3), v = 0.8f - 0.8f * static_cast<f32>(zone / 3);
+    Vec3 aim{};
+    Pitcher_ZoneToWorld(&aim, u, v, 1.0f);
+    b_->aimPoint[0] = aim.x;
+    b_->aimPoint[1] = aim.y;
+    b_->aimPoint[2] = aim.z;
+    const bool strikeThree = zone % 2 == 0;
+    b_->struckOut = strikeThree ? 1 : 0;
+    batter_->runner->out = 0;
+    Command(18, 0);
+    Batter_PlayAction(57);
+    Step(8, PLAYSTATE_RELEASED);
+    EXPECT_EQ(c->motionId, 40 + zone);
+    EXPECT_EQ(c->actionId, 56);
+    Step(8, PLAYSTATE_PITCH_RESULT, 2);
+    if (strikeThree) {
+      EXPECT_EQ(batter_->runner->out, 1u);
+    } else {
+      EXPECT_EQ(c->actionState, 10);
+      EXPECT_EQ(c->actionId, 49);
+    }
+  }
+}
+
+// A bunt for a hit plays the high, middle or low bunt of its aim; each is
+// finished by its own action: the miss motion, then back to the box.
+TEST_F(BatterTest, AMissedBuntForAHitReturnsToTheBox) {
+  b_->zoneTop = 3.0f;
+  b_->zoneBottom = 1.0f;
+  CharBody* c = batter_->character;
+  struct Case {
+    f32 v;
+    i32 motion, action, missMotion, missAction;
+  };
+  const Case cases[] = {{0.8f, 18, 40, 22, 42}, {0.0f, 28, 46, 32, 48}, {-0.8f, 23, 43, 27, 45}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "v " << k.v);
+    Vec3 aim{};
+    Pitcher_ZoneToWorld(&aim, 0.0f, k.v, 1.0f);
+    b_->aimPoint[0] = aim.x;
+    b_->aimPoint[1] = aim.y;
+    b_->aimPoint[2] = aim.z;
+    b_->struckOut = 0;
+    Command(18, 1);
+    Step(6, PLAYSTATE_RELEASED);
+    ASSERT_EQ(c->actionState, 8);
+    EXPECT_EQ(c->motionId, k.motion);
+    EXPECT_EQ(c->actionId, k.action);
+    c->animTime = 1.0f;
+    Command(0, 1);
+    Step(8, PLAYSTATE_PITCH_RESULT, 2);
+    EXPECT_EQ(c->motionId, k.missMotion);
+    EXPECT_EQ(c->actionId, k.missAction);
+    EXPECT_EQ(c->actionState, 10);
+    c->animTime = 1.0f;
+    Step(10, PLAYSTATE_PITCH_SETUP, 1);
+    EXPECT_EQ(c->actionState, 2) << "back in the box once the miss has played";
   }
 }
 
