@@ -1,17 +1,26 @@
 // The in-game picture on one core: GameRender_Frame at 640 x 448 from a
-// broadcast view (behind the pitcher, looking in at home plate) with 18
-// players at their game spots, every player drawn with a 1,536-triangle
-// test body (a model-compiler grid) at detail level 0. The passes built
-// beside the frame (ballpark, ball, markers, shadows, flares, HUD) draw
-// what they draw today. Reports the batch's command bytes against the
+// broadcast view (behind the pitcher, looking in at home plate) over each
+// sample ballpark's visual model (day and night: the night one with its
+// stadium lights, smears and flares), with 18 players at their game spots,
+// every player drawn with a 1,536-triangle test body (a model-compiler
+// grid) at detail level 0. The passes built beside the frame (ball,
+// markers, shadows, particles, HUD) draw what they draw today. Reports the
+// ballpark's triangles and the batch's command bytes against the
 // 0x50000-byte command memory. Target: <= 8 ms a frame (median).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "anim/anim.h"
+#include "base/mem.h"
+#include "core/skeleton.h"
+#include "disc/skyfs.h"
+#include "game/gameblock.h"
+#include "platform/cdvd.h"
 #include "core/appdir.h"
 #include "kitbuild/kitbuild.h"
 #include "platform/clock.h"
@@ -22,7 +31,9 @@
 #include "render/gamerender.h"
 #include "render/pushbuf.h"
 #include "render/render.h"
+#include "render/scene.h"
 #include "resource/rendercam.h"
+#include "resource/resource.h"
 
 namespace {
 
@@ -59,9 +70,9 @@ KitClump* LoadModel(const std::vector<u8>& bytes) {
 }
 
 PushBufProcessFn sPlay = nullptr;
-u32 sBatchBytes = 0;
+u32 sBatchBytes = 0;  // the largest batch played since the last reset
 void MeasureThenPlay(CPushBuffer* b) {
-  sBatchBytes = b->fill - b->base;
+  sBatchBytes = std::max<u32>(sBatchBytes, static_cast<u32>(b->fill - b->base));
   sPlay(b);
 }
 
@@ -72,21 +83,74 @@ constexpr f32 kSpots[kPlayers][2] = {
     {90.0f, 250.0f}, {220.0f, 220.0f}, {250.0f, 90.0f},  {0.0f, 2.5f},    {90.0f, 5.0f},    {5.0f, 90.0f},
     {-3.0f, -6.0f},  {100.0f, -10.0f}, {-10.0f, 100.0f}, {60.0f, 60.0f},  {127.0f, 127.0f}, {30.0f, 10.0f}};
 
-void BM_GameRenderFrame(benchmark::State& state) {
+// The ballparks of the sample disc, by argument.
+constexpr const char* kParks[2] = {"harbor", "riverside"};
+
+i32 ClumpTriangles(KitClump* clump) {
+  i32 n = 0;
+  for (int i = 0; clump && i < Kit_ClumpCountAtomics(clump); ++i)
+    n += Kit_GeometryGetNumTriangles(Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(clump, i)));
+  return n;
+}
+
+// The ballpark set and the frame's scene (its main object, dynamic
+// objects, lights) as the game set and the renderer's load build them.
+bool LoadPark(const char* park, int night) {
+  ResourceManager* r = Main_GetResources();
+  int calls = 0;
+  while (Resource_LoadBallpark(r, park, night) && ++calls < 2000) {
+  }
+  if (calls >= 2000 || !r->models[BALLPARK_MODEL]) return false;
+  AnimTex_Init();
+  calls = 0;
+  while (Ren_Load(1, nullptr) && ++calls < 20) {
+  }
+  StadiumLights_Init();
+  return Ren_GetBallparkClump() != nullptr;
+}
+
+void ReleasePark() {
+  StadiumLights_Release();
+  Ren_Unload();
+  Resource_ReleaseBallpark(Main_GetResources());
+  std::memset(static_cast<void*>(DynamicObj_GetMain()), 0, sizeof(DynamicObj));
+  DynamicObj_ClearList();
+}
+
+// The engine, the sample disc, the program's world and cameras and the
+// players, once for every benchmark of the run (the kit is not taken down
+// between them). -> an error text, or none.
+const char* SetUpOnce() {
+  static bool done = false;
+  static const char* error = nullptr;
+  if (done) return error;
+  done = true;
   Clock_SetVirtual(true);
   Sys_SetTraceEnabled(false);
-  Kit_EngineInit(0);
-  Skin_RegisterPlugin();
-  RegisterMaterialIdPlugin();
+  static std::vector<u8> heap(24u << 20);
+  static MemPool pool{};
+  Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  Mem_SetCurrentPool(&pool);
+  Kit_EngineInit(64 * 1024);
+  Main_AttachPlugins();
   Kit_EngineOpen(nullptr);
   Kit_EngineStart();
+  const std::string disc = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
+  if (!Cdvd_OpenImage(disc.c_str())) return error = "no sample disc (build the sample_disc target)";
+  IsoCache_Build("cdrom0:\\");
+  SkyFS_InstallFileInterface("");
+  SkyFS_Init();
   PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
   CPushBuffer* buffer = PushBuf_Get();
   sPlay = buffer->process;
   buffer->process = MeasureThenPlay;
 
-  KitCamera* camera = RenderCamera_Create(640, 448, 1, KIT_RASTER_CAMERA);
-  Render_SetCameraHolder(0, camera);
+  // The program's world and cameras, the picture 640 x 448.
+  RsSetWindowSize(640, 448);
+  Main_InitWorld();
+  Main_CreateCameras();
+  KitCamera* camera = Main_GetCamera();
+  Render_UseMainCamera();
   RenderCameraView view{};
   const f32 eye[3] = {130.0f, 130.0f, 30.0f}, target[3] = {0.0f, 0.0f, 4.0f};
   for (int i = 0; i < 3; ++i) {
@@ -99,17 +163,11 @@ void BM_GameRenderFrame(benchmark::State& state) {
   Resource_ApplyCameraView(camera, &view);
 
   std::vector<u8> bytes;
-  std::string error;
-  if (!KitBuild_MeshModel(BodySource(), &bytes, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
+  static std::string buildError;
+  if (!KitBuild_MeshModel(BodySource(), &bytes, &buildError)) return error = buildError.c_str();
   KitClump* body = LoadModel(bytes);
   DataBodyModel* entry = DataBody_GetModelEntry(CHARPASS_MODEL_NEAR);
-  if (!body || !entry) {
-    state.SkipWithError("no test body");
-    return;
-  }
+  if (!body || !entry) return error = "no test body";
   static const i32 kMap[64] = {};  // every vertex on the figure's root
   entry->clump = body;
   entry->matrixIndexMap = kMap;
@@ -129,27 +187,47 @@ void BM_GameRenderFrame(benchmark::State& state) {
   }
   gAppDirector.current = APPDIR_MODE_GAME;
   gAppDirector.previous = APPDIR_MODE_CUTSCENE2;
+  return nullptr;
+}
+
+void BM_GameRenderFrame(benchmark::State& state) {
+  const char* park = kParks[state.range(0)];
+  const int night = static_cast<int>(state.range(1));
+  if (const char* error = SetUpOnce()) {
+    state.SkipWithError(error);
+    return;
+  }
+  // Day or night as the game settings say (the flare pass reads them).
+  static GameSettings settings{};
+  settings.word[GAMESETTINGS_WORD_CONDITIONS] = night;
+  GameSettings* savedSettings = gGame.settings;
+  gGame.settings = &settings;
+  if (!LoadPark(park, night)) {
+    state.SkipWithError("the ballpark did not load");
+    return;
+  }
+  const i32 parkTriangles = ClumpTriangles(Ren_GetBallparkClump());
 
   u32 frame = 0;
+  sBatchBytes = 0;
   for (auto _ : state) {
     GameRender_Frame(frame, frame, APPDIR_STEP_SECONDS);
     ++frame;
   }
+  state.counters["park_triangles"] = parkTriangles;
   state.counters["batch_bytes"] = sBatchBytes;
   state.counters["of_command_memory"] = static_cast<double>(sBatchBytes) / PUSHBUF_COMMAND_MEMORY;
   state.counters["characters"] = GameRender_TakeCharactersDrawn() / static_cast<double>(frame ? frame : 1);
 
-  Char_ClearList();
-  entry->clump = nullptr;
-  entry->matrixIndexMap = nullptr;
-  Kit_ClumpDestroy(body);
-  Render_SetCameraHolder(0, nullptr);
-  RenderCamera_Destroy(camera);
-  buffer->process = sPlay;
-  Kit_EngineStop();
-  Kit_EngineClose();
-  Kit_EngineTerm();
+  ReleasePark();
+  gGame.settings = savedSettings;
 }
-BENCHMARK(BM_GameRenderFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameRenderFrame)
+    ->ArgNames({"park", "night"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

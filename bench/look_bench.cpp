@@ -71,11 +71,11 @@ BENCHMARK(BM_BuildAndApplyEighteenLooks)->Unit(benchmark::kMicrosecond);
 // ===========================================================================
 // Applying the 18 looks and recording their figures' draws (no pixels): a
 // skinned body (the disc's near body: 205 part materials on the body
-// map's bones of the 61-bone skeleton), the
+// map's bones of the 61-bone skeleton, bound to its own hierarchy), the
 // look's cell callback on it, one batch with each figure's look applied,
-// its bone matrices handed over and its atomic drawn through the accessory
-// path; the stream is finished and not played. One core. Target: at most
-// 0.5 ms.
+// an emptied accessory pool (as a figure's draw hands it over), its bone
+// matrices handed over and its atomic drawn through the accessory path;
+// the stream is finished and not played. One core. Target: at most 0.5 ms.
 // ===========================================================================
 
 #include <fstream>
@@ -131,6 +131,7 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
     state.SkipWithError("body model");
     return;
   }
+  DataBody_BindModelHierarchy(body);
   Look_HookSkinAtomics(body);
   const std::vector<KitTexture*> textures = InstallLookTextures();
   KitAtomic* atomic = Kit_ClumpGetAtomic(body, 0);
@@ -154,12 +155,11 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
   PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
   CPushBuffer* b = PushBuf_Get();
   b->process = NoPlay;
-  PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
   const u64 meshes0 = PushBuf_GetMeshDrawStats()->meshes;
   for (auto _ : state) {
-    PushBuf_ResetAccessoryPool();
     PushBuf_BeginBatch();
     for (int f = 0; f < 18; ++f) {
+      PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
       Look_ApplyTextures(&looks[f]);
       RpSkinSetHierarchyMatrices(&matrices[f * kBodyBones], map);
       PushBuf_DrawAtomic(atomic);
@@ -172,7 +172,9 @@ void BM_ApplyAndRecordEighteenFigures(benchmark::State& state) {
   PushBuf_SetAccessoryPool(nullptr, 0, 0);
   PushBuf_SetLook(nullptr);
   PushBuf_SetMaterialFilter(nullptr, 0);
-  RpSkinSetHierarchyMatrices(nullptr, nullptr);
+  // Let go of the matrices but keep a map: a map of 0 is reported as a
+  // failed hand-over ("RpSkinSetHierarchyMatrices failed").
+  RpSkinSetHierarchyMatrices(nullptr, map);
   Look_RestoreTextures();
   for (int side = 0; side < 2; ++side)
     for (int i = 1; i <= LOOK_UNIFORM_TEXTURES; ++i) Look_SetUniformTexture(side, i, nullptr);

@@ -6,7 +6,10 @@
 # - With -DCONTENT=ON: the first frame written after the first pitch
 #   started (event 11) drew at least 9 characters and more than half of its
 #   pixels differ from the clear colour (black); a night game
-#   (VARDLE_TEST_NIGHT=1) writes another last picture than the day game.
+#   (VARDLE_TEST_NIGHT=1) writes another last picture than the day game;
+#   the last day and night pictures are goldens (SHA-256 of the PNG files
+#   below; a change of the picture prints the new hash to put here, after
+#   looking at the pictures left in WORK/first and WORK/night).
 #   cmake -DVARDLE=path -DPROBE=png_probe -DWORK=dir [-DCONTENT=ON] -P frame_game_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -88,4 +91,10 @@ file(SHA256 ${WORK}/first/frame-001200.png day)
 file(SHA256 ${WORK}/night/frame-001200.png night)
 if(day STREQUAL night)
   message(FATAL_ERROR "the night game's picture is the day game's")
+endif()
+set(day_golden 9f6be2643cc6af7600e968b6c78ee989455ed0c121c4b306403ad59c01535c12)
+set(night_golden 71a24a5e36bf2af5769165448006b353c756c2c29eaa4d9011d4e8d5c48354b6)
+if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
+  message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
+                      "night ${night} (golden ${night_golden})")
 endif()

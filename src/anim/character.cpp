@@ -24,6 +24,7 @@
 #include "render/databody.h"
 #include "render/drawcalls.h"
 #include "render/lights.h"
+#include "render/meshblob.h"
 #include "render/render.h"
 #include "resource/rendercam.h"
 #include "resource/resource.h"
@@ -576,7 +577,25 @@ void DrawWithMatrices(KitClump* clump, const CharModel* model, const i32* map) {
 }
 }  // namespace
 
+namespace {
+void DrawFigure(CharModel* model, i32 bodyModelId, i32 shadowPass);
+}  // namespace
+
+// The figure's models are drawn through an accessory pool of their own,
+// emptied first: the push buffer keeps one accessory (the visible meshes
+// and their cells) per mesh table for the pool's life, so a pool kept from
+// the previous figure would show that figure's parts on this one's body.
+// The pool is taken away afterwards, so the models drawn outside figures
+// (bat, ball, markers) are drawn whole as before.
 void CharModel_Draw(CharModel* model, i32 bodyModelId, i32 shadowPass) {
+  alignas(16) static u8 sFigurePool[CHAR_ACCESSORY_POOL_BYTES];
+  PushBuf_SetAccessoryPool(sFigurePool, sizeof sFigurePool, 1);
+  DrawFigure(model, bodyModelId, shadowPass);
+  PushBuf_SetAccessoryPool(nullptr, 0, 0);
+}
+
+namespace {
+void DrawFigure(CharModel* model, i32 bodyModelId, i32 shadowPass) {
   PushBuf_SetOption(1, reinterpret_cast<void*>(static_cast<std::uintptr_t>(model->highDetail ? 0 : 1)));
   Look_ApplyTextures(&model->look);
   const DataBodyModel* entry = DataBody_GetModelEntry(bodyModelId);
@@ -603,6 +622,7 @@ void CharModel_Draw(CharModel* model, i32 bodyModelId, i32 shadowPass) {
     DrawWithMatrices(DataBody_GetModelClump(MODEL_RIGHT_HAND), model, DataBody_GetMatrixIndexMap(MODEL_RIGHT_HAND));
   }
 }
+}  // namespace
 
 // ---- body collision ----
 

@@ -228,6 +228,10 @@ void Char_StopLookAt(CharBody* body, f32 blendOutSeconds);
 void CharModel_Init(CharModel* model, i32 kind, i32 modelType, const PlayerRecord* rosterEntry, f32 scale);
 void CharModel_Release(CharModel* model);
 void CharModel_Draw(CharModel* model, i32 bodyModelId, i32 shadowPass);
+// The accessory pool a figure's draw hands the push buffer (bytes): the
+// body, the shared accessory model, the head and the hands, each up to 205
+// visible meshes with their cells.
+inline constexpr u32 CHAR_ACCESSORY_POOL_BYTES = 32 * 1024;
 void CharModel_SetPlayer(CharModel* model, const PlayerRecord* rosterEntry, int force);
 void CharModel_BindPlayer(CharModel* model, const PlayerRecord* rosterEntry);
 void CharModel_LoadHead(CharModel* model, const char* headName, int force);

@@ -1,6 +1,8 @@
 // Stand-in for the game camera's eye and view angle until the cameras
-// exist: an overhead view behind home plate that holds the whole field, and
-// the render camera placed on it, so every figure on the field is seen.
+// exist: an overhead view that holds the whole field, home plate at the
+// bottom of the picture and the centre-field fence at its top, and the
+// render camera placed on it, so every figure on the field is seen and the
+// field fills most of the picture.
 #include "camera/camera.h"
 #include "render/render.h"
 #include "resource/rendercam.h"
@@ -11,7 +13,7 @@ struct View {
   f32 target[3];
   f32 angle;  // radians
 };
-constexpr View kOverhead = {{-250.0f, -250.0f, 700.0f}, {150.0f, 150.0f, 0.0f}, 1.4f};
+constexpr View kOverhead = {{140.0f, 140.0f, 330.0f}, {141.0f, 141.0f, 0.0f}, 1.4f};
 View sView = kOverhead;  // set by tests; never saved
 }  // namespace
 

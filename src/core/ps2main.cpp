@@ -348,10 +348,13 @@ char* Ps2Main_PathnameCreate(const char* path) {
 void Ps2Main_PathnameDestroy(char* path) { SysHeap_Free(path); }
 
 int Ps2Main_SelectDevice() {
-  Kit_VideoModeSet(60);
+  Kit_VideoModeSet(KIT_VIDEO_MODE_PROGRAM);
   KitVideoMode mode{};
-  Kit_VideoModeGetInfo(60, &mode);
-  if (!(mode.flags & 0x100)) RsSetWindowSize(mode.width, mode.height);
+  // A mode the kit cannot describe keeps the initialise handler's size: a
+  // 0 x 0 window would leave the program without a main camera (every
+  // picture black).
+  if (Kit_VideoModeGetInfo(KIT_VIDEO_MODE_PROGRAM, &mode) && !(mode.flags & 0x100))
+    RsSetWindowSize(mode.width, mode.height);
   return 1;
 }
 

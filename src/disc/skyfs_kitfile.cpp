@@ -7,6 +7,7 @@
 
 #include "disc/skyfs_local.h"
 #include "platform/cdvd.h"
+#include "platform/kit/kit_stream.h"
 #include "platform/sys.h"
 
 namespace {
@@ -85,8 +86,13 @@ SkyFSKitFile* KitOpen(const char* name, const char* /*mode*/) {
   if (n + 3 > sizeof(path)) return nullptr;
   std::memcpy(path, name, n + 1);
   if (!std::strstr(path, ";1")) std::memcpy(path + n, ";1", 3);
-  for (char* c = path; *c; ++c)
+  // The path cache separates with backslashes; a name converted for the
+  // file system (slashes, as the texture reader hands them) names the same
+  // file.
+  for (char* c = path; *c; ++c) {
     if (*c >= 'a' && *c <= 'z') *c = static_cast<char>(*c - 'a' + 'A');
+    if (*c == '/') *c = '\\';
+  }
   SkyFSKitFile* f = TakeRecord();
   const IsoPathEntry* e = IsoCache_Find(path);
   if (!e) {
@@ -221,6 +227,19 @@ i32 KitTell(SkyFSKitFile* file) {
   return file->position;
 }
 
+// The same functions in the form the kit's file streams call (the kit's
+// texture reads by path).
+void* StreamOpen(const char* path, const char* mode) { return KitOpen(path, mode); }
+int StreamClose(void* file) { return KitClose(static_cast<SkyFSKitFile*>(file)); }
+u32 StreamRead(void* file, void* dst, u32 bytes) {
+  return static_cast<u32>(KitRead(dst, 1, bytes, static_cast<SkyFSKitFile*>(file)));
+}
+int StreamSeek(void* file, i32 offset, int whence) { return KitSeek(static_cast<SkyFSKitFile*>(file), offset, whence); }
+i32 StreamTell(void* file) { return KitTell(static_cast<SkyFSKitFile*>(file)); }
+i32 StreamSize(void* file) { return static_cast<SkyFSKitFile*>(file)->size; }
+
+const KitFileInterface kKitStreamFiles = {StreamOpen, StreamClose, StreamRead, StreamSeek, StreamTell, StreamSize};
+
 }  // namespace
 
 int SkyFS_InstallFileInterface(const char* rootPath) {
@@ -231,6 +250,7 @@ int SkyFS_InstallFileInterface(const char* rootPath) {
   // The kit's own hook-up (plugin registration, saving the functions it
   // had) belongs to the scene layer; here the interface becomes current.
   sKit.installed = true;
+  Kit_FileSetInterface(&kKitStreamFiles);
   return 1;
 }
 
@@ -238,6 +258,7 @@ const SkyFSKitFileFunctions* SkyFS_GetKitFileFunctions() { return sKit.installed
 const char* SkyFS_GetFileInterfaceRoot() { return sKit.root; }
 
 void SkyFS_KitFileReset() {
+  if (Kit_FileGetInterface() == &kKitStreamFiles) Kit_FileSetInterface(nullptr);
   sKit.freeList.clear();
   sKit.blocks.clear();
   sKit.openCount = 0;

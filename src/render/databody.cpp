@@ -2,6 +2,8 @@
 // the body bank's motion look-ups.
 #include "render/databody.h"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -68,6 +70,24 @@ void DestroyAnimatorFrames() {
 }
 
 ResourceManager* Res() { return Main_GetResources(); }
+
+// Hierarchies read with a model file belong to the model's clump and go
+// with it, and the resource manager may release the clumps (the game's
+// unload at quit) before the frames that carry them are undone. Every
+// hierarchy found in a model is noted here (addresses only, never read
+// through), so undoing a frame detaches such a hierarchy only while a clump
+// the manager still holds carries it; other hierarchies (the animation
+// module's own) are always detached.
+std::vector<const KitHierarchy*>& sModelHierarchies = *new std::vector<const KitHierarchy*>;
+
+bool MayDetach(const KitHierarchy* h) {
+  if (std::find(sModelHierarchies.begin(), sModelHierarchies.end(), h) == sModelHierarchies.end()) return true;
+  const ResourceManager* r = Res();
+  if (!r) return false;
+  for (KitClump* clump : r->models)
+    if (clump && Kit_ClumpFindHierarchy(clump) == h) return true;
+  return false;
+}
 
 void Bind(DrawSkin* skin, i32 model, KitAnimation* animation) {
   if (skin) DataBody_BindSlot(skin, model, animation);
@@ -227,7 +247,7 @@ void DataBody_CreateHierarchyFrame(KitFrame** frame, KitHierarchy** outHierarchy
 
 void DataBody_DestroyHierarchyFrame(KitFrame** frame, KitHierarchy** hierarchy) {
   if (*hierarchy) {
-    Kit_HierarchyAttach(*hierarchy, nullptr);
+    if (MayDetach(*hierarchy)) Kit_HierarchyAttach(*hierarchy, nullptr);
     *hierarchy = nullptr;
   }
   if (*frame) {
@@ -320,7 +340,7 @@ void DataBody_CreateAnimators(i32 count) {
 void DataBody_DestroyAnimators() {
   for (i32 i = 0; i < s.animators.count; ++i) {
     DataBodyAnimator& a = s.animators.entries[i];
-    if (a.hierarchy) Kit_HierarchyAttach(a.hierarchy, nullptr);
+    if (a.hierarchy && MayDetach(a.hierarchy)) Kit_HierarchyAttach(a.hierarchy, nullptr);
     a.hierarchy = nullptr;
     a.frame = nullptr;
     a.inUse = 0;
@@ -382,7 +402,12 @@ f32 DataBody_GetMotionDuration(i32 motion) {
 
 // ---- model operations ----
 
-KitHierarchy* Model_FindHierarchy(KitClump* clump) { return Kit_ClumpFindHierarchy(clump); }
+KitHierarchy* Model_FindHierarchy(KitClump* clump) {
+  KitHierarchy* h = Kit_ClumpFindHierarchy(clump);
+  if (h && std::find(sModelHierarchies.begin(), sModelHierarchies.end(), h) == sModelHierarchies.end())
+    sModelHierarchies.push_back(h);
+  return h;
+}
 KitAtomic* Model_BindAtomicHierarchy(KitAtomic* atomic, KitHierarchy* hierarchy) {
   if (atomic) {
     Kit_AtomicSetSkinHierarchy(atomic, hierarchy);

@@ -111,6 +111,8 @@ void GameRender_ModeRender(u32 step, u32 frame, u8, f32 dt) {
   GameRender_Frame(step, frame, dt);
 }
 
+void Render_UseMainCamera() { Render_SetCameraHolder(0, Main_GetCamera()); }
+
 void Render_SetCameraStates() {
   Kit_RenderStateSet(KIT_RS_CULL_MODE, 2);
   Kit_RenderStateSet(KIT_RS_ZTEST, 1);

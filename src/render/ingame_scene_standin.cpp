@@ -4,7 +4,6 @@
 #include "base/standin_log.h"
 #include "render/render.h"
 
-void Render_UseMainCamera() { StandIn_Log("Render_UseMainCamera"); }
 void SceneObjects_Update(i32 controller) { StandIn_Log("SceneObjects_Update", controller); }
 void Tex_LockRasterSet(const char*, u32 flags) { StandIn_Log("Tex_LockRasterSet", static_cast<i32>(flags)); }
 const char* Render_GetPlayfieldTextureSetName(i32) { return nullptr; }

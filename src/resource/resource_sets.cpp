@@ -26,7 +26,7 @@ namespace {
 
 // Game settings words the game set reads.
 constexpr int kSettingsBallpark = 1;
-constexpr int kSettingsNight = 2;
+constexpr int kSettingsNight = 3;  // the "Game Conditions" word the shell's commit writes (1 night)
 constexpr int kSettingsTeamBlock[2] = {13, 16};  // byte 0 team-select index, byte 1 uniform index
 
 constexpr int kGamePlayersPerSide = 25;

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "core/ps2main.h"
+#include "core/skeleton.h"
+#include "platform/kit/kit.h"
 #include "platform/clock.h"
 #include "platform/iop.h"
 #include "platform/sys.h"
@@ -114,6 +116,18 @@ TEST(Ps2MainHeapReport, Format) {
   } else {
     EXPECT_EQ(out, expected);
   }
+}
+
+// The device selection takes the program's video mode and its picture size
+// as the window's, which the main camera is made at (a 0 x 0 window leaves
+// the program without one, and every picture black).
+TEST(Ps2MainSelectDevice, TakesTheProgramModesPictureSize) {
+  RsSetWindowSize(640, 480);
+  EXPECT_EQ(Ps2Main_SelectDevice(), 1);
+  EXPECT_EQ(Kit_VideoModeGet(), KIT_VIDEO_MODE_PROGRAM);
+  EXPECT_EQ(RsGetWindowWidth(), 640);
+  EXPECT_EQ(RsGetWindowHeight(), 448);
+  EXPECT_TRUE(Kit_VideoModeSet(0));
 }
 
 // The whole start-up, a few headless frames and the orderly shut-down, in

@@ -6,6 +6,7 @@
 
 #include "gcc_restrict.h"
 #include "platform/iop.h"
+#include "platform/kit/kit_stream.h"
 #include "skyfs_disc.h"
 #include "support/halt_catcher.h"
 
@@ -47,6 +48,27 @@ TEST_F(IsoCacheTest, HoldsEveryFileBelowTheRootWithItsVersion) {
   EXPECT_EQ(fs->close(f), 0);
   EXPECT_EQ(fs->exists("cdrom0:\\SYSTEM.CNF"), 1);
   EXPECT_EQ(fs->exists("cdrom0:\\NOPE.CNF"), 0);
+}
+
+// The interface also backs the kit's file streams (its texture reads by
+// path), whose paths come with slashes or backslashes; it goes with the
+// reset.
+TEST_F(IsoCacheTest, TheKitsFileStreamsReadPathCacheFiles) {
+  const std::vector<u8> data = TestDisc_Pattern(3000, 5);
+  ASSERT_TRUE(TestDisc_Mount({{"COMMON/FLARE.DDS", data}}));
+  SkyFS_InstallFileInterface("");
+  for (const char* path : {"common/flare.dds", "common\\flare.dds", "cdrom0:\\COMMON\\FLARE.DDS"}) {
+    KitStream* s = Kit_StreamOpenFile(path);
+    ASSERT_NE(s, nullptr) << path;
+    EXPECT_EQ(Kit_StreamRemaining(s), 4096u) << path;  // whole sectors
+    std::vector<u8> got(3000);
+    EXPECT_EQ(Kit_StreamRead(s, got.data(), 3000), 3000u) << path;
+    EXPECT_EQ(got, data) << path;
+    Kit_StreamClose(s);
+  }
+  EXPECT_EQ(Kit_StreamOpenFile("common/nope.dds"), nullptr);
+  SkyFS_KitFileReset();
+  EXPECT_EQ(Kit_FileGetInterface(), nullptr);
 }
 
 TEST_F(IsoCacheTest, OnlyFoldersBelowThePrefixAreEntered) {

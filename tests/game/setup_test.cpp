@@ -2,6 +2,7 @@
 // controllers' control words, the mode-assignee table and the release.
 #include <cmath>
 
+#include "core/skeleton.h"
 #include "game/ball_launch.h"
 #include "game/control.h"
 #include "game_fixture.h"
@@ -11,6 +12,8 @@
 #include "play/playbase_live.h"
 #include "play/roles.h"
 #include "render/databody.h"
+#include "render/frame.h"
+#include "render/render.h"
 #include "render/shadows.h"
 
 namespace {
@@ -102,7 +105,11 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   gGame.timeScale = 0.25f;
   gGame.playState = PLAYSTATE_THROW;
   gPlayState.ballFielder = 4;
+  // The render camera holder takes the main camera (whatever it held).
+  static int notACamera = 0;
+  Render_SetCameraHolder(0, reinterpret_cast<KitCamera*>(&notACamera));
   EXPECT_EQ(Game_SetupStep(settings, options, 0), 1);
+  EXPECT_EQ(Render_GetHolderCamera(Render_GetCameraHolder(0)), Main_GetCamera());
   EXPECT_EQ(gGame.stepCounter, 0);
   EXPECT_EQ(gGame.clock, 0.0f);
   EXPECT_EQ(gGame.paused, 0);
@@ -115,8 +122,8 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   EXPECT_EQ(gGame.options, options);
   EXPECT_EQ(gPlayState.ballFielder, -1);
   EXPECT_NEAR(gGame.view.halfFieldOfView, 0.7853982f / 2.0f, 1e-6f);
-  EXPECT_EQ(CallsAmong({"Render_UseMainCamera", "Replay_ClearBuffer", "View_Create", "MatStack_Create"}),
-            (std::vector<std::string>{"Render_UseMainCamera", "Replay_ClearBuffer"}));
+  EXPECT_EQ(CallsAmong({"Replay_ClearBuffer", "View_Create", "MatStack_Create"}),
+            (std::vector<std::string>{"Replay_ClearBuffer"}));
   EXPECT_EQ(gGame.matrixStack.created, 1u);
   EXPECT_EQ(gGame.matrixStack.view, &gGame.view);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(gGame.matrixStack.matrix) % 16, 0u);

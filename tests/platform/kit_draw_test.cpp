@@ -12,6 +12,7 @@
 #include "kitbuild/kitbuild.h"
 #include "platform/display.h"
 #include "platform/kit/gs.h"
+#include "platform/kit/kit.h"
 #include "platform/kit/kit_draw.h"
 #include "platform/kit/kit_stream.h"
 
@@ -101,6 +102,31 @@ void ExpectNear(u32 got, const i32 want[3], const char* what) {
 }
 
 // ---------------------------------------------------------------------------
+
+// Modes 0 and 60 (the program's) describe the one 640 x 448 picture; any
+// other number is refused and changes nothing.
+TEST(KitVideoModes, KnownModesDescribeThePictureOthersAreRefused) {
+  const struct {
+    int mode;
+    int known;
+  } kCases[] = {{0, 1}, {KIT_VIDEO_MODE_PROGRAM, 1}, {1, 0}, {59, 0}, {61, 0}, {-1, 0}};
+  for (const auto& c : kCases) {
+    KitVideoMode info{7, 7, 7};
+    EXPECT_EQ(Kit_VideoModeGetInfo(c.mode, &info), c.known) << c.mode;
+    if (c.known) {
+      EXPECT_EQ(info.width, 640) << c.mode;
+      EXPECT_EQ(info.height, 448) << c.mode;
+      EXPECT_EQ(info.flags & KIT_VIDEO_MODE_EXCLUSIVE, 0u) << c.mode;
+    } else {
+      EXPECT_EQ(info.width, 7) << c.mode;
+    }
+    ASSERT_TRUE(Kit_VideoModeSet(0));
+    EXPECT_EQ(Kit_VideoModeSet(c.mode), c.known) << c.mode;
+    EXPECT_EQ(Kit_VideoModeGet(), c.known ? c.mode : 0) << c.mode;
+  }
+  EXPECT_EQ(Kit_VideoModeGetInfo(0, nullptr), 0);
+  Kit_VideoModeSet(0);
+}
 
 TEST(KitRenderStates, TranslateToRegistersAndReadBack) {
   Gs_Reset();

@@ -1,8 +1,10 @@
 // The in-game model data: the steps' bindings and draw skins, the matrix
 // maps, the animator set and the motion look-ups.
+#include <string>
 #include <vector>
 
 #include "anim/animseq_support.h"
+#include "kitbuild/kitbuild.h"
 #include "platform/kit/kit_objects.h"
 #include "render/databody.h"
 #include "render/databody_events.h"
@@ -101,6 +103,46 @@ TEST_F(DataBodyTest, BindingsOfTheLoadSurviveTheWorldStep) {
   EXPECT_EQ(Kit_GeometryGetFlags(Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(field, 1))) & KIT_GEOMETRY_LIT, 0u)
       << "drawn unlit";
   EXPECT_EQ(DataBody_GetDrawSkin(13)->sequencer, nullptr) << "not created by these steps";
+}
+
+// The animators share the body model's hierarchy, which the model file
+// carries and its clump owns. Undone while the model is held, they detach
+// it; undone after the resource manager released the model (the game's
+// unload at quit comes first), they leave the freed hierarchy alone (the
+// sanitizer build catches a write into it).
+TEST_F(DataBodyTest, AnimatorsDetachTheBodysHierarchyOnlyWhileItsModelIsHeld) {
+  std::vector<u8> bytes;
+  std::string error;
+  ASSERT_TRUE(KitBuild_MeshModel("material m 255 255 255 255 0\nvertex 0 0 0 0 0\nvertex 1 0 0 1 0\n"
+                                 "vertex 0 1 0 0 1\ntriangle 0 1 2 0\nframe 0 1 0 0 0 1 0 0 0 1 0 0 0\nhierarchy 1\n",
+                                 &bytes, &error))
+      << error;
+  ResourceManager* r = Main_GetResources();
+  for (bool releasedFirst : {false, true}) {
+    KitStream st;
+    Kit_StreamInitMemory(&st, bytes.data(), static_cast<u32>(bytes.size()));
+    u32 length = 0;
+    ASSERT_TRUE(Kit_StreamFindChunk(&st, KIT_CHUNK_CLUMP, &length, nullptr));
+    KitClump* body = Kit_ClumpStreamRead(&st, length);
+    ASSERT_NE(body, nullptr);
+    r->models[0] = body;
+    DataBody_InitModelEntry(DataBody_GetModelEntry(0), 0);
+    KitHierarchy* h = Model_FindHierarchy(body);
+    ASSERT_NE(h, nullptr);
+    DataBody_CreateAnimators(2);
+    EXPECT_EQ(DataBody_GetAnimatorSet()->entries[1].hierarchy, h);
+    EXPECT_NE(Kit_HierarchyGetFrame(h), nullptr);
+    if (releasedFirst) {
+      Resource_ReleaseModel(r, 0);
+      DataBody_DestroyAnimators();
+    } else {
+      DataBody_DestroyAnimators();
+      EXPECT_EQ(Kit_HierarchyGetFrame(h), nullptr);
+      Resource_ReleaseModel(r, 0);
+    }
+    EXPECT_EQ(r->models[0], nullptr);
+    DataBody_ClearModelEntry(DataBody_GetModelEntry(0));
+  }
 }
 
 TEST_F(DataBodyTest, ModelEntriesTakeTheirClumpAndMap) {

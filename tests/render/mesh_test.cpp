@@ -144,6 +144,58 @@ TEST_F(MeshTest, CompiledModelIsKindTwoAndRoundTripsByteForByte) {
   EXPECT_EQ(Skin_GetAtomicPipelineType(Kit_ClumpGetAtomic(c, 0)), 1u);
 }
 
+// Node frames and the hierarchy chunk: the frames come back below the root
+// in order with their matrices, the root carries a hierarchy of the count
+// given, and the model writes back as it was read; bad lines are refused.
+TEST_F(MeshTest, NodeFramesAndHierarchyChunk) {
+  const std::string source = std::string(kTriangle) +
+                             "frame 0 1 0 0 0 1 0 0 0 1 0 0 2\n"
+                             "frame 1 0 1 0 -1 0 0 0 0 1 3 0 0\n"
+                             "frame 1 1 0 0 0 1 0 0 0 1 0 5 0\n"
+                             "hierarchy 3\n";
+  const std::vector<u8> bytes = Compile(source);
+  KitClump* c = Keep(Load(bytes));
+  ASSERT_NE(c, nullptr);
+  KitFrame* root = Kit_ClumpGetFrame(c);
+  KitHierarchy* h = Kit_ClumpFindHierarchy(c);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(Kit_FrameGetHierarchy(root), h);
+  EXPECT_EQ(Kit_HierarchyGetNumNodes(h), 3);
+  EXPECT_EQ(Kit_AtomicGetFrame(Kit_ClumpGetAtomic(c, 0)), root);
+  // Frame 1 under the root; frames 2 and 3 under frame 1 (depth first).
+  auto children = [](KitFrame* parent) {
+    std::vector<KitFrame*> out;
+    Kit_FrameForAllChildren(parent, [](KitFrame* f, void* d) {
+      static_cast<std::vector<KitFrame*>*>(d)->push_back(f);
+      return f;
+    }, &out);
+    return out;
+  };
+  const std::vector<KitFrame*> below = children(root);
+  ASSERT_EQ(below.size(), 1u);
+  EXPECT_FLOAT_EQ(Kit_FrameGetMatrix(below[0])->pos.z, 2.0f);
+  const std::vector<KitFrame*> next = children(below[0]);
+  ASSERT_EQ(next.size(), 2u);
+  const KitMatrix* second = Kit_FrameGetLTM(next[0]);
+  EXPECT_FLOAT_EQ(second->pos.x, 3.0f);
+  EXPECT_FLOAT_EQ(second->pos.z, 2.0f);
+  EXPECT_FLOAT_EQ(second->right.y, 1.0f);
+  EXPECT_FLOAT_EQ(Kit_FrameGetLTM(next[1])->pos.y, 5.0f);
+  EXPECT_EQ(Save(c), bytes);
+  // Without the line there is no hierarchy.
+  KitClump* plain = Keep(Load(Compile(std::string(kTriangle) + "frame 0 1 0 0 0 1 0 0 0 1 0 0 0\n")));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(Kit_ClumpFindHierarchy(plain), nullptr);
+  const char* bad[] = {"frame 1 1 0 0 0 1 0 0 0 1 0 0 0\n", "frame 0 1 0 0\n", "frame -1 1 0 0 0 1 0 0 0 1 0 0 0\n",
+                       "hierarchy 0\n", "hierarchy 257\n", "hierarchy\n"};
+  for (const char* line : bad) {
+    std::vector<u8> out;
+    std::string error;
+    EXPECT_FALSE(KitBuild_MeshModel(std::string(kTriangle) + line, &out, &error)) << line;
+    EXPECT_NE(error.find("line 6"), std::string::npos) << error;
+  }
+}
+
 TEST_F(MeshTest, ByteReversedKindWordIsKindTwo) {
   std::vector<u8> bytes = Compile(kTriangle);
   u32 length = 0;

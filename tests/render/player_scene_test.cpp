@@ -7,16 +7,20 @@
 // figures' silhouettes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "anim/character.h"
 #include "anim/look.h"
 #include "bodybuild/bodybuild.h"
 #include "kitbuild/kitbuild.h"
@@ -33,6 +37,7 @@
 #include "render/pushbuf_interp.h"
 #include "render/render.h"
 #include "render/texture.h"
+#include "resource/resource.h"
 #include "texbuild/texbuild.h"
 
 namespace {
@@ -256,8 +261,8 @@ class PlayerSceneTest : public PushBufTest {
   }
 
   // The body at a level, loaded with its textures resolved in the shared
-  // dictionary; the look's cell callback on it and a hierarchy of the
-  // body map's size.
+  // dictionary; the look's cell callback on it, bound to its own
+  // hierarchy (the skeleton's 61 nodes) as the game binds it.
   KitAtomic* LoadBody(int level, size_t* triangles) {
     std::string source, error;
     EXPECT_TRUE(BodyBuild_MeshSource(skeletonCsv_, partsCsv_, level, &source, &error)) << error;
@@ -274,8 +279,11 @@ class PlayerSceneTest : public PushBufTest {
     if (!body_) return nullptr;
     Look_HookSkinAtomics(body_);
     KitAtomic* a = Kit_ClumpGetAtomic(body_, 0);
-    hierarchy_ = Kit_HierarchyCreate(DataBody_GetMatrixIndexMapSize(0));
-    Skin_AtomicSetHierarchy(a, hierarchy_);
+    KitHierarchy* h = Model_FindHierarchy(body_);
+    EXPECT_NE(h, nullptr);
+    if (h) EXPECT_EQ(Kit_HierarchyGetNumNodes(h), kBones);
+    DataBody_BindModelHierarchy(body_);
+    EXPECT_EQ(Skin_AtomicGetHierarchy(a), h);
     return a;
   }
 
@@ -362,6 +370,74 @@ TEST_F(PlayerSceneTest, BodyLevelsPartsAndSkinBones) {
   for (size_t i = 0; i < bones.size(); ++i) EXPECT_EQ(bones[i], DataBody_GetMatrixIndexMap(0)[i]) << i;
 }
 
+// The other models of the tables in data/look: each compiles, carries the
+// skeleton's hierarchy, skins with the bones of its matrix-index map, and
+// has exactly the parts its draw can show.
+TEST_F(PlayerSceneTest, UmpireHandsHeadsAndBatTables) {
+  std::vector<int> leftHand, rightHand;
+  for (int p = 68; p <= 89; ++p) leftHand.push_back(p);
+  for (int p = 100; p <= 122; ++p) rightHand.push_back(p);
+  const struct {
+    const char* table;
+    int level;
+    const char* head;
+    int nodes;
+    i32 map;  // model id whose matrix-index map is the skin's bones
+    std::vector<int> parts;
+  } cases[] = {
+      {"umpire", 0, "", kBones, 8, {0, 1, 7, 8}},
+      {"lefthand", 7, "", kBones, 7, leftHand},
+      {"righthand", 7, "", kBones, 6, rightHand},
+      {"heads", 5, "", kBones, 3, {0}},
+      {"heads", 0, "Head_Alder", kBones, 0, {0}},
+      {"bat", 0, "", 5, 9, {0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.table) + " " + c.head);
+    std::string source, error;
+    ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, ReadSource((std::string("data/look/") + c.table + ".csv").c_str()),
+                                     c.level, &source, &error, c.head))
+        << error;
+    std::vector<u8> bytes;
+    ASSERT_TRUE(KitBuild_MeshModel(source, &bytes, &error)) << error;
+    KitStream st;
+    Kit_StreamInitMemory(&st, bytes.data(), static_cast<u32>(bytes.size()));
+    u32 length = 0;
+    ASSERT_TRUE(Kit_StreamFindChunk(&st, KIT_CHUNK_CLUMP, &length, nullptr));
+    KitClump* clump = Kit_ClumpStreamRead(&st, length);
+    ASSERT_NE(clump, nullptr);
+    KitHierarchy* h = Model_FindHierarchy(clump);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(Kit_HierarchyGetNumNodes(h), c.nodes);
+    KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(clump, 0));
+    const SkinRecord* skin = Skin_GeometryGetSkin(g);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(static_cast<i32>(skin->boneCount), DataBody_GetMatrixIndexMapSize(c.map));
+    // The parts: material IDs, each part of the list present, no other.
+    std::vector<int> seen;
+    for (int m = 0; m < Kit_GeometryGetNumMaterials(g); ++m) {
+      const MatPluginData* id = MatId_Get(Kit_GeometryGetMaterial(g, m));
+      ASSERT_NE(id, nullptr);
+      const int part = static_cast<int>(id->id & 0xFF);
+      if (std::find(seen.begin(), seen.end(), part) == seen.end()) seen.push_back(part);
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, c.parts);
+    Kit_ClumpDestroy(clump);
+  }
+  // Named heads differ from one another and from the plain head.
+  std::string plain, alder, birch, error;
+  const std::string heads = ReadSource("data/look/heads.csv");
+  ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, heads, 0, &plain, &error)) << error;
+  ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, heads, 0, &alder, &error, "Head_Alder")) << error;
+  ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, heads, 0, &birch, &error, "Head_Birch")) << error;
+  EXPECT_NE(alder, plain);
+  EXPECT_NE(alder, birch);
+  // A table that names a skin bone the skeleton has not is refused.
+  EXPECT_FALSE(BodyBuild_MeshSource(skeletonCsv_, "complete,0\nskin,-1,99\n", 0, &plain, &error));
+  EXPECT_FALSE(BodyBuild_MeshSource(skeletonCsv_, "complete,0\n", 0, &plain, &error)) << "no parts";
+}
+
 TEST_F(PlayerSceneTest, BrokenLayoutsAreRefused) {
   const struct {
     const char* what;
@@ -420,6 +496,60 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
   }
   EXPECT_EQ(hashes[1], 0x61cf33d68268398dull) << "silhouettes: 0x" << std::hex << hashes[1];
   EXPECT_NE(hashes[0], hashes[1]);
+}
+
+// Figures drawn one after another in one batch each show their own parts:
+// the push buffer keeps one accessory per mesh table while its pool lives,
+// so every figure's draw starts from an emptied pool of its own, and the
+// pool is taken away after the figure (other models are drawn whole).
+TEST_F(PlayerSceneTest, EachFigureShowsItsOwnParts) {
+  size_t triangles = 0;
+  KitAtomic* atomic = LoadBody(0, &triangles);
+  ASSERT_NE(atomic, nullptr);
+  ResourceManager* r = Main_GetResources();
+  KitClump* saved = r->models[0];
+  r->models[0] = body_;
+  DataBody_InitModelEntry(DataBody_GetModelEntry(0), 0);
+  // Kind 3 (no head, no hands); no sequencer: the body's own hierarchy.
+  auto figure = [](std::initializer_list<int> parts) {
+    auto m = std::make_unique<CharModel>();
+    Look_Construct(&m->look);
+    for (int p : parts) Look_EnablePart(&m->look, p);
+    Look_RefreshPartList(&m->look);
+    m->kindCopy = 3;
+    m->highDetail = 1;
+    return m;
+  };
+  const auto few = figure({1, 7}), many = figure({1, 7, 8, 42, 68, 100, 14, 24, 139, 162, 163});
+  auto meshes = [](const std::vector<CharModel*>& figures) {
+    const u64 before = PushBuf_GetMeshDrawStats()->meshes;
+    PushBuf_BeginBatch();
+    for (CharModel* m : figures) CharModel_Draw(m, 0, 0);
+    PushBuf_EndBatch();
+    return PushBuf_GetMeshDrawStats()->meshes - before;
+  };
+  const u64 a = meshes({few.get()}), b = meshes({many.get()});
+  // The body is bound to its own hierarchy, so it is drawn skinned (posed
+  // by the matrices it is given), never with the rigid transform.
+  int skinned = 0, rigid = 0;
+  for (const PbCommand& c : PbSplit(gPbStream)) {
+    skinned += c.number == PS2CMD_SETSKINTRANSFORM;
+    rigid += c.number == PS2CMD_SETRIGIDTRANSFORM;
+  }
+  EXPECT_EQ(skinned, 1);
+  EXPECT_EQ(rigid, 0);
+  EXPECT_GT(a, 0u);
+  EXPECT_GT(b, a);
+  EXPECT_EQ(meshes({few.get(), many.get()}), a + b);
+  EXPECT_EQ(meshes({many.get(), few.get(), many.get()}), 2 * b + a);
+  // Outside a figure's draw the body is drawn whole (no accessory).
+  const u64 before = PushBuf_GetMeshDrawStats()->meshes;
+  PushBuf_DrawAtomic(atomic);
+  EXPECT_GT(PushBuf_GetMeshDrawStats()->meshes - before, b);
+  Look_Destroy(&few->look, 0);
+  Look_Destroy(&many->look, 0);
+  DataBody_ClearModelEntry(DataBody_GetModelEntry(0));
+  r->models[0] = saved;
 }
 
 }  // namespace

@@ -85,10 +85,13 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
   EXPECT_EQ(r_->ballparkWorld, nullptr);
   EXPECT_EQ(Resource_GetMovieData(r_, RESOURCE_MOVIE_LOADING), nullptr) << "the loading movie goes with it";
 
-  // Game set: a night game at ballpark 1, teams 3 (uniform 1) and 12.
+  // Game set: a night game (word 3, 1) at ballpark 1, teams 3 (uniform 1)
+  // and 12; word 2 is 0, so a set that took it for the night word would
+  // load the day sky.
   GameSettings settings{};
   settings.word[1] = 1;
-  settings.word[2] = 1;
+  settings.word[2] = 0;
+  settings.word[3] = 1;
   settings.word[13] = 3 | (1 << 8);
   settings.word[16] = 12;
   // The set builds the stadium lights from the global manager's light
@@ -114,6 +117,7 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
   EXPECT_NE(r_->animations[4], nullptr);
   EXPECT_NE(Resource_GetShadowWorld(), nullptr);
   EXPECT_EQ(Kit_RasterGetWidth(Kit_TextureGetRaster(r_->skyTexture)), Kit_RasterGetWidth(r_->nightSkyRaster));
+  EXPECT_EQ(Kit_TextureGetRaster(r_->skyTexture), r_->nightSkyRaster) << "the night sky";
   for (const char* head : {"Generic_White", "Generic_Asian", "Generic_Black", "Generic_Latino"}) {
     int e = Resource_FindNamedModel(r_, (std::string(head) + ".dff").c_str());
     ASSERT_LT(e, RESOURCE_NAMED_MODELS) << head;

@@ -31,6 +31,7 @@ struct Bone {
   int parent;
   bool reduced;
   Pose world;
+  Pose local;  // relative to the parent (the model's node frames)
 };
 
 std::vector<std::string> Split(const std::string& line) {
@@ -62,9 +63,10 @@ V3 Rotate(const double q[4], V3 v) {
 }
 
 // The body bones with their bind poses (the rest pose composed down the tree).
-bool ReadSkeleton(const std::string& csv, std::vector<Bone>* bones, std::string* error) {
+bool ReadSkeleton(const std::string& csv, std::vector<Bone>* bones, std::string* error,
+                  const std::string& bank = "body") {
   for (const auto& r : Rows(csv)) {
-    if (r.size() < 13 || r[0] != "body") continue;
+    if (r.size() < 13 || r[0] != bank) continue;
     const int id = std::atoi(r[1].c_str()), parent = std::atoi(r[3].c_str());
     if (id != static_cast<int>(bones->size()) || parent >= id) {
       *error = "skeleton: bones out of order at " + r[1];
@@ -80,9 +82,9 @@ bool ReadSkeleton(const std::string& csv, std::vector<Bone>* bones, std::string*
       for (V3& row : world.row) row = toWorld(row);
       world.pos = toWorld(t) + p.pos;
     }
-    bones->push_back(Bone{parent, r[12] == "1", world});
+    bones->push_back(Bone{parent, r[12] == "1", world, local});
   }
-  if (bones->empty()) *error = "skeleton: no body bones";
+  if (bones->empty()) *error = "skeleton: no " + bank + " bones";
   return !bones->empty();
 }
 
@@ -138,6 +140,29 @@ struct Builder {
     }
   }
 
+  // An ellipsoid about c with radii r along the body's axes; u runs round
+  // from the back (-x) through the right side, so the front (+x) is the
+  // middle of the region and a face reads the right way; v runs down.
+  void Ball(V3 c, V3 r, int sides, int rings, const double uv[4], int bone, int material) {
+    const int first = count;
+    for (int i = 0; i <= rings; ++i) {
+      const double t = 3.141592653589793 * i / rings, z = std::cos(t), ring = std::sin(t);
+      for (int k = 0; k <= sides; ++k) {
+        const double a = 3.141592653589793 + 6.283185307179586 * k / sides;
+        const V3 n{ring * std::cos(a), ring * std::sin(a), z};
+        const V3 p = c + V3{n.x * r.x, n.y * r.y, n.z * r.z};
+        Vertex(p, uv[0] + (uv[2] - uv[0]) * k / sides, uv[1] + (uv[3] - uv[1]) * i / rings,
+               Unit(V3{n.x / r.x, n.y / r.y, n.z / r.z}), bone);
+      }
+    }
+    for (int i = 0; i < rings; ++i)
+      for (int k = 0; k < sides; ++k) {
+        const int a = first + i * (sides + 1) + k, b = a + 1, c2 = a + sides + 1, e = c2 + 1;
+        if (i > 0) Triangle(a, e, b, material);
+        if (i + 1 < rings) Triangle(a, c2, e, material);
+      }
+  }
+
   // A card facing +x (front) or -x (back); u runs to the viewer's right.
   void Card(V3 c, double w, double h, bool front, const double uv[4], int bone, int material) {
     const V3 right = front ? V3{0, 1, 0} : V3{0, -1, 0}, up{0, 0, 1}, n{front ? 1.0 : -1.0, 0, 0};
@@ -150,10 +175,12 @@ struct Builder {
   }
 };
 
+enum PieceKind { kTube, kCard, kBall };
 struct Piece {
-  bool card;
+  PieceKind kind;
   int bone, from, to;
-  double a[6];  // tube: r0, r1, ext0, ext1; card: x, y, z, w, h, facing (1 front)
+  double a[6];  // tube: r0, r1, ext0, ext1; card: x, y, z, w, h, facing (1 front);
+                // ball: dx, dy, dz (from bone FROM), rx, ry, rz
 };
 
 }  // namespace
@@ -169,22 +196,47 @@ std::vector<int> BodyBuild_SkinBones(const std::string& skeletonCsv) {
 }
 
 bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& partsCsv, int level, std::string* out,
-                          std::string* error) {
-  std::vector<Bone> bones;
-  if (!ReadSkeleton(skeletonCsv, &bones, error)) return false;
-  const std::vector<int> skinBones = BodyBuild_SkinBones(skeletonCsv);
-  std::map<int, int> skinOf;
-  for (size_t i = 2; i < skinBones.size(); ++i) skinOf[skinBones[i]] = static_cast<int>(i);
-  const int sides = level == 0 ? 8 : level <= 5 ? 6 : 4, rings = level == 0 ? 3 : 2;
-
-  auto boneOk = [&](int b) { return b >= 0 && b < static_cast<int>(bones.size()) && skinOf.count(b); };
-  std::map<std::string, std::vector<Piece>> shapes;
-  std::vector<std::string> material(BODYBUILD_PARTS);
-  Builder g;
+                          std::string* error, const std::string& headName) {
   auto fail = [error](const std::string& what) {
     *error = "body parts: " + what;
     return false;
   };
+  // The table's settings first: the skeleton bank, the skin's bones, and
+  // whether every part number must have a piece (the player body).
+  std::string bank = "body";
+  std::vector<int> skinBones;
+  bool complete = true;
+  const auto rows = Rows(partsCsv);
+  for (const auto& r : rows) {
+    if (r[0] == "skeleton" && r.size() == 2) {
+      bank = r[1];
+    } else if (r[0] == "complete" && r.size() == 2) {
+      complete = r[1] != "0";
+    } else if (r[0] == "skin" && r.size() >= 2) {
+      skinBones.clear();
+      for (size_t i = 1; i < r.size(); ++i) skinBones.push_back(std::atoi(r[i].c_str()));
+    }
+  }
+  std::vector<Bone> bones;
+  if (!ReadSkeleton(skeletonCsv, &bones, error, bank)) return false;
+  if (skinBones.empty()) skinBones = bank == "body" ? BodyBuild_SkinBones(skeletonCsv) : std::vector<int>{-1, -2};
+  if (skinBones.size() > 128) return fail("more than 128 skin bones");
+  std::map<int, int> skinOf;
+  for (size_t i = 0; i < skinBones.size(); ++i) {
+    if (skinBones[i] >= static_cast<int>(bones.size())) return fail("a skin bone the skeleton has not");
+    if (skinBones[i] >= 0 && !skinOf.count(skinBones[i])) skinOf[skinBones[i]] = static_cast<int>(i);
+  }
+  const int sides = level == 0 ? 8 : level <= 5 ? 6 : 4, rings = level == 0 ? 3 : 2;
+
+  auto boneOk = [&](int b) { return b >= 0 && b < static_cast<int>(bones.size()) && skinOf.count(b); };
+  auto placeOk = [&](int b) { return b >= 0 && b < static_cast<int>(bones.size()); };
+  std::map<std::string, std::vector<Piece>> shapes;
+  std::map<std::string, V3> headScale;  // this head's scales of its shapes
+  // Materials: the body's are its part numbers (material i is part i); a
+  // table that is not complete lists a material per (part, texture) met.
+  std::vector<std::string> material(BODYBUILD_PARTS);
+  std::vector<std::pair<int, std::string>> materials;
+  Builder g;
   struct Glyphs {
     int bone;
     bool front;
@@ -194,19 +246,26 @@ bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& par
   std::vector<Glyphs> digits;
   std::vector<std::vector<std::string>> letters;
   std::vector<std::vector<std::string>> parts;
-  for (const auto& r : Rows(partsCsv)) {
+  for (const auto& r : rows) {
     if (r[0] == "seg" && r.size() == 9) {
-      Piece p{false, std::atoi(r[2].c_str()), std::atoi(r[3].c_str()), std::atoi(r[4].c_str()),
+      Piece p{kTube, std::atoi(r[2].c_str()), std::atoi(r[3].c_str()), std::atoi(r[4].c_str()),
               {Num(r[5]), Num(r[6]), Num(r[7]), Num(r[8]), 0, 0}};
-      if (!boneOk(p.bone) || p.from < 0 || p.to < 0 || p.from >= static_cast<int>(bones.size()) ||
-          p.to >= static_cast<int>(bones.size()))
+      if (!boneOk(p.bone) || !placeOk(p.from) || !placeOk(p.to))
         return fail("a piece of " + r[1] + " names a bone the body has not");
       shapes[r[1]].push_back(p);
+    } else if (r[0] == "ball" && r.size() == 10) {
+      Piece p{kBall, std::atoi(r[2].c_str()), std::atoi(r[3].c_str()), 0,
+              {Num(r[4]), Num(r[5]), Num(r[6]), Num(r[7]), Num(r[8]), Num(r[9])}};
+      if (!boneOk(p.bone) || !placeOk(p.from)) return fail("a ball of " + r[1] + " names a bone the body has not");
+      if (!(p.a[3] > 0 && p.a[4] > 0 && p.a[5] > 0)) return fail("a ball of " + r[1] + " without size");
+      shapes[r[1]].push_back(p);
     } else if (r[0] == "quad" && r.size() == 9) {
-      Piece p{true, std::atoi(r[2].c_str()), 0, 0,
+      Piece p{kCard, std::atoi(r[2].c_str()), 0, 0,
               {Num(r[3]), Num(r[4]), Num(r[5]), Num(r[6]), Num(r[7]), r[8] == "front" ? 1.0 : 0.0}};
       if (!boneOk(p.bone)) return fail("card " + r[1] + " names a bone the body has not");
       shapes[r[1]].push_back(p);
+    } else if (r[0] == "head" && r.size() == 6) {
+      if (r[1] == headName) headScale[r[2]] = V3{Num(r[3]), Num(r[4]), Num(r[5])};
     } else if (r[0] == "letters" && r.size() == 9) {
       letters.push_back(r);
     } else if (r[0] == "digits" && r.size() == 12) {
@@ -215,14 +274,25 @@ bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& par
       if (!boneOk(digits.back().bone)) return fail("digits name a bone the body has not");
     } else if (r[0] == "part" && r.size() == 10) {
       parts.push_back(r);
+    } else if ((r[0] == "skeleton" || r[0] == "complete") && r.size() == 2) {
+    } else if (r[0] == "skin" && r.size() >= 2) {
     } else {
       return fail("a line of kind '" + r[0] + "' with " + std::to_string(r.size()) + " fields");
     }
   }
+  // The material of a part in a texture (-1: the part is taken).
   auto claim = [&](int part, const std::string& texture) {
-    if (part < 0 || part >= BODYBUILD_PARTS || !material[static_cast<size_t>(part)].empty()) return false;
+    if (part < 0 || part >= BODYBUILD_PARTS) return -1;
+    if (complete) {
+      if (!material[static_cast<size_t>(part)].empty()) return -1;
+      material[static_cast<size_t>(part)] = texture;
+      return part;
+    }
     material[static_cast<size_t>(part)] = texture;
-    return true;
+    for (size_t i = 0; i < materials.size(); ++i)
+      if (materials[i].first == part && materials[i].second == texture) return static_cast<int>(i);
+    materials.emplace_back(part, texture);
+    return static_cast<int>(materials.size()) - 1;
   };
   const double cell[4] = {0, 0, 0.125, 0.125};
   for (const auto& r : parts) {
@@ -231,12 +301,22 @@ bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& par
     if (shape == shapes.end()) return fail("no shape " + r[3]);
     const double uv[4] = {Num(r[5]), Num(r[6]), Num(r[7]), Num(r[8])};
     const double inflate = Num(r[9]);
+    const auto scaled = headScale.find(r[3]);
+    const V3 scale = scaled == headScale.end() ? V3{1, 1, 1} : scaled->second;
     for (int part = first; part <= last; ++part) {
-      if (!claim(part, r[4])) return fail("part " + std::to_string(part) + " given twice or out of range");
+      const int m = claim(part, r[4]);
+      if (m < 0) return fail("part " + std::to_string(part) + " given twice or out of range");
       for (const Piece& p : shape->second) {
         const int bone = skinOf[p.bone];
-        if (p.card) {
-          g.Card({p.a[0], p.a[1], p.a[2]}, p.a[3], p.a[4], p.a[5] != 0, uv, bone, part);
+        if (p.kind == kCard) {
+          g.Card({p.a[0], p.a[1], p.a[2]}, p.a[3], p.a[4], p.a[5] != 0, uv, bone, m);
+          continue;
+        }
+        if (p.kind == kBall) {
+          const V3 at = bones[static_cast<size_t>(p.from)].world.pos;
+          const V3 c = at + V3{p.a[0] * scale.x, p.a[1] * scale.y, p.a[2] * scale.z};
+          g.Ball(c, V3{p.a[3] * scale.x * inflate, p.a[4] * scale.y * inflate, p.a[5] * scale.z * inflate}, 2 * sides,
+                 sides, uv, bone, m);
           continue;
         }
         V3 a = bones[static_cast<size_t>(p.from)].world.pos, b = bones[static_cast<size_t>(p.to)].world.pos;
@@ -245,7 +325,8 @@ bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& par
           b = a + V3{0, 0, 0.9 * p.a[0]};
         }
         const V3 d = b - a;
-        g.Tube(a - d * p.a[2], b + d * p.a[3], p.a[0] * inflate, p.a[1] * inflate, sides, rings, uv, bone, part);
+        g.Tube(a - d * p.a[2], b + d * p.a[3], p.a[0] * inflate * scale.x, p.a[1] * inflate * scale.x, sides, rings,
+               uv, bone, m);
       }
     }
   }
@@ -256,8 +337,9 @@ bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& par
     for (int odd = 1; odd >= 0; --odd) {
       const int n = odd ? 13 : 14, first = std::atoi((odd ? r[7] : r[8]).c_str());
       for (int i = 0; i < n; ++i) {
-        if (!claim(first + i, "namenum")) return fail("letter slot " + std::to_string(first + i) + " given twice");
-        g.Card({x, ((n - 1) / 2.0 - i) * step, z}, w, h, false, cell, skinOf[bone], first + i);
+        const int m = claim(first + i, "namenum");
+        if (m < 0) return fail("letter slot " + std::to_string(first + i) + " given twice");
+        g.Card({x, ((n - 1) / 2.0 - i) * step, z}, w, h, false, cell, skinOf[bone], m);
       }
     }
   }
@@ -265,17 +347,39 @@ bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& par
     const double right = d.front ? 1.0 : -1.0;  // the viewer's right along y
     const double ys[3] = {d.y + right * d.step / 2, d.y, d.y - right * d.step / 2};
     for (int k = 0; k < 3; ++k) {
-      if (!claim(d.slots[k], "namenum")) return fail("digit slot " + std::to_string(d.slots[k]) + " given twice");
-      g.Card({d.x, ys[k], d.z}, d.w, d.h, d.front, cell, skinOf[d.bone], d.slots[k]);
+      const int m = claim(d.slots[k], "namenum");
+      if (m < 0) return fail("digit slot " + std::to_string(d.slots[k]) + " given twice");
+      g.Card({d.x, ys[k], d.z}, d.w, d.h, d.front, cell, skinOf[d.bone], m);
     }
   }
-  for (int part = 0; part < BODYBUILD_PARTS; ++part)
-    if (material[static_cast<size_t>(part)].empty()) return fail("part " + std::to_string(part) + " has no piece");
+  if (complete) {
+    for (int part = 0; part < BODYBUILD_PARTS; ++part)
+      if (material[static_cast<size_t>(part)].empty()) return fail("part " + std::to_string(part) + " has no piece");
+  } else if (materials.empty()) {
+    return fail("no parts");
+  }
 
-  std::string s = "# The player body at detail level " + std::to_string(level) + ", written by bodybuild.\n";
-  for (int part = 0; part < BODYBUILD_PARTS; ++part)
-    s += "material p" + std::to_string(part) + " 255 255 255 255 " + std::to_string(part) + " " +
-         material[static_cast<size_t>(part)] + "\n";
+  std::string s = "# The " + (complete ? std::string("player body") : bank + " model") + " at detail level " +
+                  std::to_string(level) + ", written by bodybuild.\n";
+  if (complete) {
+    for (int part = 0; part < BODYBUILD_PARTS; ++part)
+      s += "material p" + std::to_string(part) + " 255 255 255 255 " + std::to_string(part) + " " +
+           material[static_cast<size_t>(part)] + "\n";
+  } else {
+    for (size_t i = 0; i < materials.size(); ++i)
+      s += "material m" + std::to_string(i) + "p" + std::to_string(materials[i].first) + " 255 255 255 255 " +
+           std::to_string(materials[i].first) + " " + materials[i].second + "\n";
+  }
+  // The skeleton as node frames below the root, each relative to its
+  // parent, and the key-frame hierarchy of that many nodes on the root: the
+  // game binds it to the skinned atomic and draws it posed.
+  for (const Bone& b : bones) {
+    const Pose& l = b.local;
+    s += "frame " + std::to_string(b.parent + 1);
+    for (const V3& row : l.row) s += " " + F(row.x) + " " + F(row.y) + " " + F(row.z);
+    s += " " + F(l.pos.x) + " " + F(l.pos.y) + " " + F(l.pos.z) + "\n";
+  }
+  s += "hierarchy " + std::to_string(bones.size()) + "\n";
   for (int b : skinBones) {
     // The inverse of the bone's bind pose (identity for the unbound entries).
     Pose inv{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {0, 0, 0}};

@@ -1,5 +1,7 @@
-// bodybuild SKELETON.csv BODYPARTS.csv LEVEL OUT.mesh.txt: writes the player
-// body's mesh source at a detail level (0, 5 or 7) for `kitbuild mesh`.
+// bodybuild SKELETON.csv PARTS.csv LEVEL OUT.mesh.txt [HEAD]: writes the mesh
+// source of a model on a skeleton (the player body, the umpire, the hands,
+// a head, the bat) at a detail level (0, 5 or 7) for `kitbuild mesh`; HEAD
+// picks a head's scales from the table.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,8 +20,8 @@ bool ReadText(const char* path, std::string* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: bodybuild SKELETON.csv BODYPARTS.csv LEVEL OUT.mesh.txt\n");
+  if (argc != 5 && argc != 6) {
+    std::fprintf(stderr, "usage: bodybuild SKELETON.csv PARTS.csv LEVEL OUT.mesh.txt [HEAD]\n");
     return 2;
   }
   std::string skeleton, parts, source, error;
@@ -27,7 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bodybuild: cannot read the inputs\n");
     return 1;
   }
-  if (!BodyBuild_MeshSource(skeleton, parts, std::atoi(argv[3]), &source, &error)) {
+  if (!BodyBuild_MeshSource(skeleton, parts, std::atoi(argv[3]), &source, &error, argc == 6 ? argv[5] : "")) {
     std::fprintf(stderr, "bodybuild: %s\n", error.c_str());
     return 1;
   }

@@ -38,7 +38,15 @@ struct SrcTriangle {
   u32 v[3];
   u32 material;
 };
+// A frame below the model's root frame (frame 0): its parent (an earlier
+// frame) and its matrix relative to the parent.
+struct SrcFrame {
+  u32 parent;
+  KitMatrix m;
+};
 struct Source {
+  std::vector<SrcFrame> frames;
+  u32 hierarchyNodes = 0;  // 0: no hierarchy chunk on the root frame
   std::vector<SrcVertex> vertices;
   std::vector<SrcMaterial> materials;
   std::vector<SrcTriangle> triangles;
@@ -85,6 +93,22 @@ bool Parse(const std::string& text, Source* s, std::string* error) {
       if (w.size() != 2 || !Num(w[1], &s->scale) || !(s->scale > 0)) return Fail(error, n, "scale wants a positive number");
     } else if (k == "nocull") {
       s->cull = false;
+    } else if (k == "frame") {
+      i64 parent;
+      f32 m[12];
+      if (w.size() != 14 || !Int(w[1], &parent)) return Fail(error, n, "frame PARENT and 12 numbers");
+      if (parent < 0 || parent > static_cast<i64>(s->frames.size()))
+        return Fail(error, n, "a frame's parent is the root (0) or an earlier frame");
+      if (s->frames.size() >= 255) return Fail(error, n, "at most 255 frames");
+      for (int i = 0; i < 12; ++i)
+        if (!Num(w[2 + i], &m[i])) return Fail(error, n, "frame matrix");
+      s->frames.push_back({static_cast<u32>(parent),
+                           {{m[0], m[1], m[2]}, {m[3], m[4], m[5]}, {m[6], m[7], m[8]}, {m[9], m[10], m[11]}}});
+    } else if (k == "hierarchy") {
+      i64 nodes;
+      if (w.size() != 2 || !Int(w[1], &nodes) || nodes < 1 || nodes > KIT_HIERARCHY_MAX_NODES)
+        return Fail(error, n, "hierarchy wants a node count of 1-256");
+      s->hierarchyNodes = static_cast<u32>(nodes);
     } else if (k == "material") {
       SrcMaterial m;
       i64 c[5];
@@ -499,6 +523,19 @@ bool KitBuild_MeshModel(const std::string& text, std::vector<u8>* out, std::stri
   KitClump* clump = Kit_ClumpCreate();
   KitFrame* frame = Kit_FrameCreate();
   Kit_ClumpSetFrame(clump, frame);
+  std::vector<KitFrame*> frames{frame};
+  for (const SrcFrame& f : s.frames) {
+    KitFrame* child = Kit_FrameCreate();
+    *Kit_FrameGetMatrix(child) = f.m;
+    Kit_FrameUpdateObjects(child);
+    Kit_FrameAddChild(frames[f.parent], child);
+    frames.push_back(child);
+  }
+  if (s.hierarchyNodes) {
+    u8 nodes[4];
+    for (int i = 0; i < 4; ++i) nodes[i] = static_cast<u8>(s.hierarchyNodes >> (8 * i));
+    Kit_SetRawExtension(KIT_CLASS_FRAME, frame, KIT_PLUGIN_ID_HIERARCHY, nodes, 4);
+  }
   KitAtomic* a = Kit_AtomicCreate();
   Kit_AtomicSetGeometry(a, g);
   Kit_GeometryDestroy(g);

@@ -81,14 +81,20 @@ void Kit_ErrorGet(u32* pluginId, u32* code) {
 void* Kit_MemAlloc(u32 size) { return std::malloc(size ? size : 1); }
 void Kit_MemFree(void* block) { std::free(block); }
 
+namespace {
+// Both mode numbers describe the host's one picture; 60 is the one the
+// program's start-up selects.
+bool KnownVideoMode(int mode) { return mode == 0 || mode == KIT_VIDEO_MODE_PROGRAM; }
+}  // namespace
+
 int Kit_VideoModeSet(int mode) {
-  if (mode != 0) return 0;
+  if (!KnownVideoMode(mode)) return 0;
   sVideoMode = mode;
   return 1;
 }
 int Kit_VideoModeGet() { return sVideoMode; }
 int Kit_VideoModeGetInfo(int mode, KitVideoMode* out) {
-  if (mode != 0 || !out) return 0;
+  if (!KnownVideoMode(mode) || !out) return 0;
   *out = KitVideoMode{640, 448, 0};
   return 1;
 }

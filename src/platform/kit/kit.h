@@ -48,8 +48,10 @@ void Kit_ErrorGet(u32* pluginId, u32* code);
 void* Kit_MemAlloc(u32 size);
 void Kit_MemFree(void* block);
 
-// Video modes. The one mode is 640 x 448, not exclusive.
+// Video modes. Modes 0 and 60 (the program's) are both the one picture,
+// 640 x 448, not exclusive; any other number is refused.
 inline constexpr u32 KIT_VIDEO_MODE_EXCLUSIVE = 1;  // full screen
+inline constexpr int KIT_VIDEO_MODE_PROGRAM = 60;
 int Kit_VideoModeSet(int mode);
 int Kit_VideoModeGet();
 struct KitVideoMode {
