@@ -259,7 +259,9 @@ class PlayerSceneTest : public PushBufTest {
     KitAtomic* a = Kit_ClumpGetAtomic(body_, 0);
     KitHierarchy* h = Model_FindHierarchy(body_);
     EXPECT_NE(h, nullptr);
-    if (h) EXPECT_EQ(Kit_HierarchyGetNumNodes(h), kBones);
+    if (h) {
+      EXPECT_EQ(Kit_HierarchyGetNumNodes(h), kBones);
+    }
     DataBody_BindModelHierarchy(body_);
     EXPECT_EQ(Skin_AtomicGetHierarchy(a), h);
     return a;
