@@ -11,6 +11,7 @@
 #include "core/ps2main.h"
 #include "disc/skyfs.h"
 #include "game/game.h"
+#include "game/gameblock.h"
 #include "league/gtdb.h"
 #include "platform/kit/kit.h"
 #include "league/neighbours.h"
@@ -25,8 +26,8 @@
 namespace {
 
 // Game settings words the game set reads.
-constexpr int kSettingsBallpark = 1;
-constexpr int kSettingsNight = 3;  // the "Game Conditions" word the shell's commit writes (1 night)
+constexpr int kSettingsBallpark = GAMESETTINGS_WORD_BALLPARK;  // the ballpark index the shell's commit writes
+constexpr int kSettingsNight = GAMESETTINGS_WORD_CONDITIONS;   // the "Game Conditions" word (1 night)
 constexpr int kSettingsTeamBlock[2] = {13, 16};  // byte 0 team-select index, byte 1 uniform index
 
 constexpr int kGamePlayersPerSide = 25;

@@ -85,12 +85,13 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
   EXPECT_EQ(r_->ballparkWorld, nullptr);
   EXPECT_EQ(Resource_GetMovieData(r_, RESOURCE_MOVIE_LOADING), nullptr) << "the loading movie goes with it";
 
-  // Game set: a night game (word 3, 1) at ballpark 1, teams 3 (uniform 1)
-  // and 12; word 2 is 0, so a set that took it for the night word would
-  // load the day sky.
+  // Game set: a night game (word 3, 1) at ballpark 1 (word 2), teams 3
+  // (uniform 1) and 12. Word 1 is 0 and word 2 is not the night word, so a
+  // set that read either of them wrongly would load another ballpark or the
+  // day sky.
   GameSettings settings{};
-  settings.word[1] = 1;
-  settings.word[2] = 0;
+  settings.word[1] = 0;
+  settings.word[2] = 1;
   settings.word[3] = 1;
   settings.word[13] = 3 | (1 << 8);
   settings.word[16] = 12;
@@ -107,6 +108,9 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
   global->lightCounts[2] = 0;
   EXPECT_EQ(r_->gameSetLoaded, 1);
   EXPECT_NE(r_->replayBuffer, nullptr);
+  ASSERT_NE(r_->ballparkWorld, nullptr);
+  f32 parkLo[3], parkHi[3];
+  Kit_WorldGetBox(r_->ballparkWorld, parkLo, parkHi);
   i32 lightCount = 0;
   const StadiumLight* lights = StadiumLights_GetArray(&lightCount);
   ASSERT_EQ(lightCount, 1) << "rebuilt from the lists";
@@ -124,6 +128,15 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
     EXPECT_NE(r_->namedModels[e].clump, nullptr) << head;
     EXPECT_EQ(r_->namedModels[e].useCount, 1) << head;
   }
+  Resource_UnloadGameSet(r_);
+  // The ballpark comes from the settings' ballpark word: records 0 and 1 are
+  // different ballparks, so their worlds differ.
+  settings.word[2] = 0;
+  ASSERT_GT(Run([&] { return Resource_LoadGameSet(r_, &settings); }), 2);
+  ASSERT_NE(r_->ballparkWorld, nullptr);
+  f32 otherLo[3], otherHi[3];
+  Kit_WorldGetBox(r_->ballparkWorld, otherLo, otherHi);
+  EXPECT_NE(otherHi[0] - otherLo[0], parkHi[0] - parkLo[0]) << "record 0's ballpark, not record 1's";
   Resource_UnloadGameSet(r_);
   Stadium_ForgetDB();
   EXPECT_EQ(r_->gameSetLoaded, 0);
