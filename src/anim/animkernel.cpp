@@ -17,28 +17,78 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
   const AnimHeader* h = ctrl->header;
   AnimPoseNode* nodes = ctrl->pose->nodes;
   const u32 nodeCount = static_cast<u32>(ctrl->pose->nodeCount);
+  const f32 t = ctrl->time;
   AnimRotationBlock block;
-  u32 target[ANIM_KERNEL_BLOCK];
+  // A channel whose two keys share x, y and z gets the next key as it
+  // stands (what the kernel's lane gives for it) and takes no lane: it is
+  // written at once unless a lane still to be written targets its node
+  // (bit node % 64 of `laneNodes`), in which case it waits for its turn so
+  // that the writes keep channel order.
+  struct Write {
+    u32 node;
+    i32 lane;          // -1: the key below
+    const Quat* key;
+  };
+  Write writes[ANIM_KERNEL_BLOCK];
+  AnimCacheRecord* laneRecord[ANIM_KERNEL_BLOCK];
+  // Records still inside their key interval (the common case of the
+  // sampling): the fraction's quotient is taken for the whole block at once.
+  AnimCacheRecord* pending[ANIM_KERNEL_BLOCK];
+  alignas(16) f32 num[ANIM_KERNEL_BLOCK], den[ANIM_KERNEL_BLOCK];
   i32 i = first;
   while (i < last) {
-    int n = 0;
-    for (; i < last && n < ANIM_KERNEL_BLOCK; ++i) {
+    int n = 0, lanes = 0, quotients = 0, taken = 0;
+    u64 laneNodes = 0;
+    for (; i < last && taken < ANIM_KERNEL_BLOCK; ++i) {
       AnimCacheRecord* r = ctrl->rotationSlots[i];
       if (!r) continue;
-      if (sample) AnimCtrl_SampleRecord(r, h, ctrl->time);
-      if (r->channel->boneId >= nodeCount) continue;
-      const Quat* keys = AnimHeader_RotationKeys(h, *r->channel);
-      const i32 next = r->key + 1 < r->channel->keyCount ? r->key + 1 : r->key;
+      ++taken;
+      const AnimChannel& c = *r->channel;
+      if (sample) {
+        // As AnimCtrl_SampleRecord, whose every other case it is left to.
+        const f32* times = AnimHeader_KeyTimes(h, c);
+        const i32 j = r->key;
+        if (!r->searchFromStart && j + 1 < c.keyCount && t >= times[j] && t <= times[j + 1]) {
+          r->changed = 0;
+          num[quotients] = t - times[j];
+          den[quotients] = times[j + 1] - times[j];
+          pending[quotients++] = r;
+        } else {
+          AnimCtrl_SampleRecord(r, h, t);
+        }
+      }
+      const u32 node = c.boneId;
+      if (node >= nodeCount) continue;
+      const Quat* keys = AnimHeader_RotationKeys(h, c);
+      const i32 next = r->key + 1 < c.keyCount ? r->key + 1 : r->key;
       const Quat& a = keys[r->key];
       const Quat& b = keys[next];
-      block.ax[n] = a.x, block.ay[n] = a.y, block.az[n] = a.z, block.aw[n] = a.w;
-      block.bx[n] = b.x, block.by[n] = b.y, block.bz[n] = b.z, block.bw[n] = b.w;
-      block.f[n] = r->fraction;
-      target[n] = r->channel->boneId;
-      ++n;
+      const u64 bit = u64{1} << (node & 63);
+      if ((a.x == b.x) & (a.y == b.y) & (a.z == b.z)) {
+        if (!(laneNodes & bit)) {
+          nodes[node].rotation = b;
+        } else {
+          writes[n++] = Write{node, -1, &b};
+        }
+        continue;
+      }
+      laneNodes |= bit;
+      writes[n++] = Write{node, lanes, nullptr};
+      block.ax[lanes] = a.x, block.ay[lanes] = a.y, block.az[lanes] = a.z, block.aw[lanes] = a.w;
+      block.bx[lanes] = b.x, block.by[lanes] = b.y, block.bz[lanes] = b.z, block.bw[lanes] = b.w;
+      laneRecord[lanes++] = r;
     }
-    AnimInterpBlock(&block, n);
-    for (int k = 0; k < n; ++k) nodes[target[k]].rotation = Quat{block.rx[k], block.ry[k], block.rz[k], block.rw[k]};
+    for (int k = 0; k < quotients; ++k) num[k] = num[k] / den[k];
+    for (int k = 0; k < quotients; ++k) pending[k]->fraction = num[k];
+    if (lanes > 0) {
+      for (int k = 0; k < lanes; ++k) block.f[k] = laneRecord[k]->fraction;
+      AnimInterpBlock(&block, lanes);
+    }
+    for (int k = 0; k < n; ++k) {
+      const Write& w = writes[k];
+      const i32 l = w.lane;
+      nodes[w.node].rotation = l < 0 ? *w.key : Quat{block.rx[l], block.ry[l], block.rz[l], block.rw[l]};
+    }
   }
 }
 
@@ -70,22 +120,39 @@ void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32
 
 namespace {
 
-// out = local x current (row vectors: local applies first). Each output
-// row is one four-wide chain, summed in the order of Mat4_Multiply.
-inline void MulLocal(f32* out, const f32* local, const f32* cur) {
-  for (int r = 0; r < 4; ++r) {
-    const f32* l = local + 4 * r;
-    for (int c = 0; c < 4; ++c) out[4 * r + c] = l[0] * cur[c] + l[1] * cur[4 + c] + l[2] * cur[8 + c] + l[3] * cur[12 + c];
-  }
+// Four floats worked as one: the compiler's generic vectors, which map to
+// the machine's four-wide registers. Each lane does the IEEE operation the
+// scalar code would, in the same order.
+typedef f32 V4 __attribute__((vector_size(16)));
+
+inline V4 Load(const f32* p) {
+  V4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void Store(f32* p, V4 v) { std::memcpy(p, &v, sizeof v); }
+inline V4 Splat(f32 s) { return V4{s, s, s, s}; }
+
+// A matrix as its four rows.
+struct Rows4 {
+  V4 r0, r1, r2, r3;
+};
+inline Rows4 LoadRows(const f32* m) { return Rows4{Load(m), Load(m + 4), Load(m + 8), Load(m + 12)}; }
+inline void StoreRows(f32* m, const Rows4& a) {
+  Store(m, a.r0);
+  Store(m + 4, a.r1);
+  Store(m + 8, a.r2);
+  Store(m + 12, a.r3);
 }
 // Rows 0-2 times the scale's x, y, z: scale(s) x m.
-inline void ScaleRows(f32* out, const f32* m, f32 sx, f32 sy, f32 sz) {
-  for (int c = 0; c < 4; ++c) {
-    out[c] = m[c] * sx;
-    out[4 + c] = m[4 + c] * sy;
-    out[8 + c] = m[8 + c] * sz;
-    out[12 + c] = m[12 + c];
-  }
+inline Rows4 ScaleRows(const Rows4& m, f32 sx, f32 sy, f32 sz) {
+  return Rows4{m.r0 * Splat(sx), m.r1 * Splat(sy), m.r2 * Splat(sz), m.r3};
+}
+// One row of local x current (row vectors: local applies first): the
+// row's four weights on the rows of current, summed in the order of
+// Mat4_Multiply.
+inline V4 MulRow(f32 l0, f32 l1, f32 l2, f32 l3, const Rows4& cur) {
+  return Splat(l0) * cur.r0 + Splat(l1) * cur.r1 + Splat(l2) * cur.r2 + Splat(l3) * cur.r3;
 }
 
 constexpr int MAX_WALK = 256;
@@ -121,8 +188,11 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
   stack->depth = 0;
   stack->outputBase = matrices;
   stack->output = matrices;
-  f32* current = stack->current.m;
-  std::memcpy(current, root.m, sizeof root.m);
+  // The walk's current matrix stays in registers; the stack's copy is
+  // written for the bone callbacks (which may read and replace it) and at
+  // the end.
+  const Rows4 rootRows = LoadRows(root.m);
+  Rows4 current = rootRows;
   i32 parent = -1;
   i32 transforms = 0;
   for (int i = 0; i < count; ++i) {
@@ -133,26 +203,24 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
       ++stack->depth;
     }
     if (bone.flags & ANIM_BONE_TRANSFORM) {
-      if (++transforms == 2 && modelScale) {
-        alignas(16) f32 scaled[16];
-        ScaleRows(scaled, current, modelScale->x, modelScale->y, modelScale->z);
-        std::memcpy(current, scaled, sizeof scaled);
-      }
+      if (++transforms == 2 && modelScale) current = ScaleRows(current, modelScale->x, modelScale->y, modelScale->z);
       const Vec3& t = nodes[slot].translation;
-      alignas(16) const f32 local[16] = {rows[0][i], rows[1][i], rows[2][i], 0.0f, rows[3][i], rows[4][i], rows[5][i], 0.0f,
-                                         rows[6][i], rows[7][i], rows[8][i], 0.0f, t.x,        t.y,        t.z,        1.0f};
-      f32* m = matrices[slot].m;
-      MulLocal(m, local, current);
-      std::memcpy(current, m, 16 * sizeof(f32));
+      const Rows4 m{MulRow(rows[0][i], rows[1][i], rows[2][i], 0.0f, current),
+                    MulRow(rows[3][i], rows[4][i], rows[5][i], 0.0f, current),
+                    MulRow(rows[6][i], rows[7][i], rows[8][i], 0.0f, current), MulRow(t.x, t.y, t.z, 1.0f, current)};
+      current = m;
       nodes[slot].made = 1.0f;
-      if (scales && scales[slot].y > 0.0f) {
-        alignas(16) f32 scaled[16];
-        ScaleRows(scaled, m, scales[slot].x, scales[slot].y, scales[slot].z);
-        std::memcpy(m, scaled, sizeof scaled);
-      }
+      if (scales && scales[slot].y > 0.0f)
+        StoreRows(matrices[slot].m, ScaleRows(m, scales[slot].x, scales[slot].y, scales[slot].z));
+      else
+        StoreRows(matrices[slot].m, m);
       stack->output = &matrices[slot];
     }
-    if ((bone.flags & ANIM_BONE_CALLBACK) && bone.callback) bone.callback(const_cast<AnimBone*>(&bone), i);
+    if ((bone.flags & ANIM_BONE_CALLBACK) && bone.callback) {
+      StoreRows(stack->current.m, current);
+      bone.callback(const_cast<AnimBone*>(&bone), i);
+      current = LoadRows(stack->current.m);
+    }
     if (bone.flags & ANIM_BONE_POP) {
       i32 p = -1;
       if (stack->depth > 0) {
@@ -161,18 +229,16 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
       }
       if (p >= 0) {
         const int ps = slotMap ? slotMap[p] : p;
-        std::memcpy(current, matrices[ps].m, 16 * sizeof(f32));
-        if (scales && scales[ps].y > 0.0f) {
-          alignas(16) f32 scaled[16];
-          ScaleRows(scaled, current, 1.0f / scales[ps].x, 1.0f / scales[ps].y, 1.0f / scales[ps].z);
-          std::memcpy(current, scaled, sizeof scaled);
-        }
+        current = LoadRows(matrices[ps].m);
+        if (scales && scales[ps].y > 0.0f)
+          current = ScaleRows(current, 1.0f / scales[ps].x, 1.0f / scales[ps].y, 1.0f / scales[ps].z);
       } else {
-        std::memcpy(current, root.m, sizeof root.m);
+        current = rootRows;
       }
       parent = p;
     } else {
       parent = i;
     }
   }
+  StoreRows(stack->current.m, current);
 }

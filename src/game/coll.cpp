@@ -335,6 +335,9 @@ void Coll_UpdateRunnersOnBases() {
     }
     const i32 base = runner->baseOn;
     if (base == 0 || old != 0 || runner->out || gGame.outs >= 3) continue;
+    // Back on the base he last reached (after a lead, a dive back, or being
+    // placed there again for the next pitch): nothing new is reached.
+    if (base == runner->lastBase) continue;
     GameEvent_PostBaseReached(player, base);
     Ump_SignalAtBase(base);
     BaseCoach_SignalHold(base);

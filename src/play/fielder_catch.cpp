@@ -748,6 +748,10 @@ void Fielder_UpdateAfterCatch(Player* player) {
     f->divePending = f->jumpPending = 0;
     f->committed = 0;
     f->throwReady = 0;
+    // A fumble took his readiness to catch (the collision pass's catch
+    // radius stays 0 without it); he has it back once he has recovered,
+    // or the ball he fumbled could never be picked up by him again.
+    f->readyToCatch = 1;
     Char_SetState(b, FIELDER_STATE_ACTIVE);
     return;
   }

@@ -400,6 +400,12 @@ void UpdatePickoff(Player* player) {
   Event_Post(EVT_PICKOFF_THROW, static_cast<u32>(base), 0);
 }
 
+// Play states of a live ball in play: in flight, landed, held, thrown, loose.
+bool IsLivePlay(u8 state) {
+  return state == PLAYSTATE_BALL_IN_FLIGHT || state == PLAYSTATE_LANDED_FAIR || state == PLAYSTATE_BALL_HELD ||
+         state == PLAYSTATE_THROW || state == PLAYSTATE_BALL_LOOSE;
+}
+
 // 12: fielding.
 void UpdateFielding(Player* player) {
   CharBody* body = player->character;
@@ -485,6 +491,15 @@ void Pitcher_Update(Player* player) {
       Fielder_Update(player);
       break;
     case 16:
+      // Holding the ball after a catch. A pitcher who took a batted or
+      // thrown ball during a live play outside his fielding states (after
+      // the pitch, say) fields from here on as any fielder would: he plays
+      // the ball, so the computer's throw choice and his queued throw can
+      // move it; otherwise he held it for good and the play never ended.
+      if (player->ball && IsLivePlay(gGame.playState)) {
+        Char_SetState(body, PITCHER_STATE_FIELDING);
+        if (gPlayState.ballFielder != FIELDSLOT_PITCHER) Fielder_SetBallFielder(FIELDSLOT_PITCHER);
+      }
       break;
     case PITCHER_STATE_TO_RUBBER:
     case 35:

@@ -695,6 +695,11 @@ void DynamicObj_Release(DynamicObj* o) {
   }
 }
 
+void DynamicObj_ReleaseMain() {
+  DynamicObj_Release(&sMain);
+  std::memset(static_cast<void*>(&sMain), 0, sizeof sMain);
+}
+
 void DynamicObj_ClearList() {
   for (DynamicObj*& o : sList) o = nullptr;
   sCount = 0;

@@ -141,6 +141,11 @@ struct CPushBuffer {
   u64 pendingValues[PUSHBUF_MAX_PENDING];
   PushBufRenderStateFn savedRenderState;  // the kit's entry point during a batch
   u32 residentTextures[PUSHBUF_RESIDENT_WORDS];  // bit (n & 15) of word (n >> 4)
+  // Compressed textures set during the open pass and during the last
+  // finished one (same bit layout): the last pass's marks speak only of
+  // the textures it drew.
+  u32 drawnTextures[PUSHBUF_RESIDENT_WORDS];
+  u32 seenTextures[PUSHBUF_RESIDENT_WORDS];
   KitTexture* currentTexture;
   KitRaster* currentRaster;
   KitTexture* secondPassTexture;  // option 3

@@ -122,6 +122,8 @@ int PushBuf_SetRenderState(int state, uintptr_t rawValue) {
 // ---------------------------------------------------------------------------
 
 void PushBuf_BeginPass() {
+  CPushBuffer* b = PushBuf_Get();
+  for (u32& w : b->drawnTextures) w = 0;
   gPushBufGlobals.passOpen = 1;
   gPushBufGlobals.marksPending = 1;
   gPushBufGlobals.currentCamera = nullptr;
@@ -131,7 +133,10 @@ void PushBuf_BeginPass() {
 void PushBuf_EndPass() {
   CPushBuffer* b = PushBuf_Get();
   const u8* vu1 = PushBuf_GetVuDataMemory(1);
-  for (u32 i = 0; i < PUSHBUF_RESIDENT_WORDS; ++i) b->residentTextures[i] = ReadLE32(vu1 + 16 * PUSHBUF_VU1_MARKS + 4 * i);
+  for (u32 i = 0; i < PUSHBUF_RESIDENT_WORDS; ++i) {
+    b->residentTextures[i] = ReadLE32(vu1 + 16 * PUSHBUF_VU1_MARKS + 4 * i);
+    b->seenTextures[i] = b->drawnTextures[i];
+  }
   gPushBufGlobals.passOpen = 0;
 }
 

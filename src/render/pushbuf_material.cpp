@@ -2,6 +2,7 @@
 // texture upload into the two halves of the GS texture region, the
 // decompression path of marked compressed textures and the GS state packet
 // that follows it.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/kit/gs.h"
@@ -53,8 +54,18 @@ struct UploadPlan {
   u32 entries;
   bool own;       // the own raster is placed
   bool aux;       // the auxiliary rasters are placed
+  KitRaster* quarter;  // the block-colour raster placed after the own one
   u32 words;      // extent in the half
 };
+
+// Drawn from its small levels only, a compressed texture with a
+// block-colour raster samples that raster for its three finest entries
+// (its quarter-size image), so it goes up with the own raster unless it
+// stays in video memory.
+KitRaster* QuarterRaster(const TexPluginData* d) {
+  if (!d || !d->dataWord || !(d->flags & TEXFLAG_SLOT2) || !d->slot[1] || Locked(d->slot[1])) return nullptr;
+  return d->slot[1];
+}
 
 UploadPlan Plan(KitTexture* texture, int viaGs) {
   UploadPlan p{};
@@ -70,6 +81,11 @@ UploadPlan Plan(KitTexture* texture, int viaGs) {
   if (viaGs && d->dataWord && !AuxResident(d)) {
     p.entries += d->uploadCount - d->ownUploadCount;
     p.aux = true;
+  }
+  if (!viaGs) p.quarter = QuarterRaster(d);
+  if (p.quarter) {
+    p.words = (p.own ? Rounded(raster) : 0) + Rounded(p.quarter);
+    return p;
   }
   if (p.entries) {
     p.words = p.own ? Rounded(raster) : 0;
@@ -104,7 +120,14 @@ void PutBlock(u8* at, const u64 block[8]) {
   }
 }
 
-bool Marked(const CPushBuffer* b, u32 n) { return n < 512 && ((b->residentTextures[n >> 4] >> (n & 15)) & 1); }
+bool Bit(const u32* words, u32 n) { return n < 512 && ((words[n >> 4] >> (n & 15)) & 1); }
+bool Marked(const CPushBuffer* b, u32 n) { return Bit(b->residentTextures, n); }
+// Whether the last finished pass drew the texture, so that its marks tell
+// how near it came.
+bool Seen(const CPushBuffer* b, u32 n) { return Bit(b->seenTextures, n); }
+void NoteDrawn(CPushBuffer* b, u32 n) {
+  if (n < 512) b->drawnTextures[n >> 4] |= 1u << (n & 15);
+}
 
 }  // namespace
 
@@ -123,7 +146,7 @@ int PushBuf_UploadTexture(CPushBuffer* b, KitTexture* texture, int viaGs) {
   if (!b || !texture || !raster) return 0;
   const UploadPlan plan = Plan(texture, viaGs);
   PushBufVramRegion& region = gPushBufVramRegion;
-  if (plan.entries && region.slots && plan.words > region.slots[0].size) {
+  if ((plan.entries || plan.quarter) && region.slots && plan.words > region.slots[0].size) {
     if (sRefused != texture) {
       Sys_Printf("pushbuffer: texture \"%s\" needs %u words, more than a texture half; drawn untextured\n",
                  Kit_TextureGetName(texture), plan.words);
@@ -132,7 +155,7 @@ int PushBuf_UploadTexture(CPushBuffer* b, KitTexture* texture, int viaGs) {
     return 0;
   }
   u32 address = Tbp(raster);
-  if (plan.entries) {
+  if (plan.entries || plan.quarter) {
     if (!region.slots || region.slotCount < 2) {
       Sys_Print("Allocate failed\n");
       Sys_Halt("push-buffer texture region");
@@ -165,6 +188,16 @@ int PushBuf_UploadTexture(CPushBuffer* b, KitTexture* texture, int viaGs) {
         at += Rounded(aux[i]);
       }
     }
+    // The quarter-size raster right after the own raster's block.
+    TexUploadEntry quarter[TEX_UPLOAD_ENTRIES];
+    u32 quarterEntries = 0;
+    if (plan.quarter) {
+      const u32 offset = plan.own ? Rounded(raster) : 0;
+      Place(plan.quarter, base + offset);
+      mark(plan.quarter, base + offset);
+      quarterEntries = std::min<u32>(Tex_RasterUploadEntries(plan.quarter, offset, quarter, TEX_UPLOAD_ENTRIES),
+                                     TEX_UPLOAD_ENTRIES);
+    }
     if (base / 64 == 0) {
       Sys_Print("uVramAddress == 0\n");
       Sys_Halt("push-buffer texture address");
@@ -173,8 +206,10 @@ int PushBuf_UploadTexture(CPushBuffer* b, KitTexture* texture, int viaGs) {
     // Four qwords an entry and three closing ones, as u64 pairs.
     u64 q[2 * (4 * TEX_UPLOAD_ENTRIES + 3)];
     u32 n = 0;
-    for (u32 e = plan.first; e < plan.first + plan.entries && e < TEX_UPLOAD_ENTRIES; ++e) {
-      const u32* w = d->upload[e].words;
+    for (u32 k = 0; k < plan.entries + quarterEntries && k < TEX_UPLOAD_ENTRIES; ++k) {
+      const u32 e = plan.first + k;
+      if (k < plan.entries && e >= TEX_UPLOAD_ENTRIES) continue;
+      const u32* w = k < plan.entries ? d->upload[e].words : quarter[k - plan.entries].words;
       const u32 high = (w[1] & ~0x3FFFu) | ((w[1] + base / 64) & 0x3FFF);
       q[n++] = 0x10000002, q[n++] = 0x5000000200000000ull;
       q[n++] = 0x1000000000000001ull, q[n++] = GIF_AD;
@@ -265,7 +300,12 @@ void PushBuf_SetMaterial(CPushBuffer* b, KitMaterial* material, int secondPass) 
       const bool alpha = compressed ? (d->flags & TEXFLAG_TRANSLUCENT) != 0
                                     : ((Kit_RasterGetFormat(raster) >> 8) & 0xF) != kRasterFormat24;
       int done;
-      if (compressed && Marked(b, d->textureNumber) && !b->noGsDecompression && Kvq_FindChain(d)) {
+      // The chain draws the texture whole when VU1 marked it in the last
+      // pass, and also when the last pass did not draw it at all: no mark
+      // could tell then how near it comes (a ballpark's first frame).
+      if (compressed) NoteDrawn(b, d->textureNumber);
+      const bool wanted = compressed && (Marked(b, d->textureNumber) || !Seen(b, d->textureNumber));
+      if (wanted && !b->noGsDecompression && Kvq_FindChain(d)) {
         done = PushBuf_UploadTexture(b, texture, 1);
         if (done) PushBuf_DecompressTexture(b, texture, alpha);
       } else {

@@ -101,6 +101,8 @@ struct DynamicObj;
 void DynamicObj_Release(DynamicObj* object);
 DynamicObj* DynamicObj_Get(i32 index);
 void DynamicObj_ClearList();
+// Forgets the main object (called as the scenery model is destroyed).
+void DynamicObj_ReleaseMain();
 // Nothing builds a scene-object set from the world: a no-op kept for the
 // ballpark's release.
 void SceneObjects_Release();

@@ -366,6 +366,10 @@ void DynamicObj_StopMatching(DynamicObj* object, u32 bits);
 DynamicObj* DynamicObj_Get(i32 index);  // null past the list
 i32 DynamicObj_GetCount();
 DynamicObj* DynamicObj_GetMain();
+// Forgets the main object: the resource manager's release calls it when it
+// destroys the scenery model and its animation, so nothing draws or steps
+// them afterwards (and a ballpark without scenery has no main object).
+void DynamicObj_ReleaseMain();
 // Empties the list (the resource manager's release calls DynamicObj_Release
 // for each slot first).
 void DynamicObj_ClearList();

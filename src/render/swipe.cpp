@@ -266,6 +266,11 @@ i32 Ren_Load(i32 state, GameSettings*) {
   return sInner != 0 ? 1 : 0;
 }
 
+// The dynamic objects are not this unload's to clear: the resource
+// manager's release of the ballpark, which follows it when a game is left,
+// releases each listed object's emitter and animated textures before it
+// empties the list (emptied here first, they would never be released), and
+// forgets the scene object as it destroys the scenery model.
 void Ren_Unload() {
   if (KitWorld* world = Main_GetWorld(); world && sBallpark) Kit_WorldRemoveClump(world, sBallpark);
   sBallpark = nullptr;

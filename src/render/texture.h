@@ -271,6 +271,11 @@ void Kvq_InterleaveSelectors(u32 format, u32 width, u32 height, const u8* select
 // holds (the table then holds the first ones; readers refuse such a
 // texture).
 int Tex_BuildUploadTable(KitTexture* texture);
+// The upload entries of one raster whose block starts `offsetWords` into
+// its texture's video-memory block (destinations relative to the
+// texture's block, as the table holds them). -> the transfers the raster
+// needs; at most max are written.
+u32 Tex_RasterUploadEntries(KitRaster* raster, u32 offsetWords, TexUploadEntry* out, u32 max);
 void Tex_BuildLodTable(KitTexture* texture, u64 block[8]);
 void Kvq_BuildLodTable(KitTexture* texture, int decompressed, u64 block[8]);
 void Kvq_BuildTex0Templates();

@@ -79,33 +79,40 @@ int LockOne(KitRaster* r, KitTexture* texture, int position) {
 // Upload table
 // ---------------------------------------------------------------------------
 
+u32 Tex_RasterUploadEntries(KitRaster* raster, u32 offsetWords, TexUploadEntry* out, u32 max) {
+  if (!raster) return 0;
+  u32 records = 0;
+  const u8* list = Kit_RasterGetTransferList(raster, &records);
+  if (!list) return 0;
+  for (u32 i = 0; i < records && i < max; ++i) {
+    const u8* rec = list + i * KIT_TRANSFER_RECORD_SIZE;
+    TexUploadEntry& e = out[i];
+    e.words[0] = ReadLE32(rec + 32);
+    e.words[1] = ReadLE32(rec + 36);
+    e.words[2] = ReadLE32(rec + 48);
+    e.words[3] = ReadLE32(rec + 52);
+    e.words[1] = (e.words[1] & ~0x3FFFu) | (((e.words[1] & 0x3FFF) + offsetWords / 64) & 0x3FFF);
+  }
+  return records;
+}
+
 int Tex_BuildUploadTable(KitTexture* texture) {
   TexPluginData* d = TexPlugin_GetData(texture);
   if (!d) return 1;
   u32 offset = 0, count = 0, needed = 0;
-  auto append = [&](KitRaster* r, bool relocate) {
+  auto append = [&](KitRaster* r) {
     if (!r) return;
-    u32 records = 0;
-    const u8* list = Kit_RasterGetTransferList(r, &records);
-    if (!list) records = 0;
+    const u32 records = Tex_RasterUploadEntries(r, offset, d->upload + count, TEX_UPLOAD_ENTRIES - count);
     needed += records;
-    for (u32 i = 0; i < records && count < TEX_UPLOAD_ENTRIES; ++i) {
-      const u8* rec = list + i * KIT_TRANSFER_RECORD_SIZE;
-      TexUploadEntry& e = d->upload[count++];
-      e.words[0] = ReadLE32(rec + 32);
-      e.words[1] = ReadLE32(rec + 36);
-      e.words[2] = ReadLE32(rec + 48);
-      e.words[3] = ReadLE32(rec + 52);
-      if (relocate) e.words[1] = (e.words[1] & ~0x3FFFu) | (((e.words[1] & 0x3FFF) + offset / 64) & 0x3FFF);
-    }
+    count += std::min(records, TEX_UPLOAD_ENTRIES - count);
     offset += RoundedSize(r);
   };
-  append(Kit_TextureGetRaster(texture), false);
+  append(Kit_TextureGetRaster(texture));
   d->ownUploadCount = static_cast<u8>(count);
   if (d->dataWord) {
-    append(d->slot[0], true);
-    append(d->slot[2], true);
-    append(Position3(d), true);
+    append(d->slot[0]);
+    append(d->slot[2]);
+    append(Position3(d));
   }
   d->uploadCount = static_cast<u8>(count);
   return needed <= TEX_UPLOAD_ENTRIES;

@@ -355,6 +355,9 @@ void Resource_ReleaseDynamicObjects(ResourceManager* r) {
 
 void Resource_ReleaseBallpark(ResourceManager* r) {
   Resource_ReleaseDynamicObjects(r);
+  // The scene object names the scenery model destroyed next: forgotten
+  // first, so nothing steps or draws it after the ballpark is gone.
+  DynamicObj_ReleaseMain();
   if (SceneObjectRecord* s = r->sceneObject) {
     if (s->animation) Kit_AnimationDestroy(s->animation);
     if (s->clump) Kit_ClumpDestroy(s->clump);

@@ -416,3 +416,67 @@ TEST(AnimInterpolation, KernelMatchesTheScalarFormBitForBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sampling and interpolating the rotation channels in one pass gives what
+// AnimCtrl_SampleRecord and the scalar interpolation give channel by
+// channel, bit for bit: forward steps inside a key interval, steps over
+// keys, steps back, the last key held, and intervals whose two keys are
+// equal (no kernel lane) next to ones that turn.
+TEST_F(AnimCtrlTest, OnePassSamplingMatchesTheRecordByRecordForm) {
+  AnimBuildMotion m = AnimTest_Motion(61, 1.0f);
+  AnimTest_AddTranslation(&m, 0, {{0, Vec3{0, 0, 0}}, {60, Vec3{0, 0, 0}}});
+  AnimTest_AddRotation(&m, 1, {{0, AnimTest_ZRotation(0)}, {20, AnimTest_ZRotation(40)}, {40, AnimTest_ZRotation(90)}});
+  const Quat a = AnimTest_ZRotation(-30), b{0.3f, 0.1f, 0.2f, 0.9273618f};
+  AnimTest_AddRotation(&m, 2, {{0, a}, {20, a}, {40, b}, {60, b}});
+  AnimTest_AddRotation(&m, 3, {{10, b}, {30, a}, {50, a}});
+  Encode({m});
+  AnimTestSkeleton skel(4);
+  auto k = MakeCtrl(&skel.hierarchy);
+  ASSERT_EQ(AnimCtrl_Play(&k->ctrl, 1, H(0), k->map.data(), 0, 1.0f, 0.0f), 1);
+  const AnimHeader* h = k->ctrl.header;
+  const i32 n = h->rotationList ? h->rotationList->count : 0;
+  ASSERT_GE(n, 3);
+  // Decoded keys equal in x, y and z only do not come out of the encoder:
+  // bone 2's last key becomes the one before with w turned (the interval
+  // between them takes the last key as it stands).
+  for (i32 i = 1; i < n; ++i)
+    if (const AnimCacheRecord* r = k->ctrl.rotationSlots[i]; r && r->channel->boneId == 2) {
+      Quat* keys = const_cast<Quat*>(AnimHeader_RotationKeys(h, *r->channel));
+      const i32 last = r->channel->keyCount - 1;
+      keys[last] = Quat{keys[last - 1].x, keys[last - 1].y, keys[last - 1].z, -keys[last - 1].w};
+    }
+  int sameKeys = 0, turnedW = 0;
+  for (f32 t : {0.0f, 0.05f, 0.1f, 0.3f, 0.31f, 0.32f, 0.45f, 0.7f, 0.2f, 0.25f, 0.9f, 1.0f, 0.0f}) {
+    k->ctrl.time = t;
+    std::vector<AnimCacheRecord> expect(static_cast<size_t>(n));
+    for (i32 i = 0; i < n; ++i)
+      if (const AnimCacheRecord* r = k->ctrl.rotationSlots[i]) {
+        expect[i] = *r;
+        AnimCtrl_SampleRecord(&expect[i], h, t);
+      }
+    AnimBlendRotationChannels(&k->ctrl, 1, n, true);
+    for (i32 i = 1; i < n; ++i) {
+      const AnimCacheRecord* r = k->ctrl.rotationSlots[i];
+      if (!r) continue;
+      EXPECT_EQ(r->key, expect[i].key) << t << " channel " << i;
+      EXPECT_EQ(std::memcmp(&r->fraction, &expect[i].fraction, sizeof(f32)), 0) << t << " channel " << i;
+      EXPECT_EQ(r->changed, expect[i].changed) << t << " channel " << i;
+      EXPECT_EQ(r->searchFromStart, expect[i].searchFromStart) << t << " channel " << i;
+      const Quat want = AnimSlerpKey(h, expect[i]);
+      const Quat& got = k->nodes[r->channel->boneId].rotation;
+      EXPECT_EQ(std::memcmp(&got, &want, sizeof want), 0) << t << " channel " << i;
+      const Quat* keys = AnimHeader_RotationKeys(h, *r->channel);
+      const i32 next = r->key + 1 < r->channel->keyCount ? r->key + 1 : r->key;
+      const bool same =
+          keys[r->key].x == keys[next].x && keys[r->key].y == keys[next].y && keys[r->key].z == keys[next].z;
+      sameKeys += same;
+      turnedW += same && keys[r->key].w != keys[next].w && r->fraction > 0.0f;
+    }
+  }
+  EXPECT_GT(sameKeys, 0) << "intervals with equal keys were met";
+  EXPECT_GT(turnedW, 0) << "and one whose keys differ in w only";
+}
+
+}  // namespace

@@ -312,4 +312,94 @@ TEST_F(AnimSeqBlendTest, AFullGameFitsTheInGamePool) {
   }
 }
 
+// The walk against the plain scalar form of every step (local matrix from
+// the quaternion, local x current summed term by term, scale rows, the
+// parent's matrix unscaled at a pop), bit for bit: a tree with pushes and
+// pops, bone scales, the model scale and a callback that replaces the
+// walk's current matrix.
+AnimMatrixStack* sWalkStack = nullptr;
+
+TEST_F(AnimSeqBlendTest, WalkMatchesTheScalarFormBitForBit) {
+  constexpr int N = 12;
+  AnimTestSkeleton skel(N);
+  // Leaves at 5, 8 and 9 (each pushed and popped, so the next bone is its
+  // sibling); bone 1 pushed and popped at the last bone.
+  for (int i : {1, 5, 8, 9}) skel.bones[i].flags |= ANIM_BONE_PUSH;
+  for (int i : {5, 8, 9, N - 1}) skel.bones[i].flags |= ANIM_BONE_POP;
+  skel.bones[4].flags |= ANIM_BONE_CALLBACK;
+  skel.bones[4].callback = [](AnimBone*, i32) {
+    // As the look-at and bat hooks do: a new current matrix for what follows.
+    for (int k = 0; k < 12; ++k) sWalkStack->current.m[k] *= 0.75f;
+  };
+  AnimMatrixStack stack{};
+  i8 parents[ANIM_MATRIX_STACK_DEPTH] = {};
+  stack.parents = parents;
+  skel.hierarchy.matrixStack = &stack;
+  sWalkStack = &stack;
+  AnimPoseNode nodes[N] = {};
+  Vec3 scales[N] = {};
+  u32 seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<f32>((seed >> 8) & 0xFFFF) / 65536.0f - 0.5f;
+  };
+  for (int i = 0; i < N; ++i) {
+    Quat q{next(), next(), next(), next() + 1.0f};
+    const f32 len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    nodes[i].rotation = Quat{q.x / len, q.y / len, q.z / len, q.w / len};
+    nodes[i].translation = Vec3{next() * 4.0f, next() * 4.0f, next() * 4.0f};
+    if (i % 3 == 1) scales[i] = Vec3{1.0f + next(), 1.0f + next(), 1.0f + next()};
+  }
+  Mat4 root;
+  Mat4_FromQuatTranslation(&root, AnimTest_ZRotation(25), Vec3{3, -2, 1});
+  const Vec3 model{1.1f, 0.9f, 1.05f};
+  Mat4 matrices[N];
+  AnimSeq_MakeMatrices(&skel.hierarchy, nullptr, nodes, matrices, root, scales, &model);
+
+  // The reference.
+  Mat4 expect[N];
+  f32 cur[16];
+  std::memcpy(cur, root.m, sizeof cur);
+  auto scaleRows = [](f32* m, f32 sx, f32 sy, f32 sz) {
+    for (int c = 0; c < 4; ++c) m[c] *= sx, m[4 + c] *= sy, m[8 + c] *= sz;
+  };
+  std::vector<i32> stackOfParents;
+  i32 parent = -1, transforms = 0;
+  for (int i = 0; i < N; ++i) {
+    const u32 flags = skel.bones[i].flags;
+    if (flags & ANIM_BONE_PUSH) stackOfParents.push_back(parent);
+    if (++transforms == 2) scaleRows(cur, model.x, model.y, model.z);
+    const Quat& q = nodes[i].rotation;
+    const f32 x2 = q.x + q.x, y2 = q.y + q.y, z2 = q.z + q.z;
+    const f32 xx = q.x * x2, xy = q.x * y2, xz = q.x * z2, yy = q.y * y2, yz = q.y * z2, zz = q.z * z2;
+    const f32 wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+    const Vec3& t = nodes[i].translation;
+    const f32 l[16] = {1.0f - (yy + zz), xy + wz, xz - wy, 0.0f, xy - wz, 1.0f - (xx + zz), yz + wx, 0.0f,
+                       xz + wy, yz - wx, 1.0f - (xx + yy), 0.0f, t.x, t.y, t.z, 1.0f};
+    f32* m = expect[i].m;
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        m[4 * r + c] = l[4 * r] * cur[c] + l[4 * r + 1] * cur[4 + c] + l[4 * r + 2] * cur[8 + c] + l[4 * r + 3] * cur[12 + c];
+    std::memcpy(cur, m, sizeof cur);
+    if (scales[i].y > 0.0f) scaleRows(m, scales[i].x, scales[i].y, scales[i].z);
+    if (flags & ANIM_BONE_CALLBACK)
+      for (int k = 0; k < 12; ++k) cur[k] *= 0.75f;
+    if (flags & ANIM_BONE_POP) {
+      const i32 p = stackOfParents.back();
+      stackOfParents.pop_back();
+      std::memcpy(cur, p >= 0 ? expect[p].m : root.m, sizeof cur);
+      if (p >= 0 && scales[p].y > 0.0f) scaleRows(cur, 1.0f / scales[p].x, 1.0f / scales[p].y, 1.0f / scales[p].z);
+      parent = p;
+    } else {
+      parent = i;
+    }
+  }
+  for (int i = 0; i < N; ++i) EXPECT_EQ(std::memcmp(&matrices[i], &expect[i], sizeof(Mat4)), 0) << "bone " << i;
+  EXPECT_EQ(std::memcmp(&stack.current, cur, sizeof cur), 0) << "the stack keeps the walk's last current matrix";
+  EXPECT_EQ(stack.depth, 0);
+  EXPECT_EQ(stack.output, &matrices[N - 1]);
+  for (int i = 0; i < N; ++i) EXPECT_EQ(nodes[i].made, 1.0f) << i;
+  sWalkStack = nullptr;
+}
+
 }  // namespace

@@ -353,6 +353,35 @@ TEST_F(CollTest, ARunnerReachingABasePostsItOnce) {
   EXPECT_EQ(Posted(EVT_RUNNER_BASE), 1) << "a runner who is out posts nothing";
 }
 
+// A runner who steps back onto the base he already holds (after his lead,
+// a dive back or being placed there again before every pitch) reaches
+// nothing new; the next base is news.
+TEST_F(CollTest, ARunnerBackOnHisOwnBasePostsNothing) {
+  EnterState(PLAYSTATE_PITCH_SETUP);
+  Player* r = PlaceInSlot(FIELDSLOT_RUNNER_FIRST, CharTest_Create(18, 0, 0));
+  r->lineupPosition = 4;
+  r->runner->lastBase = 1;
+  const f32 lead[3] = {89.375f, 10.0f, 0.0f};
+  const f32 first[3] = {89.375f, 0.625f, 0.0f};
+  const f32 second[3] = {90.0f, 90.0f, 0.0f};
+  for (int pitch = 0; pitch < 3; ++pitch) {
+    Char_Teleport(r->character, lead);
+    Coll_UpdateRunnersOnBases();
+    EXPECT_EQ(r->runner->baseOn, 0);
+    Char_Teleport(r->character, first);
+    Coll_UpdateRunnersOnBases();
+    EXPECT_EQ(r->runner->baseOn, 1);
+  }
+  EXPECT_EQ(Posted(EVT_RUNNER_BASE), 0);
+  Char_Teleport(r->character, lead);
+  Coll_UpdateRunnersOnBases();
+  Char_Teleport(r->character, second);
+  for (int step = 0; step < 3; ++step) Coll_UpdateRunnersOnBases();
+  EXPECT_EQ(r->runner->baseOn, 2);
+  ASSERT_EQ(Posted(EVT_RUNNER_BASE), 1);
+  EXPECT_EQ(*Find(EVT_RUNNER_BASE), (Event{EVT_RUNNER_BASE, 4, 2}));
+}
+
 TEST_F(CollTest, PointsOnBases) {
   struct Case {
     f32 point[3];

@@ -12,6 +12,7 @@
 #include "league/playerrecord.h"
 #include "play/batter.h"
 #include "play/batter_local.h"
+#include "play/pitcher.h"
 #include "play/tuning.h"
 #include "play_fixture.h"
 
@@ -196,6 +197,137 @@ TEST_F(BatterTest, OnePitchCycleFromResetBackToTheBox) {
   Step(10, 15);
   EXPECT_EQ(c->actionState, 2);
   EXPECT_EQ(c->motionId, 5);
+}
+
+// Whatever zone the swing is aimed at, the swing motion belongs to the swing
+// action (or, for a planned miss, to the swing-and-miss action), so a swing
+// that meets nothing ends in the after-pitch state and the batter is ready
+// for the next pitch. (A swing motion of another action left him swinging
+// for the rest of the at-bat: every later pitch was taken.)
+TEST_F(BatterTest, ASwingAtAnyZoneThatMissesReturnsToTheBox) {
+  b_->zoneTop = 3.0f;
+  b_->zoneBottom = 1.0f;  // v = z - 2
+  CharBody* c = batter_->character;
+  struct Case {
+    f32 u, v;       // the aim, zone units
+    f32 pitchV;     // the planned pitch's height, zone units
+    u8 wantState;   // after the swing command
+  };
+  const Case cases[] = {
+      {-0.8f, 0.8f, 0.8f, 7},  {0.0f, 0.8f, 0.8f, 7},  {0.8f, 0.8f, 0.8f, 7},   // high row
+      {-0.8f, 0.0f, 0.0f, 7},  {0.0f, 0.0f, 0.0f, 7},  {0.8f, 0.0f, 0.0f, 7},   // middle row
+      {-0.8f, -0.8f, -0.8f, 7}, {0.0f, -0.8f, -0.8f, 7}, {0.8f, -0.8f, -0.8f, 7},  // low row
+      {-0.8f, -1.0f, 2.5f, 10}, {0.0f, -1.0f, 2.5f, 10}, {0.8f, 0.9f, -3.0f, 10},  // aim misses: miss motions
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "aim " << k.u << ", " << k.v);
+    gGame.strikes = 0;
+    b_->contact = 0;
+    Vec3 aim{}, pitch{};
+    Pitcher_ZoneToWorld(&aim, k.u, k.v, 1.0f);
+    Pitcher_ZoneToWorld(&pitch, k.u, k.pitchV, 1.0f);
+    b_->aimPoint[0] = aim.x;
+    b_->aimPoint[1] = aim.y;
+    b_->aimPoint[2] = aim.z;
+    FieldingTeam->pitching.aimPoint = pitch;
+    FieldingTeam->pitching.targetU = k.u;
+    FieldingTeam->pitching.targetV = k.pitchV;
+    Batter_ClearContactFlags();
+    Command(18, 2);
+    Step(6, PLAYSTATE_RELEASED);
+    ASSERT_EQ(c->actionState, k.wantState);
+    if (k.wantState == 10) {
+      EXPECT_EQ(c->actionId, 99);
+      continue;
+    }
+    EXPECT_EQ(c->actionId, 82);
+    // The pitch is past; two frames into the result the ended swing
+    // turns into the recovery.
+    c->animTime = 1.0f;
+    Command(0, 2);
+    Step(7, PLAYSTATE_PITCH_RESULT, 2);
+    EXPECT_EQ(c->actionState, 10);
+    EXPECT_EQ(c->actionId, 106);
+    // The same swing meeting the ball: once it ends the batter runs.
+    Command(18, 2);
+    Step(6, PLAYSTATE_RELEASED);
+    b_->contact = 1;
+    c->animTime = 1.0f;
+    Command(0, 2);
+    Step(7, PLAYSTATE_BALL_IN_FLIGHT, 2);
+    EXPECT_EQ(c->actionState, 11) << "the batter-runner starts for first";
+  }
+}
+
+// A squared bunt turns into the bunt-at-a-zone motion of its aim; every one
+// of them belongs to the bunt action, so the pitch result ends the bunt
+// (strike three puts him out; otherwise the recovery).
+TEST_F(BatterTest, ABuntAtAnyZoneEndsWithThePitch) {
+  b_->zoneTop = 3.0f;
+  b_->zoneBottom = 1.0f;
+  CharBody* c = batter_->character;
+  gBall.position = Vec3{0.6f, 0.6f, 2.5f};  // at the plate: the bunt timing is due
+  gBall.horizontalSpeed = 120.0f;
+  for (i32 zone = 0; zone < 9; ++zone) {
+    SCOPED_TRACE(testing::Message() << "zone " << zone);
+    const f32 u = -0.8f + 0.8f * static_cast<f32>(zone % 3), v = 0.8f - 0.8f * static_cast<f32>(zone / 3);
+    Vec3 aim{};
+    Pitcher_ZoneToWorld(&aim, u, v, 1.0f);
+    b_->aimPoint[0] = aim.x;
+    b_->aimPoint[1] = aim.y;
+    b_->aimPoint[2] = aim.z;
+    const bool strikeThree = zone % 2 == 0;
+    b_->struckOut = strikeThree ? 1 : 0;
+    batter_->runner->out = 0;
+    Command(18, 0);
+    Batter_PlayAction(57);
+    Step(8, PLAYSTATE_RELEASED);
+    EXPECT_EQ(c->motionId, 40 + zone);
+    EXPECT_EQ(c->actionId, 56);
+    Step(8, PLAYSTATE_PITCH_RESULT, 2);
+    if (strikeThree) {
+      EXPECT_EQ(batter_->runner->out, 1u);
+    } else {
+      EXPECT_EQ(c->actionState, 10);
+      EXPECT_EQ(c->actionId, 49);
+    }
+  }
+}
+
+// A bunt for a hit plays the high, middle or low bunt of its aim; each is
+// finished by its own action: the miss motion, then back to the box.
+TEST_F(BatterTest, AMissedBuntForAHitReturnsToTheBox) {
+  b_->zoneTop = 3.0f;
+  b_->zoneBottom = 1.0f;
+  CharBody* c = batter_->character;
+  struct Case {
+    f32 v;
+    i32 motion, action, missMotion, missAction;
+  };
+  const Case cases[] = {{0.8f, 18, 40, 22, 42}, {0.0f, 28, 46, 32, 48}, {-0.8f, 23, 43, 27, 45}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "v " << k.v);
+    Vec3 aim{};
+    Pitcher_ZoneToWorld(&aim, 0.0f, k.v, 1.0f);
+    b_->aimPoint[0] = aim.x;
+    b_->aimPoint[1] = aim.y;
+    b_->aimPoint[2] = aim.z;
+    b_->struckOut = 0;
+    Command(18, 1);
+    Step(6, PLAYSTATE_RELEASED);
+    ASSERT_EQ(c->actionState, 8);
+    EXPECT_EQ(c->motionId, k.motion);
+    EXPECT_EQ(c->actionId, k.action);
+    c->animTime = 1.0f;
+    Command(0, 1);
+    Step(8, PLAYSTATE_PITCH_RESULT, 2);
+    EXPECT_EQ(c->motionId, k.missMotion);
+    EXPECT_EQ(c->actionId, k.missAction);
+    EXPECT_EQ(c->actionState, 10);
+    c->animTime = 1.0f;
+    Step(10, PLAYSTATE_PITCH_SETUP, 1);
+    EXPECT_EQ(c->actionState, 2) << "back in the box once the miss has played";
+  }
 }
 
 TEST_F(BatterTest, InsidePitchIsAvoidedOnlyBelowThreeBalls) {

@@ -5,10 +5,12 @@
 #include <functional>
 
 #include "base/event.h"
+#include "game/coll.h"
 #include "league/playerrecord.h"
 #include "league/ratings.h"
 #include "play/play.h"
 #include "play/fielder.h"
+#include "play/pitcher.h"
 #include "play/tuning.h"
 #include "play_fixture.h"
 
@@ -224,6 +226,58 @@ TEST_F(FielderTest, AfterThreeOutsEveryFielderLeavesAfterThirtyToFiftyNineFrames
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_FIRST_BASE)->character->actionState, FIELDER_STATE_HAS_BALL);
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_SECOND_BASE)->character->actionState, FIELDER_STATE_ACTIVE);
   EXPECT_EQ(CountDraws("Fielder", 1370), 20 * 5) << "one game draw per leaving fielder";
+}
+
+// A fumble takes the fielder's readiness to catch; once the ball-got-away
+// motion and the no-catch time are over he has it back, so he can pick up
+// the ball he fumbled (without it his catch radius stayed 0 for the rest of
+// the game and a ball lying at his feet was never played).
+TEST_F(FielderTest, AFielderWhoFumbledCanCatchAgainOnceHeHasRecovered) {
+  Player* p = Fielder(FIELDSLOT_SHORTSTOP, 82, 102, 0, FIELDER_STATE_BALL_AWAY);
+  EnterState(PLAYSTATE_LANDED_FAIR);
+  gGame.timeInState = 1.0f;
+  Ball_SetState(&gBall, BALL_STATE_IN_FLIGHT);
+  gBall.position = Vec3{83.0f, 101.0f, 0.12f};
+  Fielder_PlayAction(p, 162);
+  p->fielder->noCatchTimer = 0.1f;
+  p->fielder->readyToCatch = 0;
+  EXPECT_EQ(Coll_GetCatchRadius(p), 0.0f) << "still fumbling";
+  int steps = 0;
+  while (p->character->actionState == FIELDER_STATE_BALL_AWAY && steps < 600) {
+    InStep([&] { Fielder_Update(p); });
+    ++steps;
+  }
+  ASSERT_EQ(p->character->actionState, FIELDER_STATE_ACTIVE) << "he recovers";
+  EXPECT_EQ(p->fielder->noCatchTimer, 0.0f);
+  EXPECT_EQ(p->fielder->readyToCatch, 1u);
+  EXPECT_EQ(Coll_GetCatchRadius(p), 4.0f) << "he can take the ball again";
+}
+
+// A pitcher who took the ball in a live play outside his fielding states
+// (holding it after a catch, action state 16) fields on and plays the ball,
+// so the throw choice can move it; between pitches he just holds it.
+TEST_F(FielderTest, APitcherHoldingTheBallAfterACatchInALivePlayFieldsOn) {
+  struct Case {
+    u8 playState;
+    u8 actionState;
+    i32 ballFielder;
+  };
+  const Case cases[] = {{PLAYSTATE_BALL_HELD, PITCHER_STATE_FIELDING, FIELDSLOT_PITCHER},
+                        {PLAYSTATE_LANDED_FAIR, PITCHER_STATE_FIELDING, FIELDSLOT_PITCHER},
+                        {PLAYSTATE_BALL_LOOSE, PITCHER_STATE_FIELDING, FIELDSLOT_PITCHER},
+                        {PLAYSTATE_CATCHER_BALL, 16, -1},
+                        {PLAYSTATE_PITCH_SETUP, 16, -1}};
+  for (const Case& c : cases) {
+    Player* p = Fielder(FIELDSLOT_PITCHER, 43, 43, 0, 16);
+    p->ball = &gBall;
+    Ball_SetState(&gBall, BALL_STATE_HELD);
+    gBall.holder = p;
+    gPlayState.ballFielder = -1;
+    EnterState(c.playState);
+    InStep([&] { Pitcher_Update(p); });
+    EXPECT_EQ(p->character->actionState, c.actionState) << int(c.playState);
+    EXPECT_EQ(gPlayState.ballFielder, c.ballFielder) << int(c.playState);
+  }
 }
 
 TEST_F(FielderTest, ReactionDelayOfRangeFiftyIsZeroToFortyFourAndThePitchersZero) {

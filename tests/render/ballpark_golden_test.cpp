@@ -7,6 +7,7 @@
 // for review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -138,13 +139,11 @@ class BallparkGoldenTest : public ::testing::Test {
     }
     ASSERT_EQ(Ren_GetBallparkClump(), r->models[BALLPARK_MODEL]);
   }
+  // As the game leaves: the scene's unload, then the resource manager's
+  // release, which forgets the scene object and empties the list.
   void Release() {
     Ren_Unload();
     Resource_ReleaseBallpark(Main_GetResources());
-    // The scene object and the list still name the released clumps (and
-    // this fixture's pool): later tests of the program must not draw them.
-    std::memset(static_cast<void*>(DynamicObj_GetMain()), 0, sizeof(DynamicObj));
-    DynamicObj_ClearList();
   }
 
   // The opaque part of a game frame: the scene object, the ballpark and
@@ -184,10 +183,10 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
     u64 later;   // after 600 steps
   };
   const Golden goldens[] = {
-      {"riverside", 0, 0x7fbbcc6c7e39852dull, 0xba1ad1ed10978b71ull},
-      {"riverside", 1, 0x1241c7d37c45e5c4ull, 0x19a94ef972161c09ull},
-      {"harbor", 0, 0x232c29b4ff8a9594ull, 0x49d33e72d1c1da4eull},
-      {"harbor", 1, 0xe40481495be94669ull, 0xe63a5ec175a99a47ull},
+      {"riverside", 0, 0x7fd4e739b4c20e5cull, 0xb49dd0b0858a28e2ull},
+      {"riverside", 1, 0x16bb1bfd6b68a67full, 0x3a5c93e9410cff62ull},
+      {"harbor", 0, 0xb4fd83979e174950ull, 0x251dcdf4e775f36dull},
+      {"harbor", 1, 0x4978d7d92be65e1cull, 0x4b2f1b55d54fccf4ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");
@@ -204,6 +203,89 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
     EXPECT_EQ(first, g.first) << name << ": 0x" << std::hex << first;
     EXPECT_EQ(later, g.later) << name << " after 600 steps: 0x" << std::hex << later;
     EXPECT_NE(first, later) << name << ": the crowd and the objects move";
+    Release();
+  }
+}
+
+// The release leaves nothing of the ballpark's objects behind: the scene
+// object no longer names the destroyed scenery model, the list is empty,
+// steps and draws touch nothing; and a ballpark without dynamic objects
+// ("3dstudio", no "_DO.dir") loaded next has no scene object either.
+TEST_F(BallparkGoldenTest, TheReleaseForgetsTheSceneObjectAndTheListedObjects) {
+  Load("riverside", 0);
+  if (HasFatalFailure()) return;
+  const DynamicObj* main = DynamicObj_GetMain();
+  ASSERT_NE(main->model, nullptr);
+  ASSERT_NE(main->hanim, nullptr);
+  ASSERT_GT(DynamicObj_GetCount(), 0);
+  Release();
+  EXPECT_EQ(main->model, nullptr);
+  EXPECT_EQ(main->hanim, nullptr);
+  EXPECT_EQ(main->kind, 0u);
+  EXPECT_EQ(DynamicObj_GetCount(), 0);
+  EXPECT_EQ(DynamicObj_Get(0), nullptr);
+  const u64 renders = Kit_GetDrawStats()->clumpRenders;
+  for (int step = 0; step < 4; ++step) DynamicObj_UpdateAll(1.0f / 60.0f);
+  DynamicObj_RenderMain();
+  DynamicObj_RenderAll(7);
+  EXPECT_EQ(Kit_GetDrawStats()->clumpRenders, renders);
+  Load("3dstudio", 0);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(main->model, nullptr);
+  EXPECT_EQ(DynamicObj_GetCount(), 0);
+  Release();
+}
+
+// The scenery models of the sample ballparks as the game loads them: the
+// scene object's and the profile's key-frame models are bound to their
+// hierarchies, whose nodes are the frames below the root, and playing them
+// moves those frames (the banner waits for a home run and stays put).
+TEST_F(BallparkGoldenTest, TheSceneryModelsAreBoundAndTheirPartsMove) {
+  for (int night = 0; night < 2; ++night) {
+    Load("harbor", night);
+    if (HasFatalFailure()) return;
+    struct Watched {
+      const char* name;
+      KitClump* model;
+      bool moves;
+      std::vector<KitV3> at;
+    };
+    std::vector<Watched> watched = {{"scene", DynamicObj_GetMain()->model, true, {}}};
+    for (const char* name : {"flag.dff", "homerun.dff"}) {
+      DynamicObj* o = DynamicObj_FindByModelName(name);
+      ASSERT_NE(o, nullptr) << name;
+      watched.push_back({name, o->model, std::strcmp(name, "flag.dff") == 0, {}});
+    }
+    auto positions = [](KitClump* clump) {
+      std::vector<KitV3> out;
+      KitHierarchy* h = Kit_ClumpFindHierarchy(clump);
+      for (i32 n = 0; h && n < Kit_HierarchyGetNumNodes(h); ++n)
+        if (KitFrame* f = Kit_HierarchyGetNodeFrame(h, n)) out.push_back(Kit_FrameGetLTM(f)->pos);
+      return out;
+    };
+    for (Watched& w : watched) {
+      ASSERT_NE(w.model, nullptr) << w.name;
+      KitHierarchy* h = Kit_ClumpFindHierarchy(w.model);
+      ASSERT_NE(h, nullptr) << w.name;
+      EXPECT_EQ(Kit_HierarchyGetFrame(h), Kit_ClumpGetFrame(w.model)) << w.name << ": attached to its root";
+      EXPECT_GE(Kit_HierarchyGetNumNodes(h), 3) << w.name;
+      EXPECT_GT(Kit_ClumpCountAtomics(w.model), 2) << w.name;
+      w.at = positions(w.model);
+      ASSERT_EQ(w.at.size(), static_cast<size_t>(Kit_HierarchyGetNumNodes(h))) << w.name << ": a frame per node";
+    }
+    for (int step = 0; step < 150; ++step) DynamicObj_UpdateAll(1.0f / 60.0f);
+    for (Watched& w : watched) {
+      const std::vector<KitV3> now = positions(w.model);
+      f32 moved = 0.0f;
+      for (size_t i = 0; i < now.size(); ++i)
+        moved = std::max({moved, std::fabs(now[i].x - w.at[i].x), std::fabs(now[i].y - w.at[i].y),
+                          std::fabs(now[i].z - w.at[i].z)});
+      if (w.moves) {
+        EXPECT_GT(moved, 1.0f) << w.name << (night ? " by night" : " by day");
+      } else {
+        EXPECT_EQ(moved, 0.0f) << w.name << (night ? " by night" : " by day");
+      }
+    }
     Release();
   }
 }

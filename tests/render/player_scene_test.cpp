@@ -32,6 +32,7 @@
 #include "platform/sys.h"
 #include "pushbuf_support.h"
 #include "render/databody.h"
+#include "render/lights.h"
 #include "render/meshblob.h"
 #include "render/pushbuf.h"
 #include "render/pushbuf_interp.h"
@@ -147,43 +148,20 @@ PlayerRecord MakeRecord(int i) {
   return r;
 }
 
-// A club's uniform set, the shared textures' stand-ins and the glyph sheet.
-std::string Recipes(int side) {
-  const char* club = side ? "40 60 170 255" : "170 30 40 255";
-  const char* trim = side ? "230 230 240 255" : "250 220 80 255";
-  std::string s;
-  s += std::string("texture armgear 32 32 8888\n  fill ") + trim + "\n";
-  s += std::string("texture catcher 32 32 8888\n  fill 60 60 70 255\n  stripes 4 60 60 70 255 ") + club + " v\n";
-  s += std::string("texture hat 32 32 8888\n  fill ") + club + "\n  rect 0 12 32 4 " + trim + "\n";
-  s += "texture mitts 32 32 8888\n  fill 120 70 30 255\n  stripes 8 120 70 30 255 90 50 20 255 h\n";
-  s += "texture firstmitts 32 32 8888\n  fill 140 90 40 255\n";
-  s += std::string("texture helmet 32 32 8888\n  fill ") + club + "\n  disc 16 16 5 " + trim + "\n";
-  s += std::string("texture jersey 32 32 8888\n  fill ") + (side ? "200 200 205 255" : "245 245 240 255") +
-       "\n  stripes 4 245 245 240 255 " + club + " h\n  rect 0 28 32 4 " + club + "\n";
-  s += std::string("texture pants 32 32 8888\n  fill ") + (side ? "170 170 180 255" : "240 240 235 255") +
-       "\n  rect 0 0 32 6 " + club + "\n";
-  s += std::string("texture namenum 128 128 8888\n  fill ") + club + "\n";
-  // The sheet: each character the glyph map reaches, in its cell.
-  for (int code = 32; code < 138; ++code) {
-    const int glyph = Look_GlyphOf(code);
-    const int shown = code >= 128 ? code - 80 : code;
-    if (!glyph || !((shown >= 'A' && shown <= 'Z') || (shown >= '0' && shown <= '9'))) continue;
-    const GlyphCell& c = gLookGlyphCells[glyph];
-    s += "  text " + std::to_string(static_cast<int>(c.u * 128)) + " " + std::to_string(static_cast<int>(c.v * 128)) +
-         " 2 " + trim + " " + std::string(1, static_cast<char>(shown)) + "\n";
-  }
-  s += "texture shoes 32 32 8888\n  fill 25 25 30 255\n";
-  return s;
-}
-std::string SharedRecipes() {
-  std::string s = "texture skin 256 16 8888\n";
-  for (int tone = 0; tone < 10; ++tone)
-    s += "  rect " + std::to_string(tone * 256 / 10) + " 0 26 16 " + std::to_string(250 - 18 * tone) + " " +
-         std::to_string(205 - 15 * tone) + " " + std::to_string(170 - 14 * tone) + " 255\n";
-  s += "texture catchergear 32 32 8888\n  fill 50 50 50 255\ntexture hair 32 32 8888\n  fill 60 40 20 255\n";
-  for (const char* n : {"armgear", "hat", "mitts", "firstmitts", "helmet", "jersey", "pants", "namenum", "shoes"})
-    s += std::string("texture ") + n + " 8 8 8888\n  fill 128 128 128 255\n";
-  return s;
+// The disc's recipes: the shared textures of "system.txd" and the uniform
+// dictionary of a team and variant ("{code}{letter}.txd"), drawn from the
+// club colours.
+std::string SharedRecipes() { return ReadSource("data/assets/textures/system.tex.txt"); }
+std::string UniformRecipes(const std::string& file) {
+  std::vector<UniformDictionary> sets;
+  std::string error;
+  EXPECT_TRUE(TexBuild_UniformRecipes(ReadSource("data/league/uniform_colours.txt"), ReadSource("data/look/uniforms.csv"),
+                                      ReadSource("data/look/glyphs.csv"), &sets, &error))
+      << error;
+  for (const UniformDictionary& d : sets)
+    if (d.file == file) return d.recipes;
+  ADD_FAILURE() << "no uniform dictionary " << file;
+  return {};
 }
 
 constexpr const char* kShared[LOOK_SHARED_TEXTURES] = {"skin",   "armgear", "catchergear", "hat",  "mitts", "firstmitts",
@@ -303,8 +281,8 @@ class PlayerSceneTest : public PushBufTest {
     PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, reinterpret_cast<void*>(static_cast<std::uintptr_t>(textures ? 0 : 1)));
     std::vector<u8> pool(64 * 1024, 0);
     PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
-    Look_SetTeamPair(0, 3, 0);
-    Look_SetTeamPair(1, 7, 1);
+    Look_SetTeamPair(0, 1, 0);
+    Look_SetTeamPair(1, 10, 1);
     std::vector<Mat4> matrices(kBones);
     const i32* map = DataBody_GetMatrixIndexMap(0);
     for (int f = 0; f < 18; ++f) {
@@ -312,7 +290,7 @@ class PlayerSceneTest : public PushBufTest {
       const PlayerRecord rec = MakeRecord(f);
       PlayerLook look;
       Look_Construct(&look);
-      Look_Build(&look, nullptr, &rec, side && i == 0 ? LOOK_ROLE_BATTER : i, side ? 7 : 3, side,
+      Look_Build(&look, nullptr, &rec, side && i == 0 ? LOOK_ROLE_BATTER : i, side ? 10 : 1, side,
                  rec.bytes[PR_THROWS] == 'L');
       // Body frame (x ahead, y left, z up, feet) to the camera's (x to the
       // picture's left, y up, z ahead): facing the camera or turned away.
@@ -328,6 +306,11 @@ class PlayerSceneTest : public PushBufTest {
       u64 q[8];
       std::memcpy(q, view, 64);
       PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
+      // The players' light set (the ini defaults): lit vertices take their
+      // colours from it, so without one every textured figure is black.
+      LightSet light;
+      Light_InitLightSet(&light);
+      Light_ApplyLightSet(&light);
       Look_ApplyTextures(&look);
       RpSkinSetHierarchyMatrices(matrices.data(), map);
       PushBuf_DrawAtomic(atomic);
@@ -465,11 +448,14 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
     ASSERT_NE(t, nullptr) << kShared[i];
     Look_SetSharedTexture(i, t);
   }
+  // Home: team 1 in its home set; away: team 10 in its away set.
+  const char* const kSets[2] = {"gfph", "spha"};
   for (int side = 0; side < 2; ++side) {
-    KitTexDictionary* d = Dictionary(Recipes(side));
+    KitTexDictionary* d = Dictionary(UniformRecipes(std::string(kSets[side]) + ".txd"));
     for (int i = 0; i < LOOK_UNIFORM_TEXTURES; ++i) {
-      KitTexture* t = Kit_TexDictFindTexture(d, kUniform[i]);
-      ASSERT_NE(t, nullptr) << kUniform[i];
+      const std::string name = std::string(kUniform[i]) + "_" + kSets[side];
+      KitTexture* t = Kit_TexDictFindTexture(d, name.c_str());
+      ASSERT_NE(t, nullptr) << name;
       Look_SetUniformTexture(side, i + 1, t);
     }
   }
@@ -478,8 +464,8 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
   ASSERT_NE(atomic, nullptr);
   EXPECT_GE(triangles, 1500u);
 
-  // Both pictures are stable from run to run; the silhouettes are the
-  // golden (the textured picture is written for review and must differ).
+  // Both pictures are stable from run to run and golden: the uniforms,
+  // names, numbers and skin tones, and the figures' silhouettes.
   struct Run {
     const char* file;
     bool textures;
@@ -494,7 +480,8 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
     EXPECT_EQ(FrameDump_WritePng(path.c_str(), rgba.data(), kW, kH), 1);
     hashes.push_back(h);
   }
-  EXPECT_EQ(hashes[1], 0x61cf33d68268398dull) << "silhouettes: 0x" << std::hex << hashes[1];
+  EXPECT_EQ(hashes[0], 0x71d955b7ac719192ull) << "textured: 0x" << std::hex << hashes[0];
+  EXPECT_EQ(hashes[1], 0x8ad4e39915d420fdull) << "silhouettes: 0x" << std::hex << hashes[1];
   EXPECT_NE(hashes[0], hashes[1]);
 }
 

@@ -35,6 +35,7 @@ class PushBufMaterialTest : public texture_support::TextureTest {
     b_ = PushBuf_Get();
     b_->process = PbCapture;
     for (u32& w : b_->residentTextures) w = 0;
+    for (u32& w : b_->seenTextures) w = 0;
     b_->noGsDecompression = 0;
     b_->texturesDisabled = 0;
     b_->alphaOverride = PUSHBUF_NO_ALPHA_OVERRIDE;
@@ -193,6 +194,95 @@ TEST_F(PushBufMaterialTest, MarkedCompressedTextureTakesTheChainUnlessOptionOne)
       EXPECT_EQ(Entry(*tex, 7) & 0x3FFF, Kvq_GetDecompressBase() / 64);
     }
   }
+}
+
+// The last pass's marks speak only of the textures it drew: a compressed
+// texture it did not draw (a ballpark's first frame) is drawn whole
+// through its chain; one it drew far off (unmarked) from its small levels.
+TEST_F(PushBufMaterialTest, CompressedTexturesTheLastPassDidNotDrawTakeTheChain) {
+  const struct {
+    const char* what;
+    bool seen, marked, option;
+    bool chain;
+  } cases[] = {
+      {"never drawn", false, false, false, true},
+      {"drawn near", true, true, false, true},
+      {"drawn far", true, false, false, false},
+      {"never drawn, option 1", false, false, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    KitTexture* t = Compressed(0x60000, 64, 128);
+    ASSERT_NE(t, nullptr);
+    if (c.seen) {
+      // A pass that draws it; its marks are then what VU1 left (set here).
+      PushBuf_BeginPass();
+      PushBuf_SetMaterial(b_, Material(t), 0);
+      PushBuf_EndPass();
+      for (u32& w : b_->residentTextures) w = 0;
+      Fresh();
+      for (u32& w : b_->seenTextures) w = 0;
+      const u16 n = TexPlugin_GetData(t)->textureNumber;
+      b_->seenTextures[n >> 4] |= 1u << (n & 15);
+    }
+    if (c.marked) Mark(t);
+    b_->noGsDecompression = c.option;
+    PushBuf_SetMaterial(b_, Material(t), 0);
+    std::vector<PbCommand> cmds = Finish();
+    EXPECT_EQ(Count(cmds, PS2CMD_DECOMPTEXTURE), c.chain ? 1u : 0u);
+    const PbCommand* tex = Find(cmds, PS2CMD_SETTEXTURE);
+    ASSERT_NE(tex, nullptr);
+    EXPECT_EQ(Entry(*tex, 7) == Entry(*tex, 5), !c.chain);
+  }
+  // A pass records what it draws; the next pass's start forgets it.
+  Fresh();
+  KitTexture* t = Compressed(0x60000, 64, 128);
+  const u16 n = TexPlugin_GetData(t)->textureNumber;
+  PushBuf_BeginPass();
+  PushBuf_SetMaterial(b_, Material(t), 0);
+  PushBuf_EndPass();
+  EXPECT_TRUE((b_->seenTextures[n >> 4] >> (n & 15)) & 1);
+  PushBuf_BeginPass();
+  PushBuf_EndPass();
+  EXPECT_FALSE((b_->seenTextures[n >> 4] >> (n & 15)) & 1);
+}
+
+// Drawn from its small levels, a texture with a block-colour raster shows
+// that raster in its three finest entries: it goes up right after the own
+// raster, and entry 5 names it there (not where it lay last).
+TEST_F(PushBufMaterialTest, SmallLevelsUploadTheQuarterSizeRaster) {
+  KitTexture* t = Compressed(0x60000, 64, 128);
+  ASSERT_NE(t, nullptr);
+  const TexPluginData* d = TexPlugin_GetData(t);
+  ASSERT_TRUE(d->flags & TEXFLAG_SLOT2);
+  ASSERT_NE(d->slot[1], nullptr);
+  b_->noGsDecompression = 1;
+  PushBuf_SetMaterial(b_, Material(t), 0);
+  std::vector<PbCommand> cmds = Finish();
+  const PushBufVramSlot& s = gPushBufVramRegion.slots[gPushBufVramRegion.currentHalf];
+  KitRaster* own = Kit_TextureGetRaster(t);
+  const u32 ownWords = (Kit_RasterGetConsoleConst(own)->vramSize + 2047) / 2048 * 2048;
+  const u32 quarterBase = (s.gsBase + ownWords) / 64;
+  EXPECT_EQ(Kit_RasterGetTex0(d->slot[1]) & 0x3FFF, quarterBase);
+  EXPECT_EQ(s.refs[1].raster, d->slot[1]);
+  const PbCommand* tex = Find(cmds, PS2CMD_SETTEXTURE);
+  ASSERT_NE(tex, nullptr);
+  EXPECT_EQ(Entry(*tex, 5) & 0x3FFF, quarterBase);
+  EXPECT_EQ(Entry(*tex, 7), Entry(*tex, 5));
+  // The upload carries the own raster's transfers, then the quarter's,
+  // whose destination is its place in the half.
+  const PbCommand* u = Find(cmds, PS2CMD_UPLOADTEXTURE);
+  ASSERT_NE(u, nullptr);
+  u32 records = 0;
+  Kit_RasterGetTransferList(d->slot[1], &records);
+  ASSERT_GE(records, 1u);
+  const u32 entries = d->ownUploadCount + records;
+  EXPECT_EQ(u->size, 32u + 16u * (4u * entries + 3u));
+  const u32 bitblt = u->payload[(32 - 16) / 4 + 16 * d->ownUploadCount + 9];
+  EXPECT_EQ(bitblt & 0x3FFF, quarterBase);
+  EXPECT_EQ(PushBuf_TextureUploadWords(t, 0),
+            ownWords + (Kit_RasterGetConsoleConst(d->slot[1])->vramSize + 2047) / 2048 * 2048);
 }
 
 TEST_F(PushBufMaterialTest, TextureWithoutAChainTakesTheUploadPath) {

@@ -3,10 +3,13 @@
 // ".dds" files, each with an upload table that holds all its transfers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
+#include "anim/look.h"
 #include "platform/kit/kit_stream.h"
 #include "texture_support.h"
 
@@ -104,6 +107,118 @@ TEST_F(TextureTest, EverySampleDiscTextureReads) {
       EXPECT_STREQ(Kit_TextureGetName(t), n.c_str());
     }
     Kit_TextureDestroy(t);
+  }
+}
+
+std::string Source(const std::string& relative) {
+  std::ifstream f(std::string(VARDLE_SOURCE_DIR) + "/" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// An RGBA pixel of a recipe's picture.
+const u8* Pixel(const TexRecipe& r, u32 x, u32 y) { return &r.image.rgba[(static_cast<size_t>(y) * r.image.width + x) * 4]; }
+
+// The uniform dictionaries: one for every team row and each variant its
+// row allows, on the disc, each with the ten textures the look reads
+// ("%s_%s%c"); letters and digits in their glyph cells.
+TEST_F(TextureTest, UniformDictionariesOfEveryTeamAndVariant) {
+  std::vector<UniformDictionary> sets;
+  std::string error;
+  ASSERT_TRUE(TexBuild_UniformRecipes(Source("data/league/uniform_colours.txt"), Source("data/look/uniforms.csv"),
+                                      Source("data/look/glyphs.csv"), &sets, &error))
+      << error;
+  // Every allowed variant of the table, no other.
+  std::vector<std::string> expected;
+  for (i32 team = 0; team < LOOK_TEAMS; ++team)
+    for (i32 v = 0; v < LOOK_VARIANTS; ++v)
+      if (Look_GetUniformVariant(team, v) != -1)
+        expected.push_back(std::string(gTeamUniformRows[team].code) + "halcdef"[v] + ".txd");
+  std::vector<std::string> files;
+  for (const UniformDictionary& d : sets) files.push_back(d.file);
+  EXPECT_EQ(files, expected);
+  const char* const kParts[] = {"armgear", "catcher", "hat",   "mitts",   "firstmitts",
+                                "helmet",  "jersey",  "pants", "namenum", "shoes"};
+  const std::string work = std::string(VARDLE_BINARY_DIR) + "/data/assets_work/teams/";
+  for (const std::string& file : {std::string("hcgh.txd"), std::string("gfpc.txd"), std::string("xn2a.txd")}) {
+    SCOPED_TRACE(file);
+    std::vector<u8> bytes = FileBytes(work + file);
+    ASSERT_FALSE(bytes.empty());
+    KitStream s;
+    Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
+    u32 length;
+    ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr));
+    KitTexDictionary* dict = Kit_TexDictStreamRead(&s, length);
+    ASSERT_NE(dict, nullptr);
+    EXPECT_EQ(Kit_TexDictCount(dict), LOOK_UNIFORM_TEXTURES);
+    const std::string set = file.substr(0, 4);
+    for (const char* part : kParts) ExpectReadable(Kit_TexDictFindTexture(dict, (std::string(part) + "_" + set).c_str()), part);
+    Kit_TexDictDestroy(dict);
+  }
+  // Two clubs' home jerseys differ; a club's home and away jerseys differ.
+  auto jersey = [&](const std::string& file) {
+    for (const UniformDictionary& d : sets)
+      if (d.file == file) {
+        std::vector<TexRecipe> r;
+        EXPECT_TRUE(TexBuild_ParseRecipes(d.recipes, ".", &r, &error)) << error;
+        for (const TexRecipe& t : r)
+          if (t.name.rfind("jersey_", 0) == 0) return t.image.rgba;
+      }
+    return std::vector<u8>();
+  };
+  EXPECT_NE(jersey("hcgh.txd"), jersey("gfph.txd"));
+  EXPECT_NE(jersey("hcgh.txd"), jersey("hcga.txd"));
+  // The glyph sheet: each letter and digit has ink in its cell; the blank
+  // cell has none.
+  std::vector<TexRecipe> recipes;
+  ASSERT_TRUE(TexBuild_ParseRecipes(sets[0].recipes, ".", &recipes, &error)) << error;
+  const TexRecipe* sheet = nullptr;
+  for (const TexRecipe& r : recipes)
+    if (r.name.rfind("namenum_", 0) == 0) sheet = &r;
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->image.width, 128u);
+  auto colours = [&](i32 glyph) {
+    const GlyphCell& c = gLookGlyphCells[glyph];
+    const u32 x0 = static_cast<u32>(c.u * 128 + 0.5f), y0 = static_cast<u32>(c.v * 128 + 0.5f);
+    std::vector<u32> seen;
+    for (u32 y = y0; y < y0 + 16; ++y)
+      for (u32 x = x0; x < x0 + 16; ++x) {
+        u32 v;
+        std::memcpy(&v, Pixel(*sheet, x, y), 4);
+        if (std::find(seen.begin(), seen.end(), v) == seen.end()) seen.push_back(v);
+      }
+    return seen.size();
+  };
+  EXPECT_EQ(colours(0), 1u) << "blank";
+  for (int code : {65, 77, 90, 48, 55, 128, 137})  // A, M, Z, 0, 7, back 0, back 9
+    EXPECT_GE(colours(Look_GlyphOf(code)), 2u) << code;
+}
+
+// The shared textures the look reads from "system.txd", and the skin
+// texture's ten tone cells: each cell one tone, darker from cell to cell.
+TEST_F(TextureTest, SharedTexturesAndSkinToneCells) {
+  const std::vector<TexRecipe> recipes = Recipes("system.tex.txt");
+  for (const char* name : {"skin", "armgear", "catchergear", "hat", "mitts", "firstmitts", "helmet", "jersey", "pants",
+                           "namenum", "shoes", "hair"}) {
+    bool found = false;
+    for (const TexRecipe& r : recipes) found = found || r.name == name;
+    EXPECT_TRUE(found) << name;
+  }
+  const TexRecipe* skin = nullptr;
+  for (const TexRecipe& r : recipes)
+    if (r.name == "skin") skin = &r;
+  ASSERT_NE(skin, nullptr);
+  int previous = 256 * 3;
+  for (int tone = 0; tone < 10; ++tone) {
+    // The cell the look's offset selects: u = 255 x 0.1 x tone, truncated
+    // (tone "A" gets 1), over 0.1 of the width.
+    const u32 u = std::max(1u, static_cast<u32>(255 * 0.1f * static_cast<f32>(tone)));
+    const u32 from = u * skin->image.width / 255, to = (u * skin->image.width + 255 * skin->image.width / 10) / 255;
+    const u8* first = Pixel(*skin, from + 1, 5);
+    for (u32 x = from + 1; x + 1 < to && x < skin->image.width; ++x)
+      EXPECT_EQ(std::memcmp(Pixel(*skin, x, 5), first, 4), 0) << "tone " << tone << " x " << x;
+    const int sum = first[0] + first[1] + first[2];
+    EXPECT_LT(sum, previous) << tone;
+    previous = sum;
   }
 }
 

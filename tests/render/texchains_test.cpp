@@ -289,7 +289,7 @@ struct QuadPacket {
   ~QuadPacket() { DevMem_Unmap(address); }
 };
 
-TEST_F(TexChainTest, QuadShowsTheSmallLevelsFirstAndTheFullImageOnceMarked) {
+TEST_F(TexChainTest, QuadShowsTheFullImageFirstTheSmallLevelsWhenUnmarkedAndTheFullImageOnceMarked) {
   // 64 x 64, four colours, index composition, codebooks 2 and 3 equal: the
   // small levels start at 16 x 16 with the block indices.
   kvq_payload::Payload p = kvq_payload::Make(0x60000, false, false, 64, true, 64, 99);
@@ -313,6 +313,7 @@ TEST_F(TexChainTest, QuadShowsTheSmallLevelsFirstAndTheFullImageOnceMarked) {
   PushBuf_SetDeviceFeed(1);
   std::memset(PushBuf_GetVuDataMemory(1) + PUSHBUF_VU1_MARKS * 16, 0, 128);
   for (u32& w : b_->residentTextures) w = 0;
+  for (u32& w : b_->seenTextures) w = 0;
   b_->noGsDecompression = 0;
   b_->texturesDisabled = 0;
   b_->alphaOverride = PUSHBUF_NO_ALPHA_OVERRIDE;
@@ -349,8 +350,16 @@ TEST_F(TexChainTest, QuadShowsTheSmallLevelsFirstAndTheFullImageOnceMarked) {
   auto rgb16 = [](u32 c) { return (c & 31) << 3 | ((c >> 5) & 31) << 11 | ((c >> 10) & 31) << 19; };
   auto rgb565 = [](u32 v) { return (v & 31) << 3 | ((v >> 6) & 31) << 11 | ((v >> 11) & 31) << 19; };
   const TexPluginData* d = TexPlugin_GetData(t);
-  // Frame 1: not marked, the small levels (block (10, 12) of the 16 x 16
-  // image, codebook 3's colour).
+  // Frame 1: no pass drew it before, so no mark speaks for it: recomposed,
+  // the texel's own colour of palette A.
+  frame();
+  EXPECT_EQ(Gs_ReadRegister(GS_TEX0_1) & 0x3FFF, Kvq_GetDecompressBase() / 64);
+  for (u32 i = 0; i < 4; ++i) EXPECT_EQ(pixel(i), rgb16(p.IndexColour(texel[i][0], texel[i][1], false))) << i;
+  EXPECT_EQ((b_->residentTextures[d->textureNumber >> 4] >> (d->textureNumber & 15)) & 1, 1u);
+  // Frame 2: drawn by the last pass but not marked (as when it was far):
+  // the small levels (block (10, 12) of the 16 x 16 image, codebook 3's
+  // colour).
+  for (u32& w : b_->residentTextures) w = 0;
   frame();
   EXPECT_EQ(Gs_ReadRegister(GS_TEX0_1) & 0x3FFF, Kit_RasterGetTex0(Kit_TextureGetRaster(t)) & 0x3FFF);
   u32 first[4];
@@ -359,7 +368,7 @@ TEST_F(TexChainTest, QuadShowsTheSmallLevelsFirstAndTheFullImageOnceMarked) {
     EXPECT_EQ(first[i], rgb565(p.cb[3][p.Block(texel[i][0], texel[i][1])])) << i;
   }
   EXPECT_EQ((b_->residentTextures[d->textureNumber >> 4] >> (d->textureNumber & 15)) & 1, 1u);
-  // Frame 2: marked, recomposed; the texel's own colour of palette A.
+  // Frame 3: marked, recomposed again.
   frame();
   EXPECT_EQ(Gs_ReadRegister(GS_TEX0_1) & 0x3FFF, Kvq_GetDecompressBase() / 64);
   u32 changed = 0;

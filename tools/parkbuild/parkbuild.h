@@ -86,3 +86,25 @@ bool ParkBuild_WriteVisual(const ParkSpec& spec, int night, std::vector<u8>* out
 // with z up, as the collision world has them.
 bool ParkBuild_ShadowGroundSource(const ParkSpec& spec, std::string* out, std::string* error);
 bool ParkBuild_WriteShadowGround(const ParkSpec& spec, std::vector<u8>* out, std::string* error);
+
+// The ballpark's scenery for the time of day: the models that move during
+// a game, each a model source (kitbuild dff) with a key-frame hierarchy on
+// its root and an animation source (kitbuild anm) whose nodes follow the
+// frames below the root depth first; the board has no animation.
+enum ParkSceneryItem_ : int {
+  PARK_SCENERY_SCENE = 0,  // the scene object "{day|night}01": pennants and an airship (loops all game)
+  PARK_SCENERY_FLAG = 1,   // "flag": the flag beside the scoreboard (loops)
+  PARK_SCENERY_HOMERUN = 2,  // "homerun": the home-run banner (played once)
+  PARK_SCENERY_BOARD = 3,  // "board": the panel of the scoreboard sequence
+  PARK_SCENERY_ITEMS = 4
+};
+struct ParkSceneryItem {
+  const char* name;
+  f32 duration;  // seconds of its animation; 0: none
+};
+extern const ParkSceneryItem kParkSceneryItems[PARK_SCENERY_ITEMS];
+bool ParkBuild_ScenerySource(const ParkSpec& spec, int night, int item, std::string* model, std::string* animation,
+                             std::string* error);
+// The compiled files (the animation left empty for the board).
+bool ParkBuild_WriteScenery(const ParkSpec& spec, int night, int item, std::vector<u8>* model,
+                            std::vector<u8>* animation, std::string* error);

@@ -89,3 +89,28 @@ void TexBuild_Widen565(u16 v, u8 out[4]);
 // Deterministic median cut to at most n colours (RGBA) and the index of
 // each pixel.
 void TexBuild_MedianCut(const TexImage& image, u32 n, std::vector<u8>* palette, std::vector<u8>* indices);
+
+// ---------------------------------------------------------------------------
+// The players' textures (uniforms.cpp)
+// ---------------------------------------------------------------------------
+
+// One uniform dictionary of the sample disc: "{code}{variant letter}.txd"
+// and the recipes of its ten textures "{part}_{code}{variant letter}".
+struct UniformDictionary {
+  std::string file;
+  std::string recipes;
+};
+// A dictionary for every team row of the uniform table (uniforms.csv) and
+// every variant its row allows, drawn from the club colours
+// (data/league/uniform_colours.txt, same rows and codes) and the glyph
+// cells (glyphs.csv). false with "what" in *error.
+bool TexBuild_UniformRecipes(const std::string& colours, const std::string& uniformsCsv, const std::string& glyphsCsv,
+                             std::vector<UniformDictionary>* out, std::string* error);
+// The recipe of a 128 x 128 name-and-number sheet: every glyph of the
+// glyph table drawn in its cell (letters in letterInk on letterGround,
+// digits in numberInk on numberGround, the back numbers with a shadow).
+// Colours are recipe colours ("R G B A"); empty with *error on a bad table.
+std::string TexBuild_GlyphSheetRecipe(const std::string& name, const std::string& glyphsCsv,
+                                      const std::string& letterGround, const std::string& letterInk,
+                                      const std::string& numberGround, const std::string& numberInk,
+                                      const std::string& numberShadow, std::string* error);

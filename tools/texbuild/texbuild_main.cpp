@@ -2,8 +2,9 @@
 //
 //   texbuild txd RECIPE OUT
 //       A texture dictionary of every texture of the recipe.
-//   texbuild nat RECIPE OUT [NAME]
-//       The first texture as one native texture, renamed NAME when given.
+//   texbuild nat RECIPE OUT [NAME [SOURCE]]
+//       The first texture (or the one named SOURCE) as one native texture,
+//       renamed NAME when given.
 //   texbuild files RECIPE OUTDIR
 //       Every texture as an image file of the image path: NAME.kvq for
 //       compressed textures, NAME.dds for the others.
@@ -11,6 +12,10 @@
 //       Fuzz seeds of every texture: OUTDIR/kvq/NAME (compressed
 //       payloads), OUTDIR/dds/NAME.dds (image files) and OUTDIR/texplugin/NAME
 //       (the texture plugin's chunk).
+//   texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR
+//       The uniform dictionaries OUTDIR/{code}{variant letter}.txd of
+//       every team row and allowed variant, from the club colours, the
+//       uniform rows and the glyph cells.
 //
 // Outputs are written to a temporary name and renamed.
 #include <cstdio>
@@ -49,15 +54,43 @@ bool WriteFile(const std::string& path, const std::vector<u8>& bytes) {
 int Usage() {
   std::fprintf(stderr,
                "usage: texbuild txd RECIPE OUT\n"
-               "       texbuild nat RECIPE OUT [NAME]\n"
+               "       texbuild nat RECIPE OUT [NAME [SOURCE]]\n"
                "       texbuild files RECIPE OUTDIR\n"
-               "       texbuild seeds RECIPE OUTDIR\n");
+               "       texbuild seeds RECIPE OUTDIR\n"
+               "       texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR\n");
   return 2;
+}
+
+int Uniforms(char** argv) {
+  std::string colours, uniforms, glyphs, error;
+  for (auto [path, text] : {std::pair{argv[2], &colours}, std::pair{argv[3], &uniforms}, std::pair{argv[4], &glyphs}})
+    if (!ReadText(path, text)) {
+      std::fprintf(stderr, "texbuild: cannot read %s\n", path);
+      return 1;
+    }
+  std::vector<UniformDictionary> sets;
+  if (!TexBuild_UniformRecipes(colours, uniforms, glyphs, &sets, &error)) {
+    std::fprintf(stderr, "texbuild: uniforms: %s\n", error.c_str());
+    return 1;
+  }
+  fs::create_directories(argv[5]);
+  for (const UniformDictionary& set : sets) {
+    const std::string path = std::string(argv[5]) + "/" + set.file;
+    std::vector<TexRecipe> recipes;
+    std::vector<u8> bytes;
+    if (!TexBuild_ParseRecipes(set.recipes, ".", &recipes, &error) || !TexBuild_Dictionary(recipes, &bytes, &error) ||
+        !WriteFile(path, bytes)) {
+      std::fprintf(stderr, "texbuild: %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 6 && std::string(argv[1]) == "uniforms") return Uniforms(argv);
   if (argc < 4) return Usage();
   const std::string op = argv[1], recipePath = argv[2], outPath = argv[3];
   std::string text, error;
@@ -77,6 +110,18 @@ int main(int argc, char** argv) {
       return 1;
     }
     return 0;
+  }
+  if (op == "nat" && argc == 6) {
+    const std::string source = argv[5];
+    std::vector<TexRecipe> chosen;
+    for (const TexRecipe& r : recipes)
+      if (r.name == source) chosen.push_back(r);
+    if (chosen.empty()) {
+      std::fprintf(stderr, "texbuild: %s has no texture %s\n", recipePath.c_str(), source.c_str());
+      return 1;
+    }
+    recipes = chosen;
+    argc = 5;
   }
   if (op == "nat" && (argc == 4 || argc == 5)) {
     if (!TexBuild_NativeTexture(recipes, argc == 5 ? argv[4] : "", &bytes, &error) || !WriteFile(outPath, bytes)) {
