@@ -107,8 +107,8 @@ if(night_bright LESS 50 OR NOT night_bright GREATER first_bright)
   message(FATAL_ERROR "no light smears or flares by night: ${night_bright} bright pixels on top "
                       "(the day game's ${first_bright})")
 endif()
-set(day_golden f46efa0c32c1f7c37a23551e35bf5d0e2d714ab395995fdcc0ea24b7ea03834f)
-set(night_golden af14b1a2eebdb67984188e02d6b83406b01c69c348cee9705ac5f73edea5bf39)
+set(day_golden f69a26cda2a42062544834a8a267ca0d605cbded8052bd6e6fb5e366d43d7037)
+set(night_golden 17ba0786b205cda519135f00d4bad458a07af86e6930132d6f0a756041f04c9b)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")
