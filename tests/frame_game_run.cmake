@@ -6,7 +6,8 @@
 # - With -DCONTENT=ON: the first frame written after the first pitch
 #   started (event 11) drew at least 9 characters and more than half of its
 #   pixels differ from the clear colour (black); a night game
-#   (VARDLE_TEST_NIGHT=1) writes another last picture than the day game;
+#   (VARDLE_TEST_NIGHT=1) writes another last picture than the day game,
+#   with light smears or flares (near-white pixels in its top quarter);
 #   the last day and night pictures are goldens (SHA-256 of the PNG files
 #   below; a change of the picture prints the new hash to put here, after
 #   looking at the pictures left in WORK/first and WORK/night).
@@ -92,8 +93,22 @@ file(SHA256 ${WORK}/night/frame-001200.png night)
 if(day STREQUAL night)
   message(FATAL_ERROR "the night game's picture is the day game's")
 endif()
-set(day_golden 9f6be2643cc6af7600e968b6c78ee989455ed0c121c4b306403ad59c01535c12)
-set(night_golden 71a24a5e36bf2af5769165448006b353c756c2c29eaa4d9011d4e8d5c48354b6)
+# The light smears and flares: near-white pixels in the picture's top
+# quarter (the light towers above the stands), at least 50 by night and
+# more than the day game's.
+foreach(kind first night)
+  execute_process(COMMAND ${PROBE} ${WORK}/${kind}/frame-001200.png RESULT_VARIABLE s OUTPUT_VARIABLE probe ERROR_VARIABLE probe)
+  if(NOT s EQUAL 0 OR NOT probe MATCHES ", ([0-9]+) bright on top")
+    message(FATAL_ERROR "${kind} frame 1200: ${probe}")
+  endif()
+  set(${kind}_bright ${CMAKE_MATCH_1})
+endforeach()
+if(night_bright LESS 50 OR NOT night_bright GREATER first_bright)
+  message(FATAL_ERROR "no light smears or flares by night: ${night_bright} bright pixels on top "
+                      "(the day game's ${first_bright})")
+endif()
+set(day_golden f69a26cda2a42062544834a8a267ca0d605cbded8052bd6e6fb5e366d43d7037)
+set(night_golden 17ba0786b205cda519135f00d4bad458a07af86e6930132d6f0a756041f04c9b)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -264,10 +264,13 @@ void DrawSkin_Render(DrawSkin* skin) {
 }
 
 void DrawSkin_RenderSkinned(DrawSkin* skin, KitClump* clump) {
-  RpSkinSetHierarchyMatrices(skin->sequencer ? skin->sequencer->matrices : nullptr, skin->matrixIndexMap);
-  if (!clump) return;
-  const int n = Kit_ClumpCountAtomics(clump);
-  for (int i = 0; i < n; ++i) PushBuf_DrawAtomic(Kit_ClumpGetAtomic(clump, i));
+  const Mat4* matrices = skin->sequencer ? skin->sequencer->matrices : nullptr;
+  if (!clump) {
+    RpSkinSetHierarchyMatrices(matrices, skin->matrixIndexMap);
+    return;
+  }
+  // The sequencer's bones are in game space: carried into the kit's.
+  Render_SkinnedClump(clump, matrices, skin->matrixIndexMap);
 }
 
 i32 DrawSkin_RenderRigid(DrawSkin* skin) {

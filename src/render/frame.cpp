@@ -2,6 +2,9 @@
 // shadow and deferred passes, the skinned-clump draw and the flip.
 #include "render/frame.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/ps2main.h"
 #include "core/skeleton.h"
 #include "platform/kit/kit.h"
@@ -9,6 +12,7 @@
 #include "platform/kit/kit_objects.h"
 #include "render/drawcalls.h"
 #include "render/lights.h"
+#include "render/meshblob.h"
 #include "render/scene.h"
 #include "resource/resource.h"
 
@@ -19,6 +23,8 @@ namespace {
 // skeleton's start-up; the last vertical-blank count seen by a flip (lives
 // for the program's run); the deferred list (empty). None is saved.
 // ---------------------------------------------------------------------------
+constexpr f32 kKitUnitsPerFoot = 30.48f;
+
 RenderCameraHolder sHolders[2];
 u32 sLastVblank = 0;
 DeferredList sDeferred = {};
@@ -67,10 +73,51 @@ void Render_FlipOnVBlank(RenderCameraHolder* holder) {
   Kit_DmaFlush();
 }
 
+int Render_GameToKitMatrices(const Mat4* matrices, const i32* map, u32 bones, Mat4* out, u32 capacity) {
+  u32 count = 0;
+  for (u32 i = 0; i < bones; ++i)
+    if (map[i] >= 0 && static_cast<u32>(map[i]) < capacity) count = std::max(count, static_cast<u32>(map[i]) + 1);
+  for (u32 b = 0; b < count; ++b) {
+    // Row form (a point times the matrix): each row (x, y, z) in feet, z up
+    // becomes (30.48 x, 30.48 z, -30.48 y) in centimetres, y up.
+    for (int r = 0; r < 4; ++r) {
+      const f32* in = &matrices[b].m[r * 4];
+      f32* o = &out[b].m[r * 4];
+      const f32 x = in[0], y = in[1], z = in[2];
+      o[0] = kKitUnitsPerFoot * x;
+      o[1] = kKitUnitsPerFoot * z;
+      o[2] = -kKitUnitsPerFoot * y;
+      o[3] = in[3];
+    }
+  }
+  return static_cast<int>(count);
+}
+
 void Render_SkinnedClump(KitClump* clump, const Mat4* matrices, const i32* matrixIndexMap) {
-  RpSkinSetHierarchyMatrices(matrices, matrixIndexMap);
+  // The animation builds bone matrices in game space (feet, z up); the
+  // scene cameras and the ballpark are in the kit's space (centimetres,
+  // y up), so each atomic gets its bones carried over before it is drawn.
+  // Without matrices or a map the push buffer takes the hierarchy's own
+  // (already kit-space) matrices, so those go through as they are.
+  alignas(16) static Mat4 sKitBones[256];
+  const intptr_t mapValue = reinterpret_cast<intptr_t>(matrixIndexMap);
+  const bool convert = matrices && mapValue != 0 && mapValue != -1;
+  bool handed = false;
   const int n = Kit_ClumpCountAtomics(clump);
-  for (int i = 0; i < n; ++i) PushBuf_DrawAtomic(Kit_ClumpGetAtomic(clump, i));
+  for (int i = 0; i < n; ++i) {
+    KitAtomic* atomic = Kit_ClumpGetAtomic(clump, i);
+    const KitGeometry* geometry = atomic ? Kit_AtomicGetGeometry(atomic) : nullptr;
+    const SkinRecord* skin = geometry ? Skin_GeometryGetSkin(geometry) : nullptr;
+    if (convert && skin && skin->boneCount > 0) {
+      Render_GameToKitMatrices(matrices, matrixIndexMap, std::min<u32>(skin->boneCount, 256), sKitBones, 256);
+      RpSkinSetHierarchyMatrices(sKitBones, matrixIndexMap);
+      handed = false;  // the next atomic's bones are its own
+    } else if (!handed) {
+      RpSkinSetHierarchyMatrices(matrices, matrixIndexMap);
+      handed = true;
+    }
+    PushBuf_DrawAtomic(atomic);
+  }
 }
 
 KitWorld* Render_SetSceneStates() {

@@ -28,6 +28,9 @@ namespace {
 // oldest copies, with a message).
 constexpr u32 kArenaBytes = 1u << 20;
 
+// Kit lengths (centimetres) in game feet, as the frustum planes are built.
+constexpr f32 kFeetPerKitUnit = 0.0328084f;
+
 // Appearance inputs and the pool: set by the appearance code before each
 // figure is drawn and kept until changed; never saved.
 struct MeshDrawState {
@@ -341,9 +344,13 @@ void PushBuf_DrawRigidMeshes(CPushBuffer* buffer, KitAtomic* atomic, KitGeometry
     u32 clip = 0;
     if (cull && spheres) {
       const MeshSphere& s = spheres[m];
-      f32 c[3];
-      for (int i = 0; i < 3; ++i) c[i] = s.x * world[i] + s.y * world[4 + i] + s.z * world[8 + i] + world[12 + i];
-      int result = PushBuf_SphereTest(c, s.radius * radiusScale);
+      f32 k[3];
+      for (int i = 0; i < 3; ++i) k[i] = s.x * world[i] + s.y * world[4 + i] + s.z * world[8 + i] + world[12 + i];
+      // The sphere is in the kit's space (centimetres, y up), the planes
+      // in the game's (feet, z up): the kit point (x, y, z) is the game
+      // point (x, -z, y) in feet.
+      const f32 c[3] = {k[0] * kFeetPerKitUnit, -k[2] * kFeetPerKitUnit, k[1] * kFeetPerKitUnit};
+      int result = PushBuf_SphereTest(c, s.radius * radiusScale * kFeetPerKitUnit);
       u8 code = kCode[std::clamp(result, 0, 4)];
       if (code == 0) {
         ++sDraw.stats.culled;

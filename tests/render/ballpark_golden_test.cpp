@@ -183,10 +183,10 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
     u64 later;   // after 600 steps
   };
   const Golden goldens[] = {
-      {"riverside", 0, 0x7fd4e739b4c20e5cull, 0xb49dd0b0858a28e2ull},
-      {"riverside", 1, 0x16bb1bfd6b68a67full, 0x3a5c93e9410cff62ull},
-      {"harbor", 0, 0xb4fd83979e174950ull, 0x251dcdf4e775f36dull},
-      {"harbor", 1, 0x4978d7d92be65e1cull, 0x4b2f1b55d54fccf4ull},
+      {"riverside", 0, 0x514561a49b512533ull, 0xf0e2f39694df02a1ull},
+      {"riverside", 1, 0x2db7f969d5b6560full, 0x2d32ac69e76a7a12ull},
+      {"harbor", 0, 0xa1c3e0cd952bafb5ull, 0x5acb4f3ddbe8daafull},
+      {"harbor", 1, 0x7210fb952b19dac6ull, 0xb84931f644011b34ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");

@@ -97,6 +97,43 @@ TEST(FrameTest, SkinnedClumpHandsTheMatricesOverOnceThenDrawsEveryAtomicInOrder)
   Kit_ClumpDestroy(clump);
 }
 
+// Bone matrices go from game space (feet, z up) to the kit's (centimetres,
+// y up): a point p (feet) of a bone's own frame lands at
+// (30.48 x, 30.48 z, -30.48 y) of where the game matrix puts it.
+TEST(FrameTest, BoneMatricesGoFromGameFeetToKitCentimetres) {
+  struct Case {
+    const char* name;
+    Mat4 bone;
+    Vec3 local;
+  };
+  const Case cases[] = {
+      {"identity at the origin", {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, {0, 0, 6}},
+      {"first base, hip height", {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 90, 0, 2.95f, 1}}, {0.3f, 0, -2.85f}},
+      {"turned a quarter about z", {{0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 120, 105, 0, 1}}, {1, 2, 3}},
+  };
+  for (const Case& c : cases) {
+    const i32 map[3] = {-1, 1, -2};  // bone 1 names matrix 1; the others name none
+    Mat4 in[2] = {{}, c.bone};
+    Mat4 out[2] = {};
+    EXPECT_EQ(Render_GameToKitMatrices(in, map, 3, out, 2), 2) << c.name;
+    const f32* g = c.bone.m;
+    const f32* k = out[1].m;
+    const Vec3 p = c.local;
+    const f32 game[3] = {p.x * g[0] + p.y * g[4] + p.z * g[8] + g[12], p.x * g[1] + p.y * g[5] + p.z * g[9] + g[13],
+                         p.x * g[2] + p.y * g[6] + p.z * g[10] + g[14]};
+    const f32 kit[3] = {p.x * k[0] + p.y * k[4] + p.z * k[8] + k[12], p.x * k[1] + p.y * k[5] + p.z * k[9] + k[13],
+                        p.x * k[2] + p.y * k[6] + p.z * k[10] + k[14]};
+    EXPECT_NEAR(kit[0], 30.48f * game[0], 1e-2f) << c.name;
+    EXPECT_NEAR(kit[1], 30.48f * game[2], 1e-2f) << c.name;
+    EXPECT_NEAR(kit[2], -30.48f * game[1], 1e-2f) << c.name;
+    EXPECT_EQ(k[15], 1.0f) << c.name;
+  }
+  // A map naming nothing writes nothing.
+  const i32 none[2] = {-1, -7};
+  Mat4 in[1] = {}, out[1] = {};
+  EXPECT_EQ(Render_GameToKitMatrices(in, none, 2, out, 1), 0);
+}
+
 TEST(FrameTest, SceneStatesAndTheWorldFlags) {
   if (!Main_GetWorld()) {
     ASSERT_TRUE(Main_InitWorld());

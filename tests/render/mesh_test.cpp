@@ -513,8 +513,10 @@ TEST_F(MeshTest, OneMaterialChangeForTwoMeshesAndNoCullDrawsAllUnclipped) {
 }
 
 TEST_F(MeshTest, SphereResultsPickDrawClipOrSkip) {
-  // The planes of a camera at the origin (game space), as the sphere test
-  // reads them; the model's frame moves its one sphere (radius about 1.1).
+  // The planes of a camera at the origin looking along the kit's z (the
+  // planes in game feet, as the sphere test reads them); the model's frame
+  // moves its one sphere (radius about 1.1 kit units) in the kit's space,
+  // so a model ahead of the camera is drawn whatever the units.
   KitCamera* camera = Kit_CameraCreate();
   KitFrame* frame = Kit_FrameCreate();
   Kit_CameraSetFrame(camera, frame);
@@ -533,10 +535,12 @@ TEST_F(MeshTest, SphereResultsPickDrawClipOrSkip) {
     f32 x, y, z;
     int draws, clipped;
   };
-  const Case cases[] = {{"inside (0)", 0, -100, 0, 1, 0},
-                        {"outside (4)", 0, 100, 0, 0, 0},
-                        {"across a side (1)", 100, -100, 0, 0, 1},
-                        {"across near (2)", 0, -0.5f, 0, 0, 1}};
+  const Case cases[] = {{"inside (0)", 0, 0, 100, 1, 0},
+                        {"far ahead, inside (0)", 0, 0, 9000, 1, 0},
+                        {"behind (4)", 0, 0, -100, 0, 0},
+                        {"above, beside the view (4)", 0, 100, 0, 0, 0},
+                        {"across a side (1)", 100, 0, 100, 0, 1},
+                        {"across near (2)", 0, 0, 0.5f, 0, 1}};
   for (const Case& k : cases) {
     Kit_FrameTranslate(Kit_AtomicGetFrame(Kit_ClumpGetAtomic(c, 0)), KitV3{k.x, k.y, k.z}, KIT_COMBINE_REPLACE);
     PushBuf_BeginBatch();
