@@ -6,20 +6,11 @@
 #include <map>
 #include <sstream>
 
+#include "kitbuild/vec3d.h"
+
 namespace {
 
-struct V3 {
-  double x, y, z;
-};
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-V3 Unit(V3 a) {
-  const double l = std::sqrt(Dot(a, a));
-  return l > 0 ? a * (1.0 / l) : V3{0, 0, 1};
-}
+using srcgeo::V3;
 
 // Row form: rows are the bone's axes in the body frame, then its place.
 struct Pose {

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "kitbuild/kitbuild.h"
+#include "kitbuild/vec3d.h"
 #include "parkbuild.h"
 
 namespace {
@@ -39,18 +40,7 @@ namespace {
 constexpr f64 kPi = 3.14159265358979323846;
 constexpr f64 kFt = 30.48;  // centimetres per foot
 
-struct V3 {
-  f64 x, y, z;
-};
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, f64 s) { return {a.x * s, a.y * s, a.z * s}; }
-f64 Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-V3 Unit(V3 a) {
-  const f64 l = std::sqrt(Dot(a, a));
-  return l > 0 ? a * (1.0 / l) : V3{0, 1, 0};
-}
+using srcgeo::V3;
 // Game feet (z up) to kit units (centimetres, y up).
 V3 Kit(V3 g) { return {g.x * kFt, g.z * kFt, -g.y * kFt}; }
 
@@ -66,9 +56,9 @@ struct Shade {
       s = 1.0;
     } else if (!night) {
       const V3 sun = Unit(V3{-0.35, 0.76, 0.55});  // the picture's low sun, in kit axes
-      s = 0.62 + 0.38 * std::fabs(Dot(Unit(n), sun));
+      s = 0.62 + 0.38 * std::fabs(Dot(Unit(n, {0, 1, 0}), sun));
     } else {
-      s = 0.55 + 0.2 * std::fabs(Unit(n).y);
+      s = 0.55 + 0.2 * std::fabs(Unit(n, {0, 1, 0}).y);
     }
     const f64 tint[3] = {night && !glow ? 0.86 : 1.0, night && !glow ? 0.9 : 1.0, night || glow ? 1.0 : 0.96};
     Rgb out{};
@@ -141,7 +131,7 @@ struct Pose {
   V3 t;
 };
 Pose Turn(V3 axis, f64 degrees, V3 t) {
-  const V3 a = Unit(axis);
+  const V3 a = Unit(axis, {0, 1, 0});
   const f64 h = degrees * kPi / 360.0;
   return {{a.x * std::sin(h), a.y * std::sin(h), a.z * std::sin(h), std::cos(h)}, t};
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "kitbuild/kitbuild.h"
+#include "kitbuild/vec3d.h"
 #include "parkbuild.h"
 
 namespace {
@@ -34,18 +35,7 @@ constexpr f64 kChalk = 0.3;             // chalk line width (ft)
 constexpr f64 kFlush = 0.04;            // chalk and plates sit this far above the ground (ft)
 constexpr int kWallSplits = 2;          // walls and slopes: each triangle cut 4^n ways
 
-struct V3 {
-  f64 x, y, z;
-};
-V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 operator*(V3 a, f64 s) { return {a.x * s, a.y * s, a.z * s}; }
-f64 Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 CrossV(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-V3 Unit(V3 a) {
-  f64 l = std::sqrt(Dot(a, a));
-  return l > 0 ? a * (1.0 / l) : V3{0, 0, 1};
-}
+using srcgeo::V3;
 
 // Materials of the picture, in the order the model lists them.
 enum Mat : int {
@@ -115,7 +105,7 @@ class Source {
 
   // A triangle with texture coordinates from the projection of its plane.
   void Tri(V3 a, V3 b, V3 c, int material) {
-    V3 n = Unit(CrossV(b - a, c - a));
+    V3 n = Unit(Cross(b - a, c - a));
     auto uv = [&](V3 p) { return Uv(p, n, material); };
     Add(a, uv(a), n, material);
     Add(b, uv(b), n, material);
@@ -136,7 +126,7 @@ class Source {
   }
   // A quad a b c d in order around it, turned to face `facing`.
   void Quad(V3 a, V3 b, V3 c, V3 d, V3 facing, int material, int levels = 0) {
-    if (Dot(CrossV(b - a, c - a), facing) < 0) std::swap(b, d);
+    if (Dot(Cross(b - a, c - a), facing) < 0) std::swap(b, d);
     Split(a, b, c, material, levels);
     Split(a, c, d, material, levels);
   }
@@ -285,7 +275,7 @@ void Diamond(Source& s, const ParkSpec& spec) {
   const V3 plate[5] = {up + f * 0.7 + c * 0.71, up + c * 0.71, up - f * 0.7, up - c * 0.71, up + f * 0.7 - c * 0.71};
   for (int i = 1; i + 1 < 5; ++i) {
     V3 a = plate[0], b = plate[i], d = plate[i + 1];
-    if (CrossV(b - a, d - a).z < 0) std::swap(b, d);
+    if (Cross(b - a, d - a).z < 0) std::swap(b, d);
     s.Tri(a, b, d, M_BASE);
   }
   // The rubber and the three bags.
