@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "anim/animseq_support.h"
+#include "pushbuf_support.h"
 #include "kitbuild/kitbuild.h"
 #include "platform/kit/kit_objects.h"
 #include "render/databody.h"
@@ -119,11 +120,7 @@ TEST_F(DataBodyTest, AnimatorsDetachTheBodysHierarchyOnlyWhileItsModelIsHeld) {
       << error;
   ResourceManager* r = Main_GetResources();
   for (bool releasedFirst : {false, true}) {
-    KitStream st;
-    Kit_StreamInitMemory(&st, bytes.data(), static_cast<u32>(bytes.size()));
-    u32 length = 0;
-    ASSERT_TRUE(Kit_StreamFindChunk(&st, KIT_CHUNK_CLUMP, &length, nullptr));
-    KitClump* body = Kit_ClumpStreamRead(&st, length);
+    KitClump* body = ReadClump(bytes);
     ASSERT_NE(body, nullptr);
     r->models[0] = body;
     DataBody_InitModelEntry(DataBody_GetModelEntry(0), 0);

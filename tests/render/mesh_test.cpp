@@ -36,14 +36,6 @@ std::vector<u8> Dff(const std::string& source) {
   return out;
 }
 
-KitClump* Load(const std::vector<u8>& bytes) {
-  KitStream s;
-  Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
-  u32 length;
-  if (!Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) return nullptr;
-  return Kit_ClumpStreamRead(&s, length);
-}
-
 std::vector<u8> Save(const KitClump* clump) {
   KitStream* s = Kit_StreamOpenMemoryWrite();
   EXPECT_TRUE(Kit_ClumpStreamWrite(clump, s));
@@ -122,7 +114,7 @@ class MeshTest : public PushBufTest {
 
 TEST_F(MeshTest, CompiledModelIsKindTwoAndRoundTripsByteForByte) {
   std::vector<u8> bytes = Compile(kTriangle);
-  KitClump* c = Keep(Load(bytes));
+  KitClump* c = Keep(ReadClump(bytes));
   ASSERT_NE(c, nullptr);
   KitGeometry* g = GeometryOf(c);
   EXPECT_EQ(GeomBlob_GetKind(g), 2);
@@ -154,7 +146,7 @@ TEST_F(MeshTest, NodeFramesAndHierarchyChunk) {
                              "frame 1 1 0 0 0 1 0 0 0 1 0 5 0\n"
                              "hierarchy 3\n";
   const std::vector<u8> bytes = Compile(source);
-  KitClump* c = Keep(Load(bytes));
+  KitClump* c = Keep(ReadClump(bytes));
   ASSERT_NE(c, nullptr);
   KitFrame* root = Kit_ClumpGetFrame(c);
   KitHierarchy* h = Kit_ClumpFindHierarchy(c);
@@ -183,7 +175,7 @@ TEST_F(MeshTest, NodeFramesAndHierarchyChunk) {
   EXPECT_FLOAT_EQ(Kit_FrameGetLTM(next[1])->pos.y, 5.0f);
   EXPECT_EQ(Save(c), bytes);
   // Without the line there is no hierarchy.
-  KitClump* plain = Keep(Load(Compile(std::string(kTriangle) + "frame 0 1 0 0 0 1 0 0 0 1 0 0 0\n")));
+  KitClump* plain = Keep(ReadClump(Compile(std::string(kTriangle) + "frame 0 1 0 0 0 1 0 0 0 1 0 0 0\n")));
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(Kit_ClumpFindHierarchy(plain), nullptr);
   const char* bad[] = {"frame 1 1 0 0 0 1 0 0 0 1 0 0 0\n", "frame 0 1 0 0\n", "frame -1 1 0 0 0 1 0 0 0 1 0 0 0\n",
@@ -202,7 +194,7 @@ TEST_F(MeshTest, ByteReversedKindWordIsKindTwo) {
   size_t blob = FindPlugin(bytes, GEOMBLOB_PLUGIN_ID, &length);
   ASSERT_NE(blob, 0u);
   WriteLE32(&bytes[blob + 4], 0x02000000);
-  KitClump* c = Keep(Load(bytes));
+  KitClump* c = Keep(ReadClump(bytes));
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(GeomBlob_GetKind(GeometryOf(c)), 2);
 }
@@ -238,7 +230,7 @@ TEST_F(MeshTest, RefusedBlobsDrawNothing) {
     std::vector<u8> bytes = good;
     if (k.byte) bytes[blob + k.at] = static_cast<u8>(k.value);
     else WriteLE32(&bytes[blob + k.at], k.value);
-    KitClump* c = Keep(Load(bytes));
+    KitClump* c = Keep(ReadClump(bytes));
     ASSERT_NE(c, nullptr) << k.what;
     EXPECT_EQ(GeomBlob_GetKind(GeometryOf(c)), 0) << k.what;
     EXPECT_EQ(CountOf(DrawOne(Kit_ClumpGetAtomic(c, 0)), PS2CMD_DRAWMESH), 0) << k.what;
@@ -246,7 +238,7 @@ TEST_F(MeshTest, RefusedBlobsDrawNothing) {
 }
 
 TEST_F(MeshTest, GeometryWithoutBlobAndMaterialDefaults) {
-  KitClump* c = Keep(Load(Dff("frame -1 0 0 0\nmaterial m 10 20 30 255\nbox 0 m 1 1 1\n")));
+  KitClump* c = Keep(ReadClump(Dff("frame -1 0 0 0\nmaterial m 10 20 30 255\nbox 0 m 1 1 1\n")));
   ASSERT_NE(c, nullptr);
   KitGeometry* g = GeometryOf(c);
   EXPECT_EQ(GeomBlob_GetKind(g), 0);
@@ -279,7 +271,7 @@ TEST_F(MeshTest, MaterialChunkLengths) {
   const Case cases[] = {{"24 bytes", rec, true}, {"longer: the rest skipped", rec + "DEADBEEF", true},
                         {"shorter: refused", rec.substr(0, 40), false}};
   for (const Case& k : cases) {
-    KitClump* c = Keep(Load(Dff("frame -1 0 0 0\nmaterial m 10 20 30 255\nextension material 0x027A3E00 " + k.hex +
+    KitClump* c = Keep(ReadClump(Dff("frame -1 0 0 0\nmaterial m 10 20 30 255\nextension material 0x027A3E00 " + k.hex +
                                 "\nbox 0 m 1 1 1\n")));
     EXPECT_EQ(c != nullptr, k.loads) << k.what;
     if (!c) continue;
@@ -352,7 +344,7 @@ std::string SkinnedDff(const std::string& cls, u32 plugin, const std::vector<u8>
 TEST_F(MeshTest, SkinChunkForms) {
   // Standard form, no split data: round trip with 12 bytes of counts.
   std::vector<u8> standard = SkinChunk(2, false);
-  KitClump* c = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, standard))));
+  KitClump* c = Keep(ReadClump(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, standard))));
   ASSERT_NE(c, nullptr);
   const SkinRecord* r = Skin_GeometryGetSkin(GeometryOf(c));
   ASSERT_NE(r, nullptr);
@@ -370,7 +362,7 @@ TEST_F(MeshTest, SkinChunkForms) {
 
   // Split data round-trips with its block.
   std::vector<u8> split = SkinChunk(2, false, 2);
-  c = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, split))));
+  c = Keep(ReadClump(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, split))));
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Skin_GeometryGetSkin(GeometryOf(c))->splitMeshCount, 2u);
   saved = Save(c);
@@ -379,7 +371,7 @@ TEST_F(MeshTest, SkinChunkForms) {
             split);
 
   // Old form: max weights and used bones worked out from the weights.
-  c = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, SkinChunk(0, true)))));
+  c = Keep(ReadClump(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, SkinChunk(0, true)))));
   ASSERT_NE(c, nullptr);
   r = Skin_GeometryGetSkin(GeometryOf(c));
   EXPECT_EQ(r->maxWeights, 2u);
@@ -399,7 +391,7 @@ TEST_F(MeshTest, SkinChunkForms) {
     for (int z = 0; z < 12; ++z) atomicForm.push_back(0);
     PushIdentity(&atomicForm);
   }
-  c = Keep(Load(Dff(SkinnedDff("atomic", SKIN_PLUGIN_ID, atomicForm))));
+  c = Keep(ReadClump(Dff(SkinnedDff("atomic", SKIN_PLUGIN_ID, atomicForm))));
   ASSERT_NE(c, nullptr);
   r = Skin_GeometryGetSkin(GeometryOf(c));
   ASSERT_NE(r, nullptr);
@@ -419,7 +411,7 @@ TEST_F(MeshTest, NativeSkinChunkRoundTrips) {
   size_t at = FindPlugin(bytes, SKIN_PLUGIN_ID, &length);
   ASSERT_EQ(length, SKIN_NATIVE_CHUNK_SIZE);
   WriteLE32(&bytes[at + 20], 9);  // bone count
-  KitClump* c = Keep(Load(bytes));
+  KitClump* c = Keep(ReadClump(bytes));
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(Skin_GeometryGetSkin(GeometryOf(c))->boneCount, 9u);
   EXPECT_EQ(Save(c), bytes);
@@ -446,7 +438,7 @@ TEST_F(MeshTest, RefusedSkinChunks) {
                         {"used bone past the bones", usedBone}, {"max weights 5", maxWeights},
                         {"shorter than its header", {3, 3}}};
   for (const Case& k : cases) {
-    KitClump* c = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, k.chunk))));
+    KitClump* c = Keep(ReadClump(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, k.chunk))));
     EXPECT_EQ(c, nullptr) << k.what;
   }
 
@@ -457,20 +449,20 @@ TEST_F(MeshTest, RefusedSkinChunks) {
   std::vector<u8> old = bytes;
   WriteLE32(&old[at + 8], 0x36004);
   Kit_ErrorSet(0, 0);
-  EXPECT_EQ(Keep(Load(old)), nullptr);
+  EXPECT_EQ(Keep(ReadClump(old)), nullptr);
   u32 plugin = 0, code = 0;
   Kit_ErrorGet(&plugin, &code);
   EXPECT_EQ(plugin, SKIN_PLUGIN_ID);
   EXPECT_EQ(code, SKIN_ERROR_NATIVE_VERSION);
   std::vector<u8> platform = bytes;
   WriteLE32(&platform[at + 16], 7);
-  EXPECT_EQ(Keep(Load(platform)), nullptr);
+  EXPECT_EQ(Keep(ReadClump(platform)), nullptr);
   EXPECT_EQ(Kit_CountLiveObjects(), 0) << "nothing half-made is kept";
 }
 
 TEST_F(MeshTest, NodeDrawsKindTwoOrNoBlobInModeTwo) {
-  KitClump* compiled = Keep(Load(Compile(kTriangle)));
-  KitClump* plain = Keep(Load(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, SkinChunk(2, false)))));
+  KitClump* compiled = Keep(ReadClump(Compile(kTriangle)));
+  KitClump* plain = Keep(ReadClump(Dff(SkinnedDff("geometry", SKIN_PLUGIN_ID, SkinChunk(2, false)))));
   ASSERT_NE(compiled, nullptr);
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(Skin_GetPipelineMode(), 2);
@@ -500,7 +492,7 @@ std::string TwoMaterials(bool cull) {
 }
 
 TEST_F(MeshTest, OneMaterialChangeForTwoMeshesAndNoCullDrawsAllUnclipped) {
-  KitClump* c = Keep(Load(Compile(TwoMaterials(false))));
+  KitClump* c = Keep(ReadClump(Compile(TwoMaterials(false))));
   ASSERT_NE(c, nullptr);
   ASSERT_EQ(GeomBlob_GetMeshTable(GeometryOf(c), nullptr)->meshCount, 3u);
   // The frame far behind any view: without the sphere flag nothing is culled.
@@ -528,7 +520,7 @@ TEST_F(MeshTest, SphereResultsPickDrawClipOrSkip) {
   Kit_CameraSetFrame(camera, nullptr);
   Kit_CameraDestroy(camera);
   Kit_FrameDestroy(frame);
-  KitClump* c = Keep(Load(Compile(kTriangle)));
+  KitClump* c = Keep(ReadClump(Compile(kTriangle)));
   ASSERT_NE(c, nullptr);
   struct Case {
     const char* what;
@@ -554,7 +546,7 @@ TEST_F(MeshTest, SphereResultsPickDrawClipOrSkip) {
 }
 
 TEST_F(MeshTest, AccessoryFilterAndLook) {
-  KitClump* c = Keep(Load(Compile(TwoMaterials(false))));
+  KitClump* c = Keep(ReadClump(Compile(TwoMaterials(false))));
   ASSERT_NE(c, nullptr);
   KitAtomic* a = Kit_ClumpGetAtomic(c, 0);
   KitHierarchy* h = Kit_HierarchyCreate(1);
@@ -601,7 +593,7 @@ TEST_F(MeshTest, ThirteenthMeshTableStartsThePoolAgainAndEntriesAreRebuilt) {
   std::vector<KitAtomic*> atomics;
   const std::vector<u8> bytes = Compile(TwoMaterials(false));
   for (int i = 0; i < 13; ++i) {
-    KitClump* c = Keep(Load(bytes));
+    KitClump* c = Keep(ReadClump(bytes));
     ASSERT_NE(c, nullptr);
     KitAtomic* a = Kit_ClumpGetAtomic(c, 0);
     KitHierarchy* h = Kit_HierarchyCreate(1);
@@ -647,7 +639,7 @@ TEST_F(MeshTest, ThirteenthMeshTableStartsThePoolAgainAndEntriesAreRebuilt) {
 }
 
 TEST_F(MeshTest, ExhaustedPoolHalts) {
-  KitClump* c = Keep(Load(Compile(TwoMaterials(false))));
+  KitClump* c = Keep(ReadClump(Compile(TwoMaterials(false))));
   ASSERT_NE(c, nullptr);
   KitAtomic* a = Kit_ClumpGetAtomic(c, 0);
   KitHierarchy* h = Kit_HierarchyCreate(1);
@@ -679,7 +671,7 @@ const char kArm[] =
     "triangle 4 6 5 0\ntriangle 5 6 7 0\n";
 
 TEST_F(MeshTest, SkinnedArmTipLandsOnItsPixels) {
-  KitClump* c = Keep(Load(Compile(kArm)));
+  KitClump* c = Keep(ReadClump(Compile(kArm)));
   ASSERT_NE(c, nullptr);
   KitAtomic* a = Kit_ClumpGetAtomic(c, 0);
   ASSERT_NE(Skin_GeometryGetSkin(GeometryOf(c)), nullptr);
@@ -762,7 +754,7 @@ std::string Soup(bool colours) {
 TEST_F(MeshTest, PacketsOfManyVerticesFitACommandSlotAndDrawWhole) {
   for (const bool colours : {false, true}) {
     SCOPED_TRACE(colours ? "colours" : "normals");
-    KitClump* c = Keep(Load(Compile(Soup(colours))));
+    KitClump* c = Keep(ReadClump(Compile(Soup(colours))));
     ASSERT_NE(c, nullptr);
     const MeshTableHeader* table = GeomBlob_GetMeshTable(GeometryOf(c), nullptr);
     ASSERT_NE(table, nullptr);

@@ -15,6 +15,7 @@
 #include "render/meshblob.h"
 #include "resource/resource.h"
 #include "anim/character.h"
+#include "pushbuf_support.h"
 
 namespace {
 
@@ -54,11 +55,7 @@ class ModelLookTest : public ::testing::Test {
     std::vector<u8> bytes;
     std::string error;
     EXPECT_TRUE(KitBuild_MeshModel(source, &bytes, &error)) << error;
-    KitStream s;
-    Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
-    u32 length;
-    if (!Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) return nullptr;
-    KitClump* c = Kit_ClumpStreamRead(&s, length);
+    KitClump* c = ReadClump(bytes);
     if (c) clumps_.push_back(c);
     return c;
   }

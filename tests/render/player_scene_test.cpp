@@ -249,11 +249,7 @@ class PlayerSceneTest : public PushBufTest {
       ++*triangles;
     std::vector<u8> bytes;
     EXPECT_TRUE(KitBuild_MeshModel(source, &bytes, &error)) << error;
-    KitStream st;
-    Kit_StreamInitMemory(&st, bytes.data(), static_cast<u32>(bytes.size()));
-    u32 length = 0;
-    if (!Kit_StreamFindChunk(&st, KIT_CHUNK_CLUMP, &length, nullptr)) return nullptr;
-    body_ = Kit_ClumpStreamRead(&st, length);
+    body_ = ReadClump(bytes);
     if (!body_) return nullptr;
     Look_HookSkinAtomics(body_);
     KitAtomic* a = Kit_ClumpGetAtomic(body_, 0);
@@ -385,11 +381,7 @@ TEST_F(PlayerSceneTest, UmpireHandsHeadsAndBatTables) {
         << error;
     std::vector<u8> bytes;
     ASSERT_TRUE(KitBuild_MeshModel(source, &bytes, &error)) << error;
-    KitStream st;
-    Kit_StreamInitMemory(&st, bytes.data(), static_cast<u32>(bytes.size()));
-    u32 length = 0;
-    ASSERT_TRUE(Kit_StreamFindChunk(&st, KIT_CHUNK_CLUMP, &length, nullptr));
-    KitClump* clump = Kit_ClumpStreamRead(&st, length);
+    KitClump* clump = ReadClump(bytes);
     ASSERT_NE(clump, nullptr);
     KitHierarchy* h = Model_FindHierarchy(clump);
     ASSERT_NE(h, nullptr);

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_stream.h"
+#include "platform/kit/kit_objects.h"
 #include "render/pushbuf.h"
 
 // One command of a captured stream; offset from the stream's start.
@@ -23,6 +26,15 @@ struct PbCommand {
 
 // The last finished stream (main-memory bytes from base to fill) and the
 // base it was captured from.
+// The clump of a model file's bytes (null when there is none).
+inline KitClump* ReadClump(const std::vector<u8>& bytes) {
+  KitStream s;
+  Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
+  u32 length = 0;
+  if (!Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr)) return nullptr;
+  return Kit_ClumpStreamRead(&s, length);
+}
+
 inline std::vector<u8> gPbStream;
 inline u32 gPbBase = 0;
 inline int gPbProcessed = 0;
