@@ -155,6 +155,13 @@ void CheckKeptReferences(GameStats* g) {
   // from it.
   if (g->playersOnBase < 0) g->playersOnBase = 0;
   if (g->playersOnBase > 4) g->playersOnBase = 4;
+  // Outs of the half-inning and of the play: 0 to 3, as the listener counts
+  // them (it books runs against "3 - outs").
+  auto outs = [](i32* n) { *n = *n < 0 ? 0 : *n > 3 ? 3 : *n; };
+  outs(&g->outs);
+  outs(&g->outsOnPlay);
+  for (GStatsBaseSlot* s : {g->bases, g->savedBases})
+    for (i32 i = 0; i < 5; ++i) outs(&s[i].outs);
   for (GameStatsTeam* t : {&g->teamA, &g->teamB}) {
     t->lineCount = LineCount(t);
     if (t->pitchLogCount < 0) t->pitchLogCount = 0;

@@ -215,6 +215,28 @@ TEST_F(GStatsTest, ARestoredCountOfPlayersOnBaseIsKeptTo0Through4) {
   }
 }
 
+// So are the out counts (0-3): the listener books a play's runs against
+// "3 - outs", which a damaged count would overflow.
+TEST_F(GStatsTest, ARestoredOutCountIsKeptTo0Through3) {
+  StartGame();
+  AddLine(0, 2, 6);
+  std::vector<u8> chunk(GSTATS_SIZE);
+  ASSERT_EQ(GStats_Save(chunk.data()), GSTATS_SIZE);
+  const struct { u32 saved; i32 restored; } cases[] = {
+      {0, 0}, {2, 2}, {3, 3}, {4, 3}, {0x7FFFFFFFu, 3}, {0x80000000u, 0}, {0xFFFFFFFFu, 0},
+  };
+  const u32 slotOuts = offsetof(GameStats, bases) + 2 * sizeof(GStatsBaseSlot) + offsetof(GStatsBaseSlot, outs);
+  for (const auto& c : cases) {
+    WriteLE32(chunk.data() + offsetof(GameStats, outs), c.saved);
+    WriteLE32(chunk.data() + offsetof(GameStats, outsOnPlay), c.saved);
+    WriteLE32(chunk.data() + slotOuts, c.saved);
+    ASSERT_EQ(GStats_RestoreChunk(chunk.data(), GSTATS_SIZE), 1);
+    EXPECT_EQ(gGameStats.outs, c.restored) << c.saved;
+    EXPECT_EQ(gGameStats.outsOnPlay, c.restored) << c.saved;
+    EXPECT_EQ(gGameStats.bases[2].outs, c.restored) << c.saved;
+  }
+}
+
 TEST_F(GStatsTest, ConfidenceSnapshotAndNotableChanges) {
   StartGame();
   GamePlayerLine* l = AddLine(0, 2, 6);
