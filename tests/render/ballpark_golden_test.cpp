@@ -183,10 +183,10 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
     u64 later;   // after 600 steps
   };
   const Golden goldens[] = {
-      {"riverside", 0, 0x514561a49b512533ull, 0xf0e2f39694df02a1ull},
-      {"riverside", 1, 0x2db7f969d5b6560full, 0x2d32ac69e76a7a12ull},
-      {"harbor", 0, 0xa1c3e0cd952bafb5ull, 0x5acb4f3ddbe8daafull},
-      {"harbor", 1, 0x7210fb952b19dac6ull, 0xb84931f644011b34ull},
+      {"riverside", 0, 0x040d54780256b313ull, 0x3f98d30d9647e245ull},
+      {"riverside", 1, 0x70df90a41a670d1aull, 0xa535f01193138cbbull},
+      {"harbor", 0, 0x60da0cf3fc33a754ull, 0x8f5f0342529a3366ull},
+      {"harbor", 1, 0x9a2ae1f146d9abd4ull, 0x2c45f8471aa0fae2ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");

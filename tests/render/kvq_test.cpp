@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/kit/gs.h"
 #include "texture_support.h"
 
 namespace {
@@ -342,6 +343,70 @@ TEST_F(TextureTest, PunchThroughTranslucencyAndAlphaInversion) {
   EXPECT_EQ(pal[3], (p[cb3 + 4 + 3] + 1) >> 1);
   Kit_RasterUnlockPalette(Kit_TextureGetRaster(t));
   Kit_TextureDestroy(t);
+}
+
+// The codebook palettes as the device reads them. A picture of four
+// single-colour quarters, encoded by texbuild: the small-level raster and
+// the block-colour raster are made resident and the palette entry each
+// quarter's index names is read back through its raster's TEX0 (palette
+// base and format), as a palette load would. Blend composition keeps
+// 16-bit 1555 palettes, index composition 32-bit ones; both must give the
+// colours worked out here from the 5-6-5 codebook entries (green's top five
+// bits; alpha 0x80, or TEXA's 0x80 for a set alpha bit).
+TEST_F(TextureTest, CodebookPalettesReachTheDeviceAsTheirColours) {
+  const char* kQuarters =
+      "  rect 0 0 16 16 255 0 0 255\n"
+      "  rect 16 0 16 16 0 255 0 255\n"
+      "  rect 0 16 16 16 0 0 255 255\n"
+      "  rect 16 16 16 16 160 100 40 255\n";
+  // 160 100 40 -> 5-6-5 fields 19, 25, 5 -> 19 << 3, (25 >> 1) << 3, 5 << 3.
+  const u8 kWant[4][4] = {{248, 0, 0, 0x80}, {0, 248, 0, 0x80}, {0, 0, 248, 0x80}, {152, 96, 40, 0x80}};
+  struct Case {
+    const char* format;
+    u32 cpsm;  // the palettes' device format
+  };
+  const Case kCases[] = {
+      {"kvq4 entries 128", GS_PSMCT16},  // blend composition: 16-bit palettes
+      {"kvq2 entries 256", GS_PSMCT16},
+      {"kvq4", GS_PSMCT32},  // index composition: 32-bit palettes
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.format);
+    std::vector<u8> p = Payload(std::string("texture t 32 32 ") + c.format + "\n" + kQuarters);
+    KitTexture* t = Kvq_Decode("t", p.data(), static_cast<u32>(p.size()));
+    ASSERT_NE(t, nullptr);
+    const TexPluginData* d = TexPlugin_GetData(t);
+    // The small-level raster (4 x 4, a quarter every 2 texels) and the
+    // block-colour raster (8 x 8, every 4).
+    const struct {
+      KitRaster* raster;
+      u32 step;
+    } kRasters[] = {{Kit_TextureGetRaster(t), 2}, {d->slot[1], 4}};
+    for (const auto& r : kRasters) {
+      ASSERT_NE(r.raster, nullptr);
+      EXPECT_EQ(Kit_RasterGetPaletteSize(r.raster), c.cpsm == GS_PSMCT16 ? 512u : 1024u);
+      ASSERT_EQ(Kit_TexCacheMakeResident(r.raster, 1), 1);
+      const u64 tex0 = Kit_RasterGetConsoleConst(r.raster)->tex0;
+      EXPECT_EQ((tex0 >> 51) & 0xF, c.cpsm);
+      u32 pal[256];
+      Gs_ReadPalette(tex0, pal);
+      const u8* px = Kit_RasterLock(r.raster, 0, KIT_LOCK_READ);
+      ASSERT_NE(px, nullptr);
+      const u32 w = static_cast<u32>(Kit_RasterGetWidth(r.raster));
+      for (u32 q = 0; q < 4; ++q) {
+        const u32 v = pal[px[(q / 2) * r.step * w + (q % 2) * r.step]];
+        const u8 got[4] = {static_cast<u8>(c.cpsm == GS_PSMCT16 ? (v & 31) << 3 : v),
+                           static_cast<u8>(c.cpsm == GS_PSMCT16 ? ((v >> 5) & 31) << 3 : v >> 8),
+                           static_cast<u8>(c.cpsm == GS_PSMCT16 ? ((v >> 10) & 31) << 3 : v >> 16),
+                           static_cast<u8>(c.cpsm == GS_PSMCT16 ? ((v & 0x8000) ? 0x80 : 0) : v >> 24)};
+        EXPECT_EQ(std::vector<u8>(got, got + 4), std::vector<u8>(kWant[q], kWant[q] + 4))
+            << "quarter " << q << (r.step == 2 ? " of the small levels" : " of the block colours");
+      }
+      Kit_RasterUnlock(r.raster);
+    }
+    Kit_TextureDestroy(t);
+  }
+  Kit_TexCacheForgetResidency();
 }
 
 // ---------------------------------------------------------------------------

@@ -157,8 +157,11 @@ inline constexpr int KIT_RASTER_FORMAT_LUM8 = 0x0400;
 inline constexpr int KIT_RASTER_FORMAT_8888 = 0x0500;
 inline constexpr int KIT_RASTER_FORMAT_888 = 0x0600;
 inline constexpr int KIT_RASTER_FORMAT_PIXEL_MASK = 0x0F00;
-inline constexpr int KIT_RASTER_FORMAT_PAL8 = 0x2000;  // 8-bit indices, 256 RGBA entries
-inline constexpr int KIT_RASTER_FORMAT_PAL4 = 0x4000;  // 4-bit indices, 16 RGBA entries
+// Palettised rasters: 8-bit indices and 256 entries, or 4-bit and 16. The
+// entries are 32-bit RGBA, or 16-bit 1555 (red in the low bits, alpha bit
+// 15) when the pixel format is 1555.
+inline constexpr int KIT_RASTER_FORMAT_PAL8 = 0x2000;
+inline constexpr int KIT_RASTER_FORMAT_PAL4 = 0x4000;
 inline constexpr int KIT_RASTER_FORMAT_MIPMAP = 0x8000;
 inline constexpr int KIT_RASTER_FORMAT_MASK = 0xFF00;
 inline constexpr i32 KIT_RASTER_MAX_SIDE = 4096;
@@ -180,7 +183,8 @@ i32 Kit_RasterGetOffsetY(const KitRaster* raster);
 int Kit_RasterGetNumLevels(const KitRaster* raster);
 // Bytes of one level's pixels: width x height x depth / 8 of that level.
 u32 Kit_RasterGetLevelSize(const KitRaster* raster, int level);
-// Palette bytes: 4 x 2^depth for palettised rasters, else 0.
+// Palette bytes of palettised rasters: 2^depth entries of 4 bytes (2 with
+// the 1555 pixel format); 0 for other rasters.
 u32 Kit_RasterGetPaletteSize(const KitRaster* raster);
 inline constexpr int KIT_LOCK_READ = 1;
 inline constexpr int KIT_LOCK_WRITE = 2;

@@ -141,9 +141,7 @@ u32 Kit_RasterGetLevelSize(const KitRaster* r, int level) {
   return level >= 0 && level < r->numLevels ? LevelSize(r, level) : 0;
 }
 u32 Kit_RasterGetPaletteSize(const KitRaster* r) {
-  if (r->format & KIT_RASTER_FORMAT_PAL8) return 4u * 256u;
-  if (r->format & KIT_RASTER_FORMAT_PAL4) return 4u * 16u;
-  return 0;
+  return KitRaster_PaletteEntries(r) * KitRaster_PaletteEntryBytes(r);
 }
 
 u8* Kit_RasterLock(KitRaster* raster, int level, int flags) {

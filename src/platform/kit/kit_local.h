@@ -69,6 +69,17 @@ struct KitRaster {
   u32 transferAddress;  // device address of transferData
 };
 
+// Palette entries (256, 16 or 0) and the bytes of one: a 1555 palettised
+// raster has a 16-bit palette, the others a 32-bit one.
+inline u32 KitRaster_PaletteEntries(const KitRaster* r) {
+  if (r->format & KIT_RASTER_FORMAT_PAL8) return 256;
+  if (r->format & KIT_RASTER_FORMAT_PAL4) return 16;
+  return 0;
+}
+inline u32 KitRaster_PaletteEntryBytes(const KitRaster* r) {
+  return (r->format & KIT_RASTER_FORMAT_PIXEL_MASK) == KIT_RASTER_FORMAT_1555 ? 2u : 4u;
+}
+
 struct KitCamera {
   KitFrame* frame;
   KitRaster* raster;

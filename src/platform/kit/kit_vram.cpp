@@ -69,11 +69,9 @@ u32 LevelBlock(const KitRaster* r, int n) {
   return words / GS_BLOCK_WORDS;
 }
 
-u32 PaletteEntries(const KitRaster* r) {
-  if (r->format & KIT_RASTER_FORMAT_PAL8) return 256;
-  if (r->format & KIT_RASTER_FORMAT_PAL4) return 16;
-  return 0;
-}
+u32 PaletteEntries(const KitRaster* r) { return KitRaster_PaletteEntries(r); }
+// The palette's pixel format in video memory (TEX0's CPSM).
+u32 PalettePsm(const KitRaster* r) { return KitRaster_PaletteEntryBytes(r) == 2 ? GS_PSMCT16 : GS_PSMCT32; }
 
 u64 WithBase(u64 tex0, u32 base, u32 paletteOffset) {
   u64 out = tex0 & ~0x3FFFull & ~(0x3FFFull << 37);
@@ -136,9 +134,9 @@ void Upload(KitRaster* r) {
     offset += bytes;
   }
   u32 entries = PaletteEntries(r);
-  if (entries && r->palette.size() >= entries * 4u)
-    Gs_WriteImage(base + r->console.paletteOffset, 1, GS_PSMCT32, 0, 0, entries == 256 ? 16 : 8, entries == 256 ? 16 : 2,
-                  r->palette.data());
+  if (entries && r->palette.size() >= entries * KitRaster_PaletteEntryBytes(r))
+    Gs_WriteImage(base + r->console.paletteOffset, 1, PalettePsm(r), 0, 0, entries == 256 ? 16 : 8,
+                  entries == 256 ? 16 : 2, r->palette.data());
 }
 
 // The device layout of a new raster.
@@ -153,11 +151,12 @@ void Layout(KitRaster* r) {
   k.vramSize = entries ? k.paletteOffset * GS_BLOCK_WORDS + (entries == 256 ? 1024u : 128u) : words;
   k.pixelBytes = 0;
   for (int n = 0; n < r->numLevels; ++n) k.pixelBytes += LevelBytes(r, n);
-  k.paletteBytes = entries * 4;
+  k.paletteBytes = entries * KitRaster_PaletteEntryBytes(r);
   k.tex1Word = static_cast<u32>(std::min(r->numLevels - 1, 6)) << 2;
   k.tex0 = static_cast<u64>(LevelBw(r, 0)) << 14 | static_cast<u64>(psm) << 20 |
            static_cast<u64>(Log2Up(r->width)) << 26 | static_cast<u64>(Log2Up(r->height)) << 30 | 1ull << 34 |
-           static_cast<u64>(k.paletteOffset & 0x3FFF) << 37 | (entries ? 1ull << 61 : 0);
+           static_cast<u64>(k.paletteOffset & 0x3FFF) << 37 |
+           (entries ? static_cast<u64>(PalettePsm(r)) << 51 | 1ull << 61 : 0);
   u64 m[2] = {0, 0};
   for (int n = 1; n < std::min(r->numLevels, 7); ++n) {
     int slot = (n - 1) % 3;
@@ -240,9 +239,11 @@ void BuildTransfers(KitRaster* r) {
                            h * 256});
   }
   u32 entries = PaletteEntries(r);
-  if (entries)
-    images.push_back(Image{r->console.paletteOffset, 1, GS_PSMCT32, entries == 256 ? 16u : 8u, entries == 256 ? 16u : 2u,
-                           r->palette.size() >= entries * 4u ? r->palette.data() : nullptr, entries * 4});
+  if (entries) {
+    const u32 bytes = entries * KitRaster_PaletteEntryBytes(r);
+    images.push_back(Image{r->console.paletteOffset, 1, PalettePsm(r), entries == 256 ? 16u : 8u,
+                           entries == 256 ? 16u : 2u, r->palette.size() >= bytes ? r->palette.data() : nullptr, bytes});
+  }
   std::vector<u32> starts;
   for (const Image& im : images) {
     starts.push_back(static_cast<u32>(r->transferData.size()));
