@@ -8,6 +8,7 @@
 #include "base/str_format.h"
 #include "platform/kit/gs.h"
 #include "platform/sys.h"
+#include "render/pushbuf_interp.h"
 
 PushBufGlobals gPushBufGlobals;
 
@@ -356,6 +357,7 @@ void PushBufferDump(CPushBuffer* b) {
 
 int PushBuf_Open(u32 size) {
   gPushBufGlobals = PushBufGlobals{};
+  PushBuf_ResetInterpreter();
   CPushBuffer* b = PushBuf_Get();
   if (b->rawAllocation && !b->externalMemory) {
     DevMem_Unmap(b->rawAddress);

@@ -44,6 +44,12 @@ i32 PushBuf_GetLastLodEntry() { return gPbi.lastLodEntryPlusOne - 1; }
 
 u8* PushBuf_GetVuDataMemory(int vu1) { return vu1 ? gPbi.vu1 : gPbi.vu0; }
 
+void PushBuf_ResetInterpreter() {
+  // All zero is the power-on state (the record has no initialisers); the
+  // staging ring keeps its device mapping (the same memory).
+  std::memset(static_cast<void*>(&gPbi), 0, sizeof gPbi);
+}
+
 void PushBuf_CopyToVuMemory(const void* source, u32 vuQword, u32 count, int vu1) {
   u32 size = vu1 ? PUSHBUF_VU1_QWORDS : PUSHBUF_VU0_QWORDS;
   if (!source || vuQword >= size || count > size - vuQword) return;

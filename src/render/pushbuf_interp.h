@@ -142,6 +142,12 @@ struct PushBufInterpStats {
 };
 const PushBufInterpStats* PushBuf_GetInterpStats();
 
+// The interpreter as at power-on: VU data memories (the frustum planes
+// among them), constants, transform slots, rings, texture and material
+// state cleared, the device feed on. PushBuf_Open calls it, so a push
+// buffer opened afresh never culls or draws with a previous run's camera.
+void PushBuf_ResetInterpreter();
+
 // When off, mesh batches are built but not given to the device (benches
 // measure the vertex work alone). On by default.
 void PushBuf_SetDeviceFeed(int on);

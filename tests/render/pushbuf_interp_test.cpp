@@ -3,6 +3,7 @@
 // and the sphere test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -690,6 +691,27 @@ TEST(PushBufView, SphereTable) {
     const f32 centre[3] = {k.x, k.y, k.z};
     EXPECT_EQ(PushBuf_SphereTest(centre, k.r), k.code) << k.what;
   }
+}
+
+// A push buffer opened afresh (a new engine start) forgets the last
+// camera's planes and the device state: a sphere behind that camera is no
+// longer culled, and the VU memories and constants are zero again.
+TEST(PushBufView, OpeningThePushBufferForgetsTheLastCamerasPlanes) {
+  CameraFixture c;
+  f32 planes[12][4];
+  ASSERT_EQ(PushBuf_ComputeFrustumPlanes(c.camera, planes), 1);
+  PushBuf_CopyToVuMemory(planes, PUSHBUF_VU0_PLANES, 12, 0);
+  const u64 constant[2] = {0x3F800000u, 0};
+  PushBuf_CopyToVuMemory(constant, 4, 1, 1);
+  std::memcpy(PushBuf_GetVuConstants(), constant, 16);
+  const f32 behind[3] = {0, 100, 0};
+  ASSERT_EQ(PushBuf_SphereTest(behind, 10), 4);
+  PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
+  EXPECT_EQ(PushBuf_SphereTest(behind, 10), 2) << "no camera: every sphere drawn with clipping";
+  auto zero = [](const u8* p, size_t n) { return std::all_of(p, p + n, [](u8 v) { return v == 0; }); };
+  EXPECT_TRUE(zero(PushBuf_GetVuDataMemory(0), PUSHBUF_VU0_QWORDS * 16u));
+  EXPECT_TRUE(zero(PushBuf_GetVuDataMemory(1), PUSHBUF_VU1_QWORDS * 16u));
+  EXPECT_TRUE(zero(PushBuf_GetVuConstants(), PUSHBUF_VU_CONST_REGS * 16u));
 }
 
 TEST(PushBufLights, DirectionsAreNormalisedOnlyWhenFarFromUnit) {
