@@ -110,6 +110,50 @@ TEST_F(TextureTest, EverySampleDiscTextureReads) {
   }
 }
 
+// The models of "system.dir" are read while "system.txd" is current: each
+// textured material finds its texture there by name, the bat's "bat" among
+// them.
+TEST_F(TextureTest, SystemModelsFindTheirTexturesInTheSystemDictionary) {
+  const std::string work = std::string(VARDLE_BINARY_DIR) + "/data/assets_work/system/";
+  std::vector<u8> bytes = FileBytes(work + "system.txd");
+  KitStream s;
+  Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
+  u32 length;
+  ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr));
+  KitTexDictionary* dict = Kit_TexDictStreamRead(&s, length);
+  ASSERT_NE(dict, nullptr);
+  Kit_TexDictSetCurrent(dict);
+  for (const char* model : {"player_d00.dff", "player_d05.dff", "player_d07.dff", "player_d05_head.dff",
+                            "player_d07_head.dff", "lefthand.dff", "righthand.dff", "bat.dff"}) {
+    SCOPED_TRACE(model);
+    std::vector<u8> m = FileBytes(work + model);
+    Kit_StreamInitMemory(&s, m.data(), static_cast<u32>(m.size()));
+    ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr));
+    KitClump* clump = Kit_ClumpStreamRead(&s, length);
+    ASSERT_NE(clump, nullptr);
+    KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(clump, 0));
+    int textured = 0;
+    for (int i = 0; i < Kit_GeometryGetNumMaterials(g); ++i) {
+      const KitMaterial* material = Kit_GeometryGetMaterial(g, i);
+      const std::string name = Kit_MaterialGetTextureName(material);
+      if (name.empty()) continue;
+      ++textured;
+      EXPECT_EQ(Kit_MaterialGetTexture(material), Kit_TexDictFindTexture(dict, name.c_str())) << name;
+      EXPECT_NE(Kit_MaterialGetTexture(material), nullptr) << name;
+    }
+    EXPECT_GT(textured, 0);
+    if (std::string(model) == "bat.dff") {
+      ASSERT_EQ(Kit_GeometryGetNumMaterials(g), 1);
+      const KitTexture* t = Kit_MaterialGetTexture(Kit_GeometryGetMaterial(g, 0));
+      ASSERT_NE(t, nullptr);
+      EXPECT_STREQ(Kit_TextureGetName(t), "bat");
+    }
+    Kit_ClumpDestroy(clump);
+  }
+  Kit_TexDictSetCurrent(nullptr);
+  Kit_TexDictDestroy(dict);
+}
+
 std::string Source(const std::string& relative) {
   std::ifstream f(std::string(VARDLE_SOURCE_DIR) + "/" + relative, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());

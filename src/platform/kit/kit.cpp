@@ -22,6 +22,8 @@ u8 sAttached[KIT_PLUGIN_COUNT];
 void KitExt_EngineStart();
 void KitExt_EngineStop();
 void KitExt_Forget();
+// Texture look-up state (kit_texture.cpp).
+void KitTexture_Forget();
 
 int Kit_EngineInit(u32 resourceArenaSize) {
   if (sEngineState != 0) return 0;
@@ -59,6 +61,7 @@ int Kit_EngineClose() {
 int Kit_EngineTerm() {
   if (sEngineState != 1) return 0;
   KitExt_Forget();
+  KitTexture_Forget();
   sEngineState = 0;
   return 1;
 }

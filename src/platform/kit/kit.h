@@ -31,7 +31,8 @@ int Kit_EngineStart();
 // Runs the engine extensions' destructors.
 int Kit_EngineStop();
 int Kit_EngineClose();
-// Forgets every registered extension.
+// Forgets every registered extension and the texture look-up state (the
+// current dictionary, the find and read callbacks, the image path).
 int Kit_EngineTerm();
 // 0 none, 1 initialised, 2 opened, 3 started.
 int Kit_EngineGetState();

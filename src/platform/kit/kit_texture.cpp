@@ -63,6 +63,15 @@ KitTextureFindFn Kit_TextureGetFindCallback() { return sFind ? sFind : FindInCur
 void Kit_TextureSetFindCallback(KitTextureFindFn fn) { sFind = fn; }
 
 void Kit_ImageSetPath(const char* path) { sImagePath = path ? path : ""; }
+
+// The engine's end (Kit_EngineTerm): the next engine starts with no current
+// dictionary, the kit's own look-up and reader and an empty image path.
+void KitTexture_Forget() {
+  sCurrent = nullptr;
+  sRead = nullptr;
+  sFind = nullptr;
+  sImagePath.clear();
+}
 const char* Kit_ImageGetPath() { return sImagePath.c_str(); }
 
 // ---------------------------------------------------------------------------
