@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 #include "anim/anim.h"
+#include "anim/look.h"
 #include "base/mem.h"
 #include "commentary/commentary.h"
 #include "game/ball.h"
@@ -383,6 +384,9 @@ void Ump_Create() {
     u.number = static_cast<u8>(n);
     u.character = &bodies[n];
     Char_Create(u.character, PLAYER_KIND_UMPIRE, &u, nullptr, Player_GetBodyScale(kCoachHeight));
+    // Dressed by the record's first byte, his number: the plate umpire (0)
+    // takes part 8, the base umpires part 7; part 1 for all.
+    Look_BuildUmpire(&u.character->model->look, u.number);
     Char_SetState(u.character, kStateBetween);
   }
 }

@@ -1,6 +1,7 @@
 // The game set-up: its step machine, the inning state, the sides, the
 // controllers' control words, the mode-assignee table and the release.
 #include <cmath>
+#include <vector>
 
 #include "core/skeleton.h"
 #include "game/ball_launch.h"
@@ -53,8 +54,10 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(gGameBats[1].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT1));
   EXPECT_EQ(gGameBats[0].inHand, 1);
   EXPECT_EQ(gGameBats[0].holderChar, nullptr);
-  // Step 3 made the four umpires (kind 3, their own numbers) and each side
-  // its two base coaches (players of kind 2 without a league record).
+  // Step 3 made the four umpires (kind 3, their own numbers), each dressed
+  // by his number (part 1, then 8 for the plate umpire, 7 for the others),
+  // and each side its two base coaches (players of kind 2 without a league
+  // record).
   ASSERT_EQ(gUmpires.count, UMP_COUNT);
   for (i32 n = 0; n < UMP_COUNT; ++n) {
     const CharBody* u = Ump_GetCharacter(n);
@@ -62,6 +65,10 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
     EXPECT_EQ(u->kind, PLAYER_KIND_UMPIRE);
     EXPECT_EQ(Ump_GetNumber(u), n);
     EXPECT_TRUE(Game_MatchCharacterOwner(u, PLAYER_KIND_UMPIRE, n));
+    const PlayerLook& look = u->model->look;
+    EXPECT_EQ(std::vector<u8>(look.enabledList, look.enabledList + look.enabledCount),
+              (std::vector<u8>{0, 1, static_cast<u8>(n == 0 ? 8 : 7)}))
+        << "umpire " << n;
   }
   for (i32 side = 0; side < 2; ++side)
     for (const Player* coach : Team_Get(side)->coaches) {

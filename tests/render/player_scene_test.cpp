@@ -533,4 +533,64 @@ TEST_F(PlayerSceneTest, EachFigureShowsItsOwnParts) {
   r->models[0] = saved;
 }
 
+// The umpire model drawn as a figure with the look the umpire set-up
+// builds: part 0 (shoes, trousers, skin) always, the jacket and collar of
+// part 1 for every umpire, the plate umpire's mask and protector (part 8,
+// the look of number 0) or the base umpires' cap (part 7).
+TEST_F(PlayerSceneTest, TheUmpiresLookShowsHisJacketAndHisOwnGear) {
+  std::string source, error;
+  ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, ReadSource("data/look/umpire.csv"), 0, &source, &error)) << error;
+  std::vector<u8> bytes;
+  ASSERT_TRUE(KitBuild_MeshModel(source, &bytes, &error)) << error;
+  body_ = ReadClump(bytes);
+  ASSERT_NE(body_, nullptr);
+  Look_HookSkinAtomics(body_);
+  KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(body_, 0));
+  u32 tableAddress = 0;
+  const MeshTableHeader* table = GeomBlob_GetMeshTable(g, &tableAddress);
+  ASSERT_NE(table, nullptr);
+  const auto* meshes = static_cast<const MeshEntry*>(DevMem_Translate(table->meshes, 56 * table->meshCount));
+  ASSERT_NE(meshes, nullptr);
+  ResourceManager* r = Main_GetResources();
+  KitClump* saved = r->models[8];
+  r->models[8] = body_;
+  DataBody_InitModelEntry(DataBody_GetModelEntry(8), 8);
+  for (const i32 number : {0, 2}) {
+    SCOPED_TRACE(number);
+    auto m = std::make_unique<CharModel>();
+    Look_Construct(&m->look);
+    Look_BuildUmpire(&m->look, number);
+    m->kindCopy = 3;
+    m->highDetail = 1;
+    gPbStream.clear();
+    PushBuf_BeginBatch();
+    CharModel_Draw(m.get(), 8, 0);
+    PushBuf_EndBatch();
+    // The parts and textures of the meshes drawn.
+    std::vector<int> parts;
+    std::vector<std::string> textures;
+    for (const PbCommand& c : PbSplit(gPbStream)) {
+      if (c.number != PS2CMD_DRAWMESH && c.number != PS2CMD_DRAWMESHCLIP) continue;
+      const u32 packet = static_cast<u32>(c.tag >> 32);
+      for (u32 k = 0; k < table->meshCount; ++k) {
+        if (meshes[k].packet != packet) continue;
+        const KitMaterial* material = Kit_GeometryGetMaterial(g, static_cast<int>(meshes[k].materialIndex));
+        const int part = static_cast<int>(MatId_Get(material)->id & 0xFF);
+        if (std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+        textures.push_back(std::to_string(part) + " " + Kit_MaterialGetTextureName(material));
+      }
+    }
+    std::sort(parts.begin(), parts.end());
+    EXPECT_EQ(parts, (std::vector<int>{0, 1, number == 0 ? 8 : 7}));
+    auto drawn = [&](const std::string& what) { return std::count(textures.begin(), textures.end(), what) > 0; };
+    EXPECT_TRUE(drawn("1 catchergear")) << "the jacket";
+    EXPECT_TRUE(drawn("0 pants") && drawn("0 shoes") && drawn("0 skin"));
+    EXPECT_EQ(drawn("8 catchergear"), number == 0) << "mask and protector";
+    EXPECT_EQ(drawn("7 hat"), number != 0) << "cap";
+    Look_Destroy(&m->look, 0);
+  }
+  DataBody_ClearModelEntry(DataBody_GetModelEntry(8));
+  r->models[8] = saved;
+}
+
 }  // namespace
