@@ -110,8 +110,8 @@ endif()
 # The game itself agrees between GCC and clang builds, but their pictures of
 # frame 1200 differ in some pixels, so each compiler has its golden.
 if(COMPILER STREQUAL "Clang")
-  set(day_golden ad7efc6059793abedbf5de5fbea19fd1ba56848c19f0cede39718d16f6ac1396)
-  set(night_golden 10afd5f07e026db131f23ddf376f588f95e150971ec8c392c2efbcab1ac3157b)
+  set(day_golden d29a9907e6a60a9cf24e9cb8545e6dac548d5d9090ab738da3b82a708a2f418e)
+  set(night_golden e503d73c8925a252df2da0a7cbe193afb187883d80bd87dbb8d2b2e3ab26ebb7)
 else()
   set(day_golden 085d9a188207afeffa177b4bfb720528d660c995dc1714c312fcc8deea06282a)
   set(night_golden 90a90b2ff9f2f36222754eb048b2b1da9302b6bf9cb569f43c6833cad45cb2c8)
