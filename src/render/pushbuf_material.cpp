@@ -54,14 +54,17 @@ struct UploadPlan {
   u32 entries;
   bool own;       // the own raster is placed
   bool aux;       // the auxiliary rasters are placed
-  KitRaster* quarter;  // the block-colour raster placed after the own one
+  KitRaster* quarter;  // the block-colour raster placed after the others
+  u32 quarterAt;  // its offset in the half (words)
   u32 words;      // extent in the half
 };
 
-// Drawn from its small levels only, a compressed texture with a
-// block-colour raster samples that raster for its three finest entries
-// (its quarter-size image), so it goes up with the own raster unless it
-// stays in video memory.
+// A compressed texture with a block-colour raster samples that raster for
+// its LOD entry 5 (its quarter-size image; drawn from its small levels
+// only, for entries 5-7), so it goes up with the own raster unless it stays
+// in video memory: on the plain path, and on the GS path of index
+// composition, whose auxiliary rasters (selectors, palettes, spread
+// indices) leave it out.
 KitRaster* QuarterRaster(const TexPluginData* d) {
   if (!d || !d->dataWord || !(d->flags & TEXFLAG_SLOT2) || !d->slot[1] || Locked(d->slot[1])) return nullptr;
   return d->slot[1];
@@ -82,19 +85,16 @@ UploadPlan Plan(KitTexture* texture, int viaGs) {
     p.entries += d->uploadCount - d->ownUploadCount;
     p.aux = true;
   }
-  if (!viaGs) p.quarter = QuarterRaster(d);
-  if (p.quarter) {
-    p.words = (p.own ? Rounded(raster) : 0) + Rounded(p.quarter);
-    return p;
-  }
-  if (p.entries) {
-    p.words = p.own ? Rounded(raster) : 0;
+  if (!viaGs || d->slot[3]) p.quarter = QuarterRaster(d);
+  if (p.entries || p.quarter) {
+    p.words = p.own || p.aux ? Rounded(raster) : 0;
     if (p.aux) {
-      p.words = Rounded(raster);
       KitRaster* aux[3];
       const u32 n = AuxRasters(d, aux);
       for (u32 i = 0; i < n; ++i) p.words += Rounded(aux[i]);
     }
+    p.quarterAt = p.words;
+    if (p.quarter) p.words += Rounded(p.quarter);
   }
   return p;
 }
@@ -188,11 +188,11 @@ int PushBuf_UploadTexture(CPushBuffer* b, KitTexture* texture, int viaGs) {
         at += Rounded(aux[i]);
       }
     }
-    // The quarter-size raster right after the own raster's block.
+    // The quarter-size raster right after the own and auxiliary rasters.
     TexUploadEntry quarter[TEX_UPLOAD_ENTRIES];
     u32 quarterEntries = 0;
     if (plan.quarter) {
-      const u32 offset = plan.own ? Rounded(raster) : 0;
+      const u32 offset = plan.quarterAt;
       Place(plan.quarter, base + offset);
       mark(plan.quarter, base + offset);
       quarterEntries = std::min<u32>(Tex_RasterUploadEntries(plan.quarter, offset, quarter, TEX_UPLOAD_ENTRIES),

@@ -183,10 +183,10 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
     u64 later;   // after 600 steps
   };
   const Golden goldens[] = {
-      {"riverside", 0, 0x040d54780256b313ull, 0x3f98d30d9647e245ull},
-      {"riverside", 1, 0x70df90a41a670d1aull, 0xa535f01193138cbbull},
-      {"harbor", 0, 0x60da0cf3fc33a754ull, 0x8f5f0342529a3366ull},
-      {"harbor", 1, 0x9a2ae1f146d9abd4ull, 0x2c45f8471aa0fae2ull},
+      {"riverside", 0, 0x81e94728f3b97d83ull, 0x846d974638432c59ull},
+      {"riverside", 1, 0x54b4ef9f6c82295eull, 0x8f521fcc33b01f27ull},
+      {"harbor", 0, 0x64d8761b409998b0ull, 0x5604b76c59c04abeull},
+      {"harbor", 1, 0x58848b4a32cdbb42ull, 0x9d01fdcda9381ce0ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");

@@ -250,6 +250,52 @@ TEST_F(TexChainTest, EveryChainRecomposesTheDirectDecode) {
   }
 }
 
+// Index composition with codebooks 2 and 3 different: the GS path's LOD
+// entry 5 is the block-colour raster (the quarter-size image), which is not
+// among the chain's rasters; it goes up too, so the entry finds its pixels
+// and palette in video memory (stale memory showed other textures' colours
+// across the middle distance).
+TEST_F(TexChainTest, TheQuarterImageGoesUpWithTheIndexCompositionsRasters) {
+  for (const u32 side : {64u, 128u}) {
+    SCOPED_TRACE(side);
+    kvq_payload::Payload p = kvq_payload::Make(0x60000, false, false, 64, false, side, 5 + side);
+    KitTexture* t = Kvq_Decode("quarter", p.bytes.data(), static_cast<u32>(p.bytes.size()));
+    ASSERT_NE(t, nullptr);
+    TexPluginData* d = TexPlugin_GetData(t);
+    ASSERT_NE(d->slot[3], nullptr) << "index composition";
+    ASSERT_TRUE((d->flags & TEXFLAG_SLOT2) && d->slot[1]);
+    Gs_Reset();
+    std::fill(Gs_Vram(), Gs_Vram() + GS_VRAM_WORDS, 0xA5A5A5A5u);
+    bool locked = false;
+    Recompose(b_, t, &locked);
+    ASSERT_FALSE(locked);
+    u64 lod[8];
+    Kvq_BuildLodTable(t, 1, lod);
+    EXPECT_EQ(lod[5], Kit_RasterGetTex0(d->slot[1]));
+    const u32 tbp = static_cast<u32>(lod[5] & 0x3FFF), tbw = static_cast<u32>((lod[5] >> 14) & 0x3F);
+    const u32 q = side / 4;
+    const u8* px = Kit_RasterLock(d->slot[1], 0, KIT_LOCK_READ);
+    ASSERT_NE(px, nullptr);
+    u32 wrong = 0;
+    for (u32 y = 0; y < q; ++y)
+      for (u32 x = 0; x < q; ++x)
+        wrong += Gs_ReadPixel(tbp, tbw, GS_PSMT8, static_cast<i32>(x), static_cast<i32>(y)) != px[y * q + x];
+    Kit_RasterUnlock(d->slot[1]);
+    EXPECT_EQ(wrong, 0u) << "block indices";
+    u32 pal[256], want[256];
+    Gs_ReadPalette(lod[5], pal);
+    const u8* raw = Kit_RasterLockPalette(d->slot[1], KIT_LOCK_READ);
+    ASSERT_NE(raw, nullptr);
+    for (u32 i = 0; i < 256; ++i) {
+      const u32 j = (i & 0xE7) | ((i & 0x08) << 1) | ((i & 0x10) >> 1);  // CSM1 order as stored
+      want[i] = ReadLE32(raw + 4 * j);
+    }
+    Kit_RasterUnlockPalette(d->slot[1]);
+    EXPECT_EQ(std::vector<u32>(pal, pal + 256), std::vector<u32>(want, want + 256)) << "block colours";
+    Kit_TextureDestroy(t);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // A compressed-textured quad drawn two frames running
 // ---------------------------------------------------------------------------
