@@ -107,15 +107,9 @@ if(night_bright LESS 50 OR NOT night_bright GREATER first_bright)
   message(FATAL_ERROR "no light smears or flares by night: ${night_bright} bright pixels on top "
                       "(the day game's ${first_bright})")
 endif()
-# The game itself agrees between GCC and clang builds, but their pictures of
-# frame 1200 differ in some pixels, so each compiler has its golden.
-if(COMPILER STREQUAL "Clang")
-  set(day_golden ad7efc6059793abedbf5de5fbea19fd1ba56848c19f0cede39718d16f6ac1396)
-  set(night_golden 10afd5f07e026db131f23ddf376f588f95e150971ec8c392c2efbcab1ac3157b)
-else()
-  set(day_golden f69a26cda2a42062544834a8a267ca0d605cbded8052bd6e6fb5e366d43d7037)
-  set(night_golden 17ba0786b205cda519135f00d4bad458a07af86e6930132d6f0a756041f04c9b)
-endif()
+# One golden for every compiler: GCC and clang builds draw the same bytes.
+set(day_golden f69a26cda2a42062544834a8a267ca0d605cbded8052bd6e6fb5e366d43d7037)
+set(night_golden 17ba0786b205cda519135f00d4bad458a07af86e6930132d6f0a756041f04c9b)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")
