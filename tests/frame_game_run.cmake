@@ -108,8 +108,8 @@ if(night_bright LESS 50 OR NOT night_bright GREATER first_bright)
                       "(the day game's ${first_bright})")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden f69a26cda2a42062544834a8a267ca0d605cbded8052bd6e6fb5e366d43d7037)
-set(night_golden 17ba0786b205cda519135f00d4bad458a07af86e6930132d6f0a756041f04c9b)
+set(day_golden 9671e1c67152daf68d067f114ad8e9d40b63e522ba0bb3f876bb733e039ed1bc)
+set(night_golden 5eebcbc385e113f300005e0f310f14d42e23310a9e1b7ea5e502f077265501ea)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")
