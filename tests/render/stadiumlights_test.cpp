@@ -315,7 +315,11 @@ TEST_F(StadiumLightsTest, FlareAlphaFadesWithTheAngleToTheViewAxis) {
     Lights(3, {p});
     Begin();
     const u64 before = Gs_GetStats()->primitives;
+    StadiumLights_TakeFlareSprites();
     Draw();
+    // The host's count: the chain's twelve sprites when they carry alpha.
+    EXPECT_EQ(StadiumLights_TakeFlareSprites(), c.alpha > 0 ? 12 : 0) << c.degrees;
+    EXPECT_EQ(StadiumLights_TakeFlareSprites(), 0) << "taken";
     const f32 px = kCentreX + 320.0f * std::tan(c.degrees * kPi / 180.0f) / kWindowX;
     if (c.alpha < 0) {
       EXPECT_EQ(Gs_GetStats()->primitives, before) << c.degrees;
@@ -331,6 +335,16 @@ TEST_F(StadiumLightsTest, FlareAlphaFadesWithTheAngleToTheViewAxis) {
     }
     Kit_CameraEndUpdate(camera_);
   }
+}
+
+TEST_F(StadiumLightsTest, TheHostCountsFlareSpritesOnlyForProbePointsInsideTheGate) {
+  // Both in the cone (about 21 degrees above the axis and 1 below), the
+  // first 20 pixels above the picture: inside the margin, outside the gate.
+  Lights(3, {AtPixel(320, -20, 19000.0f), AtPixel(320, 240, 19000.0f)});
+  Begin();
+  StadiumLights_TakeFlareSprites();
+  Draw();
+  EXPECT_EQ(StadiumLights_TakeFlareSprites(), 12);
 }
 
 TEST_F(StadiumLightsTest, ChainElementsNineAndElevenLieBeyondTheCentre) {
