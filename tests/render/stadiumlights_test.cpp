@@ -521,7 +521,6 @@ TEST(StadiumLightFiles, EachSampleBallparkHasTowersOutsideItsField) {
     Resource_ParseLightPositions(r, t.data(), static_cast<u32>(t.size()));
     const f32 deepest = *std::max_element(spec.fences, spec.fences + 8);
     const f32 behindStands = spec.foulWallOffset + spec.standsDepth;
-    f32 highestLamp = 0.0f, lowestFlare = 1e9f;
     for (int g = 0; g < RESOURCE_LIGHT_LISTS; ++g) {
       EXPECT_GT(r->lightCounts[g], 0) << park << " group " << g + 1;
       for (int i = 0; i < r->lightCounts[g]; ++i) {
@@ -530,11 +529,22 @@ TEST(StadiumLightFiles, EachSampleBallparkHasTowersOutsideItsField) {
         const bool outside = p[0] < -behindStands || p[1] < -behindStands || std::hypot(p[0], p[1]) > deepest;
         EXPECT_TRUE(outside) << park << " group " << g + 1 << " light " << i;
         EXPECT_GT(p[2], spec.standsHeight) << park << " above the stands";
-        if (g < 2) highestLamp = std::max(highestLamp, p[2]);
-        else lowestFlare = std::min(lowestFlare, p[2]);
       }
     }
-    EXPECT_GT(lowestFlare, highestLamp) << park << ": flare sources on the towers' tops";
+    // Every flare source tops a tower (or the scoreboard's bank): lamps
+    // stand within 20 ft of it, all lower.
+    for (int i = 0; i < r->lightCounts[2]; ++i) {
+      const f32* f = r->lightPositions[2][i];
+      int below = 0;
+      for (int g = 0; g < 2; ++g)
+        for (int k = 0; k < r->lightCounts[g]; ++k) {
+          const f32* l = r->lightPositions[g][k];
+          if (std::hypot(l[0] - f[0], l[1] - f[1]) >= 20.0f) continue;
+          EXPECT_LT(l[2], f[2]) << park << ": flare source " << i << " on its tower's top";
+          ++below;
+        }
+      EXPECT_GT(below, 0) << park << ": flare source " << i << " on a tower";
+    }
     delete r;
   }
 }
