@@ -7,7 +7,8 @@
 #   started (event 11) drew at least 9 characters and more than half of its
 #   pixels differ from the clear colour (black); a night game
 #   (VARDLE_TEST_NIGHT=1) writes another last picture than the day game,
-#   with light smears or flares (near-white pixels in its top quarter);
+#   with light smears or flares (near-white pixels in its top quarter) and
+#   lens-flare sprites (the host's count for the picture; none by day);
 #   the last day and night pictures are goldens (SHA-256 of the PNG files
 #   below; a change of the picture prints the new hash to put here, after
 #   looking at the pictures left in WORK/first and WORK/night).
@@ -107,15 +108,22 @@ if(night_bright LESS 50 OR NOT night_bright GREATER first_bright)
   message(FATAL_ERROR "no light smears or flares by night: ${night_bright} bright pixels on top "
                       "(the day game's ${first_bright})")
 endif()
-# The game itself agrees between GCC and clang builds, but their pictures of
-# frame 1200 differ in some pixels, so each compiler has its golden.
-if(COMPILER STREQUAL "Clang")
-  set(day_golden d29a9907e6a60a9cf24e9cb8545e6dac548d5d9090ab738da3b82a708a2f418e)
-  set(night_golden e503d73c8925a252df2da0a7cbe193afb187883d80bd87dbb8d2b2e3ab26ebb7)
-else()
-  set(day_golden 085d9a188207afeffa177b4bfb720528d660c995dc1714c312fcc8deea06282a)
-  set(night_golden 90a90b2ff9f2f36222754eb048b2b1da9302b6bf9cb569f43c6833cad45cb2c8)
+# The lens flares: by night the flare sources on the scoreboard lie in the
+# flare cone of the view, so the last picture drew at least one whole chain
+# of 12 sprites; by day none.
+foreach(kind first night)
+  if(NOT "${${kind}_out}" MATCHES "host: frame 1200 written: [0-9]+ characters drawn, ([0-9]+) flare sprites")
+    message(FATAL_ERROR "${kind}: no report of frame 1200\n${${kind}_out}")
+  endif()
+  set(${kind}_flares ${CMAKE_MATCH_1})
+endforeach()
+if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
+  message(FATAL_ERROR "flare sprites in frame 1200: ${first_flares} by day (expected 0), "
+                      "${night_flares} by night (expected at least 12)")
 endif()
+# One golden for every compiler: GCC and clang builds draw the same bytes.
+set(day_golden 9671e1c67152daf68d067f114ad8e9d40b63e522ba0bb3f876bb733e039ed1bc)
+set(night_golden 8e54e922f798c1eccd42064ad3bbc5720455432d39859aa179fa57348660146a)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -21,6 +21,7 @@
 #include "platform/window.h"
 #include "render/gamerender.h"
 #include "render/render.h"
+#include "render/stadiumlights.h"
 #include "render/texture.h"
 #include "sound/sound.h"
 
@@ -159,8 +160,10 @@ int Ps2Main_Main(int argc, char** argv) {
     const u32 written = FrameDump_WrittenCount();
     FrameDump_AfterFrame(static_cast<u32>(framesRun) + 1);
     const i32 charactersDrawn = GameRender_TakeCharactersDrawn();
+    const i32 flareSprites = StadiumLights_TakeFlareSprites();
     if (FrameDump_WrittenCount() != written)
-      Sys_Trace("frame %d written: %d characters drawn", framesRun + 1, static_cast<int>(charactersDrawn));
+      Sys_Trace("frame %d written: %d characters drawn, %d flare sprites", framesRun + 1,
+                static_cast<int>(charactersDrawn), static_cast<int>(flareSprites));
     Window_Refresh(static_cast<u32>(framesRun) + 1);
     TestHooks_AfterFrame();
     ++framesRun;

@@ -89,6 +89,9 @@ struct PassMatrices {
 };
 PassMatrices sPass = {};
 
+// Flare sprites handed to the gate with some alpha since the last take.
+i32 sFlareSprites = 0;
+
 // The view matrix takes a world point into the camera's axes (right, up,
 // at; the scene layer draws its right axis towards the screen's left).
 void BuildMatrices(KitCamera* camera) {
@@ -217,6 +220,8 @@ void DrawFlareChains() {
     const f32 k = std::clamp((cone - std::acos(std::min(c, 1.0f))) / cone, 0.0f, 1.0f);
     const u32 alpha = static_cast<u32>(128.0f * k);
     const u32 px = PrimX(x), py = PrimY(y);
+    const bool shown = alpha > 0 && px >= LIGHTGLOW_GATE_X0 && px < LIGHTGLOW_GATE_X1 && py >= LIGHTGLOW_GATE_Y0 &&
+                       py < LIGHTGLOW_GATE_Y1;
     for (const ChainElement& e : kChain) {
       const f32 t = static_cast<f32>(100 - e.position) * 0.01f;
       const f32 cx = x + (kHalfWidth - x) * t, cy = y + (kHalfHeight - y) * t;
@@ -228,6 +233,7 @@ void DrawFlareChains() {
       PushBuf_DrawLightProbe(px, py, z);
       PushBuf_DrawLightGlow(px, py, PrimX(cx - half), PrimY(cy - half), PrimX(cx + half), PrimY(cy + half), u0, v0,
                             u1, v1, alpha, tex0);
+      if (shown) ++sFlareSprites;
     }
   }
 }
@@ -290,6 +296,12 @@ const StadiumLight* StadiumLights_GetArray(i32* count) {
 
 KitTexture* StadiumLights_GetTexture(i32 which) {
   return which >= 0 && which < STADIUMLIGHTS_TEX_COUNT ? sLights.textures[which] : nullptr;
+}
+
+i32 StadiumLights_TakeFlareSprites() {
+  const i32 n = sFlareSprites;
+  sFlareSprites = 0;
+  return n;
 }
 
 void StadiumLights_DrawFlares(void*) {

@@ -43,6 +43,11 @@ void StadiumLights_Build();
 void StadiumLights_AddGroup(u32 type, i32 count, const f32 (*points)[3]);
 // The per-picture pass inside the scene camera's update: nothing by day.
 void StadiumLights_DrawFlares(void* unused);
+// Flare-chain sprites the pass handed to the gate with some alpha (from a
+// flare source in the cone whose probe point lies inside the gate) since
+// the last call; whether the probe finds the light hidden is the device's
+// to say. The host reports it with every picture written.
+i32 StadiumLights_TakeFlareSprites();
 // Makes the texture's raster resident in video memory. -> its TEX0 value,
 // 0 for a null texture or one that cannot be placed.
 u64 StadiumLights_GetTextureRegister(KitTexture* texture);

@@ -20,6 +20,14 @@ TEST_F(SampleLeague, BuilderIsDeterministic) {
   EXPECT_EQ(again.teams, tables_.teams);
 }
 
+// The same league from every compiler's build: a player's two name draws
+// come in a fixed order (the last name first), so the first players' names
+// are these with GCC and clang alike.
+TEST_F(SampleLeague, PlayerNamesDoNotDependOnTheCompiler) {
+  const char* const kNames[] = {"Fabian Halloran", "Orrin Quarrington", "Reuben Jarrowden"};
+  for (i32 i = 0; i < 3; ++i) EXPECT_STREQ(PR_GetText(StatsDB_GetRecordByIndex(i), PR_NAME), kNames[i]) << i;
+}
+
 TEST_F(SampleLeague, EveryClubHasAFullPlausibleRoster) {
   const StatQuery active[] = {{8, 0}, {199, 0}, {QUERY_END, 0}};
   for (i32 team = 0; team < 30; ++team) {

@@ -437,6 +437,48 @@ TEST_F(KitDrawTest, ImmediateTriangleList) {
   EXPECT_EQ(Kit_Im3DRenderPrimitive(KIT_PRIM_TRI_LIST), 0);  // ended
 }
 
+// A camera raster drawn into is sampled as a texture in the format it was
+// drawn in: a 16-bit one shows its own colour, not its texels read as
+// 32-bit words (which would also reach past its end in video memory).
+TEST_F(KitDrawTest, ACameraRasterIsSampledInTheFormatItIsDrawnIn) {
+  struct Case {
+    i32 depth;
+    int format;
+  };
+  const Case kCases[] = {{32, KIT_RASTER_FORMAT_8888}, {16, KIT_RASTER_FORMAT_1555}};
+  for (const Case& c : kCases) {
+    KitRaster* target = Kit_RasterCreate(16, 16, c.depth, KIT_RASTER_CAMERA | c.format);
+    ASSERT_NE(target, nullptr);
+    ASSERT_GE(Kit_RasterGetVramAddress(target), 0);
+    KitCamera* drawer = Kit_CameraCreate();
+    KitFrame* drawerFrame = Kit_FrameCreate();
+    Kit_CameraSetFrame(drawer, drawerFrame);
+    Kit_CameraSetRaster(drawer, target);
+    // Channels the 16-bit format keeps whole (multiples of 8).
+    const u8 colour[4] = {200, 96, 40, 255};
+    ASSERT_EQ(Kit_CameraBeginUpdate(drawer), 1);
+    Kit_CameraClear(drawer, colour, 1);
+    Kit_CameraEndUpdate(drawer);
+
+    Kit_RenderStateSet(KIT_RS_CULL_MODE, 1);
+    Kit_RenderStateSet(KIT_RS_TEXTURE_RASTER, reinterpret_cast<KitStateValue>(target));
+    const KitIm3DVertex v[3] = {{{-60, -40, 100}, {255, 255, 255, 255}, 0.25f, 0.25f},
+                                {{60, -40, 100}, {255, 255, 255, 255}, 0.75f, 0.25f},
+                                {{0, 40, 100}, {255, 255, 255, 255}, 0.5f, 0.75f}};
+    Begin();
+    ASSERT_EQ(Kit_Im3DTransform(v, 3, nullptr, KIT_IM3D_TEXTURED), 1);
+    EXPECT_EQ(Kit_Im3DRenderPrimitive(KIT_PRIM_TRI_LIST), 1);
+    Kit_Im3DEnd();
+    End();
+    Kit_RenderStateSet(KIT_RS_TEXTURE_RASTER, 0);
+    const i32 want[3] = {200, 96, 40};
+    ExpectNear(Pixel(kW / 2, kH / 2), want, c.depth == 16 ? "16-bit camera raster" : "32-bit camera raster");
+    Kit_CameraDestroy(drawer);
+    Kit_FrameDestroy(drawerFrame);
+    Kit_RasterDestroy(target);
+  }
+}
+
 TEST_F(KitDrawTest, RawPacketsAndShowRaster) {
   Begin();
   u64* q = Kit_PacketOpenRoom(4);

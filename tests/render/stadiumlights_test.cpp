@@ -315,7 +315,11 @@ TEST_F(StadiumLightsTest, FlareAlphaFadesWithTheAngleToTheViewAxis) {
     Lights(3, {p});
     Begin();
     const u64 before = Gs_GetStats()->primitives;
+    StadiumLights_TakeFlareSprites();
     Draw();
+    // The host's count: the chain's twelve sprites when they carry alpha.
+    EXPECT_EQ(StadiumLights_TakeFlareSprites(), c.alpha > 0 ? 12 : 0) << c.degrees;
+    EXPECT_EQ(StadiumLights_TakeFlareSprites(), 0) << "taken";
     const f32 px = kCentreX + 320.0f * std::tan(c.degrees * kPi / 180.0f) / kWindowX;
     if (c.alpha < 0) {
       EXPECT_EQ(Gs_GetStats()->primitives, before) << c.degrees;
@@ -331,6 +335,16 @@ TEST_F(StadiumLightsTest, FlareAlphaFadesWithTheAngleToTheViewAxis) {
     }
     Kit_CameraEndUpdate(camera_);
   }
+}
+
+TEST_F(StadiumLightsTest, TheHostCountsFlareSpritesOnlyForProbePointsInsideTheGate) {
+  // Both in the cone (about 21 degrees above the axis and 1 below), the
+  // first 20 pixels above the picture: inside the margin, outside the gate.
+  Lights(3, {AtPixel(320, -20, 19000.0f), AtPixel(320, 240, 19000.0f)});
+  Begin();
+  StadiumLights_TakeFlareSprites();
+  Draw();
+  EXPECT_EQ(StadiumLights_TakeFlareSprites(), 12);
 }
 
 TEST_F(StadiumLightsTest, ChainElementsNineAndElevenLieBeyondTheCentre) {
@@ -507,7 +521,6 @@ TEST(StadiumLightFiles, EachSampleBallparkHasTowersOutsideItsField) {
     Resource_ParseLightPositions(r, t.data(), static_cast<u32>(t.size()));
     const f32 deepest = *std::max_element(spec.fences, spec.fences + 8);
     const f32 behindStands = spec.foulWallOffset + spec.standsDepth;
-    f32 highestLamp = 0.0f, lowestFlare = 1e9f;
     for (int g = 0; g < RESOURCE_LIGHT_LISTS; ++g) {
       EXPECT_GT(r->lightCounts[g], 0) << park << " group " << g + 1;
       for (int i = 0; i < r->lightCounts[g]; ++i) {
@@ -516,11 +529,22 @@ TEST(StadiumLightFiles, EachSampleBallparkHasTowersOutsideItsField) {
         const bool outside = p[0] < -behindStands || p[1] < -behindStands || std::hypot(p[0], p[1]) > deepest;
         EXPECT_TRUE(outside) << park << " group " << g + 1 << " light " << i;
         EXPECT_GT(p[2], spec.standsHeight) << park << " above the stands";
-        if (g < 2) highestLamp = std::max(highestLamp, p[2]);
-        else lowestFlare = std::min(lowestFlare, p[2]);
       }
     }
-    EXPECT_GT(lowestFlare, highestLamp) << park << ": flare sources on the towers' tops";
+    // Every flare source tops a tower (or the scoreboard's bank): lamps
+    // stand within 20 ft of it, all lower.
+    for (int i = 0; i < r->lightCounts[2]; ++i) {
+      const f32* f = r->lightPositions[2][i];
+      int below = 0;
+      for (int g = 0; g < 2; ++g)
+        for (int k = 0; k < r->lightCounts[g]; ++k) {
+          const f32* l = r->lightPositions[g][k];
+          if (std::hypot(l[0] - f[0], l[1] - f[1]) >= 20.0f) continue;
+          EXPECT_LT(l[2], f[2]) << park << ": flare source " << i << " on its tower's top";
+          ++below;
+        }
+      EXPECT_GT(below, 0) << park << ": flare source " << i << " on a tower";
+    }
     delete r;
   }
 }

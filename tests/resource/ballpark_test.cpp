@@ -50,10 +50,11 @@ TEST_F(BallparkTest, DayAndNightLoadTheirFilesAndShowTheirSky) {
     EXPECT_EQ(crowd[night ? 7 : 4], 4);
     EXPECT_EQ(static_cast<const u8*>(r_->ballparkAnimData)[4], 4);
     // riverside.txt: six towers of twelve lamps, six mast lights and a
-    // flare source each.
+    // flare source each; two banks of three lamps on the scoreboard's
+    // corners with a flare source each.
     EXPECT_EQ(r_->lightCounts[0], 72);
-    EXPECT_EQ(r_->lightCounts[1], 36);
-    EXPECT_EQ(r_->lightCounts[2], 6);
+    EXPECT_EQ(r_->lightCounts[1], 42);
+    EXPECT_EQ(r_->lightCounts[2], 8);
     EXPECT_FLOAT_EQ(r_->lightPositions[1][1][0], 120.1f);
     EXPECT_FLOAT_EQ(r_->lightPositions[1][1][1], -114.0f);
     EXPECT_FLOAT_EQ(r_->lightPositions[1][1][2], 48.0f);

@@ -181,7 +181,12 @@ struct Maker {
     std::snprintf(number, sizeof number, "%02d", g.Range(1, 99));
     r.bytes[PR_UNIFORM] = static_cast<u8>(number[0]);
     r.bytes[PR_UNIFORM + 1] = static_cast<u8>(number[1]);
-    std::string name = first[g.Next() % first.size()] + " " + last[g.Next() % last.size()];
+    // One draw a statement: the order of the two draws must not be left to
+    // the compiler (operands of one expression are unsequenced), or the
+    // builds of two compilers name the players differently.
+    const std::string& lastName = last[g.Next() % last.size()];
+    const std::string& firstName = first[g.Next() % first.size()];
+    const std::string name = firstName + " " + lastName;
     SetText(r.bytes + PR_NAME, 24, name.substr(0, 23));
     const bool lefty = g.Chance(pitcher ? 0.3 : 0.25);
     r.bytes[PR_THROWS] = lefty ? 'L' : 'R';

@@ -282,6 +282,14 @@ constexpr f64 kZMax = 4294967295.0;
 
 KitRaster* BaseOf(KitRaster* r) { return r && r->parent ? r->parent : r; }
 
+// The pixel format a raster in video memory is drawn into as a camera
+// raster, and so also the one it is sampled in as a texture: 16- and
+// 24-bit colour as they are, anything else 32-bit.
+u32 CameraRasterPsm(const KitRaster* base) {
+  const u32 psm = KitVram_RasterPsm(base);
+  return psm == GS_PSMCT16 || psm == GS_PSMCT24 ? psm : GS_PSMCT32;
+}
+
 void ComputeZ(KitCamera* c) {
   f64 n = c->nearClip, f = c->farClip;
   if (f <= n) f = n + 1;
@@ -301,8 +309,7 @@ void KitDraw_BeginCamera(KitCamera* c) {
   KitRaster* base = BaseOf(r);
   if (!r || !base->vramFixed) return;
   KitGsShadows& g = s.gs;
-  u32 psm = KitVram_RasterPsm(base);
-  if (psm != GS_PSMCT16 && psm != GS_PSMCT24) psm = GS_PSMCT32;
+  const u32 psm = CameraRasterPsm(base);
   g.frame1 = (base->vramAddress / GS_PAGE_WORDS) | static_cast<u64>(KitVram_RowPitch(base) / 64) << 16 |
              static_cast<u64>(psm) << 24;
   i32 ox = 2048 - (r->x + r->width / 2), oy = 2048 - (r->y + r->height / 2);
@@ -607,9 +614,10 @@ Material MaterialFor(KitTexture* texture, const u8* colour, bool modulate) {
   m.textured = 1;
   m.tex0 = (k.tex0 & ~(3ull << 35)) | 1ull << 34;
   if (r->vramFixed) {
-    // A camera raster drawn into: sampled as a 32-bit texture where it lies.
+    // A camera raster drawn into: sampled where it lies, in the format it
+    // is drawn in.
     m.tex0 = static_cast<u64>(r->vramAddress / GS_BLOCK_WORDS) | static_cast<u64>(KitVram_RowPitch(r) / 64) << 14 |
-             static_cast<u64>(GS_PSMCT32) << 20 | (k.tex0 & (0xFFull << 26)) | 1ull << 34;
+             static_cast<u64>(CameraRasterPsm(r)) << 20 | (k.tex0 & (0xFFull << 26)) | 1ull << 34;
   }
   u32 fa = Kit_TextureGetFilterAddressing(texture);
   u32 filter = fa & 0xFF;
@@ -911,7 +919,7 @@ Material ImMaterial(u32 flags) {
   m.tex0 = (b->console.tex0 & ~(3ull << 35)) | 1ull << 34;
   if (b->vramFixed)
     m.tex0 = static_cast<u64>(b->vramAddress / GS_BLOCK_WORDS) | static_cast<u64>(KitVram_RowPitch(b) / 64) << 14 |
-             (b->console.tex0 & (0xFFull << 26)) | 1ull << 34;
+             static_cast<u64>(CameraRasterPsm(b)) << 20 | (b->console.tex0 & (0xFFull << 26)) | 1ull << 34;
   m.tex1 = S().gs.tex1_1;
   m.clamp = S().gs.clamp1;
   u32 tw = static_cast<u32>((b->console.tex0 >> 26) & 15), th = static_cast<u32>((b->console.tex0 >> 30) & 15);
