@@ -110,11 +110,11 @@ endif()
 # The game itself agrees between GCC and clang builds, but their pictures of
 # frame 1200 differ in some pixels, so each compiler has its golden.
 if(COMPILER STREQUAL "Clang")
-  set(day_golden ad7efc6059793abedbf5de5fbea19fd1ba56848c19f0cede39718d16f6ac1396)
-  set(night_golden 10afd5f07e026db131f23ddf376f588f95e150971ec8c392c2efbcab1ac3157b)
+  set(day_golden cf85fa3b1ff24de0e70c187a4e04c9393ea7ecf3a76d4903505b381d789e92d2)
+  set(night_golden afb819a82984b682e6ba35079e5d3a7ee18ee18e33f5f943d64ca204a1d10480)
 else()
-  set(day_golden f69a26cda2a42062544834a8a267ca0d605cbded8052bd6e6fb5e366d43d7037)
-  set(night_golden 17ba0786b205cda519135f00d4bad458a07af86e6930132d6f0a756041f04c9b)
+  set(day_golden 5684118c2d5793438f6471b6cb205e3580a1cdebefa6ffdb6f25a0d023857ae0)
+  set(night_golden 8cfebeab4f65d22ef97b1202ca0dc2fe56cea291a13b1410dc6ae74e990dd9cb)
 endif()
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
