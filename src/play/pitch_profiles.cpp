@@ -13,9 +13,9 @@ ProfileTable sTable{PITCHPROFILES_ENTRY, PITCHPROFILE_SIZE, "PitchProfilesDB",
 
 // The sample disc's first profile ("balanced"), byte for byte.
 constexpr PitchProfile kBuiltIn = {{
-    9, 9, 11, 9, 8, 12, 8, 9, 12, 12, 12, 12, 9, 9, 12, 9, 11, 9, 8, 10, 22, 20, 20, 19, 19,  // zone weights (0-24)
-    12, 8, 8, 12, 11, 8, 8, 10, 11, 12, 12, 8, 10, 12, 8, 9, 10, 11, 10, 10,  // zone weights (25-44)
-    30, 25, 20, 33, 30, 23, 40, 35, 30, 50, 43, 37,  // in-zone (45-56)
+    12, 12, 14, 12, 11, 12, 8, 9, 12, 12, 15, 15, 12, 12, 15, 9, 11, 9, 8, 10, 8, 6, 6, 5, 5,  // zone weights (0-24)
+    12, 8, 8, 12, 11, 11, 11, 13, 14, 15, 12, 8, 10, 12, 8, 12, 13, 14, 13, 13,  // zone weights (25-44)
+    35, 30, 25, 38, 35, 28, 45, 40, 35, 55, 48, 42,  // in-zone (45-56)
     20, 25, 35, 17, 20, 27, 15, 17, 23, 10, 13, 15,  // waste (57-68)
     5, 0, 0, 0, 0,  // slot bonus 0 (69-73)
     0, 5, 5, 0, 0,  // slot bonus 1 (74-78)
