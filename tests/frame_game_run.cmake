@@ -110,8 +110,8 @@ endif()
 # The game itself agrees between GCC and clang builds, but their pictures of
 # frame 1200 differ in some pixels, so each compiler has its golden.
 if(COMPILER STREQUAL "Clang")
-  set(day_golden cf85fa3b1ff24de0e70c187a4e04c9393ea7ecf3a76d4903505b381d789e92d2)
-  set(night_golden afb819a82984b682e6ba35079e5d3a7ee18ee18e33f5f943d64ca204a1d10480)
+  set(day_golden c339cb0c5ab07460d46868df2e92313460468f503cfeaa0a54e2971a3618c247)
+  set(night_golden ff97470c71888b20f22338ca73abe4084fdb9b8205c9af2317f114961f5a2847)
 else()
   set(day_golden 7b9363d1dbf49a9d68d15f2afe83c6b7e141d832b05f2d6ae711814a02cf8cb9)
   set(night_golden a448e0e9e27a51538fd0f421a6ac8f0cf7cb9081fa9eb16407855f9f7aa325df)
