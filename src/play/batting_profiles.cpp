@@ -13,11 +13,11 @@ ProfileTable sTable{BATTINGPROFILES_ENTRY, BATTINGPROFILE_SIZE, "BattingProfiles
 
 // The sample disc's first profile ("contact"): count factors 100 110 130,
 // 95 105 125, 85 100 120, 30 90 115; location factors 80 100 80, 100 110
-// 100, 80 100 80; base 78 near the zone, 28 away. Little-endian i16s.
+// 100, 80 100 80; base 62 near the zone, 20 away. Little-endian i16s.
 constexpr BattingProfile kBuiltIn = {{
     100, 0, 110, 0, 130, 0, 95, 0, 105, 0, 125, 0, 85, 0, 100, 0, 120, 0, 30, 0, 90, 0, 115, 0,  // count
     80, 0, 100, 0, 80, 0, 100, 0, 110, 0, 100, 0, 80, 0, 100, 0, 80, 0,                          // location
-    78, 28,                                                                                      // near, away
+    62, 20,                                                                                      // near, away
 }};
 
 }  // namespace

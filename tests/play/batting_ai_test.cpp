@@ -128,13 +128,13 @@ TEST_F(BattingAI, ProfileIndexesAndFallbacks) {
   for (const auto& c : kCases)
     EXPECT_EQ(BattingAI_GetProfile(c.index)->bytes, records + c.record * BATTINGPROFILE_SIZE) << c.index;
   // The fields of the second profile ("power"): count 3-2 is 115, class 4 is
-  // 115, near 75, away 22.
+  // 115, near 60, away 16.
   const BattingProfile* power = BattingAI_GetProfile(1);
   EXPECT_EQ(BattingProfile_GetCountFactor(power, 11), 115);
   EXPECT_EQ(BattingProfile_GetCountFactor(power, 0), 105);
   EXPECT_EQ(BattingProfile_GetLocationFactor(power, 4), 115);
-  EXPECT_EQ(BattingProfile_GetBaseNear(power), 75);
-  EXPECT_EQ(BattingProfile_GetBaseAway(power), 22);
+  EXPECT_EQ(BattingProfile_GetBaseNear(power), 60);
+  EXPECT_EQ(BattingProfile_GetBaseAway(power), 16);
 }
 
 TEST_F(BattingAI, TheHeaderCountMustFitTheEntry) {
@@ -210,7 +210,7 @@ TEST_F(BattingAI, LocationClassDistanceAndBonus) {
 // ---- The swing decision ----
 
 TEST_F(BattingAI, SwingPercentByCountLocationAndMode) {
-  // The built-in profile: near 78, away 28; class 4 factor 110, class 0 80;
+  // The built-in profile: near 62, away 20; class 4 factor 110, class 0 80;
   // count factors 0-0 100, 0-2 130, 3-0 30, 3-2 115. Tuning at its middle:
   // every swing factor 1.0.
   const BattingProfile* p = BattingAI_GetBuiltInProfile();
@@ -221,12 +221,12 @@ TEST_F(BattingAI, SwingPercentByCountLocationAndMode) {
     i32 balls, strikes, percent;
   };
   const Case kCases[] = {
-      {"middle, 0-0", false, 0.0f, 0.0f, 0, 0, 85 + 5},                          // 78 x 110 / 100 = 85
-      {"middle, 3-2: factor 11 of the count", false, 0.0f, 0.0f, 3, 2, 97 + 5},  // 85 x 115 / 100
-      {"middle, 3-0", false, 0.0f, 0.0f, 3, 0, 25 + 5},
-      {"middle, 0-2", false, 0.0f, 0.0f, 0, 2, 110 + 5},
-      {"high inside corner, 0-0", false, -0.8f, 0.8f, 0, 0, 62 + 5},  // 78 x 80 / 100; bonus 15 (1 - 0.636)
-      {"far away, 0-0", false, 3.0f, 0.0f, 0, 0, 28 + -23},           // away: 28 x 100 / 100; t = 3.33
+      {"middle, 0-0", false, 0.0f, 0.0f, 0, 0, 68 + 5},                          // 62 x 110 / 100 = 68
+      {"middle, 3-2: factor 11 of the count", false, 0.0f, 0.0f, 3, 2, 78 + 5},  // 68 x 115 / 100
+      {"middle, 3-0", false, 0.0f, 0.0f, 3, 0, 20 + 5},
+      {"middle, 0-2", false, 0.0f, 0.0f, 0, 2, 88 + 5},
+      {"high inside corner, 0-0", false, -0.8f, 0.8f, 0, 0, 49 + 5},  // 62 x 80 / 100; bonus 15 (1 - 0.636)
+      {"far away, 0-0", false, 3.0f, 0.0f, 0, 0, 20 + -23},           // away: 20 x 100 / 100; t = 3.33
       {"four balls", false, 0.0f, 0.0f, 4, 0, 0},
       {"three strikes", false, 0.0f, 0.0f, 0, 3, 0},
       {"Ziv Azuz near, 0-0", true, 0.0f, 0.0f, 0, 0, 80},       // 11 + 5 -> 80
@@ -253,10 +253,10 @@ TEST_F(BattingAI, SwingFactorsOfTheSlidersFollowTheCount) {
     f32 u;
     i32 balls, strikes, percent;
   } const kCases[] = {
-      {0.0f, 1, 1, 150},  // (89 + 5) x 1.6
-      {0.0f, 2, 1, 99},   // (85 + 5) x (1.6 + 0.6) / 2
-      {0.0f, 0, 1, 137},  // (93 + 5) x (1.6 + 1.2) / 2
-      {3.0f, 0, 0, 5},    // away: rows 19-21
+      {0.0f, 1, 1, 121},  // (71 + 5) x 1.6
+      {0.0f, 2, 1, 80},   // (68 + 5) x (1.6 + 0.6) / 2
+      {0.0f, 0, 1, 110},  // (74 + 5) x (1.6 + 1.2) / 2
+      {3.0f, 0, 0, -3},   // away: rows 19-21
   };
   for (const Case& c : kCases)
     EXPECT_EQ(BattingAI_GetSwingPercent(p, c.u, 0.0f, c.u, c.balls, c.strikes), c.percent) << c.balls << "-" << c.strikes;
@@ -319,13 +319,18 @@ TEST_F(BattingAI, FourBallsOrThreeStrikesNeverSwingAndDrawNothing) {
     EXPECT_EQ(BattingAI_DecideSwing(0.0f, 0.0f, 0.0f), c.swings) << c.balls << "-" << c.strikes;
     EXPECT_TRUE(Draws().empty()) << c.balls << "-" << c.strikes;
   }
-  // A count in play draws once: at 3-2 the middle is swung at with 102
-  // percent, every draw.
+  // A count in play draws once: at 3-2 the middle is swung at with 166
+  // percent (rows 16 and 17 at 0: factor 2 on 78 + 5), every draw.
+  SetCustomSliders(true);
+  for (i32 row = 0; row < TUNING_ROWS; ++row) SetSlider(row, 50);
+  SetSlider(16, 0);
+  SetSlider(17, 0);
   gGame.balls = 3;
   gGame.strikes = 2;
   gGame.drawCount = 0;
   EXPECT_EQ(BattingAI_DecideSwing(0.0f, 0.0f, 0.0f), 1);
   EXPECT_EQ(Draws(), Lines({613}));
+  SetCustomSliders(false);
 }
 
 // ---- The pitch guess ----

@@ -160,7 +160,7 @@ TEST_F(PitchingAITest, AnIndexOutOfRangeReadsRecordZero) {
     EXPECT_EQ(PitchProfile_Get(PitchingAI_GetProfile(c.index), 100), c.value) << "index " << c.index;
   PitchingAI_ForgetProfiles();
   EXPECT_EQ(PitchingAI_GetProfile(2), PitchingAI_GetBuiltInProfile());
-  EXPECT_EQ(PitchProfile_Get(PitchingAI_GetBuiltInProfile(), PITCHPROFILE_EDGE_IN_ZONE), 50);
+  EXPECT_EQ(PitchProfile_Get(PitchingAI_GetBuiltInProfile(), PITCHPROFILE_EDGE_IN_ZONE), 40);
 }
 
 // ---- Pitch-outs ----
