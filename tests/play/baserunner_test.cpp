@@ -699,6 +699,47 @@ TEST_F(BaseRunnerAITest, CanMakeBaseAtItsMargins) {
   }
 }
 
+TEST_F(BaseRunnerAITest, WithTwoOutsARunnerLeavingHisBaseAfterTheBallIsFieldedKeepsGoing) {
+  // The ball was fielded (landed, now held) with two outs and none made on
+  // the play; third is too far to make on its own merits. The runner on
+  // second goes while on his base and, once off it toward third, keeps
+  // going; a runner off it on his way back still goes back.
+  struct Case {
+    const char* what;
+    u8 baseOn;
+    f32 progress;
+    u8 committed;
+    u8 ordered;  // after the decision
+  };
+  const Case cases[] = {
+      {"on his base", 2, 2.0f, 2, 3},
+      {"off it, turned toward third", 0, 2.03f, 3, 3},
+      {"off it, turned back", 0, 2.03f, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = PLAYSTATE_BALL_HELD;
+    gGame.previousPlayState = PLAYSTATE_LANDED_FAIR;
+    gGame.outs = 2;
+    gBall.state = BALL_STATE_HELD;
+    gBall.position = Vec3{40.0f, 84.0f, 4.0f};
+    gBall.launchHeading = 1.2f;  // hit to left: no short fly to right
+    Player* p = Runner(FIELDSLOT_RUNNER_SECOND);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = c.baseOn;
+    r->progress = c.progress;
+    r->committedBase = r->runningTo = c.committed;
+    r->orderedBase = c.committed;
+    p->framesToBase[1] = 3;             // second: a step back
+    p->framesToBase[2] = 200;           // third: far for him
+    gAIState.ballAtBaseFrames[2] = 30;  // and near for the ball
+    gAIState.ballAtBaseFrames[1] = 120;
+    BaseRunnerAI_UpdateRunning(p);
+    EXPECT_EQ(r->orderedBase, c.ordered) << c.what;
+  }
+  gGame.outs = 0;
+}
+
 TEST_F(BaseRunnerAITest, RunningDecisionWords) {
   struct Case {
     const char* what;
