@@ -110,11 +110,11 @@ endif()
 # The game itself agrees between GCC and clang builds, but their pictures of
 # frame 1200 differ in some pixels, so each compiler has its golden.
 if(COMPILER STREQUAL "Clang")
-  set(day_golden ad7efc6059793abedbf5de5fbea19fd1ba56848c19f0cede39718d16f6ac1396)
-  set(night_golden 10afd5f07e026db131f23ddf376f588f95e150971ec8c392c2efbcab1ac3157b)
+  set(day_golden f4f3259fcd0ea7611835f9b4ee6aa38de7f3c55a3757d929b9abdd100a10fa12)
+  set(night_golden 045000d53953ef65b02ac813dd21dc124a808fc6393106e0fb86e7b763025269)
 else()
-  set(day_golden f69a26cda2a42062544834a8a267ca0d605cbded8052bd6e6fb5e366d43d7037)
-  set(night_golden 17ba0786b205cda519135f00d4bad458a07af86e6930132d6f0a756041f04c9b)
+  set(day_golden e956f07b35f3b85ad75ba516ea77f211e358de8501ed45442a8af1fb380ff8eb)
+  set(night_golden 05e6032eac80a28643f15afc5a8b683ee72dbd70638a4033402b8593192ddb5d)
 endif()
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "

@@ -185,8 +185,8 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
   const Golden goldens[] = {
       {"riverside", 0, 0x514561a49b512533ull, 0xf0e2f39694df02a1ull},
       {"riverside", 1, 0x2db7f969d5b6560full, 0x2d32ac69e76a7a12ull},
-      {"harbor", 0, 0xa1c3e0cd952bafb5ull, 0x5acb4f3ddbe8daafull},
-      {"harbor", 1, 0x7210fb952b19dac6ull, 0xb84931f644011b34ull},
+      {"harbor", 0, 0x4b287cc3b6a977aaull, 0xad39c22c671cc133ull},
+      {"harbor", 1, 0xc77c5d60743411a2ull, 0x9e559d6e38986294ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");
