@@ -10,10 +10,9 @@
 # With -DPATTERN_FROM=F, controller 0 then repeats a pattern every 97 frames
 # from frame F on (cross held half a second, then circle tapped): at bat he
 # swings, in the field he chooses, winds up and confirms his pitches. Then
-# the person's side must pitch at least 3 times in the bottom of the first
-# (a side that fields without the stick leaves a ball that rolls away from
-# every fielder where it lies, so the game is not asked to go further).
-# -DHALVES=N asks for at least N half-innings.
+# the person's side must pitch in the bottom of the first. He never moves
+# the fielder he controls; his side's other fielders still chase a ball he
+# leaves, so the game goes on. -DHALVES=N asks for at least N half-innings.
 #   cmake -DVARDLE=path -DWORK=dir -DINPUT=script -DSTEPS=N [-DEVERY=M]
 #         [-DPATTERN_FROM=F -DHALVES=N] -P human_game_run.cmake
 file(MAKE_DIRECTORY ${WORK})
@@ -99,8 +98,7 @@ if(PATTERN_FROM)
   string(SUBSTRING "${recorded_log}" ${bottom} -1 fielding)
   string(REGEX MATCHALL "name=EVT_PITCH_RELEASED " pitched "${fielding}")
   list(LENGTH pitched n)
-  # The scripted person moves no fielder, so a ball he should chase can end
-  # the recorded stretch early; one pitch shows his side took the mound.
+  # One pitch shows his side took the mound.
   if(n LESS 1)
     message(FATAL_ERROR "the person's side pitched ${n} times in the bottom of the first (${WORK}/recorded.log)")
   endif()

@@ -767,8 +767,13 @@ void UpdateLeadOff(Player* p) {
   }
 }
 
+// The stop flag says what this check found on this step: once the
+// teammate ahead has moved on (or scored and left) the runner is free to
+// go on to his ordered base. A flag kept from an earlier step held him for
+// good with that base still ordered, and the play never settled.
 void CheckTeammateAhead(Player* p) {
   PlayerBaserunner* r = p->runner;
+  r->stopFlag = 0;
   if (r->destinationBase || r->runTarget || r->secondTarget) return;
   const i32 own = SlotOf(p);
   for (i32 slot = FIELDSLOT_BATTER; slot <= FIELDSLOT_RUNNER_THIRD; ++slot) {
@@ -1040,7 +1045,13 @@ void RunBases(Player* p) {
       if (gBall.hitByPitch) PlaySpeed(p, 25, r->speedFactor);
       else RampAnimSpeed(p, 0.002f, r->speedFactor);
     }
-    if (r->lastBase < r->orderedBase && r->committedBase == r->lastBase && DistanceTo(p, r->lastBase + 1) <= 7.5f) {
+    // Near the next base, an ordered base beyond it takes him on, unless a
+    // destination or run target sends him back to his last base (a tag-up
+    // return): turned ahead here and back by his target, he would turn
+    // round for good.
+    const bool sentBack = r->targetBase != 0 && r->targetBase <= r->lastBase;
+    if (!sentBack && r->lastBase < r->orderedBase && r->committedBase == r->lastBase &&
+        DistanceTo(p, r->lastBase + 1) <= 7.5f) {
       r->runningTo = static_cast<u8>(r->lastBase + 1);
     }
     // 1. A new running-to base: turn around.

@@ -89,6 +89,13 @@ bool OnSlotBase(const Player* p) {
   const i32 base = BaseRunner_GetBaseOfSlot(p);
   return base != 0 && p->runner->baseOn == base;
 }
+// On his slot's base, or just off it on his way to the next one (turned
+// toward it, no further base reached).
+bool OnOrLeavingSlotBase(const Player* p) {
+  const i32 base = BaseRunner_GetBaseOfSlot(p);
+  const PlayerBaserunner* r = p->runner;
+  return OnSlotBase(p) || (base != 0 && r->baseOn == 0 && r->lastBase == base && r->committedBase == base + 1);
+}
 bool BallFielderIsOutfielder() { return gPlayState.ballFielder >= FIELDSLOT_LEFT_FIELD && gPlayState.ballFielder <= 8; }
 // A motion's frames for this runner: 60 x its duration / his speed factor.
 i32 MotionFrames(const Player* p, i32 motion) {
@@ -123,7 +130,13 @@ bool OrderedBackToLast(const PlayerBaserunner* r) { return r->orderedBase != 0 &
 
 void GeneralRulesA(Player* p) {
   PlayerBaserunner* r = p->runner;
-  if (gGame.outs >= 2 && GStats_GetOutsOnPlay() == 0 && gGame.previousPlayState == PLAYSTATE_LANDED_FAIR && OnSlotBase(p))
+  // Two outs: a runner still at his base when the ball was fielded goes.
+  // Once he has stepped off it toward the next base the rule keeps him
+  // going: asked only of a runner standing on the base, it sent him on,
+  // then (off the base) the last rule below sent him back, and he turned
+  // round at the base for good.
+  if (gGame.outs >= 2 && GStats_GetOutsOnPlay() == 0 && gGame.previousPlayState == PLAYSTATE_LANDED_FAIR &&
+      OnOrLeavingSlotBase(p))
     return BaseRunnerAI_Advance(p);
   if (BaseRunner_IsForced(p)) return BaseRunnerAI_Advance(p);
   if (r->runTarget == r->lastBase) return BaseRunnerAI_Retreat(p, 0);

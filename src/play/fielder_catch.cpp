@@ -150,6 +150,16 @@ bool SomebodyElseCatches(const Player* player) {
   return false;
 }
 
+// The predicted ball moves under 1 ft/s at that sample (over the next
+// quarter second: samples hold 1/64 ft): a catch by passing the glove
+// needs at least that speed.
+bool BallAtRestAt(i32 frames, const Vec3& ball) {
+  Vec3 later;
+  Ball_GetPathPosition(&later, frames + 15);
+  const f32 dx = later.x - ball.x, dy = later.y - ball.y, dz = later.z - ball.z;
+  return 4.0f * std::sqrt(dx * dx + dy * dy + dz * dz) < 1.0f;
+}
+
 }  // namespace
 
 // ---- Tables ----
@@ -227,6 +237,12 @@ void Fielder_ComputeIntercept(Player* player, const CatchMotionEntry* table, Cat
       if (airOnly && landing > 0 && frames > landing) continue;
       Vec3 ball;
       Ball_GetPathPosition(&ball, frames);
+      // With no landing ahead the ball is already on the ground. While it
+      // rolls an air catch still takes it as it passes the glove, but a
+      // ball at rest never passes the glove: only a pick-up motion takes it
+      // (the collision pass), so an air catch would be played, missed and
+      // tried again for good.
+      if (airOnly && landing <= 0 && BallAtRestAt(frames, ball)) continue;
       const f32 phi0 = std::atan2(ball.y - b->position[1], ball.x - b->position[0]) - g;
       f32 phi = Angle_WrapPi(phi0);
       if (std::fabs(Angle_WrapPi(phi - facing)) > 90.0f * DEG) {

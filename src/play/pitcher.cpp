@@ -176,8 +176,29 @@ bool LeavesDeliveryEarly() {
 
 // ---- The states ----
 
+// Play states of a live ball in play: in flight, landed, held, thrown, loose.
+bool IsLivePlay(u8 state) {
+  return state == PLAYSTATE_BALL_IN_FLIGHT || state == PLAYSTATE_LANDED_FAIR || state == PLAYSTATE_BALL_HELD ||
+         state == PLAYSTATE_THROW || state == PLAYSTATE_BALL_LOOSE;
+}
+
+// A pitcher whose delivery ended before the pitch reached the plate is
+// after the pitch (6) or on his way back to the rubber (34, 35) when the
+// ball is put in play. Those states only wait for the next pitch, so he
+// would stand there for the whole play, even when the play-base logic
+// makes him the fielder playing the ball (a ball loose near the mound),
+// and the play would never end. A live ball makes him a fielder, as the
+// end of a delivery during a live play does; the next pitch set-up takes
+// him back to the rubber from fielding.
+bool FieldsLiveBall(Player* player) {
+  if (!IsLivePlay(gGame.playState) || gGame.outs >= 3) return false;
+  Char_SetState(player->character, PITCHER_STATE_FIELDING);
+  return true;
+}
+
 // 34, 35: back to the rubber.
 void UpdateToRubber(Player* player) {
+  if (FieldsLiveBall(player)) return;
   CharBody* body = player->character;
   PitchingState* st = &player->team->pitching;
   if (body->actionState == PITCHER_STATE_TO_RUBBER && gGame.framesInState == 0) {
@@ -349,6 +370,7 @@ void UpdateDelivering(Player* player) {
 
 // 6: after the pitch.
 void UpdateAfterPitch(Player* player) {
+  if (FieldsLiveBall(player)) return;
   CharBody* body = player->character;
   const bool ready = (body->actionId == ACT_AFTER_PITCH && AnimDone(body)) || player->team->pitching.selectedSlot >= 0;
   if (ready) {
@@ -398,12 +420,6 @@ void UpdatePickoff(Player* player) {
   Char_SetState(body, PITCHER_STATE_THROWING);
   Fielder_SetTask(player, 7);
   Event_Post(EVT_PICKOFF_THROW, static_cast<u32>(base), 0);
-}
-
-// Play states of a live ball in play: in flight, landed, held, thrown, loose.
-bool IsLivePlay(u8 state) {
-  return state == PLAYSTATE_BALL_IN_FLIGHT || state == PLAYSTATE_LANDED_FAIR || state == PLAYSTATE_BALL_HELD ||
-         state == PLAYSTATE_THROW || state == PLAYSTATE_BALL_LOOSE;
 }
 
 // 12: fielding.

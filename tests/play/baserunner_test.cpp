@@ -314,6 +314,81 @@ TEST_F(BaseRunnerTest, StealCoverByBaseAndBatterHand) {
   }
 }
 
+TEST_F(BaseRunnerTest, NearTheNextBaseAnOrderedBaseTakesHimOnUnlessHeMustGoBack) {
+  // The runner from first runs back toward first 5 ft short of second,
+  // ordered on to third; with a run target of first (he must tag up) he
+  // goes on back, else he turns round for second.
+  struct Case {
+    u8 runTarget;
+    u8 committed;
+    u8 mode;
+  };
+  const Case cases[] = {
+      {1, 1, BASERUNNER_MODE_RUNNING},
+      {0, 2, BASERUNNER_MODE_TURNING},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = PLAYSTATE_BALL_HELD;
+    gBall.position = Vec3{300.0f, 300.0f, 5.0f};
+    Player* p = Runner(FIELDSLOT_RUNNER_FIRST);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = 0;
+    r->progress = 1.94f;
+    r->runTarget = c.runTarget;
+    r->orderedBase = 3;
+    r->runningTo = r->committedBase = 1;
+    r->runningState = BASERUNNER_MODE_RUNNING;
+    p->character->actionId = 22;
+    p->character->position[0] = kBaseRunnerBasePoints[2][0];
+    p->character->position[1] = kBaseRunnerBasePoints[2][1] - 5.0f;
+    BaseRunner_Update(p);
+    EXPECT_EQ(r->committedBase, c.committed) << "run target " << int(c.runTarget);
+    EXPECT_EQ(r->runningState, c.mode) << "run target " << int(c.runTarget);
+  }
+}
+
+TEST_F(BaseRunnerTest, ARunnerStoppedByATeammateGoesOnOnceTheWayIsClear) {
+  // The runner on third, ordered home, was stopped by a teammate just ahead
+  // of him on the way home. While one is still there he stays stopped; once
+  // nobody is (the teammate scored and left) he goes on home.
+  struct Case {
+    u8 aheadState;  // the teammate's action state, 0 none
+    i32 stop;
+    u8 runningTo;   // after a second step
+  };
+  const Case cases[] = {
+      {19, 1, 0},  // running 0.05 ahead of him
+      {31, 0, 4},  // leaving the field
+      {0, 0, 4},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = PLAYSTATE_BALL_HELD;
+    gBall.position = Vec3{300.0f, 300.0f, 5.0f};
+    Player* p = Runner(FIELDSLOT_RUNNER_THIRD);
+    PlayerBaserunner* r = p->runner;
+    r->orderedBase = 4;
+    r->committedBase = 4;
+    r->stopFlag = 1;
+    r->runningState = BASERUNNER_MODE_JOGGING;
+    p->character->actionId = 11;
+    if (c.aheadState) {
+      Player* a = Runner(FIELDSLOT_RUNNER_SECOND, c.aheadState);
+      a->runner->lastBase = 3;
+      a->runner->baseOn = 0;
+      a->runner->progress = 3.05f;
+      a->runner->orderedBase = 4;
+      a->character->position[0] = 0.6f;
+      a->character->position[1] = 85.0f;
+    }
+    BaseRunner_Update(p);
+    EXPECT_EQ(r->stopFlag, c.stop) << "teammate in state " << int(c.aheadState);
+    BaseRunner_Update(p);
+    EXPECT_EQ(r->runningTo, c.runningTo) << "teammate in state " << int(c.aheadState);
+  }
+}
+
 TEST_F(BaseRunnerTest, SlidesOnlyInsideTheWindowWithAPlayLikely) {
   struct Case {
     const char* what;
@@ -622,6 +697,47 @@ TEST_F(BaseRunnerAITest, CanMakeBaseAtItsMargins) {
     gAIState.relayPlan = plan;
     EXPECT_EQ(BaseRunnerAI_CanMakeBase(p, 2), c.makes ? 1 : 0) << c.what;
   }
+}
+
+TEST_F(BaseRunnerAITest, WithTwoOutsARunnerLeavingHisBaseAfterTheBallIsFieldedKeepsGoing) {
+  // The ball was fielded (landed, now held) with two outs and none made on
+  // the play; third is too far to make on its own merits. The runner on
+  // second goes while on his base and, once off it toward third, keeps
+  // going; a runner off it on his way back still goes back.
+  struct Case {
+    const char* what;
+    u8 baseOn;
+    f32 progress;
+    u8 committed;
+    u8 ordered;  // after the decision
+  };
+  const Case cases[] = {
+      {"on his base", 2, 2.0f, 2, 3},
+      {"off it, turned toward third", 0, 2.03f, 3, 3},
+      {"off it, turned back", 0, 2.03f, 2, 2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = PLAYSTATE_BALL_HELD;
+    gGame.previousPlayState = PLAYSTATE_LANDED_FAIR;
+    gGame.outs = 2;
+    gBall.state = BALL_STATE_HELD;
+    gBall.position = Vec3{40.0f, 84.0f, 4.0f};
+    gBall.launchHeading = 1.2f;  // hit to left: no short fly to right
+    Player* p = Runner(FIELDSLOT_RUNNER_SECOND);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = c.baseOn;
+    r->progress = c.progress;
+    r->committedBase = r->runningTo = c.committed;
+    r->orderedBase = c.committed;
+    p->framesToBase[1] = 3;             // second: a step back
+    p->framesToBase[2] = 200;           // third: far for him
+    gAIState.ballAtBaseFrames[2] = 30;  // and near for the ball
+    gAIState.ballAtBaseFrames[1] = 120;
+    BaseRunnerAI_UpdateRunning(p);
+    EXPECT_EQ(r->orderedBase, c.ordered) << c.what;
+  }
+  gGame.outs = 0;
 }
 
 TEST_F(BaseRunnerAITest, RunningDecisionWords) {

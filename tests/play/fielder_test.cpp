@@ -489,6 +489,40 @@ TEST_F(FielderTest, GroundBallRadiusIsOneFootUnderFifteenFeetASecondElseFour) {
   }
 }
 
+TEST_F(FielderTest, ABallAtRestIsPickedUpWithAGroundBallMotionNotCaughtInTheAir) {
+  // A centre fielder facing home; the outfield catch-and-throw entries and
+  // the ground-ball entries all put the glove at (2, 0, 1) on frame 30. The
+  // ball lies on the ground at that point or rolls through it; no landing
+  // is ahead. An air catch only takes a ball that passes the glove.
+  Player* p = Fielder(FIELDSLOT_CENTER_FIELD, 200, 200, FacingHome(200, 200));
+  Measure(CATCH_TABLE_OUTFIELD_THROW, 30, 2, 0, 1);
+  Measure(CATCH_TABLE_GROUND, 30, 2, 0, 1);
+  const f32 h = FacingHome(200, 200);
+  const Vec3 glove{200 + 2 * std::cos(h), 200 + 2 * std::sin(h), 0.12f};
+  struct Case {
+    f32 speed;        // ft/s toward him
+    u8 throwReady;    // 1: the outfield catch-and-throw, 0: the ground-ball pick-up
+  };
+  for (const Case& c : {Case{0.0f, 0}, Case{0.5f, 0}, Case{3.0f, 1}, Case{10.0f, 1}}) {
+    p->fielder->committed = 0;
+    p->fielder->throwReady = 0;
+    Fielder_SetTask(p, FIELDER_TASK_NONE);
+    const f32 v = c.speed / 60.0f;
+    Path([&](i32 f) {
+      const f32 back = v * static_cast<f32>(30 - f);
+      return Vec3{glove.x + back * std::cos(h), glove.y + back * std::sin(h), glove.z};
+    });
+    BallMoving(-c.speed * std::cos(h), -c.speed * std::sin(h));
+    Fielder_TryCatch(p, 0, 1);
+    ASSERT_NE(p->fielder->committed, 0) << c.speed;
+    EXPECT_EQ(p->fielder->throwReady, c.throwReady) << c.speed;
+    const i32 table = c.throwReady ? CATCH_TABLE_OUTFIELD_THROW : CATCH_TABLE_GROUND;
+    i32 n = 0;
+    const CatchMotionEntry* t = Fielder_GetCatchTable(table, &n);
+    EXPECT_TRUE(p->fielder->catchEntry >= t && p->fielder->catchEntry < t + n) << c.speed;
+  }
+}
+
 TEST_F(FielderTest, AWallLeapOnlyWhenTheWallIsWithinNineFeet) {
   struct Case {
     f32 wall;  // ft ahead of him

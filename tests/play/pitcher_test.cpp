@@ -388,4 +388,41 @@ TEST_F(PitcherTest, ScriptedPitchWalksTheStatesInOrder) {
   EXPECT_EQ(FieldingTeam->deliveryTime, st_->deliveryStart);
 }
 
+TEST_F(PitcherTest, APitcherWaitingForTheNextPitchFieldsABallPutInPlay) {
+  // His delivery may end before the pitch reaches the plate: he is then
+  // after the pitch (6) or back to the rubber (34, 35) when the ball is hit
+  // or gets loose, and must field like anyone else or a ball left to him
+  // is never played.
+  struct Case {
+    u8 from;
+    u8 playState;
+    i32 outs;
+    i32 selected;
+    u8 expected;
+  };
+  const Case kCases[] = {
+      // from                     play state                 outs  pitch  -> state
+      {PITCHER_STATE_AFTER_PITCH, PLAYSTATE_BALL_IN_FLIGHT, 0, 0, PITCHER_STATE_FIELDING},
+      {PITCHER_STATE_TO_RUBBER, PLAYSTATE_LANDED_FAIR, 1, -1, PITCHER_STATE_FIELDING},
+      {PITCHER_STATE_TO_RUBBER, PLAYSTATE_BALL_HELD, 2, -1, PITCHER_STATE_FIELDING},
+      {PITCHER_STATE_TO_RUBBER, PLAYSTATE_THROW, 0, -1, PITCHER_STATE_FIELDING},
+      {35, PLAYSTATE_BALL_LOOSE, 0, -1, PITCHER_STATE_FIELDING},
+      // the pitch still on its way: back to the rubber for the next one
+      {PITCHER_STATE_AFTER_PITCH, PLAYSTATE_RELEASED, 0, 0, PITCHER_STATE_TO_RUBBER},
+      {PITCHER_STATE_TO_RUBBER, PLAYSTATE_PITCH_SETUP, 0, -1, PITCHER_STATE_ON_RUBBER},
+      // three outs: he leaves, the play is over
+      {PITCHER_STATE_AFTER_PITCH, PLAYSTATE_BALL_HELD, 3, -1, PITCHER_STATE_LEAVING},
+  };
+  for (const Case& c : kCases) {
+    SetPlayState(c.playState);
+    gGame.outs = c.outs;
+    st_->selectedSlot = c.selected;
+    Char_SetState(Body(), c.from);
+    Char_PlayAction(Body(), 256, 0, 1.0f);
+    Step();
+    EXPECT_EQ(Body()->actionState, c.expected)
+        << "from " << int(c.from) << " in play state " << int(c.playState) << " with " << c.outs << " outs";
+  }
+}
+
 }  // namespace

@@ -36,6 +36,9 @@ TEST(ParkBuild, MalformedDescriptionsAreRefusedWithTheirLine) {
       {"park p\nfloor 100\nfences 100 100 100 100 100 100 100 100\nwalls 1 1 1 1 1 1 1 1\n", ""},
       {park + "fences 100 350 378 400 400 378 350 330\n", "fence distances lie within"},
       {"park p\nfences 330 350 378 400 400 378 350 330\nwalls 10 10 8 8 8 8 10 10\n", "a ballpark needs"},
+      // foul walls 45 ft off the lines meet 63.6 ft from home plate
+      {park + "backstop 64 4\n", "the backstop lies at or beyond the corner"},
+      {park + "backstop 63.5 4\n", ""},
   };
   for (const Case& c : cases) {
     error.clear();
@@ -54,6 +57,17 @@ TEST(ParkBuild, GeneratedBallparksHoldTheirShape) {
     ASSERT_TRUE(ParkBuild_Generate(spec, 0.0f, &mesh, &error)) << stem << ": " << error;
     ASSERT_EQ(mesh.triangles.size(), mesh.surfaces.size());
     std::set<u32> seen;
+    // The crowd rises behind the foul walls and the backstop, never over
+    // the field in front of them.
+    const f32 off = spec.foulWallOffset, diag = spec.backstopDistance * std::sqrt(2.0f);
+    for (size_t i = 0; i < mesh.triangles.size(); ++i) {
+      if (mesh.surfaces[i] != 7) continue;
+      for (u32 v : mesh.triangles[i].v) {
+        const KitV3& p = mesh.vertices[v];
+        ASSERT_TRUE(p.x <= -off + 0.01f || p.y <= -off + 0.01f || p.x + p.y <= -diag + 0.01f)
+            << stem << " crowd corner (" << p.x << ", " << p.y << ") over the field";
+      }
+    }
     for (size_t i = 0; i < mesh.triangles.size(); ++i) {
       const KitTriangle& t = mesh.triangles[i];
       const KitV3 &a = mesh.vertices[t.v[0]], &b = mesh.vertices[t.v[1]], &c = mesh.vertices[t.v[2]];

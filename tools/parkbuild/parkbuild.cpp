@@ -283,6 +283,11 @@ bool ParkBuild_Parse(const std::string& text, ParkSpec* out, std::string* error)
     if (!(s.foulWallOffset > 0) || !(s.foulWallHeight > 0) || !(s.backstopHeight > 0) || !(s.infieldRadius > 0) ||
         !(s.trackWidth > 0) || !(s.poleHeight > 0) || !(s.centreFieldDepth > 0) || s.outfield[1].distance == 0)
       return Fail(error, 0, "a ballpark needs foulwall, backstop, infield, track, poles, centerfield and outfield");
+    // The backstop joins the two foul walls across the corner they would
+    // meet in; one at or beyond that corner folds the outline over itself
+    // (its wall and crowd slope then face the field).
+    if (!(s.backstopDistance < s.foulWallOffset * std::sqrt(2.0)))
+      return Fail(error, 0, "the backstop lies at or beyond the corner of the foul walls (distance < foulwall offset x 1.414)");
   }
   *out = s;
   return true;
