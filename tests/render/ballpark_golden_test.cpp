@@ -185,8 +185,8 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
   const Golden goldens[] = {
       {"riverside", 0, 0x81e94728f3b97d83ull, 0x846d974638432c59ull},
       {"riverside", 1, 0x54b4ef9f6c82295eull, 0x8f521fcc33b01f27ull},
-      {"harbor", 0, 0x64d8761b409998b0ull, 0x5604b76c59c04abeull},
-      {"harbor", 1, 0x58848b4a32cdbb42ull, 0x9d01fdcda9381ce0ull},
+      {"harbor", 0, 0x42c842f8a04204bbull, 0xfce0411cfeec36faull},
+      {"harbor", 1, 0xc1b1c227091237f7ull, 0x9d0e2f850bbd34d5ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");
