@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden b8b7a33b82a19726869c7936ba1ebb0532ba304da058f0d57cede19c5eec694f)
-set(night_golden 531bde0fbf3dfa7ff4b5aa0a7b5b294adb841efec62f511bfad1704f0f0e4570)
+set(day_golden 7ec47d04be67133deee18b220c395bb7fcbbf1d15f063ceea39353b9b8a2f51e)
+set(night_golden ab231e47dea11104b0d3b6cabc31bced1f75eeb6e7a540fefc5de3f076d9993e)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -78,11 +78,11 @@ int PushBuf_SetRenderState(int state, uintptr_t rawValue) {
       return 1;
     case KIT_RS_ZTEST:
       g->test1 = (g->test1 & ~(7ull << 16)) | static_cast<u64>(value ? 5 : 3) << 16;
-      WriteReg(GS_TEST_1, g->test1);
+      WriteReg(GS_TEST_1, Kit_GsDeviceTest(g->test1));
       return 1;
     case KIT_RS_ZWRITE:
       g->zbuf1 = value ? (g->zbuf1 & ~(1ull << 32)) : (g->zbuf1 | 1ull << 32);
-      WriteReg(GS_ZBUF_1, g->zbuf1);
+      WriteReg(GS_ZBUF_1, Kit_GsDeviceZbuf(g->zbuf1));
       return 1;
     case KIT_RS_TEXTURE_FILTER:
       // Filters past the table are not the kit's; they change nothing.
@@ -103,13 +103,13 @@ int PushBuf_SetRenderState(int state, uintptr_t rawValue) {
       const u32 bits = kAlphaTest[value];
       g->test1 = (g->test1 & ~0xFull) | bits;
       if (bits & 1) g->test1 &= ~(3ull << 12);  // enabled: alpha-fail mode KEEP
-      WriteReg(GS_TEST_1, g->test1);
+      WriteReg(GS_TEST_1, Kit_GsDeviceTest(g->test1));
       return 1;
     }
     case KIT_RS_ALPHA_REF: {
       const u32 ref = static_cast<u32>(static_cast<f64>(value) * kAlphaRefScale);
       g->test1 = (g->test1 & ~(0xFFull << 4)) | static_cast<u64>(ref & 0xFF) << 4;
-      WriteReg(GS_TEST_1, g->test1);
+      WriteReg(GS_TEST_1, Kit_GsDeviceTest(g->test1));
       return 1;
     }
     default:
@@ -164,7 +164,7 @@ void PushBuf_BeginBatch() {
   }
   KitGsShadows* g = Kit_GetGsShadows();
   g->test1 = 0x5000D;  // alpha test GREATER 0, depth test GEQUAL
-  PushBuf_CmdGsRegister(b, GS_TEST_1, g->test1);
+  PushBuf_CmdGsRegister(b, GS_TEST_1, Kit_GsDeviceTest(g->test1));
   PushBuf_CmdMaterial(b, 0, 0xFFFFFFFF, 0);
   PushBuf_QueueRegister(b, GS_DIMX, PUSHBUF_DIMX);
   g->primBits &= ~0x40u;

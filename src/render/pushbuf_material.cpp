@@ -245,10 +245,17 @@ u32 PushBuf_BuildGsStatePacket(u64* p, int hasAlpha) {
   }
   // A progressive picture: the field bit (35) of XYOFFSET stays clear.
   const u64 regs[11][2] = {
-      {g->frame1, GS_FRAME_1},         {g->zbuf1, GS_ZBUF_1},       {g->alpha1, GS_ALPHA_1},
-      {g->test1, GS_TEST_1},           {g->clamp1, GS_CLAMP_1},     {g->xyoffset1 & ~(1ull << 35), GS_XYOFFSET_1},
-      {scissor, GS_SCISSOR_1},         {0x60, GS_TEX1_1},           {1, GS_DTHE},
-      {hasAlpha ? kTexaAlpha : kTexaOpaque, GS_TEXA}, {0, GS_TEXFLUSH},
+      {g->frame1, GS_FRAME_1},
+      {Kit_GsDeviceZbuf(g->zbuf1), GS_ZBUF_1},
+      {g->alpha1, GS_ALPHA_1},
+      {Kit_GsDeviceTest(g->test1), GS_TEST_1},
+      {g->clamp1, GS_CLAMP_1},
+      {g->xyoffset1 & ~(1ull << 35), GS_XYOFFSET_1},
+      {scissor, GS_SCISSOR_1},
+      {0x60, GS_TEX1_1},
+      {1, GS_DTHE},
+      {hasAlpha ? kTexaAlpha : kTexaOpaque, GS_TEXA},
+      {0, GS_TEXFLUSH},
   };
   p[0] = PUSHBUF_GIF_AD_TAG | 11;
   p[1] = PUSHBUF_GIF_AD_REGS;

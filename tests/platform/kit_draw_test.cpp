@@ -479,6 +479,50 @@ TEST_F(KitDrawTest, ACameraRasterIsSampledInTheFormatItIsDrawnIn) {
   }
 }
 
+// A camera without a depth raster has no depth buffer: ZBUF holds no
+// buffer of its own (page 0 here, full of ones, which as depths would
+// reject everything under GEQUAL). Its draws pass the depth test and write
+// no depth whatever the states ask; the states keep what was asked and a
+// camera with a depth raster tests again.
+TEST_F(KitDrawTest, ACameraWithoutADepthRasterNeitherTestsNorWritesAnotherBuffersWords) {
+  KitRaster* target = Kit_RasterCreate(32, 32, 16, KIT_RASTER_CAMERA | KIT_RASTER_FORMAT_1555);
+  ASSERT_NE(target, nullptr);
+  ASSERT_GE(Kit_RasterGetVramAddress(target), 2 * GS_PAGE_WORDS);
+  KitCamera* drawer = Kit_CameraCreate();
+  KitFrame* drawerFrame = Kit_FrameCreate();
+  Kit_CameraSetFrame(drawer, drawerFrame);
+  Kit_CameraSetRaster(drawer, target);
+  std::fill(Gs_Vram(), Gs_Vram() + 2 * GS_PAGE_WORDS, 0xFFFFFFFFu);
+  ASSERT_EQ(Kit_CameraBeginUpdate(drawer), 1);
+  const u8 clear[4] = {0, 0, 0, 0};
+  Kit_CameraClear(drawer, clear, 1);
+  Kit_RenderStateSet(KIT_RS_ZTEST, 1);
+  Kit_RenderStateSet(KIT_RS_ZWRITE, 1);
+  EXPECT_EQ((Gs_ReadRegister(GS_TEST_1) >> 16) & 7, 3u) << "depth test ALWAYS on the device";
+  EXPECT_EQ((Gs_ReadRegister(GS_ZBUF_1) >> 32) & 1, 1u) << "depth write masked on the device";
+  EXPECT_EQ((Kit_GetGsShadows()->test1 >> 16) & 7, 5u) << "the shadow keeps GEQUAL";
+  EXPECT_EQ((Kit_GetGsShadows()->zbuf1 >> 32) & 1, 0u) << "the shadow keeps depth write on";
+  KitIm2DVertex v[4];
+  const f32 xy[4][2] = {{-10, -10}, {50, -10}, {-10, 50}, {50, 50}};
+  for (int i = 0; i < 4; ++i) v[i] = KitIm2DVertex{xy[i][0], xy[i][1], 0, 1, {200, 100, 50, 255}, 0, 0};
+  EXPECT_EQ(Kit_Im2DRenderPrimitive(KIT_PRIM_TRI_STRIP, v, 4), 1);
+  Kit_CameraEndUpdate(drawer);
+  const u32 base = static_cast<u32>(Kit_RasterGetVramAddress(target) / GS_BLOCK_WORDS);
+  int drawn = 0;
+  for (i32 y = 0; y < 32; ++y)
+    for (i32 x = 0; x < 32; ++x) drawn += Gs_ReadPixel(base, 1, GS_PSMCT16, x, y) != 0;
+  EXPECT_EQ(drawn, 32 * 32);
+  EXPECT_EQ(std::count(Gs_Vram(), Gs_Vram() + 2 * GS_PAGE_WORDS, 0xFFFFFFFFu), 2 * GS_PAGE_WORDS)
+      << "page 0 neither read as depth nor written";
+  Begin();
+  EXPECT_EQ((Gs_ReadRegister(GS_TEST_1) >> 16) & 7, 5u) << "a camera with a depth raster tests again";
+  EXPECT_EQ((Gs_ReadRegister(GS_ZBUF_1) >> 32) & 1, 0u);
+  End();
+  Kit_CameraDestroy(drawer);
+  Kit_FrameDestroy(drawerFrame);
+  Kit_RasterDestroy(target);
+}
+
 TEST_F(KitDrawTest, RawPacketsAndShowRaster) {
   Begin();
   u64* q = Kit_PacketOpenRoom(4);

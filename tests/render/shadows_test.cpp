@@ -23,7 +23,9 @@
 #include "game/gameblock.h"
 #include "render/gamerender.h"
 #include "render/frame.h"
+#include "render/databody.h"
 #include "render/pushbuf.h"
+#include "render/pushbuf_interp.h"
 #include "render/render.h"
 
 namespace {
@@ -43,6 +45,9 @@ class ShadowTest : public PushBufTest {
   void SetUp() override {
     Sys_SetTraceEnabled(false);
     ASSERT_TRUE(Kit_EngineInit(0));
+    // The push buffer's plugins: compiled models carry their mesh blob.
+    ASSERT_EQ(Skin_RegisterPlugin(), 1);
+    ASSERT_GE(RegisterMaterialIdPlugin(), 0);
     ASSERT_TRUE(Kit_EngineOpen(nullptr));
     ASSERT_TRUE(Kit_EngineStart());
     PushBufTest::SetUp();
@@ -468,5 +473,80 @@ TEST_F(ShadowTest, TheSilhouettePlaysItsOwnBatchAndRestoresTheFlags) {
   EXPECT_EQ(gRenderBatchOpen, 0u);
   EXPECT_EQ(batter->modelData.drawSkin.ownerFlag, 0u);
 }
+
+}  // namespace
+
+namespace {
+
+// The caster as the sun sees it: a flat square lying level, drawn lit (no
+// vertex colours) like a body model.
+std::string FlatCaster(int half) {
+  const std::string h = std::to_string(half), m = std::to_string(-half);
+  return "nocull\nmaterial body 200 200 200 255 0\n"
+         "vertex " + m + " 0 " + m + " 0 0\nvertex " + h + " 0 " + m + " 1 0\n"
+         "vertex " + h + " 0 " + h + " 1 1\nvertex " + m + " 0 " + h + " 0 1\n"
+         "triangle 0 1 2 0\ntriangle 0 2 3 0\n";
+}
+
+// The whole caster render as the game plays it: the shadow camera has no
+// depth raster and the silhouette goes through a push-buffer batch of its
+// own, played by the interpreter down to the device. The main picture,
+// where the depth-less camera's ZBUF points, is white: a depth test reading
+// it would reject the silhouette.
+struct CasterCase {
+  int half;         // units; the window spans 2 r = 231.6 units on 128 texels
+  int least, most;  // texels with the alpha bit
+};
+class ShadowCasterTest : public ShadowTest, public ::testing::WithParamInterface<CasterCase> {};
+
+TEST_P(ShadowCasterTest, PlayedThroughThePushBufferItSetsTheAlphaBitInsideItsSilhouetteOnly) {
+  ASSERT_EQ(Kit_RasterGetVramAddress(mainRaster_), 0) << "the main picture at page 0";
+  const CasterCase c = GetParam();
+  std::vector<u8> bytes;
+  std::string error;
+  ASSERT_TRUE(KitBuild_MeshModel(FlatCaster(c.half), &bytes, &error)) << error;
+  KitClump* square = ReadClump(bytes);
+  ASSERT_NE(square, nullptr);
+  Kit_FrameTranslate(Kit_ClumpGetFrame(square), Kit(0, 30, 3), KIT_COMBINE_REPLACE);  // the caster's target
+  DataBodyModel* entry = DataBody_GetModelEntry(CHARPASS_MODEL_FAR);
+  ASSERT_NE(entry, nullptr);
+  const DataBodyModel saved = *entry;
+  *entry = DataBodyModel{square, nullptr, nullptr};
+
+  const u8 white[4] = {255, 255, 255, 255};
+  Kit_CameraClear(camera_, white, 3);
+  CharBody* f = Figure(0, 0, 30);
+  f->drawThisFrame = 1;
+  f->modelData.look.side = -1;
+  f->modelData.look.enabledList[0] = 0;  // the body part, always shown
+  f->modelData.look.enabledCount = 1;
+  b_->process = PushBuf_Process;
+  ShadowSys_Update(1);
+  *entry = saved;
+  Kit_ClumpDestroy(square);
+
+  const ProjectedShadow* s = ShadowOf(f);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->lastRenderFrame, 1u);
+  EXPECT_EQ(Pixel16(s->main, 64, 64) & 0x8000u, 0x8000u) << "the silhouette's centre";
+  int inside = 0;
+  for (i32 y = 0; y < 128; ++y)
+    for (i32 x = 0; x < 128; ++x) inside += (Pixel16(s->main, x, y) & 0x8000u) != 0;
+  EXPECT_GE(inside, c.least);
+  EXPECT_LE(inside, c.most);
+  for (i32 k = 0; k < 128; ++k) {
+    EXPECT_EQ(Pixel16(s->main, k, 0), 0x7C00u) << "top " << k;
+    EXPECT_EQ(Pixel16(s->main, k, 127), 0x7C00u) << "bottom " << k;
+    EXPECT_EQ(Pixel16(s->main, 0, k), 0x7C00u) << "left " << k;
+    EXPECT_EQ(Pixel16(s->main, 127, k), 0x7C00u) << "right " << k;
+  }
+  int kept = 0;
+  for (i32 y = 0; y < 112; ++y)
+    for (i32 x = 0; x < 160; ++x) kept += Gs_ReadPixel(0, 3, GS_PSMCT32, x, y) == 0xFFFFFFFFu;
+  EXPECT_EQ(kept, 160 * 112) << "the main picture untouched";
+}
+// 80 units: about 44 texels across; 300: the whole texture but its border.
+INSTANTIATE_TEST_SUITE_P(Squares, ShadowCasterTest,
+                         ::testing::Values(CasterCase{40, 36 * 36, 52 * 52}, CasterCase{150, 126 * 126, 126 * 126}));
 
 }  // namespace

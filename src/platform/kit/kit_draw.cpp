@@ -58,6 +58,7 @@ struct States {
   KitRenderStateFn fn;
   u32 dither;
   KitCamera* current;
+  u8 noDepth;  // the current camera draws into video memory without a depth raster
   KitDrawStats stats;
   std::vector<std::pair<u32, const void*>> delivery;
   std::vector<u64> packet;  // raw GIF qwords pending
@@ -141,14 +142,14 @@ int Kit_RenderStateDefault(int state, KitStateValue value) {
       break;
     case KIT_RS_ZTEST:
       g.test1 = (g.test1 & ~(7ull << 16)) | (v ? 5ull : 3ull) << 16;
-      Gs_WriteRegister(GS_TEST_1, g.test1);
+      Gs_WriteRegister(GS_TEST_1, Kit_GsDeviceTest(g.test1));
       break;
     case KIT_RS_SHADE_MODE:
       g.primBits = v == 1 ? (g.primBits & ~0x08u) : (g.primBits | 0x08u);
       break;
     case KIT_RS_ZWRITE:
       g.zbuf1 = v ? (g.zbuf1 & ~(1ull << 32)) : (g.zbuf1 | 1ull << 32);
-      Gs_WriteRegister(GS_ZBUF_1, g.zbuf1);
+      Gs_WriteRegister(GS_ZBUF_1, Kit_GsDeviceZbuf(g.zbuf1));
       break;
     case KIT_RS_TEXTURE_FILTER:
       g.tex1_1 = (g.tex1_1 & ~(0xFull << 5)) | kFilterTable[v & 7];
@@ -179,14 +180,14 @@ int Kit_RenderStateDefault(int state, KitStateValue value) {
       if (v == 0 || v > 8) return 0;
       g.test1 = (g.test1 & ~0xFull) | kFunc[v];
       if (kFunc[v] & 1) g.test1 &= ~(3ull << 12);
-      Gs_WriteRegister(GS_TEST_1, g.test1);
+      Gs_WriteRegister(GS_TEST_1, Kit_GsDeviceTest(g.test1));
       break;
     }
     case KIT_RS_ALPHA_REF: {
       // 0-255 onto the device's 0-128 scale; 255 gives 127.
       u32 aref = std::min(127u, static_cast<u32>(static_cast<f32>(std::min(v, 255u)) * 0.501961f));
       g.test1 = (g.test1 & ~(0xFFull << 4)) | static_cast<u64>(aref) << 4;
-      Gs_WriteRegister(GS_TEST_1, g.test1);
+      Gs_WriteRegister(GS_TEST_1, Kit_GsDeviceTest(g.test1));
       break;
     }
     default: return 0;
@@ -223,7 +224,7 @@ int Kit_ConsoleStateSet(int state, u32 value) {
   }
   if (state == KIT_CONSOLE_ALPHA_TEST) {
     s.gs.test1 = (s.gs.test1 & ~0x3FFFull) | (value & 0x3FFF);
-    Gs_WriteRegister(GS_TEST_1, s.gs.test1);
+    Gs_WriteRegister(GS_TEST_1, Kit_GsDeviceTest(s.gs.test1));
     return 1;
   }
   return 0;
@@ -239,6 +240,12 @@ int Kit_ConsoleStateGet(int state, u32* value) {
 
 KitGsShadows* Kit_GetGsShadows() { return &S().gs; }
 
+// A camera without a depth raster has no depth buffer of its own: ZBUF
+// then points at no buffer of the camera, so testing or writing depth
+// would read or overwrite another buffer's words.
+u64 Kit_GsDeviceTest(u64 test1) { return S().noDepth ? (test1 & ~(7ull << 16)) | 3ull << 16 : test1; }
+u64 Kit_GsDeviceZbuf(u64 zbuf1) { return S().noDepth ? zbuf1 | 1ull << 32 : zbuf1; }
+
 namespace {
 u32 sVu1Code = KIT_VU1_CODE_ID;  // the code loaded; for the run
 }  // namespace
@@ -247,11 +254,11 @@ void Kit_SetVu1CodeMarker(u32 id) { sVu1Code = id; }
 
 void Kit_GsApplyShadows() {
   const KitGsShadows& g = S().gs;
-  Gs_WriteRegister(GS_TEST_1, g.test1);
+  Gs_WriteRegister(GS_TEST_1, Kit_GsDeviceTest(g.test1));
   Gs_WriteRegister(GS_ALPHA_1, g.alpha1);
   Gs_WriteRegister(GS_TEX1_1, g.tex1_1);
   Gs_WriteRegister(GS_CLAMP_1, g.clamp1);
-  Gs_WriteRegister(GS_ZBUF_1, g.zbuf1);
+  Gs_WriteRegister(GS_ZBUF_1, Kit_GsDeviceZbuf(g.zbuf1));
   Gs_WriteRegister(GS_FRAME_1, g.frame1);
   Gs_WriteRegister(GS_XYOFFSET_1, g.xyoffset1);
 }
@@ -304,6 +311,7 @@ void KitDraw_BeginCamera(KitCamera* c) {
   States& s = S();
   FlushPacket();
   s.current = c;
+  s.noDepth = 0;
   ComputeZ(c);
   KitRaster* r = c->raster;
   KitRaster* base = BaseOf(r);
@@ -321,6 +329,7 @@ void KitDraw_BeginCamera(KitCamera* c) {
     g.zbuf1 = (z->vramAddress / GS_PAGE_WORDS) | static_cast<u64>(zpsm) << 24 | zwrite;
   } else {
     g.zbuf1 = 1ull << 32 | zwrite;
+    s.noDepth = 1;
   }
   Kit_GsApplyShadows();
   Gs_WriteRegister(GS_SCISSOR_1, static_cast<u64>(r->x) | static_cast<u64>(r->x + r->width - 1) << 16 |
@@ -333,7 +342,10 @@ void KitDraw_BeginCamera(KitCamera* c) {
 
 void KitDraw_EndCamera(KitCamera* c) {
   FlushPacket();
-  if (S().current == c) S().current = nullptr;
+  if (S().current == c) {
+    S().current = nullptr;
+    S().noDepth = 0;
+  }
 }
 
 // Fills the camera's rasters in video memory. -> 1 when it had them.
@@ -548,9 +560,9 @@ void EmitState(const Material& m) {
     Gs_WriteRegister(GS_MIPTBP1_1, m.miptbp1);
     Gs_WriteRegister(GS_MIPTBP2_1, m.miptbp2);
   }
-  Gs_WriteRegister(GS_TEST_1, g.test1);
+  Gs_WriteRegister(GS_TEST_1, Kit_GsDeviceTest(g.test1));
   Gs_WriteRegister(GS_ALPHA_1, g.alpha1);
-  Gs_WriteRegister(GS_ZBUF_1, g.zbuf1);
+  Gs_WriteRegister(GS_ZBUF_1, Kit_GsDeviceZbuf(g.zbuf1));
 }
 
 // Sends a convex polygon as a fan through a PACKED packet.

@@ -62,6 +62,13 @@ struct KitGsShadows {
   u8 srcBlend, destBlend;  // blend indexes 0-5
 };
 KitGsShadows* Kit_GetGsShadows();
+// The TEST_1 and ZBUF_1 words the device gets for the shadows' values.
+// While the current camera draws without a depth raster its draws pass the
+// depth test always and never write depth, whatever the states ask, so
+// they neither test against nor overwrite another buffer. The shadows keep
+// the values asked for; every writer of these registers goes through here.
+u64 Kit_GsDeviceTest(u64 test1);
+u64 Kit_GsDeviceZbuf(u64 zbuf1);
 // Writes TEST_1, ALPHA_1, TEX1_1, CLAMP_1, ZBUF_1, FRAME_1, XYOFFSET_1 from
 // the shadows to the device.
 void Kit_GsApplyShadows();
