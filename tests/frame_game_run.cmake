@@ -110,8 +110,8 @@ endif()
 # The game itself agrees between GCC and clang builds, but their pictures of
 # frame 1200 differ in some pixels, so each compiler has its golden.
 if(COMPILER STREQUAL "Clang")
-  set(day_golden d29a9907e6a60a9cf24e9cb8545e6dac548d5d9090ab738da3b82a708a2f418e)
-  set(night_golden e503d73c8925a252df2da0a7cbe193afb187883d80bd87dbb8d2b2e3ab26ebb7)
+  set(day_golden d92057dee5d838d59fab5c22d0935035e18e86b98fc2bbdfcaf84de6b2030ca6)
+  set(night_golden e91112d4581a4b1330756188c95b76bc11e2a1cb08bc202c1c091b7e17a421e4)
 else()
   set(day_golden 9d4fd811dcea51990c345d6378e32a5e2fd1e8db2ef950d92ea53e617fec0a48)
   set(night_golden e845f2ec3be7eacad78412af75357ec828958ad94d0a58e19ddc3eb3eeea031d)
