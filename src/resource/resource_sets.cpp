@@ -263,6 +263,10 @@ void Resource_UnloadInGameSet(ResourceManager* r) {
     p = nullptr;
   }
   r->refillTexture = nullptr;
+  // The generic portrait's read made it one more holder of the system
+  // dictionary's texture: dropped here, or the dictionary could not go.
+  if (r->genericPortrait) Kit_TextureDestroy(r->genericPortrait);
+  r->genericPortrait = nullptr;
   Resource_ClosePortraitDir(r, 0);
   for (ResourceModelId id : kSystemModelsRelease) Resource_ReleaseModel(r, id);
   for (const auto& a : kSystemAnimations) Resource_ReleaseAnimation(r, a[0]);

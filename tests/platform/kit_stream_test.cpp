@@ -95,6 +95,47 @@ TEST(KitTexture, NamesOutsideTheImagePathAreRefused) {
   Kit_TextureSetReadCallback(nullptr);
 }
 
+// With a find callback that finds nothing (the game's), a texture read by
+// name comes from the read callback when it has one, else from the current
+// dictionary, as a new holder of that very texture.
+TEST(KitStream, TextureReadFallsBackToTheCurrentDictionaryAfterTheReaders) {
+  KitTexDictionary* dict = Kit_TexDictCreate();
+  KitTexture* inDict = Kit_TextureCreate(Kit_RasterCreate(4, 4, 32, KIT_RASTER_TEXTURE | KIT_RASTER_FORMAT_8888));
+  Kit_TextureSetName(inDict, "jersey");
+  Kit_TexDictAddTexture(dict, inDict);
+  Kit_TexDictSetCurrent(dict);
+  Kit_TextureSetFindCallback([](const char*) -> KitTexture* { return nullptr; });
+  static KitTexture* fromFile = nullptr;
+  Kit_TextureSetReadCallback([](const char* name, const char*) -> KitTexture* {
+    if (std::strcmp(name, "filed") != 0) return nullptr;
+    fromFile = Kit_TextureCreate(Kit_RasterCreate(4, 4, 32, KIT_RASTER_TEXTURE | KIT_RASTER_FORMAT_8888));
+    return fromFile;
+  });
+  struct Case {
+    const char* name;
+    KitTexture* const* expected;
+  };
+  KitTexture* const none = nullptr;
+  const Case kCases[] = {{"jersey", &inDict}, {"JERSEY", &inDict}, {"filed", &fromFile}, {"pants", &none}};
+  for (const Case& c : kCases) {
+    KitTexture* t = Kit_TextureRead(c.name, nullptr);
+    EXPECT_EQ(t, *c.expected) << c.name;
+    if (t) Kit_TextureDestroy(t);
+  }
+  EXPECT_EQ(Kit_TextureGetRefCount(inDict), 1) << "each read was one more holder";
+  // A read callback that has the name wins over the dictionary.
+  Kit_TextureSetName(inDict, "filed");
+  KitTexture* t = Kit_TextureRead("filed", nullptr);
+  EXPECT_NE(t, inDict);
+  EXPECT_EQ(t, fromFile);
+  Kit_TextureDestroy(t);
+  Kit_TextureSetReadCallback(nullptr);
+  Kit_TextureSetFindCallback(nullptr);
+  Kit_TexDictSetCurrent(nullptr);
+  Kit_TexDictDestroy(dict);
+  EXPECT_EQ(Kit_CountLiveObjects(), 0);
+}
+
 // A registered plugin reads and writes its own chunk; the engine state
 // decides when registration is open.
 struct Payload {

@@ -161,6 +161,74 @@ TEST_F(ResourceSetsTest, AllFiveSetsFinishOverTheSampleDiscAndReleaseToThePhaseM
   EXPECT_EQ(r_->texDicts[RESOURCE_TXD_SYSTEM], nullptr);
 }
 
+// Every textured material of a clump: {texture name as read, texture}.
+std::vector<std::pair<std::string, KitTexture*>> MaterialTextures(KitClump* clump) {
+  std::vector<std::pair<std::string, KitTexture*>> out;
+  for (int a = 0; clump && a < Kit_ClumpCountAtomics(clump); ++a) {
+    const KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(clump, a));
+    for (int m = 0; g && m < Kit_GeometryGetNumMaterials(g); ++m) {
+      const KitMaterial* mat = Kit_GeometryGetMaterial(g, m);
+      if (*Kit_MaterialGetTextureName(mat)) out.emplace_back(Kit_MaterialGetTextureName(mat), Kit_MaterialGetTexture(mat));
+    }
+  }
+  return out;
+}
+
+// The models of the sets, read with the game's texture look-up in place
+// (Resource_Init's find callback that finds nothing, the texture-read hook
+// that tries image files first), take the textures of the dictionary current
+// while they are read: the body's are the very shared textures the looks
+// swap uniforms into, the umpire's his own from the game dictionary.
+TEST_F(ResourceSetsTest, ModelsOfTheSetsTakeTheTexturesOfTheirDictionary) {
+  ASSERT_TRUE(ResourceDisc_MountSample()) << ResourceDisc_SamplePath();
+  ASSERT_EQ(Resource_Init(r_), 1);
+  Ps2Main_InstallTextureReadHook();
+  const int stats = SkyFS_OpenDir("STATS\\STATS.dir", 0);
+  ASSERT_NE(stats, 0);
+  Stadium_LoadDB(stats);
+  SkyFS_CloseDir(stats);
+  ASSERT_GT(Run([&] { return Resource_LoadInGameSet(r_); }), 0);
+  KitTexDictionary* system = r_->texDicts[RESOURCE_TXD_SYSTEM];
+  ASSERT_NE(system, nullptr);
+  EXPECT_EQ(r_->genericPortrait, Kit_TexDictFindTexture(system, "genericplayer"));
+  struct Model {
+    int id;
+    const char* name;
+  };
+  // Player body at three detail levels, its heads, the hands and the bat.
+  for (const Model& m : {Model{0, "player_d00"}, Model{1, "player_d05"}, Model{2, "player_d07"},
+                         Model{3, "player_d05_head"}, Model{4, "player_d07_head"},
+                         Model{6, "righthand"}, Model{7, "lefthand"}, Model{9, "bat"}}) {
+    const auto textures = MaterialTextures(r_->models[m.id]);
+    EXPECT_FALSE(textures.empty()) << m.name;
+    for (const auto& [name, texture] : textures) {
+      EXPECT_NE(texture, nullptr) << m.name << ": " << name;
+      EXPECT_EQ(texture, Kit_TexDictFindTexture(system, name.c_str())) << m.name << ": " << name;
+    }
+  }
+  std::set<std::string> bodyNames;
+  for (const auto& t : MaterialTextures(r_->models[0])) bodyNames.insert(t.first);
+  for (const char* shared : {"skin", "jersey", "pants", "namenum"}) EXPECT_EQ(bodyNames.count(shared), 1u) << shared;
+
+  GameSettings settings{};
+  settings.word[13] = 3;
+  settings.word[16] = 12;
+  ASSERT_GT(Run([&] { return Resource_LoadGameSet(r_, &settings); }), 2);
+  const auto umpire = MaterialTextures(r_->models[8]);
+  EXPECT_FALSE(umpire.empty());
+  for (const auto& [name, texture] : umpire) {
+    EXPECT_NE(texture, nullptr) << "umpire: " << name;
+    EXPECT_EQ(Kit_TextureGetDictionary(texture), r_->texDicts[RESOURCE_TXD_GAME]) << "umpire: " << name;
+  }
+  const auto park = MaterialTextures(r_->models[26]);
+  EXPECT_FALSE(park.empty());
+  for (const auto& [name, texture] : park) EXPECT_NE(texture, nullptr) << "ballpark: " << name;
+  Resource_UnloadGameSet(r_);
+  Stadium_ForgetDB();
+  Resource_UnloadInGameSet(r_);
+  Kit_TextureSetReadCallback(nullptr);
+}
+
 TEST_F(ResourceSetsTest, ReleasingSetsThatAreNotLoadedDoesNothing) {
   r_->initialised = 1;
   const u32 before = Mem_GetFreeSize();

@@ -290,7 +290,10 @@ u32 Kit_WorldGetFlags(const KitWorld* world);
 
 // Reading a texture by name: the kit first asks the find callback (by
 // default: the current dictionary), then the read callback (by default
-// none), then its own reader along the image path.
+// none), then its own reader: "{folder}{name}.tex" along the image path,
+// then the current dictionary's texture of that name (so with a find
+// callback that finds nothing, image files win over the dictionary, and a
+// model read while its dictionary is current still takes its textures).
 using KitTextureReadFn = KitTexture* (*)(const char* name, const char* maskName);
 using KitTextureFindFn = KitTexture* (*)(const char* name);
 KitTextureReadFn Kit_TextureGetReadCallback();

@@ -33,7 +33,17 @@ void CopyName(char* dst, const char* src) {
 
 KitTexture* FindInCurrent(const char* name) { return sCurrent ? Kit_TexDictFindTexture(sCurrent, name) : nullptr; }
 
-// The layer's own reader: "{dir}{name}.tex" for each folder of the path.
+// The layer's own reader, after the read callback found nothing: first
+// "{dir}{name}.tex" for each folder of the path, then the texture of that
+// name in the current dictionary (a new holder), so that a model read while
+// its dictionary is current takes that dictionary's texture even when the
+// find callback looks nowhere; image files still come first.
+KitTexture* ReadAlongImagePath(const char* name);
+KitTexture* OwnRead(const char* name) {
+  if (KitTexture* t = ReadAlongImagePath(name)) return t;
+  return Kit_TextureAddRef(FindInCurrent(name));
+}
+
 KitTexture* ReadAlongImagePath(const char* name) {
   if (!Kit_FileGetInterface()) return nullptr;
   size_t start = 0;
@@ -136,7 +146,7 @@ KitTexture* Kit_TextureRead(const char* name, const char* maskName) {
   }
   if (KitTexture* t = Kit_TextureGetFindCallback()(name)) return Kit_TextureAddRef(t);
   KitTexture* t = sRead ? sRead(name, maskName) : nullptr;
-  if (!t) t = ReadAlongImagePath(name);
+  if (!t) t = OwnRead(name);
   if (t && !t->name[0]) Kit_TextureSetName(t, name);
   return t;
 }
