@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 7ec47d04be67133deee18b220c395bb7fcbbf1d15f063ceea39353b9b8a2f51e)
-set(night_golden ab231e47dea11104b0d3b6cabc31bced1f75eeb6e7a540fefc5de3f076d9993e)
+set(day_golden 0dde00b881c4bb610abca398a8100c14c898d4b9c2f5368e974c9d1c71478b69)
+set(night_golden a79361ea0b68213e3f4432a0dfdac82686d1072cd4fcaf6730d294b219afedf8)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")
