@@ -23,6 +23,7 @@ namespace {
 constexpr i32 kFar = AI_FAR_FRAMES;
 constexpr i32 kFielders = 9;
 constexpr f32 kBehindAngle = 1.6580628f;  // 95 degrees
+constexpr i32 kCaromSamples = 90;         // the carom target: path samples after the wall
 // Run-time factors of the ball-fielder choice, by slot.
 constexpr f32 kSlotFactor[kFielders] = {1.1f, 1.0f, 1.25f, 0.9f, 1.08f, 0.9f, 1.0f, 1.0f, 1.0f};
 
@@ -231,6 +232,11 @@ int PlayBase_PlayWallBall(Player* player) {
   const Vec3 w = gBallEvents[event].point;
   if (!(FromHome(w) > 150.0f)) return 0;
   const i32 frames = Ball_GetFramesToEvent(event);
+  // The carom's target is the path point 90 samples after the wall. Once
+  // the ball has rolled past it the target is only where the ball was: a
+  // fielder sent there would stand on it while the ball lies elsewhere, so
+  // from then on he plays the ball like any other fielder.
+  if (wall && frames + kCaromSamples < 0) return 0;
   const Vec3 me = At(player);
   if (w.z < 25.0f && (w.z < 15.0f || !wall)) {
     const i32 run = RunFrames(player, w, 2.5f);
@@ -244,7 +250,7 @@ int PlayBase_PlayWallBall(Player* player) {
   Vec3 t{};
   i32 targetFrames = frames;
   if (wall) {
-    targetFrames = frames + 90;
+    targetFrames = frames + kCaromSamples;
     t = PathAt(targetFrames);
   } else {
     const f32 d = Ground(w, me);

@@ -211,6 +211,60 @@ TEST_F(PlayBaseLiveTest, EveryOutfielderWaitsForABallComingToHim) {
   }
 }
 
+TEST_F(PlayBaseLiveTest, AWallCaromIsPlayedAtItsTargetOnlyUntilTheBallHasRolledPastIt) {
+  // A ball that hit the wall in the air rolls back toward the infield (the
+  // path starts at the wall). The outfielders playing it or backing it up
+  // run to the carom's target, the path point 90 samples after the wall,
+  // while the ball has still to get there; once it has rolled past, they
+  // play the ball on the rest of its path (kept at the spot it had left,
+  // they stood there while it lay behind them and the play never ended).
+  struct Case {
+    i32 slot;
+    u8 mode;
+    i32 rolled;  // samples since the wall
+    bool carom;
+  };
+  const Case cases[] = {
+      {FIELDSLOT_CENTER_FIELD, PLAYBASE_MODE_BALL, 60, true},
+      {FIELDSLOT_CENTER_FIELD, PLAYBASE_MODE_BALL, 90, true},
+      {FIELDSLOT_CENTER_FIELD, PLAYBASE_MODE_BALL, 91, false},
+      {FIELDSLOT_CENTER_FIELD, PLAYBASE_MODE_BALL, 150, false},
+      {FIELDSLOT_RIGHT_FIELD, PLAYBASE_MODE_BACKUP, 60, true},
+      {FIELDSLOT_RIGHT_FIELD, PLAYBASE_MODE_BACKUP, 150, false},
+  };
+  auto fromHome = [](const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+  for (const Case& c : cases) {
+    Fresh();
+    EnterState(PLAYSTATE_LANDED_FAIR);
+    Fly(Vec3{294.0f, 276.0f, 1.0f}, Vec3{-17.0f, -7.0f, 0.0f});
+    for (int i = 0; i < 20; ++i) Ball_PredictPath(nullptr, 1);  // the rest of the roll
+    gBallEvents[BALL_EVENT_WALL] = BallEvent{BALL_EVENT_EXACT, 0, Vec3{294.0f, 276.0f, 1.0f}};
+    ASSERT_GT(gBallPath.count, 200) << "the ball rolls on past the carom's target";
+    Vec3 target{};
+    Ball_GetPathSample(&target, 90);
+    // He stands 20 ft behind the target, deeper than the ball has been since.
+    Player* p = Fielder(c.slot, target.x + 16.0f, target.y + 12.0f, FacingHome(target.x, target.y));
+    p->fielder->mode = c.mode;
+    if (c.mode == PLAYBASE_MODE_BALL) Fielder_SetBallFielder(c.slot);
+    gBallPath.current = c.rolled;
+    Ball_GetPathSample(&gBall.position, c.rolled);
+    PlayBase_EvaluateIntercepts();
+    const PlayBaseIntercept* r = PlayBase_GetIntercept(c.slot);
+    SCOPED_TRACE(testing::Message() << "slot " << c.slot << " rolled " << c.rolled << " point " << r->second.point.x
+                                    << ", " << r->second.point.y);
+    EXPECT_EQ(r->carom, c.carom ? 1 : 0);
+    EXPECT_LT(r->first.playFrames, AI_FAR_FRAMES);
+    if (c.carom) {
+      EXPECT_NEAR(r->second.point.x, target.x, 1e-3f);
+      EXPECT_NEAR(r->second.point.y, target.y, 1e-3f);
+    } else {
+      // A point still ahead of the ball on its way in, short of the target.
+      EXPECT_LE(fromHome(r->second.point), fromHome(gBall.position) + 0.01f);
+      EXPECT_LT(fromHome(r->second.point), fromHome(target));
+    }
+  }
+}
+
 // ---- Roles ----
 
 TEST_F(PlayBaseLiveTest, OneHolderPerRoleAndTheDisplacedFallsBack) {
