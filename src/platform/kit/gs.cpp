@@ -666,7 +666,7 @@ struct Plane {
 // 32-bit frame without write masks or FBA, 32-bit depth (or none), no fog,
 // no destination-alpha test, an alpha test that keeps failing pixels out
 // (or none), an 8-bit palettised or 32-bit texture with repeat or clamp on
-// one level. They give exactly what the general pixel stage gives, pixel
+// one level (4-bit palettised too). They give exactly what the general pixel stage gives, pixel
 // for pixel; anything else takes the general stage.
 // ---------------------------------------------------------------------------
 
@@ -691,10 +691,10 @@ struct SpanRow {
 // What the loops need of the primitive, decoded once.
 struct TexLoop {
   const Draw* d;
-  const u8* bytes;  // video memory as bytes (8-bit texels)
+  const u8* bytes;  // video memory as bytes (8- and 4-bit texels)
   const u32* words;
   const u32* pal;
-  u32 base, pitch;  // the level: first element, elements per row
+  u32 base, pitch;  // the level: first element, elements per row (nibbles for 4-bit)
   i32 w, h;
   int wms, wmt, level;
   int ztst;  // 1 always, 2 greater or equal, 3 greater
@@ -709,11 +709,20 @@ struct TexLoop {
   u32 fix;
 };
 
-template <bool kT8>
+// Texel formats of the loops.
+enum LoopFmt { kFmt32, kFmt8, kFmt4 };
+
+template <int kFmt>
 [[gnu::always_inline]] inline u32 LoopTexel(const TexLoop& t, u32 row, i32 x) {
   u32 i = row + static_cast<u32>(x);
-  if constexpr (kT8) return t.pal[t.bytes[i & (GS_VRAM_WORDS * 4 - 1)]];
-  else return t.words[i & (GS_VRAM_WORDS - 1)];
+  if constexpr (kFmt == kFmt8) {
+    return t.pal[t.bytes[i & (GS_VRAM_WORDS * 4 - 1)]];
+  } else if constexpr (kFmt == kFmt4) {
+    i &= GS_VRAM_WORDS * 8 - 1;
+    return t.pal[(t.bytes[i >> 1] >> ((i & 1) * 4)) & 15];
+  } else {
+    return t.words[i & (GS_VRAM_WORDS - 1)];
+  }
 }
 [[gnu::always_inline]] inline i32 LoopWrapX(const TexLoop& t, i32 x) {
   return t.wms == 0 ? (x & (t.w - 1)) : (x < 0 ? 0 : (x >= t.w ? t.w - 1 : x));
@@ -726,17 +735,17 @@ template <bool kT8>
 // A column of the bilinear footprint blended vertically: red and blue, green
 // and alpha in 16-bit lanes, weights in sixteenths. Blending the columns
 // across afterwards gives the same sums as weighting the four texels.
-template <bool kT8>
+template <int kFmt>
 [[gnu::always_inline]] inline void LoopColumn(const TexLoop& t, u32 r0, u32 r1, u32 fv, i32 x, u32* rb, u32* ga) {
   i32 xw = LoopWrapX(t, x);
-  u32 c0 = LoopTexel<kT8>(t, r0, xw), c1 = LoopTexel<kT8>(t, r1, xw);
+  u32 c0 = LoopTexel<kFmt>(t, r0, xw), c1 = LoopTexel<kFmt>(t, r1, xw);
   *rb = (c0 & 0xFF00FF) * (16 - fv) + (c1 & 0xFF00FF) * fv;
   *ga = ((c0 >> 8) & 0xFF00FF) * (16 - fv) + ((c1 >> 8) & 0xFF00FF) * fv;
 }
 
 // kBlend: 0 off, 1 (Cs - Cd) x As + Cd, 2 any other. kMode: 0 a sprite's
 // row (only U steps; depth, V and colour stay), 1 U and V, 2 S, T and Q.
-template <bool kT8, bool kLinear, int kBlend, int kMode>
+template <int kFmt, bool kLinear, int kBlend, int kMode>
 void TexSpan(const TexLoop& loop, const SpanRow& row) {
   // Copies: the frame and depth stores below could otherwise alias them.
   const TexLoop t = loop;
@@ -786,8 +795,8 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       if (!have || yi != cy || fv != cfv) {
         r0 = LoopRow(t, yi);
         r1 = LoopRow(t, yi + 1);
-        LoopColumn<kT8>(t, r0, r1, fv, xi, &aRB, &aGA);
-        LoopColumn<kT8>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
+        LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
+        LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
         have = true;
         cx = xi;
         cy = yi;
@@ -797,16 +806,16 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
           aRB = bRB;
           aGA = bGA;
         } else {
-          LoopColumn<kT8>(t, r0, r1, fv, xi, &aRB, &aGA);
+          LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
         }
-        LoopColumn<kT8>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
+        LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
         cx = xi;
       }
       u32 rb = ((aRB * (16 - fu) + bRB * fu) >> 8) & 0xFF00FF;
       u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
       tex = rb | ga << 8;
     } else {
-      tex = LoopTexel<kT8>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
+      tex = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
     }
     u32 src;
     if (t.identity) {
@@ -850,13 +859,15 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
 using SpanFn = void (*)(const TexLoop&, const SpanRow&);
 
 template <int kMode>
-SpanFn PickSpan(bool t8, bool linear, int blend) {
-  static const SpanFn kFns[2][2][3] = {
-      {{TexSpan<false, false, 0, kMode>, TexSpan<false, false, 1, kMode>, TexSpan<false, false, 2, kMode>},
-       {TexSpan<false, true, 0, kMode>, TexSpan<false, true, 1, kMode>, TexSpan<false, true, 2, kMode>}},
-      {{TexSpan<true, false, 0, kMode>, TexSpan<true, false, 1, kMode>, TexSpan<true, false, 2, kMode>},
-       {TexSpan<true, true, 0, kMode>, TexSpan<true, true, 1, kMode>, TexSpan<true, true, 2, kMode>}}};
-  return kFns[t8][linear][blend];
+SpanFn PickSpan(int fmt, bool linear, int blend) {
+  static const SpanFn kFns[3][2][3] = {
+      {{TexSpan<kFmt32, false, 0, kMode>, TexSpan<kFmt32, false, 1, kMode>, TexSpan<kFmt32, false, 2, kMode>},
+       {TexSpan<kFmt32, true, 0, kMode>, TexSpan<kFmt32, true, 1, kMode>, TexSpan<kFmt32, true, 2, kMode>}},
+      {{TexSpan<kFmt8, false, 0, kMode>, TexSpan<kFmt8, false, 1, kMode>, TexSpan<kFmt8, false, 2, kMode>},
+       {TexSpan<kFmt8, true, 0, kMode>, TexSpan<kFmt8, true, 1, kMode>, TexSpan<kFmt8, true, 2, kMode>}},
+      {{TexSpan<kFmt4, false, 0, kMode>, TexSpan<kFmt4, false, 1, kMode>, TexSpan<kFmt4, false, 2, kMode>},
+       {TexSpan<kFmt4, true, 0, kMode>, TexSpan<kFmt4, true, 1, kMode>, TexSpan<kFmt4, true, 2, kMode>}}};
+  return kFns[fmt][linear][blend];
 }
 
 // The pixel stage parts the specialised loops take: -> false when the
@@ -874,14 +885,15 @@ bool FastPixelState(const Draw& d) {
 // general stage.
 SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   if (!d.tme || !FastPixelState(d)) return nullptr;
-  if (d.psm != GS_PSMT8 && d.psm != GS_PSMCT32) return nullptr;
+  if (d.psm != GS_PSMT8 && d.psm != GS_PSMT4 && d.psm != GS_PSMCT32) return nullptr;
   if (d.wms >= 2 || d.wmt >= 2 || (d.mipBlend && d.mipFrac)) return nullptr;
   const TexLevel& l = d.lv[d.level0];
   t->d = &d;
   t->bytes = reinterpret_cast<const u8*>(d.vram);
   t->words = d.vram;
   t->pal = d.pal;
-  t->base = d.psm == GS_PSMT8 ? l.bp * 256 : l.bp * 64;
+  const int fmt = d.psm == GS_PSMT8 ? kFmt8 : (d.psm == GS_PSMT4 ? kFmt4 : kFmt32);
+  t->base = l.bp * (fmt == kFmt8 ? 256 : (fmt == kFmt4 ? 512 : 64));
   t->pitch = l.pitch;
   t->w = l.w;
   t->h = l.h;
@@ -913,9 +925,8 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->bd = d.bd;
   t->fix = d.fix;
   int blend = !d.abe ? 0 : (d.ba == 0 && d.bb == 1 && d.bc == 0 && d.bd == 1 ? 1 : 2);
-  bool t8 = d.psm == GS_PSMT8;
-  return mode == 0 ? PickSpan<0>(t8, d.linear, blend)
-                   : (mode == 1 ? PickSpan<1>(t8, d.linear, blend) : PickSpan<2>(t8, d.linear, blend));
+  return mode == 0 ? PickSpan<0>(fmt, d.linear, blend)
+                   : (mode == 1 ? PickSpan<1>(fmt, d.linear, blend) : PickSpan<2>(fmt, d.linear, blend));
 }
 
 // Rows of the frame and depth buffers for a specialised loop, or false when
