@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -226,3 +228,46 @@ TEST(GsLoopsUntextured, FlatAndGouraudTrianglesMatchTheGeneralStage) {
 }
 
 }  // namespace
+
+// Perspective rows through extreme coordinates: Q crossing zero inside the
+// triangle (exactly zero at a pixel), negative and tiny Q, huge, infinite
+// and NaN S and T; the loops compute the coordinates a run of pixels at a
+// time and must floor, saturate and zero them as the general stage does.
+TEST(GsLoopsPerspective, ExtremeCoordinatesMatchTheGeneralStage) {
+  const Case c{"Wild", GS_PSMCT32, kAlways, 0, kTex, kT8, kBilinear, 0, 0, 1, true, 0, 0, 1, true};
+  const f32 inf = std::numeric_limits<f32>::infinity(), nan = std::numeric_limits<f32>::quiet_NaN();
+  struct Corner {
+    f32 s, t, q;
+  };
+  const Corner tris[][3] = {
+      {{0.5f, 0.25f, -1.0f}, {3.0f, -2.0f, 1.0f}, {-4.0f, 7.5f, 1.0f}},   // Q through zero along the rows
+      {{1e-3f, 2e-3f, 1e-30f}, {5.0f, 5.0f, 1e-30f}, {-5.0f, 1.0f, -1e-30f}},
+      {{1e30f, -1e30f, 1.0f}, {-1e30f, 3.0f, 0.5f}, {0.25f, 1e30f, 2.0f}},
+      {{inf, 0.5f, 1.0f}, {0.5f, -inf, 1.0f}, {nan, 0.5f, 1.0f}},
+      {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {2.0f, -3.0f, 0.0f}},
+      {{-0.3f, -0.7f, 0.75f}, {-9.5f, 0.1f, 0.2f}, {0.6f, -12.0f, 3.0f}},
+  };
+  // Each in its own band of rows, wide enough for several runs a row.
+  const i32 spots[3][2] = {{1, 0}, {63, 1}, {6, 10}};
+  std::vector<u32> out[2];
+  for (int on = 0; on < 2; ++on) {
+    Gs_SetSpecialisedLoops(on);
+    SetUpScene(c);
+    GsPacket p;
+    p.Open();
+    p.Ad(GS_PRIM, 3 | kTex);
+    for (size_t i = 0; i < std::size(tris); ++i)
+      for (int k = 0; k < 3; ++k) {
+        const auto& tri = tris[i];
+        p.Ad(GS_ST, F(tri[k].s) | static_cast<u64>(F(tri[k].t)) << 32);
+        p.Ad(GS_RGBAQ, Rgba(0x80, 0x80, 0x80, 0x80) | static_cast<u64>(F(tri[k].q)) << 32);
+        p.Ad(GS_XYZ2, Xyz(spots[k][0] * 16 + 8, (static_cast<i32>(i) * 10 + spots[k][1]) * 16 + 3, 0));
+      }
+    p.Close();
+    p.Play();
+    out[on] = Buffers();
+    EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1);
+  }
+  Gs_SetSpecialisedLoops(1);
+  for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "word " << i;
+}

@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/sys.h"
 
 namespace {
@@ -743,6 +747,49 @@ template <int kFmt>
   *ga = ((c0 >> 8) & 0xFF00FF) * (16 - fv) + ((c1 >> 8) & 0xFF00FF) * fv;
 }
 
+// Perspective texel coordinates of a run of pixels k0 .. k0 + m - 1 of a
+// row, in 1/16 texels of level 0: the same operations in the same order as
+// one pixel at a time (U = floor(S / Q x W), NaN 0, saturated), two pixels
+// to a vector op; out has room for m rounded up to even.
+constexpr i32 kStqRun = 32;
+void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* outV) {
+#if defined(__SSE2__)
+  const __m128d q0 = _mm_set1_pd(s.q0), s0 = _mm_set1_pd(s.s0), t0 = _mm_set1_pd(s.t0);
+  const __m128d qdx = _mm_set1_pd(t.qdx), sdx = _mm_set1_pd(t.sdx), tdx = _mm_set1_pd(t.tdx);
+  const __m128d W = _mm_set1_pd(t.W), H = _mm_set1_pd(t.H), zero = _mm_setzero_pd();
+  const __m128d lo = _mm_set1_pd(-1.0e6), hi = _mm_set1_pd(1.0e6);
+  // Tame and floor: NaN 0, clamped, then the truncation less one where it
+  // came out above the value (exact inside the clamp).
+  auto texel = [&](__m128d v) {
+    v = _mm_andnot_pd(_mm_cmpunord_pd(v, v), v);
+    v = _mm_min_pd(_mm_max_pd(v, lo), hi);
+    const __m128i i = _mm_cvttpd_epi32(v);
+    const __m128d back = _mm_cvtepi32_pd(i);
+    const __m128i above = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(back, v)), _MM_SHUFFLE(2, 2, 2, 0));
+    return _mm_add_epi32(i, above);
+  };
+  for (i32 j = 0; j < m; j += 2) {
+    const __m128d k = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, k0 + j + 1, k0 + j));
+    const __m128d q = _mm_add_pd(q0, _mm_mul_pd(qdx, k));
+    const __m128d ss = _mm_add_pd(s0, _mm_mul_pd(sdx, k)), tt = _mm_add_pd(t0, _mm_mul_pd(tdx, k));
+    const __m128d live = _mm_cmpneq_pd(q, zero);
+    const __m128d uf = _mm_and_pd(live, _mm_mul_pd(_mm_div_pd(ss, q), W));
+    const __m128d vf = _mm_and_pd(live, _mm_mul_pd(_mm_div_pd(tt, q), H));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(outU + j), texel(uf));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(outV + j), texel(vf));
+  }
+#else
+  for (i32 j = 0; j < m; ++j) {
+    const i32 k = k0 + j;
+    f64 q = s.q0 + t.qdx * k;
+    f64 ss = s.s0 + t.sdx * k, tt = s.t0 + t.tdx * k;
+    f64 uf = q != 0 ? ss / q * t.W : 0, vf = q != 0 ? tt / q * t.H : 0;
+    outU[j] = Texel(uf);
+    outV[j] = Texel(vf);
+  }
+#endif
+}
+
 // kBlend: 0 off, 1 (Cs - Cd) x As + Cd, 2 any other. kMode: 0 a sprite's
 // row (only U steps; depth, V and colour stay), 1 U and V, 2 S, T and Q.
 template <int kFmt, bool kLinear, int kBlend, int kMode>
@@ -759,7 +806,16 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
   bool have = false;
   i32 cx = 0, cy = 0;
   u32 cfv = 0, r0 = 0, r1 = 0, aRB = 0, aGA = 0, bRB = 0, bGA = 0;
+  // Perspective coordinates come a run at a time.
+  i32 runU[kStqRun + 1], runV[kStqRun + 1];
+  i32 runStart = 0, runEnd = 0;
   for (i32 k = 0; k < s.n; ++k, u += s.du) {
+    if (kStq && k == runEnd) {
+      const i32 m = std::min(kStqRun, s.n - k);
+      StqRun(t, s, k, m, runU, runV);
+      runStart = k;
+      runEnd = k + m;
+    }
     if (kSteps && k) {
       z += s.dz;
       v += s.dv;
@@ -776,11 +832,8 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     if (!t.ate && t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
     i32 U, V;
     if constexpr (kStq) {
-      f64 q = s.q0 + t.qdx * k;
-      f64 ss = s.s0 + t.sdx * k, tt = s.t0 + t.tdx * k;
-      f64 uf = q != 0 ? ss / q * t.W : 0, vf = q != 0 ? tt / q * t.H : 0;
-      U = Texel(uf);
-      V = Texel(vf);
+      U = runU[k - runStart];
+      V = runV[k - runStart];
     } else {
       U = static_cast<i32>(u >> 16);
       V = static_cast<i32>(v >> 16);
