@@ -400,4 +400,25 @@ TEST(GsDma, ChainOfCntRefNextEnd) {
   EXPECT_EQ(DevMem_Translate(aa, 16), nullptr);
 }
 
+// A row read gives what pixel reads give: inside a buffer, across the
+// 2048-pixel wrap, in a 16-bit buffer and off the end of video memory.
+TEST(GsTransfer, RowReadEqualsPixelReads) {
+  Gs_Reset();
+  u32* vram = Gs_Vram();
+  for (u32 i = 0; i < GS_VRAM_WORDS; i += 1 + i % 7) vram[i] = i * 2654435761u;
+  struct Case {
+    u32 bp, bw, psm;
+    i32 x, y, n;
+  };
+  const Case cases[] = {{300, 10, GS_PSMCT32, 5, 3, 600},          {0, 32, GS_PSMCT32, 2040, 7, 20},
+                        {64, 10, GS_PSMCT16, 1, 2, 33},            {64, 10, GS_PSMCT24, 0, 0, 40},
+                        {GS_VRAM_WORDS / 64 - 2, 1, GS_PSMCT32, 3, 1, 64}, {8, 4, GS_PSMCT32, -3, 2, 10}};
+  for (const Case& c : cases) {
+    std::vector<u32> row(static_cast<size_t>(c.n), 0xDEADBEEFu);
+    Gs_ReadRow(c.bp, c.bw, c.psm, c.x, c.y, c.n, row.data());
+    for (i32 i = 0; i < c.n; ++i)
+      ASSERT_EQ(row[static_cast<size_t>(i)], Gs_ReadPixel(c.bp, c.bw, c.psm, c.x + i, c.y)) << c.psm << " x " << c.x + i;
+  }
+}
+
 }  // namespace

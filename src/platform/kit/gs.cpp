@@ -1772,6 +1772,18 @@ u32 Gs_ReadPixel(u32 bp, u32 bw, u32 psm, i32 x, i32 y) {
   return ReadElem(Gs_Vram(), bp, std::max(1u, bw) * 64, psm, static_cast<u32>(x) & 2047, static_cast<u32>(y) & 2047);
 }
 
+void Gs_ReadRow(u32 bp, u32 bw, u32 psm, i32 x, i32 y, i32 n, u32* out) {
+  const u32* vram = Gs_Vram();
+  const u32 pitch = std::max(1u, bw) * 64, row = static_cast<u32>(y) & 2047;
+  // 32-bit rows that neither wrap at 2048 nor leave video memory are a copy.
+  const u64 first = static_cast<u64>(bp) * GS_BLOCK_WORDS + static_cast<u64>(row) * pitch + static_cast<u32>(x);
+  if (psm == GS_PSMCT32 && n > 0 && x >= 0 && x + n <= 2048 && first + static_cast<u64>(n) <= GS_VRAM_WORDS) {
+    std::memcpy(out, vram + first, static_cast<size_t>(n) * 4);
+    return;
+  }
+  for (i32 i = 0; i < n; ++i) out[i] = ReadElem(vram, bp, pitch, psm, static_cast<u32>(x + i) & 2047, row);
+}
+
 void Gs_ReadPalette(u64 tex0, u32* out) {
   const u32 psm = Bits(tex0, 20, 6), cbp = Bits(tex0, 37, 14), cpsm = Bits(tex0, 51, 4);
   const bool eight = psm == GS_PSMT8 || psm == GS_PSMT8H;
