@@ -1024,16 +1024,21 @@ void FillSpan(u32* fr, u32* zr, i32 x0, i32 n, bool zw, u32 flat, i64 z, i64 dz,
 
 using FillFn = void (*)(u32*, u32*, i32, i32, bool, u32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
 
-void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
+void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
   const Draw* dc = SetupDraw(dev, prim);
   if (!dc) return;
-  i64 area = static_cast<i64>(v1.x - v0.x) * (v2.y - v0.y) - static_cast<i64>(v2.x - v0.x) * (v1.y - v0.y);
+  i64 area = static_cast<i64>(a1.x - a0.x) * (a2.y - a0.y) - static_cast<i64>(a2.x - a0.x) * (a1.y - a0.y);
   if (area == 0) return;
-  Vtx last = v2;
+  const u32 lastRgba = a2.rgba;
+  const Vtx* p1 = &a1;
+  const Vtx* p2 = &a2;
   if (area < 0) {
-    std::swap(v1, v2);
+    std::swap(p1, p2);
     area = -area;
   }
+  const Vtx& v0 = a0;
+  const Vtx& v1 = *p1;
+  const Vtx& v2 = *p2;
   ++dev.stats.primitives;
   if (!gPixelStage) return;
   const Vtx* v[3] = {&v0, &v1, &v2};
@@ -1113,7 +1118,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     }
     ChooseLod(gTexDraw, dev.reg[GS_TEX1_1 + Bits(prim, 9, 1)], texArea, pixArea);
   }
-  u32 flat = last.rgba;
+  u32 flat = lastRgba;
   TexLoop tl;
   const SpanFn texFn = d.tme ? ChooseTexLoop(d, iip, flat, d.fst ? 1 : 2, &tl) : nullptr;
   bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
@@ -1390,8 +1395,14 @@ u64 DrawingPrim(const Device& d) {
 }
 
 void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
-  Vtx v = d.cur;
-  const int ctx = Bits(DrawingPrim(d), 9, 1);
+  u64 prim = DrawingPrim(d);
+  u32 type = Bits(prim, 0, 3);
+  Vtx* q = d.queue;
+  // Built in its queue place (a point in a local).
+  Vtx point;
+  Vtx& v = type == 0 || type > 6 ? point : q[d.queued];
+  v = d.cur;
+  const int ctx = Bits(prim, 9, 1);
   u64 off = d.reg[GS_XYOFFSET_1 + ctx];
   v.x = static_cast<i32>(Bits(xyz, 0, 16)) - static_cast<i32>(Bits(off, 0, 16));
   v.y = static_cast<i32>(Bits(xyz, 16, 16)) - static_cast<i32>(Bits(off, 32, 16));
@@ -1401,22 +1412,19 @@ void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
   } else {
     v.z = Bits(xyz, 32, 32);
   }
-  u64 prim = DrawingPrim(d);
-  u32 type = Bits(prim, 0, 3);
-  Vtx* q = d.queue;
   switch (type) {
     case 0:
       if (kick) DrawPoint(d, prim, v);
       break;
     case 1:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 2) {
         if (kick) DrawLine(d, prim, q[0], q[1]);
         d.queued = 0;
       }
       break;
     case 2:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 2) {
         if (kick) DrawLine(d, prim, q[0], q[1]);
         q[0] = q[1];
@@ -1424,14 +1432,14 @@ void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
       }
       break;
     case 3:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 3) {
         if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
         d.queued = 0;
       }
       break;
     case 4:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 3) {
         if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
         q[0] = q[1];
@@ -1440,7 +1448,7 @@ void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
       }
       break;
     case 5:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 3) {
         if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
         q[1] = q[2];
@@ -1448,7 +1456,7 @@ void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
       }
       break;
     case 6:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 2) {
         if (kick) DrawSprite(d, prim, q[0], q[1]);
         d.queued = 0;
@@ -1599,7 +1607,7 @@ void GifFeed(Device& d, u64 lo, u64 hi) {
   switch (g.mode) {
     case GIF_PACKED:
       PackedWrite(d, Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo, hi);
-      g.regIndex = (g.regIndex + 1) % g.nreg;
+      if (++g.regIndex == g.nreg) g.regIndex = 0;
       --g.remaining;
       break;
     case GIF_REGLIST:
