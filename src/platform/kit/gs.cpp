@@ -48,6 +48,7 @@ struct Device {
   u32 clut[512];
   u32 cbp[2];
   Vtx queue[3];
+  u8 order[3];  // the queue's slots oldest first: strips and fans turn it, not the vertices
   int queued;
   Vtx cur;  // attributes the next vertex takes
   Transfer xfer;
@@ -1398,9 +1399,10 @@ void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
   u64 prim = DrawingPrim(d);
   u32 type = Bits(prim, 0, 3);
   Vtx* q = d.queue;
+  u8* o = d.order;
   // Built in its queue place (a point in a local).
   Vtx point;
-  Vtx& v = type == 0 || type > 6 ? point : q[d.queued];
+  Vtx& v = type == 0 || type > 6 ? point : q[o[d.queued]];
   v = d.cur;
   const int ctx = Bits(prim, 9, 1);
   u64 off = d.reg[GS_XYOFFSET_1 + ctx];
@@ -1419,46 +1421,48 @@ void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
     case 1:
       ++d.queued;
       if (d.queued == 2) {
-        if (kick) DrawLine(d, prim, q[0], q[1]);
+        if (kick) DrawLine(d, prim, q[o[0]], q[o[1]]);
         d.queued = 0;
       }
       break;
     case 2:
       ++d.queued;
       if (d.queued == 2) {
-        if (kick) DrawLine(d, prim, q[0], q[1]);
-        q[0] = q[1];
+        if (kick) DrawLine(d, prim, q[o[0]], q[o[1]]);
+        std::swap(o[0], o[1]);
         d.queued = 1;
       }
       break;
     case 3:
       ++d.queued;
       if (d.queued == 3) {
-        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
+        if (kick) DrawTriangle(d, prim, q[o[0]], q[o[1]], q[o[2]]);
         d.queued = 0;
       }
       break;
     case 4:
       ++d.queued;
       if (d.queued == 3) {
-        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
-        q[0] = q[1];
-        q[1] = q[2];
+        if (kick) DrawTriangle(d, prim, q[o[0]], q[o[1]], q[o[2]]);
+        const u8 oldest = o[0];
+        o[0] = o[1];
+        o[1] = o[2];
+        o[2] = oldest;
         d.queued = 2;
       }
       break;
     case 5:
       ++d.queued;
       if (d.queued == 3) {
-        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
-        q[1] = q[2];
+        if (kick) DrawTriangle(d, prim, q[o[0]], q[o[1]], q[o[2]]);
+        std::swap(o[1], o[2]);
         d.queued = 2;
       }
       break;
     case 6:
       ++d.queued;
       if (d.queued == 2) {
-        if (kick) DrawSprite(d, prim, q[0], q[1]);
+        if (kick) DrawSprite(d, prim, q[o[0]], q[o[1]]);
         d.queued = 0;
       }
       break;
@@ -1654,6 +1658,7 @@ void ResetDevice(Device& d) {
   std::memset(d.clut, 0, sizeof d.clut);
   d.cbp[0] = d.cbp[1] = 0;
   d.queued = 0;
+  for (u8 i = 0; i < 3; ++i) d.order[i] = i;
   d.cur = Vtx{};
   d.cur.q = 1.0f;
   d.xfer = Transfer{};
