@@ -421,4 +421,49 @@ TEST(GsTransfer, RowReadEqualsPixelReads) {
   }
 }
 
+// Texture registers written between two primitives of the same kind take
+// effect on the second: a new base in TEX0 (no palette load) and a new
+// wrap mode in CLAMP.
+TEST(GsTexture, RegistersBetweenPrimitivesOfOneKindTakeEffect) {
+  GsTestSetup();
+  u32 red[8 * 8], green[8 * 8];
+  for (u32& t : red) t = 0x800000FFu;
+  for (u32& t : green) t = 0x8000FF00u;
+  for (int i = 0; i < 8; ++i) green[i * 8 + 7] = 0x80FF0000u;  // the last column blue
+  GsUpload(kTexBlock, 1, GS_PSMCT32, 8, 8, red, sizeof red);
+  GsUpload(kTexBlock + 32, 1, GS_PSMCT32, 8, 8, green, sizeof green);
+  // A decal sprite over (0, 0)-(4, 4) sampling texels 4-11 across: repeat
+  // wraps to the first columns, clamp holds the last (blue) one.
+  auto sprite = [](i32 x0) {
+    GsPacket p;
+    p.Open();
+    p.Ad(GS_PRIM, 6 | 0x10 | 0x100);
+    p.Ad(GS_UV, Uv(4 * 16, 0));
+    p.Ad(GS_XYZ2, Xyz(x0 * 16, 0, 0));
+    p.Ad(GS_UV, Uv(12 * 16, 4 * 16));
+    p.Ad(GS_XYZ2, Xyz((x0 + 8) * 16, 4 * 16, 0));
+    p.Close();
+    p.Play();
+  };
+  auto write = [](u32 reg, u64 value) {
+    GsPacket p;
+    p.Open();
+    p.Ad(reg, value);
+    p.Close();
+    p.Play();
+  };
+  write(GS_TEX1_1, 0);
+  write(GS_CLAMP_1, 0);
+  write(GS_TEX0_1, Tex0(GS_PSMCT32, 3, 3, 0, 0, 0));
+  sprite(0);
+  EXPECT_EQ(FramePixel(7, 1), 0x800000FFu);
+  write(GS_TEX0_1, Tex0(GS_PSMCT32, 3, 3, 0, 0, 0) + 32);
+  sprite(8);
+  EXPECT_EQ(FramePixel(8, 1), 0x8000FF00u) << "TEX0's new base";
+  EXPECT_EQ(FramePixel(15, 1), 0x8000FF00u) << "repeat wraps to the first columns";
+  write(GS_CLAMP_1, 1 | 1 << 2);
+  sprite(16);
+  EXPECT_EQ(FramePixel(23, 1), 0x80FF0000u) << "CLAMP's clamp holds the last column";
+}
+
 }  // namespace

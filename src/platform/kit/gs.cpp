@@ -1685,7 +1685,9 @@ void Gs_SetPixelStage(int on) { gPixelStage = on != 0; }
 void Gs_WriteRegister(u32 address, u64 value) {
   Device& d = Dev();
   if (address >= GS_REG_COUNT) return;
-  if (address > GS_FOG && address != GS_XYZF3 && address != GS_XYZ3 && address != GS_HWREG) gStateDirty = true;
+  // Everything but the vertex registers (PRIM is part of the cache's key).
+  if (address >= GS_TEX0_1 && address != GS_FOG && address != GS_XYZF3 && address != GS_XYZ3 && address != GS_HWREG)
+    gStateDirty = true;
   switch (address) {
     case GS_PRIM:
       d.reg[GS_PRIM] = value & 0x7FF;
