@@ -205,12 +205,23 @@ void LoadClut(Device& d, u64 tex0) {
   u32 ppsm = cpsm == GS_PSMCT32 ? GS_PSMCT32 : GS_PSMCT16;
   u32 page = (cbp / 32) * 32, ox, oy;
   PaletteBlockOrigin(cbp, ppsm, &ox, &oy);
-  u32 n = eight ? 256 : 16;
-  for (u32 i = 0; i < n; ++i) {
-    u32 j = eight ? ((i & 0xE7) | ((i & 0x08) << 1) | ((i & 0x10) >> 1)) : i;
+  // Runs of eight entries lie side by side in a row of the square.
+  const u32* vram = d.vram.data();
+  const u64 base = static_cast<u64>(page) * GS_BLOCK_WORDS;
+  const u32 n = eight ? 256 : 16;
+  for (u32 i0 = 0; i0 < n; i0 += 8) {
+    u32 j = eight ? ((i0 & 0xE7) | ((i0 & 0x08) << 1) | ((i0 & 0x10) >> 1)) : i0;
     u32 x = eight ? (j & 15) : (j & 7), y = eight ? (j >> 4) : (j >> 3);
-    u32 v = ReadElem(d.vram.data(), page, 64, ppsm, ox + x, oy + y);
-    d.clut[(eight ? i : csa * 16 + i) & 511] = v;
+    const u64 at = base + static_cast<u64>(oy + y) * 64 + ox + x;
+    u32* out = &d.clut[(eight ? i0 : csa * 16 + i0) & 511];
+    if (ppsm == GS_PSMCT32) {
+      for (u32 k = 0; k < 8; ++k) out[k] = vram[(at + k) & (GS_VRAM_WORDS - 1)];
+    } else {
+      for (u32 k = 0; k < 8; ++k) {
+        const u64 h = (base * 2 + static_cast<u64>(oy + y) * 64 + ox + x + k) & (GS_VRAM_WORDS * 2 - 1);
+        out[k] = (vram[h >> 1] >> ((h & 1) * 16)) & 0xFFFF;
+      }
+    }
   }
 }
 
