@@ -1559,10 +1559,61 @@ void Refuse(Device& d, const char* what) {
   Sys_Warnf("gs: %s refused\n", what);
 }
 
+// One register write (Gs_WriteRegister on the device).
+void WriteReg(Device& d, u32 address, u64 value) {
+  if (address >= GS_REG_COUNT) return;
+  // Everything but the vertex registers (PRIM is part of the cache's key).
+  if (address >= GS_TEX0_1 && address != GS_FOG && address != GS_XYZF3 && address != GS_XYZ3 && address != GS_HWREG)
+    gStateDirty = true;
+  switch (address) {
+    case GS_PRIM:
+      d.reg[GS_PRIM] = value & 0x7FF;
+      d.queued = 0;
+      return;
+    case GS_RGBAQ: {
+      d.cur.rgba = static_cast<u32>(value);
+      u32 q = static_cast<u32>(value >> 32);
+      std::memcpy(&d.cur.q, &q, 4);
+      break;
+    }
+    case GS_ST: {
+      u32 s = static_cast<u32>(value), t = static_cast<u32>(value >> 32);
+      std::memcpy(&d.cur.s, &s, 4);
+      std::memcpy(&d.cur.t, &t, 4);
+      break;
+    }
+    case GS_UV:
+      d.cur.u = static_cast<i32>(Bits(value, 0, 14));
+      d.cur.v = static_cast<i32>(Bits(value, 16, 14));
+      break;
+    case GS_FOG: d.cur.f = Bits(value, 56, 8); break;
+    case GS_XYZF2: AddVertex(d, value, true, true); break;
+    case GS_XYZ2: AddVertex(d, value, false, true); break;
+    case GS_XYZF3: AddVertex(d, value, true, false); break;
+    case GS_XYZ3: AddVertex(d, value, false, false); break;
+    case GS_TEX0_1:
+    case GS_TEX0_2: LoadClut(d, value); break;
+    case GS_TEX2_1:
+    case GS_TEX2_2: {
+      // TEX2 changes only the palette fields of TEX0.
+      u64 mask = (0xFFFFFFFFull << 32) | (0x3Full << 20);
+      u32 t0 = address == GS_TEX2_1 ? GS_TEX0_1 : GS_TEX0_2;
+      d.reg[t0] = (d.reg[t0] & ~mask) | (value & mask);
+      LoadClut(d, d.reg[t0]);
+      break;
+    }
+    case GS_TEXFLUSH: ++d.stats.texFlushes; break;
+    case GS_TRXDIR: d.reg[address] = value; StartTransfer(d, Bits(value, 0, 2)); return;
+    case GS_HWREG: TransferData(d, value); break;
+    default: break;
+  }
+  d.reg[address] = value;
+}
+
 // One PACKED quadword for register descriptor r.
 void PackedWrite(Device& d, u32 r, u64 lo, u64 hi) {
   switch (r) {
-    case 0x0: Gs_WriteRegister(GS_PRIM, lo & 0x7FF); break;
+    case 0x0: WriteReg(d, GS_PRIM, lo & 0x7FF); break;
     case 0x1: {
       u32 rgba = Bits(lo, 0, 8) | Bits(lo, 32, 8) << 8 | Bits(hi, 0, 8) << 16 | Bits(hi, 32, 8) << 24;
       d.cur.rgba = rgba;
@@ -1579,28 +1630,28 @@ void PackedWrite(Device& d, u32 r, u64 lo, u64 hi) {
       d.reg[GS_ST] = lo;
       break;
     }
-    case 0x3: Gs_WriteRegister(GS_UV, Bits(lo, 0, 14) | static_cast<u64>(Bits(lo, 32, 14)) << 16); break;
+    case 0x3: WriteReg(d, GS_UV, Bits(lo, 0, 14) | static_cast<u64>(Bits(lo, 32, 14)) << 16); break;
     case 0x4: {
       u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(Bits(hi, 4, 24)) << 32 |
               static_cast<u64>(Bits(hi, 36, 8)) << 56;
-      Gs_WriteRegister(Bits(hi, 47, 1) ? GS_XYZF3 : GS_XYZF2, v);
+      WriteReg(d, Bits(hi, 47, 1) ? GS_XYZF3 : GS_XYZF2, v);
       break;
     }
     case 0x5: {
       u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
-      Gs_WriteRegister(Bits(hi, 47, 1) ? GS_XYZ3 : GS_XYZ2, v);
+      WriteReg(d, Bits(hi, 47, 1) ? GS_XYZ3 : GS_XYZ2, v);
       break;
     }
-    case 0xA: Gs_WriteRegister(GS_FOG, static_cast<u64>(Bits(hi, 36, 8)) << 56); break;
-    case 0xE: Gs_WriteRegister(Bits(hi, 0, 8), lo); break;
+    case 0xA: WriteReg(d, GS_FOG, static_cast<u64>(Bits(hi, 36, 8)) << 56); break;
+    case 0xE: WriteReg(d, Bits(hi, 0, 8), lo); break;
     case 0xF: break;
-    default: Gs_WriteRegister(r, lo); break;  // TEX0_1 .. XYZ3 by descriptor number
+    default: WriteReg(d, r, lo); break;  // TEX0_1 .. XYZ3 by descriptor number
   }
 }
 
-void ReglistWrite(u32 r, u64 value) {
+void ReglistWrite(Device& d, u32 r, u64 value) {
   if (r == 0xE || r == 0xF) return;
-  Gs_WriteRegister(r, value);
+  WriteReg(d, r, value);
 }
 
 // Feeds one quadword to the path.
@@ -1615,7 +1666,7 @@ void GifFeed(Device& d, u64 lo, u64 hi) {
     g.regs = hi;
     g.regIndex = 0;
     d.cur.q = 1.0f;
-    if (pre && g.mode == GIF_PACKED) Gs_WriteRegister(GS_PRIM, prim);
+    if (pre && g.mode == GIF_PACKED) WriteReg(d, GS_PRIM, prim);
     g.remaining = g.mode == GIF_IMAGE ? nloop : nloop * nreg;
     return;
   }
@@ -1626,10 +1677,10 @@ void GifFeed(Device& d, u64 lo, u64 hi) {
       --g.remaining;
       break;
     case GIF_REGLIST:
-      ReglistWrite(Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo);
+      ReglistWrite(d, Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo);
       g.regIndex = (g.regIndex + 1) % g.nreg;
       if (--g.remaining == 0) break;  // the high half pads
-      ReglistWrite(Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), hi);
+      ReglistWrite(d, Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), hi);
       g.regIndex = (g.regIndex + 1) % g.nreg;
       --g.remaining;
       break;
@@ -1693,56 +1744,7 @@ u32* Gs_Vram() { return Dev().vram.data(); }
 void Gs_SetSpecialisedLoops(int on) { gSpecialised = on != 0; }
 void Gs_SetPixelStage(int on) { gPixelStage = on != 0; }
 
-void Gs_WriteRegister(u32 address, u64 value) {
-  Device& d = Dev();
-  if (address >= GS_REG_COUNT) return;
-  // Everything but the vertex registers (PRIM is part of the cache's key).
-  if (address >= GS_TEX0_1 && address != GS_FOG && address != GS_XYZF3 && address != GS_XYZ3 && address != GS_HWREG)
-    gStateDirty = true;
-  switch (address) {
-    case GS_PRIM:
-      d.reg[GS_PRIM] = value & 0x7FF;
-      d.queued = 0;
-      return;
-    case GS_RGBAQ: {
-      d.cur.rgba = static_cast<u32>(value);
-      u32 q = static_cast<u32>(value >> 32);
-      std::memcpy(&d.cur.q, &q, 4);
-      break;
-    }
-    case GS_ST: {
-      u32 s = static_cast<u32>(value), t = static_cast<u32>(value >> 32);
-      std::memcpy(&d.cur.s, &s, 4);
-      std::memcpy(&d.cur.t, &t, 4);
-      break;
-    }
-    case GS_UV:
-      d.cur.u = static_cast<i32>(Bits(value, 0, 14));
-      d.cur.v = static_cast<i32>(Bits(value, 16, 14));
-      break;
-    case GS_FOG: d.cur.f = Bits(value, 56, 8); break;
-    case GS_XYZF2: AddVertex(d, value, true, true); break;
-    case GS_XYZ2: AddVertex(d, value, false, true); break;
-    case GS_XYZF3: AddVertex(d, value, true, false); break;
-    case GS_XYZ3: AddVertex(d, value, false, false); break;
-    case GS_TEX0_1:
-    case GS_TEX0_2: LoadClut(d, value); break;
-    case GS_TEX2_1:
-    case GS_TEX2_2: {
-      // TEX2 changes only the palette fields of TEX0.
-      u64 mask = (0xFFFFFFFFull << 32) | (0x3Full << 20);
-      u32 t0 = address == GS_TEX2_1 ? GS_TEX0_1 : GS_TEX0_2;
-      d.reg[t0] = (d.reg[t0] & ~mask) | (value & mask);
-      LoadClut(d, d.reg[t0]);
-      break;
-    }
-    case GS_TEXFLUSH: ++d.stats.texFlushes; break;
-    case GS_TRXDIR: d.reg[address] = value; StartTransfer(d, Bits(value, 0, 2)); return;
-    case GS_HWREG: TransferData(d, value); break;
-    default: break;
-  }
-  d.reg[address] = value;
-}
+void Gs_WriteRegister(u32 address, u64 value) { WriteReg(Dev(), address, value); }
 
 u64 Gs_ReadRegister(u32 address) { return address < GS_REG_COUNT ? Dev().reg[address] : 0; }
 
