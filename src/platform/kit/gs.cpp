@@ -1165,10 +1165,34 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
   // The edge functions at the first pixel of the row.
   i64 erow[3];
   for (int i = 0; i < 3; ++i) erow[i] = ea[i] * px0 + eb[i] * py0 + ec[i] - bias[i];
+  // Wide triangles: where each edge crosses the row, floor(c / |ea|) for
+  // the edge's c = eb * py + ec - bias, stepped a row at a time as a
+  // quotient and remainder (the same integers as dividing every row).
+  i64 xq[3] = {}, xr[3] = {}, xdq[3] = {}, xdr[3] = {};
+  if (!scan)
+    for (int i = 0; i < 3; ++i) {
+      if (ea[i] == 0) continue;
+      const i64 b = ea[i] < 0 ? -ea[i] : ea[i], c = eb[i] * py0 + ec[i] - bias[i];
+      xq[i] = FloorDiv(c, b);
+      xr[i] = c - xq[i] * b;
+      xdq[i] = FloorDiv(eb[i], b);
+      xdr[i] = eb[i] - xdq[i] * b;
+    }
   for (i32 py = py0; py <= py1; ++py) {
     i64 lo = px0, hi = px1;
     if (py > py0)
-      for (int i = 0; i < 3; ++i) erow[i] += eb[i];
+      for (int i = 0; i < 3; ++i) {
+        erow[i] += eb[i];
+        if (!scan && ea[i] != 0) {
+          const i64 b = ea[i] < 0 ? -ea[i] : ea[i];
+          xq[i] += xdq[i];
+          xr[i] += xdr[i];
+          if (xr[i] >= b) {
+            xr[i] -= b;
+            ++xq[i];
+          }
+        }
+      }
     if (scan) {
       // Narrow triangles: test the row's pixels, cheaper than dividing.
       i64 e[3] = {erow[0], erow[1], erow[2]};
@@ -1187,10 +1211,11 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
       }
     } else {
       for (int i = 0; i < 3; ++i) {
-        i64 c = eb[i] * py + ec[i] - bias[i];  // need ea * px + c >= 0
-        if (ea[i] > 0) lo = std::max(lo, CeilDiv(-c, ea[i]));
-        else if (ea[i] < 0) hi = std::min(hi, FloorDiv(c, -ea[i]));
-        else if (c < 0) hi = lo - 1;
+        // need ea * px + c >= 0: px >= ceil(-c / ea) = -floor(c / ea) when
+        // ea > 0, px <= floor(c / -ea) when ea < 0.
+        if (ea[i] > 0) lo = std::max(lo, -xq[i]);
+        else if (ea[i] < 0) hi = std::min(hi, xq[i]);
+        else if (erow[i] < 0) hi = lo - 1;
       }
     }
     if (lo > hi) continue;
