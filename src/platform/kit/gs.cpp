@@ -857,7 +857,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       i32 uu = U - 8, vv = V - 8;
       i32 xi = uu >> 4, yi = vv >> 4;
       u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
-      if (!have || yi != cy || fv != cfv) {
+      if (kStq || !have || yi != cy || fv != cfv) {
         r0 = LoopRow(t, yi);
         r1 = LoopRow(t, yi + 1);
         LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
