@@ -1053,6 +1053,15 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
   const Vtx& v2 = *p2;
   ++dev.stats.primitives;
   if (!gPixelStage) return;
+  // Most triangles of distant models hold no pixel centre: out before any
+  // set-up.
+  i32 minx = std::min({v0.x, v1.x, v2.x}), maxx = std::max({v0.x, v1.x, v2.x});
+  i32 miny = std::min({v0.y, v1.y, v2.y}), maxy = std::max({v0.y, v1.y, v2.y});
+  i32 px0 = std::max(dc->sx0, static_cast<i32>(CeilDiv(minx, 16)));
+  i32 px1 = std::min(dc->sx1, static_cast<i32>(FloorDiv(maxx, 16)));
+  i32 py0 = std::max(dc->sy0, static_cast<i32>(CeilDiv(miny, 16)));
+  i32 py1 = std::min(dc->sy1, static_cast<i32>(FloorDiv(maxy, 16)));
+  if (px0 > px1 || py0 > py1) return;
   const Vtx* v[3] = {&v0, &v1, &v2};
   // Edge i runs from v[i] to v[(i + 1) % 3].
   i64 ea[3], eb[3], ec[3];  // E(px, py) = ea * px + eb * py + ec, pixel units on the left
@@ -1068,13 +1077,6 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
     bool topLeft = (dy == 0 && dx > 0) || dy < 0;
     bias[i] = topLeft ? 0 : 1;
   }
-  i32 minx = std::min({v0.x, v1.x, v2.x}), maxx = std::max({v0.x, v1.x, v2.x});
-  i32 miny = std::min({v0.y, v1.y, v2.y}), maxy = std::max({v0.y, v1.y, v2.y});
-  i32 px0 = std::max(dc->sx0, static_cast<i32>(CeilDiv(minx, 16)));
-  i32 px1 = std::min(dc->sx1, static_cast<i32>(FloorDiv(maxx, 16)));
-  i32 py0 = std::max(dc->sy0, static_cast<i32>(CeilDiv(miny, 16)));
-  i32 py1 = std::min(dc->sy1, static_cast<i32>(FloorDiv(maxy, 16)));
-  if (px0 > px1 || py0 > py1) return;
   if (dc->tme) {
     gTexDraw = *dc;
     dc = &gTexDraw;
