@@ -802,6 +802,31 @@ void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* o
 #endif
 }
 
+// The texels of a run of perspective pixels from their coordinates (in
+// 1/16 texels of level 0): the footprint of each blended as the span loops
+// blend it, or the nearest texel. A loop of its own: no pixel waits on
+// another's loads.
+template <int kFmt, bool kLinear>
+void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* out) {
+  for (i32 j = 0; j < m; ++j) {
+    const i32 U = runU[j] >> t.level, V = runV[j] >> t.level;
+    if constexpr (kLinear) {
+      const i32 uu = U - 8, vv = V - 8;
+      const i32 xi = uu >> 4, yi = vv >> 4;
+      const u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
+      const u32 r0 = LoopRow(t, yi), r1 = LoopRow(t, yi + 1);
+      u32 aRB, aGA, bRB, bGA;
+      LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
+      LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
+      const u32 rb = ((aRB * (16 - fu) + bRB * fu) >> 8) & 0xFF00FF;
+      const u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
+      out[j] = rb | ga << 8;
+    } else {
+      out[j] = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
+    }
+  }
+}
+
 // kBlend: 0 off, 1 (Cs - Cd) x As + Cd, 2 any other. kMode: 0 a sprite's
 // row (only U steps; depth, V and colour stay), 1 U and V, 2 S, T and Q.
 template <int kFmt, bool kLinear, int kBlend, int kMode>
@@ -818,13 +843,15 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
   bool have = false;
   i32 cx = 0, cy = 0;
   u32 cfv = 0, r0 = 0, r1 = 0, aRB = 0, aGA = 0, bRB = 0, bGA = 0;
-  // Perspective coordinates come a run at a time.
+  // Perspective coordinates and texels come a run at a time.
   i32 runU[kStqRun + 1], runV[kStqRun + 1];
+  u32 runTex[kStqRun];
   i32 runStart = 0, runEnd = 0;
   for (i32 k = 0; k < s.n; ++k, u += s.du) {
     if (kStq && k == runEnd) {
       const i32 m = std::min(kStqRun, s.n - k);
       StqRun(t, s, k, m, runU, runV);
+      TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
       runStart = k;
       runEnd = k + m;
     }
@@ -842,22 +869,15 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     // Without an alpha test the depth test comes first: a hidden pixel
     // needs no texel.
     if (!t.ate && t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
-    i32 U, V;
-    if constexpr (kStq) {
-      U = runU[k - runStart];
-      V = runV[k - runStart];
-    } else {
-      U = static_cast<i32>(u >> 16);
-      V = static_cast<i32>(v >> 16);
-    }
-    U >>= t.level;
-    V >>= t.level;
     u32 tex;
-    if constexpr (kLinear) {
+    if constexpr (kStq) {
+      tex = runTex[k - runStart];
+    } else if constexpr (kLinear) {
+      const i32 U = static_cast<i32>(u >> 16) >> t.level, V = static_cast<i32>(v >> 16) >> t.level;
       i32 uu = U - 8, vv = V - 8;
       i32 xi = uu >> 4, yi = vv >> 4;
       u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
-      if (kStq || !have || yi != cy || fv != cfv) {
+      if (!have || yi != cy || fv != cfv) {
         r0 = LoopRow(t, yi);
         r1 = LoopRow(t, yi + 1);
         LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
@@ -880,6 +900,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
       tex = rb | ga << 8;
     } else {
+      const i32 U = static_cast<i32>(u >> 16) >> t.level, V = static_cast<i32>(v >> 16) >> t.level;
       tex = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
     }
     u32 src;
