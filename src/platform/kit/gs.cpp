@@ -1682,12 +1682,17 @@ void PackedWrite(Device& d, u32 r, u64 lo, u64 hi) {
     case 0x4: {
       u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(Bits(hi, 4, 24)) << 32 |
               static_cast<u64>(Bits(hi, 36, 8)) << 56;
-      WriteReg(d, Bits(hi, 47, 1) ? GS_XYZF3 : GS_XYZF2, v);
+      // As WriteReg takes a vertex register.
+      const bool noKick = Bits(hi, 47, 1);
+      AddVertex(d, v, true, !noKick);
+      d.reg[noKick ? GS_XYZF3 : GS_XYZF2] = v;
       break;
     }
     case 0x5: {
       u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
-      WriteReg(d, Bits(hi, 47, 1) ? GS_XYZ3 : GS_XYZ2, v);
+      const bool noKick = Bits(hi, 47, 1);
+      AddVertex(d, v, false, !noKick);
+      d.reg[noKick ? GS_XYZ3 : GS_XYZ2] = v;
       break;
     }
     case 0xA: WriteReg(d, GS_FOG, static_cast<u64>(Bits(hi, 36, 8)) << 56); break;
