@@ -1745,6 +1745,37 @@ void GifFeed(Device& d, u64 lo, u64 hi) {
   }
 }
 
+// Feeds qwc quadwords from p (16 bytes each, little-endian halves): as
+// GifFeed one at a time, a PACKED loop's registers in one go (no register
+// write touches the path).
+void GifFeedRun(Device& d, const u8* p, u32 qwc) {
+  u32 i = 0;
+  while (i < qwc) {
+    GifPath& g = d.gif;
+    if (g.remaining != 0 && g.mode == GIF_PACKED) {
+      const u32 n = std::min(g.remaining, qwc - i);
+      const u32 nreg = g.nreg;
+      const u64 regs = g.regs;
+      u32 index = g.regIndex;
+      for (u32 k = 0; k < n; ++k, ++i) {
+        u64 lo, hi;
+        std::memcpy(&lo, p + 16 * static_cast<size_t>(i), 8);
+        std::memcpy(&hi, p + 16 * static_cast<size_t>(i) + 8, 8);
+        PackedWrite(d, Bits(regs, static_cast<int>(index) * 4, 4), lo, hi);
+        if (++index == nreg) index = 0;
+      }
+      g.regIndex = index;
+      g.remaining -= n;
+      continue;
+    }
+    u64 lo, hi;
+    std::memcpy(&lo, p + 16 * static_cast<size_t>(i), 8);
+    std::memcpy(&hi, p + 16 * static_cast<size_t>(i) + 8, 8);
+    GifFeed(d, lo, hi);
+    ++i;
+  }
+}
+
 }  // namespace
 
 u32 Gs_PsmBits(u32 psm) {
@@ -1804,7 +1835,7 @@ u64 Gs_ReadRegister(u32 address) { return address < GS_REG_COUNT ? Dev().reg[add
 u32 Gs_PlayGif(const u64* qwords, u32 qwc) {
   Device& d = Dev();
   d.gif = GifPath{};
-  for (u32 i = 0; i < qwc; ++i) GifFeed(d, qwords[2 * i], qwords[2 * i + 1]);
+  GifFeedRun(d, reinterpret_cast<const u8*>(qwords), qwc);
   if (d.gif.remaining) {
     Refuse(d, "GIF packet whose tag runs past its end");
     d.gif = GifPath{};
@@ -1968,12 +1999,7 @@ int FeedBlock(Device& d, u32 address, u32 qwc, u64* budget) {
   *budget -= qwc;
   const u8* p = static_cast<const u8*>(DevMem_Translate(address & ~15u, qwc * 16u));
   if (!p) return 0;
-  for (u32 i = 0; i < qwc; ++i) {
-    u64 lo, hi;
-    std::memcpy(&lo, p + 16 * i, 8);
-    std::memcpy(&hi, p + 16 * i + 8, 8);
-    GifFeed(d, lo, hi);
-  }
+  GifFeedRun(d, p, qwc);
   return 1;
 }
 
