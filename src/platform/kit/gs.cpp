@@ -357,6 +357,18 @@ template <u32 kPsm>
 inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u32>(v)); }
 
 [[gnu::always_inline]] inline u32 TexFunc(int tfx, int tcc, u32 t, u32 cv) {
+#if defined(__SSE2__)
+  if (tfx == 0) {
+    // MODULATE, the four channels at once: products below 65,536 in 16-bit
+    // lanes, and the saturating pack is the min with 255.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero);
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(cv)), zero);
+    const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(t16, c16), 7);
+    const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+    return tcc ? out : (out & 0xFFFFFF) | (cv & 0xFF000000u);
+  }
+#endif
   u32 out = 0;
   u32 av = cv >> 24, at = t >> 24;
   for (int sh = 0; sh < 24; sh += 8) {
@@ -918,6 +930,23 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       if (t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
     }
     if (t.zw) zr[x] = zz;
+#if defined(__SSE2__)
+    if (kBlend == 1 && (!t.pabe || (as & 0x80))) {
+      // (Cs - Cd) x As >> 7 + Cd in 32-bit lanes (the 16-bit products
+      // summed with zero), then clamped by the saturating packs or wrapped.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
+      const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fr[x])), zero);
+      const __m128i diff = _mm_unpacklo_epi16(_mm_sub_epi16(s16, d16), zero);
+      const __m128i prod = _mm_madd_epi16(diff, _mm_set1_epi32(static_cast<int>(as)));
+      __m128i c = _mm_add_epi32(_mm_srai_epi32(prod, 7), _mm_unpacklo_epi16(d16, zero));
+      if (!t.colclamp) c = _mm_and_si128(c, _mm_set1_epi32(255));
+      c = _mm_packs_epi32(c, c);
+      const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+      fr[x] = (out & 0xFFFFFF) | as << 24;
+      continue;
+    }
+#endif
     if (kBlend != 0 && (!t.pabe || (as & 0x80))) {
       const u32 dst = fr[x];
       u32 out = as << 24;
