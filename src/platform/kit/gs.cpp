@@ -356,6 +356,21 @@ template <u32 kPsm>
 
 inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u32>(v)); }
 
+// A Gouraud colour from its 16.16 channels: each integer part (its low 32
+// bits) clamped to 0-255.
+[[gnu::always_inline]] inline u32 Gouraud(i64 r, i64 g, i64 b, i64 a) {
+#if defined(__SSE2__)
+  // The saturating packs clamp exactly so: through -32768..32767, then 0..255.
+  const __m128i v = _mm_set_epi32(static_cast<i32>(a >> 16), static_cast<i32>(b >> 16), static_cast<i32>(g >> 16),
+                                  static_cast<i32>(r >> 16));
+  const __m128i h = _mm_packs_epi32(v, v);
+  return static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+#else
+  return Clamp255(static_cast<i32>(r >> 16)) | Clamp255(static_cast<i32>(g >> 16)) << 8 |
+         Clamp255(static_cast<i32>(b >> 16)) << 16 | Clamp255(static_cast<i32>(a >> 16)) << 24;
+#endif
+}
+
 [[gnu::always_inline]] inline u32 TexFunc(int tfx, int tcc, u32 t, u32 cv) {
 #if defined(__SSE2__)
   if (tfx == 0) {
@@ -919,8 +934,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     if (t.identity) {
       src = (tex & t.keep) | t.add;
     } else {
-      u32 c = t.iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
-                       Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+      u32 c = t.iip ? Gouraud(cr, cg, cb, ca)
                     : t.flat;
       src = TexFunc(t.tfx, t.tcc, tex, c);
     }
@@ -1078,8 +1092,7 @@ void FillSpan(u32* fr, u32* zr, i32 x0, i32 n, bool zw, u32 flat, i64 z, i64 dz,
     if (kZtst == 2 && zz < zr[x]) continue;
     if (kZtst == 3 && zz <= zr[x]) continue;
     if (zw) zr[x] = zz;
-    fr[x] = kIip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
-                    Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+    fr[x] = kIip ? Gouraud(cr, cg, cb, ca)
                  : flat;
   }
 }
@@ -1341,8 +1354,7 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
       i32 x = x0 + k;
       i64 zc = z >> 16;
       u32 zz = zc < 0 ? 0u : (zc > static_cast<i64>(d.zmax) ? d.zmax : static_cast<u32>(zc));
-      u32 c = iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
-                       Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+      u32 c = iip ? Gouraud(cr, cg, cb, ca)
                     : flat;
       if (d.tme) {
         i32 u, vv;
