@@ -842,12 +842,32 @@ void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* ou
       const i32 xi = uu >> 4, yi = vv >> 4;
       const u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
       const u32 r0 = LoopRow(t, yi), r1 = LoopRow(t, yi + 1);
+#if defined(__SSE2__)
+      // Each channel ((c00 (16 - fv) + c01 fv) (16 - fu) + (c10 (16 - fv)
+      // + c11 fv) fu) >> 8, as the columns give it, in 16-bit lanes (no
+      // sum reaches 65,536): columns a and b side by side.
+      const i32 xa = LoopWrapX(t, xi), xb = LoopWrapX(t, xi + 1);
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i top = _mm_unpacklo_epi8(
+          _mm_set_epi32(0, 0, static_cast<int>(LoopTexel<kFmt>(t, r0, xb)), static_cast<int>(LoopTexel<kFmt>(t, r0, xa))),
+          zero);
+      const __m128i bottom = _mm_unpacklo_epi8(
+          _mm_set_epi32(0, 0, static_cast<int>(LoopTexel<kFmt>(t, r1, xb)), static_cast<int>(LoopTexel<kFmt>(t, r1, xa))),
+          zero);
+      const __m128i cols = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(16 - fv))),
+                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fv))));
+      const short wa = static_cast<short>(16 - fu), wb = static_cast<short>(fu);
+      const __m128i h = _mm_mullo_epi16(cols, _mm_set_epi16(wb, wb, wb, wb, wa, wa, wa, wa));
+      const __m128i sum = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+      out[j] = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+#else
       u32 aRB, aGA, bRB, bGA;
       LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
       LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
       const u32 rb = ((aRB * (16 - fu) + bRB * fu) >> 8) & 0xFF00FF;
       const u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
       out[j] = rb | ga << 8;
+#endif
     } else {
       out[j] = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
     }
