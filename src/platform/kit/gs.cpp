@@ -1523,7 +1523,16 @@ void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
   // Built in its queue place (a point in a local).
   Vtx point;
   Vtx& v = type == 0 || type > 6 ? point : q[o[d.queued]];
-  v = d.cur;
+  // Field by field: the attributes were just written one by one, and a
+  // wider read of them would wait for those writes to reach the cache.
+  const Vtx& c = d.cur;
+  v.rgba = c.rgba;
+  v.s = c.s;
+  v.t = c.t;
+  v.q = c.q;
+  v.u = c.u;
+  v.v = c.v;
+  v.f = c.f;
   const int ctx = Bits(prim, 9, 1);
   u64 off = d.reg[GS_XYOFFSET_1 + ctx];
   v.x = static_cast<i32>(Bits(xyz, 0, 16)) - static_cast<i32>(Bits(off, 0, 16));
