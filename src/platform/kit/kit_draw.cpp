@@ -5,6 +5,7 @@
 #include "platform/kit/kit_draw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -382,6 +383,15 @@ int KitDraw_Show(KitCamera* c) {
   u32 psm = KitVram_RasterPsm(base);
   for (i32 y = 0; y < r->height; ++y) {
     Gs_ReadRow(base->vramAddress / GS_BLOCK_WORDS, pitch / 64, psm, r->x, r->y + y, r->width, line.data());
+    if (psm != GS_PSMCT16 && std::endian::native == std::endian::little) {
+      // A 32-bit pixel is already R, G, B in its low bytes: a word each.
+      u8* o = &rgba[static_cast<size_t>(y) * static_cast<size_t>(r->width) * 4];
+      for (i32 x = 0; x < r->width; ++x) {
+        const u32 w = (line[static_cast<size_t>(x)] & 0xFFFFFFu) | 0xFF000000u;
+        std::memcpy(o + static_cast<size_t>(x) * 4, &w, 4);
+      }
+      continue;
+    }
     for (i32 x = 0; x < r->width; ++x) {
       u32 v = line[static_cast<size_t>(x)];
       u8* o = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(r->width) + static_cast<size_t>(x)) * 4];
