@@ -879,12 +879,15 @@ void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* ou
 template <int kFmt, bool kLinear, int kBlend, int kMode>
 void TexSpan(const TexLoop& loop, const SpanRow& row) {
   // Copies: the frame and depth stores below could otherwise alias them.
+  // The row's fields one by one: they were just written so, and a wider
+  // read would wait for those writes.
   const TexLoop t = loop;
-  const SpanRow s = row;
+  const i32 sX0 = row.x0, sN = row.n;
+  const i64 sDz = row.dz, sDv = row.dv, sDr = row.dr, sDg = row.dg, sDb = row.db, sDa = row.da, sDu = row.du;
   constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
-  u32* fr = s.frow;
-  u32* zr = s.zrow;
-  i64 z = s.z, u = s.u, v = s.v, cr = s.cr, cg = s.cg, cb = s.cb, ca = s.ca;
+  u32* fr = row.frow;
+  u32* zr = row.zrow;
+  i64 z = row.z, u = row.u, v = row.v, cr = row.cr, cg = row.cg, cb = row.cb, ca = row.ca;
   // The bilinear footprint of the last pixel: its texel column and row and
   // the two blended columns.
   bool have = false;
@@ -894,23 +897,23 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
   i32 runU[kStqRun + 1], runV[kStqRun + 1];
   u32 runTex[kStqRun];
   i32 runStart = 0, runEnd = 0;
-  for (i32 k = 0; k < s.n; ++k, u += s.du) {
+  for (i32 k = 0; k < sN; ++k, u += sDu) {
     if (kStq && k == runEnd) {
-      const i32 m = std::min(kStqRun, s.n - k);
-      StqRun(t, s, k, m, runU, runV);
+      const i32 m = std::min(kStqRun, sN - k);
+      StqRun(t, row, k, m, runU, runV);
       TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
       runStart = k;
       runEnd = k + m;
     }
     if (kSteps && k) {
-      z += s.dz;
-      v += s.dv;
-      cr += s.dr;
-      cg += s.dg;
-      cb += s.db;
-      ca += s.da;
+      z += sDz;
+      v += sDv;
+      cr += sDr;
+      cg += sDg;
+      cb += sDb;
+      ca += sDa;
     }
-    const i32 x = s.x0 + k;
+    const i32 x = sX0 + k;
     i64 zc = z >> 16;
     const u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
     // Without an alpha test the depth test comes first: a hidden pixel
@@ -1218,6 +1221,9 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
   u32 flat = lastRgba;
   TexLoop tl;
   const SpanFn texFn = d.tme ? ChooseTexLoop(d, iip, flat, d.fst ? 1 : 2, &tl) : nullptr;
+  tl.sdx = ps.dx;
+  tl.tdx = pt.dx;
+  tl.qdx = pq.dx;
   bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
               (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
   // Attribute planes in 16.16 fixed point from the first pixel.
@@ -1362,9 +1368,6 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
         row.s0 = s0;
         row.t0 = t0;
         row.q0 = q0;
-        tl.sdx = ps.dx;
-        tl.tdx = pt.dx;
-        tl.qdx = pq.dx;
         texFn(tl, row);
         continue;
       }
