@@ -271,3 +271,26 @@ TEST(GsLoopsPerspective, ExtremeCoordinatesMatchTheGeneralStage) {
   Gs_SetSpecialisedLoops(1);
   for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "word " << i;
 }
+
+// The alpha tests the loops take (failing pixels kept out), each with the
+// references at and next to the ends of the range, on texel alphas of
+// every value.
+TEST(GsLoopsAlpha, EveryTestAndEdgeReferenceMatchesTheGeneralStage) {
+  const u32 refs[] = {0, 1, 0x80, 254, 255};
+  for (u64 atst = 2; atst <= 7; ++atst)
+    for (u32 ref : refs) {
+      const Case c{"Alpha", GS_PSMCT32, kGequal | 0x1 | atst << 1 | static_cast<u64>(ref) << 4, 0, kTex | kUv, kT32,
+                   kBilinear, 0, 1, 1, false, 0, 0, 1, true};
+      std::vector<u32> out[2];
+      for (int on = 0; on < 2; ++on) {
+        Gs_SetSpecialisedLoops(on);
+        SetUpScene(c);
+        DrawScene(c);
+        out[on] = Buffers();
+        EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1);
+      }
+      Gs_SetSpecialisedLoops(1);
+      for (u32 i = 0; i < 2 * kWords; ++i)
+        ASSERT_EQ(out[1][i], out[0][i]) << "test " << atst << ", reference " << ref << ", word " << i;
+    }
+}

@@ -743,6 +743,8 @@ struct TexLoop {
   int ztst;  // 1 always, 2 greater or equal, 3 greater
   bool zw, ate, colclamp, pabe, iip;
   int atst;
+  u32 alo, aspan;  // the alpha test as a range: passes when (As - alo) <= aspan
+  bool ainv;       //   (unsigned), the other way round when ainv
   u32 aref;
   u32 flat;            // colour when not Gouraud
   bool identity;       // the texture function keeps the texel's colour:
@@ -963,7 +965,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     }
     const u32 as = src >> 24;
     if (t.ate) {
-      if (!AlphaPass(t.atst, as, t.aref)) continue;
+      if ((as - t.alo <= t.aspan) == t.ainv) continue;
       if (t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
     }
     if (t.zw) zr[x] = zz;
@@ -1056,6 +1058,24 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->zw = d.zte && !d.zmsk;
   t->ate = d.ate && d.atst != 1;
   t->atst = d.atst;
+  {
+    // LESS, LEQUAL, EQUAL, GEQUAL, GREATER, NOTEQUAL (an empty range
+    // starts past 255).
+    const u32 ref = d.aref;
+    u32 lo = 0, hi = 255;
+    switch (d.atst) {
+      case 2: lo = ref == 0 ? 256 : 0; hi = ref == 0 ? 256 : ref - 1; break;
+      case 3: hi = ref; break;
+      case 4:
+      case 7: lo = hi = ref; break;
+      case 5: lo = ref; break;
+      case 6: lo = ref + 1; hi = ref == 255 ? 256 : 255; break;
+      default: break;
+    }
+    t->alo = lo;
+    t->aspan = hi - lo;
+    t->ainv = d.atst == 7;
+  }
   t->aref = d.aref;
   t->colclamp = d.colclamp;
   t->pabe = d.pabe;
