@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ namespace {
 constexpr u32 kT8Block = 64 * 32;     // page 64: 64 x 64 8-bit texels
 constexpr u32 kClutBlock = 80 * 32;   // page 80
 constexpr u32 kT32Block = 96 * 32;    // page 96: 32 x 32 32-bit texels
+constexpr u32 kT4Block = 112 * 32;    // page 112: 64 x 64 4-bit texels
 constexpr u32 kWords = 64 * 64;       // one 64 x 64 buffer
 
 u32 gSeed = 1;
@@ -35,7 +38,7 @@ struct Case {
   u32 framePsm;
   u64 test, alpha;
   u32 primBits;   // added to the primitive type: IIP, TME, FGE, ABE, FST
-  bool t8;        // 8-bit palettised texture, else 32-bit
+  int tex;        // kT32, kT8 or kT4
   u64 tex1, clamp;
   u32 tfx, tcc;
   bool grey;      // vertex colours 0x80 grey, else varied
@@ -48,31 +51,35 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 constexpr u32 kGouraud = 0x08, kTex = 0x10, kFog = 0x20, kBlend = 0x40, kUv = 0x100;
 constexpr u64 kAlways = 0x30000, kGequal = 0x50000, kGreater = 0x70000;
 constexpr u64 kBilinear = 0x60;
+constexpr int kT32 = 0, kT8 = 1, kT4 = 2;  // texture formats
 
 const Case kCases[] = {
-    // name, frame, TEST, ALPHA, prim bits, t8, TEX1, CLAMP, tfx, tcc, grey, zmsk, pabe, colclamp, specialised
-    {"PaletteBilinearGrey", GS_PSMCT32, kAlways, 0, kTex | kUv, true, kBilinear, 0, 0, 1, true, 0, 0, 1, true},
-    {"PaletteNearestDepthGequal", GS_PSMCT32, kGequal, 0, kTex | kUv, true, 0, 0, 0, 1, true, 0, 0, 1, true},
-    {"PaletteBilinearBlended", GS_PSMCT32, kGreater, 0x44, kTex | kUv | kBlend, true, kBilinear, 0, 0, 1, true, 0, 0, 1,
+    // name, frame, TEST, ALPHA, prim bits, tex, TEX1, CLAMP, tfx, tcc, grey, zmsk, pabe, colclamp, specialised
+    {"PaletteBilinearGrey", GS_PSMCT32, kAlways, 0, kTex | kUv, kT8, kBilinear, 0, 0, 1, true, 0, 0, 1, true},
+    {"PaletteNearestDepthGequal", GS_PSMCT32, kGequal, 0, kTex | kUv, kT8, 0, 0, 0, 1, true, 0, 0, 1, true},
+    {"PaletteBilinearBlended", GS_PSMCT32, kGreater, 0x44, kTex | kUv | kBlend, kT8, kBilinear, 0, 0, 1, true, 0, 0, 1,
      true},
-    {"PaletteBlendedPabeNoClamp", GS_PSMCT32, kGequal, 0x44, kTex | kUv | kBlend, true, kBilinear, 5, 0, 1, false, 0, 1,
+    {"PaletteBlendedPabeNoClamp", GS_PSMCT32, kGequal, 0x44, kTex | kUv | kBlend, kT8, kBilinear, 5, 0, 1, false, 0, 1,
      0, true},
-    {"OtherBlendFix", GS_PSMCT32, kGequal, 0x28ull | 0x60ull << 32, kTex | kUv | kBlend, true, kBilinear, 0, 0, 1,
+    {"OtherBlendFix", GS_PSMCT32, kGequal, 0x28ull | 0x60ull << 32, kTex | kUv | kBlend, kT8, kBilinear, 0, 0, 1,
      false, 0, 0, 1, true},
-    {"GouraudModulateStq", GS_PSMCT32, kGequal, 0, kTex | kGouraud, true, kBilinear, 0, 0, 1, false, 0, 0, 1, true},
-    {"DecalNoTccClampStq", GS_PSMCT32, kGreater, 0, kTex, true, 0, 5, 1, 0, false, 1, 0, 1, true},
-    {"HighlightDepthMasked", GS_PSMCT32, kGequal, 0x44, kTex | kUv | kBlend | kGouraud, false, kBilinear, 1, 2, 1,
+    {"GouraudModulateStq", GS_PSMCT32, kGequal, 0, kTex | kGouraud, kT8, kBilinear, 0, 0, 1, false, 0, 0, 1, true},
+    {"DecalNoTccClampStq", GS_PSMCT32, kGreater, 0, kTex, kT8, 0, 5, 1, 0, false, 1, 0, 1, true},
+    {"HighlightDepthMasked", GS_PSMCT32, kGequal, 0x44, kTex | kUv | kBlend | kGouraud, kT32, kBilinear, 1, 2, 1,
      false, 1, 0, 1, true},
-    {"Colour32NearestRepeat", GS_PSMCT32, kAlways, 0, kTex | kUv, false, 0, 0, 0, 0, true, 0, 0, 1, true},
-    {"AlphaTestKeep", GS_PSMCT32, kGequal | 0x1 | 5 << 1 | 0x60 << 4, 0, kTex | kUv, true, kBilinear, 0, 0, 1, false, 0,
+    {"Colour32NearestRepeat", GS_PSMCT32, kAlways, 0, kTex | kUv, kT32, 0, 0, 0, 0, true, 0, 0, 1, true},
+    {"AlphaTestKeep", GS_PSMCT32, kGequal | 0x1 | 5 << 1 | 0x60 << 4, 0, kTex | kUv, kT8, kBilinear, 0, 0, 1, false, 0,
      0, 1, true},
-    {"DepthOffMasked", GS_PSMCT32, 0x2, 0, kTex | kUv, true, kBilinear, 0, 0, 1, true, 1, 0, 1, true},
+    {"Nibble4BilinearStq", GS_PSMCT32, kGequal, 0, kTex, kT4, kBilinear, 0, 0, 1, true, 0, 0, 1, true},
+    {"Nibble4NearestClampBlended", GS_PSMCT32, kGreater, 0x44, kTex | kUv | kBlend | kGouraud, kT4, 0, 5, 0, 1, false,
+     0, 0, 1, true},
+    {"DepthOffMasked", GS_PSMCT32, 0x2, 0, kTex | kUv, kT8, kBilinear, 0, 0, 1, true, 1, 0, 1, true},
     // Next to the loops: the general stage keeps them.
-    {"AlphaTestFramesOnly", GS_PSMCT32, kGequal | 0x1 | 5 << 1 | 0x60 << 4 | 1 << 12, 0, kTex | kUv, true, kBilinear, 0,
+    {"AlphaTestFramesOnly", GS_PSMCT32, kGequal | 0x1 | 5 << 1 | 0x60 << 4 | 1 << 12, 0, kTex | kUv, kT8, kBilinear, 0,
      0, 1, false, 0, 0, 1, false},
-    {"SixteenBitFrame", GS_PSMCT16, kGequal, 0x44, kTex | kUv | kBlend, true, kBilinear, 0, 0, 1, true, 0, 0, 1, false},
-    {"Fogged", GS_PSMCT32, kGequal, 0, kTex | kUv | kFog, true, kBilinear, 0, 0, 1, true, 0, 0, 1, false},
-    {"RegionClamp", GS_PSMCT32, kGequal, 0, kTex | kUv, true, kBilinear, 2 | 2 << 2 | 4 << 4 | 40ull << 14, 0, 1, true,
+    {"SixteenBitFrame", GS_PSMCT16, kGequal, 0x44, kTex | kUv | kBlend, kT8, kBilinear, 0, 0, 1, true, 0, 0, 1, false},
+    {"Fogged", GS_PSMCT32, kGequal, 0, kTex | kUv | kFog, kT8, kBilinear, 0, 0, 1, true, 0, 0, 1, false},
+    {"RegionClamp", GS_PSMCT32, kGequal, 0, kTex | kUv, kT8, kBilinear, 2 | 2 << 2 | 4 << 4 | 40ull << 14, 0, 1, true,
      0, 0, 1, false},
 };
 
@@ -94,8 +101,12 @@ void SetUpScene(const Case& c) {
   std::vector<u32> texels(32 * 32);
   for (u32& t : texels) t = Next();
   GsUpload(kT32Block, 1, GS_PSMCT32, 32, 32, texels.data(), 32 * 32 * 4);
-  u64 tex0 = c.t8 ? kT8Block | 1ull << 14 | static_cast<u64>(GS_PSMT8) << 20 | 6ull << 26 | 6ull << 30
-                  : kT32Block | 1ull << 14 | static_cast<u64>(GS_PSMCT32) << 20 | 5ull << 26 | 5ull << 30;
+  std::vector<u8> nibbles(64 * 64 / 2);
+  for (u8& b : nibbles) b = static_cast<u8>(Next());
+  GsUpload(kT4Block, 1, GS_PSMT4, 64, 64, nibbles.data(), 64 * 64 / 2);
+  u64 tex0 = c.tex == kT8   ? kT8Block | 1ull << 14 | static_cast<u64>(GS_PSMT8) << 20 | 6ull << 26 | 6ull << 30
+             : c.tex == kT4 ? kT4Block | 1ull << 14 | static_cast<u64>(GS_PSMT4) << 20 | 6ull << 26 | 6ull << 30
+                            : kT32Block | 1ull << 14 | static_cast<u64>(GS_PSMCT32) << 20 | 5ull << 26 | 5ull << 30;
   tex0 |= static_cast<u64>(c.tcc) << 34 | static_cast<u64>(c.tfx) << 35 | static_cast<u64>(kClutBlock) << 37 | 1ull << 61;
   GsPacket p;
   p.Open();
@@ -203,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(States, GsLoops, ::testing::ValuesIn(kCases),
 // Untextured triangles: the flat-fill loop and the three-equal-colours
 // shortcut against the general stage.
 TEST(GsLoopsUntextured, FlatAndGouraudTrianglesMatchTheGeneralStage) {
-  const Case flat{"Flat", GS_PSMCT32, kGequal, 0, kGouraud, true, 0, 0, 0, 0, false, 0, 0, 1, true};
+  const Case flat{"Flat", GS_PSMCT32, kGequal, 0, kGouraud, kT8, 0, 0, 0, 0, false, 0, 0, 1, true};
   std::vector<u32> out[2];
   for (int on = 0; on < 2; ++on) {
     Gs_SetSpecialisedLoops(on);
@@ -217,3 +228,69 @@ TEST(GsLoopsUntextured, FlatAndGouraudTrianglesMatchTheGeneralStage) {
 }
 
 }  // namespace
+
+// Perspective rows through extreme coordinates: Q crossing zero inside the
+// triangle (exactly zero at a pixel), negative and tiny Q, huge, infinite
+// and NaN S and T; the loops compute the coordinates a run of pixels at a
+// time and must floor, saturate and zero them as the general stage does.
+TEST(GsLoopsPerspective, ExtremeCoordinatesMatchTheGeneralStage) {
+  const Case c{"Wild", GS_PSMCT32, kAlways, 0, kTex, kT8, kBilinear, 0, 0, 1, true, 0, 0, 1, true};
+  const f32 inf = std::numeric_limits<f32>::infinity(), nan = std::numeric_limits<f32>::quiet_NaN();
+  struct Corner {
+    f32 s, t, q;
+  };
+  const Corner tris[][3] = {
+      {{0.5f, 0.25f, -1.0f}, {3.0f, -2.0f, 1.0f}, {-4.0f, 7.5f, 1.0f}},   // Q through zero along the rows
+      {{1e-3f, 2e-3f, 1e-30f}, {5.0f, 5.0f, 1e-30f}, {-5.0f, 1.0f, -1e-30f}},
+      {{1e30f, -1e30f, 1.0f}, {-1e30f, 3.0f, 0.5f}, {0.25f, 1e30f, 2.0f}},
+      {{inf, 0.5f, 1.0f}, {0.5f, -inf, 1.0f}, {nan, 0.5f, 1.0f}},
+      {{0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f}, {2.0f, -3.0f, 0.0f}},
+      {{-0.3f, -0.7f, 0.75f}, {-9.5f, 0.1f, 0.2f}, {0.6f, -12.0f, 3.0f}},
+  };
+  // Each in its own band of rows, wide enough for several runs a row.
+  const i32 spots[3][2] = {{1, 0}, {63, 1}, {6, 10}};
+  std::vector<u32> out[2];
+  for (int on = 0; on < 2; ++on) {
+    Gs_SetSpecialisedLoops(on);
+    SetUpScene(c);
+    GsPacket p;
+    p.Open();
+    p.Ad(GS_PRIM, 3 | kTex);
+    for (size_t i = 0; i < std::size(tris); ++i)
+      for (int k = 0; k < 3; ++k) {
+        const auto& tri = tris[i];
+        p.Ad(GS_ST, F(tri[k].s) | static_cast<u64>(F(tri[k].t)) << 32);
+        p.Ad(GS_RGBAQ, Rgba(0x80, 0x80, 0x80, 0x80) | static_cast<u64>(F(tri[k].q)) << 32);
+        p.Ad(GS_XYZ2, Xyz(spots[k][0] * 16 + 8, (static_cast<i32>(i) * 10 + spots[k][1]) * 16 + 3, 0));
+      }
+    p.Close();
+    p.Play();
+    out[on] = Buffers();
+    EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1);
+  }
+  Gs_SetSpecialisedLoops(1);
+  for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "word " << i;
+}
+
+// The alpha tests the loops take (failing pixels kept out), each with the
+// references at and next to the ends of the range, on texel alphas of
+// every value.
+TEST(GsLoopsAlpha, EveryTestAndEdgeReferenceMatchesTheGeneralStage) {
+  const u32 refs[] = {0, 1, 0x80, 254, 255};
+  for (u64 atst = 2; atst <= 7; ++atst)
+    for (u32 ref : refs) {
+      const Case c{"Alpha", GS_PSMCT32, kGequal | 0x1 | atst << 1 | static_cast<u64>(ref) << 4, 0, kTex | kUv, kT32,
+                   kBilinear, 0, 1, 1, false, 0, 0, 1, true};
+      std::vector<u32> out[2];
+      for (int on = 0; on < 2; ++on) {
+        Gs_SetSpecialisedLoops(on);
+        SetUpScene(c);
+        DrawScene(c);
+        out[on] = Buffers();
+        EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1);
+      }
+      Gs_SetSpecialisedLoops(1);
+      for (u32 i = 0; i < 2 * kWords; ++i)
+        ASSERT_EQ(out[1][i], out[0][i]) << "test " << atst << ", reference " << ref << ", word " << i;
+    }
+}

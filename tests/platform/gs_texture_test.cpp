@@ -400,4 +400,70 @@ TEST(GsDma, ChainOfCntRefNextEnd) {
   EXPECT_EQ(DevMem_Translate(aa, 16), nullptr);
 }
 
+// A row read gives what pixel reads give: inside a buffer, across the
+// 2048-pixel wrap, in a 16-bit buffer and off the end of video memory.
+TEST(GsTransfer, RowReadEqualsPixelReads) {
+  Gs_Reset();
+  u32* vram = Gs_Vram();
+  for (u32 i = 0; i < GS_VRAM_WORDS; i += 1 + i % 7) vram[i] = i * 2654435761u;
+  struct Case {
+    u32 bp, bw, psm;
+    i32 x, y, n;
+  };
+  const Case cases[] = {{300, 10, GS_PSMCT32, 5, 3, 600},          {0, 32, GS_PSMCT32, 2040, 7, 20},
+                        {64, 10, GS_PSMCT16, 1, 2, 33},            {64, 10, GS_PSMCT24, 0, 0, 40},
+                        {GS_VRAM_WORDS / 64 - 2, 1, GS_PSMCT32, 3, 1, 64}, {8, 4, GS_PSMCT32, -3, 2, 10}};
+  for (const Case& c : cases) {
+    std::vector<u32> row(static_cast<size_t>(c.n), 0xDEADBEEFu);
+    Gs_ReadRow(c.bp, c.bw, c.psm, c.x, c.y, c.n, row.data());
+    for (i32 i = 0; i < c.n; ++i)
+      ASSERT_EQ(row[static_cast<size_t>(i)], Gs_ReadPixel(c.bp, c.bw, c.psm, c.x + i, c.y)) << c.psm << " x " << c.x + i;
+  }
+}
+
+// Texture registers written between two primitives of the same kind take
+// effect on the second: a new base in TEX0 (no palette load) and a new
+// wrap mode in CLAMP.
+TEST(GsTexture, RegistersBetweenPrimitivesOfOneKindTakeEffect) {
+  GsTestSetup();
+  u32 red[8 * 8], green[8 * 8];
+  for (u32& t : red) t = 0x800000FFu;
+  for (u32& t : green) t = 0x8000FF00u;
+  for (int i = 0; i < 8; ++i) green[i * 8 + 7] = 0x80FF0000u;  // the last column blue
+  GsUpload(kTexBlock, 1, GS_PSMCT32, 8, 8, red, sizeof red);
+  GsUpload(kTexBlock + 32, 1, GS_PSMCT32, 8, 8, green, sizeof green);
+  // A decal sprite over (0, 0)-(4, 4) sampling texels 4-11 across: repeat
+  // wraps to the first columns, clamp holds the last (blue) one.
+  auto sprite = [](i32 x0) {
+    GsPacket p;
+    p.Open();
+    p.Ad(GS_PRIM, 6 | 0x10 | 0x100);
+    p.Ad(GS_UV, Uv(4 * 16, 0));
+    p.Ad(GS_XYZ2, Xyz(x0 * 16, 0, 0));
+    p.Ad(GS_UV, Uv(12 * 16, 4 * 16));
+    p.Ad(GS_XYZ2, Xyz((x0 + 8) * 16, 4 * 16, 0));
+    p.Close();
+    p.Play();
+  };
+  auto write = [](u32 reg, u64 value) {
+    GsPacket p;
+    p.Open();
+    p.Ad(reg, value);
+    p.Close();
+    p.Play();
+  };
+  write(GS_TEX1_1, 0);
+  write(GS_CLAMP_1, 0);
+  write(GS_TEX0_1, Tex0(GS_PSMCT32, 3, 3, 0, 0, 0));
+  sprite(0);
+  EXPECT_EQ(FramePixel(7, 1), 0x800000FFu);
+  write(GS_TEX0_1, Tex0(GS_PSMCT32, 3, 3, 0, 0, 0) + 32);
+  sprite(8);
+  EXPECT_EQ(FramePixel(8, 1), 0x8000FF00u) << "TEX0's new base";
+  EXPECT_EQ(FramePixel(15, 1), 0x8000FF00u) << "repeat wraps to the first columns";
+  write(GS_CLAMP_1, 1 | 1 << 2);
+  sprite(16);
+  EXPECT_EQ(FramePixel(23, 1), 0x80FF0000u) << "CLAMP's clamp holds the last column";
+}
+
 }  // namespace

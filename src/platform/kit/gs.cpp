@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/sys.h"
 
 namespace {
@@ -44,6 +48,7 @@ struct Device {
   u32 clut[512];
   u32 cbp[2];
   Vtx queue[3];
+  u8 order[3];  // the queue's slots oldest first: strips and fans turn it, not the vertices
   int queued;
   Vtx cur;  // attributes the next vertex takes
   Transfer xfer;
@@ -200,12 +205,23 @@ void LoadClut(Device& d, u64 tex0) {
   u32 ppsm = cpsm == GS_PSMCT32 ? GS_PSMCT32 : GS_PSMCT16;
   u32 page = (cbp / 32) * 32, ox, oy;
   PaletteBlockOrigin(cbp, ppsm, &ox, &oy);
-  u32 n = eight ? 256 : 16;
-  for (u32 i = 0; i < n; ++i) {
-    u32 j = eight ? ((i & 0xE7) | ((i & 0x08) << 1) | ((i & 0x10) >> 1)) : i;
+  // Runs of eight entries lie side by side in a row of the square.
+  const u32* vram = d.vram.data();
+  const u64 base = static_cast<u64>(page) * GS_BLOCK_WORDS;
+  const u32 n = eight ? 256 : 16;
+  for (u32 i0 = 0; i0 < n; i0 += 8) {
+    u32 j = eight ? ((i0 & 0xE7) | ((i0 & 0x08) << 1) | ((i0 & 0x10) >> 1)) : i0;
     u32 x = eight ? (j & 15) : (j & 7), y = eight ? (j >> 4) : (j >> 3);
-    u32 v = ReadElem(d.vram.data(), page, 64, ppsm, ox + x, oy + y);
-    d.clut[(eight ? i : csa * 16 + i) & 511] = v;
+    const u64 at = base + static_cast<u64>(oy + y) * 64 + ox + x;
+    u32* out = &d.clut[(eight ? i0 : csa * 16 + i0) & 511];
+    if (ppsm == GS_PSMCT32) {
+      for (u32 k = 0; k < 8; ++k) out[k] = vram[(at + k) & (GS_VRAM_WORDS - 1)];
+    } else {
+      for (u32 k = 0; k < 8; ++k) {
+        const u64 h = (base * 2 + static_cast<u64>(oy + y) * 64 + ox + x + k) & (GS_VRAM_WORDS * 2 - 1);
+        out[k] = (vram[h >> 1] >> ((h & 1) * 16)) & 0xFFFF;
+      }
+    }
   }
 }
 
@@ -340,7 +356,34 @@ template <u32 kPsm>
 
 inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u32>(v)); }
 
+// A Gouraud colour from its 16.16 channels: each integer part (its low 32
+// bits) clamped to 0-255.
+[[gnu::always_inline]] inline u32 Gouraud(i64 r, i64 g, i64 b, i64 a) {
+#if defined(__SSE2__)
+  // The saturating packs clamp exactly so: through -32768..32767, then 0..255.
+  const __m128i v = _mm_set_epi32(static_cast<i32>(a >> 16), static_cast<i32>(b >> 16), static_cast<i32>(g >> 16),
+                                  static_cast<i32>(r >> 16));
+  const __m128i h = _mm_packs_epi32(v, v);
+  return static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+#else
+  return Clamp255(static_cast<i32>(r >> 16)) | Clamp255(static_cast<i32>(g >> 16)) << 8 |
+         Clamp255(static_cast<i32>(b >> 16)) << 16 | Clamp255(static_cast<i32>(a >> 16)) << 24;
+#endif
+}
+
 [[gnu::always_inline]] inline u32 TexFunc(int tfx, int tcc, u32 t, u32 cv) {
+#if defined(__SSE2__)
+  if (tfx == 0) {
+    // MODULATE, the four channels at once: products below 65,536 in 16-bit
+    // lanes, and the saturating pack is the min with 255.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t)), zero);
+    const __m128i c16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(cv)), zero);
+    const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(t16, c16), 7);
+    const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+    return tcc ? out : (out & 0xFFFFFF) | (cv & 0xFF000000u);
+  }
+#endif
   u32 out = 0;
   u32 av = cv >> 24, at = t >> 24;
   for (int sh = 0; sh < 24; sh += 8) {
@@ -666,7 +709,7 @@ struct Plane {
 // 32-bit frame without write masks or FBA, 32-bit depth (or none), no fog,
 // no destination-alpha test, an alpha test that keeps failing pixels out
 // (or none), an 8-bit palettised or 32-bit texture with repeat or clamp on
-// one level. They give exactly what the general pixel stage gives, pixel
+// one level (4-bit palettised too). They give exactly what the general pixel stage gives, pixel
 // for pixel; anything else takes the general stage.
 // ---------------------------------------------------------------------------
 
@@ -691,15 +734,17 @@ struct SpanRow {
 // What the loops need of the primitive, decoded once.
 struct TexLoop {
   const Draw* d;
-  const u8* bytes;  // video memory as bytes (8-bit texels)
+  const u8* bytes;  // video memory as bytes (8- and 4-bit texels)
   const u32* words;
   const u32* pal;
-  u32 base, pitch;  // the level: first element, elements per row
+  u32 base, pitch;  // the level: first element, elements per row (nibbles for 4-bit)
   i32 w, h;
   int wms, wmt, level;
   int ztst;  // 1 always, 2 greater or equal, 3 greater
   bool zw, ate, colclamp, pabe, iip;
   int atst;
+  u32 alo, aspan;  // the alpha test as a range: passes when (As - alo) <= aspan
+  bool ainv;       //   (unsigned), the other way round when ainv
   u32 aref;
   u32 flat;            // colour when not Gouraud
   bool identity;       // the texture function keeps the texel's colour:
@@ -709,11 +754,20 @@ struct TexLoop {
   u32 fix;
 };
 
-template <bool kT8>
+// Texel formats of the loops.
+enum LoopFmt { kFmt32, kFmt8, kFmt4 };
+
+template <int kFmt>
 [[gnu::always_inline]] inline u32 LoopTexel(const TexLoop& t, u32 row, i32 x) {
   u32 i = row + static_cast<u32>(x);
-  if constexpr (kT8) return t.pal[t.bytes[i & (GS_VRAM_WORDS * 4 - 1)]];
-  else return t.words[i & (GS_VRAM_WORDS - 1)];
+  if constexpr (kFmt == kFmt8) {
+    return t.pal[t.bytes[i & (GS_VRAM_WORDS * 4 - 1)]];
+  } else if constexpr (kFmt == kFmt4) {
+    i &= GS_VRAM_WORDS * 8 - 1;
+    return t.pal[(t.bytes[i >> 1] >> ((i & 1) * 4)) & 15];
+  } else {
+    return t.words[i & (GS_VRAM_WORDS - 1)];
+  }
 }
 [[gnu::always_inline]] inline i32 LoopWrapX(const TexLoop& t, i32 x) {
   return t.wms == 0 ? (x & (t.w - 1)) : (x < 0 ? 0 : (x >= t.w ? t.w - 1 : x));
@@ -726,68 +780,160 @@ template <bool kT8>
 // A column of the bilinear footprint blended vertically: red and blue, green
 // and alpha in 16-bit lanes, weights in sixteenths. Blending the columns
 // across afterwards gives the same sums as weighting the four texels.
-template <bool kT8>
+template <int kFmt>
 [[gnu::always_inline]] inline void LoopColumn(const TexLoop& t, u32 r0, u32 r1, u32 fv, i32 x, u32* rb, u32* ga) {
   i32 xw = LoopWrapX(t, x);
-  u32 c0 = LoopTexel<kT8>(t, r0, xw), c1 = LoopTexel<kT8>(t, r1, xw);
+  u32 c0 = LoopTexel<kFmt>(t, r0, xw), c1 = LoopTexel<kFmt>(t, r1, xw);
   *rb = (c0 & 0xFF00FF) * (16 - fv) + (c1 & 0xFF00FF) * fv;
   *ga = ((c0 >> 8) & 0xFF00FF) * (16 - fv) + ((c1 >> 8) & 0xFF00FF) * fv;
 }
 
+// Perspective texel coordinates of a run of pixels k0 .. k0 + m - 1 of a
+// row, in 1/16 texels of level 0: the same operations in the same order as
+// one pixel at a time (U = floor(S / Q x W), NaN 0, saturated), two pixels
+// to a vector op; out has room for m rounded up to even.
+constexpr i32 kStqRun = 32;
+void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* outV) {
+#if defined(__SSE2__)
+  const __m128d q0 = _mm_set1_pd(s.q0), s0 = _mm_set1_pd(s.s0), t0 = _mm_set1_pd(s.t0);
+  const __m128d qdx = _mm_set1_pd(t.qdx), sdx = _mm_set1_pd(t.sdx), tdx = _mm_set1_pd(t.tdx);
+  const __m128d W = _mm_set1_pd(t.W), H = _mm_set1_pd(t.H), zero = _mm_setzero_pd();
+  const __m128d lo = _mm_set1_pd(-1.0e6), hi = _mm_set1_pd(1.0e6);
+  // Tame and floor: NaN 0, clamped, then the truncation less one where it
+  // came out above the value (exact inside the clamp).
+  auto texel = [&](__m128d v) {
+    v = _mm_andnot_pd(_mm_cmpunord_pd(v, v), v);
+    v = _mm_min_pd(_mm_max_pd(v, lo), hi);
+    const __m128i i = _mm_cvttpd_epi32(v);
+    const __m128d back = _mm_cvtepi32_pd(i);
+    const __m128i above = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(back, v)), _MM_SHUFFLE(2, 2, 2, 0));
+    return _mm_add_epi32(i, above);
+  };
+  for (i32 j = 0; j < m; j += 2) {
+    const __m128d k = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, k0 + j + 1, k0 + j));
+    const __m128d q = _mm_add_pd(q0, _mm_mul_pd(qdx, k));
+    const __m128d ss = _mm_add_pd(s0, _mm_mul_pd(sdx, k)), tt = _mm_add_pd(t0, _mm_mul_pd(tdx, k));
+    const __m128d live = _mm_cmpneq_pd(q, zero);
+    const __m128d uf = _mm_and_pd(live, _mm_mul_pd(_mm_div_pd(ss, q), W));
+    const __m128d vf = _mm_and_pd(live, _mm_mul_pd(_mm_div_pd(tt, q), H));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(outU + j), texel(uf));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(outV + j), texel(vf));
+  }
+#else
+  for (i32 j = 0; j < m; ++j) {
+    const i32 k = k0 + j;
+    f64 q = s.q0 + t.qdx * k;
+    f64 ss = s.s0 + t.sdx * k, tt = s.t0 + t.tdx * k;
+    f64 uf = q != 0 ? ss / q * t.W : 0, vf = q != 0 ? tt / q * t.H : 0;
+    outU[j] = Texel(uf);
+    outV[j] = Texel(vf);
+  }
+#endif
+}
+
+// The texels of a run of perspective pixels from their coordinates (in
+// 1/16 texels of level 0): the footprint of each blended as the span loops
+// blend it, or the nearest texel. A loop of its own: no pixel waits on
+// another's loads.
+template <int kFmt, bool kLinear>
+void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* out) {
+  for (i32 j = 0; j < m; ++j) {
+    const i32 U = runU[j] >> t.level, V = runV[j] >> t.level;
+    if constexpr (kLinear) {
+      const i32 uu = U - 8, vv = V - 8;
+      const i32 xi = uu >> 4, yi = vv >> 4;
+      const u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
+      const u32 r0 = LoopRow(t, yi), r1 = LoopRow(t, yi + 1);
+#if defined(__SSE2__)
+      // Each channel ((c00 (16 - fv) + c01 fv) (16 - fu) + (c10 (16 - fv)
+      // + c11 fv) fu) >> 8, as the columns give it, in 16-bit lanes (no
+      // sum reaches 65,536): columns a and b side by side.
+      const i32 xa = LoopWrapX(t, xi), xb = LoopWrapX(t, xi + 1);
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i top = _mm_unpacklo_epi8(
+          _mm_set_epi32(0, 0, static_cast<int>(LoopTexel<kFmt>(t, r0, xb)), static_cast<int>(LoopTexel<kFmt>(t, r0, xa))),
+          zero);
+      const __m128i bottom = _mm_unpacklo_epi8(
+          _mm_set_epi32(0, 0, static_cast<int>(LoopTexel<kFmt>(t, r1, xb)), static_cast<int>(LoopTexel<kFmt>(t, r1, xa))),
+          zero);
+      const __m128i cols = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(16 - fv))),
+                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fv))));
+      const short wa = static_cast<short>(16 - fu), wb = static_cast<short>(fu);
+      const __m128i h = _mm_mullo_epi16(cols, _mm_set_epi16(wb, wb, wb, wb, wa, wa, wa, wa));
+      const __m128i sum = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
+      out[j] = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
+#else
+      u32 aRB, aGA, bRB, bGA;
+      LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
+      LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
+      const u32 rb = ((aRB * (16 - fu) + bRB * fu) >> 8) & 0xFF00FF;
+      const u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
+      out[j] = rb | ga << 8;
+#endif
+    } else {
+      out[j] = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
+    }
+  }
+}
+
 // kBlend: 0 off, 1 (Cs - Cd) x As + Cd, 2 any other. kMode: 0 a sprite's
 // row (only U steps; depth, V and colour stay), 1 U and V, 2 S, T and Q.
-template <bool kT8, bool kLinear, int kBlend, int kMode>
+template <int kFmt, bool kLinear, int kBlend, int kMode>
 void TexSpan(const TexLoop& loop, const SpanRow& row) {
   // Copies: the frame and depth stores below could otherwise alias them.
+  // The row's fields one by one: they were just written so, and a wider
+  // read would wait for those writes.
   const TexLoop t = loop;
-  const SpanRow s = row;
+  const i32 sX0 = row.x0, sN = row.n;
+  const i64 sDz = row.dz, sDv = row.dv, sDr = row.dr, sDg = row.dg, sDb = row.db, sDa = row.da, sDu = row.du;
   constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
-  u32* fr = s.frow;
-  u32* zr = s.zrow;
-  i64 z = s.z, u = s.u, v = s.v, cr = s.cr, cg = s.cg, cb = s.cb, ca = s.ca;
+  u32* fr = row.frow;
+  u32* zr = row.zrow;
+  i64 z = row.z, u = row.u, v = row.v, cr = row.cr, cg = row.cg, cb = row.cb, ca = row.ca;
   // The bilinear footprint of the last pixel: its texel column and row and
   // the two blended columns.
   bool have = false;
   i32 cx = 0, cy = 0;
   u32 cfv = 0, r0 = 0, r1 = 0, aRB = 0, aGA = 0, bRB = 0, bGA = 0;
-  for (i32 k = 0; k < s.n; ++k, u += s.du) {
-    if (kSteps && k) {
-      z += s.dz;
-      v += s.dv;
-      cr += s.dr;
-      cg += s.dg;
-      cb += s.db;
-      ca += s.da;
+  // Perspective coordinates and texels come a run at a time.
+  i32 runU[kStqRun + 1], runV[kStqRun + 1];
+  u32 runTex[kStqRun];
+  i32 runStart = 0, runEnd = 0;
+  for (i32 k = 0; k < sN; ++k, u += sDu) {
+    if (kStq && k == runEnd) {
+      const i32 m = std::min(kStqRun, sN - k);
+      StqRun(t, row, k, m, runU, runV);
+      TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
+      runStart = k;
+      runEnd = k + m;
     }
-    const i32 x = s.x0 + k;
+    if (kSteps && k) {
+      z += sDz;
+      v += sDv;
+      cr += sDr;
+      cg += sDg;
+      cb += sDb;
+      ca += sDa;
+    }
+    const i32 x = sX0 + k;
     i64 zc = z >> 16;
     const u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
     // Without an alpha test the depth test comes first: a hidden pixel
     // needs no texel.
     if (!t.ate && t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
-    i32 U, V;
-    if constexpr (kStq) {
-      f64 q = s.q0 + t.qdx * k;
-      f64 ss = s.s0 + t.sdx * k, tt = s.t0 + t.tdx * k;
-      f64 uf = q != 0 ? ss / q * t.W : 0, vf = q != 0 ? tt / q * t.H : 0;
-      U = Texel(uf);
-      V = Texel(vf);
-    } else {
-      U = static_cast<i32>(u >> 16);
-      V = static_cast<i32>(v >> 16);
-    }
-    U >>= t.level;
-    V >>= t.level;
     u32 tex;
-    if constexpr (kLinear) {
+    if constexpr (kStq) {
+      tex = runTex[k - runStart];
+    } else if constexpr (kLinear) {
+      const i32 U = static_cast<i32>(u >> 16) >> t.level, V = static_cast<i32>(v >> 16) >> t.level;
       i32 uu = U - 8, vv = V - 8;
       i32 xi = uu >> 4, yi = vv >> 4;
       u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
       if (!have || yi != cy || fv != cfv) {
         r0 = LoopRow(t, yi);
         r1 = LoopRow(t, yi + 1);
-        LoopColumn<kT8>(t, r0, r1, fv, xi, &aRB, &aGA);
-        LoopColumn<kT8>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
+        LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
+        LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
         have = true;
         cx = xi;
         cy = yi;
@@ -797,32 +943,49 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
           aRB = bRB;
           aGA = bGA;
         } else {
-          LoopColumn<kT8>(t, r0, r1, fv, xi, &aRB, &aGA);
+          LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
         }
-        LoopColumn<kT8>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
+        LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
         cx = xi;
       }
       u32 rb = ((aRB * (16 - fu) + bRB * fu) >> 8) & 0xFF00FF;
       u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
       tex = rb | ga << 8;
     } else {
-      tex = LoopTexel<kT8>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
+      const i32 U = static_cast<i32>(u >> 16) >> t.level, V = static_cast<i32>(v >> 16) >> t.level;
+      tex = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
     }
     u32 src;
     if (t.identity) {
       src = (tex & t.keep) | t.add;
     } else {
-      u32 c = t.iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
-                       Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+      u32 c = t.iip ? Gouraud(cr, cg, cb, ca)
                     : t.flat;
       src = TexFunc(t.tfx, t.tcc, tex, c);
     }
     const u32 as = src >> 24;
     if (t.ate) {
-      if (!AlphaPass(t.atst, as, t.aref)) continue;
+      if ((as - t.alo <= t.aspan) == t.ainv) continue;
       if (t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
     }
     if (t.zw) zr[x] = zz;
+#if defined(__SSE2__)
+    if (kBlend == 1 && (!t.pabe || (as & 0x80))) {
+      // (Cs - Cd) x As >> 7 + Cd in 32-bit lanes (the 16-bit products
+      // summed with zero), then clamped by the saturating packs or wrapped.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
+      const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fr[x])), zero);
+      const __m128i diff = _mm_unpacklo_epi16(_mm_sub_epi16(s16, d16), zero);
+      const __m128i prod = _mm_madd_epi16(diff, _mm_set1_epi32(static_cast<int>(as)));
+      __m128i c = _mm_add_epi32(_mm_srai_epi32(prod, 7), _mm_unpacklo_epi16(d16, zero));
+      if (!t.colclamp) c = _mm_and_si128(c, _mm_set1_epi32(255));
+      c = _mm_packs_epi32(c, c);
+      const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+      fr[x] = (out & 0xFFFFFF) | as << 24;
+      continue;
+    }
+#endif
     if (kBlend != 0 && (!t.pabe || (as & 0x80))) {
       const u32 dst = fr[x];
       u32 out = as << 24;
@@ -850,13 +1013,15 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
 using SpanFn = void (*)(const TexLoop&, const SpanRow&);
 
 template <int kMode>
-SpanFn PickSpan(bool t8, bool linear, int blend) {
-  static const SpanFn kFns[2][2][3] = {
-      {{TexSpan<false, false, 0, kMode>, TexSpan<false, false, 1, kMode>, TexSpan<false, false, 2, kMode>},
-       {TexSpan<false, true, 0, kMode>, TexSpan<false, true, 1, kMode>, TexSpan<false, true, 2, kMode>}},
-      {{TexSpan<true, false, 0, kMode>, TexSpan<true, false, 1, kMode>, TexSpan<true, false, 2, kMode>},
-       {TexSpan<true, true, 0, kMode>, TexSpan<true, true, 1, kMode>, TexSpan<true, true, 2, kMode>}}};
-  return kFns[t8][linear][blend];
+SpanFn PickSpan(int fmt, bool linear, int blend) {
+  static const SpanFn kFns[3][2][3] = {
+      {{TexSpan<kFmt32, false, 0, kMode>, TexSpan<kFmt32, false, 1, kMode>, TexSpan<kFmt32, false, 2, kMode>},
+       {TexSpan<kFmt32, true, 0, kMode>, TexSpan<kFmt32, true, 1, kMode>, TexSpan<kFmt32, true, 2, kMode>}},
+      {{TexSpan<kFmt8, false, 0, kMode>, TexSpan<kFmt8, false, 1, kMode>, TexSpan<kFmt8, false, 2, kMode>},
+       {TexSpan<kFmt8, true, 0, kMode>, TexSpan<kFmt8, true, 1, kMode>, TexSpan<kFmt8, true, 2, kMode>}},
+      {{TexSpan<kFmt4, false, 0, kMode>, TexSpan<kFmt4, false, 1, kMode>, TexSpan<kFmt4, false, 2, kMode>},
+       {TexSpan<kFmt4, true, 0, kMode>, TexSpan<kFmt4, true, 1, kMode>, TexSpan<kFmt4, true, 2, kMode>}}};
+  return kFns[fmt][linear][blend];
 }
 
 // The pixel stage parts the specialised loops take: -> false when the
@@ -874,14 +1039,15 @@ bool FastPixelState(const Draw& d) {
 // general stage.
 SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   if (!d.tme || !FastPixelState(d)) return nullptr;
-  if (d.psm != GS_PSMT8 && d.psm != GS_PSMCT32) return nullptr;
+  if (d.psm != GS_PSMT8 && d.psm != GS_PSMT4 && d.psm != GS_PSMCT32) return nullptr;
   if (d.wms >= 2 || d.wmt >= 2 || (d.mipBlend && d.mipFrac)) return nullptr;
   const TexLevel& l = d.lv[d.level0];
   t->d = &d;
   t->bytes = reinterpret_cast<const u8*>(d.vram);
   t->words = d.vram;
   t->pal = d.pal;
-  t->base = d.psm == GS_PSMT8 ? l.bp * 256 : l.bp * 64;
+  const int fmt = d.psm == GS_PSMT8 ? kFmt8 : (d.psm == GS_PSMT4 ? kFmt4 : kFmt32);
+  t->base = l.bp * (fmt == kFmt8 ? 256 : (fmt == kFmt4 ? 512 : 64));
   t->pitch = l.pitch;
   t->w = l.w;
   t->h = l.h;
@@ -892,6 +1058,24 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->zw = d.zte && !d.zmsk;
   t->ate = d.ate && d.atst != 1;
   t->atst = d.atst;
+  {
+    // LESS, LEQUAL, EQUAL, GEQUAL, GREATER, NOTEQUAL (an empty range
+    // starts past 255).
+    const u32 ref = d.aref;
+    u32 lo = 0, hi = 255;
+    switch (d.atst) {
+      case 2: lo = ref == 0 ? 256 : 0; hi = ref == 0 ? 256 : ref - 1; break;
+      case 3: hi = ref; break;
+      case 4:
+      case 7: lo = hi = ref; break;
+      case 5: lo = ref; break;
+      case 6: lo = ref + 1; hi = ref == 255 ? 256 : 255; break;
+      default: break;
+    }
+    t->alo = lo;
+    t->aspan = hi - lo;
+    t->ainv = d.atst == 7;
+  }
   t->aref = d.aref;
   t->colclamp = d.colclamp;
   t->pabe = d.pabe;
@@ -913,9 +1097,8 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->bd = d.bd;
   t->fix = d.fix;
   int blend = !d.abe ? 0 : (d.ba == 0 && d.bb == 1 && d.bc == 0 && d.bd == 1 ? 1 : 2);
-  bool t8 = d.psm == GS_PSMT8;
-  return mode == 0 ? PickSpan<0>(t8, d.linear, blend)
-                   : (mode == 1 ? PickSpan<1>(t8, d.linear, blend) : PickSpan<2>(t8, d.linear, blend));
+  return mode == 0 ? PickSpan<0>(fmt, d.linear, blend)
+                   : (mode == 1 ? PickSpan<1>(fmt, d.linear, blend) : PickSpan<2>(fmt, d.linear, blend));
 }
 
 // Rows of the frame and depth buffers for a specialised loop, or false when
@@ -952,26 +1135,39 @@ void FillSpan(u32* fr, u32* zr, i32 x0, i32 n, bool zw, u32 flat, i64 z, i64 dz,
     if (kZtst == 2 && zz < zr[x]) continue;
     if (kZtst == 3 && zz <= zr[x]) continue;
     if (zw) zr[x] = zz;
-    fr[x] = kIip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
-                    Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+    fr[x] = kIip ? Gouraud(cr, cg, cb, ca)
                  : flat;
   }
 }
 
 using FillFn = void (*)(u32*, u32*, i32, i32, bool, u32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
 
-void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
+void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
   const Draw* dc = SetupDraw(dev, prim);
   if (!dc) return;
-  i64 area = static_cast<i64>(v1.x - v0.x) * (v2.y - v0.y) - static_cast<i64>(v2.x - v0.x) * (v1.y - v0.y);
+  i64 area = static_cast<i64>(a1.x - a0.x) * (a2.y - a0.y) - static_cast<i64>(a2.x - a0.x) * (a1.y - a0.y);
   if (area == 0) return;
-  Vtx last = v2;
+  const u32 lastRgba = a2.rgba;
+  const Vtx* p1 = &a1;
+  const Vtx* p2 = &a2;
   if (area < 0) {
-    std::swap(v1, v2);
+    std::swap(p1, p2);
     area = -area;
   }
+  const Vtx& v0 = a0;
+  const Vtx& v1 = *p1;
+  const Vtx& v2 = *p2;
   ++dev.stats.primitives;
   if (!gPixelStage) return;
+  // Most triangles of distant models hold no pixel centre: out before any
+  // set-up.
+  i32 minx = std::min({v0.x, v1.x, v2.x}), maxx = std::max({v0.x, v1.x, v2.x});
+  i32 miny = std::min({v0.y, v1.y, v2.y}), maxy = std::max({v0.y, v1.y, v2.y});
+  i32 px0 = std::max(dc->sx0, static_cast<i32>(CeilDiv(minx, 16)));
+  i32 px1 = std::min(dc->sx1, static_cast<i32>(FloorDiv(maxx, 16)));
+  i32 py0 = std::max(dc->sy0, static_cast<i32>(CeilDiv(miny, 16)));
+  i32 py1 = std::min(dc->sy1, static_cast<i32>(FloorDiv(maxy, 16)));
+  if (px0 > px1 || py0 > py1) return;
   const Vtx* v[3] = {&v0, &v1, &v2};
   // Edge i runs from v[i] to v[(i + 1) % 3].
   i64 ea[3], eb[3], ec[3];  // E(px, py) = ea * px + eb * py + ec, pixel units on the left
@@ -987,13 +1183,6 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     bool topLeft = (dy == 0 && dx > 0) || dy < 0;
     bias[i] = topLeft ? 0 : 1;
   }
-  i32 minx = std::min({v0.x, v1.x, v2.x}), maxx = std::max({v0.x, v1.x, v2.x});
-  i32 miny = std::min({v0.y, v1.y, v2.y}), maxy = std::max({v0.y, v1.y, v2.y});
-  i32 px0 = std::max(dc->sx0, static_cast<i32>(CeilDiv(minx, 16)));
-  i32 px1 = std::min(dc->sx1, static_cast<i32>(FloorDiv(maxx, 16)));
-  i32 py0 = std::max(dc->sy0, static_cast<i32>(CeilDiv(miny, 16)));
-  i32 py1 = std::min(dc->sy1, static_cast<i32>(FloorDiv(maxy, 16)));
-  if (px0 > px1 || py0 > py1) return;
   if (dc->tme) {
     gTexDraw = *dc;
     dc = &gTexDraw;
@@ -1049,9 +1238,12 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
     }
     ChooseLod(gTexDraw, dev.reg[GS_TEX1_1 + Bits(prim, 9, 1)], texArea, pixArea);
   }
-  u32 flat = last.rgba;
+  u32 flat = lastRgba;
   TexLoop tl;
   const SpanFn texFn = d.tme ? ChooseTexLoop(d, iip, flat, d.fst ? 1 : 2, &tl) : nullptr;
+  tl.sdx = ps.dx;
+  tl.tdx = pt.dx;
+  tl.qdx = pq.dx;
   bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
               (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
   // Attribute planes in 16.16 fixed point from the first pixel.
@@ -1084,10 +1276,34 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
   // The edge functions at the first pixel of the row.
   i64 erow[3];
   for (int i = 0; i < 3; ++i) erow[i] = ea[i] * px0 + eb[i] * py0 + ec[i] - bias[i];
+  // Wide triangles: where each edge crosses the row, floor(c / |ea|) for
+  // the edge's c = eb * py + ec - bias, stepped a row at a time as a
+  // quotient and remainder (the same integers as dividing every row).
+  i64 xq[3] = {}, xr[3] = {}, xdq[3] = {}, xdr[3] = {};
+  if (!scan)
+    for (int i = 0; i < 3; ++i) {
+      if (ea[i] == 0) continue;
+      const i64 b = ea[i] < 0 ? -ea[i] : ea[i], c = eb[i] * py0 + ec[i] - bias[i];
+      xq[i] = FloorDiv(c, b);
+      xr[i] = c - xq[i] * b;
+      xdq[i] = FloorDiv(eb[i], b);
+      xdr[i] = eb[i] - xdq[i] * b;
+    }
   for (i32 py = py0; py <= py1; ++py) {
     i64 lo = px0, hi = px1;
     if (py > py0)
-      for (int i = 0; i < 3; ++i) erow[i] += eb[i];
+      for (int i = 0; i < 3; ++i) {
+        erow[i] += eb[i];
+        if (!scan && ea[i] != 0) {
+          const i64 b = ea[i] < 0 ? -ea[i] : ea[i];
+          xq[i] += xdq[i];
+          xr[i] += xdr[i];
+          if (xr[i] >= b) {
+            xr[i] -= b;
+            ++xq[i];
+          }
+        }
+      }
     if (scan) {
       // Narrow triangles: test the row's pixels, cheaper than dividing.
       i64 e[3] = {erow[0], erow[1], erow[2]};
@@ -1106,10 +1322,11 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
       }
     } else {
       for (int i = 0; i < 3; ++i) {
-        i64 c = eb[i] * py + ec[i] - bias[i];  // need ea * px + c >= 0
-        if (ea[i] > 0) lo = std::max(lo, CeilDiv(-c, ea[i]));
-        else if (ea[i] < 0) hi = std::min(hi, FloorDiv(c, -ea[i]));
-        else if (c < 0) hi = lo - 1;
+        // need ea * px + c >= 0: px >= ceil(-c / ea) = -floor(c / ea) when
+        // ea > 0, px <= floor(c / -ea) when ea < 0.
+        if (ea[i] > 0) lo = std::max(lo, -xq[i]);
+        else if (ea[i] < 0) hi = std::min(hi, xq[i]);
+        else if (erow[i] < 0) hi = lo - 1;
       }
     }
     if (lo > hi) continue;
@@ -1171,9 +1388,6 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
         row.s0 = s0;
         row.t0 = t0;
         row.q0 = q0;
-        tl.sdx = ps.dx;
-        tl.tdx = pt.dx;
-        tl.qdx = pq.dx;
         texFn(tl, row);
         continue;
       }
@@ -1183,8 +1397,7 @@ void DrawTriangle(Device& dev, u64 prim, Vtx v0, Vtx v1, Vtx v2) {
       i32 x = x0 + k;
       i64 zc = z >> 16;
       u32 zz = zc < 0 ? 0u : (zc > static_cast<i64>(d.zmax) ? d.zmax : static_cast<u32>(zc));
-      u32 c = iip ? (Clamp255(static_cast<i32>(cr >> 16)) | Clamp255(static_cast<i32>(cg >> 16)) << 8 |
-                       Clamp255(static_cast<i32>(cb >> 16)) << 16 | Clamp255(static_cast<i32>(ca >> 16)) << 24)
+      u32 c = iip ? Gouraud(cr, cg, cb, ca)
                     : flat;
       if (d.tme) {
         i32 u, vv;
@@ -1326,8 +1539,24 @@ u64 DrawingPrim(const Device& d) {
 }
 
 void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
-  Vtx v = d.cur;
-  const int ctx = Bits(DrawingPrim(d), 9, 1);
+  u64 prim = DrawingPrim(d);
+  u32 type = Bits(prim, 0, 3);
+  Vtx* q = d.queue;
+  u8* o = d.order;
+  // Built in its queue place (a point in a local).
+  Vtx point;
+  Vtx& v = type == 0 || type > 6 ? point : q[o[d.queued]];
+  // Field by field: the attributes were just written one by one, and a
+  // wider read of them would wait for those writes to reach the cache.
+  const Vtx& c = d.cur;
+  v.rgba = c.rgba;
+  v.s = c.s;
+  v.t = c.t;
+  v.q = c.q;
+  v.u = c.u;
+  v.v = c.v;
+  v.f = c.f;
+  const int ctx = Bits(prim, 9, 1);
   u64 off = d.reg[GS_XYOFFSET_1 + ctx];
   v.x = static_cast<i32>(Bits(xyz, 0, 16)) - static_cast<i32>(Bits(off, 0, 16));
   v.y = static_cast<i32>(Bits(xyz, 16, 16)) - static_cast<i32>(Bits(off, 32, 16));
@@ -1337,56 +1566,55 @@ void AddVertex(Device& d, u64 xyz, bool fog, bool kick) {
   } else {
     v.z = Bits(xyz, 32, 32);
   }
-  u64 prim = DrawingPrim(d);
-  u32 type = Bits(prim, 0, 3);
-  Vtx* q = d.queue;
   switch (type) {
     case 0:
       if (kick) DrawPoint(d, prim, v);
       break;
     case 1:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 2) {
-        if (kick) DrawLine(d, prim, q[0], q[1]);
+        if (kick) DrawLine(d, prim, q[o[0]], q[o[1]]);
         d.queued = 0;
       }
       break;
     case 2:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 2) {
-        if (kick) DrawLine(d, prim, q[0], q[1]);
-        q[0] = q[1];
+        if (kick) DrawLine(d, prim, q[o[0]], q[o[1]]);
+        std::swap(o[0], o[1]);
         d.queued = 1;
       }
       break;
     case 3:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 3) {
-        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
+        if (kick) DrawTriangle(d, prim, q[o[0]], q[o[1]], q[o[2]]);
         d.queued = 0;
       }
       break;
     case 4:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 3) {
-        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
-        q[0] = q[1];
-        q[1] = q[2];
+        if (kick) DrawTriangle(d, prim, q[o[0]], q[o[1]], q[o[2]]);
+        const u8 oldest = o[0];
+        o[0] = o[1];
+        o[1] = o[2];
+        o[2] = oldest;
         d.queued = 2;
       }
       break;
     case 5:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 3) {
-        if (kick) DrawTriangle(d, prim, q[0], q[1], q[2]);
-        q[1] = q[2];
+        if (kick) DrawTriangle(d, prim, q[o[0]], q[o[1]], q[o[2]]);
+        std::swap(o[1], o[2]);
         d.queued = 2;
       }
       break;
     case 6:
-      q[d.queued++] = v;
+      ++d.queued;
       if (d.queued == 2) {
-        if (kick) DrawSprite(d, prim, q[0], q[1]);
+        if (kick) DrawSprite(d, prim, q[o[0]], q[o[1]]);
         d.queued = 0;
       }
       break;
@@ -1472,143 +1700,12 @@ void Refuse(Device& d, const char* what) {
   Sys_Warnf("gs: %s refused\n", what);
 }
 
-// One PACKED quadword for register descriptor r.
-void PackedWrite(Device& d, u32 r, u64 lo, u64 hi) {
-  switch (r) {
-    case 0x0: Gs_WriteRegister(GS_PRIM, lo & 0x7FF); break;
-    case 0x1: {
-      u32 rgba = Bits(lo, 0, 8) | Bits(lo, 32, 8) << 8 | Bits(hi, 0, 8) << 16 | Bits(hi, 32, 8) << 24;
-      d.cur.rgba = rgba;
-      u64 q;
-      std::memcpy(&q, &d.cur.q, 4);
-      d.reg[GS_RGBAQ] = rgba | (q & 0xFFFFFFFF) << 32;
-      break;
-    }
-    case 0x2: {
-      u32 s = static_cast<u32>(lo), t = static_cast<u32>(lo >> 32), q = static_cast<u32>(hi);
-      std::memcpy(&d.cur.s, &s, 4);
-      std::memcpy(&d.cur.t, &t, 4);
-      std::memcpy(&d.cur.q, &q, 4);
-      d.reg[GS_ST] = lo;
-      break;
-    }
-    case 0x3: Gs_WriteRegister(GS_UV, Bits(lo, 0, 14) | static_cast<u64>(Bits(lo, 32, 14)) << 16); break;
-    case 0x4: {
-      u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(Bits(hi, 4, 24)) << 32 |
-              static_cast<u64>(Bits(hi, 36, 8)) << 56;
-      Gs_WriteRegister(Bits(hi, 47, 1) ? GS_XYZF3 : GS_XYZF2, v);
-      break;
-    }
-    case 0x5: {
-      u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
-      Gs_WriteRegister(Bits(hi, 47, 1) ? GS_XYZ3 : GS_XYZ2, v);
-      break;
-    }
-    case 0xA: Gs_WriteRegister(GS_FOG, static_cast<u64>(Bits(hi, 36, 8)) << 56); break;
-    case 0xE: Gs_WriteRegister(Bits(hi, 0, 8), lo); break;
-    case 0xF: break;
-    default: Gs_WriteRegister(r, lo); break;  // TEX0_1 .. XYZ3 by descriptor number
-  }
-}
-
-void ReglistWrite(u32 r, u64 value) {
-  if (r == 0xE || r == 0xF) return;
-  Gs_WriteRegister(r, value);
-}
-
-// Feeds one quadword to the path.
-void GifFeed(Device& d, u64 lo, u64 hi) {
-  GifPath& g = d.gif;
-  if (g.remaining == 0) {
-    u32 nloop = Bits(lo, 0, 15), pre = Bits(lo, 46, 1), prim = Bits(lo, 47, 11), flg = Bits(lo, 58, 2);
-    u32 nreg = Bits(lo, 60, 4);
-    if (nreg == 0) nreg = 16;
-    g.mode = flg == 3 ? GIF_IMAGE : flg;
-    g.nreg = nreg;
-    g.regs = hi;
-    g.regIndex = 0;
-    d.cur.q = 1.0f;
-    if (pre && g.mode == GIF_PACKED) Gs_WriteRegister(GS_PRIM, prim);
-    g.remaining = g.mode == GIF_IMAGE ? nloop : nloop * nreg;
-    return;
-  }
-  switch (g.mode) {
-    case GIF_PACKED:
-      PackedWrite(d, Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo, hi);
-      g.regIndex = (g.regIndex + 1) % g.nreg;
-      --g.remaining;
-      break;
-    case GIF_REGLIST:
-      ReglistWrite(Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo);
-      g.regIndex = (g.regIndex + 1) % g.nreg;
-      if (--g.remaining == 0) break;  // the high half pads
-      ReglistWrite(Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), hi);
-      g.regIndex = (g.regIndex + 1) % g.nreg;
-      --g.remaining;
-      break;
-    default:
-      TransferData(d, lo);
-      TransferData(d, hi);
-      --g.remaining;
-      break;
-  }
-}
-
-}  // namespace
-
-u32 Gs_PsmBits(u32 psm) {
-  switch (psm) {
-    case GS_PSMCT32:
-    case GS_PSMZ32:
-    case GS_PSMT8H:
-    case GS_PSMT4HL:
-    case GS_PSMT4HH: return 32;
-    case GS_PSMCT24:
-    case GS_PSMZ24: return 24;
-    case GS_PSMCT16:
-    case GS_PSMCT16S:
-    case GS_PSMZ16:
-    case GS_PSMZ16S: return 16;
-    case GS_PSMT8: return 8;
-    case GS_PSMT4: return 4;
-    default: return 0;
-  }
-}
-
-namespace {
-void ResetDevice(Device& d) {
-  std::fill(d.vram.begin(), d.vram.end(), 0u);
-  std::memset(d.reg, 0, sizeof d.reg);
-  std::memset(d.clut, 0, sizeof d.clut);
-  d.cbp[0] = d.cbp[1] = 0;
-  d.queued = 0;
-  d.cur = Vtx{};
-  d.cur.q = 1.0f;
-  d.xfer = Transfer{};
-  d.gif = GifPath{};
-  d.stats = GsStats{};
-  d.reg[GS_PRMODECONT] = 1;
-  d.reg[GS_COLCLAMP] = 1;
-  d.reg[GS_SCISSOR_1] = d.reg[GS_SCISSOR_2] = 2047ull << 16 | 2047ull << 48;
-  d.reg[GS_TEXA] = 0x80ull << 32 | 0x80;  // TA0 = TA1 = 0x80
-  d.reg[GS_DIMX] = 0x6071243571603524ull;
-}
-}  // namespace
-
-void Gs_Reset() {
-  ResetDevice(Dev());
-  gStateDirty = true;
-}
-
-u32* Gs_Vram() { return Dev().vram.data(); }
-
-void Gs_SetSpecialisedLoops(int on) { gSpecialised = on != 0; }
-void Gs_SetPixelStage(int on) { gPixelStage = on != 0; }
-
-void Gs_WriteRegister(u32 address, u64 value) {
-  Device& d = Dev();
+// One register write (Gs_WriteRegister on the device).
+void WriteReg(Device& d, u32 address, u64 value) {
   if (address >= GS_REG_COUNT) return;
-  if (address > GS_FOG && address != GS_XYZF3 && address != GS_XYZ3 && address != GS_HWREG) gStateDirty = true;
+  // Everything but the vertex registers (PRIM is part of the cache's key).
+  if (address >= GS_TEX0_1 && address != GS_FOG && address != GS_XYZF3 && address != GS_XYZ3 && address != GS_HWREG)
+    gStateDirty = true;
   switch (address) {
     case GS_PRIM:
       d.reg[GS_PRIM] = value & 0x7FF;
@@ -1654,12 +1751,184 @@ void Gs_WriteRegister(u32 address, u64 value) {
   d.reg[address] = value;
 }
 
+// One PACKED quadword for register descriptor r.
+void PackedWrite(Device& d, u32 r, u64 lo, u64 hi) {
+  switch (r) {
+    case 0x0: WriteReg(d, GS_PRIM, lo & 0x7FF); break;
+    case 0x1: {
+      u32 rgba = Bits(lo, 0, 8) | Bits(lo, 32, 8) << 8 | Bits(hi, 0, 8) << 16 | Bits(hi, 32, 8) << 24;
+      d.cur.rgba = rgba;
+      u64 q;
+      std::memcpy(&q, &d.cur.q, 4);
+      d.reg[GS_RGBAQ] = rgba | (q & 0xFFFFFFFF) << 32;
+      break;
+    }
+    case 0x2: {
+      u32 s = static_cast<u32>(lo), t = static_cast<u32>(lo >> 32), q = static_cast<u32>(hi);
+      std::memcpy(&d.cur.s, &s, 4);
+      std::memcpy(&d.cur.t, &t, 4);
+      std::memcpy(&d.cur.q, &q, 4);
+      d.reg[GS_ST] = lo;
+      break;
+    }
+    case 0x3: WriteReg(d, GS_UV, Bits(lo, 0, 14) | static_cast<u64>(Bits(lo, 32, 14)) << 16); break;
+    case 0x4: {
+      u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(Bits(hi, 4, 24)) << 32 |
+              static_cast<u64>(Bits(hi, 36, 8)) << 56;
+      // As WriteReg takes a vertex register.
+      const bool noKick = Bits(hi, 47, 1);
+      AddVertex(d, v, true, !noKick);
+      d.reg[noKick ? GS_XYZF3 : GS_XYZF2] = v;
+      break;
+    }
+    case 0x5: {
+      u64 v = Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
+      const bool noKick = Bits(hi, 47, 1);
+      AddVertex(d, v, false, !noKick);
+      d.reg[noKick ? GS_XYZ3 : GS_XYZ2] = v;
+      break;
+    }
+    case 0xA: WriteReg(d, GS_FOG, static_cast<u64>(Bits(hi, 36, 8)) << 56); break;
+    case 0xE: WriteReg(d, Bits(hi, 0, 8), lo); break;
+    case 0xF: break;
+    default: WriteReg(d, r, lo); break;  // TEX0_1 .. XYZ3 by descriptor number
+  }
+}
+
+void ReglistWrite(Device& d, u32 r, u64 value) {
+  if (r == 0xE || r == 0xF) return;
+  WriteReg(d, r, value);
+}
+
+// Feeds one quadword to the path.
+void GifFeed(Device& d, u64 lo, u64 hi) {
+  GifPath& g = d.gif;
+  if (g.remaining == 0) {
+    u32 nloop = Bits(lo, 0, 15), pre = Bits(lo, 46, 1), prim = Bits(lo, 47, 11), flg = Bits(lo, 58, 2);
+    u32 nreg = Bits(lo, 60, 4);
+    if (nreg == 0) nreg = 16;
+    g.mode = flg == 3 ? GIF_IMAGE : flg;
+    g.nreg = nreg;
+    g.regs = hi;
+    g.regIndex = 0;
+    d.cur.q = 1.0f;
+    if (pre && g.mode == GIF_PACKED) WriteReg(d, GS_PRIM, prim);
+    g.remaining = g.mode == GIF_IMAGE ? nloop : nloop * nreg;
+    return;
+  }
+  switch (g.mode) {
+    case GIF_PACKED:
+      PackedWrite(d, Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo, hi);
+      if (++g.regIndex == g.nreg) g.regIndex = 0;
+      --g.remaining;
+      break;
+    case GIF_REGLIST:
+      ReglistWrite(d, Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), lo);
+      g.regIndex = (g.regIndex + 1) % g.nreg;
+      if (--g.remaining == 0) break;  // the high half pads
+      ReglistWrite(d, Bits(g.regs, static_cast<int>(g.regIndex) * 4, 4), hi);
+      g.regIndex = (g.regIndex + 1) % g.nreg;
+      --g.remaining;
+      break;
+    default:
+      TransferData(d, lo);
+      TransferData(d, hi);
+      --g.remaining;
+      break;
+  }
+}
+
+// Feeds qwc quadwords from p (16 bytes each, little-endian halves): as
+// GifFeed one at a time, a PACKED loop's registers in one go (no register
+// write touches the path).
+void GifFeedRun(Device& d, const u8* p, u32 qwc) {
+  u32 i = 0;
+  while (i < qwc) {
+    GifPath& g = d.gif;
+    if (g.remaining != 0 && g.mode == GIF_PACKED) {
+      const u32 n = std::min(g.remaining, qwc - i);
+      const u32 nreg = g.nreg;
+      const u64 regs = g.regs;
+      u32 index = g.regIndex;
+      for (u32 k = 0; k < n; ++k, ++i) {
+        u64 lo, hi;
+        std::memcpy(&lo, p + 16 * static_cast<size_t>(i), 8);
+        std::memcpy(&hi, p + 16 * static_cast<size_t>(i) + 8, 8);
+        PackedWrite(d, Bits(regs, static_cast<int>(index) * 4, 4), lo, hi);
+        if (++index == nreg) index = 0;
+      }
+      g.regIndex = index;
+      g.remaining -= n;
+      continue;
+    }
+    u64 lo, hi;
+    std::memcpy(&lo, p + 16 * static_cast<size_t>(i), 8);
+    std::memcpy(&hi, p + 16 * static_cast<size_t>(i) + 8, 8);
+    GifFeed(d, lo, hi);
+    ++i;
+  }
+}
+
+}  // namespace
+
+u32 Gs_PsmBits(u32 psm) {
+  switch (psm) {
+    case GS_PSMCT32:
+    case GS_PSMZ32:
+    case GS_PSMT8H:
+    case GS_PSMT4HL:
+    case GS_PSMT4HH: return 32;
+    case GS_PSMCT24:
+    case GS_PSMZ24: return 24;
+    case GS_PSMCT16:
+    case GS_PSMCT16S:
+    case GS_PSMZ16:
+    case GS_PSMZ16S: return 16;
+    case GS_PSMT8: return 8;
+    case GS_PSMT4: return 4;
+    default: return 0;
+  }
+}
+
+namespace {
+void ResetDevice(Device& d) {
+  std::fill(d.vram.begin(), d.vram.end(), 0u);
+  std::memset(d.reg, 0, sizeof d.reg);
+  std::memset(d.clut, 0, sizeof d.clut);
+  d.cbp[0] = d.cbp[1] = 0;
+  d.queued = 0;
+  for (u8 i = 0; i < 3; ++i) d.order[i] = i;
+  d.cur = Vtx{};
+  d.cur.q = 1.0f;
+  d.xfer = Transfer{};
+  d.gif = GifPath{};
+  d.stats = GsStats{};
+  d.reg[GS_PRMODECONT] = 1;
+  d.reg[GS_COLCLAMP] = 1;
+  d.reg[GS_SCISSOR_1] = d.reg[GS_SCISSOR_2] = 2047ull << 16 | 2047ull << 48;
+  d.reg[GS_TEXA] = 0x80ull << 32 | 0x80;  // TA0 = TA1 = 0x80
+  d.reg[GS_DIMX] = 0x6071243571603524ull;
+}
+}  // namespace
+
+void Gs_Reset() {
+  ResetDevice(Dev());
+  gStateDirty = true;
+}
+
+u32* Gs_Vram() { return Dev().vram.data(); }
+
+void Gs_SetSpecialisedLoops(int on) { gSpecialised = on != 0; }
+void Gs_SetPixelStage(int on) { gPixelStage = on != 0; }
+
+void Gs_WriteRegister(u32 address, u64 value) { WriteReg(Dev(), address, value); }
+
 u64 Gs_ReadRegister(u32 address) { return address < GS_REG_COUNT ? Dev().reg[address] : 0; }
 
 u32 Gs_PlayGif(const u64* qwords, u32 qwc) {
   Device& d = Dev();
   d.gif = GifPath{};
-  for (u32 i = 0; i < qwc; ++i) GifFeed(d, qwords[2 * i], qwords[2 * i + 1]);
+  GifFeedRun(d, reinterpret_cast<const u8*>(qwords), qwc);
   if (d.gif.remaining) {
     Refuse(d, "GIF packet whose tag runs past its end");
     d.gif = GifPath{};
@@ -1706,6 +1975,18 @@ void Gs_WriteImage(u32 bp, u32 bw, u32 psm, i32 x, i32 y, i32 w, i32 h, const vo
 
 u32 Gs_ReadPixel(u32 bp, u32 bw, u32 psm, i32 x, i32 y) {
   return ReadElem(Gs_Vram(), bp, std::max(1u, bw) * 64, psm, static_cast<u32>(x) & 2047, static_cast<u32>(y) & 2047);
+}
+
+void Gs_ReadRow(u32 bp, u32 bw, u32 psm, i32 x, i32 y, i32 n, u32* out) {
+  const u32* vram = Gs_Vram();
+  const u32 pitch = std::max(1u, bw) * 64, row = static_cast<u32>(y) & 2047;
+  // 32-bit rows that neither wrap at 2048 nor leave video memory are a copy.
+  const u64 first = static_cast<u64>(bp) * GS_BLOCK_WORDS + static_cast<u64>(row) * pitch + static_cast<u32>(x);
+  if (psm == GS_PSMCT32 && n > 0 && x >= 0 && x + n <= 2048 && first + static_cast<u64>(n) <= GS_VRAM_WORDS) {
+    std::memcpy(out, vram + first, static_cast<size_t>(n) * 4);
+    return;
+  }
+  for (i32 i = 0; i < n; ++i) out[i] = ReadElem(vram, bp, pitch, psm, static_cast<u32>(x + i) & 2047, row);
 }
 
 void Gs_ReadPalette(u64 tex0, u32* out) {
@@ -1811,12 +2092,7 @@ int FeedBlock(Device& d, u32 address, u32 qwc, u64* budget) {
   *budget -= qwc;
   const u8* p = static_cast<const u8*>(DevMem_Translate(address & ~15u, qwc * 16u));
   if (!p) return 0;
-  for (u32 i = 0; i < qwc; ++i) {
-    u64 lo, hi;
-    std::memcpy(&lo, p + 16 * i, 8);
-    std::memcpy(&hi, p + 16 * i + 8, 8);
-    GifFeed(d, lo, hi);
-  }
+  GifFeedRun(d, p, qwc);
   return 1;
 }
 

@@ -62,6 +62,9 @@ void Gs_WriteImage(u32 basePointer, u32 bufferWidth, u32 psm, i32 x, i32 y, i32 
 
 // One pixel of a buffer as stored (colour, index or depth bits).
 u32 Gs_ReadPixel(u32 basePointer, u32 bufferWidth, u32 psm, i32 x, i32 y);
+// A row of them: n pixels from (x, y) rightwards, each as Gs_ReadPixel
+// reads it.
+void Gs_ReadRow(u32 basePointer, u32 bufferWidth, u32 psm, i32 x, i32 y, i32 n, u32* out);
 
 // The palette a TEX0 value names, read as a palette load would (CBP,
 // CPSM, CSM1 geometry): 256 entries for 8-bit textures, else 16 (CSA

@@ -5,6 +5,7 @@
 #include "platform/kit/kit_draw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -360,7 +361,11 @@ int KitDraw_Clear(KitCamera* c, const u8 rgba[4], int flags) {
     for (i32 y = 0; y < r->height; ++y) {
       u64 row = base->vramAddress + static_cast<u64>(r->y + y) * pitch * static_cast<u32>(bytesPerPixel) / 4;
       if (bytesPerPixel == 4) {
-        for (i32 x = 0; x < r->width; ++x) vram[(row + static_cast<u64>(r->x + x)) & (GS_VRAM_WORDS - 1)] = value;
+        const u64 first = row + static_cast<u64>(r->x);
+        if (r->x >= 0 && first + static_cast<u64>(r->width) <= GS_VRAM_WORDS)
+          std::fill_n(vram + first, r->width, value);
+        else
+          for (i32 x = 0; x < r->width; ++x) vram[(row + static_cast<u64>(r->x + x)) & (GS_VRAM_WORDS - 1)] = value;
       } else {
         u16* h = reinterpret_cast<u16*>(vram);
         for (i32 x = 0; x < r->width; ++x)
@@ -388,12 +393,26 @@ int KitDraw_Show(KitCamera* c) {
   KitRaster* r = c->raster;
   KitRaster* base = BaseOf(r);
   if (!r || !base->vramFixed) return 0;
-  std::vector<u8> rgba(static_cast<size_t>(r->width) * static_cast<size_t>(r->height) * 4);
+  // Kept between frames: the picture is the same size frame after frame.
+  static std::vector<u8> rgba;
+  static std::vector<u32> line;
+  rgba.resize(static_cast<size_t>(r->width) * static_cast<size_t>(r->height) * 4);
+  line.resize(static_cast<size_t>(r->width));
   u32 pitch = KitVram_RowPitch(base);
   u32 psm = KitVram_RasterPsm(base);
-  for (i32 y = 0; y < r->height; ++y)
+  for (i32 y = 0; y < r->height; ++y) {
+    Gs_ReadRow(base->vramAddress / GS_BLOCK_WORDS, pitch / 64, psm, r->x, r->y + y, r->width, line.data());
+    if (psm != GS_PSMCT16 && std::endian::native == std::endian::little) {
+      // A 32-bit pixel is already R, G, B in its low bytes: a word each.
+      u8* o = &rgba[static_cast<size_t>(y) * static_cast<size_t>(r->width) * 4];
+      for (i32 x = 0; x < r->width; ++x) {
+        const u32 w = (line[static_cast<size_t>(x)] & 0xFFFFFFu) | 0xFF000000u;
+        std::memcpy(o + static_cast<size_t>(x) * 4, &w, 4);
+      }
+      continue;
+    }
     for (i32 x = 0; x < r->width; ++x) {
-      u32 v = Gs_ReadPixel(base->vramAddress / GS_BLOCK_WORDS, pitch / 64, psm, r->x + x, r->y + y);
+      u32 v = line[static_cast<size_t>(x)];
       u8* o = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(r->width) + static_cast<size_t>(x)) * 4];
       if (psm == GS_PSMCT16) {
         o[0] = static_cast<u8>((v & 31) << 3);
@@ -406,6 +425,7 @@ int KitDraw_Show(KitCamera* c) {
       }
       o[3] = 255;
     }
+  }
   Display_Present(rgba.data(), r->width, r->height);
   return 1;
 }
