@@ -321,7 +321,10 @@ void TestHooks_WriteBoxScore() {
     const GameStatsTeam* block = GStats_GetTeamBlock(side);
     for (int i = 0; i < LineCount(block); ++i) {
       const GamePlayerLine* l = &block->lines[i];
-      if (static_cast<i8>(l->b[GPL_BATTING_ORDER]) < 0 && l->b[GPL_PLATE_APPEARANCES] == 0) continue;
+      // Those who neither batted nor made a play in the field (a pitcher
+      // who does not bat has his fielding line).
+      const bool fielded = l->b[GPL_PUTOUTS] != 0 || l->b[GPL_ASSISTS] != 0 || l->b[GPL_ERRORS] != 0;
+      if (static_cast<i8>(l->b[GPL_BATTING_ORDER]) < 0 && l->b[GPL_PLATE_APPEARANCES] == 0 && !fielded) continue;
       std::snprintf(text, sizeof text,
                     "bat side=%d order=%d pos=%d id=%d pa=%d ab=%d r=%d h=%d 2b=%d 3b=%d hr=%d rbi=%d bb=%d hbp=%d so=%d "
                     "sb=%d cs=%d sac=%d po=%d a=%d e=%d",

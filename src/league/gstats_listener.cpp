@@ -367,7 +367,10 @@ void OnBallFielded(u32 position) {
     sInfieldFlyPutout = false;
     GStats_AddCredit(GStats_ResolveLine(g.fielder), OFF_PUTOUT);
   }
-  if (g.active && !g.fieldedByOutfielder) {
+  // The catcher's clean catch of the pitch is no chance for an error: the
+  // runners who then move up steal or take the bases a walk gives them (a
+  // pitch that got by is fielded after the call, and still charged).
+  if (g.active && !g.fieldedByOutfielder && g.phase != GSP_PITCH) {
     // The fielder with a sure play is charged should the runners get on.
     g.errorFielder = Off(FieldingLine(AI_GetPlayingFielderPosition(0)));
     g.errorBaseMask = 0;

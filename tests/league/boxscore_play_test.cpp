@@ -1,7 +1,8 @@
 // The box score against sequences of events as real play posts them: a
 // runner caught stealing for the third out, sacrifices, the infield fly's
 // putout, the runners left on base when the game ends, runners sent back by
-// a caught fly, and a batter tagged out after reaching base.
+// a caught fly, a batter tagged out after reaching base, and the bases taken
+// after the catcher's clean catch of a pitch.
 #include "event_script.h"
 #include "league/gstats_listener.h"
 #include "roster/lineup.h"
@@ -242,6 +243,38 @@ TEST_F(BoxScorePlay, BatterTaggedOutPastTheBaseHeReachedKeepsHowHeGotThere) {
     EXPECT_EQ(Line(1, 4)->b[GPL_ERRORS], c.errors);
     EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], c.errors);
     EXPECT_EQ(GStats_GetTeamHits(0), c.hits);
+  }
+}
+
+TEST_F(BoxScorePlay, BasesTakenAfterACleanCatchOfThePitchAreNoError) {
+  // The catcher holds the pitch, the pitcher the fielder the AI names: ball
+  // four, or a runner on first steals second. A pitch that gets by and is
+  // fielded after the call still charges the catcher (passed balls count
+  // as errors).
+  const std::string strikeOut = "pitch\noffer 1\nstrike 1\nout 3 3\nplayover\n";
+  struct Case {
+    const char* what;
+    std::string before, play;
+    u8 result;
+    i32 walks, steals, errorPosition, errors;
+  };
+  const Case cases[] = {
+      {"ball four", "", "sure 1\nfielded 2\nball\nwalk\nrunner 3 1\nplayover\n", GSR_WALK, 1, 0, 1, 0},
+      {"a steal of second", Single(0, 2),
+       "sure 1\nfielded 2\nball\nthrow 2\nrunner 2 2\nfielded 6\nplayover\n" + strikeOut, GSR_STRIKEOUT_SWINGING, 0,
+       1, 1, 0},
+      {"a passed ball", Single(0, 2), "ball\nsure 2\nfielded 2\nrunner 2 2\nplayover\n" + strikeOut,
+       GSR_STRIKEOUT_SWINGING, 0, 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartGame();
+    Run("half 0 1\n" + c.before + "batter 0 3\npitch\n" + c.play);
+    EXPECT_EQ(Line(0, 3)->b[GPL_CONCLUDED_RESULT] & 31, c.result);
+    EXPECT_EQ(Line(0, 3)->b[GPL_WALKS], c.walks);
+    EXPECT_EQ(GStats_GetTeamStolenBases(0), c.steals);
+    EXPECT_EQ(Line(1, c.errorPosition)->b[GPL_ERRORS], c.errors);
+    EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], c.errors);
   }
 }
 
