@@ -356,9 +356,12 @@ void TestHooks_WriteBoxScore() {
     Host_TestGameLogLine(text);
     const GameStatsTeam* fielding = GStats_GetTeamBlock(1 - side);
     const int outs = PitchedOuts(fielding);
-    std::snprintf(text, sizeof text, "box side=%d runs=%d outs=%d so=%d bb=%d hbp=%d", side,
+    InningLine batting;
+    GStats_SumInningLines(&batting, GStats_GetTeamBlock(side), 0);
+    std::snprintf(text, sizeof text, "box side=%d runs=%d outs=%d so=%d bb=%d hbp=%d lob=%d", side,
                   static_cast<int>(GStats_GetTeamRuns(side)), outs, static_cast<int>(GStats_GetTeamStrikeouts(side)),
-                  static_cast<int>(GStats_GetTeamWalks(side)), static_cast<int>(GStats_GetTeamHitByPitch(side)));
+                  static_cast<int>(GStats_GetTeamWalks(side)), static_cast<int>(GStats_GetTeamHitByPitch(side)),
+                  static_cast<int>(batting.c[IL_LEFT_ON_BASE]));
     Host_TestGameLogLine(text);
   }
 }

@@ -512,7 +512,9 @@ void OnPlayerOut(u32 position, u32 kind) {
       g.turnWithoutHit = 1;
     }
     if (g.outs == 3 && kind == OUT_ON_BASES_1) DropPlayCredits();
-    if (g.phase >= GSP_BALL_HIT) {
+    // A foul ball is dead: an out before the next pitch (a pick-off) is
+    // made between pitches, as one during the pitch.
+    if (g.phase >= GSP_BALL_HIT && g.phase != GSP_FOUL) {
       GStats_SetStatus(out, kind == OUT_ON_BASES_2 ? GSS_OUT_ON_BASES_2 : GSS_OUT_ON_BASES);
     } else {
       // Caught stealing or picked off during the pitch.

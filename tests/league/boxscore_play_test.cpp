@@ -50,6 +50,30 @@ TEST_F(BoxScorePlay, CaughtStealingForTheThirdOutIsNoPlateAppearance) {
   EXPECT_EQ(gGameStats.teamB.nextBatter, (fifth + 1) % 9);
 }
 
+TEST_F(BoxScorePlay, PickedOffForTheThirdOutAfterAFoulIsNoPlateAppearance) {
+  // The foul leaves the play dead; the runner on first is picked off before
+  // the next pitch.
+  StartGame();
+  Run("half 0 1\n" + StrikeOut(0, 2) + StrikeOut(0, 3) + Single(0, 4) + R"(
+    batter 0 5
+    pitch
+    ball
+    pitch
+    offer 1
+    contact 3 93
+    call 1
+    throw 1
+    fielded 3
+    out 4 2
+    halfover
+  )");
+  EXPECT_EQ(Line(0, 5)->b[GPL_PLATE_APPEARANCES], 0);
+  EXPECT_EQ(Line(0, 5)->b[GPL_AT_BATS], 0);
+  EXPECT_EQ(Line(0, 4)->b[GPL_CAUGHT_STEALING], 1);
+  EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_PLATE_APPEARANCES], 3);
+  EXPECT_EQ(gGameStats.teamB.nextBatter, Lineup_GetBattingOrderOfPosition(0, 5));
+}
+
 TEST_F(BoxScorePlay, SacrificesOnlyForBuntsAndScoringFlies) {
   // Runners: one on first (position 2), or one on third (position 2 after a
   // triple). The batter at position 3.
