@@ -5,9 +5,10 @@
 # and prints "season fault: ..." for every breach and a "season game ..."
 # line per game. With -DFIRST=K the run starts at game K (seed K); with
 # -DOUT=file the "season game" lines are also written to that file.
+# With -DSTEPS=N each game is capped at N steps instead of 600,000.
 # With -DAVERAGES=ON the games' averages per team and game must also lie in
 # real-league ranges, with at least 20 different finals.
-#   cmake -DVARDLE=path -DGAMES=N [-DFIRST=K] [-DOUT=file] [-DAVERAGES=ON] -P season_run.cmake
+#   cmake -DVARDLE=path -DGAMES=N [-DFIRST=K] [-DOUT=file] [-DSTEPS=N] [-DAVERAGES=ON] -P season_run.cmake
 # The aggregate of a season played in parts: the files the parts wrote,
 # together GAMES games, checked against the same ranges (no program run).
 #   cmake -DINPUTS=file1|file2|... -DGAMES=N -P season_run.cmake
@@ -34,7 +35,10 @@ else()
     file(REMOVE "${OUT}")
   endif()
   set(ENV{VARDLE_TEST_START_GAME} 1)
-  set(ENV{VARDLE_TEST_GAME_STEPS} 600000)
+  if(NOT STEPS)
+    set(STEPS 600000)
+  endif()
+  set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
   set(ENV{VARDLE_TEST_GAMES} ${GAMES})
   set(ENV{VARDLE_TEST_FIRST_GAME} ${FIRST})
   execute_process(COMMAND ${VARDLE} --headless RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -48,7 +52,8 @@ else()
   endif()
   string(REGEX MATCHALL "season fault: [^\n]*" faults "${out}")
   list(LENGTH games played)
-  foreach(g ${games})
+  # Each on a line of its own (the error message below wraps its text).
+  foreach(g ${games} ${faults})
     message(STATUS "${g}")
   endforeach()
   if(faults OR NOT played EQUAL GAMES)
@@ -104,6 +109,9 @@ foreach(stat runs hits so bb hr e)
 endforeach()
 string(APPEND report "; ${distinct} different final scores")
 message(STATUS "${report}")
-if(bad OR distinct LESS 20)
+if(distinct LESS 20)
+  list(APPEND bad finals)
+endif()
+if(bad)
   message(FATAL_ERROR "outside the real-league ranges: ${bad} (at least 20 different finals needed)\n${report}")
 endif()

@@ -134,7 +134,11 @@ void CheckGameEnd() {
   sStepsPlayed += gGame.stepCounter;
   if (sGames == 0) return;
   if (sCapReached) {
-    Sys_Trace("season fault: game %d seed %d: no game over within %d steps", sGameNumber, sGameNumber, sSteps);
+    i32 state = 0;
+    TestHooks_GetPlayStateAge(&state);
+    Sys_Trace("season fault: game %d seed %d: no game over within %d steps (inning %d, half %d, outs %d, play state %d)",
+              sGameNumber, sGameNumber, sSteps, static_cast<int>(gGame.inning), static_cast<int>(gGame.half),
+              static_cast<int>(gGame.outs), static_cast<int>(state));
     ++sFaults;
   }
   if (sStateBreach) ++sFaults;

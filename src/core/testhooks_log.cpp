@@ -8,6 +8,7 @@
 #include "base/event.h"
 #include "core/testhooks_local.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "platform/sys.h"
@@ -96,12 +97,14 @@ constexpr u32 OUT_KIND_FORCED = 1;
 constexpr u32 OUT_KIND_STRIKEOUT = 3;
 constexpr u32 FLY_KIND_INFIELD_RULE = 4;
 constexpr u32 BASE_HOME = 4;
+constexpr u32 CALL_FOUL = 1;
 
 // The event stream's tallies by batting side: cleared when the listener
 // registers at each game's set-up. The runs follow the scoring rules on
 // their own, from the events alone: a runner's touch of home is a run
 // only once per play; a touch before a fly is caught does not stand (the
-// runner must tag up after the catch); when the half-inning's third out
+// runner must tag up after the catch), nor one before a foul call (the
+// runners go back); when the half-inning's third out
 // is the batter's before he reaches first, a force out or a caught fly, no
 // run of that play stands; the rest stand at the play's end.
 struct Tally {
@@ -117,6 +120,10 @@ i32 sPlayRuns = 0;       // runs of the play under way, not yet standing
 u32 sPlayScorers = 0;    // their lineup positions, as bits
 i32 sLastPlayState = -1;
 i32 sPlayStateStep = 0;  // game step at which the play state last changed
+// Pitches at which the box score's runners on first, second and third
+// were not the game's; the first one is traced.
+i32 sRunnerMismatches = 0;
+int sRunnerMismatchSide = 0;  // the batting side at the first
 EventListener sLogListener;
 int sLogging = 0;
 
@@ -124,6 +131,34 @@ void CommitPlayRuns(int side) {
   sTally[side].runs += sPlayRuns;
   sPlayRuns = 0;
   sPlayScorers = 0;
+}
+
+// The lineup position of the box score's runner on a base, and of the
+// game's (0 none; the batting side's).
+int BoxRunner(i32 base) {
+  const GamePlayerLine* line = GStats_GetRunnerOnBase(base);
+  return line ? line->b[GPL_POSITION] : 0;
+}
+int GameRunner(i32 base) {
+  const Player* player = FieldSlot_GetPlayer(FIELDSLOT_BATTER + base);
+  return player ? player->lineupPosition : 0;
+}
+
+// At each pitch the box score must have the game's runners on base.
+void CompareRunners() {
+  int box[4] = {}, game[4] = {};
+  bool same = true;
+  for (i32 base = 1; base <= 3; ++base) {
+    box[base] = BoxRunner(base);
+    game[base] = GameRunner(base);
+    same = same && box[base] == game[base];
+  }
+  if (same || ++sRunnerMismatches > 1) return;
+  sRunnerMismatchSide = gGame.homeBatting ? 1 : 0;
+  Sys_Trace("test hook: box score's runners (positions on 1st 2nd 3rd) %d %d %d, the game's %d %d %d (inning %d, half %d, "
+            "outs %d, step %d)",
+            box[1], box[2], box[3], game[1], game[2], game[3], static_cast<int>(gGame.inning), static_cast<int>(gGame.half),
+            static_cast<int>(gGame.outs), static_cast<int>(gGame.stepCounter));
 }
 
 void TallyEvent(const EventMessage* m) {
@@ -160,6 +195,16 @@ void TallyEvent(const EventMessage* m) {
         sPlayRuns = 0;
         sPlayScorers = 0;
       }
+      break;
+    case EVT_BALL_CALL:
+      if (m->a == CALL_FOUL) {
+        sPlayRuns = 0;
+        sPlayScorers = 0;
+        sBatterOnBase = false;
+      }
+      break;
+    case EVT_PITCH_RELEASED:
+      CompareRunners();
       break;
     case EVT_PLAYER_OUT:
       ++sTally[side].outs;
@@ -235,6 +280,7 @@ void TestHooks_RegisterGameLog() {
   sPlayScorers = 0;
   sLastPlayState = -1;
   sPlayStateStep = gGame.stepCounter;
+  sRunnerMismatches = 0;
   static u8 codes[128];
   for (int c = 1; c < 128; ++c) codes[c - 1] = static_cast<u8>(c);
   codes[127] = 0;
@@ -275,7 +321,10 @@ void TestHooks_WriteBoxScore() {
     const GameStatsTeam* block = GStats_GetTeamBlock(side);
     for (int i = 0; i < LineCount(block); ++i) {
       const GamePlayerLine* l = &block->lines[i];
-      if (static_cast<i8>(l->b[GPL_BATTING_ORDER]) < 0 && l->b[GPL_PLATE_APPEARANCES] == 0) continue;
+      // Those who neither batted nor made a play in the field (a pitcher
+      // who does not bat has his fielding line).
+      const bool fielded = l->b[GPL_PUTOUTS] != 0 || l->b[GPL_ASSISTS] != 0 || l->b[GPL_ERRORS] != 0;
+      if (static_cast<i8>(l->b[GPL_BATTING_ORDER]) < 0 && l->b[GPL_PLATE_APPEARANCES] == 0 && !fielded) continue;
       std::snprintf(text, sizeof text,
                     "bat side=%d order=%d pos=%d id=%d pa=%d ab=%d r=%d h=%d 2b=%d 3b=%d hr=%d rbi=%d bb=%d hbp=%d so=%d "
                     "sb=%d cs=%d sac=%d po=%d a=%d e=%d",
@@ -307,9 +356,12 @@ void TestHooks_WriteBoxScore() {
     Host_TestGameLogLine(text);
     const GameStatsTeam* fielding = GStats_GetTeamBlock(1 - side);
     const int outs = PitchedOuts(fielding);
-    std::snprintf(text, sizeof text, "box side=%d runs=%d outs=%d so=%d bb=%d hbp=%d", side,
+    InningLine batting;
+    GStats_SumInningLines(&batting, GStats_GetTeamBlock(side), 0);
+    std::snprintf(text, sizeof text, "box side=%d runs=%d outs=%d so=%d bb=%d hbp=%d lob=%d", side,
                   static_cast<int>(GStats_GetTeamRuns(side)), outs, static_cast<int>(GStats_GetTeamStrikeouts(side)),
-                  static_cast<int>(GStats_GetTeamWalks(side)), static_cast<int>(GStats_GetTeamHitByPitch(side)));
+                  static_cast<int>(GStats_GetTeamWalks(side)), static_cast<int>(GStats_GetTeamHitByPitch(side)),
+                  static_cast<int>(batting.c[IL_LEFT_ON_BASE]));
     Host_TestGameLogLine(text);
   }
 }
@@ -370,6 +422,7 @@ int TestHooks_CheckGame(int game, u32 seed) {
     if (t.walks != bb[side]) fault("walks of the events and of the box score differ", side, t.walks);
     if (t.hitByPitch != hbp[side]) fault("hit batsmen of the events and of the box score differ", side, t.hitByPitch);
   }
+  if (sRunnerMismatches > 0) fault("pitches with the box score's runners not the game's", sRunnerMismatchSide, sRunnerMismatches);
   std::snprintf(text, sizeof text,
                 "season game %d seed %u steps %d innings %d runs %d %d hits %d %d so %d %d bb %d %d hr %d %d e %d %d", game,
                 static_cast<unsigned>(seed), static_cast<int>(gGame.stepCounter), static_cast<int>(gGame.inning), runs[0],

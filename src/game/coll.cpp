@@ -338,6 +338,9 @@ void Coll_UpdateRunnersOnBases() {
     // Back on the base he last reached (after a lead, a dive back, or being
     // placed there again for the next pitch): nothing new is reached.
     if (base == runner->lastBase) continue;
+    // Nor a base he is not credited with: one past the base he is heading
+    // back to (sent back to tag up after a catch, he touches it running on).
+    if (runner->targetBase != 0 && runner->targetBase < base) continue;
     GameEvent_PostBaseReached(player, base);
     Ump_SignalAtBase(base);
     BaseCoach_SignalHold(base);

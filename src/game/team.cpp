@@ -93,7 +93,7 @@ void SetupBatterAgain(GameTeam* team, Player* player) {
     std::memset(player->batter->contactFlags, 0, sizeof player->batter->contactFlags);
     player->batter->offered = player->batter->contact = player->batter->struckOut = 0;
   }
-  Batter_Setup(player);
+  Batter_SetupAgain(player);
   BattingAI_OnNewBatter(team->side, team->battingOrderIndex);
   if (player->batter) Ball_SetStrikeZoneHeights(player->batter->zoneTop, player->batter->zoneBottom);
   RebuildLook(player);

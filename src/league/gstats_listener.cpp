@@ -278,16 +278,23 @@ void OnContact(u32 kind, u32 quality) {
   CountSwing();
 }
 
+// The runners back on the bases they held at the pitch (a foul ball, or a
+// caught fly before the runners tag up).
+void RunnersBackToPitchBases() {
+  GameStats& g = G();
+  GStats_RestoreBases();
+  for (const GStatsBaseSlot& s : g.bases)
+    if (GamePlayerLine* l = GStats_ResolveLine(s.line)) l->b[GPL_BASE] = s.base;
+  if (GamePlayerLine* b = GStats_Batter()) b->b[GPL_BASE] = 0;
+}
+
 void OnBallCall(u32 call) {
   GameStats& g = G();
   if (call == 1) {
     // Foul: the play is taken back to the pitch.
     g.phase = GSP_FOUL;
     DropPlayCredits();
-    GStats_RestoreBases();
-    for (const GStatsBaseSlot& s : g.bases)
-      if (GamePlayerLine* l = GStats_ResolveLine(s.line)) l->b[GPL_BASE] = s.base;
-    if (GamePlayerLine* b = GStats_Batter()) b->b[GPL_BASE] = 0;
+    RunnersBackToPitchBases();
     g.hitBases = 0;
   } else if (call == 0) {
     g.phase = GSP_RESULT;
@@ -360,7 +367,10 @@ void OnBallFielded(u32 position) {
     sInfieldFlyPutout = false;
     GStats_AddCredit(GStats_ResolveLine(g.fielder), OFF_PUTOUT);
   }
-  if (g.active && !g.fieldedByOutfielder) {
+  // The catcher's clean catch of the pitch is no chance for an error: the
+  // runners who then move up steal or take the bases a walk gives them (a
+  // pitch that got by is fielded after the call, and still charged).
+  if (g.active && !g.fieldedByOutfielder && g.phase != GSP_PITCH) {
     // The fielder with a sure play is charged should the runners get on.
     g.errorFielder = Off(FieldingLine(AI_GetPlayingFielderPosition(0)));
     g.errorBaseMask = 0;
@@ -376,8 +386,13 @@ void OnFlyCaught(u32 slot, u32 kind) {
     sInfieldFlyPutout = true;
     return;
   }
-  g.runnerAdvanced |= PLAY_FLY_CAUGHT;
   g.fielder = Off(FieldingLine(FieldSlot_GetLineupPosition(static_cast<i32>(slot & 0xFF))));
+  // The runners must touch their bases again before they may advance: what
+  // they took while the ball was in the air does not stand (the game sends
+  // them back; a base taken after the tag-up is reached anew).
+  g.runnerAdvanced = (g.runnerAdvanced & ~(PLAY_RUNNER_ADVANCED | PLAY_RUNNER_SCORED)) | PLAY_FLY_CAUGHT;
+  DropPlayCredits();
+  RunnersBackToPitchBases();
 }
 
 void OnThrow() {
@@ -497,7 +512,9 @@ void OnPlayerOut(u32 position, u32 kind) {
       g.turnWithoutHit = 1;
     }
     if (g.outs == 3 && kind == OUT_ON_BASES_1) DropPlayCredits();
-    if (g.phase >= GSP_BALL_HIT) {
+    // A foul ball is dead: an out before the next pitch (a pick-off) is
+    // made between pitches, as one during the pitch.
+    if (g.phase >= GSP_BALL_HIT && g.phase != GSP_FOUL) {
       GStats_SetStatus(out, kind == OUT_ON_BASES_2 ? GSS_OUT_ON_BASES_2 : GSS_OUT_ON_BASES);
     } else {
       // Caught stealing or picked off during the pitch.
@@ -526,10 +543,12 @@ void OnPlayerOut(u32 position, u32 kind) {
     if (p) GStats_Bump(&p->b[GPL_PITCHER_STRIKEOUTS], 1);
     GStats_Bump(&out->b[GPL_GAME_STRIKEOUTS], 1);
   } else if (kind == OUT_ON_BASES_2 || kind == OUT_ON_BASES_1) {
-    GStats_ClearErrorState();
     if (kind == OUT_ON_BASES_2 && Base(out) > 0) {
+      // Tagged out past the base he reached: how he got there (a hit, or
+      // an error that stays charged) is already his turn's result.
       GStats_SetStatus(out, GSS_OUT_AS_BATTER);
     } else {
+      GStats_ClearErrorState();
       g.turnWithoutHit = 1;
       GStats_SetResult(out, GSR_OUT_ON_BASES);
       if (g.outs == 3) DropPlayCredits();

@@ -290,7 +290,8 @@ void Batter_UpdateBattingSide(Player* player) {
   b->batsLeftNow = b->side == 1 ? 1 : (b->side == 2 ? (Batter_PitcherThrowsLeft() ? 0 : 1) : 0);
 }
 
-void Batter_Setup(Player* player) {
+namespace {
+void SetUpBatter(Player* player, bool newTurn) {
   if (!player || !player->batter) return;
   PlayerBatter* b = player->batter;
   FieldSlot_SetPlayer(FIELDSLOT_BATTER, player);
@@ -311,12 +312,17 @@ void Batter_Setup(Player* player) {
   Batter_PlaceInBox();
   Ball_SetStrikeZoneHeights(b->zoneTop, b->zoneBottom);
   BaseRunner_ResetPart(player, 1);
-  Event_Post(EVT_NEW_BATTER, player->team ? static_cast<u32>(player->team->side == 1) : 0,
-             static_cast<u32>(player->lineupPosition));
+  if (newTurn)
+    Event_Post(EVT_NEW_BATTER, player->team ? static_cast<u32>(player->team->side == 1) : 0,
+               static_cast<u32>(player->lineupPosition));
   Batter_ClearContactFlags();
   BaseRunner_ResetPart(player, 1);
   if (player->character && player->character->model) Look_ApplyPlayer(player->character->model, player);
 }
+}  // namespace
+
+void Batter_Setup(Player* player) { SetUpBatter(player, true); }
+void Batter_SetupAgain(Player* player) { SetUpBatter(player, false); }
 
 void Batter_PlaceInBox() {
   Player* p = Batter_GetCurrent();

@@ -204,8 +204,12 @@ void Batter_Update(Player* player);
 void BaseRunner_Update(Player* player);
 // The runner's base progress from his character (every step, slots 9-12).
 void BaseRunner_UpdateProgress(Player* player);
-// The batter steps in (the side's current batter).
+// The batter steps in (the side's current batter): EVT_NEW_BATTER.
 void Batter_Setup(Player* player);
+// The batter at the plate set up again after a substitution (a new
+// pitcher, a pinch hitter): the same, but his turn at bat goes on, so no
+// EVT_NEW_BATTER.
+void Batter_SetupAgain(Player* player);
 // The third strike on a foul ball.
 void Batter_StrikeOut(Player* player);
 void Batter_LoadRatings(Player* player);

@@ -382,6 +382,33 @@ TEST_F(CollTest, ARunnerBackOnHisOwnBasePostsNothing) {
   EXPECT_EQ(*Find(EVT_RUNNER_BASE), (Event{EVT_RUNNER_BASE, 4, 2}));
 }
 
+// A runner sent back to his base after a catch who touches the next one
+// before he turns is not credited with it (his target lies behind it): no
+// post, or the box score would move him up while the game has him back.
+TEST_F(CollTest, ARunnerSentBackPostsNoBaseBeyondHisTarget) {
+  EnterState(PLAYSTATE_BALL_HELD);
+  Player* r = PlaceInSlot(FIELDSLOT_RUNNER_SECOND, CharTest_Create(19, 0, 0));
+  r->lineupPosition = 5;
+  r->runner->lastBase = 2;
+  const f32 between[3] = {45.0f, 90.0f, 0.0f};
+  const f32 third[3] = {0.625f, 89.375f, 0.0f};
+  struct Case {
+    u8 target;
+    int posted;
+  };
+  const Case cases[] = {{2, 0}, {3, 1}, {4, 1}, {0, 1}};
+  for (const Case& c : cases) {
+    posted().clear();
+    r->runner->targetBase = c.target;
+    Char_Teleport(r->character, between);
+    Coll_UpdateRunnersOnBases();
+    Char_Teleport(r->character, third);
+    Coll_UpdateRunnersOnBases();
+    EXPECT_EQ(r->runner->baseOn, 3) << int(c.target);
+    EXPECT_EQ(Posted(EVT_RUNNER_BASE), c.posted) << int(c.target);
+  }
+}
+
 TEST_F(CollTest, PointsOnBases) {
   struct Case {
     f32 point[3];

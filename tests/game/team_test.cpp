@@ -138,6 +138,31 @@ TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
   }
 }
 
+// A substitution sets the batter at the plate up again, but his turn goes
+// on: only his first set-up announces a new batter (the box score ends a
+// turn at each EVT_NEW_BATTER; a repeated one booked a plate appearance and
+// a hit for a batter who had not seen a pitch yet).
+TEST_F(TeamsTest, ASubstitutionKeepsTheTurnOfTheBatterAtThePlate) {
+  static std::vector<u32> newBatters;  // positions announced
+  static EventListener listener;
+  static const u8 kNewBatter[] = {EVT_NEW_BATTER, 0};
+  newBatters.clear();
+  Event_RegisterListener(&listener, "NewBatters", [](const EventMessage* m) { newBatters.push_back(m->b); }, kNewBatter);
+  VisitorTeam->battingOrderIndex = 2;
+  Team_SetupBatter(VisitorTeam);
+  ASSERT_EQ(newBatters, std::vector<u32>{3});
+  // A new pitcher before the first pitch, then a pinch hitter for him.
+  ListAt(1, 1, PlayerOf(1, 11)->record);
+  Team_ApplySubstitution(HomeTeam, 1);
+  ListAt(0, 3, PlayerOf(0, 11)->record);
+  Team_ApplySubstitution(VisitorTeam, 3);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_BATTER), PlayerOf(0, 11)) << "the pinch hitter is set up at the plate";
+  EXPECT_EQ(newBatters, std::vector<u32>{3}) << "no new batter announced";
+  Team_SetupBatter(VisitorTeam);
+  EXPECT_EQ(newBatters, (std::vector<u32>{3, 3})) << "the next set-up announces again";
+  Event_RegisterListener(&listener, nullptr, nullptr, nullptr);
+}
+
 TEST_F(TeamsTest, SwapKindsSixAndSeven) {
   gGame.inning = 1;
   Player* second = Team_GetPlayerAtPosition(HomeTeam, 4);

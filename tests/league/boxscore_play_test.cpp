@@ -1,6 +1,8 @@
 // The box score against sequences of events as real play posts them: a
 // runner caught stealing for the third out, sacrifices, the infield fly's
-// putout and the runners left on base when the game ends.
+// putout, the runners left on base when the game ends, runners sent back by
+// a caught fly, a batter tagged out after reaching base, and the bases taken
+// after the catcher's clean catch of a pitch.
 #include "event_script.h"
 #include "league/gstats_listener.h"
 #include "roster/lineup.h"
@@ -46,6 +48,30 @@ TEST_F(BoxScorePlay, CaughtStealingForTheThirdOutIsNoPlateAppearance) {
   EXPECT_EQ(Line(0, 5)->b[GPL_PLATE_APPEARANCES], 1);
   EXPECT_EQ(Line(0, 5)->b[GPL_AT_BATS], 1);
   EXPECT_EQ(gGameStats.teamB.nextBatter, (fifth + 1) % 9);
+}
+
+TEST_F(BoxScorePlay, PickedOffForTheThirdOutAfterAFoulIsNoPlateAppearance) {
+  // The foul leaves the play dead; the runner on first is picked off before
+  // the next pitch.
+  StartGame();
+  Run("half 0 1\n" + StrikeOut(0, 2) + StrikeOut(0, 3) + Single(0, 4) + R"(
+    batter 0 5
+    pitch
+    ball
+    pitch
+    offer 1
+    contact 3 93
+    call 1
+    throw 1
+    fielded 3
+    out 4 2
+    halfover
+  )");
+  EXPECT_EQ(Line(0, 5)->b[GPL_PLATE_APPEARANCES], 0);
+  EXPECT_EQ(Line(0, 5)->b[GPL_AT_BATS], 0);
+  EXPECT_EQ(Line(0, 4)->b[GPL_CAUGHT_STEALING], 1);
+  EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_PLATE_APPEARANCES], 3);
+  EXPECT_EQ(gGameStats.teamB.nextBatter, Lineup_GetBattingOrderOfPosition(0, 5));
 }
 
 TEST_F(BoxScorePlay, SacrificesOnlyForBuntsAndScoringFlies) {
@@ -132,6 +158,148 @@ TEST_F(BoxScorePlay, LeftOnBaseBookedAtGameOver) {
   EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_LEFT_ON_BASE], 1);
   EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_LEFT_ON_BASE], 2);
   EXPECT_EQ(gGameStats.finished, 1);
+}
+
+TEST_F(BoxScorePlay, RunnersGoBackToTheirBasesOnACaughtFly) {
+  // Bases loaded with one out (position 2 on third, 3 on second, 4 on
+  // first); a fly on which all of them run, position 2 across the plate,
+  // before it is caught; then a single on which position 2 scores.
+  StartGame();
+  Run("half 1 1\n" + StrikeOut(1, 1) + R"(
+    batter 1 2
+    pitch
+    offer 1
+    contact 6 16
+    call 0
+    fielded 8
+    throw 2
+    runner 2 1
+    fielded 4
+    runner 2 2
+    playover
+    batter 1 3
+    pitch
+    offer 1
+    contact 5 3
+    call 0
+    fielded 6
+    runner 3 1
+    playover
+    batter 1 4
+    pitch
+    offer 1
+    contact 3 41
+    call 0
+    fielded 8
+    throw 4
+    runner 3 2
+    runner 2 3
+    runner 4 1
+    playover
+    batter 1 5
+    pitch
+    offer 1
+    contact 3 38
+    runner 3 3
+    runner 2 4
+    runner 4 2
+    runner 5 1
+    caught 6       # in left field: the runners must go back
+    out 5 0
+    fielded 7
+    throw 3
+    fielded 6
+    playover
+  )");
+  EXPECT_EQ(GStats_GetTeamRuns(1), 0);
+  EXPECT_EQ(Line(1, 5)->b[GPL_SACRIFICES], 0) << "nobody scored after the catch";
+  EXPECT_EQ(Line(1, 5)->b[GPL_AT_BATS], 1);
+  const i32 back[4] = {0, 4, 3, 2};  // the positions on first, second, third
+  for (i32 base = 1; base <= 3; ++base) {
+    ASSERT_NE(GStats_GetRunnerOnBase(base), nullptr) << base;
+    EXPECT_EQ(GStats_GetRunnerOnBase(base)->b[GPL_POSITION], back[base]) << base;
+  }
+  Run(R"(
+    batter 1 6
+    pitch
+    offer 1
+    contact 6 42
+    call 0
+    fielded 8
+    throw 4
+    runner 3 3
+    runner 2 4
+    runner 4 2
+    runner 6 1
+    fielded 2
+    playover
+  )");
+  EXPECT_EQ(GStats_GetTeamRuns(1), 1);
+  EXPECT_EQ(Line(1, 2)->b[GPL_RUNS], 1);
+  EXPECT_EQ(Line(1, 6)->b[GPL_RBI], 1);
+  const i32 after[4] = {0, 6, 4, 3};
+  for (i32 base = 1; base <= 3; ++base) {
+    ASSERT_NE(GStats_GetRunnerOnBase(base), nullptr) << base;
+    EXPECT_EQ(GStats_GetRunnerOnBase(base)->b[GPL_POSITION], after[base]) << base;
+  }
+}
+
+TEST_F(BoxScorePlay, BatterTaggedOutPastTheBaseHeReachedKeepsHowHeGotThere) {
+  // A ground ball to second; the batter reaches first and is tagged out
+  // going for second.
+  struct Case {
+    const char* what;
+    const char* error;  // a fielding error before the ball lands, or none
+    i32 hits, errors;
+  };
+  const Case cases[] = {
+      {"on a single", "", 1, 0},
+      {"on the second baseman's error", "error 4\n", 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartGame();
+    Run(std::string("half 0 1\nbatter 0 2\npitch\noffer 1\ncontact 6 35\n") + c.error +
+        "call 0\nrunner 2 1\nfielded 3\nthrow 2\nfielded 6\nout 2 2\nplayover\n");
+    EXPECT_EQ(Line(0, 2)->b[GPL_HITS], c.hits);
+    EXPECT_EQ(Line(0, 2)->b[GPL_AT_BATS], 1);
+    EXPECT_EQ(Line(0, 2)->b[GPL_PLATE_APPEARANCES], 1);
+    EXPECT_EQ(Line(1, 4)->b[GPL_ERRORS], c.errors);
+    EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], c.errors);
+    EXPECT_EQ(GStats_GetTeamHits(0), c.hits);
+  }
+}
+
+TEST_F(BoxScorePlay, BasesTakenAfterACleanCatchOfThePitchAreNoError) {
+  // The catcher holds the pitch, the pitcher the fielder the AI names: ball
+  // four, or a runner on first steals second. A pitch that gets by and is
+  // fielded after the call still charges the catcher (passed balls count
+  // as errors).
+  const std::string strikeOut = "pitch\noffer 1\nstrike 1\nout 3 3\nplayover\n";
+  struct Case {
+    const char* what;
+    std::string before, play;
+    u8 result;
+    i32 walks, steals, errorPosition, errors;
+  };
+  const Case cases[] = {
+      {"ball four", "", "sure 1\nfielded 2\nball\nwalk\nrunner 3 1\nplayover\n", GSR_WALK, 1, 0, 1, 0},
+      {"a steal of second", Single(0, 2),
+       "sure 1\nfielded 2\nball\nthrow 2\nrunner 2 2\nfielded 6\nplayover\n" + strikeOut, GSR_STRIKEOUT_SWINGING, 0,
+       1, 1, 0},
+      {"a passed ball", Single(0, 2), "ball\nsure 2\nfielded 2\nrunner 2 2\nplayover\n" + strikeOut,
+       GSR_STRIKEOUT_SWINGING, 0, 0, 2, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartGame();
+    Run("half 0 1\n" + c.before + "batter 0 3\npitch\n" + c.play);
+    EXPECT_EQ(Line(0, 3)->b[GPL_CONCLUDED_RESULT] & 31, c.result);
+    EXPECT_EQ(Line(0, 3)->b[GPL_WALKS], c.walks);
+    EXPECT_EQ(GStats_GetTeamStolenBases(0), c.steals);
+    EXPECT_EQ(Line(1, c.errorPosition)->b[GPL_ERRORS], c.errors);
+    EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], c.errors);
+  }
 }
 
 }  // namespace
