@@ -8,8 +8,10 @@
 #include <ctime>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "base/event.h"
+#include "base/mem.h"
 #include "base/standin_log.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
@@ -22,6 +24,13 @@
 #include "platform/sys.h"
 
 static void BM_Game_Step(benchmark::State& state) {
+  // The set-up allocates (the view's matrices) from the current pool, as
+  // in the game, where the game heap is current.
+  static constexpr u32 kHeapSize = 4u << 20;
+  static std::vector<u8> heap(kHeapSize);
+  static MemPool pool;
+  Mem_InitPool(&pool, "GameBench", heap.data(), kHeapSize, 128, 0);
+  Mem_SetCurrentPool(&pool);
   Event_Init();
   GameSettings* settings = Shell_GetGameSettings();
   *settings = GameSettings{};
@@ -36,6 +45,7 @@ static void BM_Game_Step(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   benchmark::DoNotOptimize(gGame.stepCounter);
+  Mem_SetCurrentPool(nullptr);
 }
 BENCHMARK(BM_Game_Step);
 
