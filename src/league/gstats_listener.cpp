@@ -395,8 +395,13 @@ void OnFlyCaught(u32 slot, u32 kind) {
   RunnersBackToPitchBases();
 }
 
-void OnThrow() {
+void OnThrow(u32 motion) {
   GameStats& g = G();
+  // A pick-off throw (no throw motion) after a foul ball: the game ends no
+  // play after a foul that leaves the batter up, so the foul's play ends
+  // here, as a play over without a result. What the pick-off brings (a
+  // runner out, a base taken on its error) is made between pitches.
+  if (g.phase == GSP_FOUL && motion == 0) OnPlayOver();
   g.thrower = g.fielder != 0 ? g.fielder : Off(GStats_CurrentPitcher());
 }
 
@@ -1069,7 +1074,7 @@ int GStats_OnGameEvent(const EventMessage* message) {
     case EVT_HIT_BY_PITCH: OnWalkOrHitByPitch(false); break;
     case EVT_BALL_FIELDED: OnBallFielded(a); break;
     case EVT_FLY_CAUGHT: OnFlyCaught(a, b); break;
-    case EVT_THROW_TO_BASE: OnThrow(); break;
+    case EVT_THROW_TO_BASE: OnThrow(b); break;
     case EVT_FIELDING_ERROR: OnFieldingError(a); break;
     case EVT_RUNNER_BASE: OnRunnerBase(a, b); break;
     case EVT_PLAYER_OUT: OnPlayerOut(a, b); break;

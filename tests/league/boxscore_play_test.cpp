@@ -1,8 +1,9 @@
 // The box score against sequences of events as real play posts them: a
 // runner caught stealing for the third out, sacrifices, the infield fly's
 // putout, the runners left on base when the game ends, runners sent back by
-// a caught fly, a batter tagged out after reaching base, and the bases taken
-// after the catcher's clean catch of a pitch.
+// a caught fly, a batter tagged out after reaching base, the bases taken
+// after the catcher's clean catch of a pitch, and a base taken on a pick-off
+// error after a foul ball.
 #include "event_script.h"
 #include "league/gstats_listener.h"
 #include "roster/lineup.h"
@@ -72,6 +73,50 @@ TEST_F(BoxScorePlay, PickedOffForTheThirdOutAfterAFoulIsNoPlateAppearance) {
   EXPECT_EQ(Line(0, 4)->b[GPL_CAUGHT_STEALING], 1);
   EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_PLATE_APPEARANCES], 3);
   EXPECT_EQ(gGameStats.teamB.nextBatter, Lineup_GetBattingOrderOfPosition(0, 5));
+}
+
+TEST_F(BoxScorePlay, BaseTakenOnAPickOffErrorAfterAFoulIsBooked) {
+  // A recorded play: the runner on second (position 3) and the batter at
+  // position 4, who fouls off the third pitch. Before the next pitch the
+  // pitcher throws over to second, the shortstop errs and the runner takes
+  // third; the next pitch finds him there.
+  StartGame();
+  Run("half 0 1\n" + StrikeOut(0, 2) + R"(
+    batter 0 3
+    pitch
+    offer 1
+    contact 1 60
+    runner 3 1
+    runner 3 2
+    call 0
+    fielded 8
+    playover
+    batter 0 4
+    pitch
+    strike 2
+    pitch
+    strike 2
+    pitch
+    offer 1
+    contact 3 97
+    call 1
+    throw 2
+    error 6
+    sure 4
+    fielded 4
+    runner 3 3
+    throw 4 926
+    fielded 2
+    playover
+  )");
+  const GamePlayerLine* third = GStats_GetRunnerOnBase(3);
+  ASSERT_NE(third, nullptr) << "the runner was left on second";
+  EXPECT_EQ(third->b[GPL_POSITION], 3);
+  EXPECT_EQ(GStats_GetRunnerOnBase(2), nullptr);
+  EXPECT_EQ(Line(0, 3)->b[GPL_BASE], 3);
+  EXPECT_EQ(Line(0, 3)->b[GPL_STOLEN_BASES], 0) << "taken on the error";
+  EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], 1);
+  EXPECT_EQ(Line(0, 4)->b[GPL_PLATE_APPEARANCES], 0) << "the batter is still up";
 }
 
 TEST_F(BoxScorePlay, SacrificesOnlyForBuntsAndScoringFlies) {

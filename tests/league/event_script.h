@@ -18,7 +18,7 @@
 //   walk 31      hbp 32
 //   runner POSITION BASE   35
 //   fielded POSITION       37       caught SLOT [4]  65 (4: the infield-fly call)
-//   throw BASE             38
+//   throw BASE [MOTION]    38   motion 0: a pick-off throw
 //   out POSITION KIND      39   (then the game's outs + 1)
 // What the game around the box score would answer (its stand-ins):
 //   at X Y                  the ball's ground position

@@ -31,7 +31,7 @@ constexpr Verb VERBS[] = {
     {"offer", EVT_BATTER_OFFERS, 1},  {"pitch", EVT_PITCH_RELEASED, 2},   {"strike", EVT_STRIKE, 1},
     {"ball", EVT_BALL, 0},            {"contact", EVT_BAT_CONTACT, 2},    {"call", EVT_BALL_CALL, 1},
     {"walk", EVT_WALK, 0},            {"hbp", EVT_HIT_BY_PITCH, 0},       {"runner", EVT_RUNNER_BASE, 2},
-    {"fielded", EVT_BALL_FIELDED, 1}, {"caught", EVT_FLY_CAUGHT, 2},      {"throw", EVT_THROW_TO_BASE, 1},
+    {"fielded", EVT_BALL_FIELDED, 1}, {"caught", EVT_FLY_CAUGHT, 2},      {"throw", EVT_THROW_TO_BASE, 2},
     {"out", EVT_PLAYER_OUT, 2},
 };
 
