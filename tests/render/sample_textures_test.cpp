@@ -11,6 +11,7 @@
 
 #include "anim/look.h"
 #include "platform/kit/kit_stream.h"
+#include "pushbuf_support.h"
 #include "texture_support.h"
 
 namespace {
@@ -60,11 +61,7 @@ TEST_F(TextureTest, EverySampleDiscTextureReads) {
   for (const Dict& d : kDicts) {
     std::vector<u8> bytes = FileBytes(work + d.file);
     ASSERT_FALSE(bytes.empty()) << d.file;
-    KitStream s;
-    Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
-    u32 length;
-    ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr)) << d.file;
-    KitTexDictionary* dict = Kit_TexDictStreamRead(&s, length);
+    KitTexDictionary* dict = texture_support::ReadTexDict(bytes);
     ASSERT_NE(dict, nullptr) << d.file;
     const std::vector<TexRecipe> recipes = Recipes(d.recipes);
     EXPECT_EQ(Kit_TexDictCount(dict), static_cast<int>(recipes.size())) << d.file;
@@ -116,20 +113,14 @@ TEST_F(TextureTest, EverySampleDiscTextureReads) {
 TEST_F(TextureTest, SystemModelsFindTheirTexturesInTheSystemDictionary) {
   const std::string work = std::string(VARDLE_BINARY_DIR) + "/data/assets_work/system/";
   std::vector<u8> bytes = FileBytes(work + "system.txd");
-  KitStream s;
-  Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
-  u32 length;
-  ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr));
-  KitTexDictionary* dict = Kit_TexDictStreamRead(&s, length);
+  KitTexDictionary* dict = texture_support::ReadTexDict(bytes);
   ASSERT_NE(dict, nullptr);
   Kit_TexDictSetCurrent(dict);
   for (const char* model : {"player_d00.dff", "player_d05.dff", "player_d07.dff", "player_d05_head.dff",
                             "player_d07_head.dff", "lefthand.dff", "righthand.dff", "bat.dff"}) {
     SCOPED_TRACE(model);
     std::vector<u8> m = FileBytes(work + model);
-    Kit_StreamInitMemory(&s, m.data(), static_cast<u32>(m.size()));
-    ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_CLUMP, &length, nullptr));
-    KitClump* clump = Kit_ClumpStreamRead(&s, length);
+    KitClump* clump = ReadClump(m);
     ASSERT_NE(clump, nullptr);
     KitGeometry* g = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(clump, 0));
     int textured = 0;
@@ -187,11 +178,7 @@ TEST_F(TextureTest, UniformDictionariesOfEveryTeamAndVariant) {
     SCOPED_TRACE(file);
     std::vector<u8> bytes = FileBytes(work + file);
     ASSERT_FALSE(bytes.empty());
-    KitStream s;
-    Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
-    u32 length;
-    ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr));
-    KitTexDictionary* dict = Kit_TexDictStreamRead(&s, length);
+    KitTexDictionary* dict = texture_support::ReadTexDict(bytes);
     ASSERT_NE(dict, nullptr);
     EXPECT_EQ(Kit_TexDictCount(dict), LOOK_UNIFORM_TEXTURES);
     const std::string set = file.substr(0, 4);

@@ -9,10 +9,21 @@
 #include <vector>
 
 #include "platform/kit/kit_objects.h"
+#include "platform/kit/kit_stream.h"
 #include "render/texture.h"
 #include "texbuild/texbuild.h"
 
 namespace texture_support {
+
+// The texture dictionary of a dictionary file's bytes (null when there is
+// none).
+inline KitTexDictionary* ReadTexDict(const std::vector<u8>& bytes) {
+  KitStream s;
+  Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
+  u32 length = 0;
+  if (!Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr)) return nullptr;
+  return Kit_TexDictStreamRead(&s, length);
+}
 
 struct MemFile {
   const std::vector<u8>* bytes;

@@ -277,11 +277,7 @@ TEST_F(TextureTest, DictionaryWithCompressedTexturesRoundTrips) {
       << error;
   std::vector<u8> bytes;
   ASSERT_TRUE(TexBuild_Dictionary(recipes, &bytes, &error)) << error;
-  KitStream s;
-  Kit_StreamInitMemory(&s, bytes.data(), static_cast<u32>(bytes.size()));
-  u32 length;
-  ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr));
-  KitTexDictionary* dict = Kit_TexDictStreamRead(&s, length);
+  KitTexDictionary* dict = texture_support::ReadTexDict(bytes);
   ASSERT_NE(dict, nullptr);
   const TexPluginData* a = TexPlugin_GetData(Kit_TexDictFindTexture(dict, "a"));
   EXPECT_EQ(a->dataWord & KVQ_KIND_MASK, KVQ_KIND_TWO);
