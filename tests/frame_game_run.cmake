@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 0dde00b881c4bb610abca398a8100c14c898d4b9c2f5368e974c9d1c71478b69)
-set(night_golden a79361ea0b68213e3f4432a0dfdac82686d1072cd4fcaf6730d294b219afedf8)
+set(day_golden 11b06e3ceeddc645cfe98b5bade5230cc901a1f9ac37adca48af053d863967e4)
+set(night_golden 59d9b7a838090c48fed791a8b1e5960d635d2773fd9eac5f2dbf724b69d8b6af)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

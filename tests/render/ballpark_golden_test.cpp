@@ -149,8 +149,9 @@ class BallparkGoldenTest : public ::testing::Test {
   // The opaque part of a game frame: the scene object, the ballpark and
   // the dynamic objects in one batch. -> the picture's hash.
   u64 Draw(const std::string& png) {
-    const u8 sky[4] = {90, 140, 200, 255};
-    Kit_CameraClear(camera_, sky, 3);
+    // Black, as the game's frame clears: the sky is the model's own.
+    const u8 black[4] = {0, 0, 0, 255};
+    Kit_CameraClear(camera_, black, 3);
     PushBuf_BeginPass();
     EXPECT_NE(Render_CameraBeginUpdate(Render_GetCameraHolder(0)), nullptr);
     Kit_TexCacheForgetResidency();
@@ -183,10 +184,10 @@ TEST_F(BallparkGoldenTest, SampleBallparksFromHomePlateByDayAndNightAndAfter600S
     u64 later;   // after 600 steps
   };
   const Golden goldens[] = {
-      {"riverside", 0, 0x81e94728f3b97d83ull, 0x846d974638432c59ull},
-      {"riverside", 1, 0x54b4ef9f6c82295eull, 0x8f521fcc33b01f27ull},
-      {"harbor", 0, 0x42c842f8a04204bbull, 0xfce0411cfeec36faull},
-      {"harbor", 1, 0xc1b1c227091237f7ull, 0x9d0e2f850bbd34d5ull},
+      {"riverside", 0, 0x29cc48a5fbeb365bull, 0x2233bfc399bb5eb1ull},
+      {"riverside", 1, 0x57a4026865522c20ull, 0x58939834eecb5d44ull},
+      {"harbor", 0, 0xff7d8a91b170c7feull, 0x32659ecae99c493cull},
+      {"harbor", 1, 0x85b450f650bc7319ull, 0x724e67f6bf5fe2c6ull},
   };
   for (const Golden& g : goldens) {
     const std::string name = std::string(g.park) + (g.night ? "_night" : "_day");

@@ -403,33 +403,56 @@ TEST_F(ShadowTest, TheCasterRenderLeavesTheBorderTexelsEmptyAndRestoresTheDevice
   (void)scissorBefore;
 }
 
+// The receiver pass multiplies the picture by 1 - shadow alpha, the alpha
+// coming from the texels' alpha bit only: an empty texel leaves the ground
+// as it was, whatever 16-bit expansion the draws before left set (the push
+// buffer leaves an empty alpha bit expanding to 0x80 after a texture with
+// alpha).
 TEST_F(ShadowTest, TheShadowDarkensThePictureOnlyWhereTheSilhouetteIs) {
   CharBody* f = Figure(0, 0, 30);
   MakeGround(kGround, Kit(0, 30, 0).x, Kit(0, 30, 0).z);
   ShadowSys_Update(1);
   ProjectedShadow* s = const_cast<ProjectedShadow*>(ShadowOf(f));
-  // Paint the left half of the texture as the silhouette.
-  Kit_CameraSetRaster(s->camera, s->main);
-  Shadow_BeginCasterRender(s);
-  const KitIm2DVertex half[4] = {{0, 0, 1, 1, {255, 255, 255, 255}, 0, 0},
-                                 {64, 0, 1, 1, {255, 255, 255, 255}, 0, 0},
-                                 {64, 128, 1, 1, {255, 255, 255, 255}, 0, 0},
-                                 {0, 128, 1, 1, {255, 255, 255, 255}, 0, 0}};
-  Kit_Im2DRenderPrimitive(KIT_PRIM_TRI_FAN, half, 4);
-  Shadow_EndCasterRender(s);
-  const u8 white[4] = {255, 255, 255, 255};
-  Kit_CameraClear(camera_, white, 3);
-  Draw(1);
-  const i64 base = Kit_RasterGetVramAddress(mainRaster_);
-  int darker = 0, kept = 0;
-  for (i32 y = 0; y < 112; ++y)
-    for (i32 x = 0; x < 160; ++x) {
-      const u32 p = Gs_ReadPixel(static_cast<u32>(base / GS_BLOCK_WORDS), 3, GS_PSMCT32, x, y) & 0xFFFFFF;
-      if (p == 0xFFFFFFu) ++kept;
-      else ++darker;
+  ASSERT_NE(s, nullptr);
+  // Darkened pixels of the picture with the left `width` texels of the
+  // texture as the silhouette, drawn after the given TEXA was left set.
+  auto darkened = [&](i32 width, u64 texaBefore) {
+    Kit_CameraSetRaster(s->camera, s->main);
+    const u8 empty[4] = {0, 0, 255, 0};
+    Kit_CameraClear(s->camera, empty, 1);
+    if (width > 0) {
+      const f32 w = static_cast<f32>(width);
+      Shadow_BeginCasterRender(s);
+      const KitIm2DVertex quad[4] = {{0, 0, 1, 1, {255, 255, 255, 255}, 0, 0},
+                                     {w, 0, 1, 1, {255, 255, 255, 255}, 0, 0},
+                                     {w, 128, 1, 1, {255, 255, 255, 255}, 0, 0},
+                                     {0, 128, 1, 1, {255, 255, 255, 255}, 0, 0}};
+      Kit_Im2DRenderPrimitive(KIT_PRIM_TRI_FAN, quad, 4);
+      Shadow_EndCasterRender(s);
     }
-  EXPECT_GT(darker, 0) << "the silhouette's half is multiplied in";
-  EXPECT_GT(kept, darker) << "the empty half and the rest of the picture stay white";
+    const u8 white[4] = {255, 255, 255, 255};
+    Kit_CameraClear(camera_, white, 3);
+    EXPECT_TRUE(Kit_CameraBeginUpdate(camera_));
+    Gs_WriteRegister(GS_TEXA, texaBefore);
+    ShadowSys_Draw(world_, 1, nullptr, 1);
+    EXPECT_EQ(Gs_ReadRegister(GS_TEXA), texaBefore) << "the expansion restored";
+    Kit_CameraEndUpdate(camera_);
+    const i64 base = Kit_RasterGetVramAddress(mainRaster_);
+    int count = 0;
+    for (i32 y = 0; y < 112; ++y)
+      for (i32 x = 0; x < 160; ++x)
+        count += (Gs_ReadPixel(static_cast<u32>(base / GS_BLOCK_WORDS), 3, GS_PSMCT32, x, y) & 0xFFFFFF) != 0xFFFFFF;
+    return count;
+  };
+  const u64 kOpaqueTexa = 0x80ull << 32, kAlphaTexa = 0x80, kBothTexa = 0x80 | 0x80ull << 32;
+  for (const u64 texa : {kOpaqueTexa, kAlphaTexa, kBothTexa}) {
+    SCOPED_TRACE(::testing::Message() << "TEXA before 0x" << std::hex << texa);
+    const int none = darkened(0, texa), half = darkened(64, texa), whole = darkened(127, texa);
+    EXPECT_EQ(none, 0) << "an empty texture leaves the receiver untouched";
+    EXPECT_GE(whole, 12) << "the silhouette is multiplied in";
+    EXPECT_GT(half, whole * 3 / 10) << "the silhouette's half";
+    EXPECT_LT(half, whole * 7 / 10) << "only the silhouette's half";
+  }
 }
 
 TEST_F(ShadowTest, NoLightBindsNoShadowObjectsInPoolA) {

@@ -127,6 +127,59 @@ TEST(ParkVisual, ModelsCarryTheSlotsTheAnimatedTexturesDriveAndARealisticSize) {
   for (const auto& t : floor.tris) EXPECT_EQ(floor.textures[t[3]], "grass");
 }
 
+// The picture is cleared to black: the sky is the model's own dome, all
+// round the park from below the ground to overhead, pale blue by day and
+// dark by night. The scoreboard's back stands behind its face: sharing its
+// plane, the two fought over the depth (the face lost once the dome made
+// the positions' scale coarser).
+TEST(ParkVisual, TheSkyDomeClosesThePictureAndTheScoreboardFaceHasNoRivalInItsPlane) {
+  for (const char* stem : {"riverside", "harbor"}) {
+    const Parsed day = Parse(Visual(stem, 0), true);
+    const Parsed night = Parse(Visual(stem, 1), true);
+    const auto sky = std::find(day.names.begin(), day.names.end(), "sky") - day.names.begin();
+    ASSERT_LT(sky, static_cast<long>(day.names.size())) << stem;
+    f32 low = 0, high = 0;
+    std::set<int> sectors;
+    for (const auto& t : day.tris) {
+      if (t[3] != static_cast<u32>(sky)) continue;
+      for (int k = 0; k < 3; ++k) {
+        const KitV3& v = day.p[t[k]];
+        low = std::min(low, v.z);
+        high = std::max(high, v.z);
+        sectors.insert(static_cast<int>(std::floor((std::atan2(v.y, v.x) + 3.14159265f) / (3.14159265f / 6))));
+        const auto& d = day.colour[t[k]];
+        const auto& n = night.colour[t[k]];
+        EXPECT_GT(d[2], d[0]) << stem << ": blue by day";
+        EXPECT_LT(n[0] + n[1] + n[2], (d[0] + d[1] + d[2]) / 3) << stem << ": dark by night";
+      }
+    }
+    EXPECT_LT(low, -100.0f) << stem << ": below the horizon";
+    EXPECT_GT(high, 1400.0f) << stem << ": overhead";
+    EXPECT_GE(sectors.size(), 12u) << stem << ": all round home plate";
+    // The scoreboard: its face's distance out along the line to second base,
+    // and the back's vertical faces above the posts.
+    const auto material = [&](const char* name) {
+      return static_cast<u32>(std::find(day.names.begin(), day.names.end(), name) - day.names.begin());
+    };
+    const f32 k = 1.0f / std::sqrt(2.0f);
+    f32 face = -1;
+    for (const auto& t : day.tris)
+      if (t[3] == material("board")) face = std::max(face, (day.p[t[0]].x + day.p[t[0]].y) * k);
+    ASSERT_GT(face, 0) << stem;
+    int backs = 0;
+    for (const auto& t : day.tris) {
+      if (t[3] != material("post")) continue;
+      const KitV3 &a = day.p[t[0]], &b = day.p[t[1]], &c = day.p[t[2]];
+      if (std::min({a.z, b.z, c.z}) < 29.9f) continue;  // the posts
+      const f32 nz = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+      if (std::fabs(nz) > 1e-2f) continue;  // horizontal: a post's top
+      ++backs;
+      for (const KitV3* v : {&a, &b, &c}) EXPECT_GT((v->x + v->y) * k, face + 0.25f) << stem << ": behind the face";
+    }
+    EXPECT_GT(backs, 0) << stem;
+  }
+}
+
 TEST(ParkVisual, PictureAndCollisionAgreeOnDirtAndGrass) {
   for (const char* stem : {"riverside", "harbor"}) {
     const ParkSpec spec = ParkFixture_ReadSpec(stem);

@@ -10,7 +10,8 @@
 // surface and the marker polygons, and adds what the ball cannot touch or
 // only rolls over: mown stripes, chalk lines, the batter's boxes, home
 // plate, the bases and the rubber (flush with the ground), the rims above
-// the stands and the centre-field scoreboard beyond the home-run line.
+// the stands, the centre-field scoreboard beyond the home-run line and the
+// sky's dome (the picture is cleared to black).
 // Colours are prelit: a low sun by day, floodlights falling off from the
 // infield at night.
 #include <algorithm>
@@ -34,6 +35,7 @@ constexpr f64 kStripe = 20.0;           // mown checks (ft)
 constexpr f64 kChalk = 0.3;             // chalk line width (ft)
 constexpr f64 kFlush = 0.04;            // chalk and plates sit this far above the ground (ft)
 constexpr int kWallSplits = 2;          // walls and slopes: each triangle cut 4^n ways
+constexpr f64 kSkyRadius = 1500.0;      // the sky's dome around the park (ft)
 
 using srcgeo::V3;
 
@@ -56,6 +58,7 @@ enum Mat : int {
   M_BOARD_FRAMES,
   M_BOARD_FLASH,
   M_POST,
+  M_SKY,
   M_COUNT
 };
 struct MatDef {
@@ -72,13 +75,22 @@ constexpr MatDef kMats[M_COUNT] = {
     {"pole", {250, 220, 40, 255}, ""},              {"chalk", {245, 245, 240, 255}, ""},
     {"base", {250, 250, 250, 255}, ""},             {"board", {255, 255, 255, 255}, "board"},
     {"board_frames", {255, 255, 255, 255}, "f001_anm"}, {"board_flash", {255, 255, 255, 255}, "f002_anm"},
-    {"post", {90, 95, 100, 255}, ""},
+    {"post", {90, 95, 100, 255}, ""},              {"sky", {255, 255, 255, 255}, ""},
 };
 
 // The prelit colour of a point with its face normal (feet, z up).
 struct Light {
   bool night;
   std::array<u8, 3> At(V3 p, V3 n, int material) const {
+    if (material == M_SKY) {
+      // Pale at the horizon, deeper overhead; a dark blue by night.
+      const f64 h = std::sqrt(std::clamp(p.z / kSkyRadius, 0.0, 1.0));
+      const f64 low[3] = {night ? 24.0 : 175.0, night ? 28.0 : 205.0, night ? 62.0 : 235.0};
+      const f64 high[3] = {night ? 4.0 : 75.0, night ? 6.0 : 125.0, night ? 20.0 : 215.0};
+      std::array<u8, 3> c{};
+      for (int i = 0; i < 3; ++i) c[i] = static_cast<u8>(std::lround(low[i] + (high[i] - low[i]) * h));
+      return c;
+    }
     f64 shade;
     if (!night) {
       const V3 sun = Unit(V3{-0.35, -0.55, 0.76});
@@ -314,9 +326,35 @@ void Scoreboard(Source& s, const ParkSpec& spec) {
   q(-half, half, bottom, top, 0.0, M_BOARD, 1);                  // the board
   q(-half + 3, -2, bottom + 4, top - 12, 0.2, M_BOARD_FRAMES, 1);  // the sweeping panel
   q(2, half - 3, bottom + 4, top - 12, 0.2, M_BOARD_FLASH, 1);     // the flashing panel
-  // Its back, so it reads from the stands too.
-  s.Quad(foot + across * -half + V3{0, 0, bottom}, foot + across * half + V3{0, 0, bottom},
-         foot + across * half + V3{0, 0, top}, foot + across * -half + V3{0, 0, top}, dir, M_POST);
+  // Its back, so it reads from the stands too: a little behind the face,
+  // so the two never fight over the same depth.
+  const V3 back = foot + dir * 0.5;
+  s.Quad(back + across * -half + V3{0, 0, bottom}, back + across * half + V3{0, 0, bottom},
+         back + across * half + V3{0, 0, top}, back + across * -half + V3{0, 0, top}, dir, M_POST);
+}
+
+// The sky: a dome around the park, seen from inside, its lowest ring below
+// the ground so no gap shows under the horizon behind the stands.
+void Sky(Source& s) {
+  const V3 centre{100, 100, 0};
+  const int segments = 24;
+  const f64 rings[] = {-10.0, 6.0, 18.0, 33.0, 52.0};  // elevations (degrees)
+  const int n = static_cast<int>(sizeof rings / sizeof rings[0]);
+  auto at = [&](f64 elevation, int k) {
+    const f64 e = elevation * kPi / 180.0, a = 2.0 * kPi * k / segments;
+    return centre + V3{kSkyRadius * std::cos(e) * std::cos(a), kSkyRadius * std::cos(e) * std::sin(a),
+                       kSkyRadius * std::sin(e)};
+  };
+  const V3 top = centre + V3{0, 0, kSkyRadius};
+  for (int k = 0; k < segments; ++k) {
+    for (int r = 0; r + 1 < n; ++r) {
+      const V3 a = at(rings[r], k), b = at(rings[r], k + 1), c = at(rings[r + 1], k + 1), d = at(rings[r + 1], k);
+      s.Quad(a, b, c, d, centre - (a + c) * 0.5, M_SKY);
+    }
+    V3 a = at(rings[n - 1], k), b = at(rings[n - 1], k + 1);
+    if (Dot(Cross(b - a, top - a), centre - a) < 0) std::swap(a, b);
+    s.Tri(a, b, top, M_SKY);
+  }
 }
 
 }  // namespace
@@ -355,6 +393,7 @@ bool ParkBuild_VisualSource(const ParkSpec& spec, int night, std::string* out, s
   if (!spec.floorOnly) {
     Diamond(s, spec);
     Scoreboard(s, spec);
+    Sky(s);
     // A rim along the top of every crowd slope (the stands' back wall): the
     // crowd slopes' upper edges are the triangles' highest corners.
     for (size_t i = 0; i < mesh.triangles.size(); ++i) {
