@@ -125,6 +125,7 @@ void EntryWork(u8 state) {
       }
       if (Team_GetSelectedPitch(FieldingTeam) < 0 && HumanFielding()) Loops7And18(1);
       Fielder_ClearAllTasks();
+      Fielder_RecoverAll();
       BaseRunner_ClearForces();
       TakeBall(SLOT_PITCHER);
       Event_Post(EVT_PITCH_START, 0, 0);

@@ -177,6 +177,18 @@ void Fielder_ClearAllTasks() {
   for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot)
     if (Player* p = FieldSlot_GetPlayer(slot)) Fielder_SetTask(p, FIELDER_TASK_NONE);
 }
+// Every fielder starts a pitch able to catch. An error's no-catch timer
+// runs down only while he recovers in the ball-got-away state, and a fumble
+// also takes his readiness to catch; when the play ended before he had
+// recovered (the third out made by a teammate, say) both stayed as they
+// were, and the collision pass never let him take a ball again.
+void Fielder_RecoverAll() {
+  for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot)
+    if (PlayerFielder* f = Part(FieldSlot_GetPlayer(slot))) {
+      f->noCatchTimer = 0.0f;
+      f->readyToCatch = 1;
+    }
+}
 
 void Fielder_SetAlignment(Player* player, i32 mode) {
   PlayerFielder* f = Part(player);

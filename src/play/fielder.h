@@ -132,6 +132,7 @@ void Fielder_LoadRatings(Player* player);
 void Fielder_Update(Player* player);
 void Fielder_SetTask(Player* player, u8 task);
 void Fielder_ClearAllTasks();
+void Fielder_RecoverAll();
 void Fielder_SetAlignment(Player* player, i32 mode);
 void Fielder_SetBallFielder(i32 slot);
 void Fielder_ClearAssignments();

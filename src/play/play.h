@@ -46,6 +46,8 @@ void Fielder_SetBallFielder(i32 slot);
 void Fielder_SetLaunchClass(f32 elevation);
 // Clears every fielder's task.
 void Fielder_ClearAllTasks();
+// Clears every fielder's no-catch timer and makes him ready to catch.
+void Fielder_RecoverAll();
 void Fielder_RunCoverSituation(Player* fielder);
 void Fielder_UpdateCatchMotion(Player* fielder);
 i32 Fielder_GetPositioningMode(const Player* fielder);

@@ -156,6 +156,35 @@ TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
   gBall.hitByPitch = 0;
 }
 
+// A fielder who dropped a throw or fumbled a ball on the last play of a
+// half-inning never recovered in that play; the next pitch finds him ready
+// to catch all the same (his no-catch timer stayed at 0.6 s, and a ball he
+// chased later in the game lay at his feet for good).
+TEST_F(PlayStateTest, PitchSetUpMakesEveryFielderReadyToCatchAgain) {
+  struct Case {
+    const char* name;
+    i32 slot;
+    f32 timer;
+    u32 ready;
+  };
+  const Case cases[] = {{"a dropped throw", FIELDSLOT_SECOND_BASE, 0.6f, 1},
+                        {"a fumbled grounder", FIELDSLOT_SHORTSTOP, 0.75f, 0},
+                        {"a passed ball", FIELDSLOT_CATCHER, 0.5f, 1},
+                        {"a fumble in right field", FIELDSLOT_RIGHT_FIELD, 1.0f, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    Player* p = PlaceInSlot(c.slot, CharTest_Create(1, 0, 0));
+    p->fielder->noCatchTimer = c.timer;
+    p->fielder->readyToCatch = c.ready;
+    EnterState(PLAYSTATE_RESET);
+    Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
+    Game_ApplyPlayState();
+    EXPECT_EQ(p->fielder->noCatchTimer, 0.0f) << c.name;
+    EXPECT_EQ(p->fielder->readyToCatch, 1u) << c.name;
+    PlaceInSlot(c.slot, nullptr);
+  }
+}
+
 TEST_F(PlayStateTest, QuickPlayGoesFromTheHalfInningChangeStraightToState8) {
   struct Case {
     int quick, firstPerson;
