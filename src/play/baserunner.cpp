@@ -52,6 +52,13 @@ Player* Batter() { return FieldSlot_GetPlayer(FIELDSLOT_BATTER); }
 CharBody* Body(Player* p) { return p ? p->character : nullptr; }
 i32 Mirror(const Player* p) { return p && p->batter && p->batter->batsLeftNow ? 1 : 0; }
 f32 Frac(f32 progress) { return progress - std::floor(progress); }
+// Ordered back to the base behind him while the runner ahead stands on his
+// base too (two runners on one base): he makes way, so the order stands
+// and the runner ahead on his own base is nothing to stop for.
+bool SentBackOffCrowdedBase(const Player* p) {
+  const PlayerBaserunner* r = p->runner;
+  return r->orderedBase != 0 && r->orderedBase < r->baseOn && BaseRunner_IsCrowdedOffBase(p);
+}
 bool InAction(const Player* p, std::initializer_list<u16> set) {
   const u16 a = ActionOf(p);
   for (u16 s : set)
@@ -590,7 +597,7 @@ void BaseRunner_Update(Player* player) {
     }
     u8 target = r->destinationBase ? r->destinationBase : r->runTarget ? r->runTarget : r->secondTarget;
     if (!target && !r->stopFlag) {
-      if (r->orderedBase && r->orderedBase < on && play != PLAYSTATE_BALL_IN_FLIGHT) {
+      if (r->orderedBase && r->orderedBase < on && play != PLAYSTATE_BALL_IN_FLIGHT && !SentBackOffCrowdedBase(player)) {
         r->orderedBase = 0;
       }
       target = r->orderedBase;
@@ -774,7 +781,7 @@ void UpdateLeadOff(Player* p) {
 void CheckTeammateAhead(Player* p) {
   PlayerBaserunner* r = p->runner;
   r->stopFlag = 0;
-  if (r->destinationBase || r->runTarget || r->secondTarget) return;
+  if (r->destinationBase || r->runTarget || r->secondTarget || SentBackOffCrowdedBase(p)) return;
   const i32 own = SlotOf(p);
   for (i32 slot = FIELDSLOT_BATTER; slot <= FIELDSLOT_RUNNER_THIRD; ++slot) {
     if (slot == own) continue;

@@ -102,6 +102,9 @@ i32 BaseRunner_GetLeadLevel(const Player* player, i32 raw);
 i32 BaseRunner_GetBaseOfSlot(const Player* player);
 int BaseRunner_IsForced(const Player* player);
 int BaseRunner_IsActiveRunner(Player* player);
+// 1 for a running runner, not out and not forced, who stands on a base
+// that a runner ahead of him in the order also stands on.
+int BaseRunner_IsCrowdedOffBase(const Player* player);
 
 void BaseRunner_OrderBackToBase(Player* player, i32 base);
 void BaseRunner_Hold(Player* player, int keep);

@@ -126,6 +126,15 @@ bool TeammateOnLastBaseRule(Player* p) {
   return PlayStateNow() != PLAYSTATE_BALL_IN_FLIGHT && !r->runTarget && r->baseOn == 0 &&
          BaseRunner_IsRunnerStandingOn(r->lastBase) && BaseRunnerAI_IsPathClear(p);
 }
+// No other runner (not out) stands on the base or runs to it.
+bool BaseFree(const Player* p, i32 base) {
+  for (i32 slot = FIELDSLOT_BATTER; slot <= FIELDSLOT_RUNNER_THIRD; ++slot) {
+    const Player* a = Slot(slot);
+    if (!a || a == p || !Active(a) || a->runner->out) continue;
+    if (a->runner->baseOn == base || (a->runner->baseOn == 0 && a->runner->runningTo == base)) return false;
+  }
+  return true;
+}
 bool OrderedBackToLast(const PlayerBaserunner* r) { return r->orderedBase != 0 && r->orderedBase == r->lastBase; }
 
 void GeneralRulesA(Player* p) {
@@ -560,6 +569,16 @@ void BaseRunnerAI_UpdateRunning(Player* player) {
       BaseRunnerAI_Retreat(player, 1);
       return;
     }
+  }
+  // Two runners on one base for a second while a fielder holds or throws
+  // the ball: the one not entitled to it goes back to the base behind when
+  // that is free (no runner stands on it or runs to it). Neither the tags
+  // (a runner on a base is safe) nor the forces would ever settle the play
+  // with both standing there.
+  if ((play == PLAYSTATE_BALL_HELD || play == PLAYSTATE_THROW) && r->timeOnBase >= 1.0f &&
+      BaseRunner_IsCrowdedOffBase(player)) {
+    const i32 behind = r->baseOn - 1;
+    if (behind >= 1 && BaseFree(player, behind)) return BaseRunner_OrderBackToBase(player, behind);
   }
   // 4. By play state.
   switch (play) {

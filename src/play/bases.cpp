@@ -163,6 +163,21 @@ int BaseRunner_IsForced(const Player* player) {
   return 1;
 }
 
+// Two runners on one base: the runner ahead in the order (the later slot)
+// is entitled to it unless the one behind is forced there. The one behind
+// is crowded off and has to make way.
+int BaseRunner_IsCrowdedOffBase(const Player* player) {
+  if (!NotOut(player) || !Running(player)) return 0;
+  const i32 own = SlotOf(player);
+  const i32 base = player->runner->baseOn;
+  if (own < BATTER || own > THIRD || base < 1 || base > 3 || BaseRunner_IsForced(player)) return 0;
+  for (i32 slot = own + 1; slot <= THIRD; ++slot) {
+    const Player* p = Slot(slot);
+    if (NotOut(p) && Running(p) && p->runner->baseOn == base) return 1;
+  }
+  return 0;
+}
+
 int BaseRunner_IsActiveRunner(Player* player) {
   return Active(player) && StateOf(player) != ST_LEAVE && !player->runner->out ? 1 : 0;
 }

@@ -740,6 +740,69 @@ TEST_F(BaseRunnerAITest, WithTwoOutsARunnerLeavingHisBaseAfterTheBallIsFieldedKe
   gGame.outs = 0;
 }
 
+TEST_F(BaseRunnerAITest, OfTwoRunnersOnOneBaseTheOneBehindGoesBackWhenHisBaseIsFree) {
+  // A double steal: the throw went to third, the runner from second turned
+  // back to second just as the runner from first reached it. The third
+  // baseman holds the ball; both stand on second. The runner ahead keeps
+  // second; the one behind (not forced) goes back to first when nobody
+  // holds it. Nothing moves a runner alone on his base.
+  struct Case {
+    const char* what;
+    i32 slot;            // the runner asked
+    bool other;          // the other runner stands on second too
+    bool batterOnFirst;  // the batter-runner stands on first
+    f32 behindProgress;  // the runner from first's progress (the other's 2.01)
+    f32 onBase;          // s both have stood there
+    u8 ordered;          // after two steps
+    u8 runningTo;
+  };
+  const Case cases[] = {
+      {"the runner behind", FIELDSLOT_RUNNER_FIRST, true, false, 2.02f, 2.0f, 1, 1},
+      {"the runner behind, a hair short of the other", FIELDSLOT_RUNNER_FIRST, true, false, 2.005f, 2.0f, 1, 1},
+      {"the runner behind, just arrived", FIELDSLOT_RUNNER_FIRST, true, false, 2.02f, 0.5f, 0, 0},
+      {"the runner ahead", FIELDSLOT_RUNNER_SECOND, true, false, 2.02f, 2.0f, 0, 0},
+      {"the runner behind, first taken", FIELDSLOT_RUNNER_FIRST, true, true, 2.02f, 2.0f, 0, 0},
+      {"alone on second", FIELDSLOT_RUNNER_FIRST, false, false, 2.02f, 2.0f, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = PLAYSTATE_BALL_HELD;
+    gGame.previousPlayState = PLAYSTATE_THROW;
+    gBall.state = BALL_STATE_HELD;
+    gBall.position = Vec3{2.6f, 86.9f, 3.6f};  // the third baseman's
+    if (c.batterOnFirst) {
+      Player* b = Runner(FIELDSLOT_BATTER);
+      b->runner->lastBase = b->runner->baseOn = 1;
+      b->runner->progress = 1.0f;
+      b->character->position[0] = kBaseRunnerBasePoints[1][0];
+      b->character->position[1] = kBaseRunnerBasePoints[1][1];
+    }
+    Player* runners[2] = {nullptr, nullptr};
+    for (i32 slot : {FIELDSLOT_RUNNER_FIRST, FIELDSLOT_RUNNER_SECOND}) {
+      if (slot != c.slot && !c.other) continue;
+      Player* p = Runner(slot);
+      PlayerBaserunner* r = p->runner;
+      r->lastBase = r->baseOn = r->committedBase = 2;
+      r->progress = slot == FIELDSLOT_RUNNER_FIRST ? c.behindProgress : 2.01f;
+      r->stealFlags[0] = 1;
+      r->timeOnBase = c.onBase;
+      r->runningState = BASERUNNER_MODE_HOLDING;
+      p->character->actionId = 11;
+      p->character->position[0] = slot == FIELDSLOT_RUNNER_FIRST ? 91.0f : 88.9f;
+      p->character->position[1] = slot == FIELDSLOT_RUNNER_FIRST ? 88.7f : 90.6f;
+      for (i32 b = 0; b < 4; ++b) p->framesToBase[b] = 200;
+      runners[slot - FIELDSLOT_RUNNER_FIRST] = p;
+    }
+    for (i32& frames : gAIState.ballAtBaseFrames) frames = 60;
+    gAIState.ballAtBaseFrames[2] = 0;  // third: the ball is there
+    Player* p = runners[c.slot - FIELDSLOT_RUNNER_FIRST];
+    for (int step = 0; step < 2; ++step) BaseRunner_Update(p);
+    EXPECT_EQ(p->runner->orderedBase, c.ordered) << c.what;
+    EXPECT_EQ(p->runner->runningTo, c.runningTo) << c.what;
+    EXPECT_EQ(BaseRunner_IsCrowdedOffBase(p), c.other && c.slot == FIELDSLOT_RUNNER_FIRST ? 1 : 0) << c.what;
+  }
+}
+
 TEST_F(BaseRunnerAITest, RunningDecisionWords) {
   struct Case {
     const char* what;
