@@ -1,7 +1,8 @@
 // The collision pass: players on the ground and off the walls, catches and
 // pick-ups, caroms off fielders, the pitch hitting the batter, runners
 // touching bases, stepping around each other, and throws that sail past
-// their base. The pass keeps nothing between steps.
+// their base. The pass keeps nothing between steps but the base a runner
+// touched while heading back, until the runners' update decides on it.
 #include "game/coll.h"
 
 #include <cmath>
@@ -30,6 +31,16 @@ const f32 kCollBases[COLL_BASE_COUNT][3] = {
 namespace {
 
 constexpr f32 STEP = 1.0f / 60.0f;
+// A base touched by a runner heading back to an earlier one, one entry per
+// slot from the batter's to the runner on third's: posted only should the
+// runners' update credit it to him while he stays on it (an order back is
+// dropped once he is past it). Forgotten once he leaves it or another
+// player has the slot.
+struct HeldBase {
+  const Player* player;
+  i32 base;
+};
+HeldBase sHeldBase[FIELDSLOT_RUNNER_THIRD - FIELDSLOT_BATTER + 1] = {};
 // Players well inside the field need no wall push: both x and y above 3 ft
 // and within 250 ft of home.
 constexpr f32 WALL_FREE_MARGIN = 3.0f;
@@ -316,11 +327,33 @@ void Coll_CheckHitByPitch() {
   Game_RequestPlayState(PLAYSTATE_PITCH_RESULT);
 }
 
+namespace {
+
+void ReachBase(Player* player, i32 base) {
+  GameEvent_PostBaseReached(player, base);
+  Ump_SignalAtBase(base);
+  BaseCoach_SignalHold(base);
+  if (Game_IsGameOver()) Game_EndPlay();
+}
+
+// The base a runner is ordered back to, 0 for none: the one of his last
+// update, or one given since (the runners sent back by a catch made in
+// this pass). An order to run on comes first, as in the runners' update.
+i32 BaseHeadedBackTo(const PlayerBaserunner* runner, i32 base) {
+  if (runner->targetBase != 0 && runner->targetBase < base) return runner->targetBase;
+  const i32 order = runner->destinationBase != 0 ? runner->destinationBase : runner->runTarget;
+  return order != 0 && order < base ? order : 0;
+}
+
+}  // namespace
+
 void Coll_UpdateRunnersOnBases() {
   if (AppDir_GetMode(&gAppDirector) == APPDIR_MODE_CUTSCENE2) return;
   for (i32 slot = FIELDSLOT_BATTER; slot <= FIELDSLOT_RUNNER_THIRD; ++slot) {
+    HeldBase& held = sHeldBase[slot - FIELDSLOT_BATTER];
     Player* player = FieldSlot_GetPlayer(slot);
     CharBody* body = ActiveCharacter(player);
+    if (held.player != player) held = {};
     if (!body || !player->runner || body->actionState == STATE_TO_FIRST) continue;
     PlayerBaserunner* runner = player->runner;
     const u8 old = runner->baseOn;
@@ -334,17 +367,26 @@ void Coll_UpdateRunnersOnBases() {
       break;
     }
     const i32 base = runner->baseOn;
+    if (held.base != 0) {
+      // Still on the base he touched heading back: reached once the
+      // runners' update has credited it to him.
+      const bool stays = base == held.base && old == base && !runner->out && gGame.outs < 3;
+      if (stays && runner->lastBase == base) ReachBase(player, base);
+      if (!stays || runner->lastBase >= base) held = {};
+      if (stays) continue;
+    }
     if (base == 0 || old != 0 || runner->out || gGame.outs >= 3) continue;
     // Back on the base he last reached (after a lead, a dive back, or being
     // placed there again for the next pitch): nothing new is reached.
     if (base == runner->lastBase) continue;
-    // Nor a base he is not credited with: one past the base he is heading
-    // back to (sent back to tag up after a catch, he touches it running on).
-    if (runner->targetBase != 0 && runner->targetBase < base) continue;
-    GameEvent_PostBaseReached(player, base);
-    Ump_SignalAtBase(base);
-    BaseCoach_SignalHold(base);
-    if (Game_IsGameOver()) Game_EndPlay();
+    // Nor, yet, a base past the one he is heading back to (sent back to tag
+    // up after a catch, he touches it running on): the runners' update
+    // decides whether the order holds.
+    if (BaseHeadedBackTo(runner, base) != 0) {
+      held = {player, base};
+      continue;
+    }
+    ReachBase(player, base);
   }
 }
 

@@ -409,6 +409,66 @@ TEST_F(CollTest, ARunnerSentBackPostsNoBaseBeyondHisTarget) {
   }
 }
 
+// Plays where the touch and the runners' update disagreed. A runner
+// heading back who touches the base past his target waits for the update:
+// posted once it credits him with the base while he is still on it (the
+// batter-runner ordered back to first who overran onto second, where the
+// order is dropped), never when it keeps him back. A runner on his way
+// whom a catch made in this pass sends back (run target behind the base)
+// is heading back already, though his last update had him running on.
+TEST_F(CollTest, ABaseTouchedHeadingBackIsPostedOnlyWhenCredited) {
+  const f32 between[3] = {45.0f, 0.0f, 0.0f};
+  const f32 second[3] = {90.0f, 90.0f, 0.0f};
+  const f32 past[3] = {90.0f, 60.0f, 0.0f};
+  struct Case {
+    const char* what;
+    i32 slot;
+    u8 target, runTarget, destination;
+    u8 credited;  // the base the runners' update then gives him
+    int posted;   // after the update, on the base
+  };
+  const Case cases[] = {
+      {"ordered back to first, the order dropped on second", FIELDSLOT_BATTER, 1, 0, 0, 2, 1},
+      {"ordered back to first, the order holding", FIELDSLOT_BATTER, 1, 0, 0, 1, 0},
+      {"running on, sent back to first by a catch in this pass", FIELDSLOT_RUNNER_FIRST, 3, 1, 0, 1, 0},
+      {"sent back by a catch, then credited after all", FIELDSLOT_RUNNER_FIRST, 3, 1, 0, 2, 1},
+      {"sent back, an award to second first", FIELDSLOT_RUNNER_FIRST, 3, 1, 2, 2, 1},
+  };
+  for (const Case& c : cases) {
+    CharTest_ResetAll();
+    posted().clear();
+    EnterState(PLAYSTATE_BALL_HELD);
+    Player* r = PlaceInSlot(c.slot, CharTest_Create(19, 0, 0));
+    r->lineupPosition = 3;
+    r->runner->lastBase = 1;
+    Char_Teleport(r->character, between);
+    Coll_UpdateRunnersOnBases();
+    r->runner->targetBase = c.target;
+    r->runner->runTarget = c.runTarget;
+    r->runner->destinationBase = c.destination;
+    Char_Teleport(r->character, second);
+    Coll_UpdateRunnersOnBases();
+    EXPECT_EQ(r->runner->baseOn, 2) << c.what;
+    // Posted at the touch only when nothing sends him back.
+    const int atTouch = c.destination == 2 ? 1 : 0;
+    EXPECT_EQ(Posted(EVT_RUNNER_BASE), atTouch) << c.what;
+    // The runners' update between the passes.
+    r->runner->lastBase = c.credited;
+    r->runner->targetBase = c.credited == 2 ? 0 : c.credited;
+    for (int step = 0; step < 3; ++step) Coll_UpdateRunnersOnBases();
+    ASSERT_EQ(Posted(EVT_RUNNER_BASE), c.posted) << c.what;
+    if (c.posted) {
+      EXPECT_EQ(*Find(EVT_RUNNER_BASE), (Event{EVT_RUNNER_BASE, 3, 2})) << c.what;
+    }
+    // Off the base: a credit given then is no touch of his.
+    Char_Teleport(r->character, past);
+    Coll_UpdateRunnersOnBases();
+    r->runner->lastBase = 2;
+    Coll_UpdateRunnersOnBases();
+    EXPECT_EQ(Posted(EVT_RUNNER_BASE), c.posted) << c.what;
+  }
+}
+
 TEST_F(CollTest, PointsOnBases) {
   struct Case {
     f32 point[3];
