@@ -1034,6 +1034,26 @@ bool FastPixelState(const Draw& d) {
   return true;
 }
 
+// The alpha test as a range of passing alphas: As passes when
+// (As - lo) <= span (unsigned), the other way round when inv. LESS, LEQUAL,
+// EQUAL, GEQUAL, GREATER, NOTEQUAL (an empty range starts past 255).
+void AlphaRange(const Draw& d, u32* lo, u32* span, bool* inv) {
+  const u32 ref = d.aref;
+  u32 l = 0, h = 255;
+  switch (d.atst) {
+    case 2: l = ref == 0 ? 256 : 0; h = ref == 0 ? 256 : ref - 1; break;
+    case 3: h = ref; break;
+    case 4:
+    case 7: l = h = ref; break;
+    case 5: l = ref; break;
+    case 6: l = ref + 1; h = ref == 255 ? 256 : 255; break;
+    default: break;
+  }
+  *lo = l;
+  *span = h - l;
+  *inv = d.atst == 7;
+}
+
 // Chooses the loop for a textured primitive after its level of detail.
 // flat is the colour when iip is false; mode as TexSpan's. -> null for the
 // general stage.
@@ -1058,24 +1078,7 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->zw = d.zte && !d.zmsk;
   t->ate = d.ate && d.atst != 1;
   t->atst = d.atst;
-  {
-    // LESS, LEQUAL, EQUAL, GEQUAL, GREATER, NOTEQUAL (an empty range
-    // starts past 255).
-    const u32 ref = d.aref;
-    u32 lo = 0, hi = 255;
-    switch (d.atst) {
-      case 2: lo = ref == 0 ? 256 : 0; hi = ref == 0 ? 256 : ref - 1; break;
-      case 3: hi = ref; break;
-      case 4:
-      case 7: lo = hi = ref; break;
-      case 5: lo = ref; break;
-      case 6: lo = ref + 1; hi = ref == 255 ? 256 : 255; break;
-      default: break;
-    }
-    t->alo = lo;
-    t->aspan = hi - lo;
-    t->ainv = d.atst == 7;
-  }
+  AlphaRange(d, &t->alo, &t->aspan, &t->ainv);
   t->aref = d.aref;
   t->colclamp = d.colclamp;
   t->pabe = d.pabe;
@@ -1114,10 +1117,19 @@ inline bool LoopRows(Device& dev, const Draw& d, i32 py, i32 x0, i32 n, bool dep
   return true;
 }
 
+// What an untextured row's loop keeps for the whole primitive.
+struct FillState {
+  u32 flat;        // colour when not Gouraud
+  bool zw;         // depth written
+  u32 alo, aspan;  // the alpha test as AlphaRange's
+  bool ainv;
+};
+
 // The untextured loop: colour flat or stepped, depth test kZtst (1 always,
-// 2 greater or equal, 3 greater) on 32-bit depth, no blend or masks.
-template <bool kIip, int kZtst>
-void FillSpan(u32* fr, u32* zr, i32 x0, i32 n, bool zw, u32 flat, i64 z, i64 dz, i64 cr, i64 cg, i64 cb, i64 ca,
+// 2 greater or equal, 3 greater) on 32-bit depth, failing alphas kept out
+// when kAte, no blend or masks.
+template <bool kIip, int kZtst, bool kAte>
+void FillSpan(const FillState& f, u32* fr, u32* zr, i32 x0, i32 n, i64 z, i64 dz, i64 cr, i64 cg, i64 cb, i64 ca,
               i64 dr, i64 dg, i64 db, i64 da) {
   for (i32 k = 0; k < n; ++k) {
     const i32 x = x0 + k;
@@ -1130,17 +1142,18 @@ void FillSpan(u32* fr, u32* zr, i32 x0, i32 n, bool zw, u32 flat, i64 z, i64 dz,
         ca += da;
       }
     }
+    const u32 c = kIip ? Gouraud(cr, cg, cb, ca) : f.flat;
+    if (kAte && ((c >> 24) - f.alo <= f.aspan) == f.ainv) continue;
     i64 zc = z >> 16;
     u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
     if (kZtst == 2 && zz < zr[x]) continue;
     if (kZtst == 3 && zz <= zr[x]) continue;
-    if (zw) zr[x] = zz;
-    fr[x] = kIip ? Gouraud(cr, cg, cb, ca)
-                 : flat;
+    if (f.zw) zr[x] = zz;
+    fr[x] = c;
   }
 }
 
-using FillFn = void (*)(u32*, u32*, i32, i32, bool, u32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
+using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
 
 void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
   const Draw* dc = SetupDraw(dev, prim);
@@ -1244,8 +1257,11 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
   tl.sdx = ps.dx;
   tl.tdx = pt.dx;
   tl.qdx = pq.dx;
-  bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
-              (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
+  // An alpha test that keeps failing pixels out entirely (the sky's
+  // Gouraud alpha tested greater than 0) stays in the loop.
+  const bool ate = d.ate && d.atst != 1;
+  bool fast = gSpecialised && !d.tme && !d.fge && (!ate || (d.atst != 0 && d.afail == 0)) && !d.date && !d.abe &&
+              !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 && (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
   // Attribute planes in 16.16 fixed point from the first pixel.
   struct FixPlane {
     i64 base, dx, dy;
@@ -1267,10 +1283,15 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
     fv = fixp(pv);
   }
   FillFn fill = nullptr;
+  FillState fs{flat, !d.zmsk, 0, 0, false};
   if (fast) {
-    static const FillFn kFills[2][3] = {{FillSpan<false, 1>, FillSpan<false, 2>, FillSpan<false, 3>},
-                                        {FillSpan<true, 1>, FillSpan<true, 2>, FillSpan<true, 3>}};
-    fill = kFills[iip][(d.zte ? d.ztst : 1) - 1];
+    static const FillFn kFills[2][2][3] = {
+        {{FillSpan<false, 1, false>, FillSpan<false, 2, false>, FillSpan<false, 3, false>},
+         {FillSpan<true, 1, false>, FillSpan<true, 2, false>, FillSpan<true, 3, false>}},
+        {{FillSpan<false, 1, true>, FillSpan<false, 2, true>, FillSpan<false, 3, true>},
+         {FillSpan<true, 1, true>, FillSpan<true, 2, true>, FillSpan<true, 3, true>}}};
+    fill = kFills[ate][iip][(d.zte ? d.ztst : 1) - 1];
+    if (ate) AlphaRange(d, &fs.alo, &fs.aspan, &fs.ainv);
   }
   const bool scan = px1 - px0 <= 24;
   // The edge functions at the first pixel of the row.
@@ -1349,7 +1370,7 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
       u32* frow;
       u32* zrow;
       if (LoopRows(dev, d, py, x0, n, true, &frow, &zrow)) {
-        fill(frow, zrow, x0, n, !d.zmsk, flat, z, dz, cr, cg, cb, ca, dr, dg, db, da);
+        fill(fs, frow, zrow, x0, n, z, dz, cr, cg, cb, ca, dr, dg, db, da);
         continue;
       }
     }
