@@ -1131,18 +1131,53 @@ struct FillState {
 template <bool kIip, int kZtst, bool kAte>
 void FillSpan(const FillState& f, u32* fr, u32* zr, i32 x0, i32 n, i64 z, i64 dz, i64 cr, i64 cg, i64 cb, i64 ca,
               i64 dr, i64 dg, i64 db, i64 da) {
+#if defined(__SSE2__)
+  // The four 16.16 channels as integer parts (their low 32 bits, all
+  // Gouraud reads) and 16-bit fractions: a step adds both parts and carries
+  // the fraction's overflow, the same integers as the 64-bit sums.
+  auto hi = [](i64 r, i64 g, i64 b, i64 a) {
+    return _mm_set_epi32(static_cast<i32>(a >> 16), static_cast<i32>(b >> 16), static_cast<i32>(g >> 16),
+                         static_cast<i32>(r >> 16));
+  };
+  auto lo = [](i64 r, i64 g, i64 b, i64 a) {
+    return _mm_set_epi32(static_cast<i32>(a & 0xFFFF), static_cast<i32>(b & 0xFFFF), static_cast<i32>(g & 0xFFFF),
+                         static_cast<i32>(r & 0xFFFF));
+  };
+  __m128i ch = _mm_setzero_si128(), cl = ch, dh = ch, dl = ch;
+  const __m128i low16 = _mm_set1_epi32(0xFFFF);
+  if (kIip) {
+    ch = hi(cr, cg, cb, ca);
+    cl = lo(cr, cg, cb, ca);
+    dh = hi(dr, dg, db, da);
+    dl = lo(dr, dg, db, da);
+  }
+#endif
   for (i32 k = 0; k < n; ++k) {
     const i32 x = x0 + k;
     if (k) {
       z += dz;
       if (kIip) {
+#if defined(__SSE2__)
+        cl = _mm_add_epi32(cl, dl);
+        ch = _mm_add_epi32(ch, _mm_add_epi32(dh, _mm_srli_epi32(cl, 16)));
+        cl = _mm_and_si128(cl, low16);
+#else
         cr += dr;
         cg += dg;
         cb += db;
         ca += da;
+#endif
       }
     }
-    const u32 c = kIip ? Gouraud(cr, cg, cb, ca) : f.flat;
+    u32 c = f.flat;
+    if (kIip) {
+#if defined(__SSE2__)
+      const __m128i h = _mm_packs_epi32(ch, ch);
+      c = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(h, h)));
+#else
+      c = Gouraud(cr, cg, cb, ca);
+#endif
+    }
     if (kAte && ((c >> 24) - f.alo <= f.aspan) == f.ainv) continue;
     i64 zc = z >> 16;
     u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
