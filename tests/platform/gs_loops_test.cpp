@@ -227,6 +227,35 @@ TEST(GsLoopsUntextured, FlatAndGouraudTrianglesMatchTheGeneralStage) {
   for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "word " << i;
 }
 
+// Untextured triangles under an alpha test on their flat or stepped vertex
+// alphas: the fill loop takes the tests that keep failing pixels out (each
+// with references at and next to the ends of the range, depth masked or
+// not); a test that still writes depth or frame stays in the general stage.
+TEST(GsLoopsUntextured, AlphaTestedTrianglesMatchTheGeneralStage) {
+  const u32 refs[] = {0, 1, 0x40, 0x80, 254, 255};
+  for (u64 afail = 0; afail <= 1; ++afail)
+    for (u64 atst = 0; atst <= 7; ++atst)
+      for (u32 ref : refs)
+        for (u32 zmsk = 0; zmsk <= 1; ++zmsk) {
+          const u64 test = kGequal | 0x1 | atst << 1 | static_cast<u64>(ref) << 4 | afail << 12;
+          const Case c{"AlphaFill", GS_PSMCT32, test, 0, kGouraud, kT8, 0, 0, 0, 0, false, zmsk, 0, 1, true};
+          std::vector<u32> out[2];
+          for (int on = 0; on < 2; ++on) {
+            Gs_SetSpecialisedLoops(on);
+            SetUpScene(c);
+            DrawScene(c);
+            out[on] = Buffers();
+            const bool loops = afail == 0 ? atst != 0 : atst == 1;
+            EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1 && loops)
+                << "fail " << afail << ", test " << atst << ", reference " << ref;
+          }
+          Gs_SetSpecialisedLoops(1);
+          for (u32 i = 0; i < 2 * kWords; ++i)
+            ASSERT_EQ(out[1][i], out[0][i]) << "fail " << afail << ", test " << atst << ", reference " << ref
+                                            << ", depth mask " << zmsk << ", word " << i;
+        }
+}
+
 }  // namespace
 
 // Perspective rows through extreme coordinates: Q crossing zero inside the

@@ -371,6 +371,47 @@ inline u32 Clamp255(i32 v) { return v < 0 ? 0u : (v > 255 ? 255u : static_cast<u
 #endif
 }
 
+// A Gouraud colour stepped along a row: the 16.16 channels from (r, g, b,
+// a) by (dr, dg, db, da) a pixel, Colour() as Gouraud's of the sums.
+struct GouraudStep {
+#if defined(__SSE2__)
+  // Each channel as its integer part (the low 32 bits, all Gouraud reads)
+  // and its 16-bit fraction: a step adds both and carries the fraction's
+  // overflow, the same integers as the 64-bit sums.
+  __m128i h, l, dh, dl;
+  static __m128i Hi(i64 r, i64 g, i64 b, i64 a) {
+    return _mm_set_epi32(static_cast<i32>(a >> 16), static_cast<i32>(b >> 16), static_cast<i32>(g >> 16),
+                         static_cast<i32>(r >> 16));
+  }
+  static __m128i Lo(i64 r, i64 g, i64 b, i64 a) {
+    return _mm_set_epi32(static_cast<i32>(a & 0xFFFF), static_cast<i32>(b & 0xFFFF), static_cast<i32>(g & 0xFFFF),
+                         static_cast<i32>(r & 0xFFFF));
+  }
+  GouraudStep(i64 r, i64 g, i64 b, i64 a, i64 dr, i64 dg, i64 db, i64 da)
+      : h(Hi(r, g, b, a)), l(Lo(r, g, b, a)), dh(Hi(dr, dg, db, da)), dl(Lo(dr, dg, db, da)) {}
+  [[gnu::always_inline]] void Step() {
+    l = _mm_add_epi32(l, dl);
+    h = _mm_add_epi32(h, _mm_add_epi32(dh, _mm_srli_epi32(l, 16)));
+    l = _mm_and_si128(l, _mm_set1_epi32(0xFFFF));
+  }
+  [[gnu::always_inline]] u32 Colour() const {
+    const __m128i p = _mm_packs_epi32(h, h);
+    return static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+  }
+#else
+  i64 r, g, b, a, dr, dg, db, da;
+  GouraudStep(i64 r0, i64 g0, i64 b0, i64 a0, i64 dr0, i64 dg0, i64 db0, i64 da0)
+      : r(r0), g(g0), b(b0), a(a0), dr(dr0), dg(dg0), db(db0), da(da0) {}
+  void Step() {
+    r += dr;
+    g += dg;
+    b += db;
+    a += da;
+  }
+  u32 Colour() const { return Gouraud(r, g, b, a); }
+#endif
+};
+
 [[gnu::always_inline]] inline u32 TexFunc(int tfx, int tcc, u32 t, u32 cv) {
 #if defined(__SSE2__)
   if (tfx == 0) {
@@ -889,7 +930,9 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
   constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
   u32* fr = row.frow;
   u32* zr = row.zrow;
-  i64 z = row.z, u = row.u, v = row.v, cr = row.cr, cg = row.cg, cb = row.cb, ca = row.ca;
+  i64 z = row.z, u = row.u, v = row.v;
+  GouraudStep col(row.cr, row.cg, row.cb, row.ca, sDr, sDg, sDb, sDa);
+  const bool stepColour = t.iip && !t.identity;  // the colour is read
   // The bilinear footprint of the last pixel: its texel column and row and
   // the two blended columns.
   bool have = false;
@@ -910,10 +953,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     if (kSteps && k) {
       z += sDz;
       v += sDv;
-      cr += sDr;
-      cg += sDg;
-      cb += sDb;
-      ca += sDa;
+      if (stepColour) col.Step();
     }
     const i32 x = sX0 + k;
     i64 zc = z >> 16;
@@ -959,8 +999,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     if (t.identity) {
       src = (tex & t.keep) | t.add;
     } else {
-      u32 c = t.iip ? Gouraud(cr, cg, cb, ca)
-                    : t.flat;
+      u32 c = t.iip ? col.Colour() : t.flat;
       src = TexFunc(t.tfx, t.tcc, tex, c);
     }
     const u32 as = src >> 24;
@@ -1034,6 +1073,26 @@ bool FastPixelState(const Draw& d) {
   return true;
 }
 
+// The alpha test as a range of passing alphas: As passes when
+// (As - lo) <= span (unsigned), the other way round when inv. LESS, LEQUAL,
+// EQUAL, GEQUAL, GREATER, NOTEQUAL (an empty range starts past 255).
+void AlphaRange(const Draw& d, u32* lo, u32* span, bool* inv) {
+  const u32 ref = d.aref;
+  u32 l = 0, h = 255;
+  switch (d.atst) {
+    case 2: l = ref == 0 ? 256 : 0; h = ref == 0 ? 256 : ref - 1; break;
+    case 3: h = ref; break;
+    case 4:
+    case 7: l = h = ref; break;
+    case 5: l = ref; break;
+    case 6: l = ref + 1; h = ref == 255 ? 256 : 255; break;
+    default: break;
+  }
+  *lo = l;
+  *span = h - l;
+  *inv = d.atst == 7;
+}
+
 // Chooses the loop for a textured primitive after its level of detail.
 // flat is the colour when iip is false; mode as TexSpan's. -> null for the
 // general stage.
@@ -1058,24 +1117,7 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->zw = d.zte && !d.zmsk;
   t->ate = d.ate && d.atst != 1;
   t->atst = d.atst;
-  {
-    // LESS, LEQUAL, EQUAL, GEQUAL, GREATER, NOTEQUAL (an empty range
-    // starts past 255).
-    const u32 ref = d.aref;
-    u32 lo = 0, hi = 255;
-    switch (d.atst) {
-      case 2: lo = ref == 0 ? 256 : 0; hi = ref == 0 ? 256 : ref - 1; break;
-      case 3: hi = ref; break;
-      case 4:
-      case 7: lo = hi = ref; break;
-      case 5: lo = ref; break;
-      case 6: lo = ref + 1; hi = ref == 255 ? 256 : 255; break;
-      default: break;
-    }
-    t->alo = lo;
-    t->aspan = hi - lo;
-    t->ainv = d.atst == 7;
-  }
+  AlphaRange(d, &t->alo, &t->aspan, &t->ainv);
   t->aref = d.aref;
   t->colclamp = d.colclamp;
   t->pabe = d.pabe;
@@ -1114,33 +1156,107 @@ inline bool LoopRows(Device& dev, const Draw& d, i32 py, i32 x0, i32 n, bool dep
   return true;
 }
 
-// The untextured loop: colour flat or stepped, depth test kZtst (1 always,
-// 2 greater or equal, 3 greater) on 32-bit depth, no blend or masks.
-template <bool kIip, int kZtst>
-void FillSpan(u32* fr, u32* zr, i32 x0, i32 n, bool zw, u32 flat, i64 z, i64 dz, i64 cr, i64 cg, i64 cb, i64 ca,
-              i64 dr, i64 dg, i64 db, i64 da) {
-  for (i32 k = 0; k < n; ++k) {
-    const i32 x = x0 + k;
+// What an untextured row's loop keeps for the whole primitive.
+struct FillState {
+  u32 flat;        // colour when not Gouraud
+  bool zw;         // depth written
+  u32 alo, aspan;  // the alpha test as AlphaRange's
+  bool ainv;
+};
+
+#if defined(__SSE2__)
+// The Gouraud fill four pixels at a time while the row's depths need no
+// clamp: the depths of the four as GouraudStep's integer parts and
+// fractions, the tests as lane masks, the frame and depth words chosen by
+// them. col is at pixel 0 and is left at the first pixel not done. ->
+// pixels done (a multiple of four).
+template <int kZtst, bool kAte>
+i32 FillRun4(const FillState& f, u32* fr, u32* zr, i32 n, i64 z, i64 dz, GouraudStep& col) {
+  const i64 z1 = z + dz, z2 = z1 + dz, z3 = z2 + dz, dz4 = dz * 4;
+  __m128i zh = _mm_set_epi32(static_cast<i32>(z3 >> 16), static_cast<i32>(z2 >> 16), static_cast<i32>(z1 >> 16),
+                             static_cast<i32>(z >> 16));
+  __m128i zl = _mm_set_epi32(static_cast<i32>(z3 & 0xFFFF), static_cast<i32>(z2 & 0xFFFF),
+                             static_cast<i32>(z1 & 0xFFFF), static_cast<i32>(z & 0xFFFF));
+  const __m128i dzh = _mm_set1_epi32(static_cast<i32>(dz4 >> 16)), dzl = _mm_set1_epi32(static_cast<i32>(dz4 & 0xFFFF));
+  const __m128i low16 = _mm_set1_epi32(0xFFFF), sign = _mm_set1_epi32(static_cast<i32>(0x80000000u));
+  const __m128i alo = _mm_set1_epi32(static_cast<i32>(f.alo));
+  const __m128i aspan = _mm_set1_epi32(static_cast<i32>(f.aspan ^ 0x80000000u));
+  const __m128i keepIn = f.ainv ? _mm_setzero_si128() : _mm_set1_epi32(-1);
+  const bool zw = f.zw;
+  i32 k = 0;
+  for (; k + 4 <= n; k += 4) {
     if (k) {
-      z += dz;
-      if (kIip) {
-        cr += dr;
-        cg += dg;
-        cb += db;
-        ca += da;
-      }
+      zl = _mm_add_epi32(zl, dzl);
+      zh = _mm_add_epi32(zh, _mm_add_epi32(dzh, _mm_srli_epi32(zl, 16)));
+      zl = _mm_and_si128(zl, low16);
     }
+    const __m128i h0 = col.h;
+    col.Step();
+    const __m128i h1 = col.h;
+    col.Step();
+    const __m128i h2 = col.h;
+    col.Step();
+    const __m128i h3 = col.h;
+    col.Step();
+    // Gouraud's packs, four pixels in one go.
+    const __m128i c = _mm_packus_epi16(_mm_packs_epi32(h0, h1), _mm_packs_epi32(h2, h3));
+    __m128i pass = _mm_set1_epi32(-1);
+    if (kAte) {
+      // (As - alo) > aspan unsigned is outside the range.
+      const __m128i a = _mm_sub_epi32(_mm_srli_epi32(c, 24), alo);
+      pass = _mm_xor_si128(_mm_cmpgt_epi32(_mm_xor_si128(a, sign), aspan), keepIn);
+    }
+    __m128i* zp = reinterpret_cast<__m128i*>(zr + k);
+    __m128i* fp = reinterpret_cast<__m128i*>(fr + k);
+    const __m128i zd = _mm_loadu_si128(zp);
+    const __m128i zs = _mm_xor_si128(zh, sign), zds = _mm_xor_si128(zd, sign);
+    if (kZtst == 2) pass = _mm_andnot_si128(_mm_cmpgt_epi32(zds, zs), pass);
+    if (kZtst == 3) pass = _mm_and_si128(_mm_cmpgt_epi32(zs, zds), pass);
+    if (zw) _mm_storeu_si128(zp, _mm_or_si128(_mm_and_si128(pass, zh), _mm_andnot_si128(pass, zd)));
+    const __m128i fd = _mm_loadu_si128(fp);
+    _mm_storeu_si128(fp, _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, fd)));
+  }
+  return k;
+}
+#endif
+
+// The untextured loop: colour flat or stepped, depth test kZtst (1 always,
+// 2 greater or equal, 3 greater) on 32-bit depth, failing alphas kept out
+// when kAte, no blend or masks.
+template <bool kIip, int kZtst, bool kAte>
+void FillSpan(const FillState& f, u32* fr, u32* zr, i32 x0, i32 n, i64 z, i64 dz, i64 cr, i64 cg, i64 cb, i64 ca,
+              i64 dr, i64 dg, i64 db, i64 da) {
+  GouraudStep col(cr, cg, cb, ca, dr, dg, db, da);
+  i32 k = 0;
+#if defined(__SSE2__)
+  // Long Gouraud rows (the sky) four pixels at a time when no depth on the
+  // row needs clamping (depth is linear: its ends bound it) and the frame
+  // and depth rows do not overlap.
+  if (kIip && n >= 8) {
+    const i64 zEnd = z + static_cast<i64>(n - 1) * dz;
+    const bool fits = std::min(z, zEnd) >= 0 && (std::max(z, zEnd) >> 16) <= 0xFFFFFFFFll;
+    const bool apart = fr + x0 + n <= zr + x0 || zr + x0 + n <= fr + x0;
+    if (fits && apart) {
+      k = FillRun4<kZtst, kAte>(f, fr + x0, zr + x0, n, z, dz, col);
+      z += static_cast<i64>(k) * dz;
+    }
+  }
+#endif
+  for (; k < n; ++k, z += dz) {
+    const i32 x = x0 + k;
+    const u32 c = kIip ? col.Colour() : f.flat;
+    if (kIip) col.Step();
+    if (kAte && ((c >> 24) - f.alo <= f.aspan) == f.ainv) continue;
     i64 zc = z >> 16;
     u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
     if (kZtst == 2 && zz < zr[x]) continue;
     if (kZtst == 3 && zz <= zr[x]) continue;
-    if (zw) zr[x] = zz;
-    fr[x] = kIip ? Gouraud(cr, cg, cb, ca)
-                 : flat;
+    if (f.zw) zr[x] = zz;
+    fr[x] = c;
   }
 }
 
-using FillFn = void (*)(u32*, u32*, i32, i32, bool, u32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
+using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
 
 void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
   const Draw* dc = SetupDraw(dev, prim);
@@ -1244,8 +1360,11 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
   tl.sdx = ps.dx;
   tl.tdx = pt.dx;
   tl.qdx = pq.dx;
-  bool fast = gSpecialised && !d.tme && !d.fge && !d.ate && !d.date && !d.abe && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 &&
-              (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
+  // An alpha test that keeps failing pixels out entirely (the sky's
+  // Gouraud alpha tested greater than 0) stays in the loop.
+  const bool ate = d.ate && d.atst != 1;
+  bool fast = gSpecialised && !d.tme && !d.fge && (!ate || (d.atst != 0 && d.afail == 0)) && !d.date && !d.abe &&
+              !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 && (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
   // Attribute planes in 16.16 fixed point from the first pixel.
   struct FixPlane {
     i64 base, dx, dy;
@@ -1267,10 +1386,15 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
     fv = fixp(pv);
   }
   FillFn fill = nullptr;
+  FillState fs{flat, !d.zmsk, 0, 0, false};
   if (fast) {
-    static const FillFn kFills[2][3] = {{FillSpan<false, 1>, FillSpan<false, 2>, FillSpan<false, 3>},
-                                        {FillSpan<true, 1>, FillSpan<true, 2>, FillSpan<true, 3>}};
-    fill = kFills[iip][(d.zte ? d.ztst : 1) - 1];
+    static const FillFn kFills[2][2][3] = {
+        {{FillSpan<false, 1, false>, FillSpan<false, 2, false>, FillSpan<false, 3, false>},
+         {FillSpan<true, 1, false>, FillSpan<true, 2, false>, FillSpan<true, 3, false>}},
+        {{FillSpan<false, 1, true>, FillSpan<false, 2, true>, FillSpan<false, 3, true>},
+         {FillSpan<true, 1, true>, FillSpan<true, 2, true>, FillSpan<true, 3, true>}}};
+    fill = kFills[ate][iip][(d.zte ? d.ztst : 1) - 1];
+    if (ate) AlphaRange(d, &fs.alo, &fs.aspan, &fs.ainv);
   }
   const bool scan = px1 - px0 <= 24;
   // The edge functions at the first pixel of the row.
@@ -1349,7 +1473,7 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
       u32* frow;
       u32* zrow;
       if (LoopRows(dev, d, py, x0, n, true, &frow, &zrow)) {
-        fill(frow, zrow, x0, n, !d.zmsk, flat, z, dz, cr, cg, cb, ca, dr, dg, db, da);
+        fill(fs, frow, zrow, x0, n, z, dz, cr, cg, cb, ca, dr, dg, db, da);
         continue;
       }
     }
