@@ -375,10 +375,15 @@ void Coll_UpdateRunnersOnBases() {
       if (!stays || runner->lastBase >= base) held = {};
       if (stays) continue;
     }
-    if (base == 0 || old != 0 || runner->out || gGame.outs >= 3) continue;
+    if (base == 0 || old != 0) continue;
+    // Sent back off a base another runner holds, he reaches the base
+    // behind it anew: the base he gave up is no longer his.
+    const bool gaveUp = runner->gaveUpBase != 0 && base + 1 == runner->gaveUpBase;
+    runner->gaveUpBase = 0;
+    if (runner->out || gGame.outs >= 3) continue;
     // Back on the base he last reached (after a lead, a dive back, or being
     // placed there again for the next pitch): nothing new is reached.
-    if (base == runner->lastBase) continue;
+    if (base == runner->lastBase && !gaveUp) continue;
     // Nor, yet, a base past the one he is heading back to (sent back to tag
     // up after a catch, he touches it running on): the runners' update
     // decides whether the order holds.

@@ -414,11 +414,39 @@ void OnFieldingError(u32 position) {
   }
 }
 
+// The runner's line holds a base slot at its recorded base.
+bool HoldsRecordedBase(const GamePlayerLine* r) {
+  for (const GStatsBaseSlot& s : G().bases)
+    if (s.line == Off(r)) return s.base == Base(r);
+  return false;
+}
+
+// A runner back on the base behind the one he reached (sent back off a
+// base another runner holds): he holds it again and the base he gave up
+// is not his; the steal credited for it is taken back, and a batter who
+// gave up a base has hit for one base fewer.
+void RunnerBack(GamePlayerLine* r, u32 base) {
+  GameStats& g = G();
+  if (GStats_GetRunnerOnBase(static_cast<i32>(base))) return;
+  for (PendingCredit& c : sRing) {
+    if (c.line == Off(r) && c.offset == OFF_STEAL) {
+      c = {0, 0};
+      break;
+    }
+  }
+  if (r == GStats_Batter() && g.hitBases == Base(r)) g.hitBases = static_cast<u8>(base);
+  GStats_SetRunnerBase(r, static_cast<i32>(base));
+  r->b[GPL_BASE] = static_cast<u8>(base);
+  r->b[GPL_RESULT + 1] = static_cast<u8>((r->b[GPL_RESULT + 1] & 0x8F) | (base << 4));
+}
+
 void OnRunnerBase(u32 position, u32 base) {
   GameStats& g = G();
   if (g.outs >= 3 || g.phase == GSP_FOUL) return;
   GamePlayerLine* r = BattingLine(static_cast<i32>(position & 0xFF));
-  if (!r || base < 1 || base > 4 || static_cast<u32>(Base(r)) + 1 != base) return;
+  if (!r || base < 1 || base > 4) return;
+  if (base + 1 == Base(r) && HoldsRecordedBase(r)) return RunnerBack(r, base);
+  if (static_cast<u32>(Base(r)) + 1 != base) return;
   GamePlayerLine* batter = GStats_Batter();
   const bool isBatter = r == batter;
   const i32 bit = 1 << base;

@@ -244,6 +244,7 @@ void BaseRunner_ResetPart(Player* player, i32 clearDestination) {
   r->baseOn = 0;
   r->timeOnBase = 0.0f;
   r->lastBase = 0;
+  r->gaveUpBase = 0;
   r->targetBase = 0;
   r->runningTo = 0;
   r->turnAroundBase = 0;

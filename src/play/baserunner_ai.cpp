@@ -578,7 +578,12 @@ void BaseRunnerAI_UpdateRunning(Player* player) {
   if ((play == PLAYSTATE_BALL_HELD || play == PLAYSTATE_THROW) && r->timeOnBase >= 1.0f &&
       BaseRunner_IsCrowdedOffBase(player)) {
     const i32 behind = r->baseOn - 1;
-    if (behind >= 1 && BaseFree(player, behind)) return BaseRunner_OrderBackToBase(player, behind);
+    if (behind >= 1 && BaseFree(player, behind)) {
+      // He gives the base up: reaching the one behind is posted (it is
+      // not his last base reached any more, though he is credited with it).
+      r->gaveUpBase = r->baseOn;
+      return BaseRunner_OrderBackToBase(player, behind);
+    }
   }
   // 4. By play state.
   switch (play) {

@@ -85,6 +85,7 @@ struct PlayerBaserunner {
   u8 baseOn;             // 0 between bases
   f32 timeOnBase;        // s standing on the current base
   u8 lastBase;           // last base reached and credited
+  u8 gaveUpBase;         // the base he was sent back off (two runners on it) until he reaches another; 0 none
   u8 targetBase;         // worked out every step
   u8 runningTo;          // the next base on the way (or the base returned to)
   u8 turnAroundBase;     // the new running-to base of a turn-around under way

@@ -469,6 +469,30 @@ TEST_F(CollTest, ABaseTouchedHeadingBackIsPostedOnlyWhenCredited) {
   }
 }
 
+// Sent back off second, which the runner ahead holds, he reaches first
+// anew: posted once, so the box score moves him back. A later step back
+// onto first is a return to his own base again.
+TEST_F(CollTest, ARunnerSentBackOffABaseAnotherHoldsPostsTheBaseBehind) {
+  EnterState(PLAYSTATE_BALL_HELD);
+  Player* r = PlaceInSlot(FIELDSLOT_RUNNER_FIRST, CharTest_Create(18, 0, 0));
+  r->lineupPosition = 9;
+  r->runner->lastBase = 1;  // as the running code leaves it when he heads back
+  r->runner->targetBase = 1;
+  r->runner->gaveUpBase = 2;
+  const f32 between[3] = {89.375f, 45.0f, 0.0f};
+  const f32 first[3] = {89.375f, 0.625f, 0.0f};
+  for (int pass = 0; pass < 2; ++pass) {
+    Char_Teleport(r->character, between);
+    Coll_UpdateRunnersOnBases();
+    Char_Teleport(r->character, first);
+    for (int step = 0; step < 3; ++step) Coll_UpdateRunnersOnBases();
+    EXPECT_EQ(r->runner->baseOn, 1);
+    EXPECT_EQ(r->runner->gaveUpBase, 0);
+  }
+  ASSERT_EQ(Posted(EVT_RUNNER_BASE), 1);
+  EXPECT_EQ(*Find(EVT_RUNNER_BASE), (Event{EVT_RUNNER_BASE, 9, 1}));
+}
+
 TEST_F(CollTest, PointsOnBases) {
   struct Case {
     f32 point[3];

@@ -2,8 +2,9 @@
 // runner caught stealing for the third out, sacrifices, the infield fly's
 // putout, the runners left on base when the game ends, runners sent back by
 // a caught fly, a batter tagged out after reaching base, the bases taken
-// after the catcher's clean catch of a pitch, and a base taken on a pick-off
-// error after a foul ball.
+// after the catcher's clean catch of a pitch, a base taken on a pick-off
+// error after a foul ball, and a runner sent back off a base another runner
+// holds.
 #include "event_script.h"
 #include "league/gstats_listener.h"
 #include "roster/lineup.h"
@@ -344,6 +345,44 @@ TEST_F(BoxScorePlay, BasesTakenAfterACleanCatchOfThePitchAreNoError) {
     EXPECT_EQ(GStats_GetTeamStolenBases(0), c.steals);
     EXPECT_EQ(Line(1, c.errorPosition)->b[GPL_ERRORS], c.errors);
     EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], c.errors);
+  }
+}
+
+TEST_F(BoxScorePlay, ARunnerSentBackOffABaseAnotherHoldsIsBookedOnTheBaseBehind) {
+  // Recorded plays, position 3 on second. A double steal with position 2 on
+  // first: the catcher throws to third, position 3 turns back to second as
+  // position 2 reaches it, and position 2 is sent back to first; no steal.
+  // A hit on which position 3 holds second: the batter reaches second and
+  // is sent back to first, a single. Then the next pitch; the runners stay.
+  struct Case {
+    const char* what;
+    std::string before, play;
+    i32 first, steals, hits, doubles;  // after the play: who is on first, the team's steals and doubles
+  };
+  const std::string onSecond = "runner 3 1\nrunner 3 2\n";
+  const Case cases[] = {
+      {"the double steal", Single(0, 2),
+       "batter 0 4\npitch\nball\nthrow 3 571\nfielded 5\nrunner 2 2\nrunner 2 1\nplayover\npitch\nball\n", 2, 0, 2, 0},
+      {"the batter's hit", "",
+       "batter 0 4\npitch\noffer 1\ncontact 1 60\ncall 0\nrunner 4 1\nfielded 8\nthrow 5\nfielded 5\nrunner 4 "
+       "2\nrunner 4 1\nplayover\nbatter 0 5\npitch\nball\n",
+       4, 0, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartGame();
+    // Position 3 doubles; position 2 (or nobody) then reaches first.
+    Run("half 0 1\nbatter 0 3\npitch\noffer 1\ncontact 1 60\ncall 0\n" + onSecond +
+        "fielded 8\nplayover\n" + c.before + c.play);
+    ASSERT_NE(GStats_GetRunnerOnBase(1), nullptr) << "left on second";
+    EXPECT_EQ(GStats_GetRunnerOnBase(1)->b[GPL_POSITION], c.first);
+    ASSERT_NE(GStats_GetRunnerOnBase(2), nullptr);
+    EXPECT_EQ(GStats_GetRunnerOnBase(2)->b[GPL_POSITION], 3);
+    EXPECT_EQ(GStats_GetRunnerOnBase(3), nullptr);
+    EXPECT_EQ(Line(0, c.first)->b[GPL_BASE], 1);
+    EXPECT_EQ(GStats_GetTeamStolenBases(0), c.steals);
+    EXPECT_EQ(GStats_GetTeamHits(0), c.hits);
+    EXPECT_EQ(Line(0, 4)->b[GPL_DOUBLES], c.doubles);
   }
 }
 

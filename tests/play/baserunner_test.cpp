@@ -799,6 +799,7 @@ TEST_F(BaseRunnerAITest, OfTwoRunnersOnOneBaseTheOneBehindGoesBackWhenHisBaseIsF
     for (int step = 0; step < 2; ++step) BaseRunner_Update(p);
     EXPECT_EQ(p->runner->orderedBase, c.ordered) << c.what;
     EXPECT_EQ(p->runner->runningTo, c.runningTo) << c.what;
+    EXPECT_EQ(p->runner->gaveUpBase, c.ordered ? 2 : 0) << c.what;
     EXPECT_EQ(BaseRunner_IsCrowdedOffBase(p), c.other && c.slot == FIELDSLOT_RUNNER_FIRST ? 1 : 0) << c.what;
   }
 }
