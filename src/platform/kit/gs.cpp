@@ -1974,7 +1974,28 @@ void GifFeedRun(Device& d, const u8* p, u32 qwc) {
       const u32 nreg = g.nreg;
       const u64 regs = g.regs;
       u32 index = g.regIndex;
-      for (u32 k = 0; k < n; ++k, ++i) {
+      u32 k = 0;
+      // The mesh strips' loops whole, their registers known: textured ST,
+      // RGBAQ, XYZ2.
+      if (nreg == 3 && (regs & 0xFFF) == 0x512 && index == 0) {
+        for (; k + 3 <= n; k += 3, i += 3) {
+          const u8* at = p + 16 * static_cast<size_t>(i);
+          u64 w[6];
+          std::memcpy(w, at, 48);
+          PackedWrite(d, 0x2, w[0], w[1]);
+          PackedWrite(d, 0x1, w[2], w[3]);
+          PackedWrite(d, 0x5, w[4], w[5]);
+        }
+      } else if (nreg == 2 && (regs & 0xFF) == 0x51 && index == 0) {  // untextured: RGBAQ, XYZ2
+        for (; k + 2 <= n; k += 2, i += 2) {
+          const u8* at = p + 16 * static_cast<size_t>(i);
+          u64 w[4];
+          std::memcpy(w, at, 32);
+          PackedWrite(d, 0x1, w[0], w[1]);
+          PackedWrite(d, 0x5, w[2], w[3]);
+        }
+      }
+      for (; k < n; ++k, ++i) {
         u64 lo, hi;
         std::memcpy(&lo, p + 16 * static_cast<size_t>(i), 8);
         std::memcpy(&hi, p + 16 * static_cast<size_t>(i) + 8, 8);
