@@ -354,6 +354,46 @@ TEST(GsPackets, PackedReglistAndAdAgree) {
   EXPECT_NE(frames[0][20 * 64 + 20], 0u);
 }
 
+// A strip's PACKED loops cut across DMA blocks at every quadword (a block
+// that ends or starts inside a loop) draw the frame one block draws, with
+// and without ST among the descriptors.
+TEST(GsPackets, PackedStripCutAcrossBlocksAgrees) {
+  const i32 pts[4][2] = {{16, 16}, {500, 40}, {60, 600}, {700, 700}};
+  const u32 cols[4] = {0x80102030, 0x80405060, 0x80708090, 0x80A0B0C0};
+  for (const bool st : {false, true}) {
+    std::vector<u64> q = {GifTag(4, 1, 1, 4 | 8, GIF_PACKED, st ? 3 : 2), st ? 0x512u : 0x51u};
+    for (int i = 0; i < 4; ++i) {
+      if (st) {
+        q.push_back(0x3F0000003E800000ull);  // s 0.25, t 0.5
+        q.push_back(0x3F800000);             // q 1
+      }
+      q.push_back((cols[i] & 255) | static_cast<u64>((cols[i] >> 8) & 255) << 32);
+      q.push_back(((cols[i] >> 16) & 255) | static_cast<u64>(cols[i] >> 24) << 32);
+      q.push_back(static_cast<u64>(pts[i][0]) | static_cast<u64>(pts[i][1]) << 32);
+      q.push_back(9);  // z
+    }
+    const u32 qwc = static_cast<u32>(q.size() / 2);
+    GsTestSetup();
+    Gs_PlayGif(q.data(), qwc);
+    std::vector<u32> whole(64 * 64), cut(64 * 64);
+    Gs_ReadImage(0, 1, GS_PSMCT32, 0, 0, 64, 64, whole.data(), 64 * 64 * 4);
+    ASSERT_NE(whole[20 * 64 + 20], 0u) << st;
+    const u32 qa = DevMem_Map(q.data(), static_cast<u32>(q.size() * 8));
+    for (u32 at = 1; at < qwc; ++at) {
+      GsTestSetup();
+      alignas(16) u64 chain[] = {0x30000000ull | at | static_cast<u64>(qa) << 32, 0,
+                                 0x30000000ull | (qwc - at) | static_cast<u64>(qa + 16 * at) << 32, 0,
+                                 0x70000000ull, 0};
+      const u32 ca = DevMem_Map(chain, sizeof chain);
+      EXPECT_EQ(Dma_PlayGifChain(ca), 1) << st << " " << at;
+      DevMem_Unmap(ca);
+      Gs_ReadImage(0, 1, GS_PSMCT32, 0, 0, 64, 64, cut.data(), 64 * 64 * 4);
+      EXPECT_EQ(cut, whole) << st << " " << at;
+    }
+    DevMem_Unmap(qa);
+  }
+}
+
 TEST(GsPackets, TagPastItsPacketIsRefused) {
   GsTestSetup();
   u64 before = Gs_GetStats()->refused;
