@@ -4,6 +4,7 @@
 // loops take and for states next to them that they must leave alone.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -181,6 +182,22 @@ std::vector<u32> Buffers() {
   return out;
 }
 
+// The scene's frame and depth words drawn by the general stage ([0]) and
+// with the loops on ([1]); the loops must have drawn rows exactly when
+// `loops` says so. The loops are left on.
+std::array<std::vector<u32>, 2> DrawBothWays(const Case& c, bool loops = true) {
+  std::array<std::vector<u32>, 2> out;
+  for (int on = 0; on < 2; ++on) {
+    Gs_SetSpecialisedLoops(on);
+    SetUpScene(c);
+    DrawScene(c);
+    out[on] = Buffers();
+    EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1 && loops);
+  }
+  Gs_SetSpecialisedLoops(1);
+  return out;
+}
+
 class GsLoops : public ::testing::TestWithParam<Case> {
  protected:
   void TearDown() override { Gs_SetSpecialisedLoops(1); }
@@ -215,15 +232,7 @@ INSTANTIATE_TEST_SUITE_P(States, GsLoops, ::testing::ValuesIn(kCases),
 // shortcut against the general stage.
 TEST(GsLoopsUntextured, FlatAndGouraudTrianglesMatchTheGeneralStage) {
   const Case flat{"Flat", GS_PSMCT32, kGequal, 0, kGouraud, kT8, 0, 0, 0, 0, false, 0, 0, 1, true};
-  std::vector<u32> out[2];
-  for (int on = 0; on < 2; ++on) {
-    Gs_SetSpecialisedLoops(on);
-    SetUpScene(flat);
-    DrawScene(flat);
-    out[on] = Buffers();
-    EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1);
-  }
-  Gs_SetSpecialisedLoops(1);
+  const auto out = DrawBothWays(flat);
   for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "word " << i;
 }
 
@@ -239,17 +248,8 @@ TEST(GsLoopsUntextured, AlphaTestedTrianglesMatchTheGeneralStage) {
         for (u32 zmsk = 0; zmsk <= 1; ++zmsk) {
           const u64 test = kGequal | 0x1 | atst << 1 | static_cast<u64>(ref) << 4 | afail << 12;
           const Case c{"AlphaFill", GS_PSMCT32, test, 0, kGouraud, kT8, 0, 0, 0, 0, false, zmsk, 0, 1, true};
-          std::vector<u32> out[2];
-          for (int on = 0; on < 2; ++on) {
-            Gs_SetSpecialisedLoops(on);
-            SetUpScene(c);
-            DrawScene(c);
-            out[on] = Buffers();
-            const bool loops = afail == 0 ? atst != 0 : atst == 1;
-            EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1 && loops)
-                << "fail " << afail << ", test " << atst << ", reference " << ref;
-          }
-          Gs_SetSpecialisedLoops(1);
+          SCOPED_TRACE(::testing::Message() << "fail " << afail << ", test " << atst << ", reference " << ref);
+          const auto out = DrawBothWays(c, afail == 0 ? atst != 0 : atst == 1);
           for (u32 i = 0; i < 2 * kWords; ++i)
             ASSERT_EQ(out[1][i], out[0][i]) << "fail " << afail << ", test " << atst << ", reference " << ref
                                             << ", depth mask " << zmsk << ", word " << i;
@@ -310,15 +310,8 @@ TEST(GsLoopsAlpha, EveryTestAndEdgeReferenceMatchesTheGeneralStage) {
     for (u32 ref : refs) {
       const Case c{"Alpha", GS_PSMCT32, kGequal | 0x1 | atst << 1 | static_cast<u64>(ref) << 4, 0, kTex | kUv, kT32,
                    kBilinear, 0, 1, 1, false, 0, 0, 1, true};
-      std::vector<u32> out[2];
-      for (int on = 0; on < 2; ++on) {
-        Gs_SetSpecialisedLoops(on);
-        SetUpScene(c);
-        DrawScene(c);
-        out[on] = Buffers();
-        EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1);
-      }
-      Gs_SetSpecialisedLoops(1);
+      SCOPED_TRACE(::testing::Message() << "test " << atst << ", reference " << ref);
+      const auto out = DrawBothWays(c);
       for (u32 i = 0; i < 2 * kWords; ++i)
         ASSERT_EQ(out[1][i], out[0][i]) << "test " << atst << ", reference " << ref << ", word " << i;
     }
