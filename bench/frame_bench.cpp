@@ -24,6 +24,7 @@
 #include "core/appdir.h"
 #include "kitbuild/kitbuild.h"
 #include "platform/clock.h"
+#include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
@@ -210,10 +211,14 @@ void BM_GameRenderFrame(benchmark::State& state) {
 
   u32 frame = 0;
   sBatchBytes = 0;
+  const GsStats before = *Gs_GetStats();
   for (auto _ : state) {
     GameRender_Frame(frame, frame, APPDIR_STEP_SECONDS);
     ++frame;
   }
+  const GsStats* after = Gs_GetStats();
+  state.counters["prims"] = static_cast<double>(after->primitives - before.primitives) / (frame ? frame : 1);
+  state.counters["pixels"] = static_cast<double>(after->pixelsTested - before.pixelsTested) / (frame ? frame : 1);
   state.counters["park_triangles"] = parkTriangles;
   state.counters["batch_bytes"] = sBatchBytes;
   state.counters["of_command_memory"] = static_cast<double>(sBatchBytes) / PUSHBUF_COMMAND_MEMORY;
