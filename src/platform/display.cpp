@@ -45,6 +45,10 @@ void Display_Present(const u8* rgba, i32 width, i32 height) {
   ++sPresentCount;
 }
 
+u8* Display_PictureToFill() { return Picture().data(); }
+
+void Display_PresentFilled() { ++sPresentCount; }
+
 const u8* Display_GetPicture(i32* width, i32* height) {
   if (width) *width = DISPLAY_WIDTH;
   if (height) *height = DISPLAY_HEIGHT;

@@ -15,6 +15,13 @@ inline constexpr i32 DISPLAY_HEIGHT = 448;
 // null frame or a size below 1 is refused with a message and ignored.
 void Display_Present(const u8* rgba, i32 width, i32 height);
 
+// The same for a producer that writes a display-sized frame in place:
+// Display_PictureToFill gives the picture's own rows to write (they keep
+// the last picture until written), and Display_PresentFilled presents
+// what was written there.
+u8* Display_PictureToFill();
+void Display_PresentFilled();
+
 // The last picture presented (opaque black before any), DISPLAY_WIDTH x
 // DISPLAY_HEIGHT RGBA rows; width and height (either may be null) receive
 // its size. The pointer stays valid until the next Display_Present.

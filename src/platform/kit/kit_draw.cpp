@@ -11,6 +11,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/display.h"
 #include "platform/kit/gs.h"
@@ -290,6 +293,19 @@ constexpr f64 kZMax = 4294967295.0;
 
 KitRaster* BaseOf(KitRaster* r) { return r && r->parent ? r->parent : r; }
 
+// Alpha 255 in every pixel of an RGBA row.
+void SetOpaque(u8* row, i32 n) {
+  i32 x = 0;
+#if defined(__SSE2__)
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  for (; x + 4 <= n; x += 4) {
+    __m128i* at = reinterpret_cast<__m128i*>(row + 4 * static_cast<size_t>(x));
+    _mm_storeu_si128(at, _mm_or_si128(_mm_loadu_si128(at), alpha));
+  }
+#endif
+  for (; x < n; ++x) row[4 * static_cast<size_t>(x) + 3] = 0xFF;
+}
+
 // The pixel format a raster in video memory is drawn into as a camera
 // raster, and so also the one it is sampled in as a texture: 16- and
 // 24-bit colour as they are, anything else 32-bit.
@@ -393,27 +409,35 @@ int KitDraw_Show(KitCamera* c) {
   KitRaster* r = c->raster;
   KitRaster* base = BaseOf(r);
   if (!r || !base->vramFixed) return 0;
-  // Kept between frames: the picture is the same size frame after frame.
+  // A display-sized frame is written straight into the display's picture;
+  // any other size through a buffer kept between frames.
+  const bool inPlace = r->width == DISPLAY_WIDTH && r->height == DISPLAY_HEIGHT;
   static std::vector<u8> rgba;
   static std::vector<u32> line;
-  rgba.resize(static_cast<size_t>(r->width) * static_cast<size_t>(r->height) * 4);
+  u8* out = nullptr;
+  if (inPlace) {
+    out = Display_PictureToFill();
+  } else {
+    rgba.resize(static_cast<size_t>(r->width) * static_cast<size_t>(r->height) * 4);
+    out = rgba.data();
+  }
   line.resize(static_cast<size_t>(r->width));
+  const size_t rowBytes = static_cast<size_t>(r->width) * 4;
   u32 pitch = KitVram_RowPitch(base);
   u32 psm = KitVram_RasterPsm(base);
   for (i32 y = 0; y < r->height; ++y) {
-    Gs_ReadRow(base->vramAddress / GS_BLOCK_WORDS, pitch / 64, psm, r->x, r->y + y, r->width, line.data());
+    u8* o = out + static_cast<size_t>(y) * rowBytes;
     if (psm != GS_PSMCT16 && std::endian::native == std::endian::little) {
-      // A 32-bit pixel is already R, G, B in its low bytes: a word each.
-      u8* o = &rgba[static_cast<size_t>(y) * static_cast<size_t>(r->width) * 4];
-      for (i32 x = 0; x < r->width; ++x) {
-        const u32 w = (line[static_cast<size_t>(x)] & 0xFFFFFFu) | 0xFF000000u;
-        std::memcpy(o + static_cast<size_t>(x) * 4, &w, 4);
-      }
+      // A 32-bit pixel is already R, G, B in its low bytes: the row read
+      // into place (the picture's rows are word-aligned), made opaque.
+      Gs_ReadRow(base->vramAddress / GS_BLOCK_WORDS, pitch / 64, psm, r->x, r->y + y, r->width,
+                 reinterpret_cast<u32*>(o));
+      SetOpaque(o, r->width);
       continue;
     }
-    for (i32 x = 0; x < r->width; ++x) {
+    Gs_ReadRow(base->vramAddress / GS_BLOCK_WORDS, pitch / 64, psm, r->x, r->y + y, r->width, line.data());
+    for (i32 x = 0; x < r->width; ++x, o += 4) {
       u32 v = line[static_cast<size_t>(x)];
-      u8* o = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(r->width) + static_cast<size_t>(x)) * 4];
       if (psm == GS_PSMCT16) {
         o[0] = static_cast<u8>((v & 31) << 3);
         o[1] = static_cast<u8>(((v >> 5) & 31) << 3);
@@ -426,7 +450,8 @@ int KitDraw_Show(KitCamera* c) {
       o[3] = 255;
     }
   }
-  Display_Present(rgba.data(), r->width, r->height);
+  if (inPlace) Display_PresentFilled();
+  else Display_Present(rgba.data(), r->width, r->height);
   return 1;
 }
 
