@@ -86,6 +86,10 @@ class AnimSeqTest : public ::testing::Test {
   void TearDown() override {
     Event_RegisterListener(&listener_, nullptr, nullptr, nullptr);
     if (Anim_GetInGamePool()) Anim_ShutdownInGame();
+    // The banks point into this test's blocks and pool: none is left
+    // installed for the next test.
+    *Anim_GetBodyBank() = MotionBank{};
+    *Anim_GetBatBank() = MotionBank{};
     AnimCodec_ResetHuffmanTables();
     Mem_SetCurrentPool(previous_);
     Sys_SetTraceEnabled(true);

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "anim/character.h"
 #include "game_fixture.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
@@ -46,6 +47,9 @@ class TeamTest : public GameTest {
   }
   void TearDown() override {
     for (i32 side = 0; side < 2; ++side) Team_Get(side)->playerCount = 0;
+    // The players' bodies die with the fixture: the character list must
+    // not keep them for the next test.
+    Char_ClearList();
     Lineup_Clear();
     *StatsDB_GetGameView() = saved_;
     GameTest::TearDown();
