@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 11b06e3ceeddc645cfe98b5bade5230cc901a1f9ac37adca48af053d863967e4)
-set(night_golden 59d9b7a838090c48fed791a8b1e5960d635d2773fd9eac5f2dbf724b69d8b6af)
+set(day_golden fa429c1b2e551f5140de22c05863d3d5e41cf860c33efde8495109378eb9fe3c)
+set(night_golden c48f3989756bef7ef8fc847dc2358a21062343b90f62dc619974f7b5c7fe6b49)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -3,7 +3,10 @@
 // (materials, spheres, looks, skinned transforms) down to the pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -802,4 +805,178 @@ TEST_F(MeshTest, PacketsOfManyVerticesFitACommandSlotAndDrawWhole) {
   }
 }
 
+
+// ---------------------------------------------------------------------------
+// Strips
+// ---------------------------------------------------------------------------
+
+// A model whose vertex n has the coordinates (n, 0), so a batch entry names
+// its source vertex by its s: a 12 x 5 grid of quads (rows of triangles
+// sharing edges), a fan of six around one corner (each sharing only the
+// last corner with the one before), lone triangles, a repeated triangle, a
+// degenerate one, and triangles of a second material between them. With
+// split, every triangle has corners of its own (nothing to share) at the
+// same places.
+struct StripModel {
+  std::string source;
+  std::vector<std::vector<std::array<u32, 3>>> byMaterial{2};  // source vertex numbers
+};
+StripModel StripSource(bool split) {
+  std::vector<std::array<f32, 3>> corners;
+  std::vector<std::array<u32, 4>> tris;  // corners, material
+  const int cols = 12, rows = 5;
+  for (int y = 0; y <= rows; ++y)
+    for (int x = 0; x <= cols; ++x) corners.push_back({-6.0f + x, -3.0f + y, 10});
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < cols; ++x) {
+      const u32 a = static_cast<u32>(y * (cols + 1) + x), b = a + 1, c = a + cols + 1, d = c + 1;
+      tris.push_back({a, c, b, 0});
+      tris.push_back({b, c, d, 0});
+      if (x == 5) tris.push_back({a, d, b, 1});  // the other material in between
+    }
+  const u32 hub = static_cast<u32>(corners.size());
+  corners.push_back({0, 4, 9});
+  for (int k = 0; k <= 6; ++k)
+    corners.push_back({2.0f * std::cos(0.5f * static_cast<f32>(k)), 4 + 2.0f * std::sin(0.5f * static_cast<f32>(k)), 9});
+  for (u32 k = 0; k < 6; ++k) tris.push_back({hub + 1 + k, hub, hub + 2 + k, 0});
+  const u32 lone = static_cast<u32>(corners.size());
+  for (int k = 0; k < 9; ++k) corners.push_back({-5.0f + 0.5f * static_cast<f32>(k), -4.0f + 0.3f * static_cast<f32>(k % 2), 9});
+  tris.push_back({lone, lone + 1, lone + 2, 0});
+  tris.push_back({lone, lone + 1, lone + 2, 0});  // again
+  tris.push_back({lone + 3, lone + 3, lone + 4, 0});  // degenerate
+  tris.push_back({lone + 3, lone + 4, lone + 5, 0});
+  tris.push_back({lone + 6, lone + 7, lone + 8, 1});
+  tris.push_back({lone + 5, lone + 4, lone + 6, 0});
+  // Enough grid rows to fill two packets: the grid again further back.
+  const size_t once = tris.size();
+  for (size_t t = 0; t < once; ++t)
+    if (tris[t][0] < hub) tris.push_back({tris[t][0], tris[t][2], tris[t][1], tris[t][3]});
+
+  StripModel m;
+  m.source = "nocull\nmaterial a 255 0 0 255 1\nmaterial b 0 0 255 255 2\n";
+  char line[160];
+  u32 next = 0;
+  std::string verts, lines;
+  auto add = [&](const std::array<f32, 3>& p) {
+    std::snprintf(line, sizeof line, "vertex %.3f %.3f %.3f %u 0 c 255 0 0 255\n", p[0], p[1], p[2], next);
+    verts += line;
+    return next++;
+  };
+  if (!split)
+    for (const auto& p : corners) add(p);
+  for (const auto& t : tris) {
+    std::array<u32, 3> v = {t[0], t[1], t[2]};
+    if (split)
+      for (u32& x : v) x = add(corners[x]);
+    std::snprintf(line, sizeof line, "triangle %u %u %u %u\n", v[0], v[1], v[2], t[3]);
+    lines += line;
+    m.byMaterial[t[3]].push_back(v);
+  }
+  m.source += verts + lines;
+  return m;
+}
+
+// Every mesh's batches decoded: the triangles the entries draw (their
+// corners' source vertices, sorted), mesh by mesh in the table's order, and
+// the entries written.
+struct Decoded {
+  std::vector<std::vector<std::array<u32, 3>>> byMaterial{2};
+  u32 entries = 0;
+};
+Decoded DecodeStrips(KitGeometry* g) {
+  Decoded out;
+  const MeshTableHeader* table = GeomBlob_GetMeshTable(g, nullptr);
+  EXPECT_NE(table, nullptr);
+  if (!table) return out;
+  for (u32 m = 0; m < table->meshCount; ++m) {
+    SCOPED_TRACE("mesh " + std::to_string(m));
+    const u8* entry = PushBuf_HostAddress(table->meshes + 56 * m, 56);
+    const u8* body = PushBuf_HostAddress(ReadLE32(entry + 52), PUSHBUF_MESH_POSITIONS);
+    const u32 material = ReadLE32(entry);
+    const u32 batches = body[PUSHBUF_MESH_BATCH_COUNT];
+    EXPECT_LE(batches, PUSHBUF_MESH_MAX_BATCHES);
+    for (u32 b = 0; b < batches; ++b) {
+      const u32 lo = ReadLE32(body + PUSHBUF_MESH_DESCRIPTORS + 8 * b);
+      const u32 chain = ReadLE32(body + PUSHBUF_MESH_DESCRIPTORS + 8 * b + 4);
+      const u32 e = ReadLE32(PushBuf_HostAddress(chain, 16)) & 0xFFFF;
+      EXPECT_EQ(e, lo >> 24) << "the descriptor's entry count";
+      EXPECT_GE(e, 3u);
+      const u8* p = PushBuf_HostAddress(chain + 16, 16 * e);
+      u32 drawn = 0;
+      for (u32 k = 0; k < e; ++k) {
+        PushBufBatchEntry x;
+        std::memcpy(&x, p + 16 * k, 16);
+        EXPECT_LT(x.vertex, body[PUSHBUF_MESH_VERTEX_COUNT]);
+        if (k < 2) {
+          EXPECT_TRUE(x.flags & PUSHBUF_ENTRY_NO_KICK) << "a batch begins a strip";
+        }
+        if (x.flags & PUSHBUF_ENTRY_NO_KICK) continue;
+        PushBufBatchEntry c[2];
+        std::memcpy(c, p + 16 * (k - 2), 32);
+        std::array<u32, 3> t = {static_cast<u32>(c[0].s), static_cast<u32>(c[1].s), static_cast<u32>(x.s)};
+        std::sort(t.begin(), t.end());
+        out.byMaterial[material].push_back(t);
+        ++drawn;
+      }
+      EXPECT_LE(drawn, 85u) << "85 triangles a batch";
+      out.entries += e;
+    }
+  }
+  return out;
+}
+
+// The model compiler joins each triangle onto the strip before it where
+// they share corners, and the batches draw the source's triangles, each
+// material's in their order.
+TEST_F(MeshTest, StripsDrawTheSourceTrianglesInTheirOrder) {
+  for (const bool split : {false, true}) {
+    SCOPED_TRACE(split ? "nothing shared" : "shared corners");
+    const StripModel model = StripSource(split);
+    KitClump* c = Keep(ReadClump(Compile(model.source)));
+    ASSERT_NE(c, nullptr);
+    const Decoded d = DecodeStrips(GeometryOf(c));
+    size_t triangles = 0;
+    for (u32 m = 0; m < 2; ++m) {
+      std::vector<std::array<u32, 3>> want = model.byMaterial[m];
+      for (auto& t : want) std::sort(t.begin(), t.end());
+      EXPECT_EQ(d.byMaterial[m], want) << "material " << m;
+      triangles += want.size();
+    }
+    ASSERT_GT(triangles, 255u) << "more than one packet";
+    if (split) {
+      EXPECT_EQ(d.entries, 3 * triangles);
+    } else {
+      EXPECT_LT(d.entries, 1.3 * static_cast<f64>(triangles)) << d.entries << " entries";
+    }
+  }
+}
+
+// The strips cover the pixels the same triangles cover one by one.
+TEST_F(MeshTest, StripsDrawThePixelsOfSeparateTriangles) {
+  std::vector<u32> frames[2];
+  for (const bool split : {false, true}) {
+    KitClump* c = Keep(ReadClump(Compile(StripSource(split).source)));
+    ASSERT_NE(c, nullptr);
+    b_->process = PushBuf_Process;
+    Gs_Reset();
+    Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
+    Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32);
+    Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
+    PushBuf_SetVuZParams(0, 0);
+    PushBuf_SetDeviceFeed(1);
+    PushBuf_BeginBatch();
+    PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
+    const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
+    u64 q[8];
+    std::memcpy(q, view, 64);
+    PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
+    PushBuf_DrawAtomic(Kit_ClumpGetAtomic(c, 0));
+    PushBuf_EndBatch();
+    for (i32 y = 0; y < 448; ++y)
+      for (i32 x = 0; x < 640; ++x) frames[split].push_back(Gs_ReadPixel(0, 10, GS_PSMCT32, x, y));
+  }
+  const size_t lit = static_cast<size_t>(std::count_if(frames[0].begin(), frames[0].end(), [](u32 p) { return p & 0xFFFFFF; }));
+  EXPECT_GT(lit, 20000u);
+  EXPECT_TRUE(frames[0] == frames[1]);
+}
 }  // namespace

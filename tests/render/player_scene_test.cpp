@@ -474,7 +474,7 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
     EXPECT_EQ(FrameDump_WritePng(path.c_str(), rgba.data(), kW, kH), 1);
     hashes.push_back(h);
   }
-  EXPECT_EQ(hashes[0], 0x71d955b7ac719192ull) << "textured: 0x" << std::hex << hashes[0];
+  EXPECT_EQ(hashes[0], 0x51b23883d0eb61faull) << "textured: 0x" << std::hex << hashes[0];
   EXPECT_EQ(hashes[1], 0x8ad4e39915d420fdull) << "silhouettes: 0x" << std::hex << hashes[1];
   EXPECT_NE(hashes[0], hashes[1]);
 }

@@ -371,6 +371,60 @@ TEST_F(PushBufInterpTest, SecondPassClipsItsPolygonsToo) {
   EXPECT_EQ(Delta(&PushBufInterpStats::stopped), 0u);
 }
 
+// A ribbon of ten triangles drawn with clipping as one strip and as ten
+// strips of three entries: the middle triangles cross the near plane (a
+// corner behind the eye) and the guard band (a corner 2,400 pixels to the
+// side), those before and after lie inside. The strip draws the same
+// pixels, with the same clipped polygons, as the triangles one by one.
+TEST_F(PushBufInterpTest, StripWithCrossingMiddleTrianglesClipsAsSeparateTriangles) {
+  MeshPacket packets[2];
+  std::vector<u32> frames[2];
+  u64 polygons[2], triangles[2];
+  for (int separate = 0; separate < 2; ++separate) {
+    SCOPED_TRACE(separate ? "separate triangles" : "one strip");
+    Gs_Reset();
+    SetUp();
+    MeshPacket& m = packets[separate];
+    const i16 kU = 16;  // sixteenths
+    for (int i = 0; i < 12; ++i) {
+      i16 x = static_cast<i16>((-5 + 2 * (i / 2)) * kU), y = static_cast<i16>((i % 2 ? 1 : -1) * kU), z = 8 * kU;
+      if (i == 5) z = kU / 2;  // behind the near plane
+      if (i == 8) x = 60 * kU;  // beyond the guard band
+      const u32 rgba = 0xFF000000u | static_cast<u32>(20 * i) | static_cast<u32>(255 - 20 * i) << 8 | 0x400000u;
+      m.vertices.push_back({x, y, z, rgba, 0, 0, 0});
+    }
+    std::vector<PushBufBatchEntry> entries;
+    auto entry = [&](int i, bool kick) {
+      entries.push_back({static_cast<f32>(i), 0, static_cast<u16>(i), static_cast<u16>(kick ? 0 : PUSHBUF_ENTRY_NO_KICK), 0});
+    };
+    for (int k = 0; k < 12; ++k) {
+      if (!separate) entry(k, k >= 2);
+      else if (k >= 2) {
+        entry(k - 2, false);
+        entry(k - 1, false);
+        entry(k, true);
+      }
+    }
+    m.batches.push_back(entries);
+    const u32 packet = m.Build();
+    const u64 clipped = PushBuf_GetInterpStats()->clippedPolygons, drawn = PushBuf_GetInterpStats()->triangles;
+    BeginDraw(0, 0xFFFFFFFF, kIdentity, 1.0f / 16);
+    PushBuf_CmdDrawMesh(buffer, packet, 1);
+    PushBuf_FinishBuffer(buffer);
+    EXPECT_EQ(Delta(&PushBufInterpStats::stopped), 0u);
+    polygons[separate] = PushBuf_GetInterpStats()->clippedPolygons - clipped;
+    triangles[separate] = PushBuf_GetInterpStats()->triangles - drawn;
+    for (i32 y = 0; y < 448; ++y)
+      for (i32 x = 0; x < 640; ++x) frames[separate].push_back(Gs_ReadPixel(0, 10, GS_PSMCT32, x, y));
+  }
+  EXPECT_EQ(polygons[0], 6u) << "triangles 4-9 of the ten cross the volume";
+  EXPECT_EQ(polygons[1], polygons[0]);
+  EXPECT_EQ(triangles[1], triangles[0]);
+  const size_t lit = static_cast<size_t>(std::count_if(frames[0].begin(), frames[0].end(), [](u32 p) { return p & 0xFFFFFF; }));
+  EXPECT_GT(lit, 10000u);
+  EXPECT_TRUE(frames[0] == frames[1]);
+}
+
 TEST_F(PushBufInterpTest, LitQuadTakesTheHemisphereColour) {
   PushBufLightRecord lights;
   PushBuf_GetDefaultLightRecord(&lights);

@@ -222,6 +222,107 @@ struct Mesh {
   std::vector<Packet> packets;
 };
 
+// One batch entry: a packet-local vertex and whether it closes (draws) the
+// triangle of the last three entries.
+struct StripEntry {
+  u32 vertex;
+  bool kick;
+};
+
+// Where a vertex stands in a triangle, -1 when not in it.
+int IndexIn(const std::array<u32, 3>& t, u32 v) {
+  for (int i = 0; i < 3; ++i)
+    if (t[i] == v) return i;
+  return -1;
+}
+
+bool Distinct(const std::array<u32, 3>& t) { return t[0] != t[1] && t[1] != t[2] && t[0] != t[2]; }
+
+// Entries the next triangle takes after a strip that ends on (p, q), and
+// the strip's new end: 1 when it holds p and q (its third corner closes
+// it), 2 when it holds q (one corner more that does not draw, then the
+// third), else 3 (a new strip; its first two do not draw). rotate picks
+// which of the two free corners comes first.
+u32 Step(const std::array<u32, 3>& t, u32* p, u32* q, bool have, bool rotate, u32 out[3]) {
+  if (have && Distinct(t)) {
+    const int ip = IndexIn(t, *p), iq = IndexIn(t, *q);
+    if (ip >= 0 && iq >= 0 && *p != *q) {
+      out[0] = t[3 - ip - iq];
+      *p = *q;
+      *q = out[0];
+      return 1;
+    }
+    if (iq >= 0) {
+      out[0] = t[(iq + (rotate ? 2 : 1)) % 3];
+      out[1] = t[(iq + (rotate ? 1 : 2)) % 3];
+      *p = out[0];
+      *q = out[1];
+      return 2;
+    }
+  }
+  return 3;
+}
+
+// Entries the plain steps spend on up to four triangles after a strip
+// that ends on (p, q).
+u32 CostAhead(const std::array<u32, 3>* tris, u32 count, u32 p, u32 q) {
+  u32 cost = 0, out[3];
+  for (u32 i = 0; i < count && i < 4; ++i) {
+    const u32 n = Step(tris[i], &p, &q, true, false, out);
+    if (n == 3) {
+      p = tris[i][1];
+      q = tris[i][2];
+    }
+    cost += n;
+  }
+  return cost;
+}
+
+// The batch's triangles as strip entries, in their order (Step). The
+// device draws each kicked entry with the two before it and puts the
+// corners in its own order, so a triangle's corners may come in any order;
+// draws are Gouraud, no corner's colour stands for the triangle's. Where a
+// triangle may choose how its entries end, it takes the end that costs the
+// next triangles fewest entries.
+std::vector<StripEntry> StripEntries(const std::array<u32, 3>* tris, u32 count) {
+  std::vector<StripEntry> out;
+  u32 p = 0, q = 0;
+  for (u32 i = 0; i < count; ++i) {
+    const std::array<u32, 3>& t = tris[i];
+    const bool have = out.size() >= 2;
+    u32 e[3], bp = p, bq = q;
+    u32 n = Step(t, &bp, &bq, have, false, e);
+    if (n == 2) {
+      u32 e2[3], rp = p, rq = q;
+      Step(t, &rp, &rq, have, true, e2);
+      if (CostAhead(tris + i + 1, count - i - 1, rp, rq) < CostAhead(tris + i + 1, count - i - 1, bp, bq)) {
+        std::copy(e2, e2 + 2, e);
+        bp = rp;
+        bq = rq;
+      }
+    } else if (n == 3) {
+      // A new strip: the corner order whose end costs the next fewest.
+      static constexpr int kOrders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+      int best = 0;
+      u32 bestCost = ~0u;
+      for (int o = 0; o < (Distinct(t) ? 6 : 1); ++o) {
+        const u32 cost = CostAhead(tris + i + 1, count - i - 1, t[kOrders[o][1]], t[kOrders[o][2]]);
+        if (cost < bestCost) {
+          best = o;
+          bestCost = cost;
+        }
+      }
+      for (int k = 0; k < 3; ++k) e[k] = t[kOrders[best][k]];
+      bp = e[1];
+      bq = e[2];
+    }
+    for (u32 k = 0; k < n; ++k) out.push_back({e[k], k + 1 == n});
+    p = bp;
+    q = bq;
+  }
+  return out;
+}
+
 // Composition entry of a vertex: its bones and weights.
 using Combo = std::array<u32, 8>;
 Combo ComboOf(const SrcVertex& v) {
@@ -409,20 +510,20 @@ bool KitBuild_MeshModel(const std::string& text, std::vector<u8>* out, std::stri
       for (u32 b = 0; b < batches; ++b) {
         u32 first = b * 85, count = std::min<u32>(85, static_cast<u32>(p.tris.size()) - first);
         u32 chain = static_cast<u32>(blob.size());
-        u32 e = 3 * count;
+        const std::vector<StripEntry> strip = StripEntries(&p.tris[first], count);
+        u32 e = static_cast<u32>(strip.size());  // at most 3 x 85
         blob.resize(chain + 16 + 16 * e, 0);
         Put32(&blob, chain, 0x70000000u | e);
-        for (u32 t = 0; t < count; ++t)
-          for (u32 k = 0; k < 3; ++k) {
-            u32 at = chain + 16 + 16 * (3 * t + k);
-            u32 lv = p.tris[first + t][k];
-            const SrcVertex& sv = s.vertices[p.vertices[lv]];
-            PutF(&blob, at, sv.uv[0]);
-            PutF(&blob, at + 4, sv.uv[1]);
-            Put16(&blob, at + 8, static_cast<u16>(lv));
-            Put16(&blob, at + 10, k < 2 ? 1 : 0);
-            Put32(&blob, at + 12, vslot[lv]);
-          }
+        for (u32 k = 0; k < e; ++k) {
+          u32 at = chain + 16 + 16 * k;
+          u32 lv = strip[k].vertex;
+          const SrcVertex& sv = s.vertices[p.vertices[lv]];
+          PutF(&blob, at, sv.uv[0]);
+          PutF(&blob, at + 4, sv.uv[1]);
+          Put16(&blob, at + 8, static_cast<u16>(lv));
+          Put16(&blob, at + 10, strip[k].kick ? 0 : 1);
+          Put32(&blob, at + 12, vslot[lv]);
+        }
         Put32(&blob, body + 8 + 8 * b, v << 16 | e << 24);  // kind 0: decoded vertices
         Put32(&blob, body + 12 + 8 * b, chain);
       }
