@@ -74,6 +74,11 @@ const Case kCases[] = {
     {"Nibble4BilinearStq", GS_PSMCT32, kGequal, 0, kTex, kT4, kBilinear, 0, 0, 1, true, 0, 0, 1, true},
     {"Nibble4NearestClampBlended", GS_PSMCT32, kGreater, 0x44, kTex | kUv | kBlend | kGouraud, kT4, 0, 5, 0, 1, false,
      0, 0, 1, true},
+    {"Colour32BilinearClampStq", GS_PSMCT32, kGequal, 0, kTex | kGouraud, kT32, kBilinear, 5, 0, 1, false, 0, 0, 1,
+     true},
+    {"Nibble4BilinearClampAcrossStq", GS_PSMCT32, kAlways, 0, kTex, kT4, kBilinear, 1, 0, 1, true, 0, 0, 1, true},
+    {"PaletteBilinearClampDownStq", GS_PSMCT32, kGreater, 0x44, kTex | kBlend, kT8, kBilinear, 4, 0, 1, true, 0, 0, 1,
+     true},
     {"DepthOffMasked", GS_PSMCT32, 0x2, 0, kTex | kUv, kT8, kBilinear, 0, 0, 1, true, 1, 0, 1, true},
     // Next to the loops: the general stage keeps them.
     {"AlphaTestFramesOnly", GS_PSMCT32, kGequal | 0x1 | 5 << 1 | 0x60 << 4 | 1 << 12, 0, kTex | kUv, kT8, kBilinear, 0,

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -781,6 +782,7 @@ struct TexLoop {
   u32 base, pitch;  // the level: first element, elements per row (nibbles for 4-bit)
   i32 w, h;
   int wms, wmt, level;
+  i32 maskX, maskY;  // w - 1, h - 1 for repeat, all bits for clamp: wrap as (x & mask) clamped to 0 .. w - 1
   int ztst;  // 1 always, 2 greater or equal, 3 greater
   bool zw, ate, colclamp, pabe, iip;
   int atst;
@@ -833,7 +835,7 @@ template <int kFmt>
 // row, in 1/16 texels of level 0: the same operations in the same order as
 // one pixel at a time (U = floor(S / Q x W), NaN 0, saturated), two pixels
 // to a vector op; out has room for m rounded up to even.
-constexpr i32 kStqRun = 32;
+constexpr i32 kStqRun = 32;  // a multiple of four
 void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* outV) {
 #if defined(__SSE2__)
   const __m128d q0 = _mm_set1_pd(s.q0), s0 = _mm_set1_pd(s.s0), t0 = _mm_set1_pd(s.t0);
@@ -878,6 +880,78 @@ void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* o
 // another's loads.
 template <int kFmt, bool kLinear>
 void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* out) {
+#if defined(__SSE2__)
+  if constexpr (kLinear) {
+    // Four pixels at a time: their footprints' element indexes from vector
+    // ops (each coordinate wrapped as (c & mask) clamped to 0 .. size - 1,
+    // the clamp in saturated 16-bit lanes, rows times the pitch as 16 x 16
+    // bits), then each pixel's four texels weighted in pairs by pmaddwd:
+    // ((c00 (16 - fu) + c01 fu) (16 - fv) + (c10 (16 - fu) + c11 fu) fv) >> 8
+    // a channel, the same integers as the columns blended across. runU, runV
+    // and out have room for m rounded up to four.
+    const __m128i level = _mm_cvtsi32_si128(t.level), zero = _mm_setzero_si128();
+    const __m128i eight = _mm_set1_epi32(8), fifteen = _mm_set1_epi32(15), one = _mm_set1_epi32(1);
+    const __m128i mx = _mm_set1_epi32(t.maskX), my = _mm_set1_epi32(t.maskY);
+    const __m128i wmax = _mm_set1_epi16(static_cast<short>(t.w - 1)), hmax = _mm_set1_epi16(static_cast<short>(t.h - 1));
+    const __m128i pitch = _mm_set1_epi16(static_cast<short>(t.pitch)), base = _mm_set1_epi32(static_cast<int>(t.base));
+    constexpr u32 kMask = kFmt == kFmt8 ? GS_VRAM_WORDS * 4 - 1 : (kFmt == kFmt4 ? GS_VRAM_WORDS * 8 - 1 : GS_VRAM_WORDS - 1);
+    const __m128i vmask = _mm_set1_epi32(static_cast<int>(kMask)), sixteens = _mm_set1_epi32(0x100010);
+    const u8* bytes = t.bytes;
+    const u32* words = t.words;
+    const u32* pal = t.pal;
+    auto fetch = [&](u32 i) -> int {
+      if constexpr (kFmt == kFmt8) {
+        return static_cast<int>(pal[bytes[i]]);
+      } else if constexpr (kFmt == kFmt4) {
+        return static_cast<int>(pal[(bytes[i >> 1] >> ((i & 1) * 4)) & 15]);
+      } else {
+        return static_cast<int>(words[i]);
+      }
+    };
+    alignas(16) u32 at[4][4];  // element indexes: top left, top right, bottom left, bottom right
+    for (i32 j = 0; j < m; j += 4) {
+      const __m128i uu = _mm_sub_epi32(_mm_sra_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(runU + j)), level), eight);
+      const __m128i vv = _mm_sub_epi32(_mm_sra_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(runV + j)), level), eight);
+      const __m128i xi = _mm_srai_epi32(uu, 4), yi = _mm_srai_epi32(vv, 4);
+      // Columns a and b, rows 0 and 1 of the four pixels, 16-bit lanes.
+      const __m128i xs = _mm_min_epi16(
+          _mm_max_epi16(_mm_packs_epi32(_mm_and_si128(xi, mx), _mm_and_si128(_mm_add_epi32(xi, one), mx)), zero), wmax);
+      const __m128i ys = _mm_min_epi16(
+          _mm_max_epi16(_mm_packs_epi32(_mm_and_si128(yi, my), _mm_and_si128(_mm_add_epi32(yi, one), my)), zero), hmax);
+      const __m128i lo = _mm_mullo_epi16(ys, pitch), hi = _mm_mulhi_epu16(ys, pitch);
+      const __m128i row0 = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), base);
+      const __m128i row1 = _mm_add_epi32(_mm_unpackhi_epi16(lo, hi), base);
+      const __m128i xa = _mm_unpacklo_epi16(xs, zero), xb = _mm_unpackhi_epi16(xs, zero);
+      _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_and_si128(_mm_add_epi32(row0, xa), vmask));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_and_si128(_mm_add_epi32(row0, xb), vmask));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_and_si128(_mm_add_epi32(row1, xa), vmask));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_and_si128(_mm_add_epi32(row1, xb), vmask));
+      // Weight pairs (16 - fu, fu) times 16 - fv for the top row, fv for
+      // the bottom one.
+      const __m128i fu = _mm_and_si128(uu, fifteen), fv = _mm_and_si128(vv, fifteen);
+      const __m128i across = _mm_sub_epi32(_mm_add_epi32(_mm_slli_epi32(fu, 16), _mm_set1_epi32(16)), fu);
+      const __m128i down = _mm_or_si128(_mm_slli_epi32(fv, 16), fv);
+      const __m128i wTop = _mm_mullo_epi16(across, _mm_sub_epi16(sixteens, down));
+      const __m128i wBottom = _mm_mullo_epi16(across, down);
+      auto pixel = [&](auto lane) {
+        constexpr int k = decltype(lane)::value;
+        const __m128i top = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(fetch(at[0][k])), _mm_cvtsi32_si128(fetch(at[1][k]))), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(fetch(at[2][k])), _mm_cvtsi32_si128(fetch(at[3][k]))), zero);
+        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_shuffle_epi32(wTop, k * 0x55)),
+                                          _mm_madd_epi16(bottom, _mm_shuffle_epi32(wBottom, k * 0x55)));
+        const __m128i c = _mm_packs_epi32(_mm_srli_epi32(sum, 8), zero);
+        out[j + k] = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+      };
+      pixel(std::integral_constant<int, 0>{});
+      pixel(std::integral_constant<int, 1>{});
+      pixel(std::integral_constant<int, 2>{});
+      pixel(std::integral_constant<int, 3>{});
+    }
+    return;
+  }
+#endif
   for (i32 j = 0; j < m; ++j) {
     const i32 U = runU[j] >> t.level, V = runV[j] >> t.level;
     if constexpr (kLinear) {
@@ -885,32 +959,12 @@ void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* ou
       const i32 xi = uu >> 4, yi = vv >> 4;
       const u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
       const u32 r0 = LoopRow(t, yi), r1 = LoopRow(t, yi + 1);
-#if defined(__SSE2__)
-      // Each channel ((c00 (16 - fv) + c01 fv) (16 - fu) + (c10 (16 - fv)
-      // + c11 fv) fu) >> 8, as the columns give it, in 16-bit lanes (no
-      // sum reaches 65,536): columns a and b side by side.
-      const i32 xa = LoopWrapX(t, xi), xb = LoopWrapX(t, xi + 1);
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i top = _mm_unpacklo_epi8(
-          _mm_set_epi32(0, 0, static_cast<int>(LoopTexel<kFmt>(t, r0, xb)), static_cast<int>(LoopTexel<kFmt>(t, r0, xa))),
-          zero);
-      const __m128i bottom = _mm_unpacklo_epi8(
-          _mm_set_epi32(0, 0, static_cast<int>(LoopTexel<kFmt>(t, r1, xb)), static_cast<int>(LoopTexel<kFmt>(t, r1, xa))),
-          zero);
-      const __m128i cols = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(16 - fv))),
-                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fv))));
-      const short wa = static_cast<short>(16 - fu), wb = static_cast<short>(fu);
-      const __m128i h = _mm_mullo_epi16(cols, _mm_set_epi16(wb, wb, wb, wb, wa, wa, wa, wa));
-      const __m128i sum = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
-      out[j] = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
-#else
       u32 aRB, aGA, bRB, bGA;
       LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
       LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
       const u32 rb = ((aRB * (16 - fu) + bRB * fu) >> 8) & 0xFF00FF;
       const u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
       out[j] = rb | ga << 8;
-#endif
     } else {
       out[j] = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
     }
@@ -933,38 +987,123 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
   i64 z = row.z, u = row.u, v = row.v;
   GouraudStep col(row.cr, row.cg, row.cb, row.ca, sDr, sDg, sDb, sDa);
   const bool stepColour = t.iip && !t.identity;  // the colour is read
+  // The depth test fails when depth + zg <= the stored depth (64 bits):
+  // before the texel without an alpha test (a hidden pixel needs none),
+  // after the alpha test with one.
+  const bool zEarly = !t.ate && t.ztst >= 2, zLate = t.ate && t.ztst >= 2;
+  const u64 zg = t.ztst == 2 ? 1 : 0;
+  auto depth = [](i64 zv) -> u32 {
+    const i64 zc = zv >> 16;
+    return zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
+  };
+#if defined(__SSE2__)
+  // MODULATE as TexFunc's, the flat colour's lanes made once.
+  const bool modulate = !t.identity && t.tfx == 0;
+  const u32 keepMod = t.tcc ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  const __m128i flat16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t.flat)), _mm_setzero_si128());
+#endif
+  // The pixel at x, depth zz, from its texel on: texture function, alpha
+  // and late depth tests, depth write, blend, frame write.
+  auto shade = [&](i32 x, u32 zz, u32 tex) __attribute__((always_inline)) {
+    u32 src;
+    if (t.identity) {
+      src = (tex & t.keep) | t.add;
+    } else {
+#if defined(__SSE2__)
+      if (modulate) {
+        const __m128i zero = _mm_setzero_si128();
+        const u32 c = t.iip ? col.Colour() : t.flat;
+        const __m128i c16 = t.iip ? _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero) : flat16;
+        const __m128i t16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tex)), zero);
+        const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(t16, c16), 7);
+        const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+        src = (out & keepMod) | (c & ~keepMod);
+      } else
+#endif
+      {
+        const u32 c = t.iip ? col.Colour() : t.flat;
+        src = TexFunc(t.tfx, t.tcc, tex, c);
+      }
+    }
+    const u32 as = src >> 24;
+    if (t.ate) {
+      if ((as - t.alo <= t.aspan) == t.ainv) return;
+      if (zLate && zz + zg <= zr[x]) return;
+    }
+    if (t.zw) zr[x] = zz;
+#if defined(__SSE2__)
+    if (kBlend == 1 && (!t.pabe || (as & 0x80))) {
+      // (Cs - Cd) x As >> 7 + Cd in 32-bit lanes (the 16-bit products
+      // summed with zero), then clamped by the saturating packs or wrapped.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
+      const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fr[x])), zero);
+      const __m128i diff = _mm_unpacklo_epi16(_mm_sub_epi16(s16, d16), zero);
+      const __m128i prod = _mm_madd_epi16(diff, _mm_set1_epi32(static_cast<int>(as)));
+      __m128i c = _mm_add_epi32(_mm_srai_epi32(prod, 7), _mm_unpacklo_epi16(d16, zero));
+      if (!t.colclamp) c = _mm_and_si128(c, _mm_set1_epi32(255));
+      c = _mm_packs_epi32(c, c);
+      const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+      fr[x] = (out & 0xFFFFFF) | as << 24;
+      return;
+    }
+#endif
+    if (kBlend != 0 && (!t.pabe || (as & 0x80))) {
+      const u32 dst = fr[x];
+      u32 out = as << 24;
+      for (int i = 0; i < 3; ++i) {
+        i32 cs = static_cast<i32>((src >> (8 * i)) & 255), cdv = static_cast<i32>((dst >> (8 * i)) & 255);
+        i32 c;
+        if constexpr (kBlend == 1) {
+          c = (((cs - cdv) * static_cast<i32>(as)) >> 7) + cdv;
+        } else {
+          i32 a = t.ba == 0 ? cs : (t.ba == 1 ? cdv : 0);
+          i32 b = t.bb == 0 ? cs : (t.bb == 1 ? cdv : 0);
+          i32 cc = t.bc == 0 ? static_cast<i32>(as) : (t.bc == 1 ? static_cast<i32>(dst >> 24) : static_cast<i32>(t.fix));
+          i32 e = t.bd == 0 ? cs : (t.bd == 1 ? cdv : 0);
+          c = (((a - b) * cc) >> 7) + e;
+        }
+        out |= (t.colclamp ? Clamp255(c) : static_cast<u32>(c) & 255) << (8 * i);
+      }
+      fr[x] = out;
+    } else {
+      fr[x] = src;
+    }
+  };
+  if constexpr (kStq) {
+    // Perspective coordinates and texels come a run at a time; depth and
+    // colour step after each pixel.
+    i32 runU[kStqRun], runV[kStqRun];
+    u32 runTex[kStqRun];
+    for (i32 k0 = 0; k0 < sN; k0 += kStqRun) {
+      const i32 m = std::min(kStqRun, sN - k0);
+      StqRun(t, row, k0, (m + 3) & ~3, runU, runV);
+      TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
+      for (i32 j = 0; j < m; ++j, z += sDz) {
+        const i32 x = sX0 + k0 + j;
+        const u32 zz = depth(z);
+        if (!(zEarly && zz + zg <= zr[x])) shade(x, zz, runTex[j]);
+        if (stepColour) col.Step();
+      }
+    }
+    return;
+  }
   // The bilinear footprint of the last pixel: its texel column and row and
   // the two blended columns.
   bool have = false;
   i32 cx = 0, cy = 0;
   u32 cfv = 0, r0 = 0, r1 = 0, aRB = 0, aGA = 0, bRB = 0, bGA = 0;
-  // Perspective coordinates and texels come a run at a time.
-  i32 runU[kStqRun + 1], runV[kStqRun + 1];
-  u32 runTex[kStqRun];
-  i32 runStart = 0, runEnd = 0;
   for (i32 k = 0; k < sN; ++k, u += sDu) {
-    if (kStq && k == runEnd) {
-      const i32 m = std::min(kStqRun, sN - k);
-      StqRun(t, row, k, m, runU, runV);
-      TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
-      runStart = k;
-      runEnd = k + m;
-    }
     if (kSteps && k) {
       z += sDz;
       v += sDv;
       if (stepColour) col.Step();
     }
     const i32 x = sX0 + k;
-    i64 zc = z >> 16;
-    const u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
-    // Without an alpha test the depth test comes first: a hidden pixel
-    // needs no texel.
-    if (!t.ate && t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
+    const u32 zz = depth(z);
+    if (zEarly && zz + zg <= zr[x]) continue;
     u32 tex;
-    if constexpr (kStq) {
-      tex = runTex[k - runStart];
-    } else if constexpr (kLinear) {
+    if constexpr (kLinear) {
       const i32 U = static_cast<i32>(u >> 16) >> t.level, V = static_cast<i32>(v >> 16) >> t.level;
       i32 uu = U - 8, vv = V - 8;
       i32 xi = uu >> 4, yi = vv >> 4;
@@ -995,57 +1134,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       const i32 U = static_cast<i32>(u >> 16) >> t.level, V = static_cast<i32>(v >> 16) >> t.level;
       tex = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
     }
-    u32 src;
-    if (t.identity) {
-      src = (tex & t.keep) | t.add;
-    } else {
-      u32 c = t.iip ? col.Colour() : t.flat;
-      src = TexFunc(t.tfx, t.tcc, tex, c);
-    }
-    const u32 as = src >> 24;
-    if (t.ate) {
-      if ((as - t.alo <= t.aspan) == t.ainv) continue;
-      if (t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
-    }
-    if (t.zw) zr[x] = zz;
-#if defined(__SSE2__)
-    if (kBlend == 1 && (!t.pabe || (as & 0x80))) {
-      // (Cs - Cd) x As >> 7 + Cd in 32-bit lanes (the 16-bit products
-      // summed with zero), then clamped by the saturating packs or wrapped.
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
-      const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fr[x])), zero);
-      const __m128i diff = _mm_unpacklo_epi16(_mm_sub_epi16(s16, d16), zero);
-      const __m128i prod = _mm_madd_epi16(diff, _mm_set1_epi32(static_cast<int>(as)));
-      __m128i c = _mm_add_epi32(_mm_srai_epi32(prod, 7), _mm_unpacklo_epi16(d16, zero));
-      if (!t.colclamp) c = _mm_and_si128(c, _mm_set1_epi32(255));
-      c = _mm_packs_epi32(c, c);
-      const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
-      fr[x] = (out & 0xFFFFFF) | as << 24;
-      continue;
-    }
-#endif
-    if (kBlend != 0 && (!t.pabe || (as & 0x80))) {
-      const u32 dst = fr[x];
-      u32 out = as << 24;
-      for (int i = 0; i < 3; ++i) {
-        i32 cs = static_cast<i32>((src >> (8 * i)) & 255), cdv = static_cast<i32>((dst >> (8 * i)) & 255);
-        i32 c;
-        if constexpr (kBlend == 1) {
-          c = (((cs - cdv) * static_cast<i32>(as)) >> 7) + cdv;
-        } else {
-          i32 a = t.ba == 0 ? cs : (t.ba == 1 ? cdv : 0);
-          i32 b = t.bb == 0 ? cs : (t.bb == 1 ? cdv : 0);
-          i32 cc = t.bc == 0 ? static_cast<i32>(as) : (t.bc == 1 ? static_cast<i32>(dst >> 24) : static_cast<i32>(t.fix));
-          i32 e = t.bd == 0 ? cs : (t.bd == 1 ? cdv : 0);
-          c = (((a - b) * cc) >> 7) + e;
-        }
-        out |= (t.colclamp ? Clamp255(c) : static_cast<u32>(c) & 255) << (8 * i);
-      }
-      fr[x] = out;
-    } else {
-      fr[x] = src;
-    }
+    shade(x, zz, tex);
   }
 }
 
@@ -1112,6 +1201,8 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->h = l.h;
   t->wms = d.wms;
   t->wmt = d.wmt;
+  t->maskX = d.wms == 0 ? l.w - 1 : -1;
+  t->maskY = d.wmt == 0 ? l.h - 1 : -1;
   t->level = d.level0;
   t->ztst = d.zte ? d.ztst : 1;
   t->zw = d.zte && !d.zmsk;
