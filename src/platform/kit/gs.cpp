@@ -1071,6 +1071,95 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     }
   };
   if constexpr (kStq) {
+#if defined(__SSE2__)
+    // Four pixels at a time when the row's depths need no clamp, the
+    // texture function is the texel's own or MODULATE and the blend is off
+    // or (Cs - Cd) x As + Cd: each test a lane mask, the frame and depth
+    // words chosen by them (the depth row written before the frame row is
+    // read, as one pixel at a time does).
+    const i64 zFirst = z >> 16, zLast = (z + static_cast<i64>(sN - 1) * sDz) >> 16;
+    const bool quad = kBlend != 2 && (t.identity || modulate) && zFirst >= 0 && zFirst <= 0xFFFFFFFFll &&
+                      zLast >= 0 && zLast <= 0xFFFFFFFFll;
+    const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    const __m128i keep4 = _mm_set1_epi32(static_cast<int>(t.identity ? t.keep : keepMod));
+    const __m128i add4 = _mm_set1_epi32(static_cast<int>(t.add)), flat4 = _mm_set1_epi32(static_cast<int>(t.flat));
+    const __m128i alo4 = _mm_set1_epi32(static_cast<int>(t.alo));
+    const __m128i aspan4 = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(t.aspan)), sign);
+    const __m128i ainv4 = _mm_set1_epi32(t.ainv ? 0 : -1);
+    auto shade4 = [&](i32 x, const u32* texp) __attribute__((always_inline)) {
+      const __m128i zero = _mm_setzero_si128();
+      const i64 z1 = z + sDz, z2 = z1 + sDz, z3 = z2 + sDz;
+      const __m128i zz = _mm_set_epi32(static_cast<i32>(z3 >> 16), static_cast<i32>(z2 >> 16),
+                                       static_cast<i32>(z1 >> 16), static_cast<i32>(z >> 16));
+      const __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texp));
+      __m128i src;
+      if (t.identity) {
+        src = _mm_or_si128(_mm_and_si128(tex, keep4), add4);
+      } else {
+        __m128i cv = flat4;
+        if (t.iip) {
+          const u32 c0 = col.Colour();
+          col.Step();
+          const u32 c1 = col.Colour();
+          col.Step();
+          const u32 c2 = col.Colour();
+          col.Step();
+          const u32 c3 = col.Colour();
+          col.Step();
+          cv = _mm_set_epi32(static_cast<int>(c3), static_cast<int>(c2), static_cast<int>(c1), static_cast<int>(c0));
+        }
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(tex, zero), _mm_unpacklo_epi8(cv, zero)), 7);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(tex, zero), _mm_unpackhi_epi8(cv, zero)), 7);
+        const __m128i out = _mm_packus_epi16(lo, hi);
+        src = _mm_or_si128(_mm_and_si128(out, keep4), _mm_andnot_si128(keep4, cv));
+      }
+      const __m128i as = _mm_srli_epi32(src, 24);
+      __m128i pass = _mm_set1_epi32(-1);
+      if (t.ate) {
+        const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(as, alo4), sign), aspan4);
+        pass = _mm_xor_si128(outside, ainv4);
+      }
+      if (t.ztst >= 2) {
+        const __m128i zs = _mm_xor_si128(zz, sign);
+        const __m128i zd = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(zr + x)), sign);
+        pass = t.ztst == 2 ? _mm_andnot_si128(_mm_cmpgt_epi32(zd, zs), pass)
+                           : _mm_and_si128(_mm_cmpgt_epi32(zs, zd), pass);
+      }
+      if (t.zw) {
+        __m128i* zp = reinterpret_cast<__m128i*>(zr + x);
+        _mm_storeu_si128(zp, _mm_or_si128(_mm_and_si128(pass, zz), _mm_andnot_si128(pass, _mm_loadu_si128(zp))));
+      }
+      __m128i* fp = reinterpret_cast<__m128i*>(fr + x);
+      const __m128i dst = _mm_loadu_si128(fp);
+      __m128i res = src;
+      if constexpr (kBlend == 1) {
+        // (Cs - Cd) x As >> 7 + Cd: 32-bit products from the 16-bit halves.
+        const __m128i as2 = _mm_or_si128(as, _mm_slli_epi32(as, 16));
+        auto blend2 = [&](__m128i s16, __m128i d16, __m128i a16) {
+          const __m128i diff = _mm_sub_epi16(s16, d16);
+          const __m128i pl = _mm_mullo_epi16(diff, a16), ph = _mm_mulhi_epi16(diff, a16);
+          __m128i c0 = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(pl, ph), 7), _mm_unpacklo_epi16(d16, zero));
+          __m128i c1 = _mm_add_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(pl, ph), 7), _mm_unpackhi_epi16(d16, zero));
+          if (!t.colclamp) {
+            c0 = _mm_and_si128(c0, _mm_set1_epi32(255));
+            c1 = _mm_and_si128(c1, _mm_set1_epi32(255));
+          }
+          return _mm_packs_epi32(c0, c1);
+        };
+        const __m128i b0 = blend2(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(as2, as2));
+        const __m128i b1 = blend2(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(as2, as2));
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m128i blended = _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(b0, b1)), _mm_slli_epi32(as, 24));
+        if (t.pabe) {
+          const __m128i on = _mm_cmpgt_epi32(as, _mm_set1_epi32(127));
+          res = _mm_or_si128(_mm_and_si128(on, blended), _mm_andnot_si128(on, src));
+        } else {
+          res = blended;
+        }
+      }
+      _mm_storeu_si128(fp, _mm_or_si128(_mm_and_si128(pass, res), _mm_andnot_si128(pass, dst)));
+    };
+#endif
     // Perspective coordinates and texels come a run at a time; depth and
     // colour step after each pixel.
     i32 runU[kStqRun], runV[kStqRun];
@@ -1079,7 +1168,12 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       const i32 m = std::min(kStqRun, sN - k0);
       StqRun(t, row, k0, (m + 3) & ~3, runU, runV);
       TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
-      for (i32 j = 0; j < m; ++j, z += sDz) {
+      i32 j = 0;
+#if defined(__SSE2__)
+      if (quad)
+        for (; j + 4 <= m; j += 4, z += 4 * sDz) shade4(sX0 + k0 + j, runTex + j);
+#endif
+      for (; j < m; ++j, z += sDz) {
         const i32 x = sX0 + k0 + j;
         const u32 zz = depth(z);
         if (!(zEarly && zz + zg <= zr[x])) shade(x, zz, runTex[j]);
