@@ -795,6 +795,18 @@ struct TexLoop {
   f64 sdx, tdx, qdx, W, H;  // S, T, Q steps and the level-0 size in 1/16 texels
   int tfx, tcc, ba, bb, bc, bd;
   u32 fix;
+#if defined(__SSE2__)
+  // Made once for the vector paths: the level as a shift count, the wrap
+  // masks, the largest column and row (16-bit lanes), the pitch (16-bit),
+  // the level's first element; the texture function's keep and add, the
+  // flat colour (and its bytes widened), the alpha range (the span with its
+  // sign flipped for signed compares) and the test's sense (all ones when
+  // passing means inside the range).
+  __m128i vShift, vMaskX, vMaskY, vMaxX, vMaxY, vPitch, vBase;
+  __m128i vKeep, vAdd, vFlat, vFlat16, vAlo, vAspan, vInside;
+  bool modulate;  // MODULATE, not the texel's own colour
+  u32 keepMod;    //   its result's bits kept, the colour's for the rest
+#endif
 };
 
 // Texel formats of the loops.
@@ -889,11 +901,9 @@ void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* ou
     // ((c00 (16 - fu) + c01 fu) (16 - fv) + (c10 (16 - fu) + c11 fu) fv) >> 8
     // a channel, the same integers as the columns blended across. runU, runV
     // and out have room for m rounded up to four.
-    const __m128i level = _mm_cvtsi32_si128(t.level), zero = _mm_setzero_si128();
+    const __m128i level = t.vShift, zero = _mm_setzero_si128();
     const __m128i eight = _mm_set1_epi32(8), fifteen = _mm_set1_epi32(15), one = _mm_set1_epi32(1);
-    const __m128i mx = _mm_set1_epi32(t.maskX), my = _mm_set1_epi32(t.maskY);
-    const __m128i wmax = _mm_set1_epi16(static_cast<short>(t.w - 1)), hmax = _mm_set1_epi16(static_cast<short>(t.h - 1));
-    const __m128i pitch = _mm_set1_epi16(static_cast<short>(t.pitch)), base = _mm_set1_epi32(static_cast<int>(t.base));
+    const __m128i mx = t.vMaskX, my = t.vMaskY, wmax = t.vMaxX, hmax = t.vMaxY, pitch = t.vPitch, base = t.vBase;
     constexpr u32 kMask = kFmt == kFmt8 ? GS_VRAM_WORDS * 4 - 1 : (kFmt == kFmt4 ? GS_VRAM_WORDS * 8 - 1 : GS_VRAM_WORDS - 1);
     const __m128i vmask = _mm_set1_epi32(static_cast<int>(kMask)), sixteens = _mm_set1_epi32(0x100010);
     const u8* bytes = t.bytes;
@@ -978,15 +988,18 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
   // Copies: the frame and depth stores below could otherwise alias them.
   // The row's fields one by one: they were just written so, and a wider
   // read would wait for those writes.
-  const TexLoop t = loop;
+  // Perspective rows read the primitive's state where it is: their pixels
+  // mostly take the vector paths, whose constants it holds.
+  constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
+  std::conditional_t<kStq, const TexLoop&, const TexLoop> t = loop;
   const i32 sX0 = row.x0, sN = row.n;
   const i64 sDz = row.dz, sDv = row.dv, sDr = row.dr, sDg = row.dg, sDb = row.db, sDa = row.da, sDu = row.du;
-  constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
   u32* fr = row.frow;
   u32* zr = row.zrow;
   i64 z = row.z, u = row.u, v = row.v;
-  GouraudStep col(row.cr, row.cg, row.cb, row.ca, sDr, sDg, sDb, sDa);
   const bool stepColour = t.iip && !t.identity;  // the colour is read
+  GouraudStep col = stepColour ? GouraudStep(row.cr, row.cg, row.cb, row.ca, sDr, sDg, sDb, sDa)
+                               : GouraudStep(0, 0, 0, 0, 0, 0, 0, 0);
   // The depth test fails when depth + zg <= the stored depth (64 bits):
   // before the texel without an alpha test (a hidden pixel needs none),
   // after the alpha test with one.
@@ -997,10 +1010,9 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     return zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
   };
 #if defined(__SSE2__)
-  // MODULATE as TexFunc's, the flat colour's lanes made once.
-  const bool modulate = !t.identity && t.tfx == 0;
-  const u32 keepMod = t.tcc ? 0xFFFFFFFFu : 0x00FFFFFFu;
-  const __m128i flat16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(t.flat)), _mm_setzero_si128());
+  // MODULATE as TexFunc's.
+  const bool modulate = t.modulate;
+  const u32 keepMod = t.keepMod;
 #endif
   // The pixel at x, depth zz, from its texel on: texture function, alpha
   // and late depth tests, depth write, blend, frame write.
@@ -1013,7 +1025,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       if (modulate) {
         const __m128i zero = _mm_setzero_si128();
         const u32 c = t.iip ? col.Colour() : t.flat;
-        const __m128i c16 = t.iip ? _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero) : flat16;
+        const __m128i c16 = t.iip ? _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero) : t.vFlat16;
         const __m128i t16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tex)), zero);
         const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(t16, c16), 7);
         const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
@@ -1081,11 +1093,6 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     const bool quad = kBlend != 2 && (t.identity || modulate) && zFirst >= 0 && zFirst <= 0xFFFFFFFFll &&
                       zLast >= 0 && zLast <= 0xFFFFFFFFll;
     const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
-    const __m128i keep4 = _mm_set1_epi32(static_cast<int>(t.identity ? t.keep : keepMod));
-    const __m128i add4 = _mm_set1_epi32(static_cast<int>(t.add)), flat4 = _mm_set1_epi32(static_cast<int>(t.flat));
-    const __m128i alo4 = _mm_set1_epi32(static_cast<int>(t.alo));
-    const __m128i aspan4 = _mm_xor_si128(_mm_set1_epi32(static_cast<int>(t.aspan)), sign);
-    const __m128i ainv4 = _mm_set1_epi32(t.ainv ? 0 : -1);
     auto shade4 = [&](i32 x, const u32* texp) __attribute__((always_inline)) {
       const __m128i zero = _mm_setzero_si128();
       const i64 z1 = z + sDz, z2 = z1 + sDz, z3 = z2 + sDz;
@@ -1094,9 +1101,9 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       const __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texp));
       __m128i src;
       if (t.identity) {
-        src = _mm_or_si128(_mm_and_si128(tex, keep4), add4);
+        src = _mm_or_si128(_mm_and_si128(tex, t.vKeep), t.vAdd);
       } else {
-        __m128i cv = flat4;
+        __m128i cv = t.vFlat;
         if (t.iip) {
           const u32 c0 = col.Colour();
           col.Step();
@@ -1111,13 +1118,13 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
         const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(tex, zero), _mm_unpacklo_epi8(cv, zero)), 7);
         const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(tex, zero), _mm_unpackhi_epi8(cv, zero)), 7);
         const __m128i out = _mm_packus_epi16(lo, hi);
-        src = _mm_or_si128(_mm_and_si128(out, keep4), _mm_andnot_si128(keep4, cv));
+        src = _mm_or_si128(_mm_and_si128(out, t.vKeep), _mm_andnot_si128(t.vKeep, cv));
       }
       const __m128i as = _mm_srli_epi32(src, 24);
       __m128i pass = _mm_set1_epi32(-1);
       if (t.ate) {
-        const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(as, alo4), sign), aspan4);
-        pass = _mm_xor_si128(outside, ainv4);
+        const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(as, t.vAlo), sign), t.vAspan);
+        pass = _mm_xor_si128(outside, t.vInside);
       }
       if (t.ztst >= 2) {
         const __m128i zs = _mm_xor_si128(zz, sign);
@@ -1323,6 +1330,24 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->bc = d.bc;
   t->bd = d.bd;
   t->fix = d.fix;
+#if defined(__SSE2__)
+  t->vShift = _mm_cvtsi32_si128(t->level);
+  t->vMaskX = _mm_set1_epi32(t->maskX);
+  t->vMaskY = _mm_set1_epi32(t->maskY);
+  t->vMaxX = _mm_set1_epi16(static_cast<short>(t->w - 1));
+  t->vMaxY = _mm_set1_epi16(static_cast<short>(t->h - 1));
+  t->vPitch = _mm_set1_epi16(static_cast<short>(t->pitch));
+  t->vBase = _mm_set1_epi32(static_cast<int>(t->base));
+  t->modulate = !t->identity && t->tfx == 0;
+  t->keepMod = t->tcc ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  t->vKeep = _mm_set1_epi32(static_cast<int>(t->identity ? t->keep : t->keepMod));
+  t->vAdd = _mm_set1_epi32(static_cast<int>(t->add));
+  t->vFlat = _mm_set1_epi32(static_cast<int>(flat));
+  t->vFlat16 = _mm_unpacklo_epi8(t->vFlat, _mm_setzero_si128());
+  t->vAlo = _mm_set1_epi32(static_cast<int>(t->alo));
+  t->vAspan = _mm_set1_epi32(static_cast<int>(t->aspan ^ 0x80000000u));
+  t->vInside = _mm_set1_epi32(t->ainv ? 0 : -1);
+#endif
   int blend = !d.abe ? 0 : (d.ba == 0 && d.bb == 1 && d.bc == 0 && d.bd == 1 ? 1 : 2);
   return mode == 0 ? PickSpan<0>(fmt, d.linear, blend)
                    : (mode == 1 ? PickSpan<1>(fmt, d.linear, blend) : PickSpan<2>(fmt, d.linear, blend));
