@@ -1093,7 +1093,13 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     const bool quad = kBlend != 2 && (t.identity || modulate) && zFirst >= 0 && zFirst <= 0xFFFFFFFFll &&
                       zLast >= 0 && zLast <= 0xFFFFFFFFll;
     const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
-    auto shade4 = [&](i32 x, const u32* texp) __attribute__((always_inline)) {
+    // A row's last pixels too, as four with the lanes past its end masked
+    // off (their words written back as read), when its frame and depth
+    // rows leave room for four more words in video memory.
+    const size_t end = static_cast<size_t>(sX0 + sN + 3), room = GS_VRAM_WORDS - std::min<size_t>(end, GS_VRAM_WORDS);
+    const bool roomy = end <= GS_VRAM_WORDS && static_cast<size_t>(fr - t.words) <= room &&
+                       (!zr || static_cast<size_t>(zr - t.words) <= room);
+    auto shade4 = [&](i32 x, const u32* texp, __m128i live) __attribute__((always_inline)) {
       const __m128i zero = _mm_setzero_si128();
       const i64 z1 = z + sDz, z2 = z1 + sDz, z3 = z2 + sDz;
       const __m128i zz = _mm_set_epi32(static_cast<i32>(z3 >> 16), static_cast<i32>(z2 >> 16),
@@ -1121,10 +1127,10 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
         src = _mm_or_si128(_mm_and_si128(out, t.vKeep), _mm_andnot_si128(t.vKeep, cv));
       }
       const __m128i as = _mm_srli_epi32(src, 24);
-      __m128i pass = _mm_set1_epi32(-1);
+      __m128i pass = live;
       if (t.ate) {
         const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(as, t.vAlo), sign), t.vAspan);
-        pass = _mm_xor_si128(outside, t.vInside);
+        pass = _mm_and_si128(_mm_xor_si128(outside, t.vInside), pass);
       }
       if (t.ztst >= 2) {
         const __m128i zs = _mm_xor_si128(zz, sign);
@@ -1177,8 +1183,14 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
       i32 j = 0;
 #if defined(__SSE2__)
-      if (quad)
-        for (; j + 4 <= m; j += 4, z += 4 * sDz) shade4(sX0 + k0 + j, runTex + j);
+      if (quad) {
+        for (; j + 4 <= m; j += 4, z += 4 * sDz) shade4(sX0 + k0 + j, runTex + j, _mm_set1_epi32(-1));
+        if (j < m && roomy) {
+          shade4(sX0 + k0 + j, runTex + j, _mm_cmpgt_epi32(_mm_set1_epi32(m - j), _mm_set_epi32(3, 2, 1, 0)));
+          z += (m - j) * sDz;
+          j = m;
+        }
+      }
 #endif
       for (; j < m; ++j, z += sDz) {
         const i32 x = sX0 + k0 + j;
