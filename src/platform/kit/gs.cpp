@@ -864,8 +864,10 @@ void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* o
     const __m128i above = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(back, v)), _MM_SHUFFLE(2, 2, 2, 0));
     return _mm_add_epi32(i, above);
   };
-  for (i32 j = 0; j < m; j += 2) {
-    const __m128d k = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, k0 + j + 1, k0 + j));
+  // The pixel numbers as doubles, stepped exactly.
+  __m128d k = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, k0 + 1, k0));
+  const __m128d two = _mm_set1_pd(2.0);
+  for (i32 j = 0; j < m; j += 2, k = _mm_add_pd(k, two)) {
     const __m128d q = _mm_add_pd(q0, _mm_mul_pd(qdx, k));
     const __m128d ss = _mm_add_pd(s0, _mm_mul_pd(sdx, k)), tt = _mm_add_pd(t0, _mm_mul_pd(tdx, k));
     const __m128d live = _mm_cmpneq_pd(q, zero);
@@ -1099,11 +1101,12 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
     const size_t end = static_cast<size_t>(sX0 + sN + 3), room = GS_VRAM_WORDS - std::min<size_t>(end, GS_VRAM_WORDS);
     const bool roomy = end <= GS_VRAM_WORDS && static_cast<size_t>(fr - t.words) <= room &&
                        (!zr || static_cast<size_t>(zr - t.words) <= room);
-    auto shade4 = [&](i32 x, const u32* texp, __m128i live) __attribute__((always_inline)) {
+    // The four depths as GouraudStep keeps channels: integer parts (low 32
+    // bits) and 16-bit fractions, stepped by four pixels with the carry.
+    const i64 dz4 = 4 * sDz;
+    const __m128i dzh = _mm_set1_epi32(static_cast<i32>(dz4 >> 16)), dzl = _mm_set1_epi32(static_cast<i32>(dz4 & 0xFFFF));
+    auto shade4 = [&](i32 x, const u32* texp, __m128i live, __m128i zz) __attribute__((always_inline)) {
       const __m128i zero = _mm_setzero_si128();
-      const i64 z1 = z + sDz, z2 = z1 + sDz, z3 = z2 + sDz;
-      const __m128i zz = _mm_set_epi32(static_cast<i32>(z3 >> 16), static_cast<i32>(z2 >> 16),
-                                       static_cast<i32>(z1 >> 16), static_cast<i32>(z >> 16));
       const __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texp));
       __m128i src;
       if (t.identity) {
@@ -1184,9 +1187,19 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       i32 j = 0;
 #if defined(__SSE2__)
       if (quad) {
-        for (; j + 4 <= m; j += 4, z += 4 * sDz) shade4(sX0 + k0 + j, runTex + j, _mm_set1_epi32(-1));
+        const i64 z1 = z + sDz, z2 = z1 + sDz, z3 = z2 + sDz;
+        __m128i zh = _mm_set_epi32(static_cast<i32>(z3 >> 16), static_cast<i32>(z2 >> 16), static_cast<i32>(z1 >> 16),
+                                   static_cast<i32>(z >> 16));
+        __m128i zl = _mm_set_epi32(static_cast<i32>(z3 & 0xFFFF), static_cast<i32>(z2 & 0xFFFF),
+                                   static_cast<i32>(z1 & 0xFFFF), static_cast<i32>(z & 0xFFFF));
+        for (; j + 4 <= m; j += 4, z += dz4) {
+          shade4(sX0 + k0 + j, runTex + j, _mm_set1_epi32(-1), zh);
+          zl = _mm_add_epi32(zl, dzl);
+          zh = _mm_add_epi32(zh, _mm_add_epi32(dzh, _mm_srli_epi32(zl, 16)));
+          zl = _mm_and_si128(zl, _mm_set1_epi32(0xFFFF));
+        }
         if (j < m && roomy) {
-          shade4(sX0 + k0 + j, runTex + j, _mm_cmpgt_epi32(_mm_set1_epi32(m - j), _mm_set_epi32(3, 2, 1, 0)));
+          shade4(sX0 + k0 + j, runTex + j, _mm_cmpgt_epi32(_mm_set1_epi32(m - j), _mm_set_epi32(3, 2, 1, 0)), zh);
           z += (m - j) * sDz;
           j = m;
         }
