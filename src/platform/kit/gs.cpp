@@ -953,13 +953,12 @@ void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* ou
             _mm_unpacklo_epi8(_mm_cvtsi32_si128(fetch(at[2][k])), _mm_cvtsi32_si128(fetch(at[3][k]))), zero);
         const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_shuffle_epi32(wTop, k * 0x55)),
                                           _mm_madd_epi16(bottom, _mm_shuffle_epi32(wBottom, k * 0x55)));
-        const __m128i c = _mm_packs_epi32(_mm_srli_epi32(sum, 8), zero);
-        out[j + k] = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+        return _mm_srli_epi32(sum, 8);
       };
-      pixel(std::integral_constant<int, 0>{});
-      pixel(std::integral_constant<int, 1>{});
-      pixel(std::integral_constant<int, 2>{});
-      pixel(std::integral_constant<int, 3>{});
+      // The four colours' channels packed together.
+      const __m128i p01 = _mm_packs_epi32(pixel(std::integral_constant<int, 0>{}), pixel(std::integral_constant<int, 1>{}));
+      const __m128i p23 = _mm_packs_epi32(pixel(std::integral_constant<int, 2>{}), pixel(std::integral_constant<int, 3>{}));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(p01, p23));
     }
     return;
   }
