@@ -848,7 +848,7 @@ template <int kFmt>
 // one pixel at a time (U = floor(S / Q x W), NaN 0, saturated), two pixels
 // to a vector op; out has room for m rounded up to even.
 constexpr i32 kStqRun = 32;  // a multiple of four
-void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* outV) {
+[[gnu::always_inline]] inline void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* outV) {
 #if defined(__SSE2__)
   const __m128d q0 = _mm_set1_pd(s.q0), s0 = _mm_set1_pd(s.s0), t0 = _mm_set1_pd(s.t0);
   const __m128d qdx = _mm_set1_pd(t.qdx), sdx = _mm_set1_pd(t.sdx), tdx = _mm_set1_pd(t.tdx);
@@ -893,7 +893,7 @@ void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* o
 // blend it, or the nearest texel. A loop of its own: no pixel waits on
 // another's loads.
 template <int kFmt, bool kLinear>
-void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* out) {
+[[gnu::always_inline]] inline void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* out) {
 #if defined(__SSE2__)
   if constexpr (kLinear) {
     // Four pixels at a time: their footprints' element indexes from vector
