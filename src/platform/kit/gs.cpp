@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -781,6 +782,7 @@ struct TexLoop {
   u32 base, pitch;  // the level: first element, elements per row (nibbles for 4-bit)
   i32 w, h;
   int wms, wmt, level;
+  i32 maskX, maskY;  // w - 1, h - 1 for repeat, all bits for clamp: wrap as (x & mask) clamped to 0 .. w - 1
   int ztst;  // 1 always, 2 greater or equal, 3 greater
   bool zw, ate, colclamp, pabe, iip;
   int atst;
@@ -793,6 +795,18 @@ struct TexLoop {
   f64 sdx, tdx, qdx, W, H;  // S, T, Q steps and the level-0 size in 1/16 texels
   int tfx, tcc, ba, bb, bc, bd;
   u32 fix;
+#if defined(__SSE2__)
+  // Made once for the vector paths: the level as a shift count, the wrap
+  // masks, the largest column and row (16-bit lanes), the pitch (16-bit),
+  // the level's first element; the texture function's keep and add, the
+  // flat colour (and its bytes widened), the alpha range (the span with its
+  // sign flipped for signed compares) and the test's sense (all ones when
+  // passing means inside the range).
+  __m128i vShift, vMaskX, vMaskY, vMaxX, vMaxY, vPitch, vBase;
+  __m128i vKeep, vAdd, vFlat, vFlat16, vAlo, vAspan, vInside;
+  bool modulate;  // MODULATE, not the texel's own colour
+  u32 keepMod;    //   its result's bits kept, the colour's for the rest
+#endif
 };
 
 // Texel formats of the loops.
@@ -833,8 +847,8 @@ template <int kFmt>
 // row, in 1/16 texels of level 0: the same operations in the same order as
 // one pixel at a time (U = floor(S / Q x W), NaN 0, saturated), two pixels
 // to a vector op; out has room for m rounded up to even.
-constexpr i32 kStqRun = 32;
-void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* outV) {
+constexpr i32 kStqRun = 32;  // a multiple of four
+[[gnu::always_inline]] inline void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* outV) {
 #if defined(__SSE2__)
   const __m128d q0 = _mm_set1_pd(s.q0), s0 = _mm_set1_pd(s.s0), t0 = _mm_set1_pd(s.t0);
   const __m128d qdx = _mm_set1_pd(t.qdx), sdx = _mm_set1_pd(t.sdx), tdx = _mm_set1_pd(t.tdx);
@@ -850,8 +864,10 @@ void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* o
     const __m128i above = _mm_shuffle_epi32(_mm_castpd_si128(_mm_cmpgt_pd(back, v)), _MM_SHUFFLE(2, 2, 2, 0));
     return _mm_add_epi32(i, above);
   };
-  for (i32 j = 0; j < m; j += 2) {
-    const __m128d k = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, k0 + j + 1, k0 + j));
+  // The pixel numbers as doubles, stepped exactly.
+  __m128d k = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, k0 + 1, k0));
+  const __m128d two = _mm_set1_pd(2.0);
+  for (i32 j = 0; j < m; j += 2, k = _mm_add_pd(k, two)) {
     const __m128d q = _mm_add_pd(q0, _mm_mul_pd(qdx, k));
     const __m128d ss = _mm_add_pd(s0, _mm_mul_pd(sdx, k)), tt = _mm_add_pd(t0, _mm_mul_pd(tdx, k));
     const __m128d live = _mm_cmpneq_pd(q, zero);
@@ -877,7 +893,76 @@ void StqRun(const TexLoop& t, const SpanRow& s, i32 k0, i32 m, i32* outU, i32* o
 // blend it, or the nearest texel. A loop of its own: no pixel waits on
 // another's loads.
 template <int kFmt, bool kLinear>
-void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* out) {
+[[gnu::always_inline]] inline void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* out) {
+#if defined(__SSE2__)
+  if constexpr (kLinear) {
+    // Four pixels at a time: their footprints' element indexes from vector
+    // ops (each coordinate wrapped as (c & mask) clamped to 0 .. size - 1,
+    // the clamp in saturated 16-bit lanes, rows times the pitch as 16 x 16
+    // bits), then each pixel's four texels weighted in pairs by pmaddwd:
+    // ((c00 (16 - fu) + c01 fu) (16 - fv) + (c10 (16 - fu) + c11 fu) fv) >> 8
+    // a channel, the same integers as the columns blended across. runU, runV
+    // and out have room for m rounded up to four.
+    const __m128i level = t.vShift, zero = _mm_setzero_si128();
+    const __m128i eight = _mm_set1_epi32(8), fifteen = _mm_set1_epi32(15), one = _mm_set1_epi32(1);
+    const __m128i mx = t.vMaskX, my = t.vMaskY, wmax = t.vMaxX, hmax = t.vMaxY, pitch = t.vPitch, base = t.vBase;
+    constexpr u32 kMask = kFmt == kFmt8 ? GS_VRAM_WORDS * 4 - 1 : (kFmt == kFmt4 ? GS_VRAM_WORDS * 8 - 1 : GS_VRAM_WORDS - 1);
+    const __m128i vmask = _mm_set1_epi32(static_cast<int>(kMask)), sixteens = _mm_set1_epi32(0x100010);
+    const u8* bytes = t.bytes;
+    const u32* words = t.words;
+    const u32* pal = t.pal;
+    auto fetch = [&](u32 i) -> int {
+      if constexpr (kFmt == kFmt8) {
+        return static_cast<int>(pal[bytes[i]]);
+      } else if constexpr (kFmt == kFmt4) {
+        return static_cast<int>(pal[(bytes[i >> 1] >> ((i & 1) * 4)) & 15]);
+      } else {
+        return static_cast<int>(words[i]);
+      }
+    };
+    alignas(16) u32 at[4][4];  // element indexes: top left, top right, bottom left, bottom right
+    for (i32 j = 0; j < m; j += 4) {
+      const __m128i uu = _mm_sub_epi32(_mm_sra_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(runU + j)), level), eight);
+      const __m128i vv = _mm_sub_epi32(_mm_sra_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(runV + j)), level), eight);
+      const __m128i xi = _mm_srai_epi32(uu, 4), yi = _mm_srai_epi32(vv, 4);
+      // Columns a and b, rows 0 and 1 of the four pixels, 16-bit lanes.
+      const __m128i xs = _mm_min_epi16(
+          _mm_max_epi16(_mm_packs_epi32(_mm_and_si128(xi, mx), _mm_and_si128(_mm_add_epi32(xi, one), mx)), zero), wmax);
+      const __m128i ys = _mm_min_epi16(
+          _mm_max_epi16(_mm_packs_epi32(_mm_and_si128(yi, my), _mm_and_si128(_mm_add_epi32(yi, one), my)), zero), hmax);
+      const __m128i lo = _mm_mullo_epi16(ys, pitch), hi = _mm_mulhi_epu16(ys, pitch);
+      const __m128i row0 = _mm_add_epi32(_mm_unpacklo_epi16(lo, hi), base);
+      const __m128i row1 = _mm_add_epi32(_mm_unpackhi_epi16(lo, hi), base);
+      const __m128i xa = _mm_unpacklo_epi16(xs, zero), xb = _mm_unpackhi_epi16(xs, zero);
+      _mm_store_si128(reinterpret_cast<__m128i*>(at[0]), _mm_and_si128(_mm_add_epi32(row0, xa), vmask));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at[1]), _mm_and_si128(_mm_add_epi32(row0, xb), vmask));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at[2]), _mm_and_si128(_mm_add_epi32(row1, xa), vmask));
+      _mm_store_si128(reinterpret_cast<__m128i*>(at[3]), _mm_and_si128(_mm_add_epi32(row1, xb), vmask));
+      // Weight pairs (16 - fu, fu) times 16 - fv for the top row, fv for
+      // the bottom one.
+      const __m128i fu = _mm_and_si128(uu, fifteen), fv = _mm_and_si128(vv, fifteen);
+      const __m128i across = _mm_sub_epi32(_mm_add_epi32(_mm_slli_epi32(fu, 16), _mm_set1_epi32(16)), fu);
+      const __m128i down = _mm_or_si128(_mm_slli_epi32(fv, 16), fv);
+      const __m128i wTop = _mm_mullo_epi16(across, _mm_sub_epi16(sixteens, down));
+      const __m128i wBottom = _mm_mullo_epi16(across, down);
+      auto pixel = [&](auto lane) {
+        constexpr int k = decltype(lane)::value;
+        const __m128i top = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(fetch(at[0][k])), _mm_cvtsi32_si128(fetch(at[1][k]))), zero);
+        const __m128i bottom = _mm_unpacklo_epi8(
+            _mm_unpacklo_epi8(_mm_cvtsi32_si128(fetch(at[2][k])), _mm_cvtsi32_si128(fetch(at[3][k]))), zero);
+        const __m128i sum = _mm_add_epi32(_mm_madd_epi16(top, _mm_shuffle_epi32(wTop, k * 0x55)),
+                                          _mm_madd_epi16(bottom, _mm_shuffle_epi32(wBottom, k * 0x55)));
+        return _mm_srli_epi32(sum, 8);
+      };
+      // The four colours' channels packed together.
+      const __m128i p01 = _mm_packs_epi32(pixel(std::integral_constant<int, 0>{}), pixel(std::integral_constant<int, 1>{}));
+      const __m128i p23 = _mm_packs_epi32(pixel(std::integral_constant<int, 2>{}), pixel(std::integral_constant<int, 3>{}));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + j), _mm_packus_epi16(p01, p23));
+    }
+    return;
+  }
+#endif
   for (i32 j = 0; j < m; ++j) {
     const i32 U = runU[j] >> t.level, V = runV[j] >> t.level;
     if constexpr (kLinear) {
@@ -885,32 +970,12 @@ void TexelRun(const TexLoop& t, const i32* runU, const i32* runV, i32 m, u32* ou
       const i32 xi = uu >> 4, yi = vv >> 4;
       const u32 fu = static_cast<u32>(uu & 15), fv = static_cast<u32>(vv & 15);
       const u32 r0 = LoopRow(t, yi), r1 = LoopRow(t, yi + 1);
-#if defined(__SSE2__)
-      // Each channel ((c00 (16 - fv) + c01 fv) (16 - fu) + (c10 (16 - fv)
-      // + c11 fv) fu) >> 8, as the columns give it, in 16-bit lanes (no
-      // sum reaches 65,536): columns a and b side by side.
-      const i32 xa = LoopWrapX(t, xi), xb = LoopWrapX(t, xi + 1);
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i top = _mm_unpacklo_epi8(
-          _mm_set_epi32(0, 0, static_cast<int>(LoopTexel<kFmt>(t, r0, xb)), static_cast<int>(LoopTexel<kFmt>(t, r0, xa))),
-          zero);
-      const __m128i bottom = _mm_unpacklo_epi8(
-          _mm_set_epi32(0, 0, static_cast<int>(LoopTexel<kFmt>(t, r1, xb)), static_cast<int>(LoopTexel<kFmt>(t, r1, xa))),
-          zero);
-      const __m128i cols = _mm_add_epi16(_mm_mullo_epi16(top, _mm_set1_epi16(static_cast<short>(16 - fv))),
-                                         _mm_mullo_epi16(bottom, _mm_set1_epi16(static_cast<short>(fv))));
-      const short wa = static_cast<short>(16 - fu), wb = static_cast<short>(fu);
-      const __m128i h = _mm_mullo_epi16(cols, _mm_set_epi16(wb, wb, wb, wb, wa, wa, wa, wa));
-      const __m128i sum = _mm_srli_epi16(_mm_add_epi16(h, _mm_srli_si128(h, 8)), 8);
-      out[j] = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(sum, zero)));
-#else
       u32 aRB, aGA, bRB, bGA;
       LoopColumn<kFmt>(t, r0, r1, fv, xi, &aRB, &aGA);
       LoopColumn<kFmt>(t, r0, r1, fv, xi + 1, &bRB, &bGA);
       const u32 rb = ((aRB * (16 - fu) + bRB * fu) >> 8) & 0xFF00FF;
       const u32 ga = ((aGA * (16 - fu) + bGA * fu) >> 8) & 0xFF00FF;
       out[j] = rb | ga << 8;
-#endif
     } else {
       out[j] = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
     }
@@ -924,47 +989,246 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
   // Copies: the frame and depth stores below could otherwise alias them.
   // The row's fields one by one: they were just written so, and a wider
   // read would wait for those writes.
-  const TexLoop t = loop;
+  // Perspective rows read the primitive's state where it is: their pixels
+  // mostly take the vector paths, whose constants it holds.
+  constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
+  std::conditional_t<kStq, const TexLoop&, const TexLoop> t = loop;
   const i32 sX0 = row.x0, sN = row.n;
   const i64 sDz = row.dz, sDv = row.dv, sDr = row.dr, sDg = row.dg, sDb = row.db, sDa = row.da, sDu = row.du;
-  constexpr bool kStq = kMode == 2, kSteps = kMode != 0;
   u32* fr = row.frow;
   u32* zr = row.zrow;
   i64 z = row.z, u = row.u, v = row.v;
-  GouraudStep col(row.cr, row.cg, row.cb, row.ca, sDr, sDg, sDb, sDa);
   const bool stepColour = t.iip && !t.identity;  // the colour is read
+  GouraudStep col = stepColour ? GouraudStep(row.cr, row.cg, row.cb, row.ca, sDr, sDg, sDb, sDa)
+                               : GouraudStep(0, 0, 0, 0, 0, 0, 0, 0);
+  // The depth test fails when depth + zg <= the stored depth (64 bits):
+  // before the texel without an alpha test (a hidden pixel needs none),
+  // after the alpha test with one.
+  const bool zEarly = !t.ate && t.ztst >= 2, zLate = t.ate && t.ztst >= 2;
+  const u64 zg = t.ztst == 2 ? 1 : 0;
+  auto depth = [](i64 zv) -> u32 {
+    const i64 zc = zv >> 16;
+    return zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
+  };
+#if defined(__SSE2__)
+  // MODULATE as TexFunc's.
+  const bool modulate = t.modulate;
+  const u32 keepMod = t.keepMod;
+#endif
+  // The pixel at x, depth zz, from its texel on: texture function, alpha
+  // and late depth tests, depth write, blend, frame write.
+  auto shade = [&](i32 x, u32 zz, u32 tex) __attribute__((always_inline)) {
+    u32 src;
+    if (t.identity) {
+      src = (tex & t.keep) | t.add;
+    } else {
+#if defined(__SSE2__)
+      if (modulate) {
+        const __m128i zero = _mm_setzero_si128();
+        const u32 c = t.iip ? col.Colour() : t.flat;
+        const __m128i c16 = t.iip ? _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c)), zero) : t.vFlat16;
+        const __m128i t16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(tex)), zero);
+        const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(t16, c16), 7);
+        const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+        src = (out & keepMod) | (c & ~keepMod);
+      } else
+#endif
+      {
+        const u32 c = t.iip ? col.Colour() : t.flat;
+        src = TexFunc(t.tfx, t.tcc, tex, c);
+      }
+    }
+    const u32 as = src >> 24;
+    if (t.ate) {
+      if ((as - t.alo <= t.aspan) == t.ainv) return;
+      if (zLate && zz + zg <= zr[x]) return;
+    }
+    if (t.zw) zr[x] = zz;
+#if defined(__SSE2__)
+    if (kBlend == 1 && (!t.pabe || (as & 0x80))) {
+      // (Cs - Cd) x As >> 7 + Cd in 32-bit lanes (the 16-bit products
+      // summed with zero), then clamped by the saturating packs or wrapped.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
+      const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fr[x])), zero);
+      const __m128i diff = _mm_unpacklo_epi16(_mm_sub_epi16(s16, d16), zero);
+      const __m128i prod = _mm_madd_epi16(diff, _mm_set1_epi32(static_cast<int>(as)));
+      __m128i c = _mm_add_epi32(_mm_srai_epi32(prod, 7), _mm_unpacklo_epi16(d16, zero));
+      if (!t.colclamp) c = _mm_and_si128(c, _mm_set1_epi32(255));
+      c = _mm_packs_epi32(c, c);
+      const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
+      fr[x] = (out & 0xFFFFFF) | as << 24;
+      return;
+    }
+#endif
+    if (kBlend != 0 && (!t.pabe || (as & 0x80))) {
+      const u32 dst = fr[x];
+      u32 out = as << 24;
+      for (int i = 0; i < 3; ++i) {
+        i32 cs = static_cast<i32>((src >> (8 * i)) & 255), cdv = static_cast<i32>((dst >> (8 * i)) & 255);
+        i32 c;
+        if constexpr (kBlend == 1) {
+          c = (((cs - cdv) * static_cast<i32>(as)) >> 7) + cdv;
+        } else {
+          i32 a = t.ba == 0 ? cs : (t.ba == 1 ? cdv : 0);
+          i32 b = t.bb == 0 ? cs : (t.bb == 1 ? cdv : 0);
+          i32 cc = t.bc == 0 ? static_cast<i32>(as) : (t.bc == 1 ? static_cast<i32>(dst >> 24) : static_cast<i32>(t.fix));
+          i32 e = t.bd == 0 ? cs : (t.bd == 1 ? cdv : 0);
+          c = (((a - b) * cc) >> 7) + e;
+        }
+        out |= (t.colclamp ? Clamp255(c) : static_cast<u32>(c) & 255) << (8 * i);
+      }
+      fr[x] = out;
+    } else {
+      fr[x] = src;
+    }
+  };
+  if constexpr (kStq) {
+#if defined(__SSE2__)
+    // Four pixels at a time when the row's depths need no clamp, the
+    // texture function is the texel's own or MODULATE and the blend is off
+    // or (Cs - Cd) x As + Cd: each test a lane mask, the frame and depth
+    // words chosen by them (the depth row written before the frame row is
+    // read, as one pixel at a time does).
+    const i64 zFirst = z >> 16, zLast = (z + static_cast<i64>(sN - 1) * sDz) >> 16;
+    const bool quad = kBlend != 2 && (t.identity || modulate) && zFirst >= 0 && zFirst <= 0xFFFFFFFFll &&
+                      zLast >= 0 && zLast <= 0xFFFFFFFFll;
+    const __m128i sign = _mm_set1_epi32(static_cast<int>(0x80000000u));
+    // A row's last pixels too, as four with the lanes past its end masked
+    // off (their words written back as read), when its frame and depth
+    // rows leave room for four more words in video memory.
+    const size_t end = static_cast<size_t>(sX0 + sN + 3), room = GS_VRAM_WORDS - std::min<size_t>(end, GS_VRAM_WORDS);
+    const bool roomy = end <= GS_VRAM_WORDS && static_cast<size_t>(fr - t.words) <= room &&
+                       (!zr || static_cast<size_t>(zr - t.words) <= room);
+    // The four depths as GouraudStep keeps channels: integer parts (low 32
+    // bits) and 16-bit fractions, stepped by four pixels with the carry.
+    const i64 dz4 = 4 * sDz;
+    const __m128i dzh = _mm_set1_epi32(static_cast<i32>(dz4 >> 16)), dzl = _mm_set1_epi32(static_cast<i32>(dz4 & 0xFFFF));
+    auto shade4 = [&](i32 x, const u32* texp, __m128i live, __m128i zz) __attribute__((always_inline)) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i tex = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texp));
+      __m128i src;
+      if (t.identity) {
+        src = _mm_or_si128(_mm_and_si128(tex, t.vKeep), t.vAdd);
+      } else {
+        __m128i cv = t.vFlat;
+        if (t.iip) {
+          const u32 c0 = col.Colour();
+          col.Step();
+          const u32 c1 = col.Colour();
+          col.Step();
+          const u32 c2 = col.Colour();
+          col.Step();
+          const u32 c3 = col.Colour();
+          col.Step();
+          cv = _mm_set_epi32(static_cast<int>(c3), static_cast<int>(c2), static_cast<int>(c1), static_cast<int>(c0));
+        }
+        const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(tex, zero), _mm_unpacklo_epi8(cv, zero)), 7);
+        const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(tex, zero), _mm_unpackhi_epi8(cv, zero)), 7);
+        const __m128i out = _mm_packus_epi16(lo, hi);
+        src = _mm_or_si128(_mm_and_si128(out, t.vKeep), _mm_andnot_si128(t.vKeep, cv));
+      }
+      const __m128i as = _mm_srli_epi32(src, 24);
+      __m128i pass = live;
+      if (t.ate) {
+        const __m128i outside = _mm_cmpgt_epi32(_mm_xor_si128(_mm_sub_epi32(as, t.vAlo), sign), t.vAspan);
+        pass = _mm_and_si128(_mm_xor_si128(outside, t.vInside), pass);
+      }
+      if (t.ztst >= 2) {
+        const __m128i zs = _mm_xor_si128(zz, sign);
+        const __m128i zd = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(zr + x)), sign);
+        pass = t.ztst == 2 ? _mm_andnot_si128(_mm_cmpgt_epi32(zd, zs), pass)
+                           : _mm_and_si128(_mm_cmpgt_epi32(zs, zd), pass);
+      }
+      if (t.zw) {
+        __m128i* zp = reinterpret_cast<__m128i*>(zr + x);
+        _mm_storeu_si128(zp, _mm_or_si128(_mm_and_si128(pass, zz), _mm_andnot_si128(pass, _mm_loadu_si128(zp))));
+      }
+      __m128i* fp = reinterpret_cast<__m128i*>(fr + x);
+      const __m128i dst = _mm_loadu_si128(fp);
+      __m128i res = src;
+      if constexpr (kBlend == 1) {
+        // (Cs - Cd) x As >> 7 + Cd: 32-bit products from the 16-bit halves.
+        const __m128i as2 = _mm_or_si128(as, _mm_slli_epi32(as, 16));
+        auto blend2 = [&](__m128i s16, __m128i d16, __m128i a16) {
+          const __m128i diff = _mm_sub_epi16(s16, d16);
+          const __m128i pl = _mm_mullo_epi16(diff, a16), ph = _mm_mulhi_epi16(diff, a16);
+          __m128i c0 = _mm_add_epi32(_mm_srai_epi32(_mm_unpacklo_epi16(pl, ph), 7), _mm_unpacklo_epi16(d16, zero));
+          __m128i c1 = _mm_add_epi32(_mm_srai_epi32(_mm_unpackhi_epi16(pl, ph), 7), _mm_unpackhi_epi16(d16, zero));
+          if (!t.colclamp) {
+            c0 = _mm_and_si128(c0, _mm_set1_epi32(255));
+            c1 = _mm_and_si128(c1, _mm_set1_epi32(255));
+          }
+          return _mm_packs_epi32(c0, c1);
+        };
+        const __m128i b0 = blend2(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), _mm_unpacklo_epi32(as2, as2));
+        const __m128i b1 = blend2(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), _mm_unpackhi_epi32(as2, as2));
+        const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+        const __m128i blended = _mm_or_si128(_mm_andnot_si128(alpha, _mm_packus_epi16(b0, b1)), _mm_slli_epi32(as, 24));
+        if (t.pabe) {
+          const __m128i on = _mm_cmpgt_epi32(as, _mm_set1_epi32(127));
+          res = _mm_or_si128(_mm_and_si128(on, blended), _mm_andnot_si128(on, src));
+        } else {
+          res = blended;
+        }
+      }
+      _mm_storeu_si128(fp, _mm_or_si128(_mm_and_si128(pass, res), _mm_andnot_si128(pass, dst)));
+    };
+#endif
+    // Perspective coordinates and texels come a run at a time; depth and
+    // colour step after each pixel.
+    i32 runU[kStqRun], runV[kStqRun];
+    u32 runTex[kStqRun];
+    for (i32 k0 = 0; k0 < sN; k0 += kStqRun) {
+      const i32 m = std::min(kStqRun, sN - k0);
+      StqRun(t, row, k0, (m + 3) & ~3, runU, runV);
+      TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
+      i32 j = 0;
+#if defined(__SSE2__)
+      if (quad) {
+        const i64 z1 = z + sDz, z2 = z1 + sDz, z3 = z2 + sDz;
+        __m128i zh = _mm_set_epi32(static_cast<i32>(z3 >> 16), static_cast<i32>(z2 >> 16), static_cast<i32>(z1 >> 16),
+                                   static_cast<i32>(z >> 16));
+        __m128i zl = _mm_set_epi32(static_cast<i32>(z3 & 0xFFFF), static_cast<i32>(z2 & 0xFFFF),
+                                   static_cast<i32>(z1 & 0xFFFF), static_cast<i32>(z & 0xFFFF));
+        for (; j + 4 <= m; j += 4, z += dz4) {
+          shade4(sX0 + k0 + j, runTex + j, _mm_set1_epi32(-1), zh);
+          zl = _mm_add_epi32(zl, dzl);
+          zh = _mm_add_epi32(zh, _mm_add_epi32(dzh, _mm_srli_epi32(zl, 16)));
+          zl = _mm_and_si128(zl, _mm_set1_epi32(0xFFFF));
+        }
+        if (j < m && roomy) {
+          shade4(sX0 + k0 + j, runTex + j, _mm_cmpgt_epi32(_mm_set1_epi32(m - j), _mm_set_epi32(3, 2, 1, 0)), zh);
+          z += (m - j) * sDz;
+          j = m;
+        }
+      }
+#endif
+      for (; j < m; ++j, z += sDz) {
+        const i32 x = sX0 + k0 + j;
+        const u32 zz = depth(z);
+        if (!(zEarly && zz + zg <= zr[x])) shade(x, zz, runTex[j]);
+        if (stepColour) col.Step();
+      }
+    }
+    return;
+  }
   // The bilinear footprint of the last pixel: its texel column and row and
   // the two blended columns.
   bool have = false;
   i32 cx = 0, cy = 0;
   u32 cfv = 0, r0 = 0, r1 = 0, aRB = 0, aGA = 0, bRB = 0, bGA = 0;
-  // Perspective coordinates and texels come a run at a time.
-  i32 runU[kStqRun + 1], runV[kStqRun + 1];
-  u32 runTex[kStqRun];
-  i32 runStart = 0, runEnd = 0;
   for (i32 k = 0; k < sN; ++k, u += sDu) {
-    if (kStq && k == runEnd) {
-      const i32 m = std::min(kStqRun, sN - k);
-      StqRun(t, row, k, m, runU, runV);
-      TexelRun<kFmt, kLinear>(t, runU, runV, m, runTex);
-      runStart = k;
-      runEnd = k + m;
-    }
     if (kSteps && k) {
       z += sDz;
       v += sDv;
       if (stepColour) col.Step();
     }
     const i32 x = sX0 + k;
-    i64 zc = z >> 16;
-    const u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
-    // Without an alpha test the depth test comes first: a hidden pixel
-    // needs no texel.
-    if (!t.ate && t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
+    const u32 zz = depth(z);
+    if (zEarly && zz + zg <= zr[x]) continue;
     u32 tex;
-    if constexpr (kStq) {
-      tex = runTex[k - runStart];
-    } else if constexpr (kLinear) {
+    if constexpr (kLinear) {
       const i32 U = static_cast<i32>(u >> 16) >> t.level, V = static_cast<i32>(v >> 16) >> t.level;
       i32 uu = U - 8, vv = V - 8;
       i32 xi = uu >> 4, yi = vv >> 4;
@@ -995,57 +1259,7 @@ void TexSpan(const TexLoop& loop, const SpanRow& row) {
       const i32 U = static_cast<i32>(u >> 16) >> t.level, V = static_cast<i32>(v >> 16) >> t.level;
       tex = LoopTexel<kFmt>(t, LoopRow(t, V >> 4), LoopWrapX(t, U >> 4));
     }
-    u32 src;
-    if (t.identity) {
-      src = (tex & t.keep) | t.add;
-    } else {
-      u32 c = t.iip ? col.Colour() : t.flat;
-      src = TexFunc(t.tfx, t.tcc, tex, c);
-    }
-    const u32 as = src >> 24;
-    if (t.ate) {
-      if ((as - t.alo <= t.aspan) == t.ainv) continue;
-      if (t.ztst >= 2 && (t.ztst == 2 ? zz < zr[x] : zz <= zr[x])) continue;
-    }
-    if (t.zw) zr[x] = zz;
-#if defined(__SSE2__)
-    if (kBlend == 1 && (!t.pabe || (as & 0x80))) {
-      // (Cs - Cd) x As >> 7 + Cd in 32-bit lanes (the 16-bit products
-      // summed with zero), then clamped by the saturating packs or wrapped.
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i s16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(src)), zero);
-      const __m128i d16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(fr[x])), zero);
-      const __m128i diff = _mm_unpacklo_epi16(_mm_sub_epi16(s16, d16), zero);
-      const __m128i prod = _mm_madd_epi16(diff, _mm_set1_epi32(static_cast<int>(as)));
-      __m128i c = _mm_add_epi32(_mm_srai_epi32(prod, 7), _mm_unpacklo_epi16(d16, zero));
-      if (!t.colclamp) c = _mm_and_si128(c, _mm_set1_epi32(255));
-      c = _mm_packs_epi32(c, c);
-      const u32 out = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(c, c)));
-      fr[x] = (out & 0xFFFFFF) | as << 24;
-      continue;
-    }
-#endif
-    if (kBlend != 0 && (!t.pabe || (as & 0x80))) {
-      const u32 dst = fr[x];
-      u32 out = as << 24;
-      for (int i = 0; i < 3; ++i) {
-        i32 cs = static_cast<i32>((src >> (8 * i)) & 255), cdv = static_cast<i32>((dst >> (8 * i)) & 255);
-        i32 c;
-        if constexpr (kBlend == 1) {
-          c = (((cs - cdv) * static_cast<i32>(as)) >> 7) + cdv;
-        } else {
-          i32 a = t.ba == 0 ? cs : (t.ba == 1 ? cdv : 0);
-          i32 b = t.bb == 0 ? cs : (t.bb == 1 ? cdv : 0);
-          i32 cc = t.bc == 0 ? static_cast<i32>(as) : (t.bc == 1 ? static_cast<i32>(dst >> 24) : static_cast<i32>(t.fix));
-          i32 e = t.bd == 0 ? cs : (t.bd == 1 ? cdv : 0);
-          c = (((a - b) * cc) >> 7) + e;
-        }
-        out |= (t.colclamp ? Clamp255(c) : static_cast<u32>(c) & 255) << (8 * i);
-      }
-      fr[x] = out;
-    } else {
-      fr[x] = src;
-    }
+    shade(x, zz, tex);
   }
 }
 
@@ -1112,6 +1326,8 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->h = l.h;
   t->wms = d.wms;
   t->wmt = d.wmt;
+  t->maskX = d.wms == 0 ? l.w - 1 : -1;
+  t->maskY = d.wmt == 0 ? l.h - 1 : -1;
   t->level = d.level0;
   t->ztst = d.zte ? d.ztst : 1;
   t->zw = d.zte && !d.zmsk;
@@ -1138,6 +1354,24 @@ SpanFn ChooseTexLoop(const Draw& d, bool iip, u32 flat, int mode, TexLoop* t) {
   t->bc = d.bc;
   t->bd = d.bd;
   t->fix = d.fix;
+#if defined(__SSE2__)
+  t->vShift = _mm_cvtsi32_si128(t->level);
+  t->vMaskX = _mm_set1_epi32(t->maskX);
+  t->vMaskY = _mm_set1_epi32(t->maskY);
+  t->vMaxX = _mm_set1_epi16(static_cast<short>(t->w - 1));
+  t->vMaxY = _mm_set1_epi16(static_cast<short>(t->h - 1));
+  t->vPitch = _mm_set1_epi16(static_cast<short>(t->pitch));
+  t->vBase = _mm_set1_epi32(static_cast<int>(t->base));
+  t->modulate = !t->identity && t->tfx == 0;
+  t->keepMod = t->tcc ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  t->vKeep = _mm_set1_epi32(static_cast<int>(t->identity ? t->keep : t->keepMod));
+  t->vAdd = _mm_set1_epi32(static_cast<int>(t->add));
+  t->vFlat = _mm_set1_epi32(static_cast<int>(flat));
+  t->vFlat16 = _mm_unpacklo_epi8(t->vFlat, _mm_setzero_si128());
+  t->vAlo = _mm_set1_epi32(static_cast<int>(t->alo));
+  t->vAspan = _mm_set1_epi32(static_cast<int>(t->aspan ^ 0x80000000u));
+  t->vInside = _mm_set1_epi32(t->ainv ? 0 : -1);
+#endif
   int blend = !d.abe ? 0 : (d.ba == 0 && d.bb == 1 && d.bc == 0 && d.bd == 1 ? 1 : 2);
   return mode == 0 ? PickSpan<0>(fmt, d.linear, blend)
                    : (mode == 1 ? PickSpan<1>(fmt, d.linear, blend) : PickSpan<2>(fmt, d.linear, blend));
