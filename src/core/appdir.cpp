@@ -90,6 +90,10 @@ void AppDir_FlipOnly(u32, u32, u8, f32) { Render_FlipOnVBlank(nullptr); }
 int AppDir_QuitUpdate(u32, u8, f32) {
   if (sQuitDone) return 1;
   ResourceManager* res = Main_GetResources();
+  // Quitting in the middle of a game: the ballpark's animated textures let
+  // go of its dictionary first, as they do when a game is left, so the
+  // game set's release can destroy it.
+  Ren_Unload();
   Resource_UnloadAttractSet(res);
   Resource_UnloadGameSet(res);
   Resource_UnloadInGameSet(res);
