@@ -1962,6 +1962,82 @@ void GifFeed(Device& d, u64 lo, u64 hi) {
   }
 }
 
+// A triangle strip's whole PACKED loops of (ST,) RGBAQ and XYZ2 from p, as
+// PackedWrite takes them one by one: nothing in them changes the primitive,
+// its context or the drawing offset, so those are read once, each vertex is
+// built straight in its queue place, and the registers the loops write are
+// left as their last quadwords set them.
+template <bool kSt>
+void StripLoops(Device& d, const u8* p, u32 loops) {
+  const u64 prim = DrawingPrim(d);
+  const u64 off = d.reg[GS_XYOFFSET_1 + Bits(prim, 9, 1)];
+  const i32 ox = static_cast<i32>(Bits(off, 0, 16)), oy = static_cast<i32>(Bits(off, 32, 16));
+  Vtx* q = d.queue;
+  u8* o = d.order;
+  Vtx c = d.cur;
+  int queued = d.queued;
+  u64 st = 0;
+  // The last XYZ2 quadwords with a kick and without, from the registers as
+  // they stand.
+  u64 last[2][2];
+  for (int k = 0; k < 2; ++k) {
+    const u64 r = d.reg[k ? GS_XYZ3 : GS_XYZ2];
+    last[k][0] = (r & 0xFFFF) | ((r >> 16) & 0xFFFF) << 32;
+    last[k][1] = r >> 32;
+  }
+  for (u32 l = 0; l < loops; ++l, p += kSt ? 48 : 32) {
+    u64 w[6];
+    std::memcpy(w, p, kSt ? 48 : 32);
+    const u64* rw = kSt ? w + 2 : w;
+    if (kSt) {
+      st = w[0];
+      u32 s = static_cast<u32>(w[0]), t = static_cast<u32>(w[0] >> 32), qq = static_cast<u32>(w[1]);
+      std::memcpy(&c.s, &s, 4);
+      std::memcpy(&c.t, &t, 4);
+      std::memcpy(&c.q, &qq, 4);
+    }
+#if defined(__SSE2__)
+    // The low bytes of the four 32-bit words.
+    const __m128i rgba = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rw)), _mm_set1_epi32(0xFF));
+    const __m128i w16 = _mm_packs_epi32(rgba, rgba);
+    c.rgba = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(w16, w16)));
+#else
+    c.rgba = Bits(rw[0], 0, 8) | Bits(rw[0], 32, 8) << 8 | Bits(rw[1], 0, 8) << 16 | Bits(rw[1], 32, 8) << 24;
+#endif
+    const u64 lo = rw[2], hi = rw[3];
+    const bool noKick = Bits(hi, 47, 1);
+    last[noKick][0] = lo;
+    last[noKick][1] = hi;
+    Vtx& v = q[o[queued]];
+    v = c;
+    v.x = static_cast<i32>(Bits(lo, 0, 16)) - ox;
+    v.y = static_cast<i32>(Bits(lo, 32, 16)) - oy;
+    v.z = static_cast<u32>(hi);
+    if (++queued == 3) {
+      if (!noKick) DrawTriangle(d, prim, q[o[0]], q[o[1]], q[o[2]]);
+      const u8 oldest = o[0];
+      o[0] = o[1];
+      o[1] = o[2];
+      o[2] = oldest;
+      queued = 2;
+    }
+  }
+  d.queued = queued;
+  d.cur.s = c.s;
+  d.cur.t = c.t;
+  d.cur.q = c.q;
+  d.cur.rgba = c.rgba;
+  u64 qbits;
+  std::memcpy(&qbits, &c.q, 4);
+  if (loops) {
+    if (kSt) d.reg[GS_ST] = st;
+    d.reg[GS_RGBAQ] = c.rgba | (qbits & 0xFFFFFFFF) << 32;
+    for (int k = 0; k < 2; ++k)
+      d.reg[k ? GS_XYZ3 : GS_XYZ2] = Bits(last[k][0], 0, 16) | static_cast<u64>(Bits(last[k][0], 32, 16)) << 16 |
+                                     static_cast<u64>(static_cast<u32>(last[k][1])) << 32;
+  }
+}
+
 // Feeds qwc quadwords from p (16 bytes each, little-endian halves): as
 // GifFeed one at a time, a PACKED loop's registers in one go (no register
 // write touches the path).
@@ -1977,7 +2053,18 @@ void GifFeedRun(Device& d, const u8* p, u32 qwc) {
       u32 k = 0;
       // The mesh strips' loops whole, their registers known: textured ST,
       // RGBAQ, XYZ2.
-      if (nreg == 3 && (regs & 0xFFF) == 0x512 && index == 0) {
+      const bool strip = Bits(DrawingPrim(d), 0, 3) == 4;
+      if (strip && nreg == 3 && (regs & 0xFFF) == 0x512 && index == 0) {
+        const u32 loops = n / 3;
+        StripLoops<true>(d, p + 16 * static_cast<size_t>(i), loops);
+        k = 3 * loops;
+        i += k;
+      } else if (strip && nreg == 2 && (regs & 0xFF) == 0x51 && index == 0) {
+        const u32 loops = n / 2;
+        StripLoops<false>(d, p + 16 * static_cast<size_t>(i), loops);
+        k = 2 * loops;
+        i += k;
+      } else if (nreg == 3 && (regs & 0xFFF) == 0x512 && index == 0) {
         for (; k + 3 <= n; k += 3, i += 3) {
           const u8* at = p + 16 * static_cast<size_t>(i);
           u64 w[6];
