@@ -1258,32 +1258,11 @@ void FillSpan(const FillState& f, u32* fr, u32* zr, i32 x0, i32 n, i64 z, i64 dz
 
 using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
 
-void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
-  const Draw* dc = SetupDraw(dev, prim);
-  if (!dc) return;
-  i64 area = static_cast<i64>(a1.x - a0.x) * (a2.y - a0.y) - static_cast<i64>(a2.x - a0.x) * (a1.y - a0.y);
-  if (area == 0) return;
-  const u32 lastRgba = a2.rgba;
-  const Vtx* p1 = &a1;
-  const Vtx* p2 = &a2;
-  if (area < 0) {
-    std::swap(p1, p2);
-    area = -area;
-  }
-  const Vtx& v0 = a0;
-  const Vtx& v1 = *p1;
-  const Vtx& v2 = *p2;
-  ++dev.stats.primitives;
-  if (!gPixelStage) return;
-  // Most triangles of distant models hold no pixel centre: out before any
-  // set-up.
-  i32 minx = std::min({v0.x, v1.x, v2.x}), maxx = std::max({v0.x, v1.x, v2.x});
-  i32 miny = std::min({v0.y, v1.y, v2.y}), maxy = std::max({v0.y, v1.y, v2.y});
-  i32 px0 = std::max(dc->sx0, static_cast<i32>(CeilDiv(minx, 16)));
-  i32 px1 = std::min(dc->sx1, static_cast<i32>(FloorDiv(maxx, 16)));
-  i32 py0 = std::max(dc->sy0, static_cast<i32>(CeilDiv(miny, 16)));
-  i32 py1 = std::min(dc->sy1, static_cast<i32>(FloorDiv(maxy, 16)));
-  if (px0 > px1 || py0 > py1) return;
+// A triangle past the early outs: v0, v1, v2 counter-clockwise (area > 0
+// twice theirs in 1/256 pixels), a pixel centre possibly inside [px0, px1] x
+// [py0, py1]; lastRgba the colour of a flat one.
+[[gnu::noinline]] void RasterTriangle(Device& dev, const Draw* dc, u64 prim, const Vtx& v0, const Vtx& v1,
+                                      const Vtx& v2, i64 area, u32 lastRgba, i32 px0, i32 px1, i32 py0, i32 py1) {
   const Vtx* v[3] = {&v0, &v1, &v2};
   // Edge i runs from v[i] to v[(i + 1) % 3].
   i64 ea[3], eb[3], ec[3];  // E(px, py) = ea * px + eb * py + ec, pixel units on the left
@@ -1549,6 +1528,25 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
       fog += dfog;
     }
   }
+}
+
+[[gnu::always_inline]] inline void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
+  i64 area = static_cast<i64>(a1.x - a0.x) * (a2.y - a0.y) - static_cast<i64>(a2.x - a0.x) * (a1.y - a0.y);
+  if (area == 0) return;
+  const Draw* dc = SetupDraw(dev, prim);
+  if (!dc) return;
+  ++dev.stats.primitives;
+  if (!gPixelStage) return;
+  // Most triangles of distant models hold no pixel centre: out before any
+  // set-up. The pixels whose centres the bounds hold (12.4 to pixels,
+  // rounded up and down).
+  const i32 minx = std::min({a0.x, a1.x, a2.x}), maxx = std::max({a0.x, a1.x, a2.x});
+  const i32 miny = std::min({a0.y, a1.y, a2.y}), maxy = std::max({a0.y, a1.y, a2.y});
+  const i32 px0 = std::max(dc->sx0, (minx + 15) >> 4), px1 = std::min(dc->sx1, maxx >> 4);
+  const i32 py0 = std::max(dc->sy0, (miny + 15) >> 4), py1 = std::min(dc->sy1, maxy >> 4);
+  if (px0 > px1 || py0 > py1) return;
+  if (area < 0) RasterTriangle(dev, dc, prim, a0, a2, a1, -area, a2.rgba, px0, px1, py0, py1);
+  else RasterTriangle(dev, dc, prim, a0, a1, a2, area, a2.rgba, px0, px1, py0, py1);
 }
 
 void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
