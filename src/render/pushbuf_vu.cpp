@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/kit/gs.h"
 #include "platform/kit/kit_draw.h"
@@ -477,11 +480,12 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
   }
   const Decoded* verts = reinterpret_cast<const Decoded*>(data);
   const PushBufBatchEntry* e = reinterpret_cast<const PushBufBatchEntry*>(data + 16u * vcount);
-  for (u32 k = 0; k < ecount; ++k)
-    if (e[k].vertex >= vcount) {
-      PushBufI_Stop("mesh batch names no vertex", 0);
-      return;
-    }
+  bool stray = false;
+  for (u32 k = 0; k < ecount; ++k) stray |= e[k].vertex >= vcount;
+  if (stray) {
+    PushBufI_Stop("mesh batch names no vertex", 0);
+    return;
+  }
   f32 du = gPbi.uvOffset[0], dv = gPbi.uvOffset[1];
   bool textured = gPbi.materialFlags & PUSHBUF_MAT_TEXTURED;
 
@@ -541,27 +545,40 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
     const u32 perVertex = textured ? 3 : 2;  // untextured strips carry no ST
     u32 room = (cap - q) / perVertex;
     u32 end = std::min(ecount, start + room);
+    u64* o = out + 2 * q;
+    u64 triangles = 0;
     for (u32 j = start; j < end; ++j) {
-      const Decoded& d = verts[e[j].vertex];
-      bool noKick = (e[j].flags & PUSHBUF_ENTRY_NO_KICK) || j < k;
-      if (!noKick && j >= 2) ++stats->triangles;
+      const PushBufBatchEntry& ej = e[j];
+      const Decoded& d = verts[ej.vertex];
+      const bool noKick = (ej.flags & PUSHBUF_ENTRY_NO_KICK) || j < k;
+      triangles += !noKick && j >= 2;
       if (textured) {
-        f32 s = (e[j].s + du) * d.q, t = (e[j].t + dv) * d.q;
+        f32 s = (ej.s + du) * d.q, t = (ej.t + dv) * d.q;
         u32 su, tu, qu;
         std::memcpy(&su, &s, 4);
         std::memcpy(&tu, &t, 4);
         std::memcpy(&qu, &d.q, 4);
-        out[q * 2] = su | static_cast<u64>(tu) << 32;
-        out[q * 2 + 1] = qu;
-        ++q;
+        o[0] = su | static_cast<u64>(tu) << 32;
+        o[1] = qu;
+        o += 2;
       }
-      out[q * 2] = (d.rgba & 0xFF) | static_cast<u64>((d.rgba >> 8) & 0xFF) << 32;
-      out[q * 2 + 1] = ((d.rgba >> 16) & 0xFF) | static_cast<u64>(d.rgba >> 24) << 32;
-      ++q;
-      out[q * 2] = (d.xy & 0xFFFF) | static_cast<u64>(d.xy >> 16) << 32;
-      out[q * 2 + 1] = d.z | (noKick ? 1ull << 47 : 0);
-      ++q;
+#if defined(__SSE2__)
+      // RGBAQ's bytes and XYZ2's 16-bit x and y widened to 32-bit words.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i rgba = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<i32>(d.rgba)), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(rgba, zero));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 2),
+                       _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<i32>(d.xy)), zero));
+#else
+      o[0] = (d.rgba & 0xFF) | static_cast<u64>((d.rgba >> 8) & 0xFF) << 32;
+      o[1] = ((d.rgba >> 16) & 0xFF) | static_cast<u64>(d.rgba >> 24) << 32;
+      o[2] = (d.xy & 0xFFFF) | static_cast<u64>(d.xy >> 16) << 32;
+#endif
+      o[3] = d.z | static_cast<u64>(noKick) << 47;
+      o += 4;
     }
+    q = static_cast<u32>((o - out) / 2);
+    stats->triangles += triangles;
     out[tagAt * 2] = GifTag(end - start, 1, 0, 0, GIF_PACKED, perVertex);
     out[tagAt * 2 + 1] = textured ? 0x512 : 0x51;  // (ST,) RGBAQ, XYZ2
     PushBufI_SetKick(q, true);
