@@ -1967,73 +1967,79 @@ void GifFeed(Device& d, u64 lo, u64 hi) {
 // left as their last quadwords set them.
 template <bool kSt>
 void StripLoops(Device& d, const u8* p, u32 loops) {
+  if (loops == 0) return;
   const u64 prim = DrawingPrim(d);
   const u64 off = d.reg[GS_XYOFFSET_1 + Bits(prim, 9, 1)];
   const i32 ox = static_cast<i32>(Bits(off, 0, 16)), oy = static_cast<i32>(Bits(off, 32, 16));
   Vtx* q = d.queue;
-  u8* o = d.order;
-  Vtx c = d.cur;
+  u8 o0 = d.order[0], o1 = d.order[1], o2 = d.order[2];
   int queued = d.queued;
-  u64 st = 0;
-  // The last XYZ2 quadwords with a kick and without, from the registers as
-  // they stand.
-  u64 last[2][2];
-  for (int k = 0; k < 2; ++k) {
-    const u64 r = d.reg[k ? GS_XYZ3 : GS_XYZ2];
-    last[k][0] = (r & 0xFFFF) | ((r >> 16) & 0xFFFF) << 32;
-    last[k][1] = r >> 32;
-  }
-  for (u32 l = 0; l < loops; ++l, p += kSt ? 48 : 32) {
+  Vtx c = d.cur;
+  const u8* last[2] = {};  // the last XYZ2 quadwords with a kick and without
+  // Loop l into queue place slot. -> whether it kicks.
+  auto take = [&](u32 l, u8 slot) {
+    const u8* at = p + static_cast<size_t>(l) * (kSt ? 48 : 32);
     u64 w[6];
-    std::memcpy(w, p, kSt ? 48 : 32);
+    std::memcpy(w, at, kSt ? 48 : 32);
     const u64* rw = kSt ? w + 2 : w;
     if (kSt) {
-      st = w[0];
-      u32 s = static_cast<u32>(w[0]), t = static_cast<u32>(w[0] >> 32), qq = static_cast<u32>(w[1]);
+      const u32 s = static_cast<u32>(w[0]), t = static_cast<u32>(w[0] >> 32), qq = static_cast<u32>(w[1]);
       std::memcpy(&c.s, &s, 4);
       std::memcpy(&c.t, &t, 4);
       std::memcpy(&c.q, &qq, 4);
     }
 #if defined(__SSE2__)
     // The low bytes of the four 32-bit words.
-    const __m128i rgba = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rw)), _mm_set1_epi32(0xFF));
-    const __m128i w16 = _mm_packs_epi32(rgba, rgba);
+    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rw)), _mm_set1_epi32(0xFF));
+    const __m128i w16 = _mm_packs_epi32(b, b);
     c.rgba = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(w16, w16)));
 #else
     c.rgba = Bits(rw[0], 0, 8) | Bits(rw[0], 32, 8) << 8 | Bits(rw[1], 0, 8) << 16 | Bits(rw[1], 32, 8) << 24;
 #endif
     const u64 lo = rw[2], hi = rw[3];
     const bool noKick = Bits(hi, 47, 1);
-    last[noKick][0] = lo;
-    last[noKick][1] = hi;
-    Vtx& v = q[o[queued]];
+    last[noKick] = at + (kSt ? 32 : 16);
+    Vtx& v = q[slot];
     v = c;
     v.x = static_cast<i32>(Bits(lo, 0, 16)) - ox;
     v.y = static_cast<i32>(Bits(lo, 32, 16)) - oy;
     v.z = static_cast<u32>(hi);
-    if (++queued == 3) {
-      if (!noKick) DrawTriangle(d, prim, q[o[0]], q[o[1]], q[o[2]]);
-      const u8 oldest = o[0];
-      o[0] = o[1];
-      o[1] = o[2];
-      o[2] = oldest;
-      queued = 2;
-    }
+    return !noKick;
+  };
+  u32 l = 0;
+  for (; l < loops && queued < 2; ++l) take(l, queued++ ? o1 : o0);
+  for (; l < loops; ++l) {
+    if (take(l, o2)) DrawTriangle(d, prim, q[o0], q[o1], q[o2]);
+    const u8 oldest = o0;
+    o0 = o1;
+    o1 = o2;
+    o2 = oldest;
   }
   d.queued = queued;
+  d.order[0] = o0;
+  d.order[1] = o1;
+  d.order[2] = o2;
   d.cur.s = c.s;
   d.cur.t = c.t;
   d.cur.q = c.q;
   d.cur.rgba = c.rgba;
   u64 qbits;
   std::memcpy(&qbits, &c.q, 4);
-  if (loops) {
-    if (kSt) d.reg[GS_ST] = st;
-    d.reg[GS_RGBAQ] = c.rgba | (qbits & 0xFFFFFFFF) << 32;
-    for (int k = 0; k < 2; ++k)
-      d.reg[k ? GS_XYZ3 : GS_XYZ2] = Bits(last[k][0], 0, 16) | static_cast<u64>(Bits(last[k][0], 32, 16)) << 16 |
-                                     static_cast<u64>(static_cast<u32>(last[k][1])) << 32;
+  if (kSt) {
+    u32 sw, tw;
+    std::memcpy(&sw, &c.s, 4);
+    std::memcpy(&tw, &c.t, 4);
+    d.reg[GS_ST] = sw | static_cast<u64>(tw) << 32;
   }
+  d.reg[GS_RGBAQ] = c.rgba | (qbits & 0xFFFFFFFF) << 32;
+  for (int k = 0; k < 2; ++k)
+    if (last[k]) {
+      u64 lo, hi;
+      std::memcpy(&lo, last[k], 8);
+      std::memcpy(&hi, last[k] + 8, 8);
+      d.reg[k ? GS_XYZ3 : GS_XYZ2] =
+          Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
+    }
 }
 
 // Feeds qwc quadwords from p (16 bytes each, little-endian halves): as
