@@ -1382,11 +1382,12 @@ using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i
   // Wide triangles: where each edge crosses the row, floor(c / |ea|) for
   // the edge's c = eb * py + ec - bias, stepped a row at a time as a
   // quotient and remainder (the same integers as dividing every row).
-  i64 xq[3] = {}, xr[3] = {}, xdq[3] = {}, xdr[3] = {};
+  i64 xq[3] = {}, xr[3] = {}, xdq[3] = {}, xdr[3] = {}, xb[3] = {};
   if (!scan)
     for (int i = 0; i < 3; ++i) {
       if (ea[i] == 0) continue;
       const i64 b = ea[i] < 0 ? -ea[i] : ea[i], c = eb[i] * py0 + ec[i] - bias[i];
+      xb[i] = b;
       xq[i] = FloorDiv(c, b);
       xr[i] = c - xq[i] * b;
       xdq[i] = FloorDiv(eb[i], b);
@@ -1394,35 +1395,30 @@ using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i
     }
   for (i32 py = py0; py <= py1; ++py) {
     i64 lo = px0, hi = px1;
-    if (py > py0)
-      for (int i = 0; i < 3; ++i) {
-        erow[i] += eb[i];
-        if (!scan && ea[i] != 0) {
-          const i64 b = ea[i] < 0 ? -ea[i] : ea[i];
+    if (py > py0) {
+      for (int i = 0; i < 3; ++i) erow[i] += eb[i];
+      if (!scan)
+        for (int i = 0; i < 3; ++i) {
+          // (An edge along the row steps by 0 over 0.)
           xq[i] += xdq[i];
           xr[i] += xdr[i];
-          if (xr[i] >= b) {
-            xr[i] -= b;
+          if (ea[i] != 0 && xr[i] >= xb[i]) {
+            xr[i] -= xb[i];
             ++xq[i];
           }
         }
-      }
+    }
     if (scan) {
-      // Narrow triangles: test the row's pixels, cheaper than dividing.
-      i64 e[3] = {erow[0], erow[1], erow[2]};
-      lo = px1 + 1;
-      hi = px0 - 1;
-      for (i32 x = px0; x <= px1; ++x) {
-        if (e[0] >= 0 && e[1] >= 0 && e[2] >= 0) {
-          if (lo > x) lo = x;
-          hi = x;
-        } else if (hi >= lo) {
-          break;
-        }
-        e[0] += ea[0];
-        e[1] += ea[1];
-        e[2] += ea[2];
-      }
+      // Narrow triangles: test the row's pixels, cheaper than dividing. The
+      // row's pixels inside all three edges (none negative) are its first
+      // run of them.
+      i64 e0 = erow[0], e1 = erow[1], e2 = erow[2];
+      const i64 a0 = ea[0], a1 = ea[1], a2 = ea[2];
+      i32 x = px0;
+      for (; x <= px1 && (e0 | e1 | e2) < 0; ++x) e0 += a0, e1 += a1, e2 += a2;
+      lo = x;
+      for (; x <= px1 && (e0 | e1 | e2) >= 0; ++x) e0 += a0, e1 += a1, e2 += a2;
+      hi = x - 1;
     } else {
       for (int i = 0; i < 3; ++i) {
         // need ea * px + c >= 0: px >= ceil(-c / ea) = -floor(c / ea) when
