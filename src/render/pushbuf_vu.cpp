@@ -480,12 +480,11 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
   }
   const Decoded* verts = reinterpret_cast<const Decoded*>(data);
   const PushBufBatchEntry* e = reinterpret_cast<const PushBufBatchEntry*>(data + 16u * vcount);
-  bool stray = false;
-  for (u32 k = 0; k < ecount; ++k) stray |= e[k].vertex >= vcount;
-  if (stray) {
-    PushBufI_Stop("mesh batch names no vertex", 0);
-    return;
-  }
+  for (u32 k = 0; k < ecount; ++k)
+    if (e[k].vertex >= vcount) {
+      PushBufI_Stop("mesh batch names no vertex", 0);
+      return;
+    }
   f32 du = gPbi.uvOffset[0], dv = gPbi.uvOffset[1];
   bool textured = gPbi.materialFlags & PUSHBUF_MAT_TEXTURED;
 
@@ -546,12 +545,9 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
     u32 room = (cap - q) / perVertex;
     u32 end = std::min(ecount, start + room);
     u64* o = out + 2 * q;
-    u64 triangles = 0;
-    for (u32 j = start; j < end; ++j) {
-      const PushBufBatchEntry& ej = e[j];
+    // One vertex; noKick is 0 or XYZ2's no-kick bit.
+    auto put = [&](const PushBufBatchEntry& ej, u64 noKick) {
       const Decoded& d = verts[ej.vertex];
-      const bool noKick = (ej.flags & PUSHBUF_ENTRY_NO_KICK) || j < k;
-      triangles += !noKick && j >= 2;
       if (textured) {
         f32 s = (ej.s + du) * d.q, t = (ej.t + dv) * d.q;
         u32 su, tu, qu;
@@ -574,9 +570,20 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
       o[1] = ((d.rgba >> 16) & 0xFF) | static_cast<u64>(d.rgba >> 24) << 32;
       o[2] = (d.xy & 0xFFFF) | static_cast<u64>(d.xy >> 16) << 32;
 #endif
-      o[3] = d.z | static_cast<u64>(noKick) << 47;
+      o[3] = d.z | noKick;
       o += 4;
+    };
+    // The strip's last two vertices again, without a kick, then the new
+    // ones; the first two entries of the batch draw nothing.
+    const u32 mid = std::min(k, end);
+    for (u32 j = start; j < mid; ++j) put(e[j], 1ull << 47);
+    u64 triangles = 0;
+    for (u32 j = mid; j < end; ++j) {
+      const u64 noKick = e[j].flags & PUSHBUF_ENTRY_NO_KICK;
+      triangles += noKick ^ 1;
+      put(e[j], noKick << 47);
     }
+    for (u32 j = mid; j < std::min(end, 2u); ++j) triangles -= (e[j].flags & PUSHBUF_ENTRY_NO_KICK) ^ 1;
     q = static_cast<u32>((o - out) / 2);
     stats->triangles += triangles;
     out[tagAt * 2] = GifTag(end - start, 1, 0, 0, GIF_PACKED, perVertex);
