@@ -134,12 +134,21 @@ int ClipPolygon(ClipV* poly, int n) {
 }
 
 u32 ModulateColour(u32 c, u32 m) {
+#if defined(__SSE2__)
+  // Each byte pair's product (at most 0xFE01) in a 16-bit lane.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<i32>(c)), zero);
+  const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<i32>(m)), zero);
+  const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(a, b), 8);
+  return static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+#else
   u32 o = 0;
   for (int i = 0; i < 4; ++i) {
     u32 a = (c >> (8 * i)) & 0xFF, b = (m >> (8 * i)) & 0xFF;
     o |= ((a * b) >> 8) << (8 * i);
   }
   return o;
+#endif
 }
 
 u32 LitColour(const i8 n[3], const f32* slot) {
@@ -369,12 +378,13 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   // Colours.
   const u8* after = pos + 6 * v;
   const i8* normals = colours ? nullptr : reinterpret_cast<const i8*>(after);
+  const u32 materialFlags = gPbi.materialFlags, materialColour = gPbi.materialColour;
   for (u32 i = 0; i < v; ++i) {
     u32 c;
-    if (gPbi.materialFlags & PUSHBUF_MAT_UNTEXTURED) c = 0xFFFFFFFF;
+    if (materialFlags & PUSHBUF_MAT_UNTEXTURED) c = 0xFFFFFFFF;
     else if (colours) {
       c = ReadLE32(after + 4 * i);
-      if (gPbi.materialFlags & 0x400) c = ModulateColour(c, gPbi.materialColour);
+      if (materialFlags & 0x400) c = ModulateColour(c, materialColour);
     } else c = LitColour(normals + 3 * i, skinned ? gPbi.slots[sWork.vertexSlot[i]] : t);
     sWork.rgba[i] = c;
     sWork.decoded[i] = Project(sWork.clip[i], c, parallel);
