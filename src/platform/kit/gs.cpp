@@ -1964,78 +1964,92 @@ void GifFeed(Device& d, u64 lo, u64 hi) {
 template <bool kSt>
 void StripLoops(Device& d, const u8* p, u32 loops) {
   if (loops == 0) return;
+  constexpr u32 kStride = kSt ? 48 : 32, kRgba = kSt ? 16 : 0, kXyz = kRgba + 16;
   const u64 prim = DrawingPrim(d);
   const u64 off = d.reg[GS_XYOFFSET_1 + Bits(prim, 9, 1)];
   const i32 ox = static_cast<i32>(Bits(off, 0, 16)), oy = static_cast<i32>(Bits(off, 32, 16));
-  Vtx* q = d.queue;
-  u8 o0 = d.order[0], o1 = d.order[1], o2 = d.order[2];
+  Vtx* const q = d.queue;
+  Vtx* s0 = q + d.order[0];
+  Vtx* s1 = q + d.order[1];
+  Vtx* s2 = q + d.order[2];
   int queued = d.queued;
-  Vtx c = d.cur;
-  const u8* last[2] = {};  // the last XYZ2 quadwords with a kick and without
-  // Loop l into queue place slot. -> whether it kicks.
-  auto take = [&](u32 l, u8 slot) {
-    const u8* at = p + static_cast<size_t>(l) * (kSt ? 48 : 32);
-    u64 w[6];
-    std::memcpy(w, at, kSt ? 48 : 32);
-    const u64* rw = kSt ? w + 2 : w;
-    if (kSt) {
-      const u32 s = static_cast<u32>(w[0]), t = static_cast<u32>(w[0] >> 32), qq = static_cast<u32>(w[1]);
-      std::memcpy(&c.s, &s, 4);
-      std::memcpy(&c.t, &t, 4);
-      std::memcpy(&c.q, &qq, 4);
-    }
+  const Vtx c = d.cur;
+  // The colour of the four 32-bit words' low bytes.
+  auto colour = [](const u8* at) {
 #if defined(__SSE2__)
-    // The low bytes of the four 32-bit words.
-    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(rw)), _mm_set1_epi32(0xFF));
+    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi32(0xFF));
     const __m128i w16 = _mm_packs_epi32(b, b);
-    c.rgba = static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(w16, w16)));
+    return static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(w16, w16)));
 #else
-    c.rgba = Bits(rw[0], 0, 8) | Bits(rw[0], 32, 8) << 8 | Bits(rw[1], 0, 8) << 16 | Bits(rw[1], 32, 8) << 24;
+    u64 lo, hi;
+    std::memcpy(&lo, at, 8);
+    std::memcpy(&hi, at + 8, 8);
+    return Bits(lo, 0, 8) | Bits(lo, 32, 8) << 8 | Bits(hi, 0, 8) << 16 | Bits(hi, 32, 8) << 24;
 #endif
-    const u64 lo = rw[2], hi = rw[3];
-    const bool noKick = Bits(hi, 47, 1);
-    last[noKick] = at + (kSt ? 32 : 16);
-    Vtx& v = q[slot];
-    v = c;
+  };
+  // Loop l as vertex v. -> whether it kicks.
+  auto take = [&](u32 l, Vtx& v) {
+    const u8* at = p + static_cast<size_t>(l) * kStride;
+    u64 lo, hi;
+    std::memcpy(&lo, at + kXyz, 8);
+    std::memcpy(&hi, at + kXyz + 8, 8);
     v.x = static_cast<i32>(Bits(lo, 0, 16)) - ox;
     v.y = static_cast<i32>(Bits(lo, 32, 16)) - oy;
     v.z = static_cast<u32>(hi);
-    return !noKick;
+    v.rgba = colour(at + kRgba);
+    if (kSt) {
+      std::memcpy(&v.s, at, 4);
+      std::memcpy(&v.t, at + 4, 4);
+      std::memcpy(&v.q, at + 8, 4);
+    } else {
+      v.s = c.s;
+      v.t = c.t;
+      v.q = c.q;
+    }
+    v.u = c.u;
+    v.v = c.v;
+    v.f = c.f;
+    return !Bits(hi, 47, 1);
   };
   u32 l = 0;
-  for (; l < loops && queued < 2; ++l) take(l, queued++ ? o1 : o0);
+  for (; l < loops && queued < 2; ++l) take(l, queued++ ? *s1 : *s0);
   for (; l < loops; ++l) {
-    if (take(l, o2)) DrawTriangle(d, prim, q[o0], q[o1], q[o2]);
-    const u8 oldest = o0;
-    o0 = o1;
-    o1 = o2;
-    o2 = oldest;
+    if (take(l, *s2)) DrawTriangle(d, prim, *s0, *s1, *s2);
+    Vtx* const oldest = s0;
+    s0 = s1;
+    s1 = s2;
+    s2 = oldest;
   }
   d.queued = queued;
-  d.order[0] = o0;
-  d.order[1] = o1;
-  d.order[2] = o2;
-  d.cur.s = c.s;
-  d.cur.t = c.t;
-  d.cur.q = c.q;
-  d.cur.rgba = c.rgba;
-  u64 qbits;
-  std::memcpy(&qbits, &c.q, 4);
+  d.order[0] = static_cast<u8>(s0 - q);
+  d.order[1] = static_cast<u8>(s1 - q);
+  d.order[2] = static_cast<u8>(s2 - q);
+  // The registers as the last loops left them.
+  const u8* last = p + static_cast<size_t>(loops - 1) * kStride;
   if (kSt) {
-    u32 sw, tw;
-    std::memcpy(&sw, &c.s, 4);
-    std::memcpy(&tw, &c.t, 4);
-    d.reg[GS_ST] = sw | static_cast<u64>(tw) << 32;
+    u64 st;
+    std::memcpy(&st, last, 8);
+    d.reg[GS_ST] = st;
+    std::memcpy(&d.cur.s, last, 4);
+    std::memcpy(&d.cur.t, last + 4, 4);
+    std::memcpy(&d.cur.q, last + 8, 4);
   }
-  d.reg[GS_RGBAQ] = c.rgba | (qbits & 0xFFFFFFFF) << 32;
-  for (int k = 0; k < 2; ++k)
-    if (last[k]) {
-      u64 lo, hi;
-      std::memcpy(&lo, last[k], 8);
-      std::memcpy(&hi, last[k] + 8, 8);
-      d.reg[k ? GS_XYZ3 : GS_XYZ2] =
-          Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
-    }
+  d.cur.rgba = colour(last + kRgba);
+  u64 qbits = 0;
+  std::memcpy(&qbits, &d.cur.q, 4);
+  d.reg[GS_RGBAQ] = d.cur.rgba | qbits << 32;
+  bool seen[2] = {};
+  for (u32 k = loops; k-- > 0 && !(seen[0] && seen[1]);) {
+    const u8* at = p + static_cast<size_t>(k) * kStride + kXyz;
+    u64 lo, hi;
+    std::memcpy(&lo, at, 8);
+    std::memcpy(&hi, at + 8, 8);
+    const bool noKick = Bits(hi, 47, 1);
+    if (seen[noKick]) continue;
+    seen[noKick] = true;
+    d.reg[noKick ? GS_XYZ3 : GS_XYZ2] =
+        Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
+  }
 }
 
 // Feeds qwc quadwords from p (16 bytes each, little-endian halves): as
