@@ -417,7 +417,7 @@ TEST(GsPackets, PackedLoopsWholeOrByQuadwordAgree) {
           q.push_back((c & 255) | static_cast<u64>((c >> 8) & 255) << 32 | 0x1234ull << 8);
           q.push_back(((c >> 16) & 255) | static_cast<u64>(c >> 24) << 32);
           q.push_back(static_cast<u64>(ox + pts[i][0] * 16) | static_cast<u64>(oy + pts[i][1] * 16) << 32);
-          q.push_back((9u + i) | (i == 1 || i == 5 ? 1ull << 47 : 0));  // no kick at 1 and 5
+          q.push_back((9u + i) | (i == 1 || i == 4 ? 1ull << 47 : 0));  // no kick at 1 and 4
         }
       }
       const u32 qwc = static_cast<u32>(q.size() / 2);
@@ -449,7 +449,7 @@ TEST(GsPackets, PackedLoopsWholeOrByQuadwordAgree) {
       EXPECT_EQ(frame[0], frame[1]) << type << st;
       for (int r = 0; r < 4; ++r) EXPECT_EQ(regs[0][r], regs[1][r]) << type << st << r;
       EXPECT_EQ(regs[0][2], Xyz(ox + pts[6][0] * 16, oy + pts[6][1] * 16, 15)) << type << st;
-      EXPECT_EQ(regs[0][3], Xyz(ox + pts[5][0] * 16, oy + pts[5][1] * 16, 14)) << type << st;
+      EXPECT_EQ(regs[0][3], Xyz(ox + pts[4][0] * 16, oy + pts[4][1] * 16, 13)) << type << st;
       EXPECT_NE(std::count(frame[0].begin(), frame[0].end(), 0u), 64 * 64) << type << st;
     }
 }
