@@ -14,6 +14,7 @@
 // block; under a parallel view 0xFFFFFFFF x (1 - z)).
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,6 +30,9 @@ namespace {
 constexpr f64 kZMax = 4294967295.0;
 constexpr f32 kGuard = 2040.0f;  // guard band, pixels from the centre
 constexpr u32 kMaxVertices = 256;
+
+// The batch feed reads an entry's s and t as one pair.
+static_assert(offsetof(PushBufBatchEntry, s) == 0 && offsetof(PushBufBatchEntry, t) == 4);
 
 // One decoded vertex as the staging ring and the feed hold it.
 struct Decoded {
@@ -555,9 +559,29 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
     u32 room = (cap - q) / perVertex;
     u32 end = std::min(ecount, start + room);
     u64* o = out + 2 * q;
+#if defined(__SSE2__)
+    const __m128 uvOffset = _mm_setr_ps(du, dv, 0, 0);
+#endif
     // One vertex; noKick is 0 or XYZ2's no-kick bit.
     auto put = [&](const PushBufBatchEntry& ej, u64 noKick) {
       const Decoded& d = verts[ej.vertex];
+#if defined(__SSE2__)
+      const __m128i zero = _mm_setzero_si128();
+      if (textured) {
+        // (s + du) x q and (t + dv) x q in two lanes, then q alone.
+        const __m128 q = _mm_load_ss(&d.q);
+        const __m128 est = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&ej)));
+        const __m128 st = _mm_mul_ps(_mm_add_ps(est, uvOffset), _mm_shuffle_ps(q, q, 0));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_castps_si128(st));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 1), _mm_castps_si128(q));
+        o += 2;
+      }
+      // RGBAQ's bytes and XYZ2's 16-bit x and y widened to 32-bit words.
+      const __m128i rgba = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<i32>(d.rgba)), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(rgba, zero));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 2),
+                       _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<i32>(d.xy)), zero));
+#else
       if (textured) {
         f32 s = (ej.s + du) * d.q, t = (ej.t + dv) * d.q;
         u32 su, tu, qu;
@@ -568,14 +592,6 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
         o[1] = qu;
         o += 2;
       }
-#if defined(__SSE2__)
-      // RGBAQ's bytes and XYZ2's 16-bit x and y widened to 32-bit words.
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i rgba = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<i32>(d.rgba)), zero);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(rgba, zero));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 2),
-                       _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<i32>(d.xy)), zero));
-#else
       o[0] = (d.rgba & 0xFF) | static_cast<u64>((d.rgba >> 8) & 0xFF) << 32;
       o[1] = ((d.rgba >> 16) & 0xFF) | static_cast<u64>(d.rgba >> 24) << 32;
       o[2] = (d.xy & 0xFFFF) | static_cast<u64>(d.xy >> 16) << 32;
