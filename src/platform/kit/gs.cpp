@@ -217,9 +217,25 @@ void LoadClut(Device& d, u64 tex0) {
     if (ppsm == GS_PSMCT32) {
       for (u32 k = 0; k < 8; ++k) out[k] = vram[(at + k) & (GS_VRAM_WORDS - 1)];
     } else {
-      for (u32 k = 0; k < 8; ++k) {
-        const u64 h = (base * 2 + static_cast<u64>(oy + y) * 64 + ox + x + k) & (GS_VRAM_WORDS * 2 - 1);
-        out[k] = (vram[h >> 1] >> ((h & 1) * 16)) & 0xFFFF;
+      const u64 h0 = (base * 2 + static_cast<u64>(oy + y) * 64 + ox + x) & (GS_VRAM_WORDS * 2 - 1);
+      if ((h0 & 1) == 0 && h0 + 8 <= GS_VRAM_WORDS * 2) {
+        // The run's halves, low first, four words in a row.
+        const u32* w = vram + (h0 >> 1);
+#if defined(__SSE2__)
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w)), zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(words, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(words, zero));
+#else
+        for (u32 k = 0; k < 4; ++k) {
+          out[2 * k] = w[k] & 0xFFFF;
+          out[2 * k + 1] = w[k] >> 16;
+        }
+#endif
+      } else {
+        for (u32 k = 0; k < 8; ++k) {
+          const u64 h = (h0 + k) & (GS_VRAM_WORDS * 2 - 1);
+          out[k] = (vram[h >> 1] >> ((h & 1) * 16)) & 0xFFFF;
+        }
       }
     }
   }
