@@ -369,12 +369,34 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
 
   // Decode (with clip marks for the clipping draw).
   const u8* pos = p + PUSHBUF_MESH_POSITIONS;
+#if defined(__SSE2__)
+  // The four rows at once: the matrix's columns, kept while the slot is.
+  const f32* colsOf = nullptr;
+  __m128 col0 = _mm_setzero_ps(), col1 = col0, col2 = col0, col3 = col0;
+#endif
   for (u32 i = 0; i < v; ++i) {
     f32 x = static_cast<i16>(ReadLE16(pos + 6 * i)), y = static_cast<i16>(ReadLE16(pos + 6 * i + 2)),
         z = static_cast<i16>(ReadLE16(pos + 6 * i + 4));
     if (skinned) t = gPbi.slots[sWork.vertexSlot[i]];
     f32* c = sWork.clip[i];
+#if defined(__SSE2__)
+    if (t != colsOf) {
+      col0 = _mm_loadu_ps(t);
+      col1 = _mm_loadu_ps(t + 4);
+      col2 = _mm_loadu_ps(t + 8);
+      col3 = _mm_loadu_ps(t + 12);
+      _MM_TRANSPOSE4_PS(col0, col1, col2, col3);
+      colsOf = t;
+    }
+    // Per row ((t0 x + t1 y) + t2 z) + t3, as the scalar sum.
+    const __m128 sum = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(col0, _mm_set1_ps(x)), _mm_mul_ps(col1, _mm_set1_ps(y))),
+                   _mm_mul_ps(col2, _mm_set1_ps(z))),
+        col3);
+    _mm_storeu_ps(c, sum);
+#else
     for (int r = 0; r < 4; ++r) c[r] = t[r * 4] * x + t[r * 4 + 1] * y + t[r * 4 + 2] * z + t[r * 4 + 3];
+#endif
     sWork.outcode[i] = clip ? Outcode(c) : 0;
   }
   stats->vertices += v;
