@@ -75,7 +75,17 @@ inline Decoded Project(const f32 c[4], u32 rgba, bool parallel) {
   Decoded d;
   f32 w = c[3];
   f32 q = parallel ? 1.0f : (std::fabs(w) > 1e-6f ? 1.0f / w : 1e6f);
+#if defined(__SSE2__)
+  // Fix4 of x and y side by side: NaN and below 0 to 0 (max takes its
+  // second operand then), 65535 at most, truncated.
+  const __m128 cxy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)));
+  const __m128 v = _mm_add_ps(_mm_set1_ps(2048.0f), _mm_mul_ps(cxy, _mm_set1_ps(q)));
+  const __m128 f = _mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(16.0f)), _mm_set1_ps(0.5f));
+  const __m128i fix = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(f, _mm_setzero_ps()), _mm_set1_ps(65535.0f)));
+  d.xy = static_cast<u32>(_mm_cvtsi128_si32(fix)) | static_cast<u32>(_mm_cvtsi128_si32(_mm_srli_si128(fix, 4))) << 16;
+#else
   d.xy = Fix4(2048.0f + c[0] * q) | Fix4(2048.0f + c[1] * q) << 16;
+#endif
   d.q = q;
   f64 z = parallel ? kZMax * (1.0 - c[2]) : gPbi.zParams[1] + static_cast<f64>(gPbi.zParams[0]) * q;
   if (!(z >= 0)) z = 0;
