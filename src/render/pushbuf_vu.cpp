@@ -65,11 +65,13 @@ bool Parallel() { return Reg(9, 0) == 0 && Reg(9, 1) == 0 && Reg(9, 2) == 0 && R
 
 u32 CurrentSlot() { return ReadLE32(gPbi.constants + 10 * 16); }
 
+#if !defined(__SSE2__)
 inline u32 Fix4(f32 v) {
   f32 f = v * 16.0f + 0.5f;
   if (!(f >= 0)) return 0;  // also NaN
   return f >= 65535.0f ? 65535u : static_cast<u32>(f);
 }
+#endif
 
 inline Decoded Project(const f32 c[4], u32 rgba, bool parallel) {
   Decoded d;
