@@ -14,7 +14,11 @@
 // block; under a parallel view 0xFFFFFFFF x (1 - z)).
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/kit/gs.h"
 #include "platform/kit/kit_draw.h"
@@ -26,6 +30,9 @@ namespace {
 constexpr f64 kZMax = 4294967295.0;
 constexpr f32 kGuard = 2040.0f;  // guard band, pixels from the centre
 constexpr u32 kMaxVertices = 256;
+
+// The batch feed reads an entry's s and t as one pair.
+static_assert(offsetof(PushBufBatchEntry, s) == 0 && offsetof(PushBufBatchEntry, t) == 4);
 
 // One decoded vertex as the staging ring and the feed hold it.
 struct Decoded {
@@ -58,17 +65,29 @@ bool Parallel() { return Reg(9, 0) == 0 && Reg(9, 1) == 0 && Reg(9, 2) == 0 && R
 
 u32 CurrentSlot() { return ReadLE32(gPbi.constants + 10 * 16); }
 
+#if !defined(__SSE2__)
 inline u32 Fix4(f32 v) {
   f32 f = v * 16.0f + 0.5f;
   if (!(f >= 0)) return 0;  // also NaN
   return f >= 65535.0f ? 65535u : static_cast<u32>(f);
 }
+#endif
 
 inline Decoded Project(const f32 c[4], u32 rgba, bool parallel) {
   Decoded d;
   f32 w = c[3];
   f32 q = parallel ? 1.0f : (std::fabs(w) > 1e-6f ? 1.0f / w : 1e6f);
+#if defined(__SSE2__)
+  // Fix4 of x and y side by side: NaN and below 0 to 0 (max takes its
+  // second operand then), 65535 at most, truncated.
+  const __m128 cxy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)));
+  const __m128 v = _mm_add_ps(_mm_set1_ps(2048.0f), _mm_mul_ps(cxy, _mm_set1_ps(q)));
+  const __m128 f = _mm_add_ps(_mm_mul_ps(v, _mm_set1_ps(16.0f)), _mm_set1_ps(0.5f));
+  const __m128i fix = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(f, _mm_setzero_ps()), _mm_set1_ps(65535.0f)));
+  d.xy = static_cast<u32>(_mm_cvtsi128_si32(fix)) | static_cast<u32>(_mm_cvtsi128_si32(_mm_srli_si128(fix, 4))) << 16;
+#else
   d.xy = Fix4(2048.0f + c[0] * q) | Fix4(2048.0f + c[1] * q) << 16;
+#endif
   d.q = q;
   f64 z = parallel ? kZMax * (1.0 - c[2]) : gPbi.zParams[1] + static_cast<f64>(gPbi.zParams[0]) * q;
   if (!(z >= 0)) z = 0;
@@ -131,12 +150,21 @@ int ClipPolygon(ClipV* poly, int n) {
 }
 
 u32 ModulateColour(u32 c, u32 m) {
+#if defined(__SSE2__)
+  // Each byte pair's product (at most 0xFE01) in a 16-bit lane.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<i32>(c)), zero);
+  const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<i32>(m)), zero);
+  const __m128i p = _mm_srli_epi16(_mm_mullo_epi16(a, b), 8);
+  return static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(p, p)));
+#else
   u32 o = 0;
   for (int i = 0; i < 4; ++i) {
     u32 a = (c >> (8 * i)) & 0xFF, b = (m >> (8 * i)) & 0xFF;
     o |= ((a * b) >> 8) << (8 * i);
   }
   return o;
+#endif
 }
 
 u32 LitColour(const i8 n[3], const f32* slot) {
@@ -353,12 +381,34 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
 
   // Decode (with clip marks for the clipping draw).
   const u8* pos = p + PUSHBUF_MESH_POSITIONS;
+#if defined(__SSE2__)
+  // The four rows at once: the matrix's columns, kept while the slot is.
+  const f32* colsOf = nullptr;
+  __m128 col0 = _mm_setzero_ps(), col1 = col0, col2 = col0, col3 = col0;
+#endif
   for (u32 i = 0; i < v; ++i) {
     f32 x = static_cast<i16>(ReadLE16(pos + 6 * i)), y = static_cast<i16>(ReadLE16(pos + 6 * i + 2)),
         z = static_cast<i16>(ReadLE16(pos + 6 * i + 4));
     if (skinned) t = gPbi.slots[sWork.vertexSlot[i]];
     f32* c = sWork.clip[i];
+#if defined(__SSE2__)
+    if (t != colsOf) {
+      col0 = _mm_loadu_ps(t);
+      col1 = _mm_loadu_ps(t + 4);
+      col2 = _mm_loadu_ps(t + 8);
+      col3 = _mm_loadu_ps(t + 12);
+      _MM_TRANSPOSE4_PS(col0, col1, col2, col3);
+      colsOf = t;
+    }
+    // Per row ((t0 x + t1 y) + t2 z) + t3, as the scalar sum.
+    const __m128 sum = _mm_add_ps(
+        _mm_add_ps(_mm_add_ps(_mm_mul_ps(col0, _mm_set1_ps(x)), _mm_mul_ps(col1, _mm_set1_ps(y))),
+                   _mm_mul_ps(col2, _mm_set1_ps(z))),
+        col3);
+    _mm_storeu_ps(c, sum);
+#else
     for (int r = 0; r < 4; ++r) c[r] = t[r * 4] * x + t[r * 4 + 1] * y + t[r * 4 + 2] * z + t[r * 4 + 3];
+#endif
     sWork.outcode[i] = clip ? Outcode(c) : 0;
   }
   stats->vertices += v;
@@ -366,12 +416,13 @@ void PushBufI_DrawMesh(const u8* slotData, u32 bytes, bool clip) {
   // Colours.
   const u8* after = pos + 6 * v;
   const i8* normals = colours ? nullptr : reinterpret_cast<const i8*>(after);
+  const u32 materialFlags = gPbi.materialFlags, materialColour = gPbi.materialColour;
   for (u32 i = 0; i < v; ++i) {
     u32 c;
-    if (gPbi.materialFlags & PUSHBUF_MAT_UNTEXTURED) c = 0xFFFFFFFF;
+    if (materialFlags & PUSHBUF_MAT_UNTEXTURED) c = 0xFFFFFFFF;
     else if (colours) {
       c = ReadLE32(after + 4 * i);
-      if (gPbi.materialFlags & 0x400) c = ModulateColour(c, gPbi.materialColour);
+      if (materialFlags & 0x400) c = ModulateColour(c, materialColour);
     } else c = LitColour(normals + 3 * i, skinned ? gPbi.slots[sWork.vertexSlot[i]] : t);
     sWork.rgba[i] = c;
     sWork.decoded[i] = Project(sWork.clip[i], c, parallel);
@@ -541,27 +592,60 @@ void PushBufI_FeedBatch(const u8* data, u32 bytes, u32 count) {
     const u32 perVertex = textured ? 3 : 2;  // untextured strips carry no ST
     u32 room = (cap - q) / perVertex;
     u32 end = std::min(ecount, start + room);
-    for (u32 j = start; j < end; ++j) {
-      const Decoded& d = verts[e[j].vertex];
-      bool noKick = (e[j].flags & PUSHBUF_ENTRY_NO_KICK) || j < k;
-      if (!noKick && j >= 2) ++stats->triangles;
+    u64* o = out + 2 * q;
+#if defined(__SSE2__)
+    const __m128 uvOffset = _mm_setr_ps(du, dv, 0, 0);
+#endif
+    // One vertex; noKick is 0 or XYZ2's no-kick bit.
+    auto put = [&](const PushBufBatchEntry& ej, u64 noKick) {
+      const Decoded& d = verts[ej.vertex];
+#if defined(__SSE2__)
+      const __m128i zero = _mm_setzero_si128();
       if (textured) {
-        f32 s = (e[j].s + du) * d.q, t = (e[j].t + dv) * d.q;
+        // (s + du) x q and (t + dv) x q in two lanes, then q alone.
+        const __m128 q = _mm_load_ss(&d.q);
+        const __m128 est = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&ej)));
+        const __m128 st = _mm_mul_ps(_mm_add_ps(est, uvOffset), _mm_shuffle_ps(q, q, 0));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o), _mm_castps_si128(st));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 1), _mm_castps_si128(q));
+        o += 2;
+      }
+      // RGBAQ's bytes and XYZ2's 16-bit x and y widened to 32-bit words.
+      const __m128i rgba = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<i32>(d.rgba)), zero);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_unpacklo_epi16(rgba, zero));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(o + 2),
+                       _mm_unpacklo_epi16(_mm_cvtsi32_si128(static_cast<i32>(d.xy)), zero));
+#else
+      if (textured) {
+        f32 s = (ej.s + du) * d.q, t = (ej.t + dv) * d.q;
         u32 su, tu, qu;
         std::memcpy(&su, &s, 4);
         std::memcpy(&tu, &t, 4);
         std::memcpy(&qu, &d.q, 4);
-        out[q * 2] = su | static_cast<u64>(tu) << 32;
-        out[q * 2 + 1] = qu;
-        ++q;
+        o[0] = su | static_cast<u64>(tu) << 32;
+        o[1] = qu;
+        o += 2;
       }
-      out[q * 2] = (d.rgba & 0xFF) | static_cast<u64>((d.rgba >> 8) & 0xFF) << 32;
-      out[q * 2 + 1] = ((d.rgba >> 16) & 0xFF) | static_cast<u64>(d.rgba >> 24) << 32;
-      ++q;
-      out[q * 2] = (d.xy & 0xFFFF) | static_cast<u64>(d.xy >> 16) << 32;
-      out[q * 2 + 1] = d.z | (noKick ? 1ull << 47 : 0);
-      ++q;
+      o[0] = (d.rgba & 0xFF) | static_cast<u64>((d.rgba >> 8) & 0xFF) << 32;
+      o[1] = ((d.rgba >> 16) & 0xFF) | static_cast<u64>(d.rgba >> 24) << 32;
+      o[2] = (d.xy & 0xFFFF) | static_cast<u64>(d.xy >> 16) << 32;
+#endif
+      o[3] = d.z | noKick;
+      o += 4;
+    };
+    // The strip's last two vertices again, without a kick, then the new
+    // ones; the first two entries of the batch draw nothing.
+    const u32 mid = std::min(k, end);
+    for (u32 j = start; j < mid; ++j) put(e[j], 1ull << 47);
+    u64 triangles = 0;
+    for (u32 j = mid; j < end; ++j) {
+      const u64 noKick = e[j].flags & PUSHBUF_ENTRY_NO_KICK;
+      triangles += noKick ^ 1;
+      put(e[j], noKick << 47);
     }
+    for (u32 j = mid; j < std::min(end, 2u); ++j) triangles -= (e[j].flags & PUSHBUF_ENTRY_NO_KICK) ^ 1;
+    q = static_cast<u32>((o - out) / 2);
+    stats->triangles += triangles;
     out[tagAt * 2] = GifTag(end - start, 1, 0, 0, GIF_PACKED, perVertex);
     out[tagAt * 2 + 1] = textured ? 0x512 : 0x51;  // (ST,) RGBAQ, XYZ2
     PushBufI_SetKick(q, true);

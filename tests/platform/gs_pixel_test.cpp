@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "gs_test.h"
 
@@ -70,6 +71,86 @@ TEST(GsFill, FanAroundACentreWritesEachPixelOnce) {
   for (i32 y = 0; y < 64; ++y)
     for (i32 x = 0; x < 64; ++x) ASSERT_LE(FramePixel(x, y) & 255, 1u) << x << "," << y;
   EXPECT_EQ(FramePixel(31, 31) & 255, 1u);
+}
+
+// A triangle takes exactly the pixel centres strictly inside it and those
+// on its top and left edges (12.4 coordinates, any winding), clipped to the
+// scissor: a table of tiny, thin, edge-on, degenerate, wide and partly
+// outside triangles, painted over each other, by the specialised loops and
+// by the general stage.
+TEST(GsFill, TrianglesTakeThePixelCentresTheEdgeRuleGives) {
+  struct T {
+    i32 x[3], y[3];  // 12.4, window (less the offset)
+  };
+  std::vector<T> tris = {
+      {{16, 48, 16}, {16, 16, 48}},           // corners on centres
+      {{0, 160, 0}, {0, 0, 1}},               // a sixteenth tall
+      {{33, 33, 40}, {10, 900, 500}},         // thinner than a pixel
+      {{10, 300, 600}, {10, 10, 10}},         // no area
+      {{-200, 1200, 500}, {-50, 300, 1300}},  // over every edge of the frame
+      {{20, 21, 22}, {20, 500, 980}},         // nearly collinear
+      {{5, 1015, 5}, {5, 5, 1015}},           // the scissor's corner
+      {{480, 32, 600}, {16, 464, 600}},       // a left edge down to the left through centres
+      {{480, 600, 32}, {16, 600, 464}},       // the same the other way round
+  };
+  u32 seed = 12345;
+  auto rnd = [&](i32 n) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<i32>((seed >> 8) % static_cast<u32>(n));
+  };
+  const i32 sizes[] = {8, 24, 64, 200, 480, 1100};
+  for (int k = 0; k < 400; ++k) {
+    T t;
+    const i32 cx = rnd(80 * 16) - 8 * 16, cy = rnd(80 * 16) - 8 * 16, r = sizes[k % 6];
+    for (int i = 0; i < 3; ++i) {
+      t.x[i] = cx + rnd(2 * r + 1) - r;
+      t.y[i] = cy + rnd(2 * r + 1) - r;
+      if (k % 5 == 0) t.x[i] &= ~15, t.y[i] &= ~15;  // on pixel centres
+      if (k % 7 == 0 && i == 2) t.y[i] = t.y[0];  // a level edge
+    }
+    tris.push_back(t);
+  }
+  const i32 off = 200 * 16;
+  i64 drawn = 0;
+  for (const int loops : {1, 0}) {
+    Gs_SetSpecialisedLoops(loops);
+    for (size_t b = 0; b < tris.size(); b += 24) {
+      GsTestSetup();
+      std::vector<u32> want(64 * 64, 0);
+      GsPacket p;
+      p.Open();
+      p.Ad(GS_XYOFFSET_1, static_cast<u64>(off) | static_cast<u64>(off) << 32);
+      for (size_t k = b; k < std::min(tris.size(), b + 24); ++k) {
+        const T& t = tris[k];
+        const u32 colour = 0x80000000u | static_cast<u32>(k + 1);
+        Tri(p, 3, off + t.x[0], off + t.y[0], off + t.x[1], off + t.y[1], off + t.x[2], off + t.y[2],
+            Rgba(colour & 255, (colour >> 8) & 255, 0, 0x80));
+        i64 area = static_cast<i64>(t.x[1] - t.x[0]) * (t.y[2] - t.y[0]) -
+                   static_cast<i64>(t.x[2] - t.x[0]) * (t.y[1] - t.y[0]);
+        const int order[3] = {0, area < 0 ? 2 : 1, area < 0 ? 1 : 2};
+        for (i32 y = 0; y < 64 && area != 0; ++y)
+          for (i32 x = 0; x < 64; ++x) {
+            bool in = true;
+            for (int i = 0; i < 3 && in; ++i) {
+              const int a = order[i], c = order[(i + 1) % 3];
+              const i64 dx = t.x[c] - t.x[a], dy = t.y[c] - t.y[a];
+              const i64 e = dx * (y * 16 - t.y[a]) - dy * (x * 16 - t.x[a]);
+              in = e > 0 || (e == 0 && (dy < 0 || (dy == 0 && dx > 0)));
+            }
+            if (in) want[y * 64 + x] = colour & 0x8000FFFFu;
+          }
+      }
+      p.Close();
+      p.Play();
+      std::vector<u32> got(64 * 64);
+      Gs_ReadImage(0, 1, GS_PSMCT32, 0, 0, 64, 64, got.data(), 64 * 64 * 4);
+      for (i32 i = 0; i < 64 * 64; ++i)
+        ASSERT_EQ(got[i], want[i]) << "loops " << loops << " batch " << b << " pixel " << i % 64 << "," << i / 64;
+      drawn += 64 * 64 - std::count(want.begin(), want.end(), 0u);
+    }
+  }
+  EXPECT_GT(drawn, 36 * 64 * 64 / 2) << drawn;  // half the frame a batch
+  Gs_SetSpecialisedLoops(1);
 }
 
 TEST(GsFill, ScissorAndOffset) {

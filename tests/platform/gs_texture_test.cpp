@@ -3,6 +3,7 @@
 // formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -392,6 +393,65 @@ TEST(GsPackets, PackedStripCutAcrossBlocksAgrees) {
     }
     DevMem_Unmap(qa);
   }
+}
+
+// Triangle lists, strips and fans of PACKED loops (with and without ST,
+// some vertices without a kick, a strip going on in a second packet, a
+// drawing offset) leave the same frame, the same vertex registers and the
+// same vertex queue when fed whole as when fed a quadword at a time.
+TEST(GsPackets, PackedLoopsWholeOrByQuadwordAgree) {
+  const i32 pts[7][2] = {{4, 4}, {60, 6}, {8, 50}, {58, 58}, {2, 30}, {40, 63}, {63, 20}};
+  const u32 ox = 100 << 4, oy = 50 << 4;
+  for (const u32 type : {3u, 4u, 5u})
+    for (const bool st : {false, true}) {
+      std::vector<u64> q;
+      for (int pkt = 0; pkt < 2; ++pkt) {
+        q.push_back(GifTag(pkt ? 3 : 4, 1, pkt ? 0 : 1, type | 8, GIF_PACKED, st ? 3 : 2));
+        q.push_back(st ? 0x512u : 0x51u);
+        for (int i = pkt ? 4 : 0; i < (pkt ? 7 : 4); ++i) {
+          if (st) {
+            q.push_back(static_cast<u64>(0x3E800000u + i) | static_cast<u64>(0x3F000000u + 7 * i) << 32);
+            q.push_back(0x3F800000u + 3 * i);
+          }
+          const u32 c = 0x80102030u + 0x0F1E2D3Cu * i;
+          q.push_back((c & 255) | static_cast<u64>((c >> 8) & 255) << 32 | 0x1234ull << 8);
+          q.push_back(((c >> 16) & 255) | static_cast<u64>(c >> 24) << 32);
+          q.push_back(static_cast<u64>(ox + pts[i][0] * 16) | static_cast<u64>(oy + pts[i][1] * 16) << 32);
+          q.push_back((9u + i) | (i == 1 || i == 4 ? 1ull << 47 : 0));  // no kick at 1 and 4
+        }
+      }
+      const u32 qwc = static_cast<u32>(q.size() / 2);
+      const u32 qa = DevMem_Map(q.data(), static_cast<u32>(q.size() * 8));
+      std::vector<u32> frame[2];
+      u64 regs[2][4];
+      for (int byQword = 0; byQword < 2; ++byQword) {
+        GsTestSetup();
+        Gs_WriteRegister(GS_XYOFFSET_1, ox | static_cast<u64>(oy) << 32);
+        std::vector<u64> chain;
+        for (u32 at = 0; at < qwc; at += byQword ? 1 : qwc) {
+          chain.push_back(0x30000000ull | (byQword ? 1 : qwc) | static_cast<u64>(qa + 16 * at) << 32);
+          chain.push_back(0);
+        }
+        chain.push_back(0x70000000ull);
+        chain.push_back(0);
+        const u32 ca = DevMem_Map(chain.data(), static_cast<u32>(chain.size() * 8));
+        EXPECT_EQ(Dma_PlayGifChain(ca), 1) << type << st << byQword;
+        DevMem_Unmap(ca);
+        const u32 rs[4] = {GS_ST, GS_RGBAQ, GS_XYZ2, GS_XYZ3};
+        for (int r = 0; r < 4; ++r) regs[byQword][r] = Gs_ReadRegister(rs[r]);
+        // One more vertex by register: the queue as the loops left it.
+        Gs_WriteRegister(GS_RGBAQ, Rgba(200, 100, 50, 128));
+        Gs_WriteRegister(GS_XYZ2, Xyz(ox + 32 * 16, oy + 2 * 16, 5));
+        frame[byQword].resize(64 * 64);
+        Gs_ReadImage(0, 1, GS_PSMCT32, 0, 0, 64, 64, frame[byQword].data(), 64 * 64 * 4);
+      }
+      DevMem_Unmap(qa);
+      EXPECT_EQ(frame[0], frame[1]) << type << st;
+      for (int r = 0; r < 4; ++r) EXPECT_EQ(regs[0][r], regs[1][r]) << type << st << r;
+      EXPECT_EQ(regs[0][2], Xyz(ox + pts[6][0] * 16, oy + pts[6][1] * 16, 15)) << type << st;
+      EXPECT_EQ(regs[0][3], Xyz(ox + pts[4][0] * 16, oy + pts[4][1] * 16, 13)) << type << st;
+      EXPECT_NE(std::count(frame[0].begin(), frame[0].end(), 0u), 64 * 64) << type << st;
+    }
 }
 
 TEST(GsPackets, TagPastItsPacketIsRefused) {

@@ -218,9 +218,25 @@ void LoadClut(Device& d, u64 tex0) {
     if (ppsm == GS_PSMCT32) {
       for (u32 k = 0; k < 8; ++k) out[k] = vram[(at + k) & (GS_VRAM_WORDS - 1)];
     } else {
-      for (u32 k = 0; k < 8; ++k) {
-        const u64 h = (base * 2 + static_cast<u64>(oy + y) * 64 + ox + x + k) & (GS_VRAM_WORDS * 2 - 1);
-        out[k] = (vram[h >> 1] >> ((h & 1) * 16)) & 0xFFFF;
+      const u64 h0 = (base * 2 + static_cast<u64>(oy + y) * 64 + ox + x) & (GS_VRAM_WORDS * 2 - 1);
+      if ((h0 & 1) == 0 && h0 + 8 <= GS_VRAM_WORDS * 2) {
+        // The run's halves, low first, four words in a row.
+        const u32* w = vram + (h0 >> 1);
+#if defined(__SSE2__)
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w)), zero = _mm_setzero_si128();
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(words, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi16(words, zero));
+#else
+        for (u32 k = 0; k < 4; ++k) {
+          out[2 * k] = w[k] & 0xFFFF;
+          out[2 * k + 1] = w[k] >> 16;
+        }
+#endif
+      } else {
+        for (u32 k = 0; k < 8; ++k) {
+          const u64 h = (h0 + k) & (GS_VRAM_WORDS * 2 - 1);
+          out[k] = (vram[h >> 1] >> ((h & 1) * 16)) & 0xFFFF;
+        }
       }
     }
   }
@@ -1492,32 +1508,11 @@ void FillSpan(const FillState& f, u32* fr, u32* zr, i32 x0, i32 n, i64 z, i64 dz
 
 using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
 
-void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
-  const Draw* dc = SetupDraw(dev, prim);
-  if (!dc) return;
-  i64 area = static_cast<i64>(a1.x - a0.x) * (a2.y - a0.y) - static_cast<i64>(a2.x - a0.x) * (a1.y - a0.y);
-  if (area == 0) return;
-  const u32 lastRgba = a2.rgba;
-  const Vtx* p1 = &a1;
-  const Vtx* p2 = &a2;
-  if (area < 0) {
-    std::swap(p1, p2);
-    area = -area;
-  }
-  const Vtx& v0 = a0;
-  const Vtx& v1 = *p1;
-  const Vtx& v2 = *p2;
-  ++dev.stats.primitives;
-  if (!gPixelStage) return;
-  // Most triangles of distant models hold no pixel centre: out before any
-  // set-up.
-  i32 minx = std::min({v0.x, v1.x, v2.x}), maxx = std::max({v0.x, v1.x, v2.x});
-  i32 miny = std::min({v0.y, v1.y, v2.y}), maxy = std::max({v0.y, v1.y, v2.y});
-  i32 px0 = std::max(dc->sx0, static_cast<i32>(CeilDiv(minx, 16)));
-  i32 px1 = std::min(dc->sx1, static_cast<i32>(FloorDiv(maxx, 16)));
-  i32 py0 = std::max(dc->sy0, static_cast<i32>(CeilDiv(miny, 16)));
-  i32 py1 = std::min(dc->sy1, static_cast<i32>(FloorDiv(maxy, 16)));
-  if (px0 > px1 || py0 > py1) return;
+// A triangle past the early outs: v0, v1, v2 counter-clockwise (area > 0
+// twice theirs in 1/256 pixels), a pixel centre possibly inside [px0, px1] x
+// [py0, py1]; lastRgba the colour of a flat one.
+[[gnu::noinline]] void RasterTriangle(Device& dev, const Draw* dc, u64 prim, const Vtx& v0, const Vtx& v1,
+                                      const Vtx& v2, i64 area, u32 lastRgba, i32 px0, i32 px1, i32 py0, i32 py1) {
   const Vtx* v[3] = {&v0, &v1, &v2};
   // Edge i runs from v[i] to v[(i + 1) % 3].
   i64 ea[3], eb[3], ec[3];  // E(px, py) = ea * px + eb * py + ec, pixel units on the left
@@ -1637,11 +1632,12 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
   // Wide triangles: where each edge crosses the row, floor(c / |ea|) for
   // the edge's c = eb * py + ec - bias, stepped a row at a time as a
   // quotient and remainder (the same integers as dividing every row).
-  i64 xq[3] = {}, xr[3] = {}, xdq[3] = {}, xdr[3] = {};
+  i64 xq[3] = {}, xr[3] = {}, xdq[3] = {}, xdr[3] = {}, xb[3] = {};
   if (!scan)
     for (int i = 0; i < 3; ++i) {
       if (ea[i] == 0) continue;
       const i64 b = ea[i] < 0 ? -ea[i] : ea[i], c = eb[i] * py0 + ec[i] - bias[i];
+      xb[i] = b;
       xq[i] = FloorDiv(c, b);
       xr[i] = c - xq[i] * b;
       xdq[i] = FloorDiv(eb[i], b);
@@ -1649,35 +1645,30 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
     }
   for (i32 py = py0; py <= py1; ++py) {
     i64 lo = px0, hi = px1;
-    if (py > py0)
-      for (int i = 0; i < 3; ++i) {
-        erow[i] += eb[i];
-        if (!scan && ea[i] != 0) {
-          const i64 b = ea[i] < 0 ? -ea[i] : ea[i];
+    if (py > py0) {
+      for (int i = 0; i < 3; ++i) erow[i] += eb[i];
+      if (!scan)
+        for (int i = 0; i < 3; ++i) {
+          // (An edge along the row steps by 0 over 0.)
           xq[i] += xdq[i];
           xr[i] += xdr[i];
-          if (xr[i] >= b) {
-            xr[i] -= b;
+          if (ea[i] != 0 && xr[i] >= xb[i]) {
+            xr[i] -= xb[i];
             ++xq[i];
           }
         }
-      }
+    }
     if (scan) {
-      // Narrow triangles: test the row's pixels, cheaper than dividing.
-      i64 e[3] = {erow[0], erow[1], erow[2]};
-      lo = px1 + 1;
-      hi = px0 - 1;
-      for (i32 x = px0; x <= px1; ++x) {
-        if (e[0] >= 0 && e[1] >= 0 && e[2] >= 0) {
-          if (lo > x) lo = x;
-          hi = x;
-        } else if (hi >= lo) {
-          break;
-        }
-        e[0] += ea[0];
-        e[1] += ea[1];
-        e[2] += ea[2];
-      }
+      // Narrow triangles: test the row's pixels, cheaper than dividing. The
+      // row's pixels inside all three edges (none negative) are its first
+      // run of them.
+      i64 e0 = erow[0], e1 = erow[1], e2 = erow[2];
+      const i64 a0 = ea[0], a1 = ea[1], a2 = ea[2];
+      i32 x = px0;
+      for (; x <= px1 && (e0 | e1 | e2) < 0; ++x) e0 += a0, e1 += a1, e2 += a2;
+      lo = x;
+      for (; x <= px1 && (e0 | e1 | e2) >= 0; ++x) e0 += a0, e1 += a1, e2 += a2;
+      hi = x - 1;
     } else {
       for (int i = 0; i < 3; ++i) {
         // need ea * px + c >= 0: px >= ceil(-c / ea) = -floor(c / ea) when
@@ -1783,6 +1774,25 @@ void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx
       fog += dfog;
     }
   }
+}
+
+[[gnu::always_inline]] inline void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
+  i64 area = static_cast<i64>(a1.x - a0.x) * (a2.y - a0.y) - static_cast<i64>(a2.x - a0.x) * (a1.y - a0.y);
+  if (area == 0) return;
+  const Draw* dc = SetupDraw(dev, prim);
+  if (!dc) return;
+  ++dev.stats.primitives;
+  if (!gPixelStage) return;
+  // Most triangles of distant models hold no pixel centre: out before any
+  // set-up. The pixels whose centres the bounds hold (12.4 to pixels,
+  // rounded up and down).
+  const i32 minx = std::min({a0.x, a1.x, a2.x}), maxx = std::max({a0.x, a1.x, a2.x});
+  const i32 miny = std::min({a0.y, a1.y, a2.y}), maxy = std::max({a0.y, a1.y, a2.y});
+  const i32 px0 = std::max(dc->sx0, (minx + 15) >> 4), px1 = std::min(dc->sx1, maxx >> 4);
+  const i32 py0 = std::max(dc->sy0, (miny + 15) >> 4), py1 = std::min(dc->sy1, maxy >> 4);
+  if (px0 > px1 || py0 > py1) return;
+  if (area < 0) RasterTriangle(dev, dc, prim, a0, a2, a1, -area, a2.rgba, px0, px1, py0, py1);
+  else RasterTriangle(dev, dc, prim, a0, a1, a2, area, a2.rgba, px0, px1, py0, py1);
 }
 
 void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
@@ -2196,6 +2206,102 @@ void GifFeed(Device& d, u64 lo, u64 hi) {
   }
 }
 
+// A triangle strip's whole PACKED loops of (ST,) RGBAQ and XYZ2 from p, as
+// PackedWrite takes them one by one: nothing in them changes the primitive,
+// its context or the drawing offset, so those are read once, each vertex is
+// built straight in its queue place, and the registers the loops write are
+// left as their last quadwords set them.
+template <bool kSt>
+void StripLoops(Device& d, const u8* p, u32 loops) {
+  if (loops == 0) return;
+  constexpr u32 kStride = kSt ? 48 : 32, kRgba = kSt ? 16 : 0, kXyz = kRgba + 16;
+  const u64 prim = DrawingPrim(d);
+  const u64 off = d.reg[GS_XYOFFSET_1 + Bits(prim, 9, 1)];
+  const i32 ox = static_cast<i32>(Bits(off, 0, 16)), oy = static_cast<i32>(Bits(off, 32, 16));
+  Vtx* const q = d.queue;
+  Vtx* s0 = q + d.order[0];
+  Vtx* s1 = q + d.order[1];
+  Vtx* s2 = q + d.order[2];
+  int queued = d.queued;
+  const Vtx c = d.cur;
+  // The colour of the four 32-bit words' low bytes.
+  auto colour = [](const u8* at) {
+#if defined(__SSE2__)
+    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), _mm_set1_epi32(0xFF));
+    const __m128i w16 = _mm_packs_epi32(b, b);
+    return static_cast<u32>(_mm_cvtsi128_si32(_mm_packus_epi16(w16, w16)));
+#else
+    u64 lo, hi;
+    std::memcpy(&lo, at, 8);
+    std::memcpy(&hi, at + 8, 8);
+    return Bits(lo, 0, 8) | Bits(lo, 32, 8) << 8 | Bits(hi, 0, 8) << 16 | Bits(hi, 32, 8) << 24;
+#endif
+  };
+  // Loop l as vertex v. -> whether it kicks.
+  auto take = [&](u32 l, Vtx& v) {
+    const u8* at = p + static_cast<size_t>(l) * kStride;
+    u64 lo, hi;
+    std::memcpy(&lo, at + kXyz, 8);
+    std::memcpy(&hi, at + kXyz + 8, 8);
+    v.x = static_cast<i32>(Bits(lo, 0, 16)) - ox;
+    v.y = static_cast<i32>(Bits(lo, 32, 16)) - oy;
+    v.z = static_cast<u32>(hi);
+    v.rgba = colour(at + kRgba);
+    if (kSt) {
+      std::memcpy(&v.s, at, 4);
+      std::memcpy(&v.t, at + 4, 4);
+      std::memcpy(&v.q, at + 8, 4);
+    } else {
+      v.s = c.s;
+      v.t = c.t;
+      v.q = c.q;
+    }
+    v.u = c.u;
+    v.v = c.v;
+    v.f = c.f;
+    return !Bits(hi, 47, 1);
+  };
+  u32 l = 0;
+  for (; l < loops && queued < 2; ++l) take(l, queued++ ? *s1 : *s0);
+  for (; l < loops; ++l) {
+    if (take(l, *s2)) DrawTriangle(d, prim, *s0, *s1, *s2);
+    Vtx* const oldest = s0;
+    s0 = s1;
+    s1 = s2;
+    s2 = oldest;
+  }
+  d.queued = queued;
+  d.order[0] = static_cast<u8>(s0 - q);
+  d.order[1] = static_cast<u8>(s1 - q);
+  d.order[2] = static_cast<u8>(s2 - q);
+  // The registers as the last loops left them.
+  const u8* last = p + static_cast<size_t>(loops - 1) * kStride;
+  if (kSt) {
+    u64 st;
+    std::memcpy(&st, last, 8);
+    d.reg[GS_ST] = st;
+    std::memcpy(&d.cur.s, last, 4);
+    std::memcpy(&d.cur.t, last + 4, 4);
+    std::memcpy(&d.cur.q, last + 8, 4);
+  }
+  d.cur.rgba = colour(last + kRgba);
+  u64 qbits = 0;
+  std::memcpy(&qbits, &d.cur.q, 4);
+  d.reg[GS_RGBAQ] = d.cur.rgba | qbits << 32;
+  bool seen[2] = {};
+  for (u32 k = loops; k-- > 0 && !(seen[0] && seen[1]);) {
+    const u8* at = p + static_cast<size_t>(k) * kStride + kXyz;
+    u64 lo, hi;
+    std::memcpy(&lo, at, 8);
+    std::memcpy(&hi, at + 8, 8);
+    const bool noKick = Bits(hi, 47, 1);
+    if (seen[noKick]) continue;
+    seen[noKick] = true;
+    d.reg[noKick ? GS_XYZ3 : GS_XYZ2] =
+        Bits(lo, 0, 16) | static_cast<u64>(Bits(lo, 32, 16)) << 16 | static_cast<u64>(static_cast<u32>(hi)) << 32;
+  }
+}
+
 // Feeds qwc quadwords from p (16 bytes each, little-endian halves): as
 // GifFeed one at a time, a PACKED loop's registers in one go (no register
 // write touches the path).
@@ -2211,7 +2317,18 @@ void GifFeedRun(Device& d, const u8* p, u32 qwc) {
       u32 k = 0;
       // The mesh strips' loops whole, their registers known: textured ST,
       // RGBAQ, XYZ2.
-      if (nreg == 3 && (regs & 0xFFF) == 0x512 && index == 0) {
+      const bool strip = Bits(DrawingPrim(d), 0, 3) == 4;
+      if (strip && nreg == 3 && (regs & 0xFFF) == 0x512 && index == 0) {
+        const u32 loops = n / 3;
+        StripLoops<true>(d, p + 16 * static_cast<size_t>(i), loops);
+        k = 3 * loops;
+        i += k;
+      } else if (strip && nreg == 2 && (regs & 0xFF) == 0x51 && index == 0) {
+        const u32 loops = n / 2;
+        StripLoops<false>(d, p + 16 * static_cast<size_t>(i), loops);
+        k = 2 * loops;
+        i += k;
+      } else if (nreg == 3 && (regs & 0xFFF) == 0x512 && index == 0) {
         for (; k + 3 <= n; k += 3, i += 3) {
           const u8* at = p + 16 * static_cast<size_t>(i);
           u64 w[6];
