@@ -95,6 +95,27 @@ class MeshTest : public PushBufTest {
     if (c) clumps_.push_back(c);
     return c;
   }
+  // Draws one atomic through the push buffer into a cleared 640 x 448
+  // frame at page 10 (no depth or alpha test), seen from a camera at the
+  // origin looking along +z (window 1 x 1).
+  void DrawOnFrame(KitAtomic* atomic) {
+    b_->process = PushBuf_Process;
+    Gs_Reset();
+    Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
+    Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32);
+    Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
+    PushBuf_SetVuZParams(0, 0);
+    PushBuf_SetDeviceFeed(1);
+    PushBuf_BeginBatch();
+    // After the batch's own set-up.
+    PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
+    const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
+    u64 q[8];
+    std::memcpy(q, view, 64);
+    PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
+    PushBuf_DrawAtomic(atomic);
+    PushBuf_EndBatch();
+  }
   // The commands one atomic draw records (inside a batch of its own).
   std::vector<PbCommand> DrawOne(KitAtomic* atomic) {
     PushBuf_BeginBatch();
@@ -696,23 +717,7 @@ TEST_F(MeshTest, SkinnedArmTipLandsOnItsPixels) {
   const i32 map[2] = {0, 1};
   RpSkinSetHierarchyMatrices(m, map);
 
-  b_->process = PushBuf_Process;
-  Gs_Reset();
-  Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
-  Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32);
-  Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
-  PushBuf_SetVuZParams(0, 0);
-  PushBuf_SetDeviceFeed(1);
-  PushBuf_BeginBatch();
-  // After the batch's own set-up: no depth or alpha test, the view of a
-  // camera at the origin looking along +z (640 x 448, window 1 x 1).
-  PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
-  const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
-  u64 q[8];
-  std::memcpy(q, view, 64);
-  PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
-  PushBuf_DrawAtomic(a);
-  PushBuf_EndBatch();
+  DrawOnFrame(a);
   // Pixel x = 320 - 320 X / Z, y = 224 - 224 Y / Z; pixel n is in when n
   // lies in the range (left and top edges count): x 252.8..259.2 gives
   // 253-259, y 179.2..183.68 gives 180-183. Unposed, the tip would lie
@@ -957,21 +962,7 @@ TEST_F(MeshTest, StripsDrawThePixelsOfSeparateTriangles) {
   for (const bool split : {false, true}) {
     KitClump* c = Keep(ReadClump(Compile(StripSource(split).source)));
     ASSERT_NE(c, nullptr);
-    b_->process = PushBuf_Process;
-    Gs_Reset();
-    Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
-    Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32);
-    Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
-    PushBuf_SetVuZParams(0, 0);
-    PushBuf_SetDeviceFeed(1);
-    PushBuf_BeginBatch();
-    PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
-    const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
-    u64 q[8];
-    std::memcpy(q, view, 64);
-    PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
-    PushBuf_DrawAtomic(Kit_ClumpGetAtomic(c, 0));
-    PushBuf_EndBatch();
+    DrawOnFrame(Kit_ClumpGetAtomic(c, 0));
     for (i32 y = 0; y < 448; ++y)
       for (i32 x = 0; x < 640; ++x) frames[split].push_back(Gs_ReadPixel(0, 10, GS_PSMCT32, x, y));
   }
