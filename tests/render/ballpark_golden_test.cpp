@@ -91,6 +91,9 @@ class BallparkGoldenTest : public ::testing::Test {
       RenderCamera_DestroyInWorld(&scene, Main_GetWorld());
     }
     Kit_WorldDestroy(Main_GetWorld());
+    // The render's camera holders must not keep the cameras just destroyed.
+    Render_SetCameraHolder(0, nullptr);
+    Render_SetCameraHolder(1, nullptr);
     TestDisc_Unmount();
     Kit_EngineStop();
     Kit_EngineClose();
