@@ -62,6 +62,10 @@ class BallparkGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Sys_SetTraceEnabled(false);
+    // The goldens are drawn from the device and the render states the run
+    // starts with, whatever an earlier test (or a draw of the game) left.
+    Gs_Reset();
+    Kit_RenderStatesReset();
     heap_.assign(24u << 20, 0);
     saved_ = Mem_GetCurrentPool();
     Mem_InitPool(&pool_, "DRAM", heap_.data(), static_cast<u32>(heap_.size()), 128, 0);
