@@ -62,9 +62,8 @@ class BallparkGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Sys_SetTraceEnabled(false);
-    // The goldens are drawn from the device and the render states the run
-    // starts with, whatever an earlier test (or a draw of the game) left.
-    Gs_Reset();
+    // The goldens are drawn from the render states the run starts with,
+    // whatever an earlier test (or a draw of the game) left set.
     Kit_RenderStatesReset();
     heap_.assign(24u << 20, 0);
     saved_ = Mem_GetCurrentPool();
