@@ -63,7 +63,10 @@ class AnimDataTest : public ::testing::Test {
   void SetUp() override {
     static std::vector<u8> arena(HEAP_SIZE);
     arena_ = arena.data();
-    previous_ = Mem_GetCurrentPool();
+    // A table's cases run SetUp again: only the first finds the pool of
+    // before the test (a later one would find the fixture's own).
+    if (!previousKept_) previous_ = Mem_GetCurrentPool();
+    previousKept_ = true;
     Mem_InitPool(&heap_, "DRAM", arena_, HEAP_SIZE, 128, 0);
     Mem_SetCurrentPool(&heap_);
     Sys_SetTraceEnabled(false);
@@ -100,6 +103,7 @@ class AnimDataTest : public ::testing::Test {
   u8* arena_ = nullptr;
   MemPool heap_{};
   MemPool* previous_ = nullptr;
+  bool previousKept_ = false;
 };
 
 TEST_F(AnimDataTest, SetUpReadsBothBanksTablesAndSkeletons) {
