@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "anim_banks.h"
 #include "anim_support.h"
 #include "animbank_support.h"
 #include "base/mem.h"
@@ -78,6 +79,7 @@ class AnimDataTest : public ::testing::Test {
     Resource_CloseAnimLoadDir(Main_GetResources());
     TestDisc_Unmount();
     AnimCodec_ResetHuffmanTables();
+    AnimTest_EmptyBanks();  // the banks point into the test's pool
     Mem_SetCurrentPool(previous_);
     Sys_SetTraceEnabled(true);
   }
