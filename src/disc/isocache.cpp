@@ -140,6 +140,15 @@ int IsoCache_Build(const char* rootPrefix) {
   return sCache.count;
 }
 
+void IsoCache_Clear() {
+  sCache.rootPrefix[0] = '\0';
+  sCache.rootLength = 0;
+  sCache.poolUsed = 0;
+  sCache.count = 0;
+  sCache.fullReported = false;
+  sCache.scanned.clear();
+}
+
 const IsoPathEntry* IsoCache_Find(const char* path) {
   if (!path) return nullptr;
   for (int i = 0; i < sCache.count; ++i)

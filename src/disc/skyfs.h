@@ -43,6 +43,9 @@ static_assert(sizeof(IsoPathEntry) == 32);
 // none is open) and enters every file below rootPrefix. A disc that cannot
 // be read leaves the cache empty. -> entries made.
 int IsoCache_Build(const char* rootPrefix);
+// Forgets every entry (the disc was taken out): look-ups find nothing until
+// the next build.
+void IsoCache_Clear();
 // Whole-path case-insensitive look-up, first match in disc order; null when
 // absent or the cache is empty.
 const IsoPathEntry* IsoCache_Find(const char* path);

@@ -94,6 +94,9 @@ u32 StatsDB_GetGTDBCount() { return Count(); }
 void StatsDB_ClearGTDB() {
   if (SituationGameActive()) return;
   SetCount(0);
+  // No slot holds a copy: no origin of an earlier game stays behind (the
+  // save chunk stores every slot's word).
+  std::memset(OriginWord(0), 0, GTDB_MAX_COPIES * 4);
   StatsView* game = StatsDB_GetGameView();
   game->last = game->first - 1;
 }

@@ -36,6 +36,10 @@ void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u
 }
 i32 Info_StandinGetHistoryEntryIndex() { return sHistoryIndex; }
 int RosterEdit_StandinGetChanged() { return sRosterChanged; }
+void Neighbours_StandinClearRecorded() {
+  sHistoryIndex = -1;
+  sRosterChanged = 0;
+}
 
 u8* Season_GetRecord() { return sSeason; }
 i32 Season_GetSideTeam(i32 side) { return sSideTeam[side & 1]; }

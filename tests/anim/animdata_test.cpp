@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "anim_banks.h"
 #include "anim_support.h"
 #include "animbank_support.h"
 #include "base/mem.h"
@@ -63,7 +64,10 @@ class AnimDataTest : public ::testing::Test {
   void SetUp() override {
     static std::vector<u8> arena(HEAP_SIZE);
     arena_ = arena.data();
-    previous_ = Mem_GetCurrentPool();
+    // A table's cases run SetUp again: only the first finds the pool of
+    // before the test (a later one would find the fixture's own).
+    if (!previousKept_) previous_ = Mem_GetCurrentPool();
+    previousKept_ = true;
     Mem_InitPool(&heap_, "DRAM", arena_, HEAP_SIZE, 128, 0);
     Mem_SetCurrentPool(&heap_);
     Sys_SetTraceEnabled(false);
@@ -75,6 +79,7 @@ class AnimDataTest : public ::testing::Test {
     Resource_CloseAnimLoadDir(Main_GetResources());
     TestDisc_Unmount();
     AnimCodec_ResetHuffmanTables();
+    AnimTest_EmptyBanks();  // the banks point into the test's pool
     Mem_SetCurrentPool(previous_);
     Sys_SetTraceEnabled(true);
   }
@@ -100,6 +105,7 @@ class AnimDataTest : public ::testing::Test {
   u8* arena_ = nullptr;
   MemPool heap_{};
   MemPool* previous_ = nullptr;
+  bool previousKept_ = false;
 };
 
 TEST_F(AnimDataTest, SetUpReadsBothBanksTablesAndSkeletons) {

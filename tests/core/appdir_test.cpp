@@ -127,6 +127,7 @@ TEST(AppDirTable, NamesMatchTheirNumbers) {
 TEST(AppDirQuit, QuitUpdateSendsEvent21Once) {
   Sys_SetTraceEnabled(false);
   AppDir_ResetQuit();
+  RsSettingsReset();  // no quit asked for yet
   EXPECT_EQ(RsGetQuitFlag(), 0);
   AppDir_QuitUpdate(0, APPDIR_MODE_QUIT, APPDIR_STEP_SECONDS);
   EXPECT_EQ(RsGetQuitFlag(), 1);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/lights.h"
+#include "platform/kit/kit_objects.h"
 #include "anim/animdata.h"
 #include "base/event.h"
 #include "base/mem.h"
@@ -50,13 +51,20 @@ class GameInitTest : public ::testing::Test {
     Link_SetSyncFlag(0);
     FrontEnd_SetLoadingFlag(0);
     AppDir_Construct(&gAppDirector, gAppModes);
+    if (liveObjects_ < 0) liveObjects_ = Kit_CountLiveObjects();  // tests run SetUp again per case
     GameInit_Enter(APPDIR_MODE_GAMEINIT);
     StandIn_ClearLog();
   }
   void TearDown() override {
-    // The particle set-up step makes the two built-in emitters; the game's
-    // release is not run here.
+    // The particle set-up step makes the two built-in emitters, which the
+    // game's release leaves, as it leaves the set-up lights of a table
+    // stopped before its finish step; the release gives back the rest a
+    // test made (the game set, the in-game memory): the kit holds no more
+    // objects than before the test.
     Particles_Release();
+    GameInit_FreeGame();
+    Light_DestroySetUpLights(&gLightRig);
+    EXPECT_EQ(Kit_CountLiveObjects(), liveObjects_);
     Link_StandInSet(0, 1, 1);
     Link_StandInSetSync(0, 1, 0);
     Event_Init();
@@ -72,6 +80,7 @@ class GameInitTest : public ::testing::Test {
     for (int i = 0; const StandInCall* call = StandIn_GetCall(i); ++i) names.push_back(call->name);
     return names;
   }
+  int liveObjects_ = -1;  // kit objects alive before the test
   static void SetPadIndexes(i32 side0, i32 side1) {
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SIDE_PAD, static_cast<u32>(side0));
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SIDE_PAD + 4, static_cast<u32>(side1));

@@ -8,6 +8,7 @@
 #include "platform/kit/kit.h"
 #include "platform/clock.h"
 #include "platform/iop.h"
+#include "skyfs_disc.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"
 
@@ -131,8 +132,23 @@ TEST(Ps2MainSelectDevice, TakesTheProgramModesPictureSize) {
 }
 
 // The whole start-up, a few headless frames and the orderly shut-down, in
-// process: the console services must be brought up in their order.
-TEST(Ps2MainStartup, RunsInOrderAndShutsDown) {
+// process: the console services must be brought up in their order. The run
+// leaves the sample disc in the drive, its host options and the quit flag
+// set: the tests after it find the process as it was.
+class Ps2MainStartup : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = Host_GetOptions(); }
+  void TearDown() override {
+    Clock_SetVirtual(false);
+    TestDisc_Eject();
+    Host_SetOptions(saved_);
+    RsSettingsReset();
+    Iop_ClearCallLog();
+  }
+  HostOptions saved_;
+};
+
+TEST_F(Ps2MainStartup, RunsInOrderAndShutsDown) {
   Sys_SetTraceEnabled(false);
   HostOptions options;
   options.headless = true;
@@ -147,7 +163,7 @@ TEST(Ps2MainStartup, RunsInOrderAndShutsDown) {
   int result = Ps2Main_Main(1, argv);
   std::string out = testing::internal::GetCapturedStdout();
   Clock_SetVirtual(false);
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(result, 0) << out;
   EXPECT_EQ(out.find("ps2Main(1655): System heap free "), 0u);
   size_t argv0 = out.find("\nargv[0]=vardle\n");
   ASSERT_NE(argv0, std::string::npos);

@@ -50,6 +50,19 @@ TEST_F(IsoCacheTest, HoldsEveryFileBelowTheRootWithItsVersion) {
   EXPECT_EQ(fs->exists("cdrom0:\\NOPE.CNF"), 0);
 }
 
+// With the disc taken out the cache is forgotten: a later run finds no file
+// of the last disc (the next build makes it again).
+TEST_F(IsoCacheTest, ClearingForgetsEveryEntryUntilTheNextBuild) {
+  ASSERT_TRUE(TestDisc_Mount({{"GAME/A.BIN", TestDisc_Pattern(100)}}));
+  ASSERT_NE(IsoCache_Find("GAME\\A.BIN;1"), nullptr);
+  IsoCache_Clear();
+  EXPECT_EQ(IsoCache_GetCount(), 0);
+  EXPECT_EQ(IsoCache_Find("GAME\\A.BIN;1"), nullptr);
+  EXPECT_EQ(IsoCache_GetEntry(0), nullptr);
+  EXPECT_EQ(IsoCache_Build("cdrom0:\\"), 1);
+  EXPECT_NE(IsoCache_Find("GAME\\A.BIN;1"), nullptr);
+}
+
 // The interface also backs the kit's file streams (its texture reads by
 // path), whose paths come with slashes or backslashes; it goes with the
 // reset.

@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "anim/bench.h"
 #include "anim/character.h"
 #include "game_fixture.h"
 #include "league/playerrecord.h"
@@ -47,9 +48,11 @@ class TeamTest : public GameTest {
   }
   void TearDown() override {
     for (i32 side = 0; side < 2; ++side) Team_Get(side)->playerCount = 0;
-    // The players' bodies die with the fixture: the character list must
-    // not keep them for the next test.
+    // The players' bodies die with the fixture: neither the character list
+    // nor the bench slots (the on-deck batter) may keep them for the next
+    // test.
     Char_ClearList();
+    Char_InitBenches();
     Lineup_Clear();
     *StatsDB_GetGameView() = saved_;
     GameTest::TearDown();

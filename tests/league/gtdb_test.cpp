@@ -99,6 +99,21 @@ TEST_F(GameTeams, CommitWritesTheCopiesBackAndDiscardDropsThem) {
   EXPECT_EQ(PR_GetI16(league1, PR_HITS), 3);
 }
 
+// A game after a bigger one saves no origin of the earlier game in the
+// slots it leaves empty.
+TEST_F(GameTeams, ClearedSlotsSaveNoOriginOfAnEarlierGame) {
+  StatsDB_BuildGTDB(3, 8);  // five copies
+  StatsDB_EndGTDB(0);
+  StatsDB_ClearGTDB();
+  StatsDB_BuildGTDB(8, -1);  // three
+  ASSERT_EQ(StatsDB_GetGTDBCount(), 3u);
+  std::vector<u8> chunk(GTDB_SIZE, 0xCD);
+  EXPECT_EQ(Stats_GTDB_Save(chunk.data()), GTDB_SIZE);
+  EXPECT_EQ(ReadLE32(chunk.data() + GTDB_ORIGINS_OFFSET + 2 * 4), 13u);
+  for (u32 slot = 3; slot < GTDB_MAX_COPIES; ++slot)
+    EXPECT_EQ(ReadLE32(chunk.data() + GTDB_ORIGINS_OFFSET + slot * 4), GTDB_NO_ORIGIN_ID) << "slot " << slot;
+}
+
 TEST_F(GameTeams, ChunkThreeRoundTripsByPlayerId) {
   StatsDB_BuildGTDB(3, 8);
   PR_SetI16(StatsDB_GetNthGamePlayer(1, 0), PR_RBI, 4);

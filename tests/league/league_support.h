@@ -78,6 +78,7 @@ class LeagueTest : public ::testing::Test {
     Pregame_SetRecord(nullptr);
     Season_StandinSet(nullptr, 0, 1);
     Playoffs_StandinSet(nullptr, 0, -1, 0);
+    Neighbours_StandinClearRecorded();
     gBullpen = BullpenState{};
     StatsDB_ResetState();
   }

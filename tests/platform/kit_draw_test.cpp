@@ -192,6 +192,38 @@ TEST(KitRenderStates, TranslateToRegistersAndReadBack) {
   DefaultStates();
 }
 
+// The reset puts every state and its shadows back to the run's first
+// values, whatever was set since.
+TEST(KitRenderStates, ResetGivesBackTheFirstValuesAndShadows) {
+  Kit_RenderStateSetFn(nullptr);
+  const KitStateValue moved[][2] = {{KIT_RS_ZTEST, 0},         {KIT_RS_ZWRITE, 0},       {KIT_RS_DEST_BLEND, 1},
+                                    {KIT_RS_SRC_BLEND, 7},     {KIT_RS_DEST_BLEND, 8},   {KIT_RS_VERTEX_ALPHA, 1},
+                                    {KIT_RS_TEXTURE_FILTER, 6}, {KIT_RS_ALPHA_FUNC, 8},  {KIT_RS_SHADE_MODE, 1},
+                                    {KIT_RS_TEXTURE_ADDRESS, 3}};
+  for (const auto& m : moved) ASSERT_EQ(Kit_RenderStateSet(static_cast<int>(m[0]), m[1]), 1) << m[0];
+  Kit_RenderStatesReset();
+  const struct {
+    int state;
+    KitStateValue value;
+  } kFirst[] = {{KIT_RS_TEXTURE_ADDRESS, 1}, {KIT_RS_ZTEST, 1},     {KIT_RS_SHADE_MODE, 2},  {KIT_RS_ZWRITE, 1},
+                {KIT_RS_TEXTURE_FILTER, 2},  {KIT_RS_SRC_BLEND, 5}, {KIT_RS_DEST_BLEND, 6}, {KIT_RS_VERTEX_ALPHA, 0},
+                {KIT_RS_CULL_MODE, 2},       {KIT_RS_ALPHA_FUNC, 5}};
+  for (const auto& f : kFirst) {
+    KitStateValue v = 99;
+    EXPECT_EQ(Kit_RenderStateGet(f.state, &v), 1);
+    EXPECT_EQ(v, f.value) << "state " << f.state;
+  }
+  const KitGsShadows* g = Kit_GetGsShadows();
+  EXPECT_EQ(g->test1, 0x5000Du);
+  EXPECT_EQ(g->alpha1, 0x44u);
+  EXPECT_EQ(g->tex1_1, 0x60u);
+  EXPECT_EQ(g->primBits, 0x08u);
+  EXPECT_EQ(g->vertexAlpha, 0u);
+  EXPECT_EQ(g->srcBlend, 2u);
+  EXPECT_EQ(g->destBlend, 3u);
+  DefaultStates();
+}
+
 int gRedirected = 0;
 int Redirect(int, KitStateValue) {
   ++gRedirected;

@@ -43,8 +43,14 @@ class PlayTest : public ::testing::Test {
     std::memset(pregame_, 0, sizeof pregame_);
     Pregame_SetRecord(pregame_);
     options_ = reinterpret_cast<GameOptions*>(pregame_ + GAMEOPTIONS_PREGAME_OFFSET);
-    savedOptions_ = gGame.options;
-    savedSettings_ = gGame.settings;
+    // Tests run SetUp again per case: only the first call finds the
+    // records of before the test (later ones would find the fixture's own,
+    // which the tear-down would leave behind, dangling).
+    if (!savedRecords_) {
+      savedOptions_ = gGame.options;
+      savedSettings_ = gGame.settings;
+      savedRecords_ = true;
+    }
     gGame.options = options_;
     settings_ = GameSettings{};
     settings_.word[GAMESETTINGS_WORD_INNINGS] = 9;
@@ -55,9 +61,11 @@ class PlayTest : public ::testing::Test {
     gGame.homeBatting = 0;
     gPlayState = PlayState{};
     HomeTeam = VisitorTeam = BattingTeam = FieldingTeam = nullptr;
+    // Both sides as in a fresh process: what an earlier test's play left in
+    // them (the delivery time, a pitch-out, the pitching) is gone.
     for (int side = 0; side < 2; ++side) {
       std::memset(&control_[side], 0, sizeof control_[side]);
-      *Team_GetPitchingState(Team_Get(side)) = PitchingState{};
+      *Team_Get(side) = GameTeam{};
     }
     FieldSlot_ClearAll();
     PlayBase_StandInReset();
@@ -129,6 +137,7 @@ class PlayTest : public ::testing::Test {
   GameOptions* savedOptions_ = nullptr;
   GameSettings settings_{};
   GameSettings* savedSettings_ = nullptr;
+  bool savedRecords_ = false;
   TeamControl control_[2];
   CharBody bodies_[FIELDSLOT_COUNT] = {};
   Player players_[FIELDSLOT_COUNT] = {};

@@ -62,6 +62,9 @@ class BallparkGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Sys_SetTraceEnabled(false);
+    // The goldens are drawn from the render states the run starts with,
+    // whatever an earlier test (or a draw of the game) left set.
+    Kit_RenderStatesReset();
     heap_.assign(24u << 20, 0);
     saved_ = Mem_GetCurrentPool();
     Mem_InitPool(&pool_, "DRAM", heap_.data(), static_cast<u32>(heap_.size()), 128, 0);
@@ -91,6 +94,9 @@ class BallparkGoldenTest : public ::testing::Test {
       RenderCamera_DestroyInWorld(&scene, Main_GetWorld());
     }
     Kit_WorldDestroy(Main_GetWorld());
+    // The render's camera holders must not keep the cameras just destroyed.
+    Render_SetCameraHolder(0, nullptr);
+    Render_SetCameraHolder(1, nullptr);
     TestDisc_Unmount();
     Kit_EngineStop();
     Kit_EngineClose();

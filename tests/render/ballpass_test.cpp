@@ -121,6 +121,8 @@ class BallPassTest : public PushBufTest {
     gSlotOf.clear();
     DataBody_Release();
     BattingTeam = FieldingTeam = nullptr;
+    // The field slots name the test's own players, which die with it.
+    for (Player*& p : gFieldSlots.slot) p = nullptr;
     gGame = GameBlock{};
     gAppDirector.current = APPDIR_MODE_NULL;
     Kit_EngineTerm();

@@ -8,6 +8,7 @@
 #include "base/staticinit.h"
 #include "core/ps2main.h"
 #include "core/skeleton.h"
+#include "kit_states.h"
 #include "platform/clock.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_draw.h"
@@ -17,6 +18,12 @@
 
 namespace {
 
+// The tests set the kit's render states; each leaves them as it found them.
+class FrameTest : public ::testing::Test {
+ private:
+  KitStatesKept states_;
+};
+
 constexpr int kStates[4] = {KIT_RS_ZTEST, KIT_RS_ZWRITE, KIT_RS_SRC_BLEND, KIT_RS_DEST_BLEND};
 
 KitStateValue State(int state) {
@@ -25,7 +32,7 @@ KitStateValue State(int state) {
   return v;
 }
 
-TEST(FrameTest, TwoFlipsInOneBlankWaitForTheNextButALongFrameFlipsAtOnce) {
+TEST_F(FrameTest, TwoFlipsInOneBlankWaitForTheNextButALongFrameFlipsAtOnce) {
   Clock_SetVirtual(true);
   ASSERT_TRUE(Ps2Main_InstallVblankHandler());
   Render_FlipOnVBlank(nullptr);  // lines the flip up with the counter
@@ -42,7 +49,7 @@ TEST(FrameTest, TwoFlipsInOneBlankWaitForTheNextButALongFrameFlipsAtOnce) {
   Ps2Main_RemoveVblankHandler();
 }
 
-TEST(FrameTest, DeferredPassWithTheListEmptyLeavesTheStates) {
+TEST_F(FrameTest, DeferredPassWithTheListEmptyLeavesTheStates) {
   const KitStateValue before[4] = {0, 0, 7, 8};
   for (int i = 0; i < 4; ++i) Kit_RenderStateSet(kStates[i], before[i]);
   ASSERT_EQ(Render_GetDeferredList()->head, nullptr);
@@ -57,7 +64,7 @@ void Record(void* data) {
                    State(KIT_RS_DEST_BLEND)});
 }
 
-TEST(FrameTest, DeferredPassDrawsTheListOpaqueThenBlendedAndReleasesIt) {
+TEST_F(FrameTest, DeferredPassDrawsTheListOpaqueThenBlendedAndReleasesIt) {
   DeferredList* list = Render_GetDeferredList();
   DeferredNode* second = static_cast<DeferredNode*>(Kit_MemAlloc(sizeof(DeferredNode)));
   DeferredNode* first = static_cast<DeferredNode*>(Kit_MemAlloc(sizeof(DeferredNode)));
@@ -79,7 +86,7 @@ TEST(FrameTest, DeferredPassDrawsTheListOpaqueThenBlendedAndReleasesIt) {
   list->draw = nullptr;
 }
 
-TEST(FrameTest, SkinnedClumpHandsTheMatricesOverOnceThenDrawsEveryAtomicInOrder) {
+TEST_F(FrameTest, SkinnedClumpHandsTheMatricesOverOnceThenDrawsEveryAtomicInOrder) {
   KitClump* clump = Kit_ClumpCreate();
   KitAtomic* atomics[3];
   for (KitAtomic*& a : atomics) {
@@ -100,7 +107,7 @@ TEST(FrameTest, SkinnedClumpHandsTheMatricesOverOnceThenDrawsEveryAtomicInOrder)
 // Bone matrices go from game space (feet, z up) to the kit's (centimetres,
 // y up): a point p (feet) of a bone's own frame lands at
 // (30.48 x, 30.48 z, -30.48 y) of where the game matrix puts it.
-TEST(FrameTest, BoneMatricesGoFromGameFeetToKitCentimetres) {
+TEST_F(FrameTest, BoneMatricesGoFromGameFeetToKitCentimetres) {
   struct Case {
     const char* name;
     Mat4 bone;
@@ -134,7 +141,7 @@ TEST(FrameTest, BoneMatricesGoFromGameFeetToKitCentimetres) {
   EXPECT_EQ(Render_GameToKitMatrices(in, none, 2, out, 1), 0);
 }
 
-TEST(FrameTest, SceneStatesAndTheWorldFlags) {
+TEST_F(FrameTest, SceneStatesAndTheWorldFlags) {
   if (!Main_GetWorld()) {
     ASSERT_TRUE(Main_InitWorld());
   }
@@ -153,7 +160,7 @@ TEST(FrameTest, SceneStatesAndTheWorldFlags) {
   StaticInit_RunAll();
 }
 
-TEST(FrameTest, CameraHoldersAndUpdates) {
+TEST_F(FrameTest, CameraHoldersAndUpdates) {
   KitCamera* camera = Kit_CameraCreate();
   KitFrame* frame = Kit_FrameCreate();
   Kit_CameraSetFrame(camera, frame);

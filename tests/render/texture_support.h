@@ -83,6 +83,9 @@ class TextureTest : public ::testing::Test {
     Tex_UnlockAllRasters();
     Kit_FileSetInterface(nullptr);
     Kit_ImageSetPath("");
+    // A test that moves the LOD tables' bases gives them back: the
+    // upload chains' own (none before the chains are built).
+    Kvq_SetDecompressBases(Kvq_GetDecompressBase(), Kvq_GetDecompressWork());
     EXPECT_EQ(Kit_CountLiveObjects(), 0) << "a texture was left alive";
     Kit_EngineTerm();
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "anim/animdata.h"
+#include "anim_banks.h"
 #include "base/mem.h"
 #include "core/ps2main.h"
 #include "disc/skyfs.h"
@@ -39,23 +40,14 @@ class SampleDiscAnim {
     Resource_CloseAnimLoadDir(Main_GetResources());
     TestDisc_Unmount();
     AnimCodec_ResetHuffmanTables();
-    // The banks point into this load's pool: no motion stays resident for
-    // the tests that follow in the process.
-    EmptyBank(Anim_GetBodyBank());
-    EmptyBank(Anim_GetBatBank());
+    // The banks point into this load's pool.
+    AnimTest_EmptyBanks();
     Mem_SetCurrentPool(previous_);
     Sys_SetTraceEnabled(true);
   }
   static std::string Path() { return std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso"; }
 
  private:
-  static void EmptyBank(MotionBank* bank) {
-    const i32 kind = bank->kind;
-    const u32 flag = bank->flag;
-    *bank = MotionBank{};
-    bank->kind = kind;
-    bank->flag = flag;
-  }
   MemPool heap_{};
   MemPool* previous_ = nullptr;
 };

@@ -41,10 +41,17 @@ inline int TestDisc_Mount(const std::vector<DiscFile>& files) {
   return TestDisc_MountImage(image);
 }
 
-inline void TestDisc_Unmount() {
+// Takes whatever disc is in the drive out: the file system reset, the drive
+// empty and the path cache forgotten, as in a fresh process.
+inline void TestDisc_Eject() {
   SkyFS_Init();
   Cdvd_InjectStatus(0, 0);
   Cdvd_CloseImage();
+  IsoCache_Clear();
+}
+
+inline void TestDisc_Unmount() {
+  TestDisc_Eject();
   std::remove(TestDisc_Path().c_str());
 }
 

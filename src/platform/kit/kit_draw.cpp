@@ -87,21 +87,27 @@ KitGsShadows InitialShadows() {
   return g;
 }
 
+// The render states' values when the engine first starts.
+void SetInitialStates(States* p) {
+  for (KitStateValue& v : p->value) v = 0;
+  p->gs = InitialShadows();
+  p->value[KIT_RS_TEXTURE_ADDRESS] = 1;
+  p->value[KIT_RS_TEXTURE_ADDRESS_U] = 1;
+  p->value[KIT_RS_TEXTURE_ADDRESS_V] = 1;
+  p->value[KIT_RS_ZTEST] = 1;
+  p->value[KIT_RS_SHADE_MODE] = 2;
+  p->value[KIT_RS_ZWRITE] = 1;
+  p->value[KIT_RS_TEXTURE_FILTER] = 2;
+  p->value[KIT_RS_SRC_BLEND] = 5;
+  p->value[KIT_RS_DEST_BLEND] = 6;
+  p->value[KIT_RS_CULL_MODE] = 2;
+  p->value[KIT_RS_ALPHA_FUNC] = 5;
+}
+
 States& S() {
   static States* s = [] {
     States* p = new States{};
-    p->gs = InitialShadows();
-    p->value[KIT_RS_TEXTURE_ADDRESS] = 1;
-    p->value[KIT_RS_TEXTURE_ADDRESS_U] = 1;
-    p->value[KIT_RS_TEXTURE_ADDRESS_V] = 1;
-    p->value[KIT_RS_ZTEST] = 1;
-    p->value[KIT_RS_SHADE_MODE] = 2;
-    p->value[KIT_RS_ZWRITE] = 1;
-    p->value[KIT_RS_TEXTURE_FILTER] = 2;
-    p->value[KIT_RS_SRC_BLEND] = 5;
-    p->value[KIT_RS_DEST_BLEND] = 6;
-    p->value[KIT_RS_CULL_MODE] = 2;
-    p->value[KIT_RS_ALPHA_FUNC] = 5;
+    SetInitialStates(p);
     return p;
   }();
   return *s;
@@ -208,6 +214,10 @@ int Kit_RenderStateGet(int state, KitStateValue* value) {
   if (state < 1 || state >= 32 || !value) return 0;
   *value = S().value[state];
   return 1;
+}
+void Kit_RenderStatesReset() {
+  FlushPacket();
+  SetInitialStates(&S());
 }
 KitRenderStateFn Kit_RenderStateGetFn() { return S().fn ? S().fn : Kit_RenderStateDefault; }
 void Kit_RenderStateSetFn(KitRenderStateFn fn) { S().fn = fn == Kit_RenderStateDefault ? nullptr : fn; }

@@ -39,6 +39,9 @@ using KitRenderStateFn = int (*)(int state, KitStateValue value);
 int Kit_RenderStateSet(int state, KitStateValue value);
 // The value last set through the kit's own entry point. -> 1, 0 unknown.
 int Kit_RenderStateGet(int state, KitStateValue* value);
+// Every render state and its register shadows back to the values the run
+// started with (the state function, pipelines and cameras stay).
+void Kit_RenderStatesReset();
 KitRenderStateFn Kit_RenderStateGetFn();
 void Kit_RenderStateSetFn(KitRenderStateFn fn);  // null restores the kit's own
 int Kit_RenderStateDefault(int state, KitStateValue value);
