@@ -462,6 +462,10 @@ void Batter_UpdateInBox(Player* player) {
     if (!(pitcher && pitcher->character && pitcher->character->actionState == 4) && RunnerOffBase()) stepOut = true;
   }
   if (FieldingTeam && FieldingTeam->command == CMD_PITCHER_STEPS_OFF && Settled()) stepOut = true;
+  // Time is not granted once the pitcher has thrown over this step: the
+  // step-out's play state would replace the pick-off's, and a throw that got
+  // away would lie among fielders standing at rest.
+  if (gGame.requestedPlayState == PLAYSTATE_PICKOFF) stepOut = false;
   if (stepOut) {
     StepOut(player);
     return;

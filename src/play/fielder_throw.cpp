@@ -291,7 +291,10 @@ void Fielder_ReleaseThrow(Player* player, u8 state, f32 speed) {
   Vec3 aim{};
   i32 wild = 0;
   Cover_PlanReceive(base, &aim, &wild);
-  if (gPlayState.relayAim && PlayBase_GetCutoffMan(base)) {
+  // The thrower is never his own cut-off man: a relay taken by him would
+  // aim the throw at his own feet.
+  const Player* cutoff = gPlayState.relayAim ? PlayBase_GetCutoffMan(base) : nullptr;
+  if (cutoff && cutoff != player) {
     PlayBase_AimAtCutoff(player, &aim);
   } else {
     gPlayState.relayAim = 0;

@@ -164,6 +164,37 @@ TEST_F(BatterTest, AStruckOutBatterIsPutOutOnceAndLeaves) {
   }
 }
 
+// A long wait with the pitcher set makes the batter step out (play state 9),
+// but not on the step the pitcher throws over: the pick-off's play state
+// stands. (Stepping out there put every fielder at rest while the throw got
+// away, and the ball lay by the wall for good.)
+TEST_F(BatterTest, ALongWaitMakesTheBatterStepOutUnlessThePitcherThrowsOver) {
+  struct Case {
+    const char* name;
+    u8 requested;       // play state already requested this step
+    u8 wantState;       // the batter's action state
+    u8 wantRequested;
+  };
+  const Case cases[] = {
+      {"nothing requested: he steps out", 0, 25, PLAYSTATE_BATTER_READY},
+      {"a pick-off thrown this step: he stays in the box", PLAYSTATE_PICKOFF, 2, PLAYSTATE_PICKOFF},
+  };
+  for (const Case& c : cases) {
+    HomeTeam->idleTimer = VisitorTeam->idleTimer = 10.0f;
+    gGame.timeInState = 10.0f;
+    gGame.requestedPlayState = c.requested;
+    batter_->character->actionId = 0;
+    b_->lookAtActive = 1;  // already watching the pitcher (the figure has no head to turn)
+    Step(2, PLAYSTATE_PITCHER_SET);
+    EXPECT_EQ(batter_->character->actionState, c.wantState) << c.name;
+    EXPECT_EQ(gGame.requestedPlayState, c.wantRequested) << c.name;
+  }
+  HomeTeam->idleTimer = VisitorTeam->idleTimer = 0.0f;
+  b_->lookAtActive = 0;
+  gGame.timeInState = 0.0f;
+  gGame.requestedPlayState = 0;
+}
+
 TEST_F(BatterTest, OnePitchCycleFromResetBackToTheBox) {
   CharBody* c = batter_->character;
   auto finish = [&] { c->animTime = 1.0f; };  // the 1 s motion has ended

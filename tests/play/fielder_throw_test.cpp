@@ -16,6 +16,7 @@
 #include "play/fielder_throw_neighbours.h"
 #include "play/fielder_throw.h"
 #include "play/play.h"
+#include "play/playbase_live.h"
 #include "play_fixture.h"
 #include "one_motion_phase.h"
 
@@ -310,6 +311,44 @@ TEST_F(FielderThrowTest, AMotionHoldingItsReleaseIsKeptAndReleasesTheBall) {
   EXPECT_EQ(gPlayState.throwPoint[0], 90.0f);
   EXPECT_EQ(gPlayState.throwPoint[1], 150.0f);
   EXPECT_LT(gBall.velocity.y, 0.0f);
+}
+
+// A relay throw of 100 ft or more aims at the cut-off man of its base; a
+// thrower who holds the cut-off role himself throws to the base. (Aimed at
+// his own feet, the second baseman's throw from right-centre fell back into
+// his glove and he stood holding it for good.)
+TEST_F(FielderThrowTest, ARelayThrowAimsAtTheCutoffManNeverAtTheThrowerHimself) {
+  Player* thrower = Fielder(FIELDSLOT_SECOND_BASE, 180.0f, 143.0f, 0.0f, 227);
+  Player* shortstop = Fielder(FIELDSLOT_SHORTSTOP, 130.0f, 70.0f, 0.0f, 227);
+  struct Case {
+    const char* what;
+    Player* cutoff;
+    f32 minFromThrower, maxFromThrower;  // ft to the throw's target
+    u8 relayAim;
+  };
+  const f32 toShortstop = std::hypot(130.0f - 180.0f, 70.0f - 143.0f);
+  const Case cases[] = {
+      {"the shortstop is the cut-off man", shortstop, toShortstop - 0.01f, toShortstop + 0.01f, 1},
+      {"the thrower holds the cut-off role", thrower, 120.0f, 200.0f, 0},
+  };
+  for (const Case& c : cases) {
+    PlayBase_ClearModeAssignees();
+    PlayBase_AssignMode(c.cutoff, PLAYBASE_MODE_CUTOFF + 1);
+    for (i32 k = 0; k < 3; ++k) c.cutoff->cutoffSpot[k] = c.cutoff->character->position[k];
+    gPlayState.throwTargetBase = 1;
+    gPlayState.relayAim = 1;
+    gBall.holder = thrower;
+    thrower->ball = &gBall;
+    Ball_SetState(&gBall, BALL_STATE_HELD);
+    gBall.position = Vec3{180.0f, 143.0f, 5.0f};
+    Fielder_ReleaseThrow(thrower, PLAYSTATE_THROW, 100.0f);
+    const f32 d = std::hypot(gPlayState.throwTarget[0] - 180.0f, gPlayState.throwTarget[1] - 143.0f);
+    EXPECT_GE(d, c.minFromThrower) << c.what;
+    EXPECT_LE(d, c.maxFromThrower) << c.what;
+    EXPECT_EQ(gPlayState.relayAim, c.relayAim) << c.what;
+    EXPECT_EQ(gBall.state, BALL_STATE_IN_FLIGHT) << c.what;
+  }
+  PlayBase_ClearModeAssignees();
 }
 
 TEST_F(FielderThrowTest, TheStealThrowNeverHelpsTheWrongSide) {
