@@ -170,6 +170,7 @@ KitRaster* Dds_MakeRaster(DdsImage* image) {
   const u8* pf = h + DDS_OFF_PF;
   const u32 pfFlags = ReadLE32(pf + 4), bits = ReadLE32(pf + 12);
   const u32 mipmaps = ReadLE32(h + DDS_OFF_MIPMAPS);
+  const bool palettised = pfFlags == DDS_PF_PAL8 || pfFlags == DDS_PF_PAL4;
   int format;
   if (pfFlags == DDS_PF_PAL8) format = KIT_RASTER_FORMAT_PAL8 | KIT_RASTER_FORMAT_8888;
   else if (pfFlags == DDS_PF_PAL4) format = KIT_RASTER_FORMAT_PAL4 | KIT_RASTER_FORMAT_8888;
@@ -185,12 +186,14 @@ KitRaster* Dds_MakeRaster(DdsImage* image) {
     const u32 lw = std::max(1u, w), lh = std::max(1u, hh);
     u8* px = Kit_RasterLock(r, level, KIT_LOCK_WRITE);
     if (px) {
-      if (bits == 16) {
+      // A palettised image's bit count says nothing of its texels: only a
+      // 16-bit RGB image takes the 1555 conversion.
+      if (!palettised && bits == 16) {
         for (u32 i = 0; i < lw * lh && at + 2 <= image->dataSize; ++i, at += 2) {
           u16 v = ReadLE16(image->data + at);
           WriteLE16(px + 2 * i, static_cast<u16>(((v & 0xF800) >> 1) | (v & 0x1F) | ((v & 0x7C0) >> 1) | 0x8000));
         }
-      } else if (bits != 0 || pfFlags == DDS_PF_PAL8 || pfFlags == DDS_PF_PAL4) {
+      } else if (bits != 0 || palettised) {
         const u32 rowBytes = pfFlags == DDS_PF_PAL4 ? lw / 2 : lw;
         const u32 stride = Kit_RasterGetLevelSize(r, level) / lh;
         for (u32 y = 0; y < lh; ++y) {
@@ -204,7 +207,7 @@ KitRaster* Dds_MakeRaster(DdsImage* image) {
     w >>= 1;
     hh >>= 1;
   }
-  if ((pfFlags == DDS_PF_PAL8 || pfFlags == DDS_PF_PAL4) && image->palette) {
+  if (palettised && image->palette) {
     const u32 count = pfFlags == DDS_PF_PAL8 ? 256 : 16;
     u32 pal[256];
     Tex_ConvertClut32(32, count, image->palette, pal);

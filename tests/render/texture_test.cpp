@@ -468,6 +468,26 @@ TEST_F(TextureTest, Rgb16PixelsBecome1555) {
   Kit_TextureDestroy(t);
 }
 
+// A palettised image keeps its index bytes whatever bit count its header
+// gives (a 16 there once sent 8-bit indices through the 1555 conversion,
+// writing twice the raster's bytes).
+TEST_F(TextureTest, PalettisedPixelsIgnoreTheHeadersBitCount) {
+  for (const u32 bits : {8u, 16u}) {
+    std::vector<u8> f = DdsHeader(4, 4, DDS_PF_PAL8, bits, 1);
+    for (u32 i = 0; i < 16; ++i) f.push_back(static_cast<u8>(3 * i + 1));
+    f.resize(f.size() + 1024, 0);
+    Files()["p.dds"] = f;
+    KitTexture* t = Tex_ReadImageFile("p", "p.dds");
+    ASSERT_NE(t, nullptr) << bits;
+    KitRaster* r = Kit_TextureGetRaster(t);
+    const u32 stride = static_cast<u32>(Kit_RasterGetLevelSize(r, 0)) / 4;
+    const u8* px = Kit_RasterLock(r, 0, KIT_LOCK_READ);
+    for (u32 i = 0; i < 16; ++i) EXPECT_EQ(px[(i / 4) * stride + i % 4], 3 * i + 1) << bits << " " << i;
+    Kit_RasterUnlock(r);
+    Kit_TextureDestroy(t);
+  }
+}
+
 TEST_F(TextureTest, DdsRefusals) {
   struct Case {
     const char* what;
