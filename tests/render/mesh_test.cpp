@@ -777,22 +777,8 @@ TEST_F(MeshTest, PacketsOfManyVerticesFitACommandSlotAndDrawWhole) {
     }
     EXPECT_EQ(vertices, 300u);
 
-    b_->process = PushBuf_Process;
-    Gs_Reset();
-    Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
-    Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 320) * 16) | static_cast<u64>((2048 - 224) * 16) << 32);
-    Gs_WriteRegister(GS_SCISSOR_1, 639ull << 16 | 447ull << 48);
-    PushBuf_SetVuZParams(0, 0);
-    PushBuf_SetDeviceFeed(1);
     const PushBufInterpStats before = *PushBuf_GetInterpStats();
-    PushBuf_BeginBatch();
-    PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
-    const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
-    u64 q[8];
-    std::memcpy(q, view, 64);
-    PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
-    PushBuf_DrawAtomic(Kit_ClumpGetAtomic(c, 0));
-    PushBuf_EndBatch();
+    DrawOnFrame(Kit_ClumpGetAtomic(c, 0));
     const PushBufInterpStats* after = PushBuf_GetInterpStats();
     EXPECT_EQ(after->stopped, before.stopped);
     EXPECT_EQ(after->vertices - before.vertices, 300u);
