@@ -17,7 +17,7 @@ The seed sweep (tools/sweep.sh) is the checking tool: it stops at the
 first stall or failed check and prints that seed. Both read the same
 "season game" line.
 
-  tools/season_stats.py [--vardle PATH] [-j N] [--chunk N] [--save FILE] FIRST LAST
+  tools/season_stats.py [--vardle PATH] [--disc ISO] [-j N] [--chunk N] [--save FILE] FIRST LAST
   tools/season_stats.py --read FILE [FILE ...]    (averages of saved lines)
 
 OBP counts every sacrifice in its denominator (the box score does not tell
@@ -77,12 +77,12 @@ def parse(text):
     return games
 
 
-def play(vardle, first, count):
+def play(vardle, disc, first, count):
     env = dict(os.environ)
     env.update(VARDLE_TEST_START_GAME="1", VARDLE_TEST_GAMES=str(count), VARDLE_TEST_FIRST_GAME=str(first),
                VARDLE_TEST_GAME_STEPS="600000")
     env.pop("VARDLE_TEST_GAME_LOG", None)
-    r = subprocess.run([vardle, "--headless"], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    r = subprocess.run([vardle, "--headless"] + (["--disc", disc] if disc else []), env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                        text=True, errors="replace")
     faults = FAULT.findall(r.stdout)
     if r.returncode != 0:
@@ -161,6 +161,7 @@ def main():
     ap.add_argument("last", type=int, nargs="?")
     here = os.path.dirname(os.path.abspath(__file__))
     ap.add_argument("--vardle", default=os.path.join(here, "..", "build-release", "vardle"))
+    ap.add_argument("--disc", help="the disc image to play (default: the one the build made)")
     ap.add_argument("-j", type=int, default=4, help="processes side by side (default 4)")
     ap.add_argument("--chunk", type=int, default=10, help="games per process (default 10)")
     ap.add_argument("--save", help="write the games' \"season game\" lines to this file")
@@ -176,7 +177,7 @@ def main():
             ap.error("give FIRST and LAST seeds (FIRST <= LAST), or --read")
         chunks = [(k, min(a.chunk, a.last - k + 1)) for k in range(a.first, a.last + 1, a.chunk)]
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, a.j)) as pool:
-            for g, f in pool.map(lambda c: play(a.vardle, c[0], c[1]), chunks):
+            for g, f in pool.map(lambda c: play(a.vardle, a.disc, c[0], c[1]), chunks):
                 games += g
                 faults += f
         games.sort(key=lambda g: g["game"])
