@@ -196,7 +196,6 @@ TEST_F(SampleSeason, AveragesAreARealLeagues) {
   constexpr size_t RANGE_COUNT = std::size(RANGES);
   auto check = [&](const char* which, const double (&v)[RANGE_COUNT]) {
     for (size_t i = 0; i < RANGE_COUNT; ++i) {
-      if (getenv("T52")) printf("%s %s %.3f\n", which, RANGES[i].what, v[i]);
       EXPECT_GE(v[i], RANGES[i].low) << which << " " << RANGES[i].what;
       EXPECT_LE(v[i], RANGES[i].high) << which << " " << RANGES[i].what;
     }
@@ -233,24 +232,26 @@ TEST_F(SampleSeason, AveragesAreARealLeagues) {
   const double archived[RANGE_COUNT] = {a[7] * per, a[1] * per, a[2] * per, a[4] * per, a[5] * per, a[6] * per,
                                         0.0, a[1] / a[0], (a[1] + a[2] + 2 * a[3] + 3 * a[4]) / a[0]};
   check("archived seasons", archived);
-  if (getenv("T52")) {
-    StatsDB_ComputeRatingRanges();
-    double n = 0, pw = 0, ct = 0; int over35 = 0, over70 = 0;
-    int hist[10] = {}; int prof[4] = {};
-    for (const StatsSlot* s = v->first; s <= v->last; ++s) {
-      const PlayerRecord* r = StatsDB_SlotRecord(s);
-      if (PR_IsPitcher(r) || PR_GetI8(r, PR_ORDER_DH_VS_R) <= 0) continue;
-      const double p = StatsDB_GetNormalizedRating(r, 10, 1, 1, 1), c = StatsDB_GetNormalizedRating(r, 0, 1, 1, 1);
-      prof[r->bytes[PR_BATTING_PROFILE] & 3]++;
-      n += 1; pw += p; ct += c; over35 += p > 0.35; over70 += p > 0.7; hist[std::min(9, int(p * 10))]++;
-    }
-    printf("regulars %g power %.3f contact %.3f >.35 %d >.7 %d min %d max %d cmin %d cmax %d\n", n, pw / n, ct / n, over35, over70,
-           PR_GetI8(StatsDB_GetRatingMinimum(), 256), PR_GetI8(StatsDB_GetRatingMaximum(), 256),
-           PR_GetI8(StatsDB_GetRatingMinimum(), 61), PR_GetI8(StatsDB_GetRatingMaximum(), 61));
-    printf("profiles contact %d power %d patient %d free %d\n", prof[0], prof[1], prof[2], prof[3]);
-    for (int h : hist) printf(" %d", h);
-    printf("\n");
+}
+
+// The game reads a batter's contact and power against the league's lowest
+// and highest; the regulars sit near the middle of that range, where whole
+// games give a real league's averages (with power near 0.64 nearly every
+// swing was a power swing and teams hit two home runs a game).
+TEST_F(SampleSeason, RegularsSitMidRangeInContactAndPower) {
+  StatsDB_ComputeRatingRanges();
+  double regulars = 0, contact = 0, power = 0;
+  const StatsView* v = StatsDB_GetLeagueView();
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    const PlayerRecord* r = StatsDB_SlotRecord(s);
+    if (PR_IsPitcher(r) || PR_GetI8(r, PR_ORDER_DH_VS_R) <= 0) continue;
+    regulars += 1;
+    contact += StatsDB_GetNormalizedRating(r, 0, 1, 0, 0);
+    power += StatsDB_GetNormalizedRating(r, 1, 1, 0, 0);
   }
+  ASSERT_EQ(regulars, 270.0) << "nine regulars a club";
+  EXPECT_NEAR(contact / regulars, 0.5, 0.05);
+  EXPECT_NEAR(power / regulars, 0.5, 0.05);
 }
 
 TEST_F(SampleSeason, SignaturePitchesVaryByKind) {
