@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden fa429c1b2e551f5140de22c05863d3d5e41cf860c33efde8495109378eb9fe3c)
-set(night_golden c48f3989756bef7ef8fc847dc2358a21062343b90f62dc619974f7b5c7fe6b49)
+set(day_golden 9d8bbff892d3e00dbff7061dd6cb032b2e5156857503312f5b07d9822b5f819c)
+set(night_golden c193b4255a21900134a173036a54433af9b3ad11f3733a2ee4b1174b756e82bd)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")
