@@ -46,6 +46,11 @@ GameStats& G() { return gGameStats; }
 constexpr u32 OFF_RUN = GPL_RUNS, OFF_RBI = GPL_RBI, OFF_RUN_ALLOWED = GPL_RUNS_ALLOWED,
               OFF_EARNED = GPL_EARNED_RUNS, OFF_STEAL = GPL_STOLEN_BASES, OFF_ASSIST = GPL_ASSISTS,
               OFF_ERROR = GPL_ERRORS, OFF_PUTOUT = GPL_PUTOUTS;
+// A run batted in that waits on an error: the run scored on the advance the
+// error allowed. No line counter has this offset; at the end of the play it
+// is dropped when the error stands, else booked as a run batted in. Every
+// drop of the runs batted in drops it too.
+constexpr u32 OFF_RBI_ON_ERROR = 0x100 + GPL_RBI;
 // The i16 at line byte 10: the inning of the pitcher's last third out.
 constexpr u32 GPL_LAST_THIRD_OUT_INNING = 10;
 // Out kinds of EVT_PLAYER_OUT.
@@ -450,7 +455,8 @@ void OnRunnerBase(u32 position, u32 base) {
   GamePlayerLine* batter = GStats_Batter();
   const bool isBatter = r == batter;
   const i32 bit = 1 << base;
-  if (g.errorFielder != 0 && !(g.errorBaseMask & bit)) {
+  const bool dueToError = g.errorFielder != 0 && !(g.errorBaseMask & bit);
+  if (dueToError) {
     // The advance is due to the error.
     if (isBatter && base == 1) {
       r->b[GPL_REACHED_ON_ERROR] = 1;
@@ -478,7 +484,10 @@ void OnRunnerBase(u32 position, u32 base) {
   }
   if (base == 4) {
     GStats_AddCredit(r, OFF_RUN);
-    if (g.phase >= GSP_BALL_HIT && batter) GStats_AddCredit(batter, OFF_RBI);
+    // A run the error brings home is not batted in (should the error stand
+    // at the end of the play); one that scored before the error, or would
+    // have scored without it, is.
+    if (g.phase >= GSP_BALL_HIT && batter) GStats_AddCredit(batter, dueToError ? OFF_RBI_ON_ERROR : OFF_RBI);
     const GameStatsTeam* f = GStats_FieldingBlock();
     const PlayerRecord* responsible = GStats_ResolvePlayer(ReadLE32(r->b + GPL_RESPONSIBLE));
     if (f && responsible) {
@@ -689,7 +698,8 @@ i32 GStats_DropCredits(u32 lineOffset, u32 offset) {
   i32 dropped = 0;
   for (PendingCredit& c : sRing) {
     if (c.line == 0) continue;
-    if ((lineOffset == GSTATS_ANY || c.line == lineOffset) && (offset == GSTATS_ANY || c.offset == offset)) {
+    const bool kind = offset == GSTATS_ANY || c.offset == offset || (offset == OFF_RBI && c.offset == OFF_RBI_ON_ERROR);
+    if ((lineOffset == GSTATS_ANY || c.line == lineOffset) && kind) {
       c = {0, 0};
       ++dropped;
     }
@@ -728,9 +738,12 @@ void GStats_CommitCredits() {
   GameStats& g = G();
   if (g.errorsOnPlay > 0) {
     if (InningLine* inning = GStats_FieldingInning()) GStats_Bump(&inning->c[IL_ERRORS], g.errorsOnPlay);
-    GStats_DropCredits(GSTATS_ANY, OFF_RBI);
+    GStats_DropCredits(GSTATS_ANY, OFF_RBI_ON_ERROR);
     if (g.outs == 2) g.twoOutError = 1;
   }
+  // No error stands (a later out cleared it): those runs are batted in.
+  for (PendingCredit& c : sRing)
+    if (c.line != 0 && c.offset == OFF_RBI_ON_ERROR) c.offset = OFF_RBI;
   if (g.twoOutError || g.errorsOnPlay > 0) GStats_DropCredits(GSTATS_ANY, OFF_EARNED);
   g.errorsOnPlay = 0;
   g.errorFielder = 0;
