@@ -70,6 +70,16 @@ constexpr i32 PLAY_BALL_IN_PLAY = 1, PLAY_FLY_CAUGHT = 2, PLAY_RUNNER_ADVANCED =
 // fielder who then gets the ball (the play's next EVT_BALL_FIELDED).
 // Cleared at every pitch and half-inning; never saved (it lasts one play).
 bool sInfieldFlyPutout = false;
+// Kinds of EVT_FIELDING_ERROR (its second word): a batted ball fumbled, a
+// throw (or the catcher's tag) dropped, a pitch the catcher let by.
+constexpr u32 ERROR_KIND_PASSED_BALL = 6;
+// Set by an error made on the play (a fumble or a dropped throw): a fielder
+// who then picks the ball up does not take it over. Set on a passed ball:
+// the runners who move up on it neither steal nor advance on an error.
+// Both cleared at every pitch and half-inning (and the first with the
+// error fielder); never saved (they last one play).
+bool sErrorMade = false;
+bool sPassedBall = false;
 // A ball this far from home plate along either axis (ft) has left the
 // infield: the runs of a play can be booked at once.
 constexpr f32 BOOK_RUNS_DISTANCE = 90.0f;
@@ -149,6 +159,7 @@ void OnHalfInning(u32 side, u32 inning) {
   DropStolenBases();
   GStats_CommitCredits();
   sInfieldFlyPutout = false;
+  sPassedBall = false;
   const i32 bats = side == 1 ? 1 : 0;
   GameStatsTeam* batting = GStats_GetTeamBlock(bats);
   GameStatsTeam* fielding = GStats_GetTeamBlock(OtherSide(bats));
@@ -222,6 +233,7 @@ void OnPitchReleased(u32 a, u32 b) {
   // later strike three is not a runner moving up on a batted ball.
   g.contactKind = 0;
   sInfieldFlyPutout = false;
+  sErrorMade = sPassedBall = false;
   g.swingCounted = 0;
   g.outsOnPlay = g.errorsOnPlay = 0;
   g.errorBaseMask = 0;
@@ -375,7 +387,9 @@ void OnBallFielded(u32 position) {
   // The catcher's clean catch of the pitch is no chance for an error: the
   // runners who then move up steal or take the bases a walk gives them (a
   // pitch that got by is fielded after the call, and still charged).
-  if (g.active && !g.fieldedByOutfielder && g.phase != GSP_PITCH) {
+  // An error already made on the play stands: the fielder who fumbled or
+  // dropped the ball is charged, not the one who then picks it up.
+  if (g.active && !g.fieldedByOutfielder && g.phase != GSP_PITCH && !sErrorMade) {
     // The fielder with a sure play is charged should the runners get on.
     g.errorFielder = Off(FieldingLine(AI_GetPlayingFielderPosition(0)));
     g.errorBaseMask = 0;
@@ -410,13 +424,22 @@ void OnThrow(u32 motion) {
   g.thrower = g.fielder != 0 ? g.fielder : Off(GStats_CurrentPitcher());
 }
 
-void OnFieldingError(u32 position) {
+void OnFieldingError(u32 position, u32 kind) {
   GameStats& g = G();
-  if (position < 7) g.errorBaseMask = 0;
-  if (g.outsOnPlay == 0) {
-    g.errorFielder = Off(FieldingLine(static_cast<i32>(position & 0xFF)));
-    Confidence_OnError();
+  const bool noOutYet = g.outsOnPlay == 0;
+  if (noOutYet) Confidence_OnError();
+  // A passed ball is no error: the runners advance on it, the catcher is
+  // charged with nothing here.
+  if (kind == ERROR_KIND_PASSED_BALL) {
+    sPassedBall = true;
+    return;
   }
+  if (position < 7) g.errorBaseMask = 0;
+  // A throw dropped after an out on the play (the return throw after a
+  // caught fly, a double play's relay) is charged like any other when a
+  // runner moves up on it.
+  g.errorFielder = Off(FieldingLine(static_cast<i32>(position & 0xFF)));
+  sErrorMade = g.errorFielder != 0;
 }
 
 // The runner's line holds a base slot at its recorded base.
@@ -477,7 +500,7 @@ void OnRunnerBase(u32 position, u32 base) {
   }
   if (!isBatter) {
     if ((g.phase == GSP_BETWEEN_PITCHES || g.phase == GSP_PITCH) && g.errorsOnPlay == 0) {
-      GStats_AddCredit(r, OFF_STEAL);
+      if (!sPassedBall) GStats_AddCredit(r, OFF_STEAL);
     } else if (g.runnerAdvanced & PLAY_BALL_IN_PLAY) {
       g.runnerAdvanced |= PLAY_RUNNER_ADVANCED | (base == 4 ? PLAY_RUNNER_SCORED : 0);
     }
@@ -747,6 +770,7 @@ void GStats_CommitCredits() {
   if (g.twoOutError || g.errorsOnPlay > 0) GStats_DropCredits(GSTATS_ANY, OFF_EARNED);
   g.errorsOnPlay = 0;
   g.errorFielder = 0;
+  sErrorMade = false;
   if (g.outsOnPlay >= 2) GStats_DropCredits(GSTATS_ANY, OFF_RBI);
   GStats_CommitRuns();
   for (PendingCredit& c : sRing) {
@@ -863,6 +887,7 @@ void GStats_ClearErrorState() {
   // Never below none: a negative count would take errors off the inning.
   if (g.errorsOnPlay > 0) g.errorsOnPlay -= 1;
   g.errorFielder = 0;
+  sErrorMade = false;
 }
 
 void GStats_ClearHalfInningCounts() {
@@ -1116,7 +1141,7 @@ int GStats_OnGameEvent(const EventMessage* message) {
     case EVT_BALL_FIELDED: OnBallFielded(a); break;
     case EVT_FLY_CAUGHT: OnFlyCaught(a, b); break;
     case EVT_THROW_TO_BASE: OnThrow(b); break;
-    case EVT_FIELDING_ERROR: OnFieldingError(a); break;
+    case EVT_FIELDING_ERROR: OnFieldingError(a, b); break;
     case EVT_RUNNER_BASE: OnRunnerBase(a, b); break;
     case EVT_PLAYER_OUT: OnPlayerOut(a, b); break;
     case EVT_LINEUP_SET: OnLineupSet(a, b); break;

@@ -299,6 +299,106 @@ TEST_F(ListenerTest, RunsBattedInOnAPlayWithAnError) {
   }
 }
 
+// The errors the game posts and what the box score makes of them: an error
+// that lets a runner move up is booked whoever then picks the ball up and
+// whether or not an out came first; a passed ball is no error and the
+// runners who move up on it steal nothing.
+TEST_F(ListenerTest, ErrorsAsTheRulesOfScoringChargeThem) {
+  struct Case {
+    const char* what;
+    const char* play;  // the play of the batter at position 3, the batter at 2 on second
+    i32 errorPosition; // the fielder charged, 0 none
+    i32 batterHits, steals;
+  };
+  const Case cases[] = {
+      // The third baseman fumbles the grounder and picks it up again with
+      // no play left: the batter reaches on the error.
+      {"a fumble picked up again", R"(
+        pitch
+        contact 5 30
+        call 0
+        error 5 2
+        sure 0
+        fielded 5
+        runner 3 1
+        playover
+      )", 5, 0, 0},
+      // The left fielder's return throw after the catch gets by the third
+      // baseman and the runner takes third.
+      {"a dropped throw after a caught fly", R"(
+        pitch
+        contact 3 50
+        at 40 220
+        caught 6
+        out 3 0
+        fielded 7
+        throw 3
+        error 5 3
+        runner 2 3
+        playover
+      )", 5, 0, 0},
+      // The pitch gets by the catcher and the runner takes third.
+      {"a passed ball", R"(
+        pitch
+        error 2 6
+        runner 2 3
+        ball
+        fielded 2
+        pitch
+        offer 1
+        strike 1
+        out 3 3
+        playover
+      )", 0, 0, 0},
+      // The fumble costs nothing: the batter is still thrown out.
+      {"a fumble with the batter out anyway", R"(
+        pitch
+        contact 5 30
+        call 0
+        error 6 2
+        sure 0
+        fielded 6
+        throw 1
+        out 3 1
+        playover
+      )", 0, 0, 0},
+      // The steal without a passed ball is one.
+      {"a steal", R"(
+        pitch
+        runner 2 3
+        ball
+        pitch
+        offer 1
+        strike 1
+        out 3 3
+        playover
+      )", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    StartGame();
+    Run(std::string(TOP_OF_FIRST) + R"(
+      batter 0 2
+      pitch
+      contact 1 40
+      runner 2 1
+      runner 2 2
+      call 0
+      fielded 9
+      playover
+      batter 0 3
+    )" + c.play + "halfover\n");
+    for (i32 position = 1; position <= 9; ++position)
+      EXPECT_EQ(Line(1, position)->b[GPL_ERRORS], position == c.errorPosition ? 1 : 0) << c.what << " @" << position;
+    EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], c.errorPosition != 0 ? 1 : 0) << c.what;
+    EXPECT_EQ(Line(0, 3)->b[GPL_HITS], c.batterHits) << c.what;
+    EXPECT_EQ(Line(0, 2)->b[GPL_STOLEN_BASES], c.steals) << c.what;
+  }
+}
+
 TEST_F(ListenerTest, StealsCaughtStealingAndAStealThatDoesNotCount) {
   StartGame();
   Run(std::string(TOP_OF_FIRST) + Single(2) + R"(
