@@ -17,7 +17,7 @@ class FieldingRulesTest : public CollTest {
   void SetUp() override {
     CollTest::SetUp();
     rules().clear();
-    static const u8 kCodes[] = {EVT_FIELDING_ERROR, EVT_OUT_AT_BASE, 0};
+    static const u8 kCodes[] = {EVT_FIELDING_ERROR, EVT_OUT_AT_BASE, EVT_RUNNER_BASE, 0};
     Event_RegisterListener(&listener(), "FieldingRulesTest", Record, kCodes);
     gGame.stepInProgress = 1;
     gGame.drawCount = 0;
@@ -229,6 +229,48 @@ TEST_F(FieldingRulesTest, AForceOutCountsTheBonesEvenInTheAir) {
     EXPECT_EQ(other->runner->out, 0) << c.what << ": forced to third, not second";
     if (c.out) {
       EXPECT_EQ(rules(), (std::vector<Rule>{{EVT_OUT_AT_BASE, 2, FIELDSLOT_SHORTSTOP}})) << c.what;
+    }
+  }
+}
+
+// A runner coming to the base a fielder holds the ball on is tagged as he
+// touches it, before the base is his; a runner the base forces is left to
+// the force. Games 1, 2 and 5 (seeds 1, 2, 5): the second baseman held the
+// ball on second and the batter-runner, not forced, was safe there.
+TEST_F(FieldingRulesTest, ARunnerComingToTheBaseTheFielderHoldsRunsIntoTheTag) {
+  struct Case {
+    const char* what;
+    i32 slot;             // the runner, touching second
+    u8 runningTo, lastBase;
+    u8 forcedBase;
+    f32 holderX, holderY; // the shortstop with the ball
+    bool out;
+  };
+  const Case cases[] = {
+      {"the batter-runner, the fielder on the bag", FIELDSLOT_BATTER, 2, 1, 0, 90.5f, 90.8f, true},
+      {"the runner from first, forced", FIELDSLOT_RUNNER_FIRST, 2, 1, 2, 90.5f, 90.8f, false},
+      {"the fielder 6 ft off the bag", FIELDSLOT_BATTER, 2, 1, 0, 90.5f, 97.0f, false},
+      {"running on past second", FIELDSLOT_RUNNER_FIRST, 3, 1, 0, 90.5f, 90.8f, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Player* runner = Runner(c.slot, 90.0f, 87.0f, c.runningTo, c.lastBase);
+    runner->runner->forcedBase = c.forcedBase;
+    CharTest_SetBone(runner->character, CHAR_BONE_LEFT_FOOT, 90.0f, 89.6f, 0.1f);
+    Player* holder = Fielder(FIELDSLOT_SHORTSTOP, c.holderX, c.holderY);
+    holder->fieldSlot = FIELDSLOT_SHORTSTOP;
+    CharTest_SetBone(holder->character, CHAR_BONE_LEFT_FOOT, c.holderX, c.holderY, 0.0f);
+    CharTest_SetBone(holder->character, CHAR_BONE_RIGHT_FOOT, c.holderX, c.holderY, 0.0f);
+    gPlayState.ballFielder = FIELDSLOT_SHORTSTOP;
+    Hold(holder, Vec3{c.holderX, c.holderY, 3.0f});
+    ASSERT_EQ(Coll_IsTouchingBase(runner, 2, 0, 0.5f, 1.0f), 1) << c.what << ": he touches second";
+    Coll_UpdateRunnersOnBases();
+    EXPECT_EQ(runner->runner->out, c.out ? 1 : 0) << c.what;
+    if (c.out) {
+      EXPECT_EQ(rules(), (std::vector<Rule>{{EVT_OUT_AT_BASE, 2, FIELDSLOT_SHORTSTOP}})) << c.what;
+    } else if (c.runningTo == 2) {
+      EXPECT_EQ(rules(), (std::vector<Rule>{{EVT_RUNNER_BASE, static_cast<u32>(runner->lineupPosition), 2}}))
+          << c.what << ": he reaches second";
     }
   }
 }
