@@ -17,7 +17,7 @@ class FieldingRulesTest : public CollTest {
   void SetUp() override {
     CollTest::SetUp();
     rules().clear();
-    static const u8 kCodes[] = {EVT_FIELDING_ERROR, EVT_OUT_AT_BASE, EVT_RUNNER_BASE, 0};
+    static const u8 kCodes[] = {EVT_FIELDING_ERROR, EVT_OUT_AT_BASE, 0};
     Event_RegisterListener(&listener(), "FieldingRulesTest", Record, kCodes);
     gGame.stepInProgress = 1;
     gGame.drawCount = 0;
@@ -252,8 +252,14 @@ TEST_F(FieldingRulesTest, ARunnerComingToTheBaseTheFielderHoldsRunsIntoTheTag) {
       {"the fielder 6 ft off the bag", FIELDSLOT_BATTER, 2, 1, 0, 90.5f, 97.0f, false},
       {"running on past second", FIELDSLOT_RUNNER_FIRST, 3, 1, 0, 90.5f, 90.8f, false},
   };
+  // The bases reached, heard apart from the rules' events.
+  static std::vector<u32> reached;
+  static EventListener bases;
+  static const u8 kBaseCode[] = {EVT_RUNNER_BASE, 0};
   for (const Case& c : cases) {
     SetUp();
+    reached.clear();
+    Event_RegisterListener(&bases, "Bases reached", [](const EventMessage* m) { reached.push_back(m->b); }, kBaseCode);
     Player* runner = Runner(c.slot, 90.0f, 87.0f, c.runningTo, c.lastBase);
     runner->runner->forcedBase = c.forcedBase;
     CharTest_SetBone(runner->character, CHAR_BONE_LEFT_FOOT, 90.0f, 89.6f, 0.1f);
@@ -265,13 +271,13 @@ TEST_F(FieldingRulesTest, ARunnerComingToTheBaseTheFielderHoldsRunsIntoTheTag) {
     Hold(holder, Vec3{c.holderX, c.holderY, 3.0f});
     ASSERT_EQ(Coll_IsTouchingBase(runner, 2, 0, 0.5f, 1.0f), 1) << c.what << ": he touches second";
     Coll_UpdateRunnersOnBases();
+    Event_RegisterListener(&bases, nullptr, nullptr, nullptr);
     EXPECT_EQ(runner->runner->out, c.out ? 1 : 0) << c.what;
-    if (c.out) {
-      EXPECT_EQ(rules(), (std::vector<Rule>{{EVT_OUT_AT_BASE, 2, FIELDSLOT_SHORTSTOP}})) << c.what;
-    } else if (c.runningTo == 2) {
-      EXPECT_EQ(rules(), (std::vector<Rule>{{EVT_RUNNER_BASE, static_cast<u32>(runner->lineupPosition), 2}}))
-          << c.what << ": he reaches second";
-    }
+    EXPECT_EQ(rules(), c.out ? (std::vector<Rule>{{EVT_OUT_AT_BASE, 2, FIELDSLOT_SHORTSTOP}}) : std::vector<Rule>{})
+        << c.what;
+    // Tagged, he never reaches second; spared, he does (running on past it
+    // too: the base he runs to is third, so the fielder on second is no tag).
+    EXPECT_EQ(reached, c.out ? std::vector<u32>{} : std::vector<u32>{2}) << c.what;
   }
 }
 
