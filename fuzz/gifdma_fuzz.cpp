@@ -9,6 +9,14 @@
 
 #include "platform/kit/gs.h"
 
+// The device and its address space are made on their first use: made here,
+// before any input, so that no input's path depends on coming first.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Gs_Reset();
+  DevMem_Scratchpad();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   Gs_Reset();

@@ -2388,7 +2388,7 @@ u32 Gs_PsmBits(u32 psm) {
 
 namespace {
 void ResetDevice(Device& d) {
-  std::fill(d.vram.begin(), d.vram.end(), 0u);
+  std::memset(d.vram.data(), 0, d.vram.size() * sizeof(u32));
   std::memset(d.reg, 0, sizeof d.reg);
   std::memset(d.clut, 0, sizeof d.clut);
   d.cbp[0] = d.cbp[1] = 0;
