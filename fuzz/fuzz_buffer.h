@@ -50,3 +50,15 @@ class FuzzBuffer {
   u8* taken_ = nullptr;
   size_t takenSize_ = 0;
 };
+
+// Fills v with [first, last) the same way whatever it held before: emptied
+// first, its storage kept (reserve `room` bytes up front so that it never
+// has to grow), so that no input's path through the copy depends on the
+// input before it.
+template <typename It>
+void FuzzRefill(std::vector<u8>* v, It first, It last, size_t room) {
+  v->clear();
+  v->reserve(room);
+  v->insert(v->end(), first, last);
+}
+

@@ -43,7 +43,7 @@ inline int FuzzDisc_Open(const std::vector<u8>& image) {
 inline std::vector<u8>* FuzzDisc_ImageBuffer() {
   static std::vector<u8> image = [] {
     std::vector<u8> v;
-    v.reserve(4u << 20);
+    v.reserve(8u << 20);
     return v;
   }();
   image.clear();
