@@ -338,36 +338,133 @@ const char* AnimCodec_ResultName(int result) {
 
 // ---- Huffman code ----
 
+namespace {
+
+// The live nodes of a build in a binary heap ordered by (frequency,
+// node): its top is the entry the build's search finds (the smallest
+// frequency, compared as unsigned, the lowest node on ties), and node
+// numbers are unique, so two pops give the two merged nodes exactly as two
+// searches over all the nodes would, in log n steps instead of n.
+class LiveNodes {
+ public:
+  explicit LiveNodes(const u32* frequency) : f_(frequency) {}
+  void Push(u16 node) {
+    u32 i = size_++;
+    while (i > 0 && Before(node, heap_[(i - 1) / 2])) {
+      heap_[i] = heap_[(i - 1) / 2];
+      i = (i - 1) / 2;
+    }
+    heap_[i] = node;
+  }
+  // -> the first node, or -1 when none is left.
+  i32 Pop() {
+    if (size_ == 0) return -1;
+    const u16 top = heap_[0];
+    const u16 last = heap_[--size_];
+    u32 i = 0;
+    for (;;) {
+      u32 child = 2 * i + 1;
+      if (child >= size_) break;
+      if (child + 1 < size_ && Before(heap_[child + 1], heap_[child])) ++child;
+      if (!Before(heap_[child], last)) break;
+      heap_[i] = heap_[child];
+      i = child;
+    }
+    heap_[i] = last;
+    return top;
+  }
+
+ private:
+  bool Before(u16 a, u16 b) const { return f_[a] < f_[b] || (f_[a] == f_[b] && a < b); }
+  const u32* f_;
+  u16 heap_[2 * ANIMCODEC_MAX_SYMBOLS];
+  u32 size_ = 0;
+};
+
+// The lookup table's fill, walked as a tree of the prefixes' bits (the
+// most significant first), so that prefixes that share their first bits
+// share that part of the walk; the entries and the symbol list come out as
+// walking each of the 4096 prefixes from the root on its own gives them, in
+// the same order. (A leftover of 0 stands until a symbol completes: an entry
+// that completes none has leftover 0.)
+struct LookupFill {
+  AnimHuffmanPlan* plan;
+  u32 n;
+  u32 root;
+  u8* list;
+  u32 capacity;
+  u32 length;
+  u8 completed[12];  // the symbols completed on the path (one a bit at most)
+
+  // The entry of prefix p. false when the list has no room for its symbols.
+  bool Finish(u32 p, u32 count, u32 resume, u32 leftover) {
+    if (count > capacity - length) return false;
+    std::memcpy(list + length, completed, count);
+    plan->lookup[p] = count | (resume << 4) | (length << 13) | (leftover << 28);
+    length += count;
+    return true;
+  }
+  // The prefixes whose bits above k are `high`, for which bit k and those
+  // below are still to walk, from `node`.
+  bool Walk(int k, u32 high, u32 node, u32 resume, u32 count, u32 leftover) {
+    if (node < n) {
+      completed[count++] = static_cast<u8>(node);
+      leftover = static_cast<u32>(k) + 1;
+      node = root;
+    }
+    const u16 left = plan->left[node], right = plan->right[node];
+    if (k == 0) {
+      // The last bit: where it leads is the resume node; nothing completes.
+      return Finish(high, count, left == ANIMCODEC_NO_CHILD ? resume : left, leftover) &&
+             Finish(high | 1, count, right == ANIMCODEC_NO_CHILD ? resume : right, leftover);
+    }
+    return Step(k, high, left, resume, count, leftover) &&
+           Step(k, high | (1u << k), right, resume, count, leftover);
+  }
+  // Bit k taken (p = the prefixes with it), into `child`.
+  bool Step(int k, u32 p, u16 child, u32 resume, u32 count, u32 leftover) {
+    if (child != ANIMCODEC_NO_CHILD) return Walk(k - 1, p, child, child, count, leftover);
+    // The walk stops here: the lower bits change nothing.
+    for (u32 low = 0; low < (1u << k); ++low)
+      if (!Finish(p | low, count, resume, leftover)) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
 int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scratch, AnimHuffmanPlan* plan) {
   if (n < 2 || n > ANIMCODEC_MAX_SYMBOLS) return ANIMCODEC_ERR_SYMBOL_COUNT;
   u32 frequencyBytes = 8u * static_cast<u32>(n);
   if (scratchSize < frequencyBytes) return ANIMCODEC_ERR_SYMBOL_LIST;
-  // Working frequencies: leaves, then the internal nodes as they are made.
+  // Working frequencies: leaves, then the internal nodes as they are made
+  // (kept in the scratch as well as here).
   u8* frequencyBase = scratch;
-  auto freq = [frequencyBase](i32 i) { return ReadLE32(frequencyBase + 4 * i); };
-  auto setFreq = [frequencyBase](i32 i, u32 v) { WriteLE32(frequencyBase + 4 * i, v); };
+  u32 freq[2 * ANIMCODEC_MAX_SYMBOLS];
+  auto setFreq = [frequencyBase, &freq](i32 i, u32 v) {
+    freq[i] = v;
+    WriteLE32(frequencyBase + 4 * i, v);
+  };
   for (i32 i = 0; i < n; ++i) setFreq(i, histogram[i]);
   for (i32 i = n; i < 2 * n; ++i) setFreq(i, NONE_FREQUENCY);
   plan->symbolCount = n;
   for (i32 i = 0; i < 2 * ANIMCODEC_MAX_SYMBOLS; ++i) plan->left[i] = plan->right[i] = ANIMCODEC_NO_CHILD;
 
+  LiveNodes live(freq);
+  for (i32 i = 0; i < n; ++i)
+    if (freq[i] != NONE_FREQUENCY) live.Push(static_cast<u16>(i));
   i32 next = n;
   for (;;) {
-    i32 first = -1, second = -1;
-    for (i32 i = 0; i < next; ++i) {
-      u32 f = freq(i);
-      if (f != NONE_FREQUENCY && (first < 0 || f < freq(first))) first = i;
-    }
-    for (i32 i = 0; i < next; ++i) {
-      u32 f = freq(i);
-      if (i != first && f != NONE_FREQUENCY && (second < 0 || f < freq(second))) second = i;
-    }
+    const i32 first = live.Pop();
+    const i32 second = live.Pop();
     if (first < 0 || second < 0) break;
-    setFreq(next, freq(first) + freq(second));
+    setFreq(next, freq[first] + freq[second]);
     plan->left[next] = static_cast<u16>(first);
     plan->right[next] = static_cast<u16>(second);
     setFreq(first, NONE_FREQUENCY);
     setFreq(second, NONE_FREQUENCY);
+    // A sum that wraps to the none marker is no live entry.
+    if (freq[next] != NONE_FREQUENCY) live.Push(static_cast<u16>(next));
     ++next;
   }
   u16 root = static_cast<u16>(next - 1);
@@ -376,27 +473,9 @@ int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scra
   u8* list = scratch + frequencyBytes;
   u32 capacity = scratchSize - frequencyBytes;
   if (capacity > ANIMCODEC_MAX_SYMBOL_LIST) capacity = ANIMCODEC_MAX_SYMBOL_LIST;
-  u32 length = 0;
-  for (u32 p = 0; p < 4096; ++p) {
-    u32 node = root, resume = root, count = 0, leftover = 12;
-    u32 firstIndex = length;
-    for (int k = 11; k >= 0; --k) {
-      if (node < static_cast<u32>(n)) {
-        if (length >= capacity) return ANIMCODEC_ERR_SYMBOL_LIST;
-        list[length++] = static_cast<u8>(node);
-        ++count;
-        leftover = static_cast<u32>(k) + 1;
-        node = root;
-      }
-      u16 child = ((p >> k) & 1u) ? plan->right[node] : plan->left[node];
-      if (child == ANIMCODEC_NO_CHILD) break;
-      node = child;
-      resume = node;
-    }
-    if (count == 0) leftover = 0;
-    plan->lookup[p] = count | (resume << 4) | (firstIndex << 13) | (leftover << 28);
-  }
-  plan->listLength = length;
+  LookupFill fill{plan, static_cast<u32>(n), root, list, capacity, 0, {}};
+  if (!fill.Walk(11, 0, root, root, 0, 0)) return ANIMCODEC_ERR_SYMBOL_LIST;
+  plan->listLength = fill.length;
   plan->list = list;
 
   // Code lengths: depth of each leaf under the root.
