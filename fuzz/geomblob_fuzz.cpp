@@ -22,6 +22,7 @@ PushBufGlobals gOpenedGlobals;
 
 bool Registered() {
   Sys_SetTraceEnabled(false);
+  Gs_SetDrawLimit(64);  // the target is 64 pixels wide
   Kit_EngineInit(0);
   if (Skin_RegisterPlugin() != 1 || RegisterMaterialIdPlugin() < 0) return false;
   PushBuf_Open(PUSHBUF_COMMAND_MEMORY);

@@ -12,6 +12,9 @@
 // The device and its address space are made on their first use: made here,
 // before any input, so that no input's path depends on coming first.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Nothing draws or copies more than 64 pixels on a side, whatever
+  // scissor an input sets: one packet costs microseconds, not seconds.
+  Gs_SetDrawLimit(64);
   Gs_Reset();
   DevMem_Scratchpad();
   return 0;

@@ -148,6 +148,9 @@ void RunWriters(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Sys_SetHaltHook(ThrowOnHalt);
   Sys_SetTraceEnabled(false);
+  // Nothing draws or copies more than 64 pixels on a side, whatever
+  // scissor an input sets: one command costs microseconds, not seconds.
+  Gs_SetDrawLimit(64);
   Gs_Reset();
   PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
   gOpened = *PushBuf_Get();
