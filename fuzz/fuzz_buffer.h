@@ -12,25 +12,27 @@
 
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/types.h"
 
 class FuzzBuffer {
  public:
-  // capacity: the most one Take hands out.
-  explicit FuzzBuffer(size_t capacity) : words_((capacity + 31) / 16 + 1) {
-    ASAN_POISON_MEMORY_REGION(words_.data(), words_.size() * 16);
+  // capacity: the most one Take hands out. The block is left as the
+  // allocator gives it: no page of it is touched before it is handed out.
+  explicit FuzzBuffer(size_t capacity) : count_((capacity + 31) / 16 + 1), words_(new Word[count_]) {
+    ASAN_POISON_MEMORY_REGION(words_.get(), count_ * 16);
   }
-  ~FuzzBuffer() { ASAN_UNPOISON_MEMORY_REGION(words_.data(), words_.size() * 16); }
+  ~FuzzBuffer() { ASAN_UNPOISON_MEMORY_REGION(words_.get(), count_ * 16); }
   FuzzBuffer(const FuzzBuffer&) = delete;
   FuzzBuffer& operator=(const FuzzBuffer&) = delete;
 
   // n bytes, 16-aligned, each set to `fill`; what Take handed out before is
   // poisoned again. nullptr when n is more than the capacity.
   u8* Take(size_t n, u8 fill = 0) {
-    u8* base = reinterpret_cast<u8*>(words_.data());
-    const size_t size = words_.size() * 16;
+    u8* base = reinterpret_cast<u8*>(words_.get());
+    const size_t size = count_ * 16;
     if (n > size - 16) return nullptr;
     ASAN_POISON_MEMORY_REGION(taken_, takenSize_);
     // The block ends in the last 16 bytes: past its end is poisoned, as is
@@ -46,7 +48,8 @@ class FuzzBuffer {
   struct alignas(16) Word {
     u8 bytes[16];
   };
-  std::vector<Word> words_;
+  size_t count_;
+  std::unique_ptr<Word[]> words_;
   u8* taken_ = nullptr;
   size_t takenSize_ = 0;
 };

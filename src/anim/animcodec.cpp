@@ -344,40 +344,39 @@ namespace {
 // node): its top is the entry the build's search finds (the smallest
 // frequency, compared as unsigned, the lowest node on ties), and node
 // numbers are unique, so two pops give the two merged nodes exactly as two
-// searches over all the nodes would, in log n steps instead of n.
+// searches over all the nodes would, in log n steps instead of n. An entry
+// is the frequency above the node number, so one comparison orders two.
 class LiveNodes {
  public:
-  explicit LiveNodes(const u32* frequency) : f_(frequency) {}
-  void Push(u16 node) {
+  void Push(u32 frequency, u16 node) {
+    const u64 key = u64{frequency} << 16 | node;
     u32 i = size_++;
-    while (i > 0 && Before(node, heap_[(i - 1) / 2])) {
+    while (i > 0 && key < heap_[(i - 1) / 2]) {
       heap_[i] = heap_[(i - 1) / 2];
       i = (i - 1) / 2;
     }
-    heap_[i] = node;
+    heap_[i] = key;
   }
   // -> the first node, or -1 when none is left.
   i32 Pop() {
     if (size_ == 0) return -1;
-    const u16 top = heap_[0];
-    const u16 last = heap_[--size_];
+    const u64 top = heap_[0];
+    const u64 last = heap_[--size_];
     u32 i = 0;
     for (;;) {
       u32 child = 2 * i + 1;
       if (child >= size_) break;
-      if (child + 1 < size_ && Before(heap_[child + 1], heap_[child])) ++child;
-      if (!Before(heap_[child], last)) break;
+      if (child + 1 < size_ && heap_[child + 1] < heap_[child]) ++child;
+      if (!(heap_[child] < last)) break;
       heap_[i] = heap_[child];
       i = child;
     }
     heap_[i] = last;
-    return top;
+    return static_cast<i32>(top & 0xFFFF);
   }
 
  private:
-  bool Before(u16 a, u16 b) const { return f_[a] < f_[b] || (f_[a] == f_[b] && a < b); }
-  const u32* f_;
-  u16 heap_[2 * ANIMCODEC_MAX_SYMBOLS];
+  u64 heap_[2 * ANIMCODEC_MAX_SYMBOLS];
   u32 size_ = 0;
 };
 
@@ -399,33 +398,50 @@ struct LookupFill {
   // The entry of prefix p. false when the list has no room for its symbols.
   bool Finish(u32 p, u32 count, u32 resume, u32 leftover) {
     if (count > capacity - length) return false;
-    std::memcpy(list + length, completed, count);
+    u8* out = list + length;
+    switch (count) {  // the path's symbols, in order
+      case 12: out[11] = completed[11]; [[fallthrough]];
+      case 11: out[10] = completed[10]; [[fallthrough]];
+      case 10: out[9] = completed[9]; [[fallthrough]];
+      case 9: out[8] = completed[8]; [[fallthrough]];
+      case 8: out[7] = completed[7]; [[fallthrough]];
+      case 7: out[6] = completed[6]; [[fallthrough]];
+      case 6: out[5] = completed[5]; [[fallthrough]];
+      case 5: out[4] = completed[4]; [[fallthrough]];
+      case 4: out[3] = completed[3]; [[fallthrough]];
+      case 3: out[2] = completed[2]; [[fallthrough]];
+      case 2: out[1] = completed[1]; [[fallthrough]];
+      case 1: out[0] = completed[0]; [[fallthrough]];
+      default: break;
+    }
     plan->lookup[p] = count | (resume << 4) | (length << 13) | (leftover << 28);
     length += count;
     return true;
   }
-  // The prefixes whose bits above k are `high`, for which bit k and those
+  // The prefixes whose bits above K are `high`, for which bit K and those
   // below are still to walk, from `node`.
-  bool Walk(int k, u32 high, u32 node, u32 resume, u32 count, u32 leftover) {
+  template <int K>
+  bool Walk(u32 high, u32 node, u32 resume, u32 count, u32 leftover) {
     if (node < n) {
       completed[count++] = static_cast<u8>(node);
-      leftover = static_cast<u32>(k) + 1;
+      leftover = K + 1;
       node = root;
     }
     const u16 left = plan->left[node], right = plan->right[node];
-    if (k == 0) {
+    if constexpr (K == 0) {
       // The last bit: where it leads is the resume node; nothing completes.
       return Finish(high, count, left == ANIMCODEC_NO_CHILD ? resume : left, leftover) &&
              Finish(high | 1, count, right == ANIMCODEC_NO_CHILD ? resume : right, leftover);
+    } else {
+      return Step<K>(high, left, resume, count, leftover) && Step<K>(high | (1u << K), right, resume, count, leftover);
     }
-    return Step(k, high, left, resume, count, leftover) &&
-           Step(k, high | (1u << k), right, resume, count, leftover);
   }
-  // Bit k taken (p = the prefixes with it), into `child`.
-  bool Step(int k, u32 p, u16 child, u32 resume, u32 count, u32 leftover) {
-    if (child != ANIMCODEC_NO_CHILD) return Walk(k - 1, p, child, child, count, leftover);
+  // Bit K taken (p = the prefixes with it), into `child`.
+  template <int K>
+  bool Step(u32 p, u16 child, u32 resume, u32 count, u32 leftover) {
+    if (child != ANIMCODEC_NO_CHILD) return Walk<K - 1>(p, child, child, count, leftover);
     // The walk stops here: the lower bits change nothing.
-    for (u32 low = 0; low < (1u << k); ++low)
+    for (u32 low = 0; low < (1u << K); ++low)
       if (!Finish(p | low, count, resume, leftover)) return false;
     return true;
   }
@@ -450,9 +466,9 @@ int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scra
   plan->symbolCount = n;
   for (i32 i = 0; i < 2 * ANIMCODEC_MAX_SYMBOLS; ++i) plan->left[i] = plan->right[i] = ANIMCODEC_NO_CHILD;
 
-  LiveNodes live(freq);
+  LiveNodes live;
   for (i32 i = 0; i < n; ++i)
-    if (freq[i] != NONE_FREQUENCY) live.Push(static_cast<u16>(i));
+    if (freq[i] != NONE_FREQUENCY) live.Push(freq[i], static_cast<u16>(i));
   i32 next = n;
   for (;;) {
     const i32 first = live.Pop();
@@ -464,7 +480,7 @@ int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scra
     setFreq(first, NONE_FREQUENCY);
     setFreq(second, NONE_FREQUENCY);
     // A sum that wraps to the none marker is no live entry.
-    if (freq[next] != NONE_FREQUENCY) live.Push(static_cast<u16>(next));
+    if (freq[next] != NONE_FREQUENCY) live.Push(freq[next], static_cast<u16>(next));
     ++next;
   }
   u16 root = static_cast<u16>(next - 1);
@@ -474,7 +490,7 @@ int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scra
   u32 capacity = scratchSize - frequencyBytes;
   if (capacity > ANIMCODEC_MAX_SYMBOL_LIST) capacity = ANIMCODEC_MAX_SYMBOL_LIST;
   LookupFill fill{plan, static_cast<u32>(n), root, list, capacity, 0, {}};
-  if (!fill.Walk(11, 0, root, root, 0, 0)) return ANIMCODEC_ERR_SYMBOL_LIST;
+  if (!fill.Walk<11>(0, root, root, 0, 0)) return ANIMCODEC_ERR_SYMBOL_LIST;
   plan->listLength = fill.length;
   plan->list = list;
 
