@@ -3,6 +3,7 @@
 // so every input passes the size check); the table is loaded, every field
 // of every team read as integer, float and text, and the team view queried,
 // sorted and ranked. Texts must end inside their buffers.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -43,10 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // A field's type depends on its id alone, and so does what a getter of
   // another type gives (0 or ""): those are asked once per id, of the first
-  // team. Each team's fields are read by the getter of their type.
+  // team. Each team's fields are read by the getter of their type: texts
+  // must end inside their buffers, whatever team; the numbers of the first
+  // few distinct teams are read (a number takes the same path in every team
+  // but for its value).
   u8 types[TEAM_FIELD_COUNT + 4];
+  i32 texts[TEAM_FIELD_COUNT + 4];
+  i32 textCount = 0;
   for (i32 id = -2; id < TEAM_FIELD_COUNT + 2; ++id) {
     types[id + 2] = TeamDB_GetFieldType(id);
+    if (types[id + 2] == FIELD_TEXT) texts[textCount++] = id;
     (void)TeamDB_IsFieldNotFloat(id);
     if (const u8* first = TeamDB_GetTeam(0)) {
       (void)TeamDB_GetField(first, id);
@@ -62,28 +69,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const u8* team = TeamDB_GetTeam(t);
     if (!team) continue;
     (void)TeamDB_GetRotationStarter(t, t % 7);
-    bool repeat = false;
-    for (const u8* earlier : read) repeat = repeat || std::memcmp(earlier, team, TEAM_RECORD_SIZE) == 0;
-    if (repeat) continue;
+    if (std::any_of(read.begin(), read.end(),
+                    [team](const u8* earlier) { return std::memcmp(earlier, team, TEAM_RECORD_SIZE) == 0; }))
+      continue;
     read.push_back(team);
-    for (i32 id = -2; id < TEAM_FIELD_COUNT + 2; ++id) {
-      if (types[id + 2] == FIELD_F32) {
-        (void)TeamDB_GetFieldFloat(team, id);
-      } else if (types[id + 2] == FIELD_TEXT) {
-        const char* text = TeamDB_GetFieldText(team, id);
-        if (!text) std::abort();
-        (void)std::strlen(text);
-      } else {
-        (void)TeamDB_GetField(team, id);
-      }
+    for (i32 k = 0; k < textCount; ++k) {
+      const char* text = TeamDB_GetFieldText(team, texts[k]);
+      if (!text) std::abort();
+      (void)std::strlen(text);
+    }
+    const bool numbers = read.size() <= 4;
+    for (i32 id = -2; numbers && id < TEAM_FIELD_COUNT + 2; ++id) {
+      if (types[id + 2] == FIELD_F32) (void)TeamDB_GetFieldFloat(team, id);
+      else if (types[id + 2] != FIELD_TEXT) (void)TeamDB_GetField(team, id);
     }
     (void)TeamDB_GetDivisionIndex(team);
     const f32 pct = TeamDB_GetWinPct(team);
     if (!(pct >= 0.0f && pct <= 1.0f)) std::abort();
     (void)TeamDB_GetStreak(team);
     for (i32 n = 0; n <= 32; n += 4) (void)TeamDB_CountRecentWins(team, n);
-    for (i32 id : {TF_WINS, TF_WIN_PCT, TF_HOME_RUNS_ALLOWED, 0, 12, 13})
-      (void)TeamDB_GetLeagueRank(team, id);
+    if (numbers)
+      for (i32 id : {TF_WINS, TF_WIN_PCT, TF_HOME_RUNS_ALLOWED, 0, 12, 13}) (void)TeamDB_GetLeagueRank(team, id);
   }
   for (u16 code : {u16{8}, u16{382}, TEAM_QUERY_DIVISION}) {
     const StatQuery q[] = {{code, 1}, {QUERY_END, 0}};

@@ -391,28 +391,21 @@ struct LookupFill {
   u32 n;
   u32 root;
   u8* list;
-  u32 capacity;
+  u32 capacity;  // symbols the list may hold
+  u32 room;      // bytes of scratch from the list's start
   u32 length;
   u8 completed[12];  // the symbols completed on the path (one a bit at most)
 
   // The entry of prefix p. false when the list has no room for its symbols.
   bool Finish(u32 p, u32 count, u32 resume, u32 leftover) {
     if (count > capacity - length) return false;
-    u8* out = list + length;
-    switch (count) {  // the path's symbols, in order
-      case 12: out[11] = completed[11]; [[fallthrough]];
-      case 11: out[10] = completed[10]; [[fallthrough]];
-      case 10: out[9] = completed[9]; [[fallthrough]];
-      case 9: out[8] = completed[8]; [[fallthrough]];
-      case 8: out[7] = completed[7]; [[fallthrough]];
-      case 7: out[6] = completed[6]; [[fallthrough]];
-      case 6: out[5] = completed[5]; [[fallthrough]];
-      case 5: out[4] = completed[4]; [[fallthrough]];
-      case 4: out[3] = completed[3]; [[fallthrough]];
-      case 3: out[2] = completed[2]; [[fallthrough]];
-      case 2: out[1] = completed[1]; [[fallthrough]];
-      case 1: out[0] = completed[0]; [[fallthrough]];
-      default: break;
+    // The path's symbols, in order: all twelve places copied at once where
+    // the scratch has them (the ones past the count are the next entry's to
+    // overwrite, or lie past the list's end).
+    if (room - length >= sizeof completed) {
+      std::memcpy(list + length, completed, sizeof completed);
+    } else {
+      for (u32 i = 0; i < count; ++i) list[length + i] = completed[i];
     }
     plan->lookup[p] = count | (resume << 4) | (length << 13) | (leftover << 28);
     length += count;
@@ -489,7 +482,7 @@ int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scra
   u8* list = scratch + frequencyBytes;
   u32 capacity = scratchSize - frequencyBytes;
   if (capacity > ANIMCODEC_MAX_SYMBOL_LIST) capacity = ANIMCODEC_MAX_SYMBOL_LIST;
-  LookupFill fill{plan, static_cast<u32>(n), root, list, capacity, 0, {}};
+  LookupFill fill{plan, static_cast<u32>(n), root, list, capacity, scratchSize - frequencyBytes, 0, {}};
   if (!fill.Walk<11>(0, root, root, 0, 0)) return ANIMCODEC_ERR_SYMBOL_LIST;
   plan->listLength = fill.length;
   plan->list = list;

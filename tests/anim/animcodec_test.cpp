@@ -248,7 +248,10 @@ TEST_F(AnimCodecTest, PlanMatchesTheStepByStepBuild) {
     EXPECT_EQ(0, std::memcmp(plan.right, want.right, sizeof plan.right));
     EXPECT_EQ(0, std::memcmp(plan.lookup, want.lookup, sizeof plan.lookup));
     EXPECT_EQ(plan.listLength, want.listLength);
-    EXPECT_EQ(scratch, wantScratch) << "the working frequencies and the symbol list";
+    const size_t used = 8 * c.histogram.size() + want.listLength;
+    EXPECT_EQ(std::vector<u8>(scratch.begin(), scratch.begin() + used),
+              std::vector<u8>(wantScratch.begin(), wantScratch.begin() + used))
+        << "the working frequencies and the symbol list";
   }
 }
 
