@@ -5,6 +5,7 @@
 // block's copy count in its first byte. The rest of the input, repeated,
 // fills chunk 1. Then a few game events, chosen by the input's last bytes,
 // go through the listener over the restored record.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -140,7 +141,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (StatsDB_RestoreGTDB(chunk3, GTDB_SIZE)) StatsDB_BuildGTDB(-1, -1);
   u8* chunk1 = gChunk1.Take(GSTATS_SIZE);
-  for (u32 i = 0; restSize > 0 && i < GSTATS_SIZE; ++i) chunk1[i] = rest[i % restSize];
+  // The rest of the input, repeated (copied once, then doubled).
+  size_t filled = std::min<size_t>(restSize, GSTATS_SIZE);
+  if (filled) std::memcpy(chunk1, rest, filled);
+  while (filled > 0 && filled < GSTATS_SIZE) {
+    const size_t n = std::min<size_t>(filled, GSTATS_SIZE - filled);
+    std::memcpy(chunk1 + filled, chunk1, n);
+    filled += n;
+  }
   // The listener's pending credits are not part of the record: emptied, as
   // at start-up, before the record (and its ring position) is restored.
   GStats_ClearCredits();

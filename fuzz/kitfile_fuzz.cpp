@@ -73,6 +73,16 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// Whether got bytes read at `pos` are want's from there, zeros past its end.
+// (Whole runs compared at once: a comparison a byte costs much under the
+// fuzzer's instrumentation.)
+bool SameAs(const u8* got, u32 count, const std::vector<u8>& want, size_t pos) {
+  static const u8 kZeros[9000] = {};
+  const size_t inWant = pos < want.size() ? std::min<size_t>(count, want.size() - pos) : 0;
+  return (inWant == 0 || std::memcmp(got, want.data() + pos, inWant) == 0) &&
+         std::memcmp(got + inWant, kZeros, count - inWant) == 0;
+}
+
 // Reads a stream in pieces of the script's sizes and compares with want.
 void ReadStream(KitStream* s, const std::vector<u8>& want, Script script) {
   u32 pos = 0;
@@ -81,7 +91,7 @@ void ReadStream(KitStream* s, const std::vector<u8>& want, Script script) {
     u8* buf = gReadRoom.Take(n, 0xCD);
     u32 got = Kit_StreamRead(s, buf, n);
     Check(got <= n && got <= s->size - pos);
-    for (u32 k = 0; k < got; ++k) Check(buf[k] == (pos + k < want.size() ? want[pos + k] : 0));
+    Check(SameAs(buf, got, want, pos));
     pos += got;
     if (got == 0) break;
   }
@@ -108,7 +118,7 @@ void PlayKitFile(const std::vector<u8>& file, Script script) {
         const size_t got = gKit->read(buf, element, count, f);
         const i64 bytes = pos < size ? std::min<i64>(i64{element} * count, size - pos) : 0;
         Check(got == static_cast<size_t>(bytes / element));
-        for (i64 k = 0; k < bytes; ++k) Check(buf[k] == file[static_cast<size_t>(pos + k)]);
+        Check(bytes == 0 || std::memcmp(buf, file.data() + pos, static_cast<size_t>(bytes)) == 0);
         pos += bytes;
         break;
       }
