@@ -13,8 +13,10 @@
 // before any input, so that no input's path depends on coming first.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Nothing draws or copies more than 64 pixels on a side, whatever
-  // scissor an input sets: one packet costs microseconds, not seconds.
+  // scissor an input sets, and a chain that loops back on itself ends after
+  // 64 tags or 4,096 quadwords: one input costs milliseconds, not seconds.
   Gs_SetDrawLimit(64);
+  Gs_SetChainLimit(64, 4096);
   Gs_Reset();
   DevMem_Scratchpad();
   return 0;

@@ -149,8 +149,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Sys_SetHaltHook(ThrowOnHalt);
   Sys_SetTraceEnabled(false);
   // Nothing draws or copies more than 64 pixels on a side, whatever
-  // scissor an input sets: one command costs microseconds, not seconds.
+  // scissor an input sets, and a chain that loops back on itself ends after
+  // 64 tags or 4,096 quadwords: one input costs milliseconds, not seconds.
   Gs_SetDrawLimit(64);
+  Gs_SetChainLimit(64, 4096);
   Gs_Reset();
   PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
   gOpened = *PushBuf_Get();

@@ -2541,6 +2541,9 @@ DevSpace& Space() {
 
 constexpr u32 kMaxTags = 1u << 16;
 constexpr u64 kMaxQwords = 1u << 22;
+// Gs_SetChainLimit's bounds (0: the ones above). Never saved.
+u32 gChainTags = 0;
+u64 gChainQwords = 0;
 
 }  // namespace
 
@@ -2608,15 +2611,21 @@ int FeedBlock(Device& d, u32 address, u32 qwc, u64* budget) {
 
 }  // namespace
 
+void Gs_SetChainLimit(u32 tags, u32 qwords) {
+  gChainTags = std::min(tags, kMaxTags);
+  gChainQwords = std::min<u64>(qwords, kMaxQwords);
+}
+
 int Dma_PlayGifChain(u32 tagAddress) {
   Device& d = Dev();
   d.gif = GifPath{};
-  u64 budget = kMaxQwords;
+  u64 budget = gChainQwords ? gChainQwords : kMaxQwords;
+  const u32 maxTags = gChainTags ? gChainTags : kMaxTags;
   u32 tadr = tagAddress;
   u32 stack[2];
   int sp = 0;
   int ok = 0;
-  for (u32 n = 0; n < kMaxTags; ++n) {
+  for (u32 n = 0; n < maxTags; ++n) {
     const u8* t = static_cast<const u8*>(DevMem_Translate(tadr & ~15u, 16));
     if (!t) break;
     u64 tag;
@@ -2677,7 +2686,7 @@ int Dma_PlayGifChain(u32 tagAddress) {
 int Dma_PlayGifNormal(u32 address, u32 qwc) {
   Device& d = Dev();
   d.gif = GifPath{};
-  u64 budget = kMaxQwords;
+  u64 budget = gChainQwords ? gChainQwords : kMaxQwords;
   int ok = FeedBlock(d, address, qwc, &budget);
   if (!ok) Refuse(d, "DMA block outside the device space");
   if (d.gif.remaining) {
