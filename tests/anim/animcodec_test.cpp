@@ -214,13 +214,49 @@ std::vector<PlanCase> PlanCases() {
       {"codes_past_12_bits", {1, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096}},
       {"one_bit_codes_overflow_the_list", {1, 1}},
       {"list_past_a_small_scratch", {3, 3, 3, 3}, 32 + 20479},
+      {"list_fills_the_scratch_exactly", {3, 3, 3, 3}, 32 + 24576},
+      {"list_fills_the_scratch_but_twelve", {3, 3, 3, 3}, 32 + 24576 + 11},
       {"dead_leaf", {NONE, 5, 5}},
       {"one_live_leaf", {NONE, NONE, 3}},
       {"no_live_leaf", {NONE, NONE}},
       {"sum_wraps_to_zero", {0x80000000u, 0x7FFFFFFFu, 1}},
       {"sum_wraps_to_the_none_marker", {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu}},
       {"256_equal", std::vector<u32>(256, 1)},
+      // The live frequencies add up to just below the none marker (the
+      // merges in two queues) and to it (the merges through the heap).
+      {"total_one_below_none", {0x7FFFFFFFu, 0x7FFFFFFFu}},
+      {"total_at_none", {0x7FFFFFFFu, 0x80000000u}},
   };
+  // All 256 equal and large: every code 8 bits long, the sums wrap at the
+  // root (2^24 x 256 = 2^32), through the heap.
+  cases.push_back({"256_equal_root_wraps", std::vector<u32>(256, 1u << 24)});
+  // One live symbol among 256: no merge at all.
+  std::vector<u32> one(256, NONE);
+  one[77] = 9;
+  cases.push_back({"one_live_of_256", one});
+  // Most symbols dead: a sparse tree, most prefixes of the table unused.
+  std::vector<u32> sparse(256, NONE);
+  for (u32 i = 0; i < 256; i += 37) sparse[i] = i;
+  cases.push_back({"sparse_live", sparse});
+  // The longest codes: Fibonacci frequencies make a chain one leaf deeper
+  // at every merge. 40 of them add up below the none marker (queues, codes
+  // of up to 39 bits); 60 wrap (heap, the chain broken where a sum wraps).
+  for (u32 count : {40u, 60u, 256u}) {
+    std::vector<u32> fib(count);
+    u32 a = 1, b = 1;
+    for (u32& f : fib) {
+      f = a;
+      const u32 c = a + b;
+      a = b;
+      b = c;
+    }
+    cases.push_back({"fibonacci_" + std::to_string(count), fib});
+  }
+  // Doubling frequencies, in reverse order: the longest codes go to the
+  // highest symbols; the sums wrap past 2^32.
+  std::vector<u32> doubling(64);
+  for (u32 i = 0; i < 64; ++i) doubling[63 - i] = i < 32 ? 1u << i : 1u << (i - 32);
+  cases.push_back({"doubling_reversed", doubling});
   // Pseudo-random histograms: few distinct values (many ties) or wide
   // ones, every size from 2 to 256 now and then.
   u32 x = 12345;
@@ -239,9 +275,13 @@ TEST_F(AnimCodecTest, PlanMatchesTheStepByStepBuild) {
   for (const PlanCase& c : PlanCases()) {
     SCOPED_TRACE(c.name);
     const i32 n = static_cast<i32>(c.histogram.size());
-    std::vector<u8> scratch(c.scratchSize, 0xAB), wantScratch(c.scratchSize, 0xAB);
+    // A guard past the scratch's end: nothing may be written there.
+    constexpr u32 GUARD = 64;
+    std::vector<u8> scratch(c.scratchSize + GUARD, 0xAB), wantScratch(c.scratchSize, 0xAB);
     const int result = AnimCodec_PlanHuffman(c.histogram.data(), n, c.scratchSize, scratch.data(), &plan);
     ASSERT_EQ(result, StepByStepPlan(c.histogram.data(), n, c.scratchSize, wantScratch.data(), &want));
+    EXPECT_EQ(std::vector<u8>(scratch.end() - GUARD, scratch.end()), std::vector<u8>(GUARD, 0xAB))
+        << "written past the scratch";
     if (result != ANIMCODEC_OK) continue;
     EXPECT_EQ(plan.root, want.root);
     EXPECT_EQ(0, std::memcmp(plan.left, want.left, sizeof plan.left));
