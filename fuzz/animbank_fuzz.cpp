@@ -12,6 +12,7 @@
 
 #include "anim/animdata.h"
 #include "base/mem.h"
+#include "fuzz_buffer.h"
 
 namespace {
 
@@ -27,28 +28,34 @@ struct Reader {
   }
 };
 
+// The file and the decode's room.
+FuzzBuffer gFile(1u << 20);
+FuzzBuffer gRoom((8u << 20) + 8);
+
 // Decodes an accepted header; a decode refusal other than an index past the
 // fuzzer's own codebooks, or an overrun, is a fault.
 void DecodeAccepted(AnimHeader* header, std::vector<u8>* scratch) {
   u64 room = u64{header->decodedSize} + ANIMCODEC_DECODE_SLACK;
   if (room > (8u << 20)) return;
-  std::vector<u32> out(static_cast<size_t>(room / 4 + 1));
-  u8* base = reinterpret_cast<u8*>(out.data());
+  u8* base = gRoom.Take(static_cast<size_t>(room));
   int result = ANIMCODEC_OK;
   u8* last = AnimCodec_Decode(header->canim, header, base, static_cast<u32>(room), scratch->data(), &result);
   if (!last && result != ANIMCODEC_ERR_ROTATION_INDEX) std::abort();
   if (last && static_cast<u64>(last - base) > room) std::abort();
 }
 
+// The codec's pool and scratch, made once.
+std::vector<u8> gArena(1 << 18);
+MemPool gPool;
+std::vector<u8> gScratch(ANIMCODEC_SCRATCH_SIZE);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::vector<u8> arena(1 << 18);
-  static MemPool pool;
-  static std::vector<u8> scratch(ANIMCODEC_SCRATCH_SIZE);
-  Mem_InitPool(&pool, "animbank fuzz", arena.data(), static_cast<u32>(arena.size()), 16, 0);
+  if (size > (1u << 20)) return 0;
+  Mem_InitPool(&gPool, "animbank fuzz", gArena.data(), static_cast<u32>(gArena.size()), 16, 0);
   MemPool* previous = Mem_GetCurrentPool();
-  Mem_SetCurrentPool(&pool);
+  Mem_SetCurrentPool(&gPool);
   AnimCodec_ResetHuffmanTables();
 
   Reader r{data, size};
@@ -83,18 +90,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     AnimCodec_SetCodebooks(counts, words);
     AnimCodec_BuildHuffmanTables(histogram.data(), static_cast<i32>(histogram.size()), ANIMCODEC_SCRATCH_SIZE,
-                                 scratch.data());
+                                 gScratch.data());
     // The file 16-aligned, as the loader's pools place it.
-    std::vector<u32> fileWords((r.left + 15) / 4 + 4);
-    u8* file = reinterpret_cast<u8*>(fileWords.data());
-    while (reinterpret_cast<std::uintptr_t>(file) % 16) file += 4;
+    u8* file = gFile.Take(r.left);
     if (r.left) std::memcpy(file, r.p, r.left);
     u32 fileSize = static_cast<u32>(r.left);
     if (kind == 2) {
       AnimHeader header{};
       if (!Anim_ParseDynamicMotion(file, fileSize, &header)) {
         if (header.canim + header.compressedSize > file + fileSize) std::abort();
-        DecodeAccepted(&header, &scratch);
+        DecodeAccepted(&header, &gScratch);
       }
     } else {
       i32 bank = kind == 0 ? ANIM_BANK_BODY : ANIM_BANK_BAT;
@@ -111,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           AnimHeader header{};
           AnimCodec_InitHeader(&header, motion);
           if (header.canim + header.compressedSize > file + fileSize) std::abort();
-          DecodeAccepted(&header, &scratch);
+          DecodeAccepted(&header, &gScratch);
           ++decoded;
         }
       } else if (bad < -1 || bad >= ANIM_BODY_MOTION_COUNT) {

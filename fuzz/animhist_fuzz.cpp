@@ -8,13 +8,19 @@
 #include "anim/animcodec.h"
 #include "base/mem.h"
 
+namespace {
+
+// The codec's pool and scratch, made once.
+std::vector<u8> gArena(1 << 17);
+MemPool gPool;
+std::vector<u8> gScratch(ANIMCODEC_SCRATCH_SIZE);
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::vector<u8> arena(1 << 17);
-  static MemPool pool;
-  static std::vector<u8> scratch(ANIMCODEC_SCRATCH_SIZE);
-  Mem_InitPool(&pool, "animhist fuzz", arena.data(), static_cast<u32>(arena.size()), 16, 0);
+  Mem_InitPool(&gPool, "animhist fuzz", gArena.data(), static_cast<u32>(gArena.size()), 16, 0);
   MemPool* previous = Mem_GetCurrentPool();
-  Mem_SetCurrentPool(&pool);
+  Mem_SetCurrentPool(&gPool);
   AnimCodec_ResetHuffmanTables();
   std::vector<u32> histogram;
   for (size_t i = 0; i + 4 <= size && histogram.size() < 300; i += 4) histogram.push_back(ReadLE32(data + i));
@@ -22,18 +28,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   u32 scratchSize = ANIMCODEC_SCRATCH_SIZE;
   if (size && (data[0] & 0x80)) scratchSize = 1024u * (data[0] & 0x3F);
   int result = AnimCodec_BuildHuffmanTables(histogram.data(), static_cast<i32>(histogram.size()), scratchSize,
-                                            scratch.data());
+                                            gScratch.data());
   const AnimHuffmanTables* t = AnimCodec_GetHuffmanTables();
   if (result == ANIMCODEC_OK) {
     if (!t || t->listLength > ANIMCODEC_MAX_SYMBOL_LIST) std::abort();
-    u32 nodes = 2u * static_cast<u32>(t->symbolCount) - 1u;
+    // The checks add up without comparing inside the loops (the fuzzer's
+    // instrumentation traces every comparison): for values below 2^31,
+    // a > b exactly when (b - a) has its top bit set.
+    const u32 nodes = 2u * static_cast<u32>(t->symbolCount) - 1u;
+    u32 bad = 0;
     for (u32 p = 0; p < 4096; ++p) {
-      u32 e = t->lookup[p];
-      if (AnimHuffman_EntryFirst(e) + AnimHuffman_EntryCount(e) > t->listLength) std::abort();
-      if (AnimHuffman_EntryNode(e) >= nodes || AnimHuffman_EntryLeftover(e) > 12) std::abort();
+      const u32 e = t->lookup[p];
+      bad |= t->listLength - (AnimHuffman_EntryFirst(e) + AnimHuffman_EntryCount(e));  // past the list
+      bad |= ~(AnimHuffman_EntryNode(e) - nodes);                                       // no such node
+      bad |= 12u - AnimHuffman_EntryLeftover(e);                                        // over 12 bits
     }
-    for (u32 i = 0; i < t->listLength; ++i)
-      if (t->list[i] >= t->symbolCount) std::abort();
+    // Every listed symbol below the symbol count.
+    for (u32 i = 0; i < t->listLength; ++i) bad |= ~(u32{t->list[i]} - static_cast<u32>(t->symbolCount));
+    if (bad >> 31) std::abort();
   } else if (t) {
     std::abort();  // a refused build leaves no tables behind
   }

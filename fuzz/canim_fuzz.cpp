@@ -9,6 +9,7 @@
 
 #include "anim/animcodec.h"
 #include "base/mem.h"
+#include "fuzz_buffer.h"
 
 namespace {
 
@@ -24,15 +25,23 @@ struct Reader {
   }
 };
 
+// The motion, the decode's room and a room too small for it.
+FuzzBuffer gMotion(1u << 20);
+FuzzBuffer gRoom((32u << 20) + 8);
+FuzzBuffer gTightRoom((16u << 20) + 8);
+
+// The codec's pool and scratch, made once.
+std::vector<u8> gArena(1 << 18);
+MemPool gPool;
+std::vector<u8> gScratch(ANIMCODEC_SCRATCH_SIZE);
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::vector<u8> arena(1 << 18);
-  static MemPool pool;
-  static std::vector<u8> scratch(ANIMCODEC_SCRATCH_SIZE);
-  Mem_InitPool(&pool, "canim fuzz", arena.data(), static_cast<u32>(arena.size()), 16, 0);
+  if (size > (1u << 20)) return 0;
+  Mem_InitPool(&gPool, "canim fuzz", gArena.data(), static_cast<u32>(gArena.size()), 16, 0);
   MemPool* previous = Mem_GetCurrentPool();
-  Mem_SetCurrentPool(&pool);
+  Mem_SetCurrentPool(&gPool);
   AnimCodec_ResetHuffmanTables();
 
   Reader r{data, size};
@@ -65,10 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     AnimCodec_SetCodebooks(counts, words);
     AnimCodec_BuildHuffmanTables(histogram.data(), static_cast<i32>(histogram.size()), ANIMCODEC_SCRATCH_SIZE,
-                                 scratch.data());
+                                 gScratch.data());
     // The motion on its own, 4-aligned as motions sit.
-    std::vector<u32> motionWords((r.left + 3) / 4 + 1);
-    u8* motion = reinterpret_cast<u8*>(motionWords.data());
+    u8* motion = gMotion.Take(r.left);
     if (r.left) std::memcpy(motion, r.p, r.left);
     u32 motionSize = static_cast<u32>(r.left);
     if (AnimCodec_Validate(motion, motionSize) == ANIMCODEC_OK) {
@@ -77,22 +85,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (end > motion + motionSize) std::abort();
       u64 room = u64{header.decodedSize} + ANIMCODEC_DECODE_SLACK;
       if (room <= (32u << 20)) {
-        std::vector<u32> out(static_cast<size_t>(room / 4 + 1));
-        u8* base = reinterpret_cast<u8*>(out.data());
+        u8* base = gRoom.Take(static_cast<size_t>(room));
         int result;
-        u8* last = AnimCodec_Decode(motion, &header, base, static_cast<u32>(room), scratch.data(), &result);
+        u8* last = AnimCodec_Decode(motion, &header, base, static_cast<u32>(room), gScratch.data(), &result);
         // An accepted motion with our own codebooks may still name an index
         // past them; anything else must decode inside its room.
         if (!last && result != ANIMCODEC_ERR_ROTATION_INDEX) std::abort();
         if (last && static_cast<u64>(last - base) > room) std::abort();
         // Too little room is refused, never overrun (the sanitizers watch).
         if (room > 64) {
-          std::vector<u8> small(static_cast<size_t>(room / 2));
-          std::vector<u32> tight((small.size() + 3) / 4);
+          const u32 tight = static_cast<u32>(room / 2) & ~3u;
           AnimHeader again{};
           AnimCodec_InitHeader(&again, motion);
-          AnimCodec_Decode(motion, &again, reinterpret_cast<u8*>(tight.data()), static_cast<u32>(room / 2) & ~3u,
-                           scratch.data(), &result);
+          AnimCodec_Decode(motion, &again, gTightRoom.Take(tight), tight, gScratch.data(), &result);
         }
       }
     }

@@ -8,6 +8,7 @@
 
 #include "disc/skyfs_local.h"
 #include "discbuild/discbuild.h"
+#include "fuzz_buffer.h"
 #include "fuzz_disc.h"
 
 namespace {
@@ -19,19 +20,21 @@ constexpr int kMaxVisits = 160;
 constexpr u64 kMaxBytes = 4u << 20;
 int sVisits;
 u64 sBytes;
+// An entry's room: its size and two sectors of slack.
+FuzzBuffer gEntryRoom((1u << 20) + 2 * SKYFS_SECTOR);
 
 void Walk(int h, int depth) {
   int count = SkyFS_GetEntryCount(h);
-  std::vector<u8> buf;
   for (int i = 0; i < count && i < 64; ++i) {
     char name[SKYFS_DIR_NAME_SIZE + 1];
     u32 size = 0;
     if (!SkyFS_GetEntryByIndex(h, i, name, &size)) continue;
     if (size > (1u << 20)) continue;
     if (++sVisits > kMaxVisits || (sBytes += size) > kMaxBytes) return;
-    buf.assign(size + 2 * SKYFS_SECTOR, 0);
-    SkyFS_ReadEntry(h, name, buf.data(), static_cast<u32>(buf.size()));
-    SkyFS_ReadEntryPart(h, name, buf.data(), 1, 100);
+    const u32 room = size + 2 * SKYFS_SECTOR;
+    u8* buf = gEntryRoom.Take(room);
+    SkyFS_ReadEntry(h, name, buf, room);
+    SkyFS_ReadEntryPart(h, name, buf, 1, 100);
     SkyFS_Drain();
     if (depth < 2) {
       int sub = SkyFS_OpenSubDir(name, h, SkyFS_GetDir(h)->queued);
@@ -47,11 +50,11 @@ void Walk(int h, int depth) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
-  std::vector<u8> image;
+  std::vector<u8>* image = FuzzDisc_ImageBuffer();
   std::string error;
-  if (!DiscBuild_WriteIso({{"A.DIR", std::vector<u8>(data, data + size)}}, "FUZZ", &image, &error)) return 0;
+  if (!DiscBuild_WriteIso({{"A.DIR", std::vector<u8>(data, data + size)}}, "FUZZ", image, &error)) return 0;
   FuzzQuiet quiet;
-  if (FuzzDisc_Open(image)) {
+  if (FuzzDisc_Open(*image)) {
     IsoCache_Build("cdrom0:\\");
     for (int queued = 0; queued < 2; ++queued) {
       SkyFS_Init();

@@ -11,6 +11,7 @@
 #include "base/event.h"
 #include "base/ini.h"
 #include "base/mem.h"
+#include "base/rand.h"
 #include "fuzz_disc.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_objects.h"
@@ -44,7 +45,30 @@ KitClump* Model(KitTexture* texture, KitHierarchy** h) {
   return c;
 }
 
+// The engine, the texture plug-in and the dictionary of the textures a
+// sample profile names: set up once. The models and the animation are made
+// for each input (the objects move their frames and change their
+// geometry), and every kit object an input makes must be gone after it.
+KitTexDictionary* gDictionary;
+i32 gFixtureObjects;
+constexpr i64 kParticleBudget = 10000;
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzQuiet quiet;
+  if (!Kit_EngineInit(0)) std::abort();
+  if (Kit_RegisterExtension(KIT_CLASS_TEXTURE, TEXPLUGIN_DATA_SIZE, TEXPLUGIN_ID, nullptr, nullptr, nullptr) < 0)
+    std::abort();
+  gDictionary = Kit_TexDictCreate();
+  for (const char* name : {"board0", "board1", "steam", "firework"}) {
+    KitTexture* t = Kit_TextureCreate(Kit_RasterCreate(1, 1, 0, KIT_RASTER_TEXTURE));
+    Kit_TextureSetName(t, name);
+    Kit_TexDictAddTexture(gDictionary, t);
+  }
+  gFixtureObjects = Kit_CountLiveObjects();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (32u << 10)) return 0;
@@ -53,15 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemPool* previous = Mem_GetCurrentPool();
   Mem_InitPool(&pool, "DoProfileFuzz", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
   Mem_SetCurrentPool(&pool);
-  if (!Kit_EngineInit(0)) std::abort();
-  if (Kit_RegisterExtension(KIT_CLASS_TEXTURE, TEXPLUGIN_DATA_SIZE, TEXPLUGIN_ID, nullptr, nullptr, nullptr) < 0)
-    std::abort();
-  KitTexDictionary* dict = Kit_TexDictCreate();
-  for (const char* name : {"board0", "board1", "steam", "firework"}) {
-    KitTexture* t = Kit_TextureCreate(Kit_RasterCreate(1, 1, 0, KIT_RASTER_TEXTURE));
-    Kit_TextureSetName(t, name);
-    Kit_TexDictAddTexture(dict, t);
-  }
+  KitTexDictionary* dict = gDictionary;
   Kit_TexDictSetCurrent(dict);
   KitHierarchy* h[2];
   KitClump* flag = Model(nullptr, &h[0]);
@@ -87,14 +103,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Event_Init();
   DynamicObj_Init();
   Particles_ClearRegistry();
+  // The draws of the objects and their emitters start from the same seeds
+  // for every input.
+  Particles_RestartSeeds();
+  Rand_Seed(&gRandGame, 1);
   DynamicObj_LoadAll();
   if (DynamicObj_GetCount() > DYNOBJ_MAX) std::abort();
+  // Two seconds at 60 steps a second. A profile may keep thousands of
+  // particles alive: once the steps have moved kParticleBudget of them in
+  // all, the particles stop and only the objects go on, so that one input
+  // costs a millisecond or so, not tens.
+  i64 moved = 0;
   for (int step = 0; step < 120; ++step) {
     if (step == 10) Event_Post(EVT_CUTSCENE_START, 0, 57);
     if (step == 60) Event_Post(EVT_CUTSCENE_END, 0, 57);
     if (step == 70) Event_Post(EVT_CUTSCENE_START, 0, 1);
     DynamicObj_UpdateAll(1.0f / 60.0f);
+    if (moved > kParticleBudget) continue;
     Particles_Update(1.0f / 60.0f);
+    for (i32 k = 0; k < Particles_GetRegistryCount(); ++k) moved += Particles_GetRegistered(k)->liveCount;
   }
   DynamicObj_RenderAll(6);  // no drawing: the frames only
   for (i32 i = 0; i < DYNOBJ_MAX; ++i) DynamicObj_Release(DynamicObj_Get(i));
@@ -109,9 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Kit_HierarchyDestroy(h[1]);
   Kit_AnimationDestroy(anim);
   Kit_TexDictSetCurrent(nullptr);
-  Kit_TexDictDestroy(dict);
-  if (Kit_CountLiveObjects() != 0) std::abort();
-  Kit_EngineTerm();
+  if (Kit_CountLiveObjects() != gFixtureObjects) std::abort();
   Mem_SetCurrentPool(previous);
   return 0;
 }

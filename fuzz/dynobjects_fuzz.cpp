@@ -12,6 +12,7 @@
 #include "base/mem.h"
 #include "disc/skyfs_local.h"
 #include "discbuild/discbuild.h"
+#include "fuzz_buffer.h"
 #include "fuzz_disc.h"
 #include "kitbuild/kitbuild.h"
 #include "platform/kit/kit_objects.h"
@@ -27,31 +28,45 @@ std::vector<u8> Built(bool (*build)(const std::string&, std::vector<u8>*, std::s
   return out;
 }
 
-// The archive's other entries, made once.
-const std::vector<DirArchiveEntry>& Objects() {
-  static const std::vector<DirArchiveEntry> objects = [] {
+// The archive: the objects, made once, and the ini text, refilled per
+// input; the disc's one file, the archive. Their buffers are kept from one
+// input to the next, emptied after each.
+struct Disc {
+  std::vector<DirArchiveEntry> entries;
+  std::vector<DiscFile> files = {{"DYN.DIR", {}}};
+  Disc() {
     const std::vector<u8> model = Built(KitBuild_Model, "frame -1 0 0 0 1 0 0 0\nmaterial m 255 255 255 255\nquad 0 m 1 1\n");
     const std::vector<u8> anim = Built(KitBuild_Animation, "animation 1 1.0\nkey 0.0 0 0 0 1 0 0 0 -1\nkey 1.0 0 0 0 1 0 0 0 0\n");
-    return std::vector<DirArchiveEntry>{{"flag.dff", model}, {"flag.anm", anim}, {"board.dff", model},
-                                        {"board.anm", model}, {"bad.dff", anim}};
-  }();
-  return objects;
-}
+    entries = {{"flag.dff", model}, {"flag.anm", anim}, {"board.dff", model}, {"board.anm", model}, {"bad.dff", anim},
+               {"dynobj.ini", {}}};
+    entries.back().data.reserve(64u << 10);
+    files[0].data.reserve(1u << 20);
+  }
+};
 
+Disc* gDisc;
 std::vector<u8> gHeap(4u << 20);
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gDisc = new Disc;
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (64u << 10)) return 0;
-  std::vector<DirArchiveEntry> entries = Objects();
-  entries.push_back({"dynobj.ini", std::vector<u8>(data, data + size)});
-  std::vector<u8> image;
+  Disc& disc = *gDisc;
+  const std::vector<DirArchiveEntry>& entries = disc.entries;
+  FuzzRefill(&disc.entries.back().data, data, data + size, 64u << 10);
+  std::vector<u8>* image = FuzzDisc_ImageBuffer();
   std::string error;
-  if (!DiscBuild_WriteIso({{"DYN.DIR", DiscBuild_MakeDirArchive(entries)}}, "FUZZ", &image, &error)) std::abort();
+  if (!DiscBuild_WriteDirArchive(entries, DirArchiveOptions{}, &disc.files[0].data, &error) ||
+      !DiscBuild_WriteIso(disc.files, "FUZZ", image, &error))
+    std::abort();
 
   FuzzQuiet quiet;
-  if (!FuzzDisc_Open(image)) std::abort();
+  if (!FuzzDisc_Open(*image)) std::abort();
   IsoCache_Build("cdrom0:\\");
   MemPool pool;
   MemPool* previous = Mem_GetCurrentPool();
@@ -76,5 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SkyFS_Init();
   Cdvd_CloseImage();
   Mem_SetCurrentPool(previous);
+  disc.entries.back().data.clear();
+  disc.files[0].data.clear();
   return 0;
 }

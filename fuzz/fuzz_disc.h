@@ -18,21 +18,36 @@
 #include "platform/cdvd.h"
 #include "platform/types.h"
 
-// Opens the image as the drive's disc. 1 when it opened.
+// Opens the image as the drive's disc. 1 when it opened. The file is
+// overwritten in place and then cut to the image's size: emptying it first
+// would hand its pages back and fault them in again for every input.
 inline int FuzzDisc_Open(const std::vector<u8>& image) {
   static const int fd = memfd_create("vardle_fuzz_disc", MFD_CLOEXEC);
   if (fd < 0) return 0;
   Cdvd_CloseImage();
-  if (ftruncate(fd, 0) != 0) return 0;
   size_t done = 0;
   while (done < image.size()) {
     ssize_t n = pwrite(fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
     if (n <= 0) return 0;
     done += static_cast<size_t>(n);
   }
+  if (ftruncate(fd, static_cast<off_t>(image.size())) != 0) return 0;
   char path[64];
   std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
   return Cdvd_OpenImage(path);
+}
+
+// A buffer to build an input's image in, kept from one input to the next
+// so that its pages stay; handed out empty, so every build fills it the
+// same way.
+inline std::vector<u8>* FuzzDisc_ImageBuffer() {
+  static std::vector<u8> image = [] {
+    std::vector<u8> v;
+    v.reserve(8u << 20);
+    return v;
+  }();
+  image.clear();
+  return &image;
 }
 
 class FuzzQuiet {

@@ -15,15 +15,34 @@
 #include "render/pushbuf_interp.h"
 
 namespace {
+
+// The push buffer as opened, before any input: every input starts from it.
+CPushBuffer gOpened;
+PushBufGlobals gOpenedGlobals;
+
 bool Registered() {
   Sys_SetTraceEnabled(false);
+  Gs_SetDrawLimit(64);  // the target is 64 pixels wide
   Kit_EngineInit(0);
   if (Skin_RegisterPlugin() != 1 || RegisterMaterialIdPlugin() < 0) return false;
   PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
+  gOpened = *PushBuf_Get();
+  gOpenedGlobals = gPushBufGlobals;
+  // An empty batch does what the first batch does once (the microcode, the
+  // staging ring and the end tag mapped), so that no input's path depends
+  // on coming first.
+  PushBuf_BeginBatch();
+  PushBuf_EndBatch();
   return true;
 }
 
 void DrawAll(KitClump* c) {
+  // What the draws of one input change: the device, the buffer's record,
+  // the renderer's globals, the interpreter and its skin cache.
+  *PushBuf_Get() = gOpened;
+  gPushBufGlobals = gOpenedGlobals;
+  PushBuf_ResetInterpreter();
+  PushBuf_ClearSkinCache();
   Gs_Reset();
   Gs_WriteRegister(GS_FRAME_1, 1ull << 16);  // 64 pixels wide
   Gs_WriteRegister(GS_XYOFFSET_1, static_cast<u64>((2048 - 32) * 16) | static_cast<u64>((2048 - 32) * 16) << 32);

@@ -9,6 +9,19 @@
 
 #include "platform/kit/gs.h"
 
+// The device and its address space are made on their first use: made here,
+// before any input, so that no input's path depends on coming first.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Nothing draws or copies more than 64 pixels on a side, whatever
+  // scissor an input sets, and a chain that loops back on itself ends after
+  // 64 tags or 4,096 quadwords: one input costs milliseconds, not seconds.
+  Gs_SetDrawLimit(64);
+  Gs_SetChainLimit(64, 4096);
+  Gs_Reset();
+  DevMem_Scratchpad();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   Gs_Reset();

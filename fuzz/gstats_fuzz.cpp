@@ -5,13 +5,16 @@
 // block's copy count in its first byte. The rest of the input, repeated,
 // fills chunk 1. Then a few game events, chosen by the input's last bytes,
 // go through the listener over the restored record.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "base/event.h"
 #include "base/mem.h"
+#include "fuzz_buffer.h"
 #include "league/gstats.h"
+#include "league/gstats_listener.h"
 #include "league/gtdb.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
@@ -23,6 +26,31 @@ namespace {
 std::vector<u8> gHeap(1u << 20);
 MemPool gPool;
 
+// The league's files: 30 empty teams and 8 players. Made once; the loaders
+// copy them.
+struct League {
+  std::vector<u8> teams = std::vector<u8>(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  std::vector<u8> players;
+  League() {
+    WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+    const u32 count = 8;
+    players.assign(STATS_FILE_HEADER_SIZE + count * PLAYER_RECORD_SIZE, 0);
+    WriteLE32(players.data() + STATS_FILE_COUNT_OFFSET, count);
+    for (u32 i = 0; i < count; ++i) {
+      PlayerRecord* r = reinterpret_cast<PlayerRecord*>(players.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+      PR_SetI16(r, PR_PLAYER_ID, static_cast<i32>(i + 1));
+      PR_SetI8(r, PR_POSITION, i % 4 == 0 ? 1 : 5);
+    }
+  }
+};
+const League* gLeague;
+
+// The save chunks of one input: the team block, the box score and the box
+// score saved again.
+FuzzBuffer gChunk3(GTDB_SIZE);
+FuzzBuffer gChunk1(GSTATS_SIZE);
+FuzzBuffer gSaved(GSTATS_SIZE);
+
 void LoadLeague() {
   Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
   Mem_SetCurrentPool(&gPool);
@@ -30,18 +58,8 @@ void LoadLeague() {
   Event_Init();
   StatsDB_ForgetForTests();
   StatsDB_ResetState();
-  std::vector<u8> teams(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
-  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
-  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
-  const u32 players = 8;
-  std::vector<u8> table(STATS_FILE_HEADER_SIZE + players * PLAYER_RECORD_SIZE, 0);
-  WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, players);
-  for (u32 i = 0; i < players; ++i) {
-    PlayerRecord* r = reinterpret_cast<PlayerRecord*>(table.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
-    PR_SetI16(r, PR_PLAYER_ID, static_cast<i32>(i + 1));
-    PR_SetI8(r, PR_POSITION, i % 4 == 0 ? 1 : 5);
-  }
-  StatsDB_LoadLeagueFromMemory(table.data(), static_cast<u32>(table.size()));
+  TeamDB_LoadFromMemory(gLeague->teams.data(), static_cast<u32>(gLeague->teams.size()));
+  StatsDB_LoadLeagueFromMemory(gLeague->players.data(), static_cast<u32>(gLeague->players.size()));
 }
 
 void Exercise() {
@@ -98,34 +116,49 @@ void PostEvents(const u8* data, size_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  gLeague = new League;
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > (1u << 16)) return 0;
   LoadLeague();
-  std::vector<u8> chunk3(GTDB_SIZE, 0);
+  u8* chunk3 = gChunk3.Take(GTDB_SIZE);
   const u8* rest = data + 1;
   size_t restSize = size - 1;
   if (size >= GTDB_SIZE) {
-    std::memcpy(chunk3.data(), data, GTDB_SIZE);
+    std::memcpy(chunk3, data, GTDB_SIZE);
     rest = data + GTDB_SIZE;
     restSize = size - GTDB_SIZE;
   } else {
-    WriteLE32(chunk3.data() + STATS_FILE_COUNT_OFFSET, data[0] % 60u);
+    WriteLE32(chunk3 + STATS_FILE_COUNT_OFFSET, data[0] % 60u);
     for (u32 i = 0; i < GTDB_MAX_COPIES; ++i) {
-      WriteLE32(chunk3.data() + GTDB_ORIGINS_OFFSET + 4 * i, i % 3 ? i : GTDB_NO_ORIGIN_ID);
-      PR_SetI8(reinterpret_cast<PlayerRecord*>(chunk3.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE),
+      WriteLE32(chunk3 + GTDB_ORIGINS_OFFSET + 4 * i, i % 3 ? i : GTDB_NO_ORIGIN_ID);
+      PR_SetI8(reinterpret_cast<PlayerRecord*>(chunk3 + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE),
                PR_GAME_SIDE, static_cast<i32>(i & 1));
     }
   }
-  if (StatsDB_RestoreGTDB(chunk3.data(), GTDB_SIZE)) StatsDB_BuildGTDB(-1, -1);
-  std::vector<u8> chunk1(GSTATS_SIZE, 0);
-  for (u32 i = 0; restSize > 0 && i < GSTATS_SIZE; ++i) chunk1[i] = rest[i % restSize];
-  if (!GStats_RestoreChunk(chunk1.data(), GSTATS_SIZE)) return 0;
+  if (StatsDB_RestoreGTDB(chunk3, GTDB_SIZE)) StatsDB_BuildGTDB(-1, -1);
+  u8* chunk1 = gChunk1.Take(GSTATS_SIZE);
+  // The rest of the input, repeated (copied once, then doubled).
+  size_t filled = std::min<size_t>(restSize, GSTATS_SIZE);
+  if (filled) std::memcpy(chunk1, rest, filled);
+  while (filled > 0 && filled < GSTATS_SIZE) {
+    const size_t n = std::min<size_t>(filled, GSTATS_SIZE - filled);
+    std::memcpy(chunk1 + filled, chunk1, n);
+    filled += n;
+  }
+  // The listener's pending credits are not part of the record: emptied, as
+  // at start-up, before the record (and its ring position) is restored.
+  GStats_ClearCredits();
+  if (!GStats_RestoreChunk(chunk1, GSTATS_SIZE)) return 0;
   Exercise();
   PostEvents(data, size);
   Exercise();
-  std::vector<u8> again(GSTATS_SIZE);
-  GStats_Save(again.data());
-  if (!GStats_RestoreChunk(again.data(), GSTATS_SIZE)) __builtin_trap();
+  u8* again = gSaved.Take(GSTATS_SIZE);
+  GStats_Save(again);
+  if (!GStats_RestoreChunk(again, GSTATS_SIZE)) __builtin_trap();
   Exercise();
   return 0;
 }

@@ -16,6 +16,7 @@
 
 #include "disc/skyfs_local.h"
 #include "discbuild/discbuild.h"
+#include "fuzz_buffer.h"
 #include "fuzz_disc.h"
 #include "platform/kit/kit_stream.h"
 #include "resource/loader.h"
@@ -23,6 +24,24 @@
 namespace {
 
 const SkyFSKitFileFunctions* gKit = nullptr;
+// Room for one read: at most 8 x 6000 bytes, or a line of 12000.
+FuzzBuffer gReadRoom(8 * 6000 + 1);
+
+// The disc's files and the content padded to whole sectors, their buffers
+// kept from one input to the next; emptied after each input, so that each
+// fills them from empty.
+struct Files {
+  std::vector<DiscFile> disc = {{"F.BIN", {}}, {"D\\G.TXT", {}}, {"E.BIN", {}}, {"A.DIR", {}}};
+  std::vector<DirArchiveEntry> archive = {{"ONE", {}}, {"TWO", {}}, {"EMPTY", {}}};
+  std::vector<u8> padded;
+  Files() { disc[3].data.reserve(3u << 20); }  // the archive of a 1 MB content
+  void Empty() {
+    for (DiscFile& d : disc) d.data.clear();
+    for (DirArchiveEntry& e : archive) e.data.clear();
+    padded.clear();
+  }
+};
+Files gFiles;
 
 // The kit's file interface over the disc's kit functions.
 SkyFSKitFile* AsFile(void* f) { return static_cast<SkyFSKitFile*>(f); }
@@ -54,16 +73,25 @@ void Check(bool ok) {
   if (!ok) std::abort();
 }
 
+// Whether got bytes read at `pos` are want's from there, zeros past its end.
+// (Whole runs compared at once: a comparison a byte costs much under the
+// fuzzer's instrumentation.)
+bool SameAs(const u8* got, u32 count, const std::vector<u8>& want, size_t pos) {
+  static const u8 kZeros[9000] = {};
+  const size_t inWant = pos < want.size() ? std::min<size_t>(count, want.size() - pos) : 0;
+  return (inWant == 0 || std::memcmp(got, want.data() + pos, inWant) == 0) &&
+         std::memcmp(got + inWant, kZeros, count - inWant) == 0;
+}
+
 // Reads a stream in pieces of the script's sizes and compares with want.
 void ReadStream(KitStream* s, const std::vector<u8>& want, Script script) {
-  std::vector<u8> buf;
   u32 pos = 0;
   for (int i = 0; i < 64 && pos < s->size; ++i) {
     u32 n = script.n ? script.Take(2) % 9000 + 1 : 4096;
-    buf.assign(n, 0xCD);
-    u32 got = Kit_StreamRead(s, buf.data(), n);
+    u8* buf = gReadRoom.Take(n, 0xCD);
+    u32 got = Kit_StreamRead(s, buf, n);
     Check(got <= n && got <= s->size - pos);
-    for (u32 k = 0; k < got; ++k) Check(buf[k] == (pos + k < want.size() ? want[pos + k] : 0));
+    Check(SameAs(buf, got, want, pos));
     pos += got;
     if (got == 0) break;
   }
@@ -80,25 +108,24 @@ void PlayKitFile(const std::vector<u8>& file, Script script) {
   Check(f != nullptr);
   i64 pos = 0;
   const i64 size = static_cast<i64>(file.size());
-  std::vector<u8> buf;
   while (script.n > 0) {
     switch (script.Take(1) % 7) {
       case 0:
       case 1: {  // read elements of 1-8 bytes
         const u32 element = script.Take(1) % 8 + 1;
         const u32 count = script.Take(2) % 6000;
-        buf.assign(static_cast<size_t>(element) * count + 1, 0xCD);
-        const size_t got = gKit->read(buf.data(), element, count, f);
+        u8* buf = gReadRoom.Take(static_cast<size_t>(element) * count + 1, 0xCD);
+        const size_t got = gKit->read(buf, element, count, f);
         const i64 bytes = pos < size ? std::min<i64>(i64{element} * count, size - pos) : 0;
         Check(got == static_cast<size_t>(bytes / element));
-        for (i64 k = 0; k < bytes; ++k) Check(buf[static_cast<size_t>(k)] == file[static_cast<size_t>(pos + k)]);
+        Check(bytes == 0 || std::memcmp(buf, file.data() + pos, static_cast<size_t>(bytes)) == 0);
         pos += bytes;
         break;
       }
       case 2: {  // a line
         const int maximum = static_cast<int>(script.Take(2) % 12000);
-        buf.assign(static_cast<size_t>(maximum) + 1, 0xCD);
-        char* line = gKit->readLine(reinterpret_cast<char*>(buf.data()), maximum, f);
+        char* buf = reinterpret_cast<char*>(gReadRoom.Take(static_cast<size_t>(maximum) + 1, 0xCD));
+        char* line = gKit->readLine(buf, maximum, f);
         if (line) Check(std::strlen(line) < static_cast<size_t>(maximum));
         pos = gKit->tell(f);
         break;
@@ -132,34 +159,47 @@ void PlayKitFile(const std::vector<u8>& file, Script script) {
 
 }  // namespace
 
+// The kit interface is installed once. Its file records come in blocks made
+// as they are first wanted; one open makes the first block here, and every
+// input closes what it opens, so each input finds the same free records.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  SkyFS_KitFileReset();
+  SkyFS_InstallFileInterface("");
+  gKit = SkyFS_GetKitFileFunctions();
+  Check(gKit != nullptr);
+  FuzzQuiet quiet;
+  Check(gKit->open("NOTHERE.BIN", "r") == nullptr);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   size_t scriptSize = size ? std::min<size_t>({data[0], 64, size - 1}) : 0;
   const Script script{size ? data + 1 : data, scriptSize};
   const size_t skip = size ? 1 + scriptSize : 0;
-  const std::vector<u8> content(data + skip, data + size);
-  std::vector<u8> tail(content.begin() + static_cast<std::ptrdiff_t>(content.size() / 2), content.end());
-  std::vector<u8> image;
+  // The disc's files: "F.BIN" and "D\G.TXT" hold the content, "A.DIR" has
+  // it and its second half as entries.
+  Files& f = gFiles;
+  constexpr size_t kRoom = (1u << 20) + SKYFS_SECTOR;
+  FuzzRefill(&f.disc[0].data, data + skip, data + size, kRoom);
+  const std::vector<u8>& content = f.disc[0].data;
+  FuzzRefill(&f.disc[1].data, content.begin(), content.end(), kRoom);
+  FuzzRefill(&f.archive[0].data, content.begin(), content.end(), kRoom);
+  FuzzRefill(&f.archive[1].data, content.begin() + static_cast<std::ptrdiff_t>(content.size() / 2), content.end(), kRoom);
+  const std::vector<u8>& tail = f.archive[1].data;
   std::string error;
-  const std::vector<DiscFile> files = {
-      {"F.BIN", content},
-      {"D\\G.TXT", content},
-      {"E.BIN", {}},
-      {"A.DIR", DiscBuild_MakeDirArchive({{"ONE", content}, {"TWO", tail}, {"EMPTY", {}}})},
-  };
-  if (!DiscBuild_WriteIso(files, "FUZZ", &image, &error)) std::abort();
+  if (!DiscBuild_WriteDirArchive(f.archive, DirArchiveOptions{}, &f.disc[3].data, &error)) std::abort();
+  std::vector<u8>* image = FuzzDisc_ImageBuffer();
+  if (!DiscBuild_WriteIso(f.disc, "FUZZ", image, &error)) std::abort();
 
   FuzzQuiet quiet;
-  if (!FuzzDisc_Open(image)) std::abort();
+  if (!FuzzDisc_Open(*image)) std::abort();
   IsoCache_Build("cdrom0:\\");
   SkyFS_Init();
-  SkyFS_KitFileReset();
-  SkyFS_InstallFileInterface("");
-  gKit = SkyFS_GetKitFileFunctions();
-  Check(gKit != nullptr);
 
   // A file reads as its content zero-filled to whole sectors.
-  std::vector<u8> padded = content;
+  std::vector<u8>& padded = f.padded;
+  FuzzRefill(&padded, content.begin(), content.end(), kRoom);
   padded.resize((content.size() + SKYFS_SECTOR - 1) / SKYFS_SECTOR * SKYFS_SECTOR, 0);
   PlayKitFile(padded, script);
   Check(gKit->exists("d\\g.txt") == 1);
@@ -188,8 +228,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     SkyFS_CloseDir(dir);
   }
-  SkyFS_KitFileReset();
   SkyFS_Init();
   Cdvd_CloseImage();
+  f.Empty();
   return 0;
 }

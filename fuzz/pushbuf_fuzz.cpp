@@ -38,17 +38,25 @@ struct Reader {
   }
 };
 
+// The buffer as opened, before any input: every input starts from it.
+CPushBuffer gOpened;
+PushBufGlobals gOpenedGlobals;
+
+// Puts back what one input may change: the device, the buffer's record and
+// the renderer's globals, the interpreter, the command memory and the
+// scratchpad. (Opening the buffer again would map its memory at a new
+// device address each time.)
 void Setup() {
-  static bool once = false;
-  if (!once) {
-    once = true;
-    Sys_SetHaltHook(ThrowOnHalt);
-    Sys_SetTraceEnabled(false);
-  }
   Gs_Reset();
   // Keep each input cheap: a small scissor unless the input sets another.
   Gs_WriteRegister(GS_SCISSOR_1, 63ull << 16 | 63ull << 48);
   Gs_WriteRegister(GS_FRAME_1, 1ull << 16);
+  CPushBuffer* b = PushBuf_Get();
+  *b = gOpened;
+  gPushBufGlobals = gOpenedGlobals;
+  PushBuf_ResetInterpreter();
+  std::memset(PushBuf_HostAddress(b->base, b->capacity), 0, b->capacity);
+  std::memset(DevMem_Scratchpad(), 0, DEV_SCRATCHPAD_SIZE);
 }
 
 // Words of the raw stream whose top byte is 0xAD are offsets into the
@@ -137,11 +145,32 @@ void RunWriters(const uint8_t* data, size_t size) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  Sys_SetHaltHook(ThrowOnHalt);
+  Sys_SetTraceEnabled(false);
+  // Nothing draws or copies more than 64 pixels on a side, whatever
+  // scissor an input sets, and a chain that loops back on itself ends after
+  // 64 tags or 4,096 quadwords: one input costs milliseconds, not seconds.
+  Gs_SetDrawLimit(64);
+  Gs_SetChainLimit(64, 4096);
+  Gs_Reset();
+  PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
+  gOpened = *PushBuf_Get();
+  gOpenedGlobals = gPushBufGlobals;
+  // An empty batch maps what the first one maps (the end tag, the staging
+  // ring), so that no input's path depends on coming first.
+  Setup();
+  PushBuf_BeginBuffer(PushBuf_Get());
+  PushBuf_FlushRegistersAndFinish(PushBuf_Get());
+  gOpened = *PushBuf_Get();
+  gOpenedGlobals = gPushBufGlobals;
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   Setup();
   try {
-    if (!PushBuf_Get()->base) PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
     if (data[0] % 2 == 0) RunRawStream(data + 1, size - 1);
     else RunWriters(data + 1, size - 1);
   } catch (const Halted&) {

@@ -1,5 +1,6 @@
 // Replays a fuzz target's seed corpus: every file under the folders (or the
-// files) named on the command line is fed to LLVMFuzzerTestOneInput once.
+// files) named on the command line is fed to LLVMFuzzerTestOneInput once,
+// after LLVMFuzzerInitialize where the target has one.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target may set up its fixtures once before the first input, as under
+// libFuzzer.
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 static void RunFile(const std::filesystem::path& path, int* count) {
   std::ifstream in(path, std::ios::binary);
@@ -17,6 +21,7 @@ static void RunFile(const std::filesystem::path& path, int* count) {
 }
 
 int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize) LLVMFuzzerInitialize(&argc, &argv);
   int count = 0;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path p(argv[i]);

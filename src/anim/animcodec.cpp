@@ -1,5 +1,6 @@
 #include "anim/animcodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -338,37 +339,190 @@ const char* AnimCodec_ResultName(int result) {
 
 // ---- Huffman code ----
 
+namespace {
+
+// The live nodes of a build in a binary heap ordered by (frequency,
+// node): its top is the entry the build's search finds (the smallest
+// frequency, compared as unsigned, the lowest node on ties), and node
+// numbers are unique, so two pops give the two merged nodes exactly as two
+// searches over all the nodes would, in log n steps instead of n. An entry
+// is the frequency above the node number, so one comparison orders two.
+class LiveNodes {
+ public:
+  void Push(u32 frequency, u16 node) {
+    const u64 key = u64{frequency} << 16 | node;
+    u32 i = size_++;
+    while (i > 0 && key < heap_[(i - 1) / 2]) {
+      heap_[i] = heap_[(i - 1) / 2];
+      i = (i - 1) / 2;
+    }
+    heap_[i] = key;
+  }
+  // -> the first node, or -1 when none is left.
+  i32 Pop() {
+    if (size_ == 0) return -1;
+    const u64 top = heap_[0];
+    const u64 last = heap_[--size_];
+    u32 i = 0;
+    for (;;) {
+      u32 child = 2 * i + 1;
+      if (child >= size_) break;
+      if (child + 1 < size_ && heap_[child + 1] < heap_[child]) ++child;
+      if (!(heap_[child] < last)) break;
+      heap_[i] = heap_[child];
+      i = child;
+    }
+    heap_[i] = last;
+    return static_cast<i32>(top & 0xFFFF);
+  }
+
+ private:
+  u64 heap_[2 * ANIMCODEC_MAX_SYMBOLS];
+  u32 size_ = 0;
+};
+
+// The same order in two queues, when no sum can wrap (the live
+// frequencies add up below the none marker): the leaves sorted once, and
+// the merged nodes, which are made in the order of their frequencies (each
+// sum is at least the one before), so the first of the two heads is the
+// heap's top.
+class LiveQueues {
+ public:
+  void Push(u32 frequency, u16 node) { made_[madeCount_++] = u64{frequency} << 16 | node; }
+  void SortLeaves() {
+    leafCount_ = madeCount_;
+    for (u32 i = 0; i < leafCount_; ++i) leaves_[i] = made_[i];
+    std::sort(leaves_, leaves_ + leafCount_);
+    madeCount_ = 0;
+  }
+  i32 Pop() {
+    const bool leaf = leafAt_ < leafCount_, made = madeAt_ < madeCount_;
+    if (!leaf && !made) return -1;
+    const u64 top = !made || (leaf && leaves_[leafAt_] < made_[madeAt_]) ? leaves_[leafAt_++] : made_[madeAt_++];
+    return static_cast<i32>(top & 0xFFFF);
+  }
+
+ private:
+  u64 leaves_[ANIMCODEC_MAX_SYMBOLS];
+  u64 made_[ANIMCODEC_MAX_SYMBOLS];
+  u32 leafCount_ = 0, leafAt_ = 0, madeCount_ = 0, madeAt_ = 0;
+};
+
+// The lookup table's fill, walked as a tree of the prefixes' bits (the
+// most significant first), so that prefixes that share their first bits
+// share that part of the walk; the entries and the symbol list come out as
+// walking each of the 4096 prefixes from the root on its own gives them, in
+// the same order. (A leftover of 0 stands until a symbol completes: an entry
+// that completes none has leftover 0.)
+template <bool kRoomy>  // the scratch holds twelve bytes past any list it may hold
+struct LookupFill {
+  u32 n;
+  u32 root;
+  const u16* left;
+  const u16* right;
+  u32* entry;    // the next prefix's entry (the walk meets them in order)
+  u8* out;       // where the next symbols go
+  u32 capacity;  // symbols the list may hold
+  u32 length;
+  u8 completed[12];  // the symbols completed on the path (one a bit at most)
+
+  // The next prefix's entry. false when the list has no room for its
+  // symbols.
+  bool Finish(u32 count, u32 resume, u32 leftover) {
+    if (count > capacity - length) return false;
+    // The path's symbols, in order: all twelve places copied at once where
+    // the scratch has them (the ones past the count are the next entry's to
+    // overwrite, or lie past the list's end).
+    if constexpr (kRoomy) {
+      std::memcpy(out, completed, sizeof completed);
+    } else {
+      for (u32 i = 0; i < count; ++i) out[i] = completed[i];
+    }
+    *entry++ = count | (resume << 4) | (length << 13) | (leftover << 28);
+    length += count;
+    out += count;
+    return true;
+  }
+  // The prefixes for which bit K and those below are still to walk, from
+  // `node`.
+  template <int K>
+  bool Walk(u32 node, u32 resume, u32 count, u32 leftover) {
+    if (node < n) {
+      completed[count++] = static_cast<u8>(node);
+      leftover = K + 1;
+      node = root;
+    }
+    const u16 l = left[node], r = right[node];
+    if constexpr (K == 0) {
+      // The last bit: where it leads is the resume node; nothing completes.
+      return Finish(count, l == ANIMCODEC_NO_CHILD ? resume : l, leftover) &&
+             Finish(count, r == ANIMCODEC_NO_CHILD ? resume : r, leftover);
+    } else {
+      return Step<K>(l, resume, count, leftover) && Step<K>(r, resume, count, leftover);
+    }
+  }
+  // Bit K taken, into `child`.
+  template <int K>
+  bool Step(u16 child, u32 resume, u32 count, u32 leftover) {
+    if (child != ANIMCODEC_NO_CHILD) return this->template Walk<K - 1>(child, child, count, leftover);
+    // The walk stops here: the lower bits change nothing.
+    for (u32 low = 0; low < (1u << K); ++low)
+      if (!Finish(count, resume, leftover)) return false;
+    return true;
+  }
+};
+
+}  // namespace
+
 int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scratch, AnimHuffmanPlan* plan) {
   if (n < 2 || n > ANIMCODEC_MAX_SYMBOLS) return ANIMCODEC_ERR_SYMBOL_COUNT;
   u32 frequencyBytes = 8u * static_cast<u32>(n);
   if (scratchSize < frequencyBytes) return ANIMCODEC_ERR_SYMBOL_LIST;
-  // Working frequencies: leaves, then the internal nodes as they are made.
+  // Working frequencies: leaves, then the internal nodes as they are made
+  // (kept in the scratch as well as here).
   u8* frequencyBase = scratch;
-  auto freq = [frequencyBase](i32 i) { return ReadLE32(frequencyBase + 4 * i); };
-  auto setFreq = [frequencyBase](i32 i, u32 v) { WriteLE32(frequencyBase + 4 * i, v); };
+  u32 freq[2 * ANIMCODEC_MAX_SYMBOLS];
+  auto setFreq = [frequencyBase, &freq](i32 i, u32 v) {
+    freq[i] = v;
+    WriteLE32(frequencyBase + 4 * i, v);
+  };
   for (i32 i = 0; i < n; ++i) setFreq(i, histogram[i]);
   for (i32 i = n; i < 2 * n; ++i) setFreq(i, NONE_FREQUENCY);
   plan->symbolCount = n;
   for (i32 i = 0; i < 2 * ANIMCODEC_MAX_SYMBOLS; ++i) plan->left[i] = plan->right[i] = ANIMCODEC_NO_CHILD;
 
+  // The merges: the two first live nodes make the next, until fewer than
+  // two are left.
   i32 next = n;
-  for (;;) {
-    i32 first = -1, second = -1;
-    for (i32 i = 0; i < next; ++i) {
-      u32 f = freq(i);
-      if (f != NONE_FREQUENCY && (first < 0 || f < freq(first))) first = i;
+  auto merge = [&](auto& live) {
+    for (;;) {
+      const i32 first = live.Pop();
+      const i32 second = live.Pop();
+      if (first < 0 || second < 0) break;
+      setFreq(next, freq[first] + freq[second]);
+      plan->left[next] = static_cast<u16>(first);
+      plan->right[next] = static_cast<u16>(second);
+      setFreq(first, NONE_FREQUENCY);
+      setFreq(second, NONE_FREQUENCY);
+      // A sum that wraps to the none marker is no live entry.
+      if (freq[next] != NONE_FREQUENCY) live.Push(freq[next], static_cast<u16>(next));
+      ++next;
     }
-    for (i32 i = 0; i < next; ++i) {
-      u32 f = freq(i);
-      if (i != first && f != NONE_FREQUENCY && (second < 0 || f < freq(second))) second = i;
-    }
-    if (first < 0 || second < 0) break;
-    setFreq(next, freq(first) + freq(second));
-    plan->left[next] = static_cast<u16>(first);
-    plan->right[next] = static_cast<u16>(second);
-    setFreq(first, NONE_FREQUENCY);
-    setFreq(second, NONE_FREQUENCY);
-    ++next;
+  };
+  u64 total = 0;
+  for (i32 i = 0; i < n; ++i)
+    if (freq[i] != NONE_FREQUENCY) total += freq[i];
+  if (total < NONE_FREQUENCY) {
+    LiveQueues live;
+    for (i32 i = 0; i < n; ++i)
+      if (freq[i] != NONE_FREQUENCY) live.Push(freq[i], static_cast<u16>(i));
+    live.SortLeaves();
+    merge(live);
+  } else {
+    LiveNodes live;
+    for (i32 i = 0; i < n; ++i)
+      if (freq[i] != NONE_FREQUENCY) live.Push(freq[i], static_cast<u16>(i));
+    merge(live);
   }
   u16 root = static_cast<u16>(next - 1);
   plan->root = root;
@@ -377,25 +531,21 @@ int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scra
   u32 capacity = scratchSize - frequencyBytes;
   if (capacity > ANIMCODEC_MAX_SYMBOL_LIST) capacity = ANIMCODEC_MAX_SYMBOL_LIST;
   u32 length = 0;
-  for (u32 p = 0; p < 4096; ++p) {
-    u32 node = root, resume = root, count = 0, leftover = 12;
-    u32 firstIndex = length;
-    for (int k = 11; k >= 0; --k) {
-      if (node < static_cast<u32>(n)) {
-        if (length >= capacity) return ANIMCODEC_ERR_SYMBOL_LIST;
-        list[length++] = static_cast<u8>(node);
-        ++count;
-        leftover = static_cast<u32>(k) + 1;
-        node = root;
-      }
-      u16 child = ((p >> k) & 1u) ? plan->right[node] : plan->left[node];
-      if (child == ANIMCODEC_NO_CHILD) break;
-      node = child;
-      resume = node;
-    }
-    if (count == 0) leftover = 0;
-    plan->lookup[p] = count | (resume << 4) | (firstIndex << 13) | (leftover << 28);
-  }
+  auto fill = [&](auto table) {
+    table.n = static_cast<u32>(n);
+    table.root = root;
+    table.left = plan->left;
+    table.right = plan->right;
+    table.entry = plan->lookup;
+    table.out = list;
+    table.capacity = capacity;
+    table.length = 0;
+    const bool done = table.template Walk<11>(root, root, 0, 0);
+    length = table.length;
+    return done;
+  };
+  const bool roomy = scratchSize - frequencyBytes >= capacity + 12;
+  if (!(roomy ? fill(LookupFill<true>{}) : fill(LookupFill<false>{}))) return ANIMCODEC_ERR_SYMBOL_LIST;
   plan->listLength = length;
   plan->list = list;
 

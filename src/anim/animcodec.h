@@ -175,8 +175,9 @@ inline u32 AnimHuffman_EntryLeftover(u32 entry) { return entry >> 28; }
 // Works out the code of a histogram of n symbols: merges the two smallest
 // live frequencies (ties to the lower node, which becomes the left child;
 // zero counts are live) and fills the lookup table. The working frequencies
-// take the first 8 n bytes of the scratch and the symbol list follows them.
-// Writes nothing but the plan and the scratch. -> ANIMCODEC_OK or the reason.
+// take the first 8 n bytes of the scratch and the symbol list follows them
+// (the scratch past the list's end is left undefined). Writes nothing but
+// the plan and the scratch. -> ANIMCODEC_OK or the reason.
 int AnimCodec_PlanHuffman(const u32* histogram, i32 n, u32 scratchSize, u8* scratch, AnimHuffmanPlan* plan);
 // Builds the codec's global timing code from the histogram: the child arrays
 // and the symbol list come from the current memory pool (Mem_Alloc). A

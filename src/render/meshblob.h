@@ -273,3 +273,6 @@ const MeshDrawStats* PushBuf_GetMeshDrawStats();
 // palette (pushbuf_skin.cpp).
 inline constexpr u32 SKIN_CACHE_SKINS = 42;
 inline constexpr u32 SKIN_CACHE_BONES = 512;
+// Empties the inverse-bind cache (tests and the fuzz target: what one draw
+// cached would otherwise decide how the next is served).
+void PushBuf_ClearSkinCache();

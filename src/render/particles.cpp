@@ -45,16 +45,16 @@ QueuedEvent sQueue[PARTICLE_EVENT_QUEUE];
 i32 sQueueCount = 0;
 EventListener sListener;
 
-// Emitter seeds: a generator of our own, seeded once at start-up, so a
-// run's emitters get the same seeds every run.
+// Emitter seeds: a generator of our own, seeded at start-up (and again by
+// Particles_RestartSeeds), so a run's emitters get the same seeds every run.
+RandGen sSeeds;
+bool sSeedsStarted = false;
 RandGen* SeedGenerator() {
-  static RandGen g;
-  static bool seeded = false;
-  if (!seeded) {
-    Rand_Construct(&g, 0x5EED5EEDu);
-    seeded = true;
+  if (!sSeedsStarted) {
+    Rand_Construct(&sSeeds, 0x5EED5EEDu);
+    sSeedsStarted = true;
   }
-  return &g;
+  return &sSeeds;
 }
 
 f32 Signed(RandGen* g) { return 2.0f * Rand_Float(g) - 1.0f; }
@@ -408,6 +408,8 @@ void Particles_ClearRegistry() {
   for (ParticleEmitter*& e : sRegistry) e = nullptr;
   sRegistryCount = 0;
 }
+
+void Particles_RestartSeeds() { sSeedsStarted = false; }
 
 i32 Particles_OnEvent(const EventMessage* message) {
   if (sQueueCount >= PARTICLE_EVENT_QUEUE) return 1;

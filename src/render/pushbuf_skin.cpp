@@ -64,6 +64,11 @@ const f32 (*InverseBinds(u32 skinAddress, const SkinRecord* skin, const f32* inv
 
 }  // namespace
 
+void PushBuf_ClearSkinCache() {
+  sCache.count = 0;
+  sCache.bonesUsed = 0;
+}
+
 void PushBufI_SkinTransform(const u8* cmd) {
   const u32 skinAddress = ReadLE32(cmd + 16), matrixCount = ReadLE32(cmd + 20), compCount = ReadLE32(cmd + 24),
             compList = ReadLE32(cmd + 28), matrixAddress = ReadLE32(cmd + 32), mapAddress = ReadLE32(cmd + 36);

@@ -248,6 +248,9 @@ void Emitter_SpriteOf(const ParticleEmitter* e, const Particle* p, ParticleSprit
 i32 Particles_InitStep(i32 step);
 void Particles_LoadTexture();
 void Particles_ClearRegistry();
+// The emitters' seeds start again from the first, as at start-up (tests and
+// the fuzz target: one run's emitters do not change the next's seeds).
+void Particles_RestartSeeds();
 void Particles_Update(f32 dt);
 void Particles_Render();
 void Particles_StopAll();

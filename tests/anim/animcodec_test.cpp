@@ -1,5 +1,6 @@
 // The codec on its own: the timing code build, bit reads, a motion written
 // byte by byte here (not by the encoder) and the refusals.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -140,6 +141,159 @@ TEST_P(AnimRefusedHistogram, LeavesTheTablesAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, AnimRefusedHistogram, ::testing::ValuesIn(kRefusedHistograms),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The build as its steps describe it: two searches over all the nodes for
+// every merge, and a walk from the root for each of the 4096 prefixes. The
+// codec's build must give the same tree, table, list and scratch.
+int StepByStepPlan(const u32* histogram, i32 n, u32 scratchSize, u8* scratch, AnimHuffmanPlan* plan) {
+  constexpr u32 NONE = 0xFFFFFFFFu;
+  if (n < 2 || n > ANIMCODEC_MAX_SYMBOLS) return ANIMCODEC_ERR_SYMBOL_COUNT;
+  const u32 frequencyBytes = 8u * static_cast<u32>(n);
+  if (scratchSize < frequencyBytes) return ANIMCODEC_ERR_SYMBOL_LIST;
+  auto freq = [scratch](i32 i) { return ReadLE32(scratch + 4 * i); };
+  auto setFreq = [scratch](i32 i, u32 v) { WriteLE32(scratch + 4 * i, v); };
+  for (i32 i = 0; i < 2 * n; ++i) setFreq(i, i < n ? histogram[i] : NONE);
+  plan->symbolCount = n;
+  for (i32 i = 0; i < 2 * ANIMCODEC_MAX_SYMBOLS; ++i) plan->left[i] = plan->right[i] = ANIMCODEC_NO_CHILD;
+  i32 next = n;
+  for (;;) {
+    i32 first = -1, second = -1;
+    for (i32 i = 0; i < next; ++i)
+      if (freq(i) != NONE && (first < 0 || freq(i) < freq(first))) first = i;
+    for (i32 i = 0; i < next; ++i)
+      if (i != first && freq(i) != NONE && (second < 0 || freq(i) < freq(second))) second = i;
+    if (first < 0 || second < 0) break;
+    setFreq(next, freq(first) + freq(second));
+    plan->left[next] = static_cast<u16>(first);
+    plan->right[next] = static_cast<u16>(second);
+    setFreq(first, NONE);
+    setFreq(second, NONE);
+    ++next;
+  }
+  const u16 root = static_cast<u16>(next - 1);
+  plan->root = root;
+  u8* list = scratch + frequencyBytes;
+  const u32 capacity = std::min<u32>(scratchSize - frequencyBytes, ANIMCODEC_MAX_SYMBOL_LIST);
+  u32 length = 0;
+  for (u32 p = 0; p < 4096; ++p) {
+    u32 node = root, resume = root, count = 0, leftover = 12;
+    const u32 firstIndex = length;
+    for (int k = 11; k >= 0; --k) {
+      if (node < static_cast<u32>(n)) {
+        if (length >= capacity) return ANIMCODEC_ERR_SYMBOL_LIST;
+        list[length++] = static_cast<u8>(node);
+        ++count;
+        leftover = static_cast<u32>(k) + 1;
+        node = root;
+      }
+      const u16 child = ((p >> k) & 1u) ? plan->right[node] : plan->left[node];
+      if (child == ANIMCODEC_NO_CHILD) break;
+      node = resume = child;
+    }
+    if (count == 0) leftover = 0;
+    plan->lookup[p] = count | (resume << 4) | (firstIndex << 13) | (leftover << 28);
+  }
+  plan->listLength = length;
+  plan->list = list;
+  return ANIMCODEC_OK;
+}
+
+struct PlanCase {
+  std::string name;
+  std::vector<u32> histogram;
+  u32 scratchSize = ANIMCODEC_SCRATCH_SIZE;
+};
+
+std::vector<PlanCase> PlanCases() {
+  constexpr u32 NONE = 0xFFFFFFFFu;
+  std::vector<PlanCase> cases = {
+      // name                    | histogram
+      {"ties", {3, 3, 3, 3}},
+      {"zeros_live", {0, 7, 7, 7}},
+      {"leaf_ties_internal", {2, 1, 1, 2, 2}},
+      {"codes_past_12_bits", {1, 1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096}},
+      {"one_bit_codes_overflow_the_list", {1, 1}},
+      {"list_past_a_small_scratch", {3, 3, 3, 3}, 32 + 20479},
+      {"list_fills_the_scratch_exactly", {3, 3, 3, 3}, 32 + 24576},
+      {"list_fills_the_scratch_but_twelve", {3, 3, 3, 3}, 32 + 24576 + 11},
+      {"dead_leaf", {NONE, 5, 5}},
+      {"one_live_leaf", {NONE, NONE, 3}},
+      {"no_live_leaf", {NONE, NONE}},
+      {"sum_wraps_to_zero", {0x80000000u, 0x7FFFFFFFu, 1}},
+      {"sum_wraps_to_the_none_marker", {0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFEu}},
+      {"256_equal", std::vector<u32>(256, 1)},
+      // The live frequencies add up to just below the none marker (the
+      // merges in two queues) and to it (the merges through the heap).
+      {"total_one_below_none", {0x7FFFFFFFu, 0x7FFFFFFFu}},
+      {"total_at_none", {0x7FFFFFFFu, 0x80000000u}},
+  };
+  // All 256 equal and large: every code 8 bits long, the sums wrap at the
+  // root (2^24 x 256 = 2^32), through the heap.
+  cases.push_back({"256_equal_root_wraps", std::vector<u32>(256, 1u << 24)});
+  // One live symbol among 256: no merge at all.
+  std::vector<u32> one(256, NONE);
+  one[77] = 9;
+  cases.push_back({"one_live_of_256", one});
+  // Most symbols dead: a sparse tree, most prefixes of the table unused.
+  std::vector<u32> sparse(256, NONE);
+  for (u32 i = 0; i < 256; i += 37) sparse[i] = i;
+  cases.push_back({"sparse_live", sparse});
+  // The longest codes: Fibonacci frequencies make a chain one leaf deeper
+  // at every merge. 40 of them add up below the none marker (queues, codes
+  // of up to 39 bits); 60 wrap (heap, the chain broken where a sum wraps).
+  for (u32 count : {40u, 60u, 256u}) {
+    std::vector<u32> fib(count);
+    u32 a = 1, b = 1;
+    for (u32& f : fib) {
+      f = a;
+      const u32 c = a + b;
+      a = b;
+      b = c;
+    }
+    cases.push_back({"fibonacci_" + std::to_string(count), fib});
+  }
+  // Doubling frequencies, in reverse order: the longest codes go to the
+  // highest symbols; the sums wrap past 2^32.
+  std::vector<u32> doubling(64);
+  for (u32 i = 0; i < 64; ++i) doubling[63 - i] = i < 32 ? 1u << i : 1u << (i - 32);
+  cases.push_back({"doubling_reversed", doubling});
+  // Pseudo-random histograms: few distinct values (many ties) or wide
+  // ones, every size from 2 to 256 now and then.
+  u32 x = 12345;
+  auto next = [&x] { return x = x * 1103515245u + 12345u; };
+  for (int c = 0; c < 60; ++c) {
+    const u32 n = c < 10 ? 256 : 2 + next() % 255;
+    std::vector<u32> h(n);
+    for (u32& f : h) f = c % 3 == 0 ? next() % 4 : c % 3 == 1 ? next() % 100000 : next() >> (next() % 32);
+    cases.push_back({"random_" + std::to_string(c), h});
+  }
+  return cases;
+}
+
+TEST_F(AnimCodecTest, PlanMatchesTheStepByStepBuild) {
+  static AnimHuffmanPlan plan, want;
+  for (const PlanCase& c : PlanCases()) {
+    SCOPED_TRACE(c.name);
+    const i32 n = static_cast<i32>(c.histogram.size());
+    // A guard past the scratch's end: nothing may be written there.
+    constexpr u32 GUARD = 64;
+    std::vector<u8> scratch(c.scratchSize + GUARD, 0xAB), wantScratch(c.scratchSize, 0xAB);
+    const int result = AnimCodec_PlanHuffman(c.histogram.data(), n, c.scratchSize, scratch.data(), &plan);
+    ASSERT_EQ(result, StepByStepPlan(c.histogram.data(), n, c.scratchSize, wantScratch.data(), &want));
+    EXPECT_EQ(std::vector<u8>(scratch.end() - GUARD, scratch.end()), std::vector<u8>(GUARD, 0xAB))
+        << "written past the scratch";
+    if (result != ANIMCODEC_OK) continue;
+    EXPECT_EQ(plan.root, want.root);
+    EXPECT_EQ(0, std::memcmp(plan.left, want.left, sizeof plan.left));
+    EXPECT_EQ(0, std::memcmp(plan.right, want.right, sizeof plan.right));
+    EXPECT_EQ(0, std::memcmp(plan.lookup, want.lookup, sizeof plan.lookup));
+    EXPECT_EQ(plan.listLength, want.listLength);
+    const size_t used = 8 * c.histogram.size() + want.listLength;
+    EXPECT_EQ(std::vector<u8>(scratch.begin(), scratch.begin() + used),
+              std::vector<u8>(wantScratch.begin(), wantScratch.begin() + used))
+        << "the working frequencies and the symbol list";
+  }
+}
 
 // ---- bit reads ----
 

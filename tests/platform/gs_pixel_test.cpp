@@ -383,3 +383,33 @@ TEST(GsFill, PixelStageOffSetsUpButWritesNothing) {
     EXPECT_EQ(FramePixel(8, 2) & 255, on ? 9u : 0u) << on;
   }
 }
+
+// The draw limit holds a sprite over the whole scissor, and a copy inside
+// video memory, to its size from their first corner.
+TEST(GsFill, DrawLimitHoldsPrimitivesAndCopiesToItsSize) {
+  for (u32 limit : {0u, 16u}) {
+    GsTestSetup();
+    Gs_SetDrawLimit(limit);
+    GsPacket p;
+    p.Open();
+    p.Ad(GS_PRIM, 6);  // sprite
+    p.Ad(GS_RGBAQ, Rgba(9, 0, 0, 0x80));
+    p.Ad(GS_XYZ2, Xyz(0, 0, 0));
+    p.Ad(GS_XYZ2, Xyz(64 * 16, 64 * 16, 0));
+    // The frame's top left 32 x 32 copied to page 20 (CT32, 64 wide).
+    p.Ad(GS_BITBLTBUF, 0 | 1ull << 16 | 20ull * 32 << 32 | 1ull << 48);
+    p.Ad(GS_TRXPOS, 0);
+    p.Ad(GS_TRXREG, 32 | 32ull << 32);
+    p.Ad(GS_TRXDIR, 2);
+    p.Close();
+    p.Play();
+    Gs_SetDrawLimit(0);
+    const u32 inside = limit ? limit - 1 : 63, outside = limit ? limit : 63;
+    EXPECT_EQ(FramePixel(inside, inside) & 255, 9u) << limit;
+    EXPECT_EQ(FramePixel(outside, 0) & 255, limit ? 0u : 9u) << limit;
+    EXPECT_EQ(FramePixel(0, outside) & 255, limit ? 0u : 9u) << limit;
+    const u32 copied = limit ? limit - 1 : 31, notCopied = limit ? limit : 31;
+    EXPECT_EQ(Gs_ReadPixel(20 * 32, 1, GS_PSMCT32, copied, copied) & 255, 9u) << limit;
+    EXPECT_EQ(Gs_ReadPixel(20 * 32, 1, GS_PSMCT32, notCopied, 0) & 255, limit ? 0u : 9u) << limit;
+  }
+}

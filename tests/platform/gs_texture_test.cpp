@@ -494,6 +494,19 @@ TEST(GsDma, ChainOfCntRefNextEnd) {
   EXPECT_EQ(Dma_PlayGifChain(aa), 0);
   c[0] = 0x20000000ull | static_cast<u64>(ca) << 32;
   EXPECT_EQ(Dma_PlayGifChain(ca), 0);
+  // The chain limit refuses the good chain (4 tags, 6 quadwords) past
+  // either of its bounds.
+  a[8] = 0x30000000ull | 3 | static_cast<u64>(ba) << 32;
+  c[0] = 0x70000000ull;
+  struct Limit {
+    u32 tags, qwords;
+    int played;
+  };
+  for (const Limit& l : {Limit{0, 0, 1}, Limit{4, 6, 1}, Limit{3, 0, 0}, Limit{0, 5, 0}}) {
+    Gs_SetChainLimit(l.tags, l.qwords);
+    EXPECT_EQ(Dma_PlayGifChain(aa), l.played) << l.tags << " tags, " << l.qwords << " quadwords";
+  }
+  Gs_SetChainLimit(0, 0);
   DevMem_Unmap(aa);
   DevMem_Unmap(ba);
   DevMem_Unmap(ca);

@@ -72,6 +72,8 @@ Device& Dev() {
 // Set by every register write that can change how primitives draw; the
 // decoded drawing state is rebuilt on the next primitive.
 bool gStateDirty = true;
+// Gs_SetDrawLimit's size (pixels on a side; 0: none). Never saved.
+i32 gDrawLimit = 0;
 
 inline u32 Bits(u64 v, int lo, int n) { return static_cast<u32>((v >> lo) & ((1ull << n) - 1)); }
 
@@ -616,6 +618,10 @@ bool SetupDrawUncached(Device& dev, Draw& d, u64 prim) {
   d.sx1 = static_cast<i32>(Bits(sc, 16, 11));
   d.sy0 = static_cast<i32>(Bits(sc, 32, 11));
   d.sy1 = static_cast<i32>(Bits(sc, 48, 11));
+  if (gDrawLimit) {
+    d.sx1 = std::min(d.sx1, d.sx0 + gDrawLimit - 1);
+    d.sy1 = std::min(d.sy1, d.sy0 + gDrawLimit - 1);
+  }
   d.iip = Bits(prim, 3, 1);
   d.fge = Bits(prim, 5, 1);
   d.fogcol = Bits(r[GS_FOGCOL], 0, 24);
@@ -2047,6 +2053,10 @@ void StartTransfer(Device& dev, u32 dir) {
     u32 sbp = Bits(bb, 0, 14), sbw = std::max(1u, Bits(bb, 16, 6)) * 64;
     u32 dbp = Bits(bb, 32, 14), dbw = std::max(1u, Bits(bb, 48, 6)) * 64;
     u32 sx = Bits(pos, 0, 11), sy = Bits(pos, 16, 11), dx = Bits(pos, 32, 11), dy = Bits(pos, 48, 11);
+    if (gDrawLimit) {
+      w = std::min(w, gDrawLimit);
+      h = std::min(h, gDrawLimit);
+    }
     std::vector<u32> tmp(static_cast<size_t>(w) * static_cast<size_t>(h));
     for (i32 y = 0; y < h; ++y)
       for (i32 x = 0; x < w; ++x)
@@ -2388,7 +2398,7 @@ u32 Gs_PsmBits(u32 psm) {
 
 namespace {
 void ResetDevice(Device& d) {
-  std::fill(d.vram.begin(), d.vram.end(), 0u);
+  std::memset(d.vram.data(), 0, d.vram.size() * sizeof(u32));
   std::memset(d.reg, 0, sizeof d.reg);
   std::memset(d.clut, 0, sizeof d.clut);
   d.cbp[0] = d.cbp[1] = 0;
@@ -2416,6 +2426,10 @@ u32* Gs_Vram() { return Dev().vram.data(); }
 
 void Gs_SetSpecialisedLoops(int on) { gSpecialised = on != 0; }
 void Gs_SetPixelStage(int on) { gPixelStage = on != 0; }
+void Gs_SetDrawLimit(u32 side) {
+  gDrawLimit = static_cast<i32>(std::min(side, 2048u));
+  gStateDirty = true;
+}
 
 void Gs_WriteRegister(u32 address, u64 value) { WriteReg(Dev(), address, value); }
 
@@ -2527,6 +2541,9 @@ DevSpace& Space() {
 
 constexpr u32 kMaxTags = 1u << 16;
 constexpr u64 kMaxQwords = 1u << 22;
+// Gs_SetChainLimit's bounds (0: the ones above). Never saved.
+u32 gChainTags = 0;
+u64 gChainQwords = 0;
 
 }  // namespace
 
@@ -2594,15 +2611,21 @@ int FeedBlock(Device& d, u32 address, u32 qwc, u64* budget) {
 
 }  // namespace
 
+void Gs_SetChainLimit(u32 tags, u32 qwords) {
+  gChainTags = std::min(tags, kMaxTags);
+  gChainQwords = std::min<u64>(qwords, kMaxQwords);
+}
+
 int Dma_PlayGifChain(u32 tagAddress) {
   Device& d = Dev();
   d.gif = GifPath{};
-  u64 budget = kMaxQwords;
+  u64 budget = gChainQwords ? gChainQwords : kMaxQwords;
+  const u32 maxTags = gChainTags ? gChainTags : kMaxTags;
   u32 tadr = tagAddress;
   u32 stack[2];
   int sp = 0;
   int ok = 0;
-  for (u32 n = 0; n < kMaxTags; ++n) {
+  for (u32 n = 0; n < maxTags; ++n) {
     const u8* t = static_cast<const u8*>(DevMem_Translate(tadr & ~15u, 16));
     if (!t) break;
     u64 tag;
@@ -2663,7 +2686,7 @@ int Dma_PlayGifChain(u32 tagAddress) {
 int Dma_PlayGifNormal(u32 address, u32 qwc) {
   Device& d = Dev();
   d.gif = GifPath{};
-  u64 budget = kMaxQwords;
+  u64 budget = gChainQwords ? gChainQwords : kMaxQwords;
   int ok = FeedBlock(d, address, qwc, &budget);
   if (!ok) Refuse(d, "DMA block outside the device space");
   if (d.gif.remaining) {

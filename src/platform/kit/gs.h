@@ -89,6 +89,16 @@ void Gs_SetSpecialisedLoops(int on);
 // counted, but no pixel is written (benches of what feeds the device). 1,
 // the default, draws.
 void Gs_SetPixelStage(int on);
+// For tests and the fuzz targets: no primitive draws, and no copy inside
+// video memory moves, more than `side` pixels on a side (the scissor and
+// the copy held to that size from their first corner); 0, the default,
+// holds nothing. Keeps what one packet can cost bounded.
+void Gs_SetDrawLimit(u32 side);
+// For tests and the fuzz targets: a DMA chain longer than `tags` tags or
+// `qwords` quadwords is refused as one past the device's own bounds
+// (65,536 tags, 4,194,304 quadwords) is; 0 keeps those. Keeps what one
+// chain that loops back on itself can cost bounded.
+void Gs_SetChainLimit(u32 tags, u32 qwords);
 
 // ---------------------------------------------------------------------------
 // The 32-bit device address space and the GIF DMA channel.
