@@ -1,11 +1,13 @@
 # Several whole CPU games in a row in one process (VARDLE_TEST_GAMES): game
 # k seeded k, the clubs rotating through the league. The program checks
-# each game (game over within the step cap, no play state over 7,200
-# steps, the box score plausible and equal to the event stream's counts)
-# and prints "season fault: ..." for every breach and a "season game ..."
-# line per game. With -DFIRST=K the run starts at game K (seed K); with
-# -DOUT=file the "season game" lines are also written to that file.
-# With -DSTEPS=N each game is capped at N steps instead of 600,000.
+# each game (game over within six hours of game time, else it has stalled;
+# no play state over 7,200 steps; the box score plausible and equal to the
+# event stream's counts), prints "season fault: ..." for every breach and
+# a "season game ..." line per game, and exits with a non-zero status when
+# any game stalled or broke a check. With -DFIRST=K the run starts at game
+# K (seed K); with -DOUT=file the "season game" lines are also written to
+# that file. With -DSTEPS=N each game is capped at N steps (a game not over
+# by then is a fault too).
 # With -DAVERAGES=ON the games' averages per team and game must also lie in
 # real-league ranges, with at least 20 different finals.
 #   cmake -DVARDLE=path -DGAMES=N [-DFIRST=K] [-DOUT=file] [-DSTEPS=N] [-DAVERAGES=ON] -P season_run.cmake
@@ -35,16 +37,14 @@ else()
     file(REMOVE "${OUT}")
   endif()
   set(ENV{VARDLE_TEST_START_GAME} 1)
-  if(NOT STEPS)
-    set(STEPS 600000)
+  if(STEPS)
+    set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
+  else()
+    unset(ENV{VARDLE_TEST_GAME_STEPS})
   endif()
-  set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
   set(ENV{VARDLE_TEST_GAMES} ${GAMES})
   set(ENV{VARDLE_TEST_FIRST_GAME} ${FIRST})
   execute_process(COMMAND ${VARDLE} --headless RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "vardle exited with ${status}\n${out}")
-  endif()
   string(REGEX MATCHALL "season game [^\n]*" games "${out}")
   if(OUT)
     string(REPLACE ";" "\n" text "${games}")
@@ -56,9 +56,14 @@ else()
   foreach(g ${games} ${faults})
     message(STATUS "${g}")
   endforeach()
-  if(faults OR NOT played EQUAL GAMES)
+  # The faults first (a failed run exits non-zero, and its faults say why),
+  # then any other failure with the program's whole output.
+  if(faults)
     string(REPLACE ";" "\n" faults "${faults}")
     message(FATAL_ERROR "${played} of ${GAMES} games checked; faults:\n${faults}")
+  endif()
+  if(NOT status EQUAL 0 OR NOT played EQUAL GAMES)
+    message(FATAL_ERROR "vardle exited with ${status}, ${played} of ${GAMES} games checked\n${out}")
   endif()
   foreach(line "season: ${GAMES} games played, 0 faults" "shut down in order")
     string(FIND "${out}" "${line}" at)

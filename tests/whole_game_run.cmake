@@ -1,21 +1,24 @@
 # The test-hook game (both sides computer, "Quick Play") is played to the
-# end: game over before the step cap, an orderly quit, the line score in the
-# log; with -DCHECK_BOX=ON also the event stream's runs, outs, strikeouts,
-# walks and hit batsmen equal to the box score's for both sides.
-# The game's seed comes from an input file's seed line (default 20261214,
-# the golden replay's): one seed in four or five still stalls on a ball no
-# fielder plays (see the README), so the test plays a seed that plays out.
+# end: game over (before the step cap -DSTEPS=N when given; without one, a
+# game still under way after six hours of game time has stalled and fails
+# the run), an orderly quit, the line score in the log; with -DCHECK_BOX=ON
+# also the event stream's runs, outs, strikeouts, walks and hit batsmen
+# equal to the box score's for both sides. The game's seed comes from an
+# input file's seed line (default 20261214, the golden replay's).
 #   cmake -DVARDLE=path -DWORK=dir [-DSTEPS=N] [-DSEED=S] [-DCHECK_BOX=ON] -P whole_game_run.cmake
 file(MAKE_DIRECTORY ${WORK})
-if(NOT STEPS)
-  set(STEPS 600000)
-endif()
 if(NOT SEED)
   set(SEED 20261214)
 endif()
 file(WRITE ${WORK}/seed.input "vardle-input 1\n0 seed ${SEED}\n")
 set(ENV{VARDLE_TEST_START_GAME} 1)
-set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
+if(STEPS)
+  set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
+  set(cap "the cap is ${STEPS} steps")
+else()
+  unset(ENV{VARDLE_TEST_GAME_STEPS})
+  set(cap "no cap")
+endif()
 set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/game.log)
 file(REMOVE ${WORK}/game.log)
 execute_process(COMMAND ${VARDLE} --headless --input ${WORK}/seed.input RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -25,7 +28,7 @@ endif()
 foreach(line "test hook: game over, quitting" "shut down in order")
   string(FIND "${out}" "${line}" at)
   if(at EQUAL -1)
-    message(FATAL_ERROR "missing \"${line}\" (the cap is ${STEPS} steps)\n${out}")
+    message(FATAL_ERROR "missing \"${line}\" (${cap})\n${out}")
   endif()
 endforeach()
 file(READ ${WORK}/game.log log)

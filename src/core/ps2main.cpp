@@ -178,7 +178,8 @@ int Ps2Main_Main(int argc, char** argv) {
   sBootDir = nullptr;
   StaticInit_DestroyAll();
   Sys_Trace("shut down in order");
-  return 0;
+  // A test game that stalled or failed its checks fails the run.
+  return TestHooks_GetExitStatus();
 }
 
 void Ps2Main_StartTimer() {

@@ -6,7 +6,8 @@
 #include "platform/types.h"
 
 // The whole program: start-up, main loop, orderly shut-down. 0 after an
-// orderly shut-down, -1 when skeleton event 16 or 13 fails.
+// orderly shut-down (1 when a test hook's game stalled or failed its
+// checks), -1 when skeleton event 16 or 13 fails.
 int Ps2Main_Main(int argc, char** argv);
 
 // Clocks over timer 0 (9,216,000 ticks a second).

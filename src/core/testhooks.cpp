@@ -23,11 +23,12 @@ namespace {
 int sStage = 0;
 int sChecked = 0;
 int sOn = 0;
-int sSteps = 0;
+int sSteps = 0;           // the cap a test asked for, 0 none
 int sDelay = 0;         // frames still to wait at the loaded title
 int sHumanSide = -1;    // the side played from controller 0, -1 none
 int sGameOverSeen = 0;  // EVT_GAME_OVER has been posted
 int sCapReached = 0;
+int sStalled = 0;         // the game under way has stalled
 int sDigestEvery = 0;
 i32 sLastDigestStep = -1;
 // Several games in a row (VARDLE_TEST_GAMES): how many, which one is under
@@ -36,9 +37,14 @@ int sGames = 0;
 int sGameNumber = 1;
 int sFaults = 0;
 int sStateBreach = 0;  // the current game's play state outlasted its limit
+int sStallSeen = 0;    // a game of the run stalled
 i64 sStepsPlayed = 0;
 
 constexpr i32 MAX_STEPS_IN_PLAY_STATE = 7200;  // two minutes of game time
+// Six hours of game time (60 steps a second): no game lasts so long, so a
+// test game still under way then has stalled. That is a fault of the run,
+// never a quiet cap; a test that wants a shorter game asks for its own cap.
+constexpr i32 STALL_STEPS = 6 * 60 * 60 * 60;
 constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
 
 constexpr i32 TEST_INNINGS = 9;
@@ -133,6 +139,14 @@ void PlaceHumanSide() {
 void CheckGameEnd() {
   sStepsPlayed += gGame.stepCounter;
   if (sGames == 0) return;
+  if (sStalled) {
+    i32 state = 0;
+    TestHooks_GetPlayStateAge(&state);
+    Sys_Trace("season fault: game %d seed %d: stalled at step %d (inning %d, half %d, outs %d, play state %d)",
+              sGameNumber, sGameNumber, static_cast<int>(gGame.stepCounter), static_cast<int>(gGame.inning),
+              static_cast<int>(gGame.half), static_cast<int>(gGame.outs), static_cast<int>(state));
+    ++sFaults;
+  }
   if (sCapReached) {
     i32 state = 0;
     TestHooks_GetPlayStateAge(&state);
@@ -186,13 +200,15 @@ void TestHooks_AfterFrame() {
       // The next game of the run, from the title as the first.
       ++sGameNumber;
       sStage = 0;
-      sGameOverSeen = sCapReached = sStateBreach = 0;
+      sGameOverSeen = sCapReached = sStalled = sStateBreach = 0;
       sListening = 0;
       sLastDigestStep = -1;
       return;
     }
     if (sGames > 0) Sys_Trace("season: %d games played, %d faults", sGames - Host_TestFirstGame() + 1, sFaults);
-    Sys_Trace(sCapReached ? "test hook: step cap reached, quitting" : "test hook: game over, quitting");
+    Sys_Trace(sStalled      ? "test hook: game stalled, quitting"
+              : sCapReached ? "test hook: step cap reached, quitting"
+                            : "test hook: game over, quitting");
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
     sStage = 3;
     return;
@@ -224,8 +240,14 @@ void TestHooks_AfterFrame() {
     case APPDIR_MODE_CUTSCENE2:
     case APPDIR_MODE_SLOMO:
       if (sDigestEvery != 0 && gGame.stepCounter % sDigestEvery == 0) PrintDigest();
-      if (sGameOverSeen || gGame.stepCounter >= sSteps || PlayStateOutlasted()) {
-        sCapReached = !sGameOverSeen && !sStateBreach;
+      if (sGameOverSeen || (sSteps > 0 && gGame.stepCounter >= sSteps) || gGame.stepCounter >= STALL_STEPS ||
+          PlayStateOutlasted()) {
+        sCapReached = !sGameOverSeen && !sStateBreach && sSteps > 0 && gGame.stepCounter >= sSteps;
+        sStalled = !sGameOverSeen && !sStateBreach && !sCapReached;
+        if (sStalled) {
+          Sys_Trace("game stalled at step %d", static_cast<int>(gGame.stepCounter));
+          sStallSeen = 1;
+        }
         PrintDigest();
         Sys_Trace("game draws outside a step: %d", static_cast<int>(Game_GetOutsideStepDrawCount()));
         if (sGameOverSeen) TestHooks_WriteBoxScore();
@@ -268,3 +290,5 @@ int TestHooks_GetGameSeed(u32* seed) {
 }
 
 i64 TestHooks_GetGameStepsPlayed() { return sStepsPlayed; }
+
+int TestHooks_GetExitStatus() { return sStallSeen || sFaults > 0 ? 1 : 0; }

@@ -12,10 +12,13 @@
 // computer on controllers 4 and 5, "Quick Play" on, the game team block
 // built and both lineups prepared), requests PRE_GAMEINIT
 // and ends the loading screen's wait as a button press would. The game is
-// left for the front end after Host_TestGameSteps game steps or at play
-// state 26; one game per run. With Host_TestGameDigestInterval N it prints
-// "game digest step S: H" every N game steps and at the game's end, then
-// the count of game draws made outside a step.
+// left for the front end at play state 26, or after Host_TestGameSteps
+// game steps when a test asks for that cap. A game still under way after
+// six hours of game time has stalled: "game stalled at step S" is traced,
+// the game is left and the run ends with a non-zero exit status. With
+// Host_TestGameDigestInterval N it prints "game digest step S: H" every N
+// game steps and at the game's end, then the count of game draws made
+// outside a step.
 void TestHooks_AfterFrame();
 // Called by the in-game initialisation right after it empties the event
 // bus: with the game-start hook on, the test game's log listener goes
@@ -27,3 +30,6 @@ int TestHooks_GetGameSeed(u32* seed);
 // The game steps of the test games played so far in the run, each counted
 // to its end (a bench's measure of simulated time: 60 steps a second).
 i64 TestHooks_GetGameStepsPlayed();
+// The program's exit status for the test hooks: 1 once a test game has
+// stalled or a run of checked games has found a fault, else 0.
+int TestHooks_GetExitStatus();

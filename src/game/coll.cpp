@@ -329,11 +329,19 @@ void Coll_CheckHitByPitch() {
 
 namespace {
 
+// A ball hit out of the park: every runner and the batter score on it.
+bool BallOutOfPark() {
+  return gGame.playState == PLAYSTATE_HOME_RUN || gGame.requestedPlayState == PLAYSTATE_HOME_RUN;
+}
+
 void ReachBase(Player* player, i32 base) {
   GameEvent_PostBaseReached(player, base);
   Ump_SignalAtBase(base);
   BaseCoach_SignalHold(base);
-  if (Game_IsGameOver()) Game_EndPlay();
+  // The winning run ends the game at once, but not a walk-off home run's
+  // first runner home: the home-run state moves the others home after him
+  // and ends the play (and the game) with every run in.
+  if (Game_IsGameOver() && !BallOutOfPark()) Game_EndPlay();
 }
 
 // The base a runner is ordered back to, 0 for none: the one of his last

@@ -117,8 +117,11 @@ Player* LiveHolder() {
 // is cleared as the ball lands or is held, the base after his slot's base
 // while every runner behind him down to a live batter is still on the
 // bases (a runner who has made that base, or whose force is broken by an
-// out behind him, is not).
+// out behind him, is not). A runner standing on the base has made it,
+// though his last base reached still lags: the runners' update credits the
+// touch this pass found only on the next step.
 bool ForcedTo(const Player* runner, i32 base) {
+  if (runner->runner->baseOn == base) return false;
   if (runner->runner->forcedBase == base) return true;
   return BaseRunner_IsForced(runner) && BaseRunner_GetBaseOfSlot(runner) + 1 == base;
 }

@@ -83,6 +83,12 @@ bool sPassedBall = false;
 // A ball this far from home plate along either axis (ft) has left the
 // infield: the runs of a play can be booked at once.
 constexpr f32 BOOK_RUNS_DISTANCE = 90.0f;
+// Set by the fair call of a ball nearer than that in an active game: until
+// a fielder touches it, it may still roll foul (the ballpark's rolling-foul
+// call takes the play back to the pitch), so the runs scored meanwhile stay
+// pending, where a foul call drops them. Cleared at every pitch, by the
+// touch, by the foul call and at the half-inning; never saved.
+bool sShortFairCall = false;
 
 u8 Base(const GamePlayerLine* l) { return l->b[GPL_BASE]; }
 u8 ResultOf(const GamePlayerLine* l) { return l->b[GPL_RESULT] & 31; }
@@ -159,6 +165,7 @@ void OnHalfInning(u32 side, u32 inning) {
   DropStolenBases();
   GStats_CommitCredits();
   sInfieldFlyPutout = false;
+  sShortFairCall = false;
   sPassedBall = false;
   const i32 bats = side == 1 ? 1 : 0;
   GameStatsTeam* batting = GStats_GetTeamBlock(bats);
@@ -233,6 +240,7 @@ void OnPitchReleased(u32 a, u32 b) {
   // later strike three is not a runner moving up on a batted ball.
   g.contactKind = 0;
   sInfieldFlyPutout = false;
+  sShortFairCall = false;
   sErrorMade = sPassedBall = false;
   g.swingCounted = 0;
   g.outsOnPlay = g.errorsOnPlay = 0;
@@ -307,6 +315,7 @@ void RunnersBackToPitchBases() {
 
 void OnBallCall(u32 call) {
   GameStats& g = G();
+  sShortFairCall = false;
   if (call == 1) {
     // Foul: the play is taken back to the pitch.
     g.phase = GSP_FOUL;
@@ -318,7 +327,10 @@ void OnBallCall(u32 call) {
     if (g.active) {
       f32 x = 0.0f, y = 0.0f;
       Ball_GetGroundPosition(&x, &y);
-      if (std::fabs(x) > BOOK_RUNS_DISTANCE || std::fabs(y) > BOOK_RUNS_DISTANCE) BookRunsUnlessForced();
+      if (std::fabs(x) > BOOK_RUNS_DISTANCE || std::fabs(y) > BOOK_RUNS_DISTANCE)
+        BookRunsUnlessForced();
+      else
+        sShortFairCall = true;
       if (g.errorFielder == 0) g.errorBaseMask = GStats_GetBasesMask() * 2;
     }
   } else if (call == 2) {
@@ -376,6 +388,10 @@ void OnBallFielded(u32 position) {
   GameStats& g = G();
   if (g.phase == GSP_BALL_HIT) {
     g.phase = GSP_RESULT;
+    BookRunsUnlessForced();
+  } else if (sShortFairCall && g.phase == GSP_RESULT) {
+    // Touched, the ball is fair for good: the runs in meanwhile stand.
+    sShortFairCall = false;
     BookRunsUnlessForced();
   }
   g.fieldedByOutfielder = position >= 7 && position <= 9 ? 1 : 0;
@@ -521,10 +537,11 @@ void OnRunnerBase(u32 position, u32 base) {
     if (isBatter) GStats_CommitRuns();
   }
   GStats_SetRunnerBase(r, static_cast<i32>(base));
-  if (g.phase == GSP_RESULT)
-    BookRunsUnlessForced();
-  else if (g.phase < GSP_BALL_HIT)
+  if (g.phase == GSP_RESULT) {
+    if (!sShortFairCall) BookRunsUnlessForced();
+  } else if (g.phase < GSP_BALL_HIT) {
     GStats_CommitRuns();
+  }
   r->b[GPL_BASE] = static_cast<u8>(base);
   r->b[GPL_RESULT + 1] = static_cast<u8>((r->b[GPL_RESULT + 1] & 0x8F) | (base << 4));
 }

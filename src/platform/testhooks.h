@@ -7,8 +7,9 @@
 // 1 when the environment variable VARDLE_TEST_START_GAME is "1": the run
 // starts a game from the title and plays it headless.
 int Host_TestStartGame();
-// VARDLE_TEST_GAME_STEPS: the game steps after which the test game is
-// left (default 600; a number 1-1000000).
+// VARDLE_TEST_GAME_STEPS: a cap a test asks for, the game steps after
+// which the test game is left (a number 1-1000000); 0 when unset or not
+// such a number: the game plays to its end.
 int Host_TestGameSteps();
 // VARDLE_TEST_GAME_DIGEST: print the game digest every N game steps (0,
 // the default, prints none; a number 1-1000000).

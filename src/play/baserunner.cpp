@@ -106,6 +106,7 @@ void UpdateRunning(Player* p);
 void UpdateStart(Player* p);
 void UpdateLeadOff(Player* p);
 void UpdateMode(Player* p);
+void UpdateCollision(Player* p);
 void RunBases(Player* p);
 void RunToFirst(Player* p);
 }  // namespace
@@ -935,7 +936,7 @@ void UpdateMode(Player* p) {
       }
       break;
     case BASERUNNER_MODE_COLLISION:
-      if (Char_IsAnimDone(c)) Char_SetState(c, ST_LEAVE);
+      UpdateCollision(p);
       break;
     case BASERUNNER_MODE_PAST_PLATE:
       if (play == PLAYSTATE_BALL_HELD) {
@@ -955,6 +956,30 @@ void UpdateMode(Player* p) {
   }
   if (r->lastBase == 4 && play != PLAYSTATE_BALL_IN_FLIGHT && !r->runTarget && c->actionState != ST_LEAVE)
     Char_SetState(c, ST_LEAVE);
+}
+
+// The plate collision is a tag play at the plate. While the runner crashes
+// into the catcher (whose collision runner he is), the catcher holding the
+// ball in live play tags him out. A collision that plays out with the ball
+// not in the catcher's hands ends with the runner on the plate, where the
+// collision pass credits his run as any other touch of home; then he
+// leaves.
+void UpdateCollision(Player* p) {
+  CharBody* c = p->character;
+  Player* catcher = Slot(FIELDSLOT_CATCHER);
+  PlayerFielder* f = catcher ? catcher->fielder : nullptr;
+  const bool his = f && f->collisionRunner == p;
+  if (his && catcher->ball && gBall.holder == catcher && PlayStateNow() == PLAYSTATE_BALL_HELD) {
+    f->collisionRunner = nullptr;
+    Event_Post(EVT_OUT_AT_BASE, 4, static_cast<u32>(static_cast<u8>(catcher->fieldSlot)));
+    Player_MakeOut(p, OUT_TAGGED);
+    Ump_SignalOut(p, 1);
+    return;
+  }
+  if (!Char_IsAnimDone(c)) return;
+  if (his) f->collisionRunner = nullptr;
+  PlaceOnBase(p, 4);
+  Char_SetState(c, ST_LEAVE);
 }
 
 // Another running teammate, not out, heading for or standing on the base

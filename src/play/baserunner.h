@@ -151,9 +151,11 @@ int BaseRunnerAI_IsBallLate(i32 frames);
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan();
 // 1 while the fielder is diving for the ball.
 bool Fielder_IsDiving(const Player* fielder);
-// The plate umpire: the award gesture and the step aside at a collision.
+// The plate umpire: the award gesture and the step aside at a collision;
+// the out call of the runner tagged in the collision.
 void Ump_SignalWalk();
 void Ump_StepAside();
+void Ump_SignalOut(Player* runner, i32 kind);
 // 1 when a foul ball's predicted low point lies in the stands.
 int GameCam_IsFoulIntoStands();
 // The pitcher's role class: 1, 2, 3 for 'C', 'R', 'S', else 0.

@@ -331,6 +331,10 @@ void BaseRunner_MoveRunnersToDestinations() {
       Player* p = Slot(slot);
       if (!Active(p) || p->runner->out) continue;
       PlayerBaserunner* r = p->runner;
+      // A base on the way that the collision pass found him touching in this
+      // step is reported already (the runners' update credits it only on
+      // the next step): he is not reported there twice.
+      if (r->baseOn > r->lastBase && r->baseOn <= r->destinationBase) r->lastBase = r->baseOn;
       if (r->destinationBase == 0 || r->destinationBase == r->lastBase) continue;
       const i32 base = r->lastBase + (r->destinationBase > r->lastBase ? 1 : -1);
       r->lastBase = static_cast<u8>(base);

@@ -677,7 +677,12 @@ void Fielder_UpdateCatchMotion(Player* player) {
   f->gloveOffset[0] -= mx;
   f->gloveOffset[1] -= my;
   if (f->jumpPending && !(IsComputer(player) && b->actionId == ACTION_JUMP_CATCH)) return;
-  const f32 turn = Angle_WrapPi(f->catchFacing - f->startFacing) * share;
+  // The turn still to make, by the same share as the offset: he faces the
+  // catch facing at the catch. (The whole turn from the start facing taken
+  // by each step's share adds up to several times the turn, as the share
+  // grows toward 1: he spun past the ball, and a ball at rest behind him
+  // was never picked up.)
+  const f32 turn = Angle_WrapPi(f->catchFacing - b->facing) * share;
   Char_SetFacing(b, Angle_WrapPi(b->facing + turn));
 }
 

@@ -365,14 +365,16 @@ f32 Fielder_GetStealThrowSpeed(i32 base, f32 speed) {
   f32 t = Ground(body->position, point) / std::fmax(std::sqrt(vx * vx + vy * vy), 20.0f);
   if (safe) t += 0.2f;
   const f32 divisor = t - 0.3f + (safe ? 0.25f : -0.25f);
-  f32 want;
-  // The runner is (nearly) there already: the catcher's best.
-  if (divisor <= 0.05f) {
-    want = 1.33f * speed;
-  } else {
+  // The wanted speed clamped to 0.75-1.33 times the plain one. The catcher
+  // throws from the plate, far more than 4 ft from the base, so the
+  // quotient has the divisor's sign: a runner all but there (a divisor at
+  // or below zero) wants the slowest throw, which the result below turns
+  // into 0.75 v when he is safe and v when he is out. A zero divisor is
+  // taken as such, not divided by.
+  f32 want = 0.75f * speed;
+  if (divisor > 0.0f) {
     const f32 ball[3] = {gBall.position.x, gBall.position.y, gBall.position.z};
-    want = (Ground(ball, point) - 4.0f) / divisor * 1.06f;
-    want = Clamp(want, 0.75f * speed, 1.33f * speed);
+    want = Clamp((Ground(ball, point) - 4.0f) / divisor * 1.06f, 0.75f * speed, 1.33f * speed);
   }
   return safe ? std::fmin(speed, want) : std::fmax(speed, want);
 }

@@ -353,6 +353,39 @@ TEST_F(CollTest, ARunnerReachingABasePostsItOnce) {
   EXPECT_EQ(Posted(EVT_RUNNER_BASE), 1) << "a runner who is out posts nothing";
 }
 
+// The winning run ends the game at once: his touch of home ends the play.
+// Not on a ball hit out of the park (the recorded walk-off grand slam of
+// game 2466): the home-run state brings every runner and the batter home,
+// then ends the game. Ended at the first touch, it was 10-9, not 13-9.
+TEST_F(CollTest, TheWinningRunEndsTheGameAtOnceExceptOnAHomeRun) {
+  struct Case {
+    const char* what;
+    u8 state, requested;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"a hit in play", PLAYSTATE_LANDED_FAIR, 0, true},
+      {"a home run", PLAYSTATE_HOME_RUN, 0, false},
+      {"a home run called in this step", PLAYSTATE_BALL_IN_FLIGHT, PLAYSTATE_HOME_RUN, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SetGameOver();
+    EnterState(c.state);
+    gGame.requestedPlayState = c.requested;
+    Player* r = PlaceInSlot(FIELDSLOT_RUNNER_THIRD, CharTest_Create(19, 0, 0));
+    r->lineupPosition = 5;
+    r->runner->lastBase = 3;
+    const f32 plate[3] = {0.625f, 0.625f, 0.0f};
+    Char_Teleport(r->character, plate);
+    Coll_UpdateRunnersOnBases();
+    ASSERT_EQ(Posted(EVT_RUNNER_BASE), 1) << c.what;
+    EXPECT_EQ(*Find(EVT_RUNNER_BASE), (Event{EVT_RUNNER_BASE, 5, 4})) << c.what;
+    EXPECT_EQ(CountCode(EVT_PLAY_OVER), c.ends ? 1 : 0) << c.what;
+    EXPECT_EQ(CountCode(EVT_GAME_OVER), c.ends ? 1 : 0) << c.what;
+  }
+}
+
 // A runner who steps back onto the base he already holds (after his lead,
 // a dive back or being placed there again before every pitch) reaches
 // nothing new; the next base is news.

@@ -233,6 +233,47 @@ TEST_F(FieldingRulesTest, AForceOutCountsTheBonesEvenInTheAir) {
   }
 }
 
+// The recorded play (games 1626 and 2733): the first baseman holds the
+// ball with a foot on first in the step the batter-runner touches the bag.
+// The pass credits the touch, then tests the force, while his last base
+// reached is still home: he has made the base and is safe. A step short of
+// the bag he is forced out, whether the contact's force is kept or cleared
+// (as holding the ball clears it).
+TEST_F(FieldingRulesTest, ABatterRunnerOnTheBagIsNotForcedThoughHisLastBaseLags) {
+  struct Case {
+    const char* what;
+    f32 at[2];        // the batter-runner's feet
+    u8 forcedBase;    // the contact's force still set (1) or cleared (0)
+    bool out;
+  };
+  const Case cases[] = {
+      {"on the bag, force cleared", {89.375f, 0.625f}, 0, false},
+      {"on the bag, force kept", {89.375f, 0.625f}, 1, false},
+      {"a step short, force cleared", {84.0f, 0.0f}, 0, true},
+      {"a step short, force kept", {84.0f, 0.0f}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Player* batter = Runner(FIELDSLOT_BATTER, c.at[0], c.at[1], 1, 0);
+    Char_SetState(batter->character, 19);  // running: a live batter-runner
+    batter->runner->forcedBase = c.forcedBase;
+    batter->lineupPosition = 7;
+    Player* holder = Fielder(FIELDSLOT_FIRST_BASE, 91.0f, 3.0f);
+    holder->fieldSlot = FIELDSLOT_FIRST_BASE;
+    CharBody* body = holder->character;
+    CharTest_SetBone(body, CHAR_BONE_LEFT_FOOT, 89.6f, 1.0f, 0.1f);
+    CharTest_SetBone(body, CHAR_BONE_RIGHT_FOOT, 92.0f, 4.0f, 0.1f);
+    CharTest_SetBone(body, CHAR_BONE_GLOVE_HAND, 91.5f, 3.0f, 4.0f);
+    CharTest_SetBone(body, CHAR_BONE_BARE_HAND, 91.5f, 3.5f, 4.0f);
+    Hold(holder, Vec3{91.5f, 3.0f, 4.0f});
+    Coll_UpdateRunnersOnBases();
+    Coll_CheckForceOuts();
+    EXPECT_EQ(batter->runner->out, c.out ? 1 : 0) << c.what;
+    EXPECT_EQ(rules(), c.out ? (std::vector<Rule>{{EVT_OUT_AT_BASE, 1, FIELDSLOT_FIRST_BASE}}) : std::vector<Rule>{})
+        << c.what;
+  }
+}
+
 // A runner coming to the base a fielder holds the ball on is tagged as he
 // touches it, before the base is his; a runner the base forces is left to
 // the force. Games 1, 2 and 5 (seeds 1, 2, 5): the second baseman held the

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "event_script.h"
+#include "game/ball.h"
 #include "league/gstats_listener.h"
 #include "roster/lineup.h"
 
@@ -93,6 +94,42 @@ TEST_F(ListenerTest, RunOnAFoulOutIsDropped) {
   EXPECT_EQ(gGameStats.teamB.innings[0].c[IL_LEFT_ON_BASE], 1);
   EXPECT_EQ(Posted(EVT_RUNS_SCORED).size(), 0u);
   EXPECT_EQ(Posted(EVT_HALF_INNING_BOOKED).size(), 1u);
+}
+
+// The recorded play of game 3366: a slow roller is called fair where it
+// comes down short of the bases, the runner from third scores, then the
+// ball rolls foul and the catcher picks it up: the play goes back to the
+// pitch. The run must not stand; it is booked only once a fielder has the
+// ball fair, or at once for a ball that came down past 90 ft (it cannot
+// roll foul any more).
+TEST_F(ListenerTest, ARunOnAShortFairBallStandsOnlyOnceTheBallIsFairForGood) {
+  struct Case {
+    const char* what;
+    f32 at;             // ft along the first-base line where the ball came down
+    const char* after;  // after the run
+    i32 runsAtTouch, runs;
+  };
+  const Case cases[] = {
+      {"short, then foul", 30.0f, "call 1\n", 0, 0},
+      {"short, then fielded", 30.0f, "fielded 1\nplayover\n", 0, 1},
+      {"past 90 ft", 120.0f, "fielded 9\nplayover\n", 1, 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    StartGame();
+    // Position 3 doubles, position 4 singles him to third.
+    Run(std::string(TOP_OF_FIRST) + "batter 0 3\npitch\ncontact 1 40\nrunner 3 1\nrunner 3 2\ncall 0\nfielded 8\nplayover\n" +
+        "batter 0 4\npitch\ncontact 1 40\nrunner 4 1\nrunner 3 3\ncall 0\nfielded 8\nplayover\n");
+    ClearPosted();
+    gBall.position = Vec3{c.at, 0.5f, 0.1f};
+    Run("batter 0 5\npitch\ncontact 5 10\ncall 0\nrunner 3 4\n");
+    EXPECT_EQ(GStats_GetTeamRuns(0), c.runsAtTouch) << c.what;
+    Run(c.after);
+    EXPECT_EQ(GStats_GetTeamRuns(0), c.runs) << c.what;
+    EXPECT_EQ(Line(0, 3)->b[GPL_RUNS], c.runs) << c.what;
+    EXPECT_EQ(Posted(EVT_RUNS_SCORED).size(), static_cast<size_t>(c.runs)) << c.what;
+    gBall = Ball{};
+  }
 }
 
 TEST_F(ListenerTest, AnErrorMakesRunsUnearned) {

@@ -6,18 +6,21 @@
 
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/event.h"
 #include "base/rand.h"
 #include "core/gameevent.h"
 #include "game/ball.h"
+#include "game/coll.h"
 #include "game/game.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "play/ai.h"
 #include "play/baserunner.h"
 #include "play/baserunner_standin.h"
+#include "play/cover.h"
 #include "play/tuning.h"
 #include "render/stadium.h"
 #include "play_fixture.h"
@@ -436,6 +439,74 @@ TEST_F(BaseRunnerTest, SlidesOnlyInsideTheWindowWithAPlayLikely) {
     if (c.slides && ahead == 4) {
       EXPECT_TRUE(m == 316 || m == 317) << c.what;
     }
+  }
+}
+
+// The recorded play (game 2560): the runner from first, round third, runs
+// into the catcher set to tag at the plate 21.5 ft up the line; the throw
+// reaches the catcher two steps later. The collision is a tag play: the
+// catcher holding the ball tags him out; if the collision plays out with
+// the ball elsewhere he ends on the plate and the collision pass credits
+// his run. (He used to walk off with neither.)
+TEST_F(BaseRunnerTest, APlateCollisionIsATagPlayAtThePlate) {
+  for (bool catcherHolds : {true, false}) {
+    SetUp();
+    const char* what = catcherHolds ? "the catcher takes the throw" : "the throw gets by";
+    gGame.playState = PLAYSTATE_THROW;
+    gGame.outs = 0;
+    gBall.position = Vec3{30.0f, 60.0f, 5.0f};
+    Player* p = Runner(FIELDSLOT_RUNNER_FIRST);
+    p->runner->lastBase = 3;
+    p->runner->baseOn = 0;
+    p->runner->progress = 3.75f;
+    p->runner->orderedBase = p->runner->runningTo = p->runner->committedBase = 4;
+    p->runner->runningState = BASERUNNER_MODE_RUNNING;
+    p->character->actionId = 22;
+    p->character->position[0] = kBaseRunnerBasePoints[4][0];
+    p->character->position[1] = kBaseRunnerBasePoints[4][1] + 21.5f;
+    gPlayState.throwTargetBase = 4;
+    p->framesToBase[3] = 20;
+    gAIState.ballAtBaseFrames[3] = 0;
+    Player* catcher = Place(FIELDSLOT_CATCHER);
+    catcher->fieldSlot = FIELDSLOT_CATCHER;
+    catcher->lineupPosition = 2;
+    catcher->character->active = 1;
+    catcher->character->position[0] = catcher->character->position[1] = 0.6f;
+    catcher->fielder->coverSituation = COVER_TAGGING;
+    BaseRunner_Update(p);
+    ASSERT_EQ(EventsOf(EVT_PLATE_COLLISION).size(), 1u) << what;
+    ASSERT_EQ(p->runner->runningState, BASERUNNER_MODE_COLLISION) << what;
+    EXPECT_EQ(catcher->fielder->collisionRunner, p) << what;
+    if (catcherHolds) {
+      gGame.playState = PLAYSTATE_BALL_HELD;
+      gBall.holder = catcher;
+      catcher->ball = &gBall;
+      BaseRunner_Update(p);
+      EXPECT_EQ(p->runner->out, 1) << what;
+      const auto outs = EventsOf(EVT_PLAYER_OUT);
+      ASSERT_EQ(outs.size(), 1u) << what;
+      EXPECT_EQ(outs[0].a, static_cast<u32>(p->lineupPosition)) << what;
+      EXPECT_EQ(outs[0].b, static_cast<u32>(OUT_TAGGED)) << what;
+    } else {
+      gGame.playState = PLAYSTATE_BALL_LOOSE;
+      p->character->animTime = 0.5f;
+      BaseRunner_Update(p);
+      EXPECT_EQ(p->runner->runningState, BASERUNNER_MODE_COLLISION) << what << ": the collision goes on";
+      p->character->animTime = 1.0f;
+      BaseRunner_Update(p);
+      EXPECT_EQ(p->runner->out, 0) << what;
+      EXPECT_TRUE(EventsOf(EVT_PLAYER_OUT).empty()) << what;
+      EXPECT_EQ(p->character->actionState, 31) << what << ": he leaves";
+      EXPECT_FLOAT_EQ(p->character->position[0], kBaseRunnerBasePoints[4][0]) << what;
+      EXPECT_FLOAT_EQ(p->character->position[1], kBaseRunnerBasePoints[4][1]) << what;
+      Coll_UpdateRunnersOnBases();
+      const auto bases = EventsOf(EVT_RUNNER_BASE);
+      ASSERT_EQ(bases.size(), 1u) << what;
+      EXPECT_EQ(bases[0].a, static_cast<u32>(p->lineupPosition)) << what;
+      EXPECT_EQ(bases[0].b, 4u) << what << ": he scores";
+    }
+    EXPECT_EQ(catcher->fielder->collisionRunner, nullptr) << what;
+    gBall.holder = nullptr;
   }
 }
 
@@ -948,6 +1019,24 @@ TEST_F(BaseRunnerTest, AwardedHomeFromFirstReportsEachBaseInOrder) {
   std::vector<u32> delayed;
   for (const EventMessage& m : EventsOf(EVT_RUNNER_BASE_DELAYED)) delayed.push_back(m.b);
   EXPECT_EQ(delayed, (std::vector<u32>{2, 3, 4})) << "three steps later";
+}
+
+// The recorded walk-off grand slam (game 2466): the runner from third
+// touched the plate in the step the home-run state moves the runners home.
+// The collision pass has reported his run; his last base reached still
+// says third. He is not reported home again; the others are, base by base.
+TEST_F(BaseRunnerTest, ABaseTheRunnerReachedThisStepIsNotReportedAgain) {
+  Player* third = Runner(FIELDSLOT_RUNNER_THIRD);
+  third->runner->baseOn = 4;  // on the plate; last base still 3
+  Player* second = Runner(FIELDSLOT_RUNNER_SECOND);
+  BaseRunner_AwardHomeRun();
+  BaseRunner_MoveRunnersToDestinations();
+  std::vector<std::pair<u32, u32>> reported;
+  for (const EventMessage& m : EventsOf(EVT_RUNNER_BASE)) reported.emplace_back(m.a, m.b);
+  const u32 s = static_cast<u32>(second->lineupPosition);
+  EXPECT_EQ(reported, (std::vector<std::pair<u32, u32>>{{s, 3}, {s, 4}}));
+  EXPECT_EQ(third->runner->lastBase, 4);
+  EXPECT_EQ(second->runner->lastBase, 4);
 }
 
 TEST_F(BaseRunnerTest, PlaySettledTest) {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "anim/anim.h"
@@ -22,6 +23,7 @@
 #include "game/onfield.h"
 #include "platform/sys.h"
 #include "play/fielder.h"
+#include "play/roles.h"
 #include "render/databody.h"
 #include "resource/resource.h"
 #include "sample_disc_anim.h"
@@ -141,5 +143,36 @@ TEST_F(CatchContentTest, ASecondOfEachRunningCycleCoversItsSpeed) {
   }
 }
 
+// A fielder running into a catch motion turns from his start facing to the
+// catch facing by the catch event, step by step with the glove offset's
+// share, and no further. (Each step's share of the whole turn added up to
+// several times the turn: in game 3296 the right fielder spun away from a
+// ball at rest by the wall and never picked it up.)
+TEST_F(CatchContentTest, TheCatchTurnEndsOnTheCatchFacing) {
+  const i32 motion = 649;  // a ground catch, its catch event on frame 24
+  ASSERT_EQ(Plan(motion).events.front(), (std::pair<int, int>{26, 24}));
+  PlayerFielder fielder{};
+  player_.fielder = &fielder;
+  const f32 origin[3] = {300, 0, 0};
+  for (const f32 turn : {-0.72f, 0.4f, 1.5f}) {
+    CharModel_ResetAnimation(body_.model);
+    Char_Teleport(&body_, origin);
+    Char_SetFacing(&body_, 0.5f);
+    fielder = PlayerFielder{};
+    fielder.startFacing = 0.5f;
+    fielder.catchFacing = Angle_WrapPi(0.5f + turn);
+    Char_PlayMotion(&body_, motion | static_cast<i32>(ANIM_MOTION_NO_BLEND), 0, 1.0f);
+    Char_AdvanceAnimation(&body_, 1, 0.0f);
+    for (int step = 0; step < 40; ++step) {
+      Char_ResetAll();
+      Char_AdvanceAnimation(&body_, 1, 1.0f / 60.0f);
+      body_.velocity[0] = 6.0f;  // still running in
+      body_.velocity[1] = body_.velocity[2] = 0.0f;
+      Fielder_UpdateCatchMotion(&player_);
+    }
+    EXPECT_NEAR(Angle_WrapPi(body_.facing - fielder.catchFacing), 0.0f, 0.01f) << "a turn of " << turn;
+  }
+  player_.fielder = nullptr;
+}
 
 }  // namespace

@@ -354,17 +354,23 @@ TEST_F(FielderThrowTest, ARelayThrowAimsAtTheCutoffManNeverAtTheThrowerHimself) 
 TEST_F(FielderThrowTest, TheStealThrowNeverHelpsTheWrongSide) {
   // The runner from first is safe when his jump beats the pitch (p > 1)
   // and out when it came a second late (p = 0).
+  // Standing, he counts as running 20 ft/s: an out runner's time t gives
+  // the divisor t - 0.55; the clamp to 0.75-1.33 v takes a quotient at or
+  // below zero (a runner all but there) to 0.75 v, so his throw stays v;
+  // just above zero the quotient is large and clamps to 1.33 v.
   struct Case {
     const char* what;
     f32 stealClock;
     f32 fromSecond;  // ft from second base along the path
-    bool safe, nearZero;
+    bool safe;
+    f32 ratio;       // the steal throw over the plain one; 0 unchecked
   };
   const Case cases[] = {
-      {"safe, far", 0.0f, 60.0f, true, false},
-      {"out, far", 1.5f, 60.0f, false, false},
-      {"out, at the bag", 1.5f, 2.0f, false, true},
-      {"safe, at the bag", 0.0f, 2.0f, true, false},
+      {"safe, far", 0.0f, 60.0f, true, 0.0f},
+      {"out, far", 1.5f, 60.0f, false, 0.0f},
+      {"out, at the bag (divisor -0.45)", 1.5f, 2.0f, false, 1.0f},
+      {"out, 11.4 ft short (divisor 0.02)", 1.5f, 11.4f, false, 1.33f},
+      {"safe, at the bag", 0.0f, 2.0f, true, 0.0f},
   };
   for (const Case& c : cases) {
     Player* catcher = Fielder(FIELDSLOT_CATCHER, -0.5f, -0.5f, 45.0f, 227);
@@ -389,8 +395,8 @@ TEST_F(FielderThrowTest, TheStealThrowNeverHelpsTheWrongSide) {
     } else {
       EXPECT_GE(steal, plain) << c.what;
     }
-    if (c.nearZero) {
-      EXPECT_NEAR(steal, 1.33f * plain, 1e-3f) << c.what;
+    if (c.ratio > 0.0f) {
+      EXPECT_NEAR(steal, c.ratio * plain, 1e-3f) << c.what;
     }
     EXPECT_GE(steal, 0.75f * plain) << c.what;
     EXPECT_LE(steal, 1.33f * plain + 1e-3f) << c.what;

@@ -186,6 +186,27 @@ TEST_F(RiversideCalls, RollingFouls) {
   }
 }
 
+// A loose ball rolling slowly into the foot of a foul wall stops against
+// it: it never slips out of the field between the ground's edge and the
+// wall, where it fell for good and no fielder could play it. The ball is
+// the thrown ball of game 959 at harbor, 268 ft down the left-field line,
+// as it rolled there (position, velocity and previous position before the
+// ballpark's handling of that step).
+TEST_F(RiversideCalls, ABallRollingIntoTheFootOfAWallStaysOnTheField) {
+  UseWorld(ParkFixture_MakeWorld("harbor"));
+  gGame.playState = PLAYSTATE_BALL_LOOSE;
+  Throw({-0x1.17e422p+5f, 0x1.0c2d6ep+8f, 0x1.d9ecdap-4f}, {-0x1.d8d73ap-4f, 0x1.26e8e6p-1f, -0x1.46d8a6p-2f});
+  gBall.previousPosition = {-0x1.17e032p+5f, 0x1.0c2af8p+8f, 0x1.efb708p-4f};
+  f32 lowest = gBall.position.z;
+  for (int step = 0; step < 600; ++step) {
+    Stadium_UpdateBallCollision(&gBall);
+    Ball_Integrate(&gBall, 1, 0, 0, 1.0f / 60.0f);
+    lowest = std::fmin(lowest, gBall.position.z);
+  }
+  EXPECT_GT(lowest, 0.0f);
+  EXPECT_GT(gBall.position.x, -35.0f);  // ft: the wall's face there
+}
+
 TEST_F(RiversideCalls, TheMiniGameKeepsAFoulFlyLive) {
   settings_.word[GAMESETTINGS_WORD_GAME_MODE] = 3;
   gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;

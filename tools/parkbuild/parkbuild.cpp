@@ -20,6 +20,16 @@ constexpr f64 kMoundRadius = 9.0;
 constexpr f32 kHomeRunDepth = 300.0f;   // the home-run surface runs this far out from the fence top
 constexpr f32 kMarkerHalf = 1.0f;       // marker polygons are 2 ft squares
 constexpr f32 kMarkerDepth = -0.05f;    // sunk under the ground so ground probes find the ground
+// Every wall has a footing from this deep (ft) below the ground to a little
+// above it. The ground ends at the foot of the walls; a ball pressed slowly
+// into a wall there came to pass between the two (its probe reaches a
+// ball's radius below its centre, right at the seam) and fell out of the
+// field, where nobody could play it. The footing is a quad of its own over
+// the wall's foot, with no seam at the ground line; the wall itself (its
+// rays 1 ft up, its texture) stays as it was, and the picture leaves the
+// footing out.
+constexpr f32 kWallFooting = 1.0f;
+constexpr f32 kWallFootingTop = 0.5f;
 constexpr f64 kMinArea = 1e-4;          // ground pieces smaller than this (square feet) are dropped
 
 struct P2 {
@@ -87,6 +97,12 @@ void Wall(Builder& b, P2 p0, P2 p1, f32 z0, f32 z1, u32 surface) {
   KitV3 facing{static_cast<f32>(-mid.x), static_cast<f32>(-mid.y), 0.0f};
   auto v = [](P2 p, f32 z) { return KitV3{static_cast<f32>(p.x), static_cast<f32>(p.y), z}; };
   b.Quad(v(p0, z0), v(p1, z0), v(p1, z1), v(p0, z1), facing, surface);
+}
+
+// A wall standing on the ground, with its footing over its foot.
+void GroundWall(Builder& b, P2 p0, P2 p1, f32 height, u32 surface) {
+  Wall(b, p0, p1, -kWallFooting, kWallFootingTop, surface);
+  Wall(b, p0, p1, 0.0f, height, surface);
 }
 
 // Fair-ground fence distance along the direction theta (0..pi/2): where the
@@ -350,18 +366,18 @@ bool ParkBuild_Generate(const ParkSpec& s, f32 cellSize, ParkMesh* out, std::str
         // and 4); the home-run surface from the top outward.
         const int k = owner[i];
         const f32 h = s.walls[k];
-        Wall(b, p, q, 0.0f, h, (k == 3 || k == 4) ? PARK_SURFACE_PAD : PARK_SURFACE_FENCE);
+        GroundWall(b, p, q, h, (k == 3 || k == 4) ? PARK_SURFACE_PAD : PARK_SURFACE_FENCE);
         P2 pp = p * (1.0 + hr / Length(p)), qq = q * (1.0 + hr / Length(q));
         auto v = [h](P2 x) { return KitV3{static_cast<f32>(x.x), static_cast<f32>(x.y), h}; };
         b.Quad(v(p), v(q), v(qq), v(pp), KitV3{0, 0, 1}, PARK_SURFACE_HOME_RUN);
       } else if (i == 14 || i == outline.size() - 1) {
         // Fence returns from the line points to the foul walls.
-        Wall(b, p, q, 0.0f, i == 14 ? s.walls[0] : s.walls[7], PARK_SURFACE_FENCE);
+        GroundWall(b, p, q, i == 14 ? s.walls[0] : s.walls[7], PARK_SURFACE_FENCE);
       } else {
         // Foul walls and the backstop, stands above them, the net above the backstop.
         const bool backstop = i == 16;  // b3 -> b1
         const f32 h = backstop ? s.backstopHeight : s.foulWallHeight;
-        Wall(b, p, q, 0.0f, h, PARK_SURFACE_BRICK);
+        GroundWall(b, p, q, h, PARK_SURFACE_BRICK);
         if (backstop && s.netHeight > h) Wall(b, p, q, h, s.netHeight, PARK_SURFACE_THROW_THROUGH);
         if (s.standsDepth > 0) {
           P2 e = q - p;

@@ -371,6 +371,9 @@ bool ParkBuild_VisualSource(const ParkSpec& spec, int night, std::string* out, s
              c = P(mesh.vertices[t.v[2]]);
     const V3 centre = (a + b + c) * (1.0 / 3.0);
     const u32 surface = mesh.surfaces[i];
+    // The walls' footings (the only walls reaching under the ground) are
+    // for the ball alone: the wall above them is drawn whole.
+    if (surface != PARK_SURFACE_DIRT && surface != PARK_SURFACE_GRASS && std::min({a.z, b.z, c.z}) < 0.0) continue;
     switch (surface) {
       case PARK_SURFACE_DIRT:
       case PARK_SURFACE_GRASS:
