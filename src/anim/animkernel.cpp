@@ -3,6 +3,9 @@
 // that the compiler runs the lanes of a block side by side; contraction and
 // fast-math stay off, so every lane rounds exactly as the scalar code does.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "anim/animctrl_local.h"
 #include "anim/animseq.h"
@@ -13,82 +16,57 @@ void AnimInterpBlock(AnimRotationBlock* b, int n) {
                    &b->ry[i], &b->rz[i], &b->rw[i]);
 }
 
+namespace {
+
+// x, y and z equal, as == compares them (a NaN equals nothing, -0 equals
+// 0): one four-wide comparison where the machine has one.
+inline bool SameXYZ(const Quat& a, const Quat& b) {
+#if defined(__SSE2__)
+  return (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x))) & 7) == 7;
+#else
+  return (a.x == b.x) & (a.y == b.y) & (a.z == b.z);
+#endif
+}
+
+}  // namespace
+
 void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample) {
   const AnimHeader* h = ctrl->header;
+  const u8* decoded = h->decoded;
   AnimPoseNode* nodes = ctrl->pose->nodes;
   const u32 nodeCount = static_cast<u32>(ctrl->pose->nodeCount);
   const f32 t = ctrl->time;
-  AnimRotationBlock block;
-  // A channel whose two keys share x, y and z gets the next key as it
-  // stands (what the kernel's lane gives for it) and takes no lane: it is
-  // written at once unless a lane still to be written targets its node
-  // (bit node % 64 of `laneNodes`), in which case it waits for its turn so
-  // that the writes keep channel order.
-  struct Write {
-    u32 node;
-    i32 lane;          // -1: the key below
-    const Quat* key;
-  };
-  Write writes[ANIM_KERNEL_BLOCK];
-  AnimCacheRecord* laneRecord[ANIM_KERNEL_BLOCK];
-  // Records still inside their key interval (the common case of the
-  // sampling): the fraction's quotient is taken for the whole block at once.
-  AnimCacheRecord* pending[ANIM_KERNEL_BLOCK];
-  alignas(16) f32 num[ANIM_KERNEL_BLOCK], den[ANIM_KERNEL_BLOCK];
-  i32 i = first;
-  while (i < last) {
-    int n = 0, lanes = 0, quotients = 0, taken = 0;
-    u64 laneNodes = 0;
-    for (; i < last && taken < ANIM_KERNEL_BLOCK; ++i) {
-      AnimCacheRecord* r = ctrl->rotationSlots[i];
-      if (!r) continue;
-      ++taken;
-      const AnimChannel& c = *r->channel;
-      if (sample) {
-        // As AnimCtrl_SampleRecord, whose every other case it is left to.
-        const f32* times = AnimHeader_KeyTimes(h, c);
-        const i32 j = r->key;
-        if (!r->searchFromStart && j + 1 < c.keyCount && t >= times[j] && t <= times[j + 1]) {
-          r->changed = 0;
-          num[quotients] = t - times[j];
-          den[quotients] = times[j + 1] - times[j];
-          pending[quotients++] = r;
-        } else {
-          AnimCtrl_SampleRecord(r, h, t);
-        }
+  AnimCacheRecord* const* slots = ctrl->rotationSlots;
+  // One channel at a time, its node written at once (so the writes keep
+  // channel order). Nearly every interval the sampling meets has two keys
+  // equal in x, y and z: its node takes the next key as it stands, which is
+  // what the interpolation gives for it; only the others are interpolated,
+  // with the scalar form of the kernel's lane.
+  for (i32 i = first; i < last; ++i) {
+    AnimCacheRecord* r = slots[i];
+    if (!r) continue;
+    const AnimChannel& c = *r->channel;
+    if (sample) {
+      // As AnimCtrl_SampleRecord, whose every other case it is left to.
+      const f32* times = reinterpret_cast<const f32*>(decoded + c.times);
+      const i32 j = r->key;
+      if (!r->searchFromStart && j + 1 < c.keyCount && t >= times[j] && t <= times[j + 1]) {
+        r->changed = 0;
+        r->fraction = (t - times[j]) / (times[j + 1] - times[j]);
+      } else {
+        AnimCtrl_SampleRecord(r, h, t);
       }
-      const u32 node = c.boneId;
-      if (node >= nodeCount) continue;
-      const Quat* keys = AnimHeader_RotationKeys(h, c);
-      const i32 next = r->key + 1 < c.keyCount ? r->key + 1 : r->key;
-      const Quat& a = keys[r->key];
-      const Quat& b = keys[next];
-      const u64 bit = u64{1} << (node & 63);
-      if ((a.x == b.x) & (a.y == b.y) & (a.z == b.z)) {
-        if (!(laneNodes & bit)) {
-          nodes[node].rotation = b;
-        } else {
-          writes[n++] = Write{node, -1, &b};
-        }
-        continue;
-      }
-      laneNodes |= bit;
-      writes[n++] = Write{node, lanes, nullptr};
-      block.ax[lanes] = a.x, block.ay[lanes] = a.y, block.az[lanes] = a.z, block.aw[lanes] = a.w;
-      block.bx[lanes] = b.x, block.by[lanes] = b.y, block.bz[lanes] = b.z, block.bw[lanes] = b.w;
-      laneRecord[lanes++] = r;
     }
-    for (int k = 0; k < quotients; ++k) num[k] = num[k] / den[k];
-    for (int k = 0; k < quotients; ++k) pending[k]->fraction = num[k];
-    if (lanes > 0) {
-      for (int k = 0; k < lanes; ++k) block.f[k] = laneRecord[k]->fraction;
-      AnimInterpBlock(&block, lanes);
-    }
-    for (int k = 0; k < n; ++k) {
-      const Write& w = writes[k];
-      const i32 l = w.lane;
-      nodes[w.node].rotation = l < 0 ? *w.key : Quat{block.rx[l], block.ry[l], block.rz[l], block.rw[l]};
-    }
+    const u32 node = c.boneId;
+    if (node >= nodeCount) continue;
+    const Quat* keys = reinterpret_cast<const Quat*>(decoded + c.values);
+    const i32 key = r->key;
+    const Quat& a = keys[key];
+    const Quat& b = keys[key + 1 < c.keyCount ? key + 1 : key];
+    if (SameXYZ(a, b))
+      nodes[node].rotation = b;
+    else
+      nodes[node].rotation = AnimInterp(a, b, r->fraction);
   }
 }
 
