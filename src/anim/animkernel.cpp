@@ -127,88 +127,104 @@ inline Rows4 ScaleRows(const Rows4& m, f32 sx, f32 sy, f32 sz) {
   return Rows4{m.r0 * Splat(sx), m.r1 * Splat(sy), m.r2 * Splat(sz), m.r3};
 }
 // One row of local x current (row vectors: local applies first): the
-// row's four weights on the rows of current, summed in the order of
-// Mat4_Multiply.
-inline V4 MulRow(f32 l0, f32 l1, f32 l2, f32 l3, const Rows4& cur) {
-  return Splat(l0) * cur.r0 + Splat(l1) * cur.r1 + Splat(l2) * cur.r2 + Splat(l3) * cur.r3;
+// row's four weights (each splatted) on the rows of current, summed in the
+// order of Mat4_Multiply.
+inline V4 MulRow(V4 l0, V4 l1, V4 l2, V4 l3, const Rows4& cur) {
+  return l0 * cur.r0 + l1 * cur.r1 + l2 * cur.r2 + l3 * cur.r3;
+}
+template <int K>
+inline V4 Lane(V4 v) {
+  return __builtin_shufflevector(v, v, K, K, K, K);
+}
+
+// A node's local matrix as Mat4_FromQuatTranslation makes it, every entry
+// splatted: the rotation rows from the quaternion (each lane the scalar
+// formula's operations in its order), the translation row from the node.
+struct LocalRows {
+  V4 r00, r01, r02, r10, r11, r12, r20, r21, r22;
+  V4 tx, ty, tz;
+};
+inline LocalRows LocalOf(const AnimPoseNode& n) {
+  const V4 q = Load(&n.rotation.x);
+  const V4 x = Lane<0>(q), y = Lane<1>(q), z = Lane<2>(q), w = Lane<3>(q);
+  const V4 x2 = x + x, y2 = y + y, z2 = z + z;
+  const V4 xx = x * x2, xy = x * y2, xz = x * z2;
+  const V4 yy = y * y2, yz = y * z2, zz = z * z2;
+  const V4 wx = w * x2, wy = w * y2, wz = w * z2;
+  const V4 one = Splat(1.0f);
+  const V4 t = Load(&n.translation.x);  // x, y, z and the node's made flag
+  return LocalRows{one - (yy + zz), xy + wz,          xz - wy,  xy - wz,  one - (xx + zz), yz + wx,
+                   xz + wy,         yz - wx,          one - (xx + yy), Lane<0>(t), Lane<1>(t), Lane<2>(t)};
 }
 
 constexpr int MAX_WALK = 256;
 
-}  // namespace
-
-void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
-                          const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
+// The walk for one combination of a slot map and per-bone scales (so that
+// the per-bone work tests neither).
+template <bool kMapped, bool kScaled>
+void Walk(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices, const Mat4& root,
+          const Vec3* scales, const Vec3* modelScale) {
+  static_assert(offsetof(AnimPoseNode, translation) + sizeof(Vec3) + sizeof(f32) == sizeof(AnimPoseNode));
   const int count = walk->boneCount;
-  // The local matrices of every step first (rotation rows as
-  // Mat4_FromQuatTranslation makes them), gathered into per-bone arrays so
-  // that the rows are worked out across bones.
-  alignas(16) f32 qx[MAX_WALK], qy[MAX_WALK], qz[MAX_WALK], qw[MAX_WALK];
-  alignas(16) f32 rows[9][MAX_WALK];
-  for (int i = 0; i < count; ++i) {
-    const AnimPoseNode& n = nodes[slotMap ? slotMap[i] : i];
-    qx[i] = n.rotation.x, qy[i] = n.rotation.y, qz[i] = n.rotation.z, qw[i] = n.rotation.w;
-  }
-  for (int i = 0; i < count; ++i) {
-    const f32 x2 = qx[i] + qx[i], y2 = qy[i] + qy[i], z2 = qz[i] + qz[i];
-    const f32 xx = qx[i] * x2, xy = qx[i] * y2, xz = qx[i] * z2;
-    const f32 yy = qy[i] * y2, yz = qy[i] * z2, zz = qz[i] * z2;
-    const f32 wx = qw[i] * x2, wy = qw[i] * y2, wz = qw[i] * z2;
-    rows[0][i] = 1.0f - (yy + zz), rows[1][i] = xy + wz, rows[2][i] = xz - wy;
-    rows[3][i] = xy - wz, rows[4][i] = 1.0f - (xx + zz), rows[5][i] = yz + wx;
-    rows[6][i] = xz + wy, rows[7][i] = yz - wx, rows[8][i] = 1.0f - (xx + yy);
-  }
-  AnimMatrixStack local_stack;
-  AnimMatrixStack* stack = walk->matrixStack ? walk->matrixStack : &local_stack;
+  auto slotOf = [slotMap](int i) { return kMapped ? slotMap[i] : i; };
+  AnimMatrixStack localStack;
+  AnimMatrixStack* stack = walk->matrixStack ? walk->matrixStack : &localStack;
   i8 localParents[MAX_WALK];
   i8* parents = walk->matrixStack && walk->matrixStack->parents ? walk->matrixStack->parents : localParents;
   const i32 capacity = walk->matrixStack && walk->matrixStack->parents ? ANIM_MATRIX_STACK_DEPTH : MAX_WALK;
+  // The stack's depth and output live in registers, written back for the
+  // bone callbacks (which read the stack and may replace its current
+  // matrix) and at the end; so does the current matrix.
+  i32 depth = 0;
+  Mat4* output = matrices;
   stack->depth = 0;
   stack->outputBase = matrices;
   stack->output = matrices;
-  // The walk's current matrix stays in registers; the stack's copy is
-  // written for the bone callbacks (which may read and replace it) and at
-  // the end.
   const Rows4 rootRows = LoadRows(root.m);
   Rows4 current = rootRows;
+  const V4 zero = Splat(0.0f), one = Splat(1.0f);
   i32 parent = -1;
   i32 transforms = 0;
   for (int i = 0; i < count; ++i) {
     const AnimBone& bone = walk->bones[i];
-    const int slot = slotMap ? slotMap[i] : i;
-    if (bone.flags & ANIM_BONE_PUSH) {
-      if (stack->depth < capacity) parents[stack->depth] = static_cast<i8>(parent);
-      ++stack->depth;
+    const u32 flags = bone.flags;
+    const int slot = slotOf(i);
+    if (flags & ANIM_BONE_PUSH) {
+      if (depth < capacity) parents[depth] = static_cast<i8>(parent);
+      ++depth;
     }
-    if (bone.flags & ANIM_BONE_TRANSFORM) {
+    if (flags & ANIM_BONE_TRANSFORM) {
       if (++transforms == 2 && modelScale) current = ScaleRows(current, modelScale->x, modelScale->y, modelScale->z);
-      const Vec3& t = nodes[slot].translation;
-      const Rows4 m{MulRow(rows[0][i], rows[1][i], rows[2][i], 0.0f, current),
-                    MulRow(rows[3][i], rows[4][i], rows[5][i], 0.0f, current),
-                    MulRow(rows[6][i], rows[7][i], rows[8][i], 0.0f, current), MulRow(t.x, t.y, t.z, 1.0f, current)};
+      const LocalRows l = LocalOf(nodes[slot]);
+      const Rows4 m{MulRow(l.r00, l.r01, l.r02, zero, current), MulRow(l.r10, l.r11, l.r12, zero, current),
+                    MulRow(l.r20, l.r21, l.r22, zero, current), MulRow(l.tx, l.ty, l.tz, one, current)};
       current = m;
       nodes[slot].made = 1.0f;
-      if (scales && scales[slot].y > 0.0f)
+      if (kScaled && scales[slot].y > 0.0f)
         StoreRows(matrices[slot].m, ScaleRows(m, scales[slot].x, scales[slot].y, scales[slot].z));
       else
         StoreRows(matrices[slot].m, m);
-      stack->output = &matrices[slot];
+      output = &matrices[slot];
     }
-    if ((bone.flags & ANIM_BONE_CALLBACK) && bone.callback) {
+    if ((flags & ANIM_BONE_CALLBACK) && bone.callback) {
+      stack->depth = depth;
+      stack->output = output;
       StoreRows(stack->current.m, current);
       bone.callback(const_cast<AnimBone*>(&bone), i);
       current = LoadRows(stack->current.m);
+      depth = stack->depth;
+      output = stack->output;
     }
-    if (bone.flags & ANIM_BONE_POP) {
+    if (flags & ANIM_BONE_POP) {
       i32 p = -1;
-      if (stack->depth > 0) {
-        --stack->depth;
-        if (stack->depth < capacity) p = parents[stack->depth];
+      if (depth > 0) {
+        --depth;
+        if (depth < capacity) p = parents[depth];
       }
       if (p >= 0) {
-        const int ps = slotMap ? slotMap[p] : p;
+        const int ps = slotOf(p);
         current = LoadRows(matrices[ps].m);
-        if (scales && scales[ps].y > 0.0f)
+        if (kScaled && scales[ps].y > 0.0f)
           current = ScaleRows(current, 1.0f / scales[ps].x, 1.0f / scales[ps].y, 1.0f / scales[ps].z);
       } else {
         current = rootRows;
@@ -218,5 +234,19 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
       parent = i;
     }
   }
+  stack->depth = depth;
+  stack->output = output;
   StoreRows(stack->current.m, current);
+}
+
+}  // namespace
+
+void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
+                          const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
+  if (slotMap)
+    scales ? Walk<true, true>(walk, slotMap, nodes, matrices, root, scales, modelScale)
+           : Walk<true, false>(walk, slotMap, nodes, matrices, root, scales, modelScale);
+  else
+    scales ? Walk<false, true>(walk, slotMap, nodes, matrices, root, scales, modelScale)
+           : Walk<false, false>(walk, slotMap, nodes, matrices, root, scales, modelScale);
 }
