@@ -90,3 +90,24 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
 // out = blend of a and b by the weight: translations linear, rotations by
 // the controller's interpolation from a toward b.
 void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32 weight);
+
+// The bone walk of AnimSeq_MakeMatrices; -> false when a bone callback ran.
+bool AnimWalk_Make(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
+                   const Mat4& root, const Vec3* scales, const Vec3* modelScale);
+
+// ---- evaluation repeats (animrepeat.cpp) ----
+// Whether the sequencer's evaluation may be remembered and skipped: the
+// shown pose is controller A's (no blend) and controller B has nothing to
+// sample.
+bool AnimRepeat_Eligible(const AnimSeq* seq);
+// The evaluation repeats the last one of the sequencer: same controller,
+// motion and time, the records, pose and matrices as it left them, the same
+// walk (its bones without callbacks), root, scales and model scale. Then the
+// matrix stack has been left as the walk leaves it; nothing else is to be
+// done.
+bool AnimRepeat_Matches(const AnimSeq* seq, const AnimHierarchy* walk, const u8* slotMap, const Mat4& root,
+                        const Vec3* scales, const Vec3* modelScale);
+// Remembers the evaluation just made (`repeatable`: eligible, and its walk
+// ran no callback; `sampled`: it sampled controller A's pose).
+void AnimRepeat_Made(const AnimSeq* seq, bool repeatable, bool sampled, const AnimHierarchy* walk, const u8* slotMap,
+                     const Mat4& root, const Vec3* scales, const Vec3* modelScale);

@@ -162,7 +162,7 @@ constexpr int MAX_WALK = 256;
 // The walk for one combination of a slot map and per-bone scales (so that
 // the per-bone work tests neither).
 template <bool kMapped, bool kScaled>
-void Walk(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices, const Mat4& root,
+bool Walk(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices, const Mat4& root,
           const Vec3* scales, const Vec3* modelScale) {
   static_assert(offsetof(AnimPoseNode, translation) + sizeof(Vec3) + sizeof(f32) == sizeof(AnimPoseNode));
   const int count = walk->boneCount;
@@ -185,6 +185,7 @@ void Walk(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat
   const V4 zero = Splat(0.0f), one = Splat(1.0f);
   i32 parent = -1;
   i32 transforms = 0;
+  bool called = false;
   for (int i = 0; i < count; ++i) {
     const AnimBone& bone = walk->bones[i];
     const u32 flags = bone.flags;
@@ -211,6 +212,7 @@ void Walk(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat
       stack->output = output;
       StoreRows(stack->current.m, current);
       bone.callback(const_cast<AnimBone*>(&bone), i);
+      called = true;
       current = LoadRows(stack->current.m);
       depth = stack->depth;
       output = stack->output;
@@ -237,16 +239,21 @@ void Walk(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat
   stack->depth = depth;
   stack->output = output;
   StoreRows(stack->current.m, current);
+  return !called;
 }
 
 }  // namespace
 
+bool AnimWalk_Make(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
+                   const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
+  if (slotMap)
+    return scales ? Walk<true, true>(walk, slotMap, nodes, matrices, root, scales, modelScale)
+                  : Walk<true, false>(walk, slotMap, nodes, matrices, root, scales, modelScale);
+  return scales ? Walk<false, true>(walk, slotMap, nodes, matrices, root, scales, modelScale)
+                : Walk<false, false>(walk, slotMap, nodes, matrices, root, scales, modelScale);
+}
+
 void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
                           const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
-  if (slotMap)
-    scales ? Walk<true, true>(walk, slotMap, nodes, matrices, root, scales, modelScale)
-           : Walk<true, false>(walk, slotMap, nodes, matrices, root, scales, modelScale);
-  else
-    scales ? Walk<false, true>(walk, slotMap, nodes, matrices, root, scales, modelScale)
-           : Walk<false, false>(walk, slotMap, nodes, matrices, root, scales, modelScale);
+  AnimWalk_Make(walk, slotMap, nodes, matrices, root, scales, modelScale);
 }
