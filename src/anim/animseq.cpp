@@ -232,8 +232,11 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
   if (!Updating()) return;
   if (!(seq->flags & ANIMSEQ_SINCE_UPDATE_MASK) || (seq->flags & ANIMSEQ_MATRICES_MADE)) return;
   AnimHierarchy* h = seq->hierarchy;
-  const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
-  const bool own = h == Anim_GetHierarchy(ANIM_HIER_BODY) || h == Anim_GetHierarchy(ANIM_HIER_BAT);
+  // The skeletons' records stay where they are for the program's life.
+  static const AnimHierarchy* const reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+  static const AnimHierarchy* const body = Anim_GetHierarchy(ANIM_HIER_BODY);
+  static const AnimHierarchy* const bat = Anim_GetHierarchy(ANIM_HIER_BAT);
+  const bool own = h == body || h == bat;
   bool useReduced = !own && reduced && reduced->nodeToBone;
   if (useReduced) {
     // The reduced walk writes the slots its map names: only for poses that hold them all.
