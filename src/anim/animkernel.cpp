@@ -78,7 +78,24 @@ void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32
     const AnimPoseNode* na = a->nodes + base;
     const AnimPoseNode* nb = b->nodes + base;
     AnimPoseNode* no = out->nodes + base;
-    for (int k = 0; k < n; ++k) {
+    int k = 0;
+#if defined(__SSE2__)
+    // Four nodes' rotations turned into the block's per-bone rows at once.
+    for (; k + 4 <= n; k += 4) {
+      __m128 x = _mm_loadu_ps(&na[k].rotation.x), y = _mm_loadu_ps(&na[k + 1].rotation.x);
+      __m128 z = _mm_loadu_ps(&na[k + 2].rotation.x), w = _mm_loadu_ps(&na[k + 3].rotation.x);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      _mm_storeu_ps(&block.ax[k], x), _mm_storeu_ps(&block.ay[k], y);
+      _mm_storeu_ps(&block.az[k], z), _mm_storeu_ps(&block.aw[k], w);
+      x = _mm_loadu_ps(&nb[k].rotation.x), y = _mm_loadu_ps(&nb[k + 1].rotation.x);
+      z = _mm_loadu_ps(&nb[k + 2].rotation.x), w = _mm_loadu_ps(&nb[k + 3].rotation.x);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      _mm_storeu_ps(&block.bx[k], x), _mm_storeu_ps(&block.by[k], y);
+      _mm_storeu_ps(&block.bz[k], z), _mm_storeu_ps(&block.bw[k], w);
+      _mm_storeu_ps(&block.f[k], _mm_set1_ps(weight));
+    }
+#endif
+    for (; k < n; ++k) {
       block.ax[k] = na[k].rotation.x, block.ay[k] = na[k].rotation.y;
       block.az[k] = na[k].rotation.z, block.aw[k] = na[k].rotation.w;
       block.bx[k] = nb[k].rotation.x, block.by[k] = nb[k].rotation.y;
@@ -86,8 +103,18 @@ void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32
       block.f[k] = weight;
     }
     AnimInterpBlock(&block, n);
-    for (int k = 0; k < n; ++k) {
-      no[k].rotation = Quat{block.rx[k], block.ry[k], block.rz[k], block.rw[k]};
+    k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= n; k += 4) {
+      __m128 x = _mm_loadu_ps(&block.rx[k]), y = _mm_loadu_ps(&block.ry[k]);
+      __m128 z = _mm_loadu_ps(&block.rz[k]), w = _mm_loadu_ps(&block.rw[k]);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      _mm_storeu_ps(&no[k].rotation.x, x), _mm_storeu_ps(&no[k + 1].rotation.x, y);
+      _mm_storeu_ps(&no[k + 2].rotation.x, z), _mm_storeu_ps(&no[k + 3].rotation.x, w);
+    }
+#endif
+    for (; k < n; ++k) no[k].rotation = Quat{block.rx[k], block.ry[k], block.rz[k], block.rw[k]};
+    for (k = 0; k < n; ++k) {
       const Vec3& ta = na[k].translation;
       const Vec3& tb = nb[k].translation;
       no[k].translation = Vec3{ta.x + (tb.x - ta.x) * weight, ta.y + (tb.y - ta.y) * weight,
