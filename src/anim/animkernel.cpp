@@ -164,24 +164,24 @@ inline V4 Lane(V4 v) {
   return __builtin_shufflevector(v, v, K, K, K, K);
 }
 
-// A node's local matrix as Mat4_FromQuatTranslation makes it, every entry
-// splatted: the rotation rows from the quaternion (each lane the scalar
-// formula's operations in its order), the translation row from the node.
+// A node's local matrix as Mat4_FromQuatTranslation makes it: the rotation
+// rows' nine entries three to a vector, each worked out in its lane with
+// the scalar formula's operations in its order; and the translation.
+//   d = (r00, r11, r22) = (1 - (yy + zz), 1 - (xx + zz), 1 - (xx + yy))
+//   p = (r01, r12, r20) = (xy + wz, yz + wx, xz + wy)
+//   m = (r10, r21, r02) = (xy - wz, yz - wx, xz - wy)
+// with x2 = x + x, xx = x * x2, xy = x * y2 and so on.
 struct LocalRows {
-  V4 r00, r01, r02, r10, r11, r12, r20, r21, r22;
-  V4 tx, ty, tz;
+  V4 d, p, m, t;
 };
 inline LocalRows LocalOf(const AnimPoseNode& n) {
   const V4 q = Load(&n.rotation.x);
-  const V4 x = Lane<0>(q), y = Lane<1>(q), z = Lane<2>(q), w = Lane<3>(q);
-  const V4 x2 = x + x, y2 = y + y, z2 = z + z;
-  const V4 xx = x * x2, xy = x * y2, xz = x * z2;
-  const V4 yy = y * y2, yz = y * z2, zz = z * z2;
-  const V4 wx = w * x2, wy = w * y2, wz = w * z2;
-  const V4 one = Splat(1.0f);
-  const V4 t = Load(&n.translation.x);  // x, y, z and the node's made flag
-  return LocalRows{one - (yy + zz), xy + wz,          xz - wy,  xy - wz,  one - (xx + zz), yz + wx,
-                   xz + wy,         yz - wx,          one - (xx + yy), Lane<0>(t), Lane<1>(t), Lane<2>(t)};
+  const V4 q2 = q + q;
+  const V4 sq = q * q2;                                                       // xx yy zz ww
+  const V4 a = __builtin_shufflevector(q, q, 0, 1, 0, 3) * __builtin_shufflevector(q2, q2, 1, 2, 2, 3);  // xy yz xz
+  const V4 b = Lane<3>(q) * __builtin_shufflevector(q2, q2, 2, 0, 1, 3);     // wz wx wy
+  const V4 s = __builtin_shufflevector(sq, sq, 1, 0, 0, 3) + __builtin_shufflevector(sq, sq, 2, 2, 1, 3);
+  return LocalRows{Splat(1.0f) - s, a + b, a - b, Load(&n.translation.x)};  // t: x, y, z and the node's made flag
 }
 
 constexpr int MAX_WALK = 256;
@@ -224,8 +224,10 @@ bool Walk(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat
     if (flags & ANIM_BONE_TRANSFORM) {
       if (++transforms == 2 && modelScale) current = ScaleRows(current, modelScale->x, modelScale->y, modelScale->z);
       const LocalRows l = LocalOf(nodes[slot]);
-      const Rows4 m{MulRow(l.r00, l.r01, l.r02, zero, current), MulRow(l.r10, l.r11, l.r12, zero, current),
-                    MulRow(l.r20, l.r21, l.r22, zero, current), MulRow(l.tx, l.ty, l.tz, one, current)};
+      const Rows4 m{MulRow(Lane<0>(l.d), Lane<0>(l.p), Lane<2>(l.m), zero, current),
+                    MulRow(Lane<0>(l.m), Lane<1>(l.d), Lane<1>(l.p), zero, current),
+                    MulRow(Lane<2>(l.p), Lane<1>(l.m), Lane<2>(l.d), zero, current),
+                    MulRow(Lane<0>(l.t), Lane<1>(l.t), Lane<2>(l.t), one, current)};
       current = m;
       nodes[slot].made = 1.0f;
       if (kScaled && scales[slot].y > 0.0f)
