@@ -240,8 +240,11 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
   bool useReduced = !own && reduced && reduced->nodeToBone;
   if (useReduced) {
     // The reduced walk writes the slots its map names: only for poses that hold them all.
-    for (u32 i = 0; i < reduced->boneCount; ++i)
-      if (reduced->nodeToBone[i] >= seq->boneCount) useReduced = false;
+    const u8* map = reduced->nodeToBone;
+    const u32 count = reduced->boneCount;
+    u8 highest = 0;
+    for (u32 i = 0; i < count; ++i) highest = map[i] > highest ? map[i] : highest;
+    if (count > 0 && highest >= seq->boneCount) useReduced = false;
   }
   const AnimHierarchy* walk = useReduced ? reduced : h;
   const u8* slotMap = useReduced ? reduced->nodeToBone : nullptr;
