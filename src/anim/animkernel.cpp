@@ -30,7 +30,16 @@ inline bool SameXYZ(const Quat& a, const Quat& b) {
 
 }  // namespace
 
-void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample) {
+namespace {
+
+// The interpolated rotation, kept out of the channel loop (few intervals
+// need it) so that the loop's values stay in registers.
+__attribute__((noinline)) void Interpolate(Quat* out, const Quat& a, const Quat& b, f32 f) {
+  *out = AnimInterp(a, b, f);
+}
+
+template <bool kSample>
+void BlendChannels(AnimCtrl* ctrl, i32 first, i32 last) {
   const AnimHeader* h = ctrl->header;
   const u8* decoded = h->decoded;
   AnimPoseNode* nodes = ctrl->pose->nodes;
@@ -46,7 +55,7 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
     AnimCacheRecord* r = slots[i];
     if (!r) continue;
     const AnimChannel& c = *r->channel;
-    if (sample) {
+    if (kSample) {
       // As AnimCtrl_SampleRecord, whose every other case it is left to.
       const f32* times = reinterpret_cast<const f32*>(decoded + c.times);
       const i32 j = r->key;
@@ -66,8 +75,17 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
     if (SameXYZ(a, b))
       nodes[node].rotation = b;
     else
-      nodes[node].rotation = AnimInterp(a, b, r->fraction);
+      Interpolate(&nodes[node].rotation, a, b, r->fraction);
   }
+}
+
+}  // namespace
+
+void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample) {
+  if (sample)
+    BlendChannels<true>(ctrl, first, last);
+  else
+    BlendChannels<false>(ctrl, first, last);
 }
 
 void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32 weight) {
