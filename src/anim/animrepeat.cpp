@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "anim/animctrl_local.h"
@@ -46,8 +47,15 @@ struct Repeat {
   std::vector<AnimCacheRecord> translationState;
   std::vector<AnimCacheRecord> rotationState;
   std::vector<AnimPoseNode> pose;         // as the evaluation left it
-  std::vector<Vec3> scaleTable;           // per node
-  std::vector<Mat4> made;                 // per node, as the evaluation left them
+  // The slots the walk reads and writes (its bones' slots), as runs of
+  // consecutive slots [first, end): their scales and their matrices as the
+  // evaluation left them, run after run. Other slots the walk never touches.
+  std::vector<std::pair<u32, u32>> runs;
+  const AnimHierarchy* runsWalk = nullptr;  // what the runs were found for
+  const u8* runsMap = nullptr;
+  size_t runsNodes = 0;
+  std::vector<Vec3> scaleTable;
+  std::vector<Mat4> made;
   // The matrix stack as the walk left it.
   bool stacked = false;
   Mat4 current{};
@@ -133,9 +141,15 @@ bool AnimRepeat_Matches(const AnimSeq* seq, const AnimHierarchy* walk, const u8*
     if (b.flags != r->flags[static_cast<size_t>(i)] || ((b.flags & ANIM_BONE_CALLBACK) && b.callback)) return false;
   }
   if (!Same(r->pose, pose->nodes) || !Same(r->rotationState, a->rotationRecords) ||
-      !Same(r->translationState, a->translationRecords) || (scales && !Same(r->scaleTable, scales)) ||
-      !Same(r->made, seq->matrices))
+      !Same(r->translationState, a->translationRecords))
     return false;
+  size_t at = 0;
+  for (const auto& [first, end] : r->runs) {
+    const size_t n = end - first;
+    if (scales && std::memcmp(&r->scaleTable[at], &scales[first], n * sizeof(Vec3)) != 0) return false;
+    if (std::memcmp(&r->made[at], &seq->matrices[first], n * sizeof(Mat4)) != 0) return false;
+    at += n;
+  }
   // A repeat: the stack is left as the walk leaves it.
   if (r->stacked) {
     AnimMatrixStack* stack = walk->matrixStack;
@@ -179,8 +193,29 @@ void AnimRepeat_Made(const AnimSeq* seq, bool repeatable, bool sampled, const An
   Keep(&r->pose, pose->nodes, n);
   Keep(&r->translationState, a->translationRecords, static_cast<size_t>(a->translationCount));
   Keep(&r->rotationState, a->rotationRecords, static_cast<size_t>(a->rotationCount));
-  Keep(&r->scaleTable, scales, scales ? n : 0);
-  Keep(&r->made, seq->matrices, n);
+  if (r->runsWalk != walk || r->runsMap != slotMap || r->runsNodes != n) {
+    r->runsWalk = walk;
+    r->runsMap = slotMap;
+    r->runsNodes = n;
+    r->runs.clear();
+    std::vector<bool> walked(n, false);
+    for (i32 i = 0; i < walk->boneCount; ++i) walked[slotMap ? slotMap[i] : static_cast<size_t>(i)] = true;
+    for (size_t slot = 0; slot < n;) {
+      if (!walked[slot]) {
+        ++slot;
+        continue;
+      }
+      const size_t first = slot;
+      while (slot < n && walked[slot]) ++slot;
+      r->runs.emplace_back(static_cast<u32>(first), static_cast<u32>(slot));
+    }
+  }
+  r->scaleTable.clear();
+  r->made.clear();
+  for (const auto& [first, end] : r->runs) {
+    if (scales) r->scaleTable.insert(r->scaleTable.end(), scales + first, scales + end);
+    r->made.insert(r->made.end(), seq->matrices + first, seq->matrices + end);
+  }
   const AnimMatrixStack* stack = walk->matrixStack;
   r->stacked = stack != nullptr;
   if (stack) {
