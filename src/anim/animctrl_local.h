@@ -111,3 +111,7 @@ bool AnimRepeat_Matches(const AnimSeq* seq, const AnimHierarchy* walk, const u8*
 // ran no callback; `sampled`: it sampled controller A's pose).
 void AnimRepeat_Made(const AnimSeq* seq, bool repeatable, bool sampled, const AnimHierarchy* walk, const u8* slotMap,
                      const Mat4& root, const Vec3* scales, const Vec3* modelScale);
+// Forgets the sequencer's last evaluation: the next is made in full.
+void AnimRepeat_Forget(const AnimSeq* seq);
+// Evaluations skipped as repeats since the program started.
+u32 AnimRepeat_Skipped();

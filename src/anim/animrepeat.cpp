@@ -68,6 +68,7 @@ struct Repeat {
 // (only the saving is lost).
 constexpr u32 SLOTS = 256;
 std::unique_ptr<Repeat> sRepeats[SLOTS];
+u32 sSkipped = 0;  // evaluations skipped since the program started
 
 Repeat* Slot(const AnimSeq* seq) {
   const auto a = reinterpret_cast<std::uintptr_t>(seq);
@@ -151,6 +152,7 @@ bool AnimRepeat_Matches(const AnimSeq* seq, const AnimHierarchy* walk, const u8*
     at += n;
   }
   // A repeat: the stack is left as the walk leaves it.
+  ++sSkipped;
   if (r->stacked) {
     AnimMatrixStack* stack = walk->matrixStack;
     stack->depth = r->depth;
@@ -225,3 +227,10 @@ void AnimRepeat_Made(const AnimSeq* seq, bool repeatable, bool sampled, const An
     Keep(&r->parents, stack->parents, stack->parents ? static_cast<size_t>(ParentsWritten(walk, ANIM_MATRIX_STACK_DEPTH)) : 0);
   }
 }
+
+void AnimRepeat_Forget(const AnimSeq* seq) {
+  Repeat* r = Slot(seq);
+  if (r->seq == seq) *r = Repeat{};
+}
+
+u32 AnimRepeat_Skipped() { return sSkipped; }

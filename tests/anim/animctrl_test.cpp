@@ -422,8 +422,9 @@ namespace {
 // Sampling and interpolating the rotation channels in one pass gives what
 // AnimCtrl_SampleRecord and the scalar interpolation give channel by
 // channel, bit for bit: forward steps inside a key interval, steps over
-// keys, steps back, the last key held, and intervals whose two keys are
-// equal (no kernel lane) next to ones that turn.
+// keys, steps back, the last key held, intervals whose two keys are equal
+// next to ones that turn, turns of nearly half a turn (either way round)
+// and the identity.
 TEST_F(AnimCtrlTest, OnePassSamplingMatchesTheRecordByRecordForm) {
   AnimBuildMotion m = AnimTest_Motion(61, 1.0f);
   AnimTest_AddTranslation(&m, 0, {{0, Vec3{0, 0, 0}}, {60, Vec3{0, 0, 0}}});
@@ -431,8 +432,11 @@ TEST_F(AnimCtrlTest, OnePassSamplingMatchesTheRecordByRecordForm) {
   const Quat a = AnimTest_ZRotation(-30), b{0.3f, 0.1f, 0.2f, 0.9273618f};
   AnimTest_AddRotation(&m, 2, {{0, a}, {20, a}, {40, b}, {60, b}});
   AnimTest_AddRotation(&m, 3, {{10, b}, {30, a}, {50, a}});
+  AnimTest_AddRotation(&m, 4, {{0, AnimTest_ZRotation(0)}, {15, AnimTest_ZRotation(179.5f)},
+                               {30, AnimTest_ZRotation(-179.5f)}, {45, AnimTest_ZRotation(0.5f)}});
+  AnimTest_AddRotation(&m, 5, {{0, Quat{0, 0, 0, 1}}, {25, Quat{0, 0, 0, 1}}, {50, AnimTest_ZRotation(1)}});
   Encode({m});
-  AnimTestSkeleton skel(4);
+  AnimTestSkeleton skel(6);
   auto k = MakeCtrl(&skel.hierarchy);
   ASSERT_EQ(AnimCtrl_Play(&k->ctrl, 1, H(0), k->map.data(), 0, 1.0f, 0.0f), 1);
   const AnimHeader* h = k->ctrl.header;
