@@ -605,9 +605,11 @@ TEST_F(AnimSeqBlendTest, RepeatedEvaluationsLeaveWhatFullOnesLeave) {
       {"the model scale changed", [&model](AnimSeq*) { model.y = 1.5f; }, false},
       {"nothing", [](AnimSeq*) {}, true},
       {"the stack's parents overwritten", [](AnimSeq*) { sWalkStack->parents[0] = 99; sWalkStack->current.m[0] = 5.0f; }, true},
-      {"a bone callback set",
+      {"a bone flagged for a callback it has not got", [&skel](AnimSeq*) { skel.bones[6].flags |= ANIM_BONE_CALLBACK; },
+       false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"the flagged bone's callback set",
        [&skel](AnimSeq*) {
-         skel.bones[6].flags |= ANIM_BONE_CALLBACK;
          skel.bones[6].callback = [](AnimBone*, i32) {
            for (int k = 0; k < 12; ++k) sWalkStack->current.m[k] *= 0.75f;
          };
