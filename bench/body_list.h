@@ -15,7 +15,7 @@
 // A body list file holding the motions as ids 0, 1, ... (the layout of
 // docs/formats/animbank.md: a relocatable block whose payload is the bank
 // kind, the count and a header offset per id, then 60-byte headers whose
-// word 14 is the motion's offset, then the relocation steps).
+// 14th word (bytes 52-55) is the motion's offset, then the relocation steps).
 inline std::vector<u8> BodyListFile(const std::vector<std::vector<u8>>& motions) {
   std::vector<u8> b(ANIM_LIST_OFS_HEADERS + 4 * size_t{ANIM_BODY_MOTION_COUNT}, 0);
   auto put32 = [&b](size_t at, u32 v) { WriteLE32(b.data() + at, v); };

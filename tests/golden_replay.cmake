@@ -3,7 +3,15 @@
 # same seed line) after waiting 300 frames at the title. Both write the
 # game log (every event, the line score and the box score) and print game
 # digests; the two logs and the two digest lists must be the same.
-#   cmake -DVARDLE=path -DWORK=dir [-DSEED=S] [-DSTEPS=N] -P golden_replay.cmake
+#
+# With -DTUNABLES=T run B also runs with GLIBC_TUNABLES=T: the C library
+# then picks other variants of its float functions (sinf, cosf, expf ...),
+# as on a processor without the features T takes away, and the game must
+# still come out the same to the bit. When the loader (-DLOADER=ld.so)
+# reports the same active processor levels with T as without, T takes
+# nothing away on this machine and the run says "skipped: ...".
+#   cmake -DVARDLE=path -DWORK=dir [-DSEED=S] [-DSTEPS=N] [-DEVERY=M]
+#         [-DTUNABLES=T -DLOADER=ld.so] -P golden_replay.cmake
 file(MAKE_DIRECTORY ${WORK})
 if(NOT SEED)
   set(SEED 20261214)
@@ -11,16 +19,40 @@ endif()
 if(NOT STEPS)
   set(STEPS 600000)
 endif()
+if(NOT EVERY)
+  set(EVERY 7200)
+endif()
+if(TUNABLES AND LOADER)
+  # The loader's diagnostics name the processor levels whose libraries and
+  # variants it may use; the tunable must take one away.
+  foreach(kind plain tuned)
+    if(kind STREQUAL "tuned")
+      set(ENV{GLIBC_TUNABLES} ${TUNABLES})
+    endif()
+    execute_process(COMMAND ${LOADER} --list-diagnostics OUTPUT_VARIABLE diag ERROR_QUIET)
+    string(REGEX MATCH "dl_hwcaps_subdirs_active=[0-9a-fx]+" ${kind} "${diag}")
+    unset(ENV{GLIBC_TUNABLES})
+  endforeach()
+  if(plain STREQUAL tuned)
+    message("skipped: GLIBC_TUNABLES=${TUNABLES} changes nothing on this processor (${plain})")
+    return()
+  endif()
+  message("run B under GLIBC_TUNABLES=${TUNABLES}: ${plain} -> ${tuned}")
+endif()
 file(WRITE ${WORK}/seed.input "vardle-input 1\n0 seed ${SEED}\n")
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
-set(ENV{VARDLE_TEST_GAME_DIGEST} 7200)
+set(ENV{VARDLE_TEST_GAME_DIGEST} ${EVERY})
 
 function(play name delay)
   set(ENV{VARDLE_TEST_START_DELAY} ${delay})
+  if(name STREQUAL "b" AND TUNABLES)
+    set(ENV{GLIBC_TUNABLES} ${TUNABLES})
+  endif()
   set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${name}.log)
   file(REMOVE ${WORK}/${name}.log)
   execute_process(COMMAND ${VARDLE} --headless ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  unset(ENV{GLIBC_TUNABLES})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "run ${name}: vardle exited with ${status}\n${out}")
   endif()
@@ -43,18 +75,24 @@ if(NOT recording MATCHES "\n[0-9]+ seed ${SEED}\n")
 endif()
 play(b 300 --input ${WORK}/a.input)
 
+set(b_kind "run B")
+if(TUNABLES)
+  set(b_kind "run B (GLIBC_TUNABLES=${TUNABLES})")
+endif()
 if(NOT a_digests STREQUAL b_digests)
-  message(FATAL_ERROR "the digests differ:\n${a_digests}\n---\n${b_digests}")
+  message(FATAL_ERROR "the digests of run A and ${b_kind} differ:\n${a_digests}\n---\n${b_digests}")
 endif()
 file(SHA256 ${WORK}/a.log a_hash)
 file(SHA256 ${WORK}/b.log b_hash)
 if(NOT a_hash STREQUAL b_hash)
   execute_process(COMMAND diff ${WORK}/a.log ${WORK}/b.log OUTPUT_VARIABLE d)
   string(SUBSTRING "${d}" 0 3000 d)
-  message(FATAL_ERROR "the game logs differ (${WORK}/a.log, ${WORK}/b.log):\n${d}")
+  message(FATAL_ERROR "the game logs of run A and ${b_kind} differ (${WORK}/a.log, ${WORK}/b.log):\n${d}")
 endif()
 file(STRINGS ${WORK}/a.log box REGEX "^(innings:|bat side=|pitch side=)")
 list(LENGTH box lines)
 if(lines LESS 20)
   message(FATAL_ERROR "run A's log has no box score (${lines} lines)")
 endif()
+list(LENGTH a_digests count)
+message("run A and ${b_kind}: the same ${count} digests and the same game log")

@@ -37,9 +37,11 @@ inline constexpr u32 ANIM_FLAG_BAT_BANK = 0x2000;
 inline constexpr u32 ANIM_MOTION_NO_BLEND = 0x1000; // on a motion or action id
 
 // The stored header inside a list file or an on-demand motion file: 60
-// bytes, word 14 the byte offset of its motion from the block's start.
+// bytes, the 15 words of the runtime header. Its 14th word (bytes 52-55,
+// where the runtime header keeps the `CAnim`) holds the byte offset of its
+// motion from the block's start; the 15th (the decoded buffer) is 0.
 inline constexpr u32 ANIM_STORED_HEADER_SIZE = 60;
-inline constexpr u32 ANIM_STORED_HEADER_CANIM = 56;
+inline constexpr u32 ANIM_STORED_HEADER_CANIM = 52;
 // List-file payload (after the relocatable block's 8-byte head): u32 bank
 // kind (not read), u32 count, count u32 header offsets (0 = on demand).
 inline constexpr u32 ANIM_LIST_OFS_KIND = 8;

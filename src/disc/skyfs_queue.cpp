@@ -29,6 +29,19 @@ int sDiscError;
 // dialog belongs to the front end, above the disc). Kept across SkyFS_Init.
 SkyFSErrorDialogFn sErrorDialog;
 
+// The refusals a caller sees only as a result of 0: an entry missing from
+// its archive and a full queue on the entry and archive paths. Each cause
+// goes to the host's warnings once, the first time it happens after
+// SkyFS_Init, so a loader that asks again every frame does not flood them.
+enum QueueWarning { WARN_ENTRY_MISSING, WARN_ENTRY_QUEUE_FULL, WARN_DIR_QUEUE_FULL, WARN_COUNT };
+bool sWarned[WARN_COUNT];
+
+void WarnOnce(QueueWarning cause, const char* text) {
+  if (sWarned[cause]) return;
+  sWarned[cause] = true;
+  Sys_Warnf("%s\n", text);
+}
+
 bool ValidQueue(int queue) { return queue == SKYFS_QUEUE_NORMAL || queue == SKYFS_QUEUE_PRIORITY; }
 
 // Whether bytes [offset, offset + length) lie inside the slot's file. A
@@ -171,6 +184,7 @@ void SkyFS_ResetService() {
   sCurrentBytes = 0;
   sBusyCount = 0;
   sDiscError = 0;
+  for (bool& w : sWarned) w = false;
 }
 
 int SkyFS_HasDiscError() { return sDiscError; }
@@ -232,6 +246,7 @@ int SkyFS_QueueEntryRead(int dirHandle, const char* name, void* dst, u32 size, v
   const SkyFSDirEntry* e = SkyFS_LookupEntry(d, name);
   if (!e) {
     std::snprintf(text, sizeof(text), "[%s] is not found in dir[%s]!!!", name ? name : "", d->path);
+    WarnOnce(WARN_ENTRY_MISSING, text);
     return 0;
   }
   u64 whole = (u64{ReadLE32(&e->size)} + S - 1) / S * S;
@@ -245,6 +260,7 @@ int SkyFS_QueueEntryRead(int dirHandle, const char* name, void* dst, u32 size, v
   if (slot && slot->kitFile && !InsideFile(slot, static_cast<i64>(offset), static_cast<i64>(whole))) return 0;
   if (!slot || SkyFS_FreeRequestCount(queue) < 1) {
     std::snprintf(text, sizeof(text), "async queue overflow!!! Current queue size i %d", SKYFS_QUEUE_SIZE);
+    WarnOnce(WARN_ENTRY_QUEUE_FULL, text);
     return 0;
   }
   if (whole == 0) return 0;
@@ -261,6 +277,7 @@ int SkyFS_QueueDirRead(int dirHandle, i32 fileOffset, i32 length, void* dst, voi
   if (!slot || SkyFS_FreeRequestCount(queue) < 1) {
     char text[80];
     std::snprintf(text, sizeof(text), "aysnc queue overflow!!! Current queue size i %d", SKYFS_QUEUE_SIZE);
+    WarnOnce(WARN_DIR_QUEUE_FULL, text);
     return 0;
   }
   Queue(slot, queue, fileOffset, length, static_cast<u8*>(dst), userData, callback);

@@ -391,6 +391,8 @@ void Coll_UpdateRunnersOnBases() {
       held = {player, base};
       continue;
     }
+    // A fielder holding the ball on the base tags him as he comes in.
+    if (Coll_TagAtBase(player, base)) continue;
     ReachBase(player, base);
   }
 }

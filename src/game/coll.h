@@ -61,6 +61,11 @@ void Coll_CheckForceOuts();
 // has the ball. A force: every runner forced to the base is out when the
 // holder touches it (only his bones count while both feet are 0.5 ft up).
 void Coll_CheckForceAtBase(Player* holder, i32 base);
+// A runner touching first, second or third, the base he runs to, while a
+// fielder holds the ball on it in live play runs into the tag: unless the
+// base forces him (then the force decides), he is out there, and 1 is
+// returned before the base is credited to him; else 0.
+int Coll_TagAtBase(Player* runner, i32 base);
 // Before a catch: may set the fielder's no-catch timer (an error). Nothing
 // at error level 0 (the fielding side's TeamControl byte 32) or during a
 // cut-scene; else by play state: 17, 18 a batted ball, 23 a throw, 14 a

@@ -123,6 +123,13 @@ bool ForcedTo(const Player* runner, i32 base) {
   return BaseRunner_IsForced(runner) && BaseRunner_GetBaseOfSlot(runner) + 1 == base;
 }
 
+// Whether the base forces the runner, made or not yet.
+bool ForcesHim(const Player* runner, i32 base) {
+  const PlayerBaserunner* r = runner->runner;
+  if (r->forcedBase == base || r->runTarget == base) return true;
+  return BaseRunner_IsForced(runner) && BaseRunner_GetBaseOfSlot(runner) + 1 == base;
+}
+
 // The catcher blocking the plate drops the ball: it flies off, the runner
 // is safe and the play is loose.
 void DropPlateTag(Player* catcher) {
@@ -172,6 +179,18 @@ void Coll_CheckTags() {
     Player_MakeOut(runner, OUT_TAGGED);
     Ump_SignalOut(runner, 1);
   }
+}
+
+int Coll_TagAtBase(Player* runner, i32 base) {
+  Player* holder = LiveHolder();
+  if (!holder || !holder->character || !runner || !runner->runner || base < 1 || base > 3) return 0;
+  const PlayerBaserunner* r = runner->runner;
+  if (r->out || r->destinationBase != 0 || r->runningTo != base || ForcesHim(runner, base)) return 0;
+  if (!Coll_IsTouchingBase(holder, base, 0, 0.75f, 1.0f)) return 0;
+  Event_Post(EVT_OUT_AT_BASE, static_cast<u32>(base), static_cast<u32>(static_cast<u8>(holder->fieldSlot)));
+  Player_MakeOut(runner, OUT_TAGGED);
+  Ump_SignalOut(runner, 1);
+  return 1;
 }
 
 void Coll_CheckForceOuts() {

@@ -46,6 +46,11 @@ GameStats& G() { return gGameStats; }
 constexpr u32 OFF_RUN = GPL_RUNS, OFF_RBI = GPL_RBI, OFF_RUN_ALLOWED = GPL_RUNS_ALLOWED,
               OFF_EARNED = GPL_EARNED_RUNS, OFF_STEAL = GPL_STOLEN_BASES, OFF_ASSIST = GPL_ASSISTS,
               OFF_ERROR = GPL_ERRORS, OFF_PUTOUT = GPL_PUTOUTS;
+// A run batted in that waits on an error: the run scored on the advance the
+// error allowed. No line counter has this offset; at the end of the play it
+// is dropped when the error stands, else booked as a run batted in. Every
+// drop of the runs batted in drops it too.
+constexpr u32 OFF_RBI_ON_ERROR = 0x100 + GPL_RBI;
 // The i16 at line byte 10: the inning of the pitcher's last third out.
 constexpr u32 GPL_LAST_THIRD_OUT_INNING = 10;
 // Out kinds of EVT_PLAYER_OUT.
@@ -65,6 +70,16 @@ constexpr i32 PLAY_BALL_IN_PLAY = 1, PLAY_FLY_CAUGHT = 2, PLAY_RUNNER_ADVANCED =
 // fielder who then gets the ball (the play's next EVT_BALL_FIELDED).
 // Cleared at every pitch and half-inning; never saved (it lasts one play).
 bool sInfieldFlyPutout = false;
+// Kinds of EVT_FIELDING_ERROR (its second word): a batted ball fumbled, a
+// throw (or the catcher's tag) dropped, a pitch the catcher let by.
+constexpr u32 ERROR_KIND_PASSED_BALL = 6;
+// Set by an error made on the play (a fumble or a dropped throw): a fielder
+// who then picks the ball up does not take it over. Set on a passed ball:
+// the runners who move up on it neither steal nor advance on an error.
+// Both cleared at every pitch and half-inning (and the first with the
+// error fielder); never saved (they last one play).
+bool sErrorMade = false;
+bool sPassedBall = false;
 // A ball this far from home plate along either axis (ft) has left the
 // infield: the runs of a play can be booked at once.
 constexpr f32 BOOK_RUNS_DISTANCE = 90.0f;
@@ -144,6 +159,7 @@ void OnHalfInning(u32 side, u32 inning) {
   DropStolenBases();
   GStats_CommitCredits();
   sInfieldFlyPutout = false;
+  sPassedBall = false;
   const i32 bats = side == 1 ? 1 : 0;
   GameStatsTeam* batting = GStats_GetTeamBlock(bats);
   GameStatsTeam* fielding = GStats_GetTeamBlock(OtherSide(bats));
@@ -217,6 +233,7 @@ void OnPitchReleased(u32 a, u32 b) {
   // later strike three is not a runner moving up on a batted ball.
   g.contactKind = 0;
   sInfieldFlyPutout = false;
+  sErrorMade = sPassedBall = false;
   g.swingCounted = 0;
   g.outsOnPlay = g.errorsOnPlay = 0;
   g.errorBaseMask = 0;
@@ -370,7 +387,9 @@ void OnBallFielded(u32 position) {
   // The catcher's clean catch of the pitch is no chance for an error: the
   // runners who then move up steal or take the bases a walk gives them (a
   // pitch that got by is fielded after the call, and still charged).
-  if (g.active && !g.fieldedByOutfielder && g.phase != GSP_PITCH) {
+  // An error already made on the play stands: the fielder who fumbled or
+  // dropped the ball is charged, not the one who then picks it up.
+  if (g.active && !g.fieldedByOutfielder && g.phase != GSP_PITCH && !sErrorMade) {
     // The fielder with a sure play is charged should the runners get on.
     g.errorFielder = Off(FieldingLine(AI_GetPlayingFielderPosition(0)));
     g.errorBaseMask = 0;
@@ -405,13 +424,22 @@ void OnThrow(u32 motion) {
   g.thrower = g.fielder != 0 ? g.fielder : Off(GStats_CurrentPitcher());
 }
 
-void OnFieldingError(u32 position) {
+void OnFieldingError(u32 position, u32 kind) {
   GameStats& g = G();
-  if (position < 7) g.errorBaseMask = 0;
-  if (g.outsOnPlay == 0) {
-    g.errorFielder = Off(FieldingLine(static_cast<i32>(position & 0xFF)));
-    Confidence_OnError();
+  const bool noOutYet = g.outsOnPlay == 0;
+  if (noOutYet) Confidence_OnError();
+  // A passed ball is no error: the runners advance on it, the catcher is
+  // charged with nothing here.
+  if (kind == ERROR_KIND_PASSED_BALL) {
+    sPassedBall = true;
+    return;
   }
+  if (position < 7) g.errorBaseMask = 0;
+  // A throw dropped after an out on the play (the return throw after a
+  // caught fly, a double play's relay) is charged like any other when a
+  // runner moves up on it.
+  g.errorFielder = Off(FieldingLine(static_cast<i32>(position & 0xFF)));
+  sErrorMade = g.errorFielder != 0;
 }
 
 // The runner's line holds a base slot at its recorded base.
@@ -450,7 +478,8 @@ void OnRunnerBase(u32 position, u32 base) {
   GamePlayerLine* batter = GStats_Batter();
   const bool isBatter = r == batter;
   const i32 bit = 1 << base;
-  if (g.errorFielder != 0 && !(g.errorBaseMask & bit)) {
+  const bool dueToError = g.errorFielder != 0 && !(g.errorBaseMask & bit);
+  if (dueToError) {
     // The advance is due to the error.
     if (isBatter && base == 1) {
       r->b[GPL_REACHED_ON_ERROR] = 1;
@@ -471,14 +500,17 @@ void OnRunnerBase(u32 position, u32 base) {
   }
   if (!isBatter) {
     if ((g.phase == GSP_BETWEEN_PITCHES || g.phase == GSP_PITCH) && g.errorsOnPlay == 0) {
-      GStats_AddCredit(r, OFF_STEAL);
+      if (!sPassedBall) GStats_AddCredit(r, OFF_STEAL);
     } else if (g.runnerAdvanced & PLAY_BALL_IN_PLAY) {
       g.runnerAdvanced |= PLAY_RUNNER_ADVANCED | (base == 4 ? PLAY_RUNNER_SCORED : 0);
     }
   }
   if (base == 4) {
     GStats_AddCredit(r, OFF_RUN);
-    if (g.phase >= GSP_BALL_HIT && batter) GStats_AddCredit(batter, OFF_RBI);
+    // A run the error brings home is not batted in (should the error stand
+    // at the end of the play); one that scored before the error, or would
+    // have scored without it, is.
+    if (g.phase >= GSP_BALL_HIT && batter) GStats_AddCredit(batter, dueToError ? OFF_RBI_ON_ERROR : OFF_RBI);
     const GameStatsTeam* f = GStats_FieldingBlock();
     const PlayerRecord* responsible = GStats_ResolvePlayer(ReadLE32(r->b + GPL_RESPONSIBLE));
     if (f && responsible) {
@@ -689,7 +721,8 @@ i32 GStats_DropCredits(u32 lineOffset, u32 offset) {
   i32 dropped = 0;
   for (PendingCredit& c : sRing) {
     if (c.line == 0) continue;
-    if ((lineOffset == GSTATS_ANY || c.line == lineOffset) && (offset == GSTATS_ANY || c.offset == offset)) {
+    const bool kind = offset == GSTATS_ANY || c.offset == offset || (offset == OFF_RBI && c.offset == OFF_RBI_ON_ERROR);
+    if ((lineOffset == GSTATS_ANY || c.line == lineOffset) && kind) {
       c = {0, 0};
       ++dropped;
     }
@@ -728,12 +761,16 @@ void GStats_CommitCredits() {
   GameStats& g = G();
   if (g.errorsOnPlay > 0) {
     if (InningLine* inning = GStats_FieldingInning()) GStats_Bump(&inning->c[IL_ERRORS], g.errorsOnPlay);
-    GStats_DropCredits(GSTATS_ANY, OFF_RBI);
+    GStats_DropCredits(GSTATS_ANY, OFF_RBI_ON_ERROR);
     if (g.outs == 2) g.twoOutError = 1;
   }
+  // No error stands (a later out cleared it): those runs are batted in.
+  for (PendingCredit& c : sRing)
+    if (c.line != 0 && c.offset == OFF_RBI_ON_ERROR) c.offset = OFF_RBI;
   if (g.twoOutError || g.errorsOnPlay > 0) GStats_DropCredits(GSTATS_ANY, OFF_EARNED);
   g.errorsOnPlay = 0;
   g.errorFielder = 0;
+  sErrorMade = false;
   if (g.outsOnPlay >= 2) GStats_DropCredits(GSTATS_ANY, OFF_RBI);
   GStats_CommitRuns();
   for (PendingCredit& c : sRing) {
@@ -850,6 +887,7 @@ void GStats_ClearErrorState() {
   // Never below none: a negative count would take errors off the inning.
   if (g.errorsOnPlay > 0) g.errorsOnPlay -= 1;
   g.errorFielder = 0;
+  sErrorMade = false;
 }
 
 void GStats_ClearHalfInningCounts() {
@@ -1103,7 +1141,7 @@ int GStats_OnGameEvent(const EventMessage* message) {
     case EVT_BALL_FIELDED: OnBallFielded(a); break;
     case EVT_FLY_CAUGHT: OnFlyCaught(a, b); break;
     case EVT_THROW_TO_BASE: OnThrow(b); break;
-    case EVT_FIELDING_ERROR: OnFieldingError(a); break;
+    case EVT_FIELDING_ERROR: OnFieldingError(a, b); break;
     case EVT_RUNNER_BASE: OnRunnerBase(a, b); break;
     case EVT_PLAYER_OUT: OnPlayerOut(a, b); break;
     case EVT_LINEUP_SET: OnLineupSet(a, b); break;

@@ -146,16 +146,21 @@ i32 AI_EstimateFramesToReach(Player* player, i32 moveKind, const Vec3& from, con
     }
   } else if (useDelays && c && !runner) {
     const i32 action = c->actionId;
-    if (action == 250 || action == 161 || action == 136 || action == 131 || action == 204 || action == 162 ||
-        action == 190 || action == 213) {
+    const PlayerFielder* f = player->fielder;
+    // A first step is timed as one (below) whatever action the motion table
+    // files its motion under: the sample disc's table puts the running first
+    // steps (motions 638-645) in actions 160-162, and read as a get-up the
+    // step kept a fielder standing on his base a second away from it.
+    const bool firstStep = f && f->task == 2;
+    if (!firstStep && (action == 250 || action == 161 || action == 136 || action == 131 || action == 204 ||
+                       action == 162 || action == 190 || action == 213)) {
       t = TimeLeft(c, action == 250 ? Motion_GetPitcherMotionScale() : 1.0f);
       shortcut = false;
     } else if (c->actionState == 5) {
       t = TimeLeft(c);
       shortcut = false;
     }
-    const PlayerFielder* f = player->fielder;
-    if (!f || f->task != 2) {
+    if (!firstStep) {
       const bool playingBall = gPlayState.ballFielder == slot;
       if (IsComputer(player) || !playingBall) {
         d -= 6.0f;

@@ -311,6 +311,11 @@ void Fielder_Update(Player* player) {
   if (PlayStateIs(PLAYSTATE_PITCH_SETUP)) {
     f->throwQueued = 0;
     f->committed = 0;
+    // A tag the play's end cut short is over as well: left set, the runner
+    // to tag (who may have left the field) kept a later cover man tagging
+    // for ever.
+    if (f->catchKind == FIELDER_CATCH_TAG) f->catchKind = FIELDER_CATCH_NONE;
+    f->taggedRunner = nullptr;
   }
   if (b->actionState != FIELDER_STATE_DIVE) f->missFlags[FIELDER_MISS_DIVE] = 0;
   // The leap at the wall without a catch lasts while he climbs.

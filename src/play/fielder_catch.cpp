@@ -70,6 +70,9 @@ MotionGroup sGroups[CATCH_TABLE_COUNT] = {
 // An entry measured below this many frames to its catch is never matched.
 constexpr i32 MIN_CATCH_FRAMES = 10;
 constexpr f32 NO_COST = 99999.0f;
+// ft from a base point: a fielder this near it holds the base (the cover
+// spots lie 0.6-1.75 ft off the bag).
+constexpr f32 TAG_AT_BAG = 4.0f;
 
 // Actions and motions.
 constexpr i32 ACTION_STAND_BALL = 227;
@@ -1031,9 +1034,19 @@ void Fielder_TryTagRunner(Player* player) {
     return r && rb && r->runner && BaseRunner_IsActive(r) && !BaseRunner_IsOut(r) &&
            rb->actionState != FIELDER_STATE_LEAVING;
   };
+  // A runner coming to the base this fielder holds the ball on, who is not
+  // forced there, is his to tag as he comes in: standing on the bag the
+  // fielder puts no one out, and left alone the runner is safe.
+  auto comingToHisBag = [b](const Player* r) {
+    const i32 to = r->runner->runningTo;
+    if (to < 1 || to > 4 || r->runner->sentToBase == to) return false;
+    const Vec3 p = BasePoint(to);
+    const f32 at[3] = {p.x, p.y, p.z};
+    return Distance2D(b->position, at) <= TAG_AT_BAG;
+  };
   for (i32 slot = FIELDSLOT_BATTER; slot <= FIELDSLOT_RUNNER_THIRD; ++slot) {
     const Player* r = FieldSlot_GetPlayer(slot);
-    if (!liveRunner(r)) continue;
+    if (!liveRunner(r) || comingToHisBag(r)) continue;
     const i32 sent = r->runner->runningTo;
     if (sent >= 1 && sent <= 4) {
       const Vec3 p = BasePoint(sent);
@@ -1047,7 +1060,7 @@ void Fielder_TryTagRunner(Player* player) {
     Player* r = FieldSlot_GetPlayer(slot);
     if (!liveRunner(r)) continue;
     if (slot == FIELDSLOT_BATTER && BaseRunner_GetLastBase(r) == 0 && BaseRunner_GetProgress(r) <= 0.0f) continue;
-    if (r->runner->baseOn != 0 || r->runner->orderedBase != 0) continue;
+    if (r->runner->baseOn != 0 || (r->runner->orderedBase != 0 && !comingToHisBag(r))) continue;
     const CharBody* rb = r->character;
     if (std::fabs(Angle_WrapPi(Heading(b->position, rb->position) - b->facing)) > 135.0f * DEG) continue;
     const f32 d = Distance2D(b->position, rb->position);

@@ -149,8 +149,6 @@ f32 PlayBase_GetCutoffFraction(f32 distance);
 i32 GameCam_GetMode();
 // The fielder who covers base 1-4, null none.
 Player* Cover_FindCoverer(i32 base);
-// 1 when the base's coverer will be ready before the runner.
-int Fielder_CoverBeatsRunner(i32 base);
 // A runner caught between bases; a runner still running.
 int BaseRunner_IsCaughtBetween(const Player* runner);
 int BaseRunner_IsStillRunning(const Player* runner);

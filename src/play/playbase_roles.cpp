@@ -15,6 +15,7 @@
 #include "play/batter_neighbours.h"
 #include "play/fielder_neighbours.h"
 #include "play/fielder.h"
+#include "play/fielder_position.h"
 #include "play/play.h"
 #include "play/playbase_live.h"
 #include "play/roles.h"
@@ -226,8 +227,10 @@ int PlayBase_IsDoublePlayOn() {
   return first->runner && first->runner->progress <= 2.0f ? 1 : 0;
 }
 
+// A throw only to a base its cover man will have reached before the ball:
+// a throw there ahead of him goes by the empty bag.
 int PlayBase_CanThrowTo(i32 base) {
-  if (base < 1 || base > 4 || !Fielder_CoverBeatsRunner(base)) return 0;
+  if (base < 1 || base > 4 || !Fielder_IsBaseCovered(base)) return 0;
   const f32 d = Ground(gBall.position, BasePoint(base));
   return d >= 15.0f && d <= 415.0f ? 1 : 0;
 }
@@ -243,11 +246,15 @@ i32 PlayBase_GetThrowBase() {
   return lead ? lead->runner->runningTo : 2;
 }
 
+// The ball goes to a base only when its cover man will be there before it
+// (else it would roll away past the bag): the base, else the next one,
+// else none, and the holder keeps it until the ball goes back to the
+// pitcher for the next pitch.
 void PlayBase_ChooseReturnThrow() {
   Player* holder = Holder();
   if (!holder) return;
   if (FromHome(gBall.position) > 150.0f) {
-    gAIState.chosenBase = Fielder_CoverBeatsRunner(2) ? 2 : 0;
+    gAIState.chosenBase = Fielder_IsBaseCovered(2) ? 2 : 0;
     return;
   }
   const Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
@@ -266,8 +273,8 @@ void PlayBase_ChooseReturnThrow() {
       PlayBase_AssignMode(third, PLAYBASE_MODE_COVER + 3);
     }
   }
-  if (!Fielder_CoverBeatsRunner(base)) base = base == 4 ? 1 : base + 1;
-  gAIState.chosenBase = static_cast<u8>(base);
+  if (!Fielder_IsBaseCovered(base)) base = base == 4 ? 1 : base + 1;
+  gAIState.chosenBase = static_cast<u8>(Fielder_IsBaseCovered(base) ? base : 0);
 }
 
 // ---- Cut-offs ----

@@ -131,7 +131,7 @@ class AnimContentTest : public ::testing::Test {
       std::vector<u32> starts(count, 0);
       for (u32 i = 0; i < count; ++i) {
         const u32 h = ReadLE32(payload + 8 + 4 * i);
-        if (h != 0) starts[i] = ReadLE32(&b[h + 4 * ANIMBANK_HEADER_CANIM_WORD]);
+        if (h != 0) starts[i] = ReadLE32(&b[h + ANIMBANK_HEADER_CANIM]);
       }
       u32 end = ReadLE32(&b[4]);
       for (u32 i = count; i-- > 0;) {
@@ -145,7 +145,7 @@ class AnimContentTest : public ::testing::Test {
       u8* payload = Reloc_FixupBlock(b.data(), static_cast<u32>(b.size()));
       if (!payload) continue;
       const u32 h = ReadLE32(payload);
-      const u32 at = ReadLE32(&b[h + 4 * ANIMBANK_HEADER_CANIM_WORD]);
+      const u32 at = ReadLE32(&b[h + ANIMBANK_HEADER_CANIM]);
       s.onDemand[name] = std::vector<u8>(b.begin() + at, b.begin() + ReadLE32(&b[4]));
     }
     for (size_t i = 0; i < s.body.size() && s.contentOk; ++i)
@@ -391,12 +391,14 @@ TEST_F(AnimContentTest, ArchivesHoldTheNamedEntries) {
   }
   EXPECT_EQ(onDemand, s_->animload.size());
   EXPECT_GT(onDemand, 0u);
-  // Stored headers: 60 bytes, only word 14 set.
+  // Stored headers: 60 bytes (15 words), only the 14th word (bytes 52-55)
+  // set: the offset of motion 5, which lies past every header.
   const u32 h = ReadLE32(payload + 8 + 4 * 5);
-  for (u32 w = 0; w < 15; ++w)
-    if (w != ANIMBANK_HEADER_CANIM_WORD) {
-      EXPECT_EQ(ReadLE32(&b[h + 4 * w]), 0u) << "word " << w;
+  for (u32 at = 0; at < 60; at += 4)
+    if (at != 52) {
+      EXPECT_EQ(ReadLE32(&b[h + at]), 0u) << "bytes " << at << "-" << at + 3;
     }
+  EXPECT_GT(ReadLE32(&b[h + 52]), h + 60);
 }
 
 TEST_F(AnimContentTest, EveryMotionDecodesWithinTheControllerLimits) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -461,6 +462,57 @@ TEST_F(AnimDataTest, DynamicMotionParseRefusesBadFiles) {
     EXPECT_EQ(fault == nullptr, k.accepted) << k.name << (fault ? fault : "");
     if (k.accepted) {
       EXPECT_EQ(h.frameCount, 25);
+    }
+  }
+}
+
+// An on-demand motion file laid out by hand, byte by byte: the block head,
+// the payload's header offset (12), the 60-byte stored header whose 14th
+// word (bytes 52-55, block bytes 64-67) holds the motion's offset (72), the
+// motion, and (4-aligned) the step list marking block bytes 8 and 64. The writer makes
+// exactly these bytes and the reader takes the motion from there; the same
+// offset one word later (the decoded-buffer word, bytes 56-59) is refused.
+TEST_F(AnimDataTest, AHandLaidStoredHeaderHoldsItsMotionInBytes52To55) {
+  Content c = MakeContent();
+  const std::vector<u8>& motion = c.bank.motions[M_DYN1];
+  auto handLaid = [&](u32 motionWordAt) {
+    std::vector<u8> b((72 + motion.size() + 3) / 4 * 4, 0);  // the step list starts 4-aligned
+    std::copy(motion.begin(), motion.end(), b.begin() + 72);
+    const u32 list = static_cast<u32>(b.size());
+    animtest::Put32(&b, 4, list);
+    animtest::Put32(&b, 8, 12);
+    animtest::Put32(&b, 12 + motionWordAt, 72);
+    for (u32 step : {8u, motionWordAt + 12 - 8, 0x8000u}) {  // steps: to byte 8, to the motion word, end
+      b.push_back(static_cast<u8>(step));
+      b.push_back(static_cast<u8>(step >> 8));
+    }
+    b.resize((b.size() + 3) / 4 * 4, 0);
+    return b;
+  };
+  EXPECT_EQ(AnimContent_MotionFile(motion), handLaid(52));
+  struct Case {
+    const char* name;
+    u32 motionWordAt;  // byte of the stored header holding the motion's offset
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"bytes 52-55 (word 14)", 52, true},
+      {"bytes 56-59 (word 15, the decoded buffer)", 56, false},
+  };
+  std::vector<u8> scratch(ANIMCODEC_SCRATCH_SIZE);
+  ASSERT_EQ(AnimCodec_BuildHuffmanTables(c.bank.histogram.data(), static_cast<i32>(c.bank.histogram.size()),
+                                         ANIMCODEC_SCRATCH_SIZE, scratch.data()),
+            ANIMCODEC_OK);
+  for (const Case& k : cases) {
+    const std::vector<u8> file = handLaid(k.motionWordAt);
+    std::vector<u32> aligned(file.size() / 4);
+    std::memcpy(aligned.data(), file.data(), file.size());
+    AnimHeader h{};
+    const char* fault = Anim_ParseDynamicMotion(reinterpret_cast<u8*>(aligned.data()), static_cast<u32>(file.size()), &h);
+    EXPECT_EQ(fault == nullptr, k.accepted) << k.name << ": " << (fault ? fault : "accepted");
+    if (k.accepted) {
+      EXPECT_EQ(h.frameCount, 25) << k.name;
+      EXPECT_EQ(h.canim, reinterpret_cast<u8*>(aligned.data()) + 72) << k.name;
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <thread>
 
 #include "skyfs_disc.h"
@@ -224,6 +225,56 @@ TEST_F(SkyFSQueueTest, AReadThatDoesNotFitTheQueueIsRefused) {
   EXPECT_EQ(SkyFS_QueueFileRead(file_, 0, 4096, dst.data(), nullptr, nullptr, 0), 4096);
   EXPECT_EQ(SkyFS_QueueFileRead(file_, 0, 4096, dst.data(), nullptr, nullptr, 0), 0);
   EXPECT_EQ(SkyFS_Drain(), 1);
+}
+
+// The refusals a caller sees only as a 0 result (an entry missing from its
+// archive, a full queue on the entry and on the archive path) go to the
+// host's warnings: each cause once, however often it recurs, and once more
+// after the next start-up.
+TEST_F(SkyFSQueueTest, RefusalsWithoutACauseInTheResultAreWarnedOncePerCause) {
+  auto count = [](const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  };
+  std::vector<u8> dst(2048 * 40);
+  int dir = SkyFS_OpenDir("Q.DIR", 1);
+  ASSERT_NE(dir, 0);
+  struct Case {
+    const char* name;
+    bool fillQueue;
+    int (*refuse)(int dir, u8* dst);
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"missing entry", false,
+       [](int d, u8* out) { return SkyFS_QueueEntryRead(d, "missing.bin", out, 0, nullptr, nullptr, 0); },
+       "[missing.bin] is not found in dir["},
+      {"entry read, queue full", true,
+       [](int d, u8* out) { return SkyFS_QueueEntryRead(d, "e100.bin", out, 0, nullptr, nullptr, 0); },
+       "async queue overflow!!! Current queue size i 30\n"},
+      {"archive read, queue full", true,
+       [](int d, u8* out) { return SkyFS_QueueDirRead(d, 0, 2048, out, nullptr, nullptr, 0); },
+       "aysnc queue overflow!!! Current queue size i 30\n"},
+  };
+  for (const Case& k : cases) {
+    if (k.fillQueue) {
+      for (int i = SkyFS_CountRequests(); i < SKYFS_QUEUE_SIZE; ++i) {
+        ASSERT_EQ(SkyFS_QueueFileRead(file_, 0, 2048, dst.data(), nullptr, nullptr, 0), 2048) << k.name;
+      }
+    }
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(k.refuse(dir, dst.data()), 0) << k.name;
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(count(err, k.warning), 1) << k.name << ": " << err;
+  }
+  ASSERT_EQ(SkyFS_Drain(), 1);
+  SkyFS_Init();
+  dir = SkyFS_OpenDir("Q.DIR", 1);
+  ASSERT_NE(dir, 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cases[0].refuse(dir, dst.data()), 0);
+  EXPECT_EQ(count(testing::internal::GetCapturedStderr(), cases[0].warning), 1);
 }
 
 TEST_F(SkyFSQueueTest, ClosingAFileWaitsForItsReads) {

@@ -233,6 +233,54 @@ TEST_F(FieldingRulesTest, AForceOutCountsTheBonesEvenInTheAir) {
   }
 }
 
+// A runner coming to the base a fielder holds the ball on is tagged as he
+// touches it, before the base is his; a runner the base forces is left to
+// the force. Games 1, 2 and 5 (seeds 1, 2, 5): the second baseman held the
+// ball on second and the batter-runner, not forced, was safe there.
+TEST_F(FieldingRulesTest, ARunnerComingToTheBaseTheFielderHoldsRunsIntoTheTag) {
+  struct Case {
+    const char* what;
+    i32 slot;             // the runner, touching second
+    u8 runningTo, lastBase;
+    u8 forcedBase;
+    f32 holderX, holderY; // the shortstop with the ball
+    bool out;
+  };
+  const Case cases[] = {
+      {"the batter-runner, the fielder on the bag", FIELDSLOT_BATTER, 2, 1, 0, 90.5f, 90.8f, true},
+      {"the runner from first, forced", FIELDSLOT_RUNNER_FIRST, 2, 1, 2, 90.5f, 90.8f, false},
+      {"the fielder 6 ft off the bag", FIELDSLOT_BATTER, 2, 1, 0, 90.5f, 97.0f, false},
+      {"running on past second", FIELDSLOT_RUNNER_FIRST, 3, 1, 0, 90.5f, 90.8f, false},
+  };
+  // The bases reached, heard apart from the rules' events.
+  static std::vector<u32> reached;
+  static EventListener bases;
+  static const u8 kBaseCode[] = {EVT_RUNNER_BASE, 0};
+  for (const Case& c : cases) {
+    SetUp();
+    reached.clear();
+    Event_RegisterListener(&bases, "Bases reached", [](const EventMessage* m) { reached.push_back(m->b); }, kBaseCode);
+    Player* runner = Runner(c.slot, 90.0f, 87.0f, c.runningTo, c.lastBase);
+    runner->runner->forcedBase = c.forcedBase;
+    CharTest_SetBone(runner->character, CHAR_BONE_LEFT_FOOT, 90.0f, 89.6f, 0.1f);
+    Player* holder = Fielder(FIELDSLOT_SHORTSTOP, c.holderX, c.holderY);
+    holder->fieldSlot = FIELDSLOT_SHORTSTOP;
+    CharTest_SetBone(holder->character, CHAR_BONE_LEFT_FOOT, c.holderX, c.holderY, 0.0f);
+    CharTest_SetBone(holder->character, CHAR_BONE_RIGHT_FOOT, c.holderX, c.holderY, 0.0f);
+    gPlayState.ballFielder = FIELDSLOT_SHORTSTOP;
+    Hold(holder, Vec3{c.holderX, c.holderY, 3.0f});
+    ASSERT_EQ(Coll_IsTouchingBase(runner, 2, 0, 0.5f, 1.0f), 1) << c.what << ": he touches second";
+    Coll_UpdateRunnersOnBases();
+    Event_RegisterListener(&bases, nullptr, nullptr, nullptr);
+    EXPECT_EQ(runner->runner->out, c.out ? 1 : 0) << c.what;
+    EXPECT_EQ(rules(), c.out ? (std::vector<Rule>{{EVT_OUT_AT_BASE, 2, FIELDSLOT_SHORTSTOP}}) : std::vector<Rule>{})
+        << c.what;
+    // Tagged, he never reaches second; spared, he does (running on past it
+    // too: the base he runs to is third, so the fielder on second is no tag).
+    EXPECT_EQ(reached, c.out ? std::vector<u32>{} : std::vector<u32>{2}) << c.what;
+  }
+}
+
 TEST_F(FieldingRulesTest, NoTagsOrForcesOutsideStateTwentyTwo) {
   Player* runner = Runner(FIELDSLOT_RUNNER_FIRST, 45.0f, 0.0f, 2, 1);
   Player* holder = Fielder(FIELDSLOT_SHORTSTOP, 44.0f, 0.0f);

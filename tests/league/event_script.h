@@ -7,7 +7,7 @@
 //   batter SIDE POSITION    4
 //   sub SIDE POSITION       5   (the lineup stand-in names the new player)
 //   swapfrom SIDE POSITION  6       swapto SIDE POSITION  7
-//   error POSITION          9
+//   error POSITION [KIND]   9   kind 2 batted ball, 3 throw (0 too), 6 passed ball
 //   halfover               16       playover 18      gameover 19
 //   offer KIND             22   1 swing, 2 take, 3 bunt
 //   pitch [TYPE [STRIKES]] 23

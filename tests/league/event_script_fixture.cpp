@@ -26,7 +26,7 @@ struct Verb {
 };
 constexpr Verb VERBS[] = {
     {"half", EVT_HALF_INNING, 2},     {"batter", EVT_NEW_BATTER, 2},      {"sub", EVT_LINEUP_SET, 2},
-    {"swapfrom", EVT_POSITION_SWAP_FROM, 2}, {"swapto", EVT_POSITION_SWAP_TO, 2}, {"error", EVT_FIELDING_ERROR, 1},
+    {"swapfrom", EVT_POSITION_SWAP_FROM, 2}, {"swapto", EVT_POSITION_SWAP_TO, 2}, {"error", EVT_FIELDING_ERROR, 2},
     {"halfover", EVT_HALF_INNING_OVER, 0}, {"playover", EVT_PLAY_OVER, 0}, {"gameover", EVT_GAME_OVER, 0},
     {"offer", EVT_BATTER_OFFERS, 1},  {"pitch", EVT_PITCH_RELEASED, 2},   {"strike", EVT_STRIKE, 1},
     {"ball", EVT_BALL, 0},            {"contact", EVT_BAT_CONTACT, 2},    {"call", EVT_BALL_CALL, 1},

@@ -162,6 +162,243 @@ TEST_F(ListenerTest, AnErrorMakesRunsUnearned) {
   EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], 2);
 }
 
+// Runs batted in on a play with an error: a run that scores before the
+// error, or would have scored without it, is batted in; a run the error
+// brings home is not; the error stands either way.
+TEST_F(ListenerTest, RunsBattedInOnAPlayWithAnError) {
+  struct Case {
+    const char* what;
+    const char* before;  // the half-inning up to the play
+    const char* play;    // the play of the batter at position 1
+    i32 rbi, runs, hits;
+    i32 errorPosition;   // the fielder charged, 0 none
+  };
+  // Position 7 on third, 8 on second, two out (the recorded game's state).
+  constexpr const char* TWO_ON_TWO_OUT = R"(
+    batter 0 7
+    pitch
+    contact 1 40
+    runner 7 1
+    call 0
+    fielded 8
+    playover
+    batter 0 8
+    pitch
+    contact 1 40
+    runner 8 1
+    runner 7 2
+    runner 7 3
+    call 0
+    fielded 9
+    playover
+    batter 0 9
+    pitch
+    offer 1
+    strike 1
+    out 9 3
+    playover
+    batter 0 2
+    pitch
+    offer 1
+    strike 1
+    out 2 3
+    playover
+    batter 0 1
+    pitch
+    runner 8 2      # a steal
+    ball
+  )";
+  // Position 2 on third, nobody out.
+  constexpr const char* ON_THIRD = R"(
+    batter 0 2
+    pitch
+    contact 1 60
+    runner 2 1
+    runner 2 2
+    runner 2 3
+    call 0
+    fielded 9
+    playover
+    batter 0 1
+  )";
+  const Case cases[] = {
+      // Game 9 (seed 9) of the season: a fly drops in centre field, the
+      // runner from third scores, the centre fielder boots the ball, the
+      // runner from second scores on it and the batter is tagged out going
+      // to third for the third out.
+      {"run, then the error", TWO_ON_TWO_OUT, R"(
+        pitch
+        offer 1
+        contact 3 50
+        at 120 220
+        call 0
+        runner 8 3
+        runner 7 4
+        runner 1 1
+        error 8
+        runner 8 4
+        runner 1 2
+        fielded 8
+        throw 3
+        out 1 2
+        playover
+      )", 1, 2, 1, 8},
+      // A grounder the shortstop boots: the runner scores on the error.
+      {"the error, then the run it brings home", ON_THIRD, R"(
+        pitch
+        contact 5 30
+        call 0
+        sure 6
+        fielded 6
+        error 6
+        runner 1 1
+        runner 2 4
+        playover
+      )", 0, 1, 0, 6},
+      // A single the left fielder boots: the run scores as it would have,
+      // the batter takes second on the error.
+      {"the error, then a run it did not bring", ON_THIRD, R"(
+        pitch
+        contact 1 40
+        at 40 200
+        call 0
+        error 7
+        runner 2 4
+        runner 1 1
+        runner 1 2
+        fielded 7
+        playover
+      )", 1, 1, 1, 7},
+      // A grounder to short with a sure play: the run waits on the error
+      // the batter's out at first then clears.
+      {"a ground out scores the run", ON_THIRD, R"(
+        pitch
+        contact 5 30
+        call 0
+        sure 6
+        fielded 6
+        runner 2 4
+        throw 1
+        out 1 1
+        playover
+      )", 1, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    StartGame();
+    Run(std::string(TOP_OF_FIRST) + c.before + c.play);
+    EXPECT_EQ(Line(0, 1)->b[GPL_RBI], c.rbi) << c.what;
+    EXPECT_EQ(GStats_GetTeamRuns(0), c.runs) << c.what;
+    EXPECT_EQ(Line(0, 1)->b[GPL_HITS], c.hits) << c.what;
+    EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], c.errorPosition != 0 ? 1 : 0) << c.what;
+    for (i32 position = 1; position <= 9; ++position)
+      EXPECT_EQ(Line(1, position)->b[GPL_ERRORS], position == c.errorPosition ? 1 : 0) << c.what << " @" << position;
+  }
+}
+
+// The errors the game posts and what the box score makes of them: an error
+// that lets a runner move up is booked whoever then picks the ball up and
+// whether or not an out came first; a passed ball is no error and the
+// runners who move up on it steal nothing.
+TEST_F(ListenerTest, ErrorsAsTheRulesOfScoringChargeThem) {
+  struct Case {
+    const char* what;
+    const char* play;  // the play of the batter at position 3, the batter at 2 on second
+    i32 errorPosition; // the fielder charged, 0 none
+    i32 batterHits, steals;
+  };
+  const Case cases[] = {
+      // The third baseman fumbles the grounder and picks it up again with
+      // no play left: the batter reaches on the error.
+      {"a fumble picked up again", R"(
+        pitch
+        contact 5 30
+        call 0
+        error 5 2
+        sure 0
+        fielded 5
+        runner 3 1
+        playover
+      )", 5, 0, 0},
+      // The left fielder's return throw after the catch gets by the third
+      // baseman and the runner takes third.
+      {"a dropped throw after a caught fly", R"(
+        pitch
+        contact 3 50
+        at 40 220
+        caught 6
+        out 3 0
+        fielded 7
+        throw 3
+        error 5 3
+        runner 2 3
+        playover
+      )", 5, 0, 0},
+      // The pitch gets by the catcher and the runner takes third.
+      {"a passed ball", R"(
+        pitch
+        error 2 6
+        runner 2 3
+        ball
+        fielded 2
+        pitch
+        offer 1
+        strike 1
+        out 3 3
+        playover
+      )", 0, 0, 0},
+      // The fumble costs nothing: the batter is still thrown out.
+      {"a fumble with the batter out anyway", R"(
+        pitch
+        contact 5 30
+        call 0
+        error 6 2
+        sure 0
+        fielded 6
+        throw 1
+        out 3 1
+        playover
+      )", 0, 0, 0},
+      // The steal without a passed ball is one.
+      {"a steal", R"(
+        pitch
+        runner 2 3
+        ball
+        pitch
+        offer 1
+        strike 1
+        out 3 3
+        playover
+      )", 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    StartGame();
+    Run(std::string(TOP_OF_FIRST) + R"(
+      batter 0 2
+      pitch
+      contact 1 40
+      runner 2 1
+      runner 2 2
+      call 0
+      fielded 9
+      playover
+      batter 0 3
+    )" + c.play + "halfover\n");
+    for (i32 position = 1; position <= 9; ++position)
+      EXPECT_EQ(Line(1, position)->b[GPL_ERRORS], position == c.errorPosition ? 1 : 0) << c.what << " @" << position;
+    EXPECT_EQ(gGameStats.teamA.innings[0].c[IL_ERRORS], c.errorPosition != 0 ? 1 : 0) << c.what;
+    EXPECT_EQ(Line(0, 3)->b[GPL_HITS], c.batterHits) << c.what;
+    EXPECT_EQ(Line(0, 2)->b[GPL_STOLEN_BASES], c.steals) << c.what;
+  }
+}
+
 TEST_F(ListenerTest, StealsCaughtStealingAndAStealThatDoesNotCount) {
   StartGame();
   Run(std::string(TOP_OF_FIRST) + Single(2) + R"(

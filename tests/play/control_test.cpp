@@ -8,6 +8,7 @@
 #include "game/control.h"
 #include "input/pad.h"
 #include "play/baserunner.h"
+#include "play/cover.h"
 #include "play/play.h"
 #include "play_fixture.h"
 // After the fixture, which brings the character declarations it needs.
@@ -45,17 +46,29 @@ class ControlTest : public PlayFieldTest {
   void TearDown() override {
     gUmpires = UmpireBlock{};
     for (GameTeam* t : {Team_Get(0), Team_Get(1)}) t->coaches[0] = t->coaches[1] = nullptr;
-    PlayBaseLive_StandInReset();
     GameCam_StandInSetMode(0, 0.0f);
     PlayFieldTest::TearDown();
   }
-  // No base's cover beats the runner to it: no throw makes sense.
+  // Nobody covers a base: no throw makes sense.
   static void Uncover() {
-    for (i32 base = 1; base <= 4; ++base) PlayBaseLive_StandInSetCoverBeats(base, 0);
+    for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot)
+      if (Player* p = FieldSlot_GetPlayer(slot); p && p->fielder) p->fielder->mode = 0;
   }
-  // The bases (bit b for base b) whose cover beats the runner.
-  static void Cover(u32 bases) {
-    for (i32 base = 1; base <= 4; ++base) PlayBaseLive_StandInSetCoverBeats(base, (bases >> base) & 1u ? 1 : 0);
+  // The bases (bit b for base b) whose cover man stands ready on the bag a
+  // second before a throw could get there: first base's is the first
+  // baseman, second's the shortstop, third's the third baseman, home's the
+  // catcher.
+  void Cover(u32 bases) {
+    static constexpr i32 kCover[5] = {0, FIELDSLOT_FIRST_BASE, FIELDSLOT_SHORTSTOP, FIELDSLOT_THIRD_BASE,
+                                      FIELDSLOT_CATCHER};
+    for (i32 base = 1; base <= 4; ++base) {
+      if (!((bases >> base) & 1u)) continue;
+      const Vec3& at = kAIBasePoints[base];
+      Player* p = Fielder(kCover[base], at.x, at.y, 0.0f);
+      p->fielder->mode = static_cast<u8>(4 + base);
+      p->fielder->coverSituation = COVER_READY;
+      gAIState.throwFrames[base - 1] = 60;
+    }
   }
   // A side played by a person on a controller (0 the batting side's, 1
   // the fielding side's).
@@ -216,6 +229,54 @@ TEST_F(ControlTest, ThrowCommandInStateTwentyTwo) {
     if (c.command == 1) {
       EXPECT_EQ(FieldingTeam->commandDetail, 4) << c.what;
       EXPECT_FLOAT_EQ(FieldingTeam->commandPoint[0], 89.375f) << c.what;
+    }
+  }
+}
+
+// The computer's throw to the cut-off base waits for that base's cover man:
+// a throw there before him goes by the empty bag. Game 1 (seed 1): the
+// right fielder threw to second with nobody covering it and the batter took
+// the extra base.
+TEST_F(ControlTest, AComputerThrowToTheCutOffBaseWaitsForItsCoverMan) {
+  struct Case {
+    const char* what;
+    bool ready;           // the shortstop, covering second, stands on the bag
+    bool late;            // he is on his way, 60 ft out
+    u8 throwQueued;
+    u8 command;
+  };
+  const Case cases[] = {
+      {"cover man on the bag: the throw goes", true, false, 1, 0},
+      {"cover man 60 ft out: run toward the base", false, true, 0, 1},
+      {"nobody covers: run toward the base", false, false, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    FieldersAtUsualSpots();
+    Uncover();
+    Player* rf = Fielder(FIELDSLOT_RIGHT_FIELD, 210.0f, 68.0f, 0.0f);
+    Fielder_SetBallFielder(FIELDSLOT_RIGHT_FIELD);
+    Ball_GiveToPlayer(&gBall, rf);
+    rf->ball = &gBall;
+    gBall.position = Vec3{210.0f, 68.0f, 4.0f};
+    if (c.ready) Cover(1u << 2);
+    if (c.late) {
+      Player* ss = Fielder(FIELDSLOT_SHORTSTOP, 50.0f, 140.0f, 0.0f);
+      ss->fielder->mode = 6;
+      ss->fielder->coverSituation = COVER_APPROACH;
+      gAIState.throwFrames[1] = 60;
+    }
+    State(PLAYSTATE_BALL_HELD);
+    gAIState.cutoffBase = 2;
+    FieldingTeam->command = 0;
+    InStep([] { Player_ContinueThrow(); });
+    EXPECT_EQ(rf->fielder->throwQueued, c.throwQueued) << c.what;
+    if (c.throwQueued) {
+      EXPECT_EQ(rf->fielder->queuedBase, 2) << c.what;
+    }
+    EXPECT_EQ(FieldingTeam->command, c.command) << c.what;
+    if (c.command == 1) {
+      EXPECT_FLOAT_EQ(FieldingTeam->commandPoint[0], 90.0f) << c.what;
     }
   }
 }

@@ -53,6 +53,7 @@ TEST_F(EstimateTest, FramesToReach) {
     f32 animTime;  // s into a 1 s motion
     f32 distance;
     i32 frames;
+    u8 task = 0;
   };
   const Case cases[] = {
       // In a running cycle within the radius after the 6 ft first-step credit.
@@ -66,11 +67,18 @@ TEST_F(EstimateTest, FramesToReach) {
       // A recovery (161) half played: its 0.5 s count even inside the radius:
       // trunc(60 x (0.5 + 0.7519)) + trunc((2 - 6) / 0.4435) = 75 - 9.
       {"recovery inside the radius", true, false, 161, 0.5f, 2.0f, 66},
+      // A first step whose motion the table files under 161 is a first
+      // step: the 6 ft it covers in its time put him inside the radius.
+      {"first step under 161 inside the radius", true, false, 161, 0.5f, 2.0f, 0, 2},
+      // 100 ft from a first step half played: 0.5 s left and 3 ft of it
+      // covered: trunc(60 x 0.5) + trunc(97 / 0.4435) = 30 + 218.
+      {"first step under 161, 100 ft", true, false, 161, 0.5f, 100.0f, 30 + 218, 2},
   };
   for (const Case& c : cases) {
     SetComputer(FieldingTeam, c.computer);
     Player* f = Fielder(5, 0.0f, 0.0f, c.action);
     f->character->animTime = c.animTime;
+    f->fielder->task = c.task;
     gPlayState.ballFielder = c.playingBall ? 5 : -1;
     const i32 frames =
         AI_EstimateFramesToReach(f, AI_MOVE_RUN, Vec3{0, 0, 0}, Vec3{c.distance, 0, 0}, 0, 1, 1.0f, 3.25f, 0.0f);

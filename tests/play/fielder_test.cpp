@@ -368,6 +368,20 @@ TEST_F(FielderTest, ANewBallFielderIsClearedAndTheOldOneChases) {
   EXPECT_EQ(gPlayState.ballFielder, -1);
 }
 
+// A tag the end of the play cut short is over at the pitch set-up: game
+// 178 (seed 178) kept the third baseman's runner to tag from an earlier
+// play, and the third baseman, covering third on a steal, tagged for ever.
+TEST_F(FielderTest, ThePitchSetUpEndsATagCutShort) {
+  Player* p = Fielder(FIELDSLOT_THIRD_BASE, 12, 94, 0, FIELDER_STATE_READY);
+  Player* r = Runner(FIELDSLOT_RUNNER_SECOND, 40, 94);
+  p->fielder->catchKind = FIELDER_CATCH_TAG;
+  p->fielder->taggedRunner = r;
+  EnterState(PLAYSTATE_PITCH_SETUP);
+  Fielder_Update(p);
+  EXPECT_EQ(p->fielder->catchKind, FIELDER_CATCH_NONE);
+  EXPECT_EQ(p->fielder->taggedRunner, nullptr);
+}
+
 TEST_F(FielderTest, ThePitchSetUpClearsTheTasksOfAllNineFielders) {
   std::vector<Player*> all;
   for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
@@ -610,6 +624,46 @@ TEST_F(FielderTest, ASlidingRunnerGetsTheLowTag) {
     EXPECT_EQ(f->fielder->taggedRunner, r);
     EXPECT_EQ(f->character->motionId, c.motion) << int(c.runningState) << " at " << c.x;
     EXPECT_EQ(f->character->hand, 1);
+  }
+}
+
+// A fielder holding the ball on the bag a runner comes to tags him unless
+// the runner is forced there (then the bag does it). Game 2 (seed 2): the
+// second baseman held the ball on second while the batter-runner ran in
+// from first and was safe 2.75 s later.
+TEST_F(FielderTest, AFielderHoldingTheBallOnTheBagTagsTheRunnerComingIn) {
+  struct Case {
+    const char* what;
+    f32 fx, fy;       // the second baseman, facing first base's side
+    u8 sentToBase;    // the runner's forced-to base
+    u8 orderedBase;
+    bool tags;
+  };
+  const Case cases[] = {
+      {"on the bag, the runner sent on", 89.4f, 90.6f, 0, 2, true},
+      {"on the bag, the runner running on his own", 89.4f, 90.6f, 0, 0, true},
+      {"on the bag, the runner forced there", 89.4f, 90.6f, 2, 2, false},
+      {"10 ft off the bag", 89.4f, 80.6f, 0, 2, false},
+  };
+  for (const Case& c : cases) {
+    CharTest_ResetAll();
+    Player* f = Fielder(FIELDSLOT_SECOND_BASE, c.fx, c.fy, -90.0f * kDeg);
+    f->ball = &gBall;
+    gBall.state = BALL_STATE_HELD;
+    gBall.holder = f;
+    f->fielder->catchKind = FIELDER_CATCH_NORMAL;
+    // The batter-runner 9 ft from the fielder, running in at 25 ft/s.
+    Player* r = Runner(FIELDSLOT_BATTER, 92.0f, c.fy - 9.0f);
+    r->character->velocity[1] = 25.0f;
+    r->runner->runningState = 1;
+    r->runner->lastBase = 1;
+    r->runner->runningTo = 2;
+    r->runner->progress = 1.85f;
+    r->runner->orderedBase = c.orderedBase;
+    r->runner->sentToBase = c.sentToBase;
+    Fielder_TryTagRunner(f);
+    EXPECT_EQ(f->fielder->catchKind == FIELDER_CATCH_TAG, c.tags) << c.what;
+    EXPECT_EQ(f->fielder->taggedRunner == r, c.tags) << c.what;
   }
 }
 

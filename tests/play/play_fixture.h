@@ -33,7 +33,6 @@
 #include "play/pitchingstate.h"
 #include "play/play.h"
 #include "play/playbase_live.h"
-#include "play/playbase_live_standin.h"
 #include "play/playbase_standin.h"
 #include "play/roles.h"
 
@@ -69,7 +68,6 @@ class PlayTest : public ::testing::Test {
     }
     FieldSlot_ClearAll();
     PlayBase_StandInReset();
-    PlayBaseLive_StandInReset();
     GameCam_StandInSetMode(0, 0.0f);
     PlayBase_ClearModeAssignees();
     PlayBase_ResetLivePlay();

@@ -4,10 +4,10 @@
 
 #include "game/ball.h"
 #include "play/ai.h"
+#include "play/cover.h"
 #include "play/fielder.h"
 #include "play/play.h"
 #include "play/playbase_live.h"
-#include "play/playbase_live_standin.h"
 #include "play_fixture.h"
 
 namespace {
@@ -456,6 +456,53 @@ TEST_F(PlayBaseLiveTest, BasesNeedCoverAheadOfTheRunners) {
     }
     for (i32 base = 1; base <= 4; ++base)
       EXPECT_EQ(PlayBase_BaseNeedsCover(base), c.needs[base - 1] ? 1 : 0) << c.what << " base " << base;
+  }
+}
+
+// With nobody on, the ball goes to a base only when its cover man will be
+// there before it; else to the next, else nowhere (the holder keeps it and
+// the ball goes back to the pitcher with the next pitch). Game 101, bottom
+// of the first: after the out at first the first baseman threw to second
+// with the second baseman still 25 ft away and the ball rolled into left.
+TEST_F(PlayBaseLiveTest, AReturnThrowGoesOnlyToABaseCoveredBeforeTheBall) {
+  struct Case {
+    const char* what;
+    Vec3 holder;           // the first baseman with the ball
+    f32 secondX, secondY;  // the second baseman, covering second
+    u8 secondState;        // his cover state
+    bool thirdReady;       // the third baseman ready on third
+    u8 chosen;
+  };
+  const Case cases[] = {
+      {"second baseman on the bag", Vec3{89.0f, 1.0f, 0.0f}, 91.0f, 89.0f, COVER_READY, false, 2},
+      {"second baseman 25 ft away", Vec3{89.0f, 1.0f, 0.0f}, 111.0f, 76.0f, COVER_APPROACH, false, 0},
+      {"second late, third ready", Vec3{89.0f, 1.0f, 0.0f}, 111.0f, 76.0f, COVER_APPROACH, true, 3},
+      {"deep, second baseman on the bag", Vec3{200.0f, 180.0f, 0.0f}, 91.0f, 89.0f, COVER_READY, false, 2},
+      {"deep, second baseman 25 ft away", Vec3{200.0f, 180.0f, 0.0f}, 111.0f, 76.0f, COVER_APPROACH, true, 0},
+  };
+  for (const Case& c : cases) {
+    Fresh();
+    EnterState(PLAYSTATE_BALL_HELD);
+    FieldersAtUsualSpots();
+    Player* holder = Fielder(FIELDSLOT_FIRST_BASE, c.holder.x, c.holder.y, 0.0f);
+    Ball_GiveToPlayer(&gBall, holder);
+    gBall.state = BALL_STATE_HELD;
+    gBall.holder = holder;
+    gBall.position = c.holder;
+    Player* second = Fielder(FIELDSLOT_SECOND_BASE, c.secondX, c.secondY, 0.0f);
+    second->fielder->mode = PLAYBASE_MODE_COVER + 2;
+    second->fielder->coverSituation = c.secondState;
+    if (c.thirdReady) {
+      Player* third = Fielder(FIELDSLOT_THIRD_BASE, 1.0f, 89.0f, 0.0f);
+      third->fielder->mode = PLAYBASE_MODE_COVER + 3;
+      third->fielder->coverSituation = COVER_READY;
+    }
+    AI_UpdateReachTables();
+    // The first baseman's throws: a second to second or third base.
+    for (i32 base = 1; base <= 4; ++base) gAIState.throwFrames[base - 1] = 60;
+    gAIState.chosenBase = 9;
+    PlayBase_ChooseReturnThrow();
+    EXPECT_EQ(gAIState.chosenBase, c.chosen) << c.what;
   }
 }
 

@@ -1102,7 +1102,7 @@ std::vector<u8> AnimContent_ListFile(u32 kind, const std::vector<const std::vect
     Align4(&payload);
     const u32 at = static_cast<u32>(payload.size());
     payload.insert(payload.end(), motions[i]->begin(), motions[i]->end());
-    PutLE32(&payload, headerAt[i] + 4 * ANIMBANK_HEADER_CANIM_WORD, at + 8);
+    PutLE32(&payload, headerAt[i] + ANIMBANK_HEADER_CANIM, at + 8);
     PutLE32(&payload, 8 + 4 * i, headerAt[i] + 8);
   }
   // Marked words in ascending order: the header offsets, then each
@@ -1110,7 +1110,7 @@ std::vector<u8> AnimContent_ListFile(u32 kind, const std::vector<const std::vect
   for (u32 i = 0; i < count; ++i)
     if (motions[i]) pointers.push_back(8 + 4 * i);
   for (u32 i = 0; i < count; ++i)
-    if (motions[i]) pointers.push_back(headerAt[i] + 4 * ANIMBANK_HEADER_CANIM_WORD);
+    if (motions[i]) pointers.push_back(headerAt[i] + ANIMBANK_HEADER_CANIM);
   return AnimContent_RelocBlock(payload, pointers);
 }
 
@@ -1120,8 +1120,8 @@ std::vector<u8> AnimContent_MotionFile(const std::vector<u8>& motion) {
   Align4(&payload);
   const u32 at = static_cast<u32>(payload.size());
   payload.insert(payload.end(), motion.begin(), motion.end());
-  PutLE32(&payload, 4 + 4 * ANIMBANK_HEADER_CANIM_WORD, at + 8);
-  return AnimContent_RelocBlock(payload, {0, 4 + 4 * ANIMBANK_HEADER_CANIM_WORD});
+  PutLE32(&payload, 4 + ANIMBANK_HEADER_CANIM, at + 8);
+  return AnimContent_RelocBlock(payload, {0, 4 + ANIMBANK_HEADER_CANIM});
 }
 
 bool AnimContent_BuildFiles(const AnimContent& content, const AnimBuildBank& bank, AnimContentFiles* files,

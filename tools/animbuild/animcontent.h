@@ -116,8 +116,10 @@ struct AnimContentFiles {
 // Bank kinds of a list file's first payload word.
 inline constexpr u32 ANIMBANK_KIND_BODY = 0;
 inline constexpr u32 ANIMBANK_KIND_BAT = 1;
-inline constexpr u32 ANIMBANK_HEADER_SIZE = 60;       // a stored header record
-inline constexpr u32 ANIMBANK_HEADER_CANIM_WORD = 14;  // its word holding the motion's offset
+inline constexpr u32 ANIMBANK_HEADER_SIZE = 60;   // a stored header record: 15 words
+// The byte holding the motion's block offset in a stored header: the 14th
+// word (bytes 52-55), where the runtime header keeps its `CAnim`.
+inline constexpr u32 ANIMBANK_HEADER_CANIM = 52;
 
 // A relocatable block of the given payload (written at byte 8) whose words
 // at the payload offsets `pointers` (ascending) are block offsets.
