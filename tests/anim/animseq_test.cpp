@@ -657,7 +657,11 @@ TEST_F(AnimSeqBlendTest, RepeatedEvaluationsLeaveWhatFullOnesLeave) {
     EXPECT_EQ(std::memcmp(s->ctrlA->translationRecords, r->ctrlA->translationRecords,
                           sizeof(AnimCacheRecord) * static_cast<size_t>(s->ctrlA->translationCount)),
               0);
-    EXPECT_EQ(std::memcmp(&afterS, &afterR, sizeof afterS), 0) << "the matrix stack";
+    // Field by field: the record has padding.
+    EXPECT_EQ(std::memcmp(&afterS.current, &afterR.current, sizeof(Mat4)), 0) << "the stack's current matrix";
+    EXPECT_EQ(afterS.depth, afterR.depth);
+    EXPECT_EQ(afterS.output, afterR.output);
+    EXPECT_EQ(std::memcmp(afterS.parents, afterR.parents, sizeof afterS.parents), 0) << "the stack's parents";
   }
   AnimHierarchy_ClearBoneControllers(&skel.hierarchy);
   sWalkStack = nullptr;
