@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden fa429c1b2e551f5140de22c05863d3d5e41cf860c33efde8495109378eb9fe3c)
-set(night_golden c48f3989756bef7ef8fc847dc2358a21062343b90f62dc619974f7b5c7fe6b49)
+set(day_golden 62f3bbba532ffe4f7fc12bfad01e39b3f83192bbe7b9bfb07ffb4fbf8d37ae56)
+set(night_golden 6d5e068c2d2f02b9c93a28f630b590c2391b14b24ac51def6067a6f44b9d718a)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

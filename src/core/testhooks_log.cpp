@@ -7,6 +7,8 @@
 
 #include "base/event.h"
 #include "core/testhooks_local.h"
+#include "game/ball_launch.h"
+#include "game/game.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
@@ -98,6 +100,8 @@ constexpr u32 OUT_KIND_STRIKEOUT = 3;
 constexpr u32 FLY_KIND_INFIELD_RULE = 4;
 constexpr u32 BASE_HOME = 4;
 constexpr u32 CALL_FOUL = 1;
+constexpr u32 OFFER_SWING = 1;    // EVT_BATTER_OFFERS: a full swing (3: a bunt)
+constexpr u8 SWING_KIND_POWER = 3;  // the batting side's swing-kind argument
 
 // The event stream's tallies by batting side: cleared when the listener
 // registers at each game's set-up. The runs follow the scoring rules on
@@ -111,8 +115,22 @@ struct Tally {
   i32 runs, outs, strikeouts, walks, hitByPitch;
   i32 halves;          // half-innings batted
   i32 completedHalves; // of those, the ones ended by a third out
+  // How the side swung and what its contacts did, for the averages (not
+  // checked against the box score): full swings, those of them power
+  // swings, bat contacts, contacts called foul, the rest (balls in play),
+  // and of those the ones launched as fly balls.
+  i32 swings, powerSwings, contacts, fouls, inPlay, flies;
 };
 Tally sTally[2];
+// The last bat contact until the next pitch, half-inning or game end:
+// whether it was called foul, else it counts as a ball in play.
+struct Contact {
+  bool open;
+  bool foul;
+  bool fly;
+  int side;
+};
+Contact sContact;
 i32 sHalfOuts = 0;       // outs of the half-inning under way
 i32 sBatterPosition = -1;
 bool sBatterOnBase = false;  // the batter has reached first on this turn
@@ -126,6 +144,18 @@ i32 sRunnerMismatches = 0;
 int sRunnerMismatchSide = 0;  // the batting side at the first
 EventListener sLogListener;
 int sLogging = 0;
+
+void CloseContact() {
+  if (!sContact.open) return;
+  Tally& t = sTally[sContact.side];
+  if (sContact.foul) {
+    ++t.fouls;
+  } else {
+    ++t.inPlay;
+    if (sContact.fly) ++t.flies;
+  }
+  sContact = Contact{};
+}
 
 void CommitPlayRuns(int side) {
   sTally[side].runs += sPlayRuns;
@@ -165,6 +195,7 @@ void TallyEvent(const EventMessage* m) {
   const int side = gGame.homeBatting ? 1 : 0;
   switch (m->code) {
     case EVT_HALF_INNING:
+      CloseContact();
       sHalfOuts = 0;
       sPlayRuns = 0;
       sPlayScorers = 0;
@@ -196,8 +227,23 @@ void TallyEvent(const EventMessage* m) {
         sPlayScorers = 0;
       }
       break;
+    case EVT_BATTER_OFFERS:
+      if (m->a == OFFER_SWING) {
+        ++sTally[side].swings;
+        if (BattingTeam && BattingTeam->commandArgument2 == SWING_KIND_POWER) ++sTally[side].powerSwings;
+      }
+      break;
+    case EVT_BAT_HIT: {
+      // The launch has classified the ball before this event.
+      CloseContact();
+      ++sTally[side].contacts;
+      const u8 type = gGame.contact[GAME_CONTACT_HIT_TYPE];
+      sContact = Contact{true, false, type == HIT_TYPE_FLY_DEEP || type == HIT_TYPE_FLY_SHALLOW, side};
+      break;
+    }
     case EVT_BALL_CALL:
       if (m->a == CALL_FOUL) {
+        if (sContact.open) sContact.foul = true;
         sPlayRuns = 0;
         sPlayScorers = 0;
         sBatterOnBase = false;
@@ -225,10 +271,13 @@ void TallyEvent(const EventMessage* m) {
     case EVT_HIT_BY_PITCH:
       ++sTally[side].hitByPitch;
       break;
-    case EVT_PLAY_OVER:
     case EVT_PITCH_START:
     case EVT_HALF_INNING_OVER:
     case EVT_GAME_OVER:
+      CloseContact();
+      CommitPlayRuns(side);
+      break;
+    case EVT_PLAY_OVER:
       CommitPlayRuns(side);
       break;
     default:
@@ -273,6 +322,7 @@ int Word16(const GamePlayerLine* line, u32 at) { return static_cast<int>(ReadLE1
 
 void TestHooks_RegisterGameLog() {
   sTally[0] = sTally[1] = Tally{};
+  sContact = Contact{};
   sHalfOuts = 0;
   sBatterPosition = -1;
   sBatterOnBase = false;
@@ -423,10 +473,43 @@ int TestHooks_CheckGame(int game, u32 seed) {
     if (t.hitByPitch != hbp[side]) fault("hit batsmen of the events and of the box score differ", side, t.hitByPitch);
   }
   if (sRunnerMismatches > 0) fault("pitches with the box score's runners not the game's", sRunnerMismatchSide, sRunnerMismatches);
-  std::snprintf(text, sizeof text,
-                "season game %d seed %u steps %d innings %d runs %d %d hits %d %d so %d %d bb %d %d hr %d %d e %d %d", game,
-                static_cast<unsigned>(seed), static_cast<int>(gGame.stepCounter), static_cast<int>(gGame.inning), runs[0],
-                runs[1], hits[0], hits[1], so[0], so[1], bb[0], bb[1], hr[0], hr[1], errors[0], errors[1]);
-  Sys_Trace("%s", text);
+  // The summary: the checked counts first (older readers parse only
+  // these), then what the averages read beside them, each per side
+  // (visitors, home): the batters' doubles, triples, at-bats, plate
+  // appearances, hit batsmen and sacrifices from the box score; the
+  // pitches the side saw (its opponents' pitching lines); and from the
+  // event stream its full swings, power swings, bat contacts, contacts
+  // called foul, balls in play and fly balls among them.
+  CloseContact();
+  i32 doubles[2], triples[2], atBats[2], plateAppearances[2], sacrifices[2], pitchesSeen[2];
+  for (int side = 0; side < 2; ++side) {
+    const GameStatsTeam* block = GStats_GetTeamBlock(side);
+    doubles[side] = triples[side] = atBats[side] = plateAppearances[side] = sacrifices[side] = 0;
+    for (int i = 0; i < LineCount(block); ++i) {
+      const GamePlayerLine* l = &block->lines[i];
+      doubles[side] += l->b[GPL_DOUBLES];
+      triples[side] += l->b[GPL_TRIPLES];
+      atBats[side] += l->b[GPL_AT_BATS];
+      plateAppearances[side] += l->b[GPL_PLATE_APPEARANCES];
+      sacrifices[side] += l->b[GPL_SACRIFICES];
+    }
+    const GameStatsTeam* fielding = GStats_GetTeamBlock(1 - side);
+    pitchesSeen[side] = 0;
+    for (int i = 0; i < LineCount(fielding); ++i) pitchesSeen[side] += Word16(&fielding->lines[i], GPL_PITCHES);
+  }
+  const Tally& a = sTally[0];
+  const Tally& h = sTally[1];
+  char line[640];
+  std::snprintf(line, sizeof line,
+                "season game %d seed %u steps %d innings %d runs %d %d hits %d %d so %d %d bb %d %d hr %d %d e %d %d "
+                "2b %d %d 3b %d %d ab %d %d pa %d %d hbp %d %d sac %d %d pitches %d %d swings %d %d power %d %d "
+                "contacts %d %d fouls %d %d inplay %d %d flies %d %d",
+                game, static_cast<unsigned>(seed), static_cast<int>(gGame.stepCounter), static_cast<int>(gGame.inning),
+                runs[0], runs[1], hits[0], hits[1], so[0], so[1], bb[0], bb[1], hr[0], hr[1], errors[0], errors[1],
+                doubles[0], doubles[1], triples[0], triples[1], atBats[0], atBats[1], plateAppearances[0],
+                plateAppearances[1], hbp[0], hbp[1], sacrifices[0], sacrifices[1], pitchesSeen[0], pitchesSeen[1],
+                a.swings, h.swings, a.powerSwings, h.powerSwings, a.contacts, h.contacts, a.fouls, h.fouls, a.inPlay,
+                h.inPlay, a.flies, h.flies);
+  Sys_Trace("%s", line);
   return faults;
 }

@@ -172,6 +172,88 @@ TEST_F(SampleSeason, PlayersAddUpToTheirTeams) {
   for (i32 value : sums[-1]) EXPECT_EQ(value, 0) << "free agents played for nobody";
 }
 
+// The league's history reads like a real league's, as the played games
+// must (the season check's ranges, tests/season_run.cmake): the sample
+// season per team and game, and the veterans' archived seasons per 34
+// at-bats (a team's game).
+TEST_F(SampleSeason, AveragesAreARealLeagues) {
+  struct Range {
+    const char* what;
+    double low, high;
+  };
+  static const Range RANGES[] = {
+      // what            low    high
+      {"runs",           3.5,   5.5},
+      {"hits",           7.0,   10.0},
+      {"doubles",        1.0,   2.6},
+      {"home runs",      0.6,   1.6},
+      {"strikeouts",     6.0,   10.5},
+      {"walks",          2.2,   4.2},
+      {"errors",         0.0,   1.0},
+      {"average",        0.225, 0.275},
+      {"slugging",       0.350, 0.460},
+  };
+  constexpr size_t RANGE_COUNT = std::size(RANGES);
+  auto check = [&](const char* which, const double (&v)[RANGE_COUNT]) {
+    for (size_t i = 0; i < RANGE_COUNT; ++i) {
+      EXPECT_GE(v[i], RANGES[i].low) << which << " " << RANGES[i].what;
+      EXPECT_LE(v[i], RANGES[i].high) << which << " " << RANGES[i].what;
+    }
+  };
+  double sum[7] = {}, ab = 0, doubles = 0, triples = 0, hr = 0, hits = 0;
+  static const u32 SEASON[7] = {TR_RUNS, TR_HITS, TR_DOUBLES, TR_HOME_RUNS, TR_STRIKEOUTS, TR_WALKS, TR_ERRORS};
+  const std::vector<const u8*> teams = Teams();
+  for (const u8* t : teams) {
+    for (size_t i = 0; i < 7; ++i) sum[i] += TeamWord(t, SEASON[i]);
+    ab += TeamWord(t, TR_AT_BATS);
+    triples += TeamWord(t, TR_TRIPLES);
+  }
+  ASSERT_GT(ab, 0.0);
+  const double teamGames = static_cast<double>(teams.size()) * TeamWord(teams[0], TR_GAMES);
+  hits = sum[1], doubles = sum[2], hr = sum[3];
+  const double season[RANGE_COUNT] = {sum[0] / teamGames, sum[1] / teamGames, sum[2] / teamGames,
+                                      sum[3] / teamGames, sum[4] / teamGames, sum[5] / teamGames,
+                                      sum[6] / teamGames, hits / ab, (hits + doubles + 2 * triples + 3 * hr) / ab};
+  check("sample season", season);
+
+  // The archived seasons of the hitters; runs per at-bat stand for runs per
+  // game, and fielding errors are not archived (taken as none).
+  double a[8] = {};  // at-bats, hits, doubles, triples, home runs, strikeouts, walks, runs
+  static const u32 ARCHIVED[8] = {PR_ARCH_AB_OR_WINS, PR_ARCH_HITS,       PR_ARCH_2B_OR_LOSSES, PR_ARCH_3B_OR_SAVES,
+                                  PR_ARCH_HR_OR_CG,   PR_ARCH_STRIKEOUTS, PR_ARCH_WALKS,        PR_ARCH_RUNS_OR_ER};
+  const StatsView* v = StatsDB_GetLeagueView();
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    const PlayerRecord* r = StatsDB_SlotRecord(s);
+    if (PR_IsPitcher(r)) continue;
+    for (size_t i = 0; i < 8; ++i) a[i] += PR_GetI16(r, ARCHIVED[i]);
+  }
+  ASSERT_GT(a[0], 0.0);
+  const double per = 34.0 / a[0];
+  const double archived[RANGE_COUNT] = {a[7] * per, a[1] * per, a[2] * per, a[4] * per, a[5] * per, a[6] * per,
+                                        0.0, a[1] / a[0], (a[1] + a[2] + 2 * a[3] + 3 * a[4]) / a[0]};
+  check("archived seasons", archived);
+}
+
+// The game reads a batter's contact and power against the league's lowest
+// and highest; the regulars sit near the middle of that range, where whole
+// games give a real league's averages (with power near 0.64 nearly every
+// swing was a power swing and teams hit two home runs a game).
+TEST_F(SampleSeason, RegularsSitMidRangeInContactAndPower) {
+  StatsDB_ComputeRatingRanges();
+  double regulars = 0, contact = 0, power = 0;
+  const StatsView* v = StatsDB_GetLeagueView();
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    const PlayerRecord* r = StatsDB_SlotRecord(s);
+    if (PR_IsPitcher(r) || PR_GetI8(r, PR_ORDER_DH_VS_R) <= 0) continue;
+    regulars += 1;
+    contact += StatsDB_GetNormalizedRating(r, 0, 1, 0, 0);
+    power += StatsDB_GetNormalizedRating(r, 1, 1, 0, 0);
+  }
+  ASSERT_EQ(regulars, 270.0) << "nine regulars a club";
+  EXPECT_NEAR(contact / regulars, 0.5, 0.05);
+  EXPECT_NEAR(power / regulars, 0.5, 0.05);
+}
+
 TEST_F(SampleSeason, SignaturePitchesVaryByKind) {
   std::map<char, std::set<i32>> byRole;  // staff role -> signature pitch indexes
   std::map<i32, i32> count;

@@ -163,6 +163,11 @@ void BuildHistory(const std::vector<std::vector<PastSeason>>& past, std::vector<
   }
 }
 
+// A regular's overall base on average: his club's 48-68 and his own
+// -12..+18 (Build), so a regular's contact and power average this less
+// their offsets below the base.
+constexpr i32 REGULAR_BASE = 61;
+
 // A player being made: his record and what the season generation needs.
 struct Maker {
   Gen& g;
@@ -200,14 +205,21 @@ struct Maker {
     SetW(r, PR_PLAYER_ID, nextId++);
     // Hitting.
     const i32 hit = pitcher ? Clamp(base / 3, 5, 40) : base;
-    SetB(r, PR_CONTACT_VS_L, Rating(hit, 10));
-    SetB(r, PR_CONTACT_VS_R, Rating(hit, 10));
-    SetB(r, PR_POWER_VS_L, Rating(hit, 15));
-    SetB(r, PR_POWER_VS_R, Rating(hit, 15));
+    // Contact, and power in both its bytes (the game's batting power is
+    // the second pair); one draw each whatever the spread, so the draws
+    // that follow stay where they were.
+    const i32 contact = pitcher ? hit : hit - CONTACT_BELOW_BASE, contactSpread = pitcher ? 10 : CONTACT_SPREAD;
+    const i32 power = pitcher ? hit : hit - POWER_BELOW_BASE, powerSpread = pitcher ? 15 : POWER_SPREAD;
+    SetB(r, PR_CONTACT_VS_L, Rating(contact, contactSpread));
+    SetB(r, PR_CONTACT_VS_R, Rating(contact, contactSpread));
+    SetB(r, PR_POWER_VS_L, Rating(power, powerSpread));
+    SetB(r, PR_POWER_VS_R, Rating(power, powerSpread));
     for (u32 at : {PR_BAT_RATING_2, PR_BAT_RATING_4, PR_BAT_RATING_5, PR_BAT_RATING_6, PR_BUNT_FOR_HIT,
                    PR_STEAL_AGGRESSION, PR_BAT_8_VS_L, PR_BAT_8_VS_R, PR_BAT_9_VS_L, PR_BAT_9_VS_R,
-                   PR_BAT_10_VS_L, PR_BAT_10_VS_R, PR_RATING_306, PR_RATING_307, PR_EDITOR_101, PR_EDITOR_118})
-      SetB(r, at, Rating(hit, 15));
+                   PR_BAT_10_VS_L, PR_BAT_10_VS_R, PR_RATING_306, PR_RATING_307, PR_EDITOR_101, PR_EDITOR_118}) {
+      const bool batPower = at == PR_BAT_10_VS_L || at == PR_BAT_10_VS_R;
+      SetB(r, at, batPower ? Rating(power, powerSpread) : Rating(hit, 15));
+    }
     for (u32 i = 0; i < 9; ++i) SetB(r, PR_HIT_ZONES + i, g.Range(-2, 2));
     const i32 share = g.Range(20, 60);
     const i32 share2 = g.Range(10, 100 - share - 10);
@@ -396,22 +408,27 @@ struct Maker {
         v[H_STRIKEOUTS] = ip * g.Range(55, 110) / 100;
         v[H_RUNS_ER] = static_cast<i32>(era * ip / 9.0);
       } else {
-        const i32 contact = (GetB(r, PR_CONTACT_VS_L) + 3 * GetB(r, PR_CONTACT_VS_R)) / 4;
-        const i32 power = (GetB(r, PR_POWER_VS_L) + 3 * GetB(r, PR_POWER_VS_R)) / 4;
-        const double avg = Clamp(200 + (contact - 40) * 2 + g.Range(-25, 25), 150, 360) / 1000.0;
+        // Against a regular's average contact and power (his overall base
+        // averages REGULAR_BASE): about .245 and a home run in 30 at-bats
+        // there, as in a real league.
+        const i32 contact = (GetB(r, PR_CONTACT_VS_L) + 3 * GetB(r, PR_CONTACT_VS_R)) / 4 -
+                            (REGULAR_BASE - CONTACT_BELOW_BASE);
+        const i32 power = (GetB(r, PR_BAT_10_VS_L) + 3 * GetB(r, PR_BAT_10_VS_R)) / 4 - (REGULAR_BASE - POWER_BELOW_BASE);
+        const double avg = Clamp(247 + contact * 2 + g.Range(-25, 25), 150, 360) / 1000.0;
         v[H_GAMES] = regular ? g.Range(100, 158) : g.Range(45, 110);
         const i32 ab = v[H_GAMES] * (regular ? g.Range(32, 40) : g.Range(20, 30)) / 10;
         const i32 hits = static_cast<i32>(ab * avg);
-        const i32 hr = Clamp(static_cast<i32>(ab * (0.005 + power * 0.0006) * g.Range(80, 120) / 100.0), 0, hits / 3);
+        const double hrRate = std::max(0.003, 0.034 + power * 0.0006);
+        const i32 hr = Clamp(static_cast<i32>(ab * hrRate * g.Range(80, 120) / 100.0), 0, hits / 3);
         v[H_AB_WINS] = ab;
         v[H_HITS] = hits;
         v[H_HR_CG] = hr;
         v[H_2B_LOSSES] = hits * g.Range(15, 25) / 100;
         v[H_3B_SAVES] = hits * g.Range(0, 4) / 100;
         v[H_RBI_SHO] = hits * g.Range(35, 55) / 100 + hr;
-        v[H_RUNS_ER] = hits * g.Range(40, 60) / 100 + hr;
+        v[H_RUNS_ER] = hits * g.Range(33, 53) / 100 + hr;
         v[H_WALKS] = ab * g.Range(6, 13) / 100;
-        v[H_STRIKEOUTS] = ab * g.Range(12, 28) / 100;
+        v[H_STRIKEOUTS] = ab * g.Range(17, 33) / 100;
         v[H_SB_INNINGS] = v[H_GAMES] * GetB(r, PR_STEAL_AGGRESSION) / g.Range(250, 600);
       }
       for (i32 i = 0; i < HISTORY_VALUES; ++i) v[i] = Clamp(v[i], 0, (1 << HISTORY_SLOTS[i].bits) - 1);

@@ -267,8 +267,11 @@ void LeagueGen_AssignProfiles(std::vector<u8>* players) {
   for (u32 i = 0; i < count; ++i) {
     auto* r = reinterpret_cast<PlayerRecord*>(players->data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
     // Batting: a power or contact hitter when one rating stands clear of
-    // the other; otherwise the better hitters wait for their pitch.
-    const i32 contact = PR_GetI8(r, PR_CONTACT_VS_R), power = PR_GetI8(r, PR_POWER_VS_R);
+    // the other; otherwise the better hitters wait for their pitch. A
+    // position player's ratings are read back on his overall base's scale.
+    const bool hitter = !PR_IsPitcher(r);
+    const i32 contact = PR_GetI8(r, PR_CONTACT_VS_R) + (hitter ? CONTACT_BELOW_BASE : 0);
+    const i32 power = PR_GetI8(r, PR_POWER_VS_R) + (hitter ? POWER_BELOW_BASE : 0);
     const i32 batting = power >= contact + 8 ? 1 : contact >= power + 8 ? 0 : contact + power >= 110 ? 2 : 3;
     r->bytes[PR_BATTING_PROFILE] = static_cast<u8>(batting);
     // Pitching: junk for a knuckleball or screwball, power for a fastball

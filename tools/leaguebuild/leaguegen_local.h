@@ -24,6 +24,18 @@ struct Gen {
   bool Chance(double p) { return Unit() < p; }
 };
 
+// A position player's contact and power against his overall base: the
+// game reads each rating against the league's lowest and highest (the
+// pitchers' hitting sets the lowest, the best slugger the highest), so the
+// regulars' mean and spread set how often the computer takes a power
+// swing (above 0.35 of that range with no strike, above 0.7 with one),
+// how hard the ball leaves the bat and how often the bat meets it. These
+// put a regular near 0.5 of the range in power and in contact, a real
+// league's hits, home runs, strikeouts and walks in whole games
+// (tools/season_stats.py); a pitcher's hitting is not shifted.
+inline constexpr i32 CONTACT_BELOW_BASE = 20, CONTACT_SPREAD = 25;
+inline constexpr i32 POWER_BELOW_BASE = 10, POWER_SPREAD = 30;
+
 // One club as the season simulation sees it: indexes into the player list.
 struct SimClub {
   i32 index;                  // team index 0-29

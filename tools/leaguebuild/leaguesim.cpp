@@ -69,22 +69,50 @@ enum Result { R_SO, R_BB, R_HBP, R_1B, R_2B, R_3B, R_HR, R_ERR, R_GROUND, R_FLY,
 
 double AtLeast(double v, double lo) { return v < lo ? lo : v; }
 
+// The league's average of each rating a plate appearance reads: over the
+// clubs' regular hitters for the batter's, over their staffs for the
+// pitcher's. A plate appearance reads every rating as its distance from
+// these, so the league's averages do not move with the rating scale.
+struct Centre {
+  double contact = 0, power = 0, eye = 0, stuff = 0, control = 0, strikeout = 0;
+};
+
 struct Season {
   Gen& g;
   std::vector<PlayerRecord>& players;
   std::vector<Tally> t;
   std::vector<Skill> sk;
+  Centre centre;
   i32 day = 0;
 
-  Season(Gen& gen, std::vector<PlayerRecord>& p) : g(gen), players(p), t(p.size()), sk(p.size()) {
+  Season(Gen& gen, std::vector<PlayerRecord>& p, const std::vector<SimClub>& clubs)
+      : g(gen), players(p), t(p.size()), sk(p.size()) {
     for (size_t i = 0; i < p.size(); ++i) {
       const PlayerRecord* r = &p[i];
-      sk[i] = {PR_GetI8(r, PR_CONTACT_VS_L),  PR_GetI8(r, PR_CONTACT_VS_R),  PR_GetI8(r, PR_POWER_VS_L),
-               PR_GetI8(r, PR_POWER_VS_R),    PR_GetI8(r, PR_BAT_RATING_5),  PR_GetI8(r, PR_STEAL_AGGRESSION),
+      // Power as the game's batter reads it (its second pair of bytes).
+      sk[i] = {PR_GetI8(r, PR_CONTACT_VS_L),  PR_GetI8(r, PR_CONTACT_VS_R),  PR_GetI8(r, PR_BAT_10_VS_L),
+               PR_GetI8(r, PR_BAT_10_VS_R),   PR_GetI8(r, PR_BAT_RATING_5),  PR_GetI8(r, PR_STEAL_AGGRESSION),
                (PR_GetI8(r, PR_PITCH_RATING_0) + 3 * PR_GetI8(r, PR_PITCH_RATING_1)) / 4,
                PR_GetI8(r, PR_WALK_FACTOR),   PR_GetI8(r, PR_STRIKEOUT_FACTOR), PR_GetI8(r, PR_STAMINA),
                PR_GetChar(r, PR_THROWS) == 'L', PR_GetChar(r, PR_STAFF_ROLE)};
     }
+    double hitters = 0, pitchers = 0;
+    for (const SimClub& c : clubs) {
+      for (size_t i : c.lineup) {
+        centre.contact += (sk[i].contactL + 3 * sk[i].contactR) / 4.0;
+        centre.power += (sk[i].powerL + 3 * sk[i].powerR) / 4.0;
+        centre.eye += sk[i].eye;
+        hitters += 1;
+      }
+      for (size_t i : c.staff) {
+        centre.stuff += sk[i].stuff;
+        centre.control += sk[i].control;
+        centre.strikeout += sk[i].strikeout;
+        pitchers += 1;
+      }
+    }
+    if (hitters > 0) centre.contact /= hitters, centre.power /= hitters, centre.eye /= hitters;
+    if (pitchers > 0) centre.stuff /= pitchers, centre.control /= pitchers, centre.strikeout /= pitchers;
   }
 
   // --- Pitchers ---
@@ -176,29 +204,31 @@ struct Season {
   // --- Plate appearances ---
 
   Result Draw(const Skill& b, const Skill& p, bool home) {
-    // Each rating as its distance from a league-average 60, damped so a
+    // Each rating as its distance from the league's average, damped so a
     // strong club wins about six games in ten rather than eight. A rating
-    // below 40 plays as 40: the generated scale reaches down to minor
-    // leaguers, and a regular that far below the league would not keep
-    // his place for half a season.
-    auto d = [](i32 rating) { return (std::clamp(rating, 40, 99) - 60) * 0.006; };
+    // more than 20 below the average plays as 20 below: the generated
+    // scale reaches down to minor leaguers, and a regular that far below
+    // the league would not keep his place for half a season.
+    auto d = [](i32 rating, double average) {
+      return (std::clamp(static_cast<double>(rating), average - 20.0, 99.0) - average) * 0.006;
+    };
     const bool vsL = p.throwsLeft;
-    const double c = d(vsL ? b.contactL : b.contactR);
-    const double pw = d(vsL ? b.powerL : b.powerR);
-    const double eye = d(b.eye);
-    const double q = d(p.stuff);
-    const double ctl = d(p.control);
-    const double k = d(p.strikeout);
+    const double c = d(vsL ? b.contactL : b.contactR, centre.contact);
+    const double pw = d(vsL ? b.powerL : b.powerR, centre.power);
+    const double eye = d(b.eye, centre.eye);
+    const double q = d(p.stuff, centre.stuff);
+    const double ctl = d(p.control, centre.control);
+    const double k = d(p.strikeout, centre.strikeout);
     const double edge = home ? 1.03 : 1.0;
     double w[R_COUNT];
-    w[R_SO] = 0.165 * AtLeast(1.0 + 1.0 * k + 0.6 * q - 0.9 * c, 0.3);
-    w[R_BB] = 0.082 * AtLeast(1.0 - 1.0 * ctl + 0.6 * eye, 0.3);
+    w[R_SO] = 0.222 * AtLeast(1.0 + 1.0 * k + 0.6 * q - 0.9 * c, 0.3);
+    w[R_BB] = 0.085 * AtLeast(1.0 - 1.0 * ctl + 0.6 * eye, 0.3);
     w[R_HBP] = 0.009;
-    w[R_1B] = 0.152 * AtLeast(1.0 + 1.3 * c - 1.0 * q, 0.3) * edge;
-    w[R_2B] = 0.046 * AtLeast(1.0 + 0.8 * pw + 0.4 * c - 0.8 * q, 0.3) * edge;
+    w[R_1B] = 0.145 * AtLeast(1.0 + 1.3 * c - 1.0 * q, 0.3) * edge;
+    w[R_2B] = 0.042 * AtLeast(1.0 + 0.8 * pw + 0.4 * c - 0.8 * q, 0.3) * edge;
     w[R_3B] = 0.005 * AtLeast(1.0 + (b.speed - 60) / 50.0, 0.3);
-    w[R_HR] = 0.028 * AtLeast(1.0 + 2.2 * pw - 0.9 * q, 0.2) * edge;
-    w[R_ERR] = 0.011;
+    w[R_HR] = 0.027 * AtLeast(1.0 + 2.2 * pw - 0.9 * q, 0.2) * edge;
+    w[R_ERR] = 0.014;
     double sum = 0.0;
     for (i32 i = 0; i < R_GROUND; ++i) sum += w[i];
     const double rest = AtLeast(1.0 - sum, 0.3);
@@ -646,7 +676,7 @@ bool LeagueSim_PlaySeason(Gen& g, i32 games, const std::vector<SimClub>& clubs, 
     *error = "the schedule needs an even number of clubs";
     return false;
   }
-  Season season(g, players);
+  Season season(g, players, clubs);
   std::vector<Record> records(static_cast<size_t>(n));
   // The circle method: club 0 stays, the others turn one place a day, so
   // each club meets every other once in n - 1 days and plays every day.
