@@ -239,12 +239,16 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
   const bool own = h == body || h == bat;
   bool useReduced = !own && reduced && reduced->nodeToBone;
   if (useReduced) {
-    // The reduced walk writes the slots its map names: only for poses that hold them all.
-    const u8* map = reduced->nodeToBone;
-    const u32 count = reduced->boneCount;
-    u8 highest = 0;
-    for (u32 i = 0; i < count; ++i) highest = map[i] > highest ? map[i] : highest;
-    if (count > 0 && highest >= seq->boneCount) useReduced = false;
+    // The reduced walk writes the slots its map names: only for poses that
+    // hold them all. Its map, like the record, never changes once loaded:
+    // the highest slot it names is found once.
+    static const i32 highest = [] {
+      const u8* map = reduced->nodeToBone;
+      i32 h = -1;
+      for (u32 i = 0; i < reduced->boneCount; ++i) h = map[i] > h ? map[i] : h;
+      return h;
+    }();
+    if (highest >= 0 && static_cast<u32>(highest) >= seq->boneCount) useReduced = false;
   }
   const AnimHierarchy* walk = useReduced ? reduced : h;
   const u8* slotMap = useReduced ? reduced->nodeToBone : nullptr;
