@@ -209,8 +209,9 @@ TEST_F(AnimCtrlTest, EventLookUpsOnTheHeader) {
 }
 
 TEST_F(AnimCtrlTest, RootMotionDeltas) {
-  // Bone 0 moves 6 ft ahead and turns by the yaw over a looping 1 s motion.
-  for (f32 yaw : {90.0f, -90.0f}) {
+  // Bone 0 moves 6 ft ahead and turns by the yaw over a looping 1 s motion
+  // (or runs straight on: no turn at all).
+  for (f32 yaw : {90.0f, -90.0f, 0.0f}) {
     AnimBuildMotion m = AnimTest_Motion(61, 1.0f, ANIM_PLAY_LOOP);
     std::vector<AnimBuildRotationKey> rot;
     std::vector<AnimBuildTranslationKey> pos;
@@ -262,8 +263,12 @@ TEST_F(AnimCtrlTest, RootMotionDeltas) {
         EXPECT_GE(r.yawDelta, 0.0f);
         EXPECT_LT(r.yawDelta, 6.2831853f);
       }
-      EXPECT_NEAR(r.rotationDelta.z, std::sin(r.yawDelta / 2), 1e-6f);
-      EXPECT_NEAR(r.rotationDelta.w, std::cos(r.yawDelta / 2), 1e-6f);
+      // The turn as a rotation about z, bit for bit what the library gives
+      // (without a turn no call is made).
+      const f32 half = r.yawDelta * 0.5f;
+      EXPECT_EQ(std::signbit(r.rotationDelta.z), std::signbit(std::sin(half))) << yaw << " dt " << s.dt;
+      EXPECT_EQ(r.rotationDelta.z, std::sin(half)) << yaw << " dt " << s.dt;
+      EXPECT_EQ(r.rotationDelta.w, std::cos(half)) << yaw << " dt " << s.dt;
       EXPECT_EQ((k->ctrl.updateFlags & ANIMCTRL_UPDATE_ROOT_RESTARTED) != 0, s.restarted) << s.dt;
       EXPECT_EQ((k->ctrl.updateFlags & ANIMCTRL_UPDATE_ROOT_VALID) != 0, s.dt > 0.0f || s.flags != 0) << s.dt;
       if (s.dt == 0.0f) {
