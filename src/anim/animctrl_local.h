@@ -72,7 +72,12 @@ inline Quat AnimInterp(const Quat& q0, const Quat& q1, f32 f) {
 inline Quat AnimSlerpKey(const AnimHeader* h, const AnimCacheRecord& r) {
   const Quat* keys = AnimHeader_RotationKeys(h, *r.channel);
   const i32 next = r.key + 1 < r.channel->keyCount ? r.key + 1 : r.key;
-  return AnimInterp(keys[r.key], keys[next], r.fraction);
+  const Quat& a = keys[r.key];
+  const Quat& b = keys[next];
+  // Keys equal in x, y and z interpolate to the next key as it stands (the
+  // lane's own rule): taken without the arithmetic.
+  if ((a.x == b.x) & (a.y == b.y) & (a.z == b.z)) return b;
+  return AnimInterp(a, b, r.fraction);
 }
 inline Vec3 AnimLerpKey(const AnimHeader* h, const AnimCacheRecord& r) {
   const Vec3* keys = AnimHeader_TranslationKeys(h, *r.channel);

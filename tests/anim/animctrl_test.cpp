@@ -420,6 +420,37 @@ TEST(AnimInterpolation, KernelMatchesTheScalarFormBitForBit) {
   }
 }
 
+// The root's key interpolation (AnimSlerpKey) takes the next key as it
+// stands when the two keys are equal in x, y and z: it must give what the
+// interpolation gives, bit for bit, on keys equal or not, a signed zero
+// against zero, a NaN (equal to nothing), and the last key held.
+TEST(AnimInterpolation, RootKeyMatchesTheInterpolationBitForBit) {
+  const f32 nan = std::nanf("");
+  const struct {
+    Quat a, b;
+    f32 f;
+    u16 key;  // 1: the last key, held (no next key)
+  } cases[] = {
+      {Quat{0.1f, 0.2f, 0.3f, 0.9f}, Quat{0.1f, 0.2f, 0.3f, -0.2f}, 0.5f, 0},   // equal x, y, z; w differs
+      {Quat{0.0f, 0.0f, 0.0f, 1.0f}, Quat{-0.0f, 0.0f, -0.0f, 1.0f}, 0.3f, 0},  // -0 equals 0: b's bits
+      {Quat{0.0f, 0.0f, 0.0f, 1.0f}, Quat{0.0f, 0.0f, 0.7071068f, 0.7071068f}, 0.25f, 0},
+      {Quat{0.0f, 0.0f, 0.7071068f, 0.7071068f}, Quat{0.0f, 0.0f, -0.7071068f, 0.7071068f}, 0.5f, 0},
+      {Quat{nan, 0.0f, 0.0f, 1.0f}, Quat{nan, 0.0f, 0.0f, 1.0f}, 0.5f, 0},      // a NaN: interpolated
+      {Quat{0.3f, 0.1f, 0.2f, 0.9273618f}, Quat{0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, 1},
+  };
+  for (const auto& c : cases) {
+    alignas(16) Quat keys[2] = {c.a, c.b};
+    AnimChannel channel{0, 0, 2, 0};
+    AnimHeader header{};
+    header.decoded = reinterpret_cast<u8*>(keys);
+    AnimCacheRecord record{&channel, c.f, c.key, 0, 0};
+    const Quat got = AnimSlerpKey(&header, record);
+    const Quat want = c.key + 1 < 2 ? AnimInterp(keys[c.key], keys[c.key + 1], c.f) : AnimInterp(keys[1], keys[1], c.f);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+        << c.a.x << " " << c.a.y << " " << c.a.z << " " << c.a.w << " to " << c.b.x << " key " << c.key;
+  }
+}
+
 }  // namespace
 
 namespace {
