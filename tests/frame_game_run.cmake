@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden c20c9b1b2014633f6ffa6880ff78571332872f0ba5f9d43974d848d84fb1b827)
-set(night_golden 95fc84e879693c2715f1dbe4ff3eca98b8e447c2371f235d219e3e9db434431c)
+set(day_golden f17fdce220ec779725aae81e7a802dd00a39696084ee2a52f5cea33fd906cac7)
+set(night_golden 994c9d4133901a7beb1b0668c6b584004ea9d06fca67f0cd9a56fdd8181b70e6)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -480,15 +480,28 @@ int TestHooks_CheckGame(int game, u32 seed) {
     hr[side] = total.c[IL_HOME_RUNS];
     errors[side] = total.c[IL_ERRORS];
     lineRuns[side] = 0;
-    for (int i = 1; i <= gGame.inning; ++i) lineRuns[side] += GStats_GetInningLine(block, i)->c[IL_RUNS];
+    // Innings past the box score's last line are kept in that line: each
+    // stored line is summed once.
+    const i32 lines = gGame.inning < GSTATS_MAX_INNINGS ? gGame.inning : GSTATS_MAX_INNINGS;
+    for (int i = 1; i <= lines; ++i) lineRuns[side] += GStats_GetInningLine(block, i)->c[IL_RUNS];
     outs[side] = PitchedOuts(GStats_GetTeamBlock(1 - side));  // the outs made against the side
   }
+  // The plausible most of a nine-inning game, in proportion for extra
+  // innings (a 19-inning game can strike out 29).
+  const i32 innings = gGame.inning > 9 ? gGame.inning : 9;
+  auto most = [innings](i32 nine) { return nine * innings / 9; };
   for (int side = 0; side < 2; ++side) {
     const Tally& t = sTally[side];
-    if (runs[side] < 0 || runs[side] > 25) fault("runs outside 0-25", side, runs[side]);
-    if (hits[side] < 0 || hits[side] > 30) fault("hits outside 0-30", side, hits[side]);
-    if (so[side] < 0 || so[side] > 25) fault("strikeouts outside 0-25", side, so[side]);
-    if (bb[side] < 0 || bb[side] > 20) fault("walks outside 0-20", side, bb[side]);
+    char what[64];
+    auto check = [&](const char* name, i32 value, i32 nine) {
+      if (value >= 0 && value <= most(nine)) return;
+      std::snprintf(what, sizeof what, "%s outside 0-%d", name, static_cast<int>(most(nine)));
+      fault(what, side, value);
+    };
+    check("runs", runs[side], 25);
+    check("hits", hits[side], 30);
+    check("strikeouts", so[side], 25);
+    check("walks", bb[side], 20);
     if (runs[side] > hits[side] + bb[side] + hbp[side] + errors[1 - side])
       fault("more runs than hits, walks, hit batsmen and errors against", side, runs[side]);
     if (lineRuns[side] != runs[side]) fault("the line score does not sum to the runs", side, lineRuns[side]);

@@ -33,7 +33,7 @@ struct Gen {
 // put a regular near 0.5 of the range in power and in contact, a real
 // league's hits, home runs, strikeouts and walks in whole games
 // (tools/season_stats.py); a pitcher's hitting is not shifted.
-inline constexpr i32 CONTACT_BELOW_BASE = 20, CONTACT_SPREAD = 25;
+inline constexpr i32 CONTACT_BELOW_BASE = 16, CONTACT_SPREAD = 25;
 inline constexpr i32 POWER_BELOW_BASE = 10, POWER_SPREAD = 30;
 
 // One club as the season simulation sees it: indexes into the player list.
