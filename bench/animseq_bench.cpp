@@ -2,7 +2,9 @@
 // 61-bone sequencer on encoded 61-bone motions (every bone turning, bones 0
 // and 1 moving), playing one motion or blending two (the old one kept
 // moving, as a 0x100 play does). Targets: 2 us a step playing, 4 us
-// blending, on one core.
+// blending, on one core. Also a figure standing still (a paused motion:
+// each evaluation repeats the last), and the two kernels alone: the blend
+// of two 61-node poses and the 61-bone walk making the bone matrices.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/animctrl_local.h"
 #include "anim/animdata.h"
 #include "body_list.h"
 #include "anim/animseq.h"
@@ -104,5 +107,60 @@ void BM_AnimSeqStepBlending(benchmark::State& state) {
   gAppDirector.updating = 0;
 }
 BENCHMARK(BM_AnimSeqStepBlending);
+
+void BM_AnimSeqStepStill(benchmark::State& state) {
+  Figure& f = TheFigure();
+  if (!f.ok) {
+    state.SkipWithError("bank not built");
+    return;
+  }
+  gAppDirector.updating = 1;
+  AnimSeq_Reset(&f.seq);
+  AnimSeq_Play(&f.seq, 0, f.headers[0], ANIM_PLAY_LOOP | ANIM_PLAY_PAUSED, 0.0f, 1.0f);
+  for (auto _ : state) {
+    Step(f, 1.0f / 60.0f);
+    benchmark::DoNotOptimize(f.seq.matrices[60].m[12]);
+  }
+  gAppDirector.updating = 0;
+}
+BENCHMARK(BM_AnimSeqStepStill);
+
+// Two 61-node poses whose rotations differ by up to a half turn.
+struct Poses {
+  std::vector<AnimPoseNode> a, b, out;
+  Poses() : a(61), b(61), out(61) {
+    for (u32 i = 0; i < 61; ++i) {
+      const f32 k = static_cast<f32>(i);
+      a[i].rotation = Quat{0.1f, 0.2f * (k / 61.0f), 0.3f, 0.927f};
+      b[i].rotation = Quat{-0.5f + k / 61.0f, 0.1f, -0.3f, 0.8f};
+      a[i].translation = Vec3{0.1f * k, -0.2f, 0.3f};
+      b[i].translation = Vec3{0.3f, 0.1f * k, -0.2f};
+    }
+  }
+};
+
+void BM_AnimSeqBlendPoses(benchmark::State& state) {
+  Poses p;
+  AnimPose a{nullptr, p.a.data(), 61, nullptr}, b{nullptr, p.b.data(), 61, nullptr};
+  AnimPose out{nullptr, p.out.data(), 61, nullptr};
+  for (auto _ : state) {
+    AnimSeq_BlendPoses(&a, &b, &out, 0.37f);
+    benchmark::DoNotOptimize(p.out[60].rotation.w);
+  }
+}
+BENCHMARK(BM_AnimSeqBlendPoses);
+
+void BM_AnimSeqMakeMatrices(benchmark::State& state) {
+  Figure& f = TheFigure();
+  Poses p;
+  std::vector<Mat4> matrices(61);
+  std::vector<Vec3> scales(61);
+  scales[3] = Vec3{1.1f, 1.2f, 0.9f};
+  for (auto _ : state) {
+    AnimSeq_MakeMatrices(&f.hierarchy, nullptr, p.a.data(), matrices.data(), f.root, scales.data(), nullptr);
+    benchmark::DoNotOptimize(matrices[60].m[12]);
+  }
+}
+BENCHMARK(BM_AnimSeqMakeMatrices);
 
 }  // namespace

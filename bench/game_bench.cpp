@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "base/event.h"
 #include "base/mem.h"
 #include "base/standin_log.h"
@@ -59,35 +62,81 @@ BENCHMARK(BM_Game_ComputeDigest);
 // rotating), on the sample disc, one core. Reports the wall seconds per
 // game and the simulated game time (60 steps a second) over the wall time:
 // the bar is 200 times real time, the goal 1,000.
+//
+// The program runs once a process (it takes its game heap and registers
+// its plugins for the process's life), so each run plays in a child forked
+// from the bench before any game ran, and sends its figures back through a
+// pipe: --benchmark_repetitions=N gives N runs in one command.
+namespace {
+
+struct RunFigures {
+  double seconds = 0.0, cpuSeconds = 0.0;
+  i64 steps = 0;
+  i32 status = -1;
+};
+
+RunFigures PlayInChild(const char* games) {
+  RunFigures figures;
+  int fds[2];
+  if (pipe(fds) != 0) return figures;
+  const pid_t child = fork();
+  if (child < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return figures;
+  }
+  if (child == 0) {
+    close(fds[0]);
+    setenv("VARDLE_TEST_START_GAME", "1", 1);
+    setenv("VARDLE_TEST_GAME_STEPS", "600000", 1);
+    setenv("VARDLE_TEST_GAMES", games, 1);
+    HostOptions options;
+    options.headless = true;
+    options.discPath = VARDLE_BINARY_DIR "/disc/vardle.iso";
+    Host_SetOptions(options);
+    Clock_SetVirtual(true);
+    Cdvd_SetWorkerMode(0);
+    static char kName[] = "vardle";
+    char* argv[] = {kName, nullptr};
+    RunFigures out;
+    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t cpuStart = std::clock();
+    out.status = Ps2Main_Main(1, argv);
+    out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    out.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    out.steps = static_cast<i64>(TestHooks_GetGameStepsPlayed());
+    const ssize_t written = write(fds[1], &out, sizeof out);
+    _exit(written == static_cast<ssize_t>(sizeof out) ? 0 : 1);
+  }
+  close(fds[1]);
+  RunFigures in;
+  const ssize_t got = read(fds[0], &in, sizeof in);
+  close(fds[0]);
+  int waitStatus = 0;
+  waitpid(child, &waitStatus, 0);
+  if (got == static_cast<ssize_t>(sizeof in) && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) figures = in;
+  return figures;
+}
+
+}  // namespace
+
 static void BM_WholeGame(benchmark::State& state) {
   const int games = static_cast<int>(state.range(0));
   const std::string count = std::to_string(games);
-  setenv("VARDLE_TEST_START_GAME", "1", 1);
-  setenv("VARDLE_TEST_GAME_STEPS", "600000", 1);
-  setenv("VARDLE_TEST_GAMES", count.c_str(), 1);
-  HostOptions options;
-  options.headless = true;
-  options.discPath = VARDLE_BINARY_DIR "/disc/vardle.iso";
-  Host_SetOptions(options);
-  Clock_SetVirtual(true);
-  Cdvd_SetWorkerMode(0);
-  static char kName[] = "vardle";
-  char* argv[] = {kName, nullptr};
-  double seconds = 0.0, cpuSeconds = 0.0;
+  RunFigures run;
   for (auto _ : state) {
-    // The program runs once a process: one iteration plays every game.
-    const auto start = std::chrono::steady_clock::now();
-    const std::clock_t cpuStart = std::clock();
-    const int status = Ps2Main_Main(1, argv);
-    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    if (status != 0) state.SkipWithError("the program did not end in order");
+    // One iteration plays every game, in its own process.
+    run = PlayInChild(count.c_str());
+    state.SetIterationTime(run.seconds);
+    if (run.status != 0) state.SkipWithError("the program did not end in order");
   }
-  const double simulated = static_cast<double>(TestHooks_GetGameStepsPlayed()) / 60.0;
-  state.counters["wall_s_per_game"] = seconds / games;
+  const double simulated = static_cast<double>(run.steps) / 60.0;
+  state.counters["wall_s_per_game"] = run.seconds / games;
   state.counters["game_min_per_game"] = simulated / 60.0 / games;
-  state.counters["sim_over_wall"] = seconds > 0.0 ? simulated / seconds : 0.0;
+  state.counters["sim_over_wall"] = run.seconds > 0.0 ? simulated / run.seconds : 0.0;
   // On a shared machine the processor time is the steadier measure.
-  state.counters["sim_over_cpu"] = cpuSeconds > 0.0 ? simulated / cpuSeconds : 0.0;
+  state.counters["sim_over_cpu"] = run.cpuSeconds > 0.0 ? simulated / run.cpuSeconds : 0.0;
 }
-BENCHMARK(BM_WholeGame)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// The child's own wall time is the iteration's (the bench's process only
+// waits for it).
+BENCHMARK(BM_WholeGame)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond)->UseManualTime();

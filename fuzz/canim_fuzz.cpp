@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "anim/animcodec.h"
@@ -34,6 +35,23 @@ FuzzBuffer gTightRoom((16u << 20) + 8);
 std::vector<u8> gArena(1 << 18);
 MemPool gPool;
 std::vector<u8> gScratch(ANIMCODEC_SCRATCH_SIZE);
+// The histogram and the codebooks: a heap block per list and input costs
+// more than most decodes.
+FuzzBuffer gHistogram(512 * 4);
+std::vector<std::unique_ptr<FuzzBuffer>> gBooks = [] {
+  std::vector<std::unique_ptr<FuzzBuffer>> books;
+  for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) books.push_back(std::make_unique<FuzzBuffer>(0xFFFFu * 4));
+  return books;
+}();
+
+// n little-endian words from `at`, copied into a block of exactly their
+// size; nullptr for none.
+const u32* ReadWords(FuzzBuffer* buffer, const uint8_t* at, u32 n) {
+  if (n == 0) return nullptr;
+  u32* out = reinterpret_cast<u32*>(buffer->Take(4u * n));
+  for (u32 i = 0; i < n; ++i) out[i] = ReadLE32(at + 4 * i);
+  return out;
+}
 
 }  // namespace
 
@@ -46,15 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Reader r{data, size};
   const uint8_t* field;
-  std::vector<u32> histogram;
-  std::vector<std::vector<u32>> books(ANIMCODEC_BONE_COUNT);
+  // Where the histogram and each bone's codebook sit in the input; a bone
+  // named again takes the later book.
+  const uint8_t* histogramAt = nullptr;
+  u32 histogramCount = 0;
+  const uint8_t* bookAt[ANIMCODEC_BONE_COUNT] = {};
   i32 counts[ANIMCODEC_BONE_COUNT] = {};
   const u32* words[ANIMCODEC_BONE_COUNT] = {};
   bool ok = r.Take(2, &field);
   if (ok) {
-    u32 n = ReadLE16(field);
-    ok = n <= 512 && r.Take(4u * n, &field);
-    for (u32 i = 0; ok && i < n; ++i) histogram.push_back(ReadLE32(field + 4 * i));
+    histogramCount = ReadLE16(field);
+    ok = histogramCount <= 512 && r.Take(4u * histogramCount, &field);
+    histogramAt = field;
   }
   u32 k = 0;
   if (ok && (ok = r.Take(1, &field))) k = field[0];
@@ -64,16 +85,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     u32 bone = field[0] % ANIMCODEC_BONE_COUNT, count = ReadLE16(field + 1);
     ok = r.Take(4u * count, &field);
     if (!ok) break;
-    books[bone].clear();
-    for (u32 w = 0; w < count; ++w) books[bone].push_back(ReadLE32(field + 4 * w));
+    bookAt[bone] = field;
+    counts[bone] = static_cast<i32>(count);
   }
   if (ok) {
-    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b) {
-      counts[b] = static_cast<i32>(books[b].size());
-      words[b] = books[b].data();
-    }
+    // Each list in a block of exactly its size; an empty one is no block.
+    const u32* histogram = ReadWords(&gHistogram, histogramAt, histogramCount);
+    for (int b = 0; b < ANIMCODEC_BONE_COUNT; ++b)
+      words[b] = ReadWords(gBooks[b].get(), bookAt[b], static_cast<u32>(counts[b]));
     AnimCodec_SetCodebooks(counts, words);
-    AnimCodec_BuildHuffmanTables(histogram.data(), static_cast<i32>(histogram.size()), ANIMCODEC_SCRATCH_SIZE,
+    AnimCodec_BuildHuffmanTables(histogram, static_cast<i32>(histogramCount), ANIMCODEC_SCRATCH_SIZE,
                                  gScratch.data());
     // The motion on its own, 4-aligned as motions sit.
     u8* motion = gMotion.Take(r.left);

@@ -22,6 +22,8 @@ int sVisits;
 u64 sBytes;
 // An entry's room: its size and two sectors of slack.
 FuzzBuffer gEntryRoom((1u << 20) + 2 * SKYFS_SECTOR);
+// The disc's one file, the input; its buffer kept from one input to the next.
+std::vector<DiscFile> gDisc = {{"A.DIR", {}}};
 
 void Walk(int h, int depth) {
   int count = SkyFS_GetEntryCount(h);
@@ -51,8 +53,9 @@ void Walk(int h, int depth) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;
   std::vector<u8>* image = FuzzDisc_ImageBuffer();
+  FuzzRefill(&gDisc[0].data, data, data + size, 1u << 20);
   std::string error;
-  if (!DiscBuild_WriteIso({{"A.DIR", std::vector<u8>(data, data + size)}}, "FUZZ", image, &error)) return 0;
+  if (!DiscBuild_WriteIso(gDisc, "FUZZ", image, &error)) return 0;
   FuzzQuiet quiet;
   if (FuzzDisc_Open(*image)) {
     IsoCache_Build("cdrom0:\\");

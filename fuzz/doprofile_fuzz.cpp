@@ -12,6 +12,7 @@
 #include "base/ini.h"
 #include "base/mem.h"
 #include "base/rand.h"
+#include "fuzz_buffer.h"
 #include "fuzz_disc.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_objects.h"
@@ -22,6 +23,8 @@
 namespace {
 
 std::vector<u8> gHeap(8u << 20);
+// The profile's text (inputs stop at 32 KiB).
+FuzzBuffer gText(32u << 10);
 
 // A model: a root frame carrying a one-node hierarchy, a child frame with
 // one atomic whose material uses `texture`.
@@ -94,9 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     entries[i].isAnimation = i == 1 || i == 4;
   }
 
-  std::vector<char> text(data, data + size);
+  // The reader writes into its text: a copy, in a block of exactly its size.
+  char* text = reinterpret_cast<char*>(gText.Take(size));
+  if (size) std::memcpy(text, data, size);
   IniFile ini{};
-  Ini_Parse(&ini, text.data(), static_cast<i32>(text.size()));
+  Ini_Parse(&ini, size ? text : nullptr, static_cast<i32>(size));
   ResourceManager* r = Main_GetResources();
   r->dynamicObjectIni = &ini;
   r->dynamicObjects = entries;

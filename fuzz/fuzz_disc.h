@@ -1,6 +1,5 @@
-// Disc images for the fuzz targets, kept in memory: the image goes into an
-// anonymous in-memory file (memfd), which the drive opens through its
-// /proc/self/fd path like any image file. Nothing is written to disk.
+// Disc images for the fuzz targets, kept in memory: the drive reads the
+// image's bytes where they are. Nothing is written to disk.
 //
 // FuzzQuiet silences the program's console (stdout) while a disc-image
 // input runs: the disc and resource layers report every refused file
@@ -8,7 +7,6 @@
 // the sanitizers' reports go to stderr and stay.
 #pragma once
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,34 +16,23 @@
 #include "platform/cdvd.h"
 #include "platform/types.h"
 
-// Opens the image as the drive's disc. 1 when it opened. The file is
-// overwritten in place and then cut to the image's size: emptying it first
-// would hand its pages back and fault them in again for every input.
-inline int FuzzDisc_Open(const std::vector<u8>& image) {
-  static const int fd = memfd_create("vardle_fuzz_disc", MFD_CLOEXEC);
-  if (fd < 0) return 0;
-  Cdvd_CloseImage();
-  size_t done = 0;
-  while (done < image.size()) {
-    ssize_t n = pwrite(fd, image.data() + done, image.size() - done, static_cast<off_t>(done));
-    if (n <= 0) return 0;
-    done += static_cast<size_t>(n);
-  }
-  if (ftruncate(fd, static_cast<off_t>(image.size())) != 0) return 0;
-  char path[64];
-  std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-  return Cdvd_OpenImage(path);
-}
+// Opens the image as the drive's disc, read straight from memory: no file
+// and no system call per sector. The drive reads the vector's bytes until
+// the image is closed (or another opened), so they stay unchanged till then.
+// 1 when it opened.
+inline int FuzzDisc_Open(const std::vector<u8>& image) { return Cdvd_OpenMemoryImage(image.data(), image.size()); }
 
 // A buffer to build an input's image in, kept from one input to the next
 // so that its pages stay; handed out empty, so every build fills it the
-// same way.
+// same way. The drive may still be reading the last input's image from
+// it: that image is closed first.
 inline std::vector<u8>* FuzzDisc_ImageBuffer() {
   static std::vector<u8> image = [] {
     std::vector<u8> v;
     v.reserve(8u << 20);
     return v;
   }();
+  Cdvd_CloseImage();
   image.clear();
   return &image;
 }

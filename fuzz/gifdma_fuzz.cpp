@@ -7,7 +7,16 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_buffer.h"
 #include "platform/kit/gs.h"
+
+namespace {
+
+// The packets' quadwords: a heap block per input costs more than most
+// packets. A longer input than this gets a heap block of its own.
+FuzzBuffer gPackets(1u << 20);
+
+}  // namespace
 
 // The device and its address space are made on their first use: made here,
 // before any input, so that no input's path depends on coming first.
@@ -31,9 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* body = data + 1;
   size_t n = size - 1;
   if (data[0] % 2 == 0) {
-    std::vector<u64> q((n + 15) / 16 * 2, 0);
-    if (n) std::memcpy(q.data(), body, n);
-    Gs_PlayGif(q.data(), static_cast<u32>(q.size() / 2));
+    // The packets as whole quadwords, the last one zero-filled.
+    const size_t quads = (n + 15) / 16;
+    std::vector<u8> big;
+    u8* q = gPackets.Take(quads * 16);
+    if (!q) {
+      big.assign(quads * 16, 0);
+      q = big.data();
+    }
+    if (n) std::memcpy(q, body, n);
+    Gs_PlayGif(reinterpret_cast<const u64*>(q), static_cast<u32>(quads));
   } else {
     u8* pad = DevMem_Scratchpad();
     std::memset(pad, 0, DEV_SCRATCHPAD_SIZE);

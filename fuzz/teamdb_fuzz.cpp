@@ -64,21 +64,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A team's readers depend on its record's bytes alone: a record that
   // repeats an earlier team's (the zero-filled ones past a short input) is
   // read once.
-  std::vector<const u8*> read;
+  const u8* read[STATS_TEAM_COUNT + 2];
+  size_t readCount = 0;
   for (i32 t = -1; t <= static_cast<i32>(STATS_TEAM_COUNT); ++t) {
     const u8* team = TeamDB_GetTeam(t);
     if (!team) continue;
     (void)TeamDB_GetRotationStarter(t, t % 7);
-    if (std::any_of(read.begin(), read.end(),
+    if (std::any_of(read, read + readCount,
                     [team](const u8* earlier) { return std::memcmp(earlier, team, TEAM_RECORD_SIZE) == 0; }))
       continue;
-    read.push_back(team);
+    read[readCount++] = team;
     for (i32 k = 0; k < textCount; ++k) {
       const char* text = TeamDB_GetFieldText(team, texts[k]);
       if (!text) std::abort();
       (void)std::strlen(text);
     }
-    const bool numbers = read.size() <= 4;
+    const bool numbers = readCount <= 4;
     for (i32 id = -2; numbers && id < TEAM_FIELD_COUNT + 2; ++id) {
       if (types[id + 2] == FIELD_F32) (void)TeamDB_GetFieldFloat(team, id);
       else if (types[id + 2] != FIELD_TEXT) (void)TeamDB_GetField(team, id);

@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 62f3bbba532ffe4f7fc12bfad01e39b3f83192bbe7b9bfb07ffb4fbf8d37ae56)
-set(night_golden 6d5e068c2d2f02b9c93a28f630b590c2391b14b24ac51def6067a6f44b9d718a)
+set(day_golden c20c9b1b2014633f6ffa6880ff78571332872f0ba5f9d43974d848d84fb1b827)
+set(night_golden 95fc84e879693c2715f1dbe4ff3eca98b8e447c2371f235d219e3e9db434431c)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

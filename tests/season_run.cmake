@@ -109,12 +109,8 @@ math(EXPR value_avg "1000 * ${sum_hits} / ${sum_ab}")
 math(EXPR value_slg "1000 * (${sum_hits} + ${sum_2b} + 2 * ${sum_3b} + 3 * ${sum_hr}) / ${sum_ab}")
 # A real major league's team per game: about 4.5 runs, 8.5 hits, 1.7
 # doubles, 1.1 home runs, 8.5 strikeouts, 3.2 walks and 0.55 errors,
-# batting .245 and slugging .405. Low and high bounds x 1000. Runs alone
-# may fall below a real league's 3.5: with a real league's hits, walks and
-# home runs the games score about 2.9 a team (seeds 1-100), as the game's
-# runners reach home from the bases about two thirds as often as a real
-# league's (README, known limits).
-set(range_runs 2500 5500)
+# batting .245 and slugging .405. Low and high bounds x 1000.
+set(range_runs 3500 5500)
 set(range_hits 7000 10000)
 set(range_2b 1000 2600)
 set(range_hr 600 1600)

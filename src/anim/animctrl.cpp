@@ -544,7 +544,9 @@ void AnimCtrl_ExtractRootMotion(AnimCtrl* ctrl, u32 flags) {
     if (d < 0.0f || d >= MATH_TWO_PI) d = 0.0f;  // only a rounding edge lands here
     r.yawDelta = d;
   }
-  r.rotationDelta = Quat{0.0f, 0.0f, std::sin(r.yawDelta * 0.5f), std::cos(r.yawDelta * 0.5f)};
+  // No turn, the common case, is exact without the calls: sin(+-0) = +-0, cos(+-0) = 1.
+  const f32 half = r.yawDelta * 0.5f;
+  r.rotationDelta = half == 0.0f ? Quat{0.0f, 0.0f, half, 1.0f} : Quat{0.0f, 0.0f, std::sin(half), std::cos(half)};
   node0.translation = Vec3{0.0f, 0.0f, 0.0f};
   node0.rotation = Quat{0.0f, 0.0f, 0.0f, 1.0f};
   if (ctrl->previousTime < 0.0f || (flags & ANIMCTRL_UPDATE_OWNER_ADVANCES)) {

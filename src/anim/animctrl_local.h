@@ -72,7 +72,12 @@ inline Quat AnimInterp(const Quat& q0, const Quat& q1, f32 f) {
 inline Quat AnimSlerpKey(const AnimHeader* h, const AnimCacheRecord& r) {
   const Quat* keys = AnimHeader_RotationKeys(h, *r.channel);
   const i32 next = r.key + 1 < r.channel->keyCount ? r.key + 1 : r.key;
-  return AnimInterp(keys[r.key], keys[next], r.fraction);
+  const Quat& a = keys[r.key];
+  const Quat& b = keys[next];
+  // Keys equal in x, y and z interpolate to the next key as it stands (the
+  // lane's own rule): taken without the arithmetic.
+  if ((a.x == b.x) & (a.y == b.y) & (a.z == b.z)) return b;
+  return AnimInterp(a, b, r.fraction);
 }
 inline Vec3 AnimLerpKey(const AnimHeader* h, const AnimCacheRecord& r) {
   const Vec3* keys = AnimHeader_TranslationKeys(h, *r.channel);
@@ -90,3 +95,28 @@ void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample)
 // out = blend of a and b by the weight: translations linear, rotations by
 // the controller's interpolation from a toward b.
 void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32 weight);
+
+// The bone walk of AnimSeq_MakeMatrices; -> false when a bone callback ran.
+bool AnimWalk_Make(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
+                   const Mat4& root, const Vec3* scales, const Vec3* modelScale);
+
+// ---- evaluation repeats (animrepeat.cpp) ----
+// Whether the sequencer's evaluation may be remembered and skipped: the
+// shown pose is controller A's (no blend) and controller B has nothing to
+// sample.
+bool AnimRepeat_Eligible(const AnimSeq* seq);
+// The evaluation repeats the last one of the sequencer: same controller,
+// motion and time, the records, pose and matrices as it left them, the same
+// walk (its bones without callbacks), root, scales and model scale. Then the
+// matrix stack has been left as the walk leaves it; nothing else is to be
+// done.
+bool AnimRepeat_Matches(const AnimSeq* seq, const AnimHierarchy* walk, const u8* slotMap, const Mat4& root,
+                        const Vec3* scales, const Vec3* modelScale);
+// Remembers the evaluation just made (`repeatable`: eligible, and its walk
+// ran no callback; `sampled`: it sampled controller A's pose).
+void AnimRepeat_Made(const AnimSeq* seq, bool repeatable, bool sampled, const AnimHierarchy* walk, const u8* slotMap,
+                     const Mat4& root, const Vec3* scales, const Vec3* modelScale);
+// Forgets the sequencer's last evaluation: the next is made in full.
+void AnimRepeat_Forget(const AnimSeq* seq);
+// Evaluations skipped as repeats since the program started.
+u32 AnimRepeat_Skipped();

@@ -3,6 +3,9 @@
 // that the compiler runs the lanes of a block side by side; contraction and
 // fast-math stay off, so every lane rounds exactly as the scalar code does.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "anim/animctrl_local.h"
 #include "anim/animseq.h"
@@ -13,83 +16,76 @@ void AnimInterpBlock(AnimRotationBlock* b, int n) {
                    &b->ry[i], &b->rz[i], &b->rw[i]);
 }
 
-void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample) {
+namespace {
+
+// x, y and z equal, as == compares them (a NaN equals nothing, -0 equals
+// 0): one four-wide comparison where the machine has one.
+inline bool SameXYZ(const Quat& a, const Quat& b) {
+#if defined(__SSE2__)
+  return (_mm_movemask_ps(_mm_cmpeq_ps(_mm_loadu_ps(&a.x), _mm_loadu_ps(&b.x))) & 7) == 7;
+#else
+  return (a.x == b.x) & (a.y == b.y) & (a.z == b.z);
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// The interpolated rotation, kept out of the channel loop (few intervals
+// need it) so that the loop's values stay in registers.
+__attribute__((noinline)) void Interpolate(Quat* out, const Quat& a, const Quat& b, f32 f) {
+  *out = AnimInterp(a, b, f);
+}
+
+template <bool kSample>
+void BlendChannels(AnimCtrl* ctrl, i32 first, i32 last) {
   const AnimHeader* h = ctrl->header;
+  const u8* decoded = h->decoded;
   AnimPoseNode* nodes = ctrl->pose->nodes;
   const u32 nodeCount = static_cast<u32>(ctrl->pose->nodeCount);
   const f32 t = ctrl->time;
-  AnimRotationBlock block;
-  // A channel whose two keys share x, y and z gets the next key as it
-  // stands (what the kernel's lane gives for it) and takes no lane: it is
-  // written at once unless a lane still to be written targets its node
-  // (bit node % 64 of `laneNodes`), in which case it waits for its turn so
-  // that the writes keep channel order.
-  struct Write {
-    u32 node;
-    i32 lane;          // -1: the key below
-    const Quat* key;
-  };
-  Write writes[ANIM_KERNEL_BLOCK];
-  AnimCacheRecord* laneRecord[ANIM_KERNEL_BLOCK];
-  // Records still inside their key interval (the common case of the
-  // sampling): the fraction's quotient is taken for the whole block at once.
-  AnimCacheRecord* pending[ANIM_KERNEL_BLOCK];
-  alignas(16) f32 num[ANIM_KERNEL_BLOCK], den[ANIM_KERNEL_BLOCK];
-  i32 i = first;
-  while (i < last) {
-    int n = 0, lanes = 0, quotients = 0, taken = 0;
-    u64 laneNodes = 0;
-    for (; i < last && taken < ANIM_KERNEL_BLOCK; ++i) {
-      AnimCacheRecord* r = ctrl->rotationSlots[i];
-      if (!r) continue;
-      ++taken;
-      const AnimChannel& c = *r->channel;
-      if (sample) {
-        // As AnimCtrl_SampleRecord, whose every other case it is left to.
-        const f32* times = AnimHeader_KeyTimes(h, c);
-        const i32 j = r->key;
-        if (!r->searchFromStart && j + 1 < c.keyCount && t >= times[j] && t <= times[j + 1]) {
-          r->changed = 0;
-          num[quotients] = t - times[j];
-          den[quotients] = times[j + 1] - times[j];
-          pending[quotients++] = r;
-        } else {
-          AnimCtrl_SampleRecord(r, h, t);
-        }
+  AnimCacheRecord* const* slots = ctrl->rotationSlots;
+  // One channel at a time, its node written at once (so the writes keep
+  // channel order). Nearly every interval the sampling meets has two keys
+  // equal in x, y and z: its node takes the next key as it stands, which is
+  // what the interpolation gives for it; only the others are interpolated,
+  // with the scalar form of the kernel's lane.
+  for (i32 i = first; i < last; ++i) {
+    AnimCacheRecord* r = slots[i];
+    if (!r) continue;
+    const AnimChannel& c = *r->channel;
+    if (kSample) {
+      // As AnimCtrl_SampleRecord, whose every other case it is left to.
+      const f32* times = reinterpret_cast<const f32*>(decoded + c.times);
+      const i32 j = r->key;
+      if (!r->searchFromStart && j + 1 < c.keyCount && t >= times[j] && t <= times[j + 1]) {
+        r->changed = 0;
+        r->fraction = (t - times[j]) / (times[j + 1] - times[j]);
+      } else {
+        AnimCtrl_SampleRecord(r, h, t);
       }
-      const u32 node = c.boneId;
-      if (node >= nodeCount) continue;
-      const Quat* keys = AnimHeader_RotationKeys(h, c);
-      const i32 next = r->key + 1 < c.keyCount ? r->key + 1 : r->key;
-      const Quat& a = keys[r->key];
-      const Quat& b = keys[next];
-      const u64 bit = u64{1} << (node & 63);
-      if ((a.x == b.x) & (a.y == b.y) & (a.z == b.z)) {
-        if (!(laneNodes & bit)) {
-          nodes[node].rotation = b;
-        } else {
-          writes[n++] = Write{node, -1, &b};
-        }
-        continue;
-      }
-      laneNodes |= bit;
-      writes[n++] = Write{node, lanes, nullptr};
-      block.ax[lanes] = a.x, block.ay[lanes] = a.y, block.az[lanes] = a.z, block.aw[lanes] = a.w;
-      block.bx[lanes] = b.x, block.by[lanes] = b.y, block.bz[lanes] = b.z, block.bw[lanes] = b.w;
-      laneRecord[lanes++] = r;
     }
-    for (int k = 0; k < quotients; ++k) num[k] = num[k] / den[k];
-    for (int k = 0; k < quotients; ++k) pending[k]->fraction = num[k];
-    if (lanes > 0) {
-      for (int k = 0; k < lanes; ++k) block.f[k] = laneRecord[k]->fraction;
-      AnimInterpBlock(&block, lanes);
-    }
-    for (int k = 0; k < n; ++k) {
-      const Write& w = writes[k];
-      const i32 l = w.lane;
-      nodes[w.node].rotation = l < 0 ? *w.key : Quat{block.rx[l], block.ry[l], block.rz[l], block.rw[l]};
-    }
+    const u32 node = c.boneId;
+    if (node >= nodeCount) continue;
+    const Quat* keys = reinterpret_cast<const Quat*>(decoded + c.values);
+    const i32 key = r->key;
+    const Quat& a = keys[key];
+    const Quat& b = keys[key + 1 < c.keyCount ? key + 1 : key];
+    if (SameXYZ(a, b))
+      nodes[node].rotation = b;
+    else
+      Interpolate(&nodes[node].rotation, a, b, r->fraction);
   }
+}
+
+}  // namespace
+
+void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample) {
+  if (sample)
+    BlendChannels<true>(ctrl, first, last);
+  else
+    BlendChannels<false>(ctrl, first, last);
 }
 
 void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32 weight) {
@@ -100,7 +96,24 @@ void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32
     const AnimPoseNode* na = a->nodes + base;
     const AnimPoseNode* nb = b->nodes + base;
     AnimPoseNode* no = out->nodes + base;
-    for (int k = 0; k < n; ++k) {
+    int k = 0;
+#if defined(__SSE2__)
+    // Four nodes' rotations turned into the block's per-bone rows at once.
+    for (; k + 4 <= n; k += 4) {
+      __m128 x = _mm_loadu_ps(&na[k].rotation.x), y = _mm_loadu_ps(&na[k + 1].rotation.x);
+      __m128 z = _mm_loadu_ps(&na[k + 2].rotation.x), w = _mm_loadu_ps(&na[k + 3].rotation.x);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      _mm_storeu_ps(&block.ax[k], x), _mm_storeu_ps(&block.ay[k], y);
+      _mm_storeu_ps(&block.az[k], z), _mm_storeu_ps(&block.aw[k], w);
+      x = _mm_loadu_ps(&nb[k].rotation.x), y = _mm_loadu_ps(&nb[k + 1].rotation.x);
+      z = _mm_loadu_ps(&nb[k + 2].rotation.x), w = _mm_loadu_ps(&nb[k + 3].rotation.x);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      _mm_storeu_ps(&block.bx[k], x), _mm_storeu_ps(&block.by[k], y);
+      _mm_storeu_ps(&block.bz[k], z), _mm_storeu_ps(&block.bw[k], w);
+      _mm_storeu_ps(&block.f[k], _mm_set1_ps(weight));
+    }
+#endif
+    for (; k < n; ++k) {
       block.ax[k] = na[k].rotation.x, block.ay[k] = na[k].rotation.y;
       block.az[k] = na[k].rotation.z, block.aw[k] = na[k].rotation.w;
       block.bx[k] = nb[k].rotation.x, block.by[k] = nb[k].rotation.y;
@@ -108,8 +121,18 @@ void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32
       block.f[k] = weight;
     }
     AnimInterpBlock(&block, n);
-    for (int k = 0; k < n; ++k) {
-      no[k].rotation = Quat{block.rx[k], block.ry[k], block.rz[k], block.rw[k]};
+    k = 0;
+#if defined(__SSE2__)
+    for (; k + 4 <= n; k += 4) {
+      __m128 x = _mm_loadu_ps(&block.rx[k]), y = _mm_loadu_ps(&block.ry[k]);
+      __m128 z = _mm_loadu_ps(&block.rz[k]), w = _mm_loadu_ps(&block.rw[k]);
+      _MM_TRANSPOSE4_PS(x, y, z, w);
+      _mm_storeu_ps(&no[k].rotation.x, x), _mm_storeu_ps(&no[k + 1].rotation.x, y);
+      _mm_storeu_ps(&no[k + 2].rotation.x, z), _mm_storeu_ps(&no[k + 3].rotation.x, w);
+    }
+#endif
+    for (; k < n; ++k) no[k].rotation = Quat{block.rx[k], block.ry[k], block.rz[k], block.rw[k]};
+    for (k = 0; k < n; ++k) {
       const Vec3& ta = na[k].translation;
       const Vec3& tb = nb[k].translation;
       no[k].translation = Vec3{ta.x + (tb.x - ta.x) * weight, ta.y + (tb.y - ta.y) * weight,
@@ -149,88 +172,108 @@ inline Rows4 ScaleRows(const Rows4& m, f32 sx, f32 sy, f32 sz) {
   return Rows4{m.r0 * Splat(sx), m.r1 * Splat(sy), m.r2 * Splat(sz), m.r3};
 }
 // One row of local x current (row vectors: local applies first): the
-// row's four weights on the rows of current, summed in the order of
-// Mat4_Multiply.
-inline V4 MulRow(f32 l0, f32 l1, f32 l2, f32 l3, const Rows4& cur) {
-  return Splat(l0) * cur.r0 + Splat(l1) * cur.r1 + Splat(l2) * cur.r2 + Splat(l3) * cur.r3;
+// row's four weights (each splatted) on the rows of current, summed in the
+// order of Mat4_Multiply.
+inline V4 MulRow(V4 l0, V4 l1, V4 l2, V4 l3, const Rows4& cur) {
+  return l0 * cur.r0 + l1 * cur.r1 + l2 * cur.r2 + l3 * cur.r3;
+}
+template <int K>
+inline V4 Lane(V4 v) {
+  return __builtin_shufflevector(v, v, K, K, K, K);
+}
+
+// A node's local matrix as Mat4_FromQuatTranslation makes it: the rotation
+// rows' nine entries three to a vector, each worked out in its lane with
+// the scalar formula's operations in its order; and the translation.
+//   d = (r00, r11, r22) = (1 - (yy + zz), 1 - (xx + zz), 1 - (xx + yy))
+//   p = (r01, r12, r20) = (xy + wz, yz + wx, xz + wy)
+//   m = (r10, r21, r02) = (xy - wz, yz - wx, xz - wy)
+// with x2 = x + x, xx = x * x2, xy = x * y2 and so on.
+struct LocalRows {
+  V4 d, p, m, t;
+};
+inline LocalRows LocalOf(const AnimPoseNode& n) {
+  const V4 q = Load(&n.rotation.x);
+  const V4 q2 = q + q;
+  const V4 sq = q * q2;                                                       // xx yy zz ww
+  const V4 a = __builtin_shufflevector(q, q, 0, 1, 0, 3) * __builtin_shufflevector(q2, q2, 1, 2, 2, 3);  // xy yz xz
+  const V4 b = Lane<3>(q) * __builtin_shufflevector(q2, q2, 2, 0, 1, 3);     // wz wx wy
+  const V4 s = __builtin_shufflevector(sq, sq, 1, 0, 0, 3) + __builtin_shufflevector(sq, sq, 2, 2, 1, 3);
+  return LocalRows{Splat(1.0f) - s, a + b, a - b, Load(&n.translation.x)};  // t: x, y, z and the node's made flag
 }
 
 constexpr int MAX_WALK = 256;
 
-}  // namespace
-
-void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
-                          const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
+// The walk for one combination of a slot map and per-bone scales (so that
+// the per-bone work tests neither).
+template <bool kMapped, bool kScaled>
+bool Walk(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices, const Mat4& root,
+          const Vec3* scales, const Vec3* modelScale) {
+  static_assert(offsetof(AnimPoseNode, translation) + sizeof(Vec3) + sizeof(f32) == sizeof(AnimPoseNode));
   const int count = walk->boneCount;
-  // The local matrices of every step first (rotation rows as
-  // Mat4_FromQuatTranslation makes them), gathered into per-bone arrays so
-  // that the rows are worked out across bones.
-  alignas(16) f32 qx[MAX_WALK], qy[MAX_WALK], qz[MAX_WALK], qw[MAX_WALK];
-  alignas(16) f32 rows[9][MAX_WALK];
-  for (int i = 0; i < count; ++i) {
-    const AnimPoseNode& n = nodes[slotMap ? slotMap[i] : i];
-    qx[i] = n.rotation.x, qy[i] = n.rotation.y, qz[i] = n.rotation.z, qw[i] = n.rotation.w;
-  }
-  for (int i = 0; i < count; ++i) {
-    const f32 x2 = qx[i] + qx[i], y2 = qy[i] + qy[i], z2 = qz[i] + qz[i];
-    const f32 xx = qx[i] * x2, xy = qx[i] * y2, xz = qx[i] * z2;
-    const f32 yy = qy[i] * y2, yz = qy[i] * z2, zz = qz[i] * z2;
-    const f32 wx = qw[i] * x2, wy = qw[i] * y2, wz = qw[i] * z2;
-    rows[0][i] = 1.0f - (yy + zz), rows[1][i] = xy + wz, rows[2][i] = xz - wy;
-    rows[3][i] = xy - wz, rows[4][i] = 1.0f - (xx + zz), rows[5][i] = yz + wx;
-    rows[6][i] = xz + wy, rows[7][i] = yz - wx, rows[8][i] = 1.0f - (xx + yy);
-  }
-  AnimMatrixStack local_stack;
-  AnimMatrixStack* stack = walk->matrixStack ? walk->matrixStack : &local_stack;
+  auto slotOf = [slotMap](int i) { return kMapped ? slotMap[i] : i; };
+  AnimMatrixStack localStack;
+  AnimMatrixStack* stack = walk->matrixStack ? walk->matrixStack : &localStack;
   i8 localParents[MAX_WALK];
   i8* parents = walk->matrixStack && walk->matrixStack->parents ? walk->matrixStack->parents : localParents;
   const i32 capacity = walk->matrixStack && walk->matrixStack->parents ? ANIM_MATRIX_STACK_DEPTH : MAX_WALK;
+  // The stack's depth and output live in registers, written back for the
+  // bone callbacks (which read the stack and may replace its current
+  // matrix) and at the end; so does the current matrix.
+  i32 depth = 0;
+  Mat4* output = matrices;
   stack->depth = 0;
   stack->outputBase = matrices;
   stack->output = matrices;
-  // The walk's current matrix stays in registers; the stack's copy is
-  // written for the bone callbacks (which may read and replace it) and at
-  // the end.
   const Rows4 rootRows = LoadRows(root.m);
   Rows4 current = rootRows;
+  const V4 zero = Splat(0.0f), one = Splat(1.0f);
   i32 parent = -1;
   i32 transforms = 0;
+  bool called = false;
   for (int i = 0; i < count; ++i) {
     const AnimBone& bone = walk->bones[i];
-    const int slot = slotMap ? slotMap[i] : i;
-    if (bone.flags & ANIM_BONE_PUSH) {
-      if (stack->depth < capacity) parents[stack->depth] = static_cast<i8>(parent);
-      ++stack->depth;
+    const u32 flags = bone.flags;
+    const int slot = slotOf(i);
+    if (flags & ANIM_BONE_PUSH) {
+      if (depth < capacity) parents[depth] = static_cast<i8>(parent);
+      ++depth;
     }
-    if (bone.flags & ANIM_BONE_TRANSFORM) {
+    if (flags & ANIM_BONE_TRANSFORM) {
       if (++transforms == 2 && modelScale) current = ScaleRows(current, modelScale->x, modelScale->y, modelScale->z);
-      const Vec3& t = nodes[slot].translation;
-      const Rows4 m{MulRow(rows[0][i], rows[1][i], rows[2][i], 0.0f, current),
-                    MulRow(rows[3][i], rows[4][i], rows[5][i], 0.0f, current),
-                    MulRow(rows[6][i], rows[7][i], rows[8][i], 0.0f, current), MulRow(t.x, t.y, t.z, 1.0f, current)};
+      const LocalRows l = LocalOf(nodes[slot]);
+      const Rows4 m{MulRow(Lane<0>(l.d), Lane<0>(l.p), Lane<2>(l.m), zero, current),
+                    MulRow(Lane<0>(l.m), Lane<1>(l.d), Lane<1>(l.p), zero, current),
+                    MulRow(Lane<2>(l.p), Lane<1>(l.m), Lane<2>(l.d), zero, current),
+                    MulRow(Lane<0>(l.t), Lane<1>(l.t), Lane<2>(l.t), one, current)};
       current = m;
       nodes[slot].made = 1.0f;
-      if (scales && scales[slot].y > 0.0f)
+      if (kScaled && scales[slot].y > 0.0f)
         StoreRows(matrices[slot].m, ScaleRows(m, scales[slot].x, scales[slot].y, scales[slot].z));
       else
         StoreRows(matrices[slot].m, m);
-      stack->output = &matrices[slot];
+      output = &matrices[slot];
     }
-    if ((bone.flags & ANIM_BONE_CALLBACK) && bone.callback) {
+    if ((flags & ANIM_BONE_CALLBACK) && bone.callback) {
+      stack->depth = depth;
+      stack->output = output;
       StoreRows(stack->current.m, current);
       bone.callback(const_cast<AnimBone*>(&bone), i);
+      called = true;
       current = LoadRows(stack->current.m);
+      depth = stack->depth;
+      output = stack->output;
     }
-    if (bone.flags & ANIM_BONE_POP) {
+    if (flags & ANIM_BONE_POP) {
       i32 p = -1;
-      if (stack->depth > 0) {
-        --stack->depth;
-        if (stack->depth < capacity) p = parents[stack->depth];
+      if (depth > 0) {
+        --depth;
+        if (depth < capacity) p = parents[depth];
       }
       if (p >= 0) {
-        const int ps = slotMap ? slotMap[p] : p;
+        const int ps = slotOf(p);
         current = LoadRows(matrices[ps].m);
-        if (scales && scales[ps].y > 0.0f)
+        if (kScaled && scales[ps].y > 0.0f)
           current = ScaleRows(current, 1.0f / scales[ps].x, 1.0f / scales[ps].y, 1.0f / scales[ps].z);
       } else {
         current = rootRows;
@@ -240,5 +283,24 @@ void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPose
       parent = i;
     }
   }
+  stack->depth = depth;
+  stack->output = output;
   StoreRows(stack->current.m, current);
+  return !called;
+}
+
+}  // namespace
+
+bool AnimWalk_Make(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
+                   const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
+  if (slotMap)
+    return scales ? Walk<true, true>(walk, slotMap, nodes, matrices, root, scales, modelScale)
+                  : Walk<true, false>(walk, slotMap, nodes, matrices, root, scales, modelScale);
+  return scales ? Walk<false, true>(walk, slotMap, nodes, matrices, root, scales, modelScale)
+                : Walk<false, false>(walk, slotMap, nodes, matrices, root, scales, modelScale);
+}
+
+void AnimSeq_MakeMatrices(const AnimHierarchy* walk, const u8* slotMap, AnimPoseNode* nodes, Mat4* matrices,
+                          const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
+  AnimWalk_Make(walk, slotMap, nodes, matrices, root, scales, modelScale);
 }

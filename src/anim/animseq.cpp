@@ -231,6 +231,36 @@ void AnimSeq_Update(AnimSeq* seq, i32 advanceWithRootMotion, f32 dt) {
 void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
   if (!Updating()) return;
   if (!(seq->flags & ANIMSEQ_SINCE_UPDATE_MASK) || (seq->flags & ANIMSEQ_MATRICES_MADE)) return;
+  AnimHierarchy* h = seq->hierarchy;
+  // The skeletons' records stay where they are for the program's life.
+  static const AnimHierarchy* const reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+  static const AnimHierarchy* const body = Anim_GetHierarchy(ANIM_HIER_BODY);
+  static const AnimHierarchy* const bat = Anim_GetHierarchy(ANIM_HIER_BAT);
+  const bool own = h == body || h == bat;
+  bool useReduced = !own && reduced && reduced->nodeToBone;
+  if (useReduced) {
+    // The reduced walk writes the slots its map names: only for poses that
+    // hold them all. Its map, like the record, never changes once loaded:
+    // the highest slot it names is found once.
+    static const i32 highest = [] {
+      const u8* map = reduced->nodeToBone;
+      i32 h = -1;
+      for (u32 i = 0; i < reduced->boneCount; ++i) h = map[i] > h ? map[i] : h;
+      return h;
+    }();
+    if (highest >= 0 && static_cast<u32>(highest) >= seq->boneCount) useReduced = false;
+  }
+  const AnimHierarchy* walk = useReduced ? reduced : h;
+  const u8* slotMap = useReduced ? reduced->nodeToBone : nullptr;
+  const bool eligible = AnimRepeat_Eligible(seq);
+  const bool sampled = seq->ctrlA->poseDirty != 0;
+  if (eligible && AnimRepeat_Matches(seq, walk, slotMap, root, scales, modelScale)) {
+    seq->ctrlA->poseDirty = 0;
+    h->currentMatrices = seq->matrices;
+    h->currentNodes = seq->shownPose->nodes;
+    seq->flags |= ANIMSEQ_MATRICES_MADE;
+    return;
+  }
   for (AnimCtrl* c : {seq->ctrlA, seq->ctrlB}) {
     if (!c->poseDirty) continue;
     if (c->header) {
@@ -244,22 +274,11 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
     AnimSeq_BlendPoses(seq->ctrlA->pose, seq->ctrlB->pose, &seq->poses[2], seq->blendWeight);
     seq->blendPending = 0;
   }
-  AnimHierarchy* h = seq->hierarchy;
-  const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
-  const bool own = h == Anim_GetHierarchy(ANIM_HIER_BODY) || h == Anim_GetHierarchy(ANIM_HIER_BAT);
-  bool useReduced = !own && reduced && reduced->nodeToBone;
-  if (useReduced) {
-    // The reduced walk writes the slots its map names: only for poses that hold them all.
-    for (u32 i = 0; i < reduced->boneCount; ++i)
-      if (reduced->nodeToBone[i] >= seq->boneCount) useReduced = false;
-  }
   AnimPoseNode* nodes = seq->shownPose->nodes;
   h->currentMatrices = seq->matrices;
   h->currentNodes = nodes;
-  if (useReduced)
-    AnimSeq_MakeMatrices(reduced, reduced->nodeToBone, nodes, seq->matrices, root, scales, modelScale);
-  else
-    AnimSeq_MakeMatrices(h, nullptr, nodes, seq->matrices, root, scales, modelScale);
+  const bool pure = AnimWalk_Make(walk, slotMap, nodes, seq->matrices, root, scales, modelScale);
+  AnimRepeat_Made(seq, eligible && pure, sampled, walk, slotMap, root, scales, modelScale);
   seq->flags |= ANIMSEQ_MATRICES_MADE;
 }
 

@@ -404,9 +404,10 @@ void Char_UpdateDetailLevel(CharBody* body) {
   }
   model->detailLevel = level;
   model->highDetail = level == CHAR_LEVEL_NEAR ? 1 : 0;
-  if (HasSequencer(model))
-    AnimSeq_SetHierarchy(&model->sequencer,
-                         Anim_GetHierarchy(level == CHAR_LEVEL_NEAR ? ANIM_HIER_BODY : ANIM_HIER_REDUCED));
+  // The skeletons' records stay where they are for the program's life.
+  static AnimHierarchy* const full = Anim_GetHierarchy(ANIM_HIER_BODY);
+  static AnimHierarchy* const reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+  if (HasSequencer(model)) AnimSeq_SetHierarchy(&model->sequencer, level == CHAR_LEVEL_NEAR ? full : reduced);
 }
 
 void Char_MarkDrawn(CharBody* body) {
@@ -514,7 +515,8 @@ void CharModel_SetBodyType(CharModel* model, char letter) {
 void CharModel_ResetAnimation(CharModel* model) {
   if (!model) return;
   DrawSkin_ResetAnimation(&model->drawSkin);
-  if (HasSequencer(model)) AnimSeq_SetHierarchy(&model->sequencer, Anim_GetHierarchy(ANIM_HIER_BODY));
+  static AnimHierarchy* const body = Anim_GetHierarchy(ANIM_HIER_BODY);
+  if (HasSequencer(model)) AnimSeq_SetHierarchy(&model->sequencer, body);
 }
 
 void CharModel_PlayMotion(CharModel* model, i32 motionId, u32 flags, f32 blendSeconds, f32 speed) {

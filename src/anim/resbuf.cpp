@@ -55,13 +55,22 @@ void BlockUnlinkNext(ResourceBuffer* b, ResourceBlockHeader* h) {
   }
 }
 
-// `h` (free, in the free list) absorbs the free block after it.
+// `h` (free, in the free list) absorbs the free block after it; the merged
+// data is 0xFF throughout. Where both were filled already only the header
+// between them is (a run of merges would otherwise fill the growing block
+// again and again).
 void AbsorbNext(ResourceBuffer* b, ResourceBlockHeader* h) {
   ResourceBlockHeader* next = At(b, h->blockNext);
+  const bool filled = OffsetOf(b, h) != b->unfilled && h->blockNext != b->unfilled;
   ListRemove(b, &b->freeHead, &b->freeTail, next);
   h->size += next->size + RESBUF_HEADER_SIZE;
   BlockUnlinkNext(b, h);
-  std::memset(DataOf(h), RESBUF_FILL_FREE, h->size);
+  if (filled) {
+    std::memset(next, RESBUF_FILL_FREE, RESBUF_HEADER_SIZE);
+  } else {
+    std::memset(DataOf(h), RESBUF_FILL_FREE, h->size);
+    b->unfilled = RESBUF_NONE;
+  }
 }
 
 // Frees a used block of count 0 and merges it. -> the resulting free block.
@@ -87,6 +96,7 @@ void MakeOneFreeBlock(ResourceBuffer* b) {
   b->blockHead = b->blockTail = RESBUF_NONE;
   b->freeHead = b->freeTail = RESBUF_NONE;
   b->usedHead = b->usedTail = RESBUF_NONE;
+  b->unfilled = RESBUF_NONE;
   if (b->size < RESBUF_HEADER_SIZE) return;
   ResourceBlockHeader* h = At(b, 0);
   h->blockPrev = h->blockNext = RESBUF_NONE;
@@ -96,6 +106,7 @@ void MakeOneFreeBlock(ResourceBuffer* b) {
   h->state = RESBUF_STATE_FREE;
   h->refCount = 0;
   b->blockHead = b->blockTail = 0;
+  b->unfilled = 0;  // whatever the region held stays
   ListAppend(b, &b->freeHead, &b->freeTail, h);
 }
 
@@ -114,6 +125,7 @@ void ResourceBuffer_Init(ResourceBuffer* buffer, void* base, u32 size, u32 align
   buffer->alignMask = static_cast<u16>(mask);
   MakeOneFreeBlock(buffer);
   if (ResourceBlockHeader* h = At(buffer, buffer->blockHead)) std::memset(DataOf(h), RESBUF_FILL_FREE, h->size);
+  buffer->unfilled = RESBUF_NONE;
 }
 
 void* ResourceBuffer_Alloc(ResourceBuffer* buffer, u32 tag, u32 size) {
@@ -159,6 +171,7 @@ void* ResourceBuffer_Alloc(ResourceBuffer* buffer, u32 tag, u32 size) {
   } else {
     block = found;
     ListRemove(b, &b->freeHead, &b->freeTail, block);
+    if (OffsetOf(b, block) == b->unfilled) b->unfilled = RESBUF_NONE;
   }
   block->tag = tag;
   block->state = RESBUF_STATE_USED;

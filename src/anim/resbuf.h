@@ -43,6 +43,11 @@ struct ResourceBuffer {
   u32 usedHead, usedTail;
   ResourceEvictFn evict;     // may be null
   u16 alignMask;             // alignment - 1
+  // The data of every free block is 0xFF throughout, but for the block a
+  // reset leaves (never filled): its offset while it is free and has
+  // neither been merged nor allocated whole, else RESBUF_NONE. A merge then
+  // only fills the header it takes in.
+  u32 unfilled;
 };
 
 // One free block over [base, base + size) (the start raised and the size

@@ -47,10 +47,26 @@ void Mat4_RotationZ(Mat4* m, f32 a) {
   m->m[15] = 1.0f;
 }
 
+namespace {
+// The cosine and sine of an angle. Figures stand upright, so two of their
+// three angles are mostly 0, where the answer is exact and needs no call:
+// cos(+-0) = 1 and sin(+-0) = +-0 (the sign kept), as the library gives.
+inline void CosSin(f32 a, f32* c, f32* s) {
+  if (a == 0.0f) {
+    *c = 1.0f;
+    *s = a;
+  } else {
+    *c = std::cos(a);
+    *s = std::sin(a);
+  }
+}
+}  // namespace
+
 void Mat4_FromEulerTranslation(Mat4* m, const Vec3& position, f32 ax, f32 ay, f32 az) {
-  const f32 cx = std::cos(ax), sx = std::sin(ax);
-  const f32 cy = std::cos(ay), sy = std::sin(ay);
-  const f32 cz = std::cos(az), sz = std::sin(az);
+  f32 cx, sx, cy, sy, cz, sz;
+  CosSin(ax, &cx, &sx);
+  CosSin(ay, &cy, &sy);
+  CosSin(az, &cz, &sz);
   Mat4_SetRow(m, 0, cz * cy, sz * cy, -sy, 0.0f);
   Mat4_SetRow(m, 1, -sz * cx + sx * cz * sy, cz * cx + sx * sz * sy, cy * sx, 0.0f);
   Mat4_SetRow(m, 2, sz * sx + cx * cz * sy, -cz * sx + cx * sz * sy, cy * cx, 0.0f);

@@ -285,9 +285,40 @@ void TallyEvent(const EventMessage* m) {
   }
 }
 
+// The situation for the log's readers (tools/runner_stats.py): before
+// each pitch, the game's runners on first, second and third (lineup
+// positions, 0 none), the batter, the outs, and both sides' running box
+// score totals; also at each half-inning's start and the game's end, so
+// a play's outcome is the difference to the next such line.
+void LogState(const char* when) {
+  int totals[2][6];
+  for (int side = 0; side < 2; ++side) {
+    InningLine line;
+    GStats_SumInningLines(&line, GStats_GetTeamBlock(side), 0);
+    totals[side][0] = GStats_GetTeamRuns(side);
+    totals[side][1] = line.c[IL_HITS];
+    totals[side][2] = line.c[IL_DOUBLES];
+    totals[side][3] = line.c[IL_TRIPLES];
+    totals[side][4] = line.c[IL_HOME_RUNS];
+    totals[side][5] = line.c[IL_ERRORS];
+  }
+  char text[256];
+  std::snprintf(text, sizeof text,
+                "state step=%d when=%s inning=%d half=%d outs=%d r1=%d r2=%d r3=%d batter=%d box0=%d,%d,%d,%d,%d,%d "
+                "box1=%d,%d,%d,%d,%d,%d",
+                static_cast<int>(gGame.stepCounter), when, static_cast<int>(gGame.inning), static_cast<int>(gGame.half),
+                static_cast<int>(Game_GetOuts()), GameRunner(1), GameRunner(2), GameRunner(3), GameRunner(0), totals[0][0],
+                totals[0][1], totals[0][2], totals[0][3], totals[0][4], totals[0][5], totals[1][0], totals[1][1],
+                totals[1][2], totals[1][3], totals[1][4], totals[1][5]);
+  Host_TestGameLogLine(text);
+}
+
 void OnEvent(const EventMessage* m) {
   TallyEvent(m);
   if (!Host_TestGameLogPath()) return;
+  if (m->code == EVT_PITCH_RELEASED) LogState("pitch");
+  if (m->code == EVT_HALF_INNING) LogState("half");
+  if (m->code == EVT_GAME_OVER) LogState("end");
   char line[128];
   std::snprintf(line, sizeof line, "event step=%d code=%d name=%s a=%u b=%u", static_cast<int>(gGame.stepCounter),
                 static_cast<int>(m->code), NameOf(m->code), static_cast<unsigned>(m->a), static_cast<unsigned>(m->b));

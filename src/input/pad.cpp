@@ -222,11 +222,21 @@ void Pad_ClampAnalog(PadSlot* r) {
 }
 
 void Pad_ComputeEdges(PadSlot* r, const PadInput* previous) {
+  // Worked on copies so that the loops run four buttons at a time (the
+  // record and the previous input may be the same memory as far as the
+  // compiler knows).
+  u32 was[PAD_BUTTON_COUNT], now[PAD_BUTTON_COUNT], pressed[PAD_BUTTON_COUNT], released[PAD_BUTTON_COUNT];
+  std::memcpy(was, previous->held, sizeof was);
+  std::memcpy(now, r->current.held, sizeof now);
   for (int b = 0; b < PAD_BUTTON_COUNT; ++b) {
-    r->current.pressed[b] = (previous->held[b] == 0 && r->current.held[b] == 1) ? 1 : 0;
-    r->current.released[b] = (previous->held[b] == 1 && r->current.held[b] == 0) ? 1 : 0;
+    pressed[b] = static_cast<u32>(was[b] == 0) & static_cast<u32>(now[b] == 1);
+    released[b] = static_cast<u32>(was[b] == 1) & static_cast<u32>(now[b] == 0);
   }
-  for (int i = 0; i < PAD_ANALOG_COUNT; ++i) r->current.analogDelta[i] = r->current.analog[i] - previous->analog[i];
+  f32 before[PAD_ANALOG_COUNT];
+  std::memcpy(before, previous->analog, sizeof before);
+  std::memcpy(r->current.pressed, pressed, sizeof pressed);
+  std::memcpy(r->current.released, released, sizeof released);
+  for (int i = 0; i < PAD_ANALOG_COUNT; ++i) r->current.analogDelta[i] = r->current.analog[i] - before[i];
 }
 
 void Pad_LatchStep(PadSlot* r) { r->latched = r->current; }

@@ -1,5 +1,6 @@
 #include "platform/cdvd.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
@@ -19,6 +20,7 @@ namespace {
 // and Cdvd_CloseImage; lives for the run.
 struct CdvdDrive {
   int fd = -1;
+  const u8* memory = nullptr;  // an image held in memory (fd stays -1)
   std::string path;
   u64 bytes = 0;
   u32 sectors = 0;
@@ -54,12 +56,16 @@ CdvdWorker sWorker;
 // Reads sectors, zero-filling the part of a partial last sector beyond the
 // file. Interrupted reads are retried a bounded number of times.
 int ReadImage(u32 lsn, u32 count, u8* dst) {
-  if (sDrive.fd < 0) return CDVD_STATUS_NO_DISC;
+  if (sDrive.fd < 0 && !sDrive.memory) return CDVD_STATUS_NO_DISC;
   if (count == 0) return CDVD_STATUS_COMPLETE;
   if (lsn >= sDrive.sectors || count > sDrive.sectors - lsn) return CDVD_STATUS_OUT_OF_RANGE;
   u64 off = u64{lsn} * CDVD_SECTOR_SIZE;
   u64 want = u64{count} * CDVD_SECTOR_SIZE;
   u64 got = 0;
+  if (sDrive.memory) {
+    got = off < sDrive.bytes ? std::min(want, sDrive.bytes - off) : 0;
+    std::memcpy(dst, sDrive.memory + off, static_cast<size_t>(got));
+  }
   int retries = 0;
   while (got < want && off + got < sDrive.bytes) {
     ssize_t n = pread(sDrive.fd, dst + got, static_cast<size_t>(want - got), static_cast<off_t>(off + got));
@@ -150,6 +156,16 @@ int Cdvd_OpenImage(const char* path) {
   return 1;
 }
 
+int Cdvd_OpenMemoryImage(const void* image, u64 bytes) {
+  Cdvd_CloseImage();
+  if (!image || bytes == 0) return 0;
+  const u64 sectors = (bytes + CDVD_SECTOR_SIZE - 1) / CDVD_SECTOR_SIZE;
+  sDrive.memory = static_cast<const u8*>(image);
+  sDrive.bytes = bytes;
+  sDrive.sectors = sectors > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<u32>(sectors);
+  return 1;
+}
+
 int Cdvd_OpenDefaultImage() {
   const char* path = Host_GetOptions().discPath;
   return Cdvd_OpenImage(path ? path : Host_DefaultDiscPath());
@@ -161,7 +177,7 @@ void Cdvd_CloseImage() {
   sDrive = CdvdDrive{};
 }
 
-int Cdvd_IsOpen() { return sDrive.fd >= 0; }
+int Cdvd_IsOpen() { return sDrive.fd >= 0 || sDrive.memory; }
 const char* Cdvd_GetImagePath() { return sDrive.path.c_str(); }
 
 int Cdvd_HasIsoVolume() {

@@ -29,6 +29,11 @@ enum CdvdStatus : int {
 // message on stderr when it cannot be opened, is not a regular file or is
 // empty.
 int Cdvd_OpenImage(const char* path);
+// Opens an image held in memory (closing any open one): reads copy from it
+// as they would read the file, with no system call. The caller keeps the
+// bytes alive and unchanged until the image is closed. 1 when opened; 0,
+// silently, for no bytes. Its path is empty.
+int Cdvd_OpenMemoryImage(const void* image, u64 bytes);
 // Opens Host_GetOptions().discPath, or the sample disc when none was given.
 int Cdvd_OpenDefaultImage();
 void Cdvd_CloseImage();

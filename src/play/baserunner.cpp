@@ -610,12 +610,25 @@ void BaseRunner_Update(Player* player) {
   }
   if (r->baseOn) {
     r->lastBase = r->baseOn;
-    if (r->targetBase && r->targetBase < r->baseOn) r->lastBase = static_cast<u8>(r->baseOn - 1);
+    if (r->targetBase && r->targetBase < r->baseOn) {
+      r->lastBase = static_cast<u8>(r->baseOn - 1);
+      // Sent back off a base a teammate ahead holds: his touch of it may
+      // already be posted as reached (a slide into the base with no order
+      // yet), so reaching the base behind is posted anew, as for the runner
+      // the crowded-base rule sends back.
+      if (!r->gaveUpBase && BaseRunner_IsCrowdedOffBase(player)) r->gaveUpBase = r->baseOn;
+    }
     if (!r->decision[BASERUNNER_WORD_STOP]) r->decision[BASERUNNER_WORD_ACTIVE] = 0;
   }
   {
     const f32 f = Frac(r->progress);
-    const bool midLeg = r->baseOn == 0 && f > 0.11f && f < 0.89f && r->runningTo != 0;
+    // Mid-leg the running-to base holds (orders that flip while he runs do
+    // not turn him round), except an order straight back to the base he
+    // left: sent round a base and then called back (the running decision's
+    // hold and retreat come between 0.2 and 0.4 of the leg), he would else
+    // run on into the fielder waiting with the ball at the next base.
+    const bool sentBackHome = r->targetBase != 0 && r->targetBase == r->lastBase && r->runningTo == r->lastBase + 1;
+    const bool midLeg = r->baseOn == 0 && f > 0.11f && f < 0.89f && r->runningTo != 0 && !sentBackHome;
     if (!midLeg) {
       if (!r->targetBase) {
         r->runningTo = 0;

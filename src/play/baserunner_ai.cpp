@@ -89,6 +89,15 @@ bool OnSlotBase(const Player* p) {
   const i32 base = BaseRunner_GetBaseOfSlot(p);
   return base != 0 && p->runner->baseOn == base;
 }
+// Still at his slot's base with two outs: standing on it or off it in his
+// lead (no further base reached, not standing on another). A runner leads
+// off before nearly every pitch, so asking for him standing on the bag
+// would keep him from running on contact with two outs at all.
+bool AtSlotBase(const Player* p) {
+  const i32 base = BaseRunner_GetBaseOfSlot(p);
+  const PlayerBaserunner* r = p->runner;
+  return base != 0 && r->lastBase == base && (r->baseOn == base || r->baseOn == 0);
+}
 // On his slot's base, or just off it on his way to the next one (turned
 // toward it, no further base reached).
 bool OnOrLeavingSlotBase(const Player* p) {
@@ -184,7 +193,7 @@ void BallInFlight(Player* p) {
   const Player* batter = Batter();
   if (batter && batter->runner && batter->runner->out) return BaseRunnerAI_Retreat(p, 1);
   if (Ball_IsPredictedFoul()) return BaseRunnerAI_Retreat(p, 1);
-  if (gGame.outs >= 2 && (OnSlotBase(p) || BaseRunnerAI_ShouldAdvance(p))) return BaseRunnerAI_Advance(p);
+  if (gGame.outs >= 2 && (AtSlotBase(p) || BaseRunnerAI_ShouldAdvance(p))) return BaseRunnerAI_Advance(p);
   if (gGame.timeInState < 0.2f && InLeadAction(p)) return BaseRunner_Hold(p, 0);
   const i32 landing = Ball_GetFramesToEvent(BALL_EVENT_LANDING);
   const PlayBaseRelayPlan* plan = PlayBase_GetRelayPlan();
@@ -591,7 +600,7 @@ void BaseRunnerAI_UpdateRunning(Player* player) {
     case PLAYSTATE_BALL_HELD:
     case PLAYSTATE_THROW: GeneralRulesA(player); break;
     case PLAYSTATE_LANDED_FAIR: {
-      if (gGame.outs >= 2 && OnSlotBase(player)) return BaseRunnerAI_Advance(player);
+      if (gGame.outs >= 2 && AtSlotBase(player)) return BaseRunnerAI_Advance(player);
       if (SecondRunnerShortRight(player)) return BaseRunnerAI_Advance(player);
       if (SlotOf(player) == FIELDSLOT_RUNNER_THIRD && ComputerBatting() && !r->runTarget &&
           (gPlayState.ballFielder == FIELDSLOT_SHORTSTOP || gPlayState.ballFielder == FIELDSLOT_SECOND_BASE) &&

@@ -162,8 +162,9 @@ int Resource_ApplyCameraView(KitCamera* camera, const RenderCameraView* view) {
 int Resource_SphereCulledByCamera(const f32 centre[3], const KitCamera* camera, f32 radius) {
   f32 vw = 1.0f;
   Kit_CameraGetViewWindow(camera, &vw, nullptr);
+  const KitPlane* planes = Kit_CameraGetFrustumPlanes(camera);
   for (int i = 0; i < 6; ++i) {
-    const KitPlane* p = Kit_CameraGetFrustumPlane(camera, i);
+    const KitPlane* p = &planes[i];
     // Kit normal (x, y, z) in game axes is (x, -z, y); the distance in feet.
     const f32 n[3] = {p->normal.x, -p->normal.z, p->normal.y};
     const f32 dist = RENDERCAM_KIT_TO_FEET * p->distance;

@@ -209,8 +209,9 @@ TEST_F(AnimCtrlTest, EventLookUpsOnTheHeader) {
 }
 
 TEST_F(AnimCtrlTest, RootMotionDeltas) {
-  // Bone 0 moves 6 ft ahead and turns by the yaw over a looping 1 s motion.
-  for (f32 yaw : {90.0f, -90.0f}) {
+  // Bone 0 moves 6 ft ahead and turns by the yaw over a looping 1 s motion
+  // (or runs straight on: no turn at all).
+  for (f32 yaw : {90.0f, -90.0f, 0.0f}) {
     AnimBuildMotion m = AnimTest_Motion(61, 1.0f, ANIM_PLAY_LOOP);
     std::vector<AnimBuildRotationKey> rot;
     std::vector<AnimBuildTranslationKey> pos;
@@ -262,8 +263,12 @@ TEST_F(AnimCtrlTest, RootMotionDeltas) {
         EXPECT_GE(r.yawDelta, 0.0f);
         EXPECT_LT(r.yawDelta, 6.2831853f);
       }
-      EXPECT_NEAR(r.rotationDelta.z, std::sin(r.yawDelta / 2), 1e-6f);
-      EXPECT_NEAR(r.rotationDelta.w, std::cos(r.yawDelta / 2), 1e-6f);
+      // The turn as a rotation about z, bit for bit what the library gives
+      // (without a turn no call is made).
+      const f32 half = r.yawDelta * 0.5f;
+      EXPECT_EQ(std::signbit(r.rotationDelta.z), std::signbit(std::sin(half))) << yaw << " dt " << s.dt;
+      EXPECT_EQ(r.rotationDelta.z, std::sin(half)) << yaw << " dt " << s.dt;
+      EXPECT_EQ(r.rotationDelta.w, std::cos(half)) << yaw << " dt " << s.dt;
       EXPECT_EQ((k->ctrl.updateFlags & ANIMCTRL_UPDATE_ROOT_RESTARTED) != 0, s.restarted) << s.dt;
       EXPECT_EQ((k->ctrl.updateFlags & ANIMCTRL_UPDATE_ROOT_VALID) != 0, s.dt > 0.0f || s.flags != 0) << s.dt;
       if (s.dt == 0.0f) {
@@ -415,6 +420,37 @@ TEST(AnimInterpolation, KernelMatchesTheScalarFormBitForBit) {
   }
 }
 
+// The root's key interpolation (AnimSlerpKey) takes the next key as it
+// stands when the two keys are equal in x, y and z: it must give what the
+// interpolation gives, bit for bit, on keys equal or not, a signed zero
+// against zero, a NaN (equal to nothing), and the last key held.
+TEST(AnimInterpolation, RootKeyMatchesTheInterpolationBitForBit) {
+  const f32 nan = std::nanf("");
+  const struct {
+    Quat a, b;
+    f32 f;
+    u16 key;  // 1: the last key, held (no next key)
+  } cases[] = {
+      {Quat{0.1f, 0.2f, 0.3f, 0.9f}, Quat{0.1f, 0.2f, 0.3f, -0.2f}, 0.5f, 0},   // equal x, y, z; w differs
+      {Quat{0.0f, 0.0f, 0.0f, 1.0f}, Quat{-0.0f, 0.0f, -0.0f, 1.0f}, 0.3f, 0},  // -0 equals 0: b's bits
+      {Quat{0.0f, 0.0f, 0.0f, 1.0f}, Quat{0.0f, 0.0f, 0.7071068f, 0.7071068f}, 0.25f, 0},
+      {Quat{0.0f, 0.0f, 0.7071068f, 0.7071068f}, Quat{0.0f, 0.0f, -0.7071068f, 0.7071068f}, 0.5f, 0},
+      {Quat{nan, 0.0f, 0.0f, 1.0f}, Quat{nan, 0.0f, 0.0f, 1.0f}, 0.5f, 0},      // a NaN: interpolated
+      {Quat{0.3f, 0.1f, 0.2f, 0.9273618f}, Quat{0.0f, 0.0f, 0.0f, 1.0f}, 0.0f, 1},
+  };
+  for (const auto& c : cases) {
+    alignas(16) Quat keys[2] = {c.a, c.b};
+    AnimChannel channel{0, 0, 2, 0};
+    AnimHeader header{};
+    header.decoded = reinterpret_cast<u8*>(keys);
+    AnimCacheRecord record{&channel, c.f, c.key, 0, 0};
+    const Quat got = AnimSlerpKey(&header, record);
+    const Quat want = c.key + 1 < 2 ? AnimInterp(keys[c.key], keys[c.key + 1], c.f) : AnimInterp(keys[1], keys[1], c.f);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+        << c.a.x << " " << c.a.y << " " << c.a.z << " " << c.a.w << " to " << c.b.x << " key " << c.key;
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -422,8 +458,9 @@ namespace {
 // Sampling and interpolating the rotation channels in one pass gives what
 // AnimCtrl_SampleRecord and the scalar interpolation give channel by
 // channel, bit for bit: forward steps inside a key interval, steps over
-// keys, steps back, the last key held, and intervals whose two keys are
-// equal (no kernel lane) next to ones that turn.
+// keys, steps back, the last key held, intervals whose two keys are equal
+// next to ones that turn, turns of nearly half a turn (either way round)
+// and the identity.
 TEST_F(AnimCtrlTest, OnePassSamplingMatchesTheRecordByRecordForm) {
   AnimBuildMotion m = AnimTest_Motion(61, 1.0f);
   AnimTest_AddTranslation(&m, 0, {{0, Vec3{0, 0, 0}}, {60, Vec3{0, 0, 0}}});
@@ -431,8 +468,11 @@ TEST_F(AnimCtrlTest, OnePassSamplingMatchesTheRecordByRecordForm) {
   const Quat a = AnimTest_ZRotation(-30), b{0.3f, 0.1f, 0.2f, 0.9273618f};
   AnimTest_AddRotation(&m, 2, {{0, a}, {20, a}, {40, b}, {60, b}});
   AnimTest_AddRotation(&m, 3, {{10, b}, {30, a}, {50, a}});
+  AnimTest_AddRotation(&m, 4, {{0, AnimTest_ZRotation(0)}, {15, AnimTest_ZRotation(179.5f)},
+                               {30, AnimTest_ZRotation(-179.5f)}, {45, AnimTest_ZRotation(0.5f)}});
+  AnimTest_AddRotation(&m, 5, {{0, Quat{0, 0, 0, 1}}, {25, Quat{0, 0, 0, 1}}, {50, AnimTest_ZRotation(1)}});
   Encode({m});
-  AnimTestSkeleton skel(4);
+  AnimTestSkeleton skel(6);
   auto k = MakeCtrl(&skel.hierarchy);
   ASSERT_EQ(AnimCtrl_Play(&k->ctrl, 1, H(0), k->map.data(), 0, 1.0f, 0.0f), 1);
   const AnimHeader* h = k->ctrl.header;

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "anim/animctrl_local.h"
 #include "animseq_support.h"
 
 namespace {
@@ -319,6 +322,61 @@ TEST_F(AnimSeqBlendTest, AFullGameFitsTheInGamePool) {
 // walk's current matrix.
 AnimMatrixStack* sWalkStack = nullptr;
 
+// The walk the straightforward way, for the walk tests: every matrix from
+// Mat4_FromQuatTranslation's entries and Mat4_Multiply's sums, one scalar
+// at a time. `matrices` holds the slots' matrices before the walk and gets
+// those it makes; `current` the current matrix it ends with. A callback
+// bone scales the current matrix's rows 0-2 by 0.75, as the tests'
+// callback does.
+void WalkByHand(const AnimHierarchy& h, const u8* slotMap, const AnimPoseNode* nodes, Mat4* matrices,
+                const Mat4& root, const Vec3* scales, const Vec3* model, f32 current[16]) {
+  f32* cur = current;
+  std::memcpy(cur, root.m, 16 * sizeof(f32));
+  auto scaleRows = [](f32* m, f32 sx, f32 sy, f32 sz) {
+    for (int c = 0; c < 4; ++c) m[c] *= sx, m[4 + c] *= sy, m[8 + c] *= sz;
+  };
+  std::vector<i32> stackOfParents;
+  i32 parent = -1, transforms = 0;
+  for (int i = 0; i < h.boneCount; ++i) {
+    const u32 flags = h.bones[i].flags;
+    const int slot = slotMap ? slotMap[i] : i;
+    if (flags & ANIM_BONE_PUSH) stackOfParents.push_back(parent);
+    if (flags & ANIM_BONE_TRANSFORM) {
+      if (++transforms == 2 && model) scaleRows(cur, model->x, model->y, model->z);
+      const Quat& q = nodes[slot].rotation;
+      const f32 x2 = q.x + q.x, y2 = q.y + q.y, z2 = q.z + q.z;
+      const f32 xx = q.x * x2, xy = q.x * y2, xz = q.x * z2, yy = q.y * y2, yz = q.y * z2, zz = q.z * z2;
+      const f32 wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
+      const Vec3& t = nodes[slot].translation;
+      const f32 l[16] = {1.0f - (yy + zz), xy + wz, xz - wy, 0.0f, xy - wz, 1.0f - (xx + zz), yz + wx, 0.0f,
+                         xz + wy, yz - wx, 1.0f - (xx + yy), 0.0f, t.x, t.y, t.z, 1.0f};
+      f32* m = matrices[slot].m;
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+          m[4 * r + c] =
+              l[4 * r] * cur[c] + l[4 * r + 1] * cur[4 + c] + l[4 * r + 2] * cur[8 + c] + l[4 * r + 3] * cur[12 + c];
+      std::memcpy(cur, m, 16 * sizeof(f32));
+      if (scales && scales[slot].y > 0.0f) scaleRows(m, scales[slot].x, scales[slot].y, scales[slot].z);
+    }
+    if ((flags & ANIM_BONE_CALLBACK) && h.bones[i].callback)
+      for (int k = 0; k < 12; ++k) cur[k] *= 0.75f;
+    if (flags & ANIM_BONE_POP) {
+      const i32 p = stackOfParents.empty() ? -1 : stackOfParents.back();
+      if (!stackOfParents.empty()) stackOfParents.pop_back();
+      if (p >= 0) {
+        const int ps = slotMap ? slotMap[p] : p;
+        std::memcpy(cur, matrices[ps].m, 16 * sizeof(f32));
+        if (scales && scales[ps].y > 0.0f) scaleRows(cur, 1.0f / scales[ps].x, 1.0f / scales[ps].y, 1.0f / scales[ps].z);
+      } else {
+        std::memcpy(cur, root.m, 16 * sizeof(f32));
+      }
+      parent = p;
+    } else {
+      parent = i;
+    }
+  }
+}
+
 TEST_F(AnimSeqBlendTest, WalkMatchesTheScalarFormBitForBit) {
   constexpr int N = 12;
   AnimTestSkeleton skel(N);
@@ -356,49 +414,256 @@ TEST_F(AnimSeqBlendTest, WalkMatchesTheScalarFormBitForBit) {
   Mat4 matrices[N];
   AnimSeq_MakeMatrices(&skel.hierarchy, nullptr, nodes, matrices, root, scales, &model);
 
-  // The reference.
   Mat4 expect[N];
   f32 cur[16];
-  std::memcpy(cur, root.m, sizeof cur);
-  auto scaleRows = [](f32* m, f32 sx, f32 sy, f32 sz) {
-    for (int c = 0; c < 4; ++c) m[c] *= sx, m[4 + c] *= sy, m[8 + c] *= sz;
-  };
-  std::vector<i32> stackOfParents;
-  i32 parent = -1, transforms = 0;
-  for (int i = 0; i < N; ++i) {
-    const u32 flags = skel.bones[i].flags;
-    if (flags & ANIM_BONE_PUSH) stackOfParents.push_back(parent);
-    if (++transforms == 2) scaleRows(cur, model.x, model.y, model.z);
-    const Quat& q = nodes[i].rotation;
-    const f32 x2 = q.x + q.x, y2 = q.y + q.y, z2 = q.z + q.z;
-    const f32 xx = q.x * x2, xy = q.x * y2, xz = q.x * z2, yy = q.y * y2, yz = q.y * z2, zz = q.z * z2;
-    const f32 wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-    const Vec3& t = nodes[i].translation;
-    const f32 l[16] = {1.0f - (yy + zz), xy + wz, xz - wy, 0.0f, xy - wz, 1.0f - (xx + zz), yz + wx, 0.0f,
-                       xz + wy, yz - wx, 1.0f - (xx + yy), 0.0f, t.x, t.y, t.z, 1.0f};
-    f32* m = expect[i].m;
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c)
-        m[4 * r + c] = l[4 * r] * cur[c] + l[4 * r + 1] * cur[4 + c] + l[4 * r + 2] * cur[8 + c] + l[4 * r + 3] * cur[12 + c];
-    std::memcpy(cur, m, sizeof cur);
-    if (scales[i].y > 0.0f) scaleRows(m, scales[i].x, scales[i].y, scales[i].z);
-    if (flags & ANIM_BONE_CALLBACK)
-      for (int k = 0; k < 12; ++k) cur[k] *= 0.75f;
-    if (flags & ANIM_BONE_POP) {
-      const i32 p = stackOfParents.back();
-      stackOfParents.pop_back();
-      std::memcpy(cur, p >= 0 ? expect[p].m : root.m, sizeof cur);
-      if (p >= 0 && scales[p].y > 0.0f) scaleRows(cur, 1.0f / scales[p].x, 1.0f / scales[p].y, 1.0f / scales[p].z);
-      parent = p;
-    } else {
-      parent = i;
-    }
-  }
+  WalkByHand(skel.hierarchy, nullptr, nodes, expect, root, scales, &model, cur);
   for (int i = 0; i < N; ++i) EXPECT_EQ(std::memcmp(&matrices[i], &expect[i], sizeof(Mat4)), 0) << "bone " << i;
   EXPECT_EQ(std::memcmp(&stack.current, cur, sizeof cur), 0) << "the stack keeps the walk's last current matrix";
   EXPECT_EQ(stack.depth, 0);
   EXPECT_EQ(stack.output, &matrices[N - 1]);
   for (int i = 0; i < N; ++i) EXPECT_EQ(nodes[i].made, 1.0f) << i;
+  sWalkStack = nullptr;
+}
+
+// The same on poses a game seldom or never makes, and walks through a slot
+// map: every matrix and the stack's last current matrix as the scalar form
+// gives them, bit for bit.
+TEST_F(AnimSeqBlendTest, WalkMatchesTheScalarFormOnAwkwardPoses) {
+  constexpr int N = 9;
+  const f32 tiny = 3.0e-39f, huge = 1.0e30f;  // a denormal, and far beyond a ballpark
+  // pose kind, slot map (0 none, 1 reversed, 2 every other slot of 2N), scales, model scale
+  const struct {
+    const char* name;
+    int map;
+    bool scaled, model;
+  } cases[] = {
+      {"identity", 0, false, false},      {"identity", 1, true, true},     {"half turns", 0, true, true},
+      {"half turns", 2, false, true},     {"near half turns", 0, true, false}, {"near half turns", 1, true, true},
+      {"signed zeros", 0, true, true},    {"signed zeros", 2, true, false},    {"tiny and huge", 0, true, true},
+      {"not unit", 1, false, false},      {"not unit", 2, true, true},
+  };
+  AnimTestSkeleton skel(N);
+  for (int i : {2, 5}) skel.bones[i].flags |= ANIM_BONE_PUSH;
+  for (int i : {4, 7}) skel.bones[i].flags |= ANIM_BONE_POP;
+  skel.bones[6].flags &= ~ANIM_BONE_TRANSFORM;  // a bone that only pushes and pops
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " map " + std::to_string(c.map));
+    const std::string kind = c.name;
+    constexpr int SLOTS = 2 * N;
+    std::vector<AnimPoseNode> nodes(SLOTS);
+    std::vector<Vec3> scales(SLOTS);
+    for (int i = 0; i < SLOTS; ++i) {
+      const f32 k = static_cast<f32>(i);
+      Quat q{0.0f, 0.0f, 0.0f, 1.0f};
+      Vec3 t{0.1f * k, -0.2f, 0.3f};
+      if (kind == "half turns") {
+        const Quat turns[4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0.70710677f, 0.70710677f, 0, 0}};
+        q = turns[i % 4];
+      } else if (kind == "near half turns") {
+        q = Quat{0.99999994f, 1.0e-4f * k, -2.0e-4f, 3.0e-5f};
+      } else if (kind == "signed zeros") {
+        q = Quat{-0.0f, i % 2 ? -0.0f : 0.0f, -0.0f, i % 3 ? 1.0f : -1.0f};
+        t = Vec3{-0.0f, 0.0f, -0.0f};
+      } else if (kind == "tiny and huge") {
+        q = Quat{tiny, -tiny, 0.5f, 0.8660254f};
+        t = Vec3{huge, -tiny, i % 2 ? huge : -huge};
+      } else if (kind == "not unit") {
+        q = Quat{2.0f, -3.0f, 0.5f + k, 4.0f};
+      }
+      nodes[i].rotation = q;
+      nodes[i].translation = t;
+      if (c.scaled) scales[i] = i % 3 == 0 ? Vec3{1.5f, 2.0f, 0.5f} : (i % 3 == 1 ? Vec3{2.0f, -1.0f, 2.0f} : Vec3{});
+    }
+    u8 map[N];
+    for (int i = 0; i < N; ++i) map[i] = static_cast<u8>(c.map == 1 ? N - 1 - i : 2 * i);
+    const u8* slotMap = c.map ? map : nullptr;
+    Mat4 root;
+    Mat4_FromQuatTranslation(&root, kind == "signed zeros" ? Quat{-0.0f, 0.0f, -0.0f, 1.0f} : AnimTest_ZRotation(170),
+                             Vec3{-0.0f, 2.0f, 1.0f});
+    const Vec3 model{1.25f, -0.0f, 0.75f};
+    std::vector<Mat4> made(SLOTS), expect(SLOTS);
+    for (int i = 0; i < SLOTS; ++i)
+      for (int k = 0; k < 16; ++k) made[i].m[k] = expect[i].m[k] = static_cast<f32>(i * 16 + k);
+    std::vector<AnimPoseNode> handNodes = nodes;
+    AnimMatrixStack stack{};
+    i8 parents[ANIM_MATRIX_STACK_DEPTH] = {};
+    stack.parents = parents;
+    skel.hierarchy.matrixStack = &stack;
+    AnimSeq_MakeMatrices(&skel.hierarchy, slotMap, nodes.data(), made.data(), root, c.scaled ? scales.data() : nullptr,
+                         c.model ? &model : nullptr);
+    f32 cur[16];
+    WalkByHand(skel.hierarchy, slotMap, handNodes.data(), expect.data(), root, c.scaled ? scales.data() : nullptr,
+               c.model ? &model : nullptr, cur);
+    for (int i = 0; i < SLOTS; ++i) EXPECT_EQ(std::memcmp(&made[i], &expect[i], sizeof(Mat4)), 0) << "slot " << i;
+    EXPECT_EQ(std::memcmp(&stack.current, cur, sizeof cur), 0);
+    skel.hierarchy.matrixStack = nullptr;
+  }
+}
+
+// A blend of two poses: each node's rotation as the scalar interpolation
+// gives it and its translation as the straight line does, bit for bit, for
+// node counts around the kernel's block of four and of 64, and weights at
+// and near the ends.
+TEST_F(AnimSeqBlendTest, PoseBlendMatchesTheScalarFormBitForBit) {
+  u32 seed = 777;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<f32>((seed >> 8) & 0xFFFF) / 32768.0f - 1.0f;
+  };
+  auto unit = [](Quat q) {
+    const f32 n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    return Quat{q.x / n, q.y / n, q.z / n, q.w / n};
+  };
+  for (i32 count : {1, 3, 4, 5, 61, 64, 67, 130}) {
+    std::vector<AnimPoseNode> a(static_cast<size_t>(count)), b(a.size()), out(a.size());
+    for (i32 i = 0; i < count; ++i) {
+      const Quat q = unit(Quat{next(), next(), next(), next()});
+      Quat r;
+      switch (i % 5) {
+        case 0: r = unit(Quat{next(), next(), next(), next()}); break;                 // any
+        case 1: r = Quat{-q.x, -q.y, -q.z, -q.w}; break;                                // the same turn, negated
+        case 2: r = unit(Quat{-q.x, -q.y, -q.z + 1.0e-3f, -q.w}); break;               // nearly a half turn away
+        case 3: r = Quat{q.x, q.y, q.z, -q.w}; break;                                   // equal x, y, z
+        default: r = i % 2 ? Quat{0, 0, 0, 1} : unit(Quat{q.x + 1.0e-4f, q.y, q.z, q.w});  // identity, nearly equal
+      }
+      a[static_cast<size_t>(i)].rotation = q;
+      b[static_cast<size_t>(i)].rotation = r;
+      a[static_cast<size_t>(i)].translation = Vec3{next() * 5.0f, next(), -0.0f};
+      b[static_cast<size_t>(i)].translation = Vec3{next(), next() * 5.0f, 0.0f};
+      a[static_cast<size_t>(i)].made = 1.0f;
+      out[static_cast<size_t>(i)].made = 7.0f;
+    }
+    for (f32 w : {0.0f, 1.0f, 0.5f, 1.0e-7f, 0.99999994f}) {
+      AnimPose pa{nullptr, a.data(), count, nullptr}, pb{nullptr, b.data(), count, nullptr};
+      AnimPose po{nullptr, out.data(), count, nullptr};
+      AnimSeq_BlendPoses(&pa, &pb, &po, w);
+      for (i32 i = 0; i < count; ++i) {
+        const AnimPoseNode& na = a[static_cast<size_t>(i)];
+        const AnimPoseNode& nb = b[static_cast<size_t>(i)];
+        const Quat want = AnimCtrl_InterpolateRotation(na.rotation, nb.rotation, w);
+        const Vec3 t{na.translation.x + (nb.translation.x - na.translation.x) * w,
+                     na.translation.y + (nb.translation.y - na.translation.y) * w,
+                     na.translation.z + (nb.translation.z - na.translation.z) * w};
+        const AnimPoseNode& got = out[static_cast<size_t>(i)];
+        EXPECT_EQ(std::memcmp(&got.rotation, &want, sizeof want), 0) << count << " nodes, weight " << w << ", node " << i;
+        EXPECT_EQ(std::memcmp(&got.translation, &t, sizeof t), 0) << count << " nodes, weight " << w << ", node " << i;
+        EXPECT_EQ(got.made, 7.0f) << "the blend leaves the made flag alone";
+      }
+    }
+  }
+}
+
+// An evaluation that repeats the last one of its sequencer is skipped, and
+// only then: a figure standing still (a paused motion) is evaluated after
+// each kind of change, beside a twin sequencer evaluated in full every time;
+// both leave the same matrices, pose, cache records and matrix stack.
+TEST_F(AnimSeqBlendTest, RepeatedEvaluationsLeaveWhatFullOnesLeave) {
+  EncodeSynthetic(8);
+  AnimTestSkeleton skel(8);
+  skel.bones[2].flags |= ANIM_BONE_PUSH;
+  skel.bones[4].flags |= ANIM_BONE_POP;
+  AnimMatrixStack stack{};
+  i8 parents[ANIM_MATRIX_STACK_DEPTH] = {};
+  stack.parents = parents;
+  skel.hierarchy.matrixStack = &stack;
+  sWalkStack = &stack;
+  auto s = MakeSeq(&skel.hierarchy);  // evaluated as the game does
+  auto r = MakeSeq(&skel.hierarchy);  // the reference, made in full
+  Vec3 scales[8] = {{}, {1.5f, 2.0f, 0.5f}, {}, {}, {0.9f, 1.1f, 1.0f}, {}, {}, {}};
+  Vec3 model{1.25f, 1.0f, 0.8f};
+  Mat4 root;
+  Mat4_FromQuatTranslation(&root, AnimTest_ZRotation(30), Vec3{3, -2, 1});
+  for (AnimSeq* q : {s.get(), r.get()}) AnimSeq_Play(q, 0, H(0), ANIM_PLAY_LOOP | ANIM_PLAY_PAUSED, 0.0f, 1.0f);
+  struct Stack {
+    Mat4 current;
+    i32 depth;
+    std::ptrdiff_t output;
+    i8 parents[4];
+  };
+  auto keep = [&stack](const AnimSeq* q) {
+    Stack k{stack.current, stack.depth, stack.output - q->matrices, {}};
+    std::memcpy(k.parents, stack.parents, sizeof k.parents);
+    return k;
+  };
+  // change made to both sequencers before the evaluation, evaluation skipped
+  const struct {
+    const char* what;
+    std::function<void(AnimSeq*)> change;
+    bool skipped;
+  } steps[] = {
+      {"first", [](AnimSeq*) {}, false},
+      {"second at the same time", [](AnimSeq*) {}, false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"nothing again", [](AnimSeq*) {}, true},
+      {"root moved", [&root](AnimSeq* q) { if (q->ctrlA == nullptr) return; root.m[12] += 0.5f; }, false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"a node turned (as the look-at does)", [](AnimSeq* q) { q->shownPose->nodes[3].rotation = AnimTest_ZRotation(40); }, false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"a matrix written (as a replay's bat does)", [](AnimSeq* q) { q->matrices[5].m[13] += 1.0f; }, false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"a scale changed in its table", [&scales](AnimSeq*) { scales[1].x = 1.75f; }, false},
+      {"the model scale changed", [&model](AnimSeq*) { model.y = 1.5f; }, false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"the stack's parents overwritten", [](AnimSeq*) { sWalkStack->parents[0] = 99; sWalkStack->current.m[0] = 5.0f; }, true},
+      {"a bone flagged for a callback it has not got", [&skel](AnimSeq*) { skel.bones[6].flags |= ANIM_BONE_CALLBACK; },
+       false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"the flagged bone's callback set",
+       [&skel](AnimSeq*) {
+         skel.bones[6].callback = [](AnimBone*, i32) {
+           for (int k = 0; k < 12; ++k) sWalkStack->current.m[k] *= 0.75f;
+         };
+       },
+       false},
+      {"the callback still set", [](AnimSeq*) {}, false},
+      {"the callback cleared", [&skel](AnimSeq*) { AnimHierarchy_ClearBoneControllers(&skel.hierarchy); }, false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"the motion played again from its start",
+       [this](AnimSeq* q) { AnimSeq_Play(q, 0, H(0), ANIM_PLAY_LOOP | ANIM_PLAY_PAUSED, 0.0f, 1.0f); }, false},
+      {"second at that time", [](AnimSeq*) {}, false},
+      {"nothing", [](AnimSeq*) {}, true},
+      {"the time set elsewhere", [](AnimSeq* q) { AnimCtrl_SetStartTime(q->ctrlA, 0.37f * q->ctrlA->playDuration); }, false},
+      {"second at that time", [](AnimSeq*) {}, false},
+      {"nothing", [](AnimSeq*) {}, true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    const Mat4 rootBefore = root;
+    const Vec3 modelBefore = model;
+    const Vec3 scaleBefore = scales[1];
+    step.change(s.get());
+    const Mat4 rootForR = root;
+    root = rootBefore, model = modelBefore, scales[1] = scaleBefore;
+    step.change(r.get());
+    ASSERT_EQ(std::memcmp(&root, &rootForR, sizeof root), 0);
+    AnimTestUpdate u;
+    AnimSeq_Update(s.get(), 1, STEP);
+    AnimSeq_Update(r.get(), 1, STEP);
+    const u32 skippedBefore = AnimRepeat_Skipped();
+    AnimSeq_Evaluate(s.get(), root, scales, &model);
+    EXPECT_EQ(AnimRepeat_Skipped() - skippedBefore, step.skipped ? 1u : 0u);
+    const Stack afterS = keep(s.get());
+    AnimRepeat_Forget(r.get());
+    AnimSeq_Evaluate(r.get(), root, scales, &model);
+    EXPECT_EQ(AnimRepeat_Skipped() - skippedBefore, step.skipped ? 1u : 0u);
+    const Stack afterR = keep(r.get());
+    EXPECT_EQ(std::memcmp(s->matrices, r->matrices, 8 * sizeof(Mat4)), 0);
+    EXPECT_EQ(std::memcmp(s->shownPose->nodes, r->shownPose->nodes, 8 * sizeof(AnimPoseNode)), 0);
+    ASSERT_EQ(s->ctrlA->rotationCount, r->ctrlA->rotationCount);
+    ASSERT_EQ(s->ctrlA->translationCount, r->ctrlA->translationCount);
+    EXPECT_EQ(std::memcmp(s->ctrlA->rotationRecords, r->ctrlA->rotationRecords,
+                          sizeof(AnimCacheRecord) * static_cast<size_t>(s->ctrlA->rotationCount)),
+              0);
+    EXPECT_EQ(std::memcmp(s->ctrlA->translationRecords, r->ctrlA->translationRecords,
+                          sizeof(AnimCacheRecord) * static_cast<size_t>(s->ctrlA->translationCount)),
+              0);
+    // Field by field: the record has padding.
+    EXPECT_EQ(std::memcmp(&afterS.current, &afterR.current, sizeof(Mat4)), 0) << "the stack's current matrix";
+    EXPECT_EQ(afterS.depth, afterR.depth);
+    EXPECT_EQ(afterS.output, afterR.output);
+    EXPECT_EQ(std::memcmp(afterS.parents, afterR.parents, sizeof afterS.parents), 0) << "the stack's parents";
+  }
+  AnimHierarchy_ClearBoneControllers(&skel.hierarchy);
   sWalkStack = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -215,6 +216,65 @@ TEST_F(ResourceBufferTest, ShutdownRunsCallbacksInAllocationOrderThenResets) {
   EXPECT_TRUE(gEvicted.empty());
   EXPECT_EQ(static_cast<u8*>(d)[0], 0x55);
   EXPECT_EQ(Blocks().size(), 1u);
+}
+
+// A merged free block holds 0xFF throughout, whatever mix of frees,
+// evictions, allocations (carved or whole) and resets came before it; only
+// the block a reset leaves keeps the bytes the region held until it is
+// merged or allocated whole. Every used block's data carries its own
+// pattern, so a fill left out shows.
+TEST_F(ResourceBufferTest, FreeBlocksStayFilledAcrossMergesAndResets) {
+  u32 seed = 12345;
+  auto next = [&seed](u32 n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  std::vector<u8> atReset;  // the region when it was last reset
+  bool resetBlockSeen = false, resetBlockMerged = false;
+  std::vector<u8*> used;
+  for (int op = 0; op < 4000; ++op) {
+    const u32 kind = next(100);
+    if (kind < 45) {
+      u8* p = static_cast<u8*>(ResourceBuffer_Alloc(&buf_, 1 + next(50), 4 + next(180)));
+      if (p) {
+        std::memset(p, 0x10 + static_cast<int>(next(0x60)), ResourceBuffer_GetSize(p));
+        used.push_back(p);
+      }
+    } else if (kind < 85 && !used.empty()) {
+      const size_t i = next(static_cast<u32>(used.size()));
+      ResourceBuffer_Release(used[i]);
+      if (next(2)) ResourceBuffer_Free(&buf_, used[i]);
+      used.erase(used.begin() + static_cast<std::ptrdiff_t>(i));
+    } else if (kind < 97) {
+      ResourceBuffer_Evict(&buf_, next(3) ? 0 : 1 + next(400));
+    } else {
+      atReset.assign(region_, region_ + sizeof(region_));
+      ResourceBuffer_Reset(&buf_);
+      used.clear();
+    }
+    // Blocks freed or evicted since are gone from `used` only when freed.
+    for (auto it = used.begin(); it != used.end();) {
+      const ResourceBlockHeader* h = reinterpret_cast<const ResourceBlockHeader*>(*it - RESBUF_HEADER_SIZE);
+      it = h->state == RESBUF_STATE_USED ? it + 1 : used.erase(it);
+    }
+    for (const ResourceBlockHeader* h = ResourceBuffer_FirstBlock(&buf_); h; h = ResourceBuffer_NextBlock(&buf_, h)) {
+      if (h->state != RESBUF_STATE_FREE) continue;
+      const u8* data = static_cast<const u8*>(ResourceBuffer_BlockData(h));
+      bool allFF = true;
+      for (u32 i = 0; i < h->size; ++i) allFF = allFF && data[i] == 0xFF;
+      if (allFF) {
+        resetBlockMerged = resetBlockMerged || (!atReset.empty() && reinterpret_cast<const u8*>(h) == buf_.base);
+        continue;
+      }
+      // Not filled: only the reset's block, with the bytes it was left.
+      ASSERT_EQ(reinterpret_cast<const u8*>(h), buf_.base) << "op " << op;
+      ASSERT_FALSE(atReset.empty()) << "op " << op;
+      ASSERT_EQ(std::memcmp(data, atReset.data() + (data - region_), h->size), 0) << "op " << op;
+      resetBlockSeen = true;
+    }
+  }
+  EXPECT_TRUE(resetBlockSeen) << "a reset's block was met unfilled";
+  EXPECT_TRUE(resetBlockMerged) << "and merged later";
 }
 
 TEST_F(ResourceBufferTest, ReferencedAndUsedBytes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -93,6 +94,33 @@ TEST(Mat4, TransformsOfRowVectors) {
   Mat4_TransformPoint(&p, kGeneral, p);  // in place
   EXPECT_FLOAT_EQ(p.x, 10);
   EXPECT_FLOAT_EQ(p.z, 43);
+}
+
+// The Euler matrix skips the library's cosine and sine at a zero angle: it
+// must give the bits of the formula with both calls, signed zeros too.
+TEST(Mat4, EulerMatrixMatchesTheFormulaBitForBit) {
+  const f32 negZero = -0.0f, tiny = 1e-40f;  // a subnormal angle is not zero
+  const struct {
+    f32 ax, ay, az;
+  } cases[] = {
+      {0.0f, 0.0f, 0.0f},       {negZero, negZero, negZero}, {0.0f, 0.0f, 1.25f},   {negZero, 0.0f, -2.5f},
+      {0.3f, negZero, 0.0f},    {0.3f, -1.1f, 2.0f},         {tiny, -tiny, 3.14159265f}, {0.0f, 1.5707964f, negZero},
+  };
+  const Vec3 at{5.0f, -6.0f, 7.0f};
+  for (const auto& c : cases) {
+    const f32 cx = std::cos(c.ax), sx = std::sin(c.ax);
+    const f32 cy = std::cos(c.ay), sy = std::sin(c.ay);
+    const f32 cz = std::cos(c.az), sz = std::sin(c.az);
+    const Mat4 want = MakeMat({cz * cy, sz * cy, -sy, 0.0f,                                         //
+                               -sz * cx + sx * cz * sy, cz * cx + sx * sz * sy, cy * sx, 0.0f,       //
+                               sz * sx + cx * cz * sy, -cz * sx + cx * sz * sy, cy * cx, 0.0f,       //
+                               at.x, at.y, at.z, 1.0f});
+    Mat4 got;
+    Mat4_FromEulerTranslation(&got, at, c.ax, c.ay, c.az);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(std::signbit(got.m[i]), std::signbit(want.m[i])) << c.ax << " " << c.ay << " " << c.az << " word " << i;
+    EXPECT_EQ(std::memcmp(got.m, want.m, sizeof got.m), 0) << c.ax << " " << c.ay << " " << c.az;
+  }
 }
 
 TEST(Mat4, InverseTimesMatrixIsIdentity) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,75 @@ TEST(HostDisc, AnImageThatCannotBeReadHaltsWhereTheDriveWaits) {
   Host_SetOptions(HostOptions{});
   for (const char* name : {"empty.iso", "random.iso", "small.iso", "good.iso"}) std::remove((dir + "/" + name).c_str());
   rmdir(dir.c_str());
+}
+
+TEST(HostDisc, AnImageInMemoryReadsAsTheSameImageFile) {
+  // An ISO with an odd tail: the last sector is partial and reads zero-filled.
+  std::vector<u8> image;
+  std::string error;
+  ASSERT_TRUE(DiscBuild_WriteIso({{"SYSTEM.CNF", DiscBuild_Bytes("BOOT\n")}}, "T", &image, &error)) << error;
+  for (u32 i = 0; i < 700; ++i) image.push_back(static_cast<u8>(i * 7 + 1));
+  const u32 sectors = static_cast<u32>((image.size() + CDVD_SECTOR_SIZE - 1) / CDVD_SECTOR_SIZE);
+  const std::string path = "/tmp/vardle_host_mem_" + std::to_string(getpid()) + ".iso";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(std::fwrite(image.data(), 1, image.size(), f), image.size());
+  std::fclose(f);
+
+  struct Read {
+    u32 lsn, count;
+  };
+  const Read reads[] = {{16, 1}, {0, 3}, {sectors - 1, 1}, {sectors - 2, 2}, {sectors, 1}, {sectors - 1, 2}, {5, 0}};
+  // What each read gives: its result and the bytes, from sync and async
+  // reads, with and without the worker thread.
+  auto readAll = [&](bool memory) {
+    std::vector<std::vector<u8>> out;
+    if (memory) {
+      EXPECT_EQ(Cdvd_OpenMemoryImage(image.data(), image.size()), 1);
+      EXPECT_STREQ(Cdvd_GetImagePath(), "");
+    } else {
+      EXPECT_EQ(Cdvd_OpenImage(path.c_str()), 1);
+    }
+    EXPECT_EQ(Cdvd_IsOpen(), 1);
+    EXPECT_EQ(Cdvd_HasIsoVolume(), 1);
+    EXPECT_EQ(Cdvd_GetSectorCount(), sectors);
+    for (int worker = 0; worker < 2; ++worker) {
+      Cdvd_SetWorkerMode(worker);
+      for (const Read& r : reads) {
+        std::vector<u8> sync(CDVD_SECTOR_SIZE * 3 + 1, 0xEE);
+        sync.back() = static_cast<u8>(Cdvd_ReadSectors(r.lsn, r.count, sync.data()));
+        out.push_back(sync);
+        std::vector<u8> async(CDVD_SECTOR_SIZE * 3 + 1, 0xDD);
+        EXPECT_EQ(Cdvd_StartRead(r.lsn, r.count, async.data()), 1);
+        Cdvd_WaitRead();
+        int status;
+        while ((status = Cdvd_PollRead()) == CDVD_STATUS_READING) Cdvd_WaitRead();
+        async.back() = static_cast<u8>(status);
+        out.push_back(async);
+      }
+    }
+    Cdvd_SetWorkerMode(0);
+    Cdvd_CloseImage();
+    EXPECT_EQ(Cdvd_IsOpen(), 0);
+    return out;
+  };
+  const std::vector<std::vector<u8>> fromFile = readAll(false);
+  const std::vector<std::vector<u8>> fromMemory = readAll(true);
+  std::remove(path.c_str());
+  ASSERT_EQ(fromFile.size(), fromMemory.size());
+  for (size_t i = 0; i < fromFile.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(fromFile[i] == fromMemory[i]);
+  }
+  // The reads did what they say: the volume descriptor, a zero-filled tail,
+  // a read past the end refused.
+  EXPECT_EQ(std::memcmp(fromMemory[0].data() + 1, "CD001", 5), 0);
+  EXPECT_EQ(fromMemory[4][image.size() % CDVD_SECTOR_SIZE], 0);
+  EXPECT_EQ(fromMemory[4][image.size() % CDVD_SECTOR_SIZE - 1], image.back());
+  EXPECT_EQ(fromMemory[8].back(), 0);
+  EXPECT_EQ(fromMemory[9].back(), CDVD_STATUS_OUT_OF_RANGE);
+  EXPECT_EQ(Cdvd_OpenMemoryImage(image.data(), 0), 0);
+  EXPECT_EQ(Cdvd_IsOpen(), 0);
 }
 
 }  // namespace

@@ -351,6 +351,90 @@ TEST_F(BaseRunnerTest, NearTheNextBaseAnOrderedBaseTakesHimOnUnlessHeMustGoBack)
   }
 }
 
+TEST_F(BaseRunnerTest, SentBackOffABaseATeammateHoldsHeGivesItUp) {
+  // A recorded play: with two outs and a runner on first, the batter-runner
+  // slides into second behind the runner from first, who already stands on
+  // it; his touch is posted as second reached. Sent back to first (the base
+  // is the runner ahead's), he gives second up, so his return to first is
+  // posted anew and the box score does not keep him on second. Alone on
+  // second, sent back while the ball flies (to tag up), he has nothing to
+  // give up.
+  struct Case {
+    const char* what;
+    bool teammate;  // the runner from first stands on second
+    u8 playState;
+    u8 gaveUp;
+  };
+  const Case cases[] = {
+      {"behind a teammate on second", true, PLAYSTATE_BALL_HELD, 2},
+      {"alone on second", false, PLAYSTATE_BALL_IN_FLIGHT, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = c.playState;
+    gBall.state = BALL_STATE_HELD;
+    gBall.position = Vec3{-60.0f, 120.0f, 4.0f};
+    if (c.teammate) {
+      Player* a = Runner(FIELDSLOT_RUNNER_FIRST);
+      a->runner->lastBase = a->runner->baseOn = 2;
+      a->runner->progress = 2.015f;
+      a->runner->runningState = BASERUNNER_MODE_HOLDING;
+      a->character->actionId = 8;
+      a->character->position[0] = kBaseRunnerBasePoints[2][0];
+      a->character->position[1] = kBaseRunnerBasePoints[2][1];
+    }
+    Player* p = Runner(FIELDSLOT_BATTER);
+    PlayerBaserunner* r = p->runner;
+    r->lastBase = 1;
+    r->baseOn = 2;
+    r->progress = 1.98f;
+    r->orderedBase = 1;
+    r->runningState = BASERUNNER_MODE_RUNNING;
+    p->character->actionId = 22;
+    p->character->position[0] = kBaseRunnerBasePoints[2][0] + 1.0f;
+    p->character->position[1] = kBaseRunnerBasePoints[2][1] - 1.0f;
+    BaseRunner_Update(p);
+    EXPECT_EQ(r->lastBase, 1) << c.what;
+    EXPECT_EQ(r->gaveUpBase, c.gaveUp) << c.what;
+  }
+}
+
+TEST_F(BaseRunnerTest, CalledBackMidLegHeTurnsRound) {
+  // A recorded play: the batter-runner rounds first on a single and runs
+  // on toward second; at 0.45 of the leg the running decision calls him
+  // back to first while the second baseman waits on second with the ball.
+  // Called back to the base he left he turns round at once; other orders
+  // mid-leg (a hold, none) keep him running to second.
+  struct Case {
+    const char* what;
+    u8 ordered;
+    u8 runningTo;  // after the step
+  };
+  const Case cases[] = {
+      {"called back to first", 1, 1},
+      {"held", 0, 2},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = PLAYSTATE_BALL_HELD;
+    gBall.state = BALL_STATE_HELD;
+    gBall.position = Vec3{90.0f, 90.0f, 4.0f};
+    Player* p = Runner(FIELDSLOT_BATTER);
+    PlayerBaserunner* r = p->runner;
+    r->lastBase = 1;
+    r->baseOn = 0;
+    r->progress = 1.45f;
+    r->runningTo = r->committedBase = 2;
+    r->orderedBase = c.ordered;
+    r->runningState = BASERUNNER_MODE_RUNNING;
+    p->character->actionId = 22;
+    p->character->position[0] = 90.0f;
+    p->character->position[1] = 40.5f;
+    BaseRunner_Update(p);
+    EXPECT_EQ(r->runningTo, c.runningTo) << c.what;
+  }
+}
+
 TEST_F(BaseRunnerTest, ARunnerStoppedByATeammateGoesOnOnceTheWayIsClear) {
   // The runner on third, ordered home, was stopped by a teammate just ahead
   // of him on the way home. While one is still there he stays stopped; once
@@ -768,6 +852,45 @@ TEST_F(BaseRunnerAITest, CanMakeBaseAtItsMargins) {
     gAIState.relayPlan = plan;
     EXPECT_EQ(BaseRunnerAI_CanMakeBase(p, 2), c.makes ? 1 : 0) << c.what;
   }
+}
+
+TEST_F(BaseRunnerAITest, WithTwoOutsARunnerRunsOnContactFromHisLead) {
+  // A ball just hit in the air, the runner on second in his lead (off the
+  // bag, second his last base) or on it; third is too far to make on its
+  // own merits. With two outs he runs on contact either way; with one out
+  // he holds in his lead while the ball is young.
+  struct Case {
+    const char* what;
+    i32 outs;
+    u8 baseOn;
+    f32 progress;
+    u8 ordered;  // after the decision
+  };
+  const Case cases[] = {
+      {"two outs, in his lead", 2, 0, 2.04f, 3},
+      {"two outs, on the bag", 2, 2, 2.0f, 3},
+      {"one out, in his lead", 1, 0, 2.04f, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
+    gGame.outs = c.outs;
+    gGame.timeInState = 0.1f;
+    gBall.state = BALL_STATE_IN_FLIGHT;
+    gBall.position = Vec3{10.0f, 10.0f, 4.0f};
+    Player* p = Runner(FIELDSLOT_RUNNER_SECOND);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = c.baseOn;
+    r->progress = c.progress;
+    p->character->actionId = 27;  // the lead at second
+    p->framesToBase[1] = 3;
+    p->framesToBase[2] = 200;
+    gAIState.ballAtBaseFrames[2] = 30;
+    gAIState.ballAtBaseFrames[1] = 120;
+    BaseRunnerAI_UpdateRunning(p);
+    EXPECT_EQ(r->orderedBase, c.ordered) << c.what;
+  }
+  gGame.outs = 0;
 }
 
 TEST_F(BaseRunnerAITest, WithTwoOutsARunnerLeavingHisBaseAfterTheBallIsFieldedKeepsGoing) {

@@ -238,6 +238,8 @@ int Kit_CameraEndUpdate(KitCamera* camera);
 // The plane as last built (begin update or a change of view window or clip
 // planes).
 const KitPlane* Kit_CameraGetFrustumPlane(const KitCamera* camera, int index);
+// All six planes of the frustum, in index order.
+const KitPlane* Kit_CameraGetFrustumPlanes(const KitCamera* camera);
 // 0 outside, 1 crossing a plane, 2 inside.
 int Kit_CameraFrustumTestSphere(const KitCamera* camera, KitV3 centre, f32 radius);
 // Clears the camera's raster and/or depth raster (flags 1 image, 2 depth).

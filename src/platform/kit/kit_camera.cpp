@@ -248,6 +248,7 @@ int Kit_CameraEndUpdate(KitCamera* camera) {
 const KitPlane* Kit_CameraGetFrustumPlane(const KitCamera* camera, int index) {
   return index >= 0 && index < 6 ? &camera->planes[index] : nullptr;
 }
+const KitPlane* Kit_CameraGetFrustumPlanes(const KitCamera* camera) { return camera->planes; }
 
 int Kit_CameraFrustumTestSphere(const KitCamera* camera, KitV3 c, f32 radius) {
   int result = 2;
