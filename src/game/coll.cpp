@@ -155,9 +155,17 @@ bool BallReachesHand(const CharBody* body, const f32 hand[3]) {
 void Coll_Update() {
   const int saved = DrawSkin_GetUpdateOnQuery();
   DrawSkin_SetUpdateOnQuery(1);
+  const f32 lastLaunch = gBall.launchTime;
   CollBat_Update();
+  // A ball the bat launched in this pass has not flown yet: it sits at the
+  // contact point with its launch velocity, and the ballpark check's
+  // segment back to "where it was a step earlier" would reach under the
+  // ground from a low contact and bounce a rising ball down into it. Its
+  // first flight step (and the path predicted at the launch) starts with
+  // the next step's ball update.
+  const bool launched = gBall.launchTime != lastLaunch;
   Coll_UpdatePlayers();
-  Stadium_UpdateBallCollision(&gBall);
+  if (!launched) Stadium_UpdateBallCollision(&gBall);
   Coll_CheckThrowOverrun();
   DrawSkin_SetUpdateOnQuery(saved);
 }

@@ -17,12 +17,15 @@ struct Script {
   f32 power;   // the batter's swing power
   i32 frame;   // the swing frame held while the pitch comes
   f32 up;      // ft above the bat point the pitch crosses (z' = up / 1.6)
+  f32 batZ = 0.0f;  // the bat point's height (ft); 0: the zone's middle
 };
 
 struct Outcome {
   u8 state = 0;            // the play state the ballpark's call led to
   i32 contactStep = -1;    // the step of EVT_BAT_HIT
   i32 announcedStep = -1;  // the step EVT_BAT_CONTACT reached the listeners
+  Vec3 afterLaunch{};      // the ball at the end of the contact step and the next
+  Vec3 afterFirstFlight{};
   u32 contactA = 0, contactB = 0;
   u32 digest = 0;
 };
@@ -72,7 +75,7 @@ class AtBatTest : public CollTest {
     EnterState(PLAYSTATE_RELEASED, PLAYSTATE_DELIVERY);
     Player* b = Batter(7, 82, s.frame);
     SetSwingPower(b, s.power);
-    const Vec3 bat{0.4f, 0.4f, ZoneMiddle()};
+    const Vec3 bat{0.4f, 0.4f, s.batZ > 0.0f ? s.batZ : ZoneMiddle()};
     b->batter->aimPoint[0] = bat.x;
     b->batter->aimPoint[1] = bat.y;
     b->batter->aimPoint[2] = bat.z;
@@ -101,6 +104,8 @@ class AtBatTest : public CollTest {
           out.contactB = e.b;
         }
       }
+      if (out.contactStep == now) out.afterLaunch = gBall.position;
+      if (out.contactStep >= 0 && out.contactStep + 1 == now) out.afterFirstFlight = gBall.position;
       const u8 st = gGame.playState;
       if (st == PLAYSTATE_LANDED_FAIR || st == PLAYSTATE_FOUL || st == PLAYSTATE_HOME_RUN ||
           st == PLAYSTATE_GROUND_RULE_DOUBLE) {
@@ -159,4 +164,30 @@ TEST_F(AtBatTest, APulledBallIsFoulAndAStrike) {
   ASSERT_NE(Call(), nullptr);
   EXPECT_EQ(Call()->a, 1u) << "called foul";
   EXPECT_EQ(Run(s).digest, a.digest);
+}
+
+// A low pitch hit on the rise: in the step of the contact the ball has not
+// flown yet, so the ballpark does not bounce it off the ground behind the
+// contact point. It climbs from the contact point and lands where its path,
+// predicted at the launch, said it would. (Bounced down at the launch, it
+// came up off the plate on a short hop while the path and the fielders
+// running to it had a high fly: games 35 and 597 never ended.)
+TEST_F(AtBatTest, ALowBallHitOnTheRiseLandsWhereItsPathSays) {
+  const Script s{"low fly", 140.0f, 9, 0.2f * 1.6f, 0.4f};
+  const Outcome a = Run(s);
+  ASSERT_GE(a.contactStep, 0);
+  const Vec3 contact = gBall.contactPoint;
+  ASSERT_LT(contact.z, gBall.exitSpeed * std::sin(gBall.launchElevation) / 60.0f)
+      << "the contact lies lower than one step of the launch's climb";
+  EXPECT_NEAR(a.afterLaunch.x, contact.x, 1e-4f) << "still at the contact point";
+  EXPECT_NEAR(a.afterLaunch.y, contact.y, 1e-4f);
+  EXPECT_NEAR(a.afterLaunch.z, contact.z, 1e-4f);
+  EXPECT_GT(a.afterFirstFlight.z, contact.z) << "climbing";
+  ASSERT_EQ(a.state, PLAYSTATE_LANDED_FAIR);
+  const BallEvent& landing = gBallEvents[BALL_EVENT_LANDING];
+  ASSERT_EQ(landing.state, static_cast<u32>(BALL_EVENT_EXACT));
+  EXPECT_NEAR(gBall.position.x, landing.point.x, 1.0f);
+  EXPECT_NEAR(gBall.position.y, landing.point.y, 1.0f);
+  EXPECT_GT(std::sqrt(gBall.position.x * gBall.position.x + gBall.position.y * gBall.position.y), 60.0f)
+      << "over the infield's front";
 }
