@@ -136,6 +136,10 @@ i32 sBatterPosition = -1;
 bool sBatterOnBase = false;  // the batter has reached first on this turn
 i32 sPlayRuns = 0;       // runs of the play under way, not yet standing
 u32 sPlayScorers = 0;    // their lineup positions, as bits
+// A foul call makes the ball dead until the next pitch: the runners still
+// on their way touch bases that are not theirs (the box score ignores
+// them), and are then put back.
+bool sDeadBall = false;
 i32 sLastPlayState = -1;
 i32 sPlayStateStep = 0;  // game step at which the play state last changed
 // Pitches at which the box score's runners on first, second and third
@@ -199,6 +203,7 @@ void TallyEvent(const EventMessage* m) {
       sHalfOuts = 0;
       sPlayRuns = 0;
       sPlayScorers = 0;
+      sDeadBall = false;
       ++sTally[m->a == 1 ? 1 : 0].halves;
       break;
     case EVT_NEW_BATTER:
@@ -213,6 +218,7 @@ void TallyEvent(const EventMessage* m) {
       }
       break;
     case EVT_RUNNER_BASE: {
+      if (sDeadBall) break;
       const u32 bit = 1u << (m->a & 31);
       if (static_cast<i32>(m->a) == sBatterPosition && m->b >= 1) sBatterOnBase = true;
       if (m->b == BASE_HOME && sHalfOuts < 3 && !(sPlayScorers & bit)) {
@@ -247,6 +253,7 @@ void TallyEvent(const EventMessage* m) {
         sPlayRuns = 0;
         sPlayScorers = 0;
         sBatterOnBase = false;
+        sDeadBall = true;
       }
       break;
     case EVT_PITCH_RELEASED:
@@ -272,6 +279,10 @@ void TallyEvent(const EventMessage* m) {
       ++sTally[side].hitByPitch;
       break;
     case EVT_PITCH_START:
+      sDeadBall = false;
+      CloseContact();
+      CommitPlayRuns(side);
+      break;
     case EVT_HALF_INNING_OVER:
     case EVT_GAME_OVER:
       CloseContact();
@@ -359,6 +370,7 @@ void TestHooks_RegisterGameLog() {
   sBatterOnBase = false;
   sPlayRuns = 0;
   sPlayScorers = 0;
+  sDeadBall = false;
   sLastPlayState = -1;
   sPlayStateStep = gGame.stepCounter;
   sRunnerMismatches = 0;
