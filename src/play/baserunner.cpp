@@ -1172,7 +1172,11 @@ void RunBases(Player* p) {
   if (a == 25) {
     if (Char_IsAnimDoneWithin(c, SEVEN_FRAMES)) {
       PlaySpeed(p, 12, r->speedFactor);
-      if (gBall.hitByPitch && r->runningTo)
+      // A hit batsman makes the ball dead: only the runners the award forces
+      // on (those it gave a destination) move up. One who was stealing
+      // unforced goes back to his base with the others placed for the next
+      // pitch, as the re-filing keeps him there.
+      if (gBall.hitByPitch && r->runningTo && r->destinationBase != 0)
         r->destinationBase = r->runningTo > r->secondTarget ? r->runningTo : r->secondTarget;
     }
     if (r->runningTo) SteerAlongPath(p);
