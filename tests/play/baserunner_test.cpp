@@ -1110,6 +1110,47 @@ TEST_F(BaseRunnerTest, WalkWithFirstAndThirdMovesOnlyTheRunnerOnFirst) {
   EXPECT_EQ(bases[1].b, 1u);
 }
 
+TEST_F(BaseRunnerTest, AHitBatsmanMovesUpOnlyTheRunnersHeForces) {
+  // A recorded play (game 779): with runners on first and third both off on
+  // a double steal, the pitch hits the batter. As each runner slows to a
+  // jog, the one on first (forced) keeps his award; the one on third was
+  // stealing home unforced and goes back to third: no run.
+  gGame.playState = PLAYSTATE_PITCH_RESULT;
+  gBall.hitByPitch = 1;
+  Player* batter = Runner(FIELDSLOT_BATTER, 2);
+  batter->runner->baseOn = 0;
+  Player* first = Runner(FIELDSLOT_RUNNER_FIRST);
+  Player* third = Runner(FIELDSLOT_RUNNER_THIRD);
+  BaseRunner_AwardBases(EVT_HIT_BY_PITCH);
+  struct Leg {
+    Player* p;
+    u8 runningTo;
+    f32 x, y;  // halfway along the leg
+  };
+  const Leg legs[] = {{first, 2, 90.0f, 45.0f}, {third, 4, 0.0f, 45.0f}};
+  for (const Leg& leg : legs) {
+    PlayerBaserunner* r = leg.p->runner;
+    r->baseOn = 0;
+    r->progress = static_cast<f32>(r->lastBase) + 0.5f;
+    r->runningTo = r->committedBase = leg.runningTo;
+    r->runningState = BASERUNNER_MODE_RUNNING;
+    leg.p->character->actionId = 25;     // slowing down
+    leg.p->character->animTime = 0.95f;  // ends within 7 frames
+    leg.p->character->position[0] = leg.x;
+    leg.p->character->position[1] = leg.y;
+    BaseRunner_Update(leg.p);
+  }
+  EXPECT_EQ(first->runner->destinationBase, 2) << "forced: his award";
+  EXPECT_EQ(third->runner->destinationBase, 0) << "not forced: none";
+  gEvents.clear();
+  BaseRunner_PlaceRunnersOnBases();
+  BaseRunner_MoveRunnersToDestinations();
+  EXPECT_EQ(third->runner->lastBase, 3) << "back on third";
+  EXPECT_EQ(first->runner->lastBase, 2);
+  EXPECT_EQ(batter->runner->lastBase, 1);
+  for (const EventMessage& m : EventsOf(EVT_RUNNER_BASE)) EXPECT_NE(m.b, 4u) << "no run scores";
+}
+
 TEST_F(BaseRunnerTest, GroundRuleDoubleSendsFirstToThirdAndOthersHome) {
   Player* batter = Runner(FIELDSLOT_BATTER, 19);
   Player* first = Runner(FIELDSLOT_RUNNER_FIRST);
