@@ -30,9 +30,11 @@ struct Gen {
 // regulars' mean and spread set how often the computer takes a power
 // swing (above 0.35 of that range with no strike, above 0.7 with one),
 // how hard the ball leaves the bat and how often the bat meets it. These
-// put a regular near 0.5 of the range in power and in contact, a real
-// league's hits, home runs, strikeouts and walks in whole games
-// (tools/season_stats.py); a pitcher's hitting is not shifted.
+// put a regular near 0.5 of the range in power and in contact, and give
+// whole games about a real league's runs, home runs, strikeouts and walks
+// (tools/season_stats.py); contact sits a little higher, as the game's
+// runners bring fewer of their hits home than a real league's. A
+// pitcher's hitting is not shifted.
 inline constexpr i32 CONTACT_BELOW_BASE = 16, CONTACT_SPREAD = 25;
 inline constexpr i32 POWER_BELOW_BASE = 10, POWER_SPREAD = 30;
 
