@@ -1,6 +1,7 @@
 // Cameras, replays and cut-scenes: the mode handlers the director calls.
 #pragma once
 
+#include "base/math.h"
 #include "platform/types.h"
 
 void Replay_EnterMode(u8 mode);
@@ -19,7 +20,8 @@ void GameCam_Init(f32 nearClip, f32 farClip);
 u32 Replay_GetBufferSize();
 
 // ---- What the game in progress calls ----
-// The game camera: per-step update; its mode (1-28) with its clock.
+// The game camera: per-step update; its mode (GAMECAM_*), which starts
+// with its clock at 0 at the next update.
 void GameCam_Update();
 void GameCam_SetMode(i32 mode);
 // The pitch trace of the Traxa view, with the strike zone's top and
@@ -86,20 +88,80 @@ void Cutscene_StandInReset();
 void Cutscene_StandInSetPlaying(int playing);
 void ActionReplay_StandInSet(int pending, int playingBack, int starts);
 
+// ---- The camera record ----
+// The small look-at camera every 3D view keeps: eye and target in feet
+// (field axes, z up), view angle and roll in radians, clip planes in feet
+// and a view matrix rebuilt lazily from them. The matrix is a 64-byte
+// block of the memory pool that was current at Camera_Init (tag "Camera");
+// it goes with that pool's mark and is never stored anywhere.
+struct Camera {
+  f32* matrix;  // 4x4, row by row; a point (row vector, w 1) maps as p x M
+  Vec3 eye;
+  Vec3 target;
+  f32 viewAngle;
+  f32 roll;
+  u32 dirty;    // eye, target, angle or roll set since the matrix was built
+  f32 nearClip;
+  f32 farClip;
+};
+
+// Takes the matrix block, stores the view as Camera_Set does, builds the
+// matrix at once and stores the clip planes.
+void Camera_Init(Camera* camera, const Vec3& eye, const Vec3& target, f32 roll, f32 viewAngle, f32 nearClip,
+                 f32 farClip);
+// Stores eye, target, roll and angle and marks the matrix stale. Direct
+// stores into the record do not mark it.
+void Camera_Set(Camera* camera, const Vec3& eye, const Vec3& target, f32 roll, f32 viewAngle);
+void Camera_SetViewAngle(Camera* camera, f32 viewAngle);
+// Rebuilds the matrix when it is stale: columns right, up and line of
+// sight, last row the eye's offsets; rolled about the line of sight. An eye
+// on its target or a vertical line of sight keeps the last matrix.
+void Camera_UpdateView(Camera* camera);
+
+// ---- The game camera ----
+// Modes (GameCam_SetMode): which behaviour drives the camera.
+inline constexpr i32 GAMECAM_NONE = 0;
+inline constexpr i32 GAMECAM_PITCH = 1;
+inline constexpr i32 GAMECAM_BATTED_BALL = 2;
+inline constexpr i32 GAMECAM_HOME_RUN = 3;
+inline constexpr i32 GAMECAM_GROUND_BALL = 4;
+inline constexpr i32 GAMECAM_FIELDING = 5;
+inline constexpr i32 GAMECAM_THROW = 6;
+inline constexpr i32 GAMECAM_BALL_ARRIVAL = 7;
+inline constexpr i32 GAMECAM_PLAY_AT_FIRST = 9;
+inline constexpr i32 GAMECAM_CATCHER_PLAY = 10;
+inline constexpr i32 GAMECAM_STEAL = 11;
+inline constexpr i32 GAMECAM_PICKOFF = 12;
+inline constexpr i32 GAMECAM_PLAY_OVER = 13;
+inline constexpr i32 GAMECAM_FIELDER_LOW = 14;
+inline constexpr i32 GAMECAM_FIELDER_HIGH = 15;
+inline constexpr i32 GAMECAM_SUBJECT_FOLLOW = 16;
+inline constexpr i32 GAMECAM_SUBJECT_RUN_A = 17;
+inline constexpr i32 GAMECAM_SUBJECT_RUN_B = 18;
+inline constexpr i32 GAMECAM_SUBJECT_LOOK = 19;
+inline constexpr i32 GAMECAM_SUBJECT_PULLBACK = 20;
+inline constexpr i32 GAMECAM_SUBJECT_ZOOM = 21;
+inline constexpr i32 GAMECAM_LAST_PITCH = 22;
+inline constexpr i32 GAMECAM_TRAXA = 23;
+inline constexpr i32 GAMECAM_REPLAY_FREE = 24;
+inline constexpr i32 GAMECAM_CUTSCENE = 25;
+inline constexpr i32 GAMECAM_STUDIO_TOUR = 26;
+inline constexpr i32 GAMECAM_SHOWCASE = 27;
+inline constexpr i32 GAMECAM_REPLAY_SCRIPT = 28;
+
+// The game camera's record (the active camera during play).
+Camera* GameCam_GetCamera();
 // The game camera's eye and target (ft) and its view angle (radians).
 void GameCam_GetEye(f32 out[3]);
 void GameCam_GetTarget(f32 out[3]);
 f32 GameCam_GetViewAngle();
-// Test controls of their stand-in (removed with it): the eye and the view
-// angle answered (an overhead view of the whole field until set), and the
-// stand-in's placing of the render camera on that view, which its camera
-// update does every step.
-void GameCam_StandInSetEye(f32 x, f32 y, f32 z);
-void GameCam_StandInSetViewAngle(f32 radians);
-void GameCam_StandInReset();
-void GameCam_StandInPlaceRenderCamera();
-// The game camera's mode (1-28, 0 before any) and its clock (s).
+// The orbit about the target: yaw and pitch (radians), distance (ft).
+f32 GameCam_GetYaw();
+f32 GameCam_GetPitch();
+f32 GameCam_GetDistance();
+// The mode (0 before any) and the seconds since it was entered (-1 right
+// after GameCam_SetMode, until the next update).
 i32 GameCam_GetMode();
-f32 GameCam_GetModeTime();
-// Test control of their stand-in (removed with it).
-void GameCam_StandInSetMode(i32 mode, f32 time);
+f32 GameCam_GetTimeInMode();
+// 1 when the predicted low point of a foul lies in the stands.
+int GameCam_IsFoulIntoStands();
