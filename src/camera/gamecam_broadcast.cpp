@@ -13,6 +13,7 @@
 
 #include "anim/character.h"
 #include "camera/camera.h"
+#include "camera/gamecam_broadcast.h"
 #include "camera/gamecam_local.h"
 #include "game/ball.h"
 #include "game/ball_launch.h"
@@ -136,9 +137,10 @@ const Vec3& BasePoint(i32 base) { return kBases[base >= 0 && base <= 4 ? base : 
 Vec3 BodyPosition(const CharBody* body) { return Vec3{body->position[0], body->position[1], body->position[2]}; }
 f32 FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-// The ball's flight heading in degrees (from the first-base line toward the
-// third-base line).
-f32 HeadingDegrees() { return gBall.launchHeading / GAMECAM_DEG; }
+// The ball's flight heading (radians from the first-base line toward the
+// third-base line) against a limit in degrees; compared in radians so that
+// a heading given as a whole number of degrees meets its row's limit.
+f32 Heading() { return gBall.launchHeading; }
 
 // The mode switched from inside a behaviour, and the new mode's behaviour
 // run at once with its set-up (time in mode 0).
@@ -180,64 +182,6 @@ void BattedBallFollow() {
   GameCam_ShowCatcherAndUmpire(1);
 }
 
-// ---- Hit classification and the fly-ball tests (mode 2) ----
-u8 ClassifyHit() {
-  const f32 heading = HeadingDegrees();
-  if (GameCam_IsFoulIntoStands() || heading < -45.0f || heading > 135.0f) return HIT_NONE;
-  const Vec3& landing = gBallEvents[BALL_EVENT_LANDING].point;
-  if (std::hypot(landing.x, landing.y) < 170.0f || gBall.launchElevation <= 0.19198622f) return HIT_SHORT;
-  return HIT_LONG_FLY;
-}
-
-int FielderLowTest() {
-  if (FirstPersonMode()) return 0;
-  if (PlayStateNow() != PLAYSTATE_BALL_IN_FLIGHT || gGame.timeInState < 1.5f) return 0;
-  if (!NoRunners()) return 0;
-  const Player* f = BallFielder();
-  return f && f->fielder && f->fielder->catchKind == 2 && gBall.position.z >= 20.0f;
-}
-
-int FielderHighTest() {
-  const Player* f = BallFielder();
-  if (!f || !f->fielder) return 0;
-  if (!NoRunners() && IsUserControlled(FieldingTeam)) return 0;
-  if (f->fielder->catchKind != 4) return 0;
-  const CharBody* body = Player_GetCharacter(f);
-  return body && body->position[0] > -10.0f && body->position[1] > -10.0f && gBall.position.z >= 20.0f;
-}
-
-// ---- The steal and close-play tests ----
-int StealTest() {
-  const int first = BaseRunner_IsRunnerOnFirst();
-  const int second = BaseRunner_IsRunnerOnSecond();
-  const int third = BaseRunner_IsRunnerOnThird();
-  const Player* onFirst = FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST);
-  const Player* onSecond = FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND);
-  const bool stealOfSecond = first && !second && !third && onFirst->runner && onFirst->runner->stealFlags[0] &&
-                             BaseRunner_FindRunnerHeadingTo(2) == FIELDSLOT_RUNNER_FIRST && ThrowBase() == 2;
-  const bool stealOfThird = second && !first && !third && onSecond->runner && onSecond->runner->stealFlags[0] &&
-                            BaseRunner_FindRunnerHeadingTo(3) == FIELDSLOT_RUNNER_SECOND && ThrowBase() == 3;
-  if (!stealOfSecond && !stealOfThird) return 0;
-  const Player* catcher = FieldSlot_GetPlayer(FIELDSLOT_CATCHER);
-  if (!catcher || gBall.holder != catcher || gGame.balls >= 4 || gGame.outs >= 3) return 0;
-  // The value goes unused, but the draw is part of the game's sequence.
-  (void)Game_RandomFloat("GameCam", 3104);
-  return 1;
-}
-
-int ClosePlayAtFirstTest() {
-  if (ThrowBase() != 1) return 0;
-  const Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
-  const CharBody* body = Player_GetCharacter(batter);
-  if (!body || !batter->runner || batter->runner->runTarget != 1) return 0;
-  if (!NoRunners()) return 0;
-  const f32 speed = gBall.horizontalSpeed;
-  if (speed <= 0.0f) return 0;  // a ball at rest never arrives
-  const f32 runner = (FlatDistance(BasePoint(1), BodyPosition(body)) - 2.0f) / RUNNER_SPEED_TO_FIRST;
-  const f32 ball = (FlatDistance(gBall.position, BasePoint(1)) - 4.0f) / speed;
-  return std::fabs(runner - ball) <= 0.3f;
-}
-
 // The ball fielder's character 8 ft or more (flat) from a base.
 int BallFielderAwayFrom(i32 base) {
   const CharBody* body = Player_GetCharacter(BallFielder());
@@ -255,6 +199,69 @@ void FollowHolder(f32 maxSpeedFar) {
 }
 
 }  // namespace
+
+// ---- Hit classification and the fly-ball tests (mode 2) ----
+u8 GameCam_ClassifyHit() {
+  const f32 heading = Heading();
+  if (GameCam_IsFoulIntoStands() || heading < -45.0f * GAMECAM_DEG || heading > 135.0f * GAMECAM_DEG) return HIT_NONE;
+  const Vec3& landing = gBallEvents[BALL_EVENT_LANDING].point;
+  if (std::hypot(landing.x, landing.y) < 170.0f || gBall.launchElevation <= 0.19198622f) return HIT_SHORT;
+  return HIT_LONG_FLY;
+}
+
+int GameCam_IsFielderLow() {
+  if (FirstPersonMode()) return 0;
+  if (PlayStateNow() != PLAYSTATE_BALL_IN_FLIGHT || gGame.timeInState < 1.5f) return 0;
+  if (!NoRunners()) return 0;
+  const Player* f = BallFielder();
+  return f && f->fielder && f->fielder->catchKind == 2 && gBall.position.z >= 20.0f;
+}
+
+int GameCam_IsFielderHigh() {
+  const Player* f = BallFielder();
+  if (!f || !f->fielder) return 0;
+  if (!NoRunners() && IsUserControlled(FieldingTeam)) return 0;
+  if (f->fielder->catchKind != 4) return 0;
+  const CharBody* body = Player_GetCharacter(f);
+  return body && body->position[0] > -10.0f && body->position[1] > -10.0f && gBall.position.z >= 20.0f;
+}
+
+// ---- The steal and close-play tests ----
+int GameCam_IsStealThrow() {
+  const int first = BaseRunner_IsRunnerOnFirst();
+  const int second = BaseRunner_IsRunnerOnSecond();
+  const int third = BaseRunner_IsRunnerOnThird();
+  const Player* onFirst = FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST);
+  const Player* onSecond = FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND);
+  const bool stealOfSecond = first && !second && !third && onFirst->runner && onFirst->runner->stealFlags[0] &&
+                             BaseRunner_FindRunnerHeadingTo(2) == FIELDSLOT_RUNNER_FIRST && ThrowBase() == 2;
+  const bool stealOfThird = second && !first && !third && onSecond->runner && onSecond->runner->stealFlags[0] &&
+                            BaseRunner_FindRunnerHeadingTo(3) == FIELDSLOT_RUNNER_SECOND && ThrowBase() == 3;
+  if (!stealOfSecond && !stealOfThird) return 0;
+  const Player* catcher = FieldSlot_GetPlayer(FIELDSLOT_CATCHER);
+  if (!catcher || gBall.holder != catcher || gGame.balls >= 4 || gGame.outs >= 3) return 0;
+  // The value goes unused, but the draw is part of the game's sequence.
+  (void)Game_RandomFloat("GameCam", 3104);
+  return 1;
+}
+
+int GameCam_IsClosePlayAtFirst() {
+  if (ThrowBase() != 1) return 0;
+  const Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
+  const CharBody* body = Player_GetCharacter(batter);
+  if (!body || !batter->runner || batter->runner->runTarget != 1) return 0;
+  if (!NoRunners()) return 0;
+  const f32 speed = gBall.horizontalSpeed;
+  if (speed <= 0.0f) return 0;  // a ball at rest never arrives
+  const f32 runner = (FlatDistance(BasePoint(1), BodyPosition(body)) - 2.0f) / RUNNER_SPEED_TO_FIRST;
+  const f32 ball = (FlatDistance(gBall.position, BasePoint(1)) - 4.0f) / speed;
+  return std::fabs(runner - ball) <= 0.3f;
+}
+
+u8 GameCam_GetHitKind() { return s.hitKind; }
+i32 GameCam_GetGroundBallRow() { return s.groundBallRow; }
+u8 GameCam_GetStealBase() { return s.stealBase; }
+u8 GameCam_GetPickoffBase() { return s.pickoffBase; }
 
 // ---- The standard batting view ----
 void GameCam_BattingView() {
@@ -332,14 +339,14 @@ void GameCam_UpdatePitch() {
 // ---- Mode 2: the batted ball just after contact ----
 void GameCam_UpdateBattedBall() {
   if (gGameCam.timeInMode == 0.0f) {
-    s.hitKind = ClassifyHit();
+    s.hitKind = GameCam_ClassifyHit();
     SetAngleDegrees(23.0f);
     if (BattingCameraView() == VIEW_PITCHER && s.hitKind != HIT_NONE) GameCam_BattingView();
   }
   if (s.hitKind == HIT_LONG_FLY && Coll_IsFlyBallOutOfPark(40.0f)) s.hitKind = HIT_HOME_RUN;
-  if (FielderLowTest()) {
+  if (GameCam_IsFielderLow()) {
     SwitchAndRun(GAMECAM_FIELDER_LOW, GameCam_UpdateFielderView);
-  } else if (FielderHighTest()) {
+  } else if (GameCam_IsFielderHigh()) {
     SwitchAndRun(GAMECAM_FIELDER_HIGH, GameCam_UpdateFielderView);
   } else if (s.hitKind == HIT_NONE) {
     GameCam_SwitchMode(GAMECAM_GROUND_BALL, 0);
@@ -355,6 +362,7 @@ void GameCam_UpdateBattedBall() {
 void GameCam_UpdateHomeRun() {
   Game_LeaveSlowMotion(0.1f);
   const Ball* watched = &gBall;
+  if (gGameCam.timeInMode == 0.0f) s.ghostLive = 0;  // a ghost of an earlier home run
   if (PlayStateNow() == PLAYSTATE_HOME_RUN) {
     if (!s.ghostLive) {
       s.ghost = gBall;
@@ -368,7 +376,7 @@ void GameCam_UpdateHomeRun() {
   } else {
     s.ghostLive = 0;
   }
-  const Vec3 eye = HeadingDegrees() > 45.0f ? Vec3{-100.0f, 50.0f, 50.0f} : Vec3{50.0f, -100.0f, 50.0f};
+  const Vec3 eye = Heading() > 45.0f * GAMECAM_DEG ? Vec3{-100.0f, 50.0f, 50.0f} : Vec3{50.0f, -100.0f, 50.0f};
   const Vec3& b = watched->position;
   Cam().eye = eye;
   Cam().target = Vec3{0.85f * b.x, 0.85f * b.y, 0.75f * b.z};
@@ -391,11 +399,11 @@ void GameCam_UpdateGroundBall() {
     return;
   }
   if (gGameCam.timeInMode == 0.0f) {
-    f32 heading = std::fmod(HeadingDegrees(), 360.0f);
-    if (heading < 0.0f) heading += 360.0f;
+    f32 heading = std::fmod(Heading(), MATH_TWO_PI);
+    if (heading < 0.0f) heading += MATH_TWO_PI;
     i32 row = kGroundBallRowCount - 1;
     for (i32 i = 0; i < kGroundBallRowCount; ++i) {
-      if (kGroundBallRows[i].headingUpTo >= heading) {
+      if (kGroundBallRows[i].headingUpTo * GAMECAM_DEG >= heading) {
         row = i;
         break;
       }
@@ -452,7 +460,7 @@ void GameCam_UpdateFielding() {
   const CharBody* body = Player_GetCharacter(gBall.holder);
   if (body && body->actionState == 5) {
     const f32 t = Char_GetTimeToAnimEvent(body, 33, 1.0f / 60.0f);
-    if (t >= 0.0f && t <= 0.075f) GameCam_SwitchMode(StealTest() ? GAMECAM_STEAL : GAMECAM_THROW, 0);
+    if (t >= 0.0f && t <= 0.075f) GameCam_SwitchMode(GameCam_IsStealThrow() ? GAMECAM_STEAL : GAMECAM_THROW, 0);
   }
 }
 
@@ -475,7 +483,7 @@ void GameCam_UpdateBallArrival() {
   dir = len > 0.0f ? Vec3{dir.x / len, dir.y / len, 0.0f} : Vec3{0.0f, 0.0f, 0.0f};
   const Vec3 goal{lead.x + dir.x * 0.5f * speed, lead.y + dir.y * 0.5f * speed, 0.0f};
   GameCam_FollowPoint(goal, 1.2f * speed / 60.0f, 0.25f, 1.0f);
-  if (gGameCam.timeInMode == 0.0f && ClosePlayAtFirstTest()) GameCam_SwitchMode(GAMECAM_PLAY_AT_FIRST, 0);
+  if (gGameCam.timeInMode == 0.0f && GameCam_IsClosePlayAtFirst()) GameCam_SwitchMode(GAMECAM_PLAY_AT_FIRST, 0);
   if (PlayStateNow() == PLAYSTATE_BALL_HELD) GameCam_SwitchMode(GAMECAM_FIELDING, 0);
   else if (PlayStateNow() == PLAYSTATE_BALL_LOOSE) GameCam_SwitchMode(GAMECAM_PLAY_OVER, 0);
   if (!(PlayStateNow() == PLAYSTATE_THROW && !BallFielder())) gGameCam.approachSpeed = 0.0f;
