@@ -7,8 +7,8 @@
 // runs the behaviour only); and the foul-into-the-stands test.
 //
 // Run on one core in Release, e.g.
-//   taskset -c 5 build-release/bench/camera_bench --benchmark_repetitions=10 \
-//     --benchmark_report_aggregates_only=true
+//   taskset -c 5 build-release/bench/camera_bench --benchmark_repetitions=10
+//   --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -137,9 +137,7 @@ struct World {
     Ball_Reset(&gBall);
     Game_SeedRandom(7);
     script = MakeScript(2026);
-    // The predicted low point of the batted ball, for the foul test.
-    gBallEvents[BALL_EVENT_BELOW_4FT].state = BALL_EVENT_EXACT;
-    gBallEvents[BALL_EVENT_BELOW_4FT].point = {-120.0f, 60.0f, 4.0f};
+    for (BallEvent& e : gBallEvents) e = BallEvent{};
     gBallEvents[BALL_EVENT_LANDING].state = BALL_EVENT_EXACT;
     gBallEvents[BALL_EVENT_LANDING].point = {150.0f, 160.0f, 0.0f};
     GameCam_ResetBroadcast();
@@ -190,8 +188,8 @@ void BM_GameCamUpdate(benchmark::State& state) {
   std::vector<i64> modeSteps(GAMECAM_REPLAY_SCRIPT + 1, 0);
   for (auto _ : state) {
     world.Apply();
+    modeSteps[static_cast<size_t>(gGameCam.mode)] += 1;  // the mode whose behaviour runs
     GameCam_Update();
-    modeSteps[static_cast<size_t>(GameCam_GetMode())] += 1;
     benchmark::DoNotOptimize(gGameCam.camera.eye);
   }
   Render_SetCameraHolder(0, nullptr);
@@ -210,6 +208,10 @@ BENCHMARK(BM_GameCamUpdate)->ArgName("render_placement")->Arg(0)->Arg(1)->Unit(b
 // (every probe runs).
 void BM_IsFoulIntoStands(benchmark::State& state) {
   World world;
+  // The predicted low point of a foul, 120 ft behind the third-base line's
+  // extension: no probe finds field ground, so all eight run.
+  gBallEvents[BALL_EVENT_BELOW_4FT].state = BALL_EVENT_EXACT;
+  gBallEvents[BALL_EVENT_BELOW_4FT].point = {-120.0f, 60.0f, 4.0f};
   int into = 0;
   for (auto _ : state) {
     into = GameCam_IsFoulIntoStands();
