@@ -9,11 +9,17 @@
 #include <string>
 #include <vector>
 
+#include "anim/animdata.h"
 #include "camera/camera.h"
 #include "camera/gamecam_broadcast.h"
 #include "camera/gamecam_local.h"
+#include "core/appdir.h"
+#include "game/ball_launch.h"
+#include "game/coll.h"
 #include "game/control.h"
+#include "play/fielder.h"
 #include "play/play_fixture.h"
+#include "sample_disc_anim.h"
 
 namespace {
 
@@ -669,6 +675,141 @@ TEST_F(BroadcastTest, StealOfThirdTakesOneOfTwoViewsByTheDraw) {
   }
   EXPECT_NE(std::count(spots.begin(), spots.end(), 2), 0);
   EXPECT_NE(std::count(spots.begin(), spots.end(), 5), 0);
+}
+
+// ---- Plays watched by the camera ----
+
+// Whole plays of the play layer, as the play fixture runs them with the
+// sample disc's motions (catch and throw events fire), the catch tables
+// measured and both sides under computer control; the camera updates once
+// after each step and the modes it passes through are kept.
+class CameraPlayTest : public PlayFieldTest {
+ protected:
+  void SetUp() override {
+    PlayFieldTest::SetUp();
+    ASSERT_GE(disc_.Load(16u << 20), 0) << SampleDiscAnim::Path();
+    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
+    savedUpdating_ = gAppDirector.updating;
+    gAppDirector.updating = 1;
+    CharTest_ResetAll();
+    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
+      i32 n = 0;
+      const CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
+      saved_[t].assign(e, e + n);
+    }
+    MeasureCatchTables();
+    wholeStep_ = true;
+    Game_SeedRandom(1);
+    GameCam_ResetBroadcast();
+    GameCam_SetMode(GAMECAM_NONE);
+    Camera_Set(GameCam_GetCamera(), Vec3{-18.0f, -18.0f, 6.5f}, Vec3{42.0f, 42.0f, 5.5f}, 0.0f, 0.8726646f);
+    modes_.clear();
+  }
+  void TearDown() override {
+    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
+      i32 n = 0;
+      CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
+      for (i32 i = 0; i < n; ++i) e[i] = saved_[t][static_cast<size_t>(i)];
+    }
+    GameCam_SetMode(GAMECAM_NONE);
+    PlayFieldTest::TearDown();
+    gAppDirector.updating = savedUpdating_;
+    disc_.Unload();
+  }
+  // The set-up's measurement of the catch tables, on a figure of side 0.
+  void MeasureCatchTables() {
+    CharBody* body = CharTest_Create(12, 0, 0);
+    Player* p = Place(FIELDSLOT_BATTER);
+    p->character = body;
+    GameTeam* team = Team_Get(0);
+    const GameTeam saved = *team;
+    team->playerCount = 1;
+    team->players[0] = p;
+    GameSettings settings{};
+    EXPECT_EQ(Game_SetupStep(&settings, nullptr, 29), 30);
+    *team = saved;
+    CharTest_ResetAll();
+    FieldSlot_ClearAll();
+  }
+  // A right-handed batter whose swing has met the ball, starting for first.
+  Player* BatterRunner() {
+    Player* p = Runner(FIELDSLOT_BATTER, -1.9f, 2.2f, 0.0f, 19);
+    p->lineupPosition = 4;
+    p->character->actionId = 82;
+    BaseRunner_StartBatterRunning(p);
+    return p;
+  }
+  // The pitch is set up and seen by the pitch view; then the bat meets the
+  // ball (heading and elevation in degrees, ft/s).
+  void PitchAndHit(f32 heading, f32 elevation, f32 speed) {
+    EnterState(PLAYSTATE_PITCH_SETUP);
+    GameCam_SetMode(GAMECAM_PITCH);
+    CameraStep();
+    Vec3 dir, axis;
+    f32 spin;
+    CollBat_MakeLaunchVectors(heading * kDeg, elevation * kDeg, speed, &dir, &axis, &spin);
+    Ball_LaunchBatted(&gBall, Vec3{0.5f, 1.5f, 3.0f}, dir, axis, speed, heading * kDeg, elevation * kDeg, spin);
+    BaseRunner_SetForces();
+    gBall.holder = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
+    EnterState(PLAYSTATE_BALL_IN_FLIGHT, PLAYSTATE_RELEASED);
+  }
+  // One camera update inside a step; a new mode is added to the list.
+  void CameraStep() {
+    InStep([] { GameCam_Update(); });
+    const i32 mode = GameCam_GetMode();
+    if (modes_.empty() || modes_.back() != mode) modes_.push_back(mode);
+  }
+  // n steps of the play, the camera after each.
+  void Play(int n) {
+    for (int i = 0; i < n; ++i) {
+      Steps(1);
+      CameraStep();
+    }
+  }
+  std::string Modes() const {
+    std::string out;
+    for (i32 m : modes_) {
+      if (!out.empty()) out += ' ';
+      out += std::to_string(m);
+    }
+    return out;
+  }
+
+  SampleDiscAnim disc_;
+  u32 savedUpdating_ = 0;
+  std::vector<CatchMotionEntry> saved_[CATCH_TABLE_COUNT];
+  std::vector<i32> modes_;
+};
+
+// A grounder to short, fielded and thrown to first: the pitch view, the
+// batted ball, the shortstop with the ball, the throw, the ball arriving,
+// the first baseman with the ball.
+TEST_F(CameraPlayTest, AGrounderToShortThrownToFirst) {
+  FieldersAtUsualSpots();
+  BatterRunner();
+  PitchAndHit(52.0f, -5.0f, 90.0f);
+  for (int i = 0; i < 400 && gGame.outs == 0; ++i) Play(1);
+  ASSERT_EQ(gGame.outs, 1) << "the batter-runner is out at first";
+  Play(10);
+  EXPECT_EQ(Modes(), "1 2 5 6 7 5");
+}
+
+// A foul popped up behind the plate into the stands of a real ballpark:
+// the pitch view, the batted ball, the ground-ball view from a camera spot,
+// which calls the foul at once.
+TEST_F(CameraPlayTest, AFoulIntoTheStandsIsCalledFromTheGroundBallView) {
+  UsePark("riverside");
+  FieldersAtUsualSpots();
+  BatterRunner();
+  PitchAndHit(-120.0f, 60.0f, 90.0f);
+  ASSERT_EQ(GameCam_IsFoulIntoStands(), 1) << "the low point lies in the stands";
+  bool called = false;
+  for (int i = 0; i < 400 && !called; ++i) {
+    Play(1);
+    called = gGame.playState == PLAYSTATE_FOUL || gGame.requestedPlayState == PLAYSTATE_FOUL;
+  }
+  EXPECT_TRUE(called);
+  EXPECT_EQ(Modes(), "1 2 4");
 }
 
 }  // namespace
