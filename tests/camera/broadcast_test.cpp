@@ -804,11 +804,17 @@ TEST_F(CameraPlayTest, AFoulIntoTheStandsIsCalledFromTheGroundBallView) {
   PitchAndHit(-120.0f, 60.0f, 90.0f);
   ASSERT_EQ(GameCam_IsFoulIntoStands(), 1) << "the low point lies in the stands";
   bool called = false;
-  for (int i = 0; i < 400 && !called; ++i) {
+  int steps = 0;
+  for (; steps < 400 && !called; ++steps) {
     Play(1);
     called = gGame.playState == PLAYSTATE_FOUL || gGame.requestedPlayState == PLAYSTATE_FOUL;
   }
   EXPECT_TRUE(called);
+  // Called by the view at its first update past 2 s (after a step of the
+  // batted-ball view and the step that hands over), the ball still high in
+  // the air, not when it comes down among the seats.
+  EXPECT_EQ(steps, 124) << "ball at " << gBall.position.z << " ft";
+  EXPECT_GT(gBall.position.z, 20.0f);
   EXPECT_EQ(Modes(), "1 2 4");
 }
 
