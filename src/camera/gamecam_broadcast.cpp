@@ -138,8 +138,9 @@ Vec3 BodyPosition(const CharBody* body) { return Vec3{body->position[0], body->p
 f32 FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // The ball's flight heading (radians from the first-base line toward the
-// third-base line) against a limit in degrees; compared in radians so that
-// a heading given as a whole number of degrees meets its row's limit.
+// third-base line). Limits given in degrees are turned into radians for the
+// comparison (not the heading into degrees), so a heading of a whole number
+// of degrees meets its limit exactly.
 f32 Heading() { return gBall.launchHeading; }
 
 // The mode switched from inside a behaviour, and the new mode's behaviour
@@ -188,6 +189,8 @@ int BallFielderAwayFrom(i32 base) {
   return body && FlatDistance(BodyPosition(body), BasePoint(base)) >= 8.0f;
 }
 
+// The target follows the ball holder on the ground, slowing as it closes
+// in (the step shrinks with the square of the last 7 ft).
 void FollowHolder(f32 maxSpeedFar) {
   const Player* holder = gBall.holder;
   const CharBody* body = Player_GetCharacter(holder);
