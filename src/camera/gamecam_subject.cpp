@@ -26,6 +26,9 @@
 // Chooses the subject of modes 16-21 (and may change the mode); runs at
 // the start of every update of those modes.
 void GameCam_PickSubject();
+// The behind-the-fielder view's sub-state (0-12) and its blend and
+// slow-motion timers (s), as the last update left them.
+void GameCam_GetFieldingView(u8* subState, f32* blendTimer, f32* slowTimer);
 
 namespace {
 
@@ -174,6 +177,12 @@ int GameCam_IsSlowMotionPitchKind(i32 kind) {
     default:
       return 0;
   }
+}
+
+void GameCam_GetFieldingView(u8* subState, f32* blendTimer, f32* slowTimer) {
+  *subState = sField.subState;
+  *blendTimer = sField.blendTimer;
+  *slowTimer = sField.slowTimer;
 }
 
 void GameCam_ResetSubject() {
