@@ -225,6 +225,7 @@ class FieldingViewTest : public SubjectTest {
  protected:
   // The case's field, the shortstop followed; -> the shortstop.
   Player* Build(const FieldingCase& c) {
+    FieldSlot_ClearAll();
     EnterState(c.playState);
     gGame.timeInState = c.timeInState;
     gGame.framesInState = static_cast<i32>(60.0f * c.timeInState);
