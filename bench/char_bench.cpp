@@ -49,11 +49,10 @@ struct Scene {
   // never ends); the rest sit frozen on the benches. near: the camera's
   // eye among them (level 0), else the overhead view (far).
   void Arrange(int active, bool near) {
-    GameCam_StandInReset();
-    if (near) {
-      GameCam_StandInSetEye(0.0f, 0.0f, 5.0f);
-      GameCam_StandInSetViewAngle(0.5f);
-    }
+    if (near)
+      Camera_Set(GameCam_GetCamera(), Vec3{0.0f, 0.0f, 5.0f}, Vec3{60.0f, 60.0f, 0.0f}, 0.0f, 0.5f);
+    else
+      Camera_Set(GameCam_GetCamera(), Vec3{-50.0f, -50.0f, 30.0f}, Vec3{60.0f, 60.0f, 0.0f}, 0.0f, 0.9f);
     gAppDirector.updating = 1;
     for (int i = 0; i < 56; ++i) {
       CharBody* b = bodies[static_cast<size_t>(i)].get();

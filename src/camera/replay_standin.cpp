@@ -1,4 +1,4 @@
-// Stand-ins for the game camera, the replay recorder, the action replay
+// Stand-ins for the replay recorder, the action replay
 // and the Traxa trace until they exist: calls are logged; the recorder
 // only keeps its recording flag; no action replay is ever pending or
 // playing unless a test says so.
@@ -16,11 +16,6 @@ struct ReplayStandIn {
 ReplayStandIn s;
 }  // namespace
 
-void GameCam_Update() {
-  StandIn_Log("GameCam_Update");
-  GameCam_StandInPlaceRenderCamera();
-}
-void GameCam_SetMode(i32 mode) { StandIn_Log("GameCam_SetMode", mode); }
 void Traxa_BeginPitch(f32 zoneTop, f32 zoneBottom) {
   // Logged in thousandths of a foot.
   StandIn_Log("Traxa_BeginPitch", static_cast<i32>(zoneTop * 1000.0f + 0.5f), static_cast<i32>(zoneBottom * 1000.0f + 0.5f));

@@ -5,6 +5,7 @@
 
 #include "base/mem.h"
 #include "base/staticinit.h"
+#include "camera/camera.h"
 #include "core/appdir.h"
 #include "core/skeleton.h"
 #include "core/testhooks.h"
@@ -161,9 +162,14 @@ int Ps2Main_Main(int argc, char** argv) {
     FrameDump_AfterFrame(static_cast<u32>(framesRun) + 1);
     const i32 charactersDrawn = GameRender_TakeCharactersDrawn();
     const i32 flareSprites = StadiumLights_TakeFlareSprites();
-    if (FrameDump_WrittenCount() != written)
-      Sys_Trace("frame %d written: %d characters drawn, %d flare sprites", framesRun + 1,
-                static_cast<int>(charactersDrawn), static_cast<int>(flareSprites));
+    if (FrameDump_WrittenCount() != written) {
+      f32 eye[3];
+      GameCam_GetEye(eye);
+      Sys_Trace("frame %d written: %d characters drawn, %d flare sprites, app mode %d, camera mode %d eye %.2f %.2f %.2f",
+                framesRun + 1, static_cast<int>(charactersDrawn), static_cast<int>(flareSprites),
+                static_cast<int>(AppDir_GetMode(&gAppDirector)), static_cast<int>(GameCam_GetMode()),
+                static_cast<double>(eye[0]), static_cast<double>(eye[1]), static_cast<double>(eye[2]));
+    }
     Window_Refresh(static_cast<u32>(framesRun) + 1);
     TestHooks_AfterFrame();
     ++framesRun;

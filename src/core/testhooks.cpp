@@ -67,6 +67,17 @@ void SetUpGame() {
   WriteLE32(pregame + PREGAME_OFFSET_HOME_CONTROLLER, PAD_HOME_ANY);
   WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, 1);
   if (Host_TestNight()) WriteLE32(pregame + PREGAME_OFFSET_CONDITIONS, 1);
+  if (const int view = Host_TestBattingCamera(); view >= 0) {
+    u8* options = pregame + GAMEOPTIONS_PREGAME_OFFSET;
+    options[GAMEOPTIONS_TEAM0 + TEAMCONTROL_BATTING_CAMERA] = static_cast<u8>(view);
+    options[GAMEOPTIONS_TEAM1 + TEAMCONTROL_BATTING_CAMERA] = static_cast<u8>(view);
+  }
+  if (const int firstPerson = Host_TestFirstPerson(); firstPerson > 0) {
+    u8* options = pregame + GAMEOPTIONS_PREGAME_OFFSET;
+    WriteLE32(options + GAMEOPTIONS_FIRST_PERSON, 1);
+    WriteLE32(options + GAMEOPTIONS_THIRD_FIELDING, firstPerson == 2 ? 1 : 0);
+    WriteLE32(options + GAMEOPTIONS_THIRD_BATTING, firstPerson == 2 ? 1 : 0);
+  }
   if (sGames > 0) {
     // Game k: the clubs rotate through the league, every club meeting the
     // next one, then the one after, ...; each plays in its own ballpark

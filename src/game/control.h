@@ -166,7 +166,7 @@ i32 PlayBase_FindBestFielder(i32 skipBallFielder, i32 firstInterceptOnly, i32 sk
 void PlayBase_GetRunTarget(Vec3* out, const Player* player, const Vec3& point);
 // The game camera's mode (1-28) and its clock (s); its target point.
 i32 GameCam_GetMode();
-f32 GameCam_GetModeTime();
+f32 GameCam_GetTimeInMode();
 void GameCam_GetTarget(f32 out[3]);
 // The ballpark announcer's cue for the current batter.
 void PA_PlayBatterCue();

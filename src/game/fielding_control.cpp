@@ -312,7 +312,7 @@ void Player_UpdateFieldingControl() {
     case PLAYSTATE_PICKOFF:
       if (gGame.framesInState == 5) {
         Player_ResetInfieldCover();
-        if (GameCam_GetMode() == 12 && GameCam_GetModeTime() == 0.0f) {
+        if (GameCam_GetMode() == 12 && GameCam_GetTimeInMode() == 0.0f) {
           if (CharBody* c = Body(FIELDSLOT_CATCHER)) Char_SetState(c, FIELDER_STATE_ACTIVE);
           SetMode(FIELDSLOT_CATCHER, 8);
         }

@@ -35,6 +35,13 @@ int Host_TestStartDelay();
 // VARDLE_TEST_NIGHT: "1" makes the test game a night game (the pregame
 // record's game conditions), anything else or unset a day game.
 int Host_TestNight();
+// VARDLE_TEST_BATTING_CAMERA: the batting camera view 0-6 both sides use
+// in the test game ("Low Zoom" ... "Pitcher"); -1 (unset or anything
+// else) leaves the pregame record's.
+int Host_TestBattingCamera();
+// VARDLE_TEST_FIRST_PERSON: "1" turns "First Person Mode" on in the test
+// game; "2" also "3rd Person Fielding" and "3rd Person Batting"; 0 else.
+int Host_TestFirstPerson();
 // VARDLE_TEST_GAMES: the test games played one after another in the run
 // (0, the default, one game as before; a number 1-1000000: that many,
 // game k seeded k, the clubs rotating through the league, each checked).

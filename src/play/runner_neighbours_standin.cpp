@@ -1,6 +1,5 @@
-// Stand-ins for what the base runners ask of the game camera and the
-// pitching AI until those exist. No foul ball goes into the stands unless a
-// test says so; every pitcher has the role class a test sets (0 by default).
+// Stand-in for what the base runners ask of the pitching AI until it
+// exists: every pitcher has the role class a test sets (0 by default).
 #include "game/onfield.h"
 #include "play/ai.h"
 #include "play/baserunner.h"
@@ -10,13 +9,11 @@
 namespace {
 // Set by tests only; never saved.
 struct RunnerNeighbours {
-  int foulIntoStands = 0;
   i32 roleClass = 0;
 };
 RunnerNeighbours s;
 }  // namespace
 
-int GameCam_IsFoulIntoStands() { return s.foulIntoStands; }
 i32 PitchingAI_GetPitcherRoleClass() { return s.roleClass; }
 
 void RunnerNeighbours_StandInReset() { s = RunnerNeighbours{}; }

@@ -6,6 +6,7 @@
 
 #include "anim/anim.h"
 #include "animseq_support.h"
+#include "camera_support.h"
 #include "halt_catcher.h"
 #include "camera/camera.h"
 #include "core/appdir.h"
@@ -31,12 +32,12 @@ class CharacterTest : public AnimSeqTest {
     }
     Encode(motions);
     Char_ReleaseAll();
-    GameCam_StandInReset();
+    CamTest_Reset();
     savedMode_ = gAppDirector.current;
   }
   void TearDown() override {
     Char_ReleaseAll();
-    GameCam_StandInReset();
+    CamTest_Reset();
     gAppDirector.current = savedMode_;
     AnimSeqTest::TearDown();
   }
@@ -217,8 +218,8 @@ TEST_F(CharacterTest, TheBallHandQueryTurnsUpdateOnQueryOnForItself) {
 }
 
 TEST_F(CharacterTest, DetailLevelsByDistanceTimesViewAngle) {
-  GameCam_StandInSetEye(0.0f, 0.0f, 0.0f);
-  GameCam_StandInSetViewAngle(1.0f);
+  CamTest_SetEye(0.0f, 0.0f, 0.0f);
+  CamTest_SetViewAngle(1.0f);
   struct Case {
     f32 x;
     i8 level;
@@ -233,15 +234,15 @@ TEST_F(CharacterTest, DetailLevelsByDistanceTimesViewAngle) {
               Anim_GetHierarchy(c.level == 0 ? ANIM_HIER_BODY : ANIM_HIER_REDUCED));
     Char_SetState(b, 0);
   }
-  GameCam_StandInSetViewAngle(2.0f);
+  CamTest_SetViewAngle(2.0f);
   CharBody* b = Make(2, 30.0f, 0.0f);
   Step();
   EXPECT_EQ(b->model->detailLevel, 5) << "60 ft through the view angle";
 }
 
 TEST_F(CharacterTest, BenchFiguresAreFarExceptInReplaysAndCutScenes) {
-  GameCam_StandInSetEye(0.0f, 0.0f, 0.0f);
-  GameCam_StandInSetViewAngle(1.0f);
+  CamTest_SetEye(0.0f, 0.0f, 0.0f);
+  CamTest_SetViewAngle(1.0f);
   struct Case {
     u8 mode;
     i8 level;
@@ -256,8 +257,8 @@ TEST_F(CharacterTest, BenchFiguresAreFarExceptInReplaysAndCutScenes) {
 }
 
 TEST_F(CharacterTest, AnUmpireIsAlwaysFar) {
-  GameCam_StandInSetEye(0.0f, 0.0f, 0.0f);
-  GameCam_StandInSetViewAngle(1.0f);
+  CamTest_SetEye(0.0f, 0.0f, 0.0f);
+  CamTest_SetViewAngle(1.0f);
   CharBody* b = Make(2, 5.0f, 0.0f);
   b->kind = 3;
   Step();
@@ -265,8 +266,8 @@ TEST_F(CharacterTest, AnUmpireIsAlwaysFar) {
 }
 
 TEST_F(CharacterTest, AnIdleFigureIsRebuiltOnceOnComingNear) {
-  GameCam_StandInSetEye(0.0f, 0.0f, 0.0f);
-  GameCam_StandInSetViewAngle(1.0f);
+  CamTest_SetEye(0.0f, 0.0f, 0.0f);
+  CamTest_SetViewAngle(1.0f);
   gAppDirector.current = APPDIR_MODE_INSTANTREPLAY2;  // benches take their distance level
   CharBody* b = Make(36, 500.0f, 0.0f);
   Step();

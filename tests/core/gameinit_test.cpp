@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/camera.h"
 #include "render/lights.h"
 #include "platform/kit/kit_objects.h"
 #include "anim/animdata.h"
@@ -216,13 +217,14 @@ TEST_F(GameInitTest, EnterRestartsTheTableOnlyForKnownGameModes) {
     ASSERT_EQ(GameInit_GetStepIndex(), GAMEINIT_STEP_COUNT);
     Shell_GetGameSettings()->word[GAMESETTINGS_WORD_GAME_MODE] = c.mode;
     StandIn_ClearLog();
+    GameCam_GetCamera()->farClip = 0.0f;
     GameInit_Enter(APPDIR_MODE_GAMEINIT);
     EXPECT_EQ(GameInit_GetStepIndex(), c.restarts ? 0 : GAMEINIT_STEP_COUNT) << "mode " << c.mode;
     EXPECT_EQ(gLightRig.setUpAmbient != nullptr, c.restarts) << "mode " << c.mode << ": set-up lights";
-    int camera = StandIn_FindCall("GameCam_Init");
-    ASSERT_GE(camera, 0);
-    EXPECT_EQ(StandIn_GetCall(camera)->args[0], 1);
-    EXPECT_EQ(StandIn_GetCall(camera)->args[1], 4000);
+    // The game camera is built with its clip planes (ft).
+    EXPECT_EQ(GameCam_GetCamera()->nearClip, 1.0f);
+    EXPECT_EQ(GameCam_GetCamera()->farClip, 4000.0f);
+    EXPECT_EQ(GameCam_GetMode(), GAMECAM_NONE);
     int screens = StandIn_FindCall("Screen_OpenSet");
     ASSERT_GE(screens, 0);
     EXPECT_EQ(StandIn_GetCall(screens)->args[0], 2) << "the in-game movie slot";

@@ -95,7 +95,9 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
     EnterState(c.previous);
     Game_RequestPlayState(PLAYSTATE_RESET);
     StandIn_ClearLog();
+    GameCam_SetMode(GAMECAM_NONE);
     Game_ApplyPlayState();
+    EXPECT_EQ(GameCam_GetMode(), GAMECAM_PITCH) << "the camera shows the next pitch";
     EXPECT_EQ(pitcher->actionState, c.onMound ? 34 : 12) << int(c.previous);
     EXPECT_EQ(pitcher->actionId, c.onMound ? 168 : 256) << int(c.previous);
     if (c.onMound) {
@@ -108,10 +110,9 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
     // The pitcher takes the game ball.
     EXPECT_EQ(gBall.state, BALL_STATE_HELD) << int(c.previous);
     EXPECT_EQ(gBall.holder, FieldSlot_GetPlayer(0)) << int(c.previous);
-    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18", "HUD_SetLoopGroup10",
-                          "Replay_StopRecording", "event"}),
-              (std::vector<std::string>{"HUD_ShowLoop8", "GameCam_SetMode", "HUD_SetLoops7And18",
-                                        "HUD_SetLoopGroup10", "Replay_StopRecording", "event"}));
+    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "Replay_StopRecording", "event"}),
+              (std::vector<std::string>{"HUD_ShowLoop8", "HUD_SetLoops7And18", "HUD_SetLoopGroup10",
+                                        "Replay_StopRecording", "event"}));
     // The batter's bat is whole and in hand again.
     EXPECT_EQ(gGameBats[0].broken, 0) << int(c.previous);
     EXPECT_EQ(gGameBats[0].inHand, 1) << int(c.previous);

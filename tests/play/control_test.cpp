@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "camera/camera.h"
+#include "camera_support.h"
 #include "game/control.h"
 #include "input/pad.h"
 #include "play/baserunner.h"
@@ -27,8 +28,8 @@ class ControlTest : public PlayFieldTest {
     gUmpires = UmpireBlock{};
     Uncover();
     gAIState.chosenBase = 2;  // the automatic throw base
-    GameCam_StandInReset();
-    GameCam_StandInSetMode(0, 0.0f);
+    CamTest_Reset();
+    GameCam_SetMode(0);
     gGame.timeScale = 1.0f;
     gGame.outs = 0;
     gGame.previousPlayState = 0;
@@ -46,7 +47,7 @@ class ControlTest : public PlayFieldTest {
   void TearDown() override {
     gUmpires = UmpireBlock{};
     for (GameTeam* t : {Team_Get(0), Team_Get(1)}) t->coaches[0] = t->coaches[1] = nullptr;
-    GameCam_StandInSetMode(0, 0.0f);
+    GameCam_SetMode(0);
     PlayFieldTest::TearDown();
   }
   // Nobody covers a base: no throw makes sense.

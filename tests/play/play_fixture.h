@@ -14,6 +14,7 @@
 #include "anim/anim.h"
 #include "base/standin_log.h"
 #include "camera/camera.h"
+#include "camera_support.h"
 #include "char_support.h"
 #include "core/gameevent.h"
 #include "game/ball.h"
@@ -68,7 +69,7 @@ class PlayTest : public ::testing::Test {
     }
     FieldSlot_ClearAll();
     PlayBase_StandInReset();
-    GameCam_StandInSetMode(0, 0.0f);
+    GameCam_SetMode(0);
     PlayBase_ClearModeAssignees();
     PlayBase_ResetLivePlay();
     StandIn_ClearLog();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/ball.h"
+#include "camera_support.h"
 #include "play/ai.h"
 #include "play/cover.h"
 #include "play/fielder.h"
@@ -380,7 +381,7 @@ TEST_F(PlayBaseLiveTest, CameraModes3And4RunOnlyKeepOrLose) {
   const Case cases[] = {{0, true}, {2, true}, {3, false}, {4, false}, {5, true}};
   for (const Case& c : cases) {
     Fresh();
-    GameCam_StandInSetMode(c.camera, 0.0f);
+    GameCam_SetMode(c.camera);
     EnterState(PLAYSTATE_LANDED_FAIR);
     Hit(60.0f, 45.0f, 2.0f);
     FieldersAtUsualSpots();

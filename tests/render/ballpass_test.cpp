@@ -15,6 +15,7 @@
 #include "anim/character.h"
 #include "base/mem.h"
 #include "camera/camera.h"
+#include "camera_support.h"
 #include "core/appdir.h"
 #include "game/ball.h"
 #include "game/control.h"
@@ -98,8 +99,8 @@ class BallPassTest : public PushBufTest {
     FieldingTeam = &teams_[1];
     Team_ResetControlState();
     for (Player*& p : gFieldSlots.slot) p = nullptr;
-    GameCam_StandInReset();
-    GameCam_StandInSetMode(0, 0.0f);
+    CamTest_Reset();
+    GameCam_SetMode(0);
     ActionReplay_StandInSet(0, 0, 0);
     HUD_StandInSetGamePaused(0);
     Replay_StandInSetCursorHidden(0);
@@ -232,19 +233,19 @@ TEST_F(BallPassTest, BallScaleGrowsWithDistanceUnderTheViewAngle) {
       {"a wide view enlarges more", 250, 50, false, false, 4.0f},
       {"no growth while a replay plays", 250, 25, false, true, 1.0f},
   };
-  GameCam_StandInSetEye(0.0f, 0.0f, 0.0f);
+  CamTest_SetEye(0.0f, 0.0f, 0.0f);
   for (const Case& c : cases) {
     gBall.position = Vec3{0.0f, c.distance, 0.0f};
     gBall.state = c.held ? BALL_STATE_HELD : BALL_STATE_IN_FLIGHT;
-    GameCam_StandInSetViewAngle(c.angleDegrees * kDeg);
+    CamTest_SetViewAngle(c.angleDegrees * kDeg);
     ActionReplay_StandInSet(0, c.replay ? 1 : 0, 0);
     EXPECT_NEAR(BallPass_GetScale(&gBall), c.want, 1e-4f) << c.what;
   }
 }
 
 TEST_F(BallPassTest, FarBallIsDrawnEnlargedAtItsPlaceAndTheSecondPassDrawsNothing) {
-  GameCam_StandInSetEye(0.0f, 0.0f, 0.0f);
-  GameCam_StandInSetViewAngle(25.0f * kDeg);
+  CamTest_SetEye(0.0f, 0.0f, 0.0f);
+  CamTest_SetViewAngle(25.0f * kDeg);
   gBall.position = Vec3{150.0f, 200.0f, 30.0f};  // 252 ft away
   gBall.state = BALL_STATE_IN_FLIGHT;
   BallPass_Draw(&gBall, 1);
@@ -448,7 +449,7 @@ TEST_F(BallPassTest, MarkerConditions) {
       {"catch marker: landed", [&](BallPassTest*) { inAir(18); }, {}},
       {"catch marker: landed, first person", [&](BallPassTest* t) { inAir(18); t->Options(1, 0); }, {9}},
       {"catch marker: paused", [&](BallPassTest*) { inAir(17); HUD_StandInSetGamePaused(1); }, {}},
-      {"catch marker: camera mode 4", [&](BallPassTest*) { inAir(17); GameCam_StandInSetMode(4, 0.0f); }, {}},
+      {"catch marker: camera mode 4", [&](BallPassTest*) { inAir(17); GameCam_SetMode(4); }, {}},
       {"catch marker: action replay", [&](BallPassTest*) { inAir(17); ActionReplay_StandInSet(0, 1, 0); }, {}},
       {"wall marker where the ball meets the fence",
        [&](BallPassTest*) {
