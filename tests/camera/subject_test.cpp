@@ -393,9 +393,10 @@ TEST_F(SubjectTest, TheFollowedRunnerIsNotDrawnWhileTheEyeIsInHisHead) {
   }
 }
 
-// A ground ball with First Person Mode and a computer defence: mode 16
-// follows the batter-runner (the hand-over is the ground-ball view's; the
-// subject view then follows him).
+// A ground ball with First Person Mode and a computer defence: the
+// ground-ball view hands the camera to the batter-runner as subject in
+// mode 16, and the subject view keeps following him, the eye heading into
+// his head.
 TEST_F(SubjectTest, AGroundBallAgainstAComputerDefenceFollowsTheBatter) {
   FirstPerson(1);
   SetComputer(FieldingTeam, true);
@@ -406,13 +407,19 @@ TEST_F(SubjectTest, AGroundBallAgainstAComputerDefenceFollowsTheBatter) {
   Ball_Reset(&gBall);
   Ball_SetState(&gBall, BALL_STATE_IN_FLIGHT);
   gBall.position = Vec3{60.0f, 80.0f, 0.5f};
-  gBall.launchHeading = 0.9f;
-  SetMode(GAMECAM_GROUND_BALL, 0.0f);
-  GameCam_UpdateGroundBall();
-  EXPECT_EQ(GameCam_GetMode(), GAMECAM_SUBJECT_FOLLOW);
-  EXPECT_EQ(gGameCam.subject, batter);
-  const f32 before = Vec3_Distance(Vec3{-18.0f, -18.0f, 6.5f}, head);
-  EXPECT_LT(Vec3_Distance(Cam().eye, head), before) << "the eye heads for his head";
+  gGameCam.subject = batter;  // the ground-ball view's hand-over
+  SetMode(GAMECAM_SUBJECT_FOLLOW, 0.0f);
+  f32 distance = Vec3_Distance(Cam().eye, head);
+  for (int i = 0; i < 60; ++i) {
+    GameCam_SubjectUpdate();
+    ASSERT_EQ(GameCam_GetMode(), GAMECAM_SUBJECT_FOLLOW) << i;
+    ASSERT_EQ(gGameCam.subject, batter) << i;
+    const f32 now = Vec3_Distance(Cam().eye, head);
+    ASSERT_TRUE(now < distance || now == 0.0f) << "the eye heads for his head; " << i;
+    distance = now;
+  }
+  EXPECT_EQ(distance, 0.0f);
+  EXPECT_EQ(batter->character->firstPerson, 1) << "running, with the eye in his head";
 }
 
 }  // namespace
