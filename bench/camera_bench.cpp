@@ -76,9 +76,14 @@ void BM_GameCamSubjectFollow(benchmark::State& state) {
   gBall.position = Vec3{120.0f, 150.0f, 20.0f};
   GameCam_SetMode(GAMECAM_SUBJECT_FOLLOW);
   gGameCam.subject = &s.play.players[FIELDSLOT_BATTER];
-  for (int i = 0; i < 120; ++i) {  // the eye settles into his head
+  for (int i = 0; i < 120; ++i) {  // the eye closes in on his head
     StaleFigures();
     GameCam_Update();
+  }
+  Player* runner = &s.play.players[FIELDSLOT_BATTER];
+  if (GameCam_GetMode() != GAMECAM_SUBJECT_FOLLOW || gGameCam.subject != runner) {
+    state.SkipWithError("the view does not follow the runner");
+    return;
   }
   for (auto _ : state) {
     StaleFigures();
