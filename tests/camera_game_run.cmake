@@ -12,6 +12,7 @@
 # - With VARDLE_TEST_FIRST_PERSON=1 (a computer defence): the subject mode
 #   16 follows every ball in play (between a mode 2 and the next mode 1).
 #   cmake -DVARDLE=path -DWORK=dir -P camera_game_run.cmake
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)

@@ -440,6 +440,7 @@ void Char_ResetAll() {
   for (i32 i = 0; i < s.count; ++i) {
     CharBody* b = s.list[i];
     b->drawThisFrame = 0;
+    b->firstPerson = 0;
     b->visible = 0;
     if (b->actionState == CHAR_STATE_BENCH_IDLE) b->held = 0;
     b->poseRequest = 0;

@@ -131,6 +131,8 @@ struct CharBody {
   u16 motionId;
   u8 mirrored;
   u8 opacity;          // 0..255
+  u8 firstPerson;      // the game camera's eye is inside this figure's head: its body is not drawn this
+                       // step (its shadow is); cleared by Char_ResetAll, set by the camera
   u8 drawThisFrame;
   u8 held;             // a bat or a look-at controller is attached
   f32 position[3];     // ft

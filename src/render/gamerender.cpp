@@ -220,7 +220,9 @@ void CharPass_DrawAll() {
   const i32 count = Char_GetCount();
   for (i32 i = 0; i < count; ++i) {
     CharBody* c = Char_Get(i);
-    if (!c || !c->drawThisFrame) continue;
+    // The camera looks out of this figure's head: drawing the body would
+    // fill the view with its inside. Its shadow pass still draws it.
+    if (!c || !c->drawThisFrame || c->firstPerson) continue;
     if (c->opacity == 255)
       CharPass_DrawChar(c, 0);
     else if (deferredCount < CHAR_LIST_CAPACITY)

@@ -181,6 +181,25 @@ TEST_F(GameRenderTest, MoreThanEightTranslucentFiguresAreAllDeferredInListOrder)
   }
 }
 
+TEST_F(GameRenderTest, AFigureTheCameraSitsInIsLeftOutOfTheBodyPassButCastsItsShadow) {
+  for (u8 opacity : {u8{255}, u8{100}}) {
+    CharTest_ResetAll();
+    trace_.clear();
+    CharBody* inside = Figure(CHAR_LEVEL_NEAR, opacity);
+    inside->firstPerson = 1;
+    CharBody* other = Figure(CHAR_LEVEL_NEAR, opacity);
+    CharPass_DrawAll();
+    auto draws = CharDraws();
+    ASSERT_EQ(draws.size(), 1u) << int(opacity);
+    EXPECT_EQ(draws[0].character, other) << int(opacity);
+    CharPass_DrawChar(inside, 1);
+    draws = CharDraws();
+    ASSERT_EQ(draws.size(), 2u) << "the shadow pass draws it; " << int(opacity);
+    EXPECT_EQ(draws[1].character, inside);
+    EXPECT_EQ(draws[1].detail, 1) << "as a shadow";
+  }
+}
+
 TEST_F(GameRenderTest, TraxaViewsDrawNoFigureAndNoShadowTexture) {
   struct Case {
     u8 mode, previous;
