@@ -1,27 +1,29 @@
-# The game camera in a whole program: a headless test game of 5400 frames
-# with its game log and every 30th frame written.
-# - The log's camera lines show the pitch, batted-ball and fielding modes
+# The game camera in a whole program.
+# - A whole headless test game (seed 1) with its game log: the log's camera
+#   lines show the pitch, batted-ball and fielding modes
 #   (1, 2, 5), at least one of the views of a ball in play (3, 4, 14, 15)
 #   and at least one of the throw views (6, 7).
-# - Every picture written in mode 1 has the eye of batting view 0 "Low
+# - The first 5400 frames of a test game, every 30th written:
+#   every picture written in mode 1 has the eye of batting view 0 "Low
 #   Zoom": 26 ft from (0.5, 0.5, 3.5) back along the diagonal through
 #   second base, 2 degrees below it (read from the host's trace line).
 # - The first picture written in mode 2 or 4 and the first in mode 5 are
 #   goldens (SHA-256 of the PNG files; a change prints the new hashes to
 #   put here, after looking at the pictures left in WORK/broadcast).
-# - With VARDLE_TEST_FIRST_PERSON=1 (a computer defence): the subject mode
-#   16 follows every ball in play (between a mode 2 and the next mode 1).
+# - A whole game with VARDLE_TEST_FIRST_PERSON=1 (a computer defence): the
+#   subject mode 16 follows every ball in play (between a mode 2 and the
+#   next mode 1).
 #   cmake -DVARDLE=path -DWORK=dir -P camera_game_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
-set(ENV{VARDLE_TEST_GAME_STEPS} 100000)
 
+# Runs vardle with the arguments after the name, the game log in
+# WORK/name.log; sets name_modes (the camera modes in order) and name_out.
 function(run_game name)
   set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${name}.log)
-  execute_process(COMMAND ${VARDLE} --headless --frames 5400 --dump-frames ${WORK}/${name} --dump-every 30
-                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  execute_process(COMMAND ${VARDLE} --headless ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}")
   endif()
@@ -44,12 +46,17 @@ function(require_any name modes wanted what)
   message(FATAL_ERROR "${name}: no camera mode among ${wanted} (${what}); modes seen: ${modes}")
 endfunction()
 
-run_game(broadcast)
+set(ENV{VARDLE_TEST_GAMES} 1)
+run_game(whole)
 foreach(m 1 2 5)
-  require_any(broadcast "${broadcast_modes}" ${m} "mode ${m}")
+  require_any(whole "${whole_modes}" ${m} "mode ${m}")
 endforeach()
-require_any(broadcast "${broadcast_modes}" "3;4;14;15" "a ball in play")
-require_any(broadcast "${broadcast_modes}" "6;7" "a throw")
+require_any(whole "${whole_modes}" "3;4;14;15" "a ball in play")
+require_any(whole "${whole_modes}" "6;7" "a throw")
+unset(ENV{VARDLE_TEST_GAMES})
+
+set(ENV{VARDLE_TEST_GAME_STEPS} 100000)
+run_game(broadcast --frames 5400 --dump-frames ${WORK}/broadcast --dump-every 30)
 
 # The frames written, each with its camera mode and eye.
 string(REGEX MATCHALL "frame [0-9]+ written: [^\n]*camera mode [0-9]+ eye [-0-9.]+ [-0-9.]+ [-0-9.]+"
@@ -105,9 +112,12 @@ endif()
 
 # First person against a computer defence: the batter-runner's view
 # follows every ball in play.
+unset(ENV{VARDLE_TEST_GAME_STEPS})
 set(ENV{VARDLE_TEST_FIRST_PERSON} 1)
+set(ENV{VARDLE_TEST_GAMES} 1)
 run_game(first_person)
 unset(ENV{VARDLE_TEST_FIRST_PERSON})
+unset(ENV{VARDLE_TEST_GAMES})
 # Between each mode 2 and the next pitch's mode 1 the subject mode 16 runs.
 set(open_ball OFF)
 set(balls_in_play 0)

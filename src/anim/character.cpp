@@ -429,7 +429,7 @@ void Char_UpdateAll() {
   }
   for (i32 i = 0; i < s.count; ++i) {
     CharBody* b = s.list[i];
-    b->drawThisFrame = b->active && b->visible &&
+    b->drawThisFrame = b->active && b->visible && !b->cameraHidden &&
                        (b->modelData.updatedThisFrame || b->actionState == CHAR_STATE_BENCH_IDLE);
   }
 }

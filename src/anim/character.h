@@ -131,6 +131,8 @@ struct CharBody {
   u16 motionId;
   u8 mirrored;
   u8 opacity;          // 0..255
+  u8 cameraHidden;     // the game camera's view hides this figure (the catcher and the plate umpire in views
+                       // from behind home plate): neither it nor its shadow is drawn; the game still plays it
   u8 firstPerson;      // the game camera's eye is inside this figure's head: its body is not drawn this
                        // step (its shadow is); cleared by Char_ResetAll, set by the camera
   u8 drawThisFrame;

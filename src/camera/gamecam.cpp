@@ -299,7 +299,9 @@ void GameCam_EyeFromCameraSpot(i32 spot, Vec3* out) {
   if (spot == 4) out->y = 90.0f;
 }
 
+// Showing and hiding act on the drawing only: the hidden catcher still
+// takes the pitch and fields a ball that gets away.
 void GameCam_ShowCatcherAndUmpire(int shown) {
-  if (CharBody* catcher = Player_GetCharacter(FieldSlot_GetPlayer(1))) catcher->active = shown;
-  if (CharBody* umpire = Ump_GetCharacter(0)) umpire->active = shown;
+  if (CharBody* catcher = Player_GetCharacter(FieldSlot_GetPlayer(1))) catcher->cameraHidden = shown ? 0 : 1;
+  if (CharBody* umpire = Ump_GetCharacter(0)) umpire->cameraHidden = shown ? 0 : 1;
 }

@@ -292,11 +292,11 @@ void SetCatcherOpacity(u8 opacity) {
   CharBody* c = SlotBody(FIELDSLOT_CATCHER);
   if (!c) return;
   c->opacity = opacity;
-  c->active = opacity >= 5 ? 1 : 0;
+  c->cameraHidden = opacity >= 5 ? 0 : 1;
 }
 
 void HidePlateUmpire() {
-  if (CharBody* u = Ump_GetCharacter(0)) u->active = 0;
+  if (CharBody* u = Ump_GetCharacter(0)) u->cameraHidden = 1;
 }
 
 }  // namespace

@@ -577,7 +577,7 @@ void ShadowSys_Update(u32 frame) {
     ShadowCaster* c = &sSys.casters[i];
     CharBody* ch = c->character;
     const u8 state = ch ? ch->actionState : 0;
-    if (ch && ch->active && state != CHAR_STATE_INACTIVE && state != STATE_BENCH_SEATED &&
+    if (ch && ch->active && !ch->cameraHidden && state != CHAR_STATE_INACTIVE && state != STATE_BENCH_SEATED &&
         ModelOf(ch)->updatedThisFrame) {
       if (!HasAnimation(ch)) continue;  // neither listed nor giving up its slot this frame
       const KitV3 p = LiftedPoint(ch);

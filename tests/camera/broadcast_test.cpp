@@ -134,9 +134,10 @@ TEST_F(BroadcastTest, SevenBattingViewsPlaceEyeTargetAngleAndShowOrHideCatcherAn
     SetUp();
     Fielder(FIELDSLOT_CATCHER, -3.0f, -3.0f, 0.785f);
     Runner(FIELDSLOT_BATTER, 2.0f, -2.0f)->batter->batsLeftNow = c.batsLeft ? 1 : 0;
-    const int hidden = 1 - c.shown;
-    FieldSlot_GetPlayer(FIELDSLOT_CATCHER)->character->active = hidden;
-    umpire_->active = hidden;
+    const u8 hidden = c.shown ? 0 : 1;
+    // The opposite flag before the view runs; the figures stay in play.
+    FieldSlot_GetPlayer(FIELDSLOT_CATCHER)->character->cameraHidden = static_cast<u8>(1 - hidden);
+    umpire_->cameraHidden = static_cast<u8>(1 - hidden);
     SetView(c.view);
     EnterState(PLAYSTATE_PITCH_SETUP);
     Run(GAMECAM_PITCH);
@@ -144,8 +145,9 @@ TEST_F(BroadcastTest, SevenBattingViewsPlaceEyeTargetAngleAndShowOrHideCatcherAn
     ExpectNear(Eye(), c.eye, 2e-3f, what);
     ExpectNear(Target(), c.target, 1e-5f, what);
     EXPECT_NEAR(AngleDegrees(), c.angle, 1e-4f) << what;
-    EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_CATCHER)->character->active, c.shown) << what;
-    EXPECT_EQ(umpire_->active, c.shown) << what;
+    EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_CATCHER)->character->cameraHidden, hidden) << what;
+    EXPECT_EQ(umpire_->cameraHidden, hidden) << what;
+    EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_CATCHER)->character->active, 1) << what << ": the catcher stays in play";
     EXPECT_EQ(GameCam_GetMode(), GAMECAM_PITCH) << what;
     TearDown();
   }
