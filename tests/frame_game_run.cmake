@@ -3,21 +3,25 @@
 # - Two runs write the same files byte for byte, and print the same game
 #   digests as a run that writes (and so draws) nothing: drawing never
 #   changes the game.
-# - With -DCONTENT=ON: the first frame written after the first pitch
-#   started (event 11) drew at least 9 characters and more than half of its
-#   pixels differ from the clear colour (black); a night game
-#   (VARDLE_TEST_NIGHT=1) writes another last picture than the day game,
-#   with light smears or flares (near-white pixels in its top quarter) and
-#   lens-flare sprites (the host's count for the picture; none by day);
-#   the last day and night pictures are goldens (SHA-256 of the PNG files
-#   below; a change of the picture prints the new hash to put here, after
-#   looking at the pictures left in WORK/first and WORK/night).
+# - With -DCONTENT=ON, under batting view 0 "Low Zoom" (from behind the
+#   batter toward the mound and the scoreboard): the first frame written
+#   after the first pitch started (event 11) drew at least the 6 figures
+#   that view shows (the catcher and the plate umpire are hidden in it) and
+#   more than half of its pixels differ from the clear colour (black); a
+#   night game (VARDLE_TEST_NIGHT=1) writes another picture of the pitch
+#   (frame 720) than the day game, with light smears or flares (near-white
+#   pixels in its top quarter) and lens-flare sprites (the host's count
+#   for the picture; none by day); frame 720 by day and by night are
+#   goldens (SHA-256 of the PNG files below; a change of the picture prints
+#   the new hash to put here, after looking at the pictures left in
+#   WORK/first and WORK/night).
 #   cmake -DVARDLE=path -DPROBE=png_probe -DWORK=dir [-DCONTENT=ON] -P frame_game_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} 100000)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 60)
+set(ENV{VARDLE_TEST_BATTING_CAMERA} 0)
 set(base --headless --frames 1200)
 
 function(run_game name)
@@ -72,8 +76,8 @@ if(NOT after MATCHES "host: frame ([0-9]+) written: ([0-9]+) characters drawn")
 endif()
 set(frame ${CMAKE_MATCH_1})
 set(characters ${CMAKE_MATCH_2})
-if(characters LESS 9)
-  message(FATAL_ERROR "frame ${frame}: ${characters} characters drawn, expected at least 9")
+if(characters LESS 6)
+  message(FATAL_ERROR "frame ${frame}: ${characters} characters drawn, expected at least 6")
 endif()
 string(LENGTH "000000${frame}" len)
 math(EXPR start "${len} - 6")
@@ -89,8 +93,8 @@ endif()
 set(ENV{VARDLE_TEST_NIGHT} 1)
 run_game(night --dump-frames ${WORK}/night --dump-every 120)
 unset(ENV{VARDLE_TEST_NIGHT})
-file(SHA256 ${WORK}/first/frame-001200.png day)
-file(SHA256 ${WORK}/night/frame-001200.png night)
+file(SHA256 ${WORK}/first/frame-000720.png day)
+file(SHA256 ${WORK}/night/frame-000720.png night)
 if(day STREQUAL night)
   message(FATAL_ERROR "the night game's picture is the day game's")
 endif()
@@ -98,9 +102,9 @@ endif()
 # quarter (the light towers above the stands), at least 50 by night and
 # more than the day game's.
 foreach(kind first night)
-  execute_process(COMMAND ${PROBE} ${WORK}/${kind}/frame-001200.png RESULT_VARIABLE s OUTPUT_VARIABLE probe ERROR_VARIABLE probe)
+  execute_process(COMMAND ${PROBE} ${WORK}/${kind}/frame-000720.png RESULT_VARIABLE s OUTPUT_VARIABLE probe ERROR_VARIABLE probe)
   if(NOT s EQUAL 0 OR NOT probe MATCHES ", ([0-9]+) bright on top")
-    message(FATAL_ERROR "${kind} frame 1200: ${probe}")
+    message(FATAL_ERROR "${kind} frame 720: ${probe}")
   endif()
   set(${kind}_bright ${CMAKE_MATCH_1})
 endforeach()
@@ -109,22 +113,22 @@ if(night_bright LESS 50 OR NOT night_bright GREATER first_bright)
                       "(the day game's ${first_bright})")
 endif()
 # The lens flares: by night the flare sources on the scoreboard lie in the
-# flare cone of the view, so the last picture drew at least one whole chain
+# flare cone of the view, so the pitch picture drew at least one whole chain
 # of 12 sprites; by day none.
 foreach(kind first night)
-  if(NOT "${${kind}_out}" MATCHES "host: frame 1200 written: [0-9]+ characters drawn, ([0-9]+) flare sprites")
-    message(FATAL_ERROR "${kind}: no report of frame 1200\n${${kind}_out}")
+  if(NOT "${${kind}_out}" MATCHES "host: frame 720 written: [0-9]+ characters drawn, ([0-9]+) flare sprites")
+    message(FATAL_ERROR "${kind}: no report of frame 720\n${${kind}_out}")
   endif()
   set(${kind}_flares ${CMAKE_MATCH_1})
 endforeach()
 if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
-  message(FATAL_ERROR "flare sprites in frame 1200: ${first_flares} by day (expected 0), "
+  message(FATAL_ERROR "flare sprites in frame 720: ${first_flares} by day (expected 0), "
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
 set(day_golden f17fdce220ec779725aae81e7a802dd00a39696084ee2a52f5cea33fd906cac7)
 set(night_golden 994c9d4133901a7beb1b0668c6b584004ea9d06fca67f0cd9a56fdd8181b70e6)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
-  message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
+  message(FATAL_ERROR "frame 720 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")
 endif()
