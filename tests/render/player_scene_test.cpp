@@ -439,11 +439,47 @@ TEST_F(PlayerSceneTest, BrokenLayoutsAreRefused) {
       {"a part given twice", partsCsv_ + "part,42,42,skin,skin,0,0,1,1,1\n"},
       {"a bone outside the body map", partsCsv_ + "seg,extra,21,21,22,0.1,0.1,0,0\n"},
       {"an unknown line", partsCsv_ + "blob,1,2\n"},
+      {"a tube's v share backwards", partsCsv_ + "seg,extra,1,1,12,0.1,0.1,0,0,0.5,0.25\n"},
+      {"a tube's v share past its region", partsCsv_ + "seg,extra,1,1,12,0.1,0.1,0,0,0.5,1.5\n"},
   };
   for (const auto& c : cases) {
     std::string source, error;
     EXPECT_FALSE(BodyBuild_MeshSource(skeletonCsv_, c.parts, 0, &source, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+// A tube given a share of its part's texture region runs along that share
+// only (the trouser legs take the plain upper half of the pants region);
+// a tube without one spans the whole region.
+TEST_F(PlayerSceneTest, ATubeRunsAlongItsShareOfTheRegion) {
+  const struct {
+    const char* seg;
+    double v0, v1;  // the v the tube's vertices span
+  } cases[] = {
+      {"seg,s,1,1,12,0.1,0.1,0,0", 0.2, 0.6},
+      {"seg,s,1,1,12,0.1,0.1,0,0,0,0.5", 0.2, 0.4},
+      {"seg,s,1,1,12,0.1,0.1,0,0,0.25,1", 0.3, 0.6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seg);
+    std::string source, error;
+    ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, std::string("complete,0\n") + c.seg + "\npart,0,0,s,pants,0,0.2,1,0.6,1\n",
+                                     0, &source, &error))
+        << error;
+    double lo = 1, hi = 0;
+    std::istringstream in(source);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("vertex ", 0) != 0) continue;
+      std::istringstream cells(line.substr(7));
+      double x = 0, y = 0, z = 0, u = 0, v = 0;
+      cells >> x >> y >> z >> u >> v;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    EXPECT_NEAR(lo, c.v0, 1e-4);
+    EXPECT_NEAR(hi, c.v1, 1e-4);
   }
 }
 
