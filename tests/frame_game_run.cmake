@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 66e21c4250fb1a88b6b7dd179769b83323b6ed41292b7c48f6b0ff949b1e07e6)
-set(night_golden 1ced461c223ebce36d45872e1a4afbbae1a1f7c9b0e163ca6449c2fd4bb472bf)
+set(day_golden 5e246fdd5203779dd1b5c021566c5447fc02b05c45c980eb8138c692043b45e6)
+set(night_golden 3d697b003295b427c1d49ec9d639cc810a598b96e797b9a93de70b5fd8842d3e)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 720 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -525,8 +525,8 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
     EXPECT_EQ(FrameDump_WritePng(path.c_str(), rgba.data(), kW, kH), 1);
     hashes.push_back(h);
   }
-  EXPECT_EQ(hashes[0], 0x764d32d0041de219ull) << "textured: 0x" << std::hex << hashes[0];
-  EXPECT_EQ(hashes[1], 0x6032ecb9f8cf7261ull) << "silhouettes: 0x" << std::hex << hashes[1];
+  EXPECT_EQ(hashes[0], 0x4b499ea7b78a95f4ull) << "textured: 0x" << std::hex << hashes[0];
+  EXPECT_EQ(hashes[1], 0x4d0130c5b8d74271ull) << "silhouettes: 0x" << std::hex << hashes[1];
   EXPECT_NE(hashes[0], hashes[1]);
 }
 
@@ -535,8 +535,8 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
 // only, in the body models of the near, middle and far levels. Down the
 // middle of each leg, from the hip joint to the ankle, every sample point
 // is drawn: seat, trouser legs, socks, with no gap where the field would
-// show through. Every composer that dresses a player in trousers, in every
-// uniform style, for either hand.
+// show through. Every composer of a player, in every uniform style, for
+// either hand.
 TEST_F(PlayerSceneTest, FiguresUpCloseWearTheirTrousers) {
   const Skeleton s = ReadSkeleton(skeletonCsv_);
   ASSERT_EQ(s.bind.size(), static_cast<size_t>(kBones));
@@ -550,7 +550,9 @@ TEST_F(PlayerSceneTest, FiguresUpCloseWearTheirTrousers) {
       {"left-handed second baseman", 3, 1, 0, 1},
       {"first baseman", 2, 1, 0, 0},
       {"runner", 10, 1, 0, 0},
+      {"catcher", 1, 1, 0, 0},
       {"catcher without his mask", LOOK_ROLE_CATCHER_NO_MASK, 1, 0, 0},
+      {"left-handed catcher, style 2", 1, 1, 3, 1},
       {"coach (default look)", -1, 1, 0, 0},
       {"batter, style 1", LOOK_ROLE_BATTER, 0, 1, 0},
       {"fielder, style 1", 3, 0, 1, 0},
