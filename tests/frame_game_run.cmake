@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden f17fdce220ec779725aae81e7a802dd00a39696084ee2a52f5cea33fd906cac7)
-set(night_golden 994c9d4133901a7beb1b0668c6b584004ea9d06fca67f0cd9a56fdd8181b70e6)
+set(day_golden 5e246fdd5203779dd1b5c021566c5447fc02b05c45c980eb8138c692043b45e6)
+set(night_golden 3d697b003295b427c1d49ec9d639cc810a598b96e797b9a93de70b5fd8842d3e)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 720 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -263,12 +263,9 @@ class PlayerSceneTest : public PushBufTest {
     return a;
   }
 
-  // Draws the scene: home club in the front row, away club behind, each
-  // player in his own batch (his look's visible parts), alternately facing
-  // the camera and turned away (names and back numbers).
-  u64 DrawScene(KitAtomic* atomic, bool textures, std::vector<u8>* rgba) {
-    const Skeleton s = ReadSkeleton(skeletonCsv_);
-    EXPECT_EQ(s.bind.size(), static_cast<size_t>(kBones));
+  // A frame of figures: the picture cleared, the screen's view, textures
+  // on or off, an accessory pool for the figures.
+  void BeginFrame(bool textures, std::vector<u8>* pool) {
     b_->process = PushBuf_Process;
     Gs_Reset();
     Gs_WriteRegister(GS_FRAME_1, 10ull << 16);
@@ -277,12 +274,46 @@ class PlayerSceneTest : public PushBufTest {
     PushBuf_SetVuZParams(0, 0);
     PushBuf_SetDeviceFeed(1);
     PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, reinterpret_cast<void*>(static_cast<std::uintptr_t>(textures ? 0 : 1)));
-    std::vector<u8> pool(64 * 1024, 0);
-    PushBuf_SetAccessoryPool(pool.data(), static_cast<u32>(pool.size()), 1);
+    pool->assign(64 * 1024, 0);
+    PushBuf_SetAccessoryPool(pool->data(), static_cast<u32>(pool->size()), 1);
+  }
+  void EndFrame() {
+    PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, nullptr);
+    PushBuf_SetAccessoryPool(nullptr, 0, 0);
+  }
+
+  // One figure in its own batch: the look's visible parts, posed by the
+  // bone matrices.
+  void DrawFigure(KitAtomic* atomic, PlayerLook* look, const Mat4* matrices) {
+    PushBuf_ResetAccessoryPool();
+    PushBuf_BeginBatch();
+    PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
+    const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
+    u64 q[8];
+    std::memcpy(q, view, 64);
+    PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
+    // The players' light set (the ini defaults): lit vertices take their
+    // colours from it, so without one every textured figure is black.
+    LightSet light;
+    Light_InitLightSet(&light);
+    Light_ApplyLightSet(&light);
+    Look_ApplyTextures(look);
+    RpSkinSetHierarchyMatrices(matrices, DataBody_GetMatrixIndexMap(0));
+    PushBuf_DrawAtomic(atomic);
+    PushBuf_EndBatch();
+  }
+
+  // Draws the scene: home club in the front row, away club behind, each
+  // player in his own batch (his look's visible parts), alternately facing
+  // the camera and turned away (names and back numbers).
+  u64 DrawScene(KitAtomic* atomic, bool textures, std::vector<u8>* rgba) {
+    const Skeleton s = ReadSkeleton(skeletonCsv_);
+    EXPECT_EQ(s.bind.size(), static_cast<size_t>(kBones));
+    std::vector<u8> pool;
+    BeginFrame(textures, &pool);
     Look_SetTeamPair(0, 1, 0);
     Look_SetTeamPair(1, 10, 1);
     std::vector<Mat4> matrices(kBones);
-    const i32* map = DataBody_GetMatrixIndexMap(0);
     for (int f = 0; f < 18; ++f) {
       const int side = f / 9, i = f % 9;
       const PlayerRecord rec = MakeRecord(f);
@@ -297,26 +328,10 @@ class PlayerSceneTest : public PushBufTest {
       const Rigid place = away ? Rigid{{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {x, y, z}}
                                : Rigid{{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}, {x, y, z}};
       Pose(s, f, place, matrices.data());
-      PushBuf_ResetAccessoryPool();
-      PushBuf_BeginBatch();
-      PushBuf_CmdGsRegister(b_, GS_TEST_1, 0);
-      const f32 view[4][4] = {{-320, 0, 0, 0}, {0, -224, 0, 0}, {0, 0, 1000.0f / 999, -1000.0f / 999}, {0, 0, 1, 0}};
-      u64 q[8];
-      std::memcpy(q, view, 64);
-      PushBuf_CmdVertexShaderConst(b_, 6, 4, q);
-      // The players' light set (the ini defaults): lit vertices take their
-      // colours from it, so without one every textured figure is black.
-      LightSet light;
-      Light_InitLightSet(&light);
-      Light_ApplyLightSet(&light);
-      Look_ApplyTextures(&look);
-      RpSkinSetHierarchyMatrices(matrices.data(), map);
-      PushBuf_DrawAtomic(atomic);
-      PushBuf_EndBatch();
+      DrawFigure(atomic, &look, matrices.data());
       Look_Destroy(&look, 0);
     }
-    PushBuf_SetOption(PUSHBUF_OPTION_TEXTURES_DISABLED, nullptr);
-    PushBuf_SetAccessoryPool(nullptr, 0, 0);
+    EndFrame();
     return FrameHash(rgba);
   }
 
@@ -424,11 +439,47 @@ TEST_F(PlayerSceneTest, BrokenLayoutsAreRefused) {
       {"a part given twice", partsCsv_ + "part,42,42,skin,skin,0,0,1,1,1\n"},
       {"a bone outside the body map", partsCsv_ + "seg,extra,21,21,22,0.1,0.1,0,0\n"},
       {"an unknown line", partsCsv_ + "blob,1,2\n"},
+      {"a tube's v share backwards", partsCsv_ + "seg,extra,1,1,12,0.1,0.1,0,0,0.5,0.25\n"},
+      {"a tube's v share past its region", partsCsv_ + "seg,extra,1,1,12,0.1,0.1,0,0,0.5,1.5\n"},
   };
   for (const auto& c : cases) {
     std::string source, error;
     EXPECT_FALSE(BodyBuild_MeshSource(skeletonCsv_, c.parts, 0, &source, &error)) << c.what;
     EXPECT_FALSE(error.empty()) << c.what;
+  }
+}
+
+// A tube given a share of its part's texture region runs along that share
+// only (the trouser legs take the plain upper half of the pants region);
+// a tube without one spans the whole region.
+TEST_F(PlayerSceneTest, ATubeRunsAlongItsShareOfTheRegion) {
+  const struct {
+    const char* seg;
+    double v0, v1;  // the v the tube's vertices span
+  } cases[] = {
+      {"seg,s,1,1,12,0.1,0.1,0,0", 0.2, 0.6},
+      {"seg,s,1,1,12,0.1,0.1,0,0,0,0.5", 0.2, 0.4},
+      {"seg,s,1,1,12,0.1,0.1,0,0,0.25,1", 0.3, 0.6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seg);
+    std::string source, error;
+    ASSERT_TRUE(BodyBuild_MeshSource(skeletonCsv_, std::string("complete,0\n") + c.seg + "\npart,0,0,s,pants,0,0.2,1,0.6,1\n",
+                                     0, &source, &error))
+        << error;
+    double lo = 1, hi = 0;
+    std::istringstream in(source);
+    std::string line;
+    while (std::getline(in, line)) {
+      if (line.rfind("vertex ", 0) != 0) continue;
+      std::istringstream cells(line.substr(7));
+      double x = 0, y = 0, z = 0, u = 0, v = 0;
+      cells >> x >> y >> z >> u >> v;
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+    EXPECT_NEAR(lo, c.v0, 1e-4);
+    EXPECT_NEAR(hi, c.v1, 1e-4);
   }
 }
 
@@ -474,9 +525,93 @@ TEST_F(PlayerSceneTest, GoldenEighteenPlayers) {
     EXPECT_EQ(FrameDump_WritePng(path.c_str(), rgba.data(), kW, kH), 1);
     hashes.push_back(h);
   }
-  EXPECT_EQ(hashes[0], 0x51b23883d0eb61faull) << "textured: 0x" << std::hex << hashes[0];
-  EXPECT_EQ(hashes[1], 0x8ad4e39915d420fdull) << "silhouettes: 0x" << std::hex << hashes[1];
+  EXPECT_EQ(hashes[0], 0x4b499ea7b78a95f4ull) << "textured: 0x" << std::hex << hashes[0];
+  EXPECT_EQ(hashes[1], 0x4d0130c5b8d74271ull) << "silhouettes: 0x" << std::hex << hashes[1];
   EXPECT_NE(hashes[0], hashes[1]);
+}
+
+// A player seen up close wears his trousers: one figure at a time, facing
+// the camera 8 ft away (as a low game camera sees the batter), silhouette
+// only, in the body models of the near, middle and far levels. Down the
+// middle of each leg, from the hip joint to the ankle, every sample point
+// is drawn: seat, trouser legs, socks, with no gap where the field would
+// show through. Every composer of a player, in every uniform style, for
+// either hand.
+TEST_F(PlayerSceneTest, FiguresUpCloseWearTheirTrousers) {
+  const Skeleton s = ReadSkeleton(skeletonCsv_);
+  ASSERT_EQ(s.bind.size(), static_cast<size_t>(kBones));
+  const struct {
+    const char* what;
+    i32 role, team, variant, lefty;
+  } cases[] = {
+      {"batter", LOOK_ROLE_BATTER, 1, 0, 0},
+      {"left-handed batter", LOOK_ROLE_BATTER, 1, 0, 1},
+      {"pitcher", 0, 1, 0, 0},
+      {"left-handed second baseman", 3, 1, 0, 1},
+      {"first baseman", 2, 1, 0, 0},
+      {"runner", 10, 1, 0, 0},
+      {"catcher", 1, 1, 0, 0},
+      {"catcher without his mask", LOOK_ROLE_CATCHER_NO_MASK, 1, 0, 0},
+      {"left-handed catcher, style 2", 1, 1, 3, 1},
+      {"coach (default look)", -1, 1, 0, 0},
+      {"batter, style 1", LOOK_ROLE_BATTER, 0, 1, 0},
+      {"fielder, style 1", 3, 0, 1, 0},
+      {"left-handed runner, style 2", 10, 1, 3, 1},
+      {"fielder, style 2", 6, 1, 3, 0},
+  };
+  // Facing the camera: body x (ahead) toward it, body y (left) to the
+  // picture's right, the feet 3.5 ft below the eye.
+  const Rigid place{{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}, {0, -3.5f, 8}};
+  std::vector<Mat4> matrices(kBones);
+  for (size_t b = 0; b < s.bind.size(); ++b) matrices[b] = ToMat4(Compose(s.bind[b], place));
+  // The picture's pixel of a body point (the view of DrawFigure).
+  auto pixel = [&](const f32 p[3], i32* x, i32* y) {
+    f32 c[3];
+    for (int j = 0; j < 3; ++j) c[j] = p[0] * place.r[0][j] + p[1] * place.r[1][j] + p[2] * place.r[2][j] + place.p[j];
+    *x = static_cast<i32>(std::lround(320 - 320 * c[0] / c[2]));
+    *y = static_cast<i32>(std::lround(224 - 224 * c[1] / c[2]));
+  };
+  for (int level : {0, 5, 7}) {
+    size_t triangles = 0;
+    KitAtomic* atomic = LoadBody(level, &triangles);
+    ASSERT_NE(atomic, nullptr);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", level " + std::to_string(level));
+      Look_SetTeamPair(0, c.team, c.variant);
+      const PlayerRecord rec = MakeRecord(0);
+      PlayerLook look;
+      Look_Construct(&look);
+      Look_Build(&look, nullptr, c.role < 0 ? nullptr : &rec, c.role, c.team, c.variant, c.lefty);
+      ASSERT_EQ(look.side, 0);
+      std::vector<u8> pool, rgba;
+      BeginFrame(false, &pool);
+      DrawFigure(atomic, &look, matrices.data());
+      EndFrame();
+      FrameHash(&rgba);
+      Look_Destroy(&look, 0);
+      // Hip, knee and ankle of the left leg (2, 3, 4) and the right (7, 8, 9).
+      for (const int hip : {2, 7}) {
+        std::string gaps;
+        for (int k = 0; k < 24; ++k) {
+          const f32 t = 2.0f * static_cast<f32>(k) / 24;  // 0-1 the thigh, 1-2 the shin
+          const f32* a = s.bind[static_cast<size_t>(hip + (t < 1 ? 0 : 1))].p;
+          const f32* b = s.bind[static_cast<size_t>(hip + (t < 1 ? 1 : 2))].p;
+          const f32 f = t < 1 ? t : t - 1;
+          const f32 p[3] = {a[0] + (b[0] - a[0]) * f, a[1] + (b[1] - a[1]) * f, a[2] + (b[2] - a[2]) * f};
+          i32 x = 0, y = 0;
+          pixel(p, &x, &y);
+          ASSERT_TRUE(x >= 0 && x < kW && y >= 0 && y < kH) << x << " " << y;
+          const u8* rgb = &rgba[(static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4];
+          char height[16];
+          std::snprintf(height, sizeof height, " %.2f", static_cast<double>(p[2]));
+          if (rgb[0] == 0 && rgb[1] == 0 && rgb[2] == 0) gaps += height;
+        }
+        EXPECT_EQ(gaps, "") << (hip == 2 ? "left" : "right") << " leg not drawn at heights (ft)";
+      }
+    }
+    Kit_ClumpDestroy(body_);
+    body_ = nullptr;
+  }
 }
 
 // Figures drawn one after another in one batch each show their own parts:

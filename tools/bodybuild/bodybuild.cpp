@@ -170,8 +170,9 @@ enum PieceKind { kTube, kCard, kBall };
 struct Piece {
   PieceKind kind;
   int bone, from, to;
-  double a[6];  // tube: r0, r1, ext0, ext1; card: x, y, z, w, h, facing (1 front);
-                // ball: dx, dy, dz (from bone FROM), rx, ry, rz
+  double a[6];  // tube: r0, r1, ext0, ext1, v0, v1 (its share of the part's region
+                // along it); card: x, y, z, w, h, facing (1 front); ball: dx, dy,
+                // dz (from bone FROM), rx, ry, rz
 };
 
 }  // namespace
@@ -238,9 +239,11 @@ bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& par
   std::vector<std::vector<std::string>> letters;
   std::vector<std::vector<std::string>> parts;
   for (const auto& r : rows) {
-    if (r[0] == "seg" && r.size() == 9) {
+    if (r[0] == "seg" && (r.size() == 9 || r.size() == 11)) {
       Piece p{kTube, std::atoi(r[2].c_str()), std::atoi(r[3].c_str()), std::atoi(r[4].c_str()),
-              {Num(r[5]), Num(r[6]), Num(r[7]), Num(r[8]), 0, 0}};
+              {Num(r[5]), Num(r[6]), Num(r[7]), Num(r[8]), r.size() == 11 ? Num(r[9]) : 0.0,
+               r.size() == 11 ? Num(r[10]) : 1.0}};
+      if (!(p.a[4] >= 0 && p.a[4] < p.a[5] && p.a[5] <= 1)) return fail("a piece of " + r[1] + " with a bad v share");
       if (!boneOk(p.bone) || !placeOk(p.from) || !placeOk(p.to))
         return fail("a piece of " + r[1] + " names a bone the body has not");
       shapes[r[1]].push_back(p);
@@ -316,8 +319,9 @@ bool BodyBuild_MeshSource(const std::string& skeletonCsv, const std::string& par
           b = a + V3{0, 0, 0.9 * p.a[0]};
         }
         const V3 d = b - a;
+        const double share[4] = {uv[0], uv[1] + (uv[3] - uv[1]) * p.a[4], uv[2], uv[1] + (uv[3] - uv[1]) * p.a[5]};
         g.Tube(a - d * p.a[2], b + d * p.a[3], p.a[0] * inflate * scale.x, p.a[1] * inflate * scale.x, sides, rings,
-               uv, bone, m);
+               share, bone, m);
       }
     }
   }
