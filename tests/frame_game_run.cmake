@@ -122,8 +122,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden c57fcda05e7134137329892b4b179f24daeb892db173891ec28e99669fa4d57d)
-set(night_golden 7fff492f350590540488fd292e0746c6cd9a5f8d6ca9e0099e1f3b7bbb653ed6)
+set(day_golden 2b06d5352a84d6b43fda3b60a694883ee50c96e75ade945436f57c3c5b4572a4)
+set(night_golden f4216f1a248ab5be69df184099062432e5749dbabf6bd2533237dcd799d80036)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 1200 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

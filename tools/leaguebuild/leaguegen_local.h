@@ -35,7 +35,7 @@ struct Gen {
 // high (strikeouts about 7.5 a team and game for a real 8.3), as the
 // game's runners bring fewer of their hits home than a real league's. A
 // pitcher's hitting is not shifted.
-inline constexpr i32 CONTACT_BELOW_BASE = 0, CONTACT_SPREAD = 25;
+inline constexpr i32 CONTACT_BELOW_BASE = 1, CONTACT_SPREAD = 25;
 inline constexpr i32 POWER_BELOW_BASE = 8, POWER_SPREAD = 30;
 
 // A position player's running speed (rating kind 2) against his overall
