@@ -778,6 +778,20 @@ void UpdateLeadOff(Player* p) {
       return;
     }
   }
+  // A runner walking back to his base (action 32) when the ball is live
+  // again (a pick-off throw to another base caught or got away, a pitch hit)
+  // goes on as the walk-back started in live play does: running, arriving
+  // at the base he was sent back to. Left leading, he stood off his bag
+  // unseen by the running decisions: a teammate was sent on to the base
+  // he held, and the re-filing of the runners after the play dropped one
+  // of the two.
+  if (c->actionId == 32 && In(play, {PLAYSTATE_BALL_IN_FLIGHT, PLAYSTATE_LANDED_FAIR, PLAYSTATE_BALL_HELD,
+                                     PLAYSTATE_BALL_LOOSE})) {
+    if (!r->orderedBase) r->orderedBase = r->lastBase;
+    Char_SetState(c, ST_RUN);
+    BaseRunner_SetMode(p, BASERUNNER_MODE_ARRIVING);
+    return;
+  }
   // 5. Lead-off commands of the batting side.
   if (BattingTeam && (BattingTeam->command == 11 || BattingTeam->command == 12)) {
     const i32 base = BattingTeam->commandArgument;

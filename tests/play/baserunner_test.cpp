@@ -1301,6 +1301,45 @@ TEST_F(BaseRunnerTest, PlaySettledTest) {
   }
 }
 
+TEST_F(BaseRunnerTest, ARunnerWalkingBackJoinsThePlayOnceTheBallIsLive) {
+  // A recorded play (game 1400): runners on first and third, the pitcher
+  // throws over to first. The runner on third, off his bag in his lead,
+  // walks back while the throw is on. Once the ball is live again (the
+  // throw got away, or was caught) he runs back to third as a runner: the
+  // play is not settled while he is off the bag. Left leading off, he stood
+  // there unseen until the next pitch, the runner from first was sent on to
+  // third, and the re-filing dropped one of the two.
+  struct Case {
+    const char* what;
+    u8 play;
+  };
+  const Case cases[] = {{"the throw got away", PLAYSTATE_BALL_LOOSE}, {"the throw was caught", PLAYSTATE_BALL_HELD}};
+  for (const Case& c : cases) {
+    SetUp();
+    Player* p = Runner(FIELDSLOT_RUNNER_THIRD, 18);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = 0;
+    r->progress = 3.05f;
+    r->runningState = BASERUNNER_MODE_RUNNING;  // since his step-off
+    r->committedBase = 4;
+    p->character->actionId = 14;  // leading off
+    p->character->position[0] = 2.6f;
+    p->character->position[1] = 85.9f;
+    gGame.playState = PLAYSTATE_THROW;
+    gPlayState.throwTargetBase = 1;
+    BaseRunner_Update(p);
+    EXPECT_EQ(r->orderedBase, 3) << c.what;
+    EXPECT_EQ(p->character->actionState, 18) << c.what << ": walking back while the throw is on";
+    p->character->actionId = 32;  // the walk-back (the fixture's motions name no action)
+    gGame.playState = c.play;
+    BaseRunner_Update(p);
+    EXPECT_EQ(p->character->actionState, 19) << c.what;
+    EXPECT_EQ(r->runningState, BASERUNNER_MODE_ARRIVING) << c.what;
+    EXPECT_EQ(r->orderedBase, 3) << c.what << ": back to third";
+    EXPECT_EQ(BaseRunner_IsPlaySettled(), 0) << c.what << ": he is off his bag";
+  }
+}
+
 TEST_F(BaseRunnerTest, LeadRunnerBeforeThirdFallsBackToTheBatter) {
   Player* batter = Runner(FIELDSLOT_BATTER);
   Player* second = Runner(FIELDSLOT_RUNNER_SECOND);
