@@ -594,6 +594,55 @@ TEST_F(BaseRunnerTest, APlateCollisionIsATagPlayAtThePlate) {
   }
 }
 
+// Game 1953: the runner on first, back to tag up after a caught fly, has
+// his order cleared in the step his foot touches first; the hold he plays
+// stops him 1.75 ft short of the bag, on no base, and the play never
+// settled. Held with no running-to base within a stride of his last base, he
+// steps onto it once the hold has ended; held farther off he waits.
+TEST_F(BaseRunnerTest, HeldRunnerShortOfHisLastBaseStepsOntoIt) {
+  struct Case {
+    const char* what;
+    f32 x, y;
+    u16 action;
+    f32 animTime;  // of the hold action (8): 1 ended
+    bool onBase;
+  };
+  const Case cases[] = {
+      {"the hold loop short of first (game 1953)", 89.63f, 2.36f, 11, 0.0f, true},
+      {"the hold ended short of first", 89.63f, 2.36f, 8, 1.0f, true},
+      {"the hold still playing", 89.63f, 2.36f, 8, 0.2f, false},
+      {"held 10 ft off first", 89.9f, 11.0f, 11, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.outs = 2;
+    gGame.playState = PLAYSTATE_BALL_HELD;
+    Player* p = Runner(FIELDSLOT_RUNNER_FIRST);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = 0;
+    r->committedBase = 1;
+    r->progress = 1.02f;
+    r->runningState = BASERUNNER_MODE_HOLDING;
+    p->character->actionId = c.action;
+    p->character->animTime = c.animTime;
+    p->character->position[0] = c.x;
+    p->character->position[1] = c.y;
+    BaseRunner_Update(p);
+    // The collision pass finds him on the bag by his feet; the fixture's
+    // character has none posed, so his body point stands in.
+    const f32 at[3] = {p->character->position[0], p->character->position[1], 0.0f};
+    r->baseOn = Coll_IsPointOnBase(at, 1, 0.5f) ? 1 : 0;
+    EXPECT_EQ(r->baseOn, c.onBase ? 1 : 0) << c.what;
+    EXPECT_EQ(r->runningState, c.onBase ? BASERUNNER_MODE_STANDING : BASERUNNER_MODE_HOLDING) << c.what;
+    EXPECT_EQ(r->lastBase, 1) << c.what;
+    EXPECT_EQ(BaseRunner_IsPlaySettled(), c.onBase ? 1 : 0) << c.what;
+    if (c.onBase) {
+      EXPECT_FLOAT_EQ(p->character->position[0], kBaseRunnerBasePoints[1][0]) << c.what;
+      EXPECT_FLOAT_EQ(p->character->position[1], kBaseRunnerBasePoints[1][1]) << c.what;
+    }
+  }
+}
+
 TEST_F(BaseRunnerTest, AfterTheThirdOutRunnersStopShortOfTheBench) {
   struct Case {
     i32 slot;
