@@ -41,6 +41,10 @@ struct HeldBase {
   i32 base;
 };
 HeldBase sHeldBase[FIELDSLOT_RUNNER_THIRD - FIELDSLOT_BATTER + 1] = {};
+// A fly caught in this pass, which sent the runners back to their bases
+// after the runners' update of this step had run. Set by the catch check,
+// read and cleared by the base touches later in the same pass.
+bool sFlyCaughtInPass = false;
 // Players well inside the field need no wall push: both x and y above 3 ft
 // and within 250 ft of home.
 constexpr f32 WALL_FREE_MARGIN = 3.0f;
@@ -242,6 +246,7 @@ f32 Coll_GetCatchRadius(Player* player) {
 }
 
 void Coll_CheckCatches() {
+  sFlyCaughtInPass = false;
   if (!ShouldCheckCatches()) return;
   for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {
     Player* player = FieldSlot_GetPlayer(slot);
@@ -259,7 +264,10 @@ void Coll_CheckCatches() {
     if (InFairGround(gBall.position)) gBall.fielderTouched = 1;
     if (player->fielder->noCatchTimer == 0.0f) {
       Coll_CheckFieldingError(player);
-      if (player->fielder->noCatchTimer == 0.0f) Player_TakeCatch(player, &gBall);
+      if (player->fielder->noCatchTimer == 0.0f) {
+        Player_TakeCatch(player, &gBall);
+        sFlyCaughtInPass = player->catchKind == CATCH_IN_AIR;
+      }
     }
     return;
   }
@@ -385,10 +393,15 @@ void Coll_UpdateRunnersOnBases() {
     const i32 base = runner->baseOn;
     if (held.base != 0) {
       // Still on the base he touched heading back: reached once the
-      // runners' update has credited it to him.
+      // runners' update has credited it to him, unless a fly caught in
+      // this pass has sent him back behind it (the update that credited
+      // it ran before the catch and takes it back next step); he keeps
+      // waiting then.
       const bool stays = base == held.base && old == base && !runner->out && gGame.outs < 3;
-      if (stays && runner->lastBase == base) ReachBase(player, base);
-      if (!stays || runner->lastBase >= base) held = {};
+      const bool sentBackByCatch = sFlyCaughtInPass && BaseHeadedBackTo(runner, base) != 0;
+      const bool reached = stays && runner->lastBase == base && !sentBackByCatch;
+      if (reached) ReachBase(player, base);
+      if (!stays || reached || runner->lastBase > base) held = {};
       if (stays) continue;
     }
     if (base == 0 || old != 0) continue;
@@ -411,6 +424,7 @@ void Coll_UpdateRunnersOnBases() {
     if (Coll_TagAtBase(player, base)) continue;
     ReachBase(player, base);
   }
+  sFlyCaughtInPass = false;
 }
 
 int Coll_IsPointOnBase(const f32 point[3], i32 base, f32 tolerance) {

@@ -73,6 +73,21 @@ void SetState(Player* p, u8 state) {
 void Face(Player* p, i32 base) {
   if (CharBody* c = Body(p)) Char_SetFacing(c, BaseRunner_GetBaseFacing(base, c->facing));
 }
+// A runner coming back to his last base has his order cleared in the step
+// his leading foot touches it; the hold he then plays stops his body short
+// of the bag, and once his feet are under him he stands on no base with
+// nothing left to send him there: the play would never settle. Held with no
+// running-to base, off every base and within a stride of the one he last
+// reached (ft from its point; a foot touches the bag from about 2.5 ft), he
+// steps onto it once the hold action has ended.
+constexpr f32 LAST_BASE_REACH = 3.0f;
+bool StepsOntoLastBase(const Player* p) {
+  const PlayerBaserunner* r = p->runner;
+  const CharBody* c = p->character;
+  if (r->runningTo || r->baseOn || r->out || r->lastBase < 1 || r->lastBase > 3) return false;
+  if (!(c->actionId == 11 || (c->actionId == 8 && Char_IsAnimDone(c)))) return false;
+  return DistanceTo(p, r->lastBase) <= LAST_BASE_REACH;
+}
 
 // The stand-up, stop and slide windows measure the distance to the base
 // the runner is running to.
@@ -763,6 +778,20 @@ void UpdateLeadOff(Player* p) {
       return;
     }
   }
+  // A runner walking back to his base (action 32) when the ball is live
+  // again (a pick-off throw to another base caught or got away, a pitch hit)
+  // goes on as the walk-back started in live play does: running, arriving
+  // at the base he was sent back to. Left leading, he stood off his bag
+  // unseen by the running decisions: a teammate was sent on to the base
+  // he held, and the re-filing of the runners after the play dropped one
+  // of the two.
+  if (c->actionId == 32 && In(play, {PLAYSTATE_BALL_IN_FLIGHT, PLAYSTATE_LANDED_FAIR, PLAYSTATE_BALL_HELD,
+                                     PLAYSTATE_BALL_LOOSE})) {
+    if (!r->orderedBase) r->orderedBase = r->lastBase;
+    Char_SetState(c, ST_RUN);
+    BaseRunner_SetMode(p, BASERUNNER_MODE_ARRIVING);
+    return;
+  }
   // 5. Lead-off commands of the batting side.
   if (BattingTeam && (BattingTeam->command == 11 || BattingTeam->command == 12)) {
     const i32 base = BattingTeam->commandArgument;
@@ -853,7 +882,12 @@ void UpdateMode(Player* p) {
   switch (mode) {
     case BASERUNNER_MODE_RUNNING: RunBases(p); break;
     case BASERUNNER_MODE_HOLDING:
-      if (InAction(p, {14, 16, 19, 27})) {
+      if (StepsOntoLastBase(p)) {
+        PlaceOnBase(p, r->lastBase);
+        Face(p, r->lastBase);
+        PlaySpeed(p, 30, 1.0f);
+        BaseRunner_SetMode(p, BASERUNNER_MODE_STANDING);
+      } else if (InAction(p, {14, 16, 19, 27})) {
         if (r->committedBase == r->runningTo && r->runningTo) {
           PlaySpeed(p, 17, 1.33f * speed);
         } else {

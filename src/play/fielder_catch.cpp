@@ -70,6 +70,13 @@ MotionGroup sGroups[CATCH_TABLE_COUNT] = {
 // An entry measured below this many frames to its catch is never matched.
 constexpr i32 MIN_CATCH_FRAMES = 10;
 constexpr f32 NO_COST = 99999.0f;
+// ft: the ground-ball table's radius for a slow ball (below 15 ft/s), and
+// the same for a fielder standing at a wall. The walls keep him 2.5 ft
+// off (more where two rays push), and the table's farthest glove point
+// lies 1.7 ft from his feet: a ball at rest against the wall was out of
+// every pick-up's reach, and he stood within 5 ft of it for good.
+constexpr f32 SLOW_GROUND_RADIUS = 1.0f;
+constexpr f32 SLOW_GROUND_RADIUS_AT_WALL = 1.5f;
 // ft from a base point: a fielder this near it holds the base (the cover
 // spots lie 0.6-1.75 ft off the bag).
 constexpr f32 TAG_AT_BAG = 4.0f;
@@ -405,7 +412,8 @@ void Fielder_TryCatch(Player* player, i32 base, int storeOffset) {
   if (!success) {
     t = Fielder_GetCatchTable(CATCH_TABLE_GROUND, &count);
     if (gBall.speed < 15.0f) {
-      Fielder_ComputeIntercept(player, t, &m, count, 0, 1, 0, 1, 1.0f, storeOffset, 0);
+      const f32 radius = b->actionState == FIELDER_STATE_AT_WALL ? SLOW_GROUND_RADIUS_AT_WALL : SLOW_GROUND_RADIUS;
+      Fielder_ComputeIntercept(player, t, &m, count, 0, 1, 0, 1, radius, storeOffset, 0);
       success = m.found && m.heightMiss <= 3.0f;
     } else {
       Fielder_ComputeIntercept(player, t, &m, count, 0, 1, 0, 1, 4.0f, storeOffset, 0);

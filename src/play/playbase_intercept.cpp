@@ -166,7 +166,11 @@ i32 PlayBase_SearchIntercept(i32 slot, i32 firstSample, i32 lastSample, Vec3* po
         while (moved < 25) {
           const Vec3 next = PathAt(s + 1);
           if (RunFrames(p, next, radius, scale) > s + 1) break;
-          if (!r->waiting && !(FromHome(next) < mine - 2.5f)) break;
+          // The ball comes to him: the point stays in front of him, 2.5 ft
+          // in front until he waits, then no farther out than he stands.
+          // Moved past him, each evaluation put it up to 25 samples beyond
+          // the earliest reachable one, and he backed away from the ball.
+          if (!(FromHome(next) < mine - (r->waiting ? 0.0f : 2.5f))) break;
           s += 1;
           at = next;
           moved += 1;

@@ -502,6 +502,55 @@ TEST_F(CollTest, ABaseTouchedHeadingBackIsPostedOnlyWhenCredited) {
   }
 }
 
+// The recorded fly of game 79: the runner on second, ordered back to tag
+// up before the catch, ran on and stood on third. The runners' update
+// credited him with third (his order back dropped past it) in the very
+// step the fly was caught, and the catch, made earlier in the same pass,
+// sent him back to second. Third was posted after the catch and the box
+// score kept him there while the game had him back on second.
+TEST_F(CollTest, ARunnerACatchSendsBackInThePassThatWouldPostHisBasePostsNothing) {
+  EnterState(kFlight);
+  gGame.timeInState = 1.0f;
+  Player* r = PlaceInSlot(FIELDSLOT_RUNNER_SECOND, CharTest_Create(19, 0, 0));
+  r->lineupPosition = 10;
+  r->runner->lastBase = 2;
+  r->runner->targetBase = 2;
+  r->runner->orderedBase = 2;
+  const f32 between[3] = {45.0f, 90.0f, 0.0f};
+  const f32 third[3] = {0.625f, 89.375f, 0.0f};
+  const f32 second[3] = {90.0f, 90.0f, 0.0f};
+  Char_Teleport(r->character, between);
+  Coll_UpdateRunnersOnBases();
+  Char_Teleport(r->character, third);
+  for (int step = 0; step < 3; ++step) Coll_UpdateRunnersOnBases();
+  EXPECT_EQ(r->runner->baseOn, 3);
+  EXPECT_EQ(Posted(EVT_RUNNER_BASE), 0) << "heading back: third waits for the update";
+  // The runners' update credits third; the same step's pass has the
+  // fielder catch the fly before the runners touch their bases.
+  r->runner->lastBase = 3;
+  r->runner->targetBase = 0;
+  Player* f = Fielder(7, 200.0f, 200.0f);
+  f32 hand[3];
+  Hand(f, CHAR_BONE_GLOVE_HAND, hand);
+  Fly({hand[0] - 0.5f, hand[1], hand[2]}, {-30.0f, 0.0f, 0.0f});
+  Coll_CheckCatches();
+  ASSERT_EQ(CountCode(EVT_FLY_CAUGHT), 1);
+  EXPECT_EQ(r->runner->runTarget, 2);
+  Coll_UpdateRunnersOnBases();
+  EXPECT_EQ(Posted(EVT_RUNNER_BASE), 0) << "a catch in the pass sent him back to second";
+  // The next update has him back: last base second, heading there. He
+  // stays on third a while, then tags up on second.
+  r->runner->lastBase = 2;
+  r->runner->targetBase = 2;
+  for (int step = 0; step < 3; ++step) Coll_UpdateRunnersOnBases();
+  Char_Teleport(r->character, between);
+  Coll_UpdateRunnersOnBases();
+  Char_Teleport(r->character, second);
+  for (int step = 0; step < 3; ++step) Coll_UpdateRunnersOnBases();
+  EXPECT_EQ(r->runner->baseOn, 2);
+  EXPECT_EQ(Posted(EVT_RUNNER_BASE), 0) << "back on the base he holds";
+}
+
 // Sent back off second, which the runner ahead holds, he reaches first
 // anew: posted once, so the box score moves him back. A later step back
 // onto first is a return to his own base again.

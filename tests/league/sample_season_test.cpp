@@ -235,9 +235,11 @@ TEST_F(SampleSeason, AveragesAreARealLeagues) {
 }
 
 // The game reads a batter's contact and power against the league's lowest
-// and highest; the regulars sit near the middle of that range, where whole
-// games give a real league's averages (with power near 0.64 nearly every
-// swing was a power swing and teams hit two home runs a game).
+// and highest; the regulars sit near the middle of that range in power and
+// a little above it in contact, where whole games give a real league's
+// averages (with power near 0.64 nearly every swing was a power swing and
+// teams hit two home runs a game; contact sits high as the game's runners
+// bring fewer of their hits home, leaguegen_local.h).
 TEST_F(SampleSeason, RegularsSitMidRangeInContactAndPower) {
   StatsDB_ComputeRatingRanges();
   double regulars = 0, contact = 0, power = 0;
@@ -250,7 +252,7 @@ TEST_F(SampleSeason, RegularsSitMidRangeInContactAndPower) {
     power += StatsDB_GetNormalizedRating(r, 1, 1, 0, 0);
   }
   ASSERT_EQ(regulars, 270.0) << "nine regulars a club";
-  EXPECT_NEAR(contact / regulars, 0.5, 0.05);
+  EXPECT_NEAR(contact / regulars, 0.62, 0.05);
   EXPECT_NEAR(power / regulars, 0.5, 0.05);
 }
 

@@ -594,6 +594,55 @@ TEST_F(BaseRunnerTest, APlateCollisionIsATagPlayAtThePlate) {
   }
 }
 
+// Game 1953: the runner on first, back to tag up after a caught fly, has
+// his order cleared in the step his foot touches first; the hold he plays
+// stops him 1.75 ft short of the bag, on no base, and the play never
+// settled. Held with no running-to base within a stride of his last base, he
+// steps onto it once the hold has ended; held farther off he waits.
+TEST_F(BaseRunnerTest, HeldRunnerShortOfHisLastBaseStepsOntoIt) {
+  struct Case {
+    const char* what;
+    f32 x, y;
+    u16 action;
+    f32 animTime;  // of the hold action (8): 1 ended
+    bool onBase;
+  };
+  const Case cases[] = {
+      {"the hold loop short of first (game 1953)", 89.63f, 2.36f, 11, 0.0f, true},
+      {"the hold ended short of first", 89.63f, 2.36f, 8, 1.0f, true},
+      {"the hold still playing", 89.63f, 2.36f, 8, 0.2f, false},
+      {"held 10 ft off first", 89.9f, 11.0f, 11, 0.0f, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.outs = 2;
+    gGame.playState = PLAYSTATE_BALL_HELD;
+    Player* p = Runner(FIELDSLOT_RUNNER_FIRST);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = 0;
+    r->committedBase = 1;
+    r->progress = 1.02f;
+    r->runningState = BASERUNNER_MODE_HOLDING;
+    p->character->actionId = c.action;
+    p->character->animTime = c.animTime;
+    p->character->position[0] = c.x;
+    p->character->position[1] = c.y;
+    BaseRunner_Update(p);
+    // The collision pass finds him on the bag by his feet; the fixture's
+    // character has none posed, so his body point stands in.
+    const f32 at[3] = {p->character->position[0], p->character->position[1], 0.0f};
+    r->baseOn = Coll_IsPointOnBase(at, 1, 0.5f) ? 1 : 0;
+    EXPECT_EQ(r->baseOn, c.onBase ? 1 : 0) << c.what;
+    EXPECT_EQ(r->runningState, c.onBase ? BASERUNNER_MODE_STANDING : BASERUNNER_MODE_HOLDING) << c.what;
+    EXPECT_EQ(r->lastBase, 1) << c.what;
+    EXPECT_EQ(BaseRunner_IsPlaySettled(), c.onBase ? 1 : 0) << c.what;
+    if (c.onBase) {
+      EXPECT_FLOAT_EQ(p->character->position[0], kBaseRunnerBasePoints[1][0]) << c.what;
+      EXPECT_FLOAT_EQ(p->character->position[1], kBaseRunnerBasePoints[1][1]) << c.what;
+    }
+  }
+}
+
 TEST_F(BaseRunnerTest, AfterTheThirdOutRunnersStopShortOfTheBench) {
   struct Case {
     i32 slot;
@@ -1249,6 +1298,45 @@ TEST_F(BaseRunnerTest, PlaySettledTest) {
       s->runner->baseOn = s->runner->lastBase = static_cast<u8>(c.secondOn);
     }
     EXPECT_EQ(BaseRunner_IsPlaySettled(), c.settled ? 1 : 0) << c.what;
+  }
+}
+
+TEST_F(BaseRunnerTest, ARunnerWalkingBackJoinsThePlayOnceTheBallIsLive) {
+  // A recorded play (game 1400): runners on first and third, the pitcher
+  // throws over to first. The runner on third, off his bag in his lead,
+  // walks back while the throw is on. Once the ball is live again (the
+  // throw got away, or was caught) he runs back to third as a runner: the
+  // play is not settled while he is off the bag. Left leading off, he stood
+  // there unseen until the next pitch, the runner from first was sent on to
+  // third, and the re-filing dropped one of the two.
+  struct Case {
+    const char* what;
+    u8 play;
+  };
+  const Case cases[] = {{"the throw got away", PLAYSTATE_BALL_LOOSE}, {"the throw was caught", PLAYSTATE_BALL_HELD}};
+  for (const Case& c : cases) {
+    SetUp();
+    Player* p = Runner(FIELDSLOT_RUNNER_THIRD, 18);
+    PlayerBaserunner* r = p->runner;
+    r->baseOn = 0;
+    r->progress = 3.05f;
+    r->runningState = BASERUNNER_MODE_RUNNING;  // since his step-off
+    r->committedBase = 4;
+    p->character->actionId = 14;  // leading off
+    p->character->position[0] = 2.6f;
+    p->character->position[1] = 85.9f;
+    gGame.playState = PLAYSTATE_THROW;
+    gPlayState.throwTargetBase = 1;
+    BaseRunner_Update(p);
+    EXPECT_EQ(r->orderedBase, 3) << c.what;
+    EXPECT_EQ(p->character->actionState, 18) << c.what << ": walking back while the throw is on";
+    p->character->actionId = 32;  // the walk-back (the fixture's motions name no action)
+    gGame.playState = c.play;
+    BaseRunner_Update(p);
+    EXPECT_EQ(p->character->actionState, 19) << c.what;
+    EXPECT_EQ(r->runningState, BASERUNNER_MODE_ARRIVING) << c.what;
+    EXPECT_EQ(r->orderedBase, 3) << c.what << ": back to third";
+    EXPECT_EQ(BaseRunner_IsPlaySettled(), 0) << c.what << ": he is off his bag";
   }
 }
 

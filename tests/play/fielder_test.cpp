@@ -537,6 +537,44 @@ TEST_F(FielderTest, ABallAtRestIsPickedUpWithAGroundBallMotionNotCaughtInTheAir)
   }
 }
 
+TEST_F(FielderTest, AtTheWallABallAtRestIsInReachOfAPickUp) {
+  // Game 2103: the third baseman, kept 2.5 ft and more off the backstop,
+  // stood at the wall 2.97 ft from a ball at rest against it; the farthest
+  // ground-ball glove point lies 1.7 ft ahead of the feet, and the play
+  // never ended. At the wall the slow ball's radius is 1.5 ft, elsewhere 1.
+  Player* p = Fielder(FIELDSLOT_CENTER_FIELD, 200, 200, FacingHome(200, 200));
+  Measure(CATCH_TABLE_GROUND, 30, 1.7f, 0, 0.12f);
+  const f32 h = FacingHome(200, 200);
+  struct Case {
+    const char* what;
+    u8 state;
+    f32 distance;  // ft from his feet to the ball, straight ahead
+    bool picksUp;
+  };
+  const Case cases[] = {
+      {"at the wall, the ball 2.97 ft off (game 2103)", FIELDER_STATE_AT_WALL, 2.97f, true},
+      {"at the wall, the ball 3.5 ft off", FIELDER_STATE_AT_WALL, 3.5f, false},
+      {"in the open, the ball 2.97 ft off", FIELDER_STATE_ACTIVE, 2.97f, false},
+      {"in the open, the ball 2.6 ft off", FIELDER_STATE_ACTIVE, 2.6f, true},
+  };
+  for (const Case& c : cases) {
+    p->fielder->committed = 0;
+    Fielder_SetTask(p, FIELDER_TASK_NONE);
+    p->character->actionState = c.state;
+    const Vec3 ball{200 + c.distance * std::cos(h), 200 + c.distance * std::sin(h), 0.12f};
+    gBall.position = ball;
+    Path([&](i32) { return ball; });
+    BallMoving(0, 0);
+    Fielder_TryCatch(p, 0, 1);
+    EXPECT_EQ(p->fielder->committed != 0, c.picksUp) << c.what;
+    if (c.picksUp) {
+      i32 n = 0;
+      const CatchMotionEntry* t = Fielder_GetCatchTable(CATCH_TABLE_GROUND, &n);
+      EXPECT_TRUE(p->fielder->catchEntry >= t && p->fielder->catchEntry < t + n) << c.what;
+    }
+  }
+}
+
 TEST_F(FielderTest, AWallLeapOnlyWhenTheWallIsWithinNineFeet) {
   struct Case {
     f32 wall;  // ft ahead of him

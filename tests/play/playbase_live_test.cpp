@@ -1,5 +1,6 @@
 // The live defence: intercepts of predicted paths, the choice of the ball
 // fielder and the live-play roles, on the play fixture.
+#include <algorithm>
 #include <cmath>
 
 #include "game/ball.h"
@@ -209,6 +210,54 @@ TEST_F(PlayBaseLiveTest, EveryOutfielderWaitsForABallComingToHim) {
         EXPECT_LE(r->first.sample - landing, 19);
       }
       }
+  }
+}
+
+TEST_F(PlayBaseLiveTest, AWaitingOutfielderNeverTakesTheBallBehindHim) {
+  // A line drive lands well in front of the outfielder and comes on to him
+  // (game 402: 122 ft/s at 19.6 degrees to straightaway centre). Once he
+  // waits, each evaluation moves the intercept later, but never past where
+  // he stands: taken up to 25 samples beyond the earliest reachable one, the
+  // point lay behind him, he ran back to it and the next evaluation put it
+  // farther back again; he fielded the ball 60 ft deeper than it came to
+  // him, and the runners took extra bases.
+  struct Case {
+    i32 slot;
+    f32 headingDeg;
+  };
+  const Case cases[] = {{FIELDSLOT_LEFT_FIELD, 70.0f}, {FIELDSLOT_CENTER_FIELD, 45.8f}, {FIELDSLOT_RIGHT_FIELD, 20.0f}};
+  auto fromHome = [](f32 x, f32 y) { return std::sqrt(x * x + y * y); };
+  for (const Case& c : cases) {
+    Fresh();
+    EnterState(PLAYSTATE_BALL_IN_FLIGHT);
+    Hit(122.1f, c.headingDeg, 19.6f);
+    for (int i = 0; i < 40; ++i) Ball_PredictPath(nullptr, 1);  // the bounces and the roll
+    const f32 h = c.headingDeg * kDeg, d = 340.0f;
+    Player* p = Fielder(c.slot, d * std::cos(h), d * std::sin(h), FacingHome(d * std::cos(h), d * std::sin(h)));
+    f32* at = p->character->position;
+    Fielder_SetBallFielder(c.slot);
+    const PlayBaseIntercept* r = PlayBase_GetIntercept(c.slot);
+    bool waited = false;
+    // Every step from the contact until the ball is nearly at him, he runs
+    // toward the intercept at full speed (0.44 ft a step).
+    for (i32 step = 0; step < gBallPath.count - 1; ++step) {
+      gBallPath.current = step;
+      Ball_GetPathSample(&gBall.position, step);
+      if (fromHome(gBall.position.x, gBall.position.y) > fromHome(at[0], at[1]) - 10.0f) break;
+      PlayBase_EvaluateIntercepts();
+      waited = waited || r->waiting;
+      SCOPED_TRACE(testing::Message() << "slot " << c.slot << " step " << step << " waiting " << int{r->waiting}
+                                      << " point " << r->first.point.x << ", " << r->first.point.y);
+      const bool inFront = fromHome(r->first.point.x, r->first.point.y) <= fromHome(at[0], at[1]) + 0.01f;
+      EXPECT_TRUE(inFront) << "the intercept lies behind him";
+      if (!inFront) break;
+      const f32 dx = r->first.point.x - at[0], dy = r->first.point.y - at[1];
+      const f32 k = std::min(1.0f, 0.4435f / std::max(std::sqrt(dx * dx + dy * dy), 1e-6f));
+      at[0] += dx * k;
+      at[1] += dy * k;
+    }
+    EXPECT_TRUE(waited) << "slot " << c.slot << ": he waits for the ball";
+    EXPECT_LE(fromHome(at[0], at[1]), d + 0.01f) << "slot " << c.slot << ": he never backs away from the ball";
   }
 }
 

@@ -218,7 +218,12 @@ struct Maker {
                    PR_STEAL_AGGRESSION, PR_BAT_8_VS_L, PR_BAT_8_VS_R, PR_BAT_9_VS_L, PR_BAT_9_VS_R,
                    PR_BAT_10_VS_L, PR_BAT_10_VS_R, PR_RATING_306, PR_RATING_307, PR_EDITOR_101, PR_EDITOR_118}) {
       const bool batPower = at == PR_BAT_10_VS_L || at == PR_BAT_10_VS_R;
-      SetB(r, at, batPower ? Rating(power, powerSpread) : Rating(hit, 15));
+      if (batPower)
+        SetB(r, at, Rating(power, powerSpread));
+      else if (at == PR_BAT_RATING_2 && !pitcher)
+        SetB(r, at, Rating(hit + SPEED_ABOVE_BASE, SPEED_SPREAD));
+      else
+        SetB(r, at, Rating(hit, 15));
     }
     for (u32 i = 0; i < 9; ++i) SetB(r, PR_HIT_ZONES + i, g.Range(-2, 2));
     const i32 share = g.Range(20, 60);
@@ -229,7 +234,11 @@ struct Maker {
     // Fielding.
     for (u32 at : {PR_FIELD_RATING_0, PR_FIELD_RATING_1, PR_FIELD_RATING_2, PR_FIELD_RATING_3, PR_FIELD_RATING_4,
                    PR_FIELD_RATING_5, PR_FIELD_RATING_6})
-      SetB(r, at, Rating(base, 15));
+      SetB(r, at, Rating(position < 7 ? base
+                         : at == PR_FIELD_RATING_1 ? base - OUTFIELD_RANGE_BELOW_BASE
+                         : at == PR_FIELD_RATING_2 ? base - OUTFIELD_ARM_BELOW_BASE
+                                                   : base,
+                         15));
     for (i32 pos = 2; pos <= 9; ++pos) {
       i32 prof = pos == position ? g.Range(88, 100) : g.Range(0, 45);
       if (!pitcher && pos >= 7 && position >= 7 && pos != position) prof = g.Range(55, 85);

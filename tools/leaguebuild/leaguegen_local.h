@@ -29,14 +29,33 @@ struct Gen {
 // pitchers' hitting sets the lowest, the best slugger the highest), so the
 // regulars' mean and spread set how often the computer takes a power
 // swing (above 0.35 of that range with no strike, above 0.7 with one),
-// how hard the ball leaves the bat and how often the bat meets it. These
-// put a regular near 0.5 of the range in power and in contact, and give
-// whole games about a real league's runs, home runs, strikeouts and walks
-// (tools/season_stats.py); contact sits a little higher, as the game's
-// runners bring fewer of their hits home than a real league's. A
+// how hard the ball leaves the bat and how often the bat meets it. With the
+// outfield's ratings and spots below they give whole games about a real
+// league's hits, home runs and walks (tools/season_stats.py); contact sits
+// high (strikeouts about 7.5 a team and game for a real 8.3), as the
+// game's runners bring fewer of their hits home than a real league's. A
 // pitcher's hitting is not shifted.
-inline constexpr i32 CONTACT_BELOW_BASE = 16, CONTACT_SPREAD = 25;
-inline constexpr i32 POWER_BELOW_BASE = 10, POWER_SPREAD = 30;
+inline constexpr i32 CONTACT_BELOW_BASE = 1, CONTACT_SPREAD = 25;
+inline constexpr i32 POWER_BELOW_BASE = 8, POWER_SPREAD = 30;
+
+// A position player's running speed (rating kind 2) against his overall
+// base. The game reads it against the league's lowest and highest, the
+// pitchers' slow feet the lowest: a runner's pace grows by up to 15 % of
+// that range and his extra-base choices follow his place in it. Above
+// the base, so regulars run faster than the pitchers who bat.
+inline constexpr i32 SPEED_ABOVE_BASE = 20, SPEED_SPREAD = 10;
+
+// An outfielder's range and arm (fielding kinds 1 and 2) against his
+// overall base. Range sets how fast he runs to a ball (0.85-1.05 of his
+// motion's pace) and how long he waits before his first step; the arm
+// sets the speed of his throws in. An outfielder who runs straight to his
+// intercept catches nearly every ball he can reach in time, and the
+// game's runners start slowly: at the base ratings games gave about 7.9
+// hits and 0.9 doubles a team, and a runner on second scored on a single
+// about one time in eight. Lower ratings let more balls fall in and let
+// runners take more extra bases on the throws.
+inline constexpr i32 OUTFIELD_RANGE_BELOW_BASE = 30;
+inline constexpr i32 OUTFIELD_ARM_BELOW_BASE = 40;
 
 // One club as the season simulation sees it: indexes into the player list.
 struct SimClub {
