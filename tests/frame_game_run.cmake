@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 5e246fdd5203779dd1b5c021566c5447fc02b05c45c980eb8138c692043b45e6)
-set(night_golden 3d697b003295b427c1d49ec9d639cc810a598b96e797b9a93de70b5fd8842d3e)
+set(day_golden 80ca9cad68e613939965b3235b6382757c3e1325dfa9582133a74fe315838104)
+set(night_golden 22468bd9f55105c40956a0557adbc61b76a38a6a2aede6ec103fa0079db83955)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 720 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

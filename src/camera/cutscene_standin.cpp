@@ -9,6 +9,7 @@
 #include "core/appdir.h"
 #include "core/gameinit.h"
 #include "game/game.h"
+#include "game/gameblock.h"
 
 namespace {
 constexpr i32 SCENE_OPENING = 1;
@@ -75,13 +76,21 @@ void Cutscene_ResetPitchRecord() { StandIn_Log("Cutscene_ResetPitchRecord"); }
 void Cutscene_ChooseIntroduction() { StandIn_Log("Cutscene_ChooseIntroduction"); }
 void Cutscene_ChooseInjury() { StandIn_Log("Cutscene_ChooseInjury"); }
 void Cutscene_ChooseEndOfPlay() { StandIn_Log("Cutscene_ChooseEndOfPlay"); }
-// After the third out the half-inning's end plays; nothing between other
-// plays.
+// After the third out the half-inning's end plays. Between other plays,
+// when the game waits for the next batter's scene (play state 5, asked for
+// only while presentation is not skipped), that scene ends as it is
+// chosen: play state 8.
 void Cutscene_ChooseBetweenPlays() {
   StandIn_Log("Cutscene_ChooseBetweenPlays");
-  if (!s.halfOver) return;
-  s.halfOver = 0;
-  Game_RequestPlayState(PLAYSTATE_SCENE_ENDED);
+  if (s.halfOver) {
+    // The half-inning's scene ends as it is chosen, so the batter's scene
+    // between pitches is no longer the last to have ended.
+    s.halfOver = 0;
+    s.lastEnded = 0;
+    Game_RequestPlayState(PLAYSTATE_SCENE_ENDED);
+    return;
+  }
+  if (gGame.requestedPlayState == PLAYSTATE_NEXT_BATTER) Game_RequestPlayState(PLAYSTATE_RESET);
 }
 int Cutscene_IsPlaying() { return s.playing; }
 i32 Cutscene_GetPending() { return s.pending; }

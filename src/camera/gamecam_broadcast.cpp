@@ -296,6 +296,12 @@ void GameCam_BattingView() {
 
 // ---- Mode 1: the pitch ----
 void GameCam_UpdatePitch() {
+  // A close play's slow motion that no first-person view brought back to
+  // speed (neither side's view is a first-person one) ends with the next
+  // pitch's view; a game out of slow motion hears nothing of it.
+  if (gGameCam.timeInMode == 0.0f && gGame.targetTimeScale < 1.0f &&
+      !(FirstPersonMode() && (IsUserControlled(FieldingTeam) || IsUserControlled(BattingTeam))))
+    Game_LeaveSlowMotion(0.2f);
   if (FirstPersonMode() && IsUserControlled(FieldingTeam)) {
     GameCam_FirstPersonPitching();
   } else if (BattingCameraView() == VIEW_PITCHER) {
