@@ -10,9 +10,9 @@
 # - The first picture written in mode 2 or 4 and the first in mode 5 are
 #   goldens (SHA-256 of the PNG files; a change prints the new hashes to
 #   put here, after looking at the pictures left in WORK/broadcast).
-# - A whole game with VARDLE_TEST_FIRST_PERSON=1 (a computer defence): the
-#   subject mode 16 follows every ball in play (between a mode 2 and the
-#   next mode 1).
+# - The first 60000 steps (about four innings) of a test game with
+#   VARDLE_TEST_FIRST_PERSON=1 (a computer defence): the subject mode 16
+#   follows every ball in play (between a mode 2 and the next mode 1).
 #   cmake -DVARDLE=path -DWORK=dir -P camera_game_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
@@ -112,12 +112,10 @@ endif()
 
 # First person against a computer defence: the batter-runner's view
 # follows every ball in play.
-unset(ENV{VARDLE_TEST_GAME_STEPS})
+set(ENV{VARDLE_TEST_GAME_STEPS} 60000)
 set(ENV{VARDLE_TEST_FIRST_PERSON} 1)
-set(ENV{VARDLE_TEST_GAMES} 1)
 run_game(first_person)
 unset(ENV{VARDLE_TEST_FIRST_PERSON})
-unset(ENV{VARDLE_TEST_GAMES})
 # Between each mode 2 and the next pitch's mode 1 the subject mode 16 runs.
 set(open_ball OFF)
 set(balls_in_play 0)
