@@ -41,6 +41,11 @@ void Cutscene_ClearPending() {
 }
 void Cutscene_StartPending() {
   StandIn_Log("Cutscene_StartPending", s.pending);
+  // The next batter's scene the game waits for in play state 5 (asked for
+  // only while presentation is not skipped) ends as it would start: play
+  // state 8.
+  if (s.pending == 0 && gGame.playState == PLAYSTATE_NEXT_BATTER && gGame.requestedPlayState == 0)
+    Game_RequestPlayState(PLAYSTATE_RESET);
   if (s.pending != 0 && AppDir_GetMode(&gAppDirector) != APPDIR_MODE_CUTSCENE2)
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_CUTSCENE2);
 }
@@ -76,10 +81,8 @@ void Cutscene_ResetPitchRecord() { StandIn_Log("Cutscene_ResetPitchRecord"); }
 void Cutscene_ChooseIntroduction() { StandIn_Log("Cutscene_ChooseIntroduction"); }
 void Cutscene_ChooseInjury() { StandIn_Log("Cutscene_ChooseInjury"); }
 void Cutscene_ChooseEndOfPlay() { StandIn_Log("Cutscene_ChooseEndOfPlay"); }
-// After the third out the half-inning's end plays. Between other plays,
-// when the game waits for the next batter's scene (play state 5, asked for
-// only while presentation is not skipped), that scene ends as it is
-// chosen: play state 8.
+// After the third out the half-inning's end plays; nothing between other
+// plays.
 void Cutscene_ChooseBetweenPlays() {
   StandIn_Log("Cutscene_ChooseBetweenPlays");
   if (s.halfOver) {
@@ -88,9 +91,7 @@ void Cutscene_ChooseBetweenPlays() {
     s.halfOver = 0;
     s.lastEnded = 0;
     Game_RequestPlayState(PLAYSTATE_SCENE_ENDED);
-    return;
   }
-  if (gGame.requestedPlayState == PLAYSTATE_NEXT_BATTER) Game_RequestPlayState(PLAYSTATE_RESET);
 }
 int Cutscene_IsPlaying() { return s.playing; }
 i32 Cutscene_GetPending() { return s.pending; }
