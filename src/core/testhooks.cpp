@@ -31,6 +31,9 @@ int sCapReached = 0;
 int sStalled = 0;         // the game under way has stalled
 int sDigestEvery = 0;
 i32 sLastDigestStep = -1;
+TestStepWatch sStepWatch;
+int sStepsStopped = 0;    // the game's frames ran on without a new step
+i32 sFramesToTitle = 0;   // frames since the game was left
 // Several games in a row (VARDLE_TEST_GAMES): how many, which one is under
 // way (1-based) and the breaches of the checks so far.
 int sGames = 0;
@@ -45,6 +48,13 @@ constexpr i32 MAX_STEPS_IN_PLAY_STATE = 7200;  // two minutes of game time
 // test game still under way then has stalled. That is a fault of the run,
 // never a quiet cap; a test that wants a shorter game asks for its own cap.
 constexpr i32 STALL_STEPS = 6 * 60 * 60 * 60;
+// Frames of the game's step modes in a row without a new game step. The
+// slowest slow motion (a tenth of normal speed) takes ten frames a step, so
+// a minute of frames without one means the steps have stopped.
+constexpr i32 MAX_FRAMES_WITHOUT_STEP = 60 * 60;
+// Frames from leaving a game until the title is back: the way to the front
+// end takes a few seconds; five minutes means the run would wait for ever.
+constexpr i32 MAX_FRAMES_TO_TITLE = 5 * 60 * 60;
 constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
 
 constexpr i32 TEST_INNINGS = 9;
@@ -190,6 +200,15 @@ void PrintDigest() {
 }
 }  // namespace
 
+int TestHooks_StepsStopped(TestStepWatch* watch, i32 step, i32 limit) {
+  if (step != watch->step) {
+    watch->step = step;
+    watch->frames = 0;
+    return 0;
+  }
+  return ++watch->frames > limit ? 1 : 0;
+}
+
 void TestHooks_AfterFrame() {
   if (!sChecked) {
     sOn = Host_TestStartGame();
@@ -205,13 +224,27 @@ void TestHooks_AfterFrame() {
   if (!sOn || sStage == 3) return;
   u8 mode = AppDir_GetMode(&gAppDirector);
   if (sStage == 2) {
-    // Back at the title after the game: the run ends in order.
-    if (mode != APPDIR_MODE_TITLE) return;
+    // Back at the title after the game: the run ends in order. A run that
+    // never gets there (the game was left but never ended) is a fault of
+    // the run, and it ends here rather than running for ever.
+    if (mode != APPDIR_MODE_TITLE) {
+      if (++sFramesToTitle <= MAX_FRAMES_TO_TITLE) return;
+      Sys_Trace("season fault: game %d seed %d: not back at the title %d frames after leaving the game (mode %d)",
+                sGameNumber, sGameNumber, static_cast<int>(MAX_FRAMES_TO_TITLE), static_cast<int>(mode));
+      ++sFaults;
+      sStallSeen = 1;
+      Sys_Trace("test hook: game stalled, quitting");
+      AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
+      sStage = 3;
+      return;
+    }
     if (sGames > 0 && sGameNumber < sGames) {
       // The next game of the run, from the title as the first.
       ++sGameNumber;
       sStage = 0;
-      sGameOverSeen = sCapReached = sStalled = sStateBreach = 0;
+      sGameOverSeen = sCapReached = sStalled = sStateBreach = sStepsStopped = 0;
+      sStepWatch = TestStepWatch{};
+      sFramesToTitle = 0;
       sListening = 0;
       sLastDigestStep = -1;
       return;
@@ -251,11 +284,14 @@ void TestHooks_AfterFrame() {
     case APPDIR_MODE_CUTSCENE2:
     case APPDIR_MODE_SLOMO:
       if (sDigestEvery != 0 && gGame.stepCounter % sDigestEvery == 0) PrintDigest();
+      sStepsStopped = TestHooks_StepsStopped(&sStepWatch, gGame.stepCounter, MAX_FRAMES_WITHOUT_STEP);
       if (sGameOverSeen || (sSteps > 0 && gGame.stepCounter >= sSteps) || gGame.stepCounter >= STALL_STEPS ||
-          PlayStateOutlasted()) {
+          sStepsStopped || PlayStateOutlasted()) {
         sCapReached = !sGameOverSeen && !sStateBreach && sSteps > 0 && gGame.stepCounter >= sSteps;
         sStalled = !sGameOverSeen && !sStateBreach && !sCapReached;
         if (sStalled) {
+          if (sStepsStopped)
+            Sys_Trace("game steps stopped: no new step in %d frames", static_cast<int>(MAX_FRAMES_WITHOUT_STEP));
           Sys_Trace("game stalled at step %d", static_cast<int>(gGame.stepCounter));
           sStallSeen = 1;
         }

@@ -14,8 +14,11 @@
 // and ends the loading screen's wait as a button press would. The game is
 // left for the front end at play state 26, or after Host_TestGameSteps
 // game steps when a test asks for that cap. A game still under way after
-// six hours of game time has stalled: "game stalled at step S" is traced,
-// the game is left and the run ends with a non-zero exit status. With
+// six hours of game time, or whose step counter stays the same for a
+// minute of frames, has stalled: "game stalled at step S" is traced, the
+// game is left and the run ends with a non-zero exit status; so does a run
+// that is not back at the title five minutes of frames after leaving a
+// game (a "season fault"). With
 // Host_TestGameDigestInterval N it prints "game digest step S: H" every N
 // game steps and at the game's end, then the count of game draws made
 // outside a step.

@@ -20,3 +20,15 @@ i32 TestHooks_GetPlayStateAge(i32* state);
 // fault: ..."; then the game's "season game ..." summary line. Returns the
 // number of breaches.
 int TestHooks_CheckGame(int game, u32 seed);
+
+// A game whose frames run on while its step counter stays where it is has
+// stalled even though its game time never reaches the six-hour limit.
+// Counts the frames of the game's step modes in a row on which the step
+// counter was the same; a new counter value starts the count again.
+struct TestStepWatch {
+  i32 step = -1;
+  i32 frames = 0;
+};
+// One frame with the game's step counter: 1 once the counter has stayed
+// the same for more than `limit` frames in a row, else 0.
+int TestHooks_StepsStopped(TestStepWatch* watch, i32 step, i32 limit);

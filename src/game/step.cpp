@@ -92,6 +92,17 @@ void CheckDemonstrationExit() {
   }
 }
 
+// A mode switch asked for earlier in this step that leaves the game's own
+// step modes (the end-of-game scene going back to the front end) must not
+// be replaced by the camera's request for slow motion, which comes later in
+// the same step: the switch would be lost and the finished game would run
+// on for ever with nothing left to end it.
+bool LeavingTheGameSteps() {
+  const u8 requested = AppDir_GetRequestedMode(&gAppDirector);
+  return requested != 0 && requested != APPDIR_MODE_GAME && requested != APPDIR_MODE_SLOMO &&
+         requested != APPDIR_MODE_CUTSCENE2;
+}
+
 void RunStep(u8 mode, f32 dt) {
   BeginStep(dt, 1);                                    // 1
   AnimTex_UpdateAll();                                 // 2
@@ -223,7 +234,7 @@ int Game_StepSlowMotion(u32, u8 mode, f32 dt) {
 
 void Game_EnterSlowMotion(f32 scale, f32 rate) {
   if (!(gGame.timeScale > scale)) return;
-  if (AppDir_GetMode(&gAppDirector) != APPDIR_MODE_SLOMO) {
+  if (AppDir_GetMode(&gAppDirector) != APPDIR_MODE_SLOMO && !LeavingTheGameSteps()) {
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_SLOMO);
     gGame.stepCounter = static_cast<i32>(60.0f * gGame.clock);
   }

@@ -215,6 +215,34 @@ TEST_F(StepTest, EnteringSlowMotionOnlyBelowTheCurrentScale) {
   }
 }
 
+// The end-of-game scene asks for the front end in the step's cut-scene
+// stage; the camera's later request for slow motion must not replace it.
+// Requests that stay within the game's step modes are replaced as before.
+TEST_F(StepTest, EnteringSlowMotionKeepsARequestToLeaveTheGame) {
+  struct Case {
+    u8 pending;
+    u8 expected;
+  };
+  const Case cases[] = {{0, APPDIR_MODE_SLOMO},
+                        {APPDIR_MODE_GAME, APPDIR_MODE_SLOMO},
+                        {APPDIR_MODE_CUTSCENE2, APPDIR_MODE_SLOMO},
+                        {APPDIR_MODE_GAMETOSHELL, APPDIR_MODE_GAMETOSHELL},
+                        {APPDIR_MODE_PAUSE, APPDIR_MODE_PAUSE}};
+  for (const Case& c : cases) {
+    SetUp();
+    gAppDirector.current = APPDIR_MODE_CUTSCENE2;
+    gAppDirector.requested = c.pending;
+    gGame.timeScale = 1.0f;
+    gGame.clock = 2.51f;
+    gGame.stepCounter = 7;
+    Game_EnterSlowMotion(0.15f, 0.4f);
+    const bool enters = c.expected == APPDIR_MODE_SLOMO;
+    EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), c.expected) << int(c.pending);
+    EXPECT_EQ(gGame.stepCounter, enters ? 150 : 7) << int(c.pending);
+    EXPECT_EQ(gGame.targetTimeScale, 0.15f) << int(c.pending);
+  }
+}
+
 // The pause check in the GAME mode and the skip check in a cut-scene, by
 // controller slot.
 TEST_F(StepTest, PauseAndSkipByController) {
