@@ -18,8 +18,7 @@
 #include "game/coll.h"
 #include "game/control.h"
 #include "play/fielder.h"
-#include "play/play_fixture.h"
-#include "sample_disc_anim.h"
+#include "play/whole_play_fixture.h"
 
 namespace {
 
@@ -685,22 +684,10 @@ TEST_F(BroadcastTest, StealOfThirdTakesOneOfTwoViewsByTheDraw) {
 // sample disc's motions (catch and throw events fire), the catch tables
 // measured and both sides under computer control; the camera updates once
 // after each step and the modes it passes through are kept.
-class CameraPlayTest : public PlayFieldTest {
+class CameraPlayTest : public WholePlayTest {
  protected:
   void SetUp() override {
-    PlayFieldTest::SetUp();
-    ASSERT_GE(disc_.Load(16u << 20), 0) << SampleDiscAnim::Path();
-    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
-    savedUpdating_ = gAppDirector.updating;
-    gAppDirector.updating = 1;
-    CharTest_ResetAll();
-    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
-      i32 n = 0;
-      const CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
-      saved_[t].assign(e, e + n);
-    }
-    MeasureCatchTables();
-    wholeStep_ = true;
+    WholePlayTest::SetUp();
     Game_SeedRandom(1);
     GameCam_ResetBroadcast();
     GameCam_SetMode(GAMECAM_NONE);
@@ -708,38 +695,8 @@ class CameraPlayTest : public PlayFieldTest {
     modes_.clear();
   }
   void TearDown() override {
-    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
-      i32 n = 0;
-      CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
-      for (i32 i = 0; i < n; ++i) e[i] = saved_[t][static_cast<size_t>(i)];
-    }
     GameCam_SetMode(GAMECAM_NONE);
-    PlayFieldTest::TearDown();
-    gAppDirector.updating = savedUpdating_;
-    disc_.Unload();
-  }
-  // The set-up's measurement of the catch tables, on a figure of side 0.
-  void MeasureCatchTables() {
-    CharBody* body = CharTest_Create(12, 0, 0);
-    Player* p = Place(FIELDSLOT_BATTER);
-    p->character = body;
-    GameTeam* team = Team_Get(0);
-    const GameTeam saved = *team;
-    team->playerCount = 1;
-    team->players[0] = p;
-    GameSettings settings{};
-    EXPECT_EQ(Game_SetupStep(&settings, nullptr, 29), 30);
-    *team = saved;
-    CharTest_ResetAll();
-    FieldSlot_ClearAll();
-  }
-  // A right-handed batter whose swing has met the ball, starting for first.
-  Player* BatterRunner() {
-    Player* p = Runner(FIELDSLOT_BATTER, -1.9f, 2.2f, 0.0f, 19);
-    p->lineupPosition = 4;
-    p->character->actionId = 82;
-    BaseRunner_StartBatterRunning(p);
-    return p;
+    WholePlayTest::TearDown();
   }
   // The pitch is set up and seen by the pitch view; then the bat meets the
   // ball (heading and elevation in degrees, ft/s).
@@ -747,13 +704,7 @@ class CameraPlayTest : public PlayFieldTest {
     EnterState(PLAYSTATE_PITCH_SETUP);
     GameCam_SetMode(GAMECAM_PITCH);
     CameraStep();
-    Vec3 dir, axis;
-    f32 spin;
-    CollBat_MakeLaunchVectors(heading * kDeg, elevation * kDeg, speed, &dir, &axis, &spin);
-    Ball_LaunchBatted(&gBall, Vec3{0.5f, 1.5f, 3.0f}, dir, axis, speed, heading * kDeg, elevation * kDeg, spin);
-    BaseRunner_SetForces();
-    gBall.holder = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
-    EnterState(PLAYSTATE_BALL_IN_FLIGHT, PLAYSTATE_RELEASED);
+    Hit(heading, elevation, speed);
   }
   // One camera update inside a step; a new mode is added to the list.
   void CameraStep() {
@@ -777,9 +728,6 @@ class CameraPlayTest : public PlayFieldTest {
     return out;
   }
 
-  SampleDiscAnim disc_;
-  u32 savedUpdating_ = 0;
-  std::vector<CatchMotionEntry> saved_[CATCH_TABLE_COUNT];
   std::vector<i32> modes_;
 };
 

@@ -18,8 +18,7 @@
 #include "play/cover.h"
 #include "play/fielder.h"
 #include "play/playbase_live.h"
-#include "play_fixture.h"
-#include "sample_disc_anim.h"
+#include "play/whole_play_fixture.h"
 
 namespace {
 
@@ -31,25 +30,13 @@ const u8 kCodes[] = {EVT_OUT_AT_BASE, EVT_PLAYER_OUT,    EVT_THROW_TO_BASE, EVT_
                      EVT_PLAY_STATE,  EVT_BATTER_OFFERS, EVT_BALL,         EVT_STRIKE,
                      0};
 
-class FixturePlayTest : public PlayFieldTest {
+class FixturePlayTest : public WholePlayTest {
  protected:
   void SetUp() override {
-    PlayFieldTest::SetUp();
-    ASSERT_GE(disc_.Load(16u << 20), 0) << SampleDiscAnim::Path();
-    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
-    savedUpdating_ = gAppDirector.updating;
-    gAppDirector.updating = 1;
-    CharTest_ResetAll();
-    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
-      i32 n = 0;
-      const CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
-      saved_[t].assign(e, e + n);
-    }
-    MeasureCatchTables();
+    WholePlayTest::SetUp();
     Event_Init();
     gSeen.clear();
     Event_RegisterListener(&gListener, "fixture play", OnEvent, kCodes);
-    wholeStep_ = true;
     // Errors possible (level 1), so the catches make their error checks.
     control_[1].bytes[TEAMCONTROL_ERROR_LEVEL] = 1;
     // A seed under which none of these plays' catches is fumbled.
@@ -57,40 +44,9 @@ class FixturePlayTest : public PlayFieldTest {
   }
   void TearDown() override {
     Event_Init();
-    for (i32 t = 0; t < CATCH_TABLE_COUNT; ++t) {
-      i32 n = 0;
-      CatchMotionEntry* e = Fielder_GetCatchTable(t, &n);
-      for (i32 i = 0; i < n; ++i) e[i] = saved_[t][static_cast<size_t>(i)];
-    }
-    PlayFieldTest::TearDown();
-    gAppDirector.updating = savedUpdating_;
-    disc_.Unload();
+    WholePlayTest::TearDown();
   }
 
-  // The set-up's measurement of the catch tables, on a figure of side 0.
-  void MeasureCatchTables() {
-    CharBody* body = CharTest_Create(12, 0, 0);
-    Player* p = Place(FIELDSLOT_BATTER);
-    p->character = body;
-    GameTeam* team = Team_Get(0);
-    const GameTeam saved = *team;
-    team->playerCount = 1;
-    team->players[0] = p;
-    GameSettings settings{};
-    EXPECT_EQ(Game_SetupStep(&settings, nullptr, 29), 30);
-    *team = saved;
-    CharTest_ResetAll();
-    FieldSlot_ClearAll();
-  }
-  // The batter-runner: a right-handed batter in the box whose swing has
-  // met the ball, starting for first.
-  Player* BatterRunner() {
-    Player* p = Runner(FIELDSLOT_BATTER, -1.9f, 2.2f, 0.0f, 19);
-    p->lineupPosition = 4;
-    p->character->actionId = 82;
-    BaseRunner_StartBatterRunning(p);
-    return p;
-  }
   // A runner leading off his slot's base, the step-off done: committed to
   // the next base.
   Player* OnBase(i32 slot) {
@@ -105,17 +61,6 @@ class FixturePlayTest : public PlayFieldTest {
     p->runner->runningState = BASERUNNER_MODE_RUNNING;
     p->runner->committedBase = static_cast<u8>(base + 1);
     return p;
-  }
-  // The bat meets the ball: launched as a batted ball (heading and
-  // elevation in degrees, ft/s), the forces set, the ball in flight.
-  void Hit(f32 heading, f32 elevation, f32 speed) {
-    Vec3 dir, axis;
-    f32 spin;
-    CollBat_MakeLaunchVectors(heading * kDeg, elevation * kDeg, speed, &dir, &axis, &spin);
-    Ball_LaunchBatted(&gBall, Vec3{0.5f, 1.5f, 3.0f}, dir, axis, speed, heading * kDeg, elevation * kDeg, spin);
-    BaseRunner_SetForces();
-    gBall.holder = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
-    EnterState(PLAYSTATE_BALL_IN_FLIGHT, PLAYSTATE_RELEASED);
   }
   // Steps until an event with the code has been posted (at most `limit`),
   // calling `watch` after each step. -> the steps run.
@@ -143,10 +88,6 @@ class FixturePlayTest : public PlayFieldTest {
     }
     return false;
   }
-
-  SampleDiscAnim disc_;
-  u32 savedUpdating_ = 0;
-  std::vector<CatchMotionEntry> saved_[CATCH_TABLE_COUNT];
 };
 
 TEST_F(FixturePlayTest, AGrounderToShortIsFieldedAndThrownToFirstForTheForceOut) {
