@@ -1100,8 +1100,17 @@ void RunBases(Player* p) {
     if (Char_IsAnimDoneWithin(c, SEVEN_FRAMES)) PlaySpeed(p, 22, speed);
     return;
   }
+  // The start from a standing stand (action 23) plays out in this mode, as
+  // the reach estimate reckons it, and then he runs; with no running-to base
+  // left he stands. Sent back to the standing mode at once, which starts the
+  // action anew, the start never played: the runner stood on his base for
+  // ever with his ordered base ahead (game 2695).
   if (a == 23) {
-    BaseRunner_SetMode(p, BASERUNNER_MODE_STANDING);
+    if (!r->runningTo) {
+      BaseRunner_SetMode(p, BASERUNNER_MODE_STANDING);
+    } else if (Char_IsAnimDoneWithin(c, SEVEN_FRAMES)) {
+      BaseRunner_RunToNextBase(p);
+    }
     return;
   }
   if (a == 30 && r->baseOn) {

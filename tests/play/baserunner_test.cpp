@@ -643,6 +643,50 @@ TEST_F(BaseRunnerTest, HeldRunnerShortOfHisLastBaseStepsOntoIt) {
   }
 }
 
+// Game 2695: the runner on first stands on his bag (action 30, mode 6)
+// when a throw gets away (play state 24) and the running decision sends
+// him on to second. The start from the stand (action 23) sent him back to
+// the standing mode, which started it anew every other step: it never
+// played out, he stood on first for ever and the play never settled. It
+// plays out and then he runs; an order withdrawn during it leaves him
+// standing on his bag.
+TEST_F(BaseRunnerTest, ARunnerSentOnFromHisBaseStartsAndRuns) {
+  struct Case {
+    const char* what;
+    i32 withdrawAt;  // step at which the order to second is withdrawn; -1 never
+    u16 action;      // after 90 steps
+    u8 mode;
+  };
+  const Case cases[] = {
+      {"sent on to second (game 2695)", -1, 22, BASERUNNER_MODE_RUNNING},
+      {"the order withdrawn during the start", 10, 23, BASERUNNER_MODE_STANDING},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    gGame.outs = 2;
+    gGame.playState = PLAYSTATE_BALL_LOOSE;
+    gBall.position = Vec3{-120.0f, 250.0f, 0.5f};
+    Player* p = Runner(FIELDSLOT_RUNNER_FIRST);
+    PlayerBaserunner* r = p->runner;
+    r->committedBase = 1;
+    r->orderedBase = r->runningTo = 2;
+    r->runningState = BASERUNNER_MODE_STANDING;
+    p->character->actionId = 30;
+    p->character->position[0] = 89.38f;
+    p->character->position[1] = 0.62f;
+    for (i32 step = 0; step < 90; ++step) {
+      if (step == c.withdrawAt) r->orderedBase = r->runningTo = 0;
+      BaseRunner_Update(p);
+      // The fixture's characters have no sequencer: each motion lasts 1 s.
+      Char_AdvanceAnimation(p->character, 0, 1.0f / 60.0f);
+    }
+    EXPECT_EQ(p->character->actionId, c.action) << c.what;
+    EXPECT_EQ(r->runningState, c.mode) << c.what;
+    EXPECT_EQ(r->runningTo, c.withdrawAt < 0 ? 2 : 0) << c.what;
+    EXPECT_EQ(BaseRunner_IsPlaySettled(), c.withdrawAt < 0 ? 0 : 1) << c.what;
+  }
+}
+
 TEST_F(BaseRunnerTest, AfterTheThirdOutRunnersStopShortOfTheBench) {
   struct Case {
     i32 slot;
