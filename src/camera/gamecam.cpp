@@ -12,6 +12,7 @@
 #include "game/game.h"
 #include "game/gameblock.h"
 #include "platform/kit/kit.h"
+#include "play/baserunner.h"
 #include "platform/testhooks.h"
 #include "render/render.h"
 #include "render/stadium.h"
@@ -301,6 +302,11 @@ void GameCam_EyeFromCameraSpot(i32 spot, Vec3* out) {
 
 // Showing and hiding act on the drawing only: the hidden catcher still
 // takes the pitch and fields a ball that gets away.
+Vec3 GameCam_BasePoint(i32 base) {
+  if (base < 0 || base > 4) base = 0;
+  return Vec3{kBaseRunnerBasePoints[base][0], kBaseRunnerBasePoints[base][1], 0.0f};
+}
+
 void GameCam_ShowCatcherAndUmpire(int shown) {
   if (CharBody* catcher = Player_GetCharacter(FieldSlot_GetPlayer(1))) catcher->cameraHidden = shown ? 0 : 1;
   if (CharBody* umpire = Ump_GetCharacter(0)) umpire->cameraHidden = shown ? 0 : 1;

@@ -44,11 +44,6 @@ constexpr i32 VIEW_OFFSET = 4;
 constexpr i32 VIEW_OVERHEAD = 5;
 constexpr i32 VIEW_PITCHER = 6;
 
-// The bases by the throw-base byte: 0 none (the origin), 1 first, 2 second,
-// 3 third, 4 home.
-constexpr Vec3 kBases[5] = {
-    {0.0f, 0.0f, 0.0f}, {89.375f, 0.625f, 0.0f}, {90.0f, 90.0f, 0.0f}, {0.625f, 89.375f, 0.0f}, {0.625f, 0.625f, 0.0f}};
-
 // The orbit views of the standard batting view (views 0-3; 6 shares 0's
 // when it is not the telephoto of mode 1).
 struct OrbitView {
@@ -132,7 +127,7 @@ int NoRunners() {
 int RunnerHeadingTo(i32 base) { return BaseRunner_FindRunnerHeadingTo(base) > 0; }
 Player* BallFielder() { return gPlayState.ballFielder >= 0 ? FieldSlot_GetPlayer(gPlayState.ballFielder) : nullptr; }
 i32 ThrowBase() { return gPlayState.throwTargetBase <= 4 ? gPlayState.throwTargetBase : 0; }
-const Vec3& BasePoint(i32 base) { return kBases[base >= 0 && base <= 4 ? base : 0]; }
+Vec3 BasePoint(i32 base) { return GameCam_BasePoint(base); }
 
 Vec3 BodyPosition(const CharBody* body) { return Vec3{body->position[0], body->position[1], body->position[2]}; }
 f32 FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }

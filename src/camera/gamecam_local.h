@@ -71,6 +71,9 @@ f32 GameCam_EaseInOut(f32 t);
 // The live position of camera spot 0-9 (ballpark markers 8-17; spot 3's x
 // and spot 4's y forced to 90); another spot gives spot 0.
 void GameCam_EyeFromCameraSpot(i32 spot, Vec3* out);
+// The base points of the runners' base table by the throw-base byte: 0 the
+// origin, 1 first, 2 second, 3 third, 4 home (z 0); another value is 0.
+Vec3 GameCam_BasePoint(i32 base);
 // The catcher's and the plate umpire's figures shown (1) or hidden (0).
 void GameCam_ShowCatcherAndUmpire(int shown);
 

@@ -56,11 +56,7 @@ constexpr f32 kStep = 0.016667f;  // the views' timers run down by one step a up
 constexpr f32 kEyeFloor = 7.0f;   // ft: the behind-the-fielder eye never goes lower
 constexpr f32 kBehind = 25.0f;    // ft behind the head or the ball
 
-// The base points 0-4 (index 0 the origin, 4 home plate) and the pitcher's
-// rubber.
-constexpr Vec3 kBases[5] = {
-    {0.0f, 0.0f, 0.0f}, {89.375f, 0.625f, 0.0f}, {90.0f, 90.0f, 0.0f}, {0.625f, 89.375f, 0.0f}, {0.625f, 0.625f, 0.0f},
-};
+// The pitcher's rubber.
 constexpr Vec3 kRubber = {42.78f, 42.78f, 1.33f};
 
 // Play states (by number, as the game block holds them).
@@ -141,7 +137,7 @@ i32 ChosenPickoffBase() {
   return base >= 1 && base <= 3 ? base : 0;
 }
 
-Vec3 BasePoint(i32 base) { return kBases[base >= 0 && base <= 4 ? base : 0]; }
+Vec3 BasePoint(i32 base) { return GameCam_BasePoint(base); }
 
 // ---- Runners ----
 
@@ -424,7 +420,7 @@ u8 PickSubState(const Player* fielder) {
     if (fielder->character->actionState == ACTION_THROWING) return 7;
     if (const Player* runner = RunnerStillGoing())
       return FlatDistance(at, At(runner->character->position)) >= 10.0f ? 9 : 10;
-    return FlatDistance(at, kBases[4]) >= 10.0f ? 11 : 12;
+    return FlatDistance(at, BasePoint(4)) >= 10.0f ? 11 : 12;
   }
   return FlatDistance(at, gBall.position) >= 10.0f ? 2 : 3;
 }
@@ -463,7 +459,7 @@ void ThirdPersonFielding() {
       eyeGoal = behindHead(look);
       break;
     case 4: {
-      const Vec3 home = kBases[4];
+      const Vec3 home = BasePoint(4);
       eyeGoal = behindHead(home);
       look = blending ? home : head;
       break;
@@ -621,9 +617,9 @@ i32 NearestBase(const Player* s, f32* distance) {
   const Vec3 at = At(s->character->position);
   const i32 last = s->runner && s->runner->lastBase == 3 ? 4 : 3;
   i32 best = 1;
-  f32 bestD = FlatDistance(at, kBases[1]);
+  f32 bestD = FlatDistance(at, BasePoint(1));
   for (i32 b = 2; b <= last; ++b) {
-    const f32 d = FlatDistance(at, kBases[b]);
+    const f32 d = FlatDistance(at, BasePoint(b));
     if (d < bestD) {
       best = b;
       bestD = d;
