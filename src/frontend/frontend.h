@@ -10,3 +10,6 @@ using DialogAnswerFn = int (*)(int event, int value, char* text);
 // Opens the dialog box `dialogId` (a symbol id) in style `styleId` and
 // answers through fn (may be null). -> 1 when the box opened.
 int DMV_ShowDialog(int dialogId, int styleId, DialogAnswerFn fn);
+
+// 1 while no dialog box is open (views that read the pads stop while one is).
+int DMV_IsNoDialogOpen();

@@ -8,3 +8,7 @@
 i32 Screen_GetActivePadIndex(void* screen);
 // Test control of the stand-in: the controller that claims the screen.
 void Screen_StandInSetClaimingPad(i32 controller);
+
+// The controller that steers the current screen, 1-4 (0 none): pad
+// Screen_GetControllingPad () - 1.
+i32 Screen_GetControllingPad();

@@ -84,3 +84,10 @@ void HUD_StandInSetInjuryNotice(int pending);
 void HUD_StandInSetOnlinePhase(i32 phase);
 // Ziv Azuz's game-over flag.
 void Duel_StandInSetGameOver(int over);
+
+// ---- What the views outside live play call ----
+// The mode the pause menu's close returns to (the scene-mode byte).
+void HUD_SetSavedMode(u8 mode);
+void HUD_ClosePauseMenu();
+// The controller slot 0-3 that owns the pause menu and the views it opens.
+i32 HUD_GetPauseController();

@@ -42,3 +42,7 @@ u8* Profile_GetSelectedUser();
 void TrophyRoom_StandInSetSelection(i32 trophy, int animating, f32 spin, f32 fraction);
 void TrophyRoom_StandInSetMove(const f32 viewPoint[3], int toView);
 void Profile_StandInSelectUser(i32 index);
+
+// The achievement screen's selected shelf point, 0-5 (the showcase camera
+// turns to it).
+i32 TrophyRoom_GetShelf();
