@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 44d82e4515020c3eaf66372b57a9d7b6173189bdabe968d48690a5dafcf2d18b)
-set(fielding_golden beaf8b22329c4eb7d2f90db1bd06331f87739dc0025610960ac79159d1c4e0c1)
+set(ball_golden 36de785fdc6fa686fd490d76383d6546ebb8bd5ae7d7146faa6c584846ed82bc)
+set(fielding_golden b65e92f62c233acbbd4fcdca2a8240379613c082816add200a40f7d0fbbe3641)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

@@ -24,16 +24,14 @@ u32 Replay_GetBufferSize();
 // with its clock at 0 at the next update.
 void GameCam_Update();
 void GameCam_SetMode(i32 mode);
-// The pitch trace of the Traxa view, with the strike zone's top and
-// bottom (ft).
-void Traxa_BeginPitch(f32 zoneTop, f32 zoneBottom);
-// Appends the pitched ball's position (ft) and display angles to the
-// Traxa trace (at most 100 points).
-void Traxa_AddPitchPoint(const f32 position[3], const f32 angles[3]);
-// Test controls of its stand-in (removed with it): points added since the
-// last reset.
-i32 Traxa_StandInGetPitchPoints();
-void Traxa_StandInResetPitchPoints();
+// The last pitch's trail (camera/replay_view.h): a new pitch with the
+// batter's strike-zone top and bottom (ft); one segment a ball step while
+// the pitch flies (the ball's position and display angles; at most 100,
+// the fielding side's aim point copied every time); the resampling a view
+// of the pitch runs when it opens.
+void Traxa_ResetTrail(f32 zoneTop, f32 zoneBottom);
+void Traxa_AddTrailSegment(const f32 a[3], const f32 b[3]);
+void Traxa_BuildTrail();
 
 // The replay recorder.
 void Replay_StartRecording();

@@ -5,7 +5,4 @@ void Replay_EnterMode(u8) {}
 int ActionReplay_UpdateMode(u32, u8, f32) { return 1; }
 int Replay_UpdateMode(u32, u8, f32) { return 1; }
 void Replay_ExitMode(u8) {}
-void Traxa_EnterMode(u8) {}
-int Traxa_UpdateMode(u32, u8, f32) { return 1; }
-void Traxa_ExitMode(u8) {}
 void Cutscene_ExitMode(u8) {}

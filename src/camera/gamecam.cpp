@@ -90,9 +90,10 @@ void RunBehaviour(i32 mode) {
     case GAMECAM_SUBJECT_LOOK:
     case GAMECAM_SUBJECT_PULLBACK:
     case GAMECAM_SUBJECT_ZOOM: GameCam_SubjectUpdate(); break;
+    case GAMECAM_LAST_PITCH: GameCam_UpdateLastPitch(); break;
+    case GAMECAM_TRAXA: GameCam_UpdateTraxa(); break;
     default:
-      // 0 and 8 run nothing; the views outside live play (22-28) keep
-      // the record until they are built.
+      // 0 and 8 run nothing.
       break;
   }
 }

@@ -103,6 +103,10 @@ void GameCam_FirstPersonPitching();
 void GameCam_FirstPersonBatting();
 void GameCam_FirstPersonFielding();
 int GameCam_IsSlowMotionPitchKind(i32 kind);
+// The last-pitch and Traxa views (traxa.cpp).
+void GameCam_UpdateLastPitch();  // mode 22
+void GameCam_UpdateTraxa();      // mode 23
+
 // Resets the views' own state at GameCam_Init (and clears any figure's
 // first-person flag).
 void GameCam_ResetSubject();

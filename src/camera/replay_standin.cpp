@@ -1,7 +1,6 @@
-// Stand-ins for the replay recorder, the action replay
-// and the Traxa trace until they exist: calls are logged; the recorder
-// only keeps its recording flag; no action replay is ever pending or
-// playing unless a test says so.
+// Stand-ins for the replay recorder and the action replay until they
+// exist: calls are logged; the recorder only keeps its recording flag; no
+// action replay is ever pending or playing unless a test says so.
 #include "base/standin_log.h"
 #include "camera/camera.h"
 
@@ -15,11 +14,6 @@ struct ReplayStandIn {
 };
 ReplayStandIn s;
 }  // namespace
-
-void Traxa_BeginPitch(f32 zoneTop, f32 zoneBottom) {
-  // Logged in thousandths of a foot.
-  StandIn_Log("Traxa_BeginPitch", static_cast<i32>(zoneTop * 1000.0f + 0.5f), static_cast<i32>(zoneBottom * 1000.0f + 0.5f));
-}
 
 void Replay_StartRecording() {
   StandIn_Log("Replay_StartRecording");

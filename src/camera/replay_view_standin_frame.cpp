@@ -1,16 +1,13 @@
-// Stand-ins for what the in-game picture reads of the replays and the
-// Traxa view until they exist: the action replay plays while the replay
-// stand-in plays one back; the replay cursor is shown; the Traxa trail is
-// empty (a test may fill it).
+// Stand-ins for what the in-game picture reads of the replays until they
+// exist: the action replay plays while the replay stand-in plays one back;
+// the replay cursor is shown.
 #include "camera/camera.h"
 #include "camera/replay_view.h"
 
 namespace {
 int sCursorHidden = 0;
-TraxaTrail sTrail = {};
 }  // namespace
 
 int ActionReplay_IsPlaying() { return ActionReplay_IsPlayingBack(); }
 int Replay_IsCursorHidden() { return sCursorHidden; }
 void Replay_StandInSetCursorHidden(int hidden) { sCursorHidden = hidden; }
-TraxaTrail* Traxa_GetTrail() { return &sTrail; }

@@ -14,6 +14,7 @@
 #include "league/teamdb.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
+#include "render/scene.h"
 #include "resource/resource.h"
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
@@ -41,6 +42,8 @@ int sGameNumber = 1;
 int sFaults = 0;
 int sStateBreach = 0;  // the current game's play state outlasted its limit
 int sStallSeen = 0;    // a game of the run stalled
+int sTraxaPitch = 0;   // swipe into the Traxa view after this pitch's result, 0 never
+int sTraxaShown = 0;   // ... done in the game under way
 i64 sStepsPlayed = 0;
 
 constexpr i32 MAX_STEPS_IN_PLAY_STATE = 7200;  // two minutes of game time
@@ -218,6 +221,7 @@ void TestHooks_AfterFrame() {
     sHumanSide = Host_TestHumanSide();
     sGames = Host_TestGameCount();
     sGameNumber = Host_TestFirstGame();
+    sTraxaPitch = Host_TestTraxaPitch();
     if (sGames > 0) sGames += sGameNumber - 1;  // the last game's number
     sChecked = 1;
   }
@@ -242,7 +246,7 @@ void TestHooks_AfterFrame() {
       // The next game of the run, from the title as the first.
       ++sGameNumber;
       sStage = 0;
-      sGameOverSeen = sCapReached = sStalled = sStateBreach = sStepsStopped = 0;
+      sGameOverSeen = sCapReached = sStalled = sStateBreach = sStepsStopped = sTraxaShown = 0;
       sStepWatch = TestStepWatch{};
       sFramesToTitle = 0;
       sListening = 0;
@@ -284,6 +288,11 @@ void TestHooks_AfterFrame() {
     case APPDIR_MODE_CUTSCENE2:
     case APPDIR_MODE_SLOMO:
       if (sDigestEvery != 0 && gGame.stepCounter % sDigestEvery == 0) PrintDigest();
+      if (sTraxaPitch > 0 && !sTraxaShown && mode == APPDIR_MODE_GAME && TestHooks_GetPitchesStarted() > sTraxaPitch) {
+        Sys_Trace("test hook: the Traxa view of pitch %d", sTraxaPitch);
+        Swipe_Start(APPDIR_MODE_TRAXA, 0.0f);
+        sTraxaShown = 1;
+      }
       sStepsStopped = TestHooks_StepsStopped(&sStepWatch, gGame.stepCounter, MAX_FRAMES_WITHOUT_STEP);
       if (sGameOverSeen || (sSteps > 0 && gGame.stepCounter >= sSteps) || gGame.stepCounter >= STALL_STEPS ||
           sStepsStopped || PlayStateOutlasted()) {

@@ -15,6 +15,8 @@ void TestHooks_EndGameLog();
 // The steps since the play state last changed, and that state (-1 none
 // yet).
 i32 TestHooks_GetPlayStateAge(i32* state);
+// The pitches set up in the game so far.
+i32 TestHooks_GetPitchesStarted();
 // At a game's end in a run of several: the box score's plausibility and
 // the event stream's counts against it, each breach traced as "season
 // fault: ..."; then the game's "season game ..." summary line. Returns the

@@ -145,6 +145,8 @@ i32 sPlayStateStep = 0;  // game step at which the play state last changed
 // Pitches at which the box score's runners on first, second and third
 // were not the game's; the first one is traced.
 i32 sRunnerMismatches = 0;
+// Pitches set up since the game log was registered.
+i32 sPitchesStarted = 0;
 int sRunnerMismatchSide = 0;  // the batting side at the first
 EventListener sLogListener;
 int sLogging = 0;
@@ -279,6 +281,7 @@ void TallyEvent(const EventMessage* m) {
       ++sTally[side].hitByPitch;
       break;
     case EVT_PITCH_START:
+      ++sPitchesStarted;
       sDeadBall = false;
       CloseContact();
       CommitPlayRuns(side);
@@ -374,6 +377,7 @@ void TestHooks_RegisterGameLog() {
   sLastPlayState = -1;
   sPlayStateStep = gGame.stepCounter;
   sRunnerMismatches = 0;
+  sPitchesStarted = 0;
   static u8 codes[128];
   for (int c = 1; c < 128; ++c) codes[c - 1] = static_cast<u8>(c);
   codes[127] = 0;
@@ -464,6 +468,8 @@ void TestHooks_EndGameLog() {
   sLogging = 0;
   Host_TestGameLogClose();
 }
+
+i32 TestHooks_GetPitchesStarted() { return sPitchesStarted; }
 
 i32 TestHooks_GetPlayStateAge(i32* state) {
   *state = sLastPlayState;

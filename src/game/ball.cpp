@@ -353,7 +353,7 @@ void Ball_CheckPitchAtPlate(Ball* ball) {
   }
   if (gGame.fullStep) {
     f32 position[3] = {p.x, p.y, p.z};
-    Traxa_AddPitchPoint(position, ball->displayAngles);
+    Traxa_AddTrailSegment(position, ball->displayAngles);
   }
 }
 

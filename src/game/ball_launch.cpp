@@ -186,10 +186,10 @@ i32 Ball_LaunchPitch(Ball* ball, const Vec3& spinAxis, const Vec3& releasePoint,
   // The current batter's strike zone; the zone prism's when nobody bats.
   const Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
   if (batter && batter->batter) {
-    Traxa_BeginPitch(batter->batter->zoneTop, batter->batter->zoneBottom);
+    Traxa_ResetTrail(batter->batter->zoneTop, batter->batter->zoneBottom);
   } else {
     const BallPlane* zone = Ball_GetStrikeZonePlanes();
-    Traxa_BeginPitch(zone[0].point.z - BALL_ZONE_GROWTH, zone[1].point.z + BALL_ZONE_GROWTH);
+    Traxa_ResetTrail(zone[0].point.z - BALL_ZONE_GROWTH, zone[1].point.z + BALL_ZONE_GROWTH);
   }
   return steps;
 }

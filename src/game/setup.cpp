@@ -278,7 +278,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
       Char_InitBenches();
       return 4;
     case 4:
-      Traxa_BeginPitch(TRAXA_ZONE_TOP, TRAXA_ZONE_BOTTOM);
+      Traxa_ResetTrail(TRAXA_ZONE_TOP, TRAXA_ZONE_BOTTOM);
       if (settings->word[GAMESETTINGS_WORD_HOME_INDEX] == 0) {
         HomeTeam = Team_Get(0);
         VisitorTeam = Team_Get(1);

@@ -42,6 +42,11 @@ int Host_TestBattingCamera();
 // VARDLE_TEST_FIRST_PERSON: "1" turns "First Person Mode" on in the test
 // game; "2" also "3rd Person Fielding" and "3rd Person Batting"; 0 else.
 int Host_TestFirstPerson();
+// VARDLE_TEST_TRAXA_PITCH: after the result of that pitch (1 the first),
+// as the next one is set up, the test game swipes into the Traxa view of
+// it as the after-play choice does after a called third strike; 0 (unset)
+// never.
+int Host_TestTraxaPitch();
 // VARDLE_TEST_GAMES: the test games played one after another in the run
 // (0, the default, one game as before; a number 1-1000000: that many,
 // game k seeded k, the clubs rotating through the league, each checked).

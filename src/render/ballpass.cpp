@@ -306,14 +306,16 @@ void BallShadow_Draw(const Vec3& position, i32 copies, f32 scale) {
 void PitchTrail_Draw(i32 pass) {
   const TraxaTrail* trail = Traxa_GetTrail();
   if (!trail) return;
-  const TraxaTrailPoint* bank = trail->points[trail->bank ? 1 : 0];
-  const i32 count = trail->count < TRAXA_TRAIL_POINTS ? trail->count : TRAXA_TRAIL_POINTS;
+  // The resampled trail once it is built; a pitch that never reached the
+  // plate has none, and nothing of it is drawn.
+  const i32 count = !trail->ready ? 0 : trail->count < TRAXA_TRAIL_SEGMENTS ? trail->count : TRAXA_TRAIL_SEGMENTS;
+  const f32 limit = Traxa_GetModeState()->timer;
   const bool traxa = Mode() == APPDIR_MODE_TRAXA;
-  for (i32 k = 0; k < count && static_cast<f32>(k) <= 0.7f * trail->limit; ++k) {
-    const TraxaTrailPoint& p = bank[k];
-    const Vec3 at{p.position[0], p.position[1], p.position[2]};
+  for (i32 k = 0; k < count && static_cast<f32>(k) <= 0.7f * limit; ++k) {
+    const TraxaSegment& p = trail->resampled[k];
+    const Vec3 at = p.a;
     if (!InView(at, 0.5f)) continue;
-    if (pass == 0) DrawRigid(DRAWSKIN_SLOT_BALL, at, Vec3{p.rotation[0], p.rotation[1], p.rotation[2]}, 1.0f);
+    if (pass == 0) DrawRigid(DRAWSKIN_SLOT_BALL, at, p.b, 1.0f);
     Kit_RenderStateSet(KIT_RS_TEXTURE_FILTER, 2);
     Kit_RenderStateSet(KIT_RS_SHADE_MODE, 2);
     Kit_RenderStateSet(KIT_RS_VERTEX_ALPHA, 1);
@@ -326,11 +328,10 @@ void PitchTrail_Draw(i32 pass) {
   }
   if (pass != 1) return;
   if (Mode() == APPDIR_MODE_LASTPITCH) {
-    const Vec3 last{trail->lastPitch[0], trail->lastPitch[1], trail->lastPitch[2]};
-    DrawAt(DRAWSKIN_SLOT_BALL_ZONE, last, 1.1f, 1.1f, 1.1f);
-    DrawAt(DRAWSKIN_SLOT_BALL_ZONE, last, 1.2f, 1.2f, 1.2f);
+    DrawAt(DRAWSKIN_SLOT_BALL_ZONE, trail->aimPoint, 1.1f, 1.1f, 1.1f);
+    DrawAt(DRAWSKIN_SLOT_BALL_ZONE, trail->aimPoint, 1.2f, 1.2f, 1.2f);
   }
-  DrawAt(DRAWSKIN_SLOT_STRIKE_ZONE, Vec3{0.0f, 0.0f, trail->zoneHeight}, 1.0f, 1.0f, 1.0f);
+  DrawAt(DRAWSKIN_SLOT_STRIKE_ZONE, Vec3{0.0f, 0.0f, trail->zoneBottom}, 1.0f, 1.0f, 1.0f);
 }
 
 void BattingCircle_Draw(const Vec3& position, f32 scale) {

@@ -287,6 +287,13 @@ i32 DrawSkin_RenderRigid(DrawSkin* skin) {
   Kit_FrameRotate(frame, zAxis, skin->rotation.z * DEGREES, KIT_COMBINE_AFTER);
   Kit_FrameRotate(frame, yAxis, skin->rotation.y * DEGREES, KIT_COMBINE_AFTER);
   Kit_FrameTranslate(frame, KitV3{skin->position.x, skin->position.y, skin->position.z}, KIT_COMBINE_AFTER);
+  // The placement is in game space (feet, z up); the scene is drawn in the
+  // kit's (centimetres, y up): (x, y, z) -> (30.48 x, 30.48 z, -30.48 y).
+  const KitMatrix gameToKit = {{DRAWSKIN_FT_TO_KIT, 0.0f, 0.0f},
+                               {0.0f, 0.0f, -DRAWSKIN_FT_TO_KIT},
+                               {0.0f, DRAWSKIN_FT_TO_KIT, 0.0f},
+                               {0.0f, 0.0f, 0.0f}};
+  Kit_FrameTransform(frame, &gameToKit, KIT_COMBINE_AFTER);
   Kit_ClumpRender(skin->clump);
   return 5;
 }

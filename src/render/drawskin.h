@@ -50,6 +50,7 @@ struct DrawSkinList {
 
 inline constexpr i32 DRAWSKIN_BODY_SCALE_BONES = 65;
 inline constexpr f32 DRAWSKIN_CM_TO_FT = 0.0328084f;
+inline constexpr f32 DRAWSKIN_FT_TO_KIT = 30.48f;  // the kit's centimetres per foot
 
 i32 DrawSkin_Create(DrawSkin* skin, AnimHierarchy* hierarchy, MotionBank* bank);
 i32 DrawSkin_Init(DrawSkin* skin, AnimSeq* sequencer, MotionBank* bank, f32 scale, f32 bodyScale);

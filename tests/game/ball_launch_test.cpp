@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "camera/replay_view.h"
 #include "base/rand.h"
 #include "game/ball_launch.h"
 #include "game/ball_launch_local.h"
@@ -222,10 +223,10 @@ TEST_F(BallLaunchTest, APitchKeepsItsBreakThroughTheSolver) {
   EXPECT_EQ(gBall.hitByPitch, 0u);
   EXPECT_EQ(gPlayState.bobble, 0);
   EXPECT_EQ(gPitchTraces.count, 1);
-  const StandInCall* traxa = StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"));
-  ASSERT_NE(traxa, nullptr);
-  EXPECT_EQ(traxa->args[0], 3500);
-  EXPECT_EQ(traxa->args[1], 1500);
+  // A new pitch trail with the batter's strike zone.
+  EXPECT_EQ(Traxa_GetTrail()->count, 0);
+  EXPECT_FLOAT_EQ(Traxa_GetTrail()->zoneTop, 3.5f);
+  EXPECT_FLOAT_EQ(Traxa_GetTrail()->zoneBottom, 1.5f);
   // The break is part of the trials: the ball crosses the plate's plane at
   // the aim with it, and misses without it.
   const BallThrowTarget plate{aim, {0.7071f, 0.7071f, 0.0f}};

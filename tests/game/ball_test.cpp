@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "camera/replay_view.h"
 #include "game/ball_local.h"
 #include "game_fixture.h"
 #include "play/pitcher.h"
@@ -18,7 +19,7 @@ class BallTest : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     ResetTraces();
-    Traxa_StandInResetPitchPoints();
+    Traxa_ResetTrail(0.0f, 0.0f);
     Stadium_ResetBounceProbeCount();
   }
   // One pitch trace begun, empty.
@@ -363,7 +364,7 @@ TEST_F(BallTest, CheckPitchAtPlateFindsTheExpectedCrossing) {
   Pitcher_WorldToZone(expected, &u, &v);
   EXPECT_NEAR(b.zoneV, v, 2e-4f);
   EXPECT_EQ(b.zoneTouched, 0u);  // 4.2 ft out: not yet in the zone
-  EXPECT_EQ(Traxa_StandInGetPitchPoints(), 1);
+  EXPECT_EQ(Traxa_GetTrail()->count, 1);
   // No horizontal speed: no expected crossing; a slow-motion step adds no
   // Traxa point.
   Ball still = Flying({1.5f, 1.5f, 2.5f}, {0, 0, -10});
@@ -373,7 +374,7 @@ TEST_F(BallTest, CheckPitchAtPlateFindsTheExpectedCrossing) {
   Ball_CheckPitchAtPlate(&still);
   EXPECT_EQ(still.zoneU, 3.0f);
   EXPECT_EQ(still.zoneV, 3.0f);
-  EXPECT_EQ(Traxa_StandInGetPitchPoints(), 1);
+  EXPECT_EQ(Traxa_GetTrail()->count, 1);
   // Inside the zone: the flag is set and stays set.
   Ball in = Flying({0.5f, 0.5f, 2.5f}, {-90, -90, 0});
   in.previousPosition = {2, 2, 2.5f};

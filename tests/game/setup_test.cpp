@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "camera/replay_view.h"
 #include "core/skeleton.h"
 #include "game/ball_launch.h"
 #include "game/control.h"
@@ -46,9 +47,8 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 24, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Traxa_BeginPitch", "Cutscene_Init", "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Traxa_BeginPitch", "Cutscene_Init",
-                                      "Audio_PreloadGameEffects"}));
+  EXPECT_EQ(CallsAmong({"Cutscene_Init", "Audio_PreloadGameEffects"}),
+            (std::vector<std::string>{"Cutscene_Init", "Audio_PreloadGameEffects"}));
   // Step 2 made both bats on the world draw-skins 21 and 22, whole and in hand.
   EXPECT_EQ(gGameBats[0].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT0));
   EXPECT_EQ(gGameBats[1].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT1));
@@ -83,8 +83,10 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   EXPECT_EQ(gBall.state, BALL_STATE_DEAD);
   EXPECT_EQ(gBall.timeScale, 1.0f);
   EXPECT_EQ(DataBody_GetAnimatorSet()->count, 48);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[0], 3917);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Traxa_BeginPitch"))->args[1], 1833);
+  // Step 4 starts an empty pitch trail with the standard strike zone.
+  EXPECT_EQ(Traxa_GetTrail()->count, 0);
+  EXPECT_FLOAT_EQ(Traxa_GetTrail()->zoneTop, 3.917f);
+  EXPECT_FLOAT_EQ(Traxa_GetTrail()->zoneBottom, 1.833f);
   // Step 25 installs the sun as the one shadow light.
   ASSERT_EQ(ShadowSys_Get()->lightCount, 1);
   const ShadowLight& sun = ShadowSys_Get()->lights[0];

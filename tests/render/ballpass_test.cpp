@@ -40,8 +40,8 @@ constexpr f32 kDeg = 0.017453292f;
 
 struct Drawn {
   i32 slot;
-  KitV3 position;  // the frame's translation (ft)
-  f32 scale;       // the frame's x axis length over 1 / 30.48
+  KitV3 position;  // the frame's translation, back in game space (ft, z up)
+  f32 scale;       // the model's scale: the frame's x axis length, model to kit centimetres
 };
 std::vector<Drawn> gDrawn;
 std::map<KitAtomic*, i32> gSlotOf;
@@ -49,7 +49,10 @@ std::map<KitAtomic*, i32> gSlotOf;
 int RecordDraw(KitPipelineNode*, const KitNodeParams* p) {
   const KitMatrix* m = Kit_FrameGetLTM(Kit_AtomicGetFrame(p->atomic));
   const f32 len = std::sqrt(m->right.x * m->right.x + m->right.y * m->right.y + m->right.z * m->right.z);
-  gDrawn.push_back(Drawn{gSlotOf[p->atomic], m->pos, len / DRAWSKIN_CM_TO_FT});
+  // The kit's space is centimetres with y up: (x, y, z) ft stands at
+  // (30.48 x, 30.48 z, -30.48 y).
+  const KitV3 feet{m->pos.x / DRAWSKIN_FT_TO_KIT, -m->pos.z / DRAWSKIN_FT_TO_KIT, m->pos.y / DRAWSKIN_FT_TO_KIT};
+  gDrawn.push_back(Drawn{gSlotOf[p->atomic], feet, len / (DRAWSKIN_CM_TO_FT * DRAWSKIN_FT_TO_KIT)});
   return 1;
 }
 
@@ -516,18 +519,27 @@ TEST_F(BallPassTest, WallMarkerStandsOnTheFenceTurnedToItsNormal) {
 // ---------------------------------------------------------------------------
 
 TEST_F(BallPassTest, TraxaViewsDrawThePitchTrailInsteadOfTheBall) {
-  TraxaTrail* trail = Traxa_GetTrail();
-  *trail = TraxaTrail{};
-  trail->count = 10;
-  trail->limit = 10.0f;  // points 0-7 (k <= 7)
-  trail->bank = 1;
+  // A pitch that never reaches the plate line leaves no trail to draw.
+  Traxa_ResetTrail(4.0f, 2.5f);
+  const f32 angles[3] = {0.0f, 0.0f, 0.0f};
   for (int k = 0; k < 10; ++k) {
-    trail->points[1][k].position[0] = 1.0f;
-    trail->points[1][k].position[1] = 50.0f - 5.0f * static_cast<f32>(k);
-    trail->points[1][k].position[2] = 5.0f;
+    const f32 far[3] = {1.0f, 50.0f - 5.0f * static_cast<f32>(k), 5.0f};
+    Traxa_AddTrailSegment(far, angles);
   }
-  trail->points[1][7].position[1] = 0.5f;  // over the plate: x + y < 2.1
-  trail->zoneHeight = 2.5f;
+  Traxa_BuildTrail();
+  Traxa_GetModeState()->timer = 10.0f;
+  gAppDirector.current = APPDIR_MODE_TRAXA;
+  BallPass_Draw(&gBall, 0);
+  EXPECT_TRUE(Of(DRAWSKIN_SLOT_BALL).empty());
+  gDrawn.clear();
+  // Ten points with the eighth over the plate (x + y = 1.5): the timer of
+  // 10 shows points 0-7 (k <= 7), the last of them about on the plate line.
+  Traxa_ResetTrail(4.0f, 2.5f);
+  for (int k = 0; k < 10; ++k) {
+    const f32 at[3] = {1.0f, k == 7 ? 0.5f : 50.0f - 5.0f * static_cast<f32>(k), 5.0f};
+    Traxa_AddTrailSegment(at, angles);
+  }
+  Traxa_BuildTrail();
   gBall.zoneTouched = 1;
   gBall.state = BALL_STATE_IN_FLIGHT;
   gAppDirector.current = APPDIR_MODE_TRAXA;

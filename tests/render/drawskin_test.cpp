@@ -288,13 +288,16 @@ TEST_F(DrawSkinTest, RigidRenderingPlacesTheClumpFrame) {
   EXPECT_EQ(DrawSkin_RenderRigid(&s), 5);
   EXPECT_EQ(ClumpRenders(), 1);
   const KitMatrix* m = Kit_FrameGetMatrix(Kit_ClumpGetFrame(s.clump));
-  EXPECT_FLOAT_EQ(m->pos.x, 7.0f);
-  EXPECT_FLOAT_EQ(m->pos.y, 8.0f);
-  EXPECT_FLOAT_EQ(m->pos.z, 9.0f);
-  // Scale (x, z, y) then 90 degrees about x: the right row keeps x's scale.
-  EXPECT_NEAR(m->right.x, 2.0f * DRAWSKIN_CM_TO_FT, 1e-6f);
-  EXPECT_NEAR(std::fabs(m->up.z), 4.0f * DRAWSKIN_CM_TO_FT, 1e-6f);
-  EXPECT_NEAR(std::fabs(m->at.y), 3.0f * DRAWSKIN_CM_TO_FT, 1e-6f);
+  // Placed at (7, 8, 9) ft in the kit's space: centimetres, y up.
+  EXPECT_NEAR(m->pos.x, 7.0f * 30.48f, 1e-3f);
+  EXPECT_NEAR(m->pos.y, 9.0f * 30.48f, 1e-3f);
+  EXPECT_NEAR(m->pos.z, -8.0f * 30.48f, 1e-3f);
+  // Scale (x, z, y) and 90 degrees about x into game space, then back to
+  // the kit's axes: the model's own axes keep their scales (centimetres
+  // to centimetres) and its y stays up.
+  EXPECT_NEAR(m->right.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(m->up.y, 4.0f, 1e-4f);
+  EXPECT_NEAR(std::fabs(m->at.z), 3.0f, 1e-4f);
 }
 
 TEST_F(DrawSkinTest, RenderOpensOneBatchAndPicksThePath) {
