@@ -90,8 +90,13 @@ void RunBehaviour(i32 mode) {
     case GAMECAM_SUBJECT_LOOK:
     case GAMECAM_SUBJECT_PULLBACK:
     case GAMECAM_SUBJECT_ZOOM: GameCam_SubjectUpdate(); break;
+    case GAMECAM_REPLAY_FREE: GameCam_UpdateReplayFree(); break;
+    case GAMECAM_CUTSCENE: GameCam_UpdateCutscene(); break;
+    case GAMECAM_STUDIO_TOUR: GameCam_UpdateStudioTour(); break;
+    case GAMECAM_SHOWCASE: GameCam_UpdateShowcase(); break;
+    case GAMECAM_REPLAY_SCRIPT: GameCam_UpdateReplayScript(); break;
     default:
-      // 0 and 8 run nothing; the views outside live play (22-28) keep
+      // 0 and 8 run nothing; the last-pitch and Traxa views (22, 23) keep
       // the record until they are built.
       break;
   }
