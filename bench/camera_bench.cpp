@@ -12,6 +12,13 @@
 // render-camera holder 0) and without it (the holder empty, so the update
 // runs the behaviour only); and the foul-into-the-stands test.
 //
+// The instant replay's free camera (mode 24): one GameCam_Update with its
+// wall queries (the target's and the eye's spheres against the Riverside
+// ballpark's collision world) and the lock-on's scan of the field slots;
+// at rest in the infield, and driven into the stands along the third-base
+// side, where every update pushes the target off the wall. Target: 20 us
+// an update on one core.
+//
 // Run on one core in Release, e.g.
 //   taskset -c 5 build-release/bench/camera_bench --benchmark_repetitions=10
 //   --benchmark_report_aggregates_only=true
@@ -34,6 +41,7 @@
 #include "game/ball.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "input/pad.h"
 #include "live_play.h"
 #include "parkbuild.h"
 #include "platform/kit/kit.h"
@@ -326,5 +334,35 @@ void BM_IsFoulIntoStands(benchmark::State& state) {
   state.counters["into_stands"] = into;
 }
 BENCHMARK(BM_IsFoulIntoStands)->Unit(benchmark::kMicrosecond);
+
+// The free replay camera, at rest (0) or pushed along the stands (1).
+void BM_GameCamReplayFree(benchmark::State& state) {
+  World world;
+  gBall.position = Vec3{9000.0f, 9000.0f, 0.0f};  // out of the lock-on's reach
+  PadInput& pad = Pad_GetSlot(0)->latched;        // the controlling pad
+  pad = PadInput{};
+  GameCam_SetMode(GAMECAM_REPLAY_FREE);
+  GameCam_Update();
+  const Vec3 start = gGameCam.camera.target;
+  constexpr int kDrive = 400;
+  if (state.range(0)) {
+    pad.held[PAD_BUTTON_RIGHT] = 1;  // sideways toward the third-base stands, away from every fielder
+    for (int i = 0; i < kDrive; ++i) GameCam_Update();
+    if (Vec3_Distance(gGameCam.camera.target, start) > kDrive - 10.0f) {
+      pad = PadInput{};
+      state.SkipWithError("the target never met a wall");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    GameCam_Update();
+    benchmark::DoNotOptimize(gGameCam.camera.eye);
+  }
+  state.counters["target_x"] = gGameCam.camera.target.x;
+  state.counters["target_y"] = gGameCam.camera.target.y;
+  pad = PadInput{};
+  GameCam_SetMode(GAMECAM_NONE);
+}
+BENCHMARK(BM_GameCamReplayFree)->ArgName("against_wall")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

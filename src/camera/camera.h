@@ -163,3 +163,9 @@ i32 GameCam_GetMode();
 f32 GameCam_GetTimeInMode();
 // 1 when the predicted low point of a foul lies in the stands.
 int GameCam_IsFoulIntoStands();
+// The showcase of the achievement screens (mode 27): its eye (0, 0, 5.5)
+// and its six points 0-5 around it at eye height (ft; null outside 0-5);
+// 1 while the turn toward a newly selected point is still blending.
+const Vec3* GameCam_GetPresetBase();
+const Vec3* GameCam_GetPresetPoint(i32 index);
+int GameCam_IsPresetMoving();

@@ -92,6 +92,11 @@ void RunBehaviour(i32 mode) {
     case GAMECAM_SUBJECT_ZOOM: GameCam_SubjectUpdate(); break;
     case GAMECAM_LAST_PITCH: GameCam_UpdateLastPitch(); break;
     case GAMECAM_TRAXA: GameCam_UpdateTraxa(); break;
+    case GAMECAM_REPLAY_FREE: GameCam_UpdateReplayFree(); break;
+    case GAMECAM_CUTSCENE: GameCam_UpdateCutscene(); break;
+    case GAMECAM_STUDIO_TOUR: GameCam_UpdateStudioTour(); break;
+    case GAMECAM_SHOWCASE: GameCam_UpdateShowcase(); break;
+    case GAMECAM_REPLAY_SCRIPT: GameCam_UpdateReplayScript(); break;
     default:
       // 0 and 8 run nothing.
       break;

@@ -11,6 +11,7 @@
 #include "camera/camera.h"
 #include "platform/types.h"
 
+struct CharBody;
 struct Player;
 
 inline constexpr f32 GAMECAM_DEG = 0.017453292f;  // radians per degree
@@ -110,3 +111,39 @@ void GameCam_UpdateTraxa();      // mode 23
 // Resets the views' own state at GameCam_Init (and clears any figure's
 // first-person flag).
 void GameCam_ResetSubject();
+
+// The views outside live play (gamecam_views.cpp): the instant replay's
+// free camera (24), the cut-scene camera (25), the front end's studio tour
+// (26), the achievement screens' showcase (27) and the action replay's
+// scripted camera (28).
+void GameCam_UpdateReplayFree();
+void GameCam_UpdateCutscene();
+void GameCam_UpdateStudioTour();
+void GameCam_UpdateShowcase();
+void GameCam_UpdateReplayScript();
+
+// The free replay camera's lock-on: the target follows a field-slot
+// player's figure or the ball once it comes within 4 ft of one.
+inline constexpr u8 GAMECAM_LOCK_NONE = 0;  // kind
+inline constexpr u8 GAMECAM_LOCK_PLAYER = 1;
+inline constexpr u8 GAMECAM_LOCK_BALL = 2;
+inline constexpr u8 GAMECAM_LOCK_FREE = 0;  // state
+inline constexpr u8 GAMECAM_LOCK_LOCKING = 1;
+inline constexpr u8 GAMECAM_LOCK_LOCKED = 2;
+inline constexpr u8 GAMECAM_LOCK_IDLE = 3;  // locked, no input
+inline constexpr u8 GAMECAM_LOCK_RELEASING = 4;
+struct GameCamLock {
+  CharBody* body;  // kind 1: the locked figure (a host pointer, never stored)
+  i32 slot;        // kind 1: its player's field slot
+  u8 kind;
+  u8 state;
+  f32 blend;       // how far the target closes in on the object per update while locking
+};
+// The record itself (tests set and read it).
+GameCamLock* GameCam_GetReplayLock();
+// One update of the lock-on record about the target with the update's
+// direction inputs (c: +1 right, -1 left; a: +1 backward, -1 forward).
+void GameCam_UpdateReplayLock(const Vec3& target, f32 c, f32 a);
+// The studio tour as at program start: the next update of mode 26 starts
+// tour 1 (tests).
+void GameCam_RestartStudioTour();

@@ -46,3 +46,5 @@ void Profile_StandInSelectUser(i32 index);
 // The achievement screen's selected shelf point, 0-5 (the showcase camera
 // turns to it).
 i32 TrophyRoom_GetShelf();
+// Test control of its stand-in (removed with it): the selected shelf point.
+void TrophyRoom_StandInSetShelf(i32 shelf);

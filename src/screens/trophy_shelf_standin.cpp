@@ -1,5 +1,10 @@
 // Stand-in until the achievement screen exists: its first shelf point is
-// selected.
+// selected unless a test selects another.
 #include "screens/trophy.h"
 
-i32 TrophyRoom_GetShelf() { return 0; }
+namespace {
+i32 sShelf = 0;
+}  // namespace
+
+i32 TrophyRoom_GetShelf() { return sShelf; }
+void TrophyRoom_StandInSetShelf(i32 shelf) { sShelf = shelf; }
