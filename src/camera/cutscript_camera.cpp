@@ -9,7 +9,9 @@
 namespace {
 
 // The cut-scene camera: set by CutScript_Start and the camera opcodes,
-// advanced by Cutscene_GetCamera; never saved.
+// advanced by Cutscene_GetCamera; never saved. Until a script first sets
+// it, it is the camera a script's start sets: spot 0 at (0, 0, 4), 25
+// degrees.
 struct CutsceneCamera {
   Vec3 target;         // ft
   u8 spot;             // 0-9
@@ -25,7 +27,8 @@ struct CutsceneCamera {
   u32 cut;             // the next update puts the target on its goal
   Vec3 velocity;       // the spring's, ft per update
 };
-CutsceneCamera sCam{};
+CutsceneCamera sCam{Vec3{0.0f, 0.0f, 4.0f}, 0, 25.0f * 0.017453292f, -1, Vec3{0.0f, 0.0f, 4.0f}, 0, 0, 0.0f, 0, 0,
+                    Vec3{0.0f, 0.0f, 0.0f}, 0, Vec3{0.0f, 0.0f, 0.0f}};
 
 // The ease of moves and zooms: how far along after (total - remaining) of
 // total updates.
