@@ -163,6 +163,11 @@ struct GameTeam {
   f32 aimCursor[2];        // -1..1
   f32 pitchAimPoint[3];
   Player* removedPitcher;
+  // Ziv Azuz's extra figures: the pitcher who takes over at a pitcher
+  // switch and the player who takes the batter's place in his outro
+  // scene. The duel's set-up fills them; null in other games.
+  Player* sparePitcher;
+  Player* sparePlayer;
   i32 visitFlag;
   i32 moundVisit;
   f32 catchTime;           // game clock of the last caught pitch
