@@ -33,13 +33,19 @@ void Traxa_ResetTrail(f32 zoneTop, f32 zoneBottom);
 void Traxa_AddTrailSegment(const f32 a[3], const f32 b[3]);
 void Traxa_BuildTrail();
 
-// The replay recorder.
+// The replay recorder (camera/replay.h has the rest). Starting while
+// recording does nothing; stopping marks a replay available when a frame
+// was recorded and answers the buffer, null when it was not recording.
+// Replay_Clear zeroes the buffer at the game's set-up.
+struct ReplayBuffer;
 void Replay_StartRecording();
-void Replay_StopRecording();  // also marks a replay available
-void Replay_RecordFrame();
+ReplayBuffer* Replay_StopRecording();
+void Replay_RecordFrame();  // one frame a game step while recording
 int Replay_IsRecording();
 void Replay_ClearAvailable();
-void Replay_ClearBuffer();
+void Replay_Clear();
+// The kind of this play's bat break (2 or 3), kept for the replay.
+void Replay_SetBatBreakKind(i32 kind);
 
 // The action replay.
 void ActionReplay_Init();

@@ -1,35 +1,17 @@
-// Stand-ins for the replay recorder and the action replay until they
-// exist: calls are logged; the recorder only keeps its recording flag; no
+// Stand-ins for the action replay until it exists: calls are logged; no
 // action replay is ever pending or playing unless a test says so.
 #include "base/standin_log.h"
 #include "camera/camera.h"
 
 namespace {
 // Set by the calls below and by tests; never saved.
-struct ReplayStandIn {
-  int recording;
+struct ActionReplayStandIn {
   int actionPending;
   int actionPlayingBack;
   int actionStarts;
 };
-ReplayStandIn s;
+ActionReplayStandIn s;
 }  // namespace
-
-void Replay_StartRecording() {
-  StandIn_Log("Replay_StartRecording");
-  s.recording = 1;
-}
-void Replay_StopRecording() {
-  StandIn_Log("Replay_StopRecording");
-  s.recording = 0;
-}
-void Replay_RecordFrame() { StandIn_Log("Replay_RecordFrame"); }
-int Replay_IsRecording() { return s.recording; }
-void Replay_ClearAvailable() { StandIn_Log("Replay_ClearAvailable"); }
-void Replay_ClearBuffer() {
-  StandIn_Log("Replay_ClearBuffer");
-  s.recording = 0;
-}
 
 void ActionReplay_Init() { StandIn_Log("ActionReplay_Init"); }
 void ActionReplay_ResetCandidates() { StandIn_Log("ActionReplay_ResetCandidates"); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/event.h"
+#include "camera/replay.h"
 #include "core/appdir.h"
 #include "core/gameinit.h"
 #include "core/testhooks_local.h"
@@ -222,6 +223,10 @@ void TestHooks_AfterFrame() {
     sGames = Host_TestGameCount();
     sGameNumber = Host_TestFirstGame();
     sTraxaPitch = Host_TestTraxaPitch();
+    if (Host_TestRecorderCount()) {
+      Replay_SetTestCountOnly(1);
+      Sys_Trace("test hook: the replay recorder numbers its frames without writing them");
+    }
     if (sGames > 0) sGames += sGameNumber - 1;  // the last game's number
     sChecked = 1;
   }

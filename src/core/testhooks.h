@@ -21,7 +21,8 @@
 // game (a "season fault"). With
 // Host_TestGameDigestInterval N it prints "game digest step S: H" every N
 // game steps and at the game's end, then the count of game draws made
-// outside a step.
+// outside a step. With Host_TestRecorderCount the replay recorder numbers
+// its frames without writing them.
 void TestHooks_AfterFrame();
 // Called by the in-game initialisation right after it empties the event
 // bus: with the game-start hook on, the test game's log listener goes

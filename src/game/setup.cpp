@@ -257,7 +257,7 @@ i32 Game_SetupStep(GameSettings* settings, GameOptions* options, i32 step) {
       gGame.clock = 0.0f;
       BattingAI_Init();
       Render_UseMainCamera();
-      Replay_ClearBuffer();
+      Replay_Clear();
       PlayBase_ClearModeAssignees();
       PitchingAI_ResetLook();
       View_Create(&gGame.view, GAME_FIELD_OF_VIEW);

@@ -81,3 +81,7 @@ int Host_TestFirstPerson() {
 int Host_TestTraxaPitch() { return EnvNumber("VARDLE_TEST_TRAXA_PITCH", 0); }
 int Host_TestGameCount() { return EnvNumber("VARDLE_TEST_GAMES", 0); }
 int Host_TestFirstGame() { return EnvNumber("VARDLE_TEST_FIRST_GAME", 1); }
+int Host_TestRecorderCount() {
+  const char* value = std::getenv("VARDLE_TEST_RECORDER");
+  return value && std::strcmp(value, "count") == 0 ? 1 : 0;
+}

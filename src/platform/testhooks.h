@@ -54,3 +54,7 @@ int Host_TestGameCount();
 // VARDLE_TEST_FIRST_GAME: the number (and seed) of the first of those games
 // (default 1), so that one game of a run can be played again on its own.
 int Host_TestFirstGame();
+// VARDLE_TEST_RECORDER: "count" makes the replay recorder number its
+// frames without writing them (1), so a test can compare a game recorded
+// with the same game not recorded; 0 when unset or anything else.
+int Host_TestRecorderCount();

@@ -1,6 +1,7 @@
 // A game in progress for the game's tests: the records reset, the stand-ins
-// quiet, a set-up run to its step 0, events recorded into the stand-in log
-// as "event" calls so their order against the stand-ins is visible.
+// quiet, a replay buffer of the test's own in the resource manager, a
+// set-up run to its step 0, events recorded into the stand-in log as
+// "event" calls so their order against the stand-ins is visible.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "base/event.h"
 #include "base/standin_log.h"
 #include "camera/camera.h"
+#include "camera/replay.h"
 #include "core/appdir.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
@@ -28,6 +30,7 @@
 #include "input/pad.h"
 #include "play/play.h"
 #include "play/roles.h"
+#include "resource/resource.h"
 
 class GameTest : public ::testing::Test {
  protected:
@@ -62,6 +65,7 @@ class GameTest : public ::testing::Test {
     HUD_StandInSetOnlinePhase(0);
     Duel_StandInSetGameOver(0);
     AppDir_Construct(&gAppDirector, gAppModes);
+    Main_GetResources()->replayBuffer = replayBuffer();  // set-up step 0 takes and clears it
     Game_SetupStep(settings, options, 0);
     HomeTeam = Team_Get(1);
     VisitorTeam = Team_Get(0);
@@ -75,6 +79,7 @@ class GameTest : public ::testing::Test {
   void TearDown() override {
     Event_Init();
     Mem_SetCurrentPool(nullptr);
+    Main_GetResources()->replayBuffer = nullptr;
   }
 
   // A player of the test's own with a character and role parts, put into a
@@ -184,6 +189,10 @@ class GameTest : public ::testing::Test {
   static u8* heap() {
     alignas(128) static u8 h[HEAP_SIZE];
     return h;
+  }
+  static void* replayBuffer() {
+    alignas(16) static u8 b[REPLAY_BUFFER_SIZE];
+    return b;
   }
   static MemPool& pool() {
     static MemPool p;

@@ -60,12 +60,13 @@ TEST_F(PlayStateTest, LastRequestWinsAndTheCurrentStateIsDroppedSilently) {
 
 TEST_F(PlayStateTest, TimersAndTheFirstStep) {
   EnterState(PLAYSTATE_HALF_START, PLAYSTATE_NONE);
+  Replay_SetAvailable();
   Play(3);
   // Only the first step (time in state exactly 0) makes the opening pending
   // and posts the introduction event.
   EXPECT_EQ(Codes(), (std::vector<u8>{EVT_HALF_INNING_INTRO}));
   EXPECT_EQ(Cutscene_GetPending(), 1);
-  EXPECT_EQ(Count("Replay_ClearAvailable"), 3);
+  EXPECT_EQ(Replay_IsAvailable(), 0) << "a new half-inning has no replay";
   EXPECT_FLOAT_EQ(gGame.timeInState, 3 * APPDIR_STEP_SECONDS);
   EXPECT_EQ(gGame.framesInState, static_cast<i32>(60.0f * gGame.timeInState));
   EXPECT_EQ(gGame.framesInState, 3);
@@ -94,9 +95,13 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
     gGame.pitchRecord.count = 5;
     EnterState(c.previous);
     Game_RequestPlayState(PLAYSTATE_RESET);
+    Replay_StartRecording();
+    Replay_RecordFrame();
     StandIn_ClearLog();
     GameCam_SetMode(GAMECAM_NONE);
     Game_ApplyPlayState();
+    EXPECT_EQ(Replay_IsRecording(), 0) << "recording stops";
+    EXPECT_EQ(Replay_IsAvailable(), 1);
     EXPECT_EQ(GameCam_GetMode(), GAMECAM_PITCH) << "the camera shows the next pitch";
     EXPECT_EQ(pitcher->actionState, c.onMound ? 34 : 12) << int(c.previous);
     EXPECT_EQ(pitcher->actionId, c.onMound ? 168 : 256) << int(c.previous);
@@ -110,9 +115,8 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
     // The pitcher takes the game ball.
     EXPECT_EQ(gBall.state, BALL_STATE_HELD) << int(c.previous);
     EXPECT_EQ(gBall.holder, FieldSlot_GetPlayer(0)) << int(c.previous);
-    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "Replay_StopRecording", "event"}),
-              (std::vector<std::string>{"HUD_ShowLoop8", "HUD_SetLoops7And18", "HUD_SetLoopGroup10",
-                                        "Replay_StopRecording", "event"}));
+    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "event"}),
+              (std::vector<std::string>{"HUD_ShowLoop8", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "event"}));
     // The batter's bat is whole and in hand again.
     EXPECT_EQ(gGameBats[0].broken, 0) << int(c.previous);
     EXPECT_EQ(gGameBats[0].inHand, 1) << int(c.previous);
@@ -331,50 +335,50 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     std::vector<u8> events;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> kWatched = {"Replay_StopRecording", "Cutscene_StartScene4",
+  const std::vector<std::string> kWatched = {"Cutscene_StartScene4",
                                              "ActionReplay_SuppressNext", "Cutscene_SetHalfOver",
                                              "ActionReplay_PickHighlight", "ActionReplay_StartPending",
                                              "Cutscene_ChooseInjury", "Cutscene_ChooseBetweenPlays"};
   const Case cases[] = {
       {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, {EVT_PLAY_OVER, EVT_GAME_OVER},
-       {"Replay_StopRecording", "Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
+       {"Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
       {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER,
-       {EVT_PLAY_OVER, EVT_GAME_OVER}, {"Replay_StopRecording", "ActionReplay_SuppressNext"}},
+       {EVT_PLAY_OVER, EVT_GAME_OVER}, {"ActionReplay_SuppressNext"}},
       {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_SCENE_ENDED, {EVT_PLAY_OVER, EVT_HALF_INNING_OVER},
-       {"Replay_StopRecording", "Cutscene_SetHalfOver", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"Cutscene_SetHalfOver", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording"}},
+       {}},
       {"batter stayed at the plate", 0, 1, 0, true, 0.2f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"no batter-runner: stayed", 0, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"quick play: stayed goes to 8", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 0, 0, 0, 0, PLAYSTATE_RESET, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"quick play in first person: 5", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 1, 0, 0, 0, PLAYSTATE_NEXT_BATTER,
        {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"batter ran", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"batter out at the plate", 0, 1, 0, true, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"batter awarded first", 0, 1, 0, true, 0.0f, 0, 1, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"a runner stealing", 0, 2, 0, true, 1.0f, 0, 0, 1, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
         "Cutscene_ChooseBetweenPlays"}},
       {"an injury notice", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 1, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_SuppressNext", "ActionReplay_StartPending",
+       {"ActionReplay_PickHighlight", "ActionReplay_SuppressNext", "ActionReplay_StartPending",
         "Cutscene_ChooseInjury"}},
       {"an action replay starts", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 1, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"Replay_StopRecording", "ActionReplay_PickHighlight", "ActionReplay_StartPending"}},
+       {"ActionReplay_PickHighlight", "ActionReplay_StartPending"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -398,8 +402,11 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     gGame.keepCount = 1;
     EnterState(PLAYSTATE_THROW);
     Ball_SetState(&gBall, BALL_STATE_IN_FLIGHT);
+    Replay_StartRecording();
+    Replay_RecordFrame();
     StandIn_ClearLog();
     Game_EndPlay();
+    EXPECT_EQ(Replay_IsRecording(), 0) << c.what << ": every end of a play stops recording";
     // The game over kills the ball; other ends leave it alone.
     EXPECT_EQ(gBall.state, c.gameOver ? BALL_STATE_DEAD : BALL_STATE_IN_FLIGHT) << c.what;
     EXPECT_EQ(gGame.requestedPlayState, c.request) << c.what;

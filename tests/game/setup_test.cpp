@@ -117,6 +117,11 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   // The render camera holder takes the main camera (whatever it held).
   static int notACamera = 0;
   Render_SetCameraHolder(0, reinterpret_cast<KitCamera*>(&notACamera));
+  // The last game's replay.
+  Replay_StartRecording();
+  Replay_RecordFrame();
+  Replay_StopRecording();
+  ASSERT_EQ(Replay_IsAvailable(), 1);
   EXPECT_EQ(Game_SetupStep(settings, options, 0), 1);
   EXPECT_EQ(Render_GetHolderCamera(Render_GetCameraHolder(0)), Main_GetCamera());
   EXPECT_EQ(gGame.stepCounter, 0);
@@ -131,8 +136,10 @@ TEST_F(SetupTest, StepZeroClearsTheGameBlock) {
   EXPECT_EQ(gGame.options, options);
   EXPECT_EQ(gPlayState.ballFielder, -1);
   EXPECT_NEAR(gGame.view.halfFieldOfView, 0.7853982f / 2.0f, 1e-6f);
-  EXPECT_EQ(CallsAmong({"Replay_ClearBuffer", "View_Create", "MatStack_Create"}),
-            (std::vector<std::string>{"Replay_ClearBuffer"}));
+  // The replay buffer is cleared: no frames, nothing to replay.
+  EXPECT_EQ(Replay_GetFrameCount(), 0);
+  EXPECT_EQ(Replay_GetBuffer()->frames[0].frameNumber, 0);
+  EXPECT_EQ(Replay_IsAvailable(), 0);
   EXPECT_EQ(gGame.matrixStack.created, 1u);
   EXPECT_EQ(gGame.matrixStack.view, &gGame.view);
   EXPECT_EQ(reinterpret_cast<uintptr_t>(gGame.matrixStack.matrix) % 16, 0u);

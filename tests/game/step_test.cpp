@@ -30,7 +30,7 @@ const std::vector<std::string> kStageMarkers = {
     "HUD_UpdateSportsmanship", "Cutscene_Update",
     "HUD_Update",
     "Cutscene_ResetPitchRecord",
-    "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Replay_RecordFrame", "Online_ExchangeStep"};
+    "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Online_ExchangeStep"};
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
   struct Case {
@@ -43,11 +43,11 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       // on start of controller 0 and the link's exchange (29).
       {"online", 6,
        {"Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
-        "event", "Replay_RecordFrame", "Online_ExchangeStep"}},
+        "event", "Online_ExchangeStep"}},
       // A demonstration game: no event 12; a held button ends it (27).
       {"demonstration", 9,
        {"Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
-        "HUD_OpenPauseMenu", "Replay_RecordFrame"}},
+        "HUD_OpenPauseMenu"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -92,6 +92,9 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     EXPECT_EQ(gGame.fullStep, 1) << c.what;
     // The bats' stage: the batter's bat takes the look of the figure in slot 9.
     EXPECT_EQ(gGameBats[0].holderLook, &FieldSlot_GetPlayer(9)->character->model->look) << c.what;
+    // Stage 28 recorded one replay frame after the play logic's timers.
+    ASSERT_EQ(Replay_GetFrameCount(), 1) << c.what;
+    EXPECT_EQ(Replay_GetBuffer()->frames[0].play.framesInPlayState, 61) << c.what;
     Replay_StopRecording();
   }
 }
@@ -164,8 +167,7 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"HUD_Update", "Cutscene_Update", "Replay_RecordFrame"}),
-            (std::vector<std::string>{"HUD_Update"}));
+  EXPECT_EQ(CallsAmong({"HUD_Update", "Cutscene_Update"}), (std::vector<std::string>{"HUD_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 

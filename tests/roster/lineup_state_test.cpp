@@ -2,6 +2,7 @@
 // hitter, handedness, the substitution log and the delayed head unload.
 #include <cstring>
 
+#include "camera/replay.h"
 #include "roster_support.h"
 
 namespace {
@@ -118,6 +119,7 @@ TEST_F(LineupStateTest, ChangesPostTheirEventsInOrderAndBattingOrderSwapsPostNon
   Put(0, 3, visitor_.Fielder(3), 2);
   Put(0, 7, visitor_.Fielder(7), 6);
   Listen();
+  Replay_SetAvailable();
   Lineup_SetPlayerAtPosition(0, 4, GameCopy(visitor_.Fielder(4), 0));
   Lineup_SwapPositions(0, 3, 7);
   Lineup_SwapBattingOrders(0, 1, 5);
@@ -136,9 +138,9 @@ TEST_F(LineupStateTest, ChangesPostTheirEventsInOrderAndBattingOrderSwapsPostNon
   EXPECT_EQ(Lineup_GetPositionAtBattingOrder(0, 1), 3);
   EXPECT_EQ(IdAt(0, 7), visitor_.Fielder(3));
   EXPECT_EQ(StandIn_FindCall("SubScreen_MarkLineupChanged"), 0);
-  EXPECT_EQ(StandIn_FindCall("Replay_ClearAvailable"), -1) << "only the pitcher's slot clears replays";
+  EXPECT_EQ(Replay_IsAvailable(), 1) << "only the pitcher's slot clears replays";
   Lineup_SetPlayerAtPosition(0, 1, nullptr);
-  EXPECT_GE(StandIn_FindCall("Replay_ClearAvailable"), 0) << "even without a model swap";
+  EXPECT_EQ(Replay_IsAvailable(), 0) << "even without a model swap";
 }
 
 TEST_F(LineupStateTest, DesignatedHitterCases) {
@@ -242,9 +244,10 @@ TEST_F(LineupStateTest, ASecondReplacementBeforeEvent88ReleasesTheFirstHeldPlaye
   ASSERT_GE(StandIn_FindCall("Resources_LoadPlayerHead"), 0);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Resources_LoadPlayerHead"))->args[0], PR_GetI16(b, PR_PLAYER_ID));
   StandIn_ClearLog();
+  Replay_SetAvailable();
   Lineup_SetPlayerAtPosition(0, 8, c);
   // The first held player (a) is released before b is held.
-  ASSERT_GE(StandIn_FindCall("Replay_ClearAvailable"), 0);
+  ASSERT_EQ(Replay_IsAvailable(), 0) << "the recorded looks are stale";
   EXPECT_EQ(boundTo(a), 1);
   EXPECT_EQ(boundTo(b), 0);
   unbind();

@@ -1,0 +1,143 @@
+// The replay recorder's frame: one Replay_RecordFrame over a full field on
+// the sample disc's animation data: all 20 actors (the thirteen field
+// slots, the on-deck hitter, the batting side's two coaches and the four
+// umpires, each with a sequencer playing a motion), both bats out of the
+// hand (so both root bones are packed), the first bat broken with its piece
+// animating, and a particle burst. Target: 4 us a frame on one core.
+//
+// Run on one core in Release, e.g.
+//   taskset -c 5 build-release/bench/replay_bench --benchmark_repetitions=10
+//   --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "anim/anim.h"
+#include "anim/animdata.h"
+#include "base/event.h"
+#include "base/mem.h"
+#include "camera/replay.h"
+#include "core/appdir.h"
+#include "disc/skyfs.h"
+#include "game/ball.h"
+#include "game/control.h"
+#include "game/gameblock.h"
+#include "game/onfield.h"
+#include "platform/cdvd.h"
+#include "platform/sys.h"
+#include "render/drawskin.h"
+#include "render/scene.h"
+#include "resource/resource.h"
+
+namespace {
+
+constexpr i32 kMotion = 168;  // any motion of the sample bank
+
+struct Field {
+  std::vector<u8> arena;
+  MemPool heap{};
+  std::vector<u8> replay;
+  std::vector<std::unique_ptr<CharBody>> bodies;
+  Player players[FIELDSLOT_COUNT] = {};
+  Player coaches[2] = {};
+  Player onDeck{};
+  DrawSkin batSkins[2] = {};
+  bool ok = false;
+  const char* failed = "the sample disc";
+
+  CharBody* Figure(u8 state, f32 x, f32 y) {
+    bodies.push_back(std::make_unique<CharBody>());
+    CharBody* b = bodies.back().get();
+    Char_Create(b, 1, nullptr, nullptr, 1.0f);
+    Char_SetState(b, state);
+    Char_PlaceAt(b, x, y, 0.0f, 0.5f);
+    Char_PlayMotion(b, kMotion, 0, 1.0f);
+    return b;
+  }
+
+  Field() {
+    arena.assign(24u << 20, 0);
+    Mem_InitPool(&heap, "DRAM", arena.data(), static_cast<u32>(arena.size()), 128, 0);
+    Mem_SetCurrentPool(&heap);
+    Sys_SetTraceEnabled(false);
+    const std::string path = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
+    if (!Cdvd_OpenImage(path.c_str())) return;
+    IsoCache_Build("cdrom0:\\");
+    SkyFS_Init();
+    Anim_InitPermanent();
+    for (i32 step = 0; (step = Anim_LoadDataStep(step)) != 0;) SkyFS_Drain();
+    Anim_InitMatrixStack();
+    Anim_InitInGame(ANIM_GAME_HEAP_SIZE, ANIM_GAME_BUFFER_SIZE);
+    Event_Init();
+
+    // The field slots (all active), the on-deck hitter, coaches, umpires.
+    for (i32 slot = 0; slot < FIELDSLOT_COUNT; ++slot) {
+      players[slot].character = Figure(12, 10.0f * static_cast<f32>(slot), 5.0f * static_cast<f32>(slot));
+      FieldSlot_SetPlayer(slot, &players[slot]);
+    }
+    onDeck.character = Figure(0, -30.0f, 40.0f);
+    const BenchSpot spot{0.0f, 0.0f, static_cast<u16>(kMotion), 0};
+    Char_PlaceOnBench(0, &onDeck, Char_GetBenchLine(0), &spot);
+    BattingTeam = Team_Get(0);
+    for (int i = 0; i < 2; ++i) {
+      coaches[i].character = Figure(3, 100.0f, -20.0f);
+      BattingTeam->coaches[i] = &coaches[i];
+    }
+    gUmpires.count = UMP_COUNT;
+    for (Umpire& u : gUmpires.umpires) u.character = Figure(27, 120.0f, 100.0f);
+
+    // Both bats out of the hand, the first broken with its piece flying.
+    Bat_Init();
+    for (int i = 0; i < 2; ++i) {
+      DrawSkin_Create(&batSkins[i], Anim_GetHierarchy(ANIM_HIER_BAT), Anim_GetBatBank());
+      Bat_Create(&gGameBats[i], &batSkins[i]);
+      Bat_ClearInHand(&gGameBats[i]);
+    }
+    gGameBats[0].batMotion = 205;  // breaks at the tip on a contact of kind 4
+    Bat_OnContact(&gGameBats[0], 4);
+    gAppDirector.updating = 1;
+    Bat_Update(&gGameBats[0], 1.0f / 60.0f);
+    Bat_Update(&gGameBats[1], 1.0f / 60.0f);
+    gAppDirector.updating = 0;
+    failed = "the broken piece";
+    if (!Bat_IsBrokenPieceActive()) return;
+
+    // A burst of dust where the ball bounced.
+    Particles_InitStep(1);
+    gBall.position = Vec3{150.0f, 80.0f, 0.1f};
+    gBall.speed = 40.0f;
+    Particles_HandleEvent(EVT_BALL_ON_GROUND, 1, 0, nullptr);
+    failed = "the burst";
+    if (Particles_GetLastBurst()->emitter < 0) return;
+
+    replay.assign(REPLAY_BUFFER_SIZE, 0);
+    Main_GetResources()->replayBuffer = replay.data();
+    Replay_Clear();
+    Replay_StartRecording();
+    failed = "the recorder";
+    if (!Replay_IsRecording()) return;
+    failed = "an actor";
+    for (u8 i = 0; i < REPLAY_ACTORS; ++i)
+      if (!Replay_GetActorBody(i)) return;
+    ok = true;
+  }
+};
+
+void BM_ReplayRecordFrame(benchmark::State& state) {
+  static Field field;
+  if (!field.ok) {
+    state.SkipWithError((std::string("no field: ") + field.failed).c_str());
+    return;
+  }
+  for (auto _ : state) {
+    Replay_RecordFrame();
+    benchmark::DoNotOptimize(Replay_GetBuffer()->frameCount);
+  }
+  const ReplayBuffer* b = Replay_GetBuffer();
+  state.counters["brokenFrom"] = b->firstBrokenFrame;
+}
+BENCHMARK(BM_ReplayRecordFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
