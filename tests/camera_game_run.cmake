@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 44d82e4515020c3eaf66372b57a9d7b6173189bdabe968d48690a5dafcf2d18b)
-set(fielding_golden beaf8b22329c4eb7d2f90db1bd06331f87739dc0025610960ac79159d1c4e0c1)
+set(ball_golden 5c5dc870bdcc523de7afa765ed5a7623b9a1b86adc95fe92531f7a39192450ea)
+set(fielding_golden 1d6a1389f096437b4965d229fcad2e7841053ff412d2b68ab52f02b1706bbdaf)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 80ca9cad68e613939965b3235b6382757c3e1325dfa9582133a74fe315838104)
-set(night_golden 22468bd9f55105c40956a0557adbc61b76a38a6a2aede6ec103fa0079db83955)
+set(day_golden d6f4a54f678bc3a26e9cd8e928bf1cdd78e1443ef82cb00e04ada89e71a79a94)
+set(night_golden 0871198d85ead5f90e164507fb27b27e256c061ed99e30f83cf81f793b564cbe)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 720 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -42,6 +42,9 @@ int Host_TestBattingCamera();
 // VARDLE_TEST_FIRST_PERSON: "1" turns "First Person Mode" on in the test
 // game; "2" also "3rd Person Fielding" and "3rd Person Batting"; 0 else.
 int Host_TestFirstPerson();
+// VARDLE_TEST_PRESENTATION: "1" turns "Quick Play" off in the test game,
+// so the cut-scenes between plays play; 0 else.
+int Host_TestPresentation();
 // VARDLE_TEST_GAMES: the test games played one after another in the run
 // (0, the default, one game as before; a number 1-1000000: that many,
 // game k seeded k, the clubs rotating through the league, each checked).
