@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 36de785fdc6fa686fd490d76383d6546ebb8bd5ae7d7146faa6c584846ed82bc)
-set(fielding_golden b65e92f62c233acbbd4fcdca2a8240379613c082816add200a40f7d0fbbe3641)
+set(ball_golden ff659286997884aaa443a0f893e523be627987a523d348c4ba820645535ae291)
+set(fielding_golden 30f9a17f21bf5bb9ba98a7fd8012d4c442cf9949f8d78ffcc27333fd21f3411b)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

@@ -9,9 +9,9 @@
 #   that view shows (the catcher and the plate umpire are hidden in it) and
 #   more than half of its pixels differ from the clear colour (black); a
 #   night game (VARDLE_TEST_NIGHT=1) writes another picture of the pitch
-#   (frame 720) than the day game, with light smears or flares (near-white
+#   (frame 960) than the day game, with light smears or flares (near-white
 #   pixels in its top quarter) and lens-flare sprites (the host's count
-#   for the picture; none by day); frame 720 by day and by night are
+#   for the picture; none by day); frame 960 by day and by night are
 #   goldens (SHA-256 of the PNG files below; a change of the picture prints
 #   the new hash to put here, after looking at the pictures left in
 #   WORK/first and WORK/night).
@@ -93,8 +93,8 @@ endif()
 set(ENV{VARDLE_TEST_NIGHT} 1)
 run_game(night --dump-frames ${WORK}/night --dump-every 120)
 unset(ENV{VARDLE_TEST_NIGHT})
-file(SHA256 ${WORK}/first/frame-000720.png day)
-file(SHA256 ${WORK}/night/frame-000720.png night)
+file(SHA256 ${WORK}/first/frame-000960.png day)
+file(SHA256 ${WORK}/night/frame-000960.png night)
 if(day STREQUAL night)
   message(FATAL_ERROR "the night game's picture is the day game's")
 endif()
@@ -102,9 +102,9 @@ endif()
 # quarter (the light towers above the stands), at least 50 by night and
 # more than the day game's.
 foreach(kind first night)
-  execute_process(COMMAND ${PROBE} ${WORK}/${kind}/frame-000720.png RESULT_VARIABLE s OUTPUT_VARIABLE probe ERROR_VARIABLE probe)
+  execute_process(COMMAND ${PROBE} ${WORK}/${kind}/frame-000960.png RESULT_VARIABLE s OUTPUT_VARIABLE probe ERROR_VARIABLE probe)
   if(NOT s EQUAL 0 OR NOT probe MATCHES ", ([0-9]+) bright on top")
-    message(FATAL_ERROR "${kind} frame 720: ${probe}")
+    message(FATAL_ERROR "${kind} frame 960: ${probe}")
   endif()
   set(${kind}_bright ${CMAKE_MATCH_1})
 endforeach()
@@ -116,19 +116,19 @@ endif()
 # flare cone of the view, so the pitch picture drew at least one whole chain
 # of 12 sprites; by day none.
 foreach(kind first night)
-  if(NOT "${${kind}_out}" MATCHES "host: frame 720 written: [0-9]+ characters drawn, ([0-9]+) flare sprites")
-    message(FATAL_ERROR "${kind}: no report of frame 720\n${${kind}_out}")
+  if(NOT "${${kind}_out}" MATCHES "host: frame 960 written: [0-9]+ characters drawn, ([0-9]+) flare sprites")
+    message(FATAL_ERROR "${kind}: no report of frame 960\n${${kind}_out}")
   endif()
   set(${kind}_flares ${CMAKE_MATCH_1})
 endforeach()
 if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
-  message(FATAL_ERROR "flare sprites in frame 720: ${first_flares} by day (expected 0), "
+  message(FATAL_ERROR "flare sprites in frame 960: ${first_flares} by day (expected 0), "
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 382a10a60864e25d70f8f93dab222326cb2ad4b99b748436050665ccb2cf6f73)
-set(night_golden 12cab0a7fdbfbb01f5b484581fc730e966585d66af63bc8e85d3b7efa2900fce)
+set(day_golden 4660880b1f3904b3aca4854e854eba035b88a6ae55ba12a4b3b70158919621df)
+set(night_golden ed1f5af839c0a4a9c5fd3435af16b52641ccf1077dc8741e89b32f07d76b359c)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
-  message(FATAL_ERROR "frame 720 differs from its golden: day ${day} (golden ${day_golden}), "
+  message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")
 endif()

@@ -31,8 +31,6 @@ set(expected
   "host: event 15 (0, 0)"
   "mode APPDIR_MODE_CUTSCENE2 -> APPDIR_MODE_GAME"
   "host: event 1 (2, 0)"
-  "mode APPDIR_MODE_GAME -> APPDIR_MODE_CUTSCENE2"
-  "mode APPDIR_MODE_CUTSCENE2 -> APPDIR_MODE_GAME"
   "host: event 1 (8, 0)"
   "host: event 11 (0, 0)"
   "host: event 1 (10, 0)"

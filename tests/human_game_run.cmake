@@ -1,6 +1,6 @@
 # A game with a person's side: the visitors played from controller 0
-# (VARDLE_TEST_HUMAN_SIDE=0) by a committed input script that takes a pitch,
-# swings and sends a runner at fixed frames, against the computer. Run A
+# (VARDLE_TEST_HUMAN_SIDE=0) by a committed input script that takes a pitch
+# and swings at fixed frames, against the computer. Run A
 # plays the script and records its input (--record); run B plays A's
 # recording. Both must write the same game log (every event, and the box
 # score when the game ends) and print the same digests. The game must move

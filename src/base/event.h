@@ -50,8 +50,11 @@ enum EventCode : u8 {
   EVT_GROUND_RULE_DOUBLE = 48,
   EVT_CUTSCENE_END = 53,
   EVT_CUTSCENE_START = 54,
+  EVT_CUTSCENE_CUE = 55,       // frame 10 of a running cut-scene (script, scene)
+  EVT_CUTSCENE_LATE_CUE = 56,  // frame 300 (script, scene)
   EVT_REPLAY_START = 57,
   EVT_REPLAY_END = 58,
+  EVT_CUTSCENE_SKIPPED = 59,   // (scene, 0), just before its EVT_CUTSCENE_END
   EVT_RUNS_SCORED = 61,
   EVT_PLAY_SETTLED = 62,
   EVT_FLY_CAUGHT = 65,

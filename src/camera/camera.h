@@ -59,37 +59,59 @@ int ActionReplay_StartPending();
 int ActionReplay_IsPending();
 int ActionReplay_IsPlayingBack();
 
-// The cut-scene player. Scene ids: 1 the opening, 3 the half-inning
-// introduction, 4 the end of the game, 62 the batter between pitches.
+// ---- The cut-scene player (its state and script choice: cutscene_player.h) ----
+// Scene ids 0-76 (0 none): 1 the opening, 3 the batter's introduction, 4
+// the end of the game, 9-17 a fielder jogging off after the third out, 48-51
+// and 65 the substitutions, 52 an injury, 57 a home run, 58 a walk or hit
+// batsman, 62 the on-deck batter between pitches.
+// Registers the listener "Cutscene"; clears the player and the
+// substitution record.
 void Cutscene_Init();
 void Cutscene_SetPending(i32 scene);
 void Cutscene_ClearPending();
-// Switches to CUTSCENE2 when a scene is pending.
+// When a scene is pending: switches to CUTSCENE2 and asks the next update
+// to start it.
 void Cutscene_StartPending();
 // Makes scene 4 pending and switches to CUTSCENE2 at once.
 void Cutscene_StartScene4();
-// Per-frame control; acts only in CUTSCENE2.
+// Per step; acts only in CUTSCENE2: starts a requested scene, runs its
+// script one update and, when it has ended, decides what follows.
 void Cutscene_Update();
-void Cutscene_SetHalfOver();
-void Cutscene_ResetPitchRecord();
-void Cutscene_ChooseIntroduction();
-void Cutscene_ChooseInjury();
-void Cutscene_ChooseEndOfPlay();
-void Cutscene_ChooseBetweenPlays();
+// The third out has been made (play-state logic).
+void Cutscene_SetInningOver();
+// The play record back to a new pitch's (every step of play state 10).
+void Cutscene_ResetPlayRecord();
+// What follows a play, a walk or hit batsman, a home run (from the end of
+// its action replay) and an injury; the substitution scenes.
+void Cutscene_ChooseAfterPlay();
+void Cutscene_ChooseAfterWalk();
+void Cutscene_ChooseAfterHomeRun();
+void Cutscene_ChooseInjuryScene();
+void Cutscene_QueueSubstitutionScenes();
+// Scene 67 after the top of the seventh, else 6; scene 66.
+void Cutscene_StartInningScene();
+void Cutscene_StartPitcherCloseUp();
+// The action replay of the play has ended (read by the after-play choice).
+void Cutscene_SetReplayFinished();
 // The player's state: a scene playing, the pending scene (0 none), the
-// last scene that ended, the skip flag, the presentation-mode byte.
+// last scene whose end was handled, the skip flag (a button, or the
+// commentary's last clip of a finished game), the presentation mode.
 int Cutscene_IsPlaying();
 i32 Cutscene_GetPending();
 i32 Cutscene_GetLastEnded();
 void Cutscene_SetSkipFlag();
 int Cutscene_GetSkipFlag();
+// Play state 8: the pause menu's close goes back to GAME again.
 void Cutscene_ClearPresentationMode();
 // The number of the cut-scene playing (0 when none).
 i32 Cutscene_GetCurrentNumber();
 
+// ---- News line formats ----
+// The format text of a news entry's type ("Silly News!" for a type
+// without one).
+const char* Cutscene_GetNewsFormat(u8 type);
+
 // Test controls of the stand-ins above (removed with them).
-void Cutscene_StandInReset();
-void Cutscene_StandInSetPlaying(int playing);
 void ActionReplay_StandInSet(int pending, int playingBack, int starts);
 
 // ---- The camera record ----

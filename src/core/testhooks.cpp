@@ -68,7 +68,7 @@ constexpr i32 PAD_HOME_ANY = 5;
 
 // The in-game settings as the front end builds them: the pregame record
 // set for a computer-vs-computer exhibition (its clubs, no controller on
-// either side, "Quick Play"), then the front end's own commit, which builds
+// either side, "Quick Play" unless the presentation is asked for), then the front end's own commit, which builds
 // GameSettings, the game team database and the lineups.
 void SetUpGame() {
   // As the front end's club selection does: the last game's working copies
@@ -79,7 +79,7 @@ void SetUpGame() {
   WriteLE32(pregame + PREGAME_OFFSET_INNINGS, TEST_INNINGS);
   WriteLE32(pregame + PREGAME_OFFSET_AWAY_CONTROLLER, PAD_VISITORS_ANY);
   WriteLE32(pregame + PREGAME_OFFSET_HOME_CONTROLLER, PAD_HOME_ANY);
-  WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, 1);
+  WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, Host_TestPresentation() ? 0 : 1);
   if (Host_TestNight()) WriteLE32(pregame + PREGAME_OFFSET_CONDITIONS, 1);
   if (const int view = Host_TestBattingCamera(); view >= 0) {
     u8* options = pregame + GAMEOPTIONS_PREGAME_OFFSET;

@@ -9,7 +9,8 @@
 // the league it sets a game up as the front end's commit would (the
 // pregame record's two clubs, the home club's ballpark, nine innings, the
 // designated hitter by the home club's league, both sides played by the
-// computer on controllers 4 and 5, "Quick Play" on, the game team block
+// computer on controllers 4 and 5, "Quick Play" on unless
+// Host_TestPresentation asks for the cut-scenes, the game team block
 // built and both lineups prepared), requests PRE_GAMEINIT
 // and ends the loading screen's wait as a button press would. The game is
 // left for the front end at play state 26, or after Host_TestGameSteps

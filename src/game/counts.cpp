@@ -140,7 +140,7 @@ int Game_IsGameOver() {
 }
 
 void Game_OnThirdOut() {
-  Cutscene_SetHalfOver();
+  Cutscene_SetInningOver();
   Event_Post(EVT_HALF_INNING_OVER, 0, 0);
 }
 

@@ -239,7 +239,7 @@ void PitchResult() {
         gGame.presentationRequests |= GAME_PRESENT_BATTER;
       } else {
         Game_EndPlay();
-        Cutscene_ChooseEndOfPlay();
+        Cutscene_ChooseAfterWalk();
         if (Cutscene_GetPending() == 0) {
           BaseRunner_PlaceRunnersOnBases();
           BaseRunner_MoveRunnersToDestinations();
@@ -311,7 +311,7 @@ void FoulBall() {
   if (gGame.timeInState < (deep ? 1.0f : 0.75f)) return;
   if (next == PLAYSTATE_AFTER_PLAY_SCENE) {
     Replay_StopRecording();
-    Cutscene_ChooseBetweenPlays();
+    Cutscene_ChooseAfterPlay();
     if (deep || !Game_ShouldSkipPresentation()) Game_RequestPlayState(PLAYSTATE_AFTER_PLAY_SCENE);
   } else {
     Game_RequestPlayState(PLAYSTATE_RESET);
@@ -348,7 +348,7 @@ void BallHeld() {
   }
   BaseRunner_MoveRunnersToDestinations();
   Game_EndPlay();
-  Cutscene_ChooseEndOfPlay();
+  Cutscene_ChooseAfterWalk();
 }
 
 void UpdateState(f32 dt) {
@@ -417,7 +417,7 @@ void UpdateState(f32 dt) {
         break;
       }
       if (first) {
-        if (gGame.presentationRequests != 0 && !Cutscene_IsPlaying()) Cutscene_ChooseIntroduction();
+        if (gGame.presentationRequests != 0 && !Cutscene_IsPlaying()) Cutscene_QueueSubstitutionScenes();
         gGame.presentationRequests = 0;
       }
       if (NoScene()) {
@@ -436,9 +436,9 @@ void UpdateState(f32 dt) {
       sFlags.highlightRecorded = 0;
       if (Game_IsGameOver()) Game_EndPlay();
       if (HUD_IsInjuryNoticePending()) {
-        Cutscene_ChooseInjury();
+        Cutscene_ChooseInjuryScene();
       } else if (gGame.presentationRequests != 0) {
-        Cutscene_ChooseIntroduction();
+        Cutscene_QueueSubstitutionScenes();
       }
       gGame.presentationRequests = 0;
       Fielder_SetBallFielder(-1);
@@ -582,9 +582,9 @@ void Game_EndPlay() {
   if (injury) ActionReplay_SuppressNext();
   if (!ActionReplay_StartPending()) {
     if (injury) {
-      Cutscene_ChooseInjury();
+      Cutscene_ChooseInjuryScene();
     } else {
-      Cutscene_ChooseBetweenPlays();
+      Cutscene_ChooseAfterPlay();
     }
   }
 }

@@ -137,7 +137,7 @@ void RunStep(u8 mode, f32 dt) {
   UpdateParticles(dt);
   Game_UpdatePlay(dt);                                 // 23
   if (gGame.playState == PLAYSTATE_PITCH_SETUP) {      // 24
-    Cutscene_ResetPitchRecord();
+    Cutscene_ResetPlayRecord();
     ActionReplay_ResetCandidates();
   }
   GameEvent_ServiceDelayed();                          // 25

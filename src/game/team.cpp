@@ -34,7 +34,6 @@ constexpr i32 POSITION_PITCHER = 1;
 constexpr i32 POSITION_CATCHER = 2;
 constexpr i32 POSITION_DH = 10;
 constexpr i32 CONTROL_COMPUTER = 1;
-constexpr i32 SCENE_SUBSTITUTION = 11;
 constexpr i32 MOTION_PITCHER_TAKES_OVER = 4264;
 constexpr i32 MOTION_SWAP = 699;
 constexpr u8 STATE_ON_BASE = 19;
@@ -98,6 +97,12 @@ void SetupBatterAgain(GameTeam* team, Player* player) {
   if (player->batter) Ball_SetStrikeZoneHeights(player->batter->zoneTop, player->batter->zoneBottom);
   RebuildLook(player);
   PlayBase_ChooseAlignment();
+}
+
+// The batter-runner has reached a base or is awarded one.
+bool ReachedBase(const Player* player) {
+  const PlayerBaserunner* r = player->runner;
+  return r && ((r->lastBase >= 1 && r->lastBase <= 3) || (r->baseOn >= 1 && r->baseOn <= 3) || r->destinationBase != 0);
 }
 
 void TakeOver(Player* to, Player* from) {
@@ -373,8 +378,12 @@ void Team_ApplySubstitution(GameTeam* team, i32 position) {
     team->removedPitcher = old;
     team->visitFlag = 0;
     if (slot == FIELDSLOT_PITCHER) gGame.presentationRequests |= GAME_PRESENT_PITCHING_CHANGE;
+    // The batter at the plate faces the new pitcher; a batter who has
+    // already reached or been awarded a base (a walk or a hit batsman
+    // before the runners are re-filed) stays the runner he is.
     if (BattingTeam)
-      if (Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER)) SetupBatterAgain(BattingTeam, batter);
+      if (Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER); batter && !ReachedBase(batter))
+        SetupBatterAgain(BattingTeam, batter);
   }
   if (slot == FIELDSLOT_BATTER) {
     SetupBatterAgain(team, incoming);
@@ -404,7 +413,6 @@ void Team_ApplySubstitution(GameTeam* team, i32 position) {
   old->fieldSlot = -1;
   old->lineupPosition = 0;
   if (old->character) Char_SetState(old->character, 0);
-  Cutscene_SetPending(SCENE_SUBSTITUTION);
 }
 
 void Team_ApplySwap(i32 kind, GameTeam* team, i32 position) {
@@ -458,7 +466,6 @@ void Team_ApplySwap(i32 kind, GameTeam* team, i32 position) {
       if (p->lineupPosition == POSITION_CATCHER && p->character) Char_PlayAction(p->character, p->character->actionId, 0, 1.0f);
     }
   }
-  Cutscene_SetPending(SCENE_SUBSTITUTION);
 }
 
 int Team_CanVisit(const GameTeam* team) { return team->visitFlag == 0; }

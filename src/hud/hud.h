@@ -79,8 +79,28 @@ void HUD_ShowPitchHistory(i32 count, const BatterPitchEntry* entries);
 void HUD_ChargeIdleTime();
 int Duel_OnBatterWaiting();
 
+// ---- What the cut-scene player reads ----
+// The statistics panel is on screen.
+int HUD_GetStatPanelShown();
+// 1 when the pitcher's confidence has moved 25 or more from its start.
+int HUD_PitcherConfidenceShift();
+// The injury kind (1-4) of the pending injury notice.
+i32 HUD_GetInjuryNoticeClass();
+// The duel's players (0-3): the leader, the pitching and the hitting
+// player of the current turn; the leader's hitter and pitcher records;
+// 1 when the pitcher's points of the last turn reached the hitter's.
+struct PlayerRecord;
+i32 Duel_GetLeader();
+i32 Duel_GetPitchingPlayer();
+i32 Duel_GetHittingPlayer();
+PlayerRecord* Duel_GetLeaderHitter();
+PlayerRecord* Duel_GetLeaderPitcher();
+int Duel_LastTurnPitcherWon();
+
 // Test controls of the stand-ins above (removed with them).
 void HUD_StandInSetInjuryNotice(int pending);
+// The notice's player and injury kind.
+void HUD_StandInSetInjuryNoticePlayer(Player* player, i32 kind);
 void HUD_StandInSetOnlinePhase(i32 phase);
 // Ziv Azuz's game-over flag.
 void Duel_StandInSetGameOver(int over);

@@ -1,12 +1,15 @@
 // Stand-ins for what the game in progress asks of the HUD and Ziv Azuz,
 // until they exist: calls are logged; the pause menu always opens; no
-// injury notice is pending and Ziv Azuz has no state unless a test says so.
+// injury notice is pending (its player none, its kind 0) and Ziv Azuz has
+// no state unless a test says so.
 #include "base/standin_log.h"
 #include "hud/hud.h"
 
 namespace {
 // Set by tests only; never saved.
 int sInjuryNotice = 0;
+Player* sInjuredPlayer = nullptr;
+i32 sInjuryKind = 0;
 i32 sOnlinePhase = 0;
 int sDuelOver = 0;
 }  // namespace
@@ -24,7 +27,8 @@ void HUD_ShowPitcherChangeNotice() { StandIn_Log("HUD_ShowPitcherChangeNotice");
 void HUD_ShowTickerPanel() { StandIn_Log("HUD_ShowTickerPanel"); }
 void HUD_CheckPanelTimer() { StandIn_Log("HUD_CheckPanelTimer"); }
 int HUD_IsInjuryNoticePending() { return sInjuryNotice; }
-Player* HUD_GetInjuryNoticePlayer() { return nullptr; }
+Player* HUD_GetInjuryNoticePlayer() { return sInjuredPlayer; }
+i32 HUD_GetInjuryNoticeClass() { return sInjuryKind; }
 void Duel_ApplyPendingPitcher() { StandIn_Log("Duel_ApplyPendingPitcher"); }
 i32 HUD_GetOnlinePhase() { return sOnlinePhase; }
 int Duel_IsSideSwapPending() { return 0; }
@@ -36,5 +40,9 @@ int Duel_GetSideFlag0() { return 0; }
 int Duel_GetSideFlag1() { return 0; }
 
 void HUD_StandInSetInjuryNotice(int pending) { sInjuryNotice = pending; }
+void HUD_StandInSetInjuryNoticePlayer(Player* player, i32 kind) {
+  sInjuredPlayer = player;
+  sInjuryKind = kind;
+}
 void HUD_StandInSetOnlinePhase(i32 phase) { sOnlinePhase = phase; }
 void Duel_StandInSetGameOver(int over) { sDuelOver = over; }

@@ -79,6 +79,10 @@ int Host_TestFirstPerson() {
   return value && (value[0] == '1' || value[0] == '2') && value[1] == 0 ? value[0] - '0' : 0;
 }
 int Host_TestTraxaPitch() { return EnvNumber("VARDLE_TEST_TRAXA_PITCH", 0); }
+int Host_TestPresentation() {
+  const char* value = std::getenv("VARDLE_TEST_PRESENTATION");
+  return value && std::strcmp(value, "1") == 0 ? 1 : 0;
+}
 int Host_TestGameCount() { return EnvNumber("VARDLE_TEST_GAMES", 0); }
 int Host_TestFirstGame() { return EnvNumber("VARDLE_TEST_FIRST_GAME", 1); }
 int Host_TestRecorderCount() {

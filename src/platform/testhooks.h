@@ -47,6 +47,9 @@ int Host_TestFirstPerson();
 // it as the after-play choice does after a called third strike; 0 (unset)
 // never.
 int Host_TestTraxaPitch();
+// VARDLE_TEST_PRESENTATION: "1" turns "Quick Play" off in the test game,
+// so the cut-scenes between plays play; 0 else.
+int Host_TestPresentation();
 // VARDLE_TEST_GAMES: the test games played one after another in the run
 // (0, the default, one game as before; a number 1-1000000: that many,
 // game k seeded k, the clubs rotating through the league, each checked).

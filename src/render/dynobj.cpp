@@ -625,7 +625,7 @@ void DynamicObj_StopMatching(DynamicObj* o, u32 bits) {
 // ---- Life cycle ----
 
 void DynamicObj_Init() {
-  static const u8 codes[] = {EVT_CUTSCENE_START, EVT_CUTSCENE_END, 59, 0};
+  static const u8 codes[] = {EVT_CUTSCENE_START, EVT_CUTSCENE_END, EVT_CUTSCENE_SKIPPED, 0};
   Event_RegisterListener(&sListener, nullptr, nullptr, nullptr);  // once, however often the game starts
   Event_RegisterListener(&sListener, "DynamicObjects", OnEventCallback, codes);
 }

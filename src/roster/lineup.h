@@ -99,6 +99,9 @@ int Lineup_IsLeftHanded(i32 side, i32 asBatter, const PlayerRecord* record);
 // Mean overall rating of the players in slots 1-10 (0 for none).
 i32 Lineup_GetAverageOverall(i32 side);
 PlayerRecord* Lineup_GetLastReplacedPlayer();
+// The side (0 visitors, 1 home) whose substitution request waits to be
+// made after an injury; -1 when none waits.
+i32 Lineup_GetPendingSubstitution();
 u32 Lineup_GetSubstitutionCount(i32 side);
 // A logged pair's member (0 taken out, 1 put in) as the league record its
 // game copy came from; null past the count.

@@ -1,5 +1,6 @@
 // Counts, outs, innings and the end of the game: strike and ball calls,
 // the game-over rule, the half-inning change and the game's save chunk.
+#include "camera/cutscene_player.h"
 #include "hud/hud.h"
 #include "league/neighbours_standin.h"
 #include "team_fixture.h"
@@ -188,7 +189,7 @@ TEST_F(CountsTest, GameOver) {
 TEST_F(CountsTest, ThirdOutMarksTheHalfOver) {
   Game_OnThirdOut();
   EXPECT_EQ(events(), (std::vector<Posted>{{EVT_HALF_INNING_OVER, 0, 0}}));
-  EXPECT_GE(StandIn_FindCall("Cutscene_SetHalfOver"), 0);
+  EXPECT_EQ(Cutscene_GetPlayer()->play.inningOver, 1u) << "the cut-scenes learn the half is over";
 }
 
 using HalfInningTest = TeamTest;

@@ -59,9 +59,10 @@ class GameTest : public ::testing::Test {
     for (int i = 0; i < FIELDSLOT_COUNT; ++i) figures()[i] = Figure{};
     ResetBall();
     gGameStats = GameStats{};
-    Cutscene_StandInReset();
+    Cutscene_Init();
     ActionReplay_StandInSet(0, 0, 0);
     HUD_StandInSetInjuryNotice(0);
+    HUD_StandInSetInjuryNoticePlayer(nullptr, 0);
     HUD_StandInSetOnlinePhase(0);
     Duel_StandInSetGameOver(0);
     AppDir_Construct(&gAppDirector, gAppModes);

@@ -1,5 +1,6 @@
 // Play states: requests, entry work, the per-step play logic and the end
 // of a play.
+#include "camera/cutscene_player.h"
 #include "game_fixture.h"
 #include "season/sim.h"
 
@@ -135,7 +136,7 @@ TEST_F(PlayStateTest, PitchSetUpAtGameOverEndsThePlayAtOnce) {
                                            {EVT_GAME_OVER, 0, 0},
                                            {EVT_PLAY_STATE, PLAYSTATE_PITCH_SETUP, 0}}));
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_GAME_OVER);
-  EXPECT_GE(StandIn_FindCall("Cutscene_StartScene4"), 0);
+  EXPECT_EQ(Cutscene_GetPending(), 4) << "the end of the game";
 }
 
 TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
@@ -236,7 +237,7 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
       {"exactly 45 ft is near", -45.0f, 0.0f, 0, 0, 0.75f, PLAYSTATE_RESET},
       {"caught foul, near", 10.0f, 10.0f, 1, 0, 0.75f, PLAYSTATE_AFTER_PLAY_SCENE},
       {"caught foul, deep, quick play", -60.0f, 0.0f, 1, 1, 1.0f, PLAYSTATE_AFTER_PLAY_SCENE},
-      {"caught foul, near, quick play", 10.0f, 10.0f, 1, 1, 0.75f, 0},
+      {"caught foul, near, quick play", 10.0f, 10.0f, 1, 1, 0.75f, PLAYSTATE_RESET},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -253,7 +254,10 @@ TEST_F(PlayStateTest, FoulBallWaitsLongerForADeepFoul) {
     Play(1);
     EXPECT_EQ(gGame.requestedPlayState, c.request) << c.what;
     EXPECT_EQ(gGame.presentationRequests, c.batterOut ? GAME_PRESENT_BATTER : 0u) << c.what;
-    EXPECT_EQ(Count("Cutscene_ChooseBetweenPlays"), c.batterOut ? 1 : 0) << c.what;
+    // The after-play choice ran for the caught foul: with presentation on
+    // it found no scene and asked for GAME (state 16 then replaced its
+    // state 8); with quick play its state 8 stands.
+    EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), c.batterOut && !c.quick ? APPDIR_MODE_GAME : 0) << c.what;
   }
 }
 
@@ -319,6 +323,11 @@ TEST_F(PlayStateTest, SettledEventWhileTheTimersHaveRunLongEnough) {
 }
 
 TEST_F(PlayStateTest, EndOfAPlay) {
+  // The end of a play asks for its next state, then (unless a replay
+  // starts) for the scene after the play. The first baseman fielded the
+  // ball and the shortstop took a throw at second, so an out brings a
+  // scene (the pop fly to first, a runner caught stealing at second) and
+  // the choice leaves the play's own next state alone.
   struct Case {
     const char* what;
     int gameOver;
@@ -332,53 +341,42 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     int quick, firstPerson;
     int replayPending, injury, replayStarts;
     u8 request;
+    i32 scene;  // pending afterwards
     std::vector<u8> events;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> kWatched = {"Cutscene_StartScene4",
-                                             "ActionReplay_SuppressNext", "Cutscene_SetHalfOver",
-                                             "ActionReplay_PickHighlight", "ActionReplay_StartPending",
-                                             "Cutscene_ChooseInjury", "Cutscene_ChooseBetweenPlays"};
+  const std::vector<std::string> kWatched = {"ActionReplay_SuppressNext", "ActionReplay_PickHighlight",
+                                             "ActionReplay_StartPending"};
+  const std::vector<std::string> kChosen = {"ActionReplay_PickHighlight", "ActionReplay_StartPending"};
   const Case cases[] = {
-      {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, {EVT_PLAY_OVER, EVT_GAME_OVER},
-       {"Cutscene_StartScene4", "ActionReplay_SuppressNext"}},
-      {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER,
+      {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, 4, {EVT_PLAY_OVER, EVT_GAME_OVER},
+       {"ActionReplay_SuppressNext"}},
+      {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER, 0,
        {EVT_PLAY_OVER, EVT_GAME_OVER}, {"ActionReplay_SuppressNext"}},
-      {"third out", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_SCENE_ENDED, {EVT_PLAY_OVER, EVT_HALF_INNING_OVER},
-       {"Cutscene_SetHalfOver", "ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
+      {"third out: the right fielder walks off", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_SCENE_ENDED, 17,
+       {EVT_PLAY_OVER, EVT_HALF_INNING_OVER}, kChosen},
+      {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER},
        {}},
-      {"batter stayed at the plate", 0, 1, 0, true, 0.2f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"no batter-runner: stayed", 0, 0, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"quick play: stayed goes to 8", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 0, 0, 0, 0, PLAYSTATE_RESET, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"quick play in first person: 5", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 1, 0, 0, 0, PLAYSTATE_NEXT_BATTER,
+      {"batter stayed at the plate", 0, 1, 0, true, 0.2f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 36,
+       {EVT_PLAY_OVER}, kChosen},
+      {"no batter-runner: stayed", 0, 1, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 36, {EVT_PLAY_OVER},
+       kChosen},
+      {"quick play: stayed goes to 8", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 0, 0, 0, 0, PLAYSTATE_RESET, 0, {EVT_PLAY_OVER},
+       kChosen},
+      {"quick play in first person: 5", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 1, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 36,
+       {EVT_PLAY_OVER}, kChosen},
+      {"batter ran", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER}, kChosen},
+      {"batter out at the plate", 0, 1, 0, true, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER},
+       kChosen},
+      {"batter awarded first", 0, 1, 0, true, 0.0f, 0, 1, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER},
+       kChosen},
+      {"a runner stealing", 0, 2, 0, true, 1.0f, 0, 0, 1, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 74, {EVT_PLAY_OVER},
+       kChosen},
+      {"an injury notice (nobody hurt to show)", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 1, 0, PLAYSTATE_PLAY_OVER, 0,
        {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"batter ran", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"batter out at the plate", 0, 1, 0, true, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"batter awarded first", 0, 1, 0, true, 0.0f, 0, 1, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"a runner stealing", 0, 2, 0, true, 1.0f, 0, 0, 1, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending",
-        "Cutscene_ChooseBetweenPlays"}},
-      {"an injury notice", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 1, 0, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_SuppressNext", "ActionReplay_StartPending",
-        "Cutscene_ChooseInjury"}},
-      {"an action replay starts", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 1, PLAYSTATE_PLAY_OVER, {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_StartPending"}},
+       {"ActionReplay_PickHighlight", "ActionReplay_SuppressNext", "ActionReplay_StartPending"}},
+      {"an action replay starts", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 1, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER},
+       kChosen},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -396,6 +394,11 @@ TEST_F(PlayStateTest, EndOfAPlay) {
       // A runner on first with a steal under way.
       PlaceInSlot(10, CharTest_Create(19, 22, 0))->runner->stealFlags[1] = 1;
     }
+    CutscenePlayRecord& play = Cutscene_GetPlayer()->play;
+    play.firstTouch = 1;
+    play.firstTouchSlot = FIELDSLOT_FIRST_BASE;
+    play.catchBase = 2;
+    play.catchSlot = FIELDSLOT_SHORTSTOP;
     SetQuickPlay(options, c.quick, c.firstPerson);
     ActionReplay_StandInSet(c.replayPending, 0, c.replayStarts);
     HUD_StandInSetInjuryNotice(c.injury);
@@ -410,6 +413,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     // The game over kills the ball; other ends leave it alone.
     EXPECT_EQ(gBall.state, c.gameOver ? BALL_STATE_DEAD : BALL_STATE_IN_FLIGHT) << c.what;
     EXPECT_EQ(gGame.requestedPlayState, c.request) << c.what;
+    EXPECT_EQ(Cutscene_GetPending(), c.scene) << c.what;
     EXPECT_EQ(Codes(), c.events) << c.what;
     EXPECT_EQ(CallsAmong(kWatched), c.calls) << c.what;
     EXPECT_EQ(gGame.keepCount, 0) << c.what;
@@ -417,6 +421,8 @@ TEST_F(PlayStateTest, EndOfAPlay) {
 }
 
 TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
+  // With quick play no scene follows: the runners take their awards at once.
+  SetQuickPlay(options, 1, 0);
   gGame.zoneCode = 12;
   gBall.hitByPitch = 1;
   CharBody* batter = CharTest_Create(2, 0, 0);
@@ -434,11 +440,25 @@ TEST_F(PlayStateTest, HitBatsmanWaitsBeforeTheBatterStartsForFirst) {
   EXPECT_EQ(batter->actionState, 11) << "on his way to first";
   EXPECT_EQ(Codes(), (std::vector<u8>{EVT_PLAY_OVER}));
   // Runners placed on their bases and moved to their awards.
-  EXPECT_GE(StandIn_FindCall("Cutscene_ChooseEndOfPlay"), 0);
+  EXPECT_EQ(Cutscene_GetPending(), 0);
   EXPECT_EQ(second->runner->baseOn, 2);
   EXPECT_FLOAT_EQ(second->character->position[0], 90.0f);
   EXPECT_EQ(FieldSlot_GetPlayer(9)->runner->lastBase, 1);
   EXPECT_EQ(FieldSlot_GetPlayer(9)->runner->baseOn, 1);
+  // With the presentation on, the hit batsman's scene comes first and the
+  // runners take their awards when it starts.
+  SetUp();
+  gGame.zoneCode = 12;
+  gBall.hitByPitch = 1;
+  PlaceInSlot(9, CharTest_Create(2, 0, 0))->runner->destinationBase = 1;
+  second = PlaceInSlot(11, CharTest_Create(18, 0, 0));
+  second->character->position[0] = 80.0f;
+  EnterState(PLAYSTATE_PITCH_RESULT);
+  gGame.timeInState = 0.9f;
+  Play(1);
+  EXPECT_EQ(Cutscene_GetPending(), 58);
+  EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_AFTER_PLAY_SCENE);
+  EXPECT_FLOAT_EQ(second->character->position[0], 80.0f) << "not yet";
   gBall.hitByPitch = 0;
 }
 
@@ -458,9 +478,9 @@ TEST_F(PlayStateTest, GameOverWhilePitcherIsSetEndsThePlayAfterTwoAndAHalfSecond
 }
 
 TEST_F(PlayStateTest, TheThirdOutLeadsThroughTheHalfInningsEndToTheChange) {
-  // Three outs: the half-inning's end plays (at once, here) and leads to
-  // state 3 and then to the change; with fewer outs nothing plays between
-  // the plays.
+  // Three outs: a fielder's walk off the field plays, state 3 waits for it,
+  // and its end asks for the change with the next inning's scene; with
+  // fewer outs nothing of the kind.
   for (i32 outs : {1, 3}) {
     SetUp();
     gGame.outs = outs;
@@ -471,9 +491,19 @@ TEST_F(PlayStateTest, TheThirdOutLeadsThroughTheHalfInningsEndToTheChange) {
       continue;
     }
     EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_SCENE_ENDED);
+    EXPECT_EQ(Cutscene_GetPending(), 17) << "nobody near a dugout: the right fielder";
     Game_ApplyPlayState();
     Play(1);
+    EXPECT_EQ(gGame.requestedPlayState, 0) << "the scene is still to come";
+    gAppDirector.current = APPDIR_MODE_CUTSCENE2;
+    Cutscene_StartPending();
+    Cutscene_Update();
+    EXPECT_EQ(gGame.requestedPlayState, 0) << "the walk off plays";
+    // A button skips the rest of it.
+    Cutscene_SetSkipFlag();
+    Cutscene_Update();
     EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_CHANGE);
+    EXPECT_EQ(Cutscene_GetPending(), 6) << "the start of the next inning";
   }
 }
 

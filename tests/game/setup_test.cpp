@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "camera/replay_view.h"
+#include "camera/cutscene_player.h"
 #include "core/skeleton.h"
 #include "game/ball_launch.h"
 #include "game/control.h"
@@ -44,11 +45,14 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   gBall.state = BALL_STATE_IN_FLIGHT;
   gBall.timeScale = 0.5f;
   for (FenceSector& sector : gFenceSectors) sector = FenceSector{};
+  Event_Init();  // only the set-up's own listeners
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 24, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
   // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Cutscene_Init", "Audio_PreloadGameEffects"}),
-            (std::vector<std::string>{"Cutscene_Init", "Audio_PreloadGameEffects"}));
+  EXPECT_EQ(CallsAmong({"Audio_PreloadGameEffects"}), (std::vector<std::string>{"Audio_PreloadGameEffects"}));
+  // Step 21 registered the cut-scenes' listener: it notes a ball put in play.
+  Event_Post(EVT_BALL_CALL, 0, 0);
+  EXPECT_EQ(Cutscene_GetPlayer()->play.ballInPlay, 1u);
   // Step 2 made both bats on the world draw-skins 21 and 22, whole and in hand.
   EXPECT_EQ(gGameBats[0].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT0));
   EXPECT_EQ(gGameBats[1].drawSkin, DataBody_GetDrawSkin(DRAWSKIN_SLOT_BAT1));

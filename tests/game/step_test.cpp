@@ -2,6 +2,7 @@
 // its start, slow motion, and the pause, skip and demonstration checks.
 #include <cmath>
 
+#include "camera/cutscene_player.h"
 #include "core/gameevent.h"
 #include "game_fixture.h"
 
@@ -26,10 +27,9 @@ class StepTest : public GameTest {
 
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
-    "SceneObjects_Update", "Cutscene_StartPending",
-    "HUD_UpdateSportsmanship", "Cutscene_Update",
+    "SceneObjects_Update",
+    "HUD_UpdateSportsmanship",
     "HUD_Update",
-    "Cutscene_ResetPitchRecord",
     "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Online_ExchangeStep"};
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
@@ -42,11 +42,11 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       // Online: the sportsmanship timers (stage 10), the pause check (26)
       // on start of controller 0 and the link's exchange (29).
       {"online", 6,
-       {"Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+       {"ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
         "event", "Online_ExchangeStep"}},
       // A demonstration game: no event 12; a held button ends it (27).
       {"demonstration", 9,
-       {"Cutscene_ResetPitchRecord", "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+       {"ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
         "HUD_OpenPauseMenu"}},
   };
   for (const Case& c : cases) {
@@ -67,20 +67,24 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     gGame.stepCounter = 41;
     gGame.clock = 0.5f;
     gAppDirector.current = APPDIR_MODE_GAME;
+    // Stage 24 in play state 10: the cut-scenes' play record starts again
+    // with the outs of the new pitch.
+    Cutscene_GetPlayer()->play.firstTouch = 1;
+    gGame.outs = 2;
     StandIn_ClearLog();
     GameCam_SetMode(GAMECAM_NONE);
     Step();
     EXPECT_GE(GameCam_GetTimeInMode(), 0.0f) << "the game camera ran";
     std::vector<std::string> expected = {"SceneObjects_Update"};
-    expected.push_back("Cutscene_StartPending");
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
-    for (const char* name : {"Cutscene_Update", "HUD_Update"})
-      expected.push_back(name);
+    expected.push_back("HUD_Update");
     for (const std::string& name : c.tail) expected.push_back(name);
     std::vector<std::string> got = CallsAmong(kStageMarkers);
     std::string tail;
     for (size_t i = 20; i < got.size(); ++i) tail += got[i] + " ";
     EXPECT_EQ(got, expected) << c.what << "; from the 21st: " << tail;
+    EXPECT_EQ(Cutscene_GetPlayer()->play.firstTouch, 0u) << c.what;
+    EXPECT_EQ(Cutscene_GetPlayer()->play.outsAtSetup, 2u) << c.what;
     // The character passes ran: a step in state, the draw decided.
     EXPECT_EQ(pitcher->framesInState, 11) << c.what;
     EXPECT_EQ(pitcher->drawThisFrame, 1) << c.what;
@@ -99,21 +103,28 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
   }
 }
 
-// The cut-scene update (stage 15) comes after the sides' control and the
-// players; only a full step runs it, so it also marks the game logic.
+// The requested state is applied first; then a pending cut-scene is started
+// and, in the cut-scene stage (15), played: in CUTSCENE2 it starts before the
+// HUD's stage.
 TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheGameLogic) {
+  static EventListener scenes;
+  static const u8 kSceneCodes[] = {EVT_CUTSCENE_START, EVT_CUTSCENE_END, 0};
+  Event_RegisterListener(&scenes, "Scenes", [](const EventMessage* m) { StandIn_Log("scene", m->code); }, kSceneCodes);
+  gAppDirector.current = APPDIR_MODE_CUTSCENE2;
+  Cutscene_SetPending(63);  // the mound visit
   Game_RequestPlayState(PLAYSTATE_BATTER_READY);
-  Step();
+  Step(APPDIR_MODE_CUTSCENE2);
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
-  std::vector<std::string> order =
-      CallsAmong({"SceneObjects_Update", "event", "Cutscene_StartPending", "Cutscene_Update"});
+  std::vector<std::string> order = CallsAmong({"SceneObjects_Update", "event", "scene", "HUD_Update"});
   ASSERT_GE(order.size(), 4u);
   EXPECT_EQ(order[0], "SceneObjects_Update");
   EXPECT_EQ(order[1], "event");
-  EXPECT_EQ(order[2], "Cutscene_StartPending");
-  EXPECT_EQ(order[3], "Cutscene_Update");
+  EXPECT_EQ(order[2], "scene");
+  EXPECT_EQ(order[3], "HUD_Update");
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[0], EVT_PLAY_STATE);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[1], PLAYSTATE_BATTER_READY);
+  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("scene"))->args[0], EVT_CUTSCENE_START);
+  Event_RegisterListener(&scenes, nullptr, nullptr, nullptr);
 }
 
 TEST_F(StepTest, SettleTimerRestartsWhenRunnersMoveOrAnOutfielderThrows) {
@@ -156,7 +167,7 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   for (int i = 0; i < 5; ++i) {
     StandIn_ClearLog();
     Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-    logicRuns.push_back(Count("Cutscene_Update"));
+    logicRuns.push_back(Count("SceneObjects_Update"));
     counters.push_back(gGame.stepCounter);
     EXPECT_EQ(gGame.fullStep, i == 4 ? 1 : 0) << "step " << i;
     EXPECT_EQ(gGame.stepInProgress, 0);
@@ -167,7 +178,7 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"HUD_Update", "Cutscene_Update"}), (std::vector<std::string>{"HUD_Update"}));
+  EXPECT_EQ(CallsAmong({"HUD_Update", "SceneObjects_Update"}), (std::vector<std::string>{"HUD_Update"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 
@@ -190,7 +201,7 @@ TEST_F(StepTest, LeavingSlowMotionEndsOnTheTickGrid) {
     Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
     EXPECT_EQ(gGame.timeScale, 1.0f);
     EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAME);
-    EXPECT_EQ(Count("Cutscene_Update"), 1) << "one normal step";
+    EXPECT_EQ(Count("SceneObjects_Update"), 1) << "one normal step";
     EXPECT_NEAR(gGame.clock, static_cast<f32>(c.counter + 2) / 60.0f, 1e-5f) << c.counter;
     EXPECT_EQ(gGame.stepCounter, c.counter + 1);
   }

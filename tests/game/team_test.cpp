@@ -98,8 +98,9 @@ TEST_F(TeamsTest, ASubstituteTakesTheOldPlayersPlaceAndTheBall) {
   EXPECT_EQ(old->lineupPosition, 0);
   EXPECT_EQ(old->character->actionState, 0);
   EXPECT_EQ(gGame.presentationRequests & GAME_PRESENT_DEFENSIVE_SUB, GAME_PRESENT_DEFENSIVE_SUB);
-  ASSERT_GE(StandIn_FindCall("Cutscene_SetPending"), 0);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Cutscene_SetPending"))->args[0], 11);
+  // The substitution bits are all: the scene comes from the cut-scenes'
+  // own choice, not from the substitution.
+  EXPECT_EQ(Cutscene_GetPending(), 0);
 }
 
 TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
@@ -136,6 +137,75 @@ TEST_F(TeamsTest, SubstitutionFlagsByTheNewPlayersRole) {
       EXPECT_EQ(bench->runner->lastBase, c.lastBase) << c.what << ": the runner part is handed over";
     }
   }
+}
+
+// A pitching change made after a walk or a hit batsman but before the
+// runners are re-filed (the computer's change after a charge of the mound,
+// at the end of its scene) leaves the batter-runner on his base; a batter
+// still at the plate is set up again to face the new pitcher.
+TEST_F(TeamsTest, APitchingChangeLeavesTheBatterRunnerOnHisBase) {
+  struct Case {
+    const char* what;
+    u8 lastBase, destination;
+    bool setUpAgain;
+  };
+  const Case cases[] = {{"at the plate", 0, 0, true}, {"awarded first", 0, 1, false}, {"on first", 1, 1, false}};
+  for (const Case& c : cases) {
+    SetUp();
+    VisitorTeam->battingOrderIndex = 2;
+    Team_SetupBatter(VisitorTeam);
+    Player* batter = FieldSlot_GetPlayer(FIELDSLOT_BATTER);
+    ASSERT_NE(batter, nullptr);
+    batter->batter->offered = 1;
+    batter->runner->lastBase = c.lastBase;
+    batter->runner->baseOn = c.lastBase;
+    batter->runner->destinationBase = c.destination;
+    ListAt(1, 1, PlayerOf(1, 11)->record);
+    Team_ApplySubstitution(HomeTeam, 1);
+    EXPECT_EQ(batter->batter->offered, c.setUpAgain ? 0u : 1u) << c.what;
+    EXPECT_EQ(batter->runner->lastBase, c.lastBase) << c.what;
+    EXPECT_EQ(batter->runner->destinationBase, c.setUpAgain ? 0 : c.destination) << c.what;
+  }
+}
+
+// A pinch hitter in the middle of an inning: his introduction plays before
+// the next pitch and the half-inning goes on (the substitution itself makes
+// no scene pending: the end-of-inning scene it once asked for started a
+// half-inning change).
+TEST_F(TeamsTest, APinchHitterMidInningIsIntroducedAndTheHalfInningGoesOn) {
+  VisitorTeam->battingOrderIndex = 2;
+  Team_SetupBatter(VisitorTeam);
+  gGame.outs = 1;
+  const i32 inning = gGame.inning;
+  const i32 half = gGame.half;
+  gGame.presentationRequests = 0;
+  ListAt(0, 3, PlayerOf(0, 11)->record);
+  // The "Game Event" listener makes the change, then the cut-scenes' hears it.
+  Team_ApplySubstitution(VisitorTeam, 3);
+  Event_Post(EVT_LINEUP_SET, 0, 3);
+  EXPECT_EQ(Cutscene_GetPending(), 0);
+  // The next pitch's preparation queues his introduction.
+  EnterState(PLAYSTATE_RESET, PLAYSTATE_PITCH_RESULT);
+  Play(1);
+  EXPECT_EQ(Cutscene_GetPending(), 48);
+  EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_CATCHER_BALL);
+  EXPECT_EQ(gGame.presentationRequests, 0u);
+  // It plays (here a button skips the rest of it) and the game goes back
+  // to the pitch.
+  gAppDirector.current = APPDIR_MODE_CUTSCENE2;
+  Cutscene_StartPending();
+  Cutscene_Update();
+  EXPECT_EQ(Cutscene_GetCurrentNumber(), 48);
+  Cutscene_SetSkipFlag();
+  Cutscene_Update();
+  EXPECT_EQ(Cutscene_GetLastEnded(), 48);
+  EXPECT_EQ(Cutscene_GetPending(), 0);
+  EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_RESET);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAME);
+  EXPECT_EQ(gGame.inning, inning);
+  EXPECT_EQ(gGame.half, half);
+  EXPECT_EQ(gGame.outs, 1);
+  EXPECT_EQ(CountCode(EVT_HALF_INNING), 0);
 }
 
 // A substitution sets the batter at the plate up again, but his turn goes
