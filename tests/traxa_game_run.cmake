@@ -44,7 +44,7 @@ if(at EQUAL -1)
   message(FATAL_ERROR "the view did not come and go through its swipes:\n${changes_text}")
 endif()
 
-string(REGEX MATCHALL "frame [0-9]+ written: [0-9]+ characters drawn, [0-9]+ flare sprites, app mode 15, camera mode [0-9]+ eye [-0-9. ]+"
+string(REGEX MATCHALL "frame [0-9]+ written: [0-9]+ characters drawn, [0-9]+ flare sprites, app mode 15, camera mode [0-9]+ eye [-0-9. ]+,"
        views "${first_out}")
 list(LENGTH views count)
 if(count LESS 30)
@@ -55,7 +55,7 @@ set(last_grey -1)
 set(first_grey -1)
 set(index 0)
 foreach(line IN LISTS views)
-  string(REGEX REPLACE "^frame ([0-9]+) written: ([0-9]+) characters drawn, [0-9]+ flare sprites, app mode 15, camera mode ([0-9]+) eye ([-0-9. ]+)$"
+  string(REGEX REPLACE "^frame ([0-9]+) written: ([0-9]+) characters drawn, [0-9]+ flare sprites, app mode 15, camera mode ([0-9]+) eye ([-0-9. ]+),$"
          "\\1;\\2;\\3;\\4" fields "${line}")
   list(GET fields 0 frame)
   list(GET fields 1 characters)

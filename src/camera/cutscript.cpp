@@ -249,7 +249,11 @@ i32 CutScript_Run() {
         break;
       }
       case CUTOP_WAIT_ANIM:
-        if (const CharBody* body = Actor(actor); body && !Char_IsAnimDone(body)) return CUTSCRIPT_CONTINUE;
+        // An actor the game has since switched off (state 0) is no longer
+        // animated: his wait counts as done, as for an absent actor.
+        if (const CharBody* body = Actor(actor);
+            body && body->actionState != CHAR_STATE_INACTIVE && !Char_IsAnimDone(body))
+          return CUTSCRIPT_CONTINUE;
         break;
       default:
         break;  // opcode 0 and 16-127: one byte, nothing done

@@ -165,10 +165,12 @@ int Ps2Main_Main(int argc, char** argv) {
     if (FrameDump_WrittenCount() != written) {
       f32 eye[3];
       GameCam_GetEye(eye);
-      Sys_Trace("frame %d written: %d characters drawn, %d flare sprites, app mode %d, camera mode %d eye %.2f %.2f %.2f",
+      Sys_Trace("frame %d written: %d characters drawn, %d flare sprites, app mode %d, camera mode %d eye %.2f %.2f %.2f, "
+                "cut-scene %d",
                 framesRun + 1, static_cast<int>(charactersDrawn), static_cast<int>(flareSprites),
                 static_cast<int>(AppDir_GetMode(&gAppDirector)), static_cast<int>(GameCam_GetMode()),
-                static_cast<double>(eye[0]), static_cast<double>(eye[1]), static_cast<double>(eye[2]));
+                static_cast<double>(eye[0]), static_cast<double>(eye[1]), static_cast<double>(eye[2]),
+                static_cast<int>(Cutscene_GetCurrentNumber()));
     }
     Window_Refresh(static_cast<u32>(framesRun) + 1);
     TestHooks_AfterFrame();

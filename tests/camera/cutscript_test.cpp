@@ -336,6 +336,13 @@ TEST_F(CutScriptTest, WaitForAnAnimationEndsWithIt) {
   }
   EXPECT_GE(updates, 58);
   EXPECT_LE(updates, 61);
+  // An actor the game switches off during the wait is no longer animated:
+  // the wait ends with the next update.
+  CutScript_StartCode(code.data(), static_cast<u32>(code.size()));
+  EXPECT_EQ(Update(), CUTSCRIPT_CONTINUE);
+  EXPECT_EQ(Update(), CUTSCRIPT_CONTINUE);
+  Char_SetState(CutScript_GetActor(5), CHAR_STATE_INACTIVE);
+  EXPECT_EQ(Update(), CUTSCRIPT_END);
 }
 
 // Picking from a list: one logged draw; nothing for a list out of range.
