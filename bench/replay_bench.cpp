@@ -4,6 +4,8 @@
 // umpires, each with a sequencer playing a motion), both bats out of the
 // hand (so both root bones are packed), the first bat broken with its piece
 // animating, and a particle burst. Target: 4 us a frame on one core.
+// The choice after a play over a full log of 96 entries in which no rule
+// matches (targets: 50 us), and the highlight listener (0.3 us an event).
 //
 // Run on one core in Release, e.g.
 //   taskset -c 5 build-release/bench/replay_bench --benchmark_repetitions=10
@@ -18,6 +20,8 @@
 #include "anim/animdata.h"
 #include "base/event.h"
 #include "base/mem.h"
+#include "camera/camera.h"
+#include "camera/highlight.h"
 #include "camera/replay.h"
 #include "core/appdir.h"
 #include "disc/skyfs.h"
@@ -125,8 +129,13 @@ struct Field {
   }
 };
 
-void BM_ReplayRecordFrame(benchmark::State& state) {
+Field& TheField() {
   static Field field;
+  return field;
+}
+
+void BM_ReplayRecordFrame(benchmark::State& state) {
+  Field& field = TheField();
   if (!field.ok) {
     state.SkipWithError((std::string("no field: ") + field.failed).c_str());
     return;
@@ -139,5 +148,52 @@ void BM_ReplayRecordFrame(benchmark::State& state) {
   state.counters["brokenFrom"] = b->firstBrokenFrame;
 }
 BENCHMARK(BM_ReplayRecordFrame)->Unit(benchmark::kMicrosecond);
+
+// A finished recording of 1000 frames and a full log of pick-ups with no
+// out near them and fielded balls: every pair search scans the whole log.
+void BM_ChooseReplayAfterPlay(benchmark::State& state) {
+  Field& field = TheField();
+  if (!field.ok) {
+    state.SkipWithError((std::string("no field: ") + field.failed).c_str());
+    return;
+  }
+  ActionReplay_Init();
+  Replay_StopRecording();
+  ReplayBuffer* b = Replay_GetBuffer();
+  b->frameCount = 1000;
+  for (i32 i = 0; i < 1000; ++i) b->frames[i].frameNumber = i;
+  HighlightLog* log = ActionReplay_GetLog();
+  log->count = HIGHLIGHT_LOG_SIZE;
+  for (i32 i = 0; i < HIGHLIGHT_LOG_SIZE; ++i)
+    log->entries[i] = HighlightLogEntry{static_cast<u8>(i % 2 ? HL_ANIM_PICK_UP : HL_BALL_FIELDED), 100 + i, {}, nullptr};
+  gGame.stepInProgress = 1;
+  for (auto _ : state) {
+    ActionReplay_ChooseReplayAfterPlay();
+    benchmark::DoNotOptimize(ActionReplay_IsPending());
+  }
+  gGame.stepInProgress = 0;
+  if (ActionReplay_IsPending()) state.SkipWithError("a rule matched");
+}
+BENCHMARK(BM_ChooseReplayAfterPlay)->Unit(benchmark::kMicrosecond);
+
+// Bat contacts through the bus while recording; the log is emptied as a
+// new pitch would each time it fills.
+void BM_HighlightListener(benchmark::State& state) {
+  Field& field = TheField();
+  if (!field.ok) {
+    state.SkipWithError((std::string("no field: ") + field.failed).c_str());
+    return;
+  }
+  Event_Init();
+  ActionReplay_Init();
+  Replay_StartRecording();
+  gGame.playState = PLAYSTATE_PITCH_SETUP;
+  for (auto _ : state) {
+    Event_Post(EVT_BAT_CONTACT, 0, 0);
+    if (ActionReplay_GetLog()->count == HIGHLIGHT_LOG_SIZE) ActionReplay_ResetLog();
+  }
+  gGame.playState = 0;
+}
+BENCHMARK(BM_HighlightListener)->Unit(benchmark::kNanosecond);
 
 }  // namespace

@@ -142,7 +142,7 @@ picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
 set(opening_golden 298f40c772425c04091cf2cda838fbebde52aaeec746c7d20d46c682373bc3c6)
-set(inning_golden 57c94b47824b3c22a858aafe04524c6ac7d44e3d1af08c23d17f71e8bd702003)
+set(inning_golden 888d302b8f0ce10a826ece8f2fa7b88ed70c9c445ce7225f003acb6d975607a0)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

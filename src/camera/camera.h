@@ -47,14 +47,17 @@ void Replay_Clear();
 // The kind of this play's bat break (2 or 3), kept for the replay.
 void Replay_SetBatBreakKind(i32 kind);
 
-// The action replay.
+// The action replay (camera/highlight.h has the rest): the listener and
+// its replay camera made at set-up; the highlight log emptied at each new
+// pitch; the replay chosen after a play and after a home run; the next
+// start or play request dropped.
 void ActionReplay_Init();
-void ActionReplay_ResetCandidates();
-void ActionReplay_RecordHighlight();
-void ActionReplay_PickHighlight();
+void ActionReplay_ResetLog();
+void ActionReplay_ChooseReplayAfterPlay();
+void ActionReplay_ChooseHomeRunReplay();
 void ActionReplay_SuppressNext();
-// -> 1 when a pending action replay starts (0: none, or dropped).
-int ActionReplay_StartPending();
+// -> 1 when the pending action replay starts (0: none, or dropped).
+int ActionReplay_PlayPending();
 // 1 while an action replay is pending; 1 while one plays back.
 int ActionReplay_IsPending();
 int ActionReplay_IsPlayingBack();

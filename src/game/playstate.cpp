@@ -484,10 +484,10 @@ void UpdateState(f32 dt) {
         BaseRunner_MoveRunnersToDestinations();
         Replay_StopRecording();
         if (!sFlags.highlightRecorded) {
-          ActionReplay_RecordHighlight();
+          ActionReplay_ChooseHomeRunReplay();
           sFlags.highlightRecorded = 1;
         }
-        if (!ActionReplay_StartPending()) ActionReplay_SuppressNext();
+        if (!ActionReplay_PlayPending()) ActionReplay_SuppressNext();
         Game_EndPlay();
       }
       break;
@@ -577,10 +577,10 @@ void Game_EndPlay() {
       Game_RequestPlayState(PLAYSTATE_PLAY_OVER);
     }
   }
-  ActionReplay_PickHighlight();
+  ActionReplay_ChooseReplayAfterPlay();
   int injury = HUD_IsInjuryNoticePending();
   if (injury) ActionReplay_SuppressNext();
-  if (!ActionReplay_StartPending()) {
+  if (!ActionReplay_PlayPending()) {
     if (injury) {
       Cutscene_ChooseInjuryScene();
     } else {

@@ -138,7 +138,7 @@ void RunStep(u8 mode, f32 dt) {
   Game_UpdatePlay(dt);                                 // 23
   if (gGame.playState == PLAYSTATE_PITCH_SETUP) {      // 24
     Cutscene_ResetPlayRecord();
-    ActionReplay_ResetCandidates();
+    ActionReplay_ResetLog();
   }
   GameEvent_ServiceDelayed();                          // 25
   Game_CheckPause();                                   // 26

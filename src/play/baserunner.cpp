@@ -405,6 +405,7 @@ void BaseRunner_StartBatterRunning(Player* player) {
           const i32 k = Game_RandomInt("BaseRunner", 4634) & 3;
           motion = left ? kLeft[k] : kRight[k];
         }
+        r->homeRunTrot = 1;
       } else if (Ball_IsPredictedFoul()) {
         Batter_PlayMotionWithBatAtSpeed(c, left ? 55 : 56, mirror, &gGameBats[0], 1.0f);
         Char_SetState(c, 2);

@@ -116,6 +116,7 @@ struct PlayerBaserunner {
   f32 decisionProgress;  // fraction of the leg at which the decision was taken
   i32 decisionTime;      // game step of the last hold decision
   i32 humanRunner;       // a human started this runner's steal
+  i32 homeRunTrot;       // the batter-runner started a home-run trot (read and cleared by the replay choice)
 };
 
 struct MotionMeasure;

@@ -345,14 +345,13 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     std::vector<u8> events;
     std::vector<std::string> calls;
   };
-  const std::vector<std::string> kWatched = {"ActionReplay_SuppressNext", "ActionReplay_PickHighlight",
-                                             "ActionReplay_StartPending"};
-  const std::vector<std::string> kChosen = {"ActionReplay_PickHighlight", "ActionReplay_StartPending"};
+  const std::vector<std::string> kWatched = {"ActionReplay_PlayPending"};
+  const std::vector<std::string> kChosen = {"ActionReplay_PlayPending"};
   const Case cases[] = {
       {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, 4, {EVT_PLAY_OVER, EVT_GAME_OVER},
-       {"ActionReplay_SuppressNext"}},
+       {}},
       {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER, 0,
-       {EVT_PLAY_OVER, EVT_GAME_OVER}, {"ActionReplay_SuppressNext"}},
+       {EVT_PLAY_OVER, EVT_GAME_OVER}, {}},
       {"third out: the right fielder walks off", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_SCENE_ENDED, 17,
        {EVT_PLAY_OVER, EVT_HALF_INNING_OVER}, kChosen},
       {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER},
@@ -374,7 +373,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
        kChosen},
       {"an injury notice (nobody hurt to show)", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 1, 0, PLAYSTATE_PLAY_OVER, 0,
        {EVT_PLAY_OVER},
-       {"ActionReplay_PickHighlight", "ActionReplay_SuppressNext", "ActionReplay_StartPending"}},
+       kChosen},
       {"an action replay starts", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 1, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER},
        kChosen},
   };

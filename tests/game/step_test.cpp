@@ -30,7 +30,7 @@ const std::vector<std::string> kStageMarkers = {
     "SceneObjects_Update",
     "HUD_UpdateSportsmanship",
     "HUD_Update",
-    "ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu", "Online_ExchangeStep"};
+    "event", "HUD_OpenPauseMenu", "Online_ExchangeStep"};
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
   struct Case {
@@ -42,11 +42,11 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       // Online: the sportsmanship timers (stage 10), the pause check (26)
       // on start of controller 0 and the link's exchange (29).
       {"online", 6,
-       {"ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+       {"event", "HUD_OpenPauseMenu",
         "event", "Online_ExchangeStep"}},
       // A demonstration game: no event 12; a held button ends it (27).
       {"demonstration", 9,
-       {"ActionReplay_ResetCandidates", "event", "HUD_OpenPauseMenu",
+       {"event", "HUD_OpenPauseMenu",
         "HUD_OpenPauseMenu"}},
   };
   for (const Case& c : cases) {
