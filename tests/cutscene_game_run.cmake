@@ -1,6 +1,6 @@
 # The cut-scenes in whole programs.
 # - Presentation on (VARDLE_TEST_PRESENTATION=1: "Quick Play" off), a whole
-#   test game (seed 1), checked as the season's games are (no play state
+#   test game (seed 2), checked as the season's games are (no play state
 #   over its limit, the box score against the events), every 600th frame
 #   written. Its game log pairs every cut-scene start (54) with its end
 #   (53), and shows the opening (1), a batter's introduction (3 or 48),
@@ -54,8 +54,10 @@ endfunction()
 # ---- A whole game with presentation on ----
 set(ENV{VARDLE_TEST_PRESENTATION} 1)
 set(ENV{VARDLE_TEST_GAMES} 1)
+set(ENV{VARDLE_TEST_FIRST_GAME} 2)
 run_game(whole --dump-frames ${WORK}/whole --dump-every 600)
 unset(ENV{VARDLE_TEST_GAMES})
+unset(ENV{VARDLE_TEST_FIRST_GAME})
 string(FIND "${whole_out}" "season fault" fault)
 if(NOT fault EQUAL -1)
   message(FATAL_ERROR "the game failed its checks\n${whole_out}")
@@ -141,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 298f40c772425c04091cf2cda838fbebde52aaeec746c7d20d46c682373bc3c6)
-set(inning_golden 888d302b8f0ce10a826ece8f2fa7b88ed70c9c445ce7225f003acb6d975607a0)
+set(opening_golden f321784473254e5e6fb1688e9b8f203f5f3526b9321815067ba3cb2657a402ef)
+set(inning_golden 22f42c93a17651822e35812caa3bcd723503786be86c3c3e7af3c82b054dfb38)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "
