@@ -121,6 +121,13 @@ f32 Vec2_Distance(const Vec2& a, const Vec2& b);
 void Vec2_Normalize(Vec2* v);
 // Rotates v by a about the centre (the origin when centre is null).
 void Vec2_Rotate(Vec2* v, const Vec2* centre, f32 a);
+inline Vec3 Vec3_Add(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
+inline Vec3 Vec3_Sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
+inline Vec3 Vec3_Scale(const Vec3& a, f32 s) { return Vec3{a.x * s, a.y * s, a.z * s}; }
+// a + (b - a) f.
+inline Vec3 Vec3_Lerp(const Vec3& a, const Vec3& b, f32 f) {
+  return Vec3{a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f};
+}
 f32 Vec3_Length(const Vec3& v);
 f32 Vec3_Distance(const Vec3& a, const Vec3& b);
 // v times 1/length; a length not above MATH_MIN_NORMAL gives (1, 0, 0).

@@ -8,7 +8,6 @@ namespace {
 
 constexpr u32 MATRIX_BYTES = 64;
 
-Vec3 Sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
 f32 Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 // 1 when the normalised vector is usable: a zero vector has no direction.
@@ -47,7 +46,7 @@ void Camera_UpdateView(Camera* camera) {
   if (!camera->dirty) return;
   camera->dirty = 0;
   const Vec3 up = {0.0f, 0.0f, 1.0f};
-  Vec3 f = Sub(camera->target, camera->eye);
+  Vec3 f = Vec3_Sub(camera->target, camera->eye);
   // An eye on its target, or a line of sight straight up or down, has no
   // right-hand direction: the matrix keeps its last orientation rather
   // than fill with NaN. No view of the game is placed so.

@@ -30,9 +30,6 @@ constexpr f32 kViewWindowY = 0.1875f;
 constexpr i32 kFirstCameraSpotMarker = 8;   // spots 0-9 are ballpark markers 8-17
 constexpr i32 kCameraSpots = 10;
 
-Vec3 Sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Add(const Vec3& a, const Vec3& b) { return Vec3{a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Scale(const Vec3& a, f32 s) { return Vec3{a.x * s, a.y * s, a.z * s}; }
 f32 Clamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // The backstop distance b of the loaded ballpark's record (feet): the tilt
@@ -47,7 +44,7 @@ f32 BackstopDistance() {
 // on its target or a line of sight straight up or down keeps its last
 // placement (no view of the game is placed so).
 int HasLineOfSight(const Camera& c) {
-  const Vec3 d = Sub(c.target, c.eye);
+  const Vec3 d = Vec3_Sub(c.target, c.eye);
   return d.x * d.x + d.y * d.y > 1e-8f;
 }
 
@@ -168,7 +165,7 @@ f32 GameCam_GetTimeInMode() { return gGameCam.timeInMode; }
 // ---- Orbit mechanics ----
 
 void GameCam_SyncOrbit() {
-  const Vec3 d = Sub(gGameCam.camera.target, gGameCam.camera.eye);
+  const Vec3 d = Vec3_Sub(gGameCam.camera.target, gGameCam.camera.eye);
   const f32 horizontal = std::sqrt(d.x * d.x + d.y * d.y);
   gGameCam.yaw = std::atan2(d.y, d.x);
   gGameCam.pitch = std::atan2(d.z, horizontal);
@@ -179,7 +176,7 @@ void GameCam_PlaceEyeFromOrbit() {
   const f32 cy = std::cos(gGameCam.yaw), sy = std::sin(gGameCam.yaw);
   const f32 cp = std::cos(gGameCam.pitch), sp = std::sin(gGameCam.pitch);
   const Vec3 along = {cy * cp, sy * cp, sp};
-  gGameCam.camera.eye = Sub(gGameCam.camera.target, Scale(along, gGameCam.distance));
+  gGameCam.camera.eye = Vec3_Sub(gGameCam.camera.target, Vec3_Scale(along, gGameCam.distance));
 }
 
 void GameCam_EaseOrbit(f32 pitchGoal, f32 distanceGoal, f32 yawRate, f32 pitchRate, f32 distanceRate) {
@@ -244,26 +241,26 @@ void GameCam_ApproachPoint(Vec3* point, const Vec3& goal, f32* speed, f32 accele
     *speed = 0.0f;
     return;
   }
-  const Vec3 d = Sub(goal, *point);
+  const Vec3 d = Vec3_Sub(goal, *point);
   const f32 remaining = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
   f32 step = *speed + acceleration;
   if (step > maxSpeed) step = maxSpeed;
   if (remaining < step) step = remaining;
-  if (remaining > 0.0f) *point = Add(*point, Scale(d, step / remaining));
+  if (remaining > 0.0f) *point = Vec3_Add(*point, Vec3_Scale(d, step / remaining));
   *speed = step;
 }
 
 void GameCam_MoveToward(Vec3* point, const Vec3& goal, f32 fraction, f32 maxStep) {
-  Vec3 step = Scale(Sub(goal, *point), fraction);
+  Vec3 step = Vec3_Scale(Vec3_Sub(goal, *point), fraction);
   const f32 length = std::sqrt(step.x * step.x + step.y * step.y + step.z * step.z);
-  if (length > maxStep && length > 0.0f) step = Scale(step, maxStep / length);
-  *point = Add(*point, step);
+  if (length > maxStep && length > 0.0f) step = Vec3_Scale(step, maxStep / length);
+  *point = Vec3_Add(*point, step);
 }
 
 void GameCam_SwingVector(const Vec3& pivot, Vec3* point, const Vec3& goal, f32 t) {
   const Vec3 up = {0.0f, 0.0f, 1.0f};
-  Vec3 from = Sub(*point, pivot);
-  Vec3 to = Sub(goal, pivot);
+  Vec3 from = Vec3_Sub(*point, pivot);
+  Vec3 to = Vec3_Sub(goal, pivot);
   const f32 l1 = Vec3_Length(from);
   const f32 l2 = Vec3_Length(to);
   Vec3_Normalize(&from);
@@ -280,7 +277,7 @@ void GameCam_SwingVector(const Vec3& pivot, Vec3* point, const Vec3& goal, f32 t
   // The line of sight of a look rotation is its third column.
   Vec3 dir = {m.m[2], m.m[6], m.m[10]};
   Vec3_Normalize(&dir);
-  *point = Add(pivot, Scale(dir, l1 + t * (l2 - l1)));
+  *point = Vec3_Add(pivot, Vec3_Scale(dir, l1 + t * (l2 - l1)));
 }
 
 void GameCam_SwingTo(Vec3* eye, Vec3* target, const Vec3& eyeGoal, const Vec3& targetGoal, f32 t) {

@@ -76,14 +76,11 @@ constexpr u8 ACTION_BATTING = 7;
 constexpr u8 ACTION_RUN_START = 11;
 constexpr u8 ACTION_RUNNING = 19;
 
-Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Scale(const Vec3& a, f32 s) { return {a.x * s, a.y * s, a.z * s}; }
 f32 Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 // a / |a|; a zero vector stays zero.
 Vec3 Unit(const Vec3& a) {
   const f32 l = Vec3_Length(a);
-  return l > 0.0f ? Scale(a, 1.0f / l) : Vec3{0.0f, 0.0f, 0.0f};
+  return l > 0.0f ? Vec3_Scale(a, 1.0f / l) : Vec3{0.0f, 0.0f, 0.0f};
 }
 Vec3 UnitFlat(const Vec3& a) { return Unit(Vec3{a.x, a.y, 0.0f}); }
 f32 FlatDistance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -250,7 +247,7 @@ void GameCam_FirstPersonPitching() {
       } else if (frames >= 11) {
         Game_EnterSlowMotion(0.75f, 0.95f);
       }
-      if (gBall.position.x > 15.0f) GameCam_MoveToward(&cam.eye, Add(gBall.position, Vec3{4.0f, 4.0f, 0.0f}), 0.25f, 0.5f);
+      if (gBall.position.x > 15.0f) GameCam_MoveToward(&cam.eye, Vec3_Add(gBall.position, Vec3{4.0f, 4.0f, 0.0f}), 0.25f, 0.5f);
       break;
     case 15:
     case PS_IN_AIR:
@@ -448,7 +445,7 @@ void ThirdPersonFielding() {
   Vec3 look = head;
   Vec3 eyeGoal = oldEye;
   auto behindHead = [&](const Vec3& toward) {
-    Vec3 g = Sub(head, Scale(Unit(Sub(toward, head)), kBehind));
+    Vec3 g = Vec3_Sub(head, Vec3_Scale(Unit(Vec3_Sub(toward, head)), kBehind));
     g.z = std::fmax(g.z, kEyeFloor);
     return g;
   };
@@ -476,7 +473,7 @@ void ThirdPersonFielding() {
         eyeGoal = behindHead(look);
       } else {
         const Vec3 ball = gBall.position;
-        eyeGoal = Sub(ball, Scale(Unit(Sub(look, ball)), kBehind));
+        eyeGoal = Vec3_Sub(ball, Vec3_Scale(Unit(Vec3_Sub(look, ball)), kBehind));
         eyeGoal.z = std::fmax(eyeGoal.z, kEyeFloor);
       }
       break;
@@ -494,11 +491,11 @@ void ThirdPersonFielding() {
   if (UsesCapturedOffset(sub)) {
     if (!sField.offsetValid) {
       // 25 ft out along the present line of sight, flat, the height kept.
-      const Vec3 d = UnitFlat(Sub(oldEye, look));
+      const Vec3 d = UnitFlat(Vec3_Sub(oldEye, look));
       sField.offset = Vec3{d.x * kBehind, d.y * kBehind, oldEye.z - look.z};
       sField.offsetValid = 1;
     }
-    eyeGoal = Add(look, sField.offset);
+    eyeGoal = Vec3_Add(look, sField.offset);
     eyeGoal.z = std::fmax(eyeGoal.z, kEyeFloor);
   }
 
@@ -508,7 +505,7 @@ void ThirdPersonFielding() {
   if (sub != sField.previousSubState || newFielder) {
     sField.blendStart = 2.0f;
     sField.blendTimer = sField.previousSubState == 0 ? 0.0f : 2.0f;
-    const f32 turn = Dot(Unit(Sub(look, eyeGoal)), Unit(Sub(oldTarget, oldEye)));
+    const f32 turn = Dot(Unit(Vec3_Sub(look, eyeGoal)), Unit(Vec3_Sub(oldTarget, oldEye)));
     if (sField.previousSubState == 1) {
       if (turn < 0.2f) {
         sField.slowTimer = 1.0f;
@@ -549,7 +546,7 @@ void GameCam_FirstPersonFielding() {
   Camera& cam = Cam();
   cam.viewAngle = 45.0f * GAMECAM_DEG;
   if (HoldsBall(fielder)) {
-    const Vec3 ahead = Add(At(body->position), Scale(FacingVector(body), 50.0f));
+    const Vec3 ahead = Vec3_Add(At(body->position), Vec3_Scale(FacingVector(body), 50.0f));
     cam.target = Vec3{ahead.x, ahead.y, 5.0f};
   } else {
     cam.target = gBall.position;
@@ -602,7 +599,7 @@ void GameCam_PickSubject() {
     const PlayerBaserunner* r = lastLive->runner;
     const Vec3 at = At(lastLive->character->position);
     const Vec3 base = BasePoint(r->orderedBase ? r->orderedBase : r->baseOn);
-    Vec3 eye = Add(at, Scale(Sub(at, base), 0.3f));
+    Vec3 eye = Vec3_Add(at, Vec3_Scale(Vec3_Sub(at, base), 0.3f));
     eye.z = 7.0f;
     Cam().eye = eye;
     Game_EnterSlowMotion(0.15f, 0.6f);
@@ -649,7 +646,7 @@ void SubjectFollow(Player* s, const Vec3& head, i32 nearest, f32 nearestDistance
                             ps != PS_FOUL && !RequestedOrIn(PS_LOOSE);
   if (r && r->out && (gGame.framesInState >= 66 || ps != PS_HELD)) {
     // His run is over: look where he faces, the eye settling slowly.
-    look = Add(head, Scale(FacingVector(body), 10.0f));
+    look = Vec3_Add(head, Vec3_Scale(FacingVector(body), 10.0f));
     look.z = 6.0f;
     limitBallHeight = false;
     slowEyeHeight = true;
@@ -693,12 +690,12 @@ void SubjectRun(Player* s, const Vec3& head, i32 nearest, bool inFront) {
   const Vec3 base = BasePoint(k);
   // 25 ft off the base on the line to the rubber: in front (17) or behind
   // (18), 10 ft up.
-  const Vec3 d = Scale(Unit(Sub(kRubber, base)), 25.0f);
-  Vec3 eyeGoal = inFront ? Add(base, d) : Sub(base, d);
+  const Vec3 d = Vec3_Scale(Unit(Vec3_Sub(kRubber, base)), 25.0f);
+  Vec3 eyeGoal = inFront ? Vec3_Add(base, d) : Vec3_Sub(base, d);
   eyeGoal.z += 10.0f;
   Vec3 targetGoal = base;
   if (RunnerFramesTo(s, k) >= 50 && body->actionId != 24 && body->actionId != 21)
-    targetGoal = Add(head, FacingVector(body));
+    targetGoal = Vec3_Add(head, FacingVector(body));
   const bool slow = gGame.targetTimeScale != 1.0f;
   if (slow && Vec3_Distance(cam.eye, eyeGoal) <= 10.0f) Game_LeaveSlowMotion(0.2f);
   GameCam_SwingTo(&cam.eye, &cam.target, eyeGoal, targetGoal, slow ? 0.02f : 0.1f);
@@ -711,7 +708,7 @@ void SubjectLook(Player* s, const Vec3& head, i32 nearest) {
     return;
   }
   const Vec3 ball = gBall.position;
-  Vec3 eyeGoal = Sub(head, Scale(UnitFlat(Sub(ball, head)), 20.0f));
+  Vec3 eyeGoal = Vec3_Sub(head, Vec3_Scale(UnitFlat(Vec3_Sub(ball, head)), 20.0f));
   eyeGoal.z = 8.0f;
   GameCam_MoveToward(&cam.eye, eyeGoal, 0.09f, 1.0f);
   const Vec3 eye1 = cam.eye;
@@ -747,7 +744,7 @@ void GameCam_SubjectUpdate() {
       if (gGameCam.timeInMode > 0.1f) {
         GameCam_SwitchMode(GAMECAM_SUBJECT_ZOOM, 0);
         // 25 ft behind him, 6.25 ft up.
-        cam.eye = Sub(At(body->position), Scale(Vec3{std::cos(body->facing), std::sin(body->facing), -0.25f}, 25.0f));
+        cam.eye = Vec3_Sub(At(body->position), Vec3_Scale(Vec3{std::cos(body->facing), std::sin(body->facing), -0.25f}, 25.0f));
       }
       break;
     case GAMECAM_SUBJECT_ZOOM: {

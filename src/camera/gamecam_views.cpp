@@ -28,9 +28,6 @@ namespace {
 
 constexpr i32 kGameModeZivAzuz = 3;  // the settings' game mode word
 
-Vec3 Add(const Vec3& a, const Vec3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vec3 Sub(const Vec3& a, const Vec3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vec3 Scale(const Vec3& a, f32 s) { return {a.x * s, a.y * s, a.z * s}; }
 f32 Clamp(f32 v, f32 lo, f32 hi) { return v < lo ? lo : (v > hi ? hi : v); }
 f32 FlatDistanceSquared(const Vec3& a, const Vec3& b) {
   const f32 dx = a.x - b.x, dy = a.y - b.y;
@@ -143,7 +140,7 @@ int PushOutOfWalls(Vec3* p, f32 radius, f32 sidewaysPush) {
     pushed = 1;
   }
   if (TouchWall(*p, radius, 0, &d, &n)) {
-    *p = Add(*p, Scale(n, radius * (1.0f - d)));
+    *p = Vec3_Add(*p, Vec3_Scale(n, radius * (1.0f - d)));
     pushed = 1;
   }
   return pushed;
@@ -391,8 +388,8 @@ void GameCam_UpdateStudioTour() {
   const TourKey& from = kTour[sTour.key];
   const TourKey& to = kTour[sTour.key + 1];  // a tour's first key always has a next one
   const f32 t = static_cast<f32>(sTour.counter) / static_cast<f32>(to.n);
-  Cam().eye = Add(from.eye, Scale(Sub(to.eye, from.eye), t));
-  Cam().target = Add(from.target, Scale(Sub(to.target, from.target), t));
+  Cam().eye = Vec3_Add(from.eye, Vec3_Scale(Vec3_Sub(to.eye, from.eye), t));
+  Cam().target = Vec3_Add(from.target, Vec3_Scale(Vec3_Sub(to.target, from.target), t));
   Cam().viewAngle = (from.viewAngle + (to.viewAngle - from.viewAngle) * t) * GAMECAM_DEG;
   if (sTour.counter == to.n) {
     sTour.key += 1;
@@ -424,7 +421,7 @@ void GameCam_UpdateShowcase() {
   }
   sShowcase.current = kShowcasePoint[sShowcase.selected];
   if (sShowcase.blend > 0.0f) {
-    Cam().target = Add(sShowcase.current, Scale(Sub(sShowcase.previous, sShowcase.current), sShowcase.blend));
+    Cam().target = Vec3_Add(sShowcase.current, Vec3_Scale(Vec3_Sub(sShowcase.previous, sShowcase.current), sShowcase.blend));
     sShowcase.blend -= kShowcaseBlendStep;
   } else {
     sShowcase.blend = 0.0f;

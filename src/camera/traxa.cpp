@@ -59,10 +59,6 @@ constexpr f32 kTraxaYawHigh = 225.0f * GAMECAM_DEG;
 constexpr f32 kTraxaYawLow = -135.0f * GAMECAM_DEG;
 constexpr f32 kPlateEdgeBand = 0.2f;  // ft of x - y about the plate's edges at +-1
 
-Vec3 Lerp(const Vec3& p, const Vec3& q, f32 f) {
-  return Vec3{p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f, p.z + (q.z - p.z) * f};
-}
-
 f32 StickValue(const PadSlot& pad, int axis) {
   const f32 v = pad.latched.analog[axis];
   return std::fabs(v) <= kStickDeadZone ? 0.0f : v;
@@ -147,8 +143,8 @@ void Traxa_BuildTrail() {
     if (f <= 0.0f || n + 1 >= count) {
       t.resampled[i] = t.segments[n];
     } else {
-      t.resampled[i].a = Lerp(t.segments[n].a, t.segments[n + 1].a, f);
-      t.resampled[i].b = Lerp(t.segments[n].b, t.segments[n + 1].b, f);
+      t.resampled[i].a = Vec3_Lerp(t.segments[n].a, t.segments[n + 1].a, f);
+      t.resampled[i].b = Vec3_Lerp(t.segments[n].b, t.segments[n + 1].b, f);
     }
   }
   t.ready = 1;
