@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/math.h"
+#include "camera/replay_script.h"
 #include "platform/types.h"
 
 struct CharBody;
@@ -13,8 +14,6 @@ struct EventMessage;
 
 inline constexpr int HIGHLIGHT_LOG_SIZE = 96;
 inline constexpr u8 HIGHLIGHT_NONE = 255;
-inline constexpr int REPLAY_MARKS = 18;
-inline constexpr int REPLAY_ANCHORS = 16;
 inline constexpr u8 REPLAY_ID_NONE = 255;
 inline constexpr int REPLAY_SCRIPT_COUNT = 45;
 
@@ -58,15 +57,6 @@ struct HighlightLog {
   i32 leadInCount;  // animation events 33 of this play
 };
 
-// What the replay camera scripts read: marks (frames), anchors 4-15
-// (positions), the followed character and the home-run replay flag.
-struct ReplayScriptState {
-  i32 marks[REPLAY_MARKS];
-  f32 anchors[REPLAY_ANCHORS][3];
-  CharBody* followed;
-  i32 homeRunReplay;
-};
-
 struct PendingReplay {
   u8 replayId;
   u8 kind;
@@ -80,9 +70,8 @@ i32 ActionReplay_Start(u8 replayId, i32 kind);
 i32 ActionReplay_RandomInRange(i32 lo, i32 hi);
 i32 ActionReplay_GetPreRoll(i32 kind);
 i32 ActionReplay_GetPostRoll(i32 kind);
-// The pending replay (null when none) and the scripts' state.
+// The pending replay (null when none).
 const PendingReplay* ActionReplay_GetPending();
-ReplayScriptState* ActionReplay_GetScriptState();
 // Anchors 0-3 are the bases; 7, 8, 12, 13 and any above 15 give zero.
 Vec3 ActionReplay_GetAnchor(i32 index);
 HighlightLog* ActionReplay_GetLog();
