@@ -57,3 +57,17 @@ struct ReplayScriptState {
 };
 
 ReplayScriptState* ActionReplay_GetScriptState();
+
+// ---- The replay camera scripts ----
+inline constexpr int REPLAYCAM_SCRIPT_COUNT = 45;
+// The compiled camera script of replay id 0-44 and its length in words
+// (null and 0 for any other id).
+const u32* ReplayCam_GetScript(i32 id, i32* wordCount);
+// Runs the script from ip up to and including its next key: 1 while the
+// script goes on, 0 at its end.
+i32 ActionReplay_RunCameraScript(ReplayScriptState* state);
+// The same on the one state record.
+i32 ActionReplay_RunScript();
+// Anchors: 0-3 the bases and home plate, 4-15 the state's (zero when never
+// filled); any other index gives zero.
+void ActionReplay_GetCapturedPosition(Vec3* out, i8 index);
