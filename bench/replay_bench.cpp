@@ -6,6 +6,9 @@
 // animating, and a particle burst. Target: 4 us a frame on one core.
 // The choice after a play over a full log of 96 entries in which no rule
 // matches (targets: 50 us), and the highlight listener (0.3 us an event).
+// The action replay's camera for a step (target: 0.5 us): an eye moving
+// from an orbit to a point in the middle of its move, and an orbiting eye
+// following a character.
 //
 // Run on one core in Release, e.g.
 //   taskset -c 5 build-release/bench/replay_bench --benchmark_repetitions=10
@@ -23,6 +26,8 @@
 #include "camera/camera.h"
 #include "camera/highlight.h"
 #include "camera/replay.h"
+#include "camera/replay_camera.h"
+#include "camera/replay_script.h"
 #include "core/appdir.h"
 #include "disc/skyfs.h"
 #include "game/ball.h"
@@ -195,5 +200,39 @@ void BM_HighlightListener(benchmark::State& state) {
   gGame.playState = 0;
 }
 BENCHMARK(BM_HighlightListener)->Unit(benchmark::kNanosecond);
+
+// Needs no field: the script state alone. Each round starts the move
+// afresh, so the orbit is turned into a point every time.
+void BM_ActionReplayComputeCamera(benchmark::State& state) {
+  ReplayScriptState* st = ActionReplay_GetScriptState();
+  const ReplayScriptState saved = *st;
+  CharBody followed{};
+  followed.position[0] = 60.0f;
+  followed.position[1] = 70.0f;
+  const bool follow = state.range(0) != 0;
+  ReplayScriptState start{};
+  start.targetFrom[2] = start.targetTo[2] = 3.0f;
+  start.eyeFrom[0] = 0.7854f, start.eyeFrom[1] = 0.2618f, start.eyeFrom[2] = 30.0f;
+  start.eyeTo[0] = 20.0f, start.eyeTo[1] = 40.0f, start.eyeTo[2] = 8.0f;
+  start.eyeToAbsolute = follow ? 0 : 1;
+  if (follow) start.eyeTo[0] = 1.5708f, start.eyeTo[1] = 0.2618f, start.eyeTo[2] = 40.0f;
+  start.viewFrom = 0.7854f, start.viewTo = 0.5236f;
+  start.duration = 200, start.elapsed = 80, start.remaining = 120;
+  start.keyEndFrame = 300, start.currentFrame = 80;
+  start.anchorOffset[0] = start.anchorOffset[1] = 0.625f;
+  start.cameraMode = follow ? 2 : 0;
+  start.followed = &followed;
+  Vec3 eye{}, target{};
+  f32 view = 0.0f;
+  for (auto _ : state) {
+    *st = start;
+    ActionReplay_ComputeCamera(&eye, &target, &view);
+    benchmark::DoNotOptimize(eye);
+    benchmark::DoNotOptimize(target);
+    benchmark::DoNotOptimize(view);
+  }
+  *st = saved;
+}
+BENCHMARK(BM_ActionReplayComputeCamera)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
 }  // namespace

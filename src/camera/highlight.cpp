@@ -9,6 +9,7 @@
 #include "camera/camera.h"
 #include "camera/highlight.h"
 #include "camera/replay.h"
+#include "camera/replay_camera.h"
 #include "game/ball.h"
 #include "game/game.h"
 #include "game/gameblock.h"
@@ -179,6 +180,7 @@ void ActionReplay_Init() {
   }
   Event_RegisterListener(&sListener, nullptr, nullptr, nullptr);
   Event_RegisterListener(&sListener, "ActionReplay", ListenerCallback, kListenerCodes);
+  ActionReplay_InitCamera();
 }
 
 void ActionReplay_OnEvent(const EventMessage* message) {
@@ -250,9 +252,13 @@ ReplayScriptState* ActionReplay_GetScriptState() { return &s.script; }
 HighlightLog* ActionReplay_GetLog() { return &s.log; }
 void ActionReplay_SetRule(i32 rule) { s.rule = rule; }
 
-Vec3 ActionReplay_GetAnchor(i32 index) {
-  if (index >= 0 && index < 4) return Vec3{kBaseAnchors[index][0], kBaseAnchors[index][1], kBaseAnchors[index][2]};
-  if (index < 0 || index >= REPLAY_ANCHORS) return Vec3{0.0f, 0.0f, 0.0f};
-  const f32* a = s.script.anchors[index];
-  return Vec3{a[0], a[1], a[2]};
+void ActionReplay_GetCapturedPosition(Vec3* out, i8 index) {
+  if (index >= 0 && index < 4) {
+    *out = Vec3{kBaseAnchors[index][0], kBaseAnchors[index][1], kBaseAnchors[index][2]};
+  } else if (index >= 4 && index < REPLAY_ANCHORS) {
+    const f32* a = s.script.anchors[index];
+    *out = Vec3{a[0], a[1], a[2]};
+  } else {
+    *out = Vec3{0.0f, 0.0f, 0.0f};
+  }
 }

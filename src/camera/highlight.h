@@ -72,8 +72,6 @@ i32 ActionReplay_GetPreRoll(i32 kind);
 i32 ActionReplay_GetPostRoll(i32 kind);
 // The pending replay (null when none).
 const PendingReplay* ActionReplay_GetPending();
-// Anchors 0-3 are the bases; 7, 8, 12, 13 and any above 15 give zero.
-Vec3 ActionReplay_GetAnchor(i32 index);
 HighlightLog* ActionReplay_GetLog();
 // The rule whose replay the next start makes pending, for the game log (0:
 // the home run); the pending replay and the suppression forgotten, as when

@@ -11,6 +11,7 @@
 #include "camera/camera.h"
 #include "camera/gamecam_local.h"
 #include "camera/replay_camera.h"
+#include "camera/replay_script.h"
 #include "input/pad.h"
 #include "play/play_fixture.h"
 #include "screens/trophy.h"
@@ -308,8 +309,16 @@ TEST_F(ViewsTest, TheCutsceneAndScriptCamerasSetTheViewAndTheOrbit) {
   EXPECT_NEAR(GameCam_GetViewAngle(), 25.0f * kDeg, 1e-6f);
   ExpectOrbitInSync("cut-scene");
 
+  // The script state holds a fixed eye on home plate.
+  ReplayScriptState* script = ActionReplay_GetScriptState();
+  *script = ReplayScriptState{};
+  script->eyeFromAbsolute = 1;
+  script->eyeFrom[0] = script->eyeFrom[1] = -18.0f;
+  script->eyeFrom[2] = 6.0f;
+  script->viewFrom = 50.0f * kDeg;
   GameCam_SetMode(GAMECAM_REPLAY_SCRIPT);
   GameCam_Update();
+  *script = ReplayScriptState{};
   ExpectVec(Cam().eye, {-18.0f, -18.0f, 6.0f}, "script eye");
   ExpectVec(Cam().target, {0.0f, 0.0f, 0.0f}, "script target");
   EXPECT_NEAR(GameCam_GetViewAngle(), 50.0f * kDeg, 1e-6f);

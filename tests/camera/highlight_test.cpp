@@ -206,7 +206,9 @@ TEST_F(HighlightTest, EachRuleGivesItsReplay) {
     EXPECT_EQ(p->kind, c.kind) << "rule " << c.rule;
     for (const auto& [mark, frame] : c.marks) EXPECT_EQ(Mark(mark), frame) << "rule " << c.rule << " mark " << mark;
     if (c.anchor >= 0) {
-      EXPECT_EQ(ActionReplay_GetAnchor(c.anchor).x, static_cast<f32>(c.log[0].frame)) << c.rule;
+      Vec3 anchor{};
+      ActionReplay_GetCapturedPosition(&anchor, static_cast<i8>(c.anchor));
+      EXPECT_EQ(anchor.x, static_cast<f32>(c.log[0].frame)) << c.rule;
     }
     const bool follows = c.rule == 3 || c.rule == 5 || c.rule == 9 || c.rule == 11;
     EXPECT_EQ(ActionReplay_GetScriptState()->followed, follows ? &picker : nullptr) << "rule " << c.rule;
@@ -361,8 +363,11 @@ TEST_F(HighlightTest, StartingAndDroppingAReplay) {
   EXPECT_EQ(ActionReplay_GetPreRoll(21), 50);
   EXPECT_EQ(ActionReplay_GetPostRoll(6), 100);
   EXPECT_EQ(ActionReplay_GetPreRoll(22), 0);
-  EXPECT_EQ(ActionReplay_GetAnchor(1).x, 90.0f);
-  EXPECT_EQ(ActionReplay_GetAnchor(16).x, 0.0f);
+  Vec3 anchor{};
+  ActionReplay_GetCapturedPosition(&anchor, 1);
+  EXPECT_EQ(anchor.x, 90.0f);
+  ActionReplay_GetCapturedPosition(&anchor, 16);
+  EXPECT_EQ(anchor.x, 0.0f);
 }
 
 }  // namespace
