@@ -1,11 +1,10 @@
-// The screen runtime's menu symbols and menu stack, as the prompts of the
-// roster use them (Screen_GotoMenu is in frontend/shell.h).
+// The screen runtime's menu stack, as the prompts of the roster use it
+// (Screen_GotoMenu is in frontend/shell.h; menu ids are the symbol ids of
+// frontend/flash_symbol_ids.h).
 #pragma once
 
 #include "platform/types.h"
 
-// The symbol id of a menu name; 0 for an unknown name.
-i32 Screen_FindMenuSymbol(const char* name);
 // The menu symbol at (stack depth + offset) of the current screen's menu
 // stack (-4: four entries down); 0 when none.
 i32 Screen_GetMenuStackEntry(i32 offset);

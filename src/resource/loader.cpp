@@ -391,6 +391,7 @@ void Resource_LoadMovie(ResourceManager* r, const char* path, i32 slot) {
   }
   std::snprintf(sMovieTags[slot], sizeof sMovieTags[slot], "Movie data %s", path);
   m->data = SkyFS_LoadEntry(h, "mvdata.bin", sMovieTags[slot]);
+  m->size = m->data ? SkyFS_GetEntrySize(h, "mvdata.bin") : 0;
   if (!m->data) Sys_Warnf("Resource: the movie file %s has no \"mvdata.bin\"\n", path);
   m->texDict = nullptr;
   KitStream s;

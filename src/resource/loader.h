@@ -82,7 +82,7 @@ KitTexture* Resource_FindClumpTexture(KitClump* clump);
 u32 Resource_OpenEntryStream(int index, int dirHandle, KitStream* stream);
 
 // Loads a movie file into a movie slot: its "mvdata.bin" into the game
-// heap ("Movie data " + path) and, when entry 1 holds a dictionary, the
+// heap ("Movie data " + path), with its size, and, when entry 1 holds a dictionary, the
 // dictionary. A file that cannot be opened leaves the slot empty, with a
 // message.
 void Resource_LoadMovie(ResourceManager* resources, const char* path, i32 slot);

@@ -83,7 +83,10 @@ int Resource_Init(ResourceManager* r) {
   Report(95);
   r->initialised = 1;
   Kit_TextureSetFindCallback(NoTextureFound);
-  for (ResourceMovieSlot& m : r->movies) m.data = nullptr;
+  for (ResourceMovieSlot& m : r->movies) {
+    m.data = nullptr;
+    m.size = 0;
+  }
   for (KitTexDictionary*& d : r->texDicts) d = nullptr;
   for (KitClump*& m : r->models) m = nullptr;
   for (KitTexture*& p : r->portraits) p = nullptr;
@@ -151,6 +154,7 @@ int Resource_ReleaseMovie(ResourceManager* r, i32 slot) {
   ResourceMovieSlot& m = r->movies[slot];
   if (!ReleaseDictionary(&m.texDict, "movie slot", slot)) return 0;
   m.data = nullptr;  // game heap: goes with the phase mark
+  m.size = 0;
   return 1;
 }
 

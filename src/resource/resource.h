@@ -52,6 +52,7 @@ enum ResourceMovieSlotId {
 
 struct ResourceMovieSlot {
   void* data;                 // "mvdata.bin" of the movie file, in the game heap
+  u32 size;                   // its bytes (0 while the slot is empty)
   KitTexDictionary* texDict;  // the file's dictionary, null when it has none
 };
 

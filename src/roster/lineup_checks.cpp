@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/str_format.h"
+#include "frontend/flash_symbol_ids.h"
 #include "frontend/menus.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
@@ -45,7 +46,7 @@ bool IsFranchise() {
   return pregame && pregame[PREGAME_OFFSET_GAME_MODE] == GAME_MODE_FRANCHISE;
 }
 
-void GotoMenu(const char* name) { Screen_GotoMenu(nullptr, Screen_FindMenuSymbol(name)); }
+void GotoMenu(u16 menu) { Screen_GotoMenu(nullptr, menu); }
 
 // The team name of the last invalid team: 16 characters that may lack a
 // terminator, copied with one.
@@ -60,15 +61,15 @@ void StopSimulation() {
   Season_PauseDayLoop();
 }
 
-void ScheduleMenu() { GotoMenu(IsFranchise() ? "Franchise_Schedule_Menu" : "Season_Schedule_Menu"); }
+void ScheduleMenu() { GotoMenu(IsFranchise() ? SYM_Franchise_Schedule_Menu : SYM_Season_Schedule_Menu); }
 
 void LeaveMenuNo() {
   if (!IsFranchise()) {
-    GotoMenu("Season_GenManager_Menu");
+    GotoMenu(SYM_Season_GenManager_Menu);
     return;
   }
-  const bool fromSimulation = Screen_GetMenuStackEntry(-4) == Screen_FindMenuSymbol("Franchise_Simulation_Menu");
-  GotoMenu(fromSimulation ? "Franchise_GenManager_Menu" : "PreviousPage");
+  const bool fromSimulation = Screen_GetMenuStackEntry(-4) == SYM_Franchise_Simulation_Menu;
+  GotoMenu(fromSimulation ? SYM_Franchise_GenManager_Menu : u16{SYM_PreviousPage});
 }
 
 void AutoLineups() { RosterAI_AutoLineups(sLastInvalidTeam, 1); }
@@ -145,14 +146,14 @@ int Prompt_FixLineupBeforeSchedule(int event, int value, char* text) {
   return Prompt(event, value, text, LINEUP_BEFORE_TEXT, [] { AutoLineups(), ScheduleMenu(); }, nullptr);
 }
 int Prompt_FixLineupBeforeLadder(int event, int value, char* text) {
-  return Prompt(event, value, text, LINEUP_BEFORE_TEXT, [] { AutoLineups(), GotoMenu("Trny_Ladder3_Menu"); }, nullptr);
+  return Prompt(event, value, text, LINEUP_BEFORE_TEXT, [] { AutoLineups(), GotoMenu(SYM_Trny_Ladder3_Menu); }, nullptr);
 }
 int Prompt_FixLineupLeaveMenu(int event, int value, char* text) {
-  return Prompt(event, value, text, LINEUP_TEXT, [] { AutoLineups(), GotoMenu("PreviousPage"); }, LeaveMenuNo);
+  return Prompt(event, value, text, LINEUP_TEXT, [] { AutoLineups(), GotoMenu(SYM_PreviousPage); }, LeaveMenuNo);
 }
 int Prompt_FixLineupAndBack(int event, int value, char* text) {
-  return Prompt(event, value, text, LINEUP_TEXT, [] { AutoLineups(), GotoMenu("PreviousPage"); },
-                [] { GotoMenu("PreviousPage"); });
+  return Prompt(event, value, text, LINEUP_TEXT, [] { AutoLineups(), GotoMenu(SYM_PreviousPage); },
+                [] { GotoMenu(SYM_PreviousPage); });
 }
 int Prompt_FixRotationDuringSim(int event, int value, char* text) {
   return Prompt(event, value, text, ROTATION_TEXT, AutoRotation, StopSimulation);
@@ -161,9 +162,9 @@ int Prompt_FixRotationBeforeSchedule(int event, int value, char* text) {
   return Prompt(event, value, text, ROTATION_BEFORE_TEXT, [] { AutoRotation(), ScheduleMenu(); }, nullptr);
 }
 int Prompt_FixRotationBeforeLadder(int event, int value, char* text) {
-  return Prompt(event, value, text, ROTATION_BEFORE_TEXT, [] { AutoRotation(), GotoMenu("Trny_Ladder3_Menu"); },
+  return Prompt(event, value, text, ROTATION_BEFORE_TEXT, [] { AutoRotation(), GotoMenu(SYM_Trny_Ladder3_Menu); },
                 nullptr);
 }
 int Prompt_FixRotationLeaveMenu(int event, int value, char* text) {
-  return Prompt(event, value, text, ROTATION_TEXT, [] { AutoRotation(), GotoMenu("PreviousPage"); }, LeaveMenuNo);
+  return Prompt(event, value, text, ROTATION_TEXT, [] { AutoRotation(), GotoMenu(SYM_PreviousPage); }, LeaveMenuNo);
 }

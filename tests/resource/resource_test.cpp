@@ -5,6 +5,7 @@
 
 #include "base/mem.h"
 #include "kitbuild/kitbuild.h"
+#include "moviebuild/moviebuild.h"
 #include "platform/kit/kit_objects.h"
 #include "resource/loader.h"
 #include "resource/resource.h"
@@ -84,27 +85,33 @@ TEST_F(ResourceTest, TexDictReleaseWaitsForOtherHolders) {
 }
 
 TEST_F(ResourceTest, InitLoadsTheLoadingMovieFromTheDisc) {
+  MovieBuildOutput built;
   std::vector<u8> movie;
   std::string error;
-  ASSERT_TRUE(KitBuild_MovieFile("LOADING", "texture bg solid 4 4 1 2 3 255\ntexture bar solid 2 2 9 9 9 255\n",
-                                 &movie, &error))
-      << error;
+  const std::string source =
+      "movie LOADING\ntexture bmp0_bg 4 4 8888\n  fill 1 2 3 255\ntexture bmp0_bar 2 2 8888\n  fill 9 9 9 255\n"
+      "root\n  frame\nend\n";
+  ASSERT_TRUE(MovieBuild_CompileText("loading.movie.txt", source, MovieBuild_HostReader(), &built, &error)) << error;
+  ASSERT_TRUE(MovieBuild_File(built, &movie, &error)) << error;
   ASSERT_TRUE(TestDisc_Mount({{"DMVBIN\\LOADING.BIN", movie}}));
   ASSERT_EQ(Resource_Init(&r_), 1);
   EXPECT_EQ(r_.initialised, 1);
-  std::vector<u8> expected = KitBuild_MovieData("LOADING");
-  const u8* data = static_cast<const u8*>(Resource_GetMovieData(&r_, RESOURCE_MOVIE_LOADING));
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(std::vector<u8>(data, data + expected.size()), expected);
+  const ResourceMovieSlot* slot = Resource_GetMovieSlot(&r_, RESOURCE_MOVIE_LOADING);
+  ASSERT_NE(slot->data, nullptr);
+  // The slot carries the resource's size with it.
+  ASSERT_EQ(slot->size, built.data.size());
+  const u8* data = static_cast<const u8*>(slot->data);
+  EXPECT_EQ(std::vector<u8>(data, data + slot->size), built.data);
   KitTexDictionary* dict = Resource_GetMovieTexDict(&r_, RESOURCE_MOVIE_LOADING);
   ASSERT_NE(dict, nullptr);
   EXPECT_EQ(Kit_TexDictCount(dict), 2);
-  EXPECT_NE(Kit_TexDictFindTexture(dict, "BAR"), nullptr);
+  EXPECT_NE(Kit_TexDictFindTexture(dict, "BMP0_BAR"), nullptr);
   // A model's texture is never taken from a loaded dictionary.
   Kit_TexDictSetCurrent(dict);
-  EXPECT_EQ(Kit_TextureGetFindCallback()("bg"), nullptr);
+  EXPECT_EQ(Kit_TextureGetFindCallback()("bmp0_bg"), nullptr);
   Resource_ReleaseLoadingMovie(&r_);
   EXPECT_EQ(Resource_GetMovieData(&r_, 0), nullptr);
+  EXPECT_EQ(Resource_GetMovieSlot(&r_, 0)->size, 0u);
   EXPECT_EQ(Resource_GetMovieTexDict(&r_, 0), nullptr);
   TestDisc_Unmount();
 }

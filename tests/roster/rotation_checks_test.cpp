@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frontend/menus.h"
+#include "frontend/movie.h"
 #include "roster_support.h"
 
 class RotationTest : public RosterTest {
@@ -37,7 +38,7 @@ class RotationTest : public RosterTest {
   static i32 Next() { return TeamDB_GetTeam(5)[TR_NEXT_ROTATION]; }
   static int MenuCalled(const char* name) {
     for (int i = StandIn_FindCall("Screen_GotoMenu"); i >= 0; i = StandIn_FindCall("Screen_GotoMenu", i + 1))
-      if (StandIn_GetCall(i)->args[0] == Screen_FindMenuSymbol(name)) return 1;
+      if (StandIn_GetCall(i)->args[0] == Flash_LookupGlobalSymbol(name)) return 1;
     return 0;
   }
   PlayerTable t_;
@@ -270,7 +271,7 @@ TEST_F(RotationTest, PromptAnswers) {
     SetVariant(t_.records[15], 0, 0, 7, 8);  // a second left fielder
     Finish();
     pregame_[PREGAME_OFFSET_GAME_MODE] = c.mode;
-    Screen_StandInSetMenuStackEntry(-4, c.stackEntry ? Screen_FindMenuSymbol("Franchise_Simulation_Menu") : 0);
+    Screen_StandInSetMenuStackEntry(-4, c.stackEntry ? Flash_LookupGlobalSymbol("Franchise_Simulation_Menu") : 0);
     ASSERT_EQ(Lineup_IsValid(5), 0);
     StandIn_ClearLog();
     c.prompt(3, c.answer, nullptr);

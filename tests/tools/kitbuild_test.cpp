@@ -194,27 +194,4 @@ TEST(KitBuild, SourceErrorsNameTheLine) {
   EXPECT_EQ(Kit_CountLiveObjects(), 0);
 }
 
-TEST(KitBuild, MovieDataIsAChunkSequenceEndingInZero) {
-  std::vector<u8> data = KitBuild_MovieData("LOADING");
-  const char* names[] = {"TEXTURE NAMES", "TEXTURE RECORDS", "LOADING"};
-  size_t at = 0, movieData = 0;
-  for (const char* name : names) {
-    ASSERT_LT(at + 40, data.size());
-    movieData = at + 40;
-    u32 size = ReadLE32(&data[at]);
-    EXPECT_STREQ(reinterpret_cast<const char*>(&data[at + 4]), name);
-    ASSERT_GE(size, 40u);
-    at += size;
-  }
-  ASSERT_EQ(at + 4, data.size());
-  EXPECT_EQ(ReadLE32(&data[at]), 0u);
-  // The movie header's character table starts with the root sprite (tag 39).
-  u32 characters = ReadLE32(&data[movieData + 8]);
-  ASSERT_LT(characters + 8, data.size());
-  u32 root = ReadLE32(&data[characters]);
-  ASSERT_LT(root, data.size());
-  EXPECT_EQ(data[root], 39);
-  EXPECT_EQ(ReadLE32(&data[characters + 4]), 0u);
-}
-
 }  // namespace

@@ -1,8 +1,6 @@
 // Builders of the scene layer's files from readable text sources: models
 // (".dff"), texture dictionaries (".txd") and single native textures
-// (".nat"), animations (".anm"), collision worlds (".bsp") and the movie
-// files of the loading screens (a ".dir" archive of "mvdata.bin" and a
-// dictionary). The source languages are described in docs/formats/.
+// (".nat"), animations (".anm") and collision worlds (".bsp"). The source languages are described in docs/formats/.
 // Everything works in memory, so tests build their fixtures with the same
 // code the sample disc is built with.
 #pragma once
@@ -28,15 +26,6 @@ bool KitBuild_AnimTex(const std::string& source, std::vector<u8>* out, std::stri
 // The model compiler (docs/formats/meshsrc.md): a model whose geometry
 // carries the skin chunk, the push buffer's mesh blob and material IDs.
 bool KitBuild_MeshModel(const std::string& source, std::vector<u8>* out, std::string* error);
-
-// A minimal screen resource for the screen set (an empty movie: one root
-// sprite of one frame, no textures, markers, fonts or names besides the
-// root's).
-std::vector<u8> KitBuild_MovieData(const std::string& screenSet);
-// A movie file: a ".dir" archive whose entry 0 is "mvdata.bin" and entry 1
-// the dictionary built from txdSource.
-bool KitBuild_MovieFile(const std::string& screenSet, const std::string& txdSource, std::vector<u8>* out,
-                        std::string* error);
 
 // Parses "0x..." or decimal hex bytes text ("0A 0B ..." without spaces too).
 bool KitBuild_ParseHex(const std::string& text, std::vector<u8>* out);

@@ -6,9 +6,6 @@
 //       compiled for the push buffer (docs/formats/meshsrc.md).
 //   kitbuild nat IN.txt OUT NAME
 //       The native texture renamed NAME.
-//   kitbuild movie SCREENSET IN.txd.txt OUT.bin
-//       A movie file: "mvdata.bin" (an empty movie of the screen set) and
-//       the dictionary.
 //   kitbuild dir OUT.dir FILE...
 //       A ".dir" archive of the files, entry names being the file names.
 //
@@ -39,7 +36,6 @@ int Usage() {
   std::fprintf(stderr,
                "usage: kitbuild dff|txd|nat|anm|bsp|animtex|mesh IN.txt OUT\n"
                "       kitbuild nat IN.txt OUT NAME\n"
-               "       kitbuild movie SCREENSET IN.txd.txt OUT.bin\n"
                "       kitbuild dir OUT.dir FILE...\n");
   return 2;
 }
@@ -53,16 +49,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::string outPath;
   bool ok = false;
-  if (op == "movie") {
-    if (argc != 5) return Usage();
-    std::string source;
-    if (!ReadText(argv[3], &source)) {
-      std::fprintf(stderr, "kitbuild: cannot read %s\n", argv[3]);
-      return 1;
-    }
-    ok = KitBuild_MovieFile(argv[2], source, &out, &error);
-    outPath = argv[4];
-  } else if (op == "dir") {
+  if (op == "dir") {
     std::vector<DirArchiveEntry> entries;
     for (int i = 3; i < argc; ++i) {
       std::string data;

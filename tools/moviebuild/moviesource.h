@@ -1,0 +1,149 @@
+// The movie compiler's inside: the parsed source and the byte writers the
+// compiler and its listing share.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frontend/movie_format.h"
+#include "moviebuild/moviebuild.h"
+
+// Where a statement came from, for refusals.
+struct MovieWhere {
+  std::string file;
+  int line = 0;
+};
+
+// A 2-D transform {a, b, c, d, tx, ty} (scale x, rotate-skew 0, rotate-skew
+// 1, scale y, translation in pixels) and a colour transform (multiply
+// 0-255 = 0-1, add -255..255), RGBA each.
+struct MovieMatrix {
+  double m[6] = {1, 0, 0, 1, 0, 0};
+  bool set = false;
+};
+struct MovieCxform {
+  int mul[4] = {255, 255, 255, 255};
+  int add[4] = {0, 0, 0, 0};
+  bool set = false;
+};
+
+// One action of a script.
+struct MovieAction {
+  enum Kind { STOP, PLAY, GOTO_FRAME, GOTO_LABEL, CALL, HEX } kind = STOP;
+  int frame = 0;           // GOTO_FRAME: from 1
+  bool play = false;       // GOTO_*: then play
+  std::string name;        // GOTO_LABEL label, CALL function
+  std::vector<std::pair<std::string, std::string>> args;  // CALL name=value
+  std::vector<u8> bytes;   // HEX
+};
+struct MovieScript {
+  MovieWhere where;
+  std::vector<MovieAction> actions;
+};
+
+// One control statement of a frame.
+struct MovieControl {
+  enum Kind { PLACE, MOVE, REMOVE, BACKGROUND, SCRIPT, RAW } kind = PLACE;
+  MovieWhere where;
+  int depth = 0;
+  std::string character;  // PLACE, MOVE (empty: unchanged)
+  std::string instance;   // instance name (empty: none)
+  MovieMatrix matrix;
+  MovieCxform cxform;
+  u8 color[3] = {0, 0, 0};
+  MovieScript script;
+  int rawCode = 0;
+  std::vector<u8> raw;
+};
+
+struct MovieFrame {
+  MovieWhere where;
+  std::vector<std::string> labels;
+  std::vector<MovieControl> controls;
+};
+
+struct MovieClip {
+  std::string name;  // "" for the root
+  MovieWhere where;
+  std::vector<MovieFrame> frames;
+};
+
+struct MovieButtonRecord {
+  MovieWhere where;
+  u8 states = 0;
+  std::string character;
+  int depth = 0;
+  MovieMatrix matrix;
+  MovieCxform cxform;
+};
+struct MovieButtonAction {
+  u16 condition = 0;
+  MovieScript script;
+};
+struct MovieButton {
+  std::string name;
+  MovieWhere where;
+  std::vector<MovieButtonRecord> records;
+  std::vector<MovieButtonAction> actions;
+};
+
+struct MovieBitmap {
+  std::string name;
+  MovieWhere where;
+  std::string texture;
+  bool whole = true;
+  int rect[4] = {0, 0, 0, 0};  // pixels: x, y, width, height
+};
+
+struct MovieTextureSource {
+  std::string name;
+  MovieWhere where;
+  std::string recipe;  // the texture line and its layers
+  std::vector<int> lines;  // source line of each recipe line
+};
+
+// A character of the movie: its kind and index into its list.
+struct MovieCharacterRef {
+  enum Kind { CLIP, BUTTON, BITMAP } kind = CLIP;
+  size_t index = 0;
+};
+
+struct MovieSource {
+  std::string screenSet;
+  MovieWhere setWhere;
+  std::vector<MovieTextureSource> textures;
+  std::vector<MovieBitmap> bitmaps;
+  MovieClip root;
+  bool hasRoot = false;
+  std::vector<MovieClip> clips;
+  std::vector<MovieButton> buttons;
+  // Character ids from 1 in definition order.
+  std::vector<MovieCharacterRef> characters;
+  std::map<std::string, u16> characterIds;
+};
+
+// The 14 glue actions and their parameters, as every root defines them.
+struct MovieGlueFunction {
+  const char* name;
+  const char* parameter;  // null: none
+};
+extern const MovieGlueFunction kMovieGlueFunctions[14];
+
+// Reads the source (and its includes) into *out.
+bool MovieSource_Parse(const std::string& path, const std::string& text, const MovieSourceReader& reader,
+                       MovieSource* out, std::string* error);
+
+// Little-endian byte appenders.
+inline void Put8(std::vector<u8>* b, u32 v) { b->push_back(static_cast<u8>(v)); }
+inline void Put16(std::vector<u8>* b, u32 v) {
+  b->push_back(static_cast<u8>(v));
+  b->push_back(static_cast<u8>(v >> 8));
+}
+inline void Put32(std::vector<u8>* b, u32 v) {
+  for (int i = 0; i < 4; ++i) b->push_back(static_cast<u8>(v >> (8 * i)));
+}
+inline void PutString(std::vector<u8>* b, const std::string& s) {
+  b->insert(b->end(), s.begin(), s.end());
+  b->push_back(0);
+}
