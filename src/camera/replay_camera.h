@@ -14,7 +14,3 @@ void Replay_GetRecordedCamera(Vec3* target, f32* yaw, f32* pitch, f32* distance,
 // The action replay's camera for this step: eye and target (ft), view
 // angle (radians).
 void ActionReplay_ComputeCamera(Vec3* eye, Vec3* target, f32* viewAngle);
-
-// Test control of the stand-ins (removed with them): the recorded camera
-// played back or not.
-void Replay_StandInSetRecordedCamera(int on);
