@@ -9,6 +9,11 @@
 // The action replay's camera for a step (target: 0.5 us): an eye moving
 // from an orbit to a point in the middle of its move, and an orbiting eye
 // following a character.
+// The replay's posing step (Replay_UpdateMode as the action replay calls
+// it) on a full ring at its worst: all 20 actors blending, each walking
+// back to the motion it blends out of at the ring's first frame, and a
+// particle burst in every frame (target 1 ms); and on a recorded play of
+// 7 s with three bursts (target 60 us).
 //
 // Run on one core in Release, e.g.
 //   taskset -c 5 build-release/bench/replay_bench --benchmark_repetitions=10
@@ -28,6 +33,7 @@
 #include "camera/replay.h"
 #include "camera/replay_camera.h"
 #include "camera/replay_script.h"
+#include "camera/replay_playback.h"
 #include "core/appdir.h"
 #include "disc/skyfs.h"
 #include "game/ball.h"
@@ -234,5 +240,85 @@ void BM_ActionReplayComputeCamera(benchmark::State& state) {
   *st = saved;
 }
 BENCHMARK(BM_ActionReplayComputeCamera)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+// A resident motion of the sample bank other than kMotion.
+i32 OtherMotion() {
+  for (i32 m = 1; m < ANIM_BODY_MOTION_COUNT; ++m)
+    if (m != kMotion && Anim_GetHeader(Anim_GetBodyBank(), m, 0)) return m;
+  return 0;
+}
+
+void PoseAt(f32 position) {
+  Replay_SetPlaybackPosition(position);
+  gAppDirector.updating = 1;
+  Replay_UpdateMode(0, 0, 0.0f);
+  gAppDirector.updating = 0;
+}
+
+// 3000 frames recorded (the ring holds 1500-2999), each the field's frame:
+// every actor half-way through a blend into kMotion, out of another motion
+// played only at the ring's first frame; a burst in every frame.
+void BM_ReplayUpdateModeFullRing(benchmark::State& state) {
+  Field& field = TheField();
+  if (!field.ok) {
+    state.SkipWithError((std::string("no field: ") + field.failed).c_str());
+    return;
+  }
+  const i32 before = OtherMotion();
+  ReplayBuffer* b = Replay_GetBuffer();
+  b->frameCount = 0;
+  Replay_RecordFrame();
+  const ReplayFrame proto = b->frames[0];
+  constexpr i32 kFrames = 3000;
+  for (i32 k = 0; k < kFrames; ++k) {
+    ReplayFrame& f = b->frames[k % REPLAY_RING_FRAMES];
+    f = proto;
+    f.frameNumber = k;
+    const u32 motion = static_cast<u32>(k == kFrames - REPLAY_RING_FRAMES ? before : kMotion);
+    for (ReplayActorSample& a : f.actors)
+      a.anim = motion | (2000u << REPLAY_ANIM_TIME_SHIFT) | (128u << REPLAY_ANIM_BLEND_SHIFT);
+    f.burst.kind = 0;
+  }
+  b->frameCount = kFrames;
+  gReplayPlayback.firstFrame = Replay_GetFirstFrame();
+  gReplayPlayback.lastFrame = Replay_GetLastFrame();
+  gReplayPlayback.swingFrame = -1;
+  u16 found = 0;
+  if (Replay_FindPreviousMotion(0, kFrames - 2, kMotion, &found) != kFrames - REPLAY_RING_FRAMES || found != before) {
+    state.SkipWithError("the previous motion is not at the ring's start");
+    return;
+  }
+  for (auto _ : state) {
+    PoseAt(static_cast<f32>(kFrames) - 1.5f);
+    benchmark::DoNotOptimize(gBall.position);
+  }
+  state.counters["live dust"] = Particles_GetBuiltIn(0) ? Particles_GetBuiltIn(0)->liveCount : 0;
+}
+BENCHMARK(BM_ReplayUpdateModeFullRing)->Unit(benchmark::kMicrosecond);
+
+// A play of 7 s recorded from the field (nobody blending), three bursts,
+// posed half-way between two frames in its middle.
+void BM_ReplayUpdateModeRecordedPlay(benchmark::State& state) {
+  Field& field = TheField();
+  if (!field.ok) {
+    state.SkipWithError((std::string("no field: ") + field.failed).c_str());
+    return;
+  }
+  ReplayBuffer* b = Replay_GetBuffer();
+  b->frameCount = 0;
+  constexpr i32 kFrames = 420;
+  for (i32 k = 0; k < kFrames; ++k) {
+    Replay_RecordFrame();
+    ReplayFrame& f = b->frames[k];
+    if (k != 100 && k != 180 && k != 250) f.burst.kind = -1;
+  }
+  gReplayPlayback.firstFrame = Replay_GetFirstFrame();
+  gReplayPlayback.lastFrame = Replay_GetLastFrame();
+  gReplayPlayback.swingFrame = -1;
+  for (auto _ : state) {
+    PoseAt(300.5f);
+    benchmark::DoNotOptimize(gBall.position);
+  }
+}
+BENCHMARK(BM_ReplayUpdateModeRecordedPlay)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

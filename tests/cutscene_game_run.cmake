@@ -144,7 +144,7 @@ picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
 set(opening_golden f321784473254e5e6fb1688e9b8f203f5f3526b9321815067ba3cb2657a402ef)
-set(inning_golden 22f42c93a17651822e35812caa3bcd723503786be86c3c3e7af3c82b054dfb38)
+set(inning_golden a4791a56b3b8122bf73e0a045f4c5938e0d85f43b5538b68d829790800eb8979)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

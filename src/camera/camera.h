@@ -58,9 +58,8 @@ void ActionReplay_ChooseHomeRunReplay();
 void ActionReplay_SuppressNext();
 // -> 1 when the pending action replay starts (0: none, or dropped).
 int ActionReplay_PlayPending();
-// 1 while an action replay is pending; 1 while one plays back.
+// 1 while an action replay is pending.
 int ActionReplay_IsPending();
-int ActionReplay_IsPlayingBack();
 
 // ---- The cut-scene player (its state and script choice: cutscene_player.h) ----
 // Scene ids 0-76 (0 none): 1 the opening, 3 the batter's introduction, 4
@@ -113,9 +112,6 @@ i32 Cutscene_GetCurrentNumber();
 // The format text of a news entry's type ("Silly News!" for a type
 // without one).
 const char* Cutscene_GetNewsFormat(u8 type);
-
-// Test controls of the stand-ins above (removed with them).
-void ActionReplay_StandInSet(int pending, int playingBack, int starts);
 
 // ---- The camera record ----
 // The small look-at camera every 3D view keeps: eye and target in feet

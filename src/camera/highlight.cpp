@@ -248,6 +248,8 @@ void ActionReplay_DropPending() {
   s.pending = nullptr;
   s.suppress = 0;
 }
+void ActionReplay_ClearPending() { s.pending = nullptr; }
+int ActionReplay_IsNextSuppressed() { return s.suppress != 0 ? 1 : 0; }
 ReplayScriptState* ActionReplay_GetScriptState() { return &s.script; }
 HighlightLog* ActionReplay_GetLog() { return &s.log; }
 void ActionReplay_SetRule(i32 rule) { s.rule = rule; }

@@ -78,6 +78,10 @@ HighlightLog* ActionReplay_GetLog();
 // a play request has taken them.
 void ActionReplay_SetRule(i32 rule);
 void ActionReplay_DropPending();
+// The pending replay alone forgotten (its playback has begun).
+void ActionReplay_ClearPending();
+// 1 when the next start or play request is to be dropped.
+int ActionReplay_IsNextSuppressed();
 // Tests: a replay (id 0, kind 0) pending as if chosen.
 void ActionReplay_SetTestPending();
 

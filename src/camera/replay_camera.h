@@ -22,7 +22,3 @@ void ActionReplay_ComputeCamera(Vec3* eye, Vec3* target, f32* viewAngle);
 // block from the current memory pool).
 void ActionReplay_InitCamera();
 const Camera* ActionReplay_GetCamera();
-
-// Test control of the stand-ins (removed with them): the recorded camera
-// played back or not.
-void Replay_StandInSetRecordedCamera(int on);

@@ -6,10 +6,10 @@
 
 // 1 while an action replay plays (markers hidden, no ball distance scale).
 int ActionReplay_IsPlaying();
-// 1 when the replay hides its look-at cursor.
+// 1 when the replay hides its look-at cursor (while the instant replay
+// shows the recorded camera: the cursor marks the free camera's look-at
+// point).
 int Replay_IsCursorHidden();
-// Test control of its stand-in (removed with it).
-void Replay_StandInSetCursorHidden(int hidden);
 
 // The last pitch's trail, recorded once per ball step while the pitch flies
 // and kept until the next pitch starts. Rail a is the ball's position and

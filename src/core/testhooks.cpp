@@ -4,6 +4,7 @@
 
 #include "base/event.h"
 #include "camera/replay.h"
+#include "camera/replay_playback.h"
 #include "core/appdir.h"
 #include "core/gameinit.h"
 #include "core/testhooks_local.h"
@@ -45,6 +46,10 @@ int sStateBreach = 0;  // the current game's play state outlasted its limit
 int sStallSeen = 0;    // a game of the run stalled
 int sTraxaPitch = 0;   // swipe into the Traxa view after this pitch's result, 0 never
 int sTraxaShown = 0;   // ... done in the game under way
+int sInstantReplay = 0;     // watch the N-th replay made available, 0 never
+int sReplaysAvailable = 0;  // replays made available in the game under way
+int sWasAvailable = 0;
+int sInstantShown = 0;      // 1 once entered, 2 once left
 i64 sStepsPlayed = 0;
 
 constexpr i32 MAX_STEPS_IN_PLAY_STATE = 7200;  // two minutes of game time
@@ -197,6 +202,34 @@ bool PlayStateOutlasted() {
   return sGames > 0;
 }
 
+// VARDLE_TEST_INSTANT_REPLAY: the N-th replay made available is entered
+// from GAME (no other switch asked for) as the pause menu's item would,
+// played with auto-play, and left at its last frame as the overlay's back
+// action would.
+void WatchInstantReplay(u8 mode) {
+  if (sInstantReplay <= 0 || sInstantShown == 2) return;
+  const int available = Replay_IsAvailable() ? 1 : 0;
+  if (available && !sWasAvailable) ++sReplaysAvailable;
+  sWasAvailable = available;
+  if (sInstantShown == 0) {
+    if (sReplaysAvailable < sInstantReplay || !available || mode != APPDIR_MODE_GAME ||
+        AppDir_GetRequestedMode(&gAppDirector) != 0)
+      return;
+    Sys_Trace("test hook: the instant replay of replay %d", sInstantReplay);
+    ActionReplay_EmptyHook();
+    AppDir_RequestMode(&gAppDirector, APPDIR_MODE_INSTANTREPLAY2);
+    sInstantShown = 1;
+    return;
+  }
+  if (mode != APPDIR_MODE_INSTANTREPLAY2 || AppDir_GetRequestedMode(&gAppDirector) != 0) return;
+  gReplayPlayback.autoPlay = 1;
+  if (gReplayPlayback.position >= static_cast<f32>(gReplayPlayback.lastFrame)) {
+    Sys_Trace("test hook: the instant replay has played, back to the game");
+    AppDir_RequestMode(&gAppDirector, APPDIR_MODE_GAME);
+    sInstantShown = 2;
+  }
+}
+
 void PrintDigest() {
   if (sDigestEvery == 0 || gGame.stepCounter == sLastDigestStep) return;
   sLastDigestStep = gGame.stepCounter;
@@ -223,6 +256,7 @@ void TestHooks_AfterFrame() {
     sGames = Host_TestGameCount();
     sGameNumber = Host_TestFirstGame();
     sTraxaPitch = Host_TestTraxaPitch();
+    sInstantReplay = Host_TestInstantReplay();
     if (Host_TestRecorderCount()) {
       Replay_SetTestCountOnly(1);
       Sys_Trace("test hook: the replay recorder numbers its frames without writing them");
@@ -252,6 +286,7 @@ void TestHooks_AfterFrame() {
       ++sGameNumber;
       sStage = 0;
       sGameOverSeen = sCapReached = sStalled = sStateBreach = sStepsStopped = sTraxaShown = 0;
+      sReplaysAvailable = sWasAvailable = sInstantShown = 0;
       sStepWatch = TestStepWatch{};
       sFramesToTitle = 0;
       sListening = 0;
@@ -281,6 +316,7 @@ void TestHooks_AfterFrame() {
     sStage = 1;
     return;
   }
+  WatchInstantReplay(mode);
   switch (mode) {
     case APPDIR_MODE_GAMEINIT:
       GameInit_SetAdvanceFlag();

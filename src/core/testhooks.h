@@ -23,7 +23,9 @@
 // Host_TestGameDigestInterval N it prints "game digest step S: H" every N
 // game steps and at the game's end, then the count of game draws made
 // outside a step. With Host_TestRecorderCount the replay recorder numbers
-// its frames without writing them.
+// its frames without writing them. With Host_TestInstantReplay N the N-th
+// replay made available is watched in the instant replay (auto-play, back
+// to GAME at its last frame).
 void TestHooks_AfterFrame();
 // Called by the in-game initialisation right after it empties the event
 // bus: with the game-start hook on, the test game's log listener goes

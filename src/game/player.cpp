@@ -8,6 +8,7 @@
 #include "base/event.h"
 #include "base/mem.h"
 #include "camera/camera.h"
+#include "camera/replay_view.h"
 #include "core/appdir.h"
 #include "game/ball_hold.h"
 #include "game/game_local.h"
@@ -330,5 +331,5 @@ int Game_MatchCharacterOwner(const CharBody* character, i32 kind, i32 value) {
 
 i32 Game_GetAnimContext(CharBody** character) {
   *character = Char_GetAnimContext();
-  return ActionReplay_IsPlayingBack() ? 3 : 0;
+  return ActionReplay_IsPlaying() ? 3 : 0;
 }

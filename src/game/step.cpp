@@ -3,6 +3,7 @@
 #include "anim/anim.h"
 #include "base/event.h"
 #include "camera/camera.h"
+#include "camera/replay_view.h"
 #include "core/appdir.h"
 #include "core/gameevent.h"
 #include "frontend/pregame.h"
@@ -83,7 +84,7 @@ void UpdateSettleTimer(f32 dt) {
 
 // Stage 27: a button or card activity ends a demonstration game.
 void CheckDemonstrationExit() {
-  if (ActionReplay_IsPlayingBack() || PregameMode() != PREGAME_MODE_DEMONSTRATION) return;
+  if (ActionReplay_IsPlaying() || PregameMode() != PREGAME_MODE_DEMONSTRATION) return;
   for (int slot = 0; slot < 4; ++slot) {
     if (Pad_AnyButtonHeld(slot) || Pad_GetPollFlag() || MemCard_PollNone()) {
       HUD_OpenPauseMenu(slot, 0);

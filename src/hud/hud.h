@@ -106,6 +106,9 @@ void HUD_StandInSetOnlinePhase(i32 phase);
 void Duel_StandInSetGameOver(int over);
 
 // ---- What the views outside live play call ----
+// The overlay on its action-replay frame, and back on its in-game frame.
+void HUD_ShowActionReplay();
+void HUD_ReturnToHudMenu();
 // The mode the pause menu's close returns to (the scene-mode byte).
 void HUD_SetSavedMode(u8 mode);
 void HUD_ClosePauseMenu();

@@ -57,6 +57,11 @@ int Host_TestGameCount();
 // VARDLE_TEST_FIRST_GAME: the number (and seed) of the first of those games
 // (default 1), so that one game of a run can be played again on its own.
 int Host_TestFirstGame();
+// VARDLE_TEST_INSTANT_REPLAY: the N-th time a replay becomes available
+// (1 the first), the test game enters the instant replay as the pause menu
+// would, plays it with auto-play and at its last frame returns to GAME as
+// the overlay's back action would; 0 (unset) never.
+int Host_TestInstantReplay();
 // VARDLE_TEST_RECORDER: "count" makes the replay recorder number its
 // frames without writing them (1), so a test can compare a game recorded
 // with the same game not recorded; 0 when unset or anything else.

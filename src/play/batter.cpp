@@ -548,6 +548,7 @@ void Batter_UpdateReady(Player* player) {
     b->offered = 1;
     b->swingKind = kind;
     SetState(player, Action(player) == 99 ? ST_AFTER : ST_SWING);
+    b->swingTrailMask = 0;
     b->swingStartStep = gGame.stepCounter;
     Event_Post(EVT_BATTER_OFFERS, 1, 0);
     return;
@@ -597,6 +598,7 @@ void Batter_UpdateSwing(Player* player) {
   PlayerBatter* b = player->batter;
   const u8 state = CurrentPlayState();
   Batter_RecordBatPath(0);
+  Batter_RecordSwingTrail(player);
   if (state == PLAYSTATE_RELEASED && BallDownLine() >= 5.0f && Command() == CMD_SWING_RELEASED && player->character &&
       player->character->framesInState < 13) {
     Batter_PlayAction(100);
@@ -631,6 +633,24 @@ void Batter_UpdateSwing(Player* player) {
       BaseRunner_StartBatterRunning(player);
     }
   }
+}
+
+void Batter_RecordSwingTrail(Player* player) {
+  PlayerBatter* b = player->batter;
+  const CharBody* c = player->character;
+  if (!b || !c || c->actionState != ST_SWING) return;
+  const i32 n = c->framesInState;
+  // The bat's bone 1 as the last matrix build left it (the bats are built
+  // after the roles in a step): the pose of the recorded frame n.
+  const DrawSkin* skin = ActiveBat()->drawSkin;
+  const AnimSeq* seq = skin ? skin->sequencer : nullptr;
+  if (n < 0 || n >= BATTER_SWING_TRAIL || !seq || !seq->matrices || seq->boneCount <= 1) return;
+  const Mat4& m = seq->matrices[1];
+  Vec3 axis{m.m[0], m.m[1], m.m[2]};
+  Vec3_Normalize(&axis);
+  BatterSwingSample& sample = b->swingTrail[n];
+  sample = BatterSwingSample{{m.m[12], m.m[13], m.m[14]}, {axis.x, axis.y, axis.z}};
+  b->swingTrailMask |= 1u << n;
 }
 
 int Batter_FinishBuntForHit(Player* player) {

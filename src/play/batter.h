@@ -78,6 +78,9 @@ void Batter_UpdateInBox(Player* player);
 void Batter_SquareToBunt(Player* player);
 void Batter_UpdateReady(Player* player);
 void Batter_UpdateSwing(Player* player);
+// The bat's pose at this frame of the swing into the batter part's swing
+// trail (frames 0-15 of action state 7).
+void Batter_RecordSwingTrail(Player* player);
 void Batter_UpdateBunt(Player* player);
 // -> 1 when it handled the step (bunt for a hit actions 40, 43, 46).
 int Batter_FinishBuntForHit(Player* player);

@@ -19,6 +19,14 @@ inline constexpr const char* ROLE_TAG_FIELDER = "player fielder";
 inline constexpr f32 BATTER_ZONE_TOP = 3.917f;
 inline constexpr f32 BATTER_ZONE_BOTTOM = 1.833f;
 
+// The swing's bat pose for a replay: bat bone 1's world position and the
+// bat's axis (its bone 1 x axis) at the first frames of a swing.
+inline constexpr int BATTER_SWING_TRAIL = 16;
+struct BatterSwingSample {
+  f32 point[3];  // ft
+  f32 axis[3];   // unit
+};
+
 struct PlayerBatter {
   u8 side;               // 0 right, 1 left, 2 switch
   f32 ratingsVsRight[4]; // contact, power, sacrifice bunting, drag bunting (0..1)
@@ -53,6 +61,11 @@ struct PlayerBatter {
   f32 circlePosition[3];
   f32 circleScale;
   f32 zoneMarkerHeight;
+  // Frame n of the swing (action state 7, n frames in) in entry n, written
+  // by the swing; bit n of the mask set once entry n is. The replay's
+  // contact fix reads it.
+  BatterSwingSample swingTrail[BATTER_SWING_TRAIL];
+  u32 swingTrailMask;
 };
 // The bat contact's flags: the over, under, outside and inside of a miss
 // are the aim-miss flags (pitch above, below, away, toward); early, late,

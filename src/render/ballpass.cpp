@@ -8,6 +8,7 @@
 
 #include "anim/character.h"
 #include "camera/camera.h"
+#include "camera/replay_view.h"
 #include "core/appdir.h"
 #include "game/ball.h"
 #include "game/control.h"
@@ -52,7 +53,7 @@ bool InTraxaView() {
          (mode == APPDIR_MODE_PAUSE && previous == APPDIR_MODE_LASTPITCH);
 }
 
-bool ReplayPlaying() { return ActionReplay_IsPlayingBack() != 0; }
+bool ReplayPlaying() { return ActionReplay_IsPlaying() != 0; }
 
 // In the scene camera's view; with no camera everything counts as seen.
 bool InView(const Vec3& centre, f32 radius) {

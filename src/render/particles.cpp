@@ -167,23 +167,39 @@ Particle* Emitter_Spawn(ParticleEmitter* e, f32 pre) {
   if (e->liveCount >= e->capacity || !e->particles) return nullptr;
   const ParticleEmitterData* d = e->data;
   RandGen* g = &gRandParticle;
-  Particle* p = &e->particles[e->liveCount];
-  p->age = 0.0f;
-  p->ghost = 0;
-  p->emitter = e;
-  p->spin = (d->spinBase + d->spinRandom * Signed(g)) * kSpinToRadians;
-  KitV3 at = e->matrix.pos;
+  // The draws, always in this order: spin, the offset, the two spread
+  // turns, speed, life.
+  const f32 spinDraw = Signed(g);
+  f32 x = 0.0f, y = 0.0f;
   if (d->positionRandom != 0.0f) {
     const f32 r = d->positionRandom;
-    f32 x, y;
     // At most a few rounds are expected; the cap only guards odd values.
     int tries = 0;
     do {
       x = r * Signed(g);
       y = r * Signed(g);
     } while (x * x + y * y > r * r && ++tries < 64);
-    at = Kit_MatrixTransformPoint(&e->matrix, KitV3{x, y, 0.0f});
   }
+  f32 turnRight = 0.0f, turnUp = 0.0f;
+  if (d->spread != 0.0f) {
+    turnRight = d->spread * Signed(g);
+    turnUp = d->spread * Signed(g);
+  }
+  f32 speed = d->speed;
+  if (d->speedRandom != 0.0f) speed += d->speedRandom * Signed(g);
+  f32 life = d->life;
+  if (d->lifeRandom != 0.0f) life += d->lifeRandom * Signed(g);
+  // Born older than its life (a replay's old burst): never shown, so its
+  // place and path are not worked out; its draws were taken all the same,
+  // and the particles after it come out as they would.
+  if (pre > 0.0f && pre > life) return nullptr;
+  Particle* p = &e->particles[e->liveCount];
+  p->age = 0.0f;
+  p->ghost = 0;
+  p->emitter = e;
+  p->spin = (d->spinBase + d->spinRandom * spinDraw) * kSpinToRadians;
+  KitV3 at = e->matrix.pos;
+  if (d->positionRandom != 0.0f) at = Kit_MatrixTransformPoint(&e->matrix, KitV3{x, y, 0.0f});
   p->position[0] = at.x;
   p->position[1] = at.y;
   p->position[2] = at.z;
@@ -191,19 +207,16 @@ Particle* Emitter_Spawn(ParticleEmitter* e, f32 pre) {
   if (d->spread != 0.0f) {
     KitMatrix r;
     KitV3 axis = m.right;
-    Kit_MatrixRotation(&r, &axis, d->spread * Signed(g));
+    Kit_MatrixRotation(&r, &axis, turnRight);
     Kit_MatrixMultiply(&m, &m, &r);
     axis = m.up;
-    Kit_MatrixRotation(&r, &axis, d->spread * Signed(g));
+    Kit_MatrixRotation(&r, &axis, turnUp);
     Kit_MatrixMultiply(&m, &m, &r);
   }
-  f32 speed = d->speed;
-  if (d->speedRandom != 0.0f) speed += d->speedRandom * Signed(g);
   p->velocity[0] = m.at.x * speed;
   p->velocity[1] = m.at.y * speed;
   p->velocity[2] = m.at.z * speed;
-  p->life = d->life;
-  if (d->lifeRandom != 0.0f) p->life += d->lifeRandom * Signed(g);
+  p->life = life;
   return Commit(e, p, pre);
 }
 

@@ -10,8 +10,10 @@
 #include "base/mem.h"
 #include "camera/camera.h"
 #include "camera/gamecam_local.h"
+#include "camera/replay.h"
 #include "camera/replay_camera.h"
 #include "camera/replay_script.h"
+#include "resource/resource.h"
 #include "input/pad.h"
 #include "play/play_fixture.h"
 #include "screens/trophy.h"
@@ -26,13 +28,14 @@ class ViewsTest : public PlayFieldTest {
     PlayFieldTest::SetUp();
     gGameCam.snap = 0;
     *Pad() = PadInput{};
-    Replay_StandInSetRecordedCamera(0);
+    gReplayPlayback.recordedCamera = 0;
     TrophyRoom_StandInSetShelf(0);
     gBall.position = Vec3{400.0f, -400.0f, 0.0f};  // out of the lock-on's reach
   }
   void TearDown() override {
     *Pad() = PadInput{};
-    Replay_StandInSetRecordedCamera(0);
+    gReplayPlayback.recordedCamera = 0;
+    Main_GetResources()->replayBuffer = nullptr;
     TrophyRoom_StandInSetShelf(0);
     *GameCam_GetReplayLock() = GameCamLock{};
     gGameCam.subject = nullptr;
@@ -71,6 +74,22 @@ class ViewsTest : public PlayFieldTest {
   static void StartFreeCamera() {
     GameCam_SetMode(GAMECAM_REPLAY_FREE);
     GameCam_Update();
+  }
+  // A ring of one frame whose game camera looked at (4.5, 4.5, 3.5) from
+  // yaw -130 degrees (stored as 230), pitch -2 degrees, 100 ft away with a
+  // 35-degree view, played at that frame.
+  static void RecordOneCamera() {
+    alignas(16) static u8 buffer[REPLAY_BUFFER_SIZE];
+    Main_GetResources()->replayBuffer = buffer;
+    Replay_Clear();
+    ReplayCameraSample& c = Replay_GetBuffer()->frames[0].camera;
+    Replay_EncodePosition(c.target, Vec3{4.5f, 4.5f, 3.5f});
+    c.yaw = Replay_EncodeTurn(-130.0f * kDeg);
+    c.pitch = static_cast<i16>(-2.0f * kDeg * REPLAY_STEPS_PER_RADIAN);
+    c.distance = static_cast<u16>(100.0f * REPLAY_DISTANCE_SCALE);
+    c.viewAngle = Replay_EncodeTurn(35.0f * kDeg);
+    gReplayPlayback.firstFrame = gReplayPlayback.lastFrame = 0;
+    gReplayPlayback.position = 0.0f;
   }
 };
 
@@ -285,12 +304,13 @@ TEST_F(ViewsTest, TheRecordedCameraLeavesTheFreeCamerasOwnView) {
   Pad()->held[PAD_BUTTON_RIGHT] = 1;
   Updates(5);
   const Vec3 steered = Cam().target;
-  Replay_StandInSetRecordedCamera(1);
+  RecordOneCamera();
+  gReplayPlayback.recordedCamera = 1;
   Updates(3);
   ExpectVec(Cam().target, {4.5f, 4.5f, 3.5f}, "the recorded target");
-  EXPECT_NEAR(GameCam_GetYaw(), -130.0f * kDeg, 1e-6f);
+  EXPECT_NEAR(Angle_WrapPi(GameCam_GetYaw()), -130.0f * kDeg, REPLAY_RADIANS_PER_STEP);
   EXPECT_FLOAT_EQ(GameCam_GetDistance(), 100.0f);
-  Replay_StandInSetRecordedCamera(0);
+  gReplayPlayback.recordedCamera = 0;
   GameCam_Update();  // the free camera goes on from where it was steered
   const f32 yaw = -130.0f * kDeg;
   ExpectVec(Cam().target, {steered.x + std::sin(yaw), steered.y - std::cos(yaw), 3.5f}, "steered on");

@@ -114,11 +114,11 @@ TEST_F(HighlightTest, TheListenerTakesOnlyWhatItMayWhenItMay) {
   for (i32 i = 0; i < TheLog().count; ++i) got.push_back(TheLog().entries[i].kind);
   EXPECT_EQ(got, kinds);
   // While an action replay plays back, nothing is taken.
-  ActionReplay_StandInSet(0, 1, 0);
+  ActionReplay_GetScriptState()->playing = 1;
   Post(90, 0, 0);
   Post(EVT_BAT_CONTACT, 0, 0);
   EXPECT_EQ(TheLog().count, 5);
-  ActionReplay_StandInSet(0, 0, 0);
+  ActionReplay_GetScriptState()->playing = 0;
   // A full log ignores further events.
   for (int i = 0; i < 200; ++i) Post(EVT_BAT_CONTACT, 0, 0);
   EXPECT_EQ(TheLog().count, HIGHLIGHT_LOG_SIZE);

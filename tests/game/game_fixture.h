@@ -15,6 +15,7 @@
 #include "base/event.h"
 #include "base/standin_log.h"
 #include "camera/camera.h"
+#include "camera/highlight.h"
 #include "camera/replay.h"
 #include "core/appdir.h"
 #include "frontend/pregame.h"
@@ -60,7 +61,8 @@ class GameTest : public ::testing::Test {
     ResetBall();
     gGameStats = GameStats{};
     Cutscene_Init();
-    ActionReplay_StandInSet(0, 0, 0);
+    ActionReplay_DropPending();
+    ActionReplay_GetScriptState()->playing = 0;
     HUD_StandInSetInjuryNotice(0);
     HUD_StandInSetInjuryNoticePlayer(nullptr, 0);
     HUD_StandInSetOnlinePhase(0);

@@ -339,43 +339,36 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     i32 destination;
     int stealing;
     int quick, firstPerson;
-    int replayPending, injury, replayStarts;
+    int replayPending, injury;
+    int replayStarts;  // the swipe into the action replay is asked for
     u8 request;
     i32 scene;  // pending afterwards
     std::vector<u8> events;
-    std::vector<std::string> calls;
   };
-  const std::vector<std::string> kWatched = {"ActionReplay_PlayPending"};
-  const std::vector<std::string> kChosen = {"ActionReplay_PlayPending"};
   const Case cases[] = {
-      {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, 4, {EVT_PLAY_OVER, EVT_GAME_OVER},
-       {}},
+      {"game over", 1, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_GAME_OVER, 4, {EVT_PLAY_OVER, EVT_GAME_OVER}},
       {"game over with a replay pending", 1, 1, 0, false, 0, 0, 0, 0, 0, 0, 1, 0, 0, PLAYSTATE_GAME_OVER, 0,
-       {EVT_PLAY_OVER, EVT_GAME_OVER}, {}},
+       {EVT_PLAY_OVER, EVT_GAME_OVER}},
       {"third out: the right fielder walks off", 0, 3, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_SCENE_ENDED, 17,
-       {EVT_PLAY_OVER, EVT_HALF_INNING_OVER}, kChosen},
-      {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER},
-       {}},
+       {EVT_PLAY_OVER, EVT_HALF_INNING_OVER}},
+      {"Ziv Azuz", 0, 1, 3, true, 2.0f, 0, 2, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER}},
       {"batter stayed at the plate", 0, 1, 0, true, 0.2f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 36,
-       {EVT_PLAY_OVER}, kChosen},
-      {"no batter-runner: stayed", 0, 1, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 36, {EVT_PLAY_OVER},
-       kChosen},
-      {"quick play: stayed goes to 8", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 0, 0, 0, 0, PLAYSTATE_RESET, 0, {EVT_PLAY_OVER},
-       kChosen},
+       {EVT_PLAY_OVER}},
+      {"no batter-runner: stayed", 0, 1, 0, false, 0, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 36, {EVT_PLAY_OVER}},
+      {"quick play: stayed goes to 8", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 0, 0, 0, 0, PLAYSTATE_RESET, 0, {EVT_PLAY_OVER}},
       {"quick play in first person: 5", 0, 1, 0, true, 0.0f, 0, 0, 0, 1, 1, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 36,
-       {EVT_PLAY_OVER}, kChosen},
-      {"batter ran", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER}, kChosen},
-      {"batter out at the plate", 0, 1, 0, true, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER},
-       kChosen},
-      {"batter awarded first", 0, 1, 0, true, 0.0f, 0, 1, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER},
-       kChosen},
-      {"a runner stealing", 0, 2, 0, true, 1.0f, 0, 0, 1, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 74, {EVT_PLAY_OVER},
-       kChosen},
+       {EVT_PLAY_OVER}},
+      {"batter ran", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER}},
+      {"batter out at the plate", 0, 1, 0, true, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER}},
+      {"batter awarded first", 0, 1, 0, true, 0.0f, 0, 1, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER}},
+      {"a runner stealing", 0, 2, 0, true, 1.0f, 0, 0, 1, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 74, {EVT_PLAY_OVER}},
       {"an injury notice (nobody hurt to show)", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 1, 0, PLAYSTATE_PLAY_OVER, 0,
-       {EVT_PLAY_OVER},
-       kChosen},
-      {"an action replay starts", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 0, 1, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER},
-       kChosen},
+       {EVT_PLAY_OVER}},
+      {"an action replay starts", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 1, 0, 1, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER}},
+      {"an injury notice drops the pending replay", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 1, 1, 0, PLAYSTATE_PLAY_OVER, 0,
+       {EVT_PLAY_OVER}},
+      {"quick play drops the pending replay", 0, 1, 0, true, 1.0f, 0, 0, 0, 1, 0, 1, 0, 0, PLAYSTATE_RESET, 0,
+       {EVT_PLAY_OVER}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -399,7 +392,7 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     play.catchBase = 2;
     play.catchSlot = FIELDSLOT_SHORTSTOP;
     SetQuickPlay(options, c.quick, c.firstPerson);
-    ActionReplay_StandInSet(c.replayPending, 0, c.replayStarts);
+    if (c.replayPending) ActionReplay_SetTestPending();
     HUD_StandInSetInjuryNotice(c.injury);
     gGame.keepCount = 1;
     EnterState(PLAYSTATE_THROW);
@@ -414,7 +407,8 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     EXPECT_EQ(gGame.requestedPlayState, c.request) << c.what;
     EXPECT_EQ(Cutscene_GetPending(), c.scene) << c.what;
     EXPECT_EQ(Codes(), c.events) << c.what;
-    EXPECT_EQ(CallsAmong(kWatched), c.calls) << c.what;
+    const bool swipe = AppDir_GetRequestedMode(&gAppDirector) == APPDIR_MODE_SWIPE;
+    EXPECT_EQ(swipe ? 1 : 0, c.replayStarts) << c.what;
     EXPECT_EQ(gGame.keepCount, 0) << c.what;
   }
 }

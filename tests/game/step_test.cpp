@@ -342,7 +342,7 @@ TEST_F(StepTest, DemonstrationEndsOnTheFirstHeldController) {
   for (const Case& c : cases) {
     SetUp();
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 9;
-    ActionReplay_StandInSet(0, c.playingBack, 0);
+    ActionReplay_GetScriptState()->playing = c.playingBack;
     for (int slot = 0; slot < 5; ++slot)
       if ((c.heldSlots >> slot) & 1) Pad_GetSlot(slot)->latched.held[PAD_BUTTON_SQUARE] = 1;
     Step();

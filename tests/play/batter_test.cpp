@@ -560,3 +560,48 @@ TEST_F(BatterTest, ContactSizeAndSwingPower) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first frames of a swing keep bat bone 1's place and the bat's axis
+// (bone 1's x axis, made unit) as the last matrix build left them; other
+// frames and states keep nothing.
+TEST_F(BatterTest, TheSwingKeepsTheBatsPoseOfItsFirstFramesForTheReplay) {
+  Mat4 matrices[5] = {};
+  Mat4_RotationZ(&matrices[1], MATH_PI / 2.0f);  // the bat along +y
+  for (int i = 0; i < 3; ++i) matrices[1].m[i] *= 2.0f;
+  matrices[1].m[12] = 3.0f;
+  matrices[1].m[13] = 4.0f;
+  matrices[1].m[14] = 5.0f;
+  AnimSeq seq{};
+  seq.matrices = matrices;
+  seq.boneCount = 5;
+  DrawSkin skin{};
+  skin.sequencer = &seq;
+  BatObject* bat = &gGameBats[0];
+  DrawSkin* saved = bat->drawSkin;
+  bat->drawSkin = &skin;
+  CharBody* c = batter_->character;
+  struct Case {
+    u8 state;
+    i32 frame;
+    u32 wantMask;
+  };
+  for (const Case& k : {Case{7, 10, 1u << 10}, Case{7, 0, 1u}, Case{7, 16, 0u}, Case{6, 3, 0u}}) {
+    b_->swingTrailMask = 0;
+    c->actionState = k.state;
+    c->framesInState = k.frame;
+    Batter_RecordSwingTrail(batter_);
+    EXPECT_EQ(b_->swingTrailMask, k.wantMask) << int(k.state) << " " << k.frame;
+    if (!k.wantMask) continue;
+    const BatterSwingSample& s = b_->swingTrail[k.frame];
+    EXPECT_FLOAT_EQ(s.point[0], 3.0f);
+    EXPECT_FLOAT_EQ(s.point[2], 5.0f);
+    EXPECT_NEAR(s.axis[0], 0.0f, 1e-6f);
+    EXPECT_NEAR(s.axis[1], 1.0f, 1e-6f);
+    EXPECT_NEAR(s.axis[2], 0.0f, 1e-6f);
+  }
+  bat->drawSkin = saved;
+}
+
+}  // namespace

@@ -15,6 +15,8 @@
 #include "anim/character.h"
 #include "base/mem.h"
 #include "camera/camera.h"
+#include "camera/replay.h"
+#include "camera/replay_script.h"
 #include "camera_support.h"
 #include "core/appdir.h"
 #include "game/ball.h"
@@ -104,9 +106,9 @@ class BallPassTest : public PushBufTest {
     for (Player*& p : gFieldSlots.slot) p = nullptr;
     CamTest_Reset();
     GameCam_SetMode(0);
-    ActionReplay_StandInSet(0, 0, 0);
+    ActionReplay_GetScriptState()->playing = 0;
     HUD_StandInSetGamePaused(0);
-    Replay_StandInSetCursorHidden(0);
+    gReplayPlayback.recordedCamera = 0;
     FieldMarkers_ResetState();
     Stadium_InitWorldFrom(nullptr);
     gDrawn.clear();
@@ -241,7 +243,7 @@ TEST_F(BallPassTest, BallScaleGrowsWithDistanceUnderTheViewAngle) {
     gBall.position = Vec3{0.0f, c.distance, 0.0f};
     gBall.state = c.held ? BALL_STATE_HELD : BALL_STATE_IN_FLIGHT;
     CamTest_SetViewAngle(c.angleDegrees * kDeg);
-    ActionReplay_StandInSet(0, c.replay ? 1 : 0, 0);
+    ActionReplay_GetScriptState()->playing = c.replay ? 1 : 0;
     EXPECT_NEAR(BallPass_GetScale(&gBall), c.want, 1e-4f) << c.what;
   }
 }
@@ -453,7 +455,7 @@ TEST_F(BallPassTest, MarkerConditions) {
       {"catch marker: landed, first person", [&](BallPassTest* t) { inAir(18); t->Options(1, 0); }, {9}},
       {"catch marker: paused", [&](BallPassTest*) { inAir(17); HUD_StandInSetGamePaused(1); }, {}},
       {"catch marker: camera mode 4", [&](BallPassTest*) { inAir(17); GameCam_SetMode(4); }, {}},
-      {"catch marker: action replay", [&](BallPassTest*) { inAir(17); ActionReplay_StandInSet(0, 1, 0); }, {}},
+      {"catch marker: action replay", [&](BallPassTest*) { inAir(17); ActionReplay_GetScriptState()->playing = 1; }, {}},
       {"wall marker where the ball meets the fence",
        [&](BallPassTest*) {
          gGame.playState = 17;
@@ -577,7 +579,7 @@ TEST_F(BallPassTest, ReplayCursorStandsAtTheLookAtPointUnlessHidden) {
   const u8* c = Kit_MaterialGetColor(
       Kit_GeometryGetMaterial(Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(DataBody_GetDrawSkin(8)->clump, 0)), 0));
   EXPECT_EQ((std::vector<int>{c[0], c[1], c[2], c[3]}), (std::vector<int>{255, 200, 45, 255}));
-  Replay_StandInSetCursorHidden(1);
+  gReplayPlayback.recordedCamera = 1;  // the recorded camera hides the cursor
   gBall.state = BALL_STATE_IN_FLIGHT;
   gDrawn.clear();
   ReplayMarkers_Draw();

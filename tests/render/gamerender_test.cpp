@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "camera/camera.h"
+#include "camera/replay_script.h"
 #include "char_support.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
@@ -34,12 +35,12 @@ class GameRenderTest : public PushBufTest {
     savedPlayState_ = gGame.playState;
     SetMode(APPDIR_MODE_GAME, APPDIR_MODE_CUTSCENE2);
     gGame.playState = 11;
-    ActionReplay_StandInSet(0, 0, 0);
+    ActionReplay_GetScriptState()->playing = 0;
     GameRender_SetTrace(&trace_);
   }
   void TearDown() override {
     GameRender_SetTrace(nullptr);
-    ActionReplay_StandInSet(0, 0, 0);
+    ActionReplay_GetScriptState()->playing = 0;
     gAppDirector = saved_;
     gGame.playState = savedPlayState_;
     CharTest_ResetAll();
@@ -237,7 +238,7 @@ TEST_F(GameRenderTest, ReplayMarkersInInstantReplayAndTheEditorCatchMarkerUnless
   };
   for (const Case& c : cases) {
     SetMode(c.mode, APPDIR_MODE_GAME);
-    ActionReplay_StandInSet(0, c.replayPlaying, 0);
+    ActionReplay_GetScriptState()->playing = c.replayPlaying;
     trace_.clear();
     GameRender_Frame(1, 2, APPDIR_STEP_SECONDS);
     EXPECT_EQ(Detail(GAMERENDER_MARKERS), c.replayMarkers) << int(c.mode);
