@@ -1,0 +1,402 @@
+// The streaming-sound library's mixer: one server step of 800 stereo
+// frames at 48 kHz. Every channel keeps a 20.12 phase; the output
+// interpolates linearly between the two samples around it, scales each
+// side by (s x volume) >> 12 into 32-bit sums and saturates once at the
+// end. The same code advances every cursor when no samples are wanted
+// (Produce false): it walks the same frames, flags and halves in blocks.
+#include <cstring>
+
+#include "platform/audioout.h"
+#include "platform/sndlib_local.h"
+#include "platform/sys.h"
+
+namespace sndlib {
+
+namespace {
+
+constexpr u32 PHASE_ONE = 4096;
+
+// ---- Samples ----------------------------------------------------------------
+
+// The channel falls quiet with its cursor cleared (so a run that makes
+// samples and one that does not leave the same state).
+void StopSample(Channel& c) { c = Channel{}; }
+
+// Moves to the frame after the one just read, following its flags.
+// false: the sample has ended (an end without repeat, or memory's end).
+template <bool Produce>
+bool NextFrame(Channel& c) {
+  u32 f;
+  if (c.flags & ADPCM_FLAG_END) {
+    if (!(c.flags & ADPCM_FLAG_REPEAT)) return false;
+    f = c.loop;
+  } else {
+    f = c.frame + ADPCM_FRAME_BYTES;
+  }
+  if (f > SOUND_MEMORY_SIZE - ADPCM_FRAME_BYTES) return false;
+  const u8* mem = Memory();
+  c.frame = f;
+  c.flags = mem[f + 1];
+  if (c.flags & ADPCM_FLAG_LOOP_START) c.loop = f;
+  if constexpr (Produce) Adpcm_DecodeFrame(mem + f, c.history, c.buf);
+  c.index = 0;
+  return true;
+}
+
+template <bool Produce>
+i32 Fetch(Channel& c) {
+  if (c.index == ADPCM_FRAME_SAMPLES && !NextFrame<Produce>(c)) {
+    c.nextPastEnd = true;
+    return 0;
+  }
+  if constexpr (Produce) {
+    return c.buf[c.index++];
+  } else {
+    ++c.index;
+    return 0;
+  }
+}
+
+// sums[i] += (s[i] x volume) >> 12 over a step.
+void AddScaled(const i32* __restrict s, i32 volume, i32* __restrict sums) {
+  if (volume == 0) return;
+  for (int i = 0; i < SOUND_STEP_FRAMES; ++i) sums[i] += (s[i] * volume) >> 12;
+}
+
+// The step's input samples come first, fetched by the same walk as one at
+// a time (in[0] and in[1] the two in hand, then one per advance; past the
+// end zeros); then every output interpolates between in[pos] and
+// in[pos + 1] at its phase.
+void MixSample(Channel& c, i32* sums) {
+  constexpr u32 kMostAdvances = (PHASE_ONE - 1 + u32{SOUND_PITCH_MAX} * SOUND_STEP_FRAMES) >> 12;
+  static i32 in[kMostAdvances + 2];
+  const u32 pitch = static_cast<u32>(c.pitch);
+  const u32 total = c.phase + pitch * SOUND_STEP_FRAMES;
+  const u32 n = total >> 12;  // advances this step
+  in[0] = c.cur;
+  in[1] = c.next;
+  u32 end = c.nextPastEnd ? 1 : kMostAdvances + 2;  // the first sample past the end
+  for (u32 k = 0; k < n && !c.nextPastEnd;) {
+    if (c.index == ADPCM_FRAME_SAMPLES && !NextFrame<true>(c)) {
+      c.nextPastEnd = true;
+      end = 2 + k;
+      break;
+    }
+    const u32 left = static_cast<u32>(ADPCM_FRAME_SAMPLES - c.index);
+    const u32 take = n - k < left ? n - k : left;
+    const i16* from = c.buf + c.index;
+    i32* to = in + 2 + k;
+    for (u32 j = 0; j < take; ++j) to[j] = from[j];
+    c.index += static_cast<i32>(take);
+    k += take;
+  }
+  for (u32 k = end; k < n + 2; ++k) in[k] = 0;
+  // The interpolation, then the two sides in loops of their own (the
+  // sums are planar: left, then right), which the compiler vectorises.
+  static i32 mono[SOUND_STEP_FRAMES];
+  u32 acc = c.phase;
+  for (int i = 0; i < SOUND_STEP_FRAMES; ++i) {
+    const u32 pos = acc >> 12;
+    const i32 a = in[pos];
+    mono[i] = a + (((in[pos + 1] - a) * static_cast<i32>(acc & (PHASE_ONE - 1))) >> 12);
+    acc += pitch;
+  }
+  AddScaled(mono, c.left, sums);
+  AddScaled(mono, c.right, sums + SOUND_STEP_FRAMES);
+  // An advance onto the first sample past the end stops the channel.
+  if (n >= end) {
+    StopSample(c);
+    return;
+  }
+  c.cur = in[n];
+  c.next = in[n + 1];
+  c.phase = total & (PHASE_ONE - 1);
+}
+
+void SkipSample(Channel& c) {
+  const u64 total = u64{c.phase} + u64{static_cast<u32>(c.pitch)} * SOUND_STEP_FRAMES;
+  u64 n = total >> 12;
+  c.phase = static_cast<u32>(total & (PHASE_ONE - 1));
+  while (n > 0) {
+    if (c.nextPastEnd) {
+      StopSample(c);
+      return;
+    }
+    if (c.index == ADPCM_FRAME_SAMPLES) {
+      Fetch<false>(c);
+      --n;
+      continue;
+    }
+    const u64 left = static_cast<u64>(ADPCM_FRAME_SAMPLES - c.index);
+    const u64 take = n < left ? n : left;
+    c.index += static_cast<i32>(take);
+    n -= take;
+  }
+}
+
+// ---- Streams ----------------------------------------------------------------
+
+enum Advanced { ADVANCED, STARVED, ENDED };
+
+u32 VoiceFrameAddress(const Stream& s, const Voice& v) {
+  return s.buffer + 2u * s.block * static_cast<u32>(v.track) + static_cast<u32>(s.half) * s.block +
+         s.frame * ADPCM_FRAME_BYTES;
+}
+
+template <bool Produce>
+void DecodeVoices(Stream& s) {
+  if constexpr (Produce) {
+    for (i32 v = 0; v < s.voiceCount; ++v)
+      Adpcm_DecodeFrame(Memory() + VoiceFrameAddress(s, s.voices[v]), s.voices[v].history, s.voices[v].buf);
+  }
+  s.index = 0;
+}
+
+// The frame after the one just read: the next of the half, or the other
+// half when this one is done (it is then empty, to be refilled).
+template <bool Produce>
+Advanced NextStreamFrame(Stream& s) {
+  if (s.frame + 1 < s.halfFrames[s.half]) {
+    ++s.frame;
+    DecodeVoices<Produce>(s);
+    return ADVANCED;
+  }
+  s.halfState[s.half] = HALF_EMPTY;
+  const i32 h = s.half ^ 1;
+  if (s.mode == SOUND_STREAM_ONCE && s.halfState[h] == HALF_EMPTY && s.remaining == 0) return ENDED;
+  s.half = h;
+  s.frame = 0;
+  if (s.halfState[h] != HALF_FILLED) return STARVED;
+  if (s.halfFrames[h] == 0) {
+    s.halfState[h] = HALF_EMPTY;
+    return s.mode == SOUND_STREAM_ONCE && s.remaining == 0 ? ENDED : STARVED;
+  }
+  DecodeVoices<Produce>(s);
+  return ADVANCED;
+}
+
+// One input sample on, for every voice at once.
+template <bool Produce>
+Advanced Advance(Stream& s) {
+  if (s.nextPastEnd) return ENDED;
+  if (s.index == ADPCM_FRAME_SAMPLES) {
+    const Advanced r = NextStreamFrame<Produce>(s);
+    if (r == STARVED) return STARVED;
+    if (r == ENDED) {
+      s.nextPastEnd = true;
+      for (i32 v = 0; v < s.voiceCount; ++v) {
+        s.voices[v].cur = s.voices[v].next;
+        s.voices[v].next = 0;
+      }
+      return ADVANCED;
+    }
+  }
+  if constexpr (Produce) {
+    for (i32 v = 0; v < s.voiceCount; ++v) {
+      s.voices[v].cur = s.voices[v].next;
+      s.voices[v].next = s.voices[v].buf[s.index];
+    }
+  }
+  ++s.index;
+  return ADVANCED;
+}
+
+void Starve(Stream& s, i32 number) {
+  Library& L = Lib();
+  s.starving = true;
+  // The advance that found no data waits whole for the next step.
+  s.phase = PHASE_ONE;
+  ++s.starvedSteps;
+  ++L.counters.starvedSteps;
+  if (L.lastStarveTrace == 0 || L.counters.steps - L.lastStarveTrace >= 60) {
+    L.lastStarveTrace = L.counters.steps;
+    Sys_Trace("sound: stream %d starved (%u steps so far)", static_cast<int>(number),
+              static_cast<unsigned>(s.starvedSteps));
+  }
+}
+
+template <bool Produce>
+void StartStream(Stream& s) {
+  Library& L = Lib();
+  s.state = STREAM_PLAYING;
+  s.half = 0;
+  s.frame = 0;
+  s.phase = 0;
+  for (i32 v = 0; v < s.voiceCount; ++v) {
+    Voice& voice = s.voices[v];
+    voice.history[0] = voice.history[1] = 0;
+    Channel& ch = L.channels[voice.channel];
+    if (ch.kind == KIND_STREAM && ch.owner == static_cast<i32>(&s - L.streams)) ch.status = STATUS_PLAYING;
+  }
+  DecodeVoices<Produce>(s);
+  // The first two samples are in hand, as a sample channel's are.
+  Advance<Produce>(s);
+  Advance<Produce>(s);
+}
+
+template <bool Produce>
+void RunStream(Stream& s, i32 number, i32* sums) {
+  Library& L = Lib();
+  if (s.starving) {
+    if (s.halfState[s.half] != HALF_FILLED || s.halfFrames[s.half] == 0) {
+      Starve(s, number);
+      return;
+    }
+    s.starving = false;
+    s.frame = 0;
+    DecodeVoices<Produce>(s);
+  }
+  // The voices that sound: their channel still belongs to this stream.
+  struct Out {
+    Voice* v;
+    i32 left, right;
+  } outs[MAX_VOICES];
+  int outCount = 0;
+  if constexpr (Produce) {
+    for (i32 v = 0; v < s.voiceCount; ++v) {
+      const Channel& ch = L.channels[s.voices[v].channel];
+      if (ch.kind == KIND_STREAM && ch.owner == number && !ch.frozen)
+        outs[outCount++] = Out{&s.voices[v], ch.left, ch.right};
+    }
+  }
+  const u32 pitch = static_cast<u32>(s.pitch);
+  if constexpr (Produce) {
+    // Advances a previous step left waiting come first.
+    while (s.phase >= PHASE_ONE) {
+      const Advanced r = Advance<true>(s);
+      if (r == STARVED) return Starve(s, number);
+      if (r == ENDED) return Server_EndStream(s);
+      s.phase -= PHASE_ONE;
+    }
+    for (int i = 0; i < SOUND_STEP_FRAMES; ++i) {
+      for (int o = 0; o < outCount; ++o) {
+        const Voice& v = *outs[o].v;
+        const i32 x = v.cur + (((v.next - v.cur) * static_cast<i32>(s.phase)) >> 12);
+        sums[i] += (x * outs[o].left) >> 12;
+        sums[SOUND_STEP_FRAMES + i] += (x * outs[o].right) >> 12;
+      }
+      s.phase += pitch;
+      while (s.phase >= PHASE_ONE) {
+        const Advanced r = Advance<true>(s);
+        if (r == STARVED) return Starve(s, number);
+        if (r == ENDED) return Server_EndStream(s);
+        s.phase -= PHASE_ONE;
+      }
+    }
+  } else {
+    const u64 total = u64{s.phase} + u64{pitch} * SOUND_STEP_FRAMES;
+    u64 n = total >> 12;
+    s.phase = static_cast<u32>(total & (PHASE_ONE - 1));
+    while (n > 0) {
+      if (!s.nextPastEnd && s.index < ADPCM_FRAME_SAMPLES) {
+        const u64 left = static_cast<u64>(ADPCM_FRAME_SAMPLES - s.index);
+        const u64 take = n < left ? n : left;
+        s.index += static_cast<i32>(take);
+        n -= take;
+        continue;
+      }
+      const Advanced r = Advance<false>(s);
+      if (r == STARVED) return Starve(s, number);
+      if (r == ENDED) return Server_EndStream(s);
+      --n;
+    }
+  }
+}
+
+}  // namespace
+
+bool Mixer_StartSample(Channel& c) {
+  const Library& L = Lib();
+  const u32 address = c.owner >= 0 && c.owner < L.sampleCount ? L.samples[c.owner] : NO_ADDRESS;
+  // A sample never patched, or patched outside what loads filled, starts
+  // nothing.
+  if (address == NO_ADDRESS || address < L.loadedStart || address + ADPCM_FRAME_BYTES > L.loadedEnd ||
+      address > SOUND_MEMORY_SIZE - ADPCM_FRAME_BYTES)
+    return false;
+  const u8* mem = Memory();
+  c.frame = address;
+  c.loop = address;
+  c.flags = mem[address + 1];
+  c.history[0] = c.history[1] = 0;
+  Adpcm_DecodeFrame(mem + address, c.history, c.buf);
+  c.index = 0;
+  c.nextPastEnd = false;
+  c.phase = 0;
+  c.cur = Fetch<true>(c);
+  c.next = Fetch<true>(c);
+  return true;
+}
+
+template <bool Produce>
+void Mixer_Step(i32* sums) {
+  Library& L = Lib();
+  ++L.counters.steps;
+  for (Channel& c : L.channels) {
+    if (c.kind != KIND_SAMPLE || c.frozen) continue;
+    if (c.status == STATUS_STARTING) {
+      if (!Mixer_StartSample(c)) {
+        StopSample(c);
+        continue;
+      }
+      c.status = STATUS_PLAYING;
+    }
+    if (c.status != STATUS_PLAYING) continue;
+    if constexpr (Produce) {
+      MixSample(c, sums);
+    } else {
+      SkipSample(c);
+    }
+  }
+  for (i32 number = 0; number < SOUND_STREAMS; ++number) {
+    Stream& s = L.streams[number];
+    if (s.parent >= 0 || s.frozen || L.cdError) continue;
+    if (s.state == STREAM_WAITING) {
+      if (s.mode == SOUND_STREAM_ONCE && s.remaining == 0 && s.halfState[0] == HALF_EMPTY &&
+          s.halfState[1] == HALF_EMPTY) {
+        Server_EndStream(s);  // nothing to play: the end flag at once
+        continue;
+      }
+      if (s.halfState[0] != HALF_FILLED) continue;
+      if (s.halfFrames[0] == 0) {
+        Server_EndStream(s);
+        continue;
+      }
+      StartStream<Produce>(s);
+    }
+    if (s.state == STREAM_PLAYING) RunStream<Produce>(s, number, sums);
+  }
+}
+
+template void Mixer_Step<true>(i32* sums);
+template void Mixer_Step<false>(i32* sums);
+
+}  // namespace sndlib
+
+using namespace sndlib;
+
+void SOUND_ServerAdvance(i16* out) {
+  if (out) {
+    static i32 sums[2 * SOUND_STEP_FRAMES];
+    std::memset(sums, 0, sizeof(sums));
+    Mixer_Step<true>(sums);
+    for (int i = 0; i < SOUND_STEP_FRAMES; ++i) {
+      const i32 l = sums[i], r = sums[SOUND_STEP_FRAMES + i];
+      out[2 * i] = static_cast<i16>(l > 32767 ? 32767 : l < -32767 ? -32767 : l);
+      out[2 * i + 1] = static_cast<i16>(r > 32767 ? 32767 : r < -32767 ? -32767 : r);
+    }
+  } else {
+    Mixer_Step<false>(nullptr);
+  }
+  // Halves played out this step are asked for again.
+  Server_RaiseRequest();
+}
+
+void SOUND_ServerStep() {
+  static i16 block[2 * SOUND_STEP_FRAMES];
+  if (AudioOut_WantsSamples()) {
+    SOUND_ServerAdvance(block);
+    AudioOut_Submit(block);
+  } else {
+    SOUND_ServerAdvance(nullptr);
+  }
+}
