@@ -153,6 +153,10 @@ i32 ClampVolume(i32 v);
 i32 ClampPitch(i32 v);
 void MarkLoaded(u32 address, u32 size);
 
+// Two frames of two channels decoded side by side (sndlib_adpcm.cpp).
+void Adpcm_DecodeFramePair(const u8* frameA, i32 historyA[2], i16* outA, const u8* frameB, i32 historyB[2],
+                           i16* outB);
+
 // The mixer (sndlib_mixer.cpp).
 bool Mixer_StartSample(Channel& c);
 template <bool Produce>

@@ -57,60 +57,142 @@ i32 Fetch(Channel& c) {
   }
 }
 
-// sums[i] += (s[i] x volume) >> 12 over a step.
-void AddScaled(const i32* __restrict s, i32 volume, i32* __restrict sums) {
+// sums[i] += (s[i] x volume) >> 12 over a step. Both factors fit 16 bits
+// (an interpolated sample, a volume of 0-16383), which the compiler's
+// vectorised 16 x 16 -> 32-bit products use.
+void AddScaled(const i16* __restrict s, i32 volume, i32* __restrict sums) {
   if (volume == 0) return;
-  for (int i = 0; i < SOUND_STEP_FRAMES; ++i) sums[i] += (s[i] * volume) >> 12;
+  const i16 v = static_cast<i16>(volume);
+  for (int i = 0; i < SOUND_STEP_FRAMES; ++i) sums[i] += (static_cast<i32>(s[i]) * static_cast<i32>(v)) >> 12;
 }
 
-// The step's input samples come first, fetched by the same walk as one at
-// a time (in[0] and in[1] the two in hand, then one per advance; past the
-// end zeros); then every output interpolates between in[pos] and
-// in[pos + 1] at its phase.
-void MixSample(Channel& c, i32* sums) {
-  constexpr u32 kMostAdvances = (PHASE_ONE - 1 + u32{SOUND_PITCH_MAX} * SOUND_STEP_FRAMES) >> 12;
-  static i32 in[kMostAdvances + 2];
-  const u32 pitch = static_cast<u32>(c.pitch);
-  const u32 total = c.phase + pitch * SOUND_STEP_FRAMES;
-  const u32 n = total >> 12;  // advances this step
+// A sample channel's input for one step: in[0] and in[1] the two samples
+// in hand, then one per advance, fetched by the same walk as one at a
+// time; past the end, zeros.
+constexpr u32 kMostAdvances = (PHASE_ONE - 1 + u32{SOUND_PITCH_MAX} * SOUND_STEP_FRAMES) >> 12;
+constexpr u32 NO_END = kMostAdvances + 2;
+struct Gather {
+  Channel* c;
+  i32* in;
+  u32 n;    // advances this step
+  u32 k;    // samples fetched so far
+  u32 end;  // where the first sample past the end lies in in[]
+  bool done;
+};
+
+void GatherBegin(Gather& g, Channel& c, i32* in) {
+  g.c = &c;
+  g.in = in;
+  g.n = (c.phase + static_cast<u32>(c.pitch) * SOUND_STEP_FRAMES) >> 12;
+  g.k = 0;
   in[0] = c.cur;
   in[1] = c.next;
-  u32 end = c.nextPastEnd ? 1 : kMostAdvances + 2;  // the first sample past the end
-  for (u32 k = 0; k < n && !c.nextPastEnd;) {
-    if (c.index == ADPCM_FRAME_SAMPLES && !NextFrame<true>(c)) {
-      c.nextPastEnd = true;
-      end = 2 + k;
-      break;
+  g.end = c.nextPastEnd ? 1 : NO_END;
+  g.done = c.nextPastEnd || g.n == 0;
+}
+
+// Takes what the frame in hand still holds. -> true when another frame is
+// wanted.
+bool GatherCopy(Gather& g) {
+  if (g.done) return false;
+  Channel& c = *g.c;
+  const u32 left = static_cast<u32>(ADPCM_FRAME_SAMPLES - c.index);
+  const u32 take = g.n - g.k < left ? g.n - g.k : left;
+  const i16* from = c.buf + c.index;
+  i32* to = g.in + 2 + g.k;
+  for (u32 j = 0; j < take; ++j) to[j] = from[j];
+  c.index += static_cast<i32>(take);
+  g.k += take;
+  if (g.k == g.n) g.done = true;
+  return !g.done;
+}
+
+// Walks to the next frame. -> true when it is to be decoded.
+bool GatherWalk(Gather& g) {
+  if (NextFrame<false>(*g.c)) return true;
+  g.c->nextPastEnd = true;
+  g.end = 2 + g.k;
+  g.done = true;
+  return false;
+}
+
+// Fetches the input of a group of channels. Each round every channel takes
+// what its frame in hand holds and walks to its next; the frames wanted are
+// decoded two at a time, side by side.
+void GatherGroup(Gather* g, int count) {
+  const u8* mem = Memory();
+  for (;;) {
+    Channel* want[SOUND_CHANNELS];
+    int wanting = 0;
+    for (int i = 0; i < count; ++i)
+      if (GatherCopy(g[i]) && GatherWalk(g[i])) want[wanting++] = g[i].c;
+    if (wanting == 0) break;
+    int i = 0;
+    for (; i + 1 < wanting; i += 2) {
+      Channel& a = *want[i];
+      Channel& b = *want[i + 1];
+      Adpcm_DecodeFramePair(mem + a.frame, a.history, a.buf, mem + b.frame, b.history, b.buf);
     }
-    const u32 left = static_cast<u32>(ADPCM_FRAME_SAMPLES - c.index);
-    const u32 take = n - k < left ? n - k : left;
-    const i16* from = c.buf + c.index;
-    i32* to = in + 2 + k;
-    for (u32 j = 0; j < take; ++j) to[j] = from[j];
-    c.index += static_cast<i32>(take);
-    k += take;
+    if (i < wanting) Adpcm_DecodeFrame(mem + want[i]->frame, want[i]->history, want[i]->buf);
   }
-  for (u32 k = end; k < n + 2; ++k) in[k] = 0;
-  // The interpolation, then the two sides in loops of their own (the
-  // sums are planar: left, then right), which the compiler vectorises.
-  static i32 mono[SOUND_STEP_FRAMES];
-  u32 acc = c.phase;
+  for (int i = 0; i < count; ++i)
+    for (u32 k = g[i].end; k < g[i].n + 2; ++k) g[i].in[k] = 0;
+}
+
+// Every output interpolates between in[pos] and in[pos + 1] at its phase.
+// The loop stays scalar: its loads at computed places make a vector form
+// slower.
+#if defined(__clang__)
+#define SCALAR_LOOP _Pragma("clang loop vectorize(disable)")
+#define SCALAR_FUNCTION
+#else
+#define SCALAR_LOOP
+#define SCALAR_FUNCTION __attribute__((optimize("no-tree-vectorize")))
+#endif
+SCALAR_FUNCTION void Interpolate(const i32* in, u32 phase, u32 pitch, i16* mono) {
+  u32 acc = phase;
+  SCALAR_LOOP
   for (int i = 0; i < SOUND_STEP_FRAMES; ++i) {
     const u32 pos = acc >> 12;
     const i32 a = in[pos];
-    mono[i] = a + (((in[pos + 1] - a) * static_cast<i32>(acc & (PHASE_ONE - 1))) >> 12);
+    // Between two 16-bit samples, so within 16 bits.
+    mono[i] = static_cast<i16>(a + (((in[pos + 1] - a) * static_cast<i32>(acc & (PHASE_ONE - 1))) >> 12));
     acc += pitch;
   }
+}
+
+// A channel's step: interpolated, then its two sides in loops of their own
+// (the sums are planar: left, then right), which the compiler vectorises.
+void MixGathered(const Gather& g, i32* sums) {
+  Channel& c = *g.c;
+  static i16 mono[SOUND_STEP_FRAMES];
+  const u32 pitch = static_cast<u32>(c.pitch);
+  const i32* in = g.in;
+  Interpolate(in, c.phase, pitch, mono);
   AddScaled(mono, c.left, sums);
   AddScaled(mono, c.right, sums + SOUND_STEP_FRAMES);
   // An advance onto the first sample past the end stops the channel.
-  if (n >= end) {
+  if (g.n >= g.end) {
     StopSample(c);
     return;
   }
-  c.cur = in[n];
-  c.next = in[n + 1];
-  c.phase = total & (PHASE_ONE - 1);
+  c.cur = in[g.n];
+  c.next = in[g.n + 1];
+  c.phase = (c.phase + pitch * SOUND_STEP_FRAMES) & (PHASE_ONE - 1);
+}
+
+// Mixes the playing sample channels, a group at a time (the group's input
+// stays in the cache until it is mixed).
+void MixSamples(Channel* const* playing, int count, i32* sums) {
+  constexpr int kGroup = 8;
+  static i32 in[kGroup][kMostAdvances + 2];
+  for (int first = 0; first < count; first += kGroup) {
+    const int n = count - first < kGroup ? count - first : kGroup;
+    Gather g[kGroup];
+    for (int i = 0; i < n; ++i) GatherBegin(g[i], *playing[first + i], in[i]);
+    GatherGroup(g, n);
+    for (int i = 0; i < n; ++i) MixGathered(g[i], sums);
+  }
 }
 
 void SkipSample(Channel& c) {
@@ -331,6 +413,8 @@ template <bool Produce>
 void Mixer_Step(i32* sums) {
   Library& L = Lib();
   ++L.counters.steps;
+  Channel* playing[SOUND_CHANNELS];
+  int count = 0;
   for (Channel& c : L.channels) {
     if (c.kind != KIND_SAMPLE || c.frozen) continue;
     if (c.status == STATUS_STARTING) {
@@ -342,11 +426,12 @@ void Mixer_Step(i32* sums) {
     }
     if (c.status != STATUS_PLAYING) continue;
     if constexpr (Produce) {
-      MixSample(c, sums);
+      playing[count++] = &c;
     } else {
       SkipSample(c);
     }
   }
+  if constexpr (Produce) MixSamples(playing, count, sums);
   for (i32 number = 0; number < SOUND_STREAMS; ++number) {
     Stream& s = L.streams[number];
     if (s.parent >= 0 || s.frozen || L.cdError) continue;
