@@ -90,3 +90,43 @@ TEST_F(SoundTest, PauseFreezesWhatPlaysAndLetsNewSoundsPlayUntilResumed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SoundTest, TheStartUpCommandsAreAppliedInOrderAndLogged) {
+  SOUND_ClearLog();
+  SOUND_Command(SOUND_CMD_RESET);
+  SOUND_Command(SOUND_CMD_SETUP_42, {2});
+  SOUND_Command(SOUND_CMD_SETUP_12, {1, 0, 0});
+  SOUND_Command(SOUND_CMD_SETUP_35, {30});
+  SOUND_Command(SOUND_CMD_SAMPLE_BASE, {0x70810});
+  SOUND_SetMaxStreamLimit(10);
+  SOUND_CommandName(SOUND_CMD_NAME_SLOT, 5, "AUDIO\\COMMENT.BIN;1", 48);
+  EXPECT_EQ(SOUND_GetLogCount(), 0) << "nothing applied before the flush";
+  SOUND_FlushCommands(0);
+  const char* want[] = {"7", "42 2", "12 1 0 0", "35 30", "14 460816", "MaxStreamLimit 10",
+                        "31 5 \"AUDIO\\COMMENT.BIN;1\" 48"};
+  ASSERT_EQ(SOUND_GetLogCount(), static_cast<int>(std::size(want)));
+  for (int i = 0; i < SOUND_GetLogCount(); ++i) EXPECT_STREQ(SOUND_GetLogEntry(i), want[i]);
+  EXPECT_EQ(SOUND_GetCounters().refusals, 0u);
+  SoundSnapshot s;
+  SOUND_GetSnapshot(&s);
+  EXPECT_EQ(s.sampleBase, 0x70810u);
+  EXPECT_STREQ(s.slotNames[5], "AUDIO\\COMMENT.BIN;1");
+}
+
+TEST_F(SoundTest, AFullBufferFlushesItselfAndTheLogKeepsTheLast1024) {
+  SOUND_ClearLog();
+  for (i32 i = 0; i < 300; ++i) SOUND_Command(SOUND_CMD_CHANNEL_VOLUME, {i % 48, i, i});
+  EXPECT_EQ(SOUND_GetLogCount(), 256) << "the 257th command flushed the 256 before it";
+  SOUND_FlushCommands(0);
+  EXPECT_EQ(SOUND_GetLogCount(), 300) << "none dropped";
+  EXPECT_STREQ(SOUND_GetLogEntry(299), "2 11 299 299");
+  for (i32 i = 300; i < 1100; ++i) SOUND_Command(SOUND_CMD_CHANNEL_VOLUME, {i % 48, i, i});
+  SOUND_FlushCommands(0);
+  EXPECT_EQ(SOUND_GetLogCount(), 1024);
+  EXPECT_STREQ(SOUND_GetLogEntry(0), "2 28 76 76");
+  EXPECT_STREQ(SOUND_GetLogEntry(1023), "2 43 1099 1099");
+}
+
+}  // namespace

@@ -218,6 +218,31 @@ TEST_F(StreamTest, A300KBFileLoadsIn128KBChunksInsideOneLoopAndReportsItsEnd) {
   EXPECT_EQ(SOUND_GetChannelStatus(0), 0) << "a load takes no channel";
 }
 
+TEST_F(StreamTest, PauseFreezesAPlayingStreamWhileOneStartedAfterwardsPlays) {
+  loader.files[3] = Chirp(28 * 2000);
+  PlayClip(28000);
+  Update(2);
+  SOUND_Command(SOUND_CMD_PAUSE);
+  SOUND_FlushCommands(0);
+  SoundSnapshot before, during;
+  SOUND_GetSnapshot(&before);
+  // A second clip of the same file on stream 4, channel 4, left only.
+  SOUND_Command(SOUND_CMD_STREAM_BUFFER, {4, 0x9000, 4096});
+  SOUND_PlayStream(3, 4, 4, 4096, 0, 4096, SOUND_STREAM_ONCE, 0, 0);
+  SOUND_FlushCommands(0);
+  const std::vector<i16> out = Update(4);
+  SOUND_GetSnapshot(&during);
+  EXPECT_EQ(during.streams[2].frame, before.streams[2].frame);
+  EXPECT_EQ(during.streams[2].index, before.streams[2].index);
+  EXPECT_EQ(during.streams[4].state, 2) << "the stream started after the pause plays";
+  for (i16 v : Side(out, 1)) ASSERT_EQ(v, 0) << "the frozen clip is not heard";
+  SOUND_Command(SOUND_CMD_RESUME);
+  SOUND_FlushCommands(0);
+  Update(1);
+  SOUND_GetSnapshot(&during);
+  EXPECT_NE(during.streams[2].index, before.streams[2].index);
+}
+
 TEST_F(StreamTest, ADriveErrorPausesTheStreamsOnceUntilTheDriveReadsAgain) {
   loader.files[3] = Chirp(28 * 2000);
   PlayClip(28000);
