@@ -45,7 +45,7 @@ TEST_F(SoundTest, A1kHzToneAt22050PlayedAt1881ComesOutAt1kHz) {
   const std::vector<i16> tone = sndtest::Tone(1000.0, 22050, 22050, 16000.0);
   PutSample(0, kAddress, Adpcm_Encode(tone.data(), tone.size()));
   Play(0, 0, SOUND_VOLUME_UNITY, SOUND_VOLUME_UNITY, 1881);
-  const std::vector<i16> left = Side(Run(50), 0);
+  const std::vector<i16> left = Side(Run(60), 0);  // 48,000 outputs: the whole second
   EXPECT_NEAR(CrossingFrequency(left, 100, 45000), 1000.0, 5.0);
 }
 
