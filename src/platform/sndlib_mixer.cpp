@@ -5,6 +5,9 @@
 // end. The same code advances every cursor when no samples are wanted
 // (Produce false): it walks the same frames, flags and halves in blocks.
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/audioout.h"
 #include "platform/sndlib_local.h"
@@ -73,20 +76,20 @@ constexpr u32 kMostAdvances = (PHASE_ONE - 1 + u32{SOUND_PITCH_MAX} * SOUND_STEP
 constexpr u32 NO_END = kMostAdvances + 2;
 struct Gather {
   Channel* c;
-  i32* in;
+  i16* in;
   u32 n;    // advances this step
   u32 k;    // samples fetched so far
   u32 end;  // where the first sample past the end lies in in[]
   bool done;
 };
 
-void GatherBegin(Gather& g, Channel& c, i32* in) {
+void GatherBegin(Gather& g, Channel& c, i16* in) {
   g.c = &c;
   g.in = in;
   g.n = (c.phase + static_cast<u32>(c.pitch) * SOUND_STEP_FRAMES) >> 12;
   g.k = 0;
-  in[0] = c.cur;
-  in[1] = c.next;
+  in[0] = static_cast<i16>(c.cur);
+  in[1] = static_cast<i16>(c.next);
   g.end = c.nextPastEnd ? 1 : NO_END;
   g.done = c.nextPastEnd || g.n == 0;
 }
@@ -98,9 +101,7 @@ bool GatherCopy(Gather& g) {
   Channel& c = *g.c;
   const u32 left = static_cast<u32>(ADPCM_FRAME_SAMPLES - c.index);
   const u32 take = g.n - g.k < left ? g.n - g.k : left;
-  const i16* from = c.buf + c.index;
-  i32* to = g.in + 2 + g.k;
-  for (u32 j = 0; j < take; ++j) to[j] = from[j];
+  std::memcpy(g.in + 2 + g.k, c.buf + c.index, take * sizeof(i16));
   c.index += static_cast<i32>(take);
   g.k += take;
   if (g.k == g.n) g.done = true;
@@ -139,26 +140,40 @@ void GatherGroup(Gather* g, int count) {
     for (u32 k = g[i].end; k < g[i].n + 2; ++k) g[i].in[k] = 0;
 }
 
-// Every output interpolates between in[pos] and in[pos + 1] at its phase.
-// The loop stays scalar: its loads at computed places make a vector form
-// slower.
-#if defined(__clang__)
-#define SCALAR_LOOP _Pragma("clang loop vectorize(disable)")
-#define SCALAR_FUNCTION
+// Every output interpolates between a = in[pos] and b = in[pos + 1] at its
+// phase f (12 bits): (a x (4096 - f) + b x f) >> 12, which is
+// a + ((b - a) x f) >> 12 and lies between a and b. Four at a time where
+// the processor has SSE2 (a and b side by side in memory are one 32-bit
+// load, and one multiply-add of 16-bit pairs does both products); the
+// same integers either way.
+void Interpolate(const i16* in, u32 phase, u32 pitch, i16* mono) {
+#if defined(__SSE2__)
+  __m128i acc = _mm_setr_epi32(static_cast<i32>(phase), static_cast<i32>(phase + pitch),
+                               static_cast<i32>(phase + 2 * pitch), static_cast<i32>(phase + 3 * pitch));
+  const __m128i step = _mm_set1_epi32(static_cast<i32>(4 * pitch));
+  const __m128i fraction = _mm_set1_epi32(static_cast<i32>(PHASE_ONE - 1));
+  const __m128i one = _mm_set1_epi32(static_cast<i32>(PHASE_ONE));
+  for (int i = 0; i < SOUND_STEP_FRAMES; i += 4) {
+    alignas(16) u32 at[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(at), acc);
+    i32 pair[4];
+    for (int q = 0; q < 4; ++q) std::memcpy(&pair[q], in + (at[q] >> 12), sizeof(i32));
+    const __m128i ab = _mm_setr_epi32(pair[0], pair[1], pair[2], pair[3]);
+    const __m128i f = _mm_and_si128(acc, fraction);
+    const __m128i weights = _mm_or_si128(_mm_sub_epi32(one, f), _mm_slli_epi32(f, 16));
+    const __m128i s = _mm_srai_epi32(_mm_madd_epi16(ab, weights), 12);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(mono + i), _mm_packs_epi32(s, s));
+    acc = _mm_add_epi32(acc, step);
+  }
 #else
-#define SCALAR_LOOP
-#define SCALAR_FUNCTION __attribute__((optimize("no-tree-vectorize")))
-#endif
-SCALAR_FUNCTION void Interpolate(const i32* in, u32 phase, u32 pitch, i16* mono) {
   u32 acc = phase;
-  SCALAR_LOOP
   for (int i = 0; i < SOUND_STEP_FRAMES; ++i) {
-    const u32 pos = acc >> 12;
-    const i32 a = in[pos];
-    // Between two 16-bit samples, so within 16 bits.
-    mono[i] = static_cast<i16>(a + (((in[pos + 1] - a) * static_cast<i32>(acc & (PHASE_ONE - 1))) >> 12));
+    const i32 f = static_cast<i32>(acc & (PHASE_ONE - 1));
+    const i32 a = in[acc >> 12], b = in[(acc >> 12) + 1];
+    mono[i] = static_cast<i16>((a * (static_cast<i32>(PHASE_ONE) - f) + b * f) >> 12);
     acc += pitch;
   }
+#endif
 }
 
 // A channel's step: interpolated, then its two sides in loops of their own
@@ -167,7 +182,7 @@ void MixGathered(const Gather& g, i32* sums) {
   Channel& c = *g.c;
   static i16 mono[SOUND_STEP_FRAMES];
   const u32 pitch = static_cast<u32>(c.pitch);
-  const i32* in = g.in;
+  const i16* in = g.in;
   Interpolate(in, c.phase, pitch, mono);
   AddScaled(mono, c.left, sums);
   AddScaled(mono, c.right, sums + SOUND_STEP_FRAMES);
@@ -185,7 +200,8 @@ void MixGathered(const Gather& g, i32* sums) {
 // stays in the cache until it is mixed).
 void MixSamples(Channel* const* playing, int count, i32* sums) {
   constexpr int kGroup = 8;
-  static i32 in[kGroup][kMostAdvances + 2];
+  // Room for four more: the interpolation reads a pair at the last place.
+  static i16 in[kGroup][kMostAdvances + 4];
   for (int first = 0; first < count; first += kGroup) {
     const int n = count - first < kGroup ? count - first : kGroup;
     Gather g[kGroup];
