@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ps2main.h"
+#include "platform/audioout.h"
 #include "platform/cdvd.h"
 #include "platform/clock.h"
 #include "platform/framedump.h"
@@ -23,10 +24,21 @@ int main(int argc, char** argv) {
   // one when the graphics engine opens.
   if (!options.headless) Window_Request(options.scale);
   if (options.dumpDir && !FrameDump_Start(options.dumpDir, options.dumpEvery)) return 3;
+  // The sound output, chosen once: the WAV dump when asked for, the
+  // device with a window, else the null sink.
+  if (options.dumpAudioPath) {
+    if (!AudioOut_OpenWav(options.dumpAudioPath)) return 3;
+  } else if (options.headless) {
+    AudioOut_OpenNull();
+  } else {
+    AudioOut_OpenDevice();
+  }
   static char kName[] = "vardle";
   std::vector<char*> game;
   game.push_back(argc > 0 && argv[0] ? argv[0] : kName);
   for (i32 i = 0; i < options.gameArgCount; ++i) game.push_back(argv[options.gameArgFirst + i]);
   game.push_back(nullptr);
-  return Ps2Main_Main(static_cast<int>(game.size() - 1), game.data());
+  const int status = Ps2Main_Main(static_cast<int>(game.size() - 1), game.data());
+  AudioOut_Close();
+  return status;
 }

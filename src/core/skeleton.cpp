@@ -16,6 +16,7 @@
 #include "online/online_start.h"
 #include "platform/inputscript.h"
 #include "platform/kit/kit.h"
+#include "platform/sndlib.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"
 #include "render/render.h"
@@ -365,6 +366,8 @@ void Main_Frame() {
       AppDir_SwitchPending(&gAppDirector);
       t.lastStepTime = static_cast<f32>(static_cast<f64>(Ps2Main_GetTimerUs()) * 1e-6);
       AppDir_Update(&gAppDirector, t.stepCounter);
+      // The sound library's server plays the step's 1/60 s.
+      SOUND_ServerStep();
       ++t.stepCounter;
     }
     t.accumulator -= STEP_MICROSECONDS;

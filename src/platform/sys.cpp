@@ -87,6 +87,9 @@ static void PrintUsage(const char* argv0) {
       "                 write the picture as DIR/frame-NNNNNN.png (640 x 448) every\n"
       "                 --dump-every frames of the main loop\n"
       "  --dump-every N the frames between two written pictures (1 to %d; default 60)\n"
+      "  --dump-audio FILE\n"
+      "                 write the sound as a WAV file (PCM, 48,000 Hz, 16-bit, stereo),\n"
+      "                 one 800-frame block per update step\n"
       "  --help         show this text\n"
       "  --             end of the options: every argument after it goes to the game\n"
       "                 unchanged; any other argument is refused\n",
@@ -137,6 +140,8 @@ int Host_ParseArgs(int argc, char** argv, HostOptions* out) {
       if (!value(o.recordPath)) return Refuse(argv0, "%s needs a value", a);
     } else if (std::strcmp(a, "--dump-frames") == 0) {
       if (!value(o.dumpDir)) return Refuse(argv0, "%s needs a value", a);
+    } else if (std::strcmp(a, "--dump-audio") == 0) {
+      if (!value(o.dumpAudioPath)) return Refuse(argv0, "%s needs a value", a);
     } else if (std::strcmp(a, "--frames") == 0 || std::strcmp(a, "--dump-every") == 0 ||
                std::strcmp(a, "--scale") == 0) {
       const char* v = nullptr;

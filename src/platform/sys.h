@@ -43,6 +43,7 @@ struct HostOptions {
   const char* dumpDir = nullptr;   // write the display as PNG files here
   i32 dumpEvery = 60;              // every this many frames of the main loop
   i32 scale = 2;                   // the window shows 640 x 480 x scale (4:3)
+  const char* dumpAudioPath = nullptr; // write the sound as a WAV file here
   // The arguments after "--": argv[gameArgFirst] on, gameArgCount of them,
   // passed to the game unchanged (after argv[0]).
   i32 gameArgFirst = 0;

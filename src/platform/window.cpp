@@ -214,7 +214,8 @@ void Window_Close() {
   SDL_DestroyRenderer(sWin.renderer);
   SDL_DestroyWindow(sWin.window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
+  // The sound device may still be open; SDL goes when nothing uses it.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
   Sys_Trace("window: closed after %u frames shown", static_cast<unsigned>(sWin.shown));
   const i32 scale = sWin.scale;
   sWin = WindowState{};

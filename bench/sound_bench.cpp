@@ -1,0 +1,87 @@
+// The streaming-sound library's server step: 48 channels of looped samples
+// mixed at mixed pitches and volumes (a step is 1/60 s of output: the
+// "realtime" counter is how many times faster than real time it runs; the
+// goal is 500x, 200x at least, i.e. 83 us a step), the null step over the
+// same 48 channels (<= 5 us), ADPCM frame decoding (>= 150 MB/s) and our
+// encoder's throughput.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "audiobuild/adpcm_encode.h"
+#include "audiobuild/resample.h"
+#include "platform/sndlib.h"
+#include "platform/sys.h"
+
+namespace {
+
+std::vector<i16> Tone(f64 hz, u32 rate, size_t count, f64 amplitude) {
+  std::vector<i16> s(count);
+  for (size_t i = 0; i < count; ++i)
+    s[i] = static_cast<i16>(amplitude * Resample_Sin(2.0 * 3.14159265358979323846 * hz * static_cast<f64>(i) / rate));
+  return s;
+}
+
+// 48 channels playing looped samples of 2 s at the pitches the game plays
+// at (1881 for its 22,050 Hz effects, 2048 for speech), some bent up or
+// down, and a few at 48 kHz or above.
+void Start48() {
+  Sys_SetTraceEnabled(false);
+  SOUND_Init();
+  SOUND_Command(SOUND_CMD_SAMPLE_COUNT, {8});
+  u32 address = 0x10000;
+  for (i32 i = 0; i < 8; ++i) {
+    const std::vector<i16> tone = Tone(200.0 + 150.0 * i, 22050, 44100, 6000.0);
+    AdpcmEncodeOptions looped;
+    looped.repeat = true;
+    const std::vector<u8> frames = Adpcm_Encode(tone.data(), tone.size(), looped);
+    SOUND_WriteSoundMemory(address, frames.data(), static_cast<u32>(frames.size()));
+    SOUND_PatchMSH(i, address);
+    address += static_cast<u32>(frames.size());
+  }
+  constexpr i32 kPitches[8] = {1881, 2048, 1881, 1500, 2600, 4096, 1881, 6000};
+  for (i32 ch = 0; ch < SOUND_CHANNELS; ++ch)
+    SOUND_Command(SOUND_CMD_PLAY, {ch % 8, ch, 1000 + ch * 60, 3000 - ch * 40, kPitches[ch % 8] + ch, 0, 0});
+  SOUND_FlushCommands(0);
+}
+
+void BM_Mix48Channels(benchmark::State& state) {
+  Start48();
+  std::vector<i16> out(2 * SOUND_STEP_FRAMES);
+  for (auto _ : state) {
+    SOUND_ServerAdvance(out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["realtime"] = benchmark::Counter(static_cast<f64>(state.iterations()) / 60.0, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_Mix48Channels)->Iterations(3600);  // 60 s of output
+
+void BM_NullStep48Channels(benchmark::State& state) {
+  Start48();
+  for (auto _ : state) SOUND_ServerAdvance(nullptr);
+}
+BENCHMARK(BM_NullStep48Channels)->Iterations(3600);
+
+void BM_DecodeFrames(benchmark::State& state) {
+  const std::vector<i16> tone = Tone(440.0, 22050, 28 * 65536, 12000.0);
+  const std::vector<u8> frames = Adpcm_Encode(tone.data(), tone.size());
+  i16 out[ADPCM_FRAME_SAMPLES];
+  for (auto _ : state) {
+    i32 history[2] = {0, 0};
+    for (size_t at = 0; at < frames.size(); at += ADPCM_FRAME_BYTES) {
+      Adpcm_DecodeFrame(frames.data() + at, history, out);
+      benchmark::DoNotOptimize(out);
+    }
+  }
+  state.SetBytesProcessed(static_cast<i64>(state.iterations()) * static_cast<i64>(frames.size()));
+}
+BENCHMARK(BM_DecodeFrames);
+
+void BM_Encode(benchmark::State& state) {
+  const std::vector<i16> tone = Tone(440.0, 22050, 22050, 12000.0);
+  for (auto _ : state) benchmark::DoNotOptimize(Adpcm_Encode(tone.data(), tone.size()));
+  state.SetItemsProcessed(static_cast<i64>(state.iterations()) * static_cast<i64>(tone.size()));
+}
+BENCHMARK(BM_Encode);
+
+}  // namespace

@@ -1,0 +1,20 @@
+// WAV files for the tools and tests: 16-bit PCM, mono or stereo, any rate.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+struct WavData {
+  u32 rate = 0;
+  u16 channels = 0;
+  std::vector<i16> samples;  // interleaved
+};
+
+// Parses a RIFF/WAVE image: PCM, 16 bits, 1 or 2 channels; other chunks are
+// skipped. -> true, or false with the reason in *error.
+bool Wav_Parse(const u8* bytes, size_t size, WavData* out, std::string* error);
+bool Wav_Read(const std::string& path, WavData* out, std::string* error);
+std::vector<u8> Wav_Build(const WavData& wav);
+bool Wav_Write(const std::string& path, const WavData& wav);
