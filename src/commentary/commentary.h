@@ -13,3 +13,11 @@ void Comment_Reset(int flag);
 // when none lies within 10,000 ft. The distance (10,000 for none) goes to
 // distance when it is not null.
 i32 Comment_NearestBase(const Vec3& point, f32* distance);
+
+// The commentary's speech as the sound system drives it: its start-up at
+// game start, its per-update clock, its volume and its shut-down.
+void InitCommentary();
+void UpdateCommentary();
+void Comment_SetSpeechVolume(f32 volume);
+f32 Comment_GetSpeechVolume();
+void Comment_CloseSpeech();

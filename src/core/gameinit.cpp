@@ -136,7 +136,7 @@ i32 GameInit_StartStep(i32 state, GameSettings* settings) {
       s.counter = START_SETTLE_STEPS;
       return 1;
     case 1:
-      return GameAudio_InGameReady() ? 2 : 1;
+      return Audio_InitGameAudio() ? 2 : 1;
     case 2:
       s.counter -= 1;
       return s.counter <= 0 ? 3 : 2;
@@ -161,7 +161,7 @@ i32 GameInit_StartStep(i32 state, GameSettings* settings) {
       i32 counts = mode >= 3 && mode <= 5 && away != TEAM_ALLSTAR_FIRST && away != TEAM_ALLSTAR_SECOND;
       GStats_Init(counts, 1, settings->word[GAMESETTINGS_WORD_INNINGS]);
       if (mode == PREGAME_MODE_ZIV_AZUZ) Duel_RegisterListener();
-      AudioDirector_RegisterListener();
+      Audio_RegisterDirector();
       DataBody_CreateDrawSkinList();
       return 8;
     }
@@ -222,7 +222,7 @@ i32 LoadingScreen_InitAndWaitForUserToPressAdvance(i32 state, GameSettings*) {
       return before > 0 ? 2 : 3;
     }
     case 3:
-      GameAudio_Start();
+      Audio_EnterGame();
       Comment_Reset(0);
       Screen_GotoMenu(nullptr, MENU_INGAME_START);
       FrontEnd_SetLoadingFlag(0);
@@ -343,7 +343,7 @@ void GameInit_FreeGameObjects() {
   Ren_Unload();
   DataBody_Release();
   Anim_ShutdownInGame();
-  GameAudio_Stop();
+  Audio_LeaveGame();
   Sim_ClearDataPointer();
   SaveGame_ClearChunks();
   Screen_ClearCurrent(nullptr);

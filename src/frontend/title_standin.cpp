@@ -7,6 +7,7 @@
 #include "platform/sys.h"
 #include "resource/resource.h"
 #include "save/stickyram.h"
+#include "sound/sound.h"
 
 // Stand-in of the title screen until the movie runtime exists: its loading
 // sequence runs for real (the resource manager's in-game set, the
@@ -45,6 +46,9 @@ int Title_LoadStep() {
       WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK_SIZE, StickyRam_Spec(StickyRamBlock::GAME_MODE).size);
       // The game-mode block ("Game Mode Ram") waits for the game modes.
       StatsDB_Init();
+      // The sound players read the levels of the pregame record, and their
+      // blocks stay below the phase mark for the whole run.
+      Audio_InitPlayers();
       sLoadStep = 2;
       return 0;
     }

@@ -121,7 +121,7 @@ i32 Transition_Begin(u8 swipeFlag, u8 variant, f32 startFraction) {
       Kit_HierarchySetCurrentTime(gTransition.swipeHierarchy, startFraction * Kit_AnimationGetDuration(e.animation));
       Kit_HierarchyUpdateMatrices(gTransition.swipeHierarchy);
     }
-    const i32 voice = Sfx_Play(kSfxSwipe, 0, 0, 2);
+    const i32 voice = Sfx_Play(kSfxSwipe, 0, nullptr, 2);
     Sfx_SetVolume(voice, 0, 1.0f);
   }
   return 1;

@@ -11,6 +11,9 @@
 #include "camera/replay_fixture.h"
 #include "camera/replay_view.h"
 #include "hud/hud.h"
+#include "platform/sndlib.h"
+#include "sound/sfx.h"
+#include "sound/sound.h"
 
 namespace {
 
@@ -201,6 +204,15 @@ TEST_F(ReplayModesTest, AnActionReplayStepFollowsTheKeyWindow) {
 }
 
 TEST_F(ReplayModesTest, TheBeginningPostsItsKindAndTheEndRestoresTheFlags) {
+  // A fresh effects player shows the menu sounds' block.
+  struct SoundGuard {
+    SoundGuard() {
+      Audio_TestReset();
+      SOUND_Init();
+      Sfx_CreatePlayer();
+    }
+    ~SoundGuard() { Audio_TestReset(); }
+  } sound;
   FillRing(50);
   Replay_SetAvailable();
   ActionReplay_Start(5, 12);
@@ -209,13 +221,14 @@ TEST_F(ReplayModesTest, TheBeginningPostsItsKindAndTheEndRestoresTheFlags) {
   EXPECT_EQ(posted(), (std::vector<Posted>{{EVT_REPLAY_START, 12, 0}}));
   EXPECT_EQ(ActionReplay_GetPending(), nullptr);
   EXPECT_EQ(ActionReplay_IsPlaying(), 1);
-  EXPECT_GE(StandIn_FindCall("Sfx_BlockMenuSounds"), 0);
+  EXPECT_EQ(Sfx_Play(1, 0, nullptr, 2), -1) << "menu sounds blocked";
+  EXPECT_GE(Sfx_Play(5, 0, nullptr, 2), 0);
   EXPECT_GE(StandIn_FindCall("HUD_ShowActionReplay"), 0);
   ActionReplay_RequestEnd();
   ActionReplay_UpdateMode(0, kAction, APPDIR_STEP_SECONDS);
   EXPECT_EQ(ActionReplay_IsPlaying(), 0);
   EXPECT_GE(StandIn_FindCall("HUD_ReturnToHudMenu"), 0);
-  EXPECT_GE(StandIn_FindCall("Sfx_UnblockMenuSounds"), 0);
+  EXPECT_GE(Sfx_Play(1, 0, nullptr, 2), 0) << "menu sounds let through again";
 }
 
 TEST_F(ReplayModesTest, ASkipCountsOnlyOnATeamsController) {

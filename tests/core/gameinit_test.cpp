@@ -46,7 +46,6 @@ class GameInitTest : public ::testing::Test {
     std::memset(Pregame_GetSettings(), 0, PREGAME_SIZE);
     std::memset(Shell_GetGameSettings(), 0, sizeof(GameSettings));
     for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) std::memset(Pad_GetSlot(slot), 0, sizeof(PadSlot));
-    GameAudio_StandInSetReady(1);
     Link_StandInSet(0, 1, 1);
     Link_StandInSetSync(0, 1, 0);
     Link_SetSyncFlag(0);
@@ -136,22 +135,15 @@ TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
 }
 
 TEST_F(GameInitTest, StartTakesAtLeastFourteenUpdates) {
-  struct Case {
-    int audioLateBy;  // updates for which the game audio is not ready
-    int updates;
-  };
-  const Case cases[] = {{0, 16}, {5, 21}};  // with the game set's three calls
-  for (const Case& c : cases) {
-    SetUp();
-    GameAudio_StandInSetReady(c.audioLateBy == 0);
-    int updates = 0;
-    while (GameInit_GetStepIndex() == 0 && updates < 100) {
-      if (updates == 1 + c.audioLateBy) GameAudio_StandInSetReady(1);
-      Update();
-      ++updates;
-    }
-    EXPECT_EQ(updates, c.updates) << "audio late by " << c.audioLateBy;
+  // The game audio's set-up answers at once, so the start step takes its
+  // fourteen updates and the game set's three calls.
+  int updates = 0;
+  while (GameInit_GetStepIndex() == 0 && updates < 100) {
+    Update();
+    ++updates;
   }
+  EXPECT_EQ(updates, 16);
+  EXPECT_EQ(Audio_GetState(), AUDIO_STATE_LOADING);
   // The bus was emptied before "Game Event" registered; the memory sizes.
   ASSERT_NE(Anim_GetInGamePool(), nullptr);
   EXPECT_GE(Mem_PoolGetFreeSize(Anim_GetInGamePool()), 1521664u - 16u);
@@ -286,7 +278,7 @@ TEST_F(GameInitTest, LoadingScreenEndStartsTheGameOffline) {
   std::vector<i32> states;
   for (int i = 0; i < 10 && (i == 0 || state != 0); ++i) states.push_back(state = RunStep(LOADING_STEP, state));
   EXPECT_EQ(states, (std::vector<i32>{2, 3, 5, 0}));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"GameAudio_Start", "Comment_Reset", "Screen_GotoMenu",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Crowd_Start", "Comment_Reset", "Screen_GotoMenu",
                                                "FrontEnd_SetLoadingFlag", "HUD_StartGame"}));
   EXPECT_EQ(StandIn_GetCall(2)->args[0], 1385);
   EXPECT_EQ(Cutscene_GetPending(), 1) << "the opening cut-scene";
@@ -417,8 +409,7 @@ TEST_F(GameInitTest, LeavingAGame) {
 
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets",
-                                               "GameAudio_Stop", "Sim_ClearDataPointer",
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Sim_ClearDataPointer",
                                                "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet"}));
   EXPECT_EQ(Anim_GetInGamePool(), nullptr);
   GameToShell_Update(0, APPDIR_MODE_GAMETOSHELL, APPDIR_STEP_SECONDS);

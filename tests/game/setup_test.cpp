@@ -48,8 +48,7 @@ TEST_F(SetupTest, StepsRunTo29AndAnswer0AfterIt) {
   Event_Init();  // only the set-up's own listeners
   EXPECT_EQ(RunSetup(), (std::vector<i32>{1, 2, 3, 4, 5, 6, 9, 10, 10, 10, 12, 13, 15, 16, 16, 16, 17, 18, 19, 20, 21, 24, 24, 24, 25, 29, 30, 0}));
   // A side without league players loads in three more calls (steps 10 and
-  // 16). The stand-ins of the steps that load or build, in order.
-  EXPECT_EQ(CallsAmong({"Audio_PreloadGameEffects"}), (std::vector<std::string>{"Audio_PreloadGameEffects"}));
+  // 16).
   // Step 21 registered the cut-scenes' listener: it notes a ball put in play.
   Event_Post(EVT_BALL_CALL, 0, 0);
   EXPECT_EQ(Cutscene_GetPlayer()->play.ballInPlay, 1u);
@@ -330,8 +329,7 @@ TEST_F(SetupTest, ReleaseClearsThePausedAndActiveFlags) {
   Game_Release();
   EXPECT_EQ(gGame.paused, 0);
   EXPECT_EQ(Game_IsActive(), 0);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{
-                                               "Audio_ReleaseGameEffects", "Audio_ReleaseInGameSets"}));
+  EXPECT_EQ(Calls(), std::vector<std::string>{});
   EXPECT_EQ(Char_GetCount(), 0);
   EXPECT_EQ(DataBody_GetAnimatorSet()->count, 0);
 }

@@ -1,13 +1,17 @@
 // The swipe transition, the view, the point projection and the ballpark's
 // load and unload steps.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "base/standin_log.h"
 #include "core/appdir.h"
 #include "game/gameblock.h"
 #include "kitbuild/kitbuild.h"
+#include "platform/sndlib.h"
 #include "resource/resource.h"
+#include "sound/sfx.h"
+#include "sound/sound.h"
 #include "scene_support.h"
 
 namespace {
@@ -26,8 +30,13 @@ class SwipeTest : public scene_support::SceneTest {
     Transition_Init();
     gAppDirector.requested = 0;
     StandIn_ClearLog();
+    // A fresh effects player over a clean library.
+    Audio_TestReset();
+    SOUND_Init();
+    Sfx_CreatePlayer();
   }
   void TearDown() override {
+    Audio_TestReset();
     Transition_Release();
     ResourceManager* r = Main_GetResources();
     r->models[SWIPE_MODEL] = nullptr;
@@ -36,9 +45,11 @@ class SwipeTest : public scene_support::SceneTest {
     gAppDirector.requested = 0;
     SceneTest::TearDown();
   }
-  static int Count(const char* name) {
+  // Library commands applied so far that start with `prefix`.
+  static int Applied(const std::string& prefix) {
+    SOUND_FlushCommands(0);
     int n = 0;
-    for (int i = 0; (i = StandIn_FindCall(name, i)) >= 0; ++i) ++n;
+    for (int i = 0; i < SOUND_GetLogCount(); ++i) n += std::string(SOUND_GetLogEntry(i)).rfind(prefix, 0) == 0;
     return n;
   }
   KitHierarchy* hierarchy_ = nullptr;
@@ -47,13 +58,14 @@ class SwipeTest : public scene_support::SceneTest {
 TEST_F(SwipeTest, ASecondSwipeWithinSixtyFramesRidesOnTheFirst) {
   Swipe_Start(5, 0.0f);
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_SWIPE);
-  ASSERT_EQ(Count("Sfx_Play"), 1);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Sfx_Play"))->args[0], 37);
-  EXPECT_EQ(Count("Sfx_SetVolume"), 1);
+  // Effect 37 on the first group B channel, then its volume: 1.0 x 1.4
+  // held to full.
+  EXPECT_EQ(Applied("0 37 13 "), 1);
+  EXPECT_EQ(Applied("2 13 4096 4096"), 1);
   for (int i = 0; i < 30; ++i) Swipe_ModeUpdate(1.0f / 60.0f);
   EXPECT_EQ(gGame.stepCounter, 1030);
   Swipe_Start(7, 0.0f);
-  EXPECT_EQ(Count("Sfx_Play"), 1);  // no second sound
+  EXPECT_EQ(Applied("0 37 "), 1);  // no second sound
   // The first swipe's 0.8 s hands over to the second's mode: 48 steps of
   // 1/60 s sum to just under 0.8 in single precision, so its 49th step.
   for (int i = 31; i <= 49; ++i) {
