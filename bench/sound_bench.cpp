@@ -12,6 +12,11 @@
 #include "audiobuild/resample.h"
 #include "platform/sndlib.h"
 #include "platform/sys.h"
+#include "base/mem.h"
+#include "disc/skyfs.h"
+#include "sound/sfx.h"
+#include "sound/sound.h"
+#include "sound/voice.h"
 
 namespace {
 
@@ -83,5 +88,47 @@ void BM_Encode(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<i64>(state.iterations()) * static_cast<i64>(tone.size()));
 }
 BENCHMARK(BM_Encode);
+
+}  // namespace
+
+namespace {
+
+// The sound system over a clean library and a small game heap, its
+// players made (no disc: no bank).
+void StartSoundSystem() {
+  static std::vector<u8> arena(4u << 20);
+  static MemPool pool;
+  Mem_InitPool(&pool, "Bench", arena.data(), static_cast<u32>(arena.size()), 128, 0);
+  Mem_SetCurrentPool(&pool);
+  Sys_SetTraceEnabled(false);
+  SkyFS_SetBootDir("cdrom0:\\");
+  Audio_TestReset();
+  Audio_Startup();
+  Audio_InitPlayers();
+}
+
+// Audio_Update in the front end with nothing playing (goal <= 1 us).
+void BM_AudioUpdateFrontEnd(benchmark::State& state) {
+  StartSoundSystem();
+  for (auto _ : state) Audio_Update(AUDIO_STEP_SECONDS);
+}
+BENCHMARK(BM_AudioUpdateFrontEnd);
+
+// Audio_Update in game with six voices and ten effects under way (goal
+// <= 10 us; the server's mixing is counted apart above).
+void BM_AudioUpdateInGame(benchmark::State& state) {
+  StartSoundSystem();
+  Audio_InitGameAudio();
+  Audio_EnterGame();
+  Voice* voices[6];
+  for (Voice*& v : voices) {
+    v = Voice_Create(73728, nullptr, -1);
+    Voice_Play(v, 16 * 22050 * 1000, 0, 1);
+  }
+  for (i32 i = 0; i < 10; ++i) Sfx_SetVolume(Sfx_Play(20 + i, i & 1, nullptr, 2), 0, 1.0f);
+  for (auto _ : state) Audio_Update(AUDIO_STEP_SECONDS);
+  Audio_TestReset();
+}
+BENCHMARK(BM_AudioUpdateInGame);
 
 }  // namespace
