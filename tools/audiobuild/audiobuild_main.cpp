@@ -8,6 +8,11 @@
 //   audiobuild decode IN.adp OUT.wav [--rate HZ]
 //       Decodes frames (from a zero history, flags not followed) into a
 //       mono WAV file of HZ (default 22050).
+//   audiobuild bank EFFECTS.txt OUT.MSH OUT.MSB
+//       The effects bank (docs/formats/sfxbank.md) from a list of one line
+//       per effect id 0-58: "ID NAME RECIPE" (docs/formats/sfxrecipe.md),
+//       synthesized at 22,050 Hz and encoded; the body must fit 1,400,000
+//       bytes and, with the six voice buffers, sound memory.
 //   audiobuild seeds OUTDIR
 //       The seed corpus of the fuzz target "adpcm" (see fuzz/adpcm_fuzz.cpp):
 //       a looped tone, a one-shot chirp, a loop whose start lies after its
@@ -20,11 +25,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "audiobuild/adpcm_encode.h"
 #include "audiobuild/resample.h"
+#include "audiobuild/synth.h"
 #include "audiobuild/wav.h"
 #include "platform/sndlib.h"
 
@@ -36,6 +43,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: audiobuild encode IN.wav OUT.adp [--rate HZ] [--loop FRAME] [--repeat] [--no-end]\n"
                "       audiobuild decode IN.adp OUT.wav [--rate HZ]\n"
+               "       audiobuild bank EFFECTS.txt OUT.MSH OUT.MSB\n"
                "       audiobuild seeds OUTDIR\n");
   return 2;
 }
@@ -125,10 +133,60 @@ int Seeds(const fs::path& dir) {
 
 }  // namespace
 
+constexpr u32 kBankLimit = 1400000;
+constexpr u32 kVoiceBuffers = 172032;  // the commentary's 49,152 and five of 24,576
+constexpr u32 kSampleBase = 0x70810;
+
+int Bank(const char* listPath, const fs::path& headerPath, const fs::path& bodyPath) {
+  std::ifstream in(listPath);
+  if (!in) {
+    std::fprintf(stderr, "audiobuild: cannot read %s\n", listPath);
+    return 1;
+  }
+  std::vector<BankEffect> effects;
+  std::string line;
+  int lineNumber = 0;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line[first] == '#') continue;
+    std::istringstream words(line);
+    long id = -1;
+    std::string name, rest;
+    words >> id >> name;
+    std::getline(words, rest);
+    SynthRecipe recipe;
+    std::string error;
+    if (id != static_cast<long>(effects.size())) error = "ids must run 0, 1, 2 ... in order";
+    else if (!Synth_ParseRecipe(rest, &recipe, &error)) error = "recipe: " + error;
+    if (!error.empty()) {
+      std::fprintf(stderr, "audiobuild: %s:%d: %s\n", listPath, lineNumber, error.c_str());
+      return 1;
+    }
+    effects.push_back({Synth_Render(recipe, static_cast<u32>(id) + 1), recipe.loop});
+  }
+  if (effects.size() != 59) {
+    std::fprintf(stderr, "audiobuild: %s: %zu effects, 59 wanted\n", listPath, effects.size());
+    return 1;
+  }
+  std::vector<u8> header, body;
+  Bank_Write(effects, &header, &body);
+  if (body.size() > kBankLimit || kSampleBase + body.size() + 64 + kVoiceBuffers > SOUND_MEMORY_SIZE) {
+    std::fprintf(stderr, "audiobuild: the bank's %zu bytes do not fit\n", body.size());
+    return 1;
+  }
+  if (!WriteFile(headerPath, header) || !WriteFile(bodyPath, body)) {
+    std::fprintf(stderr, "audiobuild: cannot write the bank\n");
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   if (command == "seeds" && argc == 3) return Seeds(argv[2]);
+  if (command == "bank" && argc == 5) return Bank(argv[2], argv[3], argv[4]);
   if ((command != "encode" && command != "decode") || argc < 4) return Usage();
   long rate = 0, loop = -1;
   bool repeat = false, end = true;

@@ -1,0 +1,141 @@
+// The synthesizer and the bank writer.
+#include "audiobuild/synth.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "audiobuild/adpcm_encode.h"
+#include "audiobuild/resample.h"
+
+namespace {
+
+constexpr f64 kPi = 3.14159265358979323846;
+
+struct Noise {
+  u64 state;
+  // -1..1
+  f64 Next() {
+    state = state * 6364136223846793005ull + 1442695040888963407ull;
+    return static_cast<f64>(static_cast<i64>(state >> 11) - (i64{1} << 52)) / static_cast<f64>(i64{1} << 52);
+  }
+};
+
+// Linear attack, then an exponential fall to -60 dB at the end (a loop
+// holds its level).
+f64 Envelope(const SynthRecipe& r, size_t i, size_t n) {
+  const f64 t = static_cast<f64>(i) / SYNTH_RATE * 1000.0;
+  const f64 a = r.attack > 0.0 && t < r.attack ? t / r.attack : 1.0;
+  if (r.loop) return a;
+  const f64 frac = static_cast<f64>(i) / static_cast<f64>(n);
+  return a * std::exp(-6.907755 * frac);
+}
+
+void PutWord(std::vector<u8>& out, u32 v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<u8>(v >> (8 * i)));
+}
+
+}  // namespace
+
+bool Synth_ParseRecipe(const std::string& text, SynthRecipe* out, std::string* error) {
+  std::istringstream in(text);
+  SynthRecipe r;
+  if (!(in >> r.kind) ||
+      (r.kind != "tone" && r.kind != "noise" && r.kind != "body" && r.kind != "bed" && r.kind != "tick")) {
+    *error = "unknown kind '" + r.kind + "'";
+    return false;
+  }
+  std::string word;
+  while (in >> word) {
+    if (word == "loop") {
+      r.loop = true;
+      continue;
+    }
+    const size_t eq = word.find('=');
+    if (eq == std::string::npos) {
+      *error = "expected key=value: '" + word + "'";
+      return false;
+    }
+    const std::string key = word.substr(0, eq);
+    char* end = nullptr;
+    const f64 v = std::strtod(word.c_str() + eq + 1, &end);
+    if (*end != '\0' || v < 0.0 || v > 100000.0) {
+      *error = "bad value: '" + word + "'";
+      return false;
+    }
+    if (key == "f") r.freq = v;
+    else if (key == "to") r.to = v;
+    else if (key == "ms") r.ms = v;
+    else if (key == "amp") r.amp = v > 1.0 ? 1.0 : v;
+    else if (key == "attack") r.attack = v;
+    else if (key == "cut") r.cut = v;
+    else {
+      *error = "unknown key '" + key + "'";
+      return false;
+    }
+  }
+  if (r.ms < 10.0 || r.ms > 30000.0) {
+    *error = "length out of 10-30000 ms";
+    return false;
+  }
+  *out = r;
+  return true;
+}
+
+std::vector<i16> Synth_Render(const SynthRecipe& r, u32 seed) {
+  const size_t n = static_cast<size_t>(r.ms * SYNTH_RATE / 1000.0);
+  std::vector<i16> out(n);
+  Noise noise{u64{seed} * 2654435761ull + 12345};
+  const f64 alpha = 1.0 - std::exp(-2.0 * kPi * r.cut / SYNTH_RATE);
+  f64 low = 0.0, low2 = 0.0, phase = 0.0, swell = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const f64 frac = static_cast<f64>(i) / static_cast<f64>(n);
+    const f64 f = r.to > 0.0 ? r.freq + (r.to - r.freq) * frac : r.freq;
+    phase += 2.0 * kPi * f / SYNTH_RATE;
+    low += alpha * (noise.Next() - low);
+    low2 += alpha * (low - low2);
+    f64 v = 0.0;
+    if (r.kind == "tone") {
+      v = Resample_Sin(phase);
+    } else if (r.kind == "noise") {
+      v = 2.5 * low2;
+    } else if (r.kind == "body") {
+      // A struck body: three partials decaying at their own rates, and a
+      // burst of noise at the strike.
+      const f64 t = static_cast<f64>(i) / SYNTH_RATE;
+      v = 0.6 * Resample_Sin(phase) + 0.3 * Resample_Sin(2.31 * phase) * std::exp(-t * 30.0) +
+          0.2 * Resample_Sin(4.13 * phase) * std::exp(-t * 60.0) + 1.5 * low * std::exp(-t * 200.0);
+    } else if (r.kind == "bed") {
+      // A crowd's murmur: filtered noise swelling slowly, with a seamless
+      // loop (the swell's period divides the length).
+      swell = 0.75 + 0.25 * Resample_Sin(2.0 * kPi * 3.0 * frac);
+      v = 3.0 * low2 * swell;
+    } else {  // tick
+      v = static_cast<f64>(i) < SYNTH_RATE * 0.004 ? Resample_Sin(phase) : 0.0;
+    }
+    f64 s = v * r.amp * Envelope(r, i, n) * 32767.0;
+    if (s > 32767.0) s = 32767.0;
+    if (s < -32768.0) s = -32768.0;
+    out[i] = static_cast<i16>(std::lround(s));
+  }
+  return out;
+}
+
+void Bank_Write(const std::vector<BankEffect>& effects, std::vector<u8>* header, std::vector<u8>* body) {
+  header->clear();
+  body->clear();
+  PutWord(*header, 0x4B4E4253);
+  PutWord(*header, 1);
+  PutWord(*header, static_cast<u32>(effects.size()));
+  for (const BankEffect& e : effects) {
+    AdpcmEncodeOptions options;
+    options.repeat = e.loop;
+    if (e.loop) options.loopStartFrame = 0;
+    const std::vector<u8> frames = Adpcm_Encode(e.samples.data(), e.samples.size(), options);
+    PutWord(*header, static_cast<u32>(frames.size()));
+    PutWord(*header, SYNTH_RATE);
+    PutWord(*header, static_cast<u32>(body->size()));
+    PutWord(*header, e.loop ? 1u : 0u);
+    body->insert(body->end(), frames.begin(), frames.end());
+  }
+}

@@ -1,0 +1,36 @@
+// Our deterministic synthesizer of the sample disc's effects: a recipe
+// (docs/formats/sfxrecipe.md) of one kind and its parameters becomes 16-bit
+// mono samples at 22,050 Hz. Noise comes from a seeded generator, so the
+// same recipe and seed give the same samples.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+inline constexpr u32 SYNTH_RATE = 22050;
+
+struct SynthRecipe {
+  std::string kind;  // tone, noise, body, bed, tick
+  f64 freq = 440.0;  // Hz
+  f64 to = 0.0;      // sweep end (0: none)
+  f64 ms = 200.0;    // length
+  f64 amp = 0.5;     // peak, 0..1 of full scale
+  f64 attack = 2.0;  // ms
+  f64 cut = 4000.0;  // low-pass corner of noise, Hz
+  bool loop = false;
+};
+
+// Parses "KIND key=value ..." -> false with a message on a bad word.
+bool Synth_ParseRecipe(const std::string& text, SynthRecipe* out, std::string* error);
+std::vector<i16> Synth_Render(const SynthRecipe& recipe, u32 seed);
+
+// One effect of the bank: its id and its samples.
+struct BankEffect {
+  std::vector<i16> samples;
+  bool loop;
+};
+// The bank's header and body (docs/formats/sfxbank.md): samples encoded
+// and placed one after the other, 16-byte aligned.
+void Bank_Write(const std::vector<BankEffect>& effects, std::vector<u8>* header, std::vector<u8>* body);
