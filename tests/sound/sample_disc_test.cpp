@@ -1,0 +1,68 @@
+// The sample disc's effects bank (made by audiobuild from
+// data/audio/effects.txt): every effect sounds and ends with event 71, and
+// the crowd beds loop.
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "sound/sfx.h"
+#include "disc_fixture.h"
+#include "sound_fixture.h"
+
+namespace {
+
+using soundtest::Heard;
+using soundtest::SoundSystemTest;
+
+std::vector<u8> Staged(const char* name) {
+  std::ifstream in(std::string(VARDLE_BINARY_DIR) + "/disc/stage/AUDIO/" + name, std::ios::binary);
+  return std::vector<u8>(std::istreambuf_iterator<char>(in), {});
+}
+
+class SampleBankTest : public SoundSystemTest {
+ protected:
+  void TearDown() override {
+    TestDisc_Unmount();
+    SoundSystemTest::TearDown();
+  }
+};
+
+TEST_F(SampleBankTest, EveryEffectSoundsAndEndsAndTheBedsLoop) {
+  const std::vector<u8> header = Staged("ENTIRE.MSH"), body = Staged("ENTIRE.MSB");
+  ASSERT_FALSE(header.empty());
+  ASSERT_TRUE(TestDisc_Mount({{"AUDIO/ENTIRE.MSH", header}, {"AUDIO/ENTIRE.MSB", body}}));
+  StartPlayers();
+  ASSERT_EQ(Sfx_GetBankCount(), SFX_ID_COUNT);
+  soundtest::HearSoundDone();
+  std::vector<i16> out(2 * SOUND_STEP_FRAMES);
+  for (i32 id = 0; id < SFX_ID_COUNT; ++id) {
+    Heard().clear();
+    const i32 voice = Sfx_Play(id, 0, nullptr, 2);
+    ASSERT_GE(voice, 0);
+    Sfx_SetVolume(voice, 1, 1.0f);
+    const bool bed = id >= 39 && id <= 41;
+    f64 sum = 0.0;
+    u64 count = 0;
+    int steps = 0;
+    // Beds: 8 s, past their 6 s; the rest until they end (at most 8 s).
+    for (; steps < 480 && Heard().empty(); ++steps) {
+      SOUND_ServerAdvance(out.data());
+      for (i16 s : out) sum += static_cast<f64>(s) * s;
+      count += out.size();
+      Audio_Update(AUDIO_STEP_SECONDS);
+    }
+    const f64 dbfs = 20.0 * std::log10(std::sqrt(sum / static_cast<f64>(count)) / 32768.0);
+    EXPECT_GE(dbfs, -40.0) << "effect " << id;
+    if (bed) {
+      EXPECT_TRUE(Heard().empty()) << "bed " << id << " loops";
+      // Released and flushed (as the end of a game does): the next update
+      // finds the channel idle.
+      Sfx_ReleaseVoice(voice);
+      SOUND_FlushCommands(0);
+      Audio_Update(AUDIO_STEP_SECONDS);
+    }
+    EXPECT_EQ(Heard(), (std::vector<std::string>{"71 " + std::to_string(voice)})) << "effect " << id;
+  }
+}
+
+}  // namespace
