@@ -3,6 +3,7 @@
 # without the dump:
 # - the effects bank of the sample disc loads ("audio: effects bank, 59
 #   samples");
+# - the crowd's idle bed (set 1) starts when the game starts;
 # - the two runs write the same WAV bytes and the same audio logs;
 # - the game's digests are the same with and without the dump.
 #   cmake -DVARDLE=path -DWORK=dir -P sound_game_run.cmake
@@ -41,6 +42,10 @@ foreach(kind wav log)
     message(FATAL_ERROR "the two runs wrote different ${kind} files")
   endif()
 endforeach()
+file(STRINGS ${WORK}/first.log sets REGEX " set 1$")
+if(NOT sets)
+  message(FATAL_ERROR "the crowd's idle bed did not start")
+endif()
 if(NOT first STREQUAL plain)
   message(FATAL_ERROR "the dump changed the game:\n${first}\n${plain}")
 endif()

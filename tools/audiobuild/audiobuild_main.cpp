@@ -13,6 +13,10 @@
 //       per effect id 0-58: "ID NAME RECIPE" (docs/formats/sfxrecipe.md),
 //       synthesized at 22,050 Hz and encoded; the body must fit 1,400,000
 //       bytes and, with the six voice buffers, sound memory.
+//   audiobuild trackset OUT.MIH OUT.MIB RATE BLOCK "RECIPE"
+//       A stereo track set (docs/formats/trackset.md) of RATE Hz in rows of
+//       BLOCK bytes per track: the recipe rendered once per side (noise
+//       seeded 1 left, 2 right), each track's last frame flagged end.
 //   audiobuild seeds OUTDIR
 //       The seed corpus of the fuzz target "adpcm" (see fuzz/adpcm_fuzz.cpp):
 //       a looped tone, a one-shot chirp, a loop whose start lies after its
@@ -44,6 +48,7 @@ int Usage() {
                "usage: audiobuild encode IN.wav OUT.adp [--rate HZ] [--loop FRAME] [--repeat] [--no-end]\n"
                "       audiobuild decode IN.adp OUT.wav [--rate HZ]\n"
                "       audiobuild bank EFFECTS.txt OUT.MSH OUT.MSB\n"
+               "       audiobuild trackset OUT.MIH OUT.MIB RATE BLOCK RECIPE\n"
                "       audiobuild seeds OUTDIR\n");
   return 2;
 }
@@ -182,11 +187,38 @@ int Bank(const char* listPath, const fs::path& headerPath, const fs::path& bodyP
   return 0;
 }
 
+int TrackSet(const fs::path& headerPath, const fs::path& bodyPath, const char* rateText, const char* blockText,
+             const char* recipeText) {
+  long rate = 0, block = 0;
+  SynthRecipe recipe;
+  std::string error;
+  if (!Number(rateText, 8000, 48000, &rate) || !Number(blockText, 2048, 0x20000, &block) || block % 2048 ||
+      !Synth_ParseRecipe(recipeText, &recipe, &error)) {
+    std::fprintf(stderr, "audiobuild: trackset: bad rate, block or recipe %s\n", error.c_str());
+    return 1;
+  }
+  // The recipe is written for 22,050 Hz; other rates resample it.
+  std::vector<std::vector<i16>> tracks;
+  for (u32 seed : {1u, 2u}) {
+    std::vector<i16> s = Synth_Render(recipe, seed);
+    if (rate != SYNTH_RATE) s = Resample(s.data(), s.size(), SYNTH_RATE, static_cast<u32>(rate));
+    tracks.push_back(std::move(s));
+  }
+  std::vector<u8> header, body;
+  TrackSet_Write(tracks, static_cast<u32>(rate), static_cast<u32>(block), &header, &body);
+  if (!WriteFile(headerPath, header) || !WriteFile(bodyPath, body)) {
+    std::fprintf(stderr, "audiobuild: cannot write the track set\n");
+    return 1;
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   if (command == "seeds" && argc == 3) return Seeds(argv[2]);
   if (command == "bank" && argc == 5) return Bank(argv[2], argv[3], argv[4]);
+  if (command == "trackset" && argc == 7) return TrackSet(argv[2], argv[3], argv[4], argv[5], argv[6]);
   if ((command != "encode" && command != "decode") || argc < 4) return Usage();
   long rate = 0, loop = -1;
   bool repeat = false, end = true;

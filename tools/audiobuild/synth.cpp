@@ -1,7 +1,9 @@
 // The synthesizer and the bank writer.
 #include "audiobuild/synth.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <sstream>
 
@@ -137,5 +139,35 @@ void Bank_Write(const std::vector<BankEffect>& effects, std::vector<u8>* header,
     PutWord(*header, static_cast<u32>(body->size()));
     PutWord(*header, e.loop ? 1u : 0u);
     body->insert(body->end(), frames.begin(), frames.end());
+  }
+}
+
+void TrackSet_Write(const std::vector<std::vector<i16>>& tracks, u32 rate, u32 block, std::vector<u8>* header,
+                    std::vector<u8>* body) {
+  std::vector<std::vector<u8>> encoded;
+  size_t longest = 0;
+  for (const std::vector<i16>& t : tracks) {
+    encoded.push_back(Adpcm_Encode(t.data(), t.size()));
+    if (encoded.back().size() > longest) longest = encoded.back().size();
+  }
+  const u32 rows = static_cast<u32>((longest + block - 1) / block);
+  header->clear();
+  PutWord(*header, 0x54455354);
+  PutWord(*header, 1);
+  PutWord(*header, static_cast<u32>(tracks.size()));
+  PutWord(*header, rate);
+  PutWord(*header, block);
+  PutWord(*header, rows);
+  for (const std::vector<u8>& e : encoded) PutWord(*header, static_cast<u32>(e.size()));
+  body->assign(static_cast<size_t>(rows) * block * tracks.size(), 0);
+  for (u32 r = 0; r < rows; ++r) {
+    for (size_t t = 0; t < encoded.size(); ++t) {
+      const size_t from = static_cast<size_t>(r) * block;
+      if (from >= encoded[t].size()) continue;
+      const size_t n = encoded[t].size() - from < block ? encoded[t].size() - from : block;
+      std::copy(encoded[t].begin() + static_cast<std::ptrdiff_t>(from),
+                encoded[t].begin() + static_cast<std::ptrdiff_t>(from + n),
+                body->begin() + static_cast<std::ptrdiff_t>((static_cast<size_t>(r) * tracks.size() + t) * block));
+    }
   }
 }

@@ -34,3 +34,9 @@ struct BankEffect {
 // The bank's header and body (docs/formats/sfxbank.md): samples encoded
 // and placed one after the other, 16-byte aligned.
 void Bank_Write(const std::vector<BankEffect>& effects, std::vector<u8>* header, std::vector<u8>* body);
+
+// A track set (docs/formats/trackset.md): the tracks' samples encoded (the
+// last frame of each flagged end) and interleaved in rows of `block` bytes
+// per track.
+void TrackSet_Write(const std::vector<std::vector<i16>>& tracks, u32 rate, u32 block, std::vector<u8>* header,
+                    std::vector<u8>* body);
