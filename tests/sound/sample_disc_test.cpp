@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "sound/music.h"
 #include "sound/sfx.h"
 #include "disc_fixture.h"
 #include "sound_fixture.h"
@@ -63,6 +64,38 @@ TEST_F(SampleBankTest, EveryEffectSoundsAndEndsAndTheBedsLoop) {
     }
     EXPECT_EQ(Heard(), (std::vector<std::string>{"71 " + std::to_string(voice)})) << "effect " << id;
   }
+}
+
+TEST_F(SampleBankTest, TheCrowdsIdleBedPlaysBothSidesApartAndLoops) {
+  ASSERT_TRUE(TestDisc_Mount({{"AUDIO/CRWDIDLE.MIH", Staged("CRWDIDLE.MIH")},
+                              {"AUDIO/CRWDIDLE.MIB", Staged("CRWDIDLE.MIB")}}));
+  StartPlayers();
+  Music_StartTrackSet(MUSIC_SET_CROWD, 0);
+  ASSERT_EQ(Music_IsPlaying(), 1);
+  // 40 s: past the body's 30 s, so the loop is heard too. Per second, both
+  // sides at -30 dBFS or more, and not the same.
+  std::vector<i16> out(2 * SOUND_STEP_FRAMES);
+  int silentSeconds = 0, sameSeconds = 0;
+  for (int second = 0; second < 40; ++second) {
+    f64 left = 0.0, right = 0.0, diff = 0.0;
+    for (int step = 0; step < 60; ++step) {
+      Audio_Update(AUDIO_STEP_SECONDS);
+      SOUND_ServerAdvance(out.data());
+      for (size_t i = 0; i < out.size(); i += 2) {
+        left += static_cast<f64>(out[i]) * out[i];
+        right += static_cast<f64>(out[i + 1]) * out[i + 1];
+        diff += static_cast<f64>(out[i] - out[i + 1]) * (out[i] - out[i + 1]);
+      }
+    }
+    const f64 n = 60.0 * SOUND_STEP_FRAMES;
+    auto Db = [n](f64 sum) { return 20.0 * std::log10(std::sqrt(sum / n) / 32768.0 + 1e-12); };
+    if (second == 0) continue;  // the first half arrives
+    silentSeconds += Db(left) < -30.0 || Db(right) < -30.0;
+    sameSeconds += Db(diff) < -40.0;
+  }
+  EXPECT_EQ(silentSeconds, 0);
+  EXPECT_EQ(sameSeconds, 0);
+  EXPECT_EQ(SOUND_GetCounters().starvedSteps, 0u);
 }
 
 }  // namespace
