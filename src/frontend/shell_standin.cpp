@@ -2,6 +2,7 @@
 
 #include "core/appdir.h"
 #include "render/render.h"
+#include "sound/sound.h"
 
 // Stand-ins until the movie runtime and the shell exist; renders only pace
 // the frame.
@@ -16,6 +17,10 @@ void LoadingMovie_EnterMode(u8) {}
 void Title_EnterMode(u8) {}
 void Title_ExitMode(u8) {}
 void Shell_EnterAttractMode(u8) {}
-int Shell_UpdateMode(f32) { return 1; }
+// The shell's modes keep the sound system running.
+int Shell_UpdateMode(f32 dt) {
+  Audio_Update(dt);
+  return 1;
+}
 void Shell_ExitMode(u8) {}
 void Movie_TimingSetup() {}
