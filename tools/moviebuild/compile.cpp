@@ -64,6 +64,7 @@ class Writer {
       const MovieCharacterRef& c = src_.characters[id - 1];
       bool ok = c.kind == MovieCharacterRef::CLIP     ? Sprite(src_.clips[c.index], static_cast<u16>(id), &defs[id])
                 : c.kind == MovieCharacterRef::BUTTON ? Button(src_.buttons[c.index], static_cast<u16>(id), &defs[id])
+                : c.kind == MovieCharacterRef::SHAPE  ? ShapeDef(c.index, static_cast<u16>(id), &defs[id])
                                                       : BitmapDef(c.index, &defs[id]);
       if (!ok) return false;
     }
@@ -234,6 +235,9 @@ class Writer {
         if (labels && std::find(labels->begin(), labels->end(), a.name) == labels->end())
           return Fail(s.where, "no label \"" + a.name + "\" in this clip");
         if (!constant(a.name)) return false;
+      } else if (a.kind == MovieAction::SET) {
+        i32 n;
+        if (!constant(a.name) || (!isInt(a.args[0].second, &n) && !constant(a.args[0].second))) return false;
       } else if (a.kind == MovieAction::CALL) {
         if (!constant(a.name)) return false;
         const MovieGlueFunction* glue = nullptr;
@@ -305,6 +309,19 @@ class Writer {
           record(ACTION_PUSH, d);
           record(ACTION_CALL_FUNCTION, {});
           record(ACTION_POP, {});  // the call's result
+          break;
+        }
+        case MovieAction::SET: {
+          pushConstant(&d, a.name);
+          i32 n;
+          if (isInt(a.args[0].second, &n)) {
+            Put8(&d, PUSH_INTEGER);
+            Put32(&d, static_cast<u32>(n));
+          } else {
+            pushConstant(&d, a.args[0].second);
+          }
+          record(ACTION_PUSH, d);
+          record(ACTION_SET_VARIABLE, {});
           break;
         }
         case MovieAction::HEX:
@@ -445,6 +462,25 @@ class Writer {
     std::vector<u8> body;
     Put16(&body, static_cast<u32>(index));  // the bitmap id
     return Tag(out, TAG_DEFINE_BITS_LOSSLESS2, body, src_.bitmaps[index].where);
+  }
+
+  // {u16 id, RECT bounds in twips, no fill or line styles, the end record}.
+  bool ShapeDef(size_t index, u16 id, std::vector<u8>* out) {
+    const MovieShape& sh = src_.shapes[index];
+    std::vector<u8> body;
+    Put16(&body, id);
+    const i32 t[4] = {sh.bounds[0] * 20, sh.bounds[2] * 20, sh.bounds[1] * 20, sh.bounds[3] * 20};
+    int n = 1;
+    for (i32 v : t) n = std::max(n, SignedBits(v));
+    BitWriter w(&body);
+    w.Put(static_cast<u32>(n), 5);
+    for (i32 v : t) w.PutSigned(v, n);
+    w.Flush();
+    Put8(&body, 0);  // fill styles
+    Put8(&body, 0);  // line styles
+    Put8(&body, 0);  // fill and line index bits, then the end record
+    Put8(&body, 0);
+    return Tag(out, TAG_DEFINE_SHAPE, body, sh.where);
   }
 
   // ---- The resource -------------------------------------------------------------
