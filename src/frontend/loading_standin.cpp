@@ -1,11 +1,15 @@
 // Stand-in of the loading movie's host until the movie host layer exists:
 // the loading screen set is loaded from the resident movie of slot 0, and
-// the title is requested 180 frames after the screen's first frame.
+// the title is requested 180 frames after the screen's first frame. A run
+// that the game-start test hook takes to a game goes on at the first frame,
+// so that its game keeps the frame numbers its input scripts and pictures
+// were made for.
 #include "core/appdir.h"
 #include "core/ps2main.h"
 #include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "platform/sys.h"
+#include "platform/testhooks.h"
 #include "resource/resource.h"
 
 namespace {
@@ -43,7 +47,8 @@ void* LoadingHandler(const ScreenMessage& m) {
         sFirstFrame = 1;
         TraceLoad(s);
       }
-      if (!sTitleRequested && s->frameCounter >= sFirstFrame + kFramesToTitle &&
+      const u32 wait = Host_TestStartGame() ? 0 : kFramesToTitle;
+      if (!sTitleRequested && s->frameCounter >= sFirstFrame + wait &&
           AppDir_GetMode(&gAppDirector) == APPDIR_MODE_LOADINGMOVIE) {
         sTitleRequested = true;
         FlashObjectRef clip;
