@@ -94,26 +94,9 @@ TEST(Screen, OnlyABackgroundOtherThanTheDefaultMakesAList) {
   EXPECT_EQ(Screen_HasBackground(nullptr), 0);
 }
 
-const char* kShapes = R"(movie ATTRACT
-shape Dot_0 0 0 10 10
-clip Spacer
-  frame
-end
-shape Dot_1 0 0 20 20
-shape Dot_2 0 0 30 30
-clip Holder
-  frame
-    place 1 Dot_0
-end
-root
-  frame
-    place 1 Holder name=Holder_Clip
-end
-)";
-
 TEST(Screen, ObjectImagesCountShapesFromTheBaseCharacter) {
   TestHost host;
-  host.RequestSource(kShapes);
+  host.Request("shapes");
   host.Step();
   FlashSprite* holder = HostTest_Clip("Holder_Clip");
   ASSERT_NE(holder, nullptr);
@@ -135,6 +118,65 @@ TEST(Screen, ObjectImagesCountShapesFromTheBaseCharacter) {
     EXPECT_EQ(dot->character, c.character) << "image " << c.image;
     EXPECT_EQ(dot->baseCharacter, base);
   }
+}
+
+TEST(Screen, TheHostDrawsTheImagesOfControlledShapes) {
+  TestHost host;
+  host.Request("shapes");
+  host.Step();
+  FlashSprite* holder = HostTest_Clip("Holder_Clip");
+  ASSERT_NE(holder, nullptr);
+  holder->flags |= SPRITE_RTC_SHAPES;
+  FlashPlace* dot = holder->places;
+  const i32 base = dot->character;
+  // The host asks for image 1 and then image 2 of the same shape, reading
+  // the shape's size and position through the state handed over.
+  std::vector<i32> images;
+  f32 size[2] = {0, 0}, at[2] = {0, 0};
+  host.answer = [&](const ScreenMessage& m) -> void* {
+    if (m.kind != SYM_spriteInfoRequest) return nullptr;
+    FlashRtcObject* o = static_cast<FlashRtcObject*>(m.reply);
+    EXPECT_EQ(o->mark, 0xBABA);
+    EXPECT_EQ(o->place, dot);
+    images.push_back(o->image);
+    if (o->image == 0) {
+      o->image = 1;
+      o->again = 1;
+      Flash_GetObjectPositionF(o, &at[0], &at[1]);
+    } else {
+      o->image = 2;
+      o->again = 0;
+    }
+    return o;
+  };
+  host.log.clear();
+  host.Step();
+  ASSERT_EQ(host.Count(SYM_spriteInfoRequest), 2u);
+  EXPECT_EQ(host.log.back().object, Flash_LookupSymbolId("Holder_Clip"));
+  EXPECT_EQ(images, (std::vector<i32>{0, 1}));
+  EXPECT_EQ(dot->character, base + 3);  // image 2 was drawn last
+  EXPECT_EQ(dot->baseCharacter, base);
+  // The state is the place's transform after the holder's: 100 + 4, 50 + 6.
+  EXPECT_FLOAT_EQ(at[0], 104.0f);
+  EXPECT_FLOAT_EQ(at[1], 56.0f);
+  // The shape's size: its bounds (20 x 30 for Dot_1) through the state's scale.
+  FlashDrawState s;
+  Flash_RootDrawState(&s);
+  s.matrix.m[0] = 2.0f;
+  FlashRtcObject o{0, 0, 0, 0, 0xBABA, dot, &s};
+  Flash_SetPlaceCharacter(dot, base + 2);
+  Flash_GetShapeSize(&o, size);
+  EXPECT_FLOAT_EQ(size[0], 40.0f);
+  EXPECT_FLOAT_EQ(size[1], 30.0f);
+  // A host that always asks again is asked a bounded number of times.
+  host.answer = [](const ScreenMessage& m) -> void* {
+    if (m.kind != SYM_spriteInfoRequest) return nullptr;
+    static_cast<FlashRtcObject*>(m.reply)->again = 1;
+    return m.reply;
+  };
+  host.log.clear();
+  host.Step();
+  EXPECT_EQ(host.Count(SYM_spriteInfoRequest), 64u);
 }
 
 TEST(Screen, AControlledClipTheHostDoesNotAnswerIsNeitherDrawnNorAdvanced) {

@@ -68,12 +68,73 @@ class Writer {
                                                       : BitmapDef(c.index, &defs[id]);
       if (!ok) return false;
     }
+    // The runtime's pools: 200 clip instances and 400 display-list entries.
+    Need root;
+    if (!NeedOf(0, &root)) return Fail(src_.root.where, "a clip holds itself through other clips");
+    if (root.sprites > 200 || root.places > 400)
+      return Fail(src_.root.where, "the movie could need " + std::to_string(root.sprites) + " clip instances and " +
+                                       std::to_string(root.places) +
+                                       " display-list entries at one time (the runtime has 200 and 400)");
     Resource(defs, out);
     out->screenSet = src_.screenSet;
     return true;
   }
 
  private:
+  // ---- Pool need -----------------------------------------------------------------
+
+  // What a character could hold at one time: every depth of a clip or
+  // button with the largest character placed there.
+  struct Need {
+    long sprites = 0;
+    long places = 0;
+  };
+
+  bool NeedOf(size_t id, Need* out) {
+    if (auto it = needs_.find(id); it != needs_.end()) {
+      if (it->second.sprites < 0) return false;  // on the way: a cycle
+      *out = it->second;
+      return true;
+    }
+    needs_[id] = Need{-1, -1};
+    std::map<int, Need> depths;
+    auto add = [&](int depth, const std::string& character) -> bool {
+      auto c = src_.characterIds.find(character);
+      if (c == src_.characterIds.end()) return true;
+      Need n;
+      if (!NeedOf(c->second, &n)) return false;
+      Need& d = depths[depth];
+      d.sprites = std::max(d.sprites, n.sprites);
+      d.places = std::max(d.places, n.places);
+      return true;
+    };
+    Need result;
+    const MovieCharacterRef* ref = id ? &src_.characters[id - 1] : nullptr;
+    if (!ref || ref->kind == MovieCharacterRef::CLIP) {
+      const MovieClip& clip = ref ? src_.clips[ref->index] : src_.root;
+      for (const MovieFrame& f : clip.frames)
+        for (const MovieControl& c : f.controls)
+          if ((c.kind == MovieControl::PLACE || c.kind == MovieControl::MOVE)) {
+            depths[c.depth];
+            if (!c.character.empty() && !add(c.depth, c.character)) return false;
+          }
+      result.sprites = 1;
+    } else if (ref->kind == MovieCharacterRef::BUTTON) {
+      for (const MovieButtonRecord& r : src_.buttons[ref->index].records) {
+        depths[r.depth];
+        if (!add(r.depth, r.character)) return false;
+      }
+      result.sprites = 1;
+    }
+    for (const auto& [depth, n] : depths) {
+      result.sprites += n.sprites;
+      result.places += 1 + n.places;
+    }
+    needs_[id] = result;
+    *out = result;
+    return true;
+  }
+
   // ---- Names ---------------------------------------------------------------
 
   bool AddName(const std::string& name, const MovieWhere& at) {
@@ -557,6 +618,7 @@ class Writer {
   std::string* error_;
   std::vector<std::string> names_;
   std::map<std::string, u16> nameIndex_;
+  std::map<size_t, Need> needs_;
   std::vector<Marker> markers_;
   std::map<std::string, size_t> textureIndex_;
   std::vector<u8> textureNames_;
