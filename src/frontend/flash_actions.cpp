@@ -197,6 +197,7 @@ void Flash_ResetPlayer(FlashPlayer* player) {
   player->globals.records = player->globalRecords;
   MakeNullObject(&player->callResult);
   player->depth = 0;
+  player->floor = 0;
   player->overflow = 0;
 }
 
@@ -280,16 +281,17 @@ i32 Flash_PushValue(FlashPlayer* player, const FlashValue& value) {
 
 void Flash_PopValue(FlashPlayer* player, FlashValue* out) {
   Flash_MakeUndefined(out);
-  if (player->depth == 0) return;  // below the stack: the undefined value
+  // Below the stack, or below the running block's values: the undefined value.
+  if (player->depth <= player->floor) return;
   const u8 type = player->stack[--player->depth];
   u32 n = DataBytes(type);
   if (type == FLASH_STRING) {
-    if (player->depth == 0) return;
+    if (player->depth <= player->floor) return;
     n = player->stack[--player->depth];
     n = n ? n - 1 : 0;
   }
-  if (n > player->depth) {  // never pushed so: the stack is cleared
-    player->depth = 0;
+  if (n > player->depth - player->floor) {  // never pushed so: down to the floor
+    player->depth = player->floor;
     return;
   }
   player->depth -= n;
@@ -405,7 +407,7 @@ void Flash_CallFunction(FlashPlayer* player, FlashReader*, FlashSprite* clip, u1
     Flash_ReadU16(&r);  // code size
   }
   // The first popped is the first parameter; the rest are dropped.
-  for (i32 i = 0; i < count && player->depth > 0; ++i) {
+  for (i32 i = 0; i < count && player->depth > player->floor; ++i) {
     FlashValue arg;
     Pop(player, &arg);
     if (i < locals.count) localRecords[i].value = arg;
@@ -420,6 +422,8 @@ void Flash_CallFunction(FlashPlayer* player, FlashReader*, FlashSprite* clip, u1
 
 void Flash_ExecuteActions(FlashPlayer* player, FlashReader* reader, FlashSprite* clip) {
   const u32 entry = player->depth;
+  const u32 outerFloor = player->floor;
+  player->floor = entry;
   player->overflow = 0;
   Block block{};
   while (!player->overflow) {
@@ -521,6 +525,7 @@ void Flash_ExecuteActions(FlashPlayer* player, FlashReader* reader, FlashSprite*
   }
   // The block leaves the stack as it found it, and its one result.
   player->depth = entry;
+  player->floor = outerFloor;
   player->overflow = 0;
   FlashValue result;
   MakeNullObject(&result);

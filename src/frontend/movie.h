@@ -509,6 +509,7 @@ struct FlashPlayer {
   FlashValue callResult;
   u8 stack[FLASH_STACK_BYTES];
   u32 depth;     // bytes in use
+  u32 floor;     // the running block's entry depth: its pops stop there
   i32 overflow;  // set when a limit ended the running block
 };
 FlashPlayer* Flash_GetPlayer();
@@ -520,7 +521,8 @@ void Flash_ResetPlayer(FlashPlayer* player);
 void Flash_ExecuteActions(FlashPlayer* player, FlashReader* reader, FlashSprite* clip);
 // -> 0 when the value does not fit (the stack is unchanged).
 i32 Flash_PushValue(FlashPlayer* player, const FlashValue& value);
-// An empty stack gives the undefined value.
+// An empty stack (or one at the running block's entry depth) gives the
+// undefined value.
 void Flash_PopValue(FlashPlayer* player, FlashValue* out);
 void Flash_MakeInt(FlashValue* v, i32 n);
 void Flash_MakeDouble(FlashValue* v, u64 bits);

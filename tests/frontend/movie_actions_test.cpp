@@ -215,7 +215,12 @@ TEST_F(Actions, EachLimitEndsItsBlockWithTheStackRestored) {
     EXPECT_EQ(result.type, FLASH_OBJECT);
     EXPECT_EQ(player->depth, base);
   }
+  // A block that pops more than it pushed gets undefined values, never the
+  // values below its own.
+  Run(Block().Op(ACTION_POP).Op(ACTION_POP).PushInt(777).PushInt(888));
   FlashValue v;
+  Flash_PopValue(player, &v);
+  EXPECT_EQ(v.type, FLASH_OBJECT);
   Flash_PopValue(player, &v);
   EXPECT_EQ(v.type, FLASH_INTEGER);
   EXPECT_EQ(std::memcmp(v.data, keep.data, 4), 0);
