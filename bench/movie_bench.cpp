@@ -1,15 +1,20 @@
 // Entering a screen resource on one core: the checking pass and the name
 // binding of a generated 1 MB resource with 2,000 names (budget 2 ms an
-// entry). The resource is compiled once by our movie compiler: a root of
+// entry). Loading the sample ATTRACT movie to its first frame (check, bind,
+// the root's first frame; budget 5 ms), and one update step's frame and
+// walk of a generated movie of 150 clips and 300 places, nothing drawn
+// (budget 100 us). The resource is compiled once by our movie compiler: a root of
 // 1,984 frames, each placing an instance of its own name (with the 16 glue
 // names, 2,000), and 16 frames carrying a 62,000-byte tag each.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "frontend/movie.h"
+#include "frontend/shell.h"
 #include "moviebuild/moviebuild.h"
 
 namespace {
@@ -48,5 +53,67 @@ void BM_EnterMovie(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(data.size());
 }
 BENCHMARK(BM_EnterMovie)->Unit(benchmark::kMicrosecond);
+
+FlashLoadMovieReply sReply;
+void* Host(const ScreenMessage& m) { return m.kind == SYM_loadMovie ? &sReply : nullptr; }
+
+std::vector<u8> ReadAll(const std::string& path) {
+  std::vector<u8> out;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    u8 buf[4096];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.insert(out.end(), buf, buf + n);
+    std::fclose(f);
+  }
+  return out;
+}
+
+void BM_LoadAttractToFirstFrame(benchmark::State& state) {
+  static const std::vector<u8> data =
+      MovieBuild_MovieData(ReadAll(std::string(VARDLE_BINARY_DIR) + "/disc/stage/DMVBIN/ATTRACT.BIN"));
+  if (data.empty()) {
+    state.SkipWithError("no sample ATTRACT movie");
+    return;
+  }
+  for (auto _ : state) {
+    sReply = FlashLoadMovieReply{nullptr, data.data(), static_cast<u32>(data.size()), nullptr};
+    Screen_RequestLoad("ATTRACT", Host, nullptr);
+    Screen_Update(1.0f / 60.0f);
+    benchmark::DoNotOptimize(Screen_GetCurrent());
+  }
+  Screen_Shutdown();
+}
+BENCHMARK(BM_LoadAttractToFirstFrame)->Unit(benchmark::kMicrosecond);
+
+// 50 clips of 3 frames in the root, each holding a bitmap and 2 clips of 2
+// frames that show a bitmap each: 150 clips and 300 places, every clip
+// playing and looping.
+const std::vector<u8>& Busy() {
+  static const std::vector<u8> data = [] {
+    std::string s =
+        "movie ATTRACT\ntexture bmp0_b 4 4 8888\n  fill 1 2 3 255\nbitmap B bmp0_b\n"
+        "clip Leaf\n  frame\n    place 1 B\n  frame\n    move 1 at=1,1\nend\n"
+        "clip Mid\n  frame\n    place 1 Leaf\n    place 2 Leaf at=5,5\n    place 3 B\n  frame\n  frame\n    script goto 1 play\nend\n"
+        "root\n  frame\n";
+    for (int i = 0; i < 50; ++i) s += "    place " + std::to_string(i + 1) + " Mid\n";
+    s += "  frame\n  frame\nend\n";
+    MovieBuildOutput out;
+    std::string error;
+    MovieBuild_CompileText("busy.movie.txt", s, MovieBuild_HostReader(), &out, &error);
+    return out.data;
+  }();
+  return data;
+}
+
+void BM_FrameAndWalk(benchmark::State& state) {
+  const std::vector<u8>& data = Busy();
+  sReply = FlashLoadMovieReply{nullptr, data.data(), static_cast<u32>(data.size()), nullptr};
+  Screen_RequestLoad("ATTRACT", Host, nullptr);
+  Screen_Update(1.0f / 60.0f);
+  for (auto _ : state) Screen_Update(1.0f / 60.0f);
+  state.counters["sprites"] = Flash_SpritesInUse();
+  state.counters["places"] = Flash_PlacesInUse();
+  Screen_Shutdown();
+}
+BENCHMARK(BM_FrameAndWalk)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

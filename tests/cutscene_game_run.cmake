@@ -1,6 +1,6 @@
 # The cut-scenes in whole programs.
 # - Presentation on (VARDLE_TEST_PRESENTATION=1: "Quick Play" off), a whole
-#   test game (seed 2), checked as the season's games are (no play state
+#   test game (seed 25), checked as the season's games are (no play state
 #   over its limit, the box score against the events), every 600th frame
 #   written. Its game log pairs every cut-scene start (54) with its end
 #   (53), and shows the opening (1), a batter's introduction (3 or 48),
@@ -54,7 +54,7 @@ endfunction()
 # ---- A whole game with presentation on ----
 set(ENV{VARDLE_TEST_PRESENTATION} 1)
 set(ENV{VARDLE_TEST_GAMES} 1)
-set(ENV{VARDLE_TEST_FIRST_GAME} 2)
+set(ENV{VARDLE_TEST_FIRST_GAME} 25)
 run_game(whole --dump-frames ${WORK}/whole --dump-every 600)
 unset(ENV{VARDLE_TEST_GAMES})
 unset(ENV{VARDLE_TEST_FIRST_GAME})
@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden f321784473254e5e6fb1688e9b8f203f5f3526b9321815067ba3cb2657a402ef)
-set(inning_golden a4791a56b3b8122bf73e0a045f4c5938e0d85f43b5538b68d829790800eb8979)
+set(opening_golden a6fc4ae4d39fa7964449cec9f456f2e338fc8c848c7a5a1e3f581c1676ad467d)
+set(inning_golden f69dab947a95fb1c99d4115b1d35f0f4e4ba01b7e9b6dc2b845852165e795176)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

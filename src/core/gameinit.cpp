@@ -346,7 +346,7 @@ void GameInit_FreeGameObjects() {
   Audio_LeaveGame();
   Sim_ClearDataPointer();
   SaveGame_ClearChunks();
-  Screen_ClearCurrent(nullptr);
+  Screen_Release(nullptr);
 }
 
 void GameInit_FreeGame() {

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/math.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie_format.h"
 #include "platform/types.h"
@@ -155,6 +156,12 @@ struct FlashScreen {
   std::vector<u32> nameOffsets;
   // The movie's stored name hashes -> their name indexes, in list order.
   std::unordered_map<u32, std::vector<u16>> nameIndex;
+
+  // The runtime's own state of this screen.
+  i32 backgroundListed;  // 1 while the background list holds its rectangle
+  u8 poolWarnings;       // bit 0 sprites, bit 1 places: warned once a screen
+  // Characters whose scripts a limit has stopped (warned once each).
+  std::vector<i32> actionWarnings;
 };
 
 // The current screen (null while none is loaded); the screen layer sets it.
@@ -237,3 +244,302 @@ void Screen_ResetIntReplyCell();
 // characters, always terminated (-> the buffer).
 void* Screen_ReplyInt(i32 value);
 void* Screen_ReplyText(const char* text);
+
+// ---------------------------------------------------------------------------
+// The screen layer: display lists, pools, loading and the frame
+// ---------------------------------------------------------------------------
+
+inline constexpr u32 FLASH_SPRITE_POOL = 200;
+inline constexpr u32 FLASH_PLACE_POOL = 400;
+inline constexpr u32 FLASH_DEPTHS = MOVIE_MAX_DEPTH + 1;  // 928
+inline constexpr u32 FLASH_DEPTH_WORDS = FLASH_DEPTHS / 32;
+static_assert(FLASH_DEPTHS % 32 == 0);
+
+// FlashSprite flags.
+enum : u16 {
+  SPRITE_PLAYING = 0x0001,
+  SPRITE_HIDDEN = 0x0002,
+  SPRITE_CLIP = 0x0004,
+  SPRITE_BUTTON = 0x0008,
+  SPRITE_HAS_HIT_AREA = 0x0010,
+  SPRITE_RTC_CLIP = 0x0020,
+  SPRITE_RTC_SHAPES = 0x0040,
+  SPRITE_FROZEN = 0x0080,
+  SPRITE_SETTLED = 0x0100,
+  SPRITE_CATCH_UP = 0x0200,
+};
+
+// A 2-D transform in the movies' row-vector form: {a, b, 0, c, d, 0, tx,
+// ty, 1}, a point (x, y) going to (x a + y c + tx, x b + y d + ty).
+using FlashMatrix = Mat3;
+void Flash_MatrixIdentity(FlashMatrix* m);
+// out = first, then second (a point through first and then second). out
+// may be either.
+void Flash_MatrixConcat(FlashMatrix* out, const FlashMatrix& first, const FlashMatrix& second);
+
+// A colour transform: add {r, g, b, a} and multiply {r, g, b, a}.
+struct FlashColorTransform {
+  f32 add[4];
+  f32 mul[4];
+};
+
+// The state a clip or shape is drawn with. A host that alters it sets the
+// changed mark.
+struct FlashDrawState {
+  FlashMatrix matrix;
+  f32 add[4];
+  f32 mul[4];
+  i32 changed;
+};
+// The root state: identity, add 0, multiply 1, unchanged.
+void Flash_RootDrawState(FlashDrawState* out);
+// compose (parent, place): the place's transform first, then the parent's;
+// adds summed, multipliers multiplied, per channel.
+void Flash_ComposeState(FlashDrawState* out, const FlashDrawState& parent, const FlashPlace& place);
+
+// One display-list entry; pool of 400. Never saved.
+struct FlashPlace {
+  u32 tagCode;  // of its character; 0 marks a free slot
+  i32 frame;    // of the parent when placed
+  i32 depth;
+  i32 character;      // -1 none
+  i32 baseCharacter;  // for image switching
+  FlashSprite* parent;
+  FlashSprite* child;  // sprite and button characters
+  u16 name;            // instance name (symbol id; 0 none)
+  FlashMatrix matrix;
+  FlashColorTransform color;
+  void* shape;  // the shape object of shape and text characters (none yet)
+  const u8* definition;
+  FlashPlace* next;  // in the parent's display list
+};
+
+// A clip or button instance; pool of 200. Never saved.
+struct FlashSprite {
+  i32 character;  // -1 marks a free slot
+  u16 flags;
+  i32 currentFrame;  // 1-based; 0 before the first frame
+  i32 lastDrawnFrame;
+  i32 targetFrame;
+  i32 frameCount;
+  u16 buttonState;
+  u16 requestedState;
+  u16 pendingCondition;
+  const u8* tagStart;        // the definition's tag (its DefineSprite or DefineButton2)
+  const u8* tagPosition;     // the next frame's first tag; null at the stream's end
+  const u8* buttonActions;   // the first condition-action record, null when none
+  const u8* buttonEnd;       // the end of the DefineButton2 tag
+  FlashPlace* holder;        // null for the root clip
+  FlashPlace* places;        // display list, ascending depth
+  u32 depthBits[FLASH_DEPTH_WORDS];
+  FlashSprite* next;         // in the screen's sprite list
+};
+
+// Load requests and the per-update entry.
+void Screen_RequestLoad(const char* chunkName, ScreenHostHandler handler, const void* descriptor);
+void Screen_ResetMenuStack();
+i32 Screen_RestorePreviousLoad();
+// Screen_Update (frontend/shell.h): a pending load, the swap, one frame and
+// the draw walk.
+void Screen_RunFrame(FlashScreen* screen);
+// Plays the last walk's recording to the device (nothing is recorded yet).
+void Screen_Render(i32 argument);
+void Screen_Release(FlashScreen* screen);
+void Screen_Shutdown();
+i32 Screen_IsIdle();
+i32 Screen_IsLoaded(const char* name);
+ScreenHostHandler Screen_SetHostHandler(ScreenHostHandler handler);
+// Stores the colour (null: the default 102, 153, 153, 255) and rebuilds the
+// background list: a list exists only for a colour other than the default
+// in red, green or blue.
+void Screen_SetBackgroundColor(FlashScreen* screen, const u8* rgba);
+// 1 while the screen has a background list.
+i32 Screen_HasBackground(FlashScreen* screen);
+// The definition of a character (null outside the table).
+const u8* Screen_GetCharacter(FlashScreen* screen, i32 character);
+// The draw walk of the current screen: once after every screen frame.
+void Screen_DrawWalk(FlashScreen* screen);
+void Screen_DrawSprite(FlashSprite* clip, FlashDrawState* parent, i32 reuse);
+void Screen_DrawObjectImage(FlashRtcObject* object);
+// The screen record the layer owns (the one the loads fill).
+FlashScreen* Screen_GetRecord();
+
+FlashSprite* Flash_NewSprite(FlashScreen* screen, FlashPlace* holder, const u8* definition, i32 character);
+void Flash_FreeSprite(FlashScreen* screen, FlashSprite* sprite);
+// -> the place at that depth (a new one when the depth is free); null when
+// the depth is out of range or the pool is full.
+FlashPlace* Flash_PlaceObject(FlashSprite* sprite, i32 depth);
+void Flash_RemovePlace(FlashScreen* screen, FlashPlace* place);
+void Flash_SetPlaceCharacter(FlashPlace* place, i32 character);
+FlashPlace* Flash_FindPlaceByDepth(FlashSprite* sprite, i32 depth);
+FlashPlace* Flash_FindPlaceByName(u16 name);
+// The first used place in the pool with that instance name holding a clip
+// or button, or null.
+FlashPlace* Flash_FindClipPlaceByName(u16 name);
+// Pool use (tests and the fuzz targets): slots in use.
+i32 Flash_SpritesInUse();
+i32 Flash_PlacesInUse();
+
+// ---------------------------------------------------------------------------
+// Tag reader, timelines and clip control
+// ---------------------------------------------------------------------------
+
+// A bounded reader: reads past the end give 0 and stay at the end.
+struct FlashReader {
+  const u8* position;
+  const u8* end;       // the bound of every read
+  const u8* tagStart;  // of the current tag
+  const u8* tagEnd;
+  u32 tagLength;
+  u32 bits;      // pending bits, most significant first
+  i32 bitCount;
+  i32 overrun;   // set by a read that passed the end
+};
+void Flash_ReaderInit(FlashReader* r, const u8* position, const u8* end);
+u32 Flash_ReadU8(FlashReader* r);
+u32 Flash_ReadU16(FlashReader* r);
+u32 Flash_ReadU32(FlashReader* r);
+f64 Flash_ReadDouble(FlashReader* r);
+// The string in place, or "" when it has no terminator before the end
+// (the reader then stands at the end).
+const char* Flash_ReadString(FlashReader* r);
+// Red in the low byte, then green, blue, alpha (255 without alpha).
+u32 Flash_ReadColor(FlashReader* r, i32 withAlpha);
+u32 Flash_ReadBits(FlashReader* r, i32 n);
+i32 Flash_ReadSignedBits(FlashReader* r, i32 n);
+i32 Flash_ReadBit(FlashReader* r);
+// {xmin, xmax, ymin, ymax} in twips.
+void Flash_ReadRect(FlashReader* r, i32 out[4]);
+void Flash_ReadMatrix(FlashReader* r, FlashMatrix* out);
+void Flash_ReadColorTransform(FlashReader* r, FlashColorTransform* out, i32 withAlpha);
+// -> the tag code; sets the tag's start, end and length (bounded by the
+// reader's end).
+u32 Flash_ReadTagHeader(FlashReader* r);
+
+const u8* Flash_PlayFrameTags(FlashSprite* clip, const u8* position, i32 silent);
+void Flash_AdvanceSprite(FlashSprite* clip);
+void Flash_ProcessButton(FlashSprite* button, const u8* definition);
+i32 Flash_RunButtonActions(FlashSprite* button);
+struct FlashPlayer;
+struct FlashValue;
+void Flash_GotoClipFrame(FlashPlayer* player, const FlashValue& frame, FlashSprite* clip, i32 bias, i32 play);
+i32 Flash_FindMarkerFrame(FlashScreen* screen, u16 marker, i32 kind);
+u16 Flash_FindMarkerAtFrame(FlashScreen* screen, i32 frame, i32 kind);
+// The clip that frame commands of this sprite act on: itself when it has
+// the clip flag, else the first clip up the holding chain.
+FlashSprite* Flash_OwningClip(FlashSprite* sprite);
+
+// Clip control for game code.
+FlashObjectRef* Flash_FindObjectById(FlashObjectRef* out, u16 name);
+i32 Flash_IsClipPlaying(const FlashObjectRef* object);
+FlashSprite* Flash_SetClipPlaying(const FlashObjectRef* object, i32 on);
+FlashSprite* Flash_SetClipHidden(const FlashObjectRef* object, i32 on);
+i32 Flash_IsClipFrozen(const FlashObjectRef* object);
+FlashSprite* Flash_SetClipFrozen(const FlashObjectRef* object, i32 on);
+FlashSprite* Flash_SetClipSettled(const FlashObjectRef* object, i32 on);
+i32 Flash_GetClipCharacter(const FlashObjectRef* object);
+FlashSprite* Flash_ClipGotoFrame(const FlashObjectRef* object, i32 frame);
+i32 Flash_GetClipFrame(const FlashObjectRef* object);
+// On the state a filmLoopInfoRequest hands over.
+void Flash_GetLoopPosition(const FlashObjectRef* object, f32* x, f32* y);
+void Flash_SetLoopPosition(FlashObjectRef* object, f32 x, f32 y);
+void Flash_SetLoopColor(FlashObjectRef* object, i32 red, i32 green, i32 blue);
+void Flash_SetObjectColor(FlashObjectRef* object, i32 red, i32 green, i32 blue, i32 alpha);
+void Flash_ScaleLoopAlpha(FlashObjectRef* object, f32 factor);
+// On a shape drawn by the host.
+void Flash_GetShapeSize(const FlashRtcObject* object, f32 out[2]);
+void Flash_GetShapeCenter(const FlashRtcObject* object, f32 out[2]);
+void Flash_GetShapeCorners(const FlashRtcObject* object, f32 outMin[2], f32 outMax[2]);
+void Flash_GetObjectMatrix(const FlashRtcObject* object, FlashMatrix* out);
+void Flash_GetObjectPositionF(const FlashRtcObject* object, f32* x, f32* y);
+void Flash_SetObjectPositionF(FlashRtcObject* object, f32 x, f32 y);
+void Flash_GetObjectPosition(const FlashRtcObject* object, i32* x, i32* y);
+void Flash_MoveObjectBy(FlashRtcObject* object, f32 dx, f32 dy);
+void Flash_SetObjectX(FlashRtcObject* object, i32 x);
+void Flash_SetObjectY(FlashRtcObject* object, i32 y);
+void Flash_ScaleObject(FlashRtcObject* object, f32 sx, f32 sy);
+void Flash_RotateObject(FlashRtcObject* object, f32 degrees);
+void Flash_SetShapeColor(FlashRtcObject* object, i32 red, i32 green, i32 blue, i32 alpha);
+void Flash_SetObjectAlpha(FlashRtcObject* object, f32 alpha);
+i32 Flash_IsInsideClipNamed(const FlashPlace* place, u16 name);
+// Edit texts lay out again on their next draw (no edit texts exist yet).
+void Flash_MarkTextsDirty(FlashPlace* place);
+
+// ---------------------------------------------------------------------------
+// The action interpreter
+// ---------------------------------------------------------------------------
+
+inline constexpr u32 FLASH_STACK_BYTES = 2048;
+inline constexpr u32 FLASH_GLOBALS = 64;
+inline constexpr u32 FLASH_PARAMETERS = 8;
+inline constexpr u32 FLASH_STRING_MAX = 63;
+inline constexpr u32 FLASH_VALUE_DATA = 64;
+
+enum FlashValueType : u8 {
+  FLASH_STRING = 0,
+  FLASH_DOUBLE = 6,
+  FLASH_INTEGER = 7,
+  FLASH_SYMBOL = 10,
+  FLASH_OBJECT = 11,
+  FLASH_UNDEFINED = 255,
+};
+
+// An object value holds a place (kind 0) or a script function (kind 1:
+// its parameter count's position and the end of its block).
+struct FlashValue {
+  u8 type;
+  u32 length;
+  u8 data[FLASH_VALUE_DATA];
+};
+
+struct FlashVariable {
+  u16 name;
+  FlashValue value;
+};
+struct FlashVarTable {
+  i32 count;
+  i32 capacity;
+  FlashVariable* records;
+};
+
+// The one player of the runtime. Never saved.
+struct FlashPlayer {
+  FlashVarTable globals;
+  FlashVariable globalRecords[FLASH_GLOBALS];
+  FlashValue callResult;
+  u8 stack[FLASH_STACK_BYTES];
+  u32 depth;     // bytes in use
+  u32 floor;     // the running block's entry depth: its pops stop there
+  i32 overflow;  // set when a limit ended the running block
+};
+FlashPlayer* Flash_GetPlayer();
+// Clears the stack and the variables (a screen swap).
+void Flash_ResetPlayer(FlashPlayer* player);
+
+// reader: on the first action record, bounded by its block. Leaves exactly
+// one value on the stack.
+void Flash_ExecuteActions(FlashPlayer* player, FlashReader* reader, FlashSprite* clip);
+// -> 0 when the value does not fit (the stack is unchanged).
+i32 Flash_PushValue(FlashPlayer* player, const FlashValue& value);
+// An empty stack (or one at the running block's entry depth) gives the
+// undefined value.
+void Flash_PopValue(FlashPlayer* player, FlashValue* out);
+void Flash_MakeInt(FlashValue* v, i32 n);
+void Flash_MakeDouble(FlashValue* v, u64 bits);
+void Flash_MakeString(FlashValue* v, const char* text);  // cut at 63 characters
+void Flash_MakeSymbol(FlashValue* v, u16 id);
+void Flash_MakeObject(FlashValue* v, FlashPlace* place);
+void Flash_MakeUndefined(FlashValue* v);
+i32 Flash_ValueToSymbol(FlashValue* v);
+FlashPlace* Flash_ValuePlace(const FlashValue& v);
+// -> the stored value; null when the table is full.
+FlashValue* Flash_SetVariable(FlashVarTable* table, u16 name, const FlashValue& value);
+FlashValue* Flash_SetSymbolVariable(FlashVarTable* table, u16 name, u16 symbol);
+const FlashValue* Flash_GetVariable(const FlashVarTable* table, u16 name);
+const FlashVariable* Flash_GetVariableAt(const FlashVarTable* table, i32 index);
+i32 Flash_GetProperty(FlashPlayer* player, FlashValue* out, i32 index, FlashSprite* clip);
+i32 Flash_SetProperty(FlashPlayer* player, i32 index, const FlashValue& value);
+void Flash_CallFunction(FlashPlayer* player, FlashReader* reader, FlashSprite* clip, u16 function);
+// The glue actions (2000-2013): -> 1 when the action ran (it pushed its
+// result), 0 when the id has none.
+i32 Flash_RunGlueAction(FlashPlayer* player, u16 function, FlashSprite* clip, FlashVarTable* locals);

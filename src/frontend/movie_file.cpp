@@ -174,15 +174,16 @@ class Checker {
 
   // Every character-table entry and the framing of its definition.
   bool Characters() {
-    u32 id = 0;
-    for (u64 at = w_[MOVIE_HDR_CHARACTERS];; at += 4, ++id) {
+    u32 count = 0;
+    for (u64 at = w_[MOVIE_HDR_CHARACTERS];; at += 4, ++count) {
       if (!r_.Has(at, 4)) return Fault("the character table runs past the resource");
-      const u32 def = r_.U32(at);
-      if (def == 0) break;
-      if (id > 0xFFFF) return Fault("more than 65,536 characters");
-      if (!Definition(id, def)) return false;
+      if (r_.U32(at) == 0) break;
+      if (count > 0xFFFF) return Fault("more than 65,536 characters");
     }
-    if (id == 0) return Fault("the movie has no root clip (character 0)");
+    if (count == 0) return Fault("the movie has no root clip (character 0)");
+    characterCount_ = count;
+    for (u32 id = 0; id < count; ++id)
+      if (!Definition(id, r_.U32(u64{w_[MOVIE_HDR_CHARACTERS]} + 4 * u64{id}))) return false;
     return true;
   }
 
@@ -209,14 +210,147 @@ class Checker {
         return Fault("bitmap %u uses texture record %d of %u", bitmap, record, recordCount_);
       return true;
     }
+    if (code == TAG_DEFINE_BUTTON2) return Button(id, def + TAG_HEADER_SIZE, length);
     if (code != TAG_DEFINE_SPRITE) return true;
     if (length != SPRITE_HEADER_BODY) return Fault("character %u's sprite header has length %u", id, length);
     // The frame tags follow in the same stream up to End.
     for (u64 at = def + TAG_HEADER_SIZE + length;;) {
       if (!TagAt(id, at, &code, &length)) return false;
       if (code == TAG_END) return true;
+      if (!FrameTag(id, code, at + TAG_HEADER_SIZE, length)) return false;
       at += TAG_HEADER_SIZE + length;
     }
+  }
+
+  // A reader over the bytes [at, at + length) of the resource.
+  FlashReader Over(u64 at, u64 length) const {
+    FlashReader r;
+    Flash_ReaderInit(&r, r_.p + at, r_.p + at + length);
+    return r;
+  }
+
+  bool FrameTag(u32 id, u32 code, u64 body, u32 length) {
+    switch (code) {
+      case TAG_DEFINE_SPRITE:
+        if (length != SPRITE_HEADER_BODY) return Fault("character %u has a sprite header of length %u", id, length);
+        return true;
+      case TAG_REMOVE_OBJECT2:
+        if (length < 2) return Fault("character %u has a RemoveObject2 without its depth", id);
+        if (r_.U16(body) > MOVIE_MAX_DEPTH) return Fault("character %u removes depth %u", id, r_.U16(body));
+        return true;
+      case TAG_PLACE_OBJECT2: {
+        FlashReader r = Over(body, length);
+        const u32 flags = Flash_ReadU8(&r);
+        const u32 depth = Flash_ReadU16(&r);
+        if (depth > MOVIE_MAX_DEPTH) return Fault("character %u places at depth %u", id, depth);
+        if (flags & PLACE_HAS_CHARACTER) {
+          const u32 c = Flash_ReadU16(&r);
+          if (!r.overrun && c >= characterCount_)
+            return Fault("character %u places character %u of %u", id, c, characterCount_);
+        }
+        FlashMatrix m;
+        FlashColorTransform x;
+        if (flags & PLACE_HAS_MATRIX) Flash_ReadMatrix(&r, &m);
+        if (flags & PLACE_HAS_CXFORM) Flash_ReadColorTransform(&r, &x, 1);
+        if (flags & PLACE_HAS_RATIO) Flash_ReadU16(&r);
+        if (flags & PLACE_HAS_NAME) Flash_ReadString(&r);
+        if (r.overrun) return Fault("character %u has a PlaceObject2 whose fields run past the tag", id);
+        return true;
+      }
+      case TAG_DO_ACTION:
+        return Actions(id, body, body + length);
+      default:
+        return true;
+    }
+  }
+
+  bool Button(u32 id, u64 body, u32 length) {
+    FlashReader r = Over(body, length);
+    Flash_ReadU16(&r);
+    Flash_ReadU8(&r);
+    const u64 offsetField = body + 3;
+    const u32 offset = Flash_ReadU16(&r);
+    for (;;) {
+      const u32 states = Flash_ReadU8(&r);
+      if (r.overrun) return Fault("button %u's records run past the tag", id);
+      if (states == 0) break;
+      const u32 c = Flash_ReadU16(&r);
+      const u32 depth = Flash_ReadU16(&r);
+      FlashMatrix m;
+      FlashColorTransform x;
+      Flash_ReadMatrix(&r, &m);
+      Flash_ReadColorTransform(&r, &x, 1);
+      if (r.overrun) return Fault("button %u's records run past the tag", id);
+      if (c >= characterCount_) return Fault("button %u shows character %u of %u", id, c, characterCount_);
+      if (depth > MOVIE_MAX_DEPTH) return Fault("button %u shows depth %u", id, depth);
+    }
+    if (offset == 0) return true;
+    const u64 end = body + length;
+    u64 at = offsetField + offset;
+    if (at + 4 > end) return Fault("button %u's condition actions start outside the tag", id);
+    for (;;) {
+      if (at + 4 > end) return Fault("button %u's condition action runs past the tag", id);
+      const u32 size = r_.U16(at);
+      if (size != 0 && (size < 4 || at + size > end))
+        return Fault("button %u has a condition action of size %u", id, size);
+      const u64 next = size ? at + size : end;
+      if (!Actions(id, at + 4, next)) return false;
+      if (size == 0 || next >= end) return true;
+      at = next;
+    }
+  }
+
+  // An action block [at, end): every record inside it.
+  bool Actions(u32 id, u64 at, u64 end) {
+    while (at < end) {
+      const u32 code = r_.U8(at++);
+      if (code == ACTION_END) return true;
+      if (code < 0x80) continue;
+      if (at + 2 > end) return Fault("character %u has an action record past its block", id);
+      const u32 length = r_.U16(at);
+      at += 2;
+      if (at + length > end) return Fault("character %u has action 0x%02X past its block", id, code);
+      FlashReader r = Over(at, length);
+      u64 next = at + length;
+      switch (code) {
+        case ACTION_CONSTANT_POOL: {
+          const i32 n = static_cast<i8>(Flash_ReadU16(&r) & 0xFF);
+          for (i32 i = 0; i < n; ++i) Flash_ReadString(&r);
+          if (r.overrun) return Fault("character %u has a constant pool past its record", id);
+          break;
+        }
+        case ACTION_PUSH:
+          while (r.position < r.end) {
+            const u32 type = Flash_ReadU8(&r);
+            if (type == PUSH_STRING)
+              Flash_ReadString(&r);
+            else if (type == PUSH_DOUBLE)
+              Flash_ReadDouble(&r);
+            else if (type == PUSH_INTEGER)
+              Flash_ReadU32(&r);
+            else if (type == PUSH_CONSTANT8)
+              Flash_ReadU8(&r);
+            else
+              break;
+          }
+          if (r.overrun) return Fault("character %u has a Push item past its record", id);
+          break;
+        case ACTION_DEFINE_FUNCTION: {
+          Flash_ReadString(&r);
+          const u32 count = Flash_ReadU16(&r);
+          for (u32 i = 0; i < count && !r.overrun; ++i) Flash_ReadString(&r);
+          const u32 codeSize = Flash_ReadU16(&r);
+          if (r.overrun) return Fault("character %u has a DefineFunction past its record", id);
+          if (next + codeSize > end) return Fault("character %u has a function body past its block", id);
+          next += codeSize;
+          break;
+        }
+        default:
+          break;
+      }
+      at = next;
+    }
+    return true;
   }
 
   const Res& r_;
@@ -225,6 +359,7 @@ class Checker {
   u32 w_[MOVIE_HEADER_WORDS] = {};
   u32 recordCount_ = 0;
   u32 nameCount_ = 0;
+  u32 characterCount_ = 0;
   u64 namesEnd_ = 0;
 };
 

@@ -15,7 +15,6 @@ int Screen_GotoMenu(void*, i32 menuSymbol) {
   StandIn_Log("Screen_GotoMenu", menuSymbol);
   return 1;
 }
-void Screen_ClearCurrent(void*) { StandIn_Log("Screen_ClearCurrent"); }
 // Of the title's resources only the attract set is loaded today: a game
 // starting releases it (the end of the game has the title load it again).
 void Title_ReleaseResources() {

@@ -1,6 +1,7 @@
 // The front end's mode handlers and start-up hooks that the engine core calls.
 #pragma once
 
+#include "frontend/movie.h"
 #include "frontend/pregame.h"
 #include "platform/types.h"
 
@@ -21,12 +22,11 @@ void Movie_TimingSetup();
 // ---- The front end's part in a game's initialisation and its end ----
 struct GameSettings;
 
-// A screen set: its name, its screen handler and its movie slot (0 the
+// A screen set: its name, its host handler and its movie slot (0 the
 // loading movie, 1 attract, 2 in-game).
-using ScreenHandler = int (*)(void* screen, int message);
 struct ScreenSet {
   const char* name;
-  ScreenHandler handler;
+  ScreenHostHandler handler;
   i32 movieSlot;
 };
 // Opens a screen set.
@@ -34,8 +34,7 @@ void Screen_OpenSet(const ScreenSet* set);
 // Starts a switch of the screen (0: the current one) to a menu; -> 1 when
 // a switch starts.
 int Screen_GotoMenu(void* screen, i32 menuSymbol);
-// Clears the current movie screen record (screen 0: the current one).
-void Screen_ClearCurrent(void* screen);
+// Screen_Release (frontend/movie.h) clears the current movie screen record.
 // Releases the title's resources at the start of a game's initialisation.
 void Title_ReleaseResources();
 // The front end's loading-screen flag.

@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
+struct ScreenMessage;
+
 struct KitCamera;
 
 int HUD_SetCamera(KitCamera* camera);
@@ -13,7 +15,7 @@ struct GameSettings;
 // Step of the in-game initialisation table: -> next state, 0 when done.
 i32 Hud_Init(i32 state, GameSettings* settings);
 // The pause-menu screen handler named with the screen set "INGAME".
-int HUD_PauseMenuHandler(void* screen, int message);
+void* HUD_PauseMenuHandler(const ScreenMessage& message);
 // The end of the loading screen: installs the in-game menu handler, starts
 // the box score's game unless in Ziv Azuz, requests play state 1 and
 // APPDIR_MODE_CUTSCENE2, makes the opening cut-scene pending, posts event 14.

@@ -14,7 +14,7 @@ i32 Hud_Init(i32 state, GameSettings*) {
   StandIn_Log("Hud_Init", state);
   return 0;
 }
-int HUD_PauseMenuHandler(void*, int) { return 0; }
+void* HUD_PauseMenuHandler(const ScreenMessage&) { return nullptr; }
 void HUD_StartGame() {
   StandIn_Log("HUD_StartGame");
   GStats_EnsurePlayerLines();

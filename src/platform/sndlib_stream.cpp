@@ -27,6 +27,19 @@ void SilenceVoices(Stream& s, i32 number) {
 i32 NumberOf(const Stream& s) { return static_cast<i32>(&s - Lib().streams); }
 
 // Back to idle, keeping the buffer, the generation and the counters.
+// A channel taken over by a stream's voice: it starts at the next step.
+Channel& StartStreamChannel(i32 channel, i32 owner, i32 left, i32 right, i32 pitch) {
+  Channel& ch = Lib().channels[channel];
+  ch = Channel{};
+  ch.kind = KIND_STREAM;
+  ch.owner = owner;
+  ch.left = ClampVolume(left);
+  ch.right = ClampVolume(right);
+  ch.pitch = pitch;
+  ch.status = STATUS_STARTING;
+  return ch;
+}
+
 void Clear(Stream& s) {
   const bool hasBuffer = s.hasBuffer;
   const u32 buffer = s.buffer, size = s.size, generation = s.generation + 1, starved = s.starvedSteps;
@@ -132,14 +145,7 @@ void Server_PlayStream(const i32* a) {
   s.remaining = mode == SOUND_STREAM_ONCE ? file.length : 0;
   s.voiceCount = 1;
   s.voices[0] = Voice{channel, 0, number, 0, 0, {0, 0}, {}};
-  Channel& ch = L.channels[channel];
-  ch = Channel{};
-  ch.kind = KIND_STREAM;
-  ch.owner = number;
-  ch.left = ClampVolume(a[3]);
-  ch.right = ClampVolume(a[4]);
-  ch.pitch = s.pitch;
-  ch.status = STATUS_STARTING;
+  StartStreamChannel(channel, number, a[3], a[4], s.pitch);
 }
 
 void Server_StreamParent(const i32* a) {
@@ -188,14 +194,7 @@ void Server_StreamChild(const i32* a) {
   c.mode = SOUND_STREAM_LOOP;
   Voice& v = p.voices[p.voiceCount++];
   v = Voice{channel, track, child, 0, 0, {0, 0}, {}};
-  Channel& ch = L.channels[channel];
-  ch = Channel{};
-  ch.kind = KIND_STREAM;
-  ch.owner = parent;
-  ch.left = ClampVolume(a[4]);
-  ch.right = ClampVolume(a[5]);
-  ch.pitch = p.pitch;
-  ch.status = STATUS_STARTING;
+  Channel& ch = StartStreamChannel(channel, parent, a[4], a[5], p.pitch);
   if (p.state == STREAM_PLAYING) {
     // Joining a body under way: from the frame being read, history fresh.
     ch.status = STATUS_PLAYING;

@@ -410,7 +410,8 @@ TEST_F(GameInitTest, LeavingAGame) {
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
   EXPECT_EQ(Calls(), (std::vector<std::string>{"Sim_ClearDataPointer",
-                                               "SaveGame_ClearChunks", "Screen_ClearCurrent", "Resource_UnloadGameSet"}));
+                                               "SaveGame_ClearChunks", "Resource_UnloadGameSet"}));
+  EXPECT_EQ(Screen_GetCurrent(), nullptr);
   EXPECT_EQ(Anim_GetInGamePool(), nullptr);
   GameToShell_Update(0, APPDIR_MODE_GAMETOSHELL, APPDIR_STEP_SECONDS);
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_TITLE);

@@ -49,6 +49,13 @@ TEST(MovieBuild, TheSameSourceGivesTheSameBytes) {
       << fault;
 }
 
+// A root placing the clip Box at depths 1..count.
+std::string ManyClips(int count) {
+  std::string s = "movie LOADING\nclip Box\n  frame\nend\nroot\n  frame\n";
+  for (int i = 1; i <= count; ++i) s += "    place " + std::to_string(i) + " Box\n";
+  return s + "end\n";
+}
+
 // A source of many frames, each placing one more named instance.
 std::string ManyNames(int count) {
   std::string s = "movie LOADING\nroot\n";
@@ -69,7 +76,8 @@ TEST(MovieBuild, RefusalsNameTheFileAndLine) {
       {"movie attract\n", "test.movie.txt:1: bad screen set"},
       {"root\n  frame\nend\n", "test.movie.txt:1: no movie line"},
       {"movie ATTRACT\n", "test.movie.txt:1: no root"},
-      {"movie ATTRACT\nshape X\n", "test.movie.txt:2: unknown word \"shape\""},
+      {"movie ATTRACT\nsound X\n", "test.movie.txt:2: unknown word \"sound\""},
+      {"movie ATTRACT\nshape X 0 0 10\n", "test.movie.txt:2: want \"shape NAME XMIN YMIN XMAX YMAX\""},
       {head + "root\n  place 1 Box\nend\n", "test.movie.txt:6: a statement before the first frame"},
       {head + "root\n  frame\n", "test.movie.txt:5: no end"},
       {head + "root\n  frame\nend\nroot\n  frame\nend\n", "test.movie.txt:8: a second root"},
@@ -93,6 +101,10 @@ TEST(MovieBuild, RefusalsNameTheFileAndLine) {
       {"movie ATTRACT\ninclude missing.inc.txt\n", "test.movie.txt:2: cannot read"},
       {"movie ATTRACT\ninclude bad.inc.txt\n", "bad.inc.txt:2: unknown word \"frame\""},
       {ManyNames(2031), ""},  // 16 glue names and 2,031 more: the limit
+      {ManyClips(199), ""},   // with the root, the 200 clip instances
+      {ManyClips(200), "test.movie.txt:5: the movie could need 201 clip instances and 200 display-list entries"},
+      {head + "clip A\n  frame\n    place 1 B\nend\nclip B\n  frame\n    place 1 A\nend\nroot\n  frame\n    place 1 A\nend\n",
+       "test.movie.txt:13: a clip holds itself through other clips"},
       {ManyNames(2032), "test.movie.txt:4066: more than 2,047 names"},
   };
   // The included files, read from memory.

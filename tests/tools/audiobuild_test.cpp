@@ -7,23 +7,14 @@
 #include "audiobuild/resample.h"
 #include "audiobuild/wav.h"
 #include "platform/sndlib.h"
+#include "platform/sndlib_support.h"
 
 namespace {
 
-constexpr f64 kPi = 3.14159265358979323846;
+using sndtest::kPi;
+using sndtest::Tone;
 
-std::vector<i16> Tone(f64 hz, u32 rate, size_t count, f64 amplitude, f64 sweepTo = 0.0) {
-  std::vector<i16> s(count);
-  f64 phase = 0.0;
-  for (size_t i = 0; i < count; ++i) {
-    const f64 f = sweepTo > 0.0 ? hz + (sweepTo - hz) * static_cast<f64>(i) / static_cast<f64>(count) : hz;
-    phase += 2.0 * kPi * f / rate;
-    s[i] = static_cast<i16>(std::lround(amplitude * Resample_Sin(phase)));
-  }
-  return s;
-}
-
-f64 Snr(const std::vector<i16>& a, const std::vector<i16>& b, size_t from, size_t to) {
+f64 SnrOver(const std::vector<i16>& a, const std::vector<i16>& b, size_t from, size_t to) {
   f64 signal = 0.0, noise = 0.0;
   for (size_t i = from; i < to; ++i) {
     signal += static_cast<f64>(a[i]) * a[i];
@@ -54,7 +45,7 @@ TEST(AdpcmEncode, TonesChirpsAndNoiseDecodeCloseToTheInput) {
     const std::vector<u8> frames = Adpcm_Encode(c.input.data(), c.input.size());
     ASSERT_EQ(frames.size(), Adpcm_FrameCount(c.input.size()) * 16);
     const std::vector<i16> decoded = Adpcm_DecodeAll(frames.data(), frames.size());
-    const f64 snr = Snr(c.input, decoded, 0, c.input.size());
+    const f64 snr = SnrOver(c.input, decoded, 0, c.input.size());
     EXPECT_GE(snr, c.atLeast) << c.name;
   }
 }
@@ -102,7 +93,7 @@ TEST(Resample, A1kHzToneAt48kHzBecomesTheSameToneAt22050) {
   const std::vector<i16> low = Resample(high.data(), high.size(), 48000, 22050);
   ASSERT_EQ(low.size(), 22050u);
   const std::vector<i16> direct = at(22050, 22050);
-  EXPECT_GT(Snr(direct, low, 100, 21900), 40.0);
+  EXPECT_GT(SnrOver(direct, low, 100, 21900), 40.0);
   EXPECT_EQ(Resample(high.data(), high.size(), 48000, 22050), low);
 }
 

@@ -64,15 +64,77 @@ class Writer {
       const MovieCharacterRef& c = src_.characters[id - 1];
       bool ok = c.kind == MovieCharacterRef::CLIP     ? Sprite(src_.clips[c.index], static_cast<u16>(id), &defs[id])
                 : c.kind == MovieCharacterRef::BUTTON ? Button(src_.buttons[c.index], static_cast<u16>(id), &defs[id])
+                : c.kind == MovieCharacterRef::SHAPE  ? ShapeDef(c.index, static_cast<u16>(id), &defs[id])
                                                       : BitmapDef(c.index, &defs[id]);
       if (!ok) return false;
     }
+    // The runtime's pools: 200 clip instances and 400 display-list entries.
+    Need root;
+    if (!NeedOf(0, &root)) return Fail(src_.root.where, "a clip holds itself through other clips");
+    if (root.sprites > 200 || root.places > 400)
+      return Fail(src_.root.where, "the movie could need " + std::to_string(root.sprites) + " clip instances and " +
+                                       std::to_string(root.places) +
+                                       " display-list entries at one time (the runtime has 200 and 400)");
     Resource(defs, out);
     out->screenSet = src_.screenSet;
     return true;
   }
 
  private:
+  // ---- Pool need -----------------------------------------------------------------
+
+  // What a character could hold at one time: every depth of a clip or
+  // button with the largest character placed there.
+  struct Need {
+    long sprites = 0;
+    long places = 0;
+  };
+
+  bool NeedOf(size_t id, Need* out) {
+    if (auto it = needs_.find(id); it != needs_.end()) {
+      if (it->second.sprites < 0) return false;  // on the way: a cycle
+      *out = it->second;
+      return true;
+    }
+    needs_[id] = Need{-1, -1};
+    std::map<int, Need> depths;
+    auto add = [&](int depth, const std::string& character) -> bool {
+      auto c = src_.characterIds.find(character);
+      if (c == src_.characterIds.end()) return true;
+      Need n;
+      if (!NeedOf(c->second, &n)) return false;
+      Need& d = depths[depth];
+      d.sprites = std::max(d.sprites, n.sprites);
+      d.places = std::max(d.places, n.places);
+      return true;
+    };
+    Need result;
+    const MovieCharacterRef* ref = id ? &src_.characters[id - 1] : nullptr;
+    if (!ref || ref->kind == MovieCharacterRef::CLIP) {
+      const MovieClip& clip = ref ? src_.clips[ref->index] : src_.root;
+      for (const MovieFrame& f : clip.frames)
+        for (const MovieControl& c : f.controls)
+          if ((c.kind == MovieControl::PLACE || c.kind == MovieControl::MOVE)) {
+            depths[c.depth];
+            if (!c.character.empty() && !add(c.depth, c.character)) return false;
+          }
+      result.sprites = 1;
+    } else if (ref->kind == MovieCharacterRef::BUTTON) {
+      for (const MovieButtonRecord& r : src_.buttons[ref->index].records) {
+        depths[r.depth];
+        if (!add(r.depth, r.character)) return false;
+      }
+      result.sprites = 1;
+    }
+    for (const auto& [depth, n] : depths) {
+      result.sprites += n.sprites;
+      result.places += 1 + n.places;
+    }
+    needs_[id] = result;
+    *out = result;
+    return true;
+  }
+
   // ---- Names ---------------------------------------------------------------
 
   bool AddName(const std::string& name, const MovieWhere& at) {
@@ -234,6 +296,9 @@ class Writer {
         if (labels && std::find(labels->begin(), labels->end(), a.name) == labels->end())
           return Fail(s.where, "no label \"" + a.name + "\" in this clip");
         if (!constant(a.name)) return false;
+      } else if (a.kind == MovieAction::SET) {
+        i32 n;
+        if (!constant(a.name) || (!isInt(a.args[0].second, &n) && !constant(a.args[0].second))) return false;
       } else if (a.kind == MovieAction::CALL) {
         if (!constant(a.name)) return false;
         const MovieGlueFunction* glue = nullptr;
@@ -305,6 +370,19 @@ class Writer {
           record(ACTION_PUSH, d);
           record(ACTION_CALL_FUNCTION, {});
           record(ACTION_POP, {});  // the call's result
+          break;
+        }
+        case MovieAction::SET: {
+          pushConstant(&d, a.name);
+          i32 n;
+          if (isInt(a.args[0].second, &n)) {
+            Put8(&d, PUSH_INTEGER);
+            Put32(&d, static_cast<u32>(n));
+          } else {
+            pushConstant(&d, a.args[0].second);
+          }
+          record(ACTION_PUSH, d);
+          record(ACTION_SET_VARIABLE, {});
           break;
         }
         case MovieAction::HEX:
@@ -447,6 +525,25 @@ class Writer {
     return Tag(out, TAG_DEFINE_BITS_LOSSLESS2, body, src_.bitmaps[index].where);
   }
 
+  // {u16 id, RECT bounds in twips, no fill or line styles, the end record}.
+  bool ShapeDef(size_t index, u16 id, std::vector<u8>* out) {
+    const MovieShape& sh = src_.shapes[index];
+    std::vector<u8> body;
+    Put16(&body, id);
+    const i32 t[4] = {sh.bounds[0] * 20, sh.bounds[2] * 20, sh.bounds[1] * 20, sh.bounds[3] * 20};
+    int n = 1;
+    for (i32 v : t) n = std::max(n, SignedBits(v));
+    BitWriter w(&body);
+    w.Put(static_cast<u32>(n), 5);
+    for (i32 v : t) w.PutSigned(v, n);
+    w.Flush();
+    Put8(&body, 0);  // fill styles
+    Put8(&body, 0);  // line styles
+    Put8(&body, 0);  // fill and line index bits, then the end record
+    Put8(&body, 0);
+    return Tag(out, TAG_DEFINE_SHAPE, body, sh.where);
+  }
+
   // ---- The resource -------------------------------------------------------------
 
   static void Chunk(std::vector<u8>* out, const std::string& name, std::vector<u8> data) {
@@ -521,6 +618,7 @@ class Writer {
   std::string* error_;
   std::vector<std::string> names_;
   std::map<std::string, u16> nameIndex_;
+  std::map<size_t, Need> needs_;
   std::vector<Marker> markers_;
   std::map<std::string, size_t> textureIndex_;
   std::vector<u8> textureNames_;

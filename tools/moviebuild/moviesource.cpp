@@ -187,6 +187,9 @@ class Parser {
       } else if (w == "bitmap") {
         if (!Bitmap(l)) return false;
         ++i;
+      } else if (w == "shape") {
+        if (!Shape(l)) return false;
+        ++i;
       } else if (w == "root" || w == "clip") {
         if (!Clip(lines, &i)) return false;
       } else if (w == "button") {
@@ -247,6 +250,19 @@ class Parser {
     }
     if (!Define(l, b.name, {MovieCharacterRef::BITMAP, src_->bitmaps.size()})) return false;
     src_->bitmaps.push_back(b);
+    return true;
+  }
+
+  bool Shape(const Line& l) {
+    if (l.words.size() != 6) return Fail(l.where, "want \"shape NAME XMIN YMIN XMAX YMAX\"");
+    MovieShape sh;
+    sh.name = l.words[1];
+    sh.where = l.where;
+    for (int k = 0; k < 4; ++k)
+      if (!ParseInt(l.words[2 + k], &sh.bounds[k]) || sh.bounds[k] < -8192 || sh.bounds[k] > 8192)
+        return Fail(l.where, "bad bounds");
+    if (!Define(l, sh.name, {MovieCharacterRef::SHAPE, src_->shapes.size()})) return false;
+    src_->shapes.push_back(sh);
     return true;
   }
 
@@ -327,6 +343,11 @@ class Parser {
           if (eq == std::string::npos || eq == 0) return Fail(l.where, "arguments are NAME=VALUE");
           a.args.push_back({w[k].substr(0, eq), w[k].substr(eq + 1)});
         }
+      } else if (w[0] == "set" && w.size() == 3) {
+        a.kind = MovieAction::SET;
+        a.name = w[1];
+        if (!IsName(a.name)) return Fail(l.where, "bad variable name \"" + a.name + "\"");
+        a.args.push_back({a.name, w[2]});
       } else if (w[0] == "hex" && w.size() >= 2) {
         a.kind = MovieAction::HEX;
         std::string digits;

@@ -30,11 +30,11 @@ struct MovieCxform {
 
 // One action of a script.
 struct MovieAction {
-  enum Kind { STOP, PLAY, GOTO_FRAME, GOTO_LABEL, CALL, HEX } kind = STOP;
+  enum Kind { STOP, PLAY, GOTO_FRAME, GOTO_LABEL, CALL, SET, HEX } kind = STOP;
   int frame = 0;           // GOTO_FRAME: from 1
   bool play = false;       // GOTO_*: then play
-  std::string name;        // GOTO_LABEL label, CALL function
-  std::vector<std::pair<std::string, std::string>> args;  // CALL name=value
+  std::string name;        // GOTO_LABEL label, CALL function, SET variable
+  std::vector<std::pair<std::string, std::string>> args;  // CALL name=value; SET {name, value}
   std::vector<u8> bytes;   // HEX
 };
 struct MovieScript {
@@ -96,6 +96,14 @@ struct MovieBitmap {
   int rect[4] = {0, 0, 0, 0};  // pixels: x, y, width, height
 };
 
+// A shape known by its bounds alone (pixels): a DefineShape without fills
+// or edges, for run-time-controlled shapes.
+struct MovieShape {
+  std::string name;
+  MovieWhere where;
+  int bounds[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax
+};
+
 struct MovieTextureSource {
   std::string name;
   MovieWhere where;
@@ -105,7 +113,7 @@ struct MovieTextureSource {
 
 // A character of the movie: its kind and index into its list.
 struct MovieCharacterRef {
-  enum Kind { CLIP, BUTTON, BITMAP } kind = CLIP;
+  enum Kind { CLIP, BUTTON, BITMAP, SHAPE } kind = CLIP;
   size_t index = 0;
 };
 
@@ -114,6 +122,7 @@ struct MovieSource {
   MovieWhere setWhere;
   std::vector<MovieTextureSource> textures;
   std::vector<MovieBitmap> bitmaps;
+  std::vector<MovieShape> shapes;
   MovieClip root;
   bool hasRoot = false;
   std::vector<MovieClip> clips;

@@ -1,0 +1,275 @@
+// Timelines: frames, scripts, jumps, labels, buttons, the move flag, clip
+// control for game code and the tag reader's value formats.
+#include <gtest/gtest.h>
+
+#include "screen_host.h"
+
+namespace {
+
+class Timeline : public ::testing::Test {
+ protected:
+  TestHost host;
+  void SetUp() override {
+    host.Request("timeline");
+    host.Step();
+  }
+  static FlashSprite* Clip(const char* name) { return HostTest_Clip(name); }
+  static std::vector<i32> Depths(const FlashSprite* s) {
+    std::vector<i32> d;
+    for (const FlashPlace* p = s->places; p; p = p->next) d.push_back(p->depth);
+    return d;
+  }
+  static void ClearGlobals() {
+    for (const char* n : {"Ran_1", "Ran_2", "Ran_3", "Ran_4"}) {
+      FlashValue zero;
+      Flash_MakeInt(&zero, 0);
+      Flash_SetVariable(&Flash_GetPlayer()->globals, Flash_LookupSymbolId(n), zero);
+    }
+  }
+};
+
+TEST_F(Timeline, AOneFrameClipStopsWithoutAStopAction) {
+  FlashSprite* one = Clip("One_Clip");
+  ASSERT_NE(one, nullptr);
+  EXPECT_EQ(one->frameCount, 1);
+  EXPECT_EQ(one->flags & SPRITE_PLAYING, 0);
+  host.Step(3);
+  EXPECT_EQ(one->currentFrame, 1);
+  EXPECT_EQ(one->targetFrame, 1);
+}
+
+TEST_F(Timeline, ABackwardGotoRemovesLaterPlacesAndRunsOnlyTheTargetFrameScripts) {
+  FlashSprite* back = Clip("Back_Clip");
+  ASSERT_NE(back, nullptr);
+  host.Step(3);  // frames 2, 3, 4 (frame 4 jumps back to 2)
+  EXPECT_EQ(back->currentFrame, 4);
+  EXPECT_EQ(Depths(back), (std::vector<i32>{1, 2, 3, 4}));
+  EXPECT_EQ(HostTest_Global("Ran_4"), 1);
+  ClearGlobals();
+  host.Step();
+  EXPECT_EQ(back->currentFrame, 2);
+  EXPECT_EQ(Depths(back), (std::vector<i32>{1, 2}));
+  EXPECT_EQ(HostTest_Global("Ran_1"), 0);  // frame 1 was replayed silently
+  EXPECT_EQ(HostTest_Global("Ran_2"), 1);
+  EXPECT_EQ(HostTest_Global("Ran_3"), 0);
+  host.Step();
+  EXPECT_EQ(back->currentFrame, 3);
+  EXPECT_EQ(HostTest_Global("Ran_3"), 1);
+}
+
+TEST_F(Timeline, LabelsJumpAndATargetPastTheEndIsClamped) {
+  FlashSprite* labels = Clip("Labels_Clip");
+  ASSERT_NE(labels, nullptr);
+  host.Step();  // frame 2: goto Lab_C, stopped
+  EXPECT_EQ(labels->targetFrame, 3);
+  EXPECT_EQ(labels->flags & SPRITE_PLAYING, 0);
+  host.Step(2);
+  EXPECT_EQ(labels->currentFrame, 3);
+  EXPECT_EQ(Flash_FindMarkerFrame(nullptr, Flash_LookupSymbolId("Lab_C"), labels->character), 3);
+  EXPECT_EQ(Flash_FindMarkerAtFrame(nullptr, 1, labels->character), Flash_LookupSymbolId("Lab_A"));
+  EXPECT_EQ(Flash_FindMarkerFrame(nullptr, Flash_LookupSymbolId("Lab_C"), 0), 0);  // not a root marker
+  // Targets are clamped to the clip's 4 frames; a bias is added first.
+  struct Case {
+    i32 frame, bias, target;
+  } cases[] = {{9, 0, 4}, {4, 0, 4}, {2, 1, 3}, {2, 5, 4}};
+  for (const Case& c : cases) {
+    FlashValue v;
+    Flash_MakeInt(&v, c.frame);
+    Flash_GotoClipFrame(Flash_GetPlayer(), v, labels, c.bias, 0);
+    EXPECT_EQ(labels->targetFrame, c.target) << c.frame << " + " << c.bias;
+  }
+}
+
+TEST_F(Timeline, AMissingLabelRestartsTheClip) {
+  FlashSprite* lost = Clip("Lost_Clip");
+  ASSERT_NE(lost, nullptr);
+  host.Step(2);  // frame 3: goto a label the movie lacks
+  EXPECT_EQ(lost->currentFrame, 3);
+  EXPECT_EQ(lost->targetFrame, 0);
+  host.Step();
+  EXPECT_EQ(lost->currentFrame, 0);
+  host.Step();
+  EXPECT_EQ(lost->currentFrame, 1);
+}
+
+TEST_F(Timeline, ClipGotoFrameArrivesWithinTheSameScreenFrame) {
+  FlashSprite* outer = Clip("Outer_Clip");
+  ASSERT_NE(outer, nullptr);
+  outer->flags |= SPRITE_RTC_CLIP;
+  // The walk asks the host after the clip has advanced; the jump it makes
+  // then is played before the walk goes on.
+  i32 seen = -1;
+  host.answer = [&](const ScreenMessage& m) -> void* {
+    if (m.kind != SYM_filmLoopInfoRequest) return nullptr;
+    FlashObjectRef* ref = static_cast<FlashObjectRef*>(m.reply);
+    Flash_ClipGotoFrame(ref, 1);
+    return ref;
+  };
+  host.Step();  // frame 2, then the walk sends it to 1
+  EXPECT_EQ(outer->currentFrame, 1);
+  host.answer = nullptr;
+  outer->flags &= static_cast<u16>(~SPRITE_RTC_CLIP);
+  FlashObjectRef ref;
+  ASSERT_NE(Flash_FindObjectById(&ref, Flash_LookupSymbolId("Outer_Clip")), nullptr);
+  EXPECT_EQ(ref.mark, 0x3333);
+  EXPECT_EQ(Flash_ClipGotoFrame(&ref, 3), outer);
+  EXPECT_NE(outer->flags & SPRITE_CATCH_UP, 0);
+  seen = Flash_GetClipFrame(&ref);
+  EXPECT_EQ(seen, 1);
+  Flash_AdvanceSprite(outer);
+  EXPECT_EQ(Flash_GetClipFrame(&ref), 3);
+  EXPECT_EQ(outer->flags & SPRITE_CATCH_UP, 0);
+  // Frozen clips are not advanced; hidden ones still are.
+  Flash_SetClipFrozen(&ref, 1);
+  EXPECT_EQ(Flash_IsClipFrozen(&ref), 1);
+  Flash_ClipGotoFrame(&ref, 1);
+  host.Step();
+  EXPECT_EQ(outer->currentFrame, 3);
+}
+
+TEST_F(Timeline, AButtonWithOnlyAnOverStateShowsNothingWhenUp) {
+  FlashSprite* over = Clip("Over_Button");
+  ASSERT_NE(over, nullptr);
+  EXPECT_EQ(over->flags & (SPRITE_CLIP | SPRITE_PLAYING), 0);
+  EXPECT_NE(over->flags & SPRITE_BUTTON, 0);
+  EXPECT_NE(over->flags & SPRITE_HAS_HIT_AREA, 0);
+  EXPECT_EQ(over->buttonState, BUTTON_STATE_UP);
+  EXPECT_EQ(over->places, nullptr);
+  over->requestedState = BUTTON_STATE_OVER;
+  host.Step();
+  EXPECT_EQ(Depths(over), (std::vector<i32>{1}));
+  // The press button shows its up record, then its down record.
+  FlashSprite* press = Clip("Press_Button");
+  EXPECT_EQ(Depths(press), (std::vector<i32>{1}));
+  press->requestedState = BUTTON_STATE_DOWN;
+  host.Step();
+  EXPECT_EQ(Depths(press), (std::vector<i32>{2}));
+}
+
+TEST_F(Timeline, AButtonScriptSeesItsOwnPlaceAndStopsTheClipHoldingIt) {
+  FlashSprite* press = Clip("Press_Button");
+  FlashSprite* inner = Clip("Inner_Clip");
+  ASSERT_NE(press, nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(Flash_OwningClip(press), inner);
+  inner->flags |= SPRITE_PLAYING;
+  press->pendingCondition = BUTTON_COND_PRESS;
+  host.Step();
+  EXPECT_EQ(press->pendingCondition, 0);
+  const FlashValue* who = Flash_GetVariable(&Flash_GetPlayer()->globals, Flash_LookupSymbolId("Who"));
+  EXPECT_EQ(Flash_ValuePlace(*who), press->holder);
+  EXPECT_EQ(inner->flags & SPRITE_PLAYING, 0);
+  EXPECT_EQ(HostTest_Global("Pressed"), 1);  // a release record counts as a press
+  // No record answers another condition.
+  press->pendingCondition = BUTTON_COND_ROLL_OVER;
+  EXPECT_EQ(Flash_RunButtonActions(press), 0);
+  EXPECT_EQ(press->lastDrawnFrame, -1);
+  EXPECT_EQ(Flash_IsInsideClipNamed(press->places, Flash_LookupSymbolId("Inner_Clip")), 1);
+  EXPECT_EQ(Flash_IsInsideClipNamed(press->places, Flash_LookupSymbolId("Outer_Clip")), 1);
+  EXPECT_EQ(Flash_IsInsideClipNamed(press->places, Flash_LookupSymbolId("Back_Clip")), 0);
+}
+
+TEST_F(Timeline, TheMoveFlagAndPlacesAtUsedDepths) {
+  FlashSprite* moves = Clip("Moves_Clip");
+  ASSERT_NE(moves, nullptr);
+  // A move with a character at an empty depth places it; one without does
+  // nothing.
+  EXPECT_EQ(Depths(moves), (std::vector<i32>{5, 7}));
+  FlashPlace* seven = Flash_FindPlaceByDepth(moves, 7);
+  EXPECT_EQ(seven->child, nullptr);  // a bitmap
+  host.Step();  // place 7 again, without the move flag: the same place changes
+  EXPECT_EQ(Flash_FindPlaceByDepth(moves, 7), seven);
+  EXPECT_EQ(Depths(moves), (std::vector<i32>{5, 7}));
+  ASSERT_NE(seven->child, nullptr);  // now a clip
+  EXPECT_FLOAT_EQ(seven->matrix.m[6], 3.0f);
+  EXPECT_FLOAT_EQ(seven->matrix.m[7], 4.0f);
+}
+
+// The reader's value formats on hand-made bytes.
+TEST(TagReader, ValueFormats) {
+  struct Case {
+    const char* what;
+    std::vector<u8> bytes;
+    std::function<void(FlashReader*)> check;
+  } cases[] = {
+      {"double: two little-endian halves, the high half first", {0, 0, 0xF0, 0x3F, 0, 0, 0, 0},
+       [](FlashReader* r) { EXPECT_EQ(Flash_ReadDouble(r), 1.0); }},
+      {"colour, red low", {0x11, 0x22, 0x33, 0x44},
+       [](FlashReader* r) { EXPECT_EQ(Flash_ReadColor(r, 1), 0x44332211u); }},
+      {"colour without alpha", {0x11, 0x22, 0x33},
+       [](FlashReader* r) { EXPECT_EQ(Flash_ReadColor(r, 0), 0xFF332211u); }},
+      // has-add 1, has-mul 1, 9 bits: multiply 255, 0, 0, 255, then add 255,
+      // -255, 0, 0.
+      {"colour transform: multiply, then add, times 1/255",
+       [] {
+         std::vector<u8> out;
+         u64 acc = 0;
+         int n = 0;
+         auto put = [&](u32 v, int bits) {
+           for (int i = bits - 1; i >= 0; --i) {
+             acc = acc << 1 | ((v >> i) & 1);
+             if (++n == 8) {
+               out.push_back(static_cast<u8>(acc));
+               acc = 0;
+               n = 0;
+             }
+           }
+         };
+         put(1, 1);
+         put(1, 1);
+         put(9, 4);
+         for (i32 v : {255, 0, 0, 255, 255, -255, 0, 0}) put(static_cast<u32>(v) & 0x1FF, 9);
+         if (n) out.push_back(static_cast<u8>(acc << (8 - n)));
+         return out;
+       }(),
+       [](FlashReader* r) {
+         FlashColorTransform c;
+         Flash_ReadColorTransform(r, &c, 1);
+         EXPECT_FLOAT_EQ(c.mul[0], 1.0f);
+         EXPECT_FLOAT_EQ(c.mul[1], 0.0f);
+         EXPECT_FLOAT_EQ(c.add[0], 1.0f);
+         EXPECT_FLOAT_EQ(c.add[1], -1.0f);
+       }},
+      // No scale, no rotation, 6-bit translation 20, -20 twips = 1, -1 pixels.
+      {"matrix: twips times 0.05", {0b00001100, 0b10100101, 0b10000000},
+       [](FlashReader* r) {
+         FlashMatrix m;
+         Flash_ReadMatrix(r, &m);
+         EXPECT_FLOAT_EQ(m.m[0], 1.0f);
+         EXPECT_FLOAT_EQ(m.m[4], 1.0f);
+         EXPECT_FLOAT_EQ(m.m[6], 1.0f);
+         EXPECT_FLOAT_EQ(m.m[7], -1.0f);
+       }},
+      {"past the end: 0, and the overrun noted", {0x01},
+       [](FlashReader* r) {
+         EXPECT_EQ(Flash_ReadU16(r), 1u);
+         EXPECT_EQ(r->overrun, 1);
+       }},
+      {"a string without its terminator reads empty", {'a', 'b'},
+       [](FlashReader* r) {
+         EXPECT_STREQ(Flash_ReadString(r), "");
+         EXPECT_EQ(r->overrun, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FlashReader r;
+    Flash_ReaderInit(&r, c.bytes.data(), c.bytes.data() + c.bytes.size());
+    c.check(&r);
+  }
+}
+
+TEST(TagReader, RotationComesBeforeTheObjectsTransform) {
+  FlashDrawState s;
+  Flash_RootDrawState(&s);
+  s.matrix.m[6] = 100.0f;  // translated
+  FlashRtcObject o{0, 0, 0, 0, 0xBABA, nullptr, &s};
+  Flash_RotateObject(&o, 90.0f);
+  // It turns about its own origin and keeps its translation.
+  EXPECT_NEAR(s.matrix.m[0], 0.0f, 1e-6);
+  EXPECT_NEAR(s.matrix.m[1], 1.0f, 1e-6);
+  EXPECT_FLOAT_EQ(s.matrix.m[6], 100.0f);
+  EXPECT_FLOAT_EQ(s.matrix.m[7], 0.0f);
+}
+
+}  // namespace
