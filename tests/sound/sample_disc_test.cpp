@@ -1,9 +1,12 @@
-// The sample disc's effects bank (made by audiobuild from
-// data/audio/effects.txt): every effect sounds and ends with event 71, and
-// the crowd beds loop.
+// The sample disc's sound (made by audiobuild from data/audio): every
+// effect sounds and ends with event 71, the crowd beds loop, and every
+// track set plays both sides, apart.
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "sound/music.h"
 #include "sound/sfx.h"
@@ -66,36 +69,51 @@ TEST_F(SampleBankTest, EveryEffectSoundsAndEndsAndTheBedsLoop) {
   }
 }
 
-TEST_F(SampleBankTest, TheCrowdsIdleBedPlaysBothSidesApartAndLoops) {
-  ASSERT_TRUE(TestDisc_Mount({{"AUDIO/CRWDIDLE.MIH", Staged("CRWDIDLE.MIH")},
-                              {"AUDIO/CRWDIDLE.MIB", Staged("CRWDIDLE.MIB")}}));
-  StartPlayers();
-  Music_StartTrackSet(MUSIC_SET_CROWD, 0);
-  ASSERT_EQ(Music_IsPlaying(), 1);
-  // 40 s: past the body's 30 s, so the loop is heard too. Per second, both
-  // sides at -30 dBFS or more, and not the same.
-  std::vector<i16> out(2 * SOUND_STEP_FRAMES);
-  int silentSeconds = 0, sameSeconds = 0;
-  for (int second = 0; second < 40; ++second) {
-    f64 left = 0.0, right = 0.0, diff = 0.0;
-    for (int step = 0; step < 60; ++step) {
-      Audio_Update(AUDIO_STEP_SECONDS);
-      SOUND_ServerAdvance(out.data());
-      for (size_t i = 0; i < out.size(); i += 2) {
-        left += static_cast<f64>(out[i]) * out[i];
-        right += static_cast<f64>(out[i + 1]) * out[i + 1];
-        diff += static_cast<f64>(out[i] - out[i + 1]) * (out[i] - out[i + 1]);
-      }
+TEST_F(SampleBankTest, EveryTrackSetPlaysBothSidesApartAndTheCrowdsBedLoops) {
+  std::vector<DiscFile> files;
+  for (const char* name : {"CRWDIDLE", "18-TRACK", "24-TRACK", "31-TRACK", "35-TRACK", "38-TRACK", "51-TRACK"}) {
+    for (const char* kind : {".MIH", ".MIB"}) {
+      const std::string file = std::string(name) + kind;
+      files.push_back(DiscFile{"AUDIO/" + file, Staged(file.c_str())});
+      ASSERT_FALSE(files.back().data.empty()) << file;
     }
-    const f64 n = 60.0 * SOUND_STEP_FRAMES;
-    auto Db = [n](f64 sum) { return 20.0 * std::log10(std::sqrt(sum / n) / 32768.0 + 1e-12); };
-    if (second == 0) continue;  // the first half arrives
-    silentSeconds += Db(left) < -30.0 || Db(right) < -30.0;
-    sameSeconds += Db(diff) < -40.0;
   }
-  EXPECT_EQ(silentSeconds, 0);
-  EXPECT_EQ(sameSeconds, 0);
-  EXPECT_EQ(SOUND_GetCounters().starvedSteps, 0u);
+  ASSERT_TRUE(TestDisc_Mount(files));
+  StartPlayers();
+  struct Case {
+    i32 set;
+    int seconds;  // the crowd's bed 40 s: past its 30 s, so the loop is heard
+  };
+  const Case cases[] = {{MUSIC_SET_CROWD, 40}, {0, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}, {8, 10}};
+  std::vector<i16> out(2 * SOUND_STEP_FRAMES);
+  for (const Case& c : cases) {
+    Music_StartTrackSet(c.set, 0);
+    ASSERT_EQ(Music_IsPlaying(), 1) << "set " << c.set;
+    const SoundCounters before = SOUND_GetCounters();
+    // Per second, both sides at -30 dBFS or more, and not the same.
+    int silentSeconds = 0, sameSeconds = 0;
+    for (int second = 0; second < c.seconds; ++second) {
+      f64 left = 0.0, right = 0.0, diff = 0.0;
+      for (int step = 0; step < 60; ++step) {
+        Audio_Update(AUDIO_STEP_SECONDS);
+        SOUND_ServerAdvance(out.data());
+        for (size_t i = 0; i < out.size(); i += 2) {
+          left += static_cast<f64>(out[i]) * out[i];
+          right += static_cast<f64>(out[i + 1]) * out[i + 1];
+          diff += static_cast<f64>(out[i] - out[i + 1]) * (out[i] - out[i + 1]);
+        }
+      }
+      const f64 n = 60.0 * SOUND_STEP_FRAMES;
+      auto Db = [n](f64 sum) { return 20.0 * std::log10(std::sqrt(sum / n) / 32768.0 + 1e-12); };
+      if (second == 0) continue;  // the first half arrives
+      silentSeconds += Db(left) < -30.0 || Db(right) < -30.0;
+      sameSeconds += Db(diff) < -40.0;
+    }
+    EXPECT_EQ(silentSeconds, 0) << "set " << c.set;
+    EXPECT_EQ(sameSeconds, 0) << "set " << c.set;
+    EXPECT_EQ(SOUND_GetCounters().starvedSteps, before.starvedSteps) << "set " << c.set;
+  }
+  Music_StopTrackSets();
 }
 
 }  // namespace

@@ -12,8 +12,9 @@ constexpr i32 kPredict[5][2] = {{0, 0}, {60, 0}, {115, -52}, {98, -55}, {122, -6
 i32 FloorDiv(i32 a, i32 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Quantises one frame with a filter and a shift from the history given;
-// writes the nibbles and returns the squared error.
-u64 TryFrame(const i32* x, i32 filter, i32 shift, const i32 history[2], u8 nibbles[28]) {
+// writes the nibbles and returns the squared error, or stops once the
+// error reaches `bound` (the best so far: such a try cannot win).
+u64 TryFrame(const i32* x, i32 filter, i32 shift, const i32 history[2], u64 bound, u8 nibbles[28]) {
   const i32 k0 = kPredict[filter][0], k1 = kPredict[filter][1];
   const i32 step = 1 << (12 - shift);  // what one nibble unit is worth
   i32 h1 = history[0], h2 = history[1];
@@ -29,6 +30,7 @@ u64 TryFrame(const i32* x, i32 filter, i32 shift, const i32 history[2], u8 nibbl
     if (s < -32768) s = -32768;
     const i64 d = x[i] - s;
     error += static_cast<u64>(d * d);
+    if (error >= bound) return error;
     nibbles[i] = static_cast<u8>(n & 0x0F);
     h2 = h1;
     h1 = s;
@@ -54,7 +56,7 @@ std::vector<u8> Adpcm_Encode(const i16* samples, size_t count, const AdpcmEncode
     for (i32 filter = 0; filter < 5; ++filter) {
       for (i32 shift = 0; shift <= 12; ++shift) {
         u8 nibbles[28];
-        const u64 e = TryFrame(x, filter, shift, history, nibbles);
+        const u64 e = TryFrame(x, filter, shift, history, best, nibbles);
         if (e < best) {
           best = e;
           bestFilter = filter;

@@ -17,6 +17,8 @@
 //       A stereo track set (docs/formats/trackset.md) of RATE Hz in rows of
 //       BLOCK bytes per track: the recipe rendered once per side (noise
 //       seeded 1 left, 2 right), each track's last frame flagged end.
+//   audiobuild score SCORE.txt OUT.MIH OUT.MIB       (audiobuild_score.cpp)
+//   audiobuild wavstats IN.wav [OPTIONS]             (audiobuild_wavstats.cpp)
 //   audiobuild seeds OUTDIR
 //       The seed corpus of the fuzz target "adpcm" (see fuzz/adpcm_fuzz.cpp):
 //       a looped tone, a one-shot chirp, a loop whose start lies after its
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "audiobuild/adpcm_encode.h"
+#include "audiobuild/commands.h"
 #include "audiobuild/resample.h"
 #include "audiobuild/synth.h"
 #include "audiobuild/wav.h"
@@ -49,6 +52,8 @@ int Usage() {
                "       audiobuild decode IN.adp OUT.wav [--rate HZ]\n"
                "       audiobuild bank EFFECTS.txt OUT.MSH OUT.MSB\n"
                "       audiobuild trackset OUT.MIH OUT.MIB RATE BLOCK RECIPE\n"
+               "       audiobuild score SCORE.txt OUT.MIH OUT.MIB\n"
+               "       audiobuild wavstats IN.wav [--block FRAMES] [--from-block N] [--min-rms DB]\n"
                "       audiobuild seeds OUTDIR\n");
   return 2;
 }
@@ -219,6 +224,8 @@ int main(int argc, char** argv) {
   if (command == "seeds" && argc == 3) return Seeds(argv[2]);
   if (command == "bank" && argc == 5) return Bank(argv[2], argv[3], argv[4]);
   if (command == "trackset" && argc == 7) return TrackSet(argv[2], argv[3], argv[4], argv[5], argv[6]);
+  if (command == "score") return Command_Score(argc, argv);
+  if (command == "wavstats") return Command_WavStats(argc, argv);
   if ((command != "encode" && command != "decode") || argc < 4) return Usage();
   long rate = 0, loop = -1;
   bool repeat = false, end = true;

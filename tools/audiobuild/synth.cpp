@@ -30,7 +30,7 @@ f64 Envelope(const SynthRecipe& r, size_t i, size_t n) {
   const f64 a = r.attack > 0.0 && t < r.attack ? t / r.attack : 1.0;
   if (r.loop) return a;
   const f64 frac = static_cast<f64>(i) / static_cast<f64>(n);
-  return a * std::exp(-6.907755 * frac);
+  return a * Synth_Exp(-6.907755 * frac);
 }
 
 void PutWord(std::vector<u8>& out, u32 v) {
@@ -38,6 +38,21 @@ void PutWord(std::vector<u8>& out, u32 v) {
 }
 
 }  // namespace
+
+f64 Synth_Exp(f64 x) {
+  if (x < -700.0) return 0.0;
+  if (x > 700.0) x = 700.0;
+  // x = k ln 2 + r, |r| <= ln 2 / 2; e^r from its series, then 2^k exactly.
+  constexpr f64 kLn2 = 0.69314718055994530942;
+  const f64 k = std::floor(x / kLn2 + 0.5);
+  const f64 r = x - k * kLn2;
+  f64 term = 1.0, sum = 1.0;
+  for (int n = 1; n < 20; ++n) {
+    term = term * r / static_cast<f64>(n);
+    sum += term;
+  }
+  return std::ldexp(sum, static_cast<int>(k));
+}
 
 bool Synth_ParseRecipe(const std::string& text, SynthRecipe* out, std::string* error) {
   std::istringstream in(text);
@@ -71,6 +86,8 @@ bool Synth_ParseRecipe(const std::string& text, SynthRecipe* out, std::string* e
     else if (key == "amp") r.amp = v > 1.0 ? 1.0 : v;
     else if (key == "attack") r.attack = v;
     else if (key == "cut") r.cut = v;
+    else if (key == "claps" && v <= 64.0) r.claps = static_cast<u32>(v);
+    else if (key == "calls" && v <= 64.0) r.calls = static_cast<u32>(v);
     else {
       *error = "unknown key '" + key + "'";
       return false;
@@ -88,8 +105,10 @@ std::vector<i16> Synth_Render(const SynthRecipe& r, u32 seed) {
   const size_t n = static_cast<size_t>(r.ms * SYNTH_RATE / 1000.0);
   std::vector<i16> out(n);
   Noise noise{u64{seed} * 2654435761ull + 12345};
-  const f64 alpha = 1.0 - std::exp(-2.0 * kPi * r.cut / SYNTH_RATE);
+  const f64 alpha = 1.0 - Synth_Exp(-2.0 * kPi * r.cut / SYNTH_RATE);
   f64 low = 0.0, low2 = 0.0, phase = 0.0, swell = 0.0;
+  std::vector<f64> events(r.kind == "bed" ? n : 0, 0.0);
+  Crowd_AddClapsAndCalls(r.claps, r.calls, seed, &events);
   for (size_t i = 0; i < n; ++i) {
     const f64 frac = static_cast<f64>(i) / static_cast<f64>(n);
     const f64 f = r.to > 0.0 ? r.freq + (r.to - r.freq) * frac : r.freq;
@@ -105,13 +124,13 @@ std::vector<i16> Synth_Render(const SynthRecipe& r, u32 seed) {
       // A struck body: three partials decaying at their own rates, and a
       // burst of noise at the strike.
       const f64 t = static_cast<f64>(i) / SYNTH_RATE;
-      v = 0.6 * Resample_Sin(phase) + 0.3 * Resample_Sin(2.31 * phase) * std::exp(-t * 30.0) +
-          0.2 * Resample_Sin(4.13 * phase) * std::exp(-t * 60.0) + 1.5 * low * std::exp(-t * 200.0);
+      v = 0.6 * Resample_Sin(phase) + 0.3 * Resample_Sin(2.31 * phase) * Synth_Exp(-t * 30.0) +
+          0.2 * Resample_Sin(4.13 * phase) * Synth_Exp(-t * 60.0) + 1.5 * low * Synth_Exp(-t * 200.0);
     } else if (r.kind == "bed") {
       // A crowd's murmur: filtered noise swelling slowly, with a seamless
       // loop (the swell's period divides the length).
       swell = 0.75 + 0.25 * Resample_Sin(2.0 * kPi * 3.0 * frac);
-      v = 3.0 * low2 * swell;
+      v = 3.0 * low2 * swell + events[i];
     } else {  // tick
       v = static_cast<f64>(i) < SYNTH_RATE * 0.004 ? Resample_Sin(phase) : 0.0;
     }

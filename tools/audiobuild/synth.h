@@ -19,12 +19,19 @@ struct SynthRecipe {
   f64 amp = 0.5;     // peak, 0..1 of full scale
   f64 attack = 2.0;  // ms
   f64 cut = 4000.0;  // low-pass corner of noise, Hz
+  u32 claps = 0;     // a bed's groups of people clapping
+  u32 calls = 0;     // a bed's voices calling out
   bool loop = false;
 };
 
 // Parses "KIND key=value ..." -> false with a message on a bad word.
 bool Synth_ParseRecipe(const std::string& text, SynthRecipe* out, std::string* error);
 std::vector<i16> Synth_Render(const SynthRecipe& recipe, u32 seed);
+// Adds a bed's claps and calls (crowd.cpp) into out, which it loops.
+void Crowd_AddClapsAndCalls(u32 claps, u32 calls, u32 seed, std::vector<f64>* out);
+// e^x from additions, multiplications and divisions only (as the
+// resampler's sine), so no routine chosen by the processor changes a bit.
+f64 Synth_Exp(f64 x);
 
 // One effect of the bank: its id and its samples.
 struct BankEffect {

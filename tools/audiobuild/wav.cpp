@@ -1,5 +1,6 @@
 #include "audiobuild/wav.h"
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -67,4 +68,31 @@ bool Wav_Write(const std::string& path, const WavData& wav) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+namespace {
+
+f64 Dbfs(f64 value) { return value > 0.0 ? 20.0 * std::log10(value / 32768.0) : -120.0; }
+
+}  // namespace
+
+std::vector<WavLevel> Wav_Levels(const WavData& wav, size_t skip, size_t window) {
+  std::vector<WavLevel> out;
+  const size_t channels = wav.channels == 2 ? 2 : 1;
+  const size_t frames = wav.channels ? wav.samples.size() / channels : 0;
+  if (window == 0) return out;
+  for (size_t first = skip; first + window <= frames; first += window) {
+    f64 sum[2] = {0.0, 0.0}, peak[2] = {0.0, 0.0};
+    for (size_t f = first; f < first + window; ++f) {
+      for (size_t c = 0; c < 2; ++c) {
+        const f64 v = wav.samples[f * channels + (c < channels ? c : 0)];
+        sum[c] += v * v;
+        peak[c] = std::fabs(v) > peak[c] ? std::fabs(v) : peak[c];
+      }
+    }
+    const f64 n = static_cast<f64>(window);
+    out.push_back(WavLevel{first, Dbfs(std::sqrt(sum[0] / n)), Dbfs(std::sqrt(sum[1] / n)), Dbfs(peak[0]),
+                           Dbfs(peak[1]), Dbfs(std::sqrt((sum[0] + sum[1]) / (2.0 * n)))});
+  }
+  return out;
 }

@@ -18,3 +18,13 @@ bool Wav_Parse(const u8* bytes, size_t size, WavData* out, std::string* error);
 bool Wav_Read(const std::string& path, WavData* out, std::string* error);
 std::vector<u8> Wav_Build(const WavData& wav);
 bool Wav_Write(const std::string& path, const WavData& wav);
+
+// The levels of one window of frames, in dBFS (-120 for silence): RMS
+// and peak per side (a mono file's right is its left) and the RMS of both
+// sides together.
+struct WavLevel {
+  size_t firstFrame;
+  f64 rmsLeft, rmsRight, peakLeft, peakRight, rms;
+};
+// Whole windows of `window` frames from frame `skip` on.
+std::vector<WavLevel> Wav_Levels(const WavData& wav, size_t skip, size_t window);

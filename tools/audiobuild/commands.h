@@ -1,0 +1,6 @@
+// audiobuild's subcommands kept in their own files; each takes the whole
+// command line (argv[1] is the subcommand) and answers the exit status.
+#pragma once
+
+int Command_Score(int argc, char** argv);     // audiobuild_score.cpp
+int Command_WavStats(int argc, char** argv);  // audiobuild_wavstats.cpp
