@@ -53,7 +53,7 @@ void Claps(Dice& dice, size_t start, std::vector<f64>* out) {
       const size_t length = static_cast<size_t>(0.03 * SYNTH_RATE);
       for (size_t i = 0; i < length; ++i) {
         const f64 decay = Synth_Exp(-static_cast<f64>(i) / (0.006 * SYNTH_RATE));
-        Add(out, at + i, 6.0 * loud * decay * body.Next(dice.Between(-1.0, 1.0)));
+        Add(out, at + i, 2.4 * loud * decay * body.Next(dice.Between(-1.0, 1.0)));
       }
     }
   }
@@ -78,7 +78,7 @@ void Call(Dice& dice, size_t start, std::vector<f64>* out) {
     const f64 buzz = 1.0 - 2.0 * phase + 0.2 * dice.Between(-1.0, 1.0);
     const f64 rise = frac < 0.08 ? frac / 0.08 : 1.0;
     const f64 fall = frac > 0.8 ? (1.0 - frac) / 0.2 : 1.0;
-    Add(out, start + i, 2.2 * loud * rise * fall * (first.Next(buzz) + 0.6 * second.Next(buzz)));
+    Add(out, start + i, 0.9 * loud * rise * fall * (first.Next(buzz) + 0.6 * second.Next(buzz)));
   }
 }
 
