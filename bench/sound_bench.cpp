@@ -3,17 +3,26 @@
 // "realtime" counter is how many times faster than real time it runs; the
 // goal is 500x, 200x at least, i.e. 83 us a step), the null step over the
 // same 48 channels (<= 5 us), ADPCM frame decoding (>= 150 MB/s) and our
-// encoder's throughput.
+// encoder's throughput; the sound system's update in the front end and in
+// game, the effects bank's load from the sample disc (<= 20 ms) and the
+// making of the sample disc's bank and track sets (<= 20 s).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "audiobuild/adpcm_encode.h"
+#include "audiobuild/score.h"
+#include "audiobuild/synth.h"
 #include "audiobuild/resample.h"
 #include "platform/sndlib.h"
 #include "platform/sys.h"
 #include "base/mem.h"
 #include "disc/skyfs.h"
+#include "platform/cdvd.h"
+#include "sound/music.h"
 #include "sound/sfx.h"
 #include "sound/sound.h"
 #include "sound/voice.h"
@@ -114,8 +123,8 @@ void BM_AudioUpdateFrontEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioUpdateFrontEnd);
 
-// Audio_Update in game with six voices and ten effects under way (goal
-// <= 10 us; the server's mixing is counted apart above).
+// Audio_Update in game with six voices, a track set and ten effects under
+// way (goal <= 10 us; the server's mixing is counted apart above).
 void BM_AudioUpdateInGame(benchmark::State& state) {
   StartSoundSystem();
   Audio_InitGameAudio();
@@ -126,9 +135,73 @@ void BM_AudioUpdateInGame(benchmark::State& state) {
     Voice_Play(v, 16 * 22050 * 1000, 0, 1);
   }
   for (i32 i = 0; i < 10; ++i) Sfx_SetVolume(Sfx_Play(20 + i, i & 1, nullptr, 2), 0, 1.0f);
+  Music_StartTrackSet(MUSIC_SET_CROWD, 0);  // no disc: its header refused, as a set stopped
   for (auto _ : state) Audio_Update(AUDIO_STEP_SECONDS);
   Audio_TestReset();
 }
 BENCHMARK(BM_AudioUpdateInGame);
+
+// The players' start-up at the title with the sample disc's effects bank
+// (59 samples streamed into sound memory; goal <= 20 ms).
+void BM_BankLoadAtStart(benchmark::State& state) {
+  const std::string disc = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
+  if (!Cdvd_OpenImage(disc.c_str())) {
+    state.SkipWithError("no sample disc (build the sample_disc target)");
+    return;
+  }
+  IsoCache_Build("cdrom0:\\");
+  SkyFS_Init();
+  for (auto _ : state) {
+    StartSoundSystem();
+    if (Sfx_GetBankCount() != SFX_ID_COUNT) state.SkipWithError("the bank did not load");
+  }
+  Audio_TestReset();
+}
+BENCHMARK(BM_BankLoadAtStart)->Unit(benchmark::kMillisecond);
+
+std::string ReadSource(const std::string& relative) {
+  std::ifstream in(std::string(VARDLE_SOURCE_DIR) + "/" + relative);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The sample disc's sound as the build makes it, on one core: the 59
+// effects rendered and encoded, the crowd's bed and the six music loops
+// rendered, encoded and interleaved (goal <= 20 s).
+void BM_BuildSampleSounds(benchmark::State& state) {
+  const std::string effects = ReadSource("data/audio/effects.txt");
+  std::vector<std::string> scores;
+  for (const char* n : {"18", "24", "31", "35", "38", "51"})
+    scores.push_back(ReadSource(std::string("data/audio/music/") + n + "-TRACK.score"));
+  for (auto _ : state) {
+    std::vector<BankEffect> bank;
+    std::istringstream lines(effects);
+    std::string line, error;
+    while (std::getline(lines, line)) {
+      std::istringstream words(line);
+      std::string id, name, recipeText;
+      if (!(words >> id >> name) || id[0] == '#') continue;
+      std::getline(words, recipeText);
+      SynthRecipe recipe;
+      if (!Synth_ParseRecipe(recipeText, &recipe, &error)) state.SkipWithError("a bad effect recipe");
+      bank.push_back({Synth_Render(recipe, static_cast<u32>(bank.size()) + 1), recipe.loop});
+    }
+    std::vector<u8> header, body;
+    Bank_Write(bank, &header, &body);
+    SynthRecipe crowd;
+    Synth_ParseRecipe("bed ms=30000 amp=0.25 attack=0 cut=1100 claps=7 calls=6 loop", &crowd, &error);
+    TrackSet_Write({Synth_Render(crowd, 1), Synth_Render(crowd, 2)}, 22050, 8192, &header, &body);
+    for (const std::string& text : scores) {
+      Score score;
+      if (!Score_Parse(text, &score, &error)) state.SkipWithError("a bad score");
+      std::vector<std::vector<i16>> tracks(2);
+      Score_Render(score, &tracks[0], &tracks[1]);
+      TrackSet_Write(tracks, score.rate, score.block, &header, &body);
+    }
+    benchmark::DoNotOptimize(body.data());
+  }
+}
+BENCHMARK(BM_BuildSampleSounds)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
