@@ -135,7 +135,15 @@ void BM_AudioUpdateInGame(benchmark::State& state) {
     Voice_Play(v, 16 * 22050 * 1000, 0, 1);
   }
   for (i32 i = 0; i < 10; ++i) Sfx_SetVolume(Sfx_Play(20 + i, i & 1, nullptr, 2), 0, 1.0f);
-  Music_StartTrackSet(MUSIC_SET_CROWD, 0);  // no disc: its header refused, as a set stopped
+  // The crowd's bed from the sample disc when it is built (its first
+  // halves read by the first updates), else refused as a stopped set.
+  const std::string disc = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
+  if (Cdvd_OpenImage(disc.c_str())) {
+    IsoCache_Build("cdrom0:\\");
+    SkyFS_Init();
+  }
+  Music_StartTrackSet(MUSIC_SET_CROWD, 0);
+  state.counters["set"] = Music_IsPlaying();
   for (auto _ : state) Audio_Update(AUDIO_STEP_SECONDS);
   Audio_TestReset();
 }
