@@ -273,9 +273,7 @@ enum : u16 {
 // ty, 1}, a point (x, y) going to (x a + y c + tx, x b + y d + ty).
 using FlashMatrix = Mat3;
 void Flash_MatrixIdentity(FlashMatrix* m);
-// out = first, then second (a point through first and then second). out
-// may be either.
-void Flash_MatrixConcat(FlashMatrix* out, const FlashMatrix& first, const FlashMatrix& second);
+// The other matrix operations are in frontend/drawlist.h.
 
 // A colour transform: add {r, g, b, a} and multiply {r, g, b, a}.
 struct FlashColorTransform {

@@ -2,6 +2,7 @@
 // one frame per update and the sprite and place pools.
 #include <cstring>
 
+#include "frontend/drawlist.h"
 #include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "platform/sys.h"
@@ -91,20 +92,6 @@ constexpr i32 kMaxAsks = 64;
 
 // ---- Matrices and draw states --------------------------------------------------
 
-void Flash_MatrixIdentity(FlashMatrix* m) {
-  static constexpr f32 kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::memcpy(m->m, kIdentity, sizeof kIdentity);
-}
-
-void Flash_MatrixConcat(FlashMatrix* out, const FlashMatrix& first, const FlashMatrix& second) {
-  FlashMatrix r;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      r.m[3 * i + j] = first.m[3 * i] * second.m[j] + first.m[3 * i + 1] * second.m[3 + j] +
-                       first.m[3 * i + 2] * second.m[6 + j];
-  *out = r;
-}
-
 void Flash_RootDrawState(FlashDrawState* out) {
   Flash_MatrixIdentity(&out->matrix);
   for (int i = 0; i < 4; ++i) {
@@ -115,7 +102,7 @@ void Flash_RootDrawState(FlashDrawState* out) {
 }
 
 void Flash_ComposeState(FlashDrawState* out, const FlashDrawState& parent, const FlashPlace& place) {
-  Flash_MatrixConcat(&out->matrix, place.matrix, parent.matrix);
+  Flash_MatrixMultiply(&out->matrix, parent.matrix, place.matrix);
   for (int i = 0; i < 4; ++i) {
     out->add[i] = parent.add[i] + place.color.add[i];
     out->mul[i] = parent.mul[i] * place.color.mul[i];
