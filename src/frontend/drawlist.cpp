@@ -132,6 +132,7 @@ void DrawPools_Init() {
   for (KitTexture*& t : sHandles) t = nullptr;
   sVertexLowestFree = 0;
   sVerticesInUse = sPairsInUse = sHandlesInUse = 0;
+  DrawRecord_Reset();
 }
 
 const DrawVertex* DrawPools_Vertex(u16 index) {
@@ -176,6 +177,7 @@ void DrawList_Clear(FlashDrawList* list) {
   list->texture = nullptr;
   list->reuse = 0;
   list->broken = 0;
+  list->played = 0;
 }
 
 void DrawList_Free(FlashDrawList* list) {
@@ -202,6 +204,7 @@ void DrawList_Free(FlashDrawList* list) {
 
 bool DrawList_AppendIndex(FlashDrawList* list, u16 entry) {
   if (list->broken) return false;
+  list->played = 0;  // new entries have no output yet
   if (list->first == kDrawEntryNone) {
     const i32 p = TakePair(0);
     if (p < 0) {

@@ -49,12 +49,24 @@ struct DrawVertex {
 static_assert(sizeof(DrawVertex) == 16);
 
 // A list's stream is a chain of entries in the shared index pool.
+// The output transform a list is played with: the matrix in 16.16 fixed
+// point (a, b, c, d scaled by 1/32 for the vertex units; tx, ty in pixels),
+// the colour multiply and add x 256, and the pass's screen offset in 12.4.
+struct DrawOutputTransform {
+  i32 a, b, c, d, tx, ty;
+  i32 mul[4];
+  i32 add[4];
+  i32 offsetX, offsetY;
+};
+
 struct FlashDrawList {
   u16 first;        // kDrawEntryNone while empty
   u16 last;         // the last value written
   KitTexture* texture;
   u8 reuse;
   u8 broken;        // a pool ran out while it was built; draws nothing
+  u8 played;        // its vertices' output cache holds lastPlayed
+  DrawOutputTransform lastPlayed;
 };
 
 // The pools: rebuilt by DrawPools_Init when a screen set is opened; never saved.
@@ -112,3 +124,52 @@ u32 Poly_ColorAt(const FlashPoint& p);
 // The builder's points (for checks).
 i32 Poly_PointCount();
 FlashPoint Poly_Point(i32 i);
+
+// ---- Submission and the movie pass -------------------------------------------------
+// The walk records what it submits; Screen_Render plays the record to the
+// graphics kit. Lists named in the record must live until it is played.
+constexpr i32 kDrawRecordSize = 2048;
+constexpr i32 kDrawBatchVertices = 168;
+
+// One recorded submission.
+struct DrawSubmission {
+  FlashDrawList* list;  // its played mark and transform are kept by the play
+  DrawOutputTransform transform;  // offsets 0: the pass sets them
+  u8 reuse;
+};
+
+// Records the list with the transform and colour transform (multiply and
+// add per channel, add in units of 256 colour steps) for the next play;
+// nothing for an empty or broken list. Past the record's size the rest of
+// a walk is dropped, with one warning until the pools are set up again.
+void DrawList_Submit(FlashDrawList* list, const FlashMatrix& matrix, const f32 mul[4], const f32 add[4]);
+// Empties the record (the start of a walk, a screen released).
+void DrawRecord_Clear();
+// Empties it and allows its warning again (DrawPools_Init).
+void DrawRecord_Reset();
+i32 DrawRecord_Count();
+const DrawSubmission* DrawRecord_Entry(i32 index);
+// The movie pass: render states of the kit set and saved; the screen offset
+// centres the 640 x 480 movie space on the raster of the camera being drawn
+// (the main camera's in the render slots; without one, 640 x 480).
+void DrawPass_Begin();
+// Plays the record in order through the kit's immediate mode.
+void DrawRecord_Play();
+// Sends what is batched and restores the saved console state.
+void DrawPass_End();
+// The output of a vertex: 12.4 position relative to the raster's top left
+// corner, colour bytes (red low) and texture coordinates.
+struct DrawOutputVertex {
+  i32 x, y;
+  u32 color;
+  f32 u, v;
+};
+void DrawOutput_Transform(DrawOutputVertex* out, const DrawVertex& v, const DrawOutputTransform& t);
+// The output transform of a matrix and colour transform (offsets 0).
+void DrawOutput_Make(DrawOutputTransform* out, const FlashMatrix& matrix, const f32 mul[4], const f32 add[4]);
+// Counts of the last play (for checks and the bench): vertices transformed,
+// vertices sent and kit primitives sent.
+struct DrawPlayStats {
+  i32 transformed, sent, batches;
+};
+DrawPlayStats DrawRecord_LastStats();
