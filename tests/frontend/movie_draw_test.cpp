@@ -1,6 +1,7 @@
 // Submitting draw lists: the output transform, the record a walk leaves,
 // the movie pass on the software device (placement, blending, hairlines,
-// batches) and the output cache across skipped frames.
+// batches) and the output cache across skipped frames. (Named to run after
+// the symbol tests, which need a process where no movie was bound yet.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -258,6 +259,53 @@ TEST_F(DrawPassTest, TheRecordKeeps2048SubmissionsAndWarnsOnce) {
   lists_[1].first = lists_[0].first;
   DrawList_Submit(&lists_[1], Identity(), kOne, kZero);
   EXPECT_EQ(DrawRecord_Count(), 0);
+}
+
+// The pass's states, and textures bound per list: a list without a texture
+// entry draws untextured whatever the list before it bound.
+TEST_F(DrawPassTest, ThePassSetsItsStatesAndEachListStartsUntextured) {
+  KitRaster* texels = Kit_RasterCreate(8, 8, 32, KIT_RASTER_TEXTURE | KIT_RASTER_FORMAT_8888);
+  u8* p = Kit_RasterLock(texels, 0, 0);
+  ASSERT_NE(p, nullptr);
+  for (int i = 0; i < 64; ++i) {
+    p[4 * i] = 255;
+    p[4 * i + 1] = p[4 * i + 2] = 0;
+    p[4 * i + 3] = 255;
+  }
+  Kit_RasterUnlock(texels);
+  KitTexture* texture = Kit_TextureCreate(texels);
+  Poly_Begin();
+  Poly_SetTexture(texture);
+  const FlashPoint corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  Poly_SetTextureCorners(nullptr, corners);
+  ASSERT_TRUE(Poly_AddRect(10, 40, 20, 20, &lists_[0]));
+  Rect(&lists_[1], 40, 40, 20, 20, Draw_PackColor(0, 255, 0, 255));
+  DrawList_Submit(&lists_[0], Identity(), kOne, kZero);
+  DrawList_Submit(&lists_[1], Identity(), kOne, kZero);
+  const u8 black[4] = {0, 0, 0, 0};
+  ASSERT_EQ(Kit_CameraBeginUpdate(camera_), 1);
+  Kit_CameraClear(camera_, black, 3);
+  DrawPass_Begin();
+  const struct {
+    int state;
+    KitStateValue value;
+  } states[] = {{KIT_RS_ZTEST, 0},      {KIT_RS_ZWRITE, 1},       {KIT_RS_SRC_BLEND, 5},
+                {KIT_RS_DEST_BLEND, 6}, {KIT_RS_SHADE_MODE, 2},   {KIT_RS_VERTEX_ALPHA, 1},
+                {KIT_RS_TEXTURE_FILTER, 1}};
+  for (const auto& st : states) {
+    KitStateValue v = 99;
+    EXPECT_TRUE(Kit_RenderStateGet(st.state, &v));
+    EXPECT_EQ(v, st.value) << "state " << st.state;
+  }
+  u32 console = 0;
+  Kit_ConsoleStateGet(KIT_CONSOLE_ALPHA_TEST, &console);
+  EXPECT_EQ(console, 77u);
+  DrawRecord_Play();
+  DrawPass_End();
+  Kit_CameraEndUpdate(camera_);
+  EXPECT_EQ(Pixel(20, 34), 0x0000FFu) << "the texture";
+  EXPECT_EQ(Pixel(50, 34), 0x00FF00u) << "the next list untextured";
+  Kit_TextureDestroy(texture);
 }
 
 // The screen: its background list is submitted first with the identity, and

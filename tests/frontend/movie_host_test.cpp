@@ -1,5 +1,6 @@
 // The movie host layer: its built-in answers, the loads from the resource
-// manager's movie slots and the material table.
+// manager's movie slots and the material table. (Named to run after the
+// symbol tests, which need a process where no movie was bound yet.)
 #include <gtest/gtest.h>
 
 #include <cstring>
