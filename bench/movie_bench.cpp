@@ -3,7 +3,9 @@
 // entry). Loading the sample ATTRACT movie to its first frame (check, bind,
 // the root's first frame; budget 5 ms), and one update step's frame and
 // walk of a generated movie of 150 clips and 300 places, nothing drawn
-// (budget 100 us). The resource is compiled once by our movie compiler: a root of
+// (budget 100 us). Submitting and playing a menu-like frame's draw lists (40
+// shapes and 20 texts' worth of quads, about 1,100 vertices) on the device,
+// with the output cache reused and without. The resource is compiled once by our movie compiler: a root of
 // 1,984 frames, each placing an instance of its own name (with the 16 glue
 // names, 2,000), and 16 frames carrying a 62,000-byte tag each.
 #include <benchmark/benchmark.h>
@@ -13,9 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "frontend/drawlist.h"
 #include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "moviebuild/moviebuild.h"
+#include "platform/kit/gs.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_draw.h"
 
 namespace {
 
@@ -115,5 +121,49 @@ void BM_FrameAndWalk(benchmark::State& state) {
   Screen_Shutdown();
 }
 BENCHMARK(BM_FrameAndWalk)->Unit(benchmark::kMicrosecond);
+
+// A menu-like frame: 40 shapes of two quads and 20 texts of ten glyph quads.
+void BM_SubmitAndPlay(benchmark::State& state) {
+  const bool reuse = state.range(0) != 0;
+  Gs_Reset();
+  KitRaster* raster = Kit_RasterCreate(640, 448, 0, KIT_RASTER_CAMERA);
+  KitRaster* zraster = Kit_RasterCreate(640, 448, 0, KIT_RASTER_ZBUFFER);
+  KitCamera* camera = Kit_CameraCreate();
+  KitFrame* frame = Kit_FrameCreate();
+  Kit_CameraSetFrame(camera, frame);
+  Kit_CameraSetRaster(camera, raster);
+  Kit_CameraSetZRaster(camera, zraster);
+  DrawPools_Init();
+  static FlashDrawList lists[60];
+  for (int i = 0; i < 60; ++i) {
+    DrawList_Clear(&lists[i]);
+    Poly_Begin();
+    Poly_SetColor(Draw_PackColor(40 * (i % 6), 200, 90, 200));
+    const int quads = i < 40 ? 2 : 10;
+    for (int q = 0; q < quads; ++q)
+      Poly_AddRect(static_cast<f32>(20 + (i % 8) * 70 + q * 6), static_cast<f32>(30 + (i / 8) * 55), 5, 12, &lists[i]);
+    DrawList_SetReuse(&lists[i], reuse);
+  }
+  FlashMatrix m;
+  Flash_MatrixIdentity(&m);
+  const f32 mul[4] = {1, 1, 1, 1}, add[4] = {0, 0, 0, 0};
+  for (auto _ : state) {
+    DrawRecord_Clear();
+    for (FlashDrawList& l : lists) DrawList_Submit(&l, m, mul, add);
+    Kit_CameraBeginUpdate(camera);
+    DrawPass_Begin();
+    DrawRecord_Play();
+    DrawPass_End();
+    Kit_CameraEndUpdate(camera);
+  }
+  state.counters["vertices"] = DrawRecord_LastStats().sent;
+  state.counters["transformed"] = DrawRecord_LastStats().transformed;
+  DrawRecord_Clear();
+  Kit_CameraDestroy(camera);
+  Kit_FrameDestroy(frame);
+  Kit_RasterDestroy(zraster);
+  Kit_RasterDestroy(raster);
+}
+BENCHMARK(BM_SubmitAndPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/ps2main.h"
 #include "core/testhooks.h"
 #include "disc/skyfs.h"
+#include "frontend/dmv_host.h"
 #include "frontend/shell.h"
 #include "game/game.h"
 #include "hud/hud.h"
@@ -55,7 +56,7 @@ i32 GameInit_GameStep(i32 state, GameSettings* settings);
 i32 GameInit_FinishStep(i32 state, GameSettings* settings);
 i32 LoadingScreen_InitAndWaitForUserToPressAdvance(i32 state, GameSettings* settings);
 
-const ScreenSet kInGameScreens = {"INGAME", HUD_PauseMenuHandler, 2};
+const ScreenSet kInGameScreens = {"INGAME", HUD_PauseMenuHandler, 2, 0};
 
 const GameInitStep kSteps[GAMEINIT_STEP_COUNT + 1] = {
   {"_GameInit_Start",                                 GameInit_StartStep},
@@ -287,7 +288,7 @@ void GameInit_Enter(u8) {
     s.loadingScreen = 1;
   }
   GameCam_Init(1.0f, 4000.0f);
-  Screen_OpenSet(&kInGameScreens);
+  DMV_LoadScreenSet(&kInGameScreens);
   s.advance = 0;
   Game_SetActive(1);
 }
@@ -365,4 +366,4 @@ int GameToShell_Update(u32, u8, f32) {
   return 1;
 }
 
-void GameToShell_Exit(u8) { Screen_OpenSet(&kInGameScreens); }
+void GameToShell_Exit(u8) { DMV_LoadScreenSet(&kInGameScreens); }

@@ -2,6 +2,7 @@
 // moved on the state their request hands over, and shapes the host draws.
 #include <cmath>
 
+#include "frontend/drawlist.h"
 #include "frontend/movie.h"
 
 namespace {
@@ -233,7 +234,7 @@ void Flash_RotateObject(FlashRtcObject* object, f32 degrees) {
   FlashMatrix rotation;
   Mat3_Rotation2D(&rotation, degrees * 0.017453292f);
   // The rotation first, then the object's own transform.
-  Flash_MatrixConcat(&s->matrix, rotation, s->matrix);
+  Flash_MatrixMultiply(&s->matrix, s->matrix, rotation);
 }
 
 void Flash_SetShapeColor(FlashRtcObject* object, i32 red, i32 green, i32 blue, i32 alpha) {

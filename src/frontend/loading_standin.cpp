@@ -1,11 +1,12 @@
-// Stand-in of the loading movie's host until the movie host layer exists:
-// the loading screen set is loaded from the resident movie of slot 0, and
+// Stand-in of the loading movie's host until the loading screens exist:
+// the host layer answers first (it loads the resident movie of slot 0), and
 // the title is requested 180 frames after the screen's first frame. A run
 // that the game-start test hook takes to a game goes on at the first frame,
 // so that its game keeps the frame numbers its input scripts and pictures
 // were made for.
 #include "core/appdir.h"
 #include "core/ps2main.h"
+#include "frontend/dmv_host.h"
 #include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "platform/sys.h"
@@ -19,7 +20,6 @@ constexpr u32 kFramesToTitle = 180;
 // Cleared when the mode is entered; never saved.
 u32 sFirstFrame = 0;
 bool sTitleRequested = false;
-FlashLoadMovieReply sReply;
 
 void TraceLoad(const FlashScreen* s) {
   i32 dynamic = 0;
@@ -29,17 +29,8 @@ void TraceLoad(const FlashScreen* s) {
 }
 
 void* LoadingHandler(const ScreenMessage& m) {
+  if (void* reply = DMV_HostHandler(m)) return reply;
   switch (m.kind) {
-    case SYM_loadMovie: {
-      ResourceManager* r = Main_GetResources();
-      const ResourceMovieSlot& slot = r->movies[RESOURCE_MOVIE_LOADING];
-      if (!slot.data) return nullptr;
-      sReply = *static_cast<const FlashLoadMovieReply*>(m.reply);
-      sReply.resource = static_cast<const u8*>(slot.data);
-      sReply.size = slot.size;
-      sReply.materials = nullptr;
-      return &sReply;
-    }
     case SYM_startOfFrame: {
       FlashScreen* s = Screen_GetCurrent();
       if (!s) return nullptr;
@@ -65,12 +56,13 @@ void* LoadingHandler(const ScreenMessage& m) {
   }
 }
 
-const ScreenSet kLoadingScreens = {"LOADING", LoadingHandler, RESOURCE_MOVIE_LOADING};
+const ScreenSet kLoadingScreens = {"LOADING", LoadingHandler, RESOURCE_MOVIE_LOADING, 0};
 
 }  // namespace
 
 void LoadingMovie_EnterMode(u8) {
   sFirstFrame = 0;
   sTitleRequested = false;
-  Screen_RequestLoad(kLoadingScreens.name, kLoadingScreens.handler, &kLoadingScreens);
+  Screen_Shutdown();
+  DMV_LoadScreenSet(&kLoadingScreens);
 }

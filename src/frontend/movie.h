@@ -273,9 +273,7 @@ enum : u16 {
 // ty, 1}, a point (x, y) going to (x a + y c + tx, x b + y d + ty).
 using FlashMatrix = Mat3;
 void Flash_MatrixIdentity(FlashMatrix* m);
-// out = first, then second (a point through first and then second). out
-// may be either.
-void Flash_MatrixConcat(FlashMatrix* out, const FlashMatrix& first, const FlashMatrix& second);
+// The other matrix operations are in frontend/drawlist.h.
 
 // A colour transform: add {r, g, b, a} and multiply {r, g, b, a}.
 struct FlashColorTransform {
@@ -337,12 +335,15 @@ struct FlashSprite {
 
 // Load requests and the per-update entry.
 void Screen_RequestLoad(const char* chunkName, ScreenHostHandler handler, const void* descriptor);
+// The movie chunk of the pending load request, null when none is pending.
+const char* Screen_GetPendingLoad();
 void Screen_ResetMenuStack();
 i32 Screen_RestorePreviousLoad();
 // Screen_Update (frontend/shell.h): a pending load, the swap, one frame and
 // the draw walk.
 void Screen_RunFrame(FlashScreen* screen);
-// Plays the last walk's recording to the device (nothing is recorded yet).
+// Plays the last walk's record of submissions to the device in the movie
+// pass (nothing without a current screen).
 void Screen_Render(i32 argument);
 void Screen_Release(FlashScreen* screen);
 void Screen_Shutdown();

@@ -2,6 +2,7 @@
 // one frame per update and the sprite and place pools.
 #include <cstring>
 
+#include "frontend/drawlist.h"
 #include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "platform/sys.h"
@@ -21,6 +22,9 @@ FlashScreen sScreen;
 LoadRequest sRequest = {};
 bool sWaiting = false;  // loaded, to become current at the swap
 const char* sLoadedName = nullptr;
+// The screen's background list (one rectangle, or empty for the default
+// colour).
+FlashDrawList sBackgroundList;
 
 // The pools, with the lowest free slot of each.
 FlashSprite sSprites[FLASH_SPRITE_POOL];
@@ -66,6 +70,9 @@ bool DepthUsed(const FlashSprite* s, i32 depth) {
 // Screen set-up: empty pools, the menu state of a new screen, the defaults.
 void SetUpScreen(FlashScreen* s) {
   ClearPools();
+  DrawPools_Init();
+  DrawList_Clear(&sBackgroundList);
+  s->background = &sBackgroundList;
   Flash_ResetPlayer(Flash_GetPlayer());
   s->menuDepth = 0;
   std::memset(s->menuStack, 0, sizeof s->menuStack);
@@ -91,20 +98,6 @@ constexpr i32 kMaxAsks = 64;
 
 // ---- Matrices and draw states --------------------------------------------------
 
-void Flash_MatrixIdentity(FlashMatrix* m) {
-  static constexpr f32 kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  std::memcpy(m->m, kIdentity, sizeof kIdentity);
-}
-
-void Flash_MatrixConcat(FlashMatrix* out, const FlashMatrix& first, const FlashMatrix& second) {
-  FlashMatrix r;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      r.m[3 * i + j] = first.m[3 * i] * second.m[j] + first.m[3 * i + 1] * second.m[3 + j] +
-                       first.m[3 * i + 2] * second.m[6 + j];
-  *out = r;
-}
-
 void Flash_RootDrawState(FlashDrawState* out) {
   Flash_MatrixIdentity(&out->matrix);
   for (int i = 0; i < 4; ++i) {
@@ -115,7 +108,7 @@ void Flash_RootDrawState(FlashDrawState* out) {
 }
 
 void Flash_ComposeState(FlashDrawState* out, const FlashDrawState& parent, const FlashPlace& place) {
-  Flash_MatrixConcat(&out->matrix, place.matrix, parent.matrix);
+  Flash_MatrixMultiply(&out->matrix, parent.matrix, place.matrix);
   for (int i = 0; i < 4; ++i) {
     out->add[i] = parent.add[i] + place.color.add[i];
     out->mul[i] = parent.mul[i] * place.color.mul[i];
@@ -131,6 +124,8 @@ void Screen_RequestLoad(const char* chunkName, ScreenHostHandler handler, const 
   sRequest.descriptor = descriptor;
   sRequest.screen = &sScreen;
 }
+
+const char* Screen_GetPendingLoad() { return sRequest.screen ? sRequest.chunkName : nullptr; }
 
 void Screen_ResetMenuStack() {
   sRequest.screen = nullptr;
@@ -189,11 +184,17 @@ void Screen_RunFrame(FlashScreen* screen) {
   if (s->sprites) Flash_AdvanceSprite(s->sprites);
 }
 
-void Screen_Render(i32) {}
+void Screen_Render(i32) {
+  if (!Screen_GetCurrent()) return;
+  DrawPass_Begin();
+  DrawRecord_Play();
+  DrawPass_End();
+}
 
 void Screen_Release(FlashScreen* screen) {
   FlashScreen* s = screen ? screen : Screen_GetCurrent();
   ClearPools();
+  DrawRecord_Clear();
   if (s) *s = FlashScreen{};
   Screen_SetCurrent(nullptr);
   sLoadedName = nullptr;
@@ -227,6 +228,14 @@ void Screen_SetBackgroundColor(FlashScreen* screen, const u8* rgba) {
   if (!s) return;
   std::memcpy(s->backgroundColor, rgba ? rgba : kDefaultBackground, 4);
   s->backgroundListed = std::memcmp(s->backgroundColor, kDefaultBackground, 3) != 0 ? 1 : 0;
+  if (!s->background) return;
+  DrawList_Free(s->background);
+  if (!s->backgroundListed) return;
+  const u8* c = s->backgroundColor;
+  Poly_Begin();
+  Poly_SetColor(Draw_PackColor(c[0], c[1], c[2], c[3]));
+  Poly_AddRect(0.0f, 0.0f, 640.0f, 480.0f, s->background);
+  DrawList_SetReuse(s->background, true);
 }
 
 i32 Screen_HasBackground(FlashScreen* screen) {
@@ -399,10 +408,13 @@ i32 Flash_PlacesInUse() {
 // ---- The draw walk -----------------------------------------------------------------
 
 void Screen_DrawWalk(FlashScreen* screen) {
+  DrawRecord_Clear();
   FlashScreen* s = Resolve(screen);
-  if (!s || !s->sprites) return;
+  if (!s) return;
   FlashDrawState root;
   Flash_RootDrawState(&root);
+  if (s->background && s->backgroundListed) DrawList_Submit(s->background, root.matrix, root.mul, root.add);
+  if (!s->sprites) return;
   Screen_DrawSprite(s->sprites, &root, 1);
 }
 

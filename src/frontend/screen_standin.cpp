@@ -10,7 +10,6 @@ namespace {
 i32 sLoadingFlag = 0;
 }  // namespace
 
-void Screen_OpenSet(const ScreenSet* set) { StandIn_Log("Screen_OpenSet", set->movieSlot); }
 int Screen_GotoMenu(void*, i32 menuSymbol) {
   StandIn_Log("Screen_GotoMenu", menuSymbol);
   return 1;

@@ -22,15 +22,20 @@ void Movie_TimingSetup();
 // ---- The front end's part in a game's initialisation and its end ----
 struct GameSettings;
 
-// A screen set: its name, its host handler and its movie slot (0 the
-// loading movie, 1 attract, 2 in-game).
+// A screen set's descriptor: the name of its movie chunk, its host handler,
+// the resource slot of its movie file (0 the loading movie, 1 attract, 2
+// in-game) and a reserved word. DMV_LoadScreenSet (frontend/dmv_host.h)
+// opens one.
 struct ScreenSet {
   const char* name;
   ScreenHostHandler handler;
   i32 movieSlot;
+  i32 reserved;
 };
-// Opens a screen set.
-void Screen_OpenSet(const ScreenSet* set);
+// The front end's menu-sound mask (bits 0-4 mute the value-step, trigger,
+// Back, advance and menu-move sounds).
+void Shell_SetMenuSoundMask(u32 mask);
+u32 Shell_GetMenuSoundMask();
 // Starts a switch of the screen (0: the current one) to a menu; -> 1 when
 // a switch starts.
 int Screen_GotoMenu(void* screen, i32 menuSymbol);

@@ -209,6 +209,7 @@ TEST_F(GameInitTest, EnterRestartsTheTableOnlyForKnownGameModes) {
     ASSERT_EQ(GameInit_GetStepIndex(), GAMEINIT_STEP_COUNT);
     Shell_GetGameSettings()->word[GAMESETTINGS_WORD_GAME_MODE] = c.mode;
     StandIn_ClearLog();
+    Screen_Shutdown();
     GameCam_GetCamera()->farClip = 0.0f;
     GameInit_Enter(APPDIR_MODE_GAMEINIT);
     EXPECT_EQ(GameInit_GetStepIndex(), c.restarts ? 0 : GAMEINIT_STEP_COUNT) << "mode " << c.mode;
@@ -217,9 +218,8 @@ TEST_F(GameInitTest, EnterRestartsTheTableOnlyForKnownGameModes) {
     EXPECT_EQ(GameCam_GetCamera()->nearClip, 1.0f);
     EXPECT_EQ(GameCam_GetCamera()->farClip, 4000.0f);
     EXPECT_EQ(GameCam_GetMode(), GAMECAM_NONE);
-    int screens = StandIn_FindCall("Screen_OpenSet");
-    ASSERT_GE(screens, 0);
-    EXPECT_EQ(StandIn_GetCall(screens)->args[0], 2) << "the in-game movie slot";
+    ASSERT_NE(Screen_GetPendingLoad(), nullptr) << "mode " << c.mode;
+    EXPECT_STREQ(Screen_GetPendingLoad(), "INGAME") << "the in-game screen set";
     EXPECT_EQ(Game_IsActive(), 1);
   }
 }
@@ -416,10 +416,11 @@ TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   GameToShell_Update(0, APPDIR_MODE_GAMETOSHELL, APPDIR_STEP_SECONDS);
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_TITLE);
   StandIn_ClearLog();
+  Screen_Shutdown();
   GameToShell_Exit(APPDIR_MODE_GAMETOSHELL);
-  ASSERT_EQ(StandIn_GetCallCount(), 1);
-  EXPECT_STREQ(StandIn_GetCall(0)->name, "Screen_OpenSet");
-  EXPECT_EQ(StandIn_GetCall(0)->args[0], 2);
+  EXPECT_EQ(StandIn_GetCallCount(), 0);
+  ASSERT_NE(Screen_GetPendingLoad(), nullptr);
+  EXPECT_STREQ(Screen_GetPendingLoad(), "INGAME");
 }
 
 TEST_F(GameInitTest, SpecialModeIsEverythingButOnlineAndZivAzuz) {

@@ -271,6 +271,26 @@ TEST_F(KitDrawTest, ClearAndSubRasterScissor) {
   Kit_RasterDestroy(sub);
 }
 
+// A line list: each pair a line of the device, its end pixel left out; an
+// odd last vertex draws nothing.
+TEST_F(KitDrawTest, Im2DLineListsDrawOnePixelLines) {
+  Begin();
+  Kit_RenderStateSet(KIT_RS_ZTEST, 0);
+  KitIm2DVertex v[5];
+  const f32 xy[5][2] = {{10, 5}, {30, 5}, {40, 10}, {40, 20}, {50, 40}};
+  for (int i = 0; i < 5; ++i) v[i] = KitIm2DVertex{xy[i][0], xy[i][1], 0, 1, {0, 255, 0, 255}, 0, 0};
+  EXPECT_EQ(Kit_Im2DRenderPrimitive(KIT_PRIM_LINE_LIST, v, 5), 1);
+  End();
+  const struct {
+    i32 x, y;
+    bool lit;
+  } cases[] = {{10, 5, true}, {29, 5, true}, {30, 5, false}, {20, 4, false}, {20, 6, false},
+               {40, 10, true}, {40, 19, true}, {40, 20, false}, {50, 40, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Pixel(c.x, c.y) & 0xFFFFFF, c.lit ? 0x00FF00u : 0u) << c.x << "," << c.y;
+  EXPECT_EQ(Kit_Im2DRenderPrimitive(KIT_PRIM_POLYLINE, v, 5), 0) << "other line forms are refused";
+}
+
 TEST_F(KitDrawTest, PrelitQuad) {
   Model("frame -1 0 0 100 0 1 0 180\nmaterial m 255 255 255 255\nquad 0 m 40 30 200 100 50 255\n");
   Begin();

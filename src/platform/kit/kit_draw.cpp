@@ -620,10 +620,13 @@ void EmitState(const Material& m) {
   Gs_WriteRegister(GS_ZBUF_1, Kit_GsDeviceZbuf(g.zbuf1));
 }
 
-// Sends a convex polygon as a fan through a PACKED packet.
-void EmitPolygon(const ScreenV* p, int n, const Material& m) {
-  u32 prim = 5 | (S().gs.primBits & 0x08) | (m.textured ? 0x10 : 0) | (m.blend ? 0x40 : 0);
-  std::vector<u64> q;
+// Sends n vertices of one primitive type of the device (5 a fan, 1 a line
+// list) through a PACKED packet.
+void EmitPrimitive(u32 type, const ScreenV* p, int n, const Material& m) {
+  u32 prim = type | (S().gs.primBits & 0x08) | (m.textured ? 0x10 : 0) | (m.blend ? 0x40 : 0);
+  // One buffer for every packet: drawing allocates nothing once it has grown.
+  static std::vector<u64> q;
+  q.clear();
   u32 nreg = m.textured ? 3 : 2;
   q.push_back(GifTag(static_cast<u32>(n), 1, 1, prim, GIF_PACKED, nreg));
   q.push_back(m.textured ? 0x512 : 0x51);
@@ -644,6 +647,9 @@ void EmitPolygon(const ScreenV* p, int n, const Material& m) {
   }
   Gs_PlayGif(q.data(), static_cast<u32>(q.size() / 2));
 }
+
+// Sends a convex polygon as a fan.
+void EmitPolygon(const ScreenV* p, int n, const Material& m) { EmitPrimitive(5, p, n, m); }
 
 // Culls by the render state and draws one camera-space triangle.
 void DrawTriangle(const View& v, const CV tri[3], const Material& m, int cullMode) {
@@ -1054,7 +1060,7 @@ int Kit_Im2DRenderPrimitive(int primType, const KitIm2DVertex* vertices, i32 cou
   States& s = S();
   View v;
   if (!vertices || count <= 0 || !MakeView(s.current, &v)) return 0;
-  if (primType < KIT_PRIM_TRI_LIST || primType > KIT_PRIM_TRI_FAN) return 0;
+  if (primType != KIT_PRIM_LINE_LIST && (primType < KIT_PRIM_TRI_LIST || primType > KIT_PRIM_TRI_FAN)) return 0;
   FlushPacket();
   Material m = ImMaterial(KIT_IM3D_TEXTURED);
   EmitState(m);
@@ -1076,6 +1082,15 @@ int Kit_Im2DRenderPrimitive(int primType, const KitIm2DVertex* vertices, i32 cou
     o.t = p.v * m.tScale * p.rhw;
     return o;
   };
+  if (primType == KIT_PRIM_LINE_LIST) {
+    // Pairs of vertices on the device's line primitive; an odd last vertex
+    // is ignored.
+    for (i32 i = 0; i + 1 < count; i += 2) {
+      ScreenV l[2] = {sv(i), sv(i + 1)};
+      EmitPrimitive(1, l, 2, m);
+    }
+    return 1;
+  }
   ForTriangles(primType, count, [&](i32 a, i32 b, i32 c) {
     ScreenV t[3] = {sv(a), sv(b), sv(c)};
     ++s.stats.trianglesSent;

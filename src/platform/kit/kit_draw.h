@@ -184,6 +184,8 @@ struct KitIm2DVertex {
   u8 rgba[4];
   f32 u, v;
 };
+// Triangle lists, strips and fans, and line lists (each pair of vertices a
+// line on the device's line primitive, its end pixel not drawn).
 int Kit_Im2DRenderPrimitive(int primType, const KitIm2DVertex* vertices, i32 count);
 
 // ---------------------------------------------------------------------------
