@@ -3,7 +3,11 @@
 // that pick the organ's chants and jingles.
 #pragma once
 
+#include <array>
+
 #include "platform/types.h"
+
+struct Player;
 
 // ---- The cue table ----
 // The archive's entry holds ORGANPA_CUES records of three u32: start
@@ -85,3 +89,11 @@ extern const i32 kOrganPADayGreetings[ORGANPA_DAY_GREETINGS];
 // each list taken in turn.
 extern const i32 kOrganPAStrikeCalls[3][2];
 extern const i32 kOrganPABallCalls[3][3];
+
+// ---- Batters the announcer does not name ----
+inline constexpr i32 ORGANPA_NAMELESS_IDS = 96;
+// Sorted player ids without a voiced name.
+extern const std::array<i16, ORGANPA_NAMELESS_IDS> kOrganPANamelessIds;
+// 1 for a generic record (byte 205 'Y' or byte 318 set), while the season's
+// settings hide names, for an id of the list, and for no player at all.
+int OrganPA_IsNamelessPlayer(const Player* player);

@@ -170,3 +170,44 @@ TEST(OrganPATables, EveryListedCueIsAValidIdAndNoListRepeatsOne) {
 }
 
 }  // namespace
+
+#include "game/onfield.h"
+#include "league/playerrecord.h"
+#include "season/season_settings.h"
+
+namespace {
+
+TEST(OrganPANames, GenericRecordsHiddenNamesAndListedIdsAreNotAnnounced) {
+  struct Case {
+    const char* what;
+    u8 mark205, flag318;
+    i32 hidden;
+    i16 id;
+    int nameless;
+  };
+  const Case cases[] = {
+      {"a named player", 0, 0, 0, 120, 0},
+      {"a generic record (byte 205 'Y')", 'Y', 0, 0, 120, 1},
+      {"a generic record (byte 318)", 0, 1, 0, 120, 1},
+      {"the season hides names", 0, 0, 1, 120, 1},
+      {"the list's first id", 0, 0, 0, 3000, 1},
+      {"the list's last id", 0, 0, 0, 3095, 1},
+      {"just past the list", 0, 0, 0, 3096, 0},
+      {"an id of the second name range", 0, 0, 0, 4001, 0},
+  };
+  for (const Case& c : cases) {
+    PlayerRecord record{};
+    record.bytes[205] = c.mark205;
+    record.bytes[318] = c.flag318;
+    WriteLE16(record.bytes + 198, static_cast<u16>(c.id));
+    Player player{};
+    player.record = &record;
+    Season_StandInSetSettingsByte13(c.hidden);
+    EXPECT_EQ(OrganPA_IsNamelessPlayer(&player), c.nameless) << c.what;
+  }
+  Season_StandInSetSettingsByte13(0);
+  EXPECT_EQ(OrganPA_IsNamelessPlayer(nullptr), 1);
+  EXPECT_TRUE(std::is_sorted(kOrganPANamelessIds.begin(), kOrganPANamelessIds.end()));
+}
+
+}  // namespace
