@@ -48,3 +48,13 @@ i32 Rand_Int(RandGen* g);
 i32 Rand_GetIndex(const RandGen* g);
 // 1 when state word 0 is non-zero.
 int Rand_IsSeeded(const RandGen* g);
+
+// ---- The C library's generator ----
+// A 64-bit linear congruential generator (multiplier 6364136223846793005,
+// increment 1) whose result is bits 32-62 of the new state: 0 to 2^31 - 1.
+// The state is 0 at program start and the game never seeds it; the
+// presentation (commentary, crowd, organ and announcer) draws from it, so
+// its draws never change a game. Tests set and read the state.
+i32 StdRand_Next();
+void StdRand_SetState(u64 state);
+u64 StdRand_GetState();

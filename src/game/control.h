@@ -168,5 +168,6 @@ void PlayBase_GetRunTarget(Vec3* out, const Player* player, const Vec3& point);
 i32 GameCam_GetMode();
 f32 GameCam_GetTimeInMode();
 void GameCam_GetTarget(f32 out[3]);
-// The ballpark announcer's cue for the current batter.
-void PA_PlayBatterCue();
+// The organ's walk-up tune for the batter at the plate (the fielding
+// player's request).
+void OrganPA_PlayVisitorTune();

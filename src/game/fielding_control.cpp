@@ -121,7 +121,7 @@ void UpdateDuelPitcher(GameTeam* team) {
     if (pad && pad->pressed[PAD_BUTTON_R2] && !Team_IsRandomMotion(body->motionId)) {
       Char_PlayMotion(body, motion, pitcher->fielder ? static_cast<i32>(pitcher->fielder->throwsLeft) : 0, 1.0f);
     } else if (pad && pad->pressed[PAD_BUTTON_L2]) {
-      PA_PlayBatterCue();
+      OrganPA_PlayVisitorTune();
     }
   }
   if ((Team_IsRandomMotion(body->motionId) && Char_IsAnimDone(body)) || team->command == FLDCMD_PITCH ||

@@ -98,6 +98,10 @@ i32 Duel_GetHittingPlayer();
 PlayerRecord* Duel_GetLeaderHitter();
 PlayerRecord* Duel_GetLeaderPitcher();
 int Duel_LastTurnPitcherWon();
+// The duel's stage value 1-9 (the crowd's excitement column).
+i32 Duel_GetStageValue();
+// Test control of its stand-in: the value it answers (0: back to 1).
+void Duel_StandInSetStageValue(i32 value);
 
 // Test controls of the stand-ins above (removed with them).
 void HUD_StandInSetInjuryNotice(int pending);

@@ -56,17 +56,17 @@ LineupSide& Side(i32 side) { return sLineups.sides[side & 1]; }
 // --- The head kept loaded after a model swap ---
 class DelayUnloadHead final : public AudioEventListener {
  public:
-  AudioHandleResult Handle(AudioListenerList* list, const AudioMessage* message,
-                           AudioHandleResult defaultResult) override {
+  DelayUnloadHead() : AudioEventListener("DelayUnloadHead") {}
+  AudioEventResult handle(AudioListenerList* list, const EventMessage* message,
+                          AudioEventResult current) override {
     if (message && message->code == 88) {
       Release();
       Audio_RemoveListener(list, this);
     }
-    return defaultResult;
+    return current;
   }
-  i32 Priority() override { return 0; }
-  void Attach(AudioListenerList*) override {}
-  void Reset() override { Release(); }
+  i32 priority() override { return 0; }
+  void reset(AudioListenerList*) override { Release(); }
 
   void Release() {
     if (!held_) return;
@@ -363,5 +363,5 @@ int Lineup_Restore(const u8* chunk, u32 size) {
 }
 
 // ---- The delayed head unload ----
-void DelayUnloadHead_Reset() { HeadHolder().Reset(); }
+void DelayUnloadHead_Reset() { HeadHolder().Release(); }
 int DelayUnloadHead_IsHolding() { return HeadHolder().Holding() ? 1 : 0; }

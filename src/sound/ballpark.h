@@ -16,3 +16,5 @@ void OrganPA_Close();
 void OrganPA_Update(f32 dt);
 void OrganPA_SetLevel(i32 voice, f32 level);
 f32 OrganPA_GetLevel(i32 voice);
+// The batter's walk-up tune, asked for by the fielding player.
+void OrganPA_PlayVisitorTune();

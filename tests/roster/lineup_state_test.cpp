@@ -252,14 +252,14 @@ TEST_F(LineupStateTest, ASecondReplacementBeforeEvent88ReleasesTheFirstHeldPlaye
   EXPECT_EQ(boundTo(b), 0);
   unbind();
   StandIn_ClearLog();
-  Audio_StandInDeliver(87);
+  DeliverAudioEvent(87);
   EXPECT_EQ(DelayUnloadHead_IsHolding(), 1) << "only event 88 releases";
-  Audio_StandInDeliver(88);
+  DeliverAudioEvent(88);
   EXPECT_EQ(DelayUnloadHead_IsHolding(), 0);
   EXPECT_EQ(boundTo(b), 1);
   EXPECT_EQ(boundTo(a), 0);
   StandIn_ClearLog();
-  Audio_StandInDeliver(88);
+  DeliverAudioEvent(88);
   EXPECT_EQ(StandIn_GetCallCount(), 0) << "the listener left the list";
   EXPECT_EQ(Lineup_GetLastReplacedPlayer(), b);
 }

@@ -26,6 +26,12 @@
 #include "season/season_lineup.h"
 #include "sound/audio_listener.h"
 
+// Offers an event to the director's listener list, as the director does.
+inline void DeliverAudioEvent(u8 code) {
+  const EventMessage message = {code, 0, 0};
+  Audio_DispatchToListeners(Audio_GetListenerList(), &message, AudioEventResult{});
+}
+
 // Sets a player's fields in one variant.
 inline void SetVariant(PlayerRecord& r, int dh, int right, i32 position, i32 order, i32 share = 100, i32 backup = -1) {
   const LineupVariantFields& f = LineupVariant_Fields(dh, right);
@@ -91,7 +97,7 @@ class RosterTest : public LeagueTest {
     Lineup_Clear();
     DelayUnloadHead_Reset();
     StandIn_ClearLog();
-    Audio_StandInClearListeners();
+    Audio_ResetListenerCount(Audio_GetListenerList());
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
     Season_StandInSetLineupOptions(0, 0);
     Season_StandInSetUserTeam(-1);
@@ -104,7 +110,7 @@ class RosterTest : public LeagueTest {
   }
   void TearDown() override {
     DelayUnloadHead_Reset();
-    Audio_StandInClearListeners();
+    Audio_ResetListenerCount(Audio_GetListenerList());
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
     Main_GetResources()->headsLoaded = 0;
     SaveGame_StandinSetChunk2(nullptr, 0);

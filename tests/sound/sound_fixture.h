@@ -18,6 +18,7 @@
 #include "hud/hud_draw.h"
 #include "platform/sndlib.h"
 #include "platform/sys.h"
+#include "sound/crowd.h"
 #include "sound/sound.h"
 
 namespace soundtest {
@@ -37,10 +38,12 @@ class SoundSystemTest : public ::testing::Test {
     SetLevels({0.7f, 0.8f, 0.8f, 0.8f, 0.7f, 1.0f});
     HUD_StandInSetGamePaused(0);
     Audio_TestReset();
+    Crowd_TestReset();
     StandIn_ClearLog();
   }
   void TearDown() override {
     Audio_TestReset();
+    Crowd_TestReset();
     HUD_StandInSetGamePaused(0);
     Sys_SetTraceEnabled(true);
   }

@@ -1,6 +1,7 @@
 // The sound system's start-up, its states through a game, the pause duck
 // and the levels applied per state.
 #include "sound/ballpark.h"
+#include "sound/crowd.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
 #include "sound/voice.h"
@@ -35,7 +36,7 @@ TEST_F(SoundSystemTest, TheStatesThroughAGame) {
   StartPlayers();
   Audio_LeaveGame();  // no game: nothing happens
   EXPECT_EQ(Audio_GetState(), AUDIO_STATE_FRONT_END);
-  EXPECT_EQ(StandIn_FindCall("Crowd_Stop"), -1);
+  EXPECT_EQ(Crowd_GetState()->started, 0);
   std::vector<i32> states = {Audio_GetState()};
   EXPECT_EQ(Audio_InitGameAudio(), 1);
   states.push_back(Audio_GetState());
@@ -50,7 +51,7 @@ TEST_F(SoundSystemTest, TheStatesThroughAGame) {
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[0], "10");
   EXPECT_EQ(log[1], "11");
-  EXPECT_GE(StandIn_FindCall("Crowd_Start"), 0);
+  EXPECT_EQ(Crowd_GetState()->started, 1);
   EXPECT_EQ(Audio_IsGameAudioActive(), 1);
   Audio_LeaveGame();
   states.push_back(Audio_GetState());
@@ -58,6 +59,7 @@ TEST_F(SoundSystemTest, TheStatesThroughAGame) {
   EXPECT_EQ(Audio_IsPaused(), 1) << "paused until the next game's loading";
   EXPECT_GE(StandIn_FindCall("Comment_CloseSpeech"), 0);
   EXPECT_GE(StandIn_FindCall("OrganPA_Close"), 0);
+  EXPECT_EQ(Crowd_GetState()->started, 0);
   EXPECT_FLOAT_EQ(Music_GetVolume(), 0.8f * 1.4f) << "the Music level again";
   Audio_EnterLoading();
   EXPECT_EQ(Audio_IsPaused(), 0);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/skeleton.h"
+#include "sound/sfx.h"
 #include "sound/voice.h"
 #include "disc_fixture.h"
 #include "sound_fixture.h"
@@ -23,6 +24,13 @@ class VoiceTest : public SoundSystemTest {
     StartPlayers();
     Audio_InitGameAudio();
     Audio_EnterGame();
+    // The crowd's silent beds hold three effect voices; let them go before
+    // listening, so only the voices' own clips are heard.
+    // (the stop reaches the library at the first update's flush; the second
+    // update hears the channels idle).
+    for (const CrowdBed& bed : Crowd_GetState()->beds) Sfx_ReleaseVoice(bed.voice);
+    Audio_Update(AUDIO_STEP_SECONDS);
+    Audio_Update(AUDIO_STEP_SECONDS);
     soundtest::HearSoundDone();
     Main_GetFrameTiming()->lastStepTime = 100.0f;
   }
