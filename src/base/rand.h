@@ -55,6 +55,6 @@ int Rand_IsSeeded(const RandGen* g);
 // The state is 0 at program start and the game never seeds it; the
 // presentation (commentary, crowd, organ and announcer) draws from it, so
 // its draws never change a game. Tests set and read the state.
-i32 StdRand_Next();
-void StdRand_SetState(u64 state);
-u64 StdRand_GetState();
+i32 Lib_Rand();
+void Lib_RandSetState(u64 state);
+u64 Lib_RandGetState();

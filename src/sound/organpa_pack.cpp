@@ -108,7 +108,7 @@ u32 OrganPA_SequenceMask(i32 n) {
 
 namespace {
 u32 DrawSeed(i32 n) {
-  const u32 s = static_cast<u32>(StdRand_Next() % (n > 0 ? n : 1));
+  const u32 s = static_cast<u32>(Lib_Rand() % (n > 0 ? n : 1));
   return s == 0 ? 1 : s;
 }
 }  // namespace

@@ -197,12 +197,12 @@ TEST(Rand, StaticInitialisersSeedAllThreeWith12345) {
 // The C library's generator from state 0: state 1 gives 0, then
 // 6364136223846793006 = 0x5851F42D'4C957F2E gives 0x5851F42D, and so on;
 // the top bit of the high word never shows.
-TEST(StdRandTest, FirstOutputsFromStateZeroAndTheTopBitDropped) {
-  StdRand_SetState(0);
+TEST(LibRandTest, FirstOutputsFromStateZeroAndTheTopBitDropped) {
+  Lib_RandSetState(0);
   const i32 expected[] = {0, 1481765933, 1085377743, 1270216262, 1191391529};
-  for (i32 e : expected) EXPECT_EQ(StdRand_Next(), e);
-  StdRand_SetState(0x123456789ABCDEF0ull);
-  EXPECT_EQ(StdRand_Next(), 232462915);  // state 0x8DDB1A43'E77C4031: bit 63 set, dropped
-  EXPECT_EQ(StdRand_GetState(), 0x8DDB1A43E77C4031ull);
-  StdRand_SetState(0);
+  for (i32 e : expected) EXPECT_EQ(Lib_Rand(), e);
+  Lib_RandSetState(0x123456789ABCDEF0ull);
+  EXPECT_EQ(Lib_Rand(), 232462915);  // state 0x8DDB1A43'E77C4031: bit 63 set, dropped
+  EXPECT_EQ(Lib_RandGetState(), 0x8DDB1A43E77C4031ull);
+  Lib_RandSetState(0);
 }

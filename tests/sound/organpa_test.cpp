@@ -115,7 +115,7 @@ TEST(OrganPASequences, HandSteppedCyclesGiveEachValueAtMostOnce) {
       {18, {1, 10, 5, 11, 17, 14, 7, 12, 6, 3, 15, 13, 18, 9, 16, 8, 4, 0}, 11},
   };
   for (const Case& c : cases) {
-    StdRand_SetState(0);
+    Lib_RandSetState(0);
     OrganPASequence seq{};
     OrganPA_SequenceInit(&seq, c.n);
     EXPECT_EQ(seq.seed, 1u);
@@ -134,7 +134,7 @@ TEST(OrganPASequences, HandSteppedCyclesGiveEachValueAtMostOnce) {
       }
     }
   }
-  StdRand_SetState(0);
+  Lib_RandSetState(0);
 }
 
 }  // namespace

@@ -5,10 +5,10 @@ namespace {
 u64 sState = 0;
 }  // namespace
 
-i32 StdRand_Next() {
+i32 Lib_Rand() {
   sState = sState * 6364136223846793005ull + 1ull;
   return static_cast<i32>((sState >> 32) & 0x7FFFFFFFull);
 }
 
-void StdRand_SetState(u64 state) { sState = state; }
-u64 StdRand_GetState() { return sState; }
+void Lib_RandSetState(u64 state) { sState = state; }
+u64 Lib_RandGetState() { return sState; }
