@@ -3,7 +3,9 @@
 // entry). Loading the sample ATTRACT movie to its first frame (check, bind,
 // the root's first frame; budget 5 ms), and one update step's frame and
 // walk of a generated movie of 150 clips and 300 places, nothing drawn
-// (budget 100 us). Submitting and playing a menu-like frame's draw lists (40
+// (budget 100 us), and the menu input step on a grid of 60 buttons with a
+// press of down each step, the nearest-button search included (budget
+// 20 us). Submitting and playing a menu-like frame's draw lists (40
 // shapes and 20 texts' worth of quads, about 1,100 vertices) on the device,
 // with the output cache reused and without. The resource is compiled once by our movie compiler: a root of
 // 1,984 frames, each placing an instance of its own name (with the 16 glue
@@ -16,8 +18,10 @@
 #include <vector>
 
 #include "frontend/drawlist.h"
+#include "frontend/menus.h"
 #include "frontend/movie.h"
 #include "frontend/shell.h"
+#include "input/pad.h"
 #include "moviebuild/moviebuild.h"
 #include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
@@ -165,5 +169,44 @@ void BM_SubmitAndPlay(benchmark::State& state) {
   Kit_RasterDestroy(raster);
 }
 BENCHMARK(BM_SubmitAndPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+// One menu of 5 x 12 buttons.
+const std::vector<u8>& Grid() {
+  static const std::vector<u8> data = [] {
+    std::string s = "movie ATTRACT\nshape Box 0 0 80 20\nbutton Cell\n  record up,over,down,hit Box 1\nend\n"
+                    "root\n  menu Grid_Menu\n";
+    for (int r = 0; r < 12; ++r)
+      for (int c = 0; c < 5; ++c)
+        s += "    place " + std::to_string(1 + r * 5 + c) + " Cell name=Cell_" + std::to_string(r) + "_" +
+             std::to_string(c) + " at=" + std::to_string(60 + 100 * c) + "," + std::to_string(40 + 35 * r) + "\n";
+    s += "  end\nend\n";
+    MovieBuildOutput out;
+    std::string error;
+    MovieBuild_CompileText("grid.movie.txt", s, MovieBuild_HostReader(), &out, &error);
+    return out.data;
+  }();
+  return data;
+}
+
+void BM_MenuInputStep(benchmark::State& state) {
+  const std::vector<u8>& data = Grid();
+  sReply = FlashLoadMovieReply{nullptr, data.data(), static_cast<u32>(data.size()), nullptr};
+  Screen_RequestLoad("ATTRACT", Host, nullptr);
+  for (int i = 0; i < 4; ++i) Screen_Update(1.0f / 60.0f);
+  PadSlot* pad = Pad_GetSlot(0);
+  *pad = PadSlot{};
+  pad->flags = PAD_FLAG_CONNECTED;
+  Screen_ProcessMenuInput(nullptr);
+  u32 down = 0;
+  for (auto _ : state) {
+    down ^= 1u;  // pressed one step, let go the next
+    pad->current.held[PAD_BUTTON_DOWN] = down;
+    pad->current.pressed[PAD_BUTTON_DOWN] = down;
+    Screen_ProcessMenuInput(nullptr);
+  }
+  state.counters["buttons"] = Flash_SpritesInUse() - 1;
+  *pad = PadSlot{};
+  Screen_Shutdown();
+}
+BENCHMARK(BM_MenuInputStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Stand-in of the loading movie's host until the loading screens exist:
 // the host layer answers first (it loads the resident movie of slot 0), and
-// the title is requested 180 frames after the screen's first frame. A run
+// the title is requested 180 frames after the loading menu's screen starts
+// (or the movie's first frame, when it has no loading menu). A run
 // that the game-start test hook takes to a game goes on at the first frame,
 // so that its game keeps the frame numbers its input scripts and pictures
 // were made for.
@@ -18,7 +19,7 @@ namespace {
 constexpr u32 kFramesToTitle = 180;
 
 // Cleared when the mode is entered; never saved.
-u32 sFirstFrame = 0;
+i32 sCountdown = 0;  // frames to the title; 0 not counting
 bool sTitleRequested = false;
 
 void TraceLoad(const FlashScreen* s) {
@@ -28,26 +29,40 @@ void TraceLoad(const FlashScreen* s) {
             static_cast<int>(s->nameCount), static_cast<int>(dynamic));
 }
 
+void RequestTitle(FlashScreen* s) {
+  if (sTitleRequested || AppDir_GetMode(&gAppDirector) != APPDIR_MODE_LOADINGMOVIE) return;
+  sTitleRequested = true;
+  FlashObjectRef clip;
+  const i32 frame = Flash_FindObjectById(&clip, SYM_Loading_Floop) ? Flash_GetClipFrame(&clip) : 0;
+  Sys_Trace("loading movie: frame %u, Loading_Floop on frame %d; the title", static_cast<unsigned>(s->frameCounter),
+            static_cast<int>(frame));
+  AppDir_RequestMode(&gAppDirector, APPDIR_MODE_TITLE);
+}
+
+// The count starts with the loading menu's screen (at once in runs the
+// game-start hook drives).
+void Arm() {
+  if (Host_TestStartGame()) {
+    if (FlashScreen* s = Screen_GetCurrent()) RequestTitle(s);
+    return;
+  }
+  if (!sTitleRequested) sCountdown = static_cast<i32>(kFramesToTitle);
+}
+
 void* LoadingHandler(const ScreenMessage& m) {
   if (void* reply = DMV_HostHandler(m)) return reply;
   switch (m.kind) {
+    case SYM_startOfScreen:
+      Arm();
+      return nullptr;
     case SYM_startOfFrame: {
       FlashScreen* s = Screen_GetCurrent();
       if (!s) return nullptr;
+      if (sCountdown > 0 && --sCountdown == 0) RequestTitle(s);
       if (s->frameCounter == 1) {
-        sFirstFrame = 1;
         TraceLoad(s);
-      }
-      const u32 wait = Host_TestStartGame() ? 0 : kFramesToTitle;
-      if (!sTitleRequested && s->frameCounter >= sFirstFrame + wait &&
-          AppDir_GetMode(&gAppDirector) == APPDIR_MODE_LOADINGMOVIE) {
-        sTitleRequested = true;
-        FlashObjectRef clip;
-        const u16 name = SYM_Loading_Floop;
-        const i32 frame = Flash_FindObjectById(&clip, name) ? Flash_GetClipFrame(&clip) : 0;
-        Sys_Trace("loading movie: frame %u, Loading_Floop on frame %d; the title", static_cast<unsigned>(s->frameCounter),
-                  static_cast<int>(frame));
-        AppDir_RequestMode(&gAppDirector, APPDIR_MODE_TITLE);
+        // A loading movie without its menu would never start the count.
+        if (!Flash_FindMarkerFrame(s, SYM_Loading_Menu, 0)) Arm();
       }
       return nullptr;
     }
@@ -61,7 +76,7 @@ const ScreenSet kLoadingScreens = {"LOADING", LoadingHandler, RESOURCE_MOVIE_LOA
 }  // namespace
 
 void LoadingMovie_EnterMode(u8) {
-  sFirstFrame = 0;
+  sCountdown = 0;
   sTitleRequested = false;
   Screen_Shutdown();
   DMV_LoadScreenSet(&kLoadingScreens);

@@ -349,6 +349,8 @@ void Screen_Release(FlashScreen* screen);
 void Screen_Shutdown();
 i32 Screen_IsIdle();
 i32 Screen_IsLoaded(const char* name);
+// The chunk name of the current screen's set (null without a screen).
+const char* Screen_GetLoadedName();
 ScreenHostHandler Screen_SetHostHandler(ScreenHostHandler handler);
 // Stores the colour (null: the default 102, 153, 153, 255) and rebuilds the
 // background list: a list exists only for a colour other than the default

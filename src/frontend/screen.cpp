@@ -215,6 +215,8 @@ i32 Screen_IsLoaded(const char* name) {
   return sLoadedName && std::strcmp(sLoadedName, name) == 0 ? 1 : 0;
 }
 
+const char* Screen_GetLoadedName() { return Screen_GetCurrent() ? sLoadedName : nullptr; }
+
 ScreenHostHandler Screen_SetHostHandler(ScreenHostHandler handler) {
   FlashScreen* s = Screen_GetCurrent();
   if (!s) return nullptr;

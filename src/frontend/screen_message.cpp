@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "frontend/menus.h"
 #include "frontend/movie.h"
 
 namespace {
@@ -35,6 +36,7 @@ static_assert(sizeof(void*) <= MOVIE_REPLY_TEXT_OFFSET);
 
 void* Screen_SendMessage(FlashScreen* screen, u16 kind, u16 object, i32 argument, void* reply) {
   FlashScreen* s = Resolve(screen);
+  if (s && kind >= SYM_firstOfScreen && kind <= SYM_endOfScreen) Screen_LogScreenEvent(s, kind, object);
   if (!s || !s->hostHandler) return nullptr;
   ScreenMessage m{};
   m.kind = kind;

@@ -10,10 +10,6 @@ namespace {
 i32 sLoadingFlag = 0;
 }  // namespace
 
-int Screen_GotoMenu(void*, i32 menuSymbol) {
-  StandIn_Log("Screen_GotoMenu", menuSymbol);
-  return 1;
-}
 // Of the title's resources only the attract set is loaded today: a game
 // starting releases it (the end of the game has the title load it again).
 void Title_ReleaseResources() {

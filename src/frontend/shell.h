@@ -36,8 +36,9 @@ struct ScreenSet {
 // Back, advance and menu-move sounds).
 void Shell_SetMenuSoundMask(u32 mask);
 u32 Shell_GetMenuSoundMask();
-// Starts a switch of the screen (0: the current one) to a menu; -> 1 when
-// a switch starts.
+// Starts a switch of the screen (0: the current one) to a menu: 0 and
+// nothing done for 0 or the current menu; else 1 (queued while a
+// transition runs). Also PreviousPage, TwoPagesBack, ThreePagesBack.
 int Screen_GotoMenu(void* screen, i32 menuSymbol);
 // Screen_Release (frontend/movie.h) clears the current movie screen record.
 // Releases the title's resources at the start of a game's initialisation.
@@ -51,3 +52,13 @@ void FrontEnd_GameInitHook();
 void Shell_ResetBackgroundCamera();
 
 // The in-game GameSettings record: Shell_GetGameSettings (frontend/pregame.h).
+
+// ---- The shell's screen handlers that the in-game chains name ----
+// Each takes a screen message -> its answer, null when not its own.
+void* DMV_DialogHandler(const ScreenMessage& message);
+void* OptList_MenuHandler(const ScreenMessage& message);
+void* Shell_ScrollBackgroundStrips(const ScreenMessage& message);
+void* Shell_PlayMenuSounds(const ScreenMessage& message);
+void* Shell_MatchupScreenHandler(const ScreenMessage& message);
+void* Shell_OpenPlayerCard(const ScreenMessage& message);
+void* Shell_ControllerMenuHandler(const ScreenMessage& message);

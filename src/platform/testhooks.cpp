@@ -90,3 +90,10 @@ int Host_TestRecorderCount() {
   const char* value = std::getenv("VARDLE_TEST_RECORDER");
   return value && std::strcmp(value, "count") == 0 ? 1 : 0;
 }
+int Host_TestScreenLog() {
+  static const int on = [] {
+    const char* value = std::getenv("VARDLE_TEST_SCREEN_LOG");
+    return value && std::strcmp(value, "1") == 0 ? 1 : 0;
+  }();
+  return on;
+}

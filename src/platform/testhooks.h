@@ -66,3 +66,6 @@ int Host_TestInstantReplay();
 // frames without writing them (1), so a test can compare a game recorded
 // with the same game not recorded; 0 when unset or anything else.
 int Host_TestRecorderCount();
+// VARDLE_TEST_SCREEN_LOG: "1" prints one line per movie runtime event
+// (menus entered and left, focus, transitions, popMovie); 0 else.
+int Host_TestScreenLog();

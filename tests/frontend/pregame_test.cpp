@@ -3,11 +3,13 @@
 // commit that builds GameSettings from a record checked field by field.
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "../league/league_support.h"
 #include "base/rand.h"
 #include "base/standin_log.h"
+#include "frontend/movie.h"
 #include "frontend/pregame.h"
 #include "frontend/screen_pads.h"
 #include "frontend/settings_options.h"
@@ -99,16 +101,21 @@ class PregameTest : public LeagueTest {
     SetWord(r(), PREGAME_OFFSET_MODE_BLOCK_SIZE, 52116);
     HUD_SetResumedFromSave(0);
     HUD_SetPageResumePending(0);
-    Screen_StandInSetClaimingPad(-1);
+    Screen_SetCurrent(screen_.get());
+    ClaimingPad(-1);
     *Shell_GetGameSettings() = GameSettings{};
     StandIn_ClearLog();
   }
   void TearDown() override {
+    Screen_SetCurrent(nullptr);
     Pregame_SetRecord(nullptr);
     Stadium_ForgetDB();
     LeagueTest::TearDown();
   }
   u8* r() { return record_.data(); }
+  // The controller 0-3 whose confirm claimed the current screen (-1 none).
+  void ClaimingPad(i32 controller) { screen_->claimingPad = controller + 1; }
+  std::unique_ptr<FlashScreen> screen_ = std::make_unique<FlashScreen>();
   GameSettings* gs() { return Shell_GetGameSettings(); }
   const u8* TeamEntry(i32 entry) {
     return reinterpret_cast<const u8*>(gs()->word) + (entry == 0 ? GAMESETTINGS_OFFSET_TEAM0 : GAMESETTINGS_OFFSET_TEAM1);
@@ -262,7 +269,7 @@ TEST_F(PregameTest, ResumingASavedGameHandsTheSidesToTheClaimingController) {
   for (const Case& c : cases) {
     HUD_SetResumedFromSave(c.resumed);
     HUD_SetPageResumePending(0);
-    Screen_StandInSetClaimingPad(c.claiming);
+    ClaimingPad(c.claiming);
     SetWord(r(), PREGAME_OFFSET_AWAY_CONTROLLER, c.away);
     SetWord(r(), PREGAME_OFFSET_HOME_CONTROLLER, c.home);
     Shell_AssignPadsToSides();

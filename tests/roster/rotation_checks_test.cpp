@@ -5,6 +5,7 @@
 
 #include "frontend/menus.h"
 #include "frontend/movie.h"
+#include "frontend/screen_host.h"
 #include "roster_support.h"
 
 class RotationTest : public RosterTest {
@@ -36,10 +37,28 @@ class RotationTest : public RosterTest {
   static i32 Slot(i32 id) { return PR_GetI8(ById(id), PR_ROTATION_SLOT); }
   static char Role(i32 id) { return PR_GetChar(ById(id), PR_STAFF_ROLE); }
   static i32 Next() { return TeamDB_GetTeam(5)[TR_NEXT_ROTATION]; }
-  static int MenuCalled(const char* name) {
-    for (int i = StandIn_FindCall("Screen_GotoMenu"); i >= 0; i = StandIn_FindCall("Screen_GotoMenu", i + 1))
-      if (StandIn_GetCall(i)->args[0] == Flash_LookupGlobalSymbol(name)) return 1;
-    return 0;
+  // A screen whose current menu is a prompt's page, entered from the
+  // simulation menu or first of all.
+  static void EnterPromptMenu(TestHost* host, bool fromSimulation) {
+    const std::string simulation = "  menu Franchise_Simulation_Menu\n    place 1 Btn name=Sim_Button\n  end\n";
+    const std::string prompt = "  menu Prompt_Test_Menu\n    place 1 Btn name=Prompt_Button\n  end\n";
+    host->RequestSource("movie ATTRACT\nshape Box 0 0 10 10\nbutton Btn\n  record up,over,down,hit Box 1\nend\nroot\n" +
+                        (fromSimulation ? simulation + prompt : prompt) + "end\n");
+    const FlashScreen* s = nullptr;
+    for (int i = 0; i < 20 && !Screen_GetCurrentMenu(); ++i) host->Step();
+    s = Screen_GetCurrent();
+    ASSERT_NE(s, nullptr);
+    for (int i = 0; i < 40 && (s->transitionBusy || Screen_GetCurrentMenu() != Flash_LookupSymbolId("Prompt_Test_Menu"));
+         ++i) {
+      if (!s->transitionBusy) Screen_GotoMenu(nullptr, Flash_LookupSymbolId("Prompt_Test_Menu"));
+      host->Step();
+    }
+    ASSERT_EQ(Screen_GetCurrentMenu(), Flash_LookupSymbolId("Prompt_Test_Menu"));
+  }
+  // The menu a transition has started towards, 0 when none runs.
+  static u16 MenuAsked() {
+    const FlashScreen* s = Screen_GetCurrent();
+    return s && s->transitionBusy && s->menuDepth > 0 ? static_cast<u16>(s->menuStack[s->menuDepth - 1]) : 0;
   }
   PlayerTable t_;
   std::vector<u8> pregame_;
@@ -271,7 +290,9 @@ TEST_F(RotationTest, PromptAnswers) {
     SetVariant(t_.records[15], 0, 0, 7, 8);  // a second left fielder
     Finish();
     pregame_[PREGAME_OFFSET_GAME_MODE] = c.mode;
-    Screen_StandInSetMenuStackEntry(-4, c.stackEntry ? Flash_LookupGlobalSymbol("Franchise_Simulation_Menu") : 0);
+    TestHost host;
+    EnterPromptMenu(&host, c.stackEntry != 0);
+    ASSERT_EQ(Screen_GetMenuStackEntry(-4) == Flash_LookupGlobalSymbol("Franchise_Simulation_Menu"), c.stackEntry != 0);
     ASSERT_EQ(Lineup_IsValid(5), 0);
     StandIn_ClearLog();
     c.prompt(3, c.answer, nullptr);
@@ -280,14 +301,10 @@ TEST_F(RotationTest, PromptAnswers) {
       ASSERT_GE(StandIn_FindCall("Season_SetSimContinue"), 0);
       EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Season_SetSimContinue"))->args[0], 0);
     }
-    EXPECT_EQ(StandIn_FindCall("Screen_GotoMenu") >= 0, c.menu != nullptr);
-    if (c.menu) {
-      EXPECT_TRUE(MenuCalled(c.menu));
-    }
+    EXPECT_EQ(MenuAsked(), c.menu ? Flash_LookupGlobalSymbol(c.menu) : 0);
     EXPECT_EQ(Lineup_IsValid(5), c.fixed ? 1 : 0);
     EXPECT_EQ(StatsDB_GetCurrentView(), StatsDB_GetLeagueView());
   }
-  Screen_StandInSetMenuStackEntry(0, 0);
 }
 
 TEST_F(RotationTest, AHurtPlayerIsReplacedAndLogged) {

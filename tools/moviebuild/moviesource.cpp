@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
+#include "moviebuild/movie_menus.h"
 #include "moviebuild/moviesource.h"
 
 const MovieGlueFunction kMovieGlueFunctions[14] = {
@@ -194,6 +196,9 @@ class Parser {
         if (!Clip(lines, &i)) return false;
       } else if (w == "button") {
         if (!Button(lines, &i)) return false;
+      } else if (w == "filmloop") {
+        if (!FilmLoop(l)) return false;
+        ++i;
       } else {
         return Fail(l.where, "unknown word \"" + w + "\"");
       }
@@ -233,6 +238,15 @@ class Parser {
       t.lines.push_back(lines[*i].where.line);
     }
     src_->textures.push_back(t);
+    return true;
+  }
+
+  bool FilmLoop(const Line& l) {
+    MovieClip clip;
+    std::string why;
+    if (!MovieMenu_FilmLoop(l.words, l.where, &clip, &why)) return Fail(l.where, why);
+    if (!Define(l, clip.name, {MovieCharacterRef::CLIP, src_->clips.size()})) return false;
+    src_->clips.push_back(clip);
     return true;
   }
 
@@ -354,7 +368,8 @@ class Parser {
         for (size_t k = 1; k < w.size(); ++k) digits += w[k];
         if (!ParseHex(digits, &a.bytes)) return Fail(l.where, "bad hex bytes");
       } else {
-        return Fail(l.where, "unknown action \"" + part + "\"");
+        std::string why;
+        if (!MovieMenu_Action(w, &a, &why)) return Fail(l.where, why.empty() ? "unknown action \"" + part + "\"" : why);
       }
       out->actions.push_back(a);
     }
@@ -372,6 +387,7 @@ class Parser {
     const bool root = head.words[0] == "root";
     MovieClip clip;
     clip.where = head.where;
+    std::optional<MovieMenuSpec> menu;  // the page of an open menu block
     if (root) {
       if (head.words.size() != 1) return Fail(head.where, "want \"root\"");
       if (src_->hasRoot) return Fail(head.where, "a second root");
@@ -384,11 +400,30 @@ class Parser {
       if (*i == lines.size()) return Fail(head.where, "no end");
       const Line& l = lines[*i];
       const std::string& w = l.words[0];
+      if (w == "end" && menu) {
+        if (l.words.size() != 1) return Fail(l.where, "want \"end\"");
+        const MovieFrame page = clip.frames.back();
+        clip.frames.pop_back();
+        MovieMenu_Expand(*menu, page, &clip);
+        menu.reset();
+        continue;
+      }
       if (w == "end") {
         if (l.words.size() != 1) return Fail(l.where, "want \"end\"");
         ++*i;
         break;
       }
+      if (w == "menu") {
+        std::string why;
+        menu.emplace();
+        if (!root || !MovieMenu_ParseHeader(l.words, &*menu, &why))
+          return Fail(l.where, root ? why : "menus belong to the root");
+        MovieFrame page;
+        page.where = l.where;
+        clip.frames.push_back(page);
+        continue;
+      }
+      if (w == "frame" && menu) return Fail(l.where, "a menu's page has no frames");
       if (w == "frame") {
         if (l.words.size() > 2) return Fail(l.where, "want \"frame [LABEL]\"");
         MovieFrame f;
@@ -406,6 +441,7 @@ class Parser {
       MovieControl c;
       c.where = l.where;
       if (w == "label") {
+        if (menu) return Fail(l.where, "a menu's page has its own marker");
         if (l.words.size() != 2 || !IsName(l.words[1])) return Fail(l.where, "want \"label NAME\"");
         f.labels.push_back(l.words[1]);
         continue;
@@ -500,6 +536,7 @@ class Parser {
         else if (cond == "release") a.condition = BUTTON_COND_RELEASE;
         else if (cond == "rollover") a.condition = BUTTON_COND_ROLL_OVER;
         else if (cond == "rollout") a.condition = BUTTON_COND_ROLL_OUT;
+        else if (MovieMenu_KeyCondition(cond, &a.condition)) {}
         else if (ParseInt(cond, &value) && value > 0 && value <= 0xFFFF) a.condition = static_cast<u16>(value);
         else return Fail(l.where, "bad condition \"" + cond + "\"");
         std::string rest = Rest(l, cond);
