@@ -2,9 +2,10 @@
 // a pitch (LE16), a start offset (LE32) and then sound memory's first
 // bytes. The bytes are decoded frame by frame, then played as a sample
 // from the offset (rounded down to a frame) with whatever flags they hold
-// for 60 s of server steps, once mixing and once with the null step. Every
-// step ends, nothing reads past sound memory, and both walks leave the
-// channel in the same state at every step.
+// for 60 s of server steps (or until the channel falls idle), once mixing
+// and once with the null step. Every step ends, nothing reads past sound
+// memory, and both walks leave the channel in the same state at every step
+// and fall idle at the same step.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -16,7 +17,8 @@ namespace {
 
 constexpr int kSteps = 3600;  // 60 s
 
-void Walk(const uint8_t* data, size_t size, bool produce, SoundChannelState* states) {
+// -> the steps walked.
+int Walk(const uint8_t* data, size_t size, bool produce, SoundChannelState* states) {
   SOUND_Init();
   const u16 pitch = static_cast<u16>(data[0] | (data[1] << 8));
   const u32 offset = static_cast<u32>(data[2]) | (static_cast<u32>(data[3]) << 8) |
@@ -35,7 +37,9 @@ void Walk(const uint8_t* data, size_t size, bool produce, SoundChannelState* sta
     SOUND_GetSnapshot(&s);
     if (s.channels[0].frame > SOUND_MEMORY_SIZE - ADPCM_FRAME_BYTES) std::abort();
     states[step] = s.channels[0];
+    if (s.channels[0].status == 0) return step + 1;  // idle: nothing moves any more
   }
+  return kSteps;
 }
 
 SoundChannelState gMixed[kSteps], gNull[kSteps];
@@ -49,9 +53,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   i32 history[2] = {0, 0};
   i16 samples[ADPCM_FRAME_SAMPLES];
   for (size_t at = 6; at + ADPCM_FRAME_BYTES <= size; at += ADPCM_FRAME_BYTES) Adpcm_DecodeFrame(data + at, history, samples);
-  Walk(data, size, true, gMixed);
-  Walk(data, size, false, gNull);
-  for (int step = 0; step < kSteps; ++step)
+  const int mixed = Walk(data, size, true, gMixed);
+  const int null = Walk(data, size, false, gNull);
+  if (mixed != null) std::abort();
+  for (int step = 0; step < mixed; ++step)
     if (!(gMixed[step] == gNull[step])) std::abort();
   return 0;
 }

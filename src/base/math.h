@@ -111,6 +111,8 @@ void Quat_AlignZRotation(Quat* q, const Quat& reference);
 f32 Angle_WrapPi(f32 a);
 // Into [0, 2 pi]; exactly 2 pi stays 2 pi.
 f32 Angle_Wrap2Pi(f32 a);
+// From a toward b the short way round: a + t Angle_WrapPi(b - a).
+inline f32 Angle_Lerp(f32 a, f32 b, f32 t) { return a + t * Angle_WrapPi(b - a); }
 
 // ---- vectors ----
 // Angle_WrapPi(heading - atan2(to.y - from.y, to.x - from.x)).

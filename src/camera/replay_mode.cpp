@@ -101,7 +101,6 @@ void PutRecordedPeople(const ReplayBuffer& b, u8 state) {
 }
 
 f32 Lerp(f32 a, f32 b, f32 t) { return a + t * (b - a); }
-f32 LerpAngle(f32 a, f32 b, f32 t) { return a + t * Angle_WrapPi(b - a); }
 bool AngleCut(f32 a, f32 b) { return std::fabs(Angle_WrapPi(b - a)) > kCutAngle; }
 
 struct CameraPose {
@@ -206,10 +205,10 @@ void Replay_GetRecordedCamera(Vec3* target, f32* yaw, f32* pitch, f32* distance,
     return;
   }
   *target = Vec3_Lerp(a.target, b.target, t);
-  *yaw = LerpAngle(a.yaw, b.yaw, t);
-  *pitch = LerpAngle(a.pitch, b.pitch, t);
+  *yaw = Angle_Lerp(a.yaw, b.yaw, t);
+  *pitch = Angle_Lerp(a.pitch, b.pitch, t);
   *distance = Lerp(a.distance, b.distance, t);
-  *viewAngle = LerpAngle(a.viewAngle, b.viewAngle, t);
+  *viewAngle = Angle_Lerp(a.viewAngle, b.viewAngle, t);
 }
 
 // ---- The mode handlers ----

@@ -138,7 +138,7 @@ void Replay_PlayActorSample(const ReplayActorSample& sA, const ReplayActorSample
   Char_SetPosition(body, xyz);
   const f32 fA = Replay_DecodeAngle(sA.facingAndFlags & REPLAY_FACING_MASK);
   const f32 fB = Replay_DecodeAngle(sB.facingAndFlags & REPLAY_FACING_MASK);
-  Char_SetFacing(body, fA + t * Angle_WrapPi(fB - fA));
+  Char_SetFacing(body, Angle_Lerp(fA, fB, t));
   if (gReplayPlayback.recordedCamera) {
     body->active = Shown(sA) && Shown(sB) ? 1 : 0;
   } else {
@@ -188,7 +188,7 @@ void Replay_PlayBall(const ReplayFrame& a, const ReplayFrame& b, f32 t) {
   for (int i = 0; i < 3; ++i) {
     const f32 sa = Replay_DecodeSpin(ballA.spin[i]);
     const f32 sb = Replay_DecodeSpin(ballB.spin[i]);
-    gBall.displayAngles[i] = sa + t * Angle_WrapPi(sb - sa);
+    gBall.displayAngles[i] = Angle_Lerp(sa, sb, t);
   }
   gBall.state = ballA.state;
   gBall.holder = holder;

@@ -260,8 +260,14 @@ FlashSprite* Flash_NewSprite(FlashScreen* screen, FlashPlace* holder, const u8* 
 void Flash_FreeSprite(FlashScreen* screen, FlashSprite* sprite) {
   FlashScreen* s = Resolve(screen);
   if (!sprite || sprite->character == -1) return;
+  // Marked free first: a damaged movie can make a place's clip one of its
+  // own parents, and the walk back to it then ends here.
+  sprite->character = -1;
   if (s && s->focusedButton == sprite) s->focusedButton = nullptr;
-  while (sprite->places) Flash_RemovePlace(s, sprite->places);
+  while (FlashPlace* place = sprite->places) {
+    Flash_RemovePlace(s, place);
+    if (sprite->places == place) sprite->places = place->next;  // a place that would not go is dropped
+  }
   if (s)
     for (FlashSprite** link = &s->sprites; *link; link = &(*link)->next)
       if (*link == sprite) {

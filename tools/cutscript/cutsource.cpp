@@ -405,6 +405,7 @@ struct Compiler {
     for (const CutLine& l : body) {
       line = l.line;
       std::vector<std::string> t = Tokens(l.text);
+      if (t.empty()) continue;  // only white space the line splitter keeps (a form feed, say)
       for (std::string& w : t) {
         if (w.empty() || w[0] != '$') continue;
         size_t k = 0;
