@@ -85,6 +85,10 @@ void DrawList_SetReuse(FlashDrawList* list, bool reuse);
 // entries (texture, line and vertex entries; not jumps or the end) into out.
 // Returns the number of entries in the stream.
 i32 DrawList_ReadStream(const FlashDrawList& list, u16* out, i32 max);
+// Submits the list for this frame with a transform, a colour multiply and a
+// colour add (RGBA each). With the reuse flag set the vertices transformed
+// last time are sent again.
+void DrawList_Submit(FlashDrawList* list, const FlashMatrix& matrix, const f32 multiply[4], const f32 add[4]);
 
 // ---- The polygon builder -----------------------------------------------------------
 constexpr i32 kPolyMaxPoints = 512;
