@@ -130,7 +130,7 @@ i32 CFlashEditText::Draw(const FlashDrawState& state, i32 reuse) {
   }
   DrawList_SetReuse(&list, reuse && !dirty);
   Text_DrawInto(dirty, state, &list);
-  if (list.broken) WarnOnce(kDrawPoolWarning, "the draw-list pools are full; a shape or text is not drawn");
+  if (list.broken) WarnOnce(kDrawPoolWarning, "a draw-list pool is full; a shape or text is not drawn");
   dirty = 0;
   return 1;
 }
@@ -155,7 +155,7 @@ CFlashShape* Flash_CreateShape(FlashPlace* place, const u8* definition) {
   FlashReader r;
   Flash_ReaderInit(&r, definition, definition + TAG_HEADER_SIZE + ReadLE16(definition + 1));
   shape->Load(&r, code == TAG_DEFINE_SHAPE3);
-  if (shape->list.broken) WarnOnce(kDrawPoolWarning, "the draw-list pools are full; a shape or text is not drawn");
+  if (shape->list.broken) WarnOnce(kDrawPoolWarning, "a draw-list pool is full; a shape or text is not drawn");
   (void)place;
   return shape;
 }

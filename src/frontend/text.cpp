@@ -311,7 +311,7 @@ void Text_Flush() {
     FlashScreen* s = Screen_GetCurrent();
     if (s && !(s->poolWarnings & kScratchWarning)) {
       s->poolWarnings |= kScratchWarning;
-      Sys_Warnf("movie: more than %d texts drawn at once; the rest are not drawn", kScratchLists);
+      Sys_Warnf("movie: the text list pool (%d) is full; a text is not drawn", kScratchLists);
     }
     sText.pending = nullptr;
     return;

@@ -290,3 +290,30 @@ TEST(ShapeChecks, TheCompilerRefusesWhatTheBuilderCannotHold) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DrawFixture, EveryShapeAndTextOfTheDrawMovieIsTessellated) {
+  TestHost host;
+  host.Request("draw");
+  host.Step();
+  ASSERT_NE(Screen_GetCurrent(), nullptr);
+  // Four shapes, five texts and the clip's four tiles.
+  EXPECT_EQ(Flash_ShapesInUse(), 13);
+  i32 drawn = 0;
+  for (const FlashPlace* p = Screen_GetCurrent()->sprites->places; p; p = p->next) {
+    if (p->child) continue;
+    ASSERT_NE(p->shape, nullptr) << p->depth;
+    const CFlashShape* s = static_cast<const CFlashShape*>(p->shape);
+    EXPECT_FALSE(s->list.broken) << p->depth;
+    EXPECT_GT(Stream(s->list).size(), 0u) << p->depth;
+    ++drawn;
+  }
+  EXPECT_EQ(drawn, 9);
+  // Drawing again makes no new vertices.
+  const i32 vertices = DrawPools_VerticesInUse();
+  host.Step(30);
+  EXPECT_EQ(DrawPools_VerticesInUse(), vertices);
+}
+
+}  // namespace
