@@ -56,9 +56,16 @@ void UseFont(const FlashScreen* s, const u8* font, u16 symbol) {
   sText.font = font;
   sText.fontSymbol = symbol;
   sText.page = nullptr;
+  sText.texelU = sText.texelV = 0.0f;
+  sText.texture = nullptr;
   const i32 page = static_cast<i16>(ReadLE16(font + FONT_PAGE));
-  if (s->textureRecords && page >= 0 && page < s->textureRecordCount)
+  if (s->textureRecords && page >= 0 && page < s->textureRecordCount) {
     sText.page = s->textureRecords + TEXREC_SIZE * static_cast<u32>(page);
+    sText.texelU = ReadLEF32(sText.page + TEXREC_WIDTH);
+    sText.texelV = ReadLEF32(sText.page + TEXREC_HEIGHT);
+    sText.texture = DMV_MaterialTexture(s->materials, static_cast<i16>(ReadLE16(sText.page + TEXREC_PAGE)),
+                                        static_cast<i16>(ReadLE16(sText.page + TEXREC_INDEX)));
+  }
   sText.firstLineOffset = 0;
   sText.extraSpacing = 0;
   for (const FontStyle& st : kFontStyles)
@@ -73,16 +80,8 @@ u32 PackedColor() { return Draw_PackColor(sText.color[0], sText.color[1], sText.
 // One glyph at the pen (x, y): a textured quad in the text colour.
 void DrawGlyph(const TextGlyph& g, i32 x, i32 y) {
   if (g.width == 0 || !sText.list) return;
-  f32 du = 0.0f, dv = 0.0f;
-  KitTexture* texture = nullptr;
-  if (sText.page) {
-    du = ReadLEF32(sText.page + TEXREC_WIDTH);
-    dv = ReadLEF32(sText.page + TEXREC_HEIGHT);
-    FlashScreen* s = Screen_GetCurrent();
-    texture = s ? DMV_MaterialTexture(s->materials, static_cast<i16>(ReadLE16(sText.page + TEXREC_PAGE)),
-                                      static_cast<i16>(ReadLE16(sText.page + TEXREC_INDEX)))
-                : nullptr;
-  }
+  const f32 du = sText.texelU, dv = sText.texelV;
+  KitTexture* texture = sText.texture;
   const f32 u0 = static_cast<f32>(g.x) * du, v0 = static_cast<f32>(g.y) * dv;
   const f32 u1 = (static_cast<f32>(g.x + g.width) + 0.05f) * du;
   const f32 v1 = (static_cast<f32>(g.y + g.height) + 0.05f) * dv;
@@ -175,6 +174,7 @@ i32 Screen_SelectFont(u16 fontSymbol) {
     sText.font = nullptr;
     sText.fontSymbol = 0;
     sText.page = nullptr;
+    sText.texture = nullptr;
     return 0;
   }
   UseFont(s, font, symbol);

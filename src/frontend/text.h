@@ -42,6 +42,8 @@ struct TextState {
   const char* pending;
   i32 lineSpacing;
   const u8* page;    // the glyph page's TextureRecord, null none
+  f32 texelU, texelV;   // the page's texel size
+  KitTexture* texture;  // the page's texture
   i32 firstLineOffset;  // of the font's style record
   i32 extraSpacing;
   FlashDrawList* list;  // receives the glyphs
