@@ -7,7 +7,10 @@
 // press of down each step, the nearest-button search included (budget
 // 20 us). Submitting and playing a menu-like frame's draw lists (40
 // shapes and 20 texts' worth of quads, about 1,100 vertices) on the device,
-// with the output cache reused and without. The resource is compiled once by our movie compiler: a root of
+// with the output cache reused and without. Re-tessellating the 40 shapes
+// of a menu-like movie (budget 1 ms) and laying out 2,000 bytes of
+// positioned text (budget 50 us). The resource is compiled once by our
+// movie compiler: a root of
 // 1,984 frames, each placing an instance of its own name (with the 16 glue
 // names, 2,000), and 16 frames carrying a 62,000-byte tag each.
 #include <benchmark/benchmark.h>
@@ -18,8 +21,10 @@
 #include <vector>
 
 #include "frontend/drawlist.h"
+#include "frontend/flash_shapes.h"
 #include "frontend/menus.h"
 #include "frontend/movie.h"
+#include "frontend/text.h"
 #include "frontend/shell.h"
 #include "input/pad.h"
 #include "moviebuild/moviebuild.h"
@@ -187,6 +192,34 @@ const std::vector<u8>& Grid() {
   return data;
 }
 
+// A menu-like movie: 40 shapes (gradient panels with outlines, rounded
+// buttons, circles) and the two fonts of 20 edit texts.
+const std::vector<u8>& Menu() {
+  static const std::vector<u8> data = [] {
+    std::string s = "movie ATTRACT\ninclude " + std::string(VARDLE_SOURCE_DIR) +
+                    "/data/movies/fonts.txt\nfont Arial15\nfont AGBoldCn13\n";
+    for (int i = 0; i < 40; ++i) {
+      const std::string n = std::to_string(i);
+      // Circles and rounded panels unstroked, rectangles with outlines of
+      // width 6 and 2.
+      static const char* const kKinds[4] = {"  use 1 0\n  circle 20 20 18\n", "  use 1 1\n  rect 0 0 180 40\n",
+                                            "  use 1 0\n  roundrect 0 0 180 40 8\n", "  use 1 2\n  rect 0 0 180 40\n"};
+      s += "shape S" + n + "\n  fill linear 20 40 90 255 60 110 200 255 0 0 0 40\n  stroke 6 250 250 250\n" +
+           "  stroke 2 250 250 250\n" + kKinds[i % 4] + "end\n";
+    }
+    for (int i = 0; i < 20; ++i)
+      s += "text T" + std::to_string(i) + " 0 0 180 30 " + (i % 2 ? "Arial15" : "AGBoldCn13") +
+           " text=\"Menu item " + std::to_string(i) + "\" align=center\n";
+    s += "root\n  frame\nend\n";
+    MovieBuildOutput out;
+    std::string error;
+    if (!MovieBuild_CompileText("menu.movie.txt", s, MovieBuild_HostReader(), &out, &error))
+      std::fprintf(stderr, "%s\n", error.c_str());
+    return out.data;
+  }();
+  return data;
+}
+
 void BM_MenuInputStep(benchmark::State& state) {
   const std::vector<u8>& data = Grid();
   sReply = FlashLoadMovieReply{nullptr, data.data(), static_cast<u32>(data.size()), nullptr};
@@ -208,5 +241,56 @@ void BM_MenuInputStep(benchmark::State& state) {
   Screen_Shutdown();
 }
 BENCHMARK(BM_MenuInputStep)->Unit(benchmark::kMicrosecond);
+
+void BM_TessellateMenuShapes(benchmark::State& state) {
+  const std::vector<u8>& data = Menu();
+  auto screen = std::make_unique<FlashScreen>();
+  Flash_EnterMovie(screen.get(), "ATTRACT", data.data(), static_cast<u32>(data.size()), "menu.bin");
+  Screen_SetCurrent(screen.get());
+  Flash_ResetShapes();
+  CFlashShape* shapes[40] = {};
+  for (auto _ : state) {
+    for (i32 i = 0; i < 40; ++i) shapes[i] = Flash_CreateShape(nullptr, Screen_GetCharacter(screen.get(), i + 1));
+    benchmark::DoNotOptimize(shapes);
+    state.counters["vertices"] = DrawPools_VerticesInUse();
+    for (CFlashShape* sh : shapes) Flash_ReleaseShape(sh);
+  }
+  Flash_ResetShapes();
+  Screen_SetCurrent(nullptr);
+}
+BENCHMARK(BM_TessellateMenuShapes)->Unit(benchmark::kMicrosecond);
+
+void BM_LayoutPositionedText(benchmark::State& state) {
+  const std::vector<u8>& data = Menu();
+  auto screen = std::make_unique<FlashScreen>();
+  Flash_EnterMovie(screen.get(), "ATTRACT", data.data(), static_cast<u32>(data.size()), "menu.bin");
+  Screen_SetCurrent(screen.get());
+  Flash_ResetShapes();
+  // Table rows: pen steps, colour codes and short cells, 2,000 bytes.
+  std::string text;
+  for (int row = 0; text.size() < 1960; ++row) {
+    for (int cell = 0; cell < 6; ++cell)
+      text += "\x01\x08\x0C\x80\x0D\x40\x0E\x20\x03\x05" + std::to_string(100 + row + cell) +
+              "\x01\x06\x04\xC0";
+    text += "\n";
+  }
+  text.resize(2000);
+  FlashDrawList list;
+  DrawList_Clear(&list);
+  for (auto _ : state) {
+    Text_Reset();
+    Screen_SelectFont(SYM_Arial15);
+    Text_SetBox(0, 0, 640, 480);
+    Text_SetDrawList(&list);
+    Text_Layout(nullptr, text.c_str());
+    benchmark::DoNotOptimize(list.first);
+    state.counters["vertices"] = DrawPools_VerticesInUse();
+    DrawList_Free(&list);
+  }
+  Text_SetDrawList(nullptr);
+  Flash_ResetShapes();
+  Screen_SetCurrent(nullptr);
+}
+BENCHMARK(BM_LayoutPositionedText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -11,9 +11,9 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(expected frame-000060.png frame-000120.png frame-000180.png)
 set(golden
-  frame-000060.png=614f20234973311d6ce5aadebefca9bcfc51e50132966ac58110aaa6241600fe
-  frame-000120.png=614f20234973311d6ce5aadebefca9bcfc51e50132966ac58110aaa6241600fe
-  frame-000180.png=614f20234973311d6ce5aadebefca9bcfc51e50132966ac58110aaa6241600fe)
+  frame-000060.png=0bddbcd72577d51e859610f1393e0989ddc6e7afd92097757761d839beec659a
+  frame-000120.png=0bddbcd72577d51e859610f1393e0989ddc6e7afd92097757761d839beec659a
+  frame-000180.png=0bddbcd72577d51e859610f1393e0989ddc6e7afd92097757761d839beec659a)
 
 function(run name every)
   execute_process(COMMAND ${VARDLE} --headless --frames 180 --dump-frames ${WORK}/${name} --dump-every ${every}

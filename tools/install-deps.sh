@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsm1-dev
   libsdl2-dev libstb-dev pkg-config
+  fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -120,3 +120,13 @@ KitTexture* DMV_GetMaterialTexture(const void* materials, i32 index) {
   if (!h || !h->first || index < 0 || static_cast<u32>(index) >= h->count + DMV_SPARE_MATERIALS) return nullptr;
   return h->first[index].texture;
 }
+
+KitTexture* DMV_MaterialTexture(const void* materials, i32 page, i32 index) {
+  const auto* h = static_cast<const DmvMaterialHeader*>(materials);
+  if (!h || !h->first || page < 0 || page > 4 || index < 0) return nullptr;
+  const DmvMaterial* list = page == 0 ? h->first : h->pages[page - 1];
+  if (!list) return nullptr;
+  const i64 at = (list - h->first) + static_cast<i64>(index);
+  if (at >= static_cast<i64>(h->count) + DMV_SPARE_MATERIALS) return nullptr;
+  return h->first[at].texture;
+}

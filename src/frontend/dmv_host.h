@@ -54,6 +54,11 @@ i32 DMV_IsScreenReady();
 // outside the table's count + 16 entries).
 const DmvMaterialHeader* DMV_GetMaterialHeader();
 KitTexture* DMV_GetMaterialTexture(const void* materials, i32 index);
+// The texture a movie's texture record names: entry index of the list its
+// material page selects (page 0: the first entry; pages 1-4: that glyph
+// page's first entry). Null outside the table or for a page that does not
+// occur.
+KitTexture* DMV_MaterialTexture(const void* materials, i32 page, i32 index);
 // The movie's "Z_PAGE_0" texture, looked up at every load (null when the
 // dictionary lacks it).
 extern KitTexture* gDmvZPageTexture;

@@ -255,5 +255,3 @@ i32 Flash_IsInsideClipNamed(const FlashPlace* place, u16 name) {
     if (c->holder && c->holder->name == name) return 1;
   return 0;
 }
-
-void Flash_MarkTextsDirty(FlashPlace*) {}

@@ -465,7 +465,7 @@ void Flash_RotateObject(FlashRtcObject* object, f32 degrees);
 void Flash_SetShapeColor(FlashRtcObject* object, i32 red, i32 green, i32 blue, i32 alpha);
 void Flash_SetObjectAlpha(FlashRtcObject* object, f32 alpha);
 i32 Flash_IsInsideClipNamed(const FlashPlace* place, u16 name);
-// Edit texts lay out again on their next draw (no edit texts exist yet).
+// Every edit text at or under the place lays out again on its next draw.
 void Flash_MarkTextsDirty(FlashPlace* place);
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/flash_shapes.h"
 #include "frontend/movie.h"
 #include "platform/sys.h"
 
@@ -156,7 +157,10 @@ class Checker {
     for (u64 at = w_[MOVIE_HDR_FONTS];; ++n) {
       if (!r_.Has(at, 4)) return Fault("font %u starts outside the resource", n);
       const u32 size = r_.U32(at);
-      if (size == 0) return true;
+      if (size == 0) {
+        fontCount_ = n - 1;
+        return true;
+      }
       if (size < FONT_HEADER_SIZE || !r_.Has(at, size)) return Fault("font %u has size %u", n, size);
       const u32 name = r_.U16(at + FONT_NAME);
       if (name == 0 || name > nameCount_) return Fault("font %u names name %u of %u", n, name, nameCount_);
@@ -211,6 +215,11 @@ class Checker {
       return true;
     }
     if (code == TAG_DEFINE_BUTTON2) return Button(id, def + TAG_HEADER_SIZE, length);
+    if (code == TAG_DEFINE_SHAPE || code == TAG_DEFINE_SHAPE2 || code == TAG_DEFINE_SHAPE3 ||
+        code == TAG_DEFINE_EDIT_TEXT) {
+      const FlashShapeCheck check{r_.p, r_.size, w_[MOVIE_HDR_BITMAPS], recordCount_, fontCount_, nameCount_};
+      return Flash_CheckShapeDefinition(check, id, r_.p + def, length, fault_, faultSize_);
+    }
     if (code != TAG_DEFINE_SPRITE) return true;
     if (length != SPRITE_HEADER_BODY) return Fault("character %u's sprite header has length %u", id, length);
     // The frame tags follow in the same stream up to End.
@@ -360,6 +369,7 @@ class Checker {
   u32 recordCount_ = 0;
   u32 nameCount_ = 0;
   u32 characterCount_ = 0;
+  u32 fontCount_ = 0;
   u64 namesEnd_ = 0;
 };
 

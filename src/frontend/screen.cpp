@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "frontend/drawlist.h"
+#include "frontend/flash_shapes.h"
+#include "frontend/text.h"
 #include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "platform/sys.h"
@@ -37,6 +39,7 @@ constexpr u8 kDefaultBackground[4] = {102, 153, 153, 255};
 FlashScreen* Resolve(FlashScreen* screen) { return screen ? screen : Screen_GetCurrent(); }
 
 void ClearPools() {
+  Flash_ResetShapes();
   for (FlashSprite& s : sSprites) {
     s = FlashSprite{};
     s.character = -1;
@@ -341,6 +344,7 @@ void Flash_RemovePlace(FlashScreen* screen, FlashPlace* place) {
         break;
       }
   }
+  Flash_ReleaseShape(static_cast<CFlashShape*>(place->shape));
   *place = FlashPlace{};
   place->character = -1;
   place->baseCharacter = -1;
@@ -356,6 +360,7 @@ void Flash_SetPlaceCharacter(FlashPlace* place, i32 character) {
     Flash_FreeSprite(nullptr, place->child);
     place->child = nullptr;
   }
+  Flash_ReleaseShape(static_cast<CFlashShape*>(place->shape));
   place->shape = nullptr;
   place->definition = def;
   place->tagCode = def[0];
@@ -371,7 +376,7 @@ void Flash_SetPlaceCharacter(FlashPlace* place, i32 character) {
   } else if (def[0] == TAG_DEFINE_SPRITE) {
     place->child = Flash_NewSprite(nullptr, place, def, character);
   }
-  // Shapes and texts get their shape object from the drawing.
+  // Shapes and texts get their shape object when first drawn.
   place->character = character;
   place->baseCharacter = character;
 }
@@ -413,6 +418,7 @@ void Screen_DrawWalk(FlashScreen* screen) {
   DrawRecord_Clear();
   FlashScreen* s = Resolve(screen);
   if (!s) return;
+  Text_ReleaseScratch();
   FlashDrawState root;
   Flash_RootDrawState(&root);
   if (s->background && s->backgroundListed) DrawList_Submit(s->background, root.matrix, root.mul, root.add);
@@ -456,9 +462,11 @@ void Screen_DrawSprite(FlashSprite* clip, FlashDrawState* parent, i32 reuse) {
         if (!a->again || asks >= kMaxAsks) break;
         answer = Screen_SendMessage(nullptr, SYM_spriteInfoRequest, clip->holder->name, 0, a);
       }
+    } else if (p->character >= 0) {
+      FlashDrawState state;
+      Flash_ComposeState(&state, *parent, *p);
+      Flash_DrawPlaceShape(p, state, reuseHere);
     }
-    // Other shapes draw through their shape objects, which come with the
-    // drawing.
   }
   clip->lastDrawnFrame = clip->currentFrame;
 }
@@ -478,6 +486,6 @@ void Screen_DrawObjectImage(FlashRtcObject* object) {
     if (character >= s->characterCount) return;  // past the table: nothing is drawn
   }
   Flash_SetPlaceCharacter(place, character);
-  // The shape is drawn with the object's state once shapes exist.
   place->baseCharacter = base;
+  if (object->state) Flash_DrawPlaceShape(place, *object->state, 0);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "moviebuild/moviefonts.h"
 #include "movie_fixtures.h"
 
 namespace {
@@ -130,6 +131,42 @@ TEST(MovieBuild, RefusalsNameTheFileAndLine) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// FNV-1a over bytes.
+u64 Fnv(const std::vector<u8>& bytes) {
+  u64 h = 0xcbf29ce484222325ull;
+  for (u8 b : bytes) h = (h ^ b) * 0x100000001b3ull;
+  return h;
+}
+
+TEST(MovieBuildFonts, AGlyphPageIsPinnedAndItsRecordsFitThePage) {
+  MovieFontFace face;
+  face.face = "DejaVuSans";
+  face.pixels = 15;
+  MovieFontImage image;
+  std::string error;
+  ASSERT_TRUE(MovieBuild_RasteriseFont(face, MovieBuild_FontDir(), &image, &error)) << error;
+  EXPECT_EQ(image.page.width, 256u);
+  EXPECT_EQ(image.page.height, 128u);
+  EXPECT_EQ(Fnv(image.page.rgba), 0x0ba9931809d17d9dull) << std::hex << Fnv(image.page.rgba);
+  for (int code = FONT_FIRST_CODE; code <= FONT_LAST_CODE; ++code) {
+    const MovieFontGlyph& g = image.glyphs[code - FONT_FIRST_CODE];
+    EXPECT_LE(static_cast<u32>(g.x + g.width), image.page.width) << code;
+    EXPECT_LE(static_cast<u32>(g.y + g.height), image.page.height) << code;
+    if (code >= 127 && code <= 159) {
+      EXPECT_EQ(g.width + g.advance, 0) << code;
+    }
+  }
+  EXPECT_GT(image.glyphs['W' - FONT_FIRST_CODE].advance, image.glyphs['i' - FONT_FIRST_CODE].advance);
+  EXPECT_EQ(image.lineHeight, 15);
+  EXPECT_EQ(image.spaceAdvance, 4);
+  face.face = "NoSuchFace";
+  EXPECT_FALSE(MovieBuild_RasteriseFont(face, MovieBuild_FontDir(), &image, &error));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "discbuild/discbuild.h"
+#include "moviebuild/moviefonts.h"
 #include "moviebuild/moviesource.h"
 #include "texbuild/texbuild.h"
 
@@ -65,6 +66,7 @@ class Writer {
       bool ok = c.kind == MovieCharacterRef::CLIP     ? Sprite(src_.clips[c.index], static_cast<u16>(id), &defs[id])
                 : c.kind == MovieCharacterRef::BUTTON ? Button(src_.buttons[c.index], static_cast<u16>(id), &defs[id])
                 : c.kind == MovieCharacterRef::SHAPE  ? ShapeDef(c.index, static_cast<u16>(id), &defs[id])
+                : c.kind == MovieCharacterRef::TEXT   ? TextDef(c.index, static_cast<u16>(id), &defs[id])
                                                       : BitmapDef(c.index, &defs[id]);
       if (!ok) return false;
     }
@@ -192,7 +194,35 @@ class Writer {
       WriteLEF32(&r[TEXREC_HEIGHT], static_cast<f32>(h));
       records_.insert(records_.end(), r.begin(), r.end());
     }
+    // Each font adds its glyph page and the page's record (texel size).
+    for (const MovieFont& f : src_.fonts) {
+      if (!AddName(f.symbol, f.where)) return false;
+      const MovieFontFace& face = src_.fontFaces.at(f.symbol);
+      MovieFontImage image;
+      std::string error;
+      if (!MovieBuild_RasteriseFont(face, MovieBuild_FontDir(), &image, &error)) return Fail(f.where, error);
+      TexRecipe page;
+      page.name = "fnt0_" + f.symbol;
+      if (page.name.size() > 31) return Fail(f.where, "the font's page name \"" + page.name + "\" is over 31 characters");
+      if (textureIndex_.count(page.name)) return Fail(f.where, "texture \"" + page.name + "\" is defined twice");
+      page.format = TEXBUILD_PAL8;
+      page.image = image.page;
+      recipes.push_back(page);
+      textureIndex_[page.name] = recipes.size() - 1;
+      textureOrder_.push_back(page.name);
+      std::vector<u8> r(TEXREC_SIZE);
+      WriteLE16(&r[TEXREC_PAGE], 0);
+      WriteLE16(&r[TEXREC_INDEX], static_cast<u16>(recipes.size() - 1));
+      WriteLEF32(&r[TEXREC_LEFT], 0.0f);
+      WriteLEF32(&r[TEXREC_TOP], 0.0f);
+      WriteLEF32(&r[TEXREC_WIDTH], 1.0f / static_cast<f32>(image.page.width));
+      WriteLEF32(&r[TEXREC_HEIGHT], 1.0f / static_cast<f32>(image.page.height));
+      fontPages_.push_back(static_cast<u16>(records_.size() / TEXREC_SIZE));
+      records_.insert(records_.end(), r.begin(), r.end());
+      fontImages_.push_back(std::move(image));
+    }
     for (const MovieTextureSource& t : src_.textures) PutString(&textureNames_, t.name);
+    for (const std::string& n : textureOrder_) PutString(&textureNames_, n);
     textureNames_.push_back(0);
     std::string error;
     if (!TexBuild_Dictionary(recipes, &out->txd, &error))
@@ -528,6 +558,7 @@ class Writer {
   // {u16 id, RECT bounds in twips, no fill or line styles, the end record}.
   bool ShapeDef(size_t index, u16 id, std::vector<u8>* out) {
     const MovieShape& sh = src_.shapes[index];
+    if (sh.drawn) return DrawnShapeDef(sh, id, out);
     std::vector<u8> body;
     Put16(&body, id);
     const i32 t[4] = {sh.bounds[0] * 20, sh.bounds[2] * 20, sh.bounds[1] * 20, sh.bounds[3] * 20};
@@ -542,6 +573,229 @@ class Writer {
     Put8(&body, 0);  // fill and line index bits, then the end record
     Put8(&body, 0);
     return Tag(out, TAG_DEFINE_SHAPE, body, sh.where);
+  }
+
+  static void Rect(std::vector<u8>* out, const i32 t[4]) {
+    int n = 1;
+    for (int k = 0; k < 4; ++k) n = std::max(n, SignedBits(t[k]));
+    BitWriter w(out);
+    w.Put(static_cast<u32>(n), 5);
+    for (int k = 0; k < 4; ++k) w.PutSigned(t[k], n);
+    w.Flush();
+  }
+
+  static int UnsignedBits(u32 v) {
+    int n = 0;
+    while (v >> n) ++n;
+    return n;
+  }
+
+  static i32 Twips(double pixels) { return static_cast<i32>(std::llround(pixels * 20)); }
+
+  // DefineShape3: fill and line styles with alpha, then the path's records.
+  bool DrawnShapeDef(const MovieShape& sh, u16 id, std::vector<u8>* out) {
+    if (sh.fills.size() > 32) return Fail(sh.where, "more than 32 fill styles (the runtime's builder holds 32)");
+    if (sh.lines.size() > 16) return Fail(sh.where, "more than 16 line styles (the runtime's builder holds 16)");
+    std::vector<u8> body;
+    Put16(&body, id);
+    // Bounds: every point of the path (controls too).
+    double b[4] = {1e9, 1e9, -1e9, -1e9};
+    for (const MoviePathStep& p : sh.path) {
+      if (p.kind == MoviePathStep::USE) continue;
+      for (int k = 0; k < (p.kind == MoviePathStep::CURVE ? 2 : 1); ++k) {
+        const double x = k ? p.cx : p.x, y = k ? p.cy : p.y;
+        b[0] = std::min(b[0], x);
+        b[1] = std::min(b[1], y);
+        b[2] = std::max(b[2], x);
+        b[3] = std::max(b[3], y);
+      }
+    }
+    if (b[0] > b[2]) b[0] = b[1] = b[2] = b[3] = 0;
+    const i32 bounds[4] = {Twips(b[0]), Twips(b[2]), Twips(b[1]), Twips(b[3])};
+    Rect(&body, bounds);
+    Put8(&body, static_cast<u32>(sh.fills.size()));
+    for (const MovieFill& f : sh.fills) {
+      if (f.kind == MovieFill::SOLID) {
+        Put8(&body, 0x00);
+        body.insert(body.end(), f.color[0], f.color[0] + 4);
+      } else if (f.kind == MovieFill::LINEAR) {
+        // The gradient square's edge points (-819.2, 819.2) and (819.2,
+        // 819.2) go to the two points.
+        const double dx = f.points[2] - f.points[0], dy = f.points[3] - f.points[1];
+        MovieMatrix m;
+        m.m[0] = dx / 1638.4;
+        m.m[1] = dy / 1638.4;
+        m.m[2] = -dy / 1638.4;
+        m.m[3] = dx / 1638.4;
+        m.m[4] = f.points[0] - (m.m[0] * -819.2 + m.m[2] * 819.2);
+        m.m[5] = f.points[1] - (m.m[1] * -819.2 + m.m[3] * 819.2);
+        Put8(&body, 0x10);
+        if (!Matrix(&body, m, f.where)) return false;
+        Put8(&body, 2);
+        Put8(&body, 0);
+        body.insert(body.end(), f.color[0], f.color[0] + 4);
+        Put8(&body, 255);
+        body.insert(body.end(), f.color[1], f.color[1] + 4);
+      } else {
+        size_t bitmap = src_.bitmaps.size();
+        for (size_t k = 0; k < src_.bitmaps.size(); ++k)
+          if (src_.bitmaps[k].name == f.bitmap) bitmap = k;
+        if (bitmap == src_.bitmaps.size()) return Fail(f.where, "no bitmap \"" + f.bitmap + "\"");
+        MovieMatrix m;
+        m.m[4] = f.points[0];
+        m.m[5] = f.points[1];
+        Put8(&body, 0x41);
+        Put16(&body, static_cast<u32>(bitmap));
+        if (!Matrix(&body, m, f.where)) return false;
+      }
+    }
+    Put8(&body, static_cast<u32>(sh.lines.size()));
+    for (const MovieLineStyle& l : sh.lines) {
+      Put16(&body, static_cast<u32>(l.width * 20));
+      body.insert(body.end(), l.color, l.color + 4);
+    }
+    const int fillBits = UnsignedBits(static_cast<u32>(sh.fills.size()));
+    const int lineBits = UnsignedBits(static_cast<u32>(sh.lines.size()));
+    if (!Records(sh, fillBits, lineBits, &body)) return false;
+    return Tag(out, TAG_DEFINE_SHAPE3, body, sh.where);
+  }
+
+  // The shape records, and the runtime builder's contours and points
+  // counted as it will join them.
+  bool Records(const MovieShape& sh, int fillBits, int lineBits, std::vector<u8>* body) {
+    BitWriter w(body);
+    w.Put(static_cast<u32>(fillBits), 4);
+    w.Put(static_cast<u32>(lineBits), 4);
+    i32 penX = 0, penY = 0;
+    int fill0 = 0, fill1 = 0, line = 0;
+    struct Contour {
+      int fill, line;
+      i64 first[2], last[2];
+      bool emitted;
+    };
+    std::vector<Contour> contours;
+    int points = 0;
+    auto join = [&](const MoviePathStep& p, i64 sx, i64 sy, i64 ex, i64 ey) -> bool {
+      bool taken = false;
+      for (Contour& k : contours) {
+        if (k.emitted || (k.fill != fill0 && k.fill != fill1) || k.line != line) continue;
+        const bool lastS = k.last[0] == sx && k.last[1] == sy, lastE = k.last[0] == ex && k.last[1] == ey;
+        const bool firstS = k.first[0] == sx && k.first[1] == sy, firstE = k.first[0] == ex && k.first[1] == ey;
+        if (lastS) {
+          k.last[0] = ex, k.last[1] = ey;
+          k.emitted = firstE;
+        } else if (lastE) {
+          k.last[0] = sx, k.last[1] = sy;
+          k.emitted = firstS;
+        } else if (firstS) {
+          k.first[0] = ex, k.first[1] = ey;
+        } else if (firstE) {
+          k.first[0] = sx, k.first[1] = sy;
+        } else {
+          continue;
+        }
+        points += 2;
+        taken = true;
+      }
+      if (!taken) {
+        contours.push_back({fill1 ? fill1 : fill0, line, {sx, sy}, {ex, ey}, false});
+        points += 3;
+      }
+      if (contours.size() > 48) return Fail(p.where, "the shape needs more than 48 contours (the runtime's builder holds 48)");
+      if (points > 329) return Fail(p.where, "the shape needs more than 329 contour points (the runtime's builder holds 329)");
+      return true;
+    };
+    for (const MoviePathStep& p : sh.path) {
+      switch (p.kind) {
+        case MoviePathStep::USE: {
+          if (p.fill1 < 0 || p.fill1 > static_cast<int>(sh.fills.size()) || p.fill0 < 0 ||
+              p.fill0 > static_cast<int>(sh.fills.size()) || p.line < 0 || p.line > static_cast<int>(sh.lines.size()))
+            return Fail(p.where, "no such fill or line style");
+          w.Put(0, 1);
+          w.Put(0x08 | 0x04 | 0x02, 5);  // bits: line, fill 1, fill 0
+          w.Put(static_cast<u32>(p.fill0), fillBits);
+          w.Put(static_cast<u32>(p.fill1), fillBits);
+          w.Put(static_cast<u32>(p.line), lineBits);
+          fill0 = p.fill0;
+          fill1 = p.fill1;
+          line = p.line;
+          break;
+        }
+        case MoviePathStep::MOVE: {
+          penX = Twips(p.x);
+          penY = Twips(p.y);
+          const int n = std::max(SignedBits(penX), SignedBits(penY));
+          if (n > 31) return Fail(p.where, "a point past the movie's reach");
+          w.Put(0, 1);
+          w.Put(0x01, 5);
+          w.Put(static_cast<u32>(n), 5);
+          w.PutSigned(penX, n);
+          w.PutSigned(penY, n);
+          break;
+        }
+        case MoviePathStep::LINE: {
+          const i32 dx = Twips(p.x) - penX, dy = Twips(p.y) - penY;
+          const int n = std::max({2, SignedBits(dx), SignedBits(dy)});
+          if (n > 17) return Fail(p.where, "an edge longer than the records hold");
+          w.Put(1, 1);
+          w.Put(1, 1);
+          w.Put(static_cast<u32>(n - 2), 4);
+          w.Put(1, 1);  // general line
+          w.PutSigned(dx, n);
+          w.PutSigned(dy, n);
+          if (!join(p, penX, penY, penX + dx, penY + dy)) return false;
+          penX += dx;
+          penY += dy;
+          break;
+        }
+        case MoviePathStep::CURVE: {
+          const i32 cdx = Twips(p.cx) - penX, cdy = Twips(p.cy) - penY;
+          const i32 adx = Twips(p.x) - Twips(p.cx), ady = Twips(p.y) - Twips(p.cy);
+          const int n = std::max({2, SignedBits(cdx), SignedBits(cdy), SignedBits(adx), SignedBits(ady)});
+          if (n > 17) return Fail(p.where, "an edge longer than the records hold");
+          w.Put(1, 1);
+          w.Put(0, 1);
+          w.Put(static_cast<u32>(n - 2), 4);
+          w.PutSigned(cdx, n);
+          w.PutSigned(cdy, n);
+          w.PutSigned(adx, n);
+          w.PutSigned(ady, n);
+          if (!join(p, penX, penY, penX + cdx + adx, penY + cdy + ady)) return false;
+          penX += cdx + adx;
+          penY += cdy + ady;
+          break;
+        }
+      }
+    }
+    w.Put(0, 6);  // the end record
+    w.Flush();
+    return true;
+  }
+
+  // DefineEditText as the runtime reads it: id, bounds, flags, font
+  // reference, colour, layout, the variable's name index, the text.
+  bool TextDef(size_t index, u16 id, std::vector<u8>* out) {
+    const MovieText& t = src_.texts[index];
+    size_t font = src_.fonts.size();
+    for (size_t k = 0; k < src_.fonts.size(); ++k)
+      if (src_.fonts[k].symbol == t.font) font = k;
+    if (font == src_.fonts.size()) return Fail(t.where, "no font \"" + t.font + "\" in this movie");
+    std::vector<u8> body;
+    Put16(&body, id);
+    const i32 bounds[4] = {t.bounds[0] * 20, t.bounds[2] * 20, t.bounds[1] * 20, t.bounds[3] * 20};
+    Rect(&body, bounds);
+    Put16(&body, 0x0004 | 0x2000 | (t.hasText ? 0x0080 : 0));
+    Put16(&body, static_cast<u32>(font + 1));
+    body.insert(body.end(), t.color, t.color + 4);
+    Put8(&body, static_cast<u32>(t.align));
+    Put16(&body, 0);
+    Put16(&body, 0);
+    Put16(&body, 0);
+    Put16(&body, static_cast<u32>(static_cast<u16>(static_cast<i16>(t.leading * 20))));
+    if (!t.variable.empty() && !AddName(t.variable, t.where)) return false;
+    Put16(&body, t.variable.empty() ? 0 : nameIndex_[t.variable]);
+    if (t.hasText) PutString(&body, t.text);
+    return Tag(out, TAG_DEFINE_EDIT_TEXT, body, t.where);
   }
 
   // ---- The resource -------------------------------------------------------------
@@ -582,7 +836,28 @@ class Writer {
     for (size_t i = 0; i < src_.bitmaps.size(); ++i) Put16(&m, static_cast<u32>(i));  // record i
     m.resize((m.size() + 3) & ~size_t{3}, 0);
     words[MOVIE_HDR_FONTS] = base + static_cast<u32>(m.size());
-    Put32(&m, 0);  // no fonts
+    for (size_t k = 0; k < src_.fonts.size(); ++k) {
+      const MovieFontImage& f = fontImages_[k];
+      const size_t at = m.size();
+      m.resize(at + FONT_HEADER_SIZE, 0);
+      WriteLE32(&m[at], FONT_HEADER_SIZE + GLYPH_SIZE * MOVIE_FONT_GLYPHS);
+      WriteLE16(&m[at + FONT_NAME], nameIndex_.at(src_.fonts[k].symbol));
+      WriteLE16(&m[at + FONT_PAGE], fontPages_[k]);
+      m[at + FONT_LINE_HEIGHT] = static_cast<u8>(f.lineHeight);
+      m[at + FONT_SPACE_ADVANCE] = static_cast<u8>(f.spaceAdvance);
+      WriteLE16(&m[at + FONT_HIGHEST_CODE], FONT_LAST_CODE);
+      for (const MovieFontGlyph& g : f.glyphs) {
+        Put16(&m, static_cast<u32>(g.x));
+        Put16(&m, static_cast<u32>(g.y));
+        Put16(&m, static_cast<u32>(g.width));
+        Put16(&m, static_cast<u32>(g.height));
+        Put8(&m, static_cast<u32>(g.xOffset));
+        Put8(&m, static_cast<u32>(g.yOffset));
+        Put8(&m, static_cast<u32>(g.advance));
+        Put8(&m, 0);
+      }
+    }
+    Put32(&m, 0);
     words[MOVIE_HDR_NAMES] = base + static_cast<u32>(m.size());
     std::vector<u32> nameOffsets;
     const size_t namesStart = m.size();
@@ -623,6 +898,9 @@ class Writer {
   std::map<std::string, size_t> textureIndex_;
   std::vector<u8> textureNames_;
   std::vector<u8> records_;
+  std::vector<std::string> textureOrder_;  // the font pages, after the source's textures
+  std::vector<u16> fontPages_;             // each font's page record
+  std::vector<MovieFontImage> fontImages_;
 };
 
 }  // namespace

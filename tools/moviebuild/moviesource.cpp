@@ -63,7 +63,17 @@ bool Split(const std::string& text, std::vector<std::string>* words) {
       w = text.substr(i + 1, end - i - 1);
       i = end + 1;
     } else {
-      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) w += text[i++];
+      // A quote inside a word (key="a b") holds spaces too.
+      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) {
+        if (text[i] == '"') {
+          size_t end = text.find('"', i + 1);
+          if (end == std::string::npos) return false;
+          w += text.substr(i + 1, end - i - 1);
+          i = end + 1;
+        } else {
+          w += text[i++];
+        }
+      }
     }
     words->push_back(w);
   }
@@ -190,7 +200,24 @@ class Parser {
         if (!Bitmap(l)) return false;
         ++i;
       } else if (w == "shape") {
-        if (!Shape(l)) return false;
+        if (l.words.size() == 2) {
+          if (!DrawnShape(lines, &i)) return false;
+        } else {
+          if (!Shape(l)) return false;
+          ++i;
+        }
+      } else if (w == "text") {
+        if (!Text(l)) return false;
+        ++i;
+      } else if (w == "fontface") {
+        if (!FontFace(l)) return false;
+        ++i;
+      } else if (w == "font") {
+        if (l.words.size() != 2) return Fail(l.where, "want \"font SYMBOL\"");
+        for (const MovieFont& f : src_->fonts)
+          if (f.symbol == l.words[1]) return Fail(l.where, "font \"" + l.words[1] + "\" twice");
+        if (!src_->fontFaces.count(l.words[1])) return Fail(l.where, "no fontface for \"" + l.words[1] + "\"");
+        src_->fonts.push_back({l.words[1], l.where});
         ++i;
       } else if (w == "root" || w == "clip") {
         if (!Clip(lines, &i)) return false;
@@ -277,6 +304,240 @@ class Parser {
         return Fail(l.where, "bad bounds");
     if (!Define(l, sh.name, {MovieCharacterRef::SHAPE, src_->shapes.size()})) return false;
     src_->shapes.push_back(sh);
+    return true;
+  }
+
+  static bool Number(const std::string& w, double* out) {
+    if (w.empty()) return false;
+    char* end = nullptr;
+    *out = std::strtod(w.c_str(), &end);
+    return !*end && *out > -100000 && *out < 100000;
+  }
+  static bool Numbers(const Line& l, size_t from, size_t count, double* out) {
+    if (l.words.size() != from + count) return false;
+    for (size_t k = 0; k < count; ++k)
+      if (!Number(l.words[from + k], &out[k])) return false;
+    return true;
+  }
+  static bool Byte(const std::string& w, u8* out) {
+    int v;
+    if (!ParseInt(w, &v) || v < 0 || v > 255) return false;
+    *out = static_cast<u8>(v);
+    return true;
+  }
+  // R G B [A] from word `from` to the end (or exactly four when withAlpha).
+  static bool Color(const Line& l, size_t from, u8 out[4], bool alphaRequired) {
+    const size_t n = l.words.size() - from;
+    if (n != 4 && (alphaRequired || n != 3)) return false;
+    out[3] = 255;
+    for (size_t k = 0; k < n; ++k)
+      if (!Byte(l.words[from + k], &out[k])) return false;
+    return true;
+  }
+
+  // shape NAME, then fill, stroke, use and path lines up to end.
+  bool DrawnShape(const std::vector<Line>& lines, size_t* i) {
+    const Line& head = lines[*i];
+    MovieShape sh;
+    sh.name = head.words[1];
+    sh.where = head.where;
+    sh.drawn = true;
+    if (!Define(head, sh.name, {MovieCharacterRef::SHAPE, src_->shapes.size()})) return false;
+    auto step = [&](const Line& l, MoviePathStep::Kind k, double x, double y, double cx = 0, double cy = 0) {
+      MoviePathStep p;
+      p.kind = k;
+      p.where = l.where;
+      p.x = x;
+      p.y = y;
+      p.cx = cx;
+      p.cy = cy;
+      sh.path.push_back(p);
+    };
+    for (++*i;; ++*i) {
+      if (*i == lines.size()) return Fail(head.where, "no end");
+      const Line& l = lines[*i];
+      const std::string& w = l.words[0];
+      double v[12];
+      if (w == "end") {
+        if (l.words.size() != 1) return Fail(l.where, "want \"end\"");
+        ++*i;
+        break;
+      } else if (w == "fill") {
+        MovieFill f;
+        f.where = l.where;
+        const std::string kind = l.words.size() > 1 ? l.words[1] : "";
+        if (kind == "solid") {
+          if (!Color(l, 2, f.color[0], false)) return Fail(l.where, "want \"fill solid R G B [A]\"");
+        } else if (kind == "linear") {
+          if (l.words.size() != 14) return Fail(l.where, "want \"fill linear R G B A R G B A X0 Y0 X1 Y1\"");
+          for (int k = 0; k < 8; ++k)
+            if (!Byte(l.words[2 + static_cast<size_t>(k)], &f.color[k / 4][k % 4])) return Fail(l.where, "bad colour");
+          if (!Numbers(l, 10, 4, f.points)) return Fail(l.where, "bad gradient points");
+          if (f.points[0] == f.points[2] && f.points[1] == f.points[3]) return Fail(l.where, "a gradient needs two points");
+          f.kind = MovieFill::LINEAR;
+        } else if (kind == "bitmap") {
+          if (l.words.size() != 5 || !Numbers(l, 3, 2, f.points)) return Fail(l.where, "want \"fill bitmap BITMAP X Y\"");
+          f.bitmap = l.words[2];
+          f.kind = MovieFill::BITMAP;
+        } else {
+          return Fail(l.where, "want \"fill solid|linear|bitmap ...\"");
+        }
+        sh.fills.push_back(f);
+      } else if (w == "stroke") {
+        MovieLineStyle st;
+        if (l.words.size() < 5 || !ParseInt(l.words[1], &st.width) || st.width < 0 || st.width > 255 ||
+            !Color(l, 2, st.color, false))
+          return Fail(l.where, "want \"stroke WIDTH R G B [A]\" (width 0-255 pixels)");
+        sh.lines.push_back(st);
+      } else if (w == "use") {
+        MoviePathStep p;
+        p.kind = MoviePathStep::USE;
+        p.where = l.where;
+        if ((l.words.size() != 3 && l.words.size() != 4) || !ParseInt(l.words[1], &p.fill1) ||
+            !ParseInt(l.words[2], &p.line) || (l.words.size() == 4 && !ParseInt(l.words[3], &p.fill0)))
+          return Fail(l.where, "want \"use FILL LINE [FILL0]\"");
+        sh.path.push_back(p);
+      } else if (w == "move" || w == "line") {
+        if (!Numbers(l, 1, 2, v)) return Fail(l.where, "want \"" + w + " X Y\"");
+        step(l, w == "move" ? MoviePathStep::MOVE : MoviePathStep::LINE, v[0], v[1]);
+      } else if (w == "curve") {
+        if (!Numbers(l, 1, 4, v)) return Fail(l.where, "want \"curve CX CY X Y\"");
+        step(l, MoviePathStep::CURVE, v[2], v[3], v[0], v[1]);
+      } else if (w == "rect") {
+        if (!Numbers(l, 1, 4, v)) return Fail(l.where, "want \"rect X Y W H\"");
+        step(l, MoviePathStep::MOVE, v[0], v[1]);
+        step(l, MoviePathStep::LINE, v[0] + v[2], v[1]);
+        step(l, MoviePathStep::LINE, v[0] + v[2], v[1] + v[3]);
+        step(l, MoviePathStep::LINE, v[0], v[1] + v[3]);
+        step(l, MoviePathStep::LINE, v[0], v[1]);
+      } else if (w == "roundrect") {
+        if (!Numbers(l, 1, 5, v) || v[4] < 0 || 2 * v[4] > v[2] || 2 * v[4] > v[3])
+          return Fail(l.where, "want \"roundrect X Y W H R\" (2 R within W and H)");
+        const double x = v[0], y = v[1], x1 = v[0] + v[2], y1 = v[1] + v[3], r = v[4];
+        step(l, MoviePathStep::MOVE, x + r, y);
+        step(l, MoviePathStep::LINE, x1 - r, y);
+        step(l, MoviePathStep::CURVE, x1, y + r, x1, y);
+        step(l, MoviePathStep::LINE, x1, y1 - r);
+        step(l, MoviePathStep::CURVE, x1 - r, y1, x1, y1);
+        step(l, MoviePathStep::LINE, x + r, y1);
+        step(l, MoviePathStep::CURVE, x, y1 - r, x, y1);
+        step(l, MoviePathStep::LINE, x, y + r);
+        step(l, MoviePathStep::CURVE, x + r, y, x, y);
+      } else if (w == "circle") {
+        if (!Numbers(l, 1, 3, v) || v[2] <= 0) return Fail(l.where, "want \"circle X Y R\"");
+        // Eight quadratic arcs; each control point lies where the tangents
+        // of its two anchors meet.
+        static const double kCos[8] = {1, 0.70710678118654752, 0, -0.70710678118654752,
+                                       -1, -0.70710678118654752, 0, 0.70710678118654752};
+        const double reach = v[2] / 0.92387953251128674;  // r / cos 22.5 degrees
+        static const double kMid[8][2] = {{0.92387953251128674, 0.38268343236508977},
+                                          {0.38268343236508977, 0.92387953251128674},
+                                          {-0.38268343236508977, 0.92387953251128674},
+                                          {-0.92387953251128674, 0.38268343236508977},
+                                          {-0.92387953251128674, -0.38268343236508977},
+                                          {-0.38268343236508977, -0.92387953251128674},
+                                          {0.38268343236508977, -0.92387953251128674},
+                                          {0.92387953251128674, -0.38268343236508977}};
+        step(l, MoviePathStep::MOVE, v[0] + v[2], v[1]);
+        for (int k = 0; k < 8; ++k) {
+          const int n = (k + 1) % 8;
+          const double sinN = kCos[(n + 6) % 8];
+          step(l, MoviePathStep::CURVE, v[0] + v[2] * kCos[n], v[1] + v[2] * sinN, v[0] + reach * kMid[k][0],
+               v[1] + reach * kMid[k][1]);
+        }
+      } else {
+        return Fail(l.where, "unknown shape word \"" + w + "\"");
+      }
+    }
+    src_->shapes.push_back(sh);
+    return true;
+  }
+
+  // fontface SYMBOL FACE PIXELS SCALE [FIRSTLINE EXTRA]
+  bool FontFace(const Line& l) {
+    MovieFontFace f;
+    f.where = l.where;
+    if ((l.words.size() != 5 && l.words.size() != 7) || !IsName(l.words[1]) || !IsName(l.words[2]) ||
+        !ParseInt(l.words[3], &f.pixels) || f.pixels < 4 || f.pixels > 48 || !Number(l.words[4], &f.scale) ||
+        f.scale < 0.5 || f.scale > 2.0 ||
+        (l.words.size() == 7 && (!ParseInt(l.words[5], &f.style[0]) || !ParseInt(l.words[6], &f.style[1]))))
+      return Fail(l.where, "want \"fontface SYMBOL FACE PIXELS SCALE [FIRSTLINE EXTRA]\" (4-48 pixels, scale 0.5-2)");
+    f.face = l.words[2];
+    if (src_->fontFaces.count(l.words[1])) return Fail(l.where, "fontface \"" + l.words[1] + "\" twice");
+    src_->fontFaces[l.words[1]] = f;
+    return true;
+  }
+
+  // Escapes of an initial text: \xHH, \n and \\.
+  bool Unescape(const std::string& in, std::string* out) {
+    out->clear();
+    for (size_t k = 0; k < in.size(); ++k) {
+      if (in[k] != '\\') {
+        *out += in[k];
+        continue;
+      }
+      if (k + 1 >= in.size()) return false;
+      const char e = in[++k];
+      if (e == 'n') {
+        *out += '\n';
+      } else if (e == '\\') {
+        *out += '\\';
+      } else if (e == 'x' && k + 2 < in.size() && std::isxdigit(static_cast<unsigned char>(in[k + 1])) &&
+                 std::isxdigit(static_cast<unsigned char>(in[k + 2]))) {
+        const int v = static_cast<int>(std::stoul(in.substr(k + 1, 2), nullptr, 16));
+        if (v == 0) return false;
+        *out += static_cast<char>(v);
+        k += 2;
+      } else {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // text NAME XMIN YMIN XMAX YMAX FONT [color=R,G,B,A] [align=..] [leading=N] [var=NAME] [text="..."]
+  bool Text(const Line& l) {
+    if (l.words.size() < 7) return Fail(l.where, "want \"text NAME XMIN YMIN XMAX YMAX FONT [OPTION...]\"");
+    MovieText t;
+    t.name = l.words[1];
+    t.where = l.where;
+    for (int k = 0; k < 4; ++k)
+      if (!ParseInt(l.words[2 + static_cast<size_t>(k)], &t.bounds[k]) || t.bounds[k] < -8192 || t.bounds[k] > 8192)
+        return Fail(l.where, "bad bounds");
+    if (t.bounds[2] < t.bounds[0] || t.bounds[3] < t.bounds[1]) return Fail(l.where, "bad bounds");
+    t.font = l.words[6];
+    for (size_t k = 7; k < l.words.size(); ++k) {
+      const std::string& o = l.words[k];
+      const size_t eq = o.find('=');
+      if (eq == std::string::npos) return Fail(l.where, "bad option \"" + o + "\"");
+      const std::string key = o.substr(0, eq), value = o.substr(eq + 1);
+      double v[4];
+      if (key == "color") {
+        if (!ParseNumbers(value, 4, v)) return Fail(l.where, "want color=R,G,B,A");
+        for (int j = 0; j < 4; ++j) {
+          if (v[j] != static_cast<int>(v[j]) || v[j] < 0 || v[j] > 255) return Fail(l.where, "colour bytes are 0-255");
+          t.color[j] = static_cast<u8>(v[j]);
+        }
+      } else if (key == "align") {
+        static const char* const kAlign[4] = {"left", "right", "center", "justify"};
+        t.align = -1;
+        for (int j = 0; j < 4; ++j)
+          if (value == kAlign[j]) t.align = j;
+        if (t.align < 0) return Fail(l.where, "want align=left|right|center|justify");
+      } else if (key == "leading") {
+        if (!ParseInt(value, &t.leading) || t.leading < -1000 || t.leading > 1000) return Fail(l.where, "bad leading");
+      } else if (key == "var") {
+        if (!IsName(value)) return Fail(l.where, "bad variable \"" + value + "\"");
+        t.variable = value;
+      } else if (key == "text") {
+        if (!Unescape(value, &t.text)) return Fail(l.where, "bad escape in the text (\\xHH but not 00, \\n, \\\\)");
+        t.hasText = true;
+      } else {
+        return Fail(l.where, "unknown option \"" + key + "\"");
+      }
+    }
+    if (!Define(l, t.name, {MovieCharacterRef::TEXT, src_->texts.size()})) return false;
+    src_->texts.push_back(t);
     return true;
   }
 

@@ -96,12 +96,66 @@ struct MovieBitmap {
   int rect[4] = {0, 0, 0, 0};  // pixels: x, y, width, height
 };
 
-// A shape known by its bounds alone (pixels): a DefineShape without fills
-// or edges, for run-time-controlled shapes.
+// A fill style of a drawn shape.
+struct MovieFill {
+  enum Kind { SOLID, LINEAR, BITMAP } kind = SOLID;
+  MovieWhere where;
+  u8 color[2][4] = {};     // SOLID: color[0]; LINEAR: from and to
+  double points[4] = {};   // LINEAR: x0 y0 x1 y1; BITMAP: origin x y (pixels)
+  std::string bitmap;      // BITMAP
+};
+struct MovieLineStyle {
+  int width = 1;  // pixels
+  u8 color[4] = {};
+};
+// One step of a shape's path (pixels): a style change, a move, a straight
+// edge or a quadratic curve.
+struct MoviePathStep {
+  enum Kind { USE, MOVE, LINE, CURVE } kind = MOVE;
+  MovieWhere where;
+  int fill1 = 0, line = 0, fill0 = 0;  // USE: 1-based, 0 none
+  double x = 0, y = 0, cx = 0, cy = 0;
+};
+
+// A shape: either known by its bounds alone (pixels; a DefineShape without
+// fills or edges, for run-time-controlled shapes) or drawn (DefineShape3
+// with fill and line styles and a path).
 struct MovieShape {
   std::string name;
   MovieWhere where;
+  bool drawn = false;
   int bounds[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax
+  std::vector<MovieFill> fills;
+  std::vector<MovieLineStyle> lines;
+  std::vector<MoviePathStep> path;
+};
+
+// An edit text (DefineEditText).
+struct MovieText {
+  std::string name;
+  MovieWhere where;
+  int bounds[4] = {0, 0, 0, 0};  // pixels: xmin, ymin, xmax, ymax
+  std::string font;              // a font of the movie
+  u8 color[4] = {255, 255, 255, 255};
+  int align = 0;                 // 0 left, 1 right, 2 centre, 3 justify
+  int leading = 0;               // pixels
+  std::string variable;          // empty: none
+  bool hasText = false;
+  std::string text;              // escapes resolved
+};
+
+// A font face of fonts.txt: how a font symbol is drawn.
+struct MovieFontFace {
+  MovieWhere where;
+  std::string face;    // a DejaVu face file, without ".ttf"
+  int pixels = 0;      // height in pixels
+  double scale = 1.0;  // horizontal
+  int style[2] = {0, 0};  // first-line offset and extra spacing (informational)
+};
+// A font the movie carries.
+struct MovieFont {
+  std::string symbol;
+  MovieWhere where;
 };
 
 struct MovieTextureSource {
@@ -113,7 +167,7 @@ struct MovieTextureSource {
 
 // A character of the movie: its kind and index into its list.
 struct MovieCharacterRef {
-  enum Kind { CLIP, BUTTON, BITMAP, SHAPE } kind = CLIP;
+  enum Kind { CLIP, BUTTON, BITMAP, SHAPE, TEXT } kind = CLIP;
   size_t index = 0;
 };
 
@@ -123,6 +177,9 @@ struct MovieSource {
   std::vector<MovieTextureSource> textures;
   std::vector<MovieBitmap> bitmaps;
   std::vector<MovieShape> shapes;
+  std::vector<MovieText> texts;
+  std::map<std::string, MovieFontFace> fontFaces;
+  std::vector<MovieFont> fonts;  // in the movie's font list order
   MovieClip root;
   bool hasRoot = false;
   std::vector<MovieClip> clips;
