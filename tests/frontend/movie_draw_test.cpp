@@ -148,9 +148,9 @@ class DrawPassTest : public ::testing::Test {
     if (slot_) {
       Screen_Shutdown();
       *slot_ = savedSlot_;
-      Kit_TexDictDestroy(dict_);
-      Mem_SetCurrentPool(previousPool_);
     }
+    if (dict_) Kit_TexDictDestroy(dict_);
+    if (previousPool_) Mem_SetCurrentPool(previousPool_);
     DrawRecord_Clear();
     Kit_CameraDestroy(camera_);
     Kit_FrameDestroy(frame_);
