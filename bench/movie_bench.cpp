@@ -212,8 +212,11 @@ std::string MenuSource(bool placed) {
     // width 6 and 2.
     static const char* const kKinds[4] = {"  use 1 0\n  circle 20 20 18\n", "  use 1 1\n  rect 0 0 180 40\n",
                                           "  use 1 0\n  roundrect 0 0 180 40 8\n", "  use 1 2\n  rect 0 0 180 40\n"};
+    // Placed, the outlines are all of width 2: the capsules of width 6
+    // would need more index entries than the pool holds for a whole frame.
+    const char* kind = placed && i % 4 == 1 ? "  use 1 2\n  rect 0 0 180 40\n" : kKinds[i % 4];
     s += "shape S" + n + "\n  fill linear 20 40 90 255 60 110 200 255 0 0 0 40\n  stroke 6 250 250 250\n" +
-         "  stroke 2 250 250 250\n" + kKinds[i % 4] + "end\n";
+         "  stroke 2 250 250 250\n" + kind + "end\n";
   }
   for (int i = 0; i < 20; ++i)
     s += "text T" + std::to_string(i) + " 0 0 180 30 " + (i % 2 ? "Arial15" : "AGBoldCn13") +
@@ -321,7 +324,8 @@ BENCHMARK(BM_LayoutPositionedText)->Unit(benchmark::kMicrosecond);
 // walk over the placed menu movie (entered through the host layer, its
 // glyph pages from the movie's dictionary), then the movie pass played on
 // the device. Reuse off: the record's reuse marks are cleared before the
-// play, so every list is transformed again.
+// play, so every list is transformed again. The picture is not cleared
+// between frames (the clear is the shell's, not the movie pass's).
 void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
   const bool reuse = state.range(0) != 0;
   static const MovieBuildOutput movie = CompileMenu(true);
@@ -353,18 +357,19 @@ void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
   Screen_RequestLoad(kSet.name, DMV_HostHandler, &kSet);
   for (int i = 0; i < 3; ++i) Screen_Update(1.0f / 60.0f);
   if (!Screen_GetCurrent() || !dict) state.SkipWithError("the menu movie did not load");
-  const u8 black[4] = {0, 0, 0, 0};
   for (auto _ : state) {
     Screen_Update(1.0f / 60.0f);
     if (!reuse)
       for (i32 i = 0; i < DrawRecord_Count(); ++i) const_cast<DrawSubmission*>(DrawRecord_Entry(i))->reuse = 0;
     Kit_CameraBeginUpdate(camera);
-    Kit_CameraClear(camera, black, 3);
     Screen_Render(0);
     Kit_CameraEndUpdate(camera);
   }
   state.counters["shapes"] = Flash_ShapesInUse();
   state.counters["lists"] = DrawRecord_Count();
+  state.counters["poolVertices"] = DrawPools_VerticesInUse();
+  state.counters["poolPairs"] = DrawPools_PairsInUse();
+  state.counters["poolHandles"] = DrawPools_HandlesInUse();
   state.counters["vertices"] = DrawRecord_LastStats().sent;
   state.counters["transformed"] = DrawRecord_LastStats().transformed;
   Screen_Shutdown();
