@@ -42,6 +42,16 @@
 
 namespace {
 
+// Compiles a movie source with our compiler; a refusal is printed, since a
+// bench over a half-built movie would time the wrong thing.
+MovieBuildOutput Compile(const char* name, const std::string& source) {
+  MovieBuildOutput out;
+  std::string error;
+  if (!MovieBuild_CompileText(name, source, MovieBuild_HostReader(), &out, &error))
+    std::fprintf(stderr, "%s\n", error.c_str());
+  return out;
+}
+
 const std::vector<u8>& Resource() {
   static const std::vector<u8> data = [] {
     std::string s = "movie ATTRACT\nclip Box\n  frame\nend\nroot\n";
@@ -57,10 +67,7 @@ const std::vector<u8>& Resource() {
       }
     }
     s += "end\n";
-    MovieBuildOutput out;
-    std::string error;
-    MovieBuild_CompileText("bench.movie.txt", s, MovieBuild_HostReader(), &out, &error);
-    return out.data;
+    return Compile("bench.movie.txt", s).data;
   }();
   return data;
 }
@@ -119,10 +126,7 @@ const std::vector<u8>& Busy() {
         "root\n  frame\n";
     for (int i = 0; i < 50; ++i) s += "    place " + std::to_string(i + 1) + " Mid\n";
     s += "  frame\n  frame\nend\n";
-    MovieBuildOutput out;
-    std::string error;
-    MovieBuild_CompileText("busy.movie.txt", s, MovieBuild_HostReader(), &out, &error);
-    return out.data;
+    return Compile("busy.movie.txt", s).data;
   }();
   return data;
 }
@@ -192,10 +196,7 @@ const std::vector<u8>& Grid() {
         s += "    place " + std::to_string(1 + r * 5 + c) + " Cell name=Cell_" + std::to_string(r) + "_" +
              std::to_string(c) + " at=" + std::to_string(60 + 100 * c) + "," + std::to_string(40 + 35 * r) + "\n";
     s += "  end\nend\n";
-    MovieBuildOutput out;
-    std::string error;
-    MovieBuild_CompileText("grid.movie.txt", s, MovieBuild_HostReader(), &out, &error);
-    return out.data;
+    return Compile("grid.movie.txt", s).data;
   }();
   return data;
 }
@@ -234,13 +235,7 @@ std::string MenuSource(bool placed) {
   return s;
 }
 
-MovieBuildOutput CompileMenu(bool placed) {
-  MovieBuildOutput out;
-  std::string error;
-  if (!MovieBuild_CompileText("menu.movie.txt", MenuSource(placed), MovieBuild_HostReader(), &out, &error))
-    std::fprintf(stderr, "%s\n", error.c_str());
-  return out;
-}
+MovieBuildOutput CompileMenu(bool placed) { return Compile("menu.movie.txt", MenuSource(placed)); }
 
 const std::vector<u8>& Menu() {
   static const std::vector<u8> data = CompileMenu(false).data;
