@@ -20,6 +20,9 @@
 //   audiobuild score SCORE.txt OUT.MIH OUT.MIB       (audiobuild_score.cpp)
 //   audiobuild wavstats IN.wav [OPTIONS]             (audiobuild_wavstats.cpp)
 //   audiobuild headerseeds fuzz/corpus               (audiobuild_headerseeds.cpp)
+//   audiobuild speechfile LIST OUT.DIR OUT.BIN [--cache DIR]   (audiobuild_speechfile.cpp)
+//   audiobuild organpa LIST SPOKEN.txt OUT.DIR OUT.BIN [--cache DIR] [--seeds DIR]
+//                                                    (audiobuild_organpa.cpp)
 //   audiobuild seeds OUTDIR
 //       The seed corpus of the fuzz target "adpcm" (see fuzz/adpcm_fuzz.cpp):
 //       a looped tone, a one-shot chirp, a loop whose start lies after its
@@ -56,6 +59,8 @@ int Usage() {
                "       audiobuild score SCORE.txt OUT.MIH OUT.MIB\n"
                "       audiobuild wavstats IN.wav [--block FRAMES] [--from-block N] [--to-block N] [--min-rms DB]\n"
                "       audiobuild headerseeds CORPUS\n"
+               "       audiobuild speechfile LIST OUT.DIR OUT.BIN [--cache DIR]\n"
+               "       audiobuild organpa LIST SPOKEN.txt OUT.DIR OUT.BIN [--cache DIR] [--seeds DIR]\n"
                "       audiobuild seeds OUTDIR\n");
   return 2;
 }
@@ -229,6 +234,8 @@ int main(int argc, char** argv) {
   if (command == "score") return Command_Score(argc, argv);
   if (command == "wavstats") return Command_WavStats(argc, argv);
   if (command == "headerseeds") return Command_HeaderSeeds(argc, argv);
+  if (command == "speechfile") return Command_SpeechFile(argc, argv);
+  if (command == "organpa") return Command_OrganPA(argc, argv);
   if ((command != "encode" && command != "decode") || argc < 4) return Usage();
   long rate = 0, loop = -1;
   bool repeat = false, end = true;

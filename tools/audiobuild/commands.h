@@ -2,6 +2,16 @@
 // command line (argv[1] is the subcommand) and answers the exit status.
 #pragma once
 
-int Command_Score(int argc, char** argv);     // audiobuild_score.cpp
-int Command_WavStats(int argc, char** argv);  // audiobuild_wavstats.cpp
+#include <string>
+
+int Command_Score(int argc, char** argv);        // audiobuild_score.cpp
+int Command_WavStats(int argc, char** argv);     // audiobuild_wavstats.cpp
 int Command_HeaderSeeds(int argc, char** argv);  // audiobuild_headerseeds.cpp
+int Command_SpeechFile(int argc, char** argv);   // audiobuild_speechfile.cpp
+int Command_OrganPA(int argc, char** argv);      // audiobuild_organpa.cpp
+
+struct SpeechList;
+// Renders and writes a speech list's speech file and archive (the
+// speechfile and organpa commands). -> the exit status.
+int SpeechFile_Write(const SpeechList& list, const std::string& baseDir, const std::string& cacheDir,
+                     const std::string& dirPath, const std::string& binPath);

@@ -51,6 +51,9 @@ bool LeagueGen_BuildNameFile(const std::string& text, std::vector<u8>* out, std:
 // The special teams 33-42 drawn from the built player table: header, then
 // 16-byte rows, the rows of one team together.
 void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>* out);
+// The players the announcer names: one line "ID NAME" per player record,
+// in table order (the ballpark's speech list voices them).
+std::string LeagueGen_SpokenNames(const std::vector<u8>& players);
 // "STADIUMDB.stats" from the ballpark table (data/ballpark/stadiums.txt)
 // and the ballpark descriptions in parkDir: header, then 30 rows of 320
 // bytes. False with a message when a row or a description is malformed.

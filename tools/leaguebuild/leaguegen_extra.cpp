@@ -154,3 +154,15 @@ void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>
   Header(out, SPECIAL_ROW_SIZE, rowCount);
   out->insert(out->end(), rows.begin(), rows.end());
 }
+
+std::string LeagueGen_SpokenNames(const std::vector<u8>& players) {
+  std::string out;
+  const u32 count = StatsFile_GetCount(players.data());
+  for (u32 i = 0; i < count; ++i) {
+    const u8* r = players.data() + STATS_FILE_HEADER_SIZE + static_cast<size_t>(i) * PLAYER_RECORD_SIZE;
+    const char* name = reinterpret_cast<const char*>(r + PR_NAME);
+    out += std::to_string(static_cast<i16>(ReadLE16(r + PR_PLAYER_ID))) + ' ' +
+           std::string(name, strnlen(name, 24)) + '\n';
+  }
+  return out;
+}

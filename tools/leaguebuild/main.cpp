@@ -1,11 +1,12 @@
 // leaguebuild: writes the league's archives from data/league.
 //
-//   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR]
+//   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt]]
 //        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
 //        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
 //        PLAYBASE.stats and STADIUMDB.stats (the ballparks from
 //        SOURCE_DIR/../ballpark); with NAMES.DIR also "NAMES.dir" with
-//        FIRSTNAMESDB.nam and LASTNAMESDB.nam
+//        FIRSTNAMESDB.nam and LASTNAMESDB.nam; with SPOKEN.txt the list of
+//        the players' ids and names ("ID NAME" lines) the announcer voices
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
 #include <cstdio>
 #include <cstring>
@@ -41,9 +42,9 @@ static bool WriteArchive(const std::string& path, const std::vector<DirArchiveEn
 
 int main(int argc, char** argv) {
   const bool tables = argc == 4 && std::strcmp(argv[2], "--tables") == 0;
-  if (argc != 3 && argc != 4) {
+  if (argc < 3 || argc > 5) {
     std::fprintf(stderr,
-                 "usage: leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR] | leaguebuild SOURCE_DIR --tables DIR\n");
+                 "usage: leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt]] | leaguebuild SOURCE_DIR --tables DIR\n");
     return 2;
   }
   LeagueSources sources;
@@ -84,7 +85,11 @@ int main(int argc, char** argv) {
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
-  if (!WriteArchive(argv[2], stats, &error) || (argc == 4 && !WriteArchive(argv[3], names, &error))) {
+  if (argc == 5) {
+    const std::string spoken = LeagueGen_SpokenNames(t.players);
+    if (!DiscBuild_WriteHostFile(argv[4], std::vector<u8>(spoken.begin(), spoken.end()))) error = "cannot write the spoken names";
+  }
+  if (!error.empty() || !WriteArchive(argv[2], stats, &error) || (argc >= 4 && !WriteArchive(argv[3], names, &error))) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.empty() ? "cannot write the archive" : error.c_str());
     return 1;
   }
