@@ -19,6 +19,7 @@
 //       seeded 1 left, 2 right), each track's last frame flagged end.
 //   audiobuild score SCORE.txt OUT.MIH OUT.MIB       (audiobuild_score.cpp)
 //   audiobuild wavstats IN.wav [OPTIONS]             (audiobuild_wavstats.cpp)
+//   audiobuild gamecheck IN.wav AUDIO.LOG GAME.LOG   (audiobuild_gamecheck.cpp)
 //   audiobuild headerseeds fuzz/corpus               (audiobuild_headerseeds.cpp)
 //   audiobuild seeds OUTDIR
 //       The seed corpus of the fuzz target "adpcm" (see fuzz/adpcm_fuzz.cpp):
@@ -55,6 +56,7 @@ int Usage() {
                "       audiobuild trackset OUT.MIH OUT.MIB RATE BLOCK RECIPE\n"
                "       audiobuild score SCORE.txt OUT.MIH OUT.MIB\n"
                "       audiobuild wavstats IN.wav [--block FRAMES] [--from-block N] [--to-block N] [--min-rms DB]\n"
+               "       audiobuild gamecheck IN.wav AUDIO.LOG GAME.LOG\n"
                "       audiobuild headerseeds CORPUS\n"
                "       audiobuild seeds OUTDIR\n");
   return 2;
@@ -228,6 +230,7 @@ int main(int argc, char** argv) {
   if (command == "trackset" && argc == 7) return TrackSet(argv[2], argv[3], argv[4], argv[5], argv[6]);
   if (command == "score") return Command_Score(argc, argv);
   if (command == "wavstats") return Command_WavStats(argc, argv);
+  if (command == "gamecheck") return Command_GameCheck(argc, argv);
   if (command == "headerseeds") return Command_HeaderSeeds(argc, argv);
   if ((command != "encode" && command != "decode") || argc < 4) return Usage();
   long rate = 0, loop = -1;

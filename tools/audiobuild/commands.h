@@ -5,3 +5,4 @@
 int Command_Score(int argc, char** argv);     // audiobuild_score.cpp
 int Command_WavStats(int argc, char** argv);  // audiobuild_wavstats.cpp
 int Command_HeaderSeeds(int argc, char** argv);  // audiobuild_headerseeds.cpp
+int Command_GameCheck(int argc, char** argv);  // audiobuild_gamecheck.cpp
