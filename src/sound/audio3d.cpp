@@ -170,15 +170,26 @@ void OnEvent(const EventMessage* m) {
 
 void Ps2AudioSrc::SetPosition(const Vec3& p) {
   position = p;
-  if (voice >= 0) Sfx_SetVolume(voice, 0, Audio3d_Attenuation(this, p));
+  if (voice >= 0) ApplyGain(Audio3d_Attenuation(this, p));
 }
 
 int Ps2AudioSrc::Play(i32 sound, i32 group) {
   voice = Sfx_Play(sound % 256, group, OnSourceDone, 2);
+  appliedGain = appliedMaster = -1.0f;
   return voice >= 0 ? 1 : 0;
 }
 
-void Ps2AudioSrc::SetVolume(f32 v) { Sfx_SetVolume(voice, 0, v); }
+void Ps2AudioSrc::SetVolume(f32 v) {
+  Sfx_SetVolume(voice, 0, v);
+  appliedGain = v;
+  appliedMaster = Sfx_GetMasterVolume();
+}
+
+void Ps2AudioSrc::ApplyGain(f32 gain) {
+  const f32 master = Sfx_GetMasterVolume();
+  if (voice < 0 || (gain == appliedGain && master == appliedMaster)) return;
+  SetVolume(gain);
+}
 void Ps2AudioSrc::SetPitch(f32 f) { Sfx_SetPitch(voice, f); }
 
 void Ps2AudioEnv::Update() {
@@ -194,7 +205,7 @@ void Ps2AudioEnv::Update() {
   // volume follows the distance (no Doppler pitch, no left/right split).
   for (i32 i = 0; i < handedOut; ++i) {
     Ps2AudioSrc& s = sources[i];
-    if (s.voice >= 0) Sfx_SetVolume(s.voice, 0, Audio3d_Attenuation(&s, s.position));
+    if (s.voice >= 0) s.ApplyGain(Audio3d_Attenuation(&s, s.position));
   }
 }
 

@@ -26,6 +26,9 @@ class Ps2AudioSrc {
   int Play(i32 sound, i32 group);
   void SetVolume(f32 v);
   void SetPitch(f32 f);
+  // The distance gain for the voice; a gain the voice already has (at the
+  // same effects master) is not sent again.
+  void ApplyGain(f32 gain);
 
   i32 voice = -1;
   i32 useCount = 0;
@@ -34,6 +37,8 @@ class Ps2AudioSrc {
   Vec3 position = {};
   f32 minDistance = 1.0f;
   f32 maxDistance = 10.0f;
+  f32 appliedGain = -1.0f;    // the last volume sent for the voice, -1 none
+  f32 appliedMaster = -1.0f;  // the effects master it was sent under
 };
 
 // The one hearer: it sits at the game camera's eye looking at its target.
