@@ -4,8 +4,10 @@
 // goal is 500x, 200x at least, i.e. 83 us a step), the null step over the
 // same 48 channels (<= 5 us), ADPCM frame decoding (>= 150 MB/s) and our
 // encoder's throughput; the sound system's update in the front end and in
-// game, the effects bank's load from the sample disc (<= 20 ms) and the
-// making of the sample disc's bank and track sets (<= 20 s).
+// game, one game event through the director and the routing (<= 2 us) and
+// the positional sound's update with 24 sources (<= 1 us), the effects
+// bank's load from the sample disc (<= 20 ms) and the making of the sample
+// disc's bank and track sets (<= 20 s).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -20,8 +22,13 @@
 #include "platform/sndlib.h"
 #include "platform/sys.h"
 #include "base/mem.h"
+#include "base/standin_log.h"
 #include "disc/skyfs.h"
 #include "platform/cdvd.h"
+#include "base/event.h"
+#include "game/gameblock.h"
+#include "game/onfield.h"
+#include "sound/audio3d.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
 #include "sound/sound.h"
@@ -148,6 +155,67 @@ void BM_AudioUpdateInGame(benchmark::State& state) {
   Audio_TestReset();
 }
 BENCHMARK(BM_AudioUpdateInGame);
+
+// One game event posted on the bus to the director (its list offered, then
+// the routing's chain, the commentary's stand-ins logging) and to the
+// positional sound's listener, over a pitch's usual events in turn; the
+// effect voices are serviced outside the timing (goal <= 2 us an event).
+void BM_RouteEvent(benchmark::State& state) {
+  StartSoundSystem();
+  Event_Init();
+  static GameSettings settings;
+  settings = GameSettings{};
+  settings.word[GAMESETTINGS_WORD_INNINGS] = 9;
+  GameSettings* saved = gGame.settings;
+  gGame.settings = &settings;
+  Audio_RegisterDirector();
+  struct Posted {
+    u8 code;
+    u32 a, b;
+  };
+  static const Posted kPitch[] = {{11, 0, 0}, {44, 0, 0},  {1, 14, 0}, {23, 3, 88}, {22, 0, 0}, {24, 0, 1},
+                                  {11, 0, 0}, {23, 1, 91}, {26, 0, 0}, {11, 0, 0},  {23, 2, 84}, {27, 0, 3},
+                                  {28, 0, 3}, {29, 0, 0},  {37, 6, 0}, {38, 1, 0},  {35, 1, 1}, {39, 1, 1},
+                                  {36, 1, 1}, {18, 0, 0},  {4, 0, 0},  {10, 0, 0}};
+  size_t i = 0, n = sizeof(kPitch) / sizeof(kPitch[0]);
+  i64 posted = 0;
+  for (auto _ : state) {
+    const Posted& p = kPitch[i];
+    Event_Post(p.code, p.a, p.b);
+    ++posted;
+    if (++i == n) {
+      i = 0;
+      state.PauseTiming();
+      StandIn_ClearLog();
+      SOUND_ServerAdvance(nullptr);
+      Sfx_ServiceVoices();
+      state.ResumeTiming();
+    }
+  }
+  state.SetItemsProcessed(posted);
+  gGame.settings = saved;
+  Event_Init();
+  Audio_TestReset();
+}
+BENCHMARK(BM_RouteEvent);
+
+// The positional sound's update with all 24 sources sounding (the due
+// queue empty): the listener to the camera and 24 volumes (goal <= 1 us).
+void BM_Audio3dUpdate24Sources(benchmark::State& state) {
+  StartSoundSystem();
+  Ps2AudioEnv* env = Audio3d_GetEnv();
+  for (i32 k = 0; k < AUDIO3D_SOURCES; ++k)
+    env->PlayAt(23, Vec3{10.0f * static_cast<f32>(k), 5.0f, 3.0f}, Vec3{});
+  SOUND_FlushCommands(0);
+  for (auto _ : state) Audio3d_Update();
+  state.counters["sounding"] = [&] {
+    int m = 0;
+    for (const Ps2AudioSrc& src : env->sources) m += src.voice >= 0;
+    return m;
+  }();
+  Audio_TestReset();
+}
+BENCHMARK(BM_Audio3dUpdate24Sources);
 
 // The players' start-up at the title with the sample disc's effects bank
 // (59 samples streamed into sound memory; goal <= 20 ms).

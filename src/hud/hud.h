@@ -102,6 +102,10 @@ int Duel_LastTurnPitcherWon();
 i32 Duel_GetStageValue();
 // Test control of its stand-in: the value it answers (0: back to 1).
 void Duel_StandInSetStageValue(i32 value);
+// The distance (ft) of the turn's last batted ball.
+f32 Duel_GetHitDistance();
+// Test control of its stand-in: the distance it answers.
+void Duel_StandInSetHitDistance(f32 feet);
 
 // Test controls of the stand-ins above (removed with them).
 void HUD_StandInSetInjuryNotice(int pending);

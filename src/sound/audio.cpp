@@ -9,6 +9,7 @@
 #include "platform/sndlib.h"
 #include "platform/sys.h"
 #include "sound/audio3d.h"
+#include "sound/audio_route.h"
 #include "sound/ballpark.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
@@ -180,4 +181,6 @@ void Audio_TestReset() {
   Music_ForgetPlayer();
   Voice_ForgetPlayer();
   StreamSlot_ForgetAll();
+  Audio_ResetRouting();
+  Audio3d_TestReset();
 }

@@ -6,7 +6,9 @@
 #include "game/game.h"
 #include "game/gameblock.h"
 #include "hud/hud_draw.h"
+#include "sound/audio3d.h"
 #include "sound/audio_listener.h"
+#include "sound/audio_route.h"
 #include "sound/sound.h"
 
 namespace {
@@ -69,6 +71,9 @@ AudioListenerList* Audio_GetListenerList() {
 
 void Audio_RegisterDirector() {
   sDirector.unpausedSteps = 0;
+  // The game's initialisation has emptied the bus since the players were
+  // made, so the positioned sounds' listener is listed again first.
+  Audio3d_Register();
   Event_RegisterListener(&sDirector.listener, "Audio", OnEvent, kDirectorCodes);
 }
 
@@ -78,3 +83,4 @@ void Audio_ResetEventClock() {
 }
 
 i32 Audio_GetUnpausedSteps() { return sDirector.unpausedSteps; }
+void Audio_SetUnpausedSteps(i32 steps) { sDirector.unpausedSteps = steps; }

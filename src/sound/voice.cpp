@@ -33,6 +33,7 @@ struct VoiceStream {
   f32 elapsed;
   f32 duration;
   u32 clip;
+  u32 doneTag;  // VOICE_DONE_*: event 71's second word
 };
 
 struct Voice {
@@ -81,7 +82,7 @@ void PlayClip(VoiceStream* s, u32 length, u32 sector, u32 clip, f32 volume) {
 void FinishClip(VoiceStream* s) {
   s->playing = 0;
   s->owner->state = 0;
-  Event_Post(EVT_SOUND_DONE, s->clip, 0);
+  Event_Post(EVT_SOUND_DONE, s->clip, s->doneTag);
   if (s->chainArmed) {
     s->owner->state = 2;
     PlayClip(s, s->chainLength, s->chainSector / 2048u, s->chainClip, s->volume);
@@ -106,8 +107,22 @@ void UpdateStream(VoiceStream* s) {
     Sys_Trace("audio: clip %u stopped after 10 s", static_cast<unsigned>(s->clip));
     const u32 clip = s->clip;
     Voice_Stop(s->owner);
-    Event_Post(EVT_SOUND_DONE, clip, 0);
+    Event_Post(EVT_SOUND_DONE, clip, s->doneTag);
   }
+}
+
+// Event 71 speaks for effects, the organ and the commentary alike; its
+// second word tells whose clip ended, so that a listener waiting for a
+// commentary clip is not woken by an organ cue of the same number.
+bool EndsWith(const char* text, const char* tail) {
+  const size_t n = std::strlen(text), m = std::strlen(tail);
+  return n >= m && std::strcmp(text + n - m, tail) == 0;
+}
+u32 DoneTagOf(const char* file) {
+  if (!file) return VOICE_DONE_EFFECT;
+  if (EndsWith(file, VOICE_COMMENT_FILE)) return VOICE_DONE_COMMENT;
+  if (EndsWith(file, VOICE_ORGAN_FILE)) return VOICE_DONE_ORGAN;
+  return VOICE_DONE_EFFECT;
 }
 
 VoiceStream* OpenStream(const char* name, i32 slot, Voice* owner) {
@@ -129,6 +144,7 @@ VoiceStream* OpenStream(const char* name, i32 slot, Voice* owner) {
     s->slot = slot;
     s->ownsSlot = 0;
   }
+  s->doneTag = DoneTagOf(s->slot >= 0 ? StreamSlot_GetName(s->slot) : nullptr);
   ++sGroup.nextChannel;
   ++sGroup.nextStream;
   if (name) SOUND_FlushCommands(0);

@@ -17,6 +17,12 @@ inline constexpr i32 VOICE_PITCH = 2048;  // 24,000 Hz clips
 inline constexpr f32 VOICE_GRACE_SECONDS = 3.0f;
 inline constexpr f32 VOICE_TIMEOUT_SECONDS = 10.0f;
 inline constexpr const char* VOICE_COMMENT_FILE = "AUDIO\\COMMENT.BIN;1";
+inline constexpr const char* VOICE_ORGAN_FILE = "AUDIO\\ORGANPA.BIN;1";
+// VOICE_DONE_*: event 71's second word, whose clip ended (effect voices
+// post 0 with the voice index).
+inline constexpr u32 VOICE_DONE_EFFECT = 0;
+inline constexpr u32 VOICE_DONE_COMMENT = 1;
+inline constexpr u32 VOICE_DONE_ORGAN = 2;
 
 struct Voice;
 struct VoiceStream;

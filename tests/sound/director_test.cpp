@@ -60,13 +60,20 @@ class DirectorTest : public SoundSystemTest {
     for (u32 i = 0; i < list_->count; ++i) out.emplace_back(list_->entries[i]->name());
     return out;
   }
-  static int Routed(const char* route, i32 code) {
+  // Whether the routing ran for the event: the call its chain always
+  // makes (the play-over line, the umpire's calls, the duel's strike).
+  static int Routed(const char* call) {
     int n = 0;
-    for (int i = 0; i < StandIn_GetCallCount(); ++i) {
-      const StandInCall* c = StandIn_GetCall(i);
-      n += std::string(c->name) == route && c->args[0] == code;
-    }
+    for (int i = 0; i < StandIn_GetCallCount(); ++i) n += std::string(StandIn_GetCall(i)->name) == call;
     return n;
+  }
+  static const char* RoutedCall(u8 code) {
+    switch (code) {
+      case EVT_PLAY_OVER: return "CommentSel_OnPlayOver";
+      case EVT_STRIKE: return "OrganPA_CallStrike";
+      case EVT_BALL: return "OrganPA_CallBall";
+      default: return nullptr;  // no chain of its own
+    }
   }
 
   AudioListenerList* list_ = nullptr;
@@ -131,7 +138,9 @@ TEST_F(DirectorTest, PlayOverAndTheReturnToTheShellClearTheListAfterTheDispatch)
     }
     EXPECT_EQ(Calls(), expected) << int(k.code) << " " << k.newMode;
     EXPECT_EQ(list_->count, k.clears ? 0u : 2u) << int(k.code);
-    EXPECT_EQ(Routed("Audio_RouteEvent", k.code), 1) << "unclaimed events are routed";
+    if (const char* call = RoutedCall(k.code)) {
+      EXPECT_EQ(Routed(call), 1) << "unclaimed events are routed";
+    }
   }
 }
 
@@ -141,17 +150,19 @@ TEST_F(DirectorTest, AClaimKeepsTheRouteFromRunningAndZivAzuzHasItsOwnRoute) {
   Audio_AddListener(list_, &claimer);
   Event_Post(EVT_STRIKE, 0, 1);
   Event_Post(EVT_BALL, 0, 0);
-  EXPECT_EQ(Routed("Audio_RouteEvent", EVT_STRIKE), 0);
-  EXPECT_EQ(Routed("Audio_RouteEvent", EVT_BALL), 1);
+  EXPECT_EQ(Routed("OrganPA_CallStrike"), 0);
+  EXPECT_EQ(Routed("OrganPA_CallBall"), 1);
+  const int calls = StandIn_GetCallCount();
   Event_Post(2, 0, 0);  // a code the director does not take
-  EXPECT_EQ(StandIn_GetCallCount(), 1);
+  EXPECT_EQ(StandIn_GetCallCount(), calls);
 
   settings_.word[GAMESETTINGS_WORD_GAME_MODE] = 3;
   Calls().clear();
   Event_Post(EVT_PLAY_OVER, 0, 0);
+  Event_Post(EVT_STRIKE, 0, 1);
   EXPECT_TRUE(Calls().empty()) << "the duel neither offers nor clears the list";
   EXPECT_EQ(list_->count, 1u);
-  EXPECT_EQ(Routed("Audio_RouteDuelEvent", EVT_PLAY_OVER), 1);
+  EXPECT_EQ(Routed("CommentSel_DuelStrike"), 1);
 
   gGame.settings = nullptr;
   StandIn_ClearLog();

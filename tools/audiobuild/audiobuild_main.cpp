@@ -19,6 +19,7 @@
 //       seeded 1 left, 2 right), each track's last frame flagged end.
 //   audiobuild score SCORE.txt OUT.MIH OUT.MIB       (audiobuild_score.cpp)
 //   audiobuild wavstats IN.wav [OPTIONS]             (audiobuild_wavstats.cpp)
+//   audiobuild gamecheck IN.wav AUDIO.LOG GAME.LOG   (audiobuild_gamecheck.cpp)
 //   audiobuild headerseeds fuzz/corpus               (audiobuild_headerseeds.cpp)
 //   audiobuild speechfile LIST OUT.DIR OUT.BIN [--cache DIR]   (audiobuild_speechfile.cpp)
 //   audiobuild organpa LIST SPOKEN.txt OUT.DIR OUT.BIN [--cache DIR] [--seeds DIR]
@@ -58,6 +59,7 @@ int Usage() {
                "       audiobuild trackset OUT.MIH OUT.MIB RATE BLOCK RECIPE\n"
                "       audiobuild score SCORE.txt OUT.MIH OUT.MIB\n"
                "       audiobuild wavstats IN.wav [--block FRAMES] [--from-block N] [--to-block N] [--min-rms DB]\n"
+               "       audiobuild gamecheck IN.wav AUDIO.LOG GAME.LOG\n"
                "       audiobuild headerseeds CORPUS\n"
                "       audiobuild speechfile LIST OUT.DIR OUT.BIN [--cache DIR]\n"
                "       audiobuild organpa LIST SPOKEN.txt OUT.DIR OUT.BIN [--cache DIR] [--seeds DIR]\n"
@@ -233,6 +235,7 @@ int main(int argc, char** argv) {
   if (command == "trackset" && argc == 7) return TrackSet(argv[2], argv[3], argv[4], argv[5], argv[6]);
   if (command == "score") return Command_Score(argc, argv);
   if (command == "wavstats") return Command_WavStats(argc, argv);
+  if (command == "gamecheck") return Command_GameCheck(argc, argv);
   if (command == "headerseeds") return Command_HeaderSeeds(argc, argv);
   if (command == "speechfile") return Command_SpeechFile(argc, argv);
   if (command == "organpa") return Command_OrganPA(argc, argv);

@@ -1,0 +1,128 @@
+// Stand-ins for the commentary's line selectors and play notes until the
+// commentary exists: every call is logged in order and answers what a test
+// set (0 otherwise), so nothing is spoken.
+#include <cstring>
+
+#include "base/standin_log.h"
+#include "commentary/comment_standin.h"
+#include "commentary/selectors.h"
+#include "game/onfield.h"
+
+namespace {
+
+struct Answer {
+  const char* name;
+  i32 value;
+};
+constexpr int kAnswers = 32;
+Answer sAnswers[kAnswers] = {};
+
+i32 Pos(const Player* p) { return p ? p->lineupPosition : -1; }
+i32 Word(u32 v) { return static_cast<i32>(v); }
+i32 Logged(const char* name, i32 a0 = 0, i32 a1 = 0, i32 a2 = 0) {
+  StandIn_Log(name, a0, a1, a2);
+  return CommentStandIn_GetAnswer(name);
+}
+
+}  // namespace
+
+void CommentStandIn_SetAnswer(const char* name, i32 value) {
+  for (Answer& a : sAnswers) {
+    if (!a.name || std::strcmp(a.name, name) == 0) {
+      a = {name, value};
+      return;
+    }
+  }
+}
+void CommentStandIn_ClearAnswers() {
+  for (Answer& a : sAnswers) a = {};
+}
+i32 CommentStandIn_GetAnswer(const char* name) {
+  for (const Answer& a : sAnswers)
+    if (a.name && std::strcmp(a.name, name) == 0) return a.value;
+  return 0;
+}
+
+void CommentSel_DuelOpening() { Logged("CommentSel_DuelOpening"); }
+void CommentSel_DuelTurnOver() { Logged("CommentSel_DuelTurnOver"); }
+void CommentSel_DuelTurnStart() { Logged("CommentSel_DuelTurnStart"); }
+void CommentSel_DuelRoundSummary() { Logged("CommentSel_DuelRoundSummary"); }
+void CommentSel_DuelFinal() { Logged("CommentSel_DuelFinal"); }
+void CommentSel_DuelFoul() { Logged("CommentSel_DuelFoul"); }
+void CommentSel_DuelHomeRun() { Logged("CommentSel_DuelHomeRun"); }
+void CommentSel_DuelShortHit() { Logged("CommentSel_DuelShortHit"); }
+void CommentSel_DuelLongHit() { Logged("CommentSel_DuelLongHit"); }
+void CommentSel_DuelFielded() { Logged("CommentSel_DuelFielded"); }
+void CommentSel_DuelHitByPitch() { Logged("CommentSel_DuelHitByPitch"); }
+void CommentSel_DuelBall() { Logged("CommentSel_DuelBall"); }
+void CommentSel_DuelStrike() { Logged("CommentSel_DuelStrike"); }
+
+void CommentSel_BallCall() { Logged("CommentSel_BallCall"); }
+void CommentSel_AfterPitchCall() { Logged("CommentSel_AfterPitchCall"); }
+void CommentSel_OnBall() { Logged("CommentSel_OnBall"); }
+void CommentSel_StrikeCall() { Logged("CommentSel_StrikeCall"); }
+void CommentSel_OnStrike() { Logged("CommentSel_OnStrike"); }
+void CommentSel_Strikeout(Player* batter) { Logged("CommentSel_Strikeout", Pos(batter)); }
+void CommentSel_BrushBack() { Logged("CommentSel_BrushBack"); }
+void CommentSel_PitchHitBatter() { Logged("CommentSel_PitchHitBatter"); }
+void CommentSel_OnPitcherSet() { Logged("CommentSel_OnPitcherSet"); }
+void CommentSel_BatterUp(Player* batter) { Logged("CommentSel_BatterUp", Pos(batter)); }
+
+void CommentSel_OnBattedBall(u32 a, u32 b, i32 landingZone, i32 peakHeight) {
+  Logged("CommentSel_OnBattedBall", Word(a) * 256 + Word(b), landingZone, peakHeight);
+}
+void CommentSel_HomeRunCall() { Logged("CommentSel_HomeRunCall"); }
+void CommentSel_FairBallCall() { Logged("CommentSel_FairBallCall"); }
+void CommentSel_WallBallLine() { Logged("CommentSel_WallBallLine"); }
+void CommentSel_InfieldFly() { Logged("CommentSel_InfieldFly"); }
+void CommentSel_GroundRuleDouble() { Logged("CommentSel_GroundRuleDouble"); }
+void CommentSel_OnFielded(i32 fielder) { Logged("CommentSel_OnFielded", fielder); }
+void CommentSel_InfieldStop(i32 fielder) { Logged("CommentSel_InfieldStop", fielder); }
+void CommentSel_Catch(Player* fielder, u32 kind) { Logged("CommentSel_Catch", Pos(fielder), Word(kind)); }
+void CommentSel_ThrowToBase(u32 base, u32 throwWord) { Logged("CommentSel_ThrowToBase", Word(base), Word(throwWord)); }
+
+void CommentSel_OutAtBase(Player* player, i32 base) { Logged("CommentSel_OutAtBase", Pos(player), base); }
+void CommentSel_OutAfterThrow(i32 base, i32 flag, Player* player) {
+  Logged("CommentSel_OutAfterThrow", base, flag, Pos(player));
+}
+void CommentSel_TagOut(Player* player) { Logged("CommentSel_TagOut", Pos(player)); }
+void CommentSel_StealStart(Player* runner, u32 word) { Logged("CommentSel_StealStart", Pos(runner), Word(word)); }
+void CommentSel_OnEvent36(i32 base, Player* runner) { Logged("CommentSel_OnEvent36", base, Pos(runner)); }
+void CommentSel_RunScored(Player* runner) { Logged("CommentSel_RunScored", Pos(runner)); }
+void CommentSel_RunnerReachedBase(i32 base, Player* runner) {
+  Logged("CommentSel_RunnerReachedBase", base, Pos(runner));
+}
+
+void CommentSel_GameOpening() { Logged("CommentSel_GameOpening"); }
+void CommentSel_GameOver() { Logged("CommentSel_GameOver"); }
+void CommentSel_HalfInningChange() { Logged("CommentSel_HalfInningChange"); }
+void CommentSel_MoundVisitLine() { Logged("CommentSel_MoundVisitLine"); }
+void CommentSel_BatterOnBaseScene() { Logged("CommentSel_BatterOnBaseScene"); }
+void CommentSel_RecordedPlaysLine(i32 kind, i32 flag) { Logged("CommentSel_RecordedPlaysLine", kind, flag); }
+void CommentSel_PlayResultScene(i32 scene) { Logged("CommentSel_PlayResultScene", scene); }
+void CommentSel_SceneLine(i32 scene) { Logged("CommentSel_SceneLine", scene); }
+void CommentSel_Scene53() { Logged("CommentSel_Scene53"); }
+void CommentSel_ReplayFieldingLine() { Logged("CommentSel_ReplayFieldingLine"); }
+void CommentSel_OnEvent57(u32 a, u32 b) { Logged("CommentSel_OnEvent57", Word(a), Word(b)); }
+i32 CommentSel_HomeRunReplay() { return Logged("CommentSel_HomeRunReplay"); }
+void CommentSel_ReplayCatcherLine() { Logged("CommentSel_ReplayCatcherLine"); }
+void CommentSel_ReplayLine6191() { Logged("CommentSel_ReplayLine6191"); }
+void CommentSel_ReplayKind21() { Logged("CommentSel_ReplayKind21"); }
+i32 CommentSel_OnPlayOver() { return Logged("CommentSel_OnPlayOver"); }
+
+void Comment_StartPlay() { Logged("Comment_StartPlay"); }
+void Comment_OnPitchStart() { Logged("Comment_OnPitchStart"); }
+void Comment_ClearCallState() { Logged("Comment_ClearCallState"); }
+void Comment_NoteContact(u32 a, u32 b) { Logged("Comment_NoteContact", Word(a), Word(b)); }
+void Comment_NoteFirstFielder(i32 fielder) { Logged("Comment_NoteFirstFielder", fielder); }
+void Comment_ClearBatterFlag() { Logged("Comment_ClearBatterFlag"); }
+void Comment_AfterOutUpdate() { Logged("Comment_AfterOutUpdate"); }
+void Comment_RequestLineupChangeLine(u32 position, u32 side) {
+  Logged("Comment_RequestLineupChangeLine", Word(position), Word(side));
+}
+void Comment_OnInjuryCutscene() { Logged("Comment_OnInjuryCutscene"); }
+void Comment_NoteCutscene58() { Logged("Comment_NoteCutscene58"); }
+void Comment_ReplayBattedBallLine() { Logged("Comment_ReplayBattedBallLine"); }
+i32 Comment_GetPlayOverKind() { return Logged("Comment_GetPlayOverKind"); }
+i32 Comment_HasThrowsThisPlay() { return Logged("Comment_HasThrowsThisPlay"); }
+i32 Comment_IsRunnerCallActive() { return Logged("Comment_IsRunnerCallActive"); }

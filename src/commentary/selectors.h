@@ -1,0 +1,94 @@
+// The commentary's line selectors and per-play notes as the audio routing
+// calls them, event by event. A selector either speaks a line through the
+// speech queue or says nothing; those whose answer the routing reads say
+// whether they spoke.
+#pragma once
+
+#include "platform/types.h"
+
+struct Player;
+
+// ---- Ziv Azuz ----
+void CommentSel_DuelOpening();
+void CommentSel_DuelTurnOver();
+void CommentSel_DuelTurnStart();
+void CommentSel_DuelRoundSummary();
+void CommentSel_DuelFinal();
+void CommentSel_DuelFoul();
+void CommentSel_DuelHomeRun();
+void CommentSel_DuelShortHit();
+void CommentSel_DuelLongHit();
+void CommentSel_DuelFielded();
+void CommentSel_DuelHitByPitch();
+void CommentSel_DuelBall();
+void CommentSel_DuelStrike();
+
+// ---- Pitches, calls and batters ----
+void CommentSel_BallCall();
+void CommentSel_AfterPitchCall();
+void CommentSel_OnBall();
+void CommentSel_StrikeCall();
+void CommentSel_OnStrike();
+void CommentSel_Strikeout(Player* batter);
+void CommentSel_BrushBack();
+void CommentSel_PitchHitBatter();
+void CommentSel_OnPitcherSet();
+void CommentSel_BatterUp(Player* batter);
+
+// ---- The ball in play ----
+void CommentSel_OnBattedBall(u32 a, u32 b, i32 landingZone, i32 peakHeight);
+void CommentSel_HomeRunCall();
+void CommentSel_FairBallCall();
+void CommentSel_WallBallLine();
+void CommentSel_InfieldFly();
+void CommentSel_GroundRuleDouble();
+// The fielder's index (position - 1).
+void CommentSel_OnFielded(i32 fielder);
+void CommentSel_InfieldStop(i32 fielder);
+void CommentSel_Catch(Player* fielder, u32 kind);
+void CommentSel_ThrowToBase(u32 base, u32 throwWord);
+
+// ---- Runners and outs ----
+void CommentSel_OutAtBase(Player* player, i32 base);
+void CommentSel_OutAfterThrow(i32 base, i32 flag, Player* player);
+void CommentSel_TagOut(Player* player);
+void CommentSel_StealStart(Player* runner, u32 word);
+void CommentSel_OnEvent36(i32 base, Player* runner);
+void CommentSel_RunScored(Player* runner);
+void CommentSel_RunnerReachedBase(i32 base, Player* runner);
+
+// ---- Scenes, replays, openings and closings ----
+void CommentSel_GameOpening();
+void CommentSel_GameOver();
+void CommentSel_HalfInningChange();
+void CommentSel_MoundVisitLine();
+void CommentSel_BatterOnBaseScene();
+void CommentSel_RecordedPlaysLine(i32 kind, i32 flag);
+void CommentSel_PlayResultScene(i32 scene);
+void CommentSel_SceneLine(i32 scene);
+void CommentSel_Scene53();
+void CommentSel_ReplayFieldingLine();
+void CommentSel_OnEvent57(u32 a, u32 b);
+// -> non-zero when it spoke.
+i32 CommentSel_HomeRunReplay();
+void CommentSel_ReplayCatcherLine();
+void CommentSel_ReplayLine6191();
+void CommentSel_ReplayKind21();
+// -> non-zero when the play-over line spoke.
+i32 CommentSel_OnPlayOver();
+
+// ---- The commentary's notes of the play ----
+void Comment_StartPlay();
+void Comment_OnPitchStart();
+void Comment_ClearCallState();
+void Comment_NoteContact(u32 a, u32 b);
+void Comment_NoteFirstFielder(i32 fielder);
+void Comment_ClearBatterFlag();
+void Comment_AfterOutUpdate();
+void Comment_RequestLineupChangeLine(u32 position, u32 side);
+void Comment_OnInjuryCutscene();
+void Comment_NoteCutscene58();
+void Comment_ReplayBattedBallLine();
+i32 Comment_GetPlayOverKind();
+i32 Comment_HasThrowsThisPlay();
+i32 Comment_IsRunnerCallActive();

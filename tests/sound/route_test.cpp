@@ -1,0 +1,388 @@
+// The in-game audio routing: the chain each event runs on both routes, in
+// order, with the effects it plays; the bat and glove sounds and their
+// volumes; the announcer's every-third-event line.
+#include <functional>
+
+#include "route_fixture.h"
+
+namespace {
+
+using soundtest::RouteTest;
+
+using Prepare = std::function<void(RouteTest*)>;
+
+class AudioRouteTest : public RouteTest {
+ protected:
+  struct Case {
+    const char* what;
+    u8 code;
+    u32 a, b;
+    Prepare prepare;
+    std::vector<std::string> calls;
+    std::vector<std::string> effects;
+    int crowd;  // crowd loops started, -1 not checked
+  };
+  void Check(const Case& k, bool duel) {
+    Reset();
+    if (k.prepare) k.prepare(this);
+    Clear();
+    if (duel) {
+      RouteDuel(k.code, k.a, k.b);
+    } else {
+      Route(k.code, k.a, k.b);
+    }
+    EXPECT_EQ(Calls(), k.calls) << k.what;
+    EXPECT_EQ(Effects(), k.effects) << k.what;
+    if (k.crowd >= 0) {
+      EXPECT_EQ(CrowdLoops(), k.crowd) << k.what;
+    }
+  }
+};
+
+TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
+  const f32 call = 0.55f * Fx() + 0.05f;
+  const Case cases[] = {
+      {"pitch set-up", 11, 0, 0, nullptr, {"Comment_StartPlay", "Comment_OnPitchStart", "OrganPA_OnPitchStart"}, {}, -1},
+      {"pitch released", 23, 3, 91, nullptr, {"Comment_ClearCallState"}, {}, 0},
+      {"first strike", 24, 0, 1, [](RouteTest*) { gGame.strikes = 1; },
+       {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike", "OrganPA_CallStrike 1 0 0"}, {}, 1},
+      {"strike after the pitch hit the batter", 24, 0, 2,
+       [](RouteTest*) {
+         Route(33);
+         gGame.strikes = 2;
+       },
+       {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike", "OrganPA_CallStrike 2 0 0"}, {}, 0},
+      {"strike during a steal", 24, 0, 1, [](RouteTest*) {
+         gGame.strikes = 2;
+         Audio_GetRoutingState()->callState = AUDIO_CALL_STEAL;
+       },
+       {"OrganPA_CallStrike 2 0 0"}, {}, -1},
+      {"third strike during a steal", 24, 0, 2, [](RouteTest*) {
+         gGame.strikes = 3;
+         Audio_GetRoutingState()->callState = AUDIO_CALL_STEAL;
+       },
+       {"OrganPA_OnStrikeout", "OrganPA_CallStrike 3 0 0"}, {}, -1},
+      {"ball two", 26, 0, 0, [](RouteTest*) { gGame.balls = 2; },
+       {"CommentSel_BallCall", "CommentSel_AfterPitchCall", "CommentSel_OnBall", "OrganPA_CallBall 2 0 0"}, {}, -1},
+      {"ball after a brush-back", 26, 0, 0, [](RouteTest*) { Route(40); }, {}, {}, 0},
+      {"foul call on the ground", 29, 1, 0, nullptr, {"OrganPA_CallFoul"}, {At(20, call)}, -1},
+      {"home-run call", 29, 2, 1, nullptr, {"CommentSel_HomeRunCall"}, {At(18, call)}, -1},
+      {"fair ball, landing kind 3", 29, 0, 3, nullptr, {"CommentSel_FairBallCall"}, {At(19, call)}, -1},
+      {"fair ball, landing kind 4", 29, 0, 4, nullptr, {"CommentSel_FairBallCall"}, {}, -1},
+      {"pitch hit the batter", 33, 0, 0, nullptr, {"CommentSel_PitchHitBatter"}, {At(10, 0.6f * Fx() + 0.05f)}, -1},
+      {"new batter", 4, 0, 0, nullptr, {"Comment_ClearCallState", "Comment_ClearBatterFlag"}, {}, -1},
+      {"batter at the plate", 10, 0, 0, [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER); },
+       {"Comment_StartPlay", "OrganPA_MaybeHomeChant", "OrganPA_AnnounceBatter 4 0 0", "OrganPA_ResetAtBat"}, {}, -1},
+      {"batter booked", 20, 0, 0, [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER); },
+       {"CommentSel_BatterUp 4 0 0"}, {}, -1},
+      {"steal start", 34, 7, 5, [](RouteTest* t) {
+         t->Runner(1);
+         gGame.playState = 11;
+       },
+       {"CommentSel_StealStart 7 5 0"}, {}, -1},
+      {"take-off out of a steal's play states", 34, 7, 5, [](RouteTest* t) { t->Runner(1); }, {}, {}, -1},
+      {"steal: the runner from first reaches second", 36, 7, 2,
+       [](RouteTest* t) {
+         t->Runner(1);
+         gGame.playState = 11;
+         Route(34, 7, 0);
+         Route(35, 7, 2);
+       },
+       {"CommentSel_OnEvent36 2 7 0", "Comment_ClearCallState"}, {}, -1},
+      {"a run scores while the ball is in play", 36, 9, 4,
+       [](RouteTest* t) {
+         t->Runner(3);
+         gGame.playState = 17;
+         Route(35, 9, 4);
+       },
+       {"CommentSel_RunScored 9 0 0", "Comment_IsRunnerCallActive"}, {}, -1},
+      {"a runner beats the throw home", 36, 9, 4,
+       [](RouteTest* t) {
+         t->Runner(3);
+         gGame.playState = 22;
+         Route(35, 9, 4);
+         Audio_GetRoutingState()->pendingThrowBase = 4;
+       },
+       {"CommentSel_RunScored 9 0 0", "CommentSel_RunnerReachedBase 4 9 0"}, {}, -1},
+      {"a runner after the half-inning changed", 36, 9, 4,
+       [](RouteTest* t) {
+         t->Runner(3);
+         gGame.playState = 17;
+         Route(35, 9, 4);
+         BattingTeam = &t->fielding_;
+       },
+       {}, {}, -1},
+      {"a runner twice in the lineup", 36, 9, 4,
+       [](RouteTest* t) {
+         t->Runner(3);
+         t->Put(&t->batting_, 9);
+         gGame.playState = 17;
+         Route(35, 9, 4);
+       },
+       {}, {}, -1},
+      {"forced out with no throw", 39, 7, 1, [](RouteTest* t) { t->Runner(1); },
+       {"OrganPA_CallOut", "Comment_HasThrowsThisPlay", "CommentSel_OutAtBase 7 4 0", "Comment_AfterOutUpdate"}, {}, -1},
+      {"forced out after a throw", 39, 7, 1,
+       [](RouteTest* t) {
+         t->Runner(1);
+         Audio_GetRoutingState()->pendingThrowBase = 2;
+       },
+       {"OrganPA_CallOut", "CommentSel_OutAfterThrow 2 1 7", "Comment_AfterOutUpdate"}, {}, -1},
+      {"struck out", 39, 4, 3,
+       [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER)->batter->struckOut = 1; },
+       {"CommentSel_Strikeout 4 0 0", "Comment_AfterOutUpdate"}, {}, -1},
+      {"second out, tagged", 39, 7, 2,
+       [](RouteTest* t) {
+         t->Runner(1);
+         gGame.outs = 2;
+       },
+       {"OrganPA_CallOut", "CommentSel_TagOut 7 0 0", "Comment_AfterOutUpdate"}, {}, 1},
+      {"third out, tagged, the game goes on", 39, 7, 2,
+       [](RouteTest* t) {
+         t->Runner(1);
+         gGame.outs = 3;
+       },
+       {"OrganPA_CallOut", "CommentSel_TagOut 7 0 0", "Comment_AfterOutUpdate"}, {}, 2},
+      {"throw to a base", 38, 2, 6, nullptr, {"CommentSel_ThrowToBase 2 6 0"}, {}, -1},
+      {"catch by the shortstop", 9, 6, 1, [](RouteTest* t) { t->Put(&t->fielding_, 6, 7); },
+       {"CommentSel_Catch 6 1 0"}, {}, -1},
+      {"infield fly", 65, 6, 4, nullptr, {"CommentSel_InfieldFly"}, {}, -1},
+      {"fly caught, not an infield fly", 65, 6, 1, nullptr, {}, {}, -1},
+      {"runner does not slide home", 41, 0, 0, nullptr, {}, {}, -1},
+      {"pitcher set", 44, 0, 0, nullptr, {"OrganPA_OnPitch", "CommentSel_OnPitcherSet"}, {}, -1},
+      {"first play of the game", 15, 0, 0, nullptr, {"CommentSel_GameOpening", "OrganPA_OnEvent15"}, {}, -1},
+      {"replay ends", 58, 1, 0, nullptr, {"Comment_Reset 1 0 0"}, {}, -1},
+      {"game over", 19, 0, 0, nullptr, {"CommentSel_GameOver"}, {}, -1},
+      {"lineup change", 5, 1, 6, nullptr, {"Comment_RequestLineupChangeLine 6 1 0"}, {}, -1},
+      {"inning booked, top", 17, 0, 0, nullptr, {"OrganPA_MaybeInningChant"}, {}, -1},
+      {"inning booked, bottom", 17, 1, 0, nullptr, {}, {}, -1},
+      {"half-inning change", 3, 0, 0, nullptr, {"CommentSel_HalfInningChange"}, {}, -1},
+      {"ball at the wall", 83, 0, 0, nullptr, {"CommentSel_WallBallLine"}, {}, -1},
+      {"ground-rule double", 48, 0, 0, nullptr, {"CommentSel_GroundRuleDouble"}, {}, -1},
+      {"play over without a line", 18, 0, 0, nullptr, {"CommentSel_OnPlayOver"}, {}, -1},
+      {"batter offers: no entry", 22, 0, 0, nullptr, {}, {}, 0},
+      {"scene end: only the listeners", 53, 0, 0, nullptr, {}, {}, 0},
+      {"clip played: only the listeners", 71, 5, 1, nullptr, {}, {}, 0},
+  };
+  for (const Case& k : cases) Check(k, false);
+}
+
+TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
+  const Case cases[] = {
+      {"mound visit", 54, 0, 63, nullptr, {"CommentSel_MoundVisitLine"}, {}, -1},
+      {"batter on base", 54, 0, 55, nullptr, {"CommentSel_BatterOnBaseScene"}, {}, -1},
+      {"batter on base after the play-over line", 54, 0, 55,
+       [](RouteTest*) { Audio_GetRoutingState()->playOverLine = 1; }, {}, {}, -1},
+      {"recorded plays", 54, 0, 59, nullptr, {"CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
+      {"play result 30", 54, 0, 30, nullptr, {"CommentSel_PlayResultScene 30 0 0"}, {}, -1},
+      {"scene 67", 54, 0, 67, nullptr, {"CommentSel_SceneLine 67 0 0", "OrganPA_PlaySceneChant"}, {}, -1},
+      {"injury", 54, 0, 52, nullptr, {"Comment_OnInjuryCutscene"}, {}, -1},
+      {"scene 58 after script 60", 54, 60, 58, nullptr, {"Comment_NoteCutscene58"}, {}, -1},
+      {"scene 58 after script 61", 54, 61, 58, nullptr, {}, {}, -1},
+      {"batter's scene", 54, 0, 3, nullptr,
+       {"Comment_StartPlay", "OrganPA_MaybeHomeChant", "OrganPA_AnnounceBatter -1 0 0", "OrganPA_ResetAtBat"}, {}, -1},
+      {"replay 13", 57, 13, 0, nullptr, {"Comment_ReplayBattedBallLine"}, {}, -1},
+      {"replay 9", 57, 9, 4, nullptr, {"CommentSel_OnEvent57 9 4 0"}, {}, -1},
+      {"replay 15", 57, 15, 0, nullptr, {"Comment_GetPlayOverKind", "CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
+      {"replay 12 without a home-run line", 57, 12, 0, nullptr,
+       {"CommentSel_HomeRunReplay", "CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
+      {"replay 12 with one", 57, 12, 0, [](RouteTest*) { CommentStandIn_SetAnswer("CommentSel_HomeRunReplay", 1); },
+       {"CommentSel_HomeRunReplay"}, {}, -1},
+      {"replay 21", 57, 21, 0, nullptr, {"CommentSel_ReplayKind21"}, {}, -1},
+      {"replay 5: no line", 57, 5, 0, nullptr, {}, {}, -1},
+  };
+  for (const Case& k : cases) Check(k, false);
+}
+
+TEST_F(AudioRouteTest, ThePlayOverLinePostsEventSixtySevenAndMarksTheBatterSceneSpoken) {
+  static std::vector<u32> heard;
+  heard.clear();
+  static EventListener listener;
+  static const u8 codes[] = {67, 0};
+  Event_RegisterListener(&listener, "RouteTest", [](const EventMessage* m) { heard.push_back(m->code); }, codes);
+  CommentStandIn_SetAnswer("CommentSel_OnPlayOver", 1);
+  Route(18);
+  EXPECT_EQ(heard, (std::vector<u32>{67}));
+  EXPECT_EQ(Audio_GetRoutingState()->playOverLine, 1u);
+  Route(11);
+  EXPECT_EQ(Audio_GetRoutingState()->playOverLine, 0u) << "a pitch set-up clears it";
+}
+
+TEST_F(AudioRouteTest, EventsResetTheRoutingStateTheyName) {
+  AudioRoutingState& s = *Audio_GetRoutingState();
+  Runner(1);
+  gGame.playState = 11;
+  Route(34, 7, 5);
+  EXPECT_EQ(s.callState, AUDIO_CALL_STEAL);
+  EXPECT_EQ(s.stealMark, 3);
+  EXPECT_EQ(s.stealWord, 5u);
+  Route(82, 6);
+  Route(81, 2);
+  Route(29, 1, 9);
+  EXPECT_EQ(s.ballCallMark, 7u);
+  EXPECT_EQ(s.event82, 6);
+  Route(33);
+  EXPECT_EQ(s.pitchResult, 1u);
+  Route(23, 4, 88);
+  EXPECT_EQ(s.pitchResult, 0u);
+  EXPECT_EQ(s.event82, -1);
+  EXPECT_EQ(s.event81, 0);
+  EXPECT_EQ(s.pitchA, 4u);
+  EXPECT_EQ(s.pitchB, 88u);
+  Route(27, 0, 6);
+  EXPECT_EQ(s.callState, -1);
+  EXPECT_EQ(s.contactB, 6u);
+  Route(1, 12);
+  Route(1, 12);
+  EXPECT_EQ(s.pickoffCount, 2);
+  EXPECT_EQ(Audio_GetUnpausedSteps(), 0);
+  Route(1, 2);
+  EXPECT_EQ(Audio_GetUnpausedSteps(), -999999999);
+  s.runnerCall = 1;
+  s.pendingThrowBase = 3;
+  Route(4);
+  EXPECT_EQ(s.pickoffCount, 0);
+  EXPECT_EQ(s.stealMark, -1);
+  EXPECT_EQ(s.stealWord, 0u);
+  EXPECT_EQ(s.callState, -1);
+  EXPECT_EQ(s.runnerCall, 0u);
+  EXPECT_EQ(s.pendingThrowBase, 0);
+}
+
+TEST_F(AudioRouteTest, ZivAzuzHasItsOwnChain) {
+  const Case cases[] = {
+      {"opening cue", 55, 0, 1, nullptr, {"CommentSel_DuelOpening"}, {}, -1},
+      {"turn over (49)", 55, 0, 49, nullptr, {"CommentSel_DuelTurnOver"}, {}, -1},
+      {"turn start (48)", 55, 0, 48, nullptr, {"CommentSel_DuelTurnStart"}, {}, -1},
+      {"round summary", 55, 0, 6, nullptr, {"CommentSel_DuelRoundSummary"}, {}, -1},
+      {"final", 55, 0, 4, nullptr, {"CommentSel_DuelFinal"}, {}, -1},
+      {"foul", 29, 1, 0, nullptr, {"CommentSel_DuelFoul"}, {}, -1},
+      {"home run", 29, 2, 0, nullptr, {"CommentSel_DuelHomeRun"}, {}, -1},
+      {"short hit", 29, 0, 0, [](RouteTest*) { Duel_StandInSetHitDistance(99.0f); }, {"CommentSel_DuelShortHit"}, {}, -1},
+      {"long hit", 29, 0, 0, [](RouteTest*) { Duel_StandInSetHitDistance(100.0f); }, {"CommentSel_DuelLongHit"}, {}, -1},
+      {"fielded in play state 17", 37, 3, 0, [](RouteTest*) { gGame.playState = 17; }, {"CommentSel_DuelFielded"},
+       {At(33, 0.05f + (0.8f - 0.4f) * Fx())}, -1},
+      {"hit by pitch", 32, 0, 0, nullptr, {"CommentSel_DuelHitByPitch"}, {}, -1},
+      {"ball", 26, 0, 0, nullptr, {"CommentSel_DuelBall"}, {}, -1},
+      {"ball on a pitch-out", 26, 0, 0, [](RouteTest* t) { t->fielding_.pitchOut = 1; }, {}, {}, 0},
+      {"strike", 24, 0, 1, nullptr, {"CommentSel_DuelStrike"}, {}, -1},
+      {"pitch released: nothing", 23, 0, 0, nullptr, {}, {}, 0},
+  };
+  for (const Case& k : cases) Check(k, true);
+  Duel_StandInSetHitDistance(0.0f);
+}
+
+TEST_F(AudioRouteTest, BatSoundsFollowTheContactKindAndEventSixtyThreeTheBatState) {
+  const f32 full = Fx() + 0.05f, soft = 0.85f * Fx() + 0.05f;
+  struct BatCase {
+    u32 kind;
+    bool low;  // the call's draw below one fifth of 2^31
+    i32 answer;
+    std::vector<std::string> effects;
+    u32 state;
+  };
+  const BatCase cases[] = {
+      {0, true, 1, {At(25, full)}, 0},          {3, true, 1, {At(47, soft)}, 1},
+      {4, true, 1, {At(47, soft)}, 2},          {5, true, 1, {At(45, soft)}, 3},
+      {6, true, 1, {At(45, soft)}, 4},          {11, true, 1, {At(45, full)}, 5},
+      {11, false, 1, {At(45, full)}, 9},        {12, true, 1, {"47", "45"}, 10},
+      {7, true, 0, {}, 77},                     {1, true, 0, {}, 77},
+  };
+  const u64 low = StateDrawing(429496729, true), high = StateDrawing(429496729, false);
+  for (const BatCase& c : cases) {
+    Audio_GetRoutingState()->batState = 77;
+    Lib_RandSetState(c.low ? low : high);
+    Clear();
+    const EventMessage m = {27, c.kind, 0};
+    EXPECT_EQ(Audio_PlayBatSound(&m, 0), c.answer) << c.kind;
+    EXPECT_EQ(Effects(), c.effects) << c.kind;
+    EXPECT_EQ(Audio_GetRoutingState()->batState, c.state) << c.kind;
+    EXPECT_NE(Lib_RandGetState(), c.low ? low : high) << "one draw a call";
+  }
+  struct SecondCase {
+    u32 state;
+    std::vector<std::string> effects;
+  };
+  const SecondCase seconds[] = {
+      {0, {At(25, full)}}, {2, {At(47, soft)}}, {3, {At(45, soft)}}, {9, {At(45, full)}}, {10, {At(47, full)}}, {11, {}},
+  };
+  for (const SecondCase& c : seconds) {
+    Audio_GetRoutingState()->batState = c.state;
+    Clear();
+    Route(63);
+    EXPECT_EQ(Effects(), c.effects) << c.state;
+  }
+  gGameBats[0].broken = 1;
+  Clear();
+  const EventMessage m = {27, 7, 0};
+  EXPECT_EQ(Audio_PlayBatSound(&m, 0), 1) << "a broken bat, whatever the kind";
+  EXPECT_EQ(Effects(), (std::vector<std::string>{At(26, full)}));
+}
+
+TEST_F(AudioRouteTest, CatchSoundsFollowTheFielderTheBallSpeedAndTheDistance) {
+  static std::vector<std::pair<u32, u32>> recorded;
+  static EventListener listener;
+  static const u8 codes[] = {60, 0};
+  struct Case {
+    i32 position;
+    f32 speed, distance;
+    bool low;  // the draw below 2^30 - 1
+    i32 effect;
+    f32 v;
+  };
+  const Case cases[] = {
+      {2, 90.0f, 60.0f, true, 29, 0.8f},  {2, 90.0f, 60.0f, false, 30, 0.8f}, {2, 80.0f, 300.0f, true, 27, 0.8f},
+      {2, 80.0f, 300.0f, false, 28, 0.8f}, {6, 40.0f, 29.0f, true, 12, 0.8f}, {6, 40.0f, 30.0f, true, 12, 0.75f},
+      {6, 20.0f, 199.0f, true, 31, 0.75f}, {6, 20.0f, 200.0f, false, 32, 0.6f}, {6, 4.0f, 10.0f, true, 33, 0.8f - 0.4f},
+      {2, 4.0f, 10.0f, true, 33, 0.8f - 0.4f},
+  };
+  const u64 low = StateDrawing((1 << 30) - 1, true), high = StateDrawing((1 << 30) - 1, false);
+  for (const Case& c : cases) {
+    Reset();
+    Event_RegisterListener(&listener, "RouteTest", [](const EventMessage* m) { recorded.emplace_back(m->a, m->b); },
+                           codes);
+    recorded.clear();
+    Player* p = Put(&fielding_, c.position, c.position - 1);
+    f32 eye[3];
+    GameCam_GetEye(eye);
+    p->character->position[0] = eye[0] + c.distance;
+    p->character->position[1] = eye[1];
+    p->character->position[2] = eye[2];
+    gBall.speed = c.speed;
+    Lib_RandSetState(c.low ? low : high);
+    Clear();
+    Route(37, static_cast<u32>(c.position), 0);
+    EXPECT_EQ(Effects(), (std::vector<std::string>{At(c.effect, 0.05f + c.v * Fx())}))
+        << c.position << " " << c.speed << " " << c.distance;
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0], (std::pair<u32, u32>(c.effect, static_cast<u32>(static_cast<i32>(100.0f * c.v)))));
+  }
+  // The action replay plays a recorded catch back at its own volume.
+  Reset();
+  const EventMessage replayed = {60, 29, 35};
+  EXPECT_EQ(Audio_PlayCatchSound(&replayed, 1), 1);
+  EXPECT_EQ(Effects(), (std::vector<std::string>{At(29, 0.05f + 0.35f * Fx())}));
+}
+
+TEST_F(AudioRouteTest, EveryThirdEventTwentyOneTheAnnouncerSpeaksHalfTheTime) {
+  const u64 low = StateDrawing(1 << 30, true), high = StateDrawing(1 << 30, false);
+  Lib_RandSetState(high);
+  Route(21);
+  Route(21);
+  EXPECT_EQ(Lib_RandGetState(), high) << "no draw before the third";
+  Route(21);
+  EXPECT_NE(Lib_RandGetState(), high);
+  EXPECT_EQ(StandIn_FindCall("OrganPA_PlayAnnouncerLine"), -1) << "the draw said no";
+  EXPECT_EQ(Audio_GetRoutingState()->event21Count, 3);
+  Route(21);
+  Route(21);
+  Lib_RandSetState(low);
+  Route(21);
+  EXPECT_GE(StandIn_FindCall("OrganPA_PlayAnnouncerLine"), 0);
+  EXPECT_EQ(Audio_GetRoutingState()->event21Count, 0);
+  Route(21);
+  Route(38, 2, 0);
+  EXPECT_EQ(Audio_GetRoutingState()->event21Count, 0) << "a throw restarts the count";
+}
+
+}  // namespace
