@@ -11,6 +11,7 @@
 #include "sound/audio3d.h"
 #include "sound/ballpark.h"
 #include "sound/music.h"
+#include "sound/organpa.h"
 #include "sound/sfx.h"
 #include "sound/sfx_local.h"
 #include "sound/voice.h"
@@ -180,4 +181,5 @@ void Audio_TestReset() {
   Music_ForgetPlayer();
   Voice_ForgetPlayer();
   StreamSlot_ForgetAll();
+  OrganPA_TestReset();
 }
