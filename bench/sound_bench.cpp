@@ -4,10 +4,13 @@
 // goal is 500x, 200x at least, i.e. 83 us a step), the null step over the
 // same 48 channels (<= 5 us), ADPCM frame decoding (>= 150 MB/s) and our
 // encoder's throughput; the sound system's update in the front end and in
-// game, one game event through the director and the routing (<= 2 us) and
+// game, one game event through the director and the routing (<= 2 us),
 // the positional sound's update with 24 sources (<= 1 us), the effects
 // bank's load from the sample disc (<= 20 ms) and the making of the sample
-// disc's bank and track sets (<= 20 s).
+// disc's bank and track sets (<= 20 s); the ballpark's sound: the crowd's
+// and the organ's updates together (<= 2 us a step), the packing of the
+// organ's cue table at load (<= 1 ms) and a dispatch through a full list
+// of eight listeners (<= 0.3 us).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -29,7 +32,12 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "sound/audio3d.h"
+#include "game/game.h"
+#include "sound/audio_listener.h"
+#include "sound/ballpark.h"
+#include "sound/crowd.h"
 #include "sound/music.h"
+#include "sound/organpa.h"
 #include "sound/sfx.h"
 #include "sound/sound.h"
 #include "sound/voice.h"
@@ -130,13 +138,14 @@ void BM_AudioUpdateFrontEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioUpdateFrontEnd);
 
-// Audio_Update in game with six voices, a track set and ten effects under
-// way (goal <= 10 us; the server's mixing is counted apart above).
+// Audio_Update in game with nine voices (the organ's five and four more)
+// playing, a track set and ten effects under way (goal <= 10 us; the
+// server's mixing is counted apart above).
 void BM_AudioUpdateInGame(benchmark::State& state) {
   StartSoundSystem();
   Audio_InitGameAudio();
   Audio_EnterGame();
-  Voice* voices[6];
+  Voice* voices[4];
   for (Voice*& v : voices) {
     v = Voice_Create(73728, nullptr, -1);
     Voice_Play(v, 16 * 22050 * 1000, 0, 1);
@@ -279,5 +288,78 @@ void BM_BuildSampleSounds(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildSampleSounds)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+// The crowd with a reaction loop playing and the organ loaded (no disc: its
+// cues empty) between pitches late in a game, its queue holding the
+// batter's name behind the announcer's line.
+void BM_CrowdAndOrganUpdate(benchmark::State& state) {
+  StartSoundSystem();
+  static GameSettings settings{};
+  settings.word[GAMESETTINGS_WORD_INNINGS] = 9;
+  gGame.settings = &settings;
+  gGame.inning = 7;
+  gGame.half = 1;
+  gGame.playState = PLAYSTATE_BATTER_READY;
+  gGame.timeInState = 1.0f;
+  gGame.clock = 30.0f;
+  Audio_InitGameAudio();
+  Audio_EnterGame();
+  Crowd_PlayLoop(34, 0.7f);
+  OrganPA_PlayAnnouncerLine();
+  OrganPA_PlayCue(1, ORGANPA_NUMBER_FIRST, ORGANPA_TAG_NAME);
+  for (auto _ : state) {
+    Crowd_Update(AUDIO_STEP_SECONDS);
+    OrganPA_Update(AUDIO_STEP_SECONDS);
+    benchmark::DoNotOptimize(Crowd_GetState()->bias);
+  }
+  gGame.settings = nullptr;
+  gGame.playState = 0;
+  gGame.clock = 0.0f;
+}
+BENCHMARK(BM_CrowdAndOrganUpdate);
+
+class Quiet final : public AudioEventListener {
+ public:
+  explicit Quiet(i32 p) : prio_(p) {}
+  AudioEventResult handle(AudioListenerList*, const EventMessage* m, AudioEventResult current) override {
+    benchmark::DoNotOptimize(m->code);
+    return current;
+  }
+  i32 priority() override { return prio_; }
+
+ private:
+  i32 prio_;
+};
+
+void BM_DispatchThroughEightListeners(benchmark::State& state) {
+  static Quiet listeners[8] = {Quiet(1), Quiet(2), Quiet(3), Quiet(4), Quiet(5), Quiet(6), Quiet(7), Quiet(8)};
+  AudioListenerList list{};
+  for (Quiet& q : listeners) Audio_AddListener(&list, &q);
+  const EventMessage message = {24, 0, 1};
+  for (auto _ : state) benchmark::DoNotOptimize(Audio_DispatchToListeners(&list, &message, AudioEventResult{}));
+}
+BENCHMARK(BM_DispatchThroughEightListeners);
+
+// The organ's load packs 10,151 records of clips of 20-60 KB.
+void BM_PackTheCueTable(benchmark::State& state) {
+  std::vector<u8> records(ORGANPA_CUES * ORGANPA_RECORD_BYTES);
+  u32 sector = 0;
+  for (u32 c = 0; c < static_cast<u32>(ORGANPA_CUES); ++c) {
+    const u32 length = 20000 + (c * 7919u) % 40000;
+    WriteLE32(&records[c * 12], sector);
+    WriteLE32(&records[c * 12 + 4], length);
+    sector += (length + 2047) / 2048;
+  }
+  std::vector<u8> table(ORGANPA_TABLE_BYTES);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        OrganPA_PackCues(records.data(), ORGANPA_CUES, static_cast<u64>(sector) * 2048, table.data()));
+  }
+}
+BENCHMARK(BM_PackTheCueTable)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sound/audio_route.h"
 #include "sound/ballpark.h"
 #include "sound/music.h"
+#include "sound/organpa.h"
 #include "sound/sfx.h"
 #include "sound/sfx_local.h"
 #include "sound/voice.h"
@@ -183,4 +184,5 @@ void Audio_TestReset() {
   StreamSlot_ForgetAll();
   Audio_ResetRouting();
   Audio3d_TestReset();
+  OrganPA_TestReset();
 }

@@ -8,6 +8,7 @@
 #include "platform/types.h"
 
 struct Player;
+struct Voice;
 
 // ---- The cue table ----
 // The archive's entry holds ORGANPA_CUES records of three u32: start
@@ -97,3 +98,89 @@ extern const std::array<i16, ORGANPA_NAMELESS_IDS> kOrganPANamelessIds;
 // 1 for a generic record (byte 205 'Y' or byte 318 set), while the season's
 // settings hide names, for an id of the list, and for no player at all.
 int OrganPA_IsNamelessPlayer(const Player* player);
+
+// ---- Ballpark songs and greeting times (fixed tables of the program) ----
+inline constexpr i32 ORGANPA_BALLPARKS = 36;
+inline constexpr i32 ORGANPA_SONG_SLOTS = 6;
+// By ballpark index: its songs (-1 none), played in slot order.
+extern const i16 kOrganPABallparkSongs[ORGANPA_BALLPARKS][ORGANPA_SONG_SLOTS];
+// A stretch of start times (hhmm = 100 x hour + minute, both ends in) and
+// the three greetings that suit it; the list ends with a start hour of -1.
+struct OrganPATimeRange {
+  i8 startHour, startMinute, endHour, endMinute;
+  i32 cues[3];
+};
+static_assert(sizeof(OrganPATimeRange) == 16);
+inline constexpr i32 ORGANPA_TIME_RANGES = 30;
+extern const OrganPATimeRange kOrganPATimeRanges[ORGANPA_TIME_RANGES + 1];
+
+// ---- The players ----
+// Mode bits: 2 the organ's songs and tunes (voice 2), 1 the announcer
+// (voice 1, queued behind the clip it is playing), 16 the organ's jingles
+// (voice 4), 4 the crowd's chants (voice 5); mode 0 the umpire (voice 3).
+// Tags say what a cue is: ORGANPA_TAG_*.
+inline constexpr u8 ORGANPA_TAG_LEAD_IN = 1;
+inline constexpr u8 ORGANPA_TAG_NAME = 2;
+inline constexpr u8 ORGANPA_TAG_ANNOUNCEMENT = 3;
+inline constexpr u8 ORGANPA_TAG_HOME_CHANT = 4;
+inline constexpr u8 ORGANPA_TAG_CHANT = 5;
+inline constexpr u8 ORGANPA_TAG_ORGAN = 6;
+inline constexpr u8 ORGANPA_TAG_UMPIRE = 7;
+inline constexpr i32 ORGANPA_VOICES = 5;
+inline constexpr i32 ORGANPA_QUEUE = 5;
+void OrganPA_PlayCue(i32 mode, i32 cue, u8 tag);
+void OrganPA_PlayUmpireCue(i32 mode, i32 cue, u8 tag);
+// The start-of-play cue the commentary chooses: nothing sounds.
+void OrganPA_Start(i32 cue);
+
+// ---- Cue choosers (the audio routing calls them on play events) ----
+void OrganPA_AnnounceBatter(Player* player);
+void OrganPA_ResetAtBat();
+void OrganPA_OnPitchStart();
+void OrganPA_OnPitch();
+// -> 1 when a chant started.
+int OrganPA_MaybeHomeChant();
+void OrganPA_MaybeInningChant();
+void OrganPA_PlaySceneChant();
+void OrganPA_PlayAnnouncerLine();
+void OrganPA_CallStrike(i32 strikes);
+void OrganPA_CallBall(i32 balls);
+void OrganPA_CallOut();
+void OrganPA_CallFoul();
+void OrganPA_PlayRotatingCue();
+// Hooks of the third strike and of the game's first play: nothing sounds.
+void OrganPA_OnStrikeout();
+void OrganPA_OnEvent15();
+
+// ---- What tests read ----
+struct OrganPAQueuedCue {
+  u32 cue;
+  u32 play;  // 0: an umpire's call that only took the announcer's turn
+  u8 tag;
+  f32 time;  // frame clock when queued
+};
+struct OrganPAState {
+  i32 loaded;
+  u8* table;  // the packed cue table, null before the first load
+  Voice* voices[ORGANPA_VOICES];
+  f32 levels[ORGANPA_VOICES];  // as set while no voice exists
+  OrganPAQueuedCue queue[ORGANPA_QUEUE];
+  i32 queued;
+  u8 lastTag;  // of the cue that last started on voice 1
+  i32 songs[ORGANPA_SONG_SLOTS];
+  i32 nextSong;  // -1: a ballpark without songs
+  i32 played, pitchCount, pitchesToWait, toggle;
+  u16 recentTunes[16];
+  i32 recentCount;
+  i32 greetingDone;
+  i32 fading;
+  f32 lastAmbient;  // game clock
+  // The rotations (-1: not started yet).
+  i32 nextBatterTurn, announcerTurn, tuneOffset;
+  i32 strikeTurn[3], ballTurn[3], outTurn, foulTurn, safeTurn;
+  OrganPASequence inningChants, homeChants, jingles;  // A, B, C
+};
+const OrganPAState* OrganPA_GetState();
+// Test hook (not a feature): the state of a fresh run, the sequences set
+// up again from the C library's generator as it stands.
+void OrganPA_TestReset();

@@ -223,6 +223,11 @@ void Voice_SetVolume(Voice* v, f32 volume) {
   SOUND_Command(SOUND_CMD_CHANNEL_VOLUME, {v->stream->channel, side, side});
 }
 
+f32 Voice_GetVolume(const Voice* v) { return v ? v->volume : 0.0f; }
+void Voice_StoreVolume(Voice* v, f32 volume) {
+  if (v) v->volume = volume;
+}
+
 void Voice_SetParams(Voice*, const i32*) {}
 
 void Voice_CloseAll() {

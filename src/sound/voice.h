@@ -39,6 +39,10 @@ void Voice_PlayPair(Voice* voice, u32 length, u32 sector, u32 clip, u32 length2,
 void Voice_Stop(Voice* voice);
 void Voice_StopIfAny(Voice* voice);
 void Voice_SetVolume(Voice* voice, f32 volume);
+// The volume the voice's next clip starts at; storing one leaves the
+// playing clip as it is.
+f32 Voice_GetVolume(const Voice* voice);
+void Voice_StoreVolume(Voice* voice, f32 volume);
 void Voice_SetParams(Voice* voice, const i32* params);
 void Voice_CloseAll();
 void Voice_ServiceQueues();

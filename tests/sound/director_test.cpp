@@ -61,7 +61,7 @@ class DirectorTest : public SoundSystemTest {
     return out;
   }
   // Whether the routing ran for the event: the call its chain always
-  // makes (the play-over line, the umpire's calls, the duel's strike).
+  // makes (the play-over line, the strike and ball calls, the duel's strike).
   static int Routed(const char* call) {
     int n = 0;
     for (int i = 0; i < StandIn_GetCallCount(); ++i) n += std::string(StandIn_GetCall(i)->name) == call;
@@ -70,8 +70,8 @@ class DirectorTest : public SoundSystemTest {
   static const char* RoutedCall(u8 code) {
     switch (code) {
       case EVT_PLAY_OVER: return "CommentSel_OnPlayOver";
-      case EVT_STRIKE: return "OrganPA_CallStrike";
-      case EVT_BALL: return "OrganPA_CallBall";
+      case EVT_STRIKE: return "CommentSel_StrikeCall";
+      case EVT_BALL: return "CommentSel_BallCall";
       default: return nullptr;  // no chain of its own
     }
   }
@@ -150,8 +150,8 @@ TEST_F(DirectorTest, AClaimKeepsTheRouteFromRunningAndZivAzuzHasItsOwnRoute) {
   Audio_AddListener(list_, &claimer);
   Event_Post(EVT_STRIKE, 0, 1);
   Event_Post(EVT_BALL, 0, 0);
-  EXPECT_EQ(Routed("OrganPA_CallStrike"), 0);
-  EXPECT_EQ(Routed("OrganPA_CallBall"), 1);
+  EXPECT_EQ(Routed("CommentSel_StrikeCall"), 0);
+  EXPECT_EQ(Routed("CommentSel_BallCall"), 1);
   const int calls = StandIn_GetCallCount();
   Event_Post(2, 0, 0);  // a code the director does not take
   EXPECT_EQ(StandIn_GetCallCount(), calls);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "route_fixture.h"
+#include "sound/organpa_local.h"
 
 namespace {
 
@@ -42,37 +43,37 @@ class AudioRouteTest : public RouteTest {
 TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
   const f32 call = 0.55f * Fx() + 0.05f;
   const Case cases[] = {
-      {"pitch set-up", 11, 0, 0, nullptr, {"Comment_StartPlay", "Comment_OnPitchStart", "OrganPA_OnPitchStart"}, {}, -1},
+      {"pitch set-up", 11, 0, 0, nullptr, {"Comment_StartPlay", "Comment_OnPitchStart"}, {}, -1},
       {"pitch released", 23, 3, 91, nullptr, {"Comment_ClearCallState"}, {}, 0},
       {"first strike", 24, 0, 1, [](RouteTest*) { gGame.strikes = 1; },
-       {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike", "OrganPA_CallStrike 1 0 0"}, {}, 1},
+       {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike"}, {}, 1},
       {"strike after the pitch hit the batter", 24, 0, 2,
        [](RouteTest*) {
          Route(33);
          gGame.strikes = 2;
        },
-       {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike", "OrganPA_CallStrike 2 0 0"}, {}, 0},
+       {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike"}, {}, 0},
       {"strike during a steal", 24, 0, 1, [](RouteTest*) {
          gGame.strikes = 2;
          Audio_GetRoutingState()->callState = AUDIO_CALL_STEAL;
        },
-       {"OrganPA_CallStrike 2 0 0"}, {}, -1},
+       {}, {}, -1},
       {"third strike during a steal", 24, 0, 2, [](RouteTest*) {
          gGame.strikes = 3;
          Audio_GetRoutingState()->callState = AUDIO_CALL_STEAL;
        },
-       {"OrganPA_OnStrikeout", "OrganPA_CallStrike 3 0 0"}, {}, -1},
+       {}, {}, -1},
       {"ball two", 26, 0, 0, [](RouteTest*) { gGame.balls = 2; },
-       {"CommentSel_BallCall", "CommentSel_AfterPitchCall", "CommentSel_OnBall", "OrganPA_CallBall 2 0 0"}, {}, -1},
+       {"CommentSel_BallCall", "CommentSel_AfterPitchCall", "CommentSel_OnBall"}, {}, -1},
       {"ball after a brush-back", 26, 0, 0, [](RouteTest*) { Route(40); }, {}, {}, 0},
-      {"foul call on the ground", 29, 1, 0, nullptr, {"OrganPA_CallFoul"}, {At(20, call)}, -1},
+      {"foul call on the ground", 29, 1, 0, nullptr, {}, {At(20, call)}, -1},
       {"home-run call", 29, 2, 1, nullptr, {"CommentSel_HomeRunCall"}, {At(18, call)}, -1},
       {"fair ball, landing kind 3", 29, 0, 3, nullptr, {"CommentSel_FairBallCall"}, {At(19, call)}, -1},
       {"fair ball, landing kind 4", 29, 0, 4, nullptr, {"CommentSel_FairBallCall"}, {}, -1},
       {"pitch hit the batter", 33, 0, 0, nullptr, {"CommentSel_PitchHitBatter"}, {At(10, 0.6f * Fx() + 0.05f)}, -1},
       {"new batter", 4, 0, 0, nullptr, {"Comment_ClearCallState", "Comment_ClearBatterFlag"}, {}, -1},
       {"batter at the plate", 10, 0, 0, [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER); },
-       {"Comment_StartPlay", "OrganPA_MaybeHomeChant", "OrganPA_AnnounceBatter 4 0 0", "OrganPA_ResetAtBat"}, {}, -1},
+       {"Comment_StartPlay"}, {}, -1},
       {"batter booked", 20, 0, 0, [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER); },
        {"CommentSel_BatterUp 4 0 0"}, {}, -1},
       {"steal start", 34, 7, 5, [](RouteTest* t) {
@@ -121,13 +122,13 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
        },
        {}, {}, -1},
       {"forced out with no throw", 39, 7, 1, [](RouteTest* t) { t->Runner(1); },
-       {"OrganPA_CallOut", "Comment_HasThrowsThisPlay", "CommentSel_OutAtBase 7 4 0", "Comment_AfterOutUpdate"}, {}, -1},
+       {"Comment_HasThrowsThisPlay", "CommentSel_OutAtBase 7 4 0", "Comment_AfterOutUpdate"}, {}, -1},
       {"forced out after a throw", 39, 7, 1,
        [](RouteTest* t) {
          t->Runner(1);
          Audio_GetRoutingState()->pendingThrowBase = 2;
        },
-       {"OrganPA_CallOut", "CommentSel_OutAfterThrow 2 1 7", "Comment_AfterOutUpdate"}, {}, -1},
+       {"CommentSel_OutAfterThrow 2 1 7", "Comment_AfterOutUpdate"}, {}, -1},
       {"struck out", 39, 4, 3,
        [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER)->batter->struckOut = 1; },
        {"CommentSel_Strikeout 4 0 0", "Comment_AfterOutUpdate"}, {}, -1},
@@ -136,25 +137,25 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
          t->Runner(1);
          gGame.outs = 2;
        },
-       {"OrganPA_CallOut", "CommentSel_TagOut 7 0 0", "Comment_AfterOutUpdate"}, {}, 1},
+       {"CommentSel_TagOut 7 0 0", "Comment_AfterOutUpdate"}, {}, 1},
       {"third out, tagged, the game goes on", 39, 7, 2,
        [](RouteTest* t) {
          t->Runner(1);
          gGame.outs = 3;
        },
-       {"OrganPA_CallOut", "CommentSel_TagOut 7 0 0", "Comment_AfterOutUpdate"}, {}, 2},
+       {"CommentSel_TagOut 7 0 0", "Comment_AfterOutUpdate"}, {}, 2},
       {"throw to a base", 38, 2, 6, nullptr, {"CommentSel_ThrowToBase 2 6 0"}, {}, -1},
       {"catch by the shortstop", 9, 6, 1, [](RouteTest* t) { t->Put(&t->fielding_, 6, 7); },
        {"CommentSel_Catch 6 1 0"}, {}, -1},
       {"infield fly", 65, 6, 4, nullptr, {"CommentSel_InfieldFly"}, {}, -1},
       {"fly caught, not an infield fly", 65, 6, 1, nullptr, {}, {}, -1},
       {"runner does not slide home", 41, 0, 0, nullptr, {}, {}, -1},
-      {"pitcher set", 44, 0, 0, nullptr, {"OrganPA_OnPitch", "CommentSel_OnPitcherSet"}, {}, -1},
-      {"first play of the game", 15, 0, 0, nullptr, {"CommentSel_GameOpening", "OrganPA_OnEvent15"}, {}, -1},
+      {"pitcher set", 44, 0, 0, nullptr, {"CommentSel_OnPitcherSet"}, {}, -1},
+      {"first play of the game", 15, 0, 0, nullptr, {"CommentSel_GameOpening"}, {}, -1},
       {"replay ends", 58, 1, 0, nullptr, {"Comment_Reset 1 0 0"}, {}, -1},
       {"game over", 19, 0, 0, nullptr, {"CommentSel_GameOver"}, {}, -1},
       {"lineup change", 5, 1, 6, nullptr, {"Comment_RequestLineupChangeLine 6 1 0"}, {}, -1},
-      {"inning booked, top", 17, 0, 0, nullptr, {"OrganPA_MaybeInningChant"}, {}, -1},
+      {"inning booked, top", 17, 0, 0, nullptr, {}, {}, -1},
       {"inning booked, bottom", 17, 1, 0, nullptr, {}, {}, -1},
       {"half-inning change", 3, 0, 0, nullptr, {"CommentSel_HalfInningChange"}, {}, -1},
       {"ball at the wall", 83, 0, 0, nullptr, {"CommentSel_WallBallLine"}, {}, -1},
@@ -175,12 +176,12 @@ TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
        [](RouteTest*) { Audio_GetRoutingState()->playOverLine = 1; }, {}, {}, -1},
       {"recorded plays", 54, 0, 59, nullptr, {"CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
       {"play result 30", 54, 0, 30, nullptr, {"CommentSel_PlayResultScene 30 0 0"}, {}, -1},
-      {"scene 67", 54, 0, 67, nullptr, {"CommentSel_SceneLine 67 0 0", "OrganPA_PlaySceneChant"}, {}, -1},
+      {"scene 67", 54, 0, 67, nullptr, {"CommentSel_SceneLine 67 0 0"}, {}, -1},
       {"injury", 54, 0, 52, nullptr, {"Comment_OnInjuryCutscene"}, {}, -1},
       {"scene 58 after script 60", 54, 60, 58, nullptr, {"Comment_NoteCutscene58"}, {}, -1},
       {"scene 58 after script 61", 54, 61, 58, nullptr, {}, {}, -1},
       {"batter's scene", 54, 0, 3, nullptr,
-       {"Comment_StartPlay", "OrganPA_MaybeHomeChant", "OrganPA_AnnounceBatter -1 0 0", "OrganPA_ResetAtBat"}, {}, -1},
+       {"Comment_StartPlay"}, {}, -1},
       {"replay 13", 57, 13, 0, nullptr, {"Comment_ReplayBattedBallLine"}, {}, -1},
       {"replay 9", 57, 9, 4, nullptr, {"CommentSel_OnEvent57 9 4 0"}, {}, -1},
       {"replay 15", 57, 15, 0, nullptr, {"Comment_GetPlayOverKind", "CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
@@ -364,6 +365,43 @@ TEST_F(AudioRouteTest, CatchSoundsFollowTheFielderTheBallSpeedAndTheDistance) {
   EXPECT_EQ(Effects(), (std::vector<std::string>{At(29, 0.05f + 0.35f * Fx())}));
 }
 
+// The umpire's calls and the announcer's batter line come from the
+// organ's choosers: each call moves its own turn on.
+TEST_F(AudioRouteTest, TheUmpireAndTheAnnouncerAnswerTheirEvents) {
+  struct Case {
+    const char* what;
+    u8 code;
+    u32 a, b;
+    Prepare prepare;
+    const i32* turn;
+  };
+  OrganPAState& organ = OrganPA_State();
+  const Case cases[] = {
+      {"first strike", 24, 0, 1, [](RouteTest*) { gGame.strikes = 1; }, &organ.strikeTurn[0]},
+      {"strike during a steal", 24, 0, 1,
+       [](RouteTest*) {
+         gGame.strikes = 2;
+         Audio_GetRoutingState()->callState = AUDIO_CALL_STEAL;
+       },
+       &organ.strikeTurn[1]},
+      {"ball two", 26, 0, 0, [](RouteTest*) { gGame.balls = 2; }, &organ.ballTurn[0]},
+      {"foul on the ground", 29, 1, 0, nullptr, &organ.foulTurn},
+      {"second out, tagged", 39, 7, 2,
+       [](RouteTest* t) {
+         t->Runner(1);
+         gGame.outs = 2;
+       },
+       &organ.outTurn},
+  };
+  for (const Case& k : cases) {
+    Reset();
+    if (k.prepare) k.prepare(this);
+    const i32 before = *k.turn;
+    Route(k.code, k.a, k.b);
+    EXPECT_NE(*k.turn, before) << k.what;
+  }
+}
+
 TEST_F(AudioRouteTest, EveryThirdEventTwentyOneTheAnnouncerSpeaksHalfTheTime) {
   const u64 low = StateDrawing(1 << 30, true), high = StateDrawing(1 << 30, false);
   Lib_RandSetState(high);
@@ -372,13 +410,13 @@ TEST_F(AudioRouteTest, EveryThirdEventTwentyOneTheAnnouncerSpeaksHalfTheTime) {
   EXPECT_EQ(Lib_RandGetState(), high) << "no draw before the third";
   Route(21);
   EXPECT_NE(Lib_RandGetState(), high);
-  EXPECT_EQ(StandIn_FindCall("OrganPA_PlayAnnouncerLine"), -1) << "the draw said no";
+  EXPECT_EQ(OrganPA_State().announcerTurn, -1) << "the draw said no";
   EXPECT_EQ(Audio_GetRoutingState()->event21Count, 3);
   Route(21);
   Route(21);
   Lib_RandSetState(low);
   Route(21);
-  EXPECT_GE(StandIn_FindCall("OrganPA_PlayAnnouncerLine"), 0);
+  EXPECT_GE(OrganPA_State().announcerTurn, 0) << "the announcer's line played";
   EXPECT_EQ(Audio_GetRoutingState()->event21Count, 0);
   Route(21);
   Route(38, 2, 0);

@@ -1,6 +1,7 @@
 // The sound system's start-up, its states through a game, the pause duck
 // and the levels applied per state.
 #include "sound/ballpark.h"
+#include "sound/organpa.h"
 #include "sound/crowd.h"
 #include "sound/music.h"
 #include "sound/sfx.h"
@@ -41,7 +42,8 @@ TEST_F(SoundSystemTest, TheStatesThroughAGame) {
   EXPECT_EQ(Audio_InitGameAudio(), 1);
   states.push_back(Audio_GetState());
   EXPECT_GE(StandIn_FindCall("InitCommentary"), 0);
-  EXPECT_GE(StandIn_FindCall("OrganPA_Load"), 0);
+  EXPECT_EQ(OrganPA_GetState()->loaded, 1);
+  for (const Voice* v : OrganPA_GetState()->voices) EXPECT_NE(v, nullptr) << "the organ's voices, with no disc";
   EXPECT_FLOAT_EQ(OrganPA_GetLevel(1), 0.7f);
   const int before = LogCount();
   Audio_EnterGame();
@@ -58,7 +60,7 @@ TEST_F(SoundSystemTest, TheStatesThroughAGame) {
   EXPECT_EQ(states, (std::vector<i32>{0, 2, 1, 0}));
   EXPECT_EQ(Audio_IsPaused(), 1) << "paused until the next game's loading";
   EXPECT_GE(StandIn_FindCall("Comment_CloseSpeech"), 0);
-  EXPECT_GE(StandIn_FindCall("OrganPA_Close"), 0);
+  EXPECT_EQ(OrganPA_GetState()->loaded, 0);
   EXPECT_EQ(Crowd_GetState()->started, 0);
   EXPECT_FLOAT_EQ(Music_GetVolume(), 0.8f * 1.4f) << "the Music level again";
   Audio_EnterLoading();

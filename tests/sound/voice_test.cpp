@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/skeleton.h"
+#include "sound/ballpark.h"
 #include "sound/sfx.h"
 #include "sound/voice.h"
 #include "disc_fixture.h"
@@ -29,6 +30,9 @@ class VoiceTest : public SoundSystemTest {
     // (the stop reaches the library at the first update's flush; the second
     // update hears the channels idle).
     for (const CrowdBed& bed : Crowd_GetState()->beds) Sfx_ReleaseVoice(bed.voice);
+    // The organ's five voices go too: the test's voices are the only ones.
+    OrganPA_Close();
+    Voice_CloseAll();
     Audio_Update(AUDIO_STEP_SECONDS);
     Audio_Update(AUDIO_STEP_SECONDS);
     soundtest::HearSoundDone();

@@ -2,14 +2,16 @@
 //     The RMS and peak of each window of a 16-bit WAV (one second by
 //     default, or FRAMES frames), per side, in dBFS, one line each:
 //     "INDEX FIRST_FRAME RMS_LEFT RMS_RIGHT PEAK_LEFT PEAK_RIGHT", then the
-//     quietest window. --from-block skips the first N blocks of 800
+//     quietest window and the median window RMS (both sides together). --from-block skips the first N blocks of 800
 //     frames (the library's server steps, as the audio log counts them);
 //     --to-block ends the file at block N.
 //     With --min-rms, exits 1 when a whole window's RMS (both sides
 //     together) lies below DB.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "audiobuild/commands.h"
 #include "audiobuild/wav.h"
@@ -62,6 +64,10 @@ int Command_WavStats(int argc, char** argv) {
     std::printf("no whole window\n");
     return checked ? 1 : 0;
   }
-  std::printf("windows %zu, quietest %zu at %.1f dBFS\n", levels.size(), quietest, levels[quietest].rms);
+  std::vector<f64> sorted;
+  for (const WavLevel& l : levels) sorted.push_back(l.rms);
+  std::sort(sorted.begin(), sorted.end());
+  std::printf("windows %zu, quietest %zu at %.1f dBFS, median %.1f dBFS\n", levels.size(), quietest,
+              levels[quietest].rms, sorted[sorted.size() / 2]);
   return checked && levels[quietest].rms < minRms ? 1 : 0;
 }
