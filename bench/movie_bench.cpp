@@ -352,6 +352,7 @@ void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
   Screen_RequestLoad(kSet.name, DMV_HostHandler, &kSet);
   for (int i = 0; i < 3; ++i) Screen_Update(1.0f / 60.0f);
   if (!Screen_GetCurrent() || !dict) state.SkipWithError("the menu movie did not load");
+  const GsStats before = *Gs_GetStats();
   for (auto _ : state) {
     Screen_Update(1.0f / 60.0f);
     if (!reuse)
@@ -360,6 +361,9 @@ void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
     Screen_Render(0);
     Kit_CameraEndUpdate(camera);
   }
+  const double frames = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["primitives"] = static_cast<double>(Gs_GetStats()->primitives - before.primitives) / frames;
+  state.counters["pixels"] = static_cast<double>(Gs_GetStats()->pixelsTested - before.pixelsTested) / frames;
   state.counters["shapes"] = Flash_ShapesInUse();
   state.counters["lists"] = DrawRecord_Count();
   state.counters["poolVertices"] = DrawPools_VerticesInUse();

@@ -26,9 +26,9 @@ void Flash_MatrixTranslate(FlashMatrix* m, f32 dx, f32 dy);
 f32 Flash_RoundNearest(f32 x);
 
 // ---- Pools -------------------------------------------------------------------------
-constexpr i32 kDrawVertexCount = 3200;
-constexpr i32 kDrawIndexCount = 5000;
-constexpr i32 kDrawTextureHandleCount = 256;
+constexpr i32 kDrawVertexCount = DRAW_POOL_VERTICES;
+constexpr i32 kDrawIndexCount = DRAW_POOL_INDEX_ENTRIES;
+constexpr i32 kDrawTextureHandleCount = DRAW_POOL_TEXTURE_HANDLES;
 
 // Stream entries.
 constexpr u16 kDrawEntryLine = 0x3FFF;     // the next two vertex indices form a line
@@ -99,7 +99,7 @@ void DrawList_SetReuse(FlashDrawList* list, bool reuse);
 i32 DrawList_ReadStream(const FlashDrawList& list, u16* out, i32 max);
 
 // ---- The polygon builder -----------------------------------------------------------
-constexpr i32 kPolyMaxPoints = 512;
+constexpr i32 kPolyMaxPoints = POLY_MAX_POINTS;
 
 // Colours are bytes {r, g, b, a} packed red-low.
 constexpr u32 Draw_PackColor(u32 r, u32 g, u32 b, u32 a) {

@@ -7,7 +7,7 @@
 #include "frontend/drawlist.h"
 #include "frontend/movie.h"
 
-inline constexpr i32 FLASH_SHAPE_POOL = 225;
+inline constexpr i32 FLASH_SHAPE_POOL = DRAW_POOL_SHAPES;
 
 // Fill style types the shapes draw (others draw white).
 enum : u8 {

@@ -98,6 +98,14 @@ inline constexpr i32 SHAPE_MAX_FILL_STYLES = 32;
 inline constexpr i32 SHAPE_MAX_LINE_STYLES = 16;
 inline constexpr i32 SHAPE_MAX_CONTOURS = 48;
 inline constexpr i32 SHAPE_MAX_POINTS = 329;
+// The draw pools every shape and edit text on the screen shares at one
+// time, and the polygon builder's points: the compiler refuses a frame that
+// would need more. Texture handle 0 means none, so 255 handles can be held.
+inline constexpr i32 DRAW_POOL_VERTICES = 3200;
+inline constexpr i32 DRAW_POOL_INDEX_ENTRIES = 5000;
+inline constexpr i32 DRAW_POOL_TEXTURE_HANDLES = 256;
+inline constexpr i32 DRAW_POOL_SHAPES = 225;
+inline constexpr i32 POLY_MAX_POINTS = 512;
 
 // DefineSprite: {u16 character id, u16 frame count}; its frame tags follow in
 // the same stream up to End.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frontend/drawlist.h"
+#include "frontend/poly_outline.h"
 
 namespace {
 
@@ -73,38 +74,19 @@ bool Fail(FlashDrawList* list) {
 
 // One stroke segment from p0 to p1 as a filled polygon of the builder.
 void StrokeSegment(const FlashPoint& p0, const FlashPoint& p1, f32 width) {
-  const f32 dx = p1.x - p0.x, dy = p1.y - p0.y;
-  const f32 len = std::sqrt(dx * dx + dy * dy);
-  const f32 hx = dx / len * width * 0.5f, hy = dy / len * width * 0.5f;
-  const f32 nx = -hy, ny = hx;
-  const FlashPoint a{p0.x + nx, p0.y + ny};
-  const FlashPoint b{p1.x + nx, p1.y + ny};
-  const FlashPoint c{p1.x - nx, p1.y - ny};
-  const FlashPoint d{p0.x - nx, p0.y - ny};
+  const PolyStrokeOutline o = Poly_StrokeOutline({p0.x, p0.y}, {p1.x, p1.y}, width);
   sPoly.count = 0;
   sPoly.overflow = false;
   sPoly.closed = false;
-  if (width < 6.0f) {
-    Poly_AddPoint({a.x - hx, a.y - hy});
-    Poly_AddPoint({b.x + hx, b.y + hy});
-    Poly_AddPoint({c.x + hx, c.y + hy});
-    Poly_AddPoint({d.x - hx, d.y - hy});
+  if (!o.round) {
+    for (int i = 0; i < 4; ++i) Poly_AddPoint({o.points[i].x, o.points[i].y});
   } else {
-    // Half circles: two quadratic curves per end, controlled by the corners of
-    // the square end.
-    const FlashPoint tip1{p1.x + hx, p1.y + hy}, tip0{p0.x - hx, p0.y - hy};
-    Poly_AddCurve(b, {b.x + hx, b.y + hy}, tip1);
-    Poly_AddCurve(tip1, {c.x + hx, c.y + hy}, c);
-    Poly_AddCurve(d, {d.x - hx, d.y - hy}, tip0);
-    Poly_AddCurve(tip0, {a.x - hx, a.y - hy}, a);
+    for (int k = 0; k < 4; ++k) {
+      const PolyXY* q = &o.points[3 * k];
+      Poly_AddCurve({q[0].x, q[0].y}, {q[1].x, q[1].y}, {q[2].x, q[2].y});
+    }
   }
   Poly_Close();
-}
-
-FlashPoint CurvePoint(const FlashPoint& p0, const FlashPoint& p1, const FlashPoint& p2, f32 t) {
-  const f32 s = 1.0f - t;
-  return {s * s * p0.x + 2.0f * t * s * p1.x + t * t * p2.x,
-          s * s * p0.y + 2.0f * t * s * p1.y + t * t * p2.y};
 }
 
 }  // namespace
@@ -131,25 +113,16 @@ void Poly_AddPoint(const FlashPoint& p) {
 }
 
 void Poly_AddCurve(const FlashPoint& start, const FlashPoint& control, const FlashPoint& end) {
-  // The first step is the largest power-of-two fraction whose point lies
-  // within 2 pixels of the start. The bound on t0 keeps a curve with
-  // unbounded coordinates from halving for ever (the builder's point limit
-  // ends such a curve anyway).
-  f32 t0 = 0.25f;
-  for (;;) {
-    const FlashPoint q = CurvePoint(start, control, end, t0);
-    const f32 dx = q.x - start.x, dy = q.y - start.y;
-    if (!(dx * dx + dy * dy >= 4.0f) || t0 < 1.0f / 65536.0f) break;
-    t0 *= 0.5f;
-  }
-  const f32 step = 2.0f * t0;
+  const PolyXY p0{start.x, start.y}, p1{control.x, control.y}, p2{end.x, end.y};
+  const f32 step = Poly_CurveStep(p0, p1, p2);
   const i32 steps = static_cast<i32>(1.0f / step);  // exact: step is a power of two
   for (i32 i = 0; i <= steps; ++i) {
     if (sPoly.count >= kPolyMaxPoints) {
       sPoly.overflow = true;
       return;
     }
-    Poly_AddPoint(CurvePoint(start, control, end, static_cast<f32>(i) * step));
+    const PolyXY q = Poly_CurvePoint(p0, p1, p2, static_cast<f32>(i) * step);
+    Poly_AddPoint({q.x, q.y});
   }
 }
 

@@ -289,6 +289,105 @@ TEST(ShapeChecks, TheCompilerRefusesWhatTheBuilderCannotHold) {
   }
 }
 
+// Shapes sized for the draw pools: `count` filled triangles (3 vertices,
+// 3 entries each), `count` rectangles (4 and 6) or a polygon of 99 points
+// (a fan of 100 vertices and 300 entries).
+std::string Triangles(const char* name, int count) {
+  std::string s = std::string("shape ") + name + "\n  fill solid 1 2 3\n  use 1 0\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string x = std::to_string(3 * i), x1 = std::to_string(3 * i + 1), x2 = std::to_string(3 * i + 2);
+    s += "  move " + x + " 0\n  line " + x2 + " 0\n  line " + x1 + " 2\n  line " + x + " 0\n";
+  }
+  return s + "end\n";
+}
+std::string Rects(const char* name, int count) {
+  std::string s = std::string("shape ") + name + "\n  fill solid 1 2 3\n  use 1 0\n";
+  for (int i = 0; i < count; ++i) s += "  rect " + std::to_string(3 * i) + " 10 2 2\n";
+  return s + "end\n";
+}
+std::string Polygon(const char* name) {
+  std::string s = std::string("shape ") + name + "\n  fill solid 1 2 3\n  use 1 0\n  move 0 0\n";
+  for (int i = 1; i <= 96; ++i) s += "  line " + std::to_string(i) + " " + std::to_string(i % 2 * 3) + "\n";
+  return s + "  line 96 20\n  line 0 20\n  line 0 0\nend\n";
+}
+std::string Places(const char* character, int count, int depth) {
+  std::string s;
+  for (int i = 0; i < count; ++i) s += "    place " + std::to_string(depth + i) + " " + character + "\n";
+  return s;
+}
+
+// Each pool just filled and just passed. Vertices: 26 shapes of 40
+// triangles (3,120) and 20 rectangles (3,200), or 21 (3,204). Index entries:
+// 16 polygons (4,832 counting the end marks) and 21 rectangles (5,000), or
+// 22, inside a clip of a menu. Texts: 800 glyphs of 4 vertices, or 801.
+// Shape slots: 225 shapes known by their bounds, or 226.
+struct PoolCase {
+  std::string body;
+  const char* refusal;  // null: compiles
+  i32 vertices, pairs;  // what the runtime then holds
+};
+std::vector<PoolCase> PoolCases() {
+  const std::string tri = Triangles("T", 40), poly = Polygon("P");
+  const std::string text = std::string(kFont) + "text X 0 0 600 40 Arial15 text=";
+  return {
+      {tri + Rects("R", 20) + "root\n  frame\n" + Places("T", 26, 1) + "    place 100 R\n", nullptr, 3200, 27 * 61},
+      {tri + Rects("R", 21) + "root\n  frame\n" + Places("T", 26, 1) + "    place 100 R\n",
+       "test.movie.txt:192: root frame 1 would draw 3,204 vertices at one time (the runtime holds 3,200)", 0, 0},
+      {poly + Rects("R", 1) + "clip C\n  frame\n" + Places("P", 16, 1) + Places("R", 21, 100) +
+           "end\nroot\n  frame\n  menu Main\n    place 1 C\n  end\n",
+       nullptr, 16 * 100 + 21 * 4, 2500},
+      {poly + Rects("R", 1) + "clip C\n  frame\n" + Places("P", 16, 1) + Places("R", 22, 100) +
+           "end\nroot\n  frame\n  menu Main\n    place 1 C\n  end\n",
+       "menu \"Main\" frame 1 (root frame 2) would draw 5,008 index entries at one time (the runtime holds 5,000)", 0,
+       0},
+      {text + std::string(800, 'W') + "\nroot\n  frame\n    place 1 X\n", nullptr, 0, 0},
+      {text + std::string(801, 'W') + "\nroot\n  frame\n    place 1 X\n", "3,204 vertices", 0, 0},
+      {"shape B 0 0 5 5\nroot\n  frame\n" + Places("B", 225, 1), nullptr, 0, 0},
+      {"shape B 0 0 5 5\nroot\n  frame\n" + Places("B", 226, 1), "226 shapes and edit texts", 0, 0},
+  };
+}
+
+TEST(ShapeChecks, TheCompilerRefusesAFrameBeyondTheDrawPools) {
+  for (const PoolCase& c : PoolCases()) {
+    MovieBuildOutput out;
+    std::string error;
+    const bool ok = MovieTest_Compile("movie ATTRACT\n" + c.body + "  frame\nend\n", &out, &error);
+    if (!c.refusal) {
+      EXPECT_TRUE(ok) << error;
+      continue;
+    }
+    EXPECT_FALSE(ok) << c.refusal;
+    EXPECT_NE(error.find(c.refusal), std::string::npos) << error;
+  }
+}
+
+TEST(ShapeChecks, AFrameThatJustFitsFillsThePoolsExactly) {
+  // The shapes of the first and third cases built as the runtime builds
+  // them: every list whole, the pool filled to its last vertex or pair.
+  const std::vector<PoolCase> cases = PoolCases();
+  for (size_t k : {size_t{0}, size_t{2}}) {
+    const PoolCase& c = cases[k];
+    MovieBuildOutput out;
+    std::string error;
+    ASSERT_TRUE(MovieTest_Compile("movie ATTRACT\n" + c.body + "  frame\nend\n", &out, &error)) << error;
+    Flash_ResetShapes();
+    MovieTestScreen screen;
+    screen.Enter(out.data, "ATTRACT");
+    // Characters 1 and 2 are the big shape and the rectangles.
+    const int big = k == 0 ? 26 : 16, small = k == 0 ? 1 : 21;
+    std::vector<CFlashShape*> shapes;
+    for (int i = 0; i < big + small; ++i)
+      shapes.push_back(Flash_CreateShape(nullptr, Screen_GetCharacter(screen.get(), i < big ? 1 : 2)));
+    for (CFlashShape* s : shapes) {
+      ASSERT_NE(s, nullptr);
+      EXPECT_FALSE(s->list.broken);
+    }
+    EXPECT_EQ(DrawPools_VerticesInUse(), c.vertices) << k;
+    EXPECT_EQ(DrawPools_PairsInUse(), c.pairs) << k;
+    Flash_ResetShapes();
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -136,10 +136,13 @@ void SetUpScene(const Case& c) {
   p.Play();
 }
 
+// Varied colours whose alphas are all 0x80 (a scene's opaque colours).
+bool gAlpha80 = false;
+
 u64 Colour(const Case& c) {
   if (c.grey) return Rgba(0x80, 0x80, 0x80, 0x80);
   u32 r = Next();
-  return Rgba(r & 255, (r >> 8) & 255, (r >> 16) & 255, (r >> 24) & 0xC0);
+  return Rgba(r & 255, (r >> 8) & 255, (r >> 16) & 255, gAlpha80 ? 0x80 : (r >> 24) & 0xC0);
 }
 
 // Sprites magnified, minified and hanging off the scissor; a fan of large
@@ -245,6 +248,35 @@ TEST(GsLoopsUntextured, FlatAndGouraudTrianglesMatchTheGeneralStage) {
   for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "word " << i;
 }
 
+// Untextured triangles blended over the frame (source alpha over inverse
+// source alpha), flat and Gouraud, with PABE and without colour clamping,
+// under a passing alpha test; another blend stays in the general stage.
+TEST(GsLoopsUntextured, BlendedTrianglesMatchTheGeneralStage) {
+  struct Blend {
+    u64 alpha, test;
+    u32 prim, pabe, colclamp;
+    bool alpha80;  // every alpha 0x80: the blend gives the source
+    bool loops;
+  } blends[] = {
+      {0x44, kGequal, kBlend, 0, 1, false, true},
+      {0x44, kGequal, kBlend | kGouraud, 0, 1, false, true},
+      {0x44, kAlways, kBlend | kGouraud, 1, 0, false, true},
+      {0x44, kGreater | 0x1 | 6 << 1, kBlend | kGouraud, 0, 0, false, true},
+      {0x44, kAlways, kBlend, 1, 1, false, true},
+      {0x44, kGequal, kBlend | kGouraud, 0, 0, true, true},
+      {0x28ull | 0x60ull << 32, kGequal, kBlend | kGouraud, 0, 1, false, false},
+  };
+  for (const Blend& b : blends) {
+    const Case c{"BlendFill", GS_PSMCT32, b.test, b.alpha, b.prim, kT8, 0, 0, 0, 0, false, 0, b.pabe, b.colclamp, true};
+    gAlpha80 = b.alpha80;
+    SCOPED_TRACE(::testing::Message() << "ALPHA " << b.alpha << ", prim " << b.prim << ", pabe " << b.pabe
+                                      << ", clamp " << b.colclamp);
+    const auto out = DrawBothWays(c, b.loops);
+    gAlpha80 = false;
+    for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "word " << i;
+  }
+}
+
 // Untextured triangles under an alpha test on their flat or stepped vertex
 // alphas: the fill loop takes the tests that keep failing pixels out (each
 // with references at and next to the ends of the range, depth masked or
@@ -308,6 +340,34 @@ TEST(GsLoopsPerspective, ExtremeCoordinatesMatchTheGeneralStage) {
   }
   Gs_SetSpecialisedLoops(1);
   for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "word " << i;
+}
+
+// Flat drawing: Q is 1 at every corner, so the rows skip the division; the
+// texels must be the general stage's, bilinear and nearest.
+TEST(GsLoopsPerspective, QOfOneMatchesTheGeneralStage) {
+  for (u64 tex1 : {u64{0}, kBilinear}) {
+    const Case c{"FlatQ", GS_PSMCT32, kGequal, 0x44, kTex | kBlend, kT8, tex1, 0, 0, 1, false, 0, 0, 1, true};
+    std::vector<u32> out[2];
+    for (int on = 0; on < 2; ++on) {
+      Gs_SetSpecialisedLoops(on);
+      SetUpScene(c);
+      GsPacket p;
+      p.Open();
+      p.Ad(GS_PRIM, 3 | kTex | kBlend);
+      const f32 corners[3][4] = {{0.1f, 0.05f, 1, 2}, {1.3f, 0.4f, 61, 7}, {0.35f, 1.7f, 12, 60}};
+      for (const auto& k : corners) {
+        p.Ad(GS_ST, F(k[0]) | static_cast<u64>(F(k[1])) << 32);
+        p.Ad(GS_RGBAQ, Rgba(0x70, 0x80, 0x90, 0x60) | static_cast<u64>(F(1.0f)) << 32);
+        p.Ad(GS_XYZ2, Xyz(static_cast<i32>(k[2] * 16) + 5, static_cast<i32>(k[3] * 16) + 9, 0));
+      }
+      p.Close();
+      p.Play();
+      out[on] = Buffers();
+      EXPECT_EQ(Gs_GetStats()->specialisedRows > 0, on == 1);
+    }
+    Gs_SetSpecialisedLoops(1);
+    for (u32 i = 0; i < 2 * kWords; ++i) ASSERT_EQ(out[1][i], out[0][i]) << "TEX1 " << tex1 << ", word " << i;
+  }
 }
 
 // The alpha tests the loops take (failing pixels kept out), each with the

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "discbuild/discbuild.h"
+#include "moviebuild/drawneed.h"
 #include "moviebuild/moviefonts.h"
 #include "moviebuild/moviesource.h"
 #include "texbuild/texbuild.h"
@@ -77,6 +78,7 @@ class Writer {
       return Fail(src_.root.where, "the movie could need " + std::to_string(root.sprites) + " clip instances and " +
                                        std::to_string(root.places) +
                                        " display-list entries at one time (the runtime has 200 and 400)");
+    if (!MovieBuild_CheckDrawPools(src_, fontImages_, error_)) return false;
     Resource(defs, out);
     out->screenSet = src_.screenSet;
     return true;

@@ -889,6 +889,16 @@ constexpr i32 kStqRun = 32;  // a multiple of four
   // The pixel numbers as doubles, stepped exactly.
   __m128d k = _mm_cvtepi32_pd(_mm_set_epi32(0, 0, k0 + 1, k0));
   const __m128d two = _mm_set1_pd(2.0);
+  if (t.qdx == 0.0 && s.q0 == 1.0) {
+    // Q is 1 all along the row (flat drawing): dividing by it changes
+    // nothing.
+    for (i32 j = 0; j < m; j += 2, k = _mm_add_pd(k, two)) {
+      const __m128d ss = _mm_add_pd(s0, _mm_mul_pd(sdx, k)), tt = _mm_add_pd(t0, _mm_mul_pd(tdx, k));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(outU + j), texel(_mm_mul_pd(ss, W)));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(outV + j), texel(_mm_mul_pd(tt, H)));
+    }
+    return;
+  }
   for (i32 j = 0; j < m; j += 2, k = _mm_add_pd(k, two)) {
     const __m128d q = _mm_add_pd(q0, _mm_mul_pd(qdx, k));
     const __m128d ss = _mm_add_pd(s0, _mm_mul_pd(sdx, k)), tt = _mm_add_pd(t0, _mm_mul_pd(tdx, k));
@@ -1418,16 +1428,33 @@ struct FillState {
   bool zw;         // depth written
   u32 alo, aspan;  // the alpha test as AlphaRange's
   bool ainv;
+  bool pabe;       // blend only sources whose alpha has bit 7
+  bool colclamp;   // blended colours clamped, else wrapped
 };
 
+// The pixel stage's blend (Cs - Cd) x As / 128 + Cd of a 32-bit frame: the
+// source's alpha kept.
+[[gnu::always_inline]] inline u32 BlendOver(u32 src, u32 dst, bool colclamp) {
+  const i32 as = static_cast<i32>(src >> 24);
+  u32 out = src & 0xFF000000u;
+  for (int sh = 0; sh < 24; sh += 8) {
+    const i32 cs = static_cast<i32>((src >> sh) & 255), cd = static_cast<i32>((dst >> sh) & 255);
+    const i32 v = (((cs - cd) * as) >> 7) + cd;
+    out |= (colclamp ? Clamp255(v) : static_cast<u32>(v) & 255) << sh;
+  }
+  return out;
+}
+
 #if defined(__SSE2__)
-// The Gouraud fill four pixels at a time while the row's depths need no
+// The untextured fill four pixels at a time while the row's depths need no
 // clamp: the depths of the four as GouraudStep's integer parts and
 // fractions, the tests as lane masks, the frame and depth words chosen by
-// them. col is at pixel 0 and is left at the first pixel not done. ->
+// them. The colour is stepped from c0 by dc (kIip, 16.16 red, green, blue,
+// alpha) or flat; kBlend blends as BlendOver, the products (Cs - Cd) x As
+// put together from their 16-bit halves (the result fits 16 bits). ->
 // pixels done (a multiple of four).
-template <int kZtst, bool kAte>
-i32 FillRun4(const FillState& f, u32* fr, u32* zr, i32 n, i64 z, i64 dz, GouraudStep& col) {
+template <bool kIip, int kZtst, bool kAte, bool kBlend>
+i32 FillRun4(const FillState& f, u32* fr, u32* zr, i32 n, i64 z, i64 dz, const i64 c0[4], const i64 dc[4]) {
   const i64 z1 = z + dz, z2 = z1 + dz, z3 = z2 + dz, dz4 = dz * 4;
   __m128i zh = _mm_set_epi32(static_cast<i32>(z3 >> 16), static_cast<i32>(z2 >> 16), static_cast<i32>(z1 >> 16),
                              static_cast<i32>(z >> 16));
@@ -1438,24 +1465,36 @@ i32 FillRun4(const FillState& f, u32* fr, u32* zr, i32 n, i64 z, i64 dz, Gouraud
   const __m128i alo = _mm_set1_epi32(static_cast<i32>(f.alo));
   const __m128i aspan = _mm_set1_epi32(static_cast<i32>(f.aspan ^ 0x80000000u));
   const __m128i keepIn = f.ainv ? _mm_setzero_si128() : _mm_set1_epi32(-1);
-  const bool zw = f.zw;
+  const __m128i flat = _mm_set1_epi32(static_cast<i32>(f.flat));
+  const __m128i zero = _mm_setzero_si128(), wrap = _mm_set1_epi16(f.colclamp ? -1 : 255);
+  const __m128i alphaLane = _mm_set1_epi32(static_cast<i32>(0xFF000000u));
+  const bool zw = f.zw, pabe = f.pabe;
+  // The colours of the four pixels, each stepped four pixels at a time
+  // (independent sums). The row's colours are 16.16 values that fit 32
+  // bits (the caller checks its ends), so the sums are the 64-bit ones.
+  __m128i col[4] = {}, dcol4 = _mm_setzero_si128();
+  if (kIip) {
+    for (int j = 0; j < 4; ++j)
+      col[j] = _mm_set_epi32(static_cast<i32>(c0[3] + j * dc[3]), static_cast<i32>(c0[2] + j * dc[2]),
+                             static_cast<i32>(c0[1] + j * dc[1]), static_cast<i32>(c0[0] + j * dc[0]));
+    dcol4 = _mm_set_epi32(static_cast<i32>(4 * dc[3]), static_cast<i32>(4 * dc[2]), static_cast<i32>(4 * dc[1]),
+                          static_cast<i32>(4 * dc[0]));
+  }
   i32 k = 0;
   for (; k + 4 <= n; k += 4) {
-    if (k) {
+    if (k && dz) {
       zl = _mm_add_epi32(zl, dzl);
       zh = _mm_add_epi32(zh, _mm_add_epi32(dzh, _mm_srli_epi32(zl, 16)));
       zl = _mm_and_si128(zl, low16);
     }
-    const __m128i h0 = col.h;
-    col.Step();
-    const __m128i h1 = col.h;
-    col.Step();
-    const __m128i h2 = col.h;
-    col.Step();
-    const __m128i h3 = col.h;
-    col.Step();
-    // Gouraud's packs, four pixels in one go.
-    const __m128i c = _mm_packus_epi16(_mm_packs_epi32(h0, h1), _mm_packs_epi32(h2, h3));
+    __m128i c = flat;
+    if (kIip) {
+      if (k)
+        for (__m128i& v : col) v = _mm_add_epi32(v, dcol4);
+      // Gouraud's packs of the integer parts, four pixels in one go.
+      c = _mm_packus_epi16(_mm_packs_epi32(_mm_srai_epi32(col[0], 16), _mm_srai_epi32(col[1], 16)),
+                           _mm_packs_epi32(_mm_srai_epi32(col[2], 16), _mm_srai_epi32(col[3], 16)));
+    }
     __m128i pass = _mm_set1_epi32(-1);
     if (kAte) {
       // (As - alo) > aspan unsigned is outside the range.
@@ -1464,12 +1503,30 @@ i32 FillRun4(const FillState& f, u32* fr, u32* zr, i32 n, i64 z, i64 dz, Gouraud
     }
     __m128i* zp = reinterpret_cast<__m128i*>(zr + k);
     __m128i* fp = reinterpret_cast<__m128i*>(fr + k);
+    const __m128i fd = _mm_loadu_si128(fp);
     const __m128i zd = _mm_loadu_si128(zp);
     const __m128i zs = _mm_xor_si128(zh, sign), zds = _mm_xor_si128(zd, sign);
     if (kZtst == 2) pass = _mm_andnot_si128(_mm_cmpgt_epi32(zds, zs), pass);
     if (kZtst == 3) pass = _mm_and_si128(_mm_cmpgt_epi32(zs, zds), pass);
     if (zw) _mm_storeu_si128(zp, _mm_or_si128(_mm_and_si128(pass, zh), _mm_andnot_si128(pass, zd)));
-    const __m128i fd = _mm_loadu_si128(fp);
+    if (kBlend) {
+      __m128i out[2];
+      for (int half = 0; half < 2; ++half) {
+        const __m128i cs = half ? _mm_unpackhi_epi8(c, zero) : _mm_unpacklo_epi8(c, zero);
+        const __m128i cd = half ? _mm_unpackhi_epi8(fd, zero) : _mm_unpacklo_epi8(fd, zero);
+        // Each pixel's alpha in its four lanes.
+        const __m128i as = _mm_shufflehi_epi16(_mm_shufflelo_epi16(cs, 0xFF), 0xFF);
+        const __m128i diff = _mm_sub_epi16(cs, cd);
+        const __m128i lo = _mm_mullo_epi16(diff, as), hi = _mm_mulhi_epi16(diff, as);
+        const __m128i shifted = _mm_or_si128(_mm_srli_epi16(lo, 7), _mm_slli_epi16(hi, 9));
+        out[half] = _mm_and_si128(_mm_add_epi16(shifted, cd), wrap);
+      }
+      __m128i blended = _mm_packus_epi16(out[0], out[1]);
+      blended = _mm_or_si128(_mm_andnot_si128(alphaLane, blended), _mm_and_si128(alphaLane, c));
+      // With PABE only sources whose alpha has bit 7 blend.
+      const __m128i blendIt = pabe ? _mm_srai_epi32(c, 31) : _mm_set1_epi32(-1);
+      c = _mm_or_si128(_mm_and_si128(blendIt, blended), _mm_andnot_si128(blendIt, c));
+    }
     _mm_storeu_si128(fp, _mm_or_si128(_mm_and_si128(pass, c), _mm_andnot_si128(pass, fd)));
   }
   return k;
@@ -1478,23 +1535,30 @@ i32 FillRun4(const FillState& f, u32* fr, u32* zr, i32 n, i64 z, i64 dz, Gouraud
 
 // The untextured loop: colour flat or stepped, depth test kZtst (1 always,
 // 2 greater or equal, 3 greater) on 32-bit depth, failing alphas kept out
-// when kAte, no blend or masks.
-template <bool kIip, int kZtst, bool kAte>
+// when kAte, no masks; kBlend blends source alpha over the frame
+// (BlendOver), else the colour is written as it is.
+template <bool kIip, int kZtst, bool kAte, bool kBlend>
 void FillSpan(const FillState& f, u32* fr, u32* zr, i32 x0, i32 n, i64 z, i64 dz, i64 cr, i64 cg, i64 cb, i64 ca,
               i64 dr, i64 dg, i64 db, i64 da) {
   GouraudStep col(cr, cg, cb, ca, dr, dg, db, da);
   i32 k = 0;
 #if defined(__SSE2__)
-  // Long Gouraud rows (the sky) four pixels at a time when no depth on the
-  // row needs clamping (depth is linear: its ends bound it) and the frame
+  // Long Gouraud rows (the sky) and blended rows (the movies' panels) four
+  // pixels at a time when no depth on the row needs clamping (depth is linear: its ends bound it) and the frame
   // and depth rows do not overlap.
-  if (kIip && n >= 8) {
+  if ((kIip || kBlend) && n >= 8) {
     const i64 zEnd = z + static_cast<i64>(n - 1) * dz;
-    const bool fits = std::min(z, zEnd) >= 0 && (std::max(z, zEnd) >> 16) <= 0xFFFFFFFFll;
+    bool fits = std::min(z, zEnd) >= 0 && (std::max(z, zEnd) >> 16) <= 0xFFFFFFFFll;
+    const i64 c0[4] = {cr, cg, cb, ca}, dc[4] = {dr, dg, db, da};
+    for (int i = 0; kIip && i < 4; ++i) {
+      const i64 end = c0[i] + static_cast<i64>(n - 1) * dc[i];
+      fits = fits && std::min(c0[i], end) >= -(i64{1} << 31) && std::max(c0[i], end) < (i64{1} << 31);
+    }
     const bool apart = fr + x0 + n <= zr + x0 || zr + x0 + n <= fr + x0;
     if (fits && apart) {
-      k = FillRun4<kZtst, kAte>(f, fr + x0, zr + x0, n, z, dz, col);
+      k = FillRun4<kIip, kZtst, kAte, kBlend>(f, fr + x0, zr + x0, n, z, dz, c0, dc);
       z += static_cast<i64>(k) * dz;
+      if (kIip && k) col = GouraudStep(cr + k * dr, cg + k * dg, cb + k * db, ca + k * da, dr, dg, db, da);
     }
   }
 #endif
@@ -1505,14 +1569,24 @@ void FillSpan(const FillState& f, u32* fr, u32* zr, i32 x0, i32 n, i64 z, i64 dz
     if (kAte && ((c >> 24) - f.alo <= f.aspan) == f.ainv) continue;
     i64 zc = z >> 16;
     u32 zz = zc < 0 ? 0u : (zc > 0xFFFFFFFFll ? 0xFFFFFFFFu : static_cast<u32>(zc));
+    // The frame word is read before the depth word is written (the rows
+    // may be the same words).
+    const u32 dst = kBlend ? fr[x] : 0;
     if (kZtst == 2 && zz < zr[x]) continue;
     if (kZtst == 3 && zz <= zr[x]) continue;
     if (f.zw) zr[x] = zz;
-    fr[x] = c;
+    fr[x] = kBlend && (!f.pabe || (c & 0x80000000u)) ? BlendOver(c, dst, f.colclamp) : c;
   }
 }
 
 using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i64, i64, i64, i64, i64, i64, i64);
+// The loops by alpha test, Gouraud and depth test, blended or not.
+template <bool kBlend>
+constexpr FillFn kFills[2][2][3] = {
+    {{FillSpan<false, 1, false, kBlend>, FillSpan<false, 2, false, kBlend>, FillSpan<false, 3, false, kBlend>},
+     {FillSpan<true, 1, false, kBlend>, FillSpan<true, 2, false, kBlend>, FillSpan<true, 3, false, kBlend>}},
+    {{FillSpan<false, 1, true, kBlend>, FillSpan<false, 2, true, kBlend>, FillSpan<false, 3, true, kBlend>},
+     {FillSpan<true, 1, true, kBlend>, FillSpan<true, 2, true, kBlend>, FillSpan<true, 3, true, kBlend>}}};
 
 // A triangle past the early outs: v0, v1, v2 counter-clockwise (area > 0
 // twice theirs in 1/256 pixels), a pixel centre possibly inside [px0, px1] x
@@ -1598,8 +1672,11 @@ using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i
   // An alpha test that keeps failing pixels out entirely (the sky's
   // Gouraud alpha tested greater than 0) stays in the loop.
   const bool ate = d.ate && d.atst != 1;
-  bool fast = gSpecialised && !d.tme && !d.fge && (!ate || (d.atst != 0 && d.afail == 0)) && !d.date && !d.abe &&
-              !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 && (d.zpsm == GS_PSMZ32) && (!d.zte || d.ztst >= 1);
+  // Blending: the usual source alpha over the frame.
+  const bool blendOver = d.abe && d.ba == 0 && d.bb == 1 && d.bc == 0 && d.bd == 1;
+  bool fast = gSpecialised && !d.tme && !d.fge && (!ate || (d.atst != 0 && d.afail == 0)) && !d.date &&
+              (!d.abe || blendOver) && !d.fbmsk && !d.fba && d.fpsm == GS_PSMCT32 && (d.zpsm == GS_PSMZ32) &&
+              (!d.zte || d.ztst >= 1);
   // Attribute planes in 16.16 fixed point from the first pixel.
   struct FixPlane {
     i64 base, dx, dy;
@@ -1621,14 +1698,15 @@ using FillFn = void (*)(const FillState&, u32*, u32*, i32, i32, i64, i64, i64, i
     fv = fixp(pv);
   }
   FillFn fill = nullptr;
-  FillState fs{flat, !d.zmsk, 0, 0, false};
+  FillState fs{flat, !d.zmsk, 0, 0, false, d.pabe != 0, d.colclamp != 0};
   if (fast) {
-    static const FillFn kFills[2][2][3] = {
-        {{FillSpan<false, 1, false>, FillSpan<false, 2, false>, FillSpan<false, 3, false>},
-         {FillSpan<true, 1, false>, FillSpan<true, 2, false>, FillSpan<true, 3, false>}},
-        {{FillSpan<false, 1, true>, FillSpan<false, 2, true>, FillSpan<false, 3, true>},
-         {FillSpan<true, 1, true>, FillSpan<true, 2, true>, FillSpan<true, 3, true>}}};
-    fill = kFills[ate][iip][(d.zte ? d.ztst : 1) - 1];
+    // Source alpha 0x80 everywhere (three vertex alphas of 0x80, or a flat
+    // one) blends to the source itself: (Cs - Cd) x 128 / 128 + Cd.
+    const bool opaque =
+        iip ? ((v0.rgba & v1.rgba & v2.rgba) >> 24 == 0x80 && ((v0.rgba | v1.rgba | v2.rgba) >> 24) == 0x80)
+            : flat >> 24 == 0x80;
+    const int ztst = (d.zte ? d.ztst : 1) - 1;
+    fill = blendOver && !opaque ? kFills<true>[ate][iip][ztst] : kFills<false>[ate][iip][ztst];
     if (ate) AlphaRange(d, &fs.alo, &fs.aspan, &fs.ainv);
   }
   const bool scan = px1 - px0 <= 24;
