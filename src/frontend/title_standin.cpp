@@ -1,5 +1,6 @@
 #include "anim/animdata.h"
 #include "core/ps2main.h"
+#include "frontend/frontend.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "league/statsdb.h"
@@ -13,8 +14,8 @@
 // sequence runs for real (the resource manager's in-game set, the
 // permanent animation memory, the persistent image, the pregame record,
 // the league database, the animation banks and skeletons, the phase mark,
-// the franchise generator's seed) and its update loads the attract set;
-// nothing is shown.
+// the franchise generator's seed, the dialog files) and its update keeps
+// the loading screen playing and loads the attract set.
 
 static_assert(PREGAME_SIZE == STICKYRAM_PREGAME_SIZE);
 
@@ -72,6 +73,8 @@ int Title_LoadStep() {
       u32 clock[7];
       Main_GetClock(clock);
       StatsDB_SeedFranchiseRandom(clock[6]);
+      // The dialog boxes and tickers for the rest of the run.
+      DMV_InitDialogs();
       sLoadStep = 4;
       Sys_Trace("title: league loaded");
       return 1;
@@ -81,7 +84,9 @@ int Title_LoadStep() {
   }
 }
 
-int Title_UpdateMode(f32) {
+int Title_UpdateMode(f32 dt) {
+  // The loading screen stays live (a box can show over it) while loading.
+  Screen_Update(dt);
   if (!Title_LoadStep()) return 1;
   ResourceManager* r = Main_GetResources();
   if (!r->attractSetLoaded && Resource_LoadAttractSet(r)) Sys_Trace("title: attract set loaded");
