@@ -64,6 +64,8 @@ int Title_LoadStep() {
       const MotionBank* body = Anim_GetBodyBank();
       Sys_Trace("anim: body %d (%d on demand), bat %d, AnimData %u of %u bytes", body->count, body->onDemand,
                 Anim_GetBatBank()->count, Anim_GetDataBytesUsed(), ANIM_DATA_SIZE);
+      // The dialog boxes and tickers, for the rest of the run.
+      DMV_InitDialogs();
       // Everything loaded so far stays for the whole run.
       Resource_MarkPhase(Main_GetResources());
       sLoadStep = 3;
@@ -73,8 +75,6 @@ int Title_LoadStep() {
       u32 clock[7];
       Main_GetClock(clock);
       StatsDB_SeedFranchiseRandom(clock[6]);
-      // The dialog boxes and tickers for the rest of the run.
-      DMV_InitDialogs();
       sLoadStep = 4;
       Sys_Trace("title: league loaded");
       return 1;
