@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "base/mem.h"
+#include "frontend/dialog.h"
 #include "frontend/dmv_host.h"
+#include "frontend/shell_chain.h"
 #include "frontend/drawlist.h"
 #include "frontend/flash_shapes.h"
 #include "frontend/menus.h"
@@ -381,5 +383,72 @@ void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
   Mem_SetCurrentPool(previous);
 }
 BENCHMARK(BM_MenuFrameWalkAndPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// A dialog box of 4 pages of 3 lines each over the sample ATTRACT movie
+// (its font measures the text): one layout pass (budget 50 us). And one
+// startOfFrame through the front end's dispatcher, the host layer and all
+// 20 chain entries with no box open (budget 10 us).
+struct DialogBench {
+  std::vector<u8> movie, file;
+  DialogFile dialogs{};
+  bool ok = false;
+  DialogBench() {
+    movie = MovieBuild_MovieData(ReadAll(std::string(VARDLE_BINARY_DIR) + "/disc/stage/DMVBIN/ATTRACT.BIN"));
+    std::string error;
+    const std::string source =
+        "dialog KillGame_Dialog dialog_choice\n"
+        "  H \"Quit this game and go back to the main menu?\"\n"
+        "  I \"The first page of the help text\\nwith a second line of words\\nand a third\"\n"
+        "  I \"The second page of the help text\\nwith a second line of words\\nand a third\"\n"
+        "  I \"The third page of the help text\\nwith a second line of words\\nand a third\"\n"
+        "  I \"The fourth page of the help text\\nwith a second line of words\\nand a third\"\n"
+        "  L \"Move\"\n  R \"Move\"\n  Z \"Yes\"\n  Z \"No\"\nend\n";
+    if (movie.empty() || !MovieBuild_Dialogs("bench.dlg.txt", source, &file, &error)) return;
+    ok = DialogFile_Bind(&dialogs, file.data(), static_cast<u32>(file.size()), DIALOG_NAME_ENTRIES - 1) == nullptr;
+  }
+  void Load() {
+    sReply = FlashLoadMovieReply{nullptr, movie.data(), static_cast<u32>(movie.size()), nullptr};
+    Screen_RequestLoad("ATTRACT", Host, nullptr);
+    Screen_Update(1.0f / 60.0f);
+  }
+};
+
+void BM_DialogLayoutPass(benchmark::State& state) {
+  static DialogBench bench;
+  if (!bench.ok) {
+    state.SkipWithError("no sample ATTRACT movie or dialog");
+    return;
+  }
+  bench.Load();
+  Dialog_InstallFiles(&bench.dialogs, nullptr);
+  DialogBox* box = Dialog_GetBox();
+  *box = DialogBox{};
+  box->record = DialogFile_Record(&bench.dialogs, 0);
+  Dialog_ClearLayout();
+  i32 page = 0;
+  for (auto _ : state) {
+    box->page = page++ & 3;
+    Dialog_LayoutPass();
+    benchmark::DoNotOptimize(Dialog_GetLayout()->outLength);
+  }
+  state.counters["lines"] = Dialog_GetLayout()->lineCount;
+  *box = DialogBox{};
+  Dialog_InstallFiles(nullptr, nullptr);
+  Screen_Shutdown();
+}
+BENCHMARK(BM_DialogLayoutPass)->Unit(benchmark::kMicrosecond);
+
+void BM_DispatcherStartOfFrame(benchmark::State& state) {
+  static DialogBench bench;
+  if (!bench.ok) {
+    state.SkipWithError("no sample ATTRACT movie or dialog");
+    return;
+  }
+  bench.Load();
+  const ScreenMessage m{SYM_startOfFrame, 0, Screen_GetCurrentMenu(), 0, 1.0f / 60.0f, 0, nullptr};
+  for (auto _ : state) benchmark::DoNotOptimize(Shell_MenuEventDispatcher(m));
+  Screen_Shutdown();
+}
+BENCHMARK(BM_DispatcherStartOfFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

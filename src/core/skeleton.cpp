@@ -8,15 +8,18 @@
 #include "core/ps2main.h"
 #include "disc/skyfs.h"
 #include "frontend/frontend.h"
+#include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "game/game.h"
 #include "hud/hud.h"
 #include "input/pad.h"
 #include "online/online.h"
 #include "online/online_start.h"
+#include "platform/cdvd.h"
 #include "platform/inputscript.h"
 #include "platform/kit/kit.h"
 #include "platform/sndlib.h"
+#include "platform/testhooks.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"
 #include "render/render.h"
@@ -35,9 +38,12 @@ constexpr PadLink kMatchLink = {Link_IsActive, Link_ExchangeInput, Link_GetRemot
 constexpr int SYMBOL_CRITICAL_ERROR_DIALOG = 1681;  // CriticalError_Dialog
 constexpr int SYMBOL_DIALOG_VMU = 1582;             // dialog_vmu
 
-// The disc's error stop shows the front end's critical-error dialog.
+// The disc's error stop shows the front end's critical-error dialog over the
+// current screen. Without a screen or without the dialog file there is no
+// box to wait for: the answer comes at once.
 void OpenDiscErrorDialog(int (*answer)(int event, int value, char* text)) {
-  DMV_ShowDialog(SYMBOL_CRITICAL_ERROR_DIALOG, SYMBOL_DIALOG_VMU, answer);
+  if (!Screen_GetCurrent() || !DMV_ShowDialog(SYMBOL_CRITICAL_ERROR_DIALOG, SYMBOL_DIALOG_VMU, answer))
+    answer(2, 0, nullptr);
 }
 
 struct InputDevice {
@@ -357,7 +363,11 @@ void Main_Frame() {
   t.stepsThisFrame = steps;
 
   u64 updateStart = Ps2Main_GetTimerUs();
+  static const int discErrorStep = Host_TestDiscErrorStep();
   for (i32 i = 0; i < steps; ++i) {
+    // A test's disc fails from its step on.
+    if (discErrorStep > 0 && t.stepCounter + 1 == static_cast<u32>(discErrorStep))
+      Cdvd_InjectStatus(CDVD_STATUS_READ_ERROR, 1 << 30);
     // Everything the host's input backends deliver is tied to this step.
     Input_BeginStep(t.stepCounter);
     AppDir_Input(&gAppDirector, t.stepCounter);

@@ -32,6 +32,10 @@ struct alignas(kSlotAlign) ShapeSlot {
 };
 ShapeSlot sSlots[FLASH_SHAPE_POOL];
 CFlashShape* sUsed[FLASH_SHAPE_POOL];
+// Shapes a place showed earlier in this walk: the walk's record still draws
+// them, so they go back to the pool when the next walk starts.
+CFlashShape* sRetired[FLASH_SHAPE_POOL];
+i32 sRetiredCount = 0;
 
 bool IsShapeTag(u32 code) {
   return code == TAG_DEFINE_SHAPE || code == TAG_DEFINE_SHAPE2 || code == TAG_DEFINE_SHAPE3;
@@ -169,6 +173,20 @@ void Flash_ReleaseShape(CFlashShape* shape) {
     }
 }
 
+void Flash_RetireShape(CFlashShape* shape) {
+  if (!shape) return;
+  if (sRetiredCount < FLASH_SHAPE_POOL) {
+    sRetired[sRetiredCount++] = shape;
+  } else {
+    Flash_ReleaseShape(shape);
+  }
+}
+
+void Flash_ReleaseRetiredShapes() {
+  for (i32 i = 0; i < sRetiredCount; ++i) Flash_ReleaseShape(sRetired[i]);
+  sRetiredCount = 0;
+}
+
 i32 Flash_ShapesInUse() {
   i32 n = 0;
   for (CFlashShape* s : sUsed) n += s != nullptr;
@@ -176,6 +194,7 @@ i32 Flash_ShapesInUse() {
 }
 
 void Flash_ResetShapes() {
+  sRetiredCount = 0;
   for (CFlashShape*& s : sUsed)
     if (s) {
       s->~CFlashShape();

@@ -79,6 +79,11 @@ void Flash_ReadEditText(FlashReader* reader, CFlashEditText* text, u32* nameInde
 // and when the pool is full (one warning a screen).
 CFlashShape* Flash_CreateShape(FlashPlace* place, const u8* definition);
 void Flash_ReleaseShape(CFlashShape* shape);
+// A shape the current walk has drawn and its place no longer shows: kept
+// until the next walk starts (Flash_ReleaseRetiredShapes), as the walk's
+// record still draws it.
+void Flash_RetireShape(CFlashShape* shape);
+void Flash_ReleaseRetiredShapes();
 // Shape objects in use.
 i32 Flash_ShapesInUse();
 // Forgets every shape object and empties the draw-list pools (a new screen).

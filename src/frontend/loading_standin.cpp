@@ -51,6 +51,8 @@ void Arm() {
 
 void* LoadingHandler(const ScreenMessage& m) {
   if (void* reply = DMV_HostHandler(m)) return reply;
+  // A box (a disc error while the title loads) shows over the loading screen.
+  if (void* reply = DMV_DialogHandler(m)) return reply;
   switch (m.kind) {
     case SYM_startOfScreen:
       Arm();

@@ -419,6 +419,7 @@ i32 Flash_PlacesInUse() {
 
 void Screen_DrawWalk(FlashScreen* screen) {
   DrawRecord_Clear();
+  Flash_ReleaseRetiredShapes();
   FlashScreen* s = Resolve(screen);
   if (!s) return;
   Text_ReleaseScratch();
@@ -487,6 +488,12 @@ void Screen_DrawObjectImage(FlashRtcObject* object) {
     } while (character < s->characterCount &&
              Screen_GetCharacter(s, character)[0] != TAG_DEFINE_SHAPE);
     if (character >= s->characterCount) return;  // past the table: nothing is drawn
+  }
+  // One place may show several images in a walk: each image's shape stays
+  // until the walk's record has drawn it.
+  if (character != place->character) {
+    Flash_RetireShape(static_cast<CFlashShape*>(place->shape));
+    place->shape = nullptr;
   }
   Flash_SetPlaceCharacter(place, character);
   place->baseCharacter = base;

@@ -1,5 +1,6 @@
 #include "anim/animdata.h"
 #include "core/ps2main.h"
+#include "frontend/frontend.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "league/statsdb.h"
@@ -13,8 +14,8 @@
 // sequence runs for real (the resource manager's in-game set, the
 // permanent animation memory, the persistent image, the pregame record,
 // the league database, the animation banks and skeletons, the phase mark,
-// the franchise generator's seed) and its update loads the attract set;
-// nothing is shown.
+// the franchise generator's seed, the dialog files) and its update keeps
+// the loading screen playing and loads the attract set.
 
 static_assert(PREGAME_SIZE == STICKYRAM_PREGAME_SIZE);
 
@@ -63,6 +64,8 @@ int Title_LoadStep() {
       const MotionBank* body = Anim_GetBodyBank();
       Sys_Trace("anim: body %d (%d on demand), bat %d, AnimData %u of %u bytes", body->count, body->onDemand,
                 Anim_GetBatBank()->count, Anim_GetDataBytesUsed(), ANIM_DATA_SIZE);
+      // The dialog boxes and tickers, for the rest of the run.
+      DMV_InitDialogs();
       // Everything loaded so far stays for the whole run.
       Resource_MarkPhase(Main_GetResources());
       sLoadStep = 3;
@@ -81,7 +84,9 @@ int Title_LoadStep() {
   }
 }
 
-int Title_UpdateMode(f32) {
+int Title_UpdateMode(f32 dt) {
+  // The loading screen stays live (a box can show over it) while loading.
+  Screen_Update(dt);
   if (!Title_LoadStep()) return 1;
   ResourceManager* r = Main_GetResources();
   if (!r->attractSetLoaded && Resource_LoadAttractSet(r)) Sys_Trace("title: attract set loaded");

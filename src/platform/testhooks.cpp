@@ -85,6 +85,7 @@ int Host_TestPresentation() {
 }
 int Host_TestGameCount() { return EnvNumber("VARDLE_TEST_GAMES", 0); }
 int Host_TestFirstGame() { return EnvNumber("VARDLE_TEST_FIRST_GAME", 1); }
+int Host_TestDiscErrorStep() { return EnvNumber("VARDLE_TEST_DISC_ERROR_STEP", 0); }
 int Host_TestInstantReplay() { return EnvNumber("VARDLE_TEST_INSTANT_REPLAY", 0); }
 int Host_TestRecorderCount() {
   const char* value = std::getenv("VARDLE_TEST_RECORDER");

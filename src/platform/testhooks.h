@@ -66,6 +66,9 @@ int Host_TestInstantReplay();
 // frames without writing them (1), so a test can compare a game recorded
 // with the same game not recorded; 0 when unset or anything else.
 int Host_TestRecorderCount();
+// VARDLE_TEST_DISC_ERROR_STEP: from that update step on (1 the first), the
+// CD drive reports a read error (0, the default: never).
+int Host_TestDiscErrorStep();
 // VARDLE_TEST_SCREEN_LOG: "1" prints one line per movie runtime event
 // (menus entered and left, focus, transitions, popMovie); 0 else.
 int Host_TestScreenLog();

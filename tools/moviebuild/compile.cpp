@@ -595,7 +595,10 @@ class Writer {
   static i32 Twips(double pixels) { return static_cast<i32>(std::llround(pixels * 20)); }
 
   // DefineShape3: fill and line styles with alpha, then the path's records.
+  // An image of run-time-controlled shapes is a DefineShape: the same
+  // without alpha.
   bool DrawnShapeDef(const MovieShape& sh, u16 id, std::vector<u8>* out) {
+    const size_t colorBytes = sh.image ? 3 : 4;
     if (sh.fills.size() > static_cast<size_t>(SHAPE_MAX_FILL_STYLES))
       return Fail(sh.where, "more than 32 fill styles (the runtime's builder holds 32)");
     if (sh.lines.size() > static_cast<size_t>(SHAPE_MAX_LINE_STYLES))
@@ -621,7 +624,7 @@ class Writer {
     for (const MovieFill& f : sh.fills) {
       if (f.kind == MovieFill::SOLID) {
         Put8(&body, 0x00);
-        body.insert(body.end(), f.color[0], f.color[0] + 4);
+        body.insert(body.end(), f.color[0], f.color[0] + colorBytes);
       } else if (f.kind == MovieFill::LINEAR) {
         // The gradient square's edge points (-819.2, 819.2) and (819.2,
         // 819.2) go to the two points.
@@ -637,9 +640,9 @@ class Writer {
         if (!Matrix(&body, m, f.where)) return false;
         Put8(&body, 2);
         Put8(&body, 0);
-        body.insert(body.end(), f.color[0], f.color[0] + 4);
+        body.insert(body.end(), f.color[0], f.color[0] + colorBytes);
         Put8(&body, 255);
-        body.insert(body.end(), f.color[1], f.color[1] + 4);
+        body.insert(body.end(), f.color[1], f.color[1] + colorBytes);
       } else {
         size_t bitmap = src_.bitmaps.size();
         for (size_t k = 0; k < src_.bitmaps.size(); ++k)
@@ -656,12 +659,12 @@ class Writer {
     Put8(&body, static_cast<u32>(sh.lines.size()));
     for (const MovieLineStyle& l : sh.lines) {
       Put16(&body, static_cast<u32>(l.width * 20));
-      body.insert(body.end(), l.color, l.color + 4);
+      body.insert(body.end(), l.color, l.color + colorBytes);
     }
     const int fillBits = UnsignedBits(static_cast<u32>(sh.fills.size()));
     const int lineBits = UnsignedBits(static_cast<u32>(sh.lines.size()));
     if (!Records(sh, fillBits, lineBits, &body)) return false;
-    return Tag(out, TAG_DEFINE_SHAPE3, body, sh.where);
+    return Tag(out, sh.image ? TAG_DEFINE_SHAPE : TAG_DEFINE_SHAPE3, body, sh.where);
   }
 
   // The shape records, and the runtime builder's contours and points

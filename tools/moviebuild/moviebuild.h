@@ -47,3 +47,8 @@ std::vector<u8> MovieBuild_MovieData(const std::vector<u8>& file);
 // "line N: what" when a line is wrong.
 bool MovieBuild_Symbols(const std::string& text, std::string* dataCpp, std::string* idsHeader,
                         std::string* error);
+
+// A dialog or ticker file (docs/formats/dialogsrc.md) from its source text.
+// false with "FILE:LINE: what" in *error when the source is wrong.
+bool MovieBuild_Dialogs(const std::string& path, const std::string& text, std::vector<u8>* out,
+                        std::string* error);

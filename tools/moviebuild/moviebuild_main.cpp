@@ -7,6 +7,9 @@
 //       The screen resource "mvdata.bin" alone (fuzz seeds).
 //   moviebuild dump FILE
 //       The listing of a movie file or a screen resource.
+//   moviebuild dlg HELPSCREEN.txt TICKERS.txt FOLDER
+//       "helpscreen.dlg" and "tickers.dlg" in FOLDER from their sources
+//       (docs/formats/dialogsrc.md).
 //   moviebuild symbols SYMBOLS.txt OUT.cpp OUT.h
 //       The program's symbol table and the header of its ids from
 //       data/movies/symbols.txt.
@@ -27,6 +30,7 @@ int Usage() {
                "usage: moviebuild movie SOURCE OUT.bin\n"
                "       moviebuild data SOURCE OUT\n"
                "       moviebuild dump FILE\n"
+               "       moviebuild dlg HELPSCREEN.txt TICKERS.txt FOLDER\n"
                "       moviebuild symbols SYMBOLS.txt OUT.cpp OUT.h\n");
   return 2;
 }
@@ -64,6 +68,27 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::fputs(MovieBuild_Dump(std::vector<u8>(bytes.begin(), bytes.end())).c_str(), stdout);
+    return 0;
+  }
+  if (op == "dlg" && argc == 5) {
+    const char* outputs[2] = {"helpscreen.dlg", "tickers.dlg"};
+    for (int i = 0; i < 2; ++i) {
+      std::string source;
+      if (!reader(argv[2 + i], &source)) {
+        std::fprintf(stderr, "moviebuild: cannot read %s\n", argv[2 + i]);
+        return 1;
+      }
+      std::vector<u8> file;
+      if (!MovieBuild_Dialogs(argv[2 + i], source, &file, &error)) {
+        std::fprintf(stderr, "moviebuild: %s\n", error.c_str());
+        return 1;
+      }
+      const std::string out = std::string(argv[4]) + "/" + outputs[i];
+      if (!DiscBuild_WriteHostFile(out, file)) {
+        std::fprintf(stderr, "moviebuild: cannot write %s\n", out.c_str());
+        return 1;
+      }
+    }
     return 0;
   }
   if (op == "symbols" && argc == 5) {

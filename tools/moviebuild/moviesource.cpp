@@ -200,7 +200,7 @@ class Parser {
         if (!Bitmap(l)) return false;
         ++i;
       } else if (w == "shape") {
-        if (l.words.size() == 2) {
+        if (l.words.size() == 2 || (l.words.size() == 3 && l.words[2] == "image")) {
           if (!DrawnShape(lines, &i)) return false;
         } else {
           if (!Shape(l)) return false;
@@ -342,6 +342,7 @@ class Parser {
     sh.name = head.words[1];
     sh.where = head.where;
     sh.drawn = true;
+    sh.image = head.words.size() == 3;
     if (!Define(head, sh.name, {MovieCharacterRef::SHAPE, src_->shapes.size()})) return false;
     auto step = [&](const Line& l, MoviePathStep::Kind k, double x, double y, double cx = 0, double cy = 0) {
       MoviePathStep p;

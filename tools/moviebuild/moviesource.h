@@ -124,6 +124,7 @@ struct MovieShape {
   std::string name;
   MovieWhere where;
   bool drawn = false;
+  bool image = false;  // drawn, but written as a DefineShape (colours without alpha)
   int bounds[4] = {0, 0, 0, 0};  // xmin, ymin, xmax, ymax
   std::vector<MovieFill> fills;
   std::vector<MovieLineStyle> lines;

@@ -1,0 +1,26 @@
+// The set-up, roster and statistics screens as the front end's dispatcher
+// and its small handlers ask them.
+#pragma once
+
+#include "frontend/movie.h"
+#include "platform/types.h"
+
+// Chain entries: (message) -> the answer, null when not their own.
+void* BoxScore_MenuHandler(const ScreenMessage& message);
+void* SetupScreens_MenuHandler(const ScreenMessage& message);
+void* RosterEdit_MenuHandler(const ScreenMessage& message);
+void* SubScreen_MessageHandler(const ScreenMessage& message);
+void* Profile_ScreenHandler(const ScreenMessage& message);
+void* EditPlayer_MenuHandler(const ScreenMessage& message);
+
+// List views: the item at a visible row of a slot (null none), the cursor
+// row (a move by 0), the focused slot (0 or 1), and a cell's text written
+// into out (at most capacity bytes, terminated) -> out.
+const u8* ListView_GetItem(i32 slot, i32 row);
+i32 ListView_MoveCursor(i32 slot, i32 delta, i32 sound);
+i32 ListView_GetFocusedSlot();
+char* ListView_FormatCell(char* out, i32 capacity, i32 slot, u16 field);
+
+// The player card's player.
+void CareerCard_SetPlayer(const void* player);
+const void* CareerCard_GetPlayer();

@@ -1,0 +1,12 @@
+// The season's screens as the front end's chain asks them.
+#pragma once
+
+#include "frontend/movie.h"
+#include "platform/types.h"
+
+// Chain entries: (message) -> the answer, null when not their own.
+void* ListChain_Handler(const ScreenMessage& message);
+void* Franchise_MenuHandler(const ScreenMessage& message);
+void* Playoffs_PromptHandler(const ScreenMessage& message);
+// The information pages keep their menu-stack entry once.
+void InfoPages_KeepMenuOnce(i32 flag);

@@ -1,0 +1,9 @@
+// Stand-ins of the season's chain entries until its screens exist: none
+// answers; the information pages' flag is logged.
+#include "base/standin_log.h"
+#include "season/season_menus.h"
+
+void* ListChain_Handler(const ScreenMessage&) { return nullptr; }
+void* Franchise_MenuHandler(const ScreenMessage&) { return nullptr; }
+void* Playoffs_PromptHandler(const ScreenMessage&) { return nullptr; }
+void InfoPages_KeepMenuOnce(i32 flag) { StandIn_Log("InfoPages_KeepMenuOnce", flag); }
