@@ -9,6 +9,7 @@ packages=(
   libgsm1-dev
   libsdl2-dev libstb-dev pkg-config
   fonts-dejavu-core
+  espeak-ng libespeak-ng-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -4,8 +4,9 @@
 #include "base/math.h"
 #include "platform/types.h"
 
-// Stops the speech clip in progress and resets the commentary queue
-// (called with 0 when the loading screen is dismissed).
+// Cuts off an interruptible line in progress and empties the speech
+// queue (the argument is not read: the core passes 0 when the loading
+// screen is dismissed, the audio routing the event's first word).
 void Comment_Reset(int flag);
 
 // The base nearest a field point (ft): 1 first, 2 second, 3 third, 4 home,
@@ -21,3 +22,5 @@ void UpdateCommentary();
 void Comment_SetSpeechVolume(f32 volume);
 f32 Comment_GetSpeechVolume();
 void Comment_CloseSpeech();
+// Seconds since the speech voice last played.
+f32 Comment_GetSilenceClock();

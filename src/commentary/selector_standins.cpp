@@ -126,3 +126,6 @@ void Comment_ReplayBattedBallLine() { Logged("Comment_ReplayBattedBallLine"); }
 i32 Comment_GetPlayOverKind() { return Logged("Comment_GetPlayOverKind"); }
 i32 Comment_HasThrowsThisPlay() { return Logged("Comment_HasThrowsThisPlay"); }
 i32 Comment_IsRunnerCallActive() { return Logged("Comment_IsRunnerCallActive"); }
+
+// Asked by the umpire's foul call; not logged, as it is a question.
+i32 Comment_GetContactKind() { return CommentStandIn_GetAnswer("Comment_GetContactKind"); }

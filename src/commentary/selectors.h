@@ -92,3 +92,5 @@ void Comment_ReplayBattedBallLine();
 i32 Comment_GetPlayOverKind();
 i32 Comment_HasThrowsThisPlay();
 i32 Comment_IsRunnerCallActive();
+// The kind of contact the commentary noted for the pitch (0 none).
+i32 Comment_GetContactKind();

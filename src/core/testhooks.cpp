@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/event.h"
+#include "base/rand.h"
 #include "camera/replay.h"
 #include "camera/replay_playback.h"
 #include "core/appdir.h"
@@ -310,6 +311,9 @@ void TestHooks_AfterFrame() {
       return;
     }
     Sys_Trace("test hook: starting a game");
+    // The presentation's generator from its program-start state: game k of
+    // a run speaks as it would played alone.
+    Lib_RandSetState(0);
     SetUpGame();
     PlaceHumanSide();
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_PRE_GAMEINIT);

@@ -33,6 +33,11 @@ const char* Host_TestGameLogPath() {
   return value && *value ? value : nullptr;
 }
 
+const char* Host_TestCommentTextsPath() {
+  const char* value = std::getenv("VARDLE_TEST_COMMENT_TEXTS");
+  return value && *value ? value : nullptr;
+}
+
 namespace {
 std::FILE* sGameLog = nullptr;
 int sGameLogOpened = 0;  // once a run: later games append

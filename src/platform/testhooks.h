@@ -25,6 +25,10 @@ const char* Host_TestGameLogPath();
 // of a run truncates the file. Nothing without VARDLE_TEST_GAME_LOG. The
 // file is flushed and closed by Host_TestGameLogClose.
 void Host_TestGameLogLine(const char* text);
+// VARDLE_TEST_COMMENT_TEXTS: the commentary builder's clip-text table,
+// from which the game log's commentary lines take their texts; null when
+// unset.
+const char* Host_TestCommentTextsPath();
 void Host_TestGameLogClose();
 // VARDLE_TEST_HUMAN_SIDE: the side (0 visitors, 1 home) a person plays
 // from controller 0 in the test game; -1 (unset or anything else) none.

@@ -3,6 +3,7 @@
 // chants, the announcements and the umpire's calls.
 #include "base/rand.h"
 #include "commentary/names.h"
+#include "commentary/selectors.h"
 #include "frontend/pregame.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -29,7 +30,7 @@ bool HomeBats() { return gGame.half == 1; }
 Voice* VoiceOf(i32 n) { return OrganPA_State().voices[n - 1]; }
 
 SpokenNameRecord* NameRecordOf(const Player* player) {
-  if (!player || player->index < 0 || player->index >= COMMENT_SIDE_PLAYERS) return nullptr;
+  if (!player || player->index < 0 || player->index >= COMMENT_SIDE_SLOTS) return nullptr;
   SpokenNameRecord* table = player->team == HomeTeam ? Comment_GetHomeNameClips() : Comment_GetVisitorNameClips();
   return table ? &table[player->index] : nullptr;
 }

@@ -14,6 +14,7 @@
 
 #include "audiobuild/speechfile.h"
 #include "base/rand.h"
+#include "commentary/comment_standin.h"
 #include "commentary/names.h"
 #include "core/skeleton.h"
 #include "game/gameblock.h"
@@ -111,7 +112,7 @@ class OrganTest : public SoundSystemTest {
     Main_GetFrameTiming()->lastStepTime = 0.0f;
     Season_StandInSetSelectedGameLocalDate(nullptr);
     Season_StandinSet(nullptr, 0, 0);
-    Comment_StandInSetContactKind(0);
+    CommentStandIn_SetAnswer("Comment_GetContactKind", 0);
     TestDisc_Unmount();
     SoundSystemTest::TearDown();
   }
@@ -171,7 +172,7 @@ class OrganTest : public SoundSystemTest {
     p.index = index;
     p.record = &r;
     SpokenNameRecord& name = (team == &home_ ? Comment_GetHomeNameClips() : Comment_GetVisitorNameClips())[index];
-    name.clip[3] = name.clip[4] = static_cast<i16>(1646 + id);
+    name.fixed[3] = name.fixed[4] = static_cast<i16>(1646 + id);
     return &p;
   }
 
@@ -347,7 +348,7 @@ TEST_F(OrganTest, TheUmpiresListsGoInTurn) {
   for (const Case& c : cases) {
     Reload();
     gGame.strikes = c.strikes;
-    Comment_StandInSetContactKind(c.contact);
+    CommentStandIn_SetAnswer("Comment_GetContactKind", c.contact);
     std::vector<i32> cues;
     for (int i = 0; i < 3; ++i) {
       c.call();

@@ -7,6 +7,8 @@
 #include "sound/sfx.h"
 #include "sound/voice.h"
 #include "commentary/commentary.h"
+#include "commentary/comment_files.h"
+#include "commentary/speech.h"
 #include "sound_fixture.h"
 
 namespace {
@@ -41,7 +43,7 @@ TEST_F(SoundSystemTest, TheStatesThroughAGame) {
   std::vector<i32> states = {Audio_GetState()};
   EXPECT_EQ(Audio_InitGameAudio(), 1);
   states.push_back(Audio_GetState());
-  EXPECT_GE(StandIn_FindCall("InitCommentary"), 0);
+  EXPECT_STRNE(Comment_GetLoadError(), "") << "the commentary's load ran (no disc: refused)";
   EXPECT_EQ(OrganPA_GetState()->loaded, 1);
   for (const Voice* v : OrganPA_GetState()->voices) EXPECT_NE(v, nullptr) << "the organ's voices, with no disc";
   EXPECT_FLOAT_EQ(OrganPA_GetLevel(1), 0.7f);
@@ -59,7 +61,7 @@ TEST_F(SoundSystemTest, TheStatesThroughAGame) {
   states.push_back(Audio_GetState());
   EXPECT_EQ(states, (std::vector<i32>{0, 2, 1, 0}));
   EXPECT_EQ(Audio_IsPaused(), 1) << "paused until the next game's loading";
-  EXPECT_GE(StandIn_FindCall("Comment_CloseSpeech"), 0);
+  EXPECT_EQ(Comment_GetSpeechVoice(), nullptr);
   EXPECT_EQ(OrganPA_GetState()->loaded, 0);
   EXPECT_EQ(Crowd_GetState()->started, 0);
   EXPECT_FLOAT_EQ(Music_GetVolume(), 0.8f * 1.4f) << "the Music level again";

@@ -1,0 +1,126 @@
+// The commentary's costs: its data made ready for a game from the sample
+// disc's three blocks (check, pack, names: goal <= 3 ms), a line played on
+// an idle voice with its entry into the recent clips (<= 1 us) and the
+// queue's update with ten entries none of which is due (<= 0.3 us).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/list.h"
+#include "base/mem.h"
+#include "commentary/comment_files.h"
+#include "commentary/speech.h"
+#include "core/skeleton.h"
+#include "disc/skyfs.h"
+#include "disc/skyfs_local.h"
+#include "platform/cdvd.h"
+#include "platform/sys.h"
+#include "sound/sound.h"
+#include "sound/voice.h"
+
+namespace {
+
+// An entry of the sample disc's staged COMMENT.DIR.
+std::vector<u8> Entry(const char* name) {
+  std::ifstream in(VARDLE_BINARY_DIR "/disc/stage/AUDIO/COMMENT.DIR", std::ios::binary);
+  const std::vector<u8> dir((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (dir.size() < 32) return {};
+  const u32 count = ReadLE32(dir.data() + 12);
+  for (u32 i = 0; i < count && 32 + 32 * (i + 1) <= dir.size(); ++i) {
+    const u8* e = dir.data() + 32 + 32 * i;
+    if (std::strncmp(reinterpret_cast<const char*>(e + 8), name, 24) != 0) continue;
+    const u64 at = u64{ReadLE32(e)} * 2048, size = ReadLE32(e + 4);
+    if (at + size > dir.size()) return {};
+    return std::vector<u8>(dir.begin() + static_cast<std::ptrdiff_t>(at), dir.begin() + static_cast<std::ptrdiff_t>(at + size));
+  }
+  return {};
+}
+
+void BM_CommentaryDataReady(benchmark::State& state) {
+  std::vector<u8> macro = Entry(COMMENT_MACRO_ENTRY), bank = Entry(COMMENT_BANK_ENTRY), names = Entry(COMMENT_NAMES_ENTRY);
+  if (macro.empty() || bank.empty() || names.empty()) {
+    state.SkipWithError("build the sample disc first");
+    return;
+  }
+  std::vector<u8> table(COMMENT_MACRO_TABLE_BYTES);
+  std::vector<CommentBankEntry> packed(COMMENT_LINES);
+  static CommentSideNames sides[2];
+  i32 ids[2][COMMENT_SIDE_SLOTS];
+  for (i32 n = 0; n < COMMENT_SIDE_SLOTS; ++n) {
+    ids[0][n] = 100 + n;
+    ids[1][n] = 400 + n;
+  }
+  for (auto _ : state) {
+    const u32 ms = static_cast<u32>(macro.size()), bs = static_cast<u32>(bank.size()), ns = static_cast<u32>(names.size());
+    const SpokenNameRecord* records = nullptr;
+    i32 count = 0;
+    if (!Reloc_FixupBlock(names.data(), ns) || Comment_CheckNameBlock(names.data(), ns, &records, &count)) std::abort();
+    for (i32 s = 0; s < 2; ++s) Comment_CopySideNames(names.data(), ns, records, count, ids[s], s, &sides[s]);
+    if (!Reloc_FixupBlock(macro.data(), ms) || Comment_CheckMacroBlock(macro.data(), ms)) std::abort();
+    Comment_PackMacro(macro.data() + 8, table.data());
+    if (!Reloc_FixupBlock(bank.data(), bs) || Comment_PackBankBlock(bank.data(), bs, packed.data())) std::abort();
+    benchmark::DoNotOptimize(table.data());
+    benchmark::DoNotOptimize(packed.data());
+  }
+}
+BENCHMARK(BM_CommentaryDataReady)->Unit(benchmark::kMillisecond);
+
+// The sample disc mounted and a game's audio set up: the commentary loaded
+// and its speech voice open.
+bool StartGameAudio() {
+  static bool started = false, ok = false;
+  if (started) return ok;
+  started = true;
+  static std::vector<u8> arena(4u << 20);
+  static MemPool pool;
+  Sys_SetTraceEnabled(false);
+  Mem_InitPool(&pool, "CommentBench", arena.data(), static_cast<u32>(arena.size()), 128, 0);
+  Mem_SetCurrentPool(&pool);
+  if (!Cdvd_OpenImage(VARDLE_BINARY_DIR "/disc/vardle.iso")) return false;
+  IsoCache_Build("cdrom0:\\");
+  SkyFS_Init();
+  Audio_Startup();
+  Audio_InitPlayers();
+  Audio_InitGameAudio();
+  Audio_EnterGame();
+  ok = Comment_GetSpeechVoice() != nullptr;
+  return ok;
+}
+
+void BM_PlayCommentOnAnIdleVoice(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  CommentBankEntry* line = &Comment_GetBank()[100];
+  i32 first = 0;
+  for (auto _ : state) {
+    // A line never heard: its first alternative enters the recent clips.
+    first = first + 3 >= COMMENT_CLIPS ? 0 : first + 3;
+    *line = {static_cast<i16>(first), 3, -1};
+    benchmark::DoNotOptimize(PlayComment(100, 1, 0.0f));
+    Voice_StopIfAny(Comment_GetSpeechVoice());  // idle again (counted in)
+  }
+}
+BENCHMARK(BM_PlayCommentOnAnIdleVoice);
+
+void BM_QueueUpdateNothingDue(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  Voice_StopIfAny(Comment_GetSpeechVoice());
+  Comment_ClearQueue();
+  Main_GetFrameTiming()->lastStepTime = 10.0f;
+  for (i32 i = 0; i < SPEECH_QUEUE_SIZE; ++i) Comment_QueueSingle(7799, 1, 1, 100.0f);
+  for (auto _ : state) Comment_UpdateQueue();
+  if (Comment_GetQueueCount() != SPEECH_QUEUE_SIZE) state.SkipWithError("an entry started");
+}
+BENCHMARK(BM_QueueUpdateNothingDue);
+
+}  // namespace
