@@ -28,6 +28,7 @@ i32 Comment_GetPlayedHistory(i32 i) {
   return i >= 0 && i < sRings.count ? sRings.history[(sRings.start + i) % kRing] : -1;
 }
 i32 Comment_GetPlayedHistoryCount() { return sRings.count; }
+i32 Comment_GetNewestPlayedClip() { return Comment_GetPlayedHistory(sRings.count - 1); }
 void Comment_ResetPlayedRing() { sRings.index = 0; }
 i32 Comment_GetPlayedRingIndex() { return sRings.index; }
 i32 Comment_GetPlayedRing(i32 i) { return i >= 0 && i < kRing ? sRings.rotating[i] : -1; }

@@ -9,7 +9,6 @@
 #include "game/onfield.h"
 
 namespace {
-i32 sNewestClip = -1;
 template <typename T>
 T Answer(const char* name) {
   return static_cast<T>(CommentStandIn_GetAnswer(name));
@@ -34,16 +33,4 @@ u16 Comment_BatterRunnerArrivalMask() { return Answer<u16>("Comment_BatterRunner
 void Comment_MakeOutRecord(Player* player, Player* holder, i32 base) {
   StandIn_Log("Comment_MakeOutRecord", player ? player->lineupPosition : -1, holder ? holder->lineupPosition : -1,
               base);
-}
-void Comment_RememberPlayed(i32 clip) { sNewestClip = clip; }
-i32 Comment_GetNewestPlayedClip() { return sNewestClip; }
-i16 Comment_GetPlayerNameClip(Player*, i32) { return Answer<i16>("Comment_GetPlayerNameClip"); }
-
-i16 PlayComment(i32 id, i32 category, f32) {
-  StandIn_Log("PlayComment", id, category);
-  return 0;
-}
-i16 PlayCommentMacro(i32 id, i32 clip, i32 category, f32) {
-  StandIn_Log("PlayCommentMacro", id, clip, category);
-  return 0;
 }

@@ -18,10 +18,10 @@ inline constexpr i32 COMMENT_UNIFORM_CLIP_BASE = 7799;  // + the uniform number
 // ---- Play calls (delay in seconds; 0: at once when the voice is free) ----
 // -> the chosen alternative's clip (also when queued); -1 for an id
 // outside 0-10019 (reported, nothing spoken) or a silent line.
-i16 PlayComment(i32 id, CommentCategory category, f32 delay);
+i16 PlayComment(i32 id, CommentCategory category, f32 delay = 0.0f);
 i16 Comment_PlayLine(i32 id, CommentCategory category, f32 delay);
 // The raw clip, then the line.
-i16 PlayCommentMacro(i32 id, i32 clip, CommentCategory category, f32 delay);
+i16 PlayCommentMacro(i32 id, i32 clip, CommentCategory category, f32 delay = 0.0f);
 // `first`, then `clip`.
 void Comment_PlayClipPair(i32 clip, i32 first, CommentCategory category, f32 delay);
 void Comment_PlayClip(i32 clip, CommentCategory category, f32 delay);
@@ -68,6 +68,8 @@ void Comment_RememberPlayed(i32 clip);
 // The history ring's i-th oldest id (i below its count), -1 outside.
 i32 Comment_GetPlayedHistory(i32 i);
 i32 Comment_GetPlayedHistoryCount();
+// The newest id of the history ring, -1 when it is empty.
+i32 Comment_GetNewestPlayedClip();
 void Comment_ResetPlayedRing();  // the rotating ring's index to 0
 i32 Comment_GetPlayedRingIndex();
 i32 Comment_GetPlayedRing(i32 i);
