@@ -1,0 +1,11 @@
+// Stand-ins for the pause mode's operations the HUD update calls, until
+// the pause mode exists: entering a pause frame succeeds and is logged; the
+// controller check is logged.
+#include "base/standin_log.h"
+#include "hud/hud.h"
+
+int HUD_EnterPauseFrame(u16 menu) {
+  StandIn_Log("HUD_EnterPauseFrame", menu);
+  return 1;
+}
+void HUD_CheckControllers() { StandIn_Log("HUD_CheckControllers"); }
