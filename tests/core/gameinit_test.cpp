@@ -10,6 +10,7 @@
 #include "render/lights.h"
 #include "platform/kit/kit_objects.h"
 #include "anim/animdata.h"
+#include "hud/hud.h"
 #include "base/event.h"
 #include "base/mem.h"
 #include "base/rand.h"
@@ -387,11 +388,10 @@ TEST_F(GameInitTest, LeavingAGame) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-    {0, 1, 6, {"HUD_SetReturnedFromGame", "Sim_EndGameHook"}},
-    {6, 0, 0, {"HUD_SetReturnedFromGame", "Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate",
-               "Online_EndSession"}},
-    {6, 1, 1, {"HUD_SetReturnedFromGame", "Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate",
-               "Online_EndSession", "Online_ReportGameResult"}},
+    {0, 1, 6, {"Sim_EndGameHook"}},
+    {6, 0, 0, {"Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession"}},
+    {6, 1, 1, {"Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession",
+               "Online_ReportGameResult"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -399,9 +399,10 @@ TEST_F(GameInitTest, LeavingAGame) {
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_REPORT_RESULT, c.reportWord);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
     Link_StandInSet(c.mode == 6, 1, 1);
+    HUD_SetReturnedFromGame(0);
     EXPECT_EQ(GameInit_RequestGameToShell(), c.result) << "mode " << int(c.mode);
     EXPECT_EQ(Calls(), c.calls) << "mode " << int(c.mode);
-    EXPECT_EQ(StandIn_GetCall(0)->args[0], 1);
+    EXPECT_EQ(HUD_GetReturnedFromGame(), 1);
     EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u);
     EXPECT_EQ(Link_IsActive(), 0);
     EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMETOSHELL);
