@@ -7,7 +7,10 @@
 // press of down each step, the nearest-button search included (budget
 // 20 us). Submitting and playing a menu-like frame's draw lists (40
 // shapes and 20 texts' worth of quads, about 1,100 vertices) on the device,
-// with the output cache reused and without. Re-tessellating the 40 shapes
+// with the output cache reused and without; the menu-like frame as the
+// program runs it, 40 shapes and 20 edit texts of 2 fonts placed, walked
+// and played on the device (budget 2 ms with reuse, goal 0.5 ms; the figure
+// without reuse reported). Re-tessellating the 40 shapes
 // of a menu-like movie (budget 1 ms) and laying out 2,000 bytes of
 // positioned text (budget 50 us). The resource is compiled once by our
 // movie compiler: a root of
@@ -20,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "base/mem.h"
+#include "frontend/dmv_host.h"
 #include "frontend/drawlist.h"
 #include "frontend/flash_shapes.h"
 #include "frontend/menus.h"
@@ -31,8 +36,21 @@
 #include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_draw.h"
+#include "platform/kit/kit_objects.h"
+#include "platform/kit/kit_stream.h"
+#include "resource/resource.h"
 
 namespace {
+
+// Compiles a movie source with our compiler; a refusal is printed, since a
+// bench over a half-built movie would time the wrong thing.
+MovieBuildOutput Compile(const char* name, const std::string& source) {
+  MovieBuildOutput out;
+  std::string error;
+  if (!MovieBuild_CompileText(name, source, MovieBuild_HostReader(), &out, &error))
+    std::fprintf(stderr, "%s\n", error.c_str());
+  return out;
+}
 
 const std::vector<u8>& Resource() {
   static const std::vector<u8> data = [] {
@@ -49,10 +67,7 @@ const std::vector<u8>& Resource() {
       }
     }
     s += "end\n";
-    MovieBuildOutput out;
-    std::string error;
-    MovieBuild_CompileText("bench.movie.txt", s, MovieBuild_HostReader(), &out, &error);
-    return out.data;
+    return Compile("bench.movie.txt", s).data;
   }();
   return data;
 }
@@ -111,10 +126,7 @@ const std::vector<u8>& Busy() {
         "root\n  frame\n";
     for (int i = 0; i < 50; ++i) s += "    place " + std::to_string(i + 1) + " Mid\n";
     s += "  frame\n  frame\nend\n";
-    MovieBuildOutput out;
-    std::string error;
-    MovieBuild_CompileText("busy.movie.txt", s, MovieBuild_HostReader(), &out, &error);
-    return out.data;
+    return Compile("busy.movie.txt", s).data;
   }();
   return data;
 }
@@ -184,39 +196,49 @@ const std::vector<u8>& Grid() {
         s += "    place " + std::to_string(1 + r * 5 + c) + " Cell name=Cell_" + std::to_string(r) + "_" +
              std::to_string(c) + " at=" + std::to_string(60 + 100 * c) + "," + std::to_string(40 + 35 * r) + "\n";
     s += "  end\nend\n";
-    MovieBuildOutput out;
-    std::string error;
-    MovieBuild_CompileText("grid.movie.txt", s, MovieBuild_HostReader(), &out, &error);
-    return out.data;
+    return Compile("grid.movie.txt", s).data;
   }();
   return data;
 }
 
 // A menu-like movie: 40 shapes (gradient panels with outlines, rounded
-// buttons, circles) and the two fonts of 20 edit texts.
-const std::vector<u8>& Menu() {
-  static const std::vector<u8> data = [] {
-    std::string s = "movie ATTRACT\ninclude " + std::string(VARDLE_SOURCE_DIR) +
-                    "/data/movies/fonts.txt\nfont Arial15\nfont AGBoldCn13\n";
-    for (int i = 0; i < 40; ++i) {
-      const std::string n = std::to_string(i);
-      // Circles and rounded panels unstroked, rectangles with outlines of
-      // width 6 and 2.
-      static const char* const kKinds[4] = {"  use 1 0\n  circle 20 20 18\n", "  use 1 1\n  rect 0 0 180 40\n",
-                                            "  use 1 0\n  roundrect 0 0 180 40 8\n", "  use 1 2\n  rect 0 0 180 40\n"};
-      s += "shape S" + n + "\n  fill linear 20 40 90 255 60 110 200 255 0 0 0 40\n  stroke 6 250 250 250\n" +
-           "  stroke 2 250 250 250\n" + kKinds[i % 4] + "end\n";
-    }
+// buttons, circles) and the two fonts of 20 edit texts. Placed: its root
+// shows the shapes in a grid of 8 columns and the texts under them.
+std::string MenuSource(bool placed) {
+  std::string s = "movie ATTRACT\ninclude " + std::string(VARDLE_SOURCE_DIR) +
+                  "/data/movies/fonts.txt\nfont Arial15\nfont AGBoldCn13\n";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    // Circles and rounded panels unstroked, rectangles with outlines of
+    // width 6 and 2.
+    static const char* const kKinds[4] = {"  use 1 0\n  circle 20 20 18\n", "  use 1 1\n  rect 0 0 180 40\n",
+                                          "  use 1 0\n  roundrect 0 0 180 40 8\n", "  use 1 2\n  rect 0 0 180 40\n"};
+    // Placed, the outlines are all of width 2: the capsules of width 6
+    // would need more index entries than the pool holds for a whole frame.
+    const char* kind = placed && i % 4 == 1 ? "  use 1 2\n  rect 0 0 180 40\n" : kKinds[i % 4];
+    s += "shape S" + n + "\n  fill linear 20 40 90 255 60 110 200 255 0 0 0 40\n  stroke 6 250 250 250\n" +
+         "  stroke 2 250 250 250\n" + kind + "end\n";
+  }
+  for (int i = 0; i < 20; ++i)
+    s += "text T" + std::to_string(i) + " 0 0 180 30 " + (i % 2 ? "Arial15" : "AGBoldCn13") +
+         " text=\"Menu item " + std::to_string(i) + "\" align=center\n";
+  s += "root\n  frame\n";
+  if (placed) {
+    for (int i = 0; i < 40; ++i)
+      s += "    place " + std::to_string(i + 1) + " S" + std::to_string(i) + " at=" + std::to_string(10 + (i % 8) * 78) +
+           "," + std::to_string(20 + (i / 8) * 50) + "\n";
     for (int i = 0; i < 20; ++i)
-      s += "text T" + std::to_string(i) + " 0 0 180 30 " + (i % 2 ? "Arial15" : "AGBoldCn13") +
-           " text=\"Menu item " + std::to_string(i) + "\" align=center\n";
-    s += "root\n  frame\nend\n";
-    MovieBuildOutput out;
-    std::string error;
-    if (!MovieBuild_CompileText("menu.movie.txt", s, MovieBuild_HostReader(), &out, &error))
-      std::fprintf(stderr, "%s\n", error.c_str());
-    return out.data;
-  }();
+      s += "    place " + std::to_string(41 + i) + " T" + std::to_string(i) + " at=" +
+           std::to_string(10 + (i % 4) * 156) + "," + std::to_string(280 + (i / 4) * 34) + "\n";
+  }
+  s += "end\n";
+  return s;
+}
+
+MovieBuildOutput CompileMenu(bool placed) { return Compile("menu.movie.txt", MenuSource(placed)); }
+
+const std::vector<u8>& Menu() {
+  static const std::vector<u8> data = CompileMenu(false).data;
   return data;
 }
 
@@ -292,5 +314,68 @@ void BM_LayoutPositionedText(benchmark::State& state) {
   Screen_SetCurrent(nullptr);
 }
 BENCHMARK(BM_LayoutPositionedText)->Unit(benchmark::kMicrosecond);
+
+// The menu-like frame as the program runs it: the screen's frame and draw
+// walk over the placed menu movie (entered through the host layer, its
+// glyph pages from the movie's dictionary), then the movie pass played on
+// the device. Reuse off: the record's reuse marks are cleared before the
+// play, so every list is transformed again. The picture is not cleared
+// between frames (the clear is the shell's, not the movie pass's).
+void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
+  const bool reuse = state.range(0) != 0;
+  static const MovieBuildOutput movie = CompileMenu(true);
+  static std::vector<u8> arena(1 << 20);
+  static MemPool pool;
+  MemPool* previous = Mem_GetCurrentPool();
+  Mem_InitPool(&pool, "MenuBench", arena.data(), static_cast<u32>(arena.size()), 16, 0);
+  Mem_SetCurrentPool(&pool);
+  KitStream s;
+  Kit_StreamInitMemory(&s, movie.txd.data(), static_cast<u32>(movie.txd.size()));
+  u32 length = 0;
+  KitTexDictionary* dict =
+      Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr) ? Kit_TexDictStreamRead(&s, length) : nullptr;
+  ResourceMovieSlot* slot = Resource_GetMovieSlot(Main_GetResources(), RESOURCE_MOVIE_ATTRACT);
+  const ResourceMovieSlot saved = *slot;
+  slot->data = const_cast<u8*>(movie.data.data());
+  slot->size = static_cast<u32>(movie.data.size());
+  slot->texDict = dict;
+  static constexpr ScreenSet kSet = {"ATTRACT", nullptr, RESOURCE_MOVIE_ATTRACT, 0};
+  Gs_Reset();
+  KitRaster* raster = Kit_RasterCreate(640, 448, 0, KIT_RASTER_CAMERA);
+  KitRaster* zraster = Kit_RasterCreate(640, 448, 0, KIT_RASTER_ZBUFFER);
+  KitCamera* camera = Kit_CameraCreate();
+  KitFrame* frame = Kit_FrameCreate();
+  Kit_CameraSetFrame(camera, frame);
+  Kit_CameraSetRaster(camera, raster);
+  Kit_CameraSetZRaster(camera, zraster);
+  Screen_Shutdown();
+  Screen_RequestLoad(kSet.name, DMV_HostHandler, &kSet);
+  for (int i = 0; i < 3; ++i) Screen_Update(1.0f / 60.0f);
+  if (!Screen_GetCurrent() || !dict) state.SkipWithError("the menu movie did not load");
+  for (auto _ : state) {
+    Screen_Update(1.0f / 60.0f);
+    if (!reuse)
+      for (i32 i = 0; i < DrawRecord_Count(); ++i) const_cast<DrawSubmission*>(DrawRecord_Entry(i))->reuse = 0;
+    Kit_CameraBeginUpdate(camera);
+    Screen_Render(0);
+    Kit_CameraEndUpdate(camera);
+  }
+  state.counters["shapes"] = Flash_ShapesInUse();
+  state.counters["lists"] = DrawRecord_Count();
+  state.counters["poolVertices"] = DrawPools_VerticesInUse();
+  state.counters["poolPairs"] = DrawPools_PairsInUse();
+  state.counters["poolHandles"] = DrawPools_HandlesInUse();
+  state.counters["vertices"] = DrawRecord_LastStats().sent;
+  state.counters["transformed"] = DrawRecord_LastStats().transformed;
+  Screen_Shutdown();
+  *slot = saved;
+  if (dict) Kit_TexDictDestroy(dict);
+  Kit_CameraDestroy(camera);
+  Kit_FrameDestroy(frame);
+  Kit_RasterDestroy(zraster);
+  Kit_RasterDestroy(raster);
+  Mem_SetCurrentPool(previous);
+}
+BENCHMARK(BM_MenuFrameWalkAndPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -20,7 +20,7 @@ void WarnOnce(u8 bit, const char* what) {
   FlashScreen* s = Screen_GetCurrent();
   if (!s || (s->poolWarnings & bit)) return;
   s->poolWarnings |= bit;
-  Sys_Warnf("movie: %s", what);
+  Sys_Warnf("movie: %s\n", what);
 }
 
 constexpr size_t kSlotSize =

@@ -8,11 +8,6 @@
 #include "frontend/movie.h"
 
 inline constexpr i32 FLASH_SHAPE_POOL = 225;
-// The shape builder's limits (the checking pass refuses movies past them).
-inline constexpr i32 SHAPE_MAX_FILL_STYLES = 32;
-inline constexpr i32 SHAPE_MAX_LINE_STYLES = 16;
-inline constexpr i32 SHAPE_MAX_CONTOURS = 48;
-inline constexpr i32 SHAPE_MAX_POINTS = 329;
 
 // Fill style types the shapes draw (others draw white).
 enum : u8 {

@@ -158,7 +158,10 @@ void Flash_ProcessButton(FlashSprite* button, const u8* definition) {
   const u32 offset = Flash_ReadU16(&body);
   const bool changed = button->requestedState != button->buttonState;
   if (changed)
-    while (button->places) Flash_RemovePlace(nullptr, button->places);
+    while (FlashPlace* first = button->places) {
+      Flash_RemovePlace(nullptr, first);
+      if (button->places == first) button->places = first->next == first ? nullptr : first->next;
+    }
   button->flags &= static_cast<u16>(~SPRITE_HAS_HIT_AREA);
   for (;;) {
     const u32 states = Flash_ReadU8(&body);

@@ -92,6 +92,13 @@ inline constexpr bool Movie_IsBitmapTag(u32 code) {
   return code == TAG_DEFINE_BITS || code == TAG_DEFINE_BITS_LOSSLESS || code == TAG_DEFINE_BITS_JPEG2 ||
          code == TAG_DEFINE_BITS_JPEG3 || code == TAG_DEFINE_BITS_LOSSLESS2;
 }
+// The shape builder's limits: the checking pass refuses movies past them,
+// and the compiler refuses shapes that would pass them.
+inline constexpr i32 SHAPE_MAX_FILL_STYLES = 32;
+inline constexpr i32 SHAPE_MAX_LINE_STYLES = 16;
+inline constexpr i32 SHAPE_MAX_CONTOURS = 48;
+inline constexpr i32 SHAPE_MAX_POINTS = 329;
+
 // DefineSprite: {u16 character id, u16 frame count}; its frame tags follow in
 // the same stream up to End.
 inline constexpr u32 SPRITE_HEADER_BODY = 4;

@@ -338,7 +338,10 @@ void Flash_RemovePlace(FlashScreen* screen, FlashPlace* place) {
   if (place->child) Flash_FreeSprite(screen, place->child);
   if (FlashSprite* parent = place->parent) {
     SetDepthBit(parent, place->depth, false);
-    for (FlashPlace** link = &parent->places; *link; link = &(*link)->next)
+    // A damaged movie can leave a cycle in the list: no list holds more
+    // places than the pool.
+    u32 steps = 0;
+    for (FlashPlace** link = &parent->places; *link && steps < FLASH_PLACE_POOL; link = &(*link)->next, ++steps)
       if (*link == place) {
         *link = place->next;
         break;

@@ -21,10 +21,10 @@ constexpr const char* kBodyFile = "AUDIO\\ENTIRE.MSB";
 int Sfx_PlanBank(const u8* header, u32 size, u32 bodySize, u32 base, u32 memoryEnd, SfxBankPlan* plan, int report) {
   *plan = SfxBankPlan{};
   if (!header || size < SFXBANK_HEADER_BYTES) return 0;
-  u32 count = ReadLE32(header + 8);
+  const u32 given = ReadLE32(header + 8);
+  u32 count = given;
   if (count > static_cast<u32>(SFX_BANK_MAX)) {
     if (report) Sys_Trace("audio: effects bank count %u cut to %d", static_cast<unsigned>(count), SFX_BANK_MAX);
-    plan->dropped += static_cast<i32>(count - SFX_BANK_MAX);
     count = SFX_BANK_MAX;
   }
   const u32 fit = (size - SFXBANK_HEADER_BYTES) / SFXBANK_RECORD_BYTES;
@@ -32,9 +32,11 @@ int Sfx_PlanBank(const u8* header, u32 size, u32 bodySize, u32 base, u32 memoryE
     if (report)
       Sys_Trace("audio: effects bank records %u-%u pass the header's end", static_cast<unsigned>(fit),
                 static_cast<unsigned>(count - 1));
-    plan->dropped += static_cast<i32>(count - fit);
     count = fit;
   }
+  // A damaged count can be any word: the dropped records saturate.
+  const u32 dropped = given - count;
+  plan->dropped = dropped > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<i32>(dropped);
   plan->count = static_cast<i32>(count);
   for (u32 i = 0; i < count; ++i) {
     const u8* r = header + SFXBANK_HEADER_BYTES + SFXBANK_RECORD_BYTES * i;

@@ -1,7 +1,8 @@
 // Submitting draw lists: the output transform, the record a walk leaves,
 // the movie pass on the software device (placement, blending, hairlines,
-// batches) and the output cache across skipped frames. (Named to run after
-// the symbol tests, which need a process where no movie was bound yet.)
+// batches), the output cache across skipped frames, and the golden frames of
+// the draw fixture entered through the host layer. (Named to run after the
+// symbol tests, which need a process where no movie was bound yet.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +11,17 @@
 #include <utility>
 #include <vector>
 
+#include "base/mem.h"
+#include "frontend/dmv_host.h"
 #include "frontend/drawlist.h"
-#include "kit_states.h"
+#include "frontend/flash_shapes.h"
 #include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_draw.h"
+#include "platform/kit/kit_objects.h"
+#include "platform/kit/kit_stream.h"
+#include "resource/resource.h"
+#include "movie_pictures.h"
 #include "screen_host.h"
 
 namespace {
@@ -34,6 +41,13 @@ void* Allocate(size_t size) {
 
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }
+// The standard library's temporary buffers use the nothrow forms; they
+// must come from the same heap the delete below frees into.
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  if (gCounting) ++gAllocations;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
@@ -113,12 +127,16 @@ class DrawPassTest : public ::testing::Test {
       ASSERT_TRUE(MovieTest_Compile(source, &built, &error)) << error;
       *out = built.data;
     }
+    std::string error;
+    ASSERT_TRUE(MovieBuild_Compile(MovieTest_SourceDir() + "draw.movie.txt", MovieBuild_HostReader(), &sDraw, &error))
+        << error;
   }
   static void Request(TestHost* host, const std::vector<u8>& data) {
     host->data = data;
     host->Request("");
   }
   static inline std::vector<u8> sBackground, sLooping;
+  static inline MovieBuildOutput sDraw;  // the draw fixture with its dictionary
 
   void SetUp() override {
     Gs_Reset();
@@ -134,6 +152,12 @@ class DrawPassTest : public ::testing::Test {
     for (FlashDrawList& l : lists_) DrawList_Clear(&l);
   }
   void TearDown() override {
+    if (slot_) {
+      Screen_Shutdown();
+      *slot_ = savedSlot_;
+    }
+    if (dict_) Kit_TexDictDestroy(dict_);
+    if (previousPool_) Mem_SetCurrentPool(previousPool_);
     DrawRecord_Clear();
     Kit_CameraDestroy(camera_);
     Kit_FrameDestroy(frame_);
@@ -155,6 +179,44 @@ class DrawPassTest : public ::testing::Test {
     DrawPass_End();
     Kit_CameraEndUpdate(camera_);
   }
+  // Requests the draw fixture as the program requests a screen set: the
+  // host layer answers loadMovie from the attract slot, whose dictionary
+  // holds the fixture's bitmap and glyph pages. Again: a fresh load.
+  void RequestDrawFixture() {
+    if (!slot_) {
+      arena_.resize(1 << 20);
+      previousPool_ = Mem_GetCurrentPool();
+      Mem_InitPool(&pool_, "DrawPassTest", arena_.data(), static_cast<u32>(arena_.size()), 16, 0);
+      Mem_SetCurrentPool(&pool_);
+      KitStream s;
+      Kit_StreamInitMemory(&s, sDraw.txd.data(), static_cast<u32>(sDraw.txd.size()));
+      u32 length = 0;
+      ASSERT_TRUE(Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr));
+      dict_ = Kit_TexDictStreamRead(&s, length);
+      ASSERT_NE(dict_, nullptr);
+      slot_ = Resource_GetMovieSlot(Main_GetResources(), RESOURCE_MOVIE_ATTRACT);
+      ASSERT_NE(slot_, nullptr);
+      savedSlot_ = *slot_;
+      slot_->data = sDraw.data.data();
+      slot_->size = static_cast<u32>(sDraw.data.size());
+      slot_->texDict = dict_;
+    }
+    Screen_Shutdown();
+    Screen_RequestLoad(kDrawSet.name, DMV_HostHandler, &kDrawSet);
+  }
+  // One step of the program: the screen's frame, and when asked the
+  // picture drawn as the shell draws it.
+  void Step(bool draw) {
+    Screen_Update(1.0f / 60.0f);
+    if (!draw) return;
+    const u8 black[4] = {0, 0, 0, 0};
+    ASSERT_EQ(Kit_CameraBeginUpdate(camera_), 1);
+    Kit_CameraClear(camera_, black, 3);
+    Screen_Render(0);
+    Kit_CameraEndUpdate(camera_);
+  }
+  u64 Hash(const std::string& name = {}) { return MovieTest_PictureHash(raster_, kW, kH, name); }
+
   u32 Pixel(i32 x, i32 y) {
     return Gs_ReadPixel(static_cast<u32>(Kit_RasterGetVramAddress(raster_) / 64), kW / 64, GS_PSMCT32, x, y) &
            0xFFFFFFu;
@@ -172,6 +234,14 @@ class DrawPassTest : public ::testing::Test {
   KitCamera* camera_ = nullptr;
   KitFrame* frame_ = nullptr;
   FlashDrawList lists_[4];
+  // The draw fixture's slot, dictionary and heap while a test uses them.
+  static constexpr ScreenSet kDrawSet = {"ATTRACT", nullptr, RESOURCE_MOVIE_ATTRACT, 0};
+  ResourceMovieSlot* slot_ = nullptr;
+  ResourceMovieSlot savedSlot_{};
+  KitTexDictionary* dict_ = nullptr;
+  std::vector<u8> arena_;
+  MemPool pool_{};
+  MemPool* previousPool_ = nullptr;
 };
 
 TEST_F(DrawPassTest, TheMovieSpaceIsCentredAndBlendsOverThePicture) {
@@ -332,27 +402,64 @@ TEST_F(DrawPassTest, AScreenDrawsItsBackgroundColour) {
 }
 
 // No allocation per frame: after its first frame a looping screen runs and
-// is drawn 600 times without one.
+// is drawn 600 times without one, and so does the draw fixture with its
+// shapes, edit texts and moving clip on screen.
 TEST_F(DrawPassTest, FramesAfterTheFirstAllocateNothing) {
-  TestHost host;
-  Request(&host, sLooping);
-  const u8 black[4] = {0, 0, 0, 0};
-  auto step = [&] {
-    host.Step();
-    ASSERT_EQ(Kit_CameraBeginUpdate(camera_), 1);
-    Kit_CameraClear(camera_, black, 3);
-    Screen_Render(0);
-    Kit_CameraEndUpdate(camera_);
+  auto count600 = [&] {
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 600; ++i) Step(true);
+    gCounting = false;
+    return gAllocations;
   };
-  step();
+  {
+    TestHost host;
+    Request(&host, sLooping);
+    Step(true);
+    ASSERT_NE(Screen_GetCurrent(), nullptr);
+    host.log.reserve(host.log.size() + 10000);  // the test host's own log
+    EXPECT_EQ(count600(), 0) << "the looping movie";
+    EXPECT_EQ(Pixel(0, 0), 0x5A2814u);
+  }
+  RequestDrawFixture();
+  Step(true);
   ASSERT_NE(Screen_GetCurrent(), nullptr);
-  host.log.reserve(host.log.size() + 10000);  // the test host's own log
-  gAllocations = 0;
-  gCounting = true;
-  for (int i = 0; i < 600; ++i) step();
-  gCounting = false;
-  EXPECT_EQ(gAllocations, 0);
-  EXPECT_EQ(Pixel(0, 0), 0x5A2814u);
+  ASSERT_EQ(Flash_ShapesInUse(), 13) << "the shapes, texts and tiles are on screen";
+  EXPECT_EQ(count600(), 0) << "the draw fixture";
+  EXPECT_EQ(Pixel(0, 0), 0x281814u);
+}
+
+// Golden frames of the draw fixture, drawn through the host layer and the
+// submission record on the device (the PNG of a picture that differs is
+// written to the build's test folder). Drawn only every 30th frame, the
+// moving tiles give the same pictures at those frames.
+TEST_F(DrawPassTest, TheDrawFixtureMatchesItsGoldenFrames) {
+  const struct {
+    i32 frame;
+    u64 hash;
+  } goldens[] = {{1, 0xd1bfdbac69b60b0aull}, {30, 0x626359424c9bf86aull}, {60, 0xf11f0c67182b50c2ull}, {90, 0x61494e32755a92aaull}};
+  RequestDrawFixture();
+  std::vector<u64> every;
+  for (i32 frame = 1, g = 0; frame <= 90; ++frame) {
+    Step(true);
+    if (frame != goldens[g].frame) continue;
+    every.push_back(Hash());
+    if (every.back() != goldens[g].hash) {
+      Hash("draw_frame_" + std::to_string(frame));
+      ADD_FAILURE() << "frame " << frame << " hashes 0x" << std::hex << every.back() << ", the golden 0x"
+                    << goldens[g].hash << "; the picture is draw_frame_" << std::dec << frame << ".png";
+    }
+    ++g;
+  }
+  ASSERT_EQ(every.size(), 4u);
+  EXPECT_NE(every[1], every[2]) << "the tiles move between the golden frames";
+  RequestDrawFixture();
+  for (i32 frame = 1, g = 1; frame <= 90; ++frame) {
+    Step(frame % 30 == 0);
+    if (frame % 30 == 0) {
+      EXPECT_EQ(Hash(), every[g++]) << "frame " << frame << " drawn after skipped frames";
+    }
+  }
 }
 
 }  // namespace

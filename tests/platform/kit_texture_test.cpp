@@ -28,6 +28,13 @@ void* Allocate(size_t size) {
 
 void* operator new(size_t size) { return Allocate(size); }
 void* operator new[](size_t size) { return Allocate(size); }
+// The standard library's temporary buffers use the nothrow forms; they
+// must come from the same heap the delete below frees into.
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  if (gArmed && size > gLargest) gLargest = size;
+  return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }

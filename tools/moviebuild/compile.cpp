@@ -594,8 +594,10 @@ class Writer {
 
   // DefineShape3: fill and line styles with alpha, then the path's records.
   bool DrawnShapeDef(const MovieShape& sh, u16 id, std::vector<u8>* out) {
-    if (sh.fills.size() > 32) return Fail(sh.where, "more than 32 fill styles (the runtime's builder holds 32)");
-    if (sh.lines.size() > 16) return Fail(sh.where, "more than 16 line styles (the runtime's builder holds 16)");
+    if (sh.fills.size() > static_cast<size_t>(SHAPE_MAX_FILL_STYLES))
+      return Fail(sh.where, "more than 32 fill styles (the runtime's builder holds 32)");
+    if (sh.lines.size() > static_cast<size_t>(SHAPE_MAX_LINE_STYLES))
+      return Fail(sh.where, "more than 16 line styles (the runtime's builder holds 16)");
     std::vector<u8> body;
     Put16(&body, id);
     // Bounds: every point of the path (controls too).
@@ -701,8 +703,10 @@ class Writer {
         contours.push_back({fill1 ? fill1 : fill0, line, {sx, sy}, {ex, ey}, false});
         points += 3;
       }
-      if (contours.size() > 48) return Fail(p.where, "the shape needs more than 48 contours (the runtime's builder holds 48)");
-      if (points > 329) return Fail(p.where, "the shape needs more than 329 contour points (the runtime's builder holds 329)");
+      if (contours.size() > static_cast<size_t>(SHAPE_MAX_CONTOURS))
+        return Fail(p.where, "the shape needs more than 48 contours (the runtime's builder holds 48)");
+      if (points > SHAPE_MAX_POINTS)
+        return Fail(p.where, "the shape needs more than 329 contour points (the runtime's builder holds 329)");
       return true;
     };
     for (const MoviePathStep& p : sh.path) {
