@@ -12,11 +12,10 @@ int Pause_UpdateMode(u32 step, u8 mode, f32 dt);
 
 // ---- The HUD's part in the in-game initialisation ----
 struct GameSettings;
-// Step of the in-game initialisation table: -> next state, 0 when done.
+// Step of the in-game initialisation table: -> 1 to be called again, 0
+// when done (once the overlay's screen is current).
 i32 Hud_Init(i32 state, GameSettings* settings);
-// The pause-menu screen handler named with the screen set "INGAME".
-void* HUD_PauseMenuHandler(const ScreenMessage& message);
-// The overlay's host handler: the HUD's fields, its film-loop clips, the
+// The overlay's host handler, named with the screen set "INGAME": the HUD's fields, its film-loop clips, the
 // movie host layer's answers and the loading menu of the startup marker.
 void* HUD_HostHandler(const ScreenMessage& message);
 // The wind pointer's frame 0-71 for a direction in degrees (any value).

@@ -6,6 +6,8 @@
 
 #include "base/event.h"
 #include "core/appdir.h"
+#include "frontend/dmv_host.h"
+#include "frontend/movie.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "game/game.h"
@@ -15,6 +17,7 @@
 #include "league/gstats.h"
 #include "league/teamdb.h"
 #include "online/online.h"
+#include "resource/resource.h"
 #include "roster/lineup.h"
 
 HudState gHud;
@@ -118,10 +121,18 @@ i32 HUD_GameKind() {
 u8 HUD_GameMode() { return Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE]; }
 
 i32 Hud_Init(i32 state, GameSettings*) {
-  if (state == 0) InitialiseHud();
-  // The overlay's movie does not load yet (the "INGAME" set still names
-  // the pause-menu handler), so the step does not wait for its screen.
-  return 0;
+  if (state == 0) {
+    InitialiseHud();
+    return 1;
+  }
+  // Waits for the overlay's screen, but not for a movie that is not in
+  // memory (it could never load).
+  if (Screen_GetCurrent() || !DMV_IsMovieInMemory(RESOURCE_MOVIE_INGAME)) return 0;
+  // The overlay's movie is still loading: its frames run without time.
+  HUD_ResumeCheck();
+  HUD_UpdateSteps(gAppDirector.current);
+  Screen_Update(0.0f);
+  return 1;
 }
 
 int HUD_SetCamera(KitCamera* camera) {

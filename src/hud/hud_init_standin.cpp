@@ -10,7 +10,6 @@
 // the program going: play state 1, the opening cut-scene and event 14; the
 // box score's player lines that the pre-game substitution pass would end
 // with, so that real play books runs, hits and outs to someone.
-void* HUD_PauseMenuHandler(const ScreenMessage&) { return nullptr; }
 void HUD_StartGame() {
   StandIn_Log("HUD_StartGame");
   GStats_EnsurePlayerLines();

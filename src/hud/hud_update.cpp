@@ -34,8 +34,9 @@ void HUD_ResumeCheck() {
 }
 
 void HUD_Update(u8 mode, f32 dt) {
-  // The overlay's movie is run here once the "INGAME" set names its host
-  // handler; until then no screen frame runs during play.
+  // The overlay's frame runs every step, drawn or not: its film loops move
+  // only through the requests of the frame's walk.
+  Screen_Update(dt);
   if (Screen_GetCurrentMenu() == SYM_Loading_Menu) return;
   HUD_ResumeCheck();
   HUD_CheckControllers();

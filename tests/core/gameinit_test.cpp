@@ -123,8 +123,9 @@ TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
   // inner machine, the world draw skins states 0 and 1; "_GameInit" takes
   // the game set-up's 27 steps (each side's loading loop three, with no
   // league players here; the particles three) and the call that finds it
-  // complete.
-  const int updatesOf[GAMEINIT_STEP_COUNT] = {0, 5, 6, 2, 1, 28, 1, 1, 1, 1};
+  // complete; "Hud_Init" its call 0 and the call that finds no overlay
+  // movie to wait for.
+  const int updatesOf[GAMEINIT_STEP_COUNT] = {0, 5, 6, 2, 1, 28, 1, 2, 1, 1};
   for (int i = 2; i <= 10; ++i)
     EXPECT_EQ(startedAt[i], startedAt[i - 1] + updatesOf[i - 1]) << names[i - 1];
   EXPECT_EQ(startedAt[11], startedAt[10] + 4) << "_GameInit_Finish runs states 0, 2, 3, 5";

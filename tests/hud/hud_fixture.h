@@ -54,7 +54,7 @@ class HudTest : public ::testing::Test {
     gGame.drawCount = 0;
     Game_SeedRandom(1234);
     HUD_SetOnlinePhase(0);
-    ASSERT_EQ(Hud_Init(0, nullptr), 0);
+    ASSERT_EQ(Hud_Init(0, nullptr), 1);
   }
   void TearDown() override {
     gGame.stepInProgress = 0;

@@ -1,4 +1,5 @@
 #include "frontend/movie.h"
+#include "resource/resource.h"
 #include "hud/hud_shell.h"
 #include "hud_fixture.h"
 
@@ -13,10 +14,10 @@ TEST_F(HudInitTest, TheListenerTakesTheTwentyTwoCodesExceptInTheDuel) {
   for (int i = 0; i < HUD_EVENT_CODE_COUNT; ++i) EXPECT_EQ(codes[i], expected[i]) << "code " << i;
   EXPECT_EQ(codes[HUD_EVENT_CODE_COUNT], 0);
   EXPECT_EQ(Event_GetListenerCount(), 1);
-  ASSERT_EQ(Hud_Init(0, nullptr), 0);
+  ASSERT_EQ(Hud_Init(0, nullptr), 1);
   EXPECT_EQ(Event_GetListenerCount(), 1) << "a second game start lists it once";
   SetKind(HUD_KIND_DUEL);
-  ASSERT_EQ(Hud_Init(0, nullptr), 0);
+  ASSERT_EQ(Hud_Init(0, nullptr), 1);
   EXPECT_EQ(Event_GetListenerCount(), 0) << "not in Ziv Azuz";
 }
 
@@ -24,7 +25,7 @@ TEST_F(HudInitTest, StopsEveryDisplayAndClearsTheRecord) {
   for (i32 i = 0; i < HUD_DISPLAY_COUNT; ++i) HUD_ShowDisplay(i);
   gHud.trophyPending = 1;
   gHud.tipShown[5] = 1;
-  ASSERT_EQ(Hud_Init(0, nullptr), 0);
+  ASSERT_EQ(Hud_Init(0, nullptr), 1);
   for (i32 i = 0; i < HUD_DISPLAY_COUNT; ++i) {
     const HudDisplayTimer* d = HUD_GetDisplay(i);
     EXPECT_EQ(d->timeLeft, 0.0f) << i;
@@ -36,6 +37,22 @@ TEST_F(HudInitTest, StopsEveryDisplayAndClearsTheRecord) {
   EXPECT_EQ(gHud.sideWord[0], -1);
   EXPECT_EQ(gHud.sideWord[1], -1);
   EXPECT_EQ(gHudWords.onlineEnd, 0);
+}
+
+TEST_F(HudInitTest, WaitsForTheOverlaysScreenWhileItsMovieIsThere) {
+  ASSERT_EQ(Screen_GetCurrent(), nullptr);
+  ResourceMovieSlot* slot = Resource_GetMovieSlot(Main_GetResources(), RESOURCE_MOVIE_INGAME);
+  ASSERT_NE(slot, nullptr);
+  ASSERT_EQ(slot->data, nullptr);
+  EXPECT_EQ(Hud_Init(1, nullptr), 0) << "no movie: nothing to wait for";
+  u8 movie[4] = {};
+  slot->data = movie;  // never read: no load is requested here
+  EXPECT_EQ(Hud_Init(1, nullptr), 1);
+  EXPECT_EQ(Hud_Init(2, nullptr), 1);
+  Screen_SetCurrent(Screen_GetRecord());
+  EXPECT_EQ(Hud_Init(2, nullptr), 0);
+  Screen_SetCurrent(nullptr);
+  slot->data = nullptr;
 }
 
 TEST_F(HudInitTest, TeamAbbreviationsAndTheScoreboard) {
@@ -51,7 +68,7 @@ TEST_F(HudInitTest, TeamAbbreviationsAndTheScoreboard) {
   };
   for (const Case& c : cases) {
     Lineup_SetTeams(c.visitor, c.home);
-    ASSERT_EQ(Hud_Init(0, nullptr), 0);
+    ASSERT_EQ(Hud_Init(0, nullptr), 1);
     EXPECT_STREQ(gHudText.visitorAbbrev, c.visitorText) << c.visitor;
     EXPECT_STREQ(gHudText.homeAbbrev, c.homeText) << c.home;
     EXPECT_EQ(gHudText.visitorTeam, c.visitor);
@@ -64,10 +81,10 @@ TEST_F(HudInitTest, TeamAbbreviationsAndTheScoreboard) {
 
 TEST_F(HudInitTest, TheDemoGetsItsTime) {
   SetMode(HUD_MODE_DEMO);
-  ASSERT_EQ(Hud_Init(0, nullptr), 0);
+  ASSERT_EQ(Hud_Init(0, nullptr), 1);
   EXPECT_EQ(gHud.demoTimeLeft, 1200.0f);
   SetMode(2);
-  ASSERT_EQ(Hud_Init(0, nullptr), 0);
+  ASSERT_EQ(Hud_Init(0, nullptr), 1);
   EXPECT_EQ(gHud.demoTimeLeft, 0.0f);
 }
 
@@ -79,7 +96,7 @@ TEST_F(HudInitTest, AccessorsReadAndWriteTheRecord) {
   HUD_SetReturnedFromGame(1);
   EXPECT_EQ(HUD_GetReturnedFromGame(), 1);
   HUD_SetPageResumePending(1);
-  ASSERT_EQ(Hud_Init(0, nullptr), 0);
+  ASSERT_EQ(Hud_Init(0, nullptr), 1);
   EXPECT_EQ(HUD_IsPageResumePending(), 0) << "cleared by the initialisation";
   EXPECT_EQ(HUD_GetReturnedFromGame(), 0);
 }

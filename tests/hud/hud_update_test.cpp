@@ -30,7 +30,7 @@ TEST_F(HudUpdateTest, PanelLoopsFollowThePlayStates) {
       {"intro banner down without its display", -1, PLAYSTATE_PITCH_SETUP, 1, 0},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(Hud_Init(0, nullptr), 0);
+    ASSERT_EQ(Hud_Init(0, nullptr), 1);
     for (i32 loop : {1, 9, 12, 15}) FilmLoop_RequestState(loop, 0);
     if (c.display >= 0) HUD_ShowDisplay(c.display);
     if (c.loop == 15 && c.playState == PLAYSTATE_DELIVERY) FilmLoop_RequestState(15, 32);
@@ -96,7 +96,7 @@ TEST_F(HudUpdateTest, TipsDrawOnlyOnTheHundredAndTwentiethStepOfTheBattersReady)
   for (const TipCase& c : cases) {
     SetMode(c.mode);
     Lineup_SetTeams(c.visitor, 7);
-    ASSERT_EQ(Hud_Init(0, nullptr), 0);
+    ASSERT_EQ(Hud_Init(0, nullptr), 1);
     gGame.playState = c.playState;
     gGame.framesInState = c.frames;
     gGame.drawCount = 0;
