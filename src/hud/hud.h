@@ -15,6 +15,8 @@ struct GameSettings;
 // Step of the in-game initialisation table: -> 1 to be called again, 0
 // when done (once the overlay's screen is current).
 i32 Hud_Init(i32 state, GameSettings* settings);
+// The pause pages' handler, entry 11 of the overlay's pause chain.
+void* HUD_PauseMenuHandler(const ScreenMessage& message);
 // The overlay's host handler, named with the screen set "INGAME": the HUD's fields, its film-loop clips, the
 // movie host layer's answers and the loading menu of the startup marker.
 void* HUD_HostHandler(const ScreenMessage& message);

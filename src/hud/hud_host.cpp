@@ -7,11 +7,13 @@
 #include "frontend/dmv_host.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
+#include "frontend/movie_format.h"
 #include "game/game.h"
 #include "game/gameblock.h"
 #include "game/wind.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
+#include "screens/screen_handlers.h"
 
 namespace {
 
@@ -75,6 +77,26 @@ void* AnswerCommonField(const ScreenMessage& m) {
   }
 }
 
+// The statistics pages' cells: each id range is one list slot's.
+struct CellRange {
+  u16 first, last;
+  i32 slot;
+};
+constexpr CellRange kCellRanges[] = {{973, 1104, 0}, {1107, 1128, 1}, {1131, 1143, 2}, {1146, 1152, 3}};
+
+// The cell is formatted straight into the reply buffer's text, within the
+// room the buffer has from its text offset.
+void* AnswerListCell(const ScreenMessage& m) {
+  if (m.kind != SYM_stringDataRequest) return nullptr;
+  for (const CellRange& r : kCellRanges) {
+    if (m.object < r.first || m.object > r.last) continue;
+    char* text = reinterpret_cast<char*>(Screen_GetReplyBuffer(nullptr)) + MOVIE_REPLY_TEXT_OFFSET;
+    ListView_FormatCell(text, static_cast<i32>(MOVIE_REPLY_BUFFER_SIZE - MOVIE_REPLY_TEXT_OFFSET), r.slot, m.object);
+    return Screen_ReplyText(text);
+  }
+  return nullptr;
+}
+
 u16 LoadingMenuForMode(u8 mode) {
   switch (mode) {
     case 2:
@@ -117,5 +139,7 @@ void* HUD_HostHandler(const ScreenMessage& m) {
   if (void* answer = DMV_DialogHandler(m)) return answer;
   if (Key(m.kind, m.object) == Key(SYM_markerDataRequest, SYM_startupMarker) && !gHud.returnedFromGame)
     return Screen_ReplyInt(HUD_StartupLoadingMenu());
-  return nullptr;
+  if (HUD_PauseChainAsked())
+    if (void* answer = HUD_WalkPauseChain(m)) return answer;
+  return AnswerListCell(m);
 }

@@ -178,6 +178,15 @@ inline constexpr u8 HUD_MODE_DUEL = 8;
 inline constexpr u8 HUD_MODE_DEMO = 9;
 inline constexpr i32 HUD_KIND_DUEL = 3;
 
+// ---- The pause chain ----
+inline constexpr int HUD_PAUSE_CHAIN_COUNT = 12;
+// The chain's handlers in order, ended by null.
+const ScreenHostHandler* HUD_GetPauseChain();
+// 1 while the chain is asked: the game is paused or the mode is not GAME.
+int HUD_PauseChainAsked();
+// -> the first answer of the chain, null when none answers.
+void* HUD_WalkPauseChain(const ScreenMessage& message);
+
 // ---- Per-step work ----
 void HUD_UpdateSteps(u8 mode);
 void HUD_ResumeCheck();

@@ -1,6 +1,10 @@
 // The overlay's host handler: the HUD's fields, the film-loop clips and
 // the startup marker.
+#include <cstring>
 #include <string>
+
+#include "core/appdir.h"
+#include "frontend/movie_format.h"
 
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
@@ -87,6 +91,64 @@ TEST_F(HudHostTest, StartOfFrameTicksTheDisplays) {
   m.frameTime = 0.5f;
   HUD_HostHandler(m);
   EXPECT_FLOAT_EQ(HUD_GetDisplay(0)->timeLeft, 3.5f);
+}
+
+TEST_F(HudHostTest, ThePauseChainHasItsTwelveEntriesWithThePausePagesEleventh) {
+  const ScreenHostHandler* chain = HUD_GetPauseChain();
+  for (int i = 0; i < HUD_PAUSE_CHAIN_COUNT; ++i) EXPECT_NE(chain[i], nullptr) << i;
+  EXPECT_EQ(chain[HUD_PAUSE_CHAIN_COUNT], nullptr);
+  EXPECT_EQ(chain[10], &HUD_PauseMenuHandler);
+}
+
+TEST_F(HudHostTest, ThePauseChainIsAskedOnlyWhenPausedOrOutsideTheGameMode) {
+  struct Case {
+    i32 paused;
+    u8 mode;
+    bool asked;
+  };
+  const Case cases[] = {{0, APPDIR_MODE_GAME, false}, {1, APPDIR_MODE_GAME, true}, {0, APPDIR_MODE_PAUSE, true}};
+  const u8 savedMode = gAppDirector.current;
+  for (const Case& c : cases) {
+    gGame.paused = c.paused;
+    gAppDirector.current = c.mode;
+    StandIn_ClearLog();
+    EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Null, 0)), nullptr);
+    const i32 at = StandIn_FindCall("HUD_PauseMenuHandler");
+    EXPECT_EQ(at >= 0, c.asked) << c.paused << " " << int(c.mode);
+    // The HUD's own fields come first: the chain is not asked for them.
+    StandIn_ClearLog();
+    HUD_HostHandler(Message(SYM_stringDataRequest, SYM_GameLine_Field));
+    EXPECT_LT(StandIn_FindCall("HUD_PauseMenuHandler"), 0);
+  }
+  gGame.paused = 0;
+  gAppDirector.current = savedMode;
+}
+
+TEST_F(HudHostTest, ListCellsAreFormattedWithinTheReplyBuffer) {
+  struct Case {
+    u16 id;
+    i32 slot;  // -1: not a cell
+  };
+  const Case cases[] = {{973, 0}, {1104, 0}, {1105, -1}, {1107, 1}, {1143, 2}, {1146, 3}, {1152, 3}, {1153, -1}};
+  u8* buffer = Screen_GetReplyBuffer(nullptr);
+  for (const Case& c : cases) {
+    std::memset(buffer, 0x7e, MOVIE_REPLY_BUFFER_SIZE);
+    StandIn_ClearLog();
+    const void* answer = HUD_HostHandler(Message(SYM_stringDataRequest, c.id, SYM_QuickKey_Menu));
+    const i32 at = StandIn_FindCall("ListView_FormatCell");
+    if (c.slot < 0) {
+      EXPECT_EQ(answer, nullptr) << c.id;
+      EXPECT_LT(at, 0) << c.id;
+      continue;
+    }
+    ASSERT_GE(at, 0) << c.id;
+    EXPECT_EQ(StandIn_GetCall(at)->args[0], c.slot) << c.id;
+    EXPECT_EQ(StandIn_GetCall(at)->args[1], c.id);
+    // The formatter fills the room it is given: the text ends on the
+    // buffer's last byte, never past it.
+    EXPECT_EQ(Text(answer).size(), MOVIE_REPLY_BUFFER_SIZE - MOVIE_REPLY_TEXT_OFFSET - 1) << c.id;
+    EXPECT_EQ(buffer[MOVIE_REPLY_BUFFER_SIZE - 1], 0) << c.id;
+  }
 }
 
 }  // namespace
