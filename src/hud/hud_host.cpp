@@ -3,6 +3,9 @@
 // runtime's own requests go to the movie host layer.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+
+#include "core/gameinit.h"
 
 #include "frontend/dmv_host.h"
 #include "frontend/flash_symbol_ids.h"
@@ -11,6 +14,10 @@
 #include "game/game.h"
 #include "game/gameblock.h"
 #include "game/wind.h"
+#include "frontend/pregame.h"
+#include "league/neighbours.h"
+#include "league/playerrecord.h"
+#include "roster/lineup.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
 #include "screens/screen_handlers.h"
@@ -22,6 +29,7 @@ constexpr u32 Key(u16 kind, u16 object) { return static_cast<u32>(kind) << 16 | 
 constexpr u16 HUD_LOOP_LAST_CLIP = HUD_LOOP_FIRST_CLIP + HUD_LOOP_COUNT - 1;
 constexpr i32 WIND_FRAMES = 72;
 constexpr u8 TEXT_ALPHA_CODE = 4;
+constexpr std::size_t NAME_BYTES = 24;  // the record's name field
 
 bool IsHudMenu(u16 menu) {
   return menu == SYM_HUD_MenuR || menu == SYM_HUD_MenuL || menu == SYM_HUD_PitchCam || menu == SYM_HUD_DuelR ||
@@ -62,6 +70,31 @@ void* AnswerHudField(const ScreenMessage& m) {
     case Key(SYM_stringDataRequest, SYM_PitcherName_Field): return Screen_ReplyText(gHudText.pitcherName);
     case Key(SYM_stringDataRequest, SYM_PitcherNumber_Field): return Screen_ReplyText(gHudText.pitcherNumber);
     default: return nullptr;
+  }
+}
+
+// The fielders' names of the position page: the fielding side's player
+// at each position, first name cut to an initial; empty when nobody plays it.
+void* AnswerPositionName(const ScreenMessage& m) {
+  if (m.kind != SYM_stringDataRequest || m.object < SYM_Pitcher_Field || m.object > SYM_Right_Field) return nullptr;
+  const PlayerRecord* player = Lineup_GetPlayerFromPosition(gHud.fieldingSide, m.object - SYM_Pitcher_Field + 1);
+  if (!player) return Screen_ReplyText("");
+  char name[NAME_BYTES + 1] = {};
+  std::memcpy(name, PR_GetText(player, PR_NAME), NAME_BYTES);  // not always ended in the record
+  return Screen_ReplyText(StatTable_ShortenFirstName(name));
+}
+
+// The attract demo's page: its time runs out at the frame starts, then the
+// demo is left for the front end; its first frame resets the HUD's loops.
+void RunDemoMenu(const ScreenMessage& m) {
+  if (m.kind == SYM_startOfFrame) {
+    gHud.demoTimeLeft -= m.frameTime;
+    if (gHud.demoTimeLeft <= 0.0f) {
+      Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = HUD_MODE_DEMO;
+      GameInit_RequestGameToShell();
+    }
+  } else if (m.kind == SYM_firstOfScreen) {
+    FilmLoop_ResetAll(1);
   }
 }
 
@@ -131,7 +164,11 @@ void* HUD_HostHandler(const ScreenMessage& m) {
       return FilmLoop_Update(m.object - HUD_LOOP_FIRST_CLIP, static_cast<FlashObjectRef*>(m.reply));
     }
   }
-  if (IsHudMenu(m.menu)) {
+  if (m.menu == SYM_Position_Menu) {
+    if (void* answer = AnswerPositionName(m)) return answer;
+  } else if (m.menu == SYM_Demo_Menu) {
+    RunDemoMenu(m);
+  } else if (IsHudMenu(m.menu)) {
     if (void* answer = AnswerHudField(m)) return answer;
   }
   if (void* answer = AnswerCommonField(m)) return answer;

@@ -151,4 +151,22 @@ TEST_F(HudHostTest, ListCellsAreFormattedWithinTheReplyBuffer) {
   }
 }
 
+TEST_F(HudHostTest, ThePositionPageAnswersEmptyForAnEmptyPosition) {
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Right_Field, SYM_Position_Menu))), "");
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Pitcher_Field, SYM_Position_Menu))), "");
+  EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Pitcher_Field, SYM_HUD_Menu)), nullptr);
+}
+
+TEST_F(HudHostTest, TheDemoIsLeftWhenItsTimeRunsOut) {
+  SetMode(HUD_MODE_DEMO);
+  ASSERT_EQ(Hud_Init(0, nullptr), 1);
+  gHud.demoTimeLeft = 0.5f;
+  ScreenMessage frame = Message(SYM_startOfFrame, 0, SYM_Demo_Menu);
+  frame.frameTime = 0.25f;
+  EXPECT_EQ(HUD_HostHandler(frame), nullptr);
+  EXPECT_EQ(HUD_GetReturnedFromGame(), 0);
+  EXPECT_EQ(HUD_HostHandler(frame), nullptr);
+  EXPECT_EQ(HUD_GetReturnedFromGame(), 1) << "left for the front end at 0 s";
+}
+
 }  // namespace
