@@ -142,6 +142,8 @@ i32 Duel_GetStageValue();
 void Duel_StandInSetStageValue(i32 value);
 
 // Test controls of the stand-ins above (removed with them).
+// How many messages the pause pages' handler has been asked.
+i32 HUD_StandInPauseMenuAsked();
 void HUD_StandInSetInjuryNotice(int pending);
 // The notice's player and injury kind.
 void HUD_StandInSetInjuryNoticePlayer(Player* player, i32 kind);

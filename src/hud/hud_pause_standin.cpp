@@ -1,9 +1,9 @@
 // Stand-ins for the pause mode's operations the HUD update calls, until
 // the pause mode exists: entering a pause frame succeeds and is logged; the
 // controller check is logged. The pause pages' handler answers nothing and
-// logs each message's kind and object.
+// counts the messages it is asked (not logged: the overlay asks it every
+// frame outside play).
 #include "base/standin_log.h"
-#include "frontend/movie.h"
 #include "hud/hud.h"
 
 int HUD_EnterPauseFrame(u16 menu) {
@@ -11,7 +11,11 @@ int HUD_EnterPauseFrame(u16 menu) {
   return 1;
 }
 void HUD_CheckControllers() { StandIn_Log("HUD_CheckControllers"); }
-void* HUD_PauseMenuHandler(const ScreenMessage& m) {
-  StandIn_Log("HUD_PauseMenuHandler", m.kind, m.object);
+namespace {
+i32 sPauseMenuAsked = 0;  // test control; never saved
+}  // namespace
+void* HUD_PauseMenuHandler(const ScreenMessage&) {
+  ++sPauseMenuAsked;
   return nullptr;
 }
+i32 HUD_StandInPauseMenuAsked() { return sPauseMenuAsked; }

@@ -111,14 +111,12 @@ TEST_F(HudHostTest, ThePauseChainIsAskedOnlyWhenPausedOrOutsideTheGameMode) {
   for (const Case& c : cases) {
     gGame.paused = c.paused;
     gAppDirector.current = c.mode;
-    StandIn_ClearLog();
+    const i32 before = HUD_StandInPauseMenuAsked();
     EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Null, 0)), nullptr);
-    const i32 at = StandIn_FindCall("HUD_PauseMenuHandler");
-    EXPECT_EQ(at >= 0, c.asked) << c.paused << " " << int(c.mode);
+    EXPECT_EQ(HUD_StandInPauseMenuAsked() - before, c.asked ? 1 : 0) << c.paused << " " << int(c.mode);
     // The HUD's own fields come first: the chain is not asked for them.
-    StandIn_ClearLog();
     HUD_HostHandler(Message(SYM_stringDataRequest, SYM_GameLine_Field));
-    EXPECT_LT(StandIn_FindCall("HUD_PauseMenuHandler"), 0);
+    EXPECT_EQ(HUD_StandInPauseMenuAsked() - before, c.asked ? 1 : 0);
   }
   gGame.paused = 0;
   gAppDirector.current = savedMode;
