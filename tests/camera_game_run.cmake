@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden ff659286997884aaa443a0f893e523be627987a523d348c4ba820645535ae291)
-set(fielding_golden 30f9a17f21bf5bb9ba98a7fd8012d4c442cf9949f8d78ffcc27333fd21f3411b)
+set(ball_golden b1e1c29a1e7703735c9320c6766bb8a0afda5eb6939a5f5c042962bdaa606347)
+set(fielding_golden f3f22ff94a7b4a71b4a88e205e62e6f3e5df7778a38ee94428e822724dc2ea4e)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

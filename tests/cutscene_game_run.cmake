@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden a6fc4ae4d39fa7964449cec9f456f2e338fc8c848c7a5a1e3f581c1676ad467d)
-set(inning_golden f69dab947a95fb1c99d4115b1d35f0f4e4ba01b7e9b6dc2b845852165e795176)
+set(opening_golden be50ab8c65b080cb15fefcc29f3ab325ed88b0cc3fb1803eaae876e41c46ddbb)
+set(inning_golden 6a2517972917d496b0af55f9dd8a77187514319f6255162cbd11b0e03c8c7b63)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 4660880b1f3904b3aca4854e854eba035b88a6ae55ba12a4b3b70158919621df)
-set(night_golden ed1f5af839c0a4a9c5fd3435af16b52641ccf1077dc8741e89b32f07d76b359c)
+set(day_golden 3dff53195a79219b93843521917516436c145f5ef7ba3e2da5deb2822792f7ab)
+set(night_golden d09a511caba6d83acd8a85ff6663c582a0fe67fb453502fb517ecc6c448dada5)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

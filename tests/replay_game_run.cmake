@@ -166,8 +166,8 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden e8de5f052432ba200ffde3c3bf70cc72c0b585fe5f68560296ada08bcddf02f2)
-set(instant_golden 338ec511eb07d60f6b87a0ac7ff982870500b80983f3bf0c98e80e3863f71598)
+set(action_golden e2cd9d0c08e6006eb02ba4d15e5698478defe265b3086e5ddaf26ff13bc5313f)
+set(instant_golden 92ed5aa24ffeeeb1c55dbdae953ce838d94e1928c230ddd0aee8a55aa5881d56)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "
                       "(golden ${action_golden}), instant replay ${instant_png} ${instant_hash} "

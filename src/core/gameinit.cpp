@@ -56,7 +56,7 @@ i32 GameInit_GameStep(i32 state, GameSettings* settings);
 i32 GameInit_FinishStep(i32 state, GameSettings* settings);
 i32 LoadingScreen_InitAndWaitForUserToPressAdvance(i32 state, GameSettings* settings);
 
-const ScreenSet kInGameScreens = {"INGAME", HUD_PauseMenuHandler, 2, 0};
+const ScreenSet kInGameScreens = {"INGAME", HUD_HostHandler, 2, 0};
 
 const GameInitStep kSteps[GAMEINIT_STEP_COUNT + 1] = {
   {"_GameInit_Start",                                 GameInit_StartStep},

@@ -111,6 +111,12 @@ void DMV_LoadScreenSet(const ScreenSet* descriptor) {
   sLoading = 0;
 }
 
+i32 DMV_IsMovieInMemory(i32 movieSlot) {
+  ResourceManager* resources = Main_GetResources();
+  const ResourceMovieSlot* slot = resources ? Resource_GetMovieSlot(resources, movieSlot) : nullptr;
+  return slot && slot->data ? 1 : 0;
+}
+
 i32 DMV_IsScreenReady() { return sLoading == 0 && Screen_IsLoaded(nullptr) ? 1 : 0; }
 
 const DmvMaterialHeader* DMV_GetMaterialHeader() { return &sHeader; }

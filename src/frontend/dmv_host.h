@@ -49,6 +49,9 @@ void* DMV_SetReplyWord(const ScreenMessage& message, i32 index, uintptr_t value)
 void DMV_LoadScreenSet(const ScreenSet* descriptor);
 // 1 when no load is being requested and a screen is loaded.
 i32 DMV_IsScreenReady();
+// 1 when the movie file of a resource slot (0 loading, 1 attract, 2
+// in-game) is in memory, so a load of its screen set can be answered.
+i32 DMV_IsMovieInMemory(i32 movieSlot);
 
 // The last table built (its header) and the texture of an entry (null
 // outside the table's count + 16 entries).

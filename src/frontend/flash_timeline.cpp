@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "frontend/movie.h"
+#include "platform/sys.h"
 
 namespace {
 
@@ -55,6 +56,17 @@ void PlaceObject2(FlashSprite* clip, FlashReader* r) {
 // rounds (a damaged stream can never hold a frame for ever).
 constexpr i32 kMaxRounds = 4;
 
+// Every round advances each child again, so a deep chain of clips catching
+// up multiplies the work by four a level. One advance from the top (with
+// everything it reaches) visits at most this many clips; a damaged movie
+// that asks for more has the rest held where they are for the frame.
+constexpr i32 kAdvanceBudget = static_cast<i32>(FLASH_SPRITE_POOL) * 4;
+i32 sAdvanceDepth = 0;
+i32 sAdvanceLeft = 0;
+bool sAdvanceWarned = false;
+
+void AdvanceOne(FlashSprite* clip);
+
 }  // namespace
 
 const u8* Flash_PlayFrameTags(FlashSprite* clip, const u8* position, i32 silent) {
@@ -101,6 +113,21 @@ const u8* Flash_PlayFrameTags(FlashSprite* clip, const u8* position, i32 silent)
 
 void Flash_AdvanceSprite(FlashSprite* clip) {
   if (!clip || (clip->flags & SPRITE_FROZEN)) return;
+  if (sAdvanceDepth == 0) sAdvanceLeft = kAdvanceBudget;
+  if (sAdvanceLeft <= 0) {
+    if (!sAdvanceWarned) Sys_Warnf("movie: more than %d clips advanced in one frame; the rest wait", kAdvanceBudget);
+    sAdvanceWarned = true;
+    return;
+  }
+  --sAdvanceLeft;
+  ++sAdvanceDepth;
+  AdvanceOne(clip);
+  --sAdvanceDepth;
+}
+
+namespace {
+
+void AdvanceOne(FlashSprite* clip) {
   for (i32 round = 0; round < kMaxRounds; ++round) {
     if (clip->targetFrame < clip->currentFrame) {
       // Back: the places of later frames go, the stream starts again.
@@ -143,6 +170,8 @@ void Flash_AdvanceSprite(FlashSprite* clip) {
   }
   clip->flags &= static_cast<u16>(~SPRITE_CATCH_UP);
 }
+
+}  // namespace
 
 void Flash_ProcessButton(FlashSprite* button, const u8* definition) {
   const u8* end = StreamEnd();

@@ -417,6 +417,11 @@ i32 Flash_PlacesInUse() {
 
 // ---- The draw walk -----------------------------------------------------------------
 
+namespace {
+constexpr i32 kDrawVisits = 2 * static_cast<i32>(FLASH_SPRITE_POOL);
+i32 sDrawVisitsLeft = kDrawVisits;
+}  // namespace
+
 void Screen_DrawWalk(FlashScreen* screen) {
   DrawRecord_Clear();
   Flash_ReleaseRetiredShapes();
@@ -427,11 +432,16 @@ void Screen_DrawWalk(FlashScreen* screen) {
   Flash_RootDrawState(&root);
   if (s->background && s->backgroundListed) DrawList_Submit(s->background, root.matrix, root.mul, root.add);
   if (!s->sprites) return;
+  sDrawVisitsLeft = kDrawVisits;
   Screen_DrawSprite(s->sprites, &root, 1);
 }
 
 void Screen_DrawSprite(FlashSprite* clip, FlashDrawState* parent, i32 reuse) {
   if (!clip || (clip->flags & (SPRITE_HIDDEN | SPRITE_FROZEN))) return;
+  // A damaged movie can reach one clip through several places (or make it
+  // its own parent): the walk draws at most twice the pool's clips.
+  if (sDrawVisitsLeft <= 0) return;
+  --sDrawVisitsLeft;
   parent->changed = 0;
   if (clip->flags & SPRITE_RTC_CLIP) {
     FlashObjectRef ref{0, static_cast<u16>(clip->targetFrame), 0, clip->holder, parent};

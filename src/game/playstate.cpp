@@ -450,7 +450,7 @@ void UpdateState(f32 dt) {
       gGame.pitchSpeed = 0.0f;
       Batter_ShowPitchHistory();
       Wind_Update(dt);
-      HUD_CheckPanelTimer();
+      HUD_FadeBanner();
       Batter_ClearContactFlags();
       if (Game_IsGameOver()) {
         if (sFlags.gameOverMark == -1.0f) sFlags.gameOverMark = gGame.timeInState;

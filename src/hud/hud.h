@@ -12,16 +12,29 @@ int Pause_UpdateMode(u32 step, u8 mode, f32 dt);
 
 // ---- The HUD's part in the in-game initialisation ----
 struct GameSettings;
-// Step of the in-game initialisation table: -> next state, 0 when done.
+// Step of the in-game initialisation table: -> 1 to be called again, 0
+// when done (once the overlay's screen is current).
 i32 Hud_Init(i32 state, GameSettings* settings);
-// The pause-menu screen handler named with the screen set "INGAME".
+// The pause pages' handler, entry 11 of the overlay's pause chain.
 void* HUD_PauseMenuHandler(const ScreenMessage& message);
+// The overlay's host handler, named with the screen set "INGAME": the HUD's fields, its film-loop clips, the
+// movie host layer's answers and the loading menu of the startup marker.
+void* HUD_HostHandler(const ScreenMessage& message);
+// The wind pointer's frame 0-71 for a direction in degrees (any value).
+i32 HUD_WindPointerFrame(f32 degrees);
+// The loading menu the startup marker names for the set-up's game mode.
+u16 HUD_StartupLoadingMenu();
 // The end of the loading screen: installs the in-game menu handler, starts
 // the box score's game unless in Ziv Azuz, requests play state 1 and
 // APPDIR_MODE_CUTSCENE2, makes the opening cut-scene pending, posts event 14.
 void HUD_StartGame();
 // Set to 1 when a game is left for the front end.
 void HUD_SetReturnedFromGame(int flag);
+int HUD_GetReturnedFromGame();
+// The listener "HUD": its codes, in the order it registers them.
+inline constexpr int HUD_EVENT_CODE_COUNT = 22;
+struct EventMessage;
+void HUD_OnGameEvent(const EventMessage* message);
 // Registers the listener "Ziv Azuz".
 void Duel_RegisterListener();
 
@@ -48,14 +61,33 @@ int HUD_OpenPauseMenu(i32 slot, i32 flag);
 void HUD_ShowLoop8(i32 flag);
 void HUD_SetLoops7And18(i32 kind);   // 0-2
 void HUD_SetLoopGroup10(i32 kind);   // 0-8
+// The play banners (numbers 0-16): shown for display 1's time; the fade
+// takes a banner down once its time is out, or cuts it to its fade-out.
+inline constexpr int HUD_BANNER_COUNT = 17;
+void HUD_ShowBanner(i32 banner);
+void HUD_FadeBanner();
+const char* HUD_GetBannerText(i32 banner);  // "" outside 0-16
+// The scoreboard's runs of the batting side and the count line.
+void HUD_RefreshRunsText();
+void HUD_RefreshCountLine();
 void HUD_ShowPitcherChangeNotice();
 // The pair of the last computer substitution the HUD's panel announces
 // (the player taken out, the one put in).
 void HUD_SetSubstitutionPlayers(const PlayerRecord* outgoing, const PlayerRecord* incoming);
+// Plain reads and writes of the HUD record.
+i32 HUD_TakeSaveAndQuitFlag(i32 clear);
+void HUD_SetControllerRemoved(int flag);
+int HUD_IsControllerRemoved();
+void HUD_SetRemovedControllerPort(i32 port);
+i32 HUD_GetRemovedControllerPort();
+i32 HUD_GetBattingSide();
+i32 HUD_GetFieldingSide();
+PlayerRecord* HUD_GetBatterRecord();
+void HUD_SetTrophyPending();
+void HUD_SetControllerCheckSuppressed(int flag);
 // The ready-pitcher notice forgets a pitcher who stopped warming up.
 void HUD_ForgetReadyPitcher(i32 pitcherId);
 void HUD_ShowTickerPanel();
-void HUD_CheckPanelTimer();
 int HUD_IsInjuryNoticePending();
 struct Player;
 // The player of the pending injury notice, null when none.
@@ -63,8 +95,10 @@ Player* HUD_GetInjuryNoticePlayer();
 // In Ziv Azuz, a pitcher change it left pending is applied (the fielding
 // side's substitution at position 1, the batting order back to 0).
 void Duel_ApplyPendingPitcher();
-// The HUD's online start-up phase (1 and 2 block the cut-scene skip).
+// The online end of the game, 0 idle .. 5 final (1 and 2 block the
+// cut-scene skip); whoever ends an online game sets 1.
 i32 HUD_GetOnlinePhase();
+void HUD_SetOnlinePhase(i32 state);
 // Ziv Azuz's state.
 int Duel_IsSideSwapPending();
 int Duel_GetDecisionFlag();
@@ -76,8 +110,12 @@ int Duel_GetSideFlag1();
 // What the batter hands the HUD: the at-bat's pitch locations; the idle
 // charge of an online game; Ziv Azuz's take-over of the between-pitches
 // presentation (non-zero: it takes over).
+// The at-bat's pitch locations kept for the on-field markers (the batter
+// owns the entries).
 struct BatterPitchEntry;
-void HUD_ShowPitchHistory(i32 count, const BatterPitchEntry* entries);
+void HUD_SetPitchHistory(i32 count, const BatterPitchEntry* entries);
+// -> the count; the entries through the pointer when given.
+i32 HUD_GetPitchHistory(const BatterPitchEntry** entries);
 void HUD_ChargeIdleTime();
 int Duel_OnBatterWaiting();
 
@@ -108,10 +146,11 @@ f32 Duel_GetHitDistance();
 void Duel_StandInSetHitDistance(f32 feet);
 
 // Test controls of the stand-ins above (removed with them).
+// How many messages the pause pages' handler has been asked.
+i32 HUD_StandInPauseMenuAsked();
 void HUD_StandInSetInjuryNotice(int pending);
 // The notice's player and injury kind.
 void HUD_StandInSetInjuryNoticePlayer(Player* player, i32 kind);
-void HUD_StandInSetOnlinePhase(i32 phase);
 // Ziv Azuz's game-over flag.
 void Duel_StandInSetGameOver(int over);
 
@@ -122,5 +161,21 @@ void HUD_ReturnToHudMenu();
 // The mode the pause menu's close returns to (the scene-mode byte).
 void HUD_SetSavedMode(u8 mode);
 void HUD_ClosePauseMenu();
-// The controller slot 0-3 that owns the pause menu and the views it opens.
+// The controller slot 0-3 that owns the pause menu and the views it opens
+// (4: nobody).
 i32 HUD_GetPauseController();
+void HUD_SetPauseController(i32 controller);
+// Enters the pause on a menu of the overlay -> 1 when the menu could be
+// switched now.
+int HUD_EnterPauseFrame(u16 menu);
+// The pause-input countdown and the check for removed controllers.
+void HUD_CheckControllers();
+// The score ticker's per-step advance and its stop.
+void HUD_AdvanceTicker();
+void HUD_StopTicker();
+// The leaders panels' category (2-61) -> the statistic's field id and the
+// position filter (0 all players, 1 pitchers, 2-9 a fielding position).
+i32 HUD_GetLeaderField(i32 category);
+i32 HUD_GetLeaderPosition(i32 category);
+// The camera the on-field markers are projected from.
+KitCamera* HUD_GetCamera();

@@ -6,7 +6,5 @@
 // The HUD's draw in its own camera update, after the scene's and before
 // the flip.
 void HUD_Draw(u32 step, u32 frame, f32 dt);
-// 1 while the pause menu is open.
+// 1 while the pause menu is open (the game block's paused word).
 int HUD_IsGamePaused();
-// Test control of its stand-in (removed with it).
-void HUD_StandInSetGamePaused(int paused);

@@ -10,11 +10,6 @@
 // the program going: play state 1, the opening cut-scene and event 14; the
 // box score's player lines that the pre-game substitution pass would end
 // with, so that real play books runs, hits and outs to someone.
-i32 Hud_Init(i32 state, GameSettings*) {
-  StandIn_Log("Hud_Init", state);
-  return 0;
-}
-void* HUD_PauseMenuHandler(const ScreenMessage&) { return nullptr; }
 void HUD_StartGame() {
   StandIn_Log("HUD_StartGame");
   GStats_EnsurePlayerLines();
@@ -23,5 +18,4 @@ void HUD_StartGame() {
   Cutscene_SetPending(1);  // the opening
   Event_Post(EVT_GAMEINIT_DONE, 0, 0);
 }
-void HUD_SetReturnedFromGame(int flag) { StandIn_Log("HUD_SetReturnedFromGame", flag); }
 void Duel_RegisterListener() { StandIn_Log("Duel_RegisterListener"); }

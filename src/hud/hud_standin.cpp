@@ -1,5 +1,4 @@
 #include "hud/hud.h"
 
 // Stand-ins until the HUD exists.
-int HUD_SetCamera(KitCamera*) { return 1; }
 int Pause_UpdateMode(u32, u8, f32) { return 1; }

@@ -1,7 +1,8 @@
 // Stand-ins for what the game in progress asks of the HUD and Ziv Azuz,
 // until they exist: calls are logged; the pause menu always opens; no
 // injury notice is pending (its player none, its kind 0) and Ziv Azuz has
-// no state unless a test says so.
+// no state unless a test says so. Film loops, the pause and the online
+// end belong to the HUD itself.
 #include "base/standin_log.h"
 #include "hud/hud.h"
 
@@ -10,27 +11,20 @@ namespace {
 int sInjuryNotice = 0;
 Player* sInjuredPlayer = nullptr;
 i32 sInjuryKind = 0;
-i32 sOnlinePhase = 0;
 int sDuelOver = 0;
 }  // namespace
 
-void HUD_Update(u8 mode, f32) { StandIn_Log("HUD_Update", mode); }
 void HUD_UpdateSportsmanship(f32) { StandIn_Log("HUD_UpdateSportsmanship"); }
 int HUD_OpenPauseMenu(i32 slot, i32 flag) {
   StandIn_Log("HUD_OpenPauseMenu", slot, flag);
   return 1;
 }
-void HUD_ShowLoop8(i32 flag) { StandIn_Log("HUD_ShowLoop8", flag); }
-void HUD_SetLoops7And18(i32 kind) { StandIn_Log("HUD_SetLoops7And18", kind); }
-void HUD_SetLoopGroup10(i32 kind) { StandIn_Log("HUD_SetLoopGroup10", kind); }
 void HUD_ShowPitcherChangeNotice() { StandIn_Log("HUD_ShowPitcherChangeNotice"); }
 void HUD_ShowTickerPanel() { StandIn_Log("HUD_ShowTickerPanel"); }
-void HUD_CheckPanelTimer() { StandIn_Log("HUD_CheckPanelTimer"); }
 int HUD_IsInjuryNoticePending() { return sInjuryNotice; }
 Player* HUD_GetInjuryNoticePlayer() { return sInjuredPlayer; }
 i32 HUD_GetInjuryNoticeClass() { return sInjuryKind; }
 void Duel_ApplyPendingPitcher() { StandIn_Log("Duel_ApplyPendingPitcher"); }
-i32 HUD_GetOnlinePhase() { return sOnlinePhase; }
 int Duel_IsSideSwapPending() { return 0; }
 int Duel_GetDecisionFlag() { return 0; }
 int Duel_IsGameOver() { return sDuelOver; }
@@ -44,5 +38,4 @@ void HUD_StandInSetInjuryNoticePlayer(Player* player, i32 kind) {
   sInjuredPlayer = player;
   sInjuryKind = kind;
 }
-void HUD_StandInSetOnlinePhase(i32 phase) { sOnlinePhase = phase; }
 void Duel_StandInSetGameOver(int over) { sDuelOver = over; }

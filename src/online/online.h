@@ -1,6 +1,8 @@
 // The online match link as the controllers see it.
 #pragma once
 
+#include "platform/types.h"
+
 // 1 while the online match link runs.
 int Link_IsActive();
 // The remote player's side: 1 when the local index is 0, else 0.
@@ -17,3 +19,30 @@ void Link_StandInSet(int active, int inputReady, int remoteSide);
 // Online games: packs, exchanges and compares the per-step game state with
 // the remote console.
 void Online_ExchangeStep();
+
+// ---- The end of an online match ----
+// The two end-of-match lobby requests; their replies have both arrived.
+void Online_LeaveGame();
+void Online_LeaveLobby();
+int Online_HasLeaveReplies();
+// The match's result accounted, then uploaded in two steps; the poll
+// answers 1 when the running step is done. The reset closes the
+// statistics-server client.
+void OnlineStats_AccountMatch();
+void OnlineStats_UploadResults();
+void OnlineStats_UploadStats();
+int OnlineStats_PollUpload();
+void StatsServer_Reset();
+// The sides of the two consoles, the match's result words, its end mark
+// and the connection-lost word.
+i32 Online_GetLocalSide();
+i32 Online_GetRemoteSide();
+int Online_GetLocalWon();
+int Online_GetLocalLost();
+void Online_SetMatchEnded(int flag);
+int Online_GetMatchEnded();
+int Online_IsConnectionLost();
+void Online_SetConnectionLost(int flag);
+// Test controls of the stand-ins above (removed with them).
+void Online_StandInSetEnd(int leaveReplies, int uploadDone);
+void Online_StandInSetResult(int localWon, int localLost);

@@ -96,7 +96,7 @@ void Batter_RecordPitch(i32 hit) {
 void Batter_ShowPitchHistory() {
   const PlayerBatter* b = Batter_GetCurrentPart();
   if (!b) return;
-  HUD_ShowPitchHistory(Batter_GetPitchCount(), b->pitches.entries);
+  HUD_SetPitchHistory(Batter_GetPitchCount(), b->pitches.entries);
 }
 
 i32 Batter_GetPitchCount() {

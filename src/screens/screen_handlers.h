@@ -1,5 +1,5 @@
-// The set-up, roster and statistics screens as the front end's dispatcher
-// and its small handlers ask them.
+// The set-up, roster and statistics screens as the front end's dispatcher,
+// its small handlers and the overlay's pause chain ask them.
 #pragma once
 
 #include "frontend/movie.h"
@@ -12,6 +12,9 @@ void* RosterEdit_MenuHandler(const ScreenMessage& message);
 void* SubScreen_MessageHandler(const ScreenMessage& message);
 void* Profile_ScreenHandler(const ScreenMessage& message);
 void* EditPlayer_MenuHandler(const ScreenMessage& message);
+void* ListView_InGameDispatcher(const ScreenMessage& message);
+void* TeamSelect_MenuHandler(const ScreenMessage& message);
+void* CareerGraph_MenuHandler(const ScreenMessage& message);
 
 // List views: the item at a visible row of a slot (null none), the cursor
 // row (a move by 0), the focused slot (0 or 1), and a cell's text written

@@ -10,6 +10,7 @@
 #include "render/lights.h"
 #include "platform/kit/kit_objects.h"
 #include "anim/animdata.h"
+#include "hud/hud.h"
 #include "base/event.h"
 #include "base/mem.h"
 #include "base/rand.h"
@@ -122,8 +123,9 @@ TEST_F(GameInitTest, TheTableRunsItsTwelveStepsInOrderOnePerUpdate) {
   // inner machine, the world draw skins states 0 and 1; "_GameInit" takes
   // the game set-up's 27 steps (each side's loading loop three, with no
   // league players here; the particles three) and the call that finds it
-  // complete.
-  const int updatesOf[GAMEINIT_STEP_COUNT] = {0, 5, 6, 2, 1, 28, 1, 1, 1, 1};
+  // complete; "Hud_Init" its call 0 and the call that finds no overlay
+  // movie to wait for.
+  const int updatesOf[GAMEINIT_STEP_COUNT] = {0, 5, 6, 2, 1, 28, 1, 2, 1, 1};
   for (int i = 2; i <= 10; ++i)
     EXPECT_EQ(startedAt[i], startedAt[i - 1] + updatesOf[i - 1]) << names[i - 1];
   EXPECT_EQ(startedAt[11], startedAt[10] + 4) << "_GameInit_Finish runs states 0, 2, 3, 5";
@@ -387,11 +389,10 @@ TEST_F(GameInitTest, LeavingAGame) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-    {0, 1, 6, {"HUD_SetReturnedFromGame", "Sim_EndGameHook"}},
-    {6, 0, 0, {"HUD_SetReturnedFromGame", "Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate",
-               "Online_EndSession"}},
-    {6, 1, 1, {"HUD_SetReturnedFromGame", "Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate",
-               "Online_EndSession", "Online_ReportGameResult"}},
+    {0, 1, 6, {"Sim_EndGameHook"}},
+    {6, 0, 0, {"Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession"}},
+    {6, 1, 1, {"Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession",
+               "Online_ReportGameResult"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -399,9 +400,10 @@ TEST_F(GameInitTest, LeavingAGame) {
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_REPORT_RESULT, c.reportWord);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
     Link_StandInSet(c.mode == 6, 1, 1);
+    HUD_SetReturnedFromGame(0);
     EXPECT_EQ(GameInit_RequestGameToShell(), c.result) << "mode " << int(c.mode);
     EXPECT_EQ(Calls(), c.calls) << "mode " << int(c.mode);
-    EXPECT_EQ(StandIn_GetCall(0)->args[0], 1);
+    EXPECT_EQ(HUD_GetReturnedFromGame(), 1);
     EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u);
     EXPECT_EQ(Link_IsActive(), 0);
     EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMETOSHELL);

@@ -65,7 +65,7 @@ class GameTest : public ::testing::Test {
     ActionReplay_GetScriptState()->playing = 0;
     HUD_StandInSetInjuryNotice(0);
     HUD_StandInSetInjuryNoticePlayer(nullptr, 0);
-    HUD_StandInSetOnlinePhase(0);
+    HUD_SetOnlinePhase(0);
     Duel_StandInSetGameOver(0);
     AppDir_Construct(&gAppDirector, gAppModes);
     Main_GetResources()->replayBuffer = replayBuffer();  // set-up step 0 takes and clears it

@@ -1,6 +1,7 @@
 // Play states: requests, entry work, the per-step play logic and the end
 // of a play.
 #include "camera/cutscene_player.h"
+#include "frontend/filmloop.h"
 #include "game_fixture.h"
 #include "season/sim.h"
 
@@ -98,6 +99,7 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
     Game_RequestPlayState(PLAYSTATE_RESET);
     Replay_StartRecording();
     Replay_RecordFrame();
+    Hud_Init(0, nullptr);  // the overlay's film loops
     StandIn_ClearLog();
     GameCam_SetMode(GAMECAM_NONE);
     Game_ApplyPlayState();
@@ -116,8 +118,11 @@ TEST_F(PlayStateTest, EntryOfState8PutsThePitcherBackOnTheMoundAfterAPitchResult
     // The pitcher takes the game ball.
     EXPECT_EQ(gBall.state, BALL_STATE_HELD) << int(c.previous);
     EXPECT_EQ(gBall.holder, FieldSlot_GetPlayer(0)) << int(c.previous);
-    EXPECT_EQ(CallsAmong({"HUD_ShowLoop8", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "event"}),
-              (std::vector<std::string>{"HUD_ShowLoop8", "HUD_SetLoops7And18", "HUD_SetLoopGroup10", "event"}));
+    // The overlay hides the hot zones and the meter and shows the score.
+    EXPECT_EQ(FilmLoop_GetRequest(8), 0);
+    EXPECT_EQ(FilmLoop_GetRequest(7), 0);
+    EXPECT_EQ(FilmLoop_GetRequest(10), 21);
+    EXPECT_EQ(CallsAmong({"event"}), (std::vector<std::string>{"event"}));
     // The batter's bat is whole and in hand again.
     EXPECT_EQ(gGameBats[0].broken, 0) << int(c.previous);
     EXPECT_EQ(gGameBats[0].inHand, 1) << int(c.previous);

@@ -29,7 +29,7 @@ class StepTest : public GameTest {
 const std::vector<std::string> kStageMarkers = {
     "SceneObjects_Update",
     "HUD_UpdateSportsmanship",
-    "HUD_Update",
+    "HUD_CheckControllers",
     "event", "HUD_OpenPauseMenu", "Online_ExchangeStep"};
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
@@ -77,7 +77,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     EXPECT_GE(GameCam_GetTimeInMode(), 0.0f) << "the game camera ran";
     std::vector<std::string> expected = {"SceneObjects_Update"};
     if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
-    expected.push_back("HUD_Update");
+    expected.push_back("HUD_CheckControllers");  // inside HUD_Update
     for (const std::string& name : c.tail) expected.push_back(name);
     std::vector<std::string> got = CallsAmong(kStageMarkers);
     std::string tail;
@@ -115,12 +115,12 @@ TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheGameLogic) {
   Game_RequestPlayState(PLAYSTATE_BATTER_READY);
   Step(APPDIR_MODE_CUTSCENE2);
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
-  std::vector<std::string> order = CallsAmong({"SceneObjects_Update", "event", "scene", "HUD_Update"});
+  std::vector<std::string> order = CallsAmong({"SceneObjects_Update", "event", "scene", "HUD_CheckControllers"});
   ASSERT_GE(order.size(), 4u);
   EXPECT_EQ(order[0], "SceneObjects_Update");
   EXPECT_EQ(order[1], "event");
   EXPECT_EQ(order[2], "scene");
-  EXPECT_EQ(order[3], "HUD_Update");
+  EXPECT_EQ(order[3], "HUD_CheckControllers");  // the HUD update
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[0], EVT_PLAY_STATE);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[1], PLAYSTATE_BATTER_READY);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("scene"))->args[0], EVT_CUTSCENE_START);
@@ -178,7 +178,7 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"HUD_Update", "SceneObjects_Update"}), (std::vector<std::string>{"HUD_Update"}));
+  EXPECT_EQ(CallsAmong({"HUD_CheckControllers", "SceneObjects_Update"}), (std::vector<std::string>{"HUD_CheckControllers"}));
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 
@@ -317,7 +317,7 @@ TEST_F(StepTest, OnlineSkipWaitsForTheHudsStartUp) {
     SetUp();
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 6;
     SetControllers(options, 0, 1);
-    HUD_StandInSetOnlinePhase(c.phase);
+    HUD_SetOnlinePhase(c.phase);
     gAppDirector.current = APPDIR_MODE_CUTSCENE2;
     Press(1, PAD_BUTTON_CROSS);
     Game_CheckPause();

@@ -8,6 +8,7 @@
 #include "base/event.h"
 #include "game/ball.h"
 #include "game/game.h"
+#include "hud/hud.h"
 #include "input/pad.h"
 #include "league/playerrecord.h"
 #include "play/batter.h"
@@ -447,8 +448,9 @@ TEST_F(BatterTest, NoBatterAnswersNeutralValues) {
   EXPECT_EQ(Batter_IsLeftHanded(), 0);
   Batter_RecordPitch(1);
   Batter_ClearContactFlags();
+  HUD_SetPitchHistory(-1, nullptr);
   Batter_ShowPitchHistory();
-  EXPECT_EQ(StandIn_FindCall("HUD_ShowPitchHistory"), -1);
+  EXPECT_EQ(HUD_GetPitchHistory(nullptr), -1);
 }
 
 // ---- Pitch record, aim and swing factors ----
@@ -495,10 +497,11 @@ TEST_F(BatterTest, PitchRecordCases) {
   b_->pitches.previousCount = 9;
   b_->pitches.count = 0;
   EXPECT_EQ(Batter_GetPitchCount(), 9);
-  StandIn_ClearLog();
+  HUD_SetPitchHistory(-1, nullptr);
   Batter_ShowPitchHistory();
-  ASSERT_GE(StandIn_FindCall("HUD_ShowPitchHistory"), 0);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("HUD_ShowPitchHistory"))->args[0], 9);
+  const BatterPitchEntry* shown = nullptr;
+  EXPECT_EQ(HUD_GetPitchHistory(&shown), 9);
+  EXPECT_EQ(shown, b_->pitches.entries);
   EXPECT_EQ(Batter_GetPitchRecord(-1), nullptr);
 }
 

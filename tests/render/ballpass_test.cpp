@@ -107,7 +107,7 @@ class BallPassTest : public PushBufTest {
     CamTest_Reset();
     GameCam_SetMode(0);
     ActionReplay_GetScriptState()->playing = 0;
-    HUD_StandInSetGamePaused(0);
+    gGame.paused = 0;
     gReplayPlayback.recordedCamera = 0;
     FieldMarkers_ResetState();
     Stadium_InitWorldFrom(nullptr);
@@ -453,7 +453,7 @@ TEST_F(BallPassTest, MarkerConditions) {
       {"catch marker", [&](BallPassTest*) { inAir(17); }, {9}},
       {"catch marker: landed", [&](BallPassTest*) { inAir(18); }, {}},
       {"catch marker: landed, first person", [&](BallPassTest* t) { inAir(18); t->Options(1, 0); }, {9}},
-      {"catch marker: paused", [&](BallPassTest*) { inAir(17); HUD_StandInSetGamePaused(1); }, {}},
+      {"catch marker: paused", [&](BallPassTest*) { inAir(17); gGame.paused = 1; }, {}},
       {"catch marker: camera mode 4", [&](BallPassTest*) { inAir(17); GameCam_SetMode(4); }, {}},
       {"catch marker: action replay", [&](BallPassTest*) { inAir(17); ActionReplay_GetScriptState()->playing = 1; }, {}},
       {"wall marker where the ball meets the fence",

@@ -11,6 +11,8 @@
 #include "../roster/roster_support.h"
 #include "base/rand.h"
 #include "game/gameblock.h"
+#include "hud/hud.h"
+#include "hud/hud_local.h"
 #include "league/ratings.h"
 #include "screens/subscreen_ai.h"
 
@@ -45,6 +47,7 @@ class SubsTest : public RosterTest {
  protected:
   void SetUp() override {
     RosterTest::SetUp();
+    ClearHudPair();
     PlayerTable t;
     visitor_ = AddClub(t, 3, 100, 'R', 6);
     home_ = AddClub(t, 4, 200, 'R', 6);
@@ -153,13 +156,10 @@ class SubsTest : public RosterTest {
       n += std::strcmp(gGame.drawFile[i], "Substitution") == 0 && gGame.drawLine[i] == 2676;
     return n;
   }
-  static i32 HudCalls() {
-    i32 n = 0;
-    for (i32 at = StandIn_FindCall("HUD_SetSubstitutionPlayers"); at >= 0;
-         at = StandIn_FindCall("HUD_SetSubstitutionPlayers", at + 1))
-      ++n;
-    return n;
-  }
+  // The pair the HUD's substitution panel announces, by player id (-1 none).
+  static void ClearHudPair() { HUD_SetSubstitutionPlayers(nullptr, nullptr); }
+  static i32 HudOut() { return Id(gHud.substitutionOut); }
+  static i32 HudIn() { return Id(gHud.substitutionIn); }
 
   ClubIds visitor_{}, home_{};
   u8 pregame_[PREGAME_SIZE];

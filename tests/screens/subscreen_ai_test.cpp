@@ -382,6 +382,7 @@ TEST_F(SubsTest, PinchRunnerRollAndRunnerChoice) {
       Line(VISITORS, c.Bench(5));
       Runners(VISITORS, k.runners);
       StandIn_ClearLog();
+      ClearHudPair();
       gGame.drawCount = 0;
       i32 chance = 0;
       if (k.replaced >= 0) {
@@ -399,12 +400,10 @@ TEST_F(SubsTest, PinchRunnerRollAndRunnerChoice) {
         const i32 position = k.replaced == slow ? 3 : 5;
         EXPECT_EQ(IdAtPosition(VISITORS, position), made ? c.Bench(4) : k.replaced) << k.what << " " << succeed;
       }
-      EXPECT_EQ(HudCalls(), made ? 1 : 0) << k.what;
+      EXPECT_EQ(HudIn() >= 0 ? 1 : 0, made ? 1 : 0) << k.what;
       if (made) {
-        const StandInCall* call = StandIn_GetCall(StandIn_FindCall("HUD_SetSubstitutionPlayers"));
-        ASSERT_NE(call, nullptr) << k.what;
-        EXPECT_EQ(call->args[0], k.replaced);
-        EXPECT_EQ(call->args[1], c.Bench(4));
+        EXPECT_EQ(HudOut(), k.replaced) << k.what;
+        EXPECT_EQ(HudIn(), c.Bench(4)) << k.what;
       }
     }
   }
@@ -492,8 +491,7 @@ TEST_F(SubsTest, PendingChangesAtABreak) {
   SubScreen_AiApplyPendingChanges(VISITORS, Rec(VISITORS, v.Fielder(2)), Rec(HOME, h.Starter(1)));
   EXPECT_EQ(IdAtPosition(VISITORS, 2), v.Bench(3));
   EXPECT_EQ(IdAtPosition(HOME, 1), h.first + 8);
-  ASSERT_EQ(HudCalls(), 1) << "the runner is announced, the pitcher not";
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("HUD_SetSubstitutionPlayers"))->args[1], v.Bench(3));
+  EXPECT_EQ(HudIn(), v.Bench(3)) << "the runner is announced, the pitcher not";
   EXPECT_EQ(gGame.presentationRequests & GAME_PRESENT_PITCHING_CHANGE, 0u);
 }
 
@@ -510,6 +508,7 @@ TEST_F(SubsTest, DefensiveReplacementNeedsTenPercentBetter) {
   for (const Case& c : cases) {
     Put(HOME, 6, h.Fielder(6), 5);
     StandIn_ClearLog();
+    ClearHudPair();
     for (i32 k = 0; k < 6; ++k) {
       PlayerRecord* r = Rec(HOME, h.Bench(k));
       PR_SetI8(r, PR_ENERGY, 100);
@@ -518,7 +517,7 @@ TEST_F(SubsTest, DefensiveReplacementNeedsTenPercentBetter) {
     PR_SetI8(Rec(HOME, h.Hitter()), PR_FIELD_RATING_3, 10);
     EXPECT_EQ(SubScreen_AiDefensiveReplacement(HOME, fielder), c.made) << c.best;
     EXPECT_EQ(IdAtPosition(HOME, 6), c.made ? h.Bench(3) : h.Fielder(6)) << c.best;
-    EXPECT_EQ(HudCalls(), c.made) << c.best;
+    EXPECT_EQ(HudIn() >= 0 ? 1 : 0, c.made) << c.best;
   }
 }
 

@@ -192,7 +192,7 @@ TEST_F(DirectorTest, TheUnpausedStepCountFollowsTheGameStepCounter) {
   gGame.stepCounter = 130;
   Event_Post(EVT_BALL, 0, 0);
   EXPECT_EQ(Audio_GetUnpausedSteps(), 30);
-  HUD_StandInSetGamePaused(1);
+  gGame.paused = 1;
   gGame.stepCounter = 140;
   Event_Post(EVT_BALL, 0, 0);
   EXPECT_EQ(Audio_GetUnpausedSteps(), 0);

@@ -365,9 +365,9 @@ TEST_F(AudioRouteTest, CatchSoundsFollowTheFielderTheBallSpeedAndTheDistance) {
   EXPECT_EQ(Effects(), (std::vector<std::string>{At(29, 0.05f + 0.35f * Fx())}));
 }
 
-// The umpire's calls and the announcer's batter line come from the
-// organ's choosers: each call moves its own turn on.
-TEST_F(AudioRouteTest, TheUmpireAndTheAnnouncerAnswerTheirEvents) {
+// The umpire's calls come from the organ's choosers: each call moves its
+// own turn on.
+TEST_F(AudioRouteTest, TheUmpireAnswersEachCallEvent) {
   struct Case {
     const char* what;
     u8 code;

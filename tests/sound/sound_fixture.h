@@ -15,6 +15,7 @@
 #include "disc/skyfs.h"
 #include "frontend/pregame.h"
 #include "game/game.h"
+#include "game/gameblock.h"
 #include "hud/hud_draw.h"
 #include "platform/sndlib.h"
 #include "platform/sys.h"
@@ -36,7 +37,7 @@ class SoundSystemTest : public ::testing::Test {
     std::memset(Pregame_GetSettings(), 0, PREGAME_SIZE);
     std::memset(Shell_GetGameSettings(), 0, sizeof(GameSettings));
     SetLevels({0.7f, 0.8f, 0.8f, 0.8f, 0.7f, 1.0f});
-    HUD_StandInSetGamePaused(0);
+    gGame.paused = 0;
     Audio_TestReset();
     Crowd_TestReset();
     StandIn_ClearLog();
@@ -44,7 +45,7 @@ class SoundSystemTest : public ::testing::Test {
   void TearDown() override {
     Audio_TestReset();
     Crowd_TestReset();
-    HUD_StandInSetGamePaused(0);
+    gGame.paused = 0;
     Sys_SetTraceEnabled(true);
   }
 

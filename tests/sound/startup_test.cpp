@@ -78,7 +78,7 @@ TEST_F(SoundSystemTest, ThePauseMenuPausesAllSoundWithinOneUpdateAndTheClipClock
   Voice_Play(v, 16 * 22050, 0, 7);  // a clip of 28 s
   Audio_Update(AUDIO_STEP_SECONDS);
   EXPECT_NEAR(Voice_GetElapsed(v), 1.0f / 60.0f, 1e-5f);
-  HUD_StandInSetGamePaused(1);
+  gGame.paused = 1;
   int before = LogCount();
   Audio_Update(AUDIO_STEP_SECONDS);
   EXPECT_EQ(Matching("10", before), (std::vector<std::string>{"10"}));
@@ -86,7 +86,7 @@ TEST_F(SoundSystemTest, ThePauseMenuPausesAllSoundWithinOneUpdateAndTheClipClock
   const f32 frozen = Voice_GetElapsed(v);
   for (int i = 0; i < 5; ++i) Audio_Update(AUDIO_STEP_SECONDS);
   EXPECT_EQ(Voice_GetElapsed(v), frozen);
-  HUD_StandInSetGamePaused(0);
+  gGame.paused = 0;
   before = LogCount();
   Audio_Update(AUDIO_STEP_SECONDS);
   EXPECT_EQ(Matching("11", before), (std::vector<std::string>{"11"}));

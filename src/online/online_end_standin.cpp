@@ -1,0 +1,42 @@
+// Stand-ins for what the end of an online game asks of the lobby, the
+// statistics server and the match, until they exist: requests are logged,
+// replies arrive at once, uploads finish at once, this console plays the
+// visitors, and the match words are plain words. Tests steer them with the
+// controls below. Cleared at program start; never saved.
+#include "base/standin_log.h"
+#include "online/online.h"
+
+namespace {
+int sLeaveReplies = 1;
+int sUploadDone = 1;
+int sLocalWon = 0;
+int sLocalLost = 0;
+int sConnectionLost = 0;
+int sMatchEnded = 0;
+}  // namespace
+
+void Online_LeaveGame() { StandIn_Log("Online_LeaveGame"); }
+void Online_LeaveLobby() { StandIn_Log("Online_LeaveLobby"); }
+int Online_HasLeaveReplies() { return sLeaveReplies; }
+void OnlineStats_AccountMatch() { StandIn_Log("OnlineStats_AccountMatch"); }
+void OnlineStats_UploadResults() { StandIn_Log("OnlineStats_UploadResults"); }
+void OnlineStats_UploadStats() { StandIn_Log("OnlineStats_UploadStats"); }
+int OnlineStats_PollUpload() { return sUploadDone; }
+void StatsServer_Reset() { StandIn_Log("StatsServer_Reset"); }
+i32 Online_GetLocalSide() { return 0; }
+i32 Online_GetRemoteSide() { return 1; }
+int Online_GetLocalWon() { return sLocalWon; }
+int Online_GetLocalLost() { return sLocalLost; }
+void Online_SetMatchEnded(int flag) { sMatchEnded = flag; }
+int Online_GetMatchEnded() { return sMatchEnded; }
+int Online_IsConnectionLost() { return sConnectionLost; }
+void Online_SetConnectionLost(int flag) { sConnectionLost = flag; }
+
+void Online_StandInSetEnd(int leaveReplies, int uploadDone) {
+  sLeaveReplies = leaveReplies;
+  sUploadDone = uploadDone;
+}
+void Online_StandInSetResult(int localWon, int localLost) {
+  sLocalWon = localWon;
+  sLocalLost = localLost;
+}

@@ -1,0 +1,170 @@
+// The overlay's host handler: the HUD's fields, the film-loop clips and
+// the startup marker.
+#include <cstring>
+#include <string>
+
+#include "core/appdir.h"
+#include "frontend/movie_format.h"
+
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/movie.h"
+#include "hud_fixture.h"
+
+namespace {
+
+using HudHostTest = HudTest;
+
+ScreenMessage Message(u16 kind, u16 object, u16 menu = SYM_HUD_MenuR) {
+  ScreenMessage m{};
+  m.kind = kind;
+  m.object = object;
+  m.menu = menu;
+  return m;
+}
+
+std::string Text(const void* answer) {
+  const char* text = answer ? Screen_ReadTextReply(answer, nullptr) : nullptr;
+  return text ? text : "<none>";
+}
+i32 Int(const void* answer) { return answer ? **static_cast<i32* const*>(answer) : -999; }
+
+TEST_F(HudHostTest, TheWindPointerStaysWithinItsClip) {
+  struct Case {
+    f32 degrees;
+    i32 frame;
+  };
+  const Case cases[] = {{0.0f, 36}, {-180.0f, 0}, {179.9f, 71}, {359.5f, 35}, {540.0f, 0}, {-725.0f, 35}};
+  for (const Case& c : cases) {
+    const i32 frame = HUD_WindPointerFrame(c.degrees);
+    EXPECT_EQ(frame, c.frame) << c.degrees;
+    EXPECT_GE(frame, 0);
+    EXPECT_LT(frame, 72);
+  }
+}
+
+TEST_F(HudHostTest, TheScoreboardFieldsOnTheHudMenus) {
+  gGame.balls = 1;
+  gGame.strikes = 2;
+  gGame.outs = 1;
+  HUD_RefreshCountLine();
+  gGame.homeBatting = 1;
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_TeamAName_Field))), "T03");
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_TeamBName_Field))), "T07");
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_HomeScore_Field))), "0");
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_GameLine_Field))), "1 - 2   1 OUT");
+  EXPECT_EQ(Int(HUD_HostHandler(Message(SYM_intDataRequest, SYM_HUD_Inning_Arrow))), 1);
+  // Not on other menus.
+  EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_TeamAName_Field, SYM_HUD_Menu)), nullptr);
+}
+
+TEST_F(HudHostTest, TheBannerFieldFadesWithItsDisplay) {
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_HUDCenterMessage_Field, SYM_HUD_Menu))), "");
+  HUD_ShowBanner(1);
+  HUD_GetDisplay(1)->timeLeft = 0.3f;
+  const std::string text = Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_HUDCenterMessage_Field, SYM_HUD_Menu)));
+  ASSERT_EQ(text.size(), 8u);
+  EXPECT_EQ(text[0], 4);
+  EXPECT_EQ(static_cast<u8>(text[1]), 191);
+  EXPECT_EQ(text.substr(2), "STRIKE");
+}
+
+TEST_F(HudHostTest, TheStartupMarkerNamesTheLoadingMenuUntilTheGameIsLeft) {
+  struct Case {
+    u8 mode;
+    u16 menu;
+  };
+  const Case cases[] = {{2, SYM_Loading_Exhibition_Menu}, {6, SYM_Loading_Exhibition_Menu},
+                        {9, SYM_Loading_Exhibition_Menu}, {3, SYM_Loading_Playoffs_Menu},
+                        {4, SYM_Loading_Season_Menu},     {5, SYM_Loading_Season_Menu},
+                        {8, SYM_Loading_Duel_Menu},       {0, SYM_Loading_Menu}};
+  for (const Case& c : cases) {
+    SetMode(c.mode);
+    EXPECT_EQ(Int(HUD_HostHandler(Message(SYM_markerDataRequest, SYM_startupMarker, 0))), c.menu) << int(c.mode);
+  }
+  HUD_SetReturnedFromGame(1);
+  EXPECT_EQ(HUD_HostHandler(Message(SYM_markerDataRequest, SYM_startupMarker, 0)), nullptr);
+}
+
+TEST_F(HudHostTest, StartOfFrameTicksTheDisplays) {
+  HUD_StartDisplay(0);
+  ScreenMessage m = Message(SYM_startOfFrame, 0, SYM_HUD_Menu);
+  m.frameTime = 0.5f;
+  HUD_HostHandler(m);
+  EXPECT_FLOAT_EQ(HUD_GetDisplay(0)->timeLeft, 3.5f);
+}
+
+TEST_F(HudHostTest, ThePauseChainHasItsTwelveEntriesWithThePausePagesEleventh) {
+  const ScreenHostHandler* chain = HUD_GetPauseChain();
+  for (int i = 0; i < HUD_PAUSE_CHAIN_COUNT; ++i) EXPECT_NE(chain[i], nullptr) << i;
+  EXPECT_EQ(chain[HUD_PAUSE_CHAIN_COUNT], nullptr);
+  EXPECT_EQ(chain[10], &HUD_PauseMenuHandler);
+}
+
+TEST_F(HudHostTest, ThePauseChainIsAskedOnlyWhenPausedOrOutsideTheGameMode) {
+  struct Case {
+    i32 paused;
+    u8 mode;
+    bool asked;
+  };
+  const Case cases[] = {{0, APPDIR_MODE_GAME, false}, {1, APPDIR_MODE_GAME, true}, {0, APPDIR_MODE_PAUSE, true}};
+  const u8 savedMode = gAppDirector.current;
+  for (const Case& c : cases) {
+    gGame.paused = c.paused;
+    gAppDirector.current = c.mode;
+    const i32 before = HUD_StandInPauseMenuAsked();
+    EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Null, 0)), nullptr);
+    EXPECT_EQ(HUD_StandInPauseMenuAsked() - before, c.asked ? 1 : 0) << c.paused << " " << int(c.mode);
+    // The HUD's own fields come first: the chain is not asked for them.
+    HUD_HostHandler(Message(SYM_stringDataRequest, SYM_GameLine_Field));
+    EXPECT_EQ(HUD_StandInPauseMenuAsked() - before, c.asked ? 1 : 0);
+  }
+  gGame.paused = 0;
+  gAppDirector.current = savedMode;
+}
+
+TEST_F(HudHostTest, ListCellsAreFormattedWithinTheReplyBuffer) {
+  struct Case {
+    u16 id;
+    i32 slot;  // -1: not a cell
+  };
+  const Case cases[] = {{973, 0}, {1104, 0}, {1105, -1}, {1107, 1}, {1143, 2}, {1146, 3}, {1152, 3}, {1153, -1}};
+  u8* buffer = Screen_GetReplyBuffer(nullptr);
+  for (const Case& c : cases) {
+    std::memset(buffer, 0x7e, MOVIE_REPLY_BUFFER_SIZE);
+    StandIn_ClearLog();
+    const void* answer = HUD_HostHandler(Message(SYM_stringDataRequest, c.id, SYM_QuickKey_Menu));
+    const i32 at = StandIn_FindCall("ListView_FormatCell");
+    if (c.slot < 0) {
+      EXPECT_EQ(answer, nullptr) << c.id;
+      EXPECT_LT(at, 0) << c.id;
+      continue;
+    }
+    ASSERT_GE(at, 0) << c.id;
+    EXPECT_EQ(StandIn_GetCall(at)->args[0], c.slot) << c.id;
+    EXPECT_EQ(StandIn_GetCall(at)->args[1], c.id);
+    // The formatter fills the room it is given: the text ends on the
+    // buffer's last byte, never past it.
+    EXPECT_EQ(Text(answer).size(), MOVIE_REPLY_BUFFER_SIZE - MOVIE_REPLY_TEXT_OFFSET - 1) << c.id;
+    EXPECT_EQ(buffer[MOVIE_REPLY_BUFFER_SIZE - 1], 0) << c.id;
+  }
+}
+
+TEST_F(HudHostTest, ThePositionPageAnswersEmptyForAnEmptyPosition) {
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Right_Field, SYM_Position_Menu))), "");
+  EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Pitcher_Field, SYM_Position_Menu))), "");
+  EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Pitcher_Field, SYM_HUD_Menu)), nullptr);
+}
+
+TEST_F(HudHostTest, TheDemoIsLeftWhenItsTimeRunsOut) {
+  SetMode(HUD_MODE_DEMO);
+  ASSERT_EQ(Hud_Init(0, nullptr), 1);
+  gHud.demoTimeLeft = 0.5f;
+  ScreenMessage frame = Message(SYM_startOfFrame, 0, SYM_Demo_Menu);
+  frame.frameTime = 0.25f;
+  EXPECT_EQ(HUD_HostHandler(frame), nullptr);
+  EXPECT_EQ(HUD_GetReturnedFromGame(), 0);
+  EXPECT_EQ(HUD_HostHandler(frame), nullptr);
+  EXPECT_EQ(HUD_GetReturnedFromGame(), 1) << "left for the front end at 0 s";
+}
+
+}  // namespace
