@@ -3,7 +3,8 @@
 # twice, and once without the dump:
 # - the crowd's idle bed (set 1) starts from the crowd's start;
 # - after 60 s of game clock the organ's ambient songs (cues 9331-9379)
-#   start on its song voice (the player's second voice: log voice 1), and
+#   start on its song voice (log voice 2: the commentary's speech voice,
+#   made first at the audio set-up, is 0 and the announcer's 1), and
 #   the first five seconds of the first song stand above the median of the
 #   bed's blocks before it (audiobuild wavstats);
 # - the two runs write the same WAV bytes and the same audio logs;
@@ -53,10 +54,10 @@ string(REGEX REPLACE ".*block=([0-9]+) step=([0-9]+) .*" "\\1;\\2" bed "${line}"
 list(GET bed 0 bedBlock)
 list(GET bed 1 bedStep)
 
-# Ambient songs: clips 9331-9379 on log voice 1, none in the game's first
+# Ambient songs: clips 9331-9379 on log voice 2, none in the game's first
 # minute (the game clock and the bed start within a few steps of each
 # other: none within 3,540 steps of the bed's start).
-file(STRINGS ${WORK}/first.log songs REGEX " clip id=93(3[1-9]|[4-6][0-9]|7[0-9]) voice=1$")
+file(STRINGS ${WORK}/first.log songs REGEX " clip id=93(3[1-9]|[4-6][0-9]|7[0-9]) voice=2$")
 if(NOT songs)
   file(STRINGS ${WORK}/first.log clips REGEX " clip ")
   message(FATAL_ERROR "no ambient organ song played; the clips:\n${clips}")

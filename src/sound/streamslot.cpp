@@ -3,7 +3,10 @@
 // are read from the disc into the streaming buffer, moved to the I/O
 // processor's staging area and acknowledged, all inside the update that
 // took the request, so data reaches the library at the same step however
-// the frames are paced.
+// the frames are paced. Each read opens its file and closes it again: a
+// stream slot holds none of the disc file system's four file slots (the
+// console's library reads the disc on the sound processor's side), so the
+// speech, organ and crowd files streaming at once leave the game its own.
 #include <cstring>
 
 #include "disc/skyfs.h"
@@ -16,8 +19,7 @@ namespace {
 
 struct StreamSlot {
   u32 inUse;
-  u8 state;  // 0 closed, 1 file open, 2 read in flight
-  i32 file;  // disc file handle
+  u8 state;  // 0 not yet opened, 1 file found, 2 read in flight
   char name[STREAM_SLOT_NAME];
 };
 
@@ -110,15 +112,22 @@ void StartRequest() {
       continue;
     }
     StreamSlot& slot = sSlots[e.slot];
+    const int file = SkyFS_OpenFile(slot.name, 0, 0);
+    if (!file) {
+      sLoader.failed |= 1u << ring;
+      at += want;
+      continue;
+    }
     slot.state = 2;
     sLoader.reading = e.slot;
-    const i32 fileSize = SkyFS_GetFileSlot(slot.file) ? SkyFS_GetFileSize(slot.name) : 0;
+    const i32 fileSize = SkyFS_GetFileSize(slot.name);
     i32 got = 0;
     if (static_cast<i64>(e.offset) < fileSize) {
       const i64 left = fileSize - static_cast<i64>(e.offset);
       const i32 length = static_cast<i32>(left < want ? left : want);
-      got = SkyFS_Read(slot.file, static_cast<i32>(e.offset), length, buffer + at);
+      got = SkyFS_Read(file, static_cast<i32>(e.offset), length, buffer + at);
     }
+    SkyFS_CloseFile(file);
     slot.state = 1;
     if (got < 0) {
       sLoader.failed |= 1u << ring;
@@ -150,10 +159,11 @@ int StreamSlot_OpenFile(i32 slot) {
   if (!SlotValid(slot) || !sSlots[slot].inUse) return 0;
   StreamSlot& s = sSlots[slot];
   if (s.state != 0) return 1;
-  // Reads are done at once (see above), so the file is opened for them
-  // whether or not the caller asked for a blocking open.
-  s.file = SkyFS_OpenFile(s.name, 0, 0);
-  if (!s.file) return 0;
+  // Whether the file can be opened, whether or not the caller asked for a
+  // blocking open (reads are done at once, see above).
+  const int file = SkyFS_OpenFile(s.name, 0, 0);
+  if (!file) return 0;
+  SkyFS_CloseFile(file);
   s.state = 1;
   return 1;
 }
@@ -161,7 +171,6 @@ int StreamSlot_OpenFile(i32 slot) {
 void StreamSlot_Close(i32 slot) {
   if (!SlotValid(slot) || !sSlots[slot].inUse) return;
   StreamSlot& s = sSlots[slot];
-  if (s.state != 0) SkyFS_CloseFile(s.file);
   if (sLoader.reading == slot) sLoader.reading = -1;
   s = StreamSlot{};
   SOUND_Command(SOUND_CMD_FREE_SLOT, {slot});

@@ -69,10 +69,11 @@ inline constexpr int STREAM_SLOT_NAME = 64;
 // is free (each with a message).
 i32 StreamSlot_Open(const char* name, i32 argument);
 i32 StreamSlot_Reserve();
-// Opens the slot's disc file. -> 1, 0 when it cannot be opened.
+// Whether the slot's disc file opens (each read opens it again and closes
+// it, holding none of the disc file system's file slots). -> 1, 0 when not.
 int StreamSlot_OpenFile(i32 slot);
 void StreamSlot_Close(i32 slot);
-// 0 closed, 1 file open, 2 read in flight; -1 for a slot outside 0-71.
+// 0 not yet opened, 1 file found, 2 read in flight; -1 for a slot outside 0-71.
 i32 StreamSlot_GetState(i32 slot);
 const char* StreamSlot_GetName(i32 slot);
 int StreamSlot_InUse(i32 slot);

@@ -42,10 +42,11 @@ struct CommentDisc {
   std::vector<u8> macro, bank, names;
 };
 
-inline CommentDisc SmallDisc() {
+// The disc of a source text and names, voiced with tones.
+inline CommentDisc DiscOf(const CommentTexts& texts, const std::vector<CommentPlayerName>& names) {
   CommentDisc d;
   std::string error;
-  EXPECT_TRUE(CommentBuild_Plan(SmallTexts(), SmallNames(), &d.plan, &error)) << error;
+  EXPECT_TRUE(CommentBuild_Plan(texts, names, &d.plan, &error)) << error;
   std::vector<std::string> distinct;
   for (const std::string& t : d.plan.clipText)
     if (!t.empty()) distinct.push_back(t);
@@ -58,6 +59,15 @@ inline CommentDisc SmallDisc() {
   d.names = CommentBuild_NamesBlock(d.plan.names);
   return d;
 }
+
+inline CommentDisc DiscOf(const char* source, const std::vector<CommentPlayerName>& names = {}) {
+  CommentTexts t;
+  std::string error;
+  EXPECT_TRUE(CommentBuild_ParseSource(source, "fixture.txt", &t, &error)) << error;
+  return DiscOf(t, names);
+}
+
+inline CommentDisc SmallDisc() { return DiscOf(SmallTexts(), SmallNames()); }
 
 // Mounts a disc with AUDIO\COMMENT.DIR of the given entries (an empty
 // entry is left out) and AUDIO\COMMENT.BIN. -> 1 when mounted.

@@ -1,11 +1,18 @@
 // The commentary's follow-up listeners: the tag-out and diving-catch rule
 // tables through their keys, the clip-played listeners that only the
 // commentary's own clip wakes, and a follow-up that leaves when another
-// listener spoke first.
+// listener spoke first. What they say is read from the commentary's
+// history of started clips over a small tone-voiced commentary disc.
+#include <cstring>
 #include <functional>
 
+#include "../commentary/comment_fixture.h"
 #include "camera/camera.h"
+#include "commentary/comment_files.h"
+#include "commentary/commentary.h"
 #include "commentary/masks.h"
+#include "commentary/speech.h"
+#include "league/playerrecord.h"
 #include "route_fixture.h"
 #include "sound/comment_listeners.h"
 #include "sound/playstats.h"
@@ -15,19 +22,55 @@ namespace {
 
 using soundtest::RouteTest;
 
+// The follow-up lines the tests reach and the uniform-number clips.
+constexpr const char* kFollowupTexts =
+    "clips 7799 30 number {n}\n"
+    "line 7866 Thrown out at second\n"
+    "line 7868 Out by a step at second\n"
+    "line 7890 Fires home in time\n"
+    "line 7955 A diving stop\n";
+
 class FollowupTest : public RouteTest {
  protected:
   void SetUp() override {
     RouteTest::SetUp();
+    Comment_ForgetData();
+    Comment_ForgetSpeech();
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kFollowupTexts);
+    disc_ = &disc;
+    ASSERT_TRUE(commenttest::MountCommentDisc(disc));
+    Audio_InitGameAudio();
+    ASSERT_TRUE(Comment_IsDataLoaded());
     list_ = Audio_GetListenerList();
     PlayStats_Instance()->attach(list_);
+    Quiet();
+  }
+  void TearDown() override {
+    Audio_LeaveGame();
+    Comment_ForgetData();
+    Comment_ForgetSpeech();
+    TestDisc_Unmount();
+    RouteTest::TearDown();
   }
   AudioEventResult Hear(u8 code, u32 a, u32 b) {
     const EventMessage m = {code, a, b};
     return Audio_DispatchToListeners(list_, &m, AudioEventResult{});
   }
+  // The speech voice free, the queue empty and the history forgotten.
+  static void Quiet() {
+    Voice_StopIfAny(Comment_GetSpeechVoice());
+    Comment_ClearQueue();
+    Comment_ForgetPlayedRings();
+  }
+  // The clips started since the last Quiet, oldest first.
+  static std::vector<i32> Spoken() {
+    std::vector<i32> out;
+    for (i32 i = 0; i < Comment_GetPlayedHistoryCount(); ++i) out.push_back(Comment_GetPlayedHistory(i));
+    return out;
+  }
+  i32 First(i32 line) const { return disc_->plan.lines[static_cast<size_t>(line)].first; }
   // The masks of a runner out at second after a fly ball: last out at
-  // second, nobody out before the play.
+  // second, nobody out before the play; the fly was caught by number 23.
   void TagOutSituation() {
     CommentStandIn_SetAnswer("Comment_LastOutBaseMask", 0x04);
     CommentStandIn_SetAnswer("Comment_RunnerTargetMask", 0x02);
@@ -38,8 +81,19 @@ class FollowupTest : public RouteTest {
     CommentStandIn_SetAnswer("Comment_OrdinalBit", 0x080);
     CommentStandIn_SetAnswer("Comment_RunnersInMotionMask", 0x02);
     CommentStandIn_SetAnswer("Comment_BatterRunnerArrivalMask", 0x002);
-    PlayStats_Instance()->flyCatchFielder = Put(&fielding_, 8, 7);
+    Player* fly = Put(&fielding_, 8, 7);
+    flyRecord_ = PlayerRecord{};
+    std::memcpy(flyRecord_.bytes + PR_UNIFORM, "23", 2);
+    fly->record = &flyRecord_;
+    fly->index = 3;
+    // His side's name record holds no clips: he is called by his number.
+    SpokenNameRecord& names = Comment_GetVisitorNameClips()[fly->index];
+    for (i16& clip : names.fixed) clip = -1;
+    names.mask = 0;
+    PlayStats_Instance()->flyCatchFielder = fly;
   }
+  const commenttest::CommentDisc* disc_ = nullptr;
+  PlayerRecord flyRecord_{};
   AudioListenerList* list_ = nullptr;
 };
 
@@ -53,31 +107,34 @@ TEST_F(FollowupTest, ARunnerThrownOutThreeFeetShortOfSecondGetsRowThree) {
   Clear();
   const AudioEventResult r = Hear(EVT_PLAYER_OUT, 7, 2);
   EXPECT_EQ(r.claim, AUDIO_CLAIM_LINE);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Comment_MakeOutRecord 7 -1 2", "PlayComment 7868 17 0"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Comment_MakeOutRecord 7 -1 2"}));
+  EXPECT_EQ(Spoken(), (std::vector<i32>{First(7868)}));
+  EXPECT_EQ(Comment_GetLastCategory(), 17);
   // Farther from the base, another row of the same family.
   runner->baseDistance[2] = 20.0f;
-  Clear();
+  Quiet();
   Hear(EVT_PLAYER_OUT, 7, 2);
-  EXPECT_EQ(Calls().back(), "PlayComment 7866 17 0");
+  EXPECT_EQ(Spoken(), (std::vector<i32>{First(7866)}));
   // Without a fly-catch fielder no row accepts the key.
   PlayStats_Instance()->flyCatchFielder = nullptr;
-  Clear();
+  Quiet();
   EXPECT_EQ(Hear(EVT_PLAYER_OUT, 7, 2).claim, 0);
-  EXPECT_EQ(StandIn_FindCall("PlayComment"), -1);
+  EXPECT_TRUE(Spoken().empty());
+  EXPECT_FALSE(Voice_IsPlaying(Comment_GetSpeechVoice()));
 }
 
 TEST_F(FollowupTest, AKindFourRowSpeaksTheFlyCatchFieldersNameFirst) {
   TagOutSituation();
   CommentStandIn_SetAnswer("Comment_RunnerTargetMask", 0x10);
   CommentStandIn_SetAnswer("Comment_RunnersInMotionMask", 0x04);
-  CommentStandIn_SetAnswer("Comment_GetPlayerNameClip", 4321);
   Player* runner = Put(&batting_, 9, FIELDSLOT_RUNNER_THIRD);
   runner->runner->committedBase = 4;
   runner->baseDistance[0] = 0.5f;  // home
   Audio_AddListener(list_, TagOutEventListener_Instance());
   Clear();
   EXPECT_EQ(Hear(EVT_PLAYER_OUT, 9, 4).claim, AUDIO_CLAIM_LINE);
-  EXPECT_EQ(Calls().back(), "PlayCommentMacro 7890 4321 17");
+  // Number 23 has no name clip: his number is spoken, then the line.
+  EXPECT_EQ(Spoken(), (std::vector<i32>{COMMENT_UNIFORM_CLIP_BASE + 23, First(7890)}));
 }
 
 TEST_F(FollowupTest, DivingCatchKeysPickTheFirstAcceptingRow) {
@@ -115,13 +172,15 @@ TEST_F(FollowupTest, ADivingStopIsFollowedOnceWhileItsLineIsTheLastSpoken) {
   f->Arm(fielder, 0x01, 555);
   Audio_AddListener(list_, f);
   Comment_RememberPlayed(556);
-  Clear();
   EXPECT_EQ(Hear(EVT_RUNNER_BASE_DELAYED, 7, 2).claim, 0) << "another line spoke since";
+  EXPECT_EQ(Spoken(), (std::vector<i32>{556}));
   EXPECT_TRUE(Audio_HasListener(list_, f));
   Comment_RememberPlayed(555);
   EXPECT_EQ(Hear(EVT_RUNNER_BASE_DELAYED, 7, 2).claim, AUDIO_CLAIM_LINE);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"PlayComment 7955 22 0"}));
+  EXPECT_EQ(Spoken(), (std::vector<i32>{556, 555, First(7955)}));
+  EXPECT_EQ(Comment_GetLastCategory(), 22);
   EXPECT_FALSE(Audio_HasListener(list_, f)) << "once";
+
 }
 
 class Claimer final : public AudioEventListener {
@@ -149,9 +208,11 @@ TEST_F(FollowupTest, AnotherListenersClaimRemovesAPendingFollowupWithoutALine) {
   EXPECT_EQ(f->throwBase, 1);
   EXPECT_EQ(f->action, 61);
   EXPECT_TRUE(Audio_HasListener(list_, f));
+  Quiet();
   Hear(EVT_PLAYER_OUT, 7, 1);
   EXPECT_FALSE(Audio_HasListener(list_, f));
-  EXPECT_EQ(StandIn_FindCall("PlayComment"), -1);
+  EXPECT_TRUE(Spoken().empty());
+  EXPECT_FALSE(Voice_IsPlaying(Comment_GetSpeechVoice()));
 }
 
 TEST_F(FollowupTest, OnlyTheCommentarysOwnClipWakesTheClipListeners) {

@@ -66,6 +66,31 @@ class LoaderTest : public SoundSystemTest {
   i32 slotA_ = -1, slotB_ = -1, slotC_ = -1, slotGone_ = -1;
 };
 
+TEST_F(LoaderTest, StreamSlotsHoldNoneOfTheDiscsFileSlotsBetweenReads) {
+  // More streamed files than the disc file system has file slots, all
+  // opened and read: the game can still open a file of its own.
+  i32 slots[SKYFS_FILE_SLOTS + 1];
+  for (i32& slot : slots) {
+    slot = Open("AUDIO\\A.BIN;1");
+    ASSERT_EQ(StreamSlot_OpenFile(slot), 1);
+  }
+  SoundRequest r{};
+  r.iopAddress = SOUND_IOP_STAGING_ADDRESS;
+  r.kind = SOUND_REQUEST_KIND_BUFFER;
+  r.first = 0;
+  r.last = SKYFS_FILE_SLOTS;
+  for (i32 k = 0; k <= SKYFS_FILE_SLOTS; ++k) r.entries[k] = SoundRequestEntry{slots[k], 0, 2048};
+  r.size = 2048u * (SKYFS_FILE_SLOTS + 1);
+  Raise(r);
+  Audio_Update(AUDIO_STEP_SECONDS);
+  for (i32 k = 0; k <= SKYFS_FILE_SLOTS; ++k)
+    EXPECT_EQ(std::memcmp(Staging() + 2048 * k, a_.data(), 2048), 0) << "entry " << k;
+  const int file = SkyFS_OpenFile(SkyFS_MakeDiscPath("AUDIO\\B.BIN;1"), 0, 0);
+  EXPECT_NE(file, 0);
+  if (file) SkyFS_CloseFile(file);
+  for (i32 slot : slots) StreamSlot_Close(slot);
+}
+
 TEST_F(LoaderTest, EntriesWrappingTheRingAreReadOnceInRingOrder) {
   SoundRequest r{};
   r.iopAddress = SOUND_IOP_STAGING_ADDRESS;

@@ -152,7 +152,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"runner does not slide home", 41, 0, 0, nullptr, {}, {}, -1},
       {"pitcher set", 44, 0, 0, nullptr, {"CommentSel_OnPitcherSet"}, {}, -1},
       {"first play of the game", 15, 0, 0, nullptr, {"CommentSel_GameOpening"}, {}, -1},
-      {"replay ends", 58, 1, 0, nullptr, {"Comment_Reset 1 0 0"}, {}, -1},
+      {"replay ends: the speech is reset, no line", 58, 1, 0, nullptr, {}, {}, -1},
       {"game over", 19, 0, 0, nullptr, {"CommentSel_GameOver"}, {}, -1},
       {"lineup change", 5, 1, 6, nullptr, {"Comment_RequestLineupChangeLine 6 1 0"}, {}, -1},
       {"inning booked, top", 17, 0, 0, nullptr, {}, {}, -1},
