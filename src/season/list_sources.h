@@ -1,0 +1,14 @@
+// What the list views read of the season, the save list and the other
+// pages' own lists (their row counts and items).
+#pragma once
+
+#include "platform/types.h"
+
+// The saves found on the memory card.
+i32 SaveList_GetCount();
+// The r-th news entry of a team and the r-th game on a date (null none).
+const void* Season_FindNewsEntry(i32 team, i32 r);
+const void* Schedule_FindNextGameOnDate(const u8* date, i32 r);
+
+// Test controls of the stand-ins (removed with them).
+void SaveList_StandInSetCount(i32 count);
