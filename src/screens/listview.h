@@ -273,6 +273,7 @@ void ListView_CountColumns(ListSlot* slot);
 void ListView_InitScrollBars(i32 slot);
 i32 ListView_ToggleMark(i32 slot);
 i32 ListView_ToggleTradeMark(i32 slot);
+void ListView_RefreshTradeMarks();
 i32 ListView_GetMarks(i32 slot, const i16** marks);
 i32 ListView_IsRowMarked(i32 slot, i32 visibleRow);
 void ListView_ClearMarks(i32 slot);

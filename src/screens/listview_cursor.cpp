@@ -5,6 +5,7 @@
 #include "frontend/shell_chain.h"
 #include "league/teamdb.h"
 #include "screens/listview_local.h"
+#include "season/list_sources.h"
 #include "sound/sfx.h"
 
 namespace {
@@ -232,6 +233,49 @@ i32 ListView_ToggleMark(i32 slot) {
   return 1;
 }
 
+i32 ListView_ToggleTradeMark(i32 slot) {
+  if (!ListView_ValidSlot(slot)) return 0;
+  ListSlot& s = gListSlots[slot];
+  const u8* item = ListView_GetItem(slot, s.cursorRow);
+  if (!item) return 0;
+  const i16 row = static_cast<i16>(s.firstRow + s.cursorRow);
+  const i32 count = s.markCount < LIST_MARKS ? s.markCount : LIST_MARKS;
+  for (i32 i = 0; i < count; ++i) {
+    if (s.marks[i] != row) continue;
+    s.marks[i] = s.marks[count - 1];
+    s.marks[count - 1] = -1;
+    --s.markCount;
+    Trade_WithdrawFromOffer(s.team, item);
+    ListView_PlaySound(1, 1);
+    return 1;
+  }
+  const i32 limit = Layout(s).markLimit < LIST_MARKS ? Layout(s).markLimit : LIST_MARKS;
+  if (count >= limit) return 0;  // refused, silently
+  s.marks[count] = row;
+  ++s.markCount;
+  Trade_AddToOffer(s.team, item);
+  ListView_PlaySound(1, 1);
+  return 1;
+}
+
+void ListView_RefreshTradeMarks() {
+  const i32 slot = sFocus;
+  ListSlot& s = gListSlots[slot];
+  ListView_ClearMarks(slot);
+  for (i32 i = 0; i < 4 && i < LIST_MARKS; ++i) {
+    const void* player = Trade_GetOfferedPlayer(s.team, i);
+    if (!player) break;
+    i32 row = 0, found = -1;
+    for (StatsSlot* m = StatsDB_NextMatch(nullptr, s.query, 0); m; m = StatsDB_NextMatch(m, s.query, 0), ++row)
+      if (StatsDB_SlotRecord(m) == player) {
+        found = row;
+        break;
+      }
+    s.marks[i] = static_cast<i16>(found);
+    s.markCount = static_cast<i8>(i + 1);
+  }
+}
+
 i32 ListView_GetMarks(i32 slot, const i16** marks) {
   if (!ListView_ValidSlot(slot)) return 0;
   ListSlot& s = gListSlots[slot];
@@ -278,6 +322,7 @@ i32 ListView_SortByColumn(i32 slot, i32 index) {
     return index;
   }
   SortBy(s, field);
+  if (s.kind == SYM_Season_TradeRoster_Menu) ListView_RefreshTradeMarks();
   return index;
 }
 

@@ -10,5 +10,12 @@ i32 SaveList_GetCount();
 const void* Season_FindNewsEntry(i32 team, i32 r);
 const void* Schedule_FindNextGameOnDate(const u8* date, i32 r);
 
+// A team's trade offer, four places: add a player (0 when full), withdraw
+// one, the player at a place (null none).
+int Trade_AddToOffer(i32 team, const void* player);
+void Trade_WithdrawFromOffer(i32 team, const void* player);
+const void* Trade_GetOfferedPlayer(i32 team, i32 index);
+
 // Test controls of the stand-ins (removed with them).
 void SaveList_StandInSetCount(i32 count);
+void Trade_StandInClearOffers();
