@@ -1,6 +1,8 @@
 // Moving through a list: the row cursor and scroll, the column cursor and
 // the scroll of the columns that are not frozen, marks, sorting by a
 // column, paging, team, view and league filter, and the trade focus.
+#include <utility>
+
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/shell_chain.h"
 #include "league/teamdb.h"
@@ -37,14 +39,14 @@ bool IsHeading(i32 slot, i32 row) {
 
 // Marks as player ids and back to rows around a sort of the roster pages.
 void MarksToIds(ListSlot& s) {
-  for (i32 i = 0; i < s.markCount && i < LIST_MARKS; ++i) {
+  for (i32 i = 0; i < LIST_MARKS; ++i) {
     if (s.marks[i] < 0) continue;
     StatsSlot* m = StatsDB_NextMatch(nullptr, s.query, s.marks[i]);
     s.marks[i] = static_cast<i16>(m ? PR_GetI16(StatsDB_SlotRecord(m), PR_PLAYER_ID) : -1);
   }
 }
 void IdsToMarks(ListSlot& s) {
-  for (i32 i = 0; i < s.markCount && i < LIST_MARKS; ++i) {
+  for (i32 i = 0; i < LIST_MARKS; ++i) {
     if (s.marks[i] < 0) continue;
     i32 row = 0, found = -1;
     for (StatsSlot* m = StatsDB_NextMatch(nullptr, s.query, 0); m; m = StatsDB_NextMatch(m, s.query, 0), ++row)
@@ -336,6 +338,14 @@ i32 ListView_SortByVisibleColumn(i32 slot, i32 visibleColumn) {
 i32 ListView_SetPage(i32 slot, i32 page) {
   if (!ListView_ValidSlot(slot)) return page;
   ListSlot& s = gListSlots[slot];
+  if (ListView_IsKind(s.kind, {SYM_Season_Minor_Roster, SYM_Franchise_Minor_Roster}) && (s.page >= 4) != (page >= 4)) {
+    // Majors and minors change places between slots 0 and 1.
+    ListSlot& a = gListSlots[0];
+    ListSlot& b = gListSlots[1];
+    std::swap(a.markCount, b.markCount);
+    std::swap(a.marks, b.marks);
+    std::swap(a.query, b.query);
+  }
   s.page = page;
   if (ListView_IsKind(s.kind, {SYM_Franchise_AllStar_Menu, SYM_Season_AllStar_Menu})) ListView_SetTerm(&s, 198, page);
   if (ListView_IsKind(s.kind, {SYM_BoxScore1_Menu, SYM_BoxScore2_Menu})) {

@@ -85,6 +85,12 @@ void Adjust(ListSlot* s) {
     s->columns = gLeadersColumns;
     s->noColumnBar = 1;
   }
+  if (ListView_IsKind(k, {SYM_Season_Major_Roster, SYM_Franchise_Major_Roster, SYM_Season_Minor_Roster,
+                          SYM_Franchise_Minor_Roster})) {
+    // Slot 0 lists the minor leaguers, the others the major leaguers.
+    const StatQuery q[] = {{static_cast<u16>(StatField::TEAM), s->team}, {199, s->slotNumber == 0 ? 1 : 0}, {QUERY_END, 0}};
+    CopyQuery(s, q);
+  }
   if (k == 0) {
     s->rowHighlight = 0;
     s->columnHighlight = 0;

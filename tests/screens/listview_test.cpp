@@ -416,3 +416,61 @@ TEST_F(ListViewTest, TradeMarksFollowTheOffer) {
   for (i32 i = 0; i < 3; ++i) EXPECT_EQ(ListView_GetItem(0, s->marks[i]), Trade_GetOfferedPlayer(0, i));
   Trade_StandInClearOffers();
 }
+
+TEST_F(ListViewTest, MajorsAndMinorsSwapPagesAndKeepTheirMarksThroughASort) {
+  PlayerTable t;
+  for (i32 i = 0; i < 6; ++i) {
+    PlayerRecord& r = t.Add(200 + i, 2 + i, 0);
+    PR_SetI8(&r, PR_MAJOR_ROSTER, i < 3 ? 1 : 0);  // three majors, three minors
+    PR_SetI16(&r, PR_AT_BATS, 100);
+    PR_SetI16(&r, PR_HITS, 40 - 5 * i);
+  }
+  Load(t);
+  ListView_Open(0, SYM_Season_Minor_Roster, 0);
+  ListView_Open(1, SYM_Season_Minor_Roster, 0);
+  ListView_GetSlot(0)->columns = gBattingStatsColumns;
+  ListView_GetSlot(1)->columns = gBattingStatsColumns;
+  ListView_GetSlot(0)->layout = ListView_GetSlot(1)->layout = &gDefaultListLayout;
+  static ListLayout marking = gDefaultListLayout;
+  marking.markLimit = 2;
+  ListView_GetSlot(0)->layout = &marking;
+  ListView_GetSlot(1)->layout = &marking;
+  auto idAt = [](i32 slot, i32 row) { return PR_GetI16(reinterpret_cast<const PlayerRecord*>(ListView_GetItem(slot, row)), PR_PLAYER_ID); };
+  const std::vector<i32> zero = VisibleIds(0), one = VisibleIds(1);
+  ASSERT_FALSE(zero.empty());
+  ListView_SetCursorRow(0, 0);
+  ListView_ToggleMark(0);
+  const i32 marked0 = idAt(0, 0);
+  ListView_SetCursorRow(1, static_cast<i32>(one.size()) - 1);
+  ListView_ToggleMark(1);
+  const i32 marked1 = idAt(1, static_cast<i32>(one.size()) - 1);
+  ListView_SortByColumn(0, 2);
+  ListView_SortByColumn(0, 2);  // reversed: the order changes
+  EXPECT_EQ(idAt(0, ListView_GetSlot(0)->marks[0]), marked0);
+  EXPECT_EQ(idAt(1, ListView_GetSlot(1)->marks[0]), marked1);
+  // Pages 4-7 swap the two lists with their marks.
+  ListView_SetPage(0, 5);
+  EXPECT_EQ(VisibleIds(0).size(), one.size());
+  EXPECT_EQ(idAt(0, ListView_GetSlot(0)->marks[0]), marked1);
+  ListView_SetPage(0, 1);
+  EXPECT_EQ(idAt(0, ListView_GetSlot(0)->marks[0]), marked0);
+}
+
+TEST_F(ListViewTest, LeagueLeadersCountOnlyQualifiedPlayers) {
+  PlayerTable t;
+  for (i32 i = 0; i < 5; ++i) {
+    PlayerRecord& r = t.Add(300 + i, 2 + i, 0);
+    PR_SetI16(&r, PR_AT_BATS, i < 3 ? 500 : 100);  // 150 team games: about 465 needed
+    PR_SetI16(&r, PR_HITS, 100 + i);
+  }
+  Load(t, 150);
+  ListView_Open(0, SYM_Season_LeagueLeaders_Menu, 0);
+  ListView_CountRows(0);
+  EXPECT_EQ(ListView_GetRowCount(0), 3);
+  for (i32 r = 0; r < 3; ++r) {
+    const auto* p = reinterpret_cast<const PlayerRecord*>(ListView_GetItem(0, r));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(PR_GetI16(p, PR_AT_BATS), 500);
+  }
+  EXPECT_EQ(ListView_GetItem(0, 3), nullptr);
+}
