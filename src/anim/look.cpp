@@ -12,6 +12,7 @@
 #include "platform/sys.h"
 #include "play/roles.h"
 #include "render/meshblob.h"
+#include "screens/listview.h"
 #include "render/pushbuf_look.h"
 #include "render/render.h"
 #include "render/texture.h"
@@ -333,7 +334,7 @@ void Look_SetNameAndNumbers(PlayerLook* look, const PlayerRecord* record, i32 si
   const i32 team = sPairTeam[side], variant = sPairVariant[side];
   if (team < 0 || team >= LOOK_TEAMS || variant < 0 || variant >= LOOK_VARIANTS) return;
   const UniformVariant& row = gTeamUniformRows[team].variants[variant];
-  const char* name = PlayerRecord_GetSurname(record);
+  const char* name = StatTable_FormatJerseyName(record);
   i32 n = name ? static_cast<i32>(std::strlen(name)) : 0;
   // A name longer than its slots keeps the first 13 (odd) or 14 (even) letters.
   if (n > 14) n = (n & 1) ? 13 : 14;

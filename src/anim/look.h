@@ -138,5 +138,3 @@ void HeadModel_Attach(HeadModelHandle* head, KitClump* clump, KitTexture* skinTe
                       const char* name);
 void HeadModel_Release(HeadModelHandle* head);
 KitClump* HeadModel_GetClump(const HeadModelHandle* head);
-// The surname the jersey shows (the player name's last word).
-const char* PlayerRecord_GetSurname(const PlayerRecord* record);

@@ -25,7 +25,7 @@ void Info_SetHistoryEntryIndex(i32 index);
 // Screens.
 void RosterEdit_SetChanged();
 i32 ListView_GetView(i32 slot);
-const char* StatTable_ShortenFirstName(const char* name);
+const char* StatTable_ShortenFirstName(const char* name);  // screens/listview.h
 void UserRecords_Load(int archive);
 
 // Roster and lineups.

@@ -50,20 +50,6 @@ int Playoffs_IsTeamInPlayoffs(i32 team) { return team >= 0 && team < 32 && ((sSe
 void Info_SetHistoryEntryIndex(i32 index) { sHistoryIndex = index; }
 
 void RosterEdit_SetChanged() { sRosterChanged = 1; }
-i32 ListView_GetView(i32) { return 0; }
-
-// "First Last" -> "F. Last"; a name without a blank comes back unchanged.
-const char* StatTable_ShortenFirstName(const char* name) {
-  static char buffer[32];
-  const char* blank = std::strchr(name, ' ');
-  if (!blank || blank == name) return name;
-  buffer[0] = name[0];
-  buffer[1] = '.';
-  std::size_t n = 2;
-  for (const char* p = blank; *p && n < sizeof buffer - 1; ++p) buffer[n++] = *p;
-  buffer[n] = 0;
-  return buffer;
-}
 
 void UserRecords_Load(int) { Sys_Print("UserRecords_Load: UserRecords.stats not loaded (no user records yet)\n"); }
 

@@ -4,6 +4,7 @@
 
 #include "frontend/movie.h"
 #include "platform/types.h"
+#include "screens/listview.h"
 
 // Chain entries: (message) -> the answer, null when not their own.
 void* BoxScore_MenuHandler(const ScreenMessage& message);
@@ -17,12 +18,13 @@ void* TeamSelect_MenuHandler(const ScreenMessage& message);
 void* CareerGraph_MenuHandler(const ScreenMessage& message);
 
 // List views: the item at a visible row of a slot (null none), the cursor
-// row (a move by 0), the focused slot (0 or 1), and a cell's text written
-// into out (at most capacity bytes, terminated) -> out.
-const u8* ListView_GetItem(i32 slot, i32 row);
-i32 ListView_MoveCursor(i32 slot, i32 delta, i32 sound);
-i32 ListView_GetFocusedSlot();
+// row (a move by 0), the focused slot (0 or 1) and the list messages.
+// A cell's text written into out (at most capacity bytes, terminated) ->
+// out, null when the slot's list has no text callback (out is then empty).
 char* ListView_FormatCell(char* out, i32 capacity, i32 slot, u16 field);
+void* ListView_HandleCursorMessages(const ScreenMessage& message);
+void* ListView_HandleColumnBar(const ScreenMessage& message);
+void* ListView_HandleScrollArrows(const ScreenMessage& message);
 
 // The player card's player.
 void CareerCard_SetPlayer(const void* player);

@@ -9,6 +9,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
 #include "hud_fixture.h"
+#include "screens/listview.h"
 
 namespace {
 
@@ -122,31 +123,46 @@ TEST_F(HudHostTest, ThePauseChainIsAskedOnlyWhenPausedOrOutsideTheGameMode) {
   gAppDirector.current = savedMode;
 }
 
+// A list text callback that fills the room it is given (so the caller's
+// room is tested) and notes which slot and edit text it was asked for.
+namespace {
+i32 sCellSlot = -1, sCellId = -1;
+void FillCell(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  sCellSlot = slot->slotNumber;
+  sCellId = symbol;
+  std::memset(out, '.', static_cast<size_t>(capacity - 1));
+  out[capacity - 1] = 0;
+}
+}  // namespace
+
 TEST_F(HudHostTest, ListCellsAreFormattedWithinTheReplyBuffer) {
   struct Case {
     u16 id;
     i32 slot;  // -1: not a cell
   };
   const Case cases[] = {{973, 0}, {1104, 0}, {1105, -1}, {1107, 1}, {1143, 2}, {1146, 3}, {1152, 3}, {1153, -1}};
+  for (i32 slot = 0; slot < 4; ++slot) {
+    ListView_GetSlot(slot)->slotNumber = static_cast<i8>(slot);
+    ListView_GetSlot(slot)->text = FillCell;
+  }
   u8* buffer = Screen_GetReplyBuffer(nullptr);
   for (const Case& c : cases) {
     std::memset(buffer, 0x7e, MOVIE_REPLY_BUFFER_SIZE);
-    StandIn_ClearLog();
+    sCellSlot = sCellId = -1;
     const void* answer = HUD_HostHandler(Message(SYM_stringDataRequest, c.id, SYM_QuickKey_Menu));
-    const i32 at = StandIn_FindCall("ListView_FormatCell");
     if (c.slot < 0) {
       EXPECT_EQ(answer, nullptr) << c.id;
-      EXPECT_LT(at, 0) << c.id;
+      EXPECT_EQ(sCellSlot, -1) << c.id;
       continue;
     }
-    ASSERT_GE(at, 0) << c.id;
-    EXPECT_EQ(StandIn_GetCall(at)->args[0], c.slot) << c.id;
-    EXPECT_EQ(StandIn_GetCall(at)->args[1], c.id);
-    // The formatter fills the room it is given: the text ends on the
-    // buffer's last byte, never past it.
+    EXPECT_EQ(sCellSlot, c.slot) << c.id;
+    EXPECT_EQ(sCellId, c.id);
+    // The cell fills the room it is given: the text ends on the buffer's
+    // last byte, never past it.
     EXPECT_EQ(Text(answer).size(), MOVIE_REPLY_BUFFER_SIZE - MOVIE_REPLY_TEXT_OFFSET - 1) << c.id;
     EXPECT_EQ(buffer[MOVIE_REPLY_BUFFER_SIZE - 1], 0) << c.id;
   }
+  for (i32 slot = 0; slot < 4; ++slot) ListView_GetSlot(slot)->text = nullptr;
 }
 
 TEST_F(HudHostTest, ThePositionPageAnswersEmptyForAnEmptyPosition) {

@@ -1,0 +1,123 @@
+// The list views over the sample league (1,260 players): the text of a
+// full page of the all-players list (rebuilt every frame the list shows),
+// sorting it by AVG and by name, the league leaders' qualified count and a
+// page of their items, and restoring a pushed state with a sorted slot.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "../tools/leaguebuild/leaguegen.h"
+#include "base/mem.h"
+#include "frontend/flash_shapes.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/text.h"
+#include "league/statsdb_local.h"
+#include "league/teamdb.h"
+#include "platform/sys.h"
+#include "save/stickyram.h"
+#include "screens/listview.h"
+#include "screens/screen_handlers.h"
+
+namespace {
+
+struct World {
+  std::vector<u8> heap = std::vector<u8>(8u << 20);
+  MemPool pool{};
+  FlashScreen screen{};
+  std::vector<u8> font, record = std::vector<u8>(TEXREC_SIZE, 0);
+
+  World() {
+    Sys_SetTraceEnabled(false);
+    Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+    Mem_SetCurrentPool(&pool);
+    StickyRam_Init();
+    StatsDB_ForgetForTests();
+    StatsDB_ResetState();
+    LeagueSources sources;
+    LeagueTables tables;
+    std::string error;
+    if (!LeagueGen_ReadSources(VARDLE_SOURCE_DIR "/data/league", &sources, &error) ||
+        !LeagueGen_Build(sources, &tables, &error))
+      Sys_Print("listview_bench: the sample league could not be built\n");
+    TeamDB_LoadFromMemory(tables.teams.data(), static_cast<u32>(tables.teams.size()));
+    StatsDB_LoadLeagueFromMemory(tables.players.data(), static_cast<u32>(tables.players.size()));
+    // A font of 6-pixel glyphs.
+    const u32 size = FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(152 - FONT_FIRST_CODE + 1);
+    font.assign(size + 4, 0);
+    WriteLE32(&font[0], size);
+    WriteLE16(&font[FONT_NAME], 1);
+    font[FONT_SPACE_ADVANCE] = 6;
+    WriteLE16(&font[FONT_HIGHEST_CODE], 152);
+    for (i32 c = FONT_FIRST_CODE; c <= 152; ++c) font[FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(c - FONT_FIRST_CODE) + 10] = 6;
+    WriteLEF32(&record[TEXREC_WIDTH], 1.0f / 64);
+    WriteLEF32(&record[TEXREC_HEIGHT], 1.0f / 64);
+    screen.header[MOVIE_HDR_FONTS] = reinterpret_cast<uintptr_t>(font.data());
+    screen.fontSymbols = {SYM_Arial15};
+    screen.textureRecords = record.data();
+    screen.textureRecordCount = 1;
+    Screen_SetCurrent(&screen);
+    Text_Reset();
+    Screen_SelectFont(SYM_Arial15);
+  }
+  // The all-players list: every player of the league, the batting columns.
+  static void OpenAllPlayers() {
+    ListView_Open(0, SYM_PlayerFinder_Menu, 0);
+    ListSlot* s = ListView_GetSlot(0);
+    s->query[0] = StatQuery{QUERY_ANY, 0};
+    s->query[1] = StatQuery{QUERY_END, 0};
+    ListView_CountRows(0);
+  }
+};
+
+World& TheWorld() {
+  static World w;
+  return w;
+}
+
+void BM_FullPageText(benchmark::State& state) {
+  TheWorld();
+  World::OpenAllPlayers();
+  ListView_SetTopRow(0, 1247);
+  char out[LIST_TEXT_BYTES];
+  for (auto _ : state) {
+    ListView_FormatCell(out, sizeof out, 0, SYM_StatsDisp_Field);
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+BENCHMARK(BM_FullPageText)->Unit(benchmark::kMicrosecond);
+
+void BM_SortByColumn(benchmark::State& state) {
+  TheWorld();
+  World::OpenAllPlayers();
+  const i32 column = static_cast<i32>(state.range(0));  // 0 Name, 2 AVG
+  for (auto _ : state) benchmark::DoNotOptimize(ListView_SortByColumn(0, column));
+}
+BENCHMARK(BM_SortByColumn)->Arg(2)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_LeadersCountAndPage(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Season_LeagueLeaders_Menu, 0);
+  ListSlot* s = ListView_GetSlot(0);
+  s->query[0] = StatQuery{QUERY_ANY, 0};
+  s->query[1] = StatQuery{QUERY_END, 0};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ListView_CountRows(0));
+    for (i32 r = 0; r < 13; ++r) benchmark::DoNotOptimize(ListView_GetItem(0, r));
+  }
+}
+BENCHMARK(BM_LeadersCountAndPage)->Unit(benchmark::kMicrosecond);
+
+void BM_PopStateWithASortedSlot(benchmark::State& state) {
+  TheWorld();
+  World::OpenAllPlayers();
+  ListView_SortByColumn(0, 2);
+  ListView_ResetStateStack();
+  for (auto _ : state) {
+    ListView_PushState();
+    ListView_PopState();
+  }
+}
+BENCHMARK(BM_PopStateWithASortedSlot)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The list kinds: which column list, layout, text provider and base query
+// each menu's list opens with, the layouts of the lists, and the column
+// lists and column-set cycles the lists themselves choose.
+#include "frontend/flash_symbol_ids.h"
+#include "screens/listview_local.h"
+#include "season/info_pages.h"
+
+#define LAYOUT(cols, frozen, first, rows, marks) cols, frozen, first, rows, marks
+
+const ListLayout gDefaultListLayout = {LAYOUT(8, 1, 0, 13, 0),
+                                       {0, 125, 180, 235, 290, 355, 410, 465},
+                                       {LIST_ALIGN_LEFT, 0, 0, 0, 0, 0, 0, 0}};
+
+namespace {
+
+constexpr u16 kSide = static_cast<u16>(StatField::GAME_SIDE);
+constexpr u16 kTeam = static_cast<u16>(StatField::TEAM);
+constexpr u16 kStatus = static_cast<u16>(StatField::ROSTER_STATUS);
+constexpr u16 kPosition = static_cast<u16>(StatField::POSITION);
+constexpr u8 L = LIST_ALIGN_LEFT, R = LIST_ALIGN_RIGHT;
+
+const ListLayout kDefaultCopyLayout = gDefaultListLayout;
+const ListLayout kTradeLayout = {LAYOUT(8, 2, 2, 9, 4), {-15, 22, 162, 220, 278, 336, 394, 452}, {0, L, 0, 0, 0, 0, 0, 0}};
+const ListLayout kLeadersLayout = {LAYOUT(4, 3, 3, 13, 0), {0, 100, 300, 425}, {R, L, 0, 0}};
+const ListLayout kTeamSelectLayout = {LAYOUT(1, 1, 0, 3, 0), {10}, {0}};
+const ListLayout kSaveLayout = {LAYOUT(3, 3, 0, 9, 0), {0, 250, 440}, {L, L, 0}};
+// The in-game lists.
+const ListLayout kLineupsLayout = {LAYOUT(10, 10, 0, 10, 1), {0, 35, 60, 220, 260, 300, 340, 380, 430, 470}, {L, L, L, 0, 0, 0, 0, 0, 0, 0}};
+const ListLayout kSaveInGameLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 200, 330, 440}, {L, L, L, 0}};
+const ListLayout kPitcherStatusLayout = {LAYOUT(2, 2, 0, 3, 0), {0, 200}, {L, L}};
+const ListLayout kRulesLayout = {LAYOUT(2, 2, 0, 8, 0), {0, 260}, {L, L}};
+const ListLayout kLineupSubLayout = {LAYOUT(7, 4, 4, 9, 1), {0, 25, 60, 90, 280, 340, 400}, {L, L, L, L, 0, 0, 0}};
+const ListLayout kBenchSubLayout = {LAYOUT(6, 3, 3, 3, 1), {0, 35, 65, 280, 340, 400}, {L, L, L, 0, 0, 0}};
+const ListLayout kDefensiveLayout = {LAYOUT(7, 4, 4, 9, 2), {0, 25, 60, 90, 280, 340, 400}, {L, L, L, L, 0, 0, 0}};
+const ListLayout kOffensive2Layout = {LAYOUT(8, 5, 5, 9, 1), {0, 45, 70, 105, 135, 320, 370, 420}, {L, L, L, L, L, 0, 0, 0}};
+const ListLayout kBullpenLayout = {LAYOUT(4, 4, 0, 8, 1), {0, 35, 65, 300}, {L, L, L, 0}};
+const ListLayout kBullpen3Layout = {LAYOUT(4, 4, 0, 11, 1), {0, 35, 65, 300}, {L, L, L, 0}};
+const ListLayout kBullpen2Layout = {LAYOUT(2, 2, 0, 2, 1), {0, 200}, {L, L}};
+const ListLayout kBoxScoreLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 180, 300, 420}, {L, 0, 0, 0}};
+
+constexpr u16 kStandingsColumns[] = {11, 290, 291, 292, 305, 303, 304, 298, 302, 0};
+constexpr u16 kTeamBattingColumns[] = {11, 200, 217, 220, 230, 232, 233, 234, 235, 236, 0};
+constexpr u16 kSaveColumns[] = {313, 320, 314, 0};
+constexpr u16 kTeamSelectColumns[] = {11, 0};
+constexpr u16 kLineupsColumns[] = {196, 5, 2, 217, 220, 234, 235, 200, 230, 236, 0};
+constexpr u16 kDoubleSwitch1Columns[] = {310, 211, 5, 2, 200, 230, 232, 210, 217, 0};
+constexpr u16 kBenchColumns[] = {196, 5, 2, 200, 230, 232, 210, 217, 0};
+constexpr u16 kDefensiveColumns[] = {310, 211, 5, 2, 245, 200, 230, 232, 210, 217, 0};
+constexpr u16 kOffensive2Columns[] = {311, 310, 211, 5, 2, 236, 237, 200, 230, 232, 210, 217, 0};
+constexpr u16 kBullpenColumns[] = {196, 6, 2, 261, 0};
+
+constexpr StatQuery kLineupQuery[] = {{kSide, 0}, {kStatus, 0}, {QUERY_IN_LINEUP, 0}, {QUERY_END, 0}};
+constexpr StatQuery kPitcherStatusQuery[] = {{kTeam, 0}, {kStatus, 0}, {kPosition, 1}, {QUERY_END, 0}};
+constexpr StatQuery kBenchQuery[] = {{kSide, 0}, {QUERY_NOT_YET_USED, 0}, {QUERY_POSITION_NOT, 1}, {QUERY_END, 0}};
+constexpr StatQuery kDefensiveQuery[] = {{kSide, 0}, {kStatus, 0}, {QUERY_POSITION_NOT, 1}, {QUERY_END, 0}};
+constexpr StatQuery kOffensiveQuery[] = {{kSide, 0}, {kStatus, 0}, {QUERY_END, 0}};
+constexpr StatQuery kBullpenQuery[] = {{kSide, 0}, {QUERY_NOT_YET_USED, 0}, {kPosition, 1}, {QUERY_NOT_WARMING_UP, 0}, {QUERY_END, 0}};
+constexpr StatQuery kBullpen2Query[] = {{kSide, 0}, {QUERY_NOT_YET_USED, 0}, {kPosition, 1}, {QUERY_WARMING_UP, 0}, {QUERY_END, 0}};
+
+}  // namespace
+
+const u16 gBattingStatsColumns[] = {2, 196, 200, 210, 217, 233, 220, 230, 232, 234, 235, 236, 237, 0};
+const u16 gPitchingStatsColumns[] = {2, 196, 290, 291, 272, 265, 266, 274, 281, 263, 262, 267, 0};
+// RANK, Name, Team and the category the page shows.
+const u16 gLeadersColumns[] = {309, 2, 8, 200, 0};
+ColumnSetCycle gPlayerStatsCycle = {0, 2, {gBattingStatsColumns, gPitchingStatsColumns, nullptr, nullptr}};
+
+const ListKindEntry gListKinds[] = {
+    {SYM_Season_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
+    {SYM_Franchise_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
+    {SYM_GM_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
+    {SYM_Rosters_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
+    {SYM_Trny_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
+    {SYM_Load_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
+    {SYM_Rosters_Load_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
+    {SYM_RULES_SCREEN, nullptr, nullptr, nullptr, nullptr},
+    {SYM_TeamSelect1_Menu, kTeamSelectColumns, &kTeamSelectLayout, Info_TeamSelectText, nullptr},
+    {SYM_Season_PlayerStats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
+    {SYM_Trny_Player_Stats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
+    {SYM_Franchise_PostPlayerStats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
+    {SYM_Season_PostPlayerStats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
+    {SYM_Franchise_CoachReports_Menu, nullptr, nullptr, Info_CoachReportText, nullptr},
+    {SYM_Franchise_HireCoaches_Menu, nullptr, nullptr, Info_CoachCandidatesText, nullptr},
+    {SYM_Franchise_MajorsManager_Menu, nullptr, nullptr, Info_StaffAdviceText, nullptr},
+    {SYM_Franchise_MajorsManagerTrade_Menu, nullptr, nullptr, Info_StaffAdviceText, nullptr},
+    {SYM_Franchise_MajorsManagerGeneric_Menu, nullptr, nullptr, Info_StaffAdviceText, nullptr},
+    {SYM_Franchise_PitchingCoach_Menu, nullptr, nullptr, Info_StaffAdviceText, nullptr},
+    {SYM_Franchise_BattingCoach_Menu, nullptr, nullptr, Info_StaffAdviceText, nullptr},
+    {SYM_Franchise_MinorLeagueManager_Menu, nullptr, nullptr, Info_StaffAdviceText, nullptr},
+    {SYM_Franchise_Scout_Menu, nullptr, nullptr, Info_StaffAdviceText, nullptr},
+    {SYM_Franchise_HallofFame_Menu, nullptr, nullptr, Info_HallOfFameText, nullptr},
+    {SYM_Franchise_TradeOptions_Menu, nullptr, nullptr, Info_TradeOptionsText, nullptr},
+    {SYM_Franchise_MinorLeagueReport, nullptr, nullptr, Info_MinorReportText, nullptr},
+    {SYM_Franchise_Player_Progress_Menu, nullptr, nullptr, Info_PlayerProgressText, nullptr},
+    {SYM_Franchise_PLVRecords_Menu, nullptr, nullptr, Info_RecordsText, nullptr},
+    {SYM_Season_PLVRecords_Menu, nullptr, nullptr, Info_RecordsText, nullptr},
+    {SYM_Trny_Team_Stats_Menu, kTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
+    {SYM_Franchise_TeamStats_Menu, kTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
+    {SYM_Season_TeamStats_Menu, kTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
+    {SYM_Franchise_LeagueLeaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
+    {SYM_Season_LeagueLeaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
+    {SYM_Trny_League_Leaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
+    {SYM_Team_Standings_Menu, kStandingsColumns, nullptr, Info_StandingsText, nullptr},
+    {SYM_Franchise_TeamStandings_Menu, kStandingsColumns, nullptr, Info_StandingsText, nullptr},
+    {SYM_Season_TeamStandings_Menu, kStandingsColumns, nullptr, Info_StandingsText, nullptr},
+    {SYM_Franchise_Simulation_Menu, nullptr, nullptr, Info_SimulationDayText, nullptr},
+    {SYM_Bench_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Franchise_Draft_Menu, nullptr, nullptr, Info_DraftPoolText, nullptr},
+    {SYM_Franchise_RookieDraft_Menu, nullptr, nullptr, Info_DraftPoolText, nullptr},
+    {SYM_Season_UserDraft_Menu, nullptr, nullptr, Info_DraftPoolText, nullptr},
+    {SYM_Franchise_Free_Agent_Draft_Menu, nullptr, nullptr, Info_FreeAgentPoolText, nullptr},
+    {SYM_Franchise_MidSeasonFA_Menu, nullptr, nullptr, Info_FreeAgentPoolText, nullptr},
+    {SYM_Franchise_OffSeasonHireCoaches_Menu, nullptr, nullptr, Info_HireCoachesText, nullptr},
+    {SYM_Season_FreeAgent_Menu, nullptr, nullptr, Info_FreeAgentPoolText, nullptr},
+    {SYM_Franchise_Contracts_Menu, nullptr, nullptr, Info_FreeAgentPoolText, nullptr},
+    {SYM_Franchise_CoachesOffer_Menu, nullptr, nullptr, Info_CoachOfferText, nullptr},
+    {SYM_Franchise_Free_Agent_Signings_Menu, nullptr, nullptr, Info_SigningsText, nullptr},
+    {SYM_Franchise_Free_Agent_Signings2_Menu, nullptr, nullptr, Info_SigningsSummaryText, nullptr},
+    {SYM_Franchise_CoachSigningsLog_Menu, nullptr, nullptr, Info_CoachSigningsLogText, nullptr},
+    {SYM_Season_Draft_Menu, nullptr, nullptr, Info_DraftResultsText, nullptr},
+    {SYM_Franchise_Draft_Summary_Menu, nullptr, nullptr, Info_DraftResultsText, nullptr},
+    {SYM_Season_Draft_Roster_Menu, nullptr, nullptr, Info_DraftRosterText, nullptr},
+    {SYM_Franchise_Draft_Roster_Menu, nullptr, nullptr, Info_DraftRosterText, nullptr},
+    {SYM_Franchise_Schedule_Menu, nullptr, nullptr, Info_ScheduleText, nullptr},
+    {SYM_Season_Schedule_Menu, nullptr, nullptr, Info_ScheduleText, nullptr},
+    {SYM_Franchise_Day_Menu, nullptr, nullptr, Info_DayGamesText, nullptr},
+    {SYM_Season_Day_Menu, nullptr, nullptr, Info_DayGamesText, nullptr},
+    {SYM_Franchise_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Trny_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Season_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Franchise_Sub2_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Trny_Sub2_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Season_Sub2_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Franchise_Sub3_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},
+    {SYM_Season_Sub3_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},
+    {SYM_Franchise_Sub4_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},
+    {SYM_Season_Sub4_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},
+    {SYM_Franchise_Sub5_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},
+    {SYM_Season_Sub5_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},
+    {SYM_Franchise_TeamAwards_Menu, nullptr, nullptr, Info_TeamAwardsText, nullptr},
+    {SYM_Franchise_TeamAwardsBackOnly_Menu, nullptr, nullptr, Info_TeamAwardsText, nullptr},
+    {SYM_Franchise_IndividualAwards_Menu, nullptr, nullptr, Info_AwardWinnersText, nullptr},
+    {SYM_Season_IndividualAwards_Menu, nullptr, nullptr, Info_AwardWinnersText, nullptr},
+    {SYM_Franchise_IndividualAwardsNoBack_Menu, nullptr, nullptr, Info_AwardWinnersText, nullptr},
+    {SYM_Franchise_AwardContenders_Menu, nullptr, nullptr, Info_AwardContendersText, nullptr},
+    {SYM_Season_AwardContenders_Menu, nullptr, nullptr, Info_AwardContendersText, nullptr},
+    {SYM_Trny_PitcherRotation_Menu, nullptr, nullptr, Info_RotationText, nullptr},
+    {SYM_Franchise_PitcherRotation_Menu, nullptr, nullptr, Info_RotationText, nullptr},
+    {SYM_Season_PitcherRotation_Menu, nullptr, nullptr, Info_RotationText, nullptr},
+    {SYM_Franchise_Minor_Roster, nullptr, nullptr, Info_RosterBudgetText, nullptr},
+    {SYM_Season_Minor_Roster, nullptr, nullptr, Info_RosterBudgetText, nullptr},
+    {SYM_Franchise_Major_Roster, nullptr, nullptr, Info_RosterBudgetText, nullptr},
+    {SYM_Season_Major_Roster, nullptr, nullptr, Info_RosterBudgetText, nullptr},
+    {SYM_Franchise_TeamBudget_Menu, nullptr, nullptr, Info_TeamBudgetText, nullptr},
+    {SYM_Franchise_TeamBudget1_Menu, nullptr, nullptr, Info_BudgetItemsText, nullptr},
+    {SYM_Franchise_TeamBudget2_Menu, nullptr, nullptr, Info_BudgetSummaryText, nullptr},
+    {SYM_Franchise_TradeInfo_Menu, nullptr, nullptr, Info_TradeText, nullptr},
+    {SYM_Season_TradeInfo_Menu, nullptr, nullptr, Info_TradeText, nullptr},
+    {SYM_Franchise_TradeRoster_Menu, gBattingStatsColumns, &kTradeLayout, Info_TradeText, nullptr},
+    {SYM_Season_TradeRoster_Menu, gBattingStatsColumns, &kTradeLayout, Info_TradeText, nullptr},
+    {SYM_Franchise_Scouting_Menu, nullptr, nullptr, Info_ScoutingText, nullptr},
+    {SYM_Trny_Scouting_Menu, nullptr, nullptr, Info_ScoutingText, nullptr},
+    {SYM_Season_Scouting_Menu, nullptr, nullptr, Info_ScoutingText, nullptr},
+    {SYM_Franchise_Rosters_Menu, gBattingStatsColumns, nullptr, Info_RostersText, nullptr},
+    {SYM_Season_Rosters_Menu, gBattingStatsColumns, nullptr, Info_RostersText, nullptr},
+    {SYM_Trny_Rosters_Menu, gBattingStatsColumns, nullptr, Info_RostersText, nullptr},
+    {SYM_Franchise_Regression_Menu, nullptr, nullptr, Info_TransactionsText, nullptr},
+    {SYM_Season_News_Menu, nullptr, nullptr, Info_NewsText, nullptr},
+    {SYM_Franchise_News_Menu, nullptr, nullptr, Info_NewsText, nullptr},
+    {SYM_Franchise_InjuredReserve_Menu, nullptr, nullptr, Info_InjuriesText, nullptr},
+    {SYM_Season_InjuredReserve_Menu, nullptr, nullptr, Info_InjuriesText, nullptr},
+    {SYM_Season_AllStar_Menu, nullptr, nullptr, Info_AllStarVoteText, nullptr},
+    {SYM_Franchise_AllStar_Menu, nullptr, nullptr, Info_AllStarVoteText, nullptr},
+    {SYM_BoxScore2_Menu, nullptr, nullptr, nullptr, nullptr},
+    {SYM_UR_Stats_Menu, nullptr, nullptr, Info_UserStatsText, nullptr},
+    {SYM_Change_User_Menu, nullptr, nullptr, Info_UserListText, nullptr},
+    {SYM_UR_Highscores_Menu, nullptr, nullptr, Info_UserHighScoresText, nullptr},
+    {SYM_UR_BatTendencies2_Menu, nullptr, nullptr, Info_BatTendenciesText, nullptr},
+    {SYM_UR_BatTendencies2a_Menu, nullptr, nullptr, Info_BatTendenciesZoneText, nullptr},
+    {SYM_Franchise_CustomBudgets_Menu, nullptr, nullptr, Info_CustomBudgetsText, nullptr},
+    {SYM_Franchise_Coaches_Scouts_Menu, nullptr, nullptr, Info_CoachesScoutsText, nullptr},
+    {SYM_Franchise_CoachSigning_Menu, nullptr, nullptr, Info_CoachSigningText, nullptr},
+    {SYM_Rosters_EditRoster_Menu, nullptr, nullptr, Info_EditRosterText, nullptr},
+    {SYM_Rosters_ReleaseTeam_Menu, nullptr, nullptr, Info_ReleaseTeamText, nullptr},
+    {SYM_Rosters_CreatePlayer_Menu, nullptr, nullptr, Info_CreatedPlayersText, nullptr},
+    {SYM_Franchise_PlayerImport_Menu, nullptr, nullptr, Info_CreatedPlayersText, nullptr},
+    {SYM_Season_PlayerImport_Menu, nullptr, nullptr, Info_CreatedPlayersText, nullptr},
+    {SYM_Rosters_PlayerImport_Menu, nullptr, nullptr, Info_CreatedPlayersText, nullptr},
+    {SYM_Rosters_Summary_Menu, nullptr, nullptr, Info_RosterSummaryText, nullptr},
+    {SYM_Rosters_Details_Menu, nullptr, nullptr, Info_RosterDetailsText, nullptr},
+    {SYM_Rosters_CPPitching2_Menu, nullptr, nullptr, Info_PitchTypeListText, nullptr},
+    {SYM_Rosters_EPPitching2_Menu, nullptr, nullptr, Info_PitchTypeListText, nullptr},
+    {SYM_PlayerFinder_Menu, gBattingStatsColumns, nullptr, Info_PlayerFinderText, nullptr},
+    {SYM_Franchise_Owner_Menu, nullptr, nullptr, Info_OwnerGoalsText, nullptr},
+    {SYM_SignIn_Menu, nullptr, nullptr, Info_NoText, nullptr},
+    {SYM_Online_Config_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LobbySel_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Lobby_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LobbyBottom_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LobbyKeyboard_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Challenge_Menu, nullptr, nullptr, Info_NoText, nullptr},
+    {SYM_Online_LeagueList_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LeagueLobby_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LeagueLobbyBottom_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Franchise_Quorril2_Menu, nullptr, &kDefaultCopyLayout, nullptr, nullptr},
+    {SYM_Franchise_Quorril3_Menu, nullptr, &kDefaultCopyLayout, nullptr, nullptr},
+    {SYM_Franchise_CareerProfile1_Menu, nullptr, nullptr, Info_CareerProfileText, nullptr},
+    {SYM_Duel_PlayerSel_Menu, nullptr, nullptr, Info_DuelPlayersText, nullptr},
+    {SYM_Trny_SeriesSchedule_Menu, nullptr, nullptr, Info_SeriesScheduleText, nullptr},
+    {SYM_Online_UserCard_Menu, nullptr, nullptr, Info_OnlineUserCardText, nullptr},
+    {SYM_MatchList_Menu, nullptr, nullptr, Info_NoText, nullptr},
+    {SYM_OnlineFriends_Menu, nullptr, nullptr, Info_NoText, nullptr},
+    {SYM_OnlineOpponents_Menu, nullptr, nullptr, Info_NoText, nullptr},
+    {SYM_OnlineLeaders_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Download_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_EULA_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_SignIn_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Acc_Create, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Acc_Create, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_News, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Franchise_PowerAlley_Menu, nullptr, nullptr, Info_PowerRankingText, nullptr},
+    {SYM_UR_PitchTendencies1_Menu, nullptr, nullptr, Info_PitchFilterText, nullptr},
+    {SYM_UR_BatTendencies1_Menu, nullptr, nullptr, Info_PitchFilterText, nullptr},
+    {0, nullptr, nullptr, nullptr, nullptr},
+};
+
+const ListKindEntry gInGameListKinds[] = {
+    {SYM_QuickKey_Menu, nullptr, nullptr, nullptr, nullptr},
+    {SYM_InGame_Save_Menu, nullptr, &kSaveInGameLayout, nullptr, nullptr},
+    {SYM_Lineups_Menu, kLineupsColumns, &kLineupsLayout, nullptr, kLineupQuery},
+    {SYM_PitcherStatus_Menu, nullptr, &kPitcherStatusLayout, nullptr, kPitcherStatusQuery},
+    {SYM_RULES_SCREEN, nullptr, &kRulesLayout, nullptr, nullptr},
+    {SYM_DoubleSwitch1_Menu, kDoubleSwitch1Columns, &kLineupSubLayout, nullptr, kLineupQuery},
+    {SYM_DoubleSwitch2_Menu, kBenchColumns, &kBenchSubLayout, nullptr, kBenchQuery},
+    {SYM_DefensiveSub_Menu, kDefensiveColumns, &kDefensiveLayout, nullptr, kDefensiveQuery},
+    {SYM_OffensiveSub1_Menu, kDoubleSwitch1Columns, &kLineupSubLayout, nullptr, kOffensiveQuery},
+    {SYM_OffensiveSub2_Menu, kOffensive2Columns, &kOffensive2Layout, nullptr, kOffensiveQuery},
+    {SYM_Bench_Menu, kBenchColumns, &kBenchSubLayout, nullptr, kBenchQuery},
+    {SYM_BullPen_Menu, kBullpenColumns, &kBullpenLayout, nullptr, kBullpenQuery},
+    {SYM_BullPen3_Menu, kBullpenColumns, &kBullpen3Layout, nullptr, kBullpenQuery},
+    {SYM_BullPen2_Menu, nullptr, &kBullpen2Layout, nullptr, kBullpen2Query},
+    {SYM_BoxScore1_Menu, nullptr, &kBoxScoreLayout, nullptr, nullptr},
+    {SYM_Franchise_CareerStatsGraph_Menu, nullptr, nullptr, nullptr, nullptr},
+    {0, nullptr, nullptr, nullptr, nullptr},
+};

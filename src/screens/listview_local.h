@@ -1,0 +1,46 @@
+// Within the list views: the kind tables, the slot array and helpers the
+// slot, cursor, row and message files share.
+#pragma once
+
+#include <initializer_list>
+
+#include "screens/listview.h"
+
+struct ListKindEntry {
+  u16 kind;
+  const u16* columns;
+  const ListLayout* layout;
+  ListTextFn text;
+  const StatQuery* query;
+};
+// The front end's kinds and the in-game kinds, each ended by kind 0.
+extern const ListKindEntry gListKinds[];
+extern const ListKindEntry gInGameListKinds[];
+const ListKindEntry* ListView_FindKind(const ListKindEntry* table, u16 kind);
+
+// Column lists and layouts of the kinds the lists themselves set up.
+extern const u16 gBattingStatsColumns[];
+extern const u16 gPitchingStatsColumns[];
+extern const u16 gLeadersColumns[];
+extern ColumnSetCycle gPlayerStatsCycle;
+
+extern ListSlot gListSlots[LIST_SLOTS];
+bool ListView_ValidSlot(i32 slot);
+// Player, team and user accessors of a slot.
+void ListView_UsePlayerAccessors(ListSlot* s);
+void ListView_UseTeamAccessors(ListSlot* s);
+// Effect 5 (or another) at full volume, when asked.
+void ListView_PlaySound(i32 sound, i32 id = 5);
+// The scroll bars of a slot set up again (rows and columns).
+void ListView_SetUpBar(u16 symbol, i32 count, i32 visible, i32 position);
+// A kind test.
+bool ListView_IsKind(u16 kind, std::initializer_list<u16> kinds);
+// The slot's query term (null when the query has none).
+StatQuery* ListView_FindTerm(ListSlot* s, u16 code);
+void ListView_SetTerm(ListSlot* s, u16 code, i32 value);
+// The pending pop's mark, taken (and cleared) by the list dispatchers.
+i32 ListView_TakePopRequest();
+// The column bar of a slot: its x and width -> 0 when none shows.
+i32 ListView_ColumnBar(i32 slot, i32* x, i32* width);
+// Whether the columns can still scroll one step right (found silently).
+i32 ListView_RightArrowShows(i32 slot);

@@ -1,0 +1,219 @@
+// The rows of a list: how many a kind has and which item stands in a row,
+// with the heading rows of the line-up card. Rows are not stored; every
+// count and item walks the list's source from the start.
+#include "frontend/flash_symbol_ids.h"
+#include "league/teamdb.h"
+#include "roster/lineup.h"
+#include "screens/listview_local.h"
+#include "season/list_sources.h"
+#include "league/neighbours.h"
+
+namespace {
+
+constexpr i32 kMaxSaves = 25;
+
+bool Leaders(u16 k) {
+  return ListView_IsKind(k, {SYM_Trny_League_Leaders_Menu, SYM_Season_LeagueLeaders_Menu, SYM_Franchise_LeagueLeaders_Menu});
+}
+bool SaveKind(u16 k) {
+  return ListView_IsKind(k, {SYM_Trny_Save_Menu, SYM_Rosters_Save_Menu, SYM_GM_Save_Menu, SYM_Franchise_Save_Menu,
+                             SYM_Season_Save_Menu, SYM_InGame_Save_Menu});
+}
+bool PregameCard(u16 k) { return k == SYM_PreGameSub_Menu || k == SYM_PreGameSub2_Menu; }
+
+// The statistic the leaders are ranked by: the sort column's field.
+StatField LeaderField(const ListSlot* s) {
+  const i32 index = s->sortColumn >= 0 ? s->sortColumn : 3;
+  i32 n = 0;
+  while (s->columns && s->columns[n]) ++n;
+  return static_cast<StatField>(index < n ? s->columns[index] : 200);
+}
+
+bool Qualifies(const ListSlot* s, const PlayerRecord* p) {
+  // Batting while the statistics pages show batting (the column set 0).
+  const bool batting = !s->cycle || s->cycle->index == 0;
+  return batting ? StatsDB_IsBattingQualified(p, LeaderField(s)) != 0 : StatsDB_IsPitchingQualified(p, LeaderField(s)) != 0;
+}
+
+i32 CountQualified(const ListSlot* s) {
+  i32 n = 0;
+  for (StatsSlot* m = StatsDB_NextMatch(nullptr, s->query, 0); m; m = StatsDB_NextMatch(m, s->query, 0))
+    n += Qualifies(s, StatsDB_SlotRecord(m));
+  return n;
+}
+
+const PlayerRecord* NthQualified(const ListSlot* s, i32 r) {
+  for (StatsSlot* m = StatsDB_NextMatch(nullptr, s->query, 0); m; m = StatsDB_NextMatch(m, s->query, 0)) {
+    const PlayerRecord* p = StatsDB_SlotRecord(m);
+    if (Qualifies(s, p) && r-- == 0) return p;
+  }
+  return nullptr;
+}
+
+i32 CountTeams(ListSlot* s) {
+  i32 n = 0;
+  for (u32* t = TeamDB_NextMatch(nullptr, s->query, 0); t && n < 64; t = TeamDB_NextMatch(t, s->query, 0)) ++n;
+  return n;
+}
+
+// Teams 0-15, 16-29 (team 30 is the All-Star team) or 0-29 in the playoffs.
+bool InFilterRange(const ListSlot* s, i32 team) {
+  if (s->leagueFilter == 0) return team >= 0 && team <= 15;
+  if (s->leagueFilter == 1) return team >= 16 && team <= 29;
+  return team >= 0 && team <= 29;
+}
+
+i32 CountPlayoffTeams(const ListSlot* s) {
+  i32 n = 0;
+  for (i32 t = 0; t < 30; ++t) n += InFilterRange(s, t) && Playoffs_IsTeamInPlayoffs(t);
+  return n;
+}
+
+// The line-up card of a side: the batters in order, the pitcher when the
+// designated hitter bats, then the players outside the order (pitchers
+// last), a "Bench" heading before the first position player and a
+// "Bullpen" heading before the first pitcher.
+struct CardRow {
+  const PlayerRecord* player;
+  const char* heading;
+};
+i32 LineupCard(const ListSlot* s, i32 want, CardRow* out) {
+  const i32 side = s->view;
+  i32 row = 0;
+  auto put = [&](const PlayerRecord* p, const char* heading) {
+    if (row == want && out) *out = CardRow{p, heading};
+    ++row;
+  };
+  for (i32 b = 0; b < 9; ++b) put(Lineup_GetPlayerAtBattingOrder(side, b), nullptr);
+  if (Lineup_IsDesignatedHitterUsed()) put(Lineup_GetPlayerFromPosition(side, 1), nullptr);
+  for (int pitchers = 0; pitchers <= 1; ++pitchers) {
+    bool headed = false;
+    for (StatsSlot* m = StatsDB_NextMatch(nullptr, s->query, 0); m; m = StatsDB_NextMatch(m, s->query, 0)) {
+      const PlayerRecord* p = StatsDB_SlotRecord(m);
+      if (PR_IsPitcher(p) != (pitchers == 1)) continue;
+      bool inOrder = false;
+      for (i32 b = 0; b < 9 && !inOrder; ++b) inOrder = Lineup_GetPlayerAtBattingOrder(side, b) == p;
+      if (inOrder || (Lineup_IsDesignatedHitterUsed() && Lineup_GetPlayerFromPosition(side, 1) == p)) continue;
+      if (!headed) put(nullptr, pitchers ? "Bullpen" : "Bench");
+      headed = true;
+      put(p, nullptr);
+    }
+  }
+  return row;
+}
+
+i32 FullCount(ListSlot* s) {
+  const u16 k = s->kind;
+  if (ListView_IsKind(k, {SYM_Franchise_PowerAlley_Menu, SYM_Rosters_Summary_Menu, SYM_Rosters_ReleaseTeam_Menu,
+                          SYM_Franchise_CustomBudgets_Menu}))
+    return 30;
+  if (ListView_IsKind(k, {SYM_Franchise_IndividualAwards_Menu, SYM_Season_IndividualAwards_Menu,
+                          SYM_Franchise_IndividualAwardsNoBack_Menu}))
+    return 22;
+  if (ListView_IsKind(k, {SYM_Franchise_TeamAwards_Menu, SYM_Franchise_TeamAwardsBackOnly_Menu})) return 18;
+  if (ListView_IsKind(k, {SYM_Franchise_AwardContenders_Menu, SYM_Season_AwardContenders_Menu})) return 8;
+  if (ListView_IsKind(k, {SYM_Franchise_CoachesOffer_Menu, SYM_Franchise_MinorLeagueManager_Menu})) return 2;
+  if (k == SYM_Franchise_BattingCoach_Menu) return 3;
+  if (ListView_IsKind(k, {SYM_Franchise_Scout_Menu, SYM_Franchise_PitchingCoach_Menu,
+                          SYM_Franchise_MajorsManagerTrade_Menu, SYM_Franchise_MajorsManagerGeneric_Menu,
+                          SYM_Franchise_MajorsManager_Menu, SYM_Franchise_TradeOptions_Menu}))
+    return 4;
+  if (k == SYM_Franchise_TeamBudget2_Menu) return 4;
+  if (k == SYM_Franchise_TeamBudget1_Menu) return 6;
+  if (ListView_IsKind(k, {SYM_Season_TeamStandings_Menu, SYM_Franchise_TeamStandings_Menu, SYM_Team_Standings_Menu}))
+    return CountTeams(s);
+  if (Leaders(k)) return CountQualified(s);
+  if (ListView_IsKind(k, {SYM_Load_Menu, SYM_Rosters_Load_Menu})) return SaveList_GetCount();
+  if (SaveKind(k)) {
+    const i32 saves = SaveList_GetCount();
+    return saves < kMaxSaves ? saves + 1 : kMaxSaves;
+  }
+  if (ListView_IsKind(k, {SYM_Season_News_Menu, SYM_Franchise_News_Menu, SYM_Franchise_Regression_Menu})) {
+    i32 n = 0;
+    while (n < 2048 && Season_FindNewsEntry(s->team, n)) ++n;
+    return n;
+  }
+  if (ListView_IsKind(k, {SYM_Franchise_Day_Menu, SYM_Season_Day_Menu})) {
+    i32 n = 0;
+    while (n < 999 && Schedule_FindNextGameOnDate(s->date, n)) ++n;
+    return n;
+  }
+  if (ListView_IsKind(k, {SYM_Season_TeamStats_Menu, SYM_Franchise_TeamStats_Menu}))
+    return s->leagueFilter == 0 ? 16 : s->leagueFilter == 1 ? 14 : 30;
+  if (k == SYM_Trny_Team_Stats_Menu) return CountPlayoffTeams(s);
+  if (k == SYM_Franchise_CareerProfile1_Menu) return 18;
+  if (ListView_IsKind(k, {SYM_Franchise_PLVRecords_Menu, SYM_Season_PLVRecords_Menu})) {
+    static constexpr i32 kPages[4] = {15, 10, 14, 9};
+    const i32 page = gListSlots[0].userWords[0];
+    return page >= 0 && page < 4 ? kPages[page] : 18;
+  }
+  if (ListView_IsKind(k, {SYM_Franchise_Quorril3_Menu, SYM_Franchise_Quorril2_Menu})) return 3;
+  if (ListView_IsKind(k, {SYM_DoubleSwitch1_Menu, SYM_DefensiveSub_Menu, SYM_OffensiveSub1_Menu, SYM_OffensiveSub2_Menu}))
+    return 9;
+  if (ListView_IsKind(k, {SYM_UR_PitchTendencies2_Menu, SYM_UR_PitchTendencies2a_Menu, SYM_UR_BatTendencies2_Menu,
+                          SYM_UR_PitchTendencies1_Menu, SYM_UR_BatTendencies1_Menu}))
+    return 18;
+  if (ListView_IsKind(k, {SYM_Rosters_EPPitching2_Menu, SYM_Rosters_CPPitching2_Menu})) return 17;
+  if (PregameCard(k)) return LineupCard(s, -1, nullptr);
+  if (ListView_IsKind(k, {SYM_Change_User_Menu, SYM_UR_Stats_Menu})) return 1;  // no users yet: the new-user row
+  if (s->source == LIST_TEAMS) return CountTeams(s);
+  return StatsDB_CountMatches(nullptr, s->query, 0);
+}
+
+}  // namespace
+
+i32 ListView_CountRows(i32 slot) {
+  if (!ListView_ValidSlot(slot)) return 0;
+  ListSlot* s = &gListSlots[slot];
+  i32 full = FullCount(s);
+  if (full > 32767) full = 32767;
+  s->rowCount = static_cast<i16>(full);
+  const i32 visible = s->layout ? s->layout->visibleRows : 0;
+  return full < visible ? full : visible;
+}
+
+i32 ListView_GetRowCount(i32 slot) { return ListView_ValidSlot(slot) ? gListSlots[slot].rowCount : 0; }
+
+const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
+  if (heading) *heading = nullptr;
+  if (!ListView_ValidSlot(slot)) return nullptr;
+  ListSlot* s = &gListSlots[slot];
+  const i32 r = s->firstRow + visibleRow;
+  if (r < 0) return nullptr;
+  const u16 k = s->kind;
+  if (Leaders(k)) return NthQualified(s, r) ? NthQualified(s, r)->bytes : nullptr;
+  if (PregameCard(k)) {
+    CardRow row{nullptr, nullptr};
+    if (r >= LineupCard(s, r, &row)) return nullptr;
+    if (heading) *heading = row.heading;
+    return row.player ? row.player->bytes : nullptr;
+  }
+  if (ListView_IsKind(k, {SYM_Season_News_Menu, SYM_Franchise_News_Menu, SYM_Franchise_Regression_Menu}))
+    return static_cast<const u8*>(Season_FindNewsEntry(s->team, r));
+  if (ListView_IsKind(k, {SYM_Franchise_Day_Menu, SYM_Season_Day_Menu}))
+    return static_cast<const u8*>(Schedule_FindNextGameOnDate(s->date, r));
+  if (ListView_IsKind(k, {SYM_Lineups_Menu, SYM_DoubleSwitch1_Menu})) {
+    const PlayerRecord* p = r < 9 ? Lineup_GetPlayerAtBattingOrder(s->view, r) : nullptr;
+    return p ? p->bytes : nullptr;
+  }
+  if (k == SYM_Trny_Team_Stats_Menu) {
+    i32 n = r;
+    for (i32 t = 0; t < 30; ++t)
+      if (InFilterRange(s, t) && Playoffs_IsTeamInPlayoffs(t) && n-- == 0) return TeamDB_GetTeam(t);
+    return nullptr;
+  }
+  if (s->source == LIST_TEAMS) {
+    u32* t = TeamDB_NextMatch(nullptr, s->query, r);
+    return t ? TeamDB_SlotTeam(t) : nullptr;
+  }
+  if (s->source != LIST_PLAYERS) return nullptr;
+  StatsSlot* m = StatsDB_NextMatch(nullptr, s->query, r);
+  return m ? StatsDB_SlotRecord(m)->bytes : nullptr;
+}
+
+const u8* ListView_GetItem(i32 slot, i32 visibleRow) {
+  if (!ListView_ValidSlot(slot)) return nullptr;
+  // Past the row count there is no item.
+  if (gListSlots[slot].firstRow + visibleRow >= gListSlots[slot].rowCount) return nullptr;
+  return ListView_GetRowItem(slot, visibleRow, nullptr);
+}

@@ -1,0 +1,106 @@
+// The list tests' font: every glyph 33-152 and the blank advance 6 pixels
+// ('!' alone 5),
+// current on a screen of its own, so expected pen moves can be worked out
+// by hand. Positioned text is shown readably: [>n] a move, [cN] a colour,
+// '|' a line feed, [\xNN] any other byte below 32.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frontend/flash_shapes.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/text.h"
+#include "screens/listview.h"
+
+inline constexpr i32 kListTestAdvance = 6;
+
+struct FixedFont {
+  std::unique_ptr<FlashScreen> screen = std::make_unique<FlashScreen>();
+  std::vector<u8> font;
+  std::vector<u8> record = std::vector<u8>(TEXREC_SIZE, 0);
+
+  FixedFont() {
+    const i32 highest = 152;
+    const u32 size = FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(highest - FONT_FIRST_CODE + 1);
+    font.assign(size, 0);
+    WriteLE32(&font[0], size);
+    WriteLE16(&font[FONT_NAME], 1);
+    font[FONT_LINE_HEIGHT] = 18;
+    font[FONT_SPACE_ADVANCE] = kListTestAdvance;
+    WriteLE16(&font[FONT_HIGHEST_CODE], static_cast<u16>(highest));
+    for (i32 c = FONT_FIRST_CODE; c <= highest; ++c) {
+      u8* g = &font[FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(c - FONT_FIRST_CODE)];
+      WriteLE16(g + 4, kListTestAdvance);
+      WriteLE16(g + 6, 12);
+      g[10] = kListTestAdvance;
+    }
+    font[FONT_HEADER_SIZE + GLYPH_SIZE * ('!' - FONT_FIRST_CODE) + 10] = 5;  // one odd width: "!" is 5
+    font.resize(font.size() + 4, 0);  // the chain's end
+    WriteLEF32(&record[TEXREC_WIDTH], 1.0f / 64);
+    WriteLEF32(&record[TEXREC_HEIGHT], 1.0f / 64);
+    screen->header[MOVIE_HDR_FONTS] = reinterpret_cast<uintptr_t>(font.data());
+    screen->fontSymbols = {SYM_Arial15};
+    screen->textureRecords = record.data();
+    screen->textureRecordCount = 1;
+    Screen_SetCurrent(screen.get());
+    Text_Reset();
+    Screen_SelectFont(SYM_Arial15);
+  }
+  ~FixedFont() { Screen_SetCurrent(nullptr); }
+};
+
+// Positioned text written readably.
+inline std::string Readable(const char* text) {
+  std::string s;
+  for (const u8* p = reinterpret_cast<const u8*>(text); *p; ++p) {
+    char b[16];
+    if (*p == 1 && p[1]) {
+      std::snprintf(b, sizeof b, "[>%d]", static_cast<i8>(*++p));
+      s += b;
+    } else if (*p == 3 && p[1]) {
+      std::snprintf(b, sizeof b, "[c%d]", *++p);
+      s += b;
+    } else if (*p == '\n') {
+      s += '|';
+    } else if (*p < 32) {
+      std::snprintf(b, sizeof b, "[\\x%02x]", *p);
+      s += b;
+    } else {
+      s += static_cast<char>(*p);
+    }
+  }
+  return s;
+}
+
+// A layout of n columns at the given x and alignments.
+inline ListLayout TestLayout(std::vector<i16> x, std::vector<u8> align) {
+  ListLayout l{};
+  l.visibleColumns = static_cast<i16>(x.size());
+  l.frozenColumns = 1;
+  l.visibleRows = 13;
+  for (size_t i = 0; i < x.size() && i < LIST_MAX_COLUMNS; ++i) {
+    l.x[i] = x[i];
+    l.align[i] = i < align.size() ? align[i] : LIST_ALIGN_LEFT;
+  }
+  return l;
+}
+
+// True when a positioned text holds no two-byte code cut by its end and
+// only the codes 1, 3 and 10.
+inline bool WellFormed(const char* text, i32 length) {
+  for (i32 i = 0; i < length; ++i) {
+    const u8 c = static_cast<u8>(text[i]);
+    if (c == 1 || c == 3) {
+      if (i + 1 >= length) return false;
+      ++i;
+    } else if (c < 32 && c != '\n') {
+      return false;
+    }
+  }
+  return text[length] == 0;
+}
