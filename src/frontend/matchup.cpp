@@ -38,3 +38,30 @@ void Matchup_FormatSeriesStatus(char* out, size_t capacity, const MatchupSeries&
     Str_Format(out, capacity, "Game %d of %d - %s lead series %d-%d", played + 1, s.length, leader, most, least);
   }
 }
+
+void Matchup_FormatGameList(char* out, size_t capacity, const MatchupSeries& s, const MatchupGame* games) {
+  if (!out || capacity == 0) return;
+  out[0] = 0;
+  const i32 toWin = s.length / 2 + 1;
+  const i32 played = s.winsA + s.winsB;
+  const bool decided = s.winsA >= toWin || s.winsB >= toWin;
+  // The series can end no sooner than this game.
+  const i32 needA = toWin - s.winsA, needB = toWin - s.winsB;
+  const i32 earliestEnd = played + (needA < needB ? needA : needB);
+  size_t at = 0;
+  for (i32 k = 1; k <= s.length && at + 1 < capacity; ++k) {
+    const MatchupGame& g = games[k - 1];
+    char* line = out + at;
+    const size_t room = capacity - at;
+    if (g.played)
+      Str_Format(line, room, "Game %d @ %s: %s %d, %s %d\n", k, g.home, g.winner, g.winnerRuns, g.loser, g.loserRuns);
+    else if (decided)
+      break;
+    else if (k > earliestEnd)
+      Str_Format(line, room, "Game %d @ %s: If necessary\n", k, g.home);
+    else
+      Str_Format(line, room, "Game %d @ %s\n", k, g.home);
+    while (at + 1 < capacity && out[at]) ++at;
+  }
+  out[at] = 0;
+}

@@ -24,3 +24,19 @@ struct MatchupSeries {
 // "... - %s win series %d-%d", or "%s win series %d-%d" once every game
 // is played.
 void Matchup_FormatSeriesStatus(char* out, size_t capacity, const MatchupSeries& series);
+
+// One game of the shown series: the home ballpark's team, and the runs of
+// the two teams (a played game only).
+struct MatchupGame {
+  const char* home;
+  bool played;
+  const char* winner;
+  i32 winnerRuns;
+  const char* loser;
+  i32 loserRuns;
+};
+// The series' game list, one line per game up to its length: played games
+// with their score, the rest "Game %d @ %s", or "... : If necessary" where
+// the series may end before them. Once the series is decided it stops at
+// the first game not played.
+void Matchup_FormatGameList(char* out, size_t capacity, const MatchupSeries& series, const MatchupGame* games);

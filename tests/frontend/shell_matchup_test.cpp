@@ -52,4 +52,27 @@ TEST(Matchup, TheSeriesStatusByGamesWon) {
   }
 }
 
+TEST(Matchup, TheGameListMarksGamesTheSeriesMayNotNeedAndStopsOnceDecided) {
+  const MatchupGame played1{"Reds", true, "Reds", 5, "Blues", 3};
+  const MatchupGame played2{"Reds", true, "Blues", 2, "Reds", 1};
+  const MatchupGame played3{"Blues", true, "Blues", 4, "Reds", 0};
+  const MatchupGame open{"Blues", false, nullptr, 0, nullptr, 0};
+  char out[512];
+  // Tied 1-1 in a best of five: games 3 and 4 are needed, 5 may not be.
+  const MatchupGame tied[] = {played1, played2, open, open, open};
+  Matchup_FormatGameList(out, sizeof out, MatchupSeries{5, "Reds", "Blues", 1, 1}, tied);
+  EXPECT_STREQ(out,
+               "Game 1 @ Reds: Reds 5, Blues 3\nGame 2 @ Reds: Blues 2, Reds 1\nGame 3 @ Blues\n"
+               "Game 4 @ Blues\nGame 5 @ Blues: If necessary\n");
+  // Blues 3-0 in a best of five: decided, the list stops after game 3.
+  const MatchupGame swept[] = {played2, played2, played3, open, open};
+  Matchup_FormatGameList(out, sizeof out, MatchupSeries{5, "Reds", "Blues", 0, 3}, swept);
+  EXPECT_EQ(std::string(out).find("Game 4"), std::string::npos);
+  EXPECT_NE(std::string(out).find("Game 3 @ Blues: Blues 4, Reds 0\n"), std::string::npos);
+  // A short buffer keeps whole bytes up to its end, terminated.
+  char small[20];
+  Matchup_FormatGameList(small, sizeof small, MatchupSeries{5, "Reds", "Blues", 1, 1}, tied);
+  EXPECT_LT(std::string(small).size(), sizeof small);
+}
+
 }  // namespace
