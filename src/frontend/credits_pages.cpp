@@ -1,0 +1,33 @@
+// The credits' page texts: one line per line feed, centred by the screen.
+#include "frontend/credits.h"
+
+const char* const kCreditsPages[CREDITS_PAGES + 1] = {
+    "VARDLE\nA baseball game\nfor the PC",
+    "Design\nThe vardle team",
+    "Engine and Start-up\nThe vardle team",
+    "League Database\nand Statistics\nThe vardle team",
+    "Game Simulation\nBall Flight and Bounces\nBat and Ball\nCollisions\nThe vardle team",
+    "Fielding, Batting,\nPitching and Running\nThe vardle team",
+    "Computer Players\nThe vardle team",
+    "Animation\nand Characters\nThe vardle team",
+    "Rendering\nand Ballparks\nThe vardle team",
+    "Cameras, Replays\nand Cut-scenes\nThe vardle team",
+    "Sound and Crowd\nThe vardle team",
+    "Play-by-play\nCommentary\nThe vardle team",
+    "Head-up Display\nand Pause Menu\nThe vardle team",
+    "Front End\nand Movies\nThe vardle team",
+    "Set-up, Roster\nand Statistics Screens\nThe vardle team",
+    "Seasons, Schedules\nand Playoffs\nThe vardle team",
+    "Rosters and\nPlayer Development\nThe vardle team",
+    "Franchise and\nGeneral Manager Career\nThe vardle team",
+    "Saves\nThe vardle team",
+    "Online Play\nThe vardle team",
+    "Testing\nThe vardle team",
+    "Fonts\nDejaVu Fonts\nby the DejaVu fonts team",
+    "Image Loading\nstb libraries\nby Sean Barrett and contributors",
+    "Windows, Input and Sound Output\nSDL2\nby the SDL developers",
+    "Speech Coding\nlibgsm\nby Jutta Degener and Carsten Bormann",
+    "Voices\neSpeak NG\nby the eSpeak NG contributors",
+    "Built on Debian\nThank you for playing!",
+    nullptr,
+};

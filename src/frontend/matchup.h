@@ -1,0 +1,42 @@
+// The texts of the loading screens' matchup pages: pitchers' lines,
+// division races and the playoff series' status.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/types.h"
+
+// Games behind the division leader: "-" level with him, "%d" whole games,
+// "%d.5" half games.
+void Matchup_FormatGamesBehind(char* out, size_t capacity, i32 leaderWins, i32 leaderLosses, i32 wins, i32 losses);
+// A pitcher's innings: "%d.%d" (whole innings and outs), "%d" without outs.
+void Matchup_FormatInnings(char* out, size_t capacity, i32 innings, i32 outs);
+
+// A playoff series as its status line sees it: the two teams' names and
+// the games each has won of the games played.
+struct MatchupSeries {
+  i32 length;  // games at most (odd)
+  const char* nameA;
+  const char* nameB;
+  i32 winsA, winsB;
+};
+// "Game %d of %d", "... - Tied %d-%d", "... - %s lead series %d-%d",
+// "... - %s win series %d-%d", or "%s win series %d-%d" once every game
+// is played.
+void Matchup_FormatSeriesStatus(char* out, size_t capacity, const MatchupSeries& series);
+
+// One game of the shown series: the home ballpark's team, and the runs of
+// the two teams (a played game only).
+struct MatchupGame {
+  const char* home;
+  bool played;
+  const char* winner;
+  i32 winnerRuns;
+  const char* loser;
+  i32 loserRuns;
+};
+// The series' game list, one line per game up to its length: played games
+// with their score, the rest "Game %d @ %s", or "... : If necessary" where
+// the series may end before them. Once the series is decided it stops at
+// the first game not played.
+void Matchup_FormatGameList(char* out, size_t capacity, const MatchupSeries& series, const MatchupGame* games);
