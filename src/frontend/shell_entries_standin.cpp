@@ -1,10 +1,9 @@
-// Stand-ins of the front end's later chain entries until the main menus,
-// the keyboard and Ziv Azuz's menus exist: none answers, and the shell's
-// pictures draw nothing.
+// Stand-ins of the front end's later chain entries until the main menus and
+// Ziv Azuz's menus exist: none answers, and the shell's pictures draw
+// nothing.
 #include "frontend/shell_entries.h"
 
 void* Shell_MainMenuHandler(const ScreenMessage&) { return nullptr; }
-void* Keyboard_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* Duel_FrontEndHandler(const ScreenMessage&) { return nullptr; }
 void Shell_DrawPlayerPortrait(FlashRtcObject*, const void*) {}
 void Shell_DrawControllerPicture(FlashRtcObject*) {}
