@@ -200,9 +200,11 @@ bool AnyPadHolds(i32 button) {
   return false;
 }
 
+// Only a clip of that name is moved: a button's frame command would move
+// the clip that holds it.
 void ShowClipFrame(u16 clip, i32 frame) {
   FlashObjectRef ref{};
-  if (Flash_FindObjectById(&ref, clip)) Flash_ClipGotoFrame(&ref, frame);
+  if (Flash_FindObjectById(&ref, clip) && (ref.place->child->flags & SPRITE_CLIP)) Flash_ClipGotoFrame(&ref, frame);
 }
 
 void ReadUsbKeyboard() {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/menus.h"
 #include "frontend/shell.h"
 #include "frontend/shell_chain.h"
 #include "frontend/text.h"
@@ -225,7 +226,15 @@ i32 OptList_StepValue(i32 delta) {
     found = !Skipped(d, value);
   }
   if (!found) return d.current;
-  if (value != d.current) Shell_PlayMenuEffect(0);
+  if (value != d.current) {
+    Shell_PlayMenuEffect(0);
+    const char* name = ValueName(d, value);
+    if (name) {
+      Screen_Log("option %s=%s", Title(d), name);
+    } else {
+      Screen_Log("option %s=%d", Title(d), value);
+    }
+  }
   if (d.onChange) {
     d.onChange(&d, value);
   } else {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/menus.h"
 #include "frontend/optlist.h"
 #include "frontend/shell.h"
 #include "frontend/shell_chain.h"
@@ -106,7 +107,13 @@ TEST_F(OptListTest, UniqueValuesNeverMeetOnTwoRowsAndTheStepGoesOnToTheNextFreeV
   OptListLayout unique = *OptList_DefaultLayout();
   unique.uniqueValues = 1;
   Open({Def(&kLetters, 0, 0), Def(&kLetters, 0, 1)}, &unique);
+  std::vector<std::string> log;
+  static std::vector<std::string>* sLog = nullptr;
+  sLog = &log;
+  Screen_SetLogSink([](const char* line) { sLog->push_back(line); });
   EXPECT_EQ(OptList_StepValue(+1), 2) << "1 is held by the second row";
+  Screen_SetLogSink(nullptr);
+  EXPECT_EQ(log, std::vector<std::string>{"option A=B"});
   EXPECT_EQ(OptList_StepValue(+1), 0);
   EXPECT_EQ(OptList_StepValue(-1), 2);
   // Three rows over three values: there is nowhere to go.
@@ -124,8 +131,14 @@ TEST_F(OptListTest, ACallbackStoresTheValueInPlaceOfTheWidget) {
   OptionDef d = Def(&kRange10, 0, 2);
   d.onChange = [](OptionDef*, i32 value) { sGot = value; };
   Open({d});
+  std::vector<std::string> log;
+  static std::vector<std::string>* sLog = nullptr;
+  sLog = &log;
+  Screen_SetLogSink([](const char* line) { sLog->push_back(line); });
   EXPECT_EQ(OptList_StepValue(+1), 2) << "the definition keeps its value";
+  Screen_SetLogSink(nullptr);
   EXPECT_EQ(sGot, 3);
+  EXPECT_EQ(log, std::vector<std::string>{"option Ten=3"});
 }
 
 TEST_F(OptListTest, OpeningOnAnUnsetRowGivesItsFirstValidValueWithoutAMoveSound) {
