@@ -306,7 +306,13 @@ TEST_F(OptListTextTest, TheVisibleLinesAreTheRowsOfTheLinesInOrder) {
   char out[256];
   const i32 n = OptList_FormatVisibleRows(out, sizeof out);
   EXPECT_EQ(std::string(out, static_cast<size_t>(n)), Bytes({3, 9, 'A', 'A', '\n', 3, 1, 'A', 'B', '\n'}));
-  ASSERT_NE(OptList_MenuHandler(Message(SYM_stringDataRequest, SYM_RulesOption_Field)), nullptr);
+  EXPECT_STREQ(Screen_ReadTextReply(OptList_MenuHandler(Message(SYM_stringDataRequest, SYM_RulesDisp_Field)), nullptr),
+               std::string(out, static_cast<size_t>(n)).c_str());
+  const OptionValueTable other = {"Other", 0, kThree};
+  defs[0].values = &other;
+  EXPECT_STREQ(
+      Screen_ReadTextReply(OptList_MenuHandler(Message(SYM_stringDataRequest, SYM_RulesOption_Field)), nullptr),
+      "Other");
 }
 
 TEST_F(OptListTest, ApplyRowValuesTakesStoredValuesThatAreValues) {
