@@ -8,6 +8,7 @@
 #include "anim/look.h"
 #include "franchise/gm_screens.h"
 #include "frontend/dmv_host.h"
+#include "frontend/keyboard.h"
 #include "frontend/menus.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"

@@ -1,11 +1,10 @@
-// Chain entries of the front end's later screens (the main menus, the
-// on-screen keyboard, Ziv Azuz's menus) and the pictures the shell draws.
+// Chain entries of the front end's later screens (the main menus, Ziv
+// Azuz's menus) and the pictures the shell draws.
 #pragma once
 
 #include "frontend/movie.h"
 
 void* Shell_MainMenuHandler(const ScreenMessage& message);
-void* Keyboard_MenuHandler(const ScreenMessage& message);
 void* Duel_FrontEndHandler(const ScreenMessage& message);
 // Draws a player's portrait into the object.
 void Shell_DrawPlayerPortrait(FlashRtcObject* object, const void* player);

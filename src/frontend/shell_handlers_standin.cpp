@@ -1,6 +1,5 @@
-// Stand-ins of the shell's screen handlers the in-game chains name, until
-// the option lists and the loading screens exist: neither answers.
+// Stand-in of the shell's screen handler the in-game chains name, until the
+// loading screens exist: it answers nothing.
 #include "frontend/shell.h"
 
-void* OptList_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* Shell_MatchupScreenHandler(const ScreenMessage&) { return nullptr; }

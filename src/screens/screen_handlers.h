@@ -25,6 +25,12 @@ char* ListView_FormatCell(char* out, i32 capacity, i32 slot, u16 field);
 void* ListView_HandleCursorMessages(const ScreenMessage& message);
 void* ListView_HandleColumnBar(const ScreenMessage& message);
 void* ListView_HandleScrollArrows(const ScreenMessage& message);
+// The scroll-bar symbols of the first list slot showing the menu: 1 with the
+// vertical and horizontal symbols (0 none), 0 when no slot shows it.
+i32 ListView_GetScrollBarSymbols(u16 menu, u16* vertical, u16* horizontal);
+// Stand-in control (tests): the menu whose list names these bars; menu 0
+// forgets it.
+void ListView_StandInSetScrollBars(u16 menu, u16 vertical, u16 horizontal);
 
 // The player card's player.
 void CareerCard_SetPlayer(const void* player);

@@ -1,14 +1,18 @@
 // Stand-ins of the season's chain entries until its screens exist: the list
-// chain walks the lists' handlers, the others answer nothing; the
-// information pages' flag is logged.
+// chain asks the scroll bars' thumbs, then walks the lists' handlers; the
+// others answer nothing; the information pages' flag is logged.
 #include "base/standin_log.h"
+#include "frontend/optlist.h"
 #include "screens/screen_handlers.h"
 #include "season/season_menus.h"
 
-// The front end's list chain: the lists' own handlers (cursor, column bar,
-// scroll arrows) and the pending restore; the franchise pages' sort on the
-// right thumb joins it with those pages.
-void* ListChain_Handler(const ScreenMessage& message) { return ListView_InGameDispatcher(message); }
+// The front end's list chain: the scroll bars' thumbs, then the lists' own
+// handlers (cursor, column bar, scroll arrows) and the pending restore; the
+// franchise pages' sort on the right thumb joins it with those pages.
+void* ListChain_Handler(const ScreenMessage& message) {
+  if (void* reply = Shell_ScrollBarHandler(message)) return reply;
+  return ListView_InGameDispatcher(message);
+}
 void* Franchise_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* Playoffs_PromptHandler(const ScreenMessage&) { return nullptr; }
 void InfoPages_KeepMenuOnce(i32 flag) { StandIn_Log("InfoPages_KeepMenuOnce", flag); }
