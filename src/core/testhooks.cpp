@@ -11,6 +11,8 @@
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "hud/duel.h"
+#include "input/pad.h"
 #include "league/gtdb.h"
 #include "league/playerrecord.h"
 #include "league/teamdb.h"
@@ -20,6 +22,7 @@
 #include "resource/resource.h"
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
+#include "save/stickyram.h"
 
 namespace {
 // 0 waiting for the league, 1 the game under way, 2 done.
@@ -127,6 +130,34 @@ void SetUpGame() {
     Sys_Trace("test hook: lineup of club %d: starter %d, %d batters", static_cast<int>(Lineup_GetTeam(side)),
               pitcher ? static_cast<int>(PR_GetI16(pitcher, PR_PLAYER_ID)) : -1, static_cast<int>(batters));
   }
+}
+
+// VARDLE_TEST_START_DUEL: a game of Ziv Azuz set up as its rules page
+// would with the defaults and that count, its state in the persistent
+// image's game-mode block; player 0 is a person on controller 0 when one
+// is plugged in, else every player is the computer. The start requests
+// the game.
+void StartDuel(int players, int rounds, int outs) {
+  StatsDB_EndGTDB(0);
+  u8* pregame = Pregame_GetSettings();
+  pregame[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_DUEL;
+  WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, Host_TestPresentation() ? 0 : 1);
+  *Shell_GetGameSettings() = GameSettings{};
+  DuelRules rules;
+  rules.players = players - 2;
+  rules.rounds = rounds;
+  rules.outs = outs;
+  Duel_SetRules(rules);
+  Duel_Init(StickyRam_GetGameModeRam());
+  const bool human = Pad_IsConnected(0) != 0;
+  if (human) {
+    Duel_SetControllers(0, 0, 0);
+  } else {
+    Duel_SetUser(0, DUEL_USER_COMPUTER);
+  }
+  Sys_Trace("test hook: Ziv Azuz of %d players, %d rounds, %d outs per turn, player 0 %s", players, rounds, outs,
+            human ? "on controller 0" : "the computer");
+  Duel_StartGame();
 }
 
 // The game's course on the host's trace: play states, half-innings,
@@ -310,6 +341,12 @@ void TestHooks_AfterFrame() {
       return;
     }
     Sys_Trace("test hook: starting a game");
+    int rounds = 1, outs = 5;
+    if (const int players = Host_TestStartDuel(&rounds, &outs)) {
+      StartDuel(players, rounds, outs);
+      sStage = 1;
+      return;
+    }
     SetUpGame();
     PlaceHumanSide();
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_PRE_GAMEINIT);
