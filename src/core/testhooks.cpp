@@ -70,6 +70,7 @@ constexpr i32 MAX_FRAMES_TO_TITLE = 5 * 60 * 60;
 constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
 
 constexpr i32 TEST_INNINGS = 9;
+constexpr i32 GAME_KIND_DUEL = 3;  // GameSettings word 0 of a game of Ziv Azuz
 constexpr i32 CONTROL_COMPUTER = 1;
 constexpr i32 PAD_VISITORS_ANY = 4;  // with the home side on 5: any controller acts for both
 constexpr i32 PAD_HOME_ANY = 5;
@@ -134,8 +135,8 @@ void SetUpGame() {
 
 // VARDLE_TEST_START_DUEL: a game of Ziv Azuz set up as its rules page
 // would with the defaults and that count, its state in the persistent
-// image's game-mode block; player 0 is a person on controller 0 when one
-// is plugged in, else every player is the computer. The start requests
+// image's game-mode block; player 0 is a person on controller 0 when the
+// input file plugs one in, else every player is the computer. The start requests
 // the game.
 void StartDuel(int players, int rounds, int outs) {
   StatsDB_EndGTDB(0);
@@ -149,7 +150,7 @@ void StartDuel(int players, int rounds, int outs) {
   rules.outs = outs;
   Duel_SetRules(rules);
   Duel_Init(StickyRam_GetGameModeRam());
-  const bool human = Pad_IsConnected(0) != 0;
+  const bool human = Host_GetOptions().inputPath && Pad_IsConnected(0) != 0;
   if (human) {
     Duel_SetControllers(0, 0, 0);
   } else {
@@ -397,6 +398,10 @@ void TestHooks_AfterFrame() {
       }
       break;
     case APPDIR_MODE_GAMETOSHELL:
+      // A game of Ziv Azuz ends by its own flag and goes to the front end
+      // after its winner's scene.
+      if (gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == GAME_KIND_DUEL && Duel_IsGameOver())
+        sGameOverSeen = 1;
       // The game's own end took it to the front end within the frame.
       if (sGameOverSeen) {
         PrintDigest();
