@@ -71,6 +71,7 @@ constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
 
 constexpr i32 TEST_INNINGS = 9;
 constexpr i32 GAME_KIND_DUEL = 3;  // GameSettings word 0 of a game of Ziv Azuz
+constexpr u8 GAME_MODE_DUEL_SETUP = 8;  // the pregame record's game mode of Ziv Azuz
 constexpr i32 CONTROL_COMPUTER = 1;
 constexpr i32 PAD_VISITORS_ANY = 4;  // with the home side on 5: any controller acts for both
 constexpr i32 PAD_HOME_ANY = 5;
@@ -141,7 +142,7 @@ void SetUpGame() {
 void StartDuel(int players, int rounds, int outs) {
   StatsDB_EndGTDB(0);
   u8* pregame = Pregame_GetSettings();
-  pregame[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_DUEL;
+  pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_DUEL_SETUP;
   WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, Host_TestPresentation() ? 0 : 1);
   *Shell_GetGameSettings() = GameSettings{};
   DuelRules rules;

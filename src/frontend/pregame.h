@@ -94,7 +94,6 @@ inline constexpr u8 PREGAME_GAME_MODE_EXHIBITION = 2;
 inline constexpr u8 GAME_MODE_PLAYOFFS = 3;
 inline constexpr u8 GAME_MODE_FRANCHISE = 5;
 inline constexpr u8 GAME_MODE_ONLINE = 6;
-inline constexpr u8 PREGAME_GAME_MODE_DUEL = 8;
 inline constexpr u8 PREGAME_GAME_MODE_LAST = 9;
 inline constexpr u8 PREGAME_GAME_MODE_ATTRACT = 9;
 

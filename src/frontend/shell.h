@@ -50,9 +50,6 @@ i32 FrontEnd_GetLoadingFlag();
 void FrontEnd_GameInitHook();
 // Resets the shell's background-scene camera.
 void Shell_ResetBackgroundCamera();
-// Requests the game: GameSettings word 0 := the start kind (kind 3, Ziv
-// Azuz, also word 5 := 6), then the switch to PRE_GAMEINIT.
-void Shell_RequestGameStart(i32 kind);
 
 // The in-game GameSettings record: Shell_GetGameSettings (frontend/pregame.h).
 

@@ -3,6 +3,7 @@
 #include "core/appdir.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
+#include "frontend/shell_start.h"
 #include "game/game.h"
 #include "game/gameblock.h"
 

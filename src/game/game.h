@@ -142,10 +142,6 @@ i32 Game_IsActive();
 // strikes when it is set.
 void Game_SetKeepCount(i32 flag);
 i32 Game_GetKeepCount();
-// Each side's control flag and controller index from the set-up's two
-// TeamControl halves into the teams' own records, then the controllers'
-// control words (Game_ApplyPadControl).
-void Team_ApplyControlSetup(GameOptions* setup);
 // The team on the field takes the newly listed player at a position.
 void Team_ApplySubstitution(GameTeam* team, i32 position);
 // Half of a position swap: kind 6 remembers the first position, kind 7

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "game/team_setup.h"
 
 void Team_ApplyControlSetup(GameOptions* setup) {
   if (!setup) return;
