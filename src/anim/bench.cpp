@@ -12,6 +12,7 @@
 #include "core/appdir.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "hud/duel.h"
 #include "game/onfield_neighbours.h"
 #include "league/playerrecord.h"
 #include "play/roles.h"
@@ -108,7 +109,7 @@ Player* OnDeckPlayer(GameTeam* team, Player* given, bool duel) {
   if (given) return given;
   if (!duel) return Team_GetNextBatter(team);
   i32 index = 0;
-  PlayerRecord* record = Duel_GetCurrentBatterRecord(&index, 0);
+  PlayerRecord* record = Duel_GetNextHitter(&index, 0);
   if (!record) {
     gGameBats[1].visible = 0;
     return nullptr;

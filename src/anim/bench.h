@@ -60,5 +60,3 @@ void Batter_UpdateBattingSide(Player* player);
 void Batter_PlayMotionWithBat(CharBody* character, i32 motionId, i32 mirrored, BatObject* bat);
 struct CharModel;
 void Look_BuildBench(CharModel* look, const Player* player);
-struct PlayerRecord;
-PlayerRecord* Duel_GetCurrentBatterRecord(i32* index, i32 flag);

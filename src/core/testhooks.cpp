@@ -12,6 +12,8 @@
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "hud/duel.h"
+#include "input/pad.h"
 #include "league/gtdb.h"
 #include "league/playerrecord.h"
 #include "league/teamdb.h"
@@ -21,6 +23,7 @@
 #include "resource/resource.h"
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
+#include "save/stickyram.h"
 
 namespace {
 // 0 waiting for the league, 1 the game under way, 2 done.
@@ -68,6 +71,8 @@ constexpr i32 MAX_FRAMES_TO_TITLE = 5 * 60 * 60;
 constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
 
 constexpr i32 TEST_INNINGS = 9;
+constexpr i32 GAME_KIND_DUEL = 3;  // GameSettings word 0 of a game of Ziv Azuz
+constexpr u8 GAME_MODE_DUEL_SETUP = 8;  // the pregame record's game mode of Ziv Azuz
 constexpr i32 CONTROL_COMPUTER = 1;
 constexpr i32 PAD_VISITORS_ANY = 4;  // with the home side on 5: any controller acts for both
 constexpr i32 PAD_HOME_ANY = 5;
@@ -128,6 +133,34 @@ void SetUpGame() {
     Sys_Trace("test hook: lineup of club %d: starter %d, %d batters", static_cast<int>(Lineup_GetTeam(side)),
               pitcher ? static_cast<int>(PR_GetI16(pitcher, PR_PLAYER_ID)) : -1, static_cast<int>(batters));
   }
+}
+
+// VARDLE_TEST_START_DUEL: a game of Ziv Azuz set up as its rules page
+// would with the defaults and that count, its state in the persistent
+// image's game-mode block; player 0 is a person on controller 0 when the
+// input file plugs one in, else every player is the computer. The start requests
+// the game.
+void StartDuel(int players, int rounds, int outs) {
+  StatsDB_EndGTDB(0);
+  u8* pregame = Pregame_GetSettings();
+  pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_DUEL_SETUP;
+  WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, Host_TestPresentation() ? 0 : 1);
+  *Shell_GetGameSettings() = GameSettings{};
+  DuelRules rules;
+  rules.players = players - 2;
+  rules.rounds = rounds;
+  rules.outs = outs;
+  Duel_SetRules(rules);
+  Duel_Init(StickyRam_GetGameModeRam());
+  const bool human = Host_GetOptions().inputPath && Pad_IsConnected(0) != 0;
+  if (human) {
+    Duel_SetControllers(0, 0, 0);
+  } else {
+    Duel_SetUser(0, DUEL_USER_COMPUTER);
+  }
+  Sys_Trace("test hook: Ziv Azuz of %d players, %d rounds, %d outs per turn, player 0 %s", players, rounds, outs,
+            human ? "on controller 0" : "the computer");
+  Duel_StartGame();
 }
 
 // The game's course on the host's trace: play states, half-innings,
@@ -314,6 +347,12 @@ void TestHooks_AfterFrame() {
     // The presentation's generator from its program-start state: game k of
     // a run speaks as it would played alone.
     Lib_RandSetState(0);
+    int rounds = 1, outs = 5;
+    if (const int players = Host_TestStartDuel(&rounds, &outs)) {
+      StartDuel(players, rounds, outs);
+      sStage = 1;
+      return;
+    }
     SetUpGame();
     PlaceHumanSide();
     AppDir_RequestMode(&gAppDirector, APPDIR_MODE_PRE_GAMEINIT);
@@ -364,6 +403,10 @@ void TestHooks_AfterFrame() {
       }
       break;
     case APPDIR_MODE_GAMETOSHELL:
+      // A game of Ziv Azuz ends by its own flag and goes to the front end
+      // after its winner's scene.
+      if (gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == GAME_KIND_DUEL && Duel_IsGameOver())
+        sGameOverSeen = 1;
       // The game's own end took it to the front end within the frame.
       if (sGameOverSeen) {
         PrintDigest();

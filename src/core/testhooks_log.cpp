@@ -11,6 +11,7 @@
 #include "game/game.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
+#include "hud/duel.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "platform/sys.h"
@@ -330,6 +331,9 @@ void LogState(const char* when) {
   Host_TestGameLogLine(text);
 }
 
+// A game of Ziv Azuz (game kind 3).
+bool IsDuel() { return gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == 3; }
+
 void OnEvent(const EventMessage* m) {
   TallyEvent(m);
   if (!Host_TestGameLogPath()) return;
@@ -337,8 +341,15 @@ void OnEvent(const EventMessage* m) {
   if (m->code == EVT_HALF_INNING) LogState("half");
   if (m->code == EVT_GAME_OVER) LogState("end");
   char line[128];
-  std::snprintf(line, sizeof line, "event step=%d code=%d name=%s a=%u b=%u", static_cast<int>(gGame.stepCounter),
-                static_cast<int>(m->code), NameOf(m->code), static_cast<unsigned>(m->a), static_cast<unsigned>(m->b));
+  const int at = std::snprintf(line, sizeof line, "event step=%d code=%d name=%s a=%u b=%u",
+                               static_cast<int>(gGame.stepCounter), static_cast<int>(m->code), NameOf(m->code),
+                               static_cast<unsigned>(m->a), static_cast<unsigned>(m->b));
+  // Ziv Azuz scores a ball call by its distance: a scorer reading the log
+  // needs it, and the play state a fielded ball came in.
+  if (IsDuel() && m->code == EVT_BALL_CALL)
+    std::snprintf(line + at, sizeof line - static_cast<size_t>(at), " feet=%d", static_cast<int>(Duel_GetHitDistance()));
+  if (IsDuel() && m->code == EVT_BALL_FIELDED)
+    std::snprintf(line + at, sizeof line - static_cast<size_t>(at), " state=%d", static_cast<int>(gGame.playState));
   Host_TestGameLogLine(line);
 }
 
@@ -390,6 +401,17 @@ void TestHooks_RegisterGameLog() {
 
 void TestHooks_WriteBoxScore() {
   char text[256];
+  if (IsDuel()) {
+    for (int p = 0; p < Duel_GetPlayerCount(); ++p) {
+      std::snprintf(text, sizeof text, "duel player=%d score=%d home_runs=%d longest=%d", p,
+                    static_cast<int>(Duel_GetScore(p)), static_cast<int>(Duel_GetHomeRuns(p)),
+                    static_cast<int>(Duel_GetLongestHit(p)));
+      Out(text, true);
+    }
+    std::snprintf(text, sizeof text, "duel turns=%d of %d winner=%d", static_cast<int>(Duel_GetCurrentTurn()),
+                  static_cast<int>(Duel_GetTurnCount()), static_cast<int>(Duel_GetLeader()));
+    Out(text, true);
+  }
   const int innings = static_cast<int>(gGame.inning);
   std::snprintf(text, sizeof text, "innings: %d", innings);
   Out(text, true);

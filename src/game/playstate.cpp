@@ -114,8 +114,8 @@ void EntryWork(u8 state) {
       Loop8(1);
       if (Game_IsZivAzuz()) {
         Group10(1);
-        if (Duel_GetSideFlag1()) Group10(6);
-        if (Duel_GetSideFlag0()) Group10(7);
+        if (Duel_HadPitchingResult()) Group10(6);
+        if (Duel_HadHittingResult()) Group10(7);
       }
       Ball_ClearHitByPitch();
       gPlayState.throwsThisPitch = 0;
@@ -146,7 +146,7 @@ void EntryWork(u8 state) {
     case PLAYSTATE_DELIVERY:
       Loop8(0);
       if (Game_IsZivAzuz()) {
-        Duel_ResetTurn();
+        Duel_ClearLastResult();
         Group10(3);
       } else {
         Group10(1);
@@ -393,12 +393,12 @@ void UpdateState(f32 dt) {
       if (NoScene()) {
         if (!Game_IsZivAzuz()) {
           Game_RequestPlayState(PLAYSTATE_RESET);
-        } else if (Duel_IsScoreGapDecisive() && Duel_GetDecisionFlag()) {
+        } else if (Duel_LastTurnWasLopsided() && Duel_IsNewTurn()) {
           Cutscene_SetPending(SCENE_DUEL_DECIDED);
         } else if (Duel_IsSideSwapPending()) {
           Game_RequestPlayState(PLAYSTATE_PITCHER_SCENE);
           Cutscene_SetPending(SCENE_DUEL_SWAP);
-        } else if (Duel_GetDecisionFlag()) {
+        } else if (Duel_IsNewTurn()) {
           Game_RequestPlayState(PLAYSTATE_PITCHER_SCENE);
           Cutscene_SetPending(SCENE_HALF_INTRO);
         } else {

@@ -249,7 +249,7 @@ void Team_BeginFielding(GameTeam* team) {
 
 void Team_SetupBatter(GameTeam* team) {
   const bool duel = IsDuel();
-  if (duel) Duel_ApplyPendingPitcher();
+  if (duel) Duel_OnNewBatter();
   if (Player* batter = BatterAt(team, team->battingOrderIndex)) {
     Batter_Setup(batter);
     BattingAI_OnNewBatter(team->side, team->battingOrderIndex);

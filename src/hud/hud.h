@@ -35,7 +35,7 @@ int HUD_GetReturnedFromGame();
 inline constexpr int HUD_EVENT_CODE_COUNT = 22;
 struct EventMessage;
 void HUD_OnGameEvent(const EventMessage* message);
-// Registers the listener "Ziv Azuz".
+// Registers the listener "Ziv Azuz" (hud/duel.h holds the rest of the mode).
 void Duel_RegisterListener();
 
 // ---- Announcements of the box score's milestones and records ----
@@ -94,19 +94,20 @@ struct Player;
 Player* HUD_GetInjuryNoticePlayer();
 // In Ziv Azuz, a pitcher change it left pending is applied (the fielding
 // side's substitution at position 1, the batting order back to 0).
-void Duel_ApplyPendingPitcher();
+void Duel_OnNewBatter();
 // The online end of the game, 0 idle .. 5 final (1 and 2 block the
 // cut-scene skip); whoever ends an online game sets 1.
 i32 HUD_GetOnlinePhase();
 void HUD_SetOnlinePhase(i32 state);
-// Ziv Azuz's state.
+// Ziv Azuz's state: the pitcher-change and new-turn flags, the game's end,
+// a turn won by 40 points or more, the last results (set, cleared).
 int Duel_IsSideSwapPending();
-int Duel_GetDecisionFlag();
+int Duel_IsNewTurn();
 int Duel_IsGameOver();
-int Duel_IsScoreGapDecisive();
-void Duel_ResetTurn();
-int Duel_GetSideFlag0();
-int Duel_GetSideFlag1();
+int Duel_LastTurnWasLopsided();
+void Duel_ClearLastResult();
+int Duel_HadHittingResult();
+int Duel_HadPitchingResult();
 // What the batter hands the HUD: the at-bat's pitch locations; the idle
 // charge of an online game; Ziv Azuz's take-over of the between-pitches
 // presentation (non-zero: it takes over).
@@ -136,14 +137,11 @@ i32 Duel_GetHittingPlayer();
 PlayerRecord* Duel_GetLeaderHitter();
 PlayerRecord* Duel_GetLeaderPitcher();
 int Duel_LastTurnPitcherWon();
-// The duel's stage value 1-9 (the crowd's excitement column).
-i32 Duel_GetStageValue();
-// Test control of its stand-in: the value it answers (0: back to 1).
-void Duel_StandInSetStageValue(i32 value);
-// The distance (ft) of the turn's last batted ball.
-f32 Duel_GetHitDistance();
-// Test control of its stand-in: the distance it answers.
-void Duel_StandInSetHitDistance(f32 feet);
+// 9 - the round - the number of rounds, within 1-9 (the crowd's
+// excitement column in place of the inning).
+i32 Duel_GetInningEquivalent();
+// The distance (whole ft) of the ball in play, for scoring and the HUD.
+i32 Duel_GetHitDistance();
 
 // Test controls of the stand-ins above (removed with them).
 // How many messages the pause pages' handler has been asked.
@@ -151,8 +149,6 @@ i32 HUD_StandInPauseMenuAsked();
 void HUD_StandInSetInjuryNotice(int pending);
 // The notice's player and injury kind.
 void HUD_StandInSetInjuryNoticePlayer(Player* player, i32 kind);
-// Ziv Azuz's game-over flag.
-void Duel_StandInSetGameOver(int over);
 
 // ---- What the views outside live play call ----
 // The overlay on its action-replay frame, and back on its in-game frame.

@@ -18,6 +18,7 @@
 #include "league/neighbours.h"
 #include "league/playerrecord.h"
 #include "roster/lineup.h"
+#include "hud/duel.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
 #include "screens/screen_handlers.h"
@@ -168,6 +169,8 @@ void* HUD_HostHandler(const ScreenMessage& m) {
     if (void* answer = AnswerPositionName(m)) return answer;
   } else if (m.menu == SYM_Demo_Menu) {
     RunDemoMenu(m);
+  } else if (m.menu == SYM_HUD_Menu && m.kind == SYM_startOfFrame && HUD_GameMode() == HUD_MODE_DUEL) {
+    Duel_ChooseHudMenu(m);
   } else if (IsHudMenu(m.menu)) {
     if (void* answer = AnswerHudField(m)) return answer;
   }
@@ -176,6 +179,7 @@ void* HUD_HostHandler(const ScreenMessage& m) {
   if (void* answer = DMV_DialogHandler(m)) return answer;
   if (Key(m.kind, m.object) == Key(SYM_markerDataRequest, SYM_startupMarker) && !gHud.returnedFromGame)
     return Screen_ReplyInt(HUD_StartupLoadingMenu());
+  if (void* answer = Duel_InGameHandler(m)) return answer;
   if (HUD_PauseChainAsked())
     if (void* answer = HUD_WalkPauseChain(m)) return answer;
   return AnswerListCell(m);

@@ -18,4 +18,3 @@ void HUD_StartGame() {
   Cutscene_SetPending(1);  // the opening
   Event_Post(EVT_GAMEINIT_DONE, 0, 0);
 }
-void Duel_RegisterListener() { StandIn_Log("Duel_RegisterListener"); }

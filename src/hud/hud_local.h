@@ -178,6 +178,15 @@ inline constexpr u8 HUD_MODE_DUEL = 8;
 inline constexpr u8 HUD_MODE_DEMO = 9;
 inline constexpr i32 HUD_KIND_DUEL = 3;
 
+// ---- What Ziv Azuz asks of the overlay ----
+// Every HUD loop back to state 0 (the ticker's three only with the flag).
+void HUD_ClearFilmLoops(i32 includeTicker);
+// The marker groups' answered flags, at the end of each HUD frame start.
+void HUD_ResetSpriteAnswers();
+// The HUD's pitch names and pitcher plate from the pitcher now on the mound.
+void HUD_RefreshPitchNames();
+void HUD_RefreshPitcherPlate();
+
 // ---- The pause chain ----
 inline constexpr int HUD_PAUSE_CHAIN_COUNT = 12;
 // The chain's handlers in order, ended by null.

@@ -69,6 +69,27 @@ int Host_TestHumanSide() {
   return -1;
 }
 
+int Host_TestStartDuel(int* rounds, int* outs) {
+  const char* value = std::getenv("VARDLE_TEST_START_DUEL");
+  *rounds = 1;
+  *outs = 5;
+  if (!value) return 0;
+  int fields[3] = {0, 1, 5};
+  const int low[3] = {2, 1, 1}, high[3] = {4, 3, 5};
+  int n = 0;
+  for (const char* p = value;; ++p) {
+    if (n >= 3 || *p < '0' || *p > '9' || (p[1] != 0 && p[1] != ':')) return 0;
+    fields[n] = *p - '0';
+    if (fields[n] < low[n] || fields[n] > high[n]) return 0;
+    ++n;
+    ++p;
+    if (*p == 0) break;
+  }
+  *rounds = fields[1];
+  *outs = fields[2];
+  return fields[0];
+}
+
 int Host_TestStartDelay() { return EnvNumber("VARDLE_TEST_START_DELAY", 0); }
 
 int Host_TestNight() {

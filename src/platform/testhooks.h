@@ -33,6 +33,11 @@ void Host_TestGameLogClose();
 // VARDLE_TEST_HUMAN_SIDE: the side (0 visitors, 1 home) a person plays
 // from controller 0 in the test game; -1 (unset or anything else) none.
 int Host_TestHumanSide();
+// VARDLE_TEST_START_DUEL=PLAYERS[:ROUNDS[:OUTS]]: the test game is a game
+// of Ziv Azuz of 2-4 players, 1-3 rounds and 1-5 outs per turn (the rules
+// page's defaults for what is not given) -> the player count, 0 when unset
+// or malformed; the rounds and outs through the pointers.
+int Host_TestStartDuel(int* rounds, int* outs);
 // VARDLE_TEST_START_DELAY: frames the title waits before the test game
 // starts (0, the default; a number 1-1000000).
 int Host_TestStartDelay();

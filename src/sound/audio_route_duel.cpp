@@ -25,7 +25,7 @@ void Audio_RouteDuelEvent(const EventMessage* m) {
         CommentSel_DuelFoul();
       } else if (a == 2) {
         CommentSel_DuelHomeRun();
-      } else if (Duel_GetHitDistance() < 100.0f) {
+      } else if (Duel_GetHitDistance() < 100) {
         CommentSel_DuelShortHit();
       } else {
         CommentSel_DuelLongHit();

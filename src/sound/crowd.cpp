@@ -179,7 +179,7 @@ void Crowd_Stop() {
 void Crowd_Update(f32 dt) {
   if (HUD_IsGamePaused()) return;
   i32 column = gGame.inning < 10 ? gGame.inning - 1 : CROWD_EXCITEMENT_COLUMNS - 1;
-  if (Crowd_Duel()) column = Duel_GetStageValue() - 1;
+  if (Crowd_Duel()) column = Duel_GetInningEquivalent() - 1;
   column = column < 0 ? 0 : (column >= CROWD_EXCITEMENT_COLUMNS ? CROWD_EXCITEMENT_COLUMNS - 1 : column);
   i32 d = Crowd_RunDifference();
   d = d < -10 ? -10 : (d > 20 ? 20 : d);

@@ -10,6 +10,7 @@
 #include "render/lights.h"
 #include "platform/kit/kit_objects.h"
 #include "anim/animdata.h"
+#include "hud/duel.h"
 #include "hud/hud.h"
 #include "base/event.h"
 #include "base/mem.h"
@@ -172,7 +173,12 @@ TEST_F(GameInitTest, BoxScoreCountsTowardTheSeasonOnlyInSeasonModesAndNotForAllS
     EXPECT_EQ(gGameStats.countToSeason, c.counts) << "mode " << int(c.mode) << " away " << c.awayTeam;
     EXPECT_EQ(gGameStats.active, 1);
     EXPECT_EQ(gGameStats.scheduledInnings, 7);
-    EXPECT_EQ(StandIn_FindCall("Duel_RegisterListener") >= 0, c.mode == 8) << "mode " << int(c.mode);
+    // The listener "Ziv Azuz" takes the pitch's speed exactly in mode 8.
+    static DuelState duel;
+    Duel_Init(duel.bytes);
+    Event_Post(EVT_PITCH_RELEASED, 0, 77);
+    EXPECT_EQ(Duel_GetLastPitchSpeed() == 77, c.mode == 8) << "mode " << int(c.mode);
+    Duel_Init(nullptr);
   }
 }
 

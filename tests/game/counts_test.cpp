@@ -1,6 +1,7 @@
 // Counts, outs, innings and the end of the game: strike and ball calls,
 // the game-over rule, the half-inning change and the game's save chunk.
 #include "camera/cutscene_player.h"
+#include "hud/duel.h"
 #include "hud/hud.h"
 #include "league/neighbours_standin.h"
 #include "team_fixture.h"
@@ -180,7 +181,10 @@ TEST_F(CountsTest, GameOver) {
   gGame.half = 1;
   SetRuns(0, 5);
   EXPECT_EQ(Game_IsGameOver(), 0);
-  Duel_StandInSetGameOver(1);
+  static DuelState duel;
+  Duel_Init(duel.bytes);
+  EXPECT_EQ(Game_IsGameOver(), 0);
+  WriteLE32(duel.bytes + DUEL_OFF_GAME_OVER, 1);
   settings->word[GAMESETTINGS_WORD_INNINGS] = 9;
   gGame.inning = 1;
   EXPECT_EQ(Game_IsGameOver(), 1);

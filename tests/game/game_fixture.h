@@ -27,6 +27,7 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
+#include "hud/duel.h"
 #include "hud/hud.h"
 #include "input/pad.h"
 #include "play/play.h"
@@ -66,7 +67,7 @@ class GameTest : public ::testing::Test {
     HUD_StandInSetInjuryNotice(0);
     HUD_StandInSetInjuryNoticePlayer(nullptr, 0);
     HUD_SetOnlinePhase(0);
-    Duel_StandInSetGameOver(0);
+    Duel_Init(nullptr);
     AppDir_Construct(&gAppDirector, gAppModes);
     Main_GetResources()->replayBuffer = replayBuffer();  // set-up step 0 takes and clears it
     Game_SetupStep(settings, options, 0);

@@ -259,8 +259,8 @@ TEST_F(AudioRouteTest, ZivAzuzHasItsOwnChain) {
       {"final", 55, 0, 4, nullptr, {"CommentSel_DuelFinal"}, {}, -1},
       {"foul", 29, 1, 0, nullptr, {"CommentSel_DuelFoul"}, {}, -1},
       {"home run", 29, 2, 0, nullptr, {"CommentSel_DuelHomeRun"}, {}, -1},
-      {"short hit", 29, 0, 0, [](RouteTest*) { Duel_StandInSetHitDistance(99.0f); }, {"CommentSel_DuelShortHit"}, {}, -1},
-      {"long hit", 29, 0, 0, [](RouteTest*) { Duel_StandInSetHitDistance(100.0f); }, {"CommentSel_DuelLongHit"}, {}, -1},
+      {"short hit", 29, 0, 0, [](RouteTest*) { gBall.position = Vec3{99.5f, 0.0f, 0.0f}; }, {"CommentSel_DuelShortHit"}, {}, -1},
+      {"long hit", 29, 0, 0, [](RouteTest*) { gBall.position = Vec3{60.0f, 80.0f, 3.0f}; }, {"CommentSel_DuelLongHit"}, {}, -1},
       {"fielded in play state 17", 37, 3, 0, [](RouteTest*) { gGame.playState = 17; }, {"CommentSel_DuelFielded"},
        {At(33, 0.05f + (0.8f - 0.4f) * Fx())}, -1},
       {"hit by pitch", 32, 0, 0, nullptr, {"CommentSel_DuelHitByPitch"}, {}, -1},
@@ -270,7 +270,7 @@ TEST_F(AudioRouteTest, ZivAzuzHasItsOwnChain) {
       {"pitch released: nothing", 23, 0, 0, nullptr, {}, {}, 0},
   };
   for (const Case& k : cases) Check(k, true);
-  Duel_StandInSetHitDistance(0.0f);
+  gBall.position = Vec3{};
 }
 
 TEST_F(AudioRouteTest, BatSoundsFollowTheContactKindAndEventSixtyThreeTheBatState) {
