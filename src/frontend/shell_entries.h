@@ -8,5 +8,7 @@ void* Shell_MainMenuHandler(const ScreenMessage& message);
 void* Duel_FrontEndHandler(const ScreenMessage& message);
 // Draws a player's portrait into the object.
 void Shell_DrawPlayerPortrait(FlashRtcObject* object, const void* player);
+// Draws a team's icon (the team index) into the object.
+void Shell_DrawTeamIcon(i32 icon, FlashRtcObject* object);
 // Draws the controller picture into the object.
 void Shell_DrawControllerPicture(FlashRtcObject* object);

@@ -70,6 +70,10 @@ const char* HUD_GetBannerText(i32 banner);  // "" outside 0-16
 // The scoreboard's runs of the batting side and the count line.
 void HUD_RefreshRunsText();
 void HUD_RefreshCountLine();
+// The pitch-names text (the pitcher's pitches, then the quick-key line)
+// and the pitcher plate's name and number.
+void HUD_RefreshPitchNames();
+void HUD_RefreshPitcherPlate();
 void HUD_ShowPitcherChangeNotice();
 // The pair of the last computer substitution the HUD's panel announces
 // (the player taken out, the one put in).

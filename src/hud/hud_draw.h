@@ -8,3 +8,6 @@
 void HUD_Draw(u32 step, u32 frame, f32 dt);
 // 1 while the pause menu is open (the game block's paused word).
 int HUD_IsGamePaused();
+// Draws the overlay's screen and, on the menus of live play, the on-field
+// markers over it.
+void HUD_Render(i32 argument);

@@ -21,6 +21,7 @@
 #include "hud/duel.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
+#include "hud/hud_panels.h"
 #include "screens/screen_handlers.h"
 
 namespace {
@@ -29,22 +30,11 @@ constexpr u32 Key(u16 kind, u16 object) { return static_cast<u32>(kind) << 16 | 
 
 constexpr u16 HUD_LOOP_LAST_CLIP = HUD_LOOP_FIRST_CLIP + HUD_LOOP_COUNT - 1;
 constexpr i32 WIND_FRAMES = 72;
-constexpr u8 TEXT_ALPHA_CODE = 4;
 constexpr std::size_t NAME_BYTES = 24;  // the record's name field
 
 bool IsHudMenu(u16 menu) {
   return menu == SYM_HUD_MenuR || menu == SYM_HUD_MenuL || menu == SYM_HUD_PitchCam || menu == SYM_HUD_DuelR ||
          menu == SYM_HUD_DuelL;
-}
-
-// A text led by the alpha code and an alpha byte (never 0, which would end
-// the text: a fully faded text is drawn with alpha 1).
-void* ReplyFaded(i32 alpha, const char* text) {
-  char buffer[256];
-  buffer[0] = static_cast<char>(TEXT_ALPHA_CODE);
-  buffer[1] = static_cast<char>(alpha > 0 ? alpha : 1);
-  std::snprintf(buffer + 2, sizeof buffer - 2, "%s", text ? text : "");
-  return Screen_ReplyText(buffer);
 }
 
 void* ReplyNumber(i32 value) {
@@ -66,7 +56,6 @@ void* AnswerHudField(const ScreenMessage& m) {
     case Key(SYM_stringDataRequest, SYM_StatsWindSpeed_Field):
       return ReplyNumber(static_cast<i32>(Wind_GetSpeed()));
     case Key(SYM_intDataRequest, SYM_HUD_WindSpeed_Pointer): return Screen_ReplyInt(HUD_WindPointerFrame(Wind_GetDirection()));
-    case Key(SYM_stringDataRequest, SYM_MPH_Field): return Screen_ReplyText(gHudText.speed);
     case Key(SYM_stringDataRequest, SYM_PitchNames_Field): return Screen_ReplyText(gHudText.pitchNames);
     case Key(SYM_stringDataRequest, SYM_PitcherName_Field): return Screen_ReplyText(gHudText.pitcherName);
     case Key(SYM_stringDataRequest, SYM_PitcherNumber_Field): return Screen_ReplyText(gHudText.pitcherNumber);
@@ -99,18 +88,6 @@ void RunDemoMenu(const ScreenMessage& m) {
   }
 }
 
-// Fields every menu of the overlay shows.
-void* AnswerCommonField(const ScreenMessage& m) {
-  switch (Key(m.kind, m.object)) {
-    case Key(SYM_stringDataRequest, SYM_HUDCenterMessage_Field):
-      if (!gHud.banner) return Screen_ReplyText("");
-      return ReplyFaded(HUD_GetDisplayFadeOutAlpha(1), gHud.banner);
-    case Key(SYM_stringDataRequest, SYM_SwingInfo_Field):
-      return ReplyFaded(HUD_GetDisplayFadeOutAlpha(1), gHud.swingText);
-    default: return nullptr;
-  }
-}
-
 // The statistics pages' cells: each id range is one list slot's.
 struct CellRange {
   u16 first, last;
@@ -128,6 +105,28 @@ void* AnswerListCell(const ScreenMessage& m) {
     ListView_FormatCell(text, static_cast<i32>(MOVIE_REPLY_BUFFER_SIZE - MOVIE_REPLY_TEXT_OFFSET), r.slot, m.object);
     return Screen_ReplyText(text);
   }
+  return nullptr;
+}
+
+// The information panels of the banner menu, asked while their loops are
+// not idle; the first answer wins.
+void* AskPanels(const ScreenMessage& m) {
+  if (!FilmLoop_IsIdle(1))
+    if (void* answer = HUD_AnswerIntroBanner(m)) return answer;
+  if (!FilmLoop_IsIdle(6))
+    if (void* answer = HUD_AnswerLineScore(m)) return answer;
+  if (!FilmLoop_IsIdle(4) || !FilmLoop_IsIdle(5)) {
+    gHud.playerPlate = 1;
+    if (void* answer = HUD_AnswerPlayerCard(m)) return answer;
+  }
+  if (!FilmLoop_IsIdle(2) || !FilmLoop_IsIdle(3))
+    if (void* answer = HUD_AnswerPitcherPlate(m)) return answer;
+  if (!FilmLoop_IsIdle(29))
+    if (void* answer = HUD_AnswerFinalLine(m)) return answer;
+  if (!FilmLoop_IsIdle(11))
+    if (void* answer = HUD_AnswerDialogue(m)) return answer;
+  if (!FilmLoop_IsIdle(13))
+    if (void* answer = HUD_AnswerPlayerOfTheGame(m)) return answer;
   return nullptr;
 }
 
@@ -169,16 +168,46 @@ void* HUD_HostHandler(const ScreenMessage& m) {
     if (void* answer = AnswerPositionName(m)) return answer;
   } else if (m.menu == SYM_Demo_Menu) {
     RunDemoMenu(m);
-  } else if (m.menu == SYM_HUD_Menu && m.kind == SYM_startOfFrame && HUD_GameMode() == HUD_MODE_DUEL) {
-    Duel_ChooseHudMenu(m);
+  } else if (m.menu == SYM_HUD_Menu) {
+    HUD_RunMainMenuFrame(m);
   } else if (IsHudMenu(m.menu)) {
     if (void* answer = AnswerHudField(m)) return answer;
+    const HudAnswer field = HUD_AnswerGameField(m);
+    if (field.handled) return field.reply;
+    if (m.menu != SYM_HUD_DuelR && m.menu != SYM_HUD_DuelL) {
+      if (m.kind == SYM_startOfFrame) {
+        HUD_RunFrameLogic(m);
+        return Screen_ReplyInt(0);
+      }
+      if (m.kind == SYM_startOfScreen) {
+        Screen_ResetMenuStack();
+        FilmLoop_ResetAll(0);
+      }
+    }
   }
-  if (void* answer = AnswerCommonField(m)) return answer;
+  const HudAnswer common = HUD_AnswerCommonField(m);
+  if (common.handled) return common.reply;
   if (void* answer = DMV_HostHandler(m)) return answer;
   if (void* answer = DMV_DialogHandler(m)) return answer;
   if (Key(m.kind, m.object) == Key(SYM_markerDataRequest, SYM_startupMarker) && !gHud.returnedFromGame)
     return Screen_ReplyInt(HUD_StartupLoadingMenu());
+  if (m.menu == SYM_HUD_BannerL) {
+    if (m.kind == SYM_firstOfScreen) {
+      FilmLoop_ResetAll(0);
+      return Screen_ReplyInt(0);
+    }
+    if (void* answer = AskPanels(m)) return answer;
+  }
+  if (!FilmLoop_IsIdle(22))
+    if (void* answer = HUD_AnswerTeamRanks(m)) return answer;
+  if (!FilmLoop_IsIdle(23))
+    if (void* answer = HUD_AnswerLeaders(m)) return answer;
+  if (m.menu == SYM_QuickKey_Menu) {
+    const HudAnswer keys = HUD_AnswerQuickKeys(m);
+    if (keys.handled) return keys.reply;
+  }
+  const HudAnswer ticker = HUD_AnswerTickerField(m);
+  if (ticker.handled) return ticker.reply;
   if (void* answer = Duel_InGameHandler(m)) return answer;
   if (HUD_PauseChainAsked())
     if (void* answer = HUD_WalkPauseChain(m)) return answer;

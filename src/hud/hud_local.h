@@ -12,6 +12,7 @@
 struct PlayerRecord;
 struct Player;
 struct BatterPitchEntry;
+struct EventMessage;
 
 // ---- The HUD record ----
 
@@ -97,6 +98,13 @@ struct HudState {
   i32 tipShown[HUD_TIP_COUNT];
   const PlayerRecord* contenders[3];
   i32 trophyPending;
+  // The event callback's own (cleared with the record).
+  i32 batterFact;                  // -1: none
+  i32 battingOrder[2];             // per side, the current batter's
+  i32 outCalled;                   // an out was called since the last batter
+  u8 activeCue;                    // the cut-scene whose cue is shown, 0 none
+  const PlayerRecord* cueSubject;  // its subject
+  i32 cueFact;                     // the subject's card fact
 };
 extern HudState gHud;
 
@@ -219,3 +227,52 @@ void HUD_SetText(char (&field)[N], const char* text) {
   if (n) std::memcpy(field, text, n);
   field[n] = 0;
 }
+
+// ---- The host handler's parts ----
+// A part's answer: handled, with the reply to return (null: answered 0).
+struct HudAnswer {
+  bool handled;
+  void* reply;
+};
+inline constexpr i32 HUD_INFIELD_ALIGNMENTS = 8;
+inline constexpr i32 HUD_OUTFIELD_ALIGNMENTS = 9;
+inline constexpr std::size_t HUD_FADED_TEXT_BYTES = 256;
+inline constexpr std::size_t HUD_NAME_TEXT_BYTES = 32;
+// The rest of the HUD menus' field table (pitch, meter, hot zones, marker
+// sprites, alignment), the fields of every menu, the ticker's texts.
+HudAnswer HUD_AnswerGameField(const ScreenMessage& message);
+HudAnswer HUD_AnswerCommonField(const ScreenMessage& message);
+HudAnswer HUD_AnswerTickerField(const ScreenMessage& message);
+// An alignment's name ("" outside its table); infield 0: the outfield's.
+const char* HUD_GetAlignmentName(i32 infield, i32 index);
+// A confidence meter's answer (ConMeter_Stm, _Eff, _Top) for the snapshot
+// and current confidence s steps after the panel was set: 0-200.
+i32 HUD_ConfidenceMeter(u16 meter, i32 oldValue, i32 newValue, i32 steps);
+// The frame logic of HUD_MenuR, HUD_MenuL and HUD_PitchCam; of HUD_Menu.
+void HUD_RunFrameLogic(const ScreenMessage& message);
+void HUD_RunMainMenuFrame(const ScreenMessage& message);
+// Clears each marker group's answered flag unless its loop rests shown.
+void HUD_ResetSpriteAnswers();
+// -> 1 when it switched the overlay's menu by the batter's side.
+i32 HUD_ChooseMainMenu(const ScreenMessage& message);
+// Goes to a menu of the overlay, or queues it when the switch is refused.
+void HUD_GotoMenu(u16 menu);
+// The quick-key page: its messages (handled or not).
+HudAnswer HUD_AnswerQuickKeys(const ScreenMessage& message);
+// The quick-key page's frame for the flags A, B, C.
+i32 HUD_QuickKeyFrame(i32 a, i32 b, i32 c);
+void HUD_OpenQuickKeys(i32 controller);
+// The two ready bullpen pitchers' names, and the active cut-scene cue.
+extern char gHudBullpenNames[2][HUD_NAME_TEXT_BYTES];
+
+// ---- The event callback's parts ----
+// The player at the side's lineup position becomes the current batter.
+void HUD_SetCurrentBatter(i32 side, i32 position);
+// Every loop asked for 0 (the tickers only with the flag); the scoreboard
+// and the meter label dropped to 0 at once.
+void HUD_ClearFilmLoops(i32 includeTicker);
+void HUD_OnCutsceneCue(const EventMessage* message);
+void HUD_OnCutsceneEnd(const EventMessage* message);
+// The swing text of a home run: the ball's whole feet from home plate
+// across the field plus its whole feet of height ("%d feet").
+void HUD_WriteHomeRunDistance(f32 x, f32 y, f32 height);

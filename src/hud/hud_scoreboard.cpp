@@ -1,6 +1,7 @@
 // The scoreboard's texts, the play banners and the groups of film loops
 // that the play states and the event callback move together.
 #include <cstdio>
+#include <cstring>
 
 #include "game/control.h"
 #include "game/game.h"
@@ -10,7 +11,12 @@
 #include "hud/hud.h"
 #include "hud/hud_local.h"
 #include "league/gstats.h"
+#include "league/neighbours.h"
+#include "league/playerrecord.h"
 #include "play/baserunner.h"
+#include "play/pitcher.h"
+#include "roster/lineup.h"
+#include "screens/stattable.h"
 
 namespace {
 
@@ -23,6 +29,10 @@ constexpr const char* kBannerTexts[] = {
 static_assert(sizeof(kBannerTexts) / sizeof(kBannerTexts[0]) == HUD_BANNER_COUNT);
 
 constexpr f32 BANNER_FADE = 0.4f;  // s
+constexpr i32 PITCH_SLOTS = 5;
+constexpr i32 PITCH_TYPES = 17;
+constexpr i32 PLATE_WIDTH = 145;   // pixels
+constexpr std::size_t NAME_BYTES = 24;
 
 void Request(i32 loop, i32 state) { FilmLoop_RequestState(loop, state); }
 
@@ -152,4 +162,40 @@ void HUD_RefreshCountLine() {
   else
     std::snprintf(line, sizeof line, "%1d - %1d   %d OUT", gGame.balls, gGame.strikes, gGame.outs);
   HUD_SetText(gHudText.countLine, line);
+}
+
+void HUD_RefreshPitchNames() {
+  char* out = gHudText.pitchNames;
+  const std::size_t room = sizeof gHudText.pitchNames;
+  std::size_t used = 0;
+  out[0] = 0;
+  auto append = [&](const char* text) {
+    const int n = std::snprintf(out + used, room - used, "%s", text);
+    if (n > 0) used += static_cast<std::size_t>(n) < room - used ? static_cast<std::size_t>(n) : room - used - 1;
+  };
+  if (Lineup_GetPlayerFromPosition(gHud.fieldingSide, 1)) {
+    for (i32 slot = 0; slot < PITCH_SLOTS; ++slot) {
+      const i32 type = Pitcher_GetPitchSlotType(slot);
+      if (type < 0 || type >= PITCH_TYPES) continue;
+      char name[sizeof(PitchType::name) + 2] = {};
+      std::memcpy(name, Pitcher_GetPitchType(type)->name, sizeof(PitchType::name));
+      std::strcat(name, "\n");
+      append(name);
+    }
+  }
+  append(HUD_GameKind() == HUD_KIND_DUEL ? "Taunt" : "QuickKey");
+}
+
+void HUD_RefreshPitcherPlate() {
+  const PlayerRecord* pitcher = Lineup_GetPlayerFromPosition(gHud.fieldingSide, 1);
+  if (!pitcher) {
+    gHudText.pitcherName[0] = 0;
+    gHudText.pitcherNumber[0] = 0;
+    return;
+  }
+  char name[NAME_BYTES + 1] = {};
+  std::memcpy(name, PR_GetText(pitcher, PR_NAME), NAME_BYTES);  // not always ended in the record
+  HUD_SetText(gHudText.pitcherName, StatTable_FitText(StatTable_ShortenFirstName(name), PLATE_WIDTH));
+  const char number[3] = {PR_GetChar(pitcher, PR_UNIFORM), PR_GetChar(pitcher, PR_UNIFORM + 1), 0};
+  HUD_SetText(gHudText.pitcherNumber, number);
 }

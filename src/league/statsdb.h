@@ -187,3 +187,11 @@ void StatsDB_RecomputeOldestHistoryYear();
 // Bubble-sorts a 0-ended list of field ids so the player's values descend;
 // 1 when the list is empty, else 0.
 int StatsDB_SortFieldIdsByValue(const PlayerRecord* record, i32* ids);
+
+// --- Hot zones ---
+// The batter's class 0-4 (cold .. hot) in zone 0-8 of the strike zone (three
+// rows from the top, inside column first). Flag 0: 2 (neutral) everywhere.
+// Flag 1: the batting profile's location factor for the zone plus half his
+// contact rating against the fielding side's pitcher's hand above 50, banded
+// below 85, 95, 105, 115. A null batter or a zone outside 0-8 gives 2.
+i32 StatsDB_GetHotZoneClass(i32 battingSide, const PlayerRecord* batter, i32 zone, i32 flag);

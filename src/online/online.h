@@ -39,6 +39,8 @@ i32 Online_GetLocalSide();
 i32 Online_GetRemoteSide();
 int Online_GetLocalWon();
 int Online_GetLocalLost();
+void Online_SetLocalWon(int flag);
+void Online_SetLocalLost(int flag);
 void Online_SetMatchEnded(int flag);
 int Online_GetMatchEnded();
 int Online_IsConnectionLost();

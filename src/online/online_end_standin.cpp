@@ -27,6 +27,8 @@ i32 Online_GetLocalSide() { return 0; }
 i32 Online_GetRemoteSide() { return 1; }
 int Online_GetLocalWon() { return sLocalWon; }
 int Online_GetLocalLost() { return sLocalLost; }
+void Online_SetLocalWon(int flag) { sLocalWon = flag; }
+void Online_SetLocalLost(int flag) { sLocalLost = flag; }
 void Online_SetMatchEnded(int flag) { sMatchEnded = flag; }
 int Online_GetMatchEnded() { return sMatchEnded; }
 int Online_IsConnectionLost() { return sConnectionLost; }

@@ -149,7 +149,8 @@ TEST_F(HudHostTest, ListCellsAreFormattedWithinTheReplyBuffer) {
   for (const Case& c : cases) {
     std::memset(buffer, 0x7e, MOVIE_REPLY_BUFFER_SIZE);
     sCellSlot = sCellId = -1;
-    const void* answer = HUD_HostHandler(Message(SYM_stringDataRequest, c.id, SYM_QuickKey_Menu));
+    // Menu 0: the quick-key page answers its own cells first.
+    const void* answer = HUD_HostHandler(Message(SYM_stringDataRequest, c.id, 0));
     if (c.slot < 0) {
       EXPECT_EQ(answer, nullptr) << c.id;
       EXPECT_EQ(sCellSlot, -1) << c.id;
@@ -181,6 +182,24 @@ TEST_F(HudHostTest, TheDemoIsLeftWhenItsTimeRunsOut) {
   EXPECT_EQ(HUD_GetReturnedFromGame(), 0);
   EXPECT_EQ(HUD_HostHandler(frame), nullptr);
   EXPECT_EQ(HUD_GetReturnedFromGame(), 1) << "left for the front end at 0 s";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HudHostTest, TheQuickKeyPageAsksSlotZeroForItsFourCells) {
+  for (u16 id : {973, 987, 988, 1107}) {
+    StandIn_ClearLog();
+    ScreenMessage m{};
+    m.kind = SYM_stringDataRequest;
+    m.object = id;
+    m.menu = SYM_QuickKey_Menu;
+    EXPECT_NE(HUD_HostHandler(m), nullptr);
+    const i32 at = StandIn_FindCall("ListView_FormatCell");
+    ASSERT_GE(at, 0) << id;
+    EXPECT_EQ(StandIn_GetCall(at)->args[0], 0) << id;
+  }
 }
 
 }  // namespace

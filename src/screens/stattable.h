@@ -1,0 +1,10 @@
+// The statistics tables' texts the in-game overlay uses, beside the list
+// views' own formatters.
+#pragma once
+
+#include "platform/types.h"
+#include "screens/listview.h"
+
+// The inning as an ordinal ("1st", "2nd", "3rd", "4th" .. "11th" ..), in a
+// static buffer the next call overwrites.
+const char* StatTable_FormatInning(i32 inning);
