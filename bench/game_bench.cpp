@@ -1,12 +1,14 @@
 // The simulation step's own machinery: Game_Step over the stand-ins of the
 // subsystems it drives, in the state a game waits in for a pitch (the
 // budget for a whole step at 200 times real time is 83 us; the machinery
-// should stay within 2 us of it); and whole CPU games.
+// should stay within 2 us of it); and whole CPU games with the sound
+// system running into the null sink, with the sound's share of the time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <ctime>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <unistd.h>
 
 #include "base/event.h"
+#include "platform/audioout.h"
 #include "base/mem.h"
 #include "base/standin_log.h"
 #include "core/appdir.h"
@@ -57,11 +60,79 @@ static void BM_Game_ComputeDigest(benchmark::State& state) {
 }
 BENCHMARK(BM_Game_ComputeDigest);
 
+// The sound's time in a whole game. The bench is linked with the linker's
+// --wrap on the sound system's three doors from the game (bench/
+// CMakeLists.txt): its per-step update, the sound library's server step
+// and the bus registration, which hands out a timed stand-in for the
+// callback of each listener named "Audio" (the director and the
+// positioned sounds). The outermost of these nested calls is timed.
+namespace {
+
+std::chrono::steady_clock::duration sSoundTime{};
+int sSoundDepth = 0;
+
+struct SoundTimer {
+  std::chrono::steady_clock::time_point start;
+  SoundTimer() {
+    if (sSoundDepth++ == 0) start = std::chrono::steady_clock::now();
+  }
+  ~SoundTimer() {
+    if (--sSoundDepth == 0) sSoundTime += std::chrono::steady_clock::now() - start;
+  }
+  SoundTimer(const SoundTimer&) = delete;
+  SoundTimer& operator=(const SoundTimer&) = delete;
+};
+
+constexpr int kTimedListeners = 4;
+EventCallback sSoundListeners[kTimedListeners];
+int sSoundListenerCount = 0;
+
+template <int N>
+void TimedListener(const EventMessage* message) {
+  SoundTimer timer;
+  sSoundListeners[N](message);
+}
+constexpr EventCallback kTimedListener[kTimedListeners] = {TimedListener<0>, TimedListener<1>, TimedListener<2>,
+                                                           TimedListener<3>};
+
+}  // namespace
+
+void RealAudioUpdate(float dt) __asm__("__real__Z12Audio_Updatef");
+void RealServerStep() __asm__("__real__Z16SOUND_ServerStepv");
+int RealRegisterListener(EventListener* listener, const char* name, EventCallback callback, const u8* codes) __asm__(
+    "__real__Z22Event_RegisterListenerP13EventListenerPKcPFvPK12EventMessageEPKh");
+void TimedAudioUpdate(float dt) __asm__("__wrap__Z12Audio_Updatef");
+void TimedServerStep() __asm__("__wrap__Z16SOUND_ServerStepv");
+int TimedRegisterListener(EventListener* listener, const char* name, EventCallback callback, const u8* codes) __asm__(
+    "__wrap__Z22Event_RegisterListenerP13EventListenerPKcPFvPK12EventMessageEPKh");
+
+void TimedAudioUpdate(float dt) {
+  SoundTimer timer;
+  RealAudioUpdate(dt);
+}
+
+void TimedServerStep() {
+  SoundTimer timer;
+  RealServerStep();
+}
+
+int TimedRegisterListener(EventListener* listener, const char* name, EventCallback callback, const u8* codes) {
+  if (codes && callback && name && std::strcmp(name, "Audio") == 0) {
+    int k = 0;
+    while (k < sSoundListenerCount && sSoundListeners[k] != callback) ++k;
+    if (k == sSoundListenerCount && k < kTimedListeners) sSoundListeners[sSoundListenerCount++] = callback;
+    if (k < kTimedListeners) callback = kTimedListener[k];
+  }
+  return RealRegisterListener(listener, name, callback, codes);
+}
+
 // Whole nine-inning CPU-vs-CPU games in process, as `vardle --headless`
 // plays them with the game-start test hook: game k seeded k (the clubs
 // rotating), on the sample disc, one core. Reports the wall seconds per
 // game and the simulated game time (60 steps a second) over the wall time:
-// the bar is 200 times real time, the goal 1,000.
+// the bar is 200 times real time, the goal 1,000. The sound system runs as
+// in `vardle --headless`, into the null sink; its share of the wall time
+// and its time per game step are reported.
 //
 // The program runs once a process (it takes its game heap and registers
 // its plugins for the process's life), so each run plays in a child forked
@@ -70,7 +141,7 @@ BENCHMARK(BM_Game_ComputeDigest);
 namespace {
 
 struct RunFigures {
-  double seconds = 0.0, cpuSeconds = 0.0;
+  double seconds = 0.0, cpuSeconds = 0.0, soundSeconds = 0.0;
   i64 steps = 0;
   i32 status = -1;
 };
@@ -96,6 +167,7 @@ RunFigures PlayInChild(const char* games) {
     Host_SetOptions(options);
     Clock_SetVirtual(true);
     Cdvd_SetWorkerMode(0);
+    AudioOut_OpenNull();
     static char kName[] = "vardle";
     char* argv[] = {kName, nullptr};
     RunFigures out;
@@ -104,6 +176,7 @@ RunFigures PlayInChild(const char* games) {
     out.status = Ps2Main_Main(1, argv);
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out.cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    out.soundSeconds = std::chrono::duration<double>(sSoundTime).count();
     out.steps = static_cast<i64>(TestHooks_GetGameStepsPlayed());
     const ssize_t written = write(fds[1], &out, sizeof out);
     _exit(written == static_cast<ssize_t>(sizeof out) ? 0 : 1);
@@ -136,6 +209,8 @@ static void BM_WholeGame(benchmark::State& state) {
   state.counters["sim_over_wall"] = run.seconds > 0.0 ? simulated / run.seconds : 0.0;
   // On a shared machine the processor time is the steadier measure.
   state.counters["sim_over_cpu"] = run.cpuSeconds > 0.0 ? simulated / run.cpuSeconds : 0.0;
+  state.counters["sound_share"] = run.seconds > 0.0 ? run.soundSeconds / run.seconds : 0.0;
+  state.counters["sound_us_per_step"] = run.steps > 0 ? 1e6 * run.soundSeconds / static_cast<double>(run.steps) : 0.0;
 }
 // The child's own wall time is the iteration's (the bench's process only
 // waits for it).

@@ -5,7 +5,8 @@
 // same 48 channels (<= 5 us), ADPCM frame decoding (>= 150 MB/s) and our
 // encoder's throughput; the sound system's update in the front end and in
 // game, one game event through the director and the routing (<= 2 us),
-// the positional sound's update with 24 sources (<= 1 us), the effects
+// the same over a recorded game's events (the median, <= 2 us), the
+// positional sound's update with 24 sources (<= 1 us), the effects
 // bank's load from the sample disc (<= 20 ms) and the making of the sample
 // disc's bank and track sets (<= 20 s); the ballpark's sound: the crowd's
 // and the organ's updates together (<= 2 us a step), the packing of the
@@ -13,6 +14,8 @@
 // of eight listeners (<= 0.3 us).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -207,6 +210,87 @@ void BM_RouteEvent(benchmark::State& state) {
   Audio_TestReset();
 }
 BENCHMARK(BM_RouteEvent);
+
+// A recorded game's events (bench/sound_bench_events.txt: the update step,
+// code and words of every event the director or the positioned sound
+// takes, from the test game's log), each posted on the bus and timed on
+// its own: the median over the game's events (goal <= 2 us). The sample
+// disc's effects bank and organ cues are loaded when the disc is built.
+// Between steps the sound system's update and the library's server step
+// run untimed, once per step that passed (at most 600 between two events),
+// as they do between the events of a game.
+struct RecordedEvent {
+  u32 step;
+  u8 code;
+  u32 a, b;
+};
+
+std::vector<RecordedEvent> ReadRecordedEvents() {
+  std::vector<RecordedEvent> events;
+  std::ifstream in(std::string(VARDLE_SOURCE_DIR) + "/bench/sound_bench_events.txt");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    u32 step = 0, code = 0, a = 0, b = 0;
+    if (fields >> step >> code >> a >> b && code < 128) events.push_back({step, static_cast<u8>(code), a, b});
+  }
+  return events;
+}
+
+void BM_RouteRecordedGame(benchmark::State& state) {
+  const std::vector<RecordedEvent> events = ReadRecordedEvents();
+  if (events.empty()) {
+    state.SkipWithError("no recorded events (bench/sound_bench_events.txt)");
+    return;
+  }
+  const std::string disc = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
+  if (Cdvd_OpenImage(disc.c_str())) {
+    IsoCache_Build("cdrom0:\\");
+    SkyFS_Init();
+  }
+  StartSoundSystem();
+  state.counters["bank"] = Sfx_GetBankCount();
+  Event_Init();
+  static GameSettings settings;
+  settings = GameSettings{};
+  settings.word[GAMESETTINGS_WORD_INNINGS] = 9;
+  GameSettings* saved = gGame.settings;
+  gGame.settings = &settings;
+  Audio_InitGameAudio();
+  Audio_EnterGame();
+  Audio_RegisterDirector();
+  std::vector<i64> times;
+  times.reserve(events.size() * 8);
+  for (auto _ : state) {
+    std::chrono::steady_clock::duration pass{};
+    u32 step = events[0].step;
+    for (const RecordedEvent& e : events) {
+      if (e.step != step) {
+        StandIn_ClearLog();
+        for (u32 k = 0; k < e.step - step && k < 600; ++k) {
+          Audio_Update(AUDIO_STEP_SECONDS);
+          SOUND_ServerAdvance(nullptr);
+        }
+        step = e.step;
+      }
+      const auto start = std::chrono::steady_clock::now();
+      Event_Post(e.code, e.a, e.b);
+      const auto took = std::chrono::steady_clock::now() - start;
+      pass += took;
+      times.push_back(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count());
+    }
+    state.SetIterationTime(std::chrono::duration<double>(pass).count());
+  }
+  std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+  state.counters["median_ns"] = static_cast<double>(times[times.size() / 2]);
+  state.counters["events"] = static_cast<double>(events.size());
+  state.SetItemsProcessed(static_cast<i64>(state.iterations()) * static_cast<i64>(events.size()));
+  gGame.settings = saved;
+  Event_Init();
+  Audio_TestReset();
+}
+BENCHMARK(BM_RouteRecordedGame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The positional sound's update with all 24 sources sounding (the due
 // queue empty): the listener to the camera and 24 volumes (goal <= 1 us).

@@ -4,8 +4,10 @@
 #   the effects bank loads, every second from the crowd's idle bed's start
 #   (set 1) to its stop is at -40 dBFS or more (audiobuild wavstats), and
 #   audiobuild gamecheck finds the bat contacts heard over the crowd, the
-#   umpire's calls at the strikes and balls, a crowd reaction at every run
-#   and no effect refused; the WAV (about 250 MB) is removed after;
+#   umpire's positioned sounds at the strikes and balls and his spoken
+#   calls at the strikes and balls two to four, the announcer and the
+#   organ heard, a crowd reaction at every run and no effect refused; the
+#   WAV (about 250 MB) is removed after;
 # - twice capped at -DSTEPS game steps (default 20,000): the same WAV
 #   bytes and audio and game logs, and once more without the dump: the
 #   same game digests, so the sound never changes the game.

@@ -1,6 +1,7 @@
 // The audio log of the test hook VARDLE_TEST_AUDIO_LOG=FILE (not a
-// feature): one line per effect, clip and set started or refused, with the
-// library's server step (the WAV block) and the game's update step.
+// feature): one line per effect, clip and set started or refused and per
+// speech voice made, with the library's server step (the WAV block) and
+// the game's update step.
 #include <cstdio>
 #include <cstdlib>
 
@@ -44,6 +45,14 @@ void SfxLog_Clip(u32 clip, i32 voice) {
   if (!Log()) return;
   char text[96];
   std::snprintf(text, sizeof(text), "clip id=%u voice=%d", static_cast<unsigned>(clip), static_cast<int>(voice));
+  Line(text);
+}
+
+void SfxLog_Voice(i32 voice, const char* file, int opened) {
+  if (!Log()) return;
+  char text[160];
+  std::snprintf(text, sizeof(text), "voice %d %s file=%s", static_cast<int>(voice), opened ? "opens" : "shares",
+                file && file[0] ? file : "-");
   Line(text);
 }
 

@@ -16,7 +16,10 @@ extern SfxBank gSfxBank;
 void Sfx_ForgetPlayer();
 
 // The audio log of the test hook VARDLE_TEST_AUDIO_LOG: one line per
-// effect, clip and set started or refused.
+// effect, clip and set started or refused, and one per speech voice made
+// (its file, and whether it opened the file or shares another voice's),
+// so a reader can tell whose voice a clip played on.
 void SfxLog_Effect(i32 id, i32 voice, i32 channel);
 void SfxLog_Clip(u32 clip, i32 voice);
+void SfxLog_Voice(i32 voice, const char* file, int opened);
 void SfxLog_Set(i32 set, int refused);  // set -1: stopped

@@ -34,6 +34,11 @@ struct VoiceStream {
   f32 duration;
   u32 clip;
   u32 doneTag;  // VOICE_DONE_*: event 71's second word
+  // The library has reported the stream active since the clip's play. A
+  // play asked for outside the update (on a game event) reaches the
+  // library only at the update's flush, so until then the stream still
+  // shows the previous clip's end, which must not end this one.
+  u32 started;
 };
 
 struct Voice {
@@ -70,6 +75,7 @@ void PlayClip(VoiceStream* s, u32 length, u32 sector, u32 clip, f32 volume) {
   s->startTime = Main_GetTimeSeconds();
   s->elapsed = s->startTime;
   s->playing = 1;
+  s->started = 0;
   s->chainArmed = 0;
   s->volume = volume;
   s->clip = clip;
@@ -92,13 +98,14 @@ void FinishClip(VoiceStream* s) {
 void UpdateStream(VoiceStream* s) {
   SoundStreamStatus status{};
   if (!s->playing || !SOUND_GetStreamStatus(s->stream, &status)) return;
+  if (status.active) s->started = 1;
   if (!Audio_IsPaused()) s->elapsed += AUDIO_STEP_SECONDS;
   if (s->elapsed - s->startTime >= s->duration + VOICE_GRACE_SECONDS) {
     SOUND_Command(SOUND_CMD_STOP_STREAM, {s->stream});
     FinishClip(s);
     return;
   }
-  if (!status.active && status.endFlag) {
+  if (s->started && !status.active && status.endFlag) {
     FinishClip(s);
     return;
   }
@@ -145,6 +152,8 @@ VoiceStream* OpenStream(const char* name, i32 slot, Voice* owner) {
     s->ownsSlot = 0;
   }
   s->doneTag = DoneTagOf(s->slot >= 0 ? StreamSlot_GetName(s->slot) : nullptr);
+  SfxLog_Voice(static_cast<i32>(s->stream) - VOICE_FIRST_STREAM, s->slot >= 0 ? StreamSlot_GetName(s->slot) : nullptr,
+               s->ownsSlot);
   ++sGroup.nextChannel;
   ++sGroup.nextStream;
   if (name) SOUND_FlushCommands(0);

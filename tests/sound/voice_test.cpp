@@ -166,4 +166,30 @@ TEST_F(VoiceTest, TheLoaderAnswersARequestWithinTheUpdateThatTookIt) {
   EXPECT_EQ(Voice_IsPlaying(lost), 0);
 }
 
+// A clip asked for on a game event, between two updates, reaches the
+// library only at the next update's flush: until then the stream still
+// shows the previous clip's end, which must not end the new clip.
+TEST_F(VoiceTest, AClipPlayedBetweenUpdatesIsNotEndedByThePreviousClipsEnd) {
+  ASSERT_TRUE(TestDisc_Mount({{"AUDIO/TEST.BIN", soundtest::Pattern(4 * 2048)}}));
+  Voice* v = Voice_Create(73728, "AUDIO\\TEST.BIN;1", -1);
+  // Steps of the game: the update, then the library's server step.
+  auto untilHeard = [](size_t count) {
+    int steps = 0;
+    while (Heard().size() < count && steps < kGraceUpdates) {
+      Audio_Update(AUDIO_STEP_SECONDS);
+      SOUND_ServerAdvance(nullptr);
+      ++steps;
+    }
+    return steps;
+  };
+  Voice_Play(v, 2048, 1, 5);
+  const int first = untilHeard(1);
+  ASSERT_EQ(Heard(), (std::vector<std::string>{"71 5"}));
+  ASSERT_LT(first, 60) << "the library ends a clip of one sector";
+  Voice_Play(v, 2048, 2, 6);
+  const int second = untilHeard(2);
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"71 5", "71 6"}));
+  EXPECT_NEAR(second, first, 1) << "the second clip plays as long as the first";
+}
+
 }  // namespace

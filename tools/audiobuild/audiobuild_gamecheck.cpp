@@ -4,12 +4,19 @@
 // The game log counts game steps and the audio log update steps; each
 // pitch's release (play state 14 in the game log, the positioned release
 // sound 48 in the audio log) ties the two clocks again, since replays and
-// scenes outside the game step leave them apart. Checked:
+// scenes outside the game step leave them apart. The ballpark's voices are
+// the five made on the organ's speech file, in the order made: 1 the
+// announcer, 2 the organ, 3 the umpire, 4 the jingles, 5 the chants (the
+// audio log's "voice" lines name each voice's file). Checked:
 // - at least 90 % of the bat contacts (event 27) have, within 100 ms of
 //   their bat sound's block (effects 25, 45, 47 or 46), a peak at least
 //   6 dB above the median RMS of the second before;
 // - at least 90 % of the strikes (24) and balls (26) have the umpire's
-//   positioned call (54, 53) within 2 s;
+//   positioned sound (54, 53) within 2 s;
+// - at least 90 % of the strikes and of the balls two to four of an
+//   at-bat (ball one has no call) have a clip started on the umpire's
+//   voice within 2 s;
+// - the announcer and the organ each start a clip at least once;
 // - every run scored (61) has a crowd reaction (34, 42, 43, 44) started
 //   within 2 s of it (a loop asked for again is not started again);
 // - no effect was refused (voice -1).
@@ -19,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -33,6 +41,12 @@ struct Effect {
   long step, block;
   int id, voice;
 };
+// A clip started on a speech voice; `ballpark` is the voice's number among
+// the ballpark's five (0 for any other voice).
+struct Clip {
+  long step, block;
+  int id, voice, ballpark;
+};
 struct GameEvent {
   long step;
   int code;
@@ -40,16 +54,35 @@ struct GameEvent {
 };
 
 constexpr long kTwoSeconds = 120;  // update steps
+constexpr int kAnnouncerVoice = 1, kOrganVoice = 2, kUmpireVoice = 3;
+constexpr const char* kBallparkFile = "ORGANPA.BIN";
 
-bool ReadAudioLog(const char* path, std::vector<Effect>* out) {
+bool ReadAudioLog(const char* path, std::vector<Effect>* effects, std::vector<Clip>* clips) {
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
+  std::vector<int> ballparkOf;  // by voice index, as the voices are made
+  int made = 0;                 // ballpark voices made since the last one that opened the file
   while (std::getline(in, line)) {
     Effect e{};
+    Clip c{};
+    int voice = 0;
+    char how[16] = {}, file[256] = {};
     if (std::sscanf(line.c_str(), "audio block=%ld step=%ld sfx id=%d voice=%d", &e.block, &e.step, &e.id, &e.voice) ==
-        4)
-      out->push_back(e);
+        4) {
+      effects->push_back(e);
+    } else if (std::sscanf(line.c_str(), "audio block=%ld step=%ld clip id=%d voice=%d", &c.block, &c.step, &c.id,
+                           &c.voice) == 4) {
+      c.ballpark = c.voice >= 0 && static_cast<size_t>(c.voice) < ballparkOf.size() ? ballparkOf[c.voice] : 0;
+      clips->push_back(c);
+    } else if (std::sscanf(line.c_str(), "audio block=%*d step=%*d voice %d %15s file=%255s", &voice, how, file) ==
+                   3 &&
+               voice >= 0 && voice < 4096) {
+      const bool ballpark = std::strstr(file, kBallparkFile) != nullptr;
+      if (ballpark) made = std::strcmp(how, "opens") == 0 ? 1 : made + 1;
+      if (ballparkOf.size() <= static_cast<size_t>(voice)) ballparkOf.resize(static_cast<size_t>(voice) + 1, 0);
+      ballparkOf[static_cast<size_t>(voice)] = ballpark ? made : 0;
+    }
   }
   return true;
 }
@@ -110,8 +143,9 @@ int Command_GameCheck(int argc, char** argv) {
     return 2;
   }
   std::vector<Effect> effects;
+  std::vector<Clip> clips;
   std::vector<GameEvent> events;
-  if (!ReadAudioLog(argv[3], &effects) || !ReadGameLog(argv[4], &events)) {
+  if (!ReadAudioLog(argv[3], &effects, &clips) || !ReadGameLog(argv[4], &events)) {
     std::fprintf(stderr, "audiobuild: gamecheck: cannot read the logs\n");
     return 2;
   }
@@ -133,10 +167,27 @@ int Command_GameCheck(int argc, char** argv) {
         return &e;
     return nullptr;
   };
+  auto clipOn = [&](int ballpark, long from, long to) {
+    for (const Clip& c : clips)
+      if (c.ballpark == ballpark && c.step >= from && c.step <= to) return true;
+    return false;
+  };
+  auto clipsOn = [&](int ballpark) {
+    size_t n = 0;
+    for (const Clip& c : clips) n += c.ballpark == ballpark;
+    return n;
+  };
 
-  size_t contacts = 0, loud = 0, pitches = 0, called = 0, runs = 0, cheered = 0;
+  size_t contacts = 0, loud = 0, pitches = 0, called = 0, runs = 0, cheered = 0, calls = 0, umpired = 0;
+  int balls = 0;  // of the at-bat
   for (const GameEvent& e : events) {
     const long at = toAudio(e.step);
+    if (e.code == 3 || e.code == 4) balls = 0;
+    if (e.code == 26) ++balls;
+    if (e.code == 24 || (e.code == 26 && balls >= 2)) {
+      ++calls;
+      umpired += clipOn(kUmpireVoice, at, at + kTwoSeconds);
+    }
     if (e.code == 27) {
       ++contacts;
       const Effect* bat = firstEffect(at, at + 2, {25, 45, 47, 46});
@@ -164,7 +215,12 @@ int Command_GameCheck(int argc, char** argv) {
   for (const Effect& e : effects) refused += e.voice < 0;
   std::printf("pitch releases tying the clocks: %zu\n", ties);
   bool ok = Report("bat contacts with a peak 6 dB over the second before", loud, contacts, 0.9);
-  ok = Report("strikes and balls with the umpire's call", called, pitches, 0.9) && ok;
+  ok = Report("strikes and balls with the umpire's positioned sound", called, pitches, 0.9) && ok;
+  ok = Report("strikes and balls two to four with a clip on the umpire's voice", umpired, calls, 0.9) && ok;
+  const size_t announcer = clipsOn(kAnnouncerVoice), organ = clipsOn(kOrganVoice);
+  std::printf("clips on the announcer's voice: %zu%s\n", announcer, announcer ? "" : " (none)");
+  std::printf("clips on the organ's voice: %zu%s\n", organ, organ ? "" : " (none)");
+  ok = announcer > 0 && organ > 0 && ok;
   ok = Report("runs with a crowd reaction", cheered, runs, 1.0) && ok;
   std::printf("effects refused: %zu\n", refused);
   return ok && refused == 0 ? 0 : 1;
