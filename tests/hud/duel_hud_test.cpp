@@ -1,11 +1,13 @@
 // Ziv Azuz on the overlay: the fields of its HUD menus, the screens that
 // cut-scenes bring up between turns, and the player names.
+#include <cstdio>
 #include <string>
 
 #include "duel_fixture.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
 #include "hud/hud.h"
+#include "hud/hud_local.h"
 
 namespace {
 
@@ -96,11 +98,12 @@ TEST_F(DuelHudTest, CutScenesBringUpTheScreensBetweenTurns) {
   Post(EVT_STRIKE, 0, 1);  // turn 0 over: a new turn
   ASSERT_EQ(Duel_IsNewTurn(), 1);
   ASSERT_EQ(Duel_HadPitchingResult(), 1);
-  StandIn_ClearLog();
-  Post(EVT_CUTSCENE_START, 0, 2);
-  EXPECT_TRUE(StandIn_FindCall("HUD_ClearFilmLoops") >= 0);
+  HUD_LoopTable()[10].state = 1;
+  Post(EVT_CUTSCENE_START, 0, 2);  // the overlay's loops are cleared
+  EXPECT_EQ(HUD_LoopTable()[10].state, 0);
+  std::snprintf(gHudText.pitcherName, sizeof gHudText.pitcherName, "%s", "stale");
   Post(EVT_CUTSCENE_END, 0, 2);  // the turn passes: the pitcher plate again
-  EXPECT_TRUE(StandIn_FindCall("HUD_RefreshPitcherPlate") >= 0);
+  EXPECT_STRNE(gHudText.pitcherName, "stale");
   EXPECT_EQ(Duel_IsNewTurn(), 1);
   Post(EVT_CUTSCENE_END, 0, 48);  // the next turn starts: results cleared
   EXPECT_EQ(Duel_IsNewTurn(), 0);

@@ -189,17 +189,21 @@ TEST_F(HudHostTest, TheDemoIsLeftWhenItsTimeRunsOut) {
 namespace {
 
 TEST_F(HudHostTest, TheQuickKeyPageAsksSlotZeroForItsFourCells) {
+  for (i32 slot = 0; slot < 4; ++slot) {
+    ListView_GetSlot(slot)->slotNumber = static_cast<i8>(slot);
+    ListView_GetSlot(slot)->text = FillCell;
+  }
   for (u16 id : {973, 987, 988, 1107}) {
-    StandIn_ClearLog();
+    sCellSlot = sCellId = -1;
     ScreenMessage m{};
     m.kind = SYM_stringDataRequest;
     m.object = id;
     m.menu = SYM_QuickKey_Menu;
     EXPECT_NE(HUD_HostHandler(m), nullptr);
-    const i32 at = StandIn_FindCall("ListView_FormatCell");
-    ASSERT_GE(at, 0) << id;
-    EXPECT_EQ(StandIn_GetCall(at)->args[0], 0) << id;
+    EXPECT_EQ(sCellSlot, 0) << id;
+    EXPECT_EQ(sCellId, id);
   }
+  for (i32 slot = 0; slot < 4; ++slot) ListView_GetSlot(slot)->text = nullptr;
 }
 
 }  // namespace
