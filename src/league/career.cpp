@@ -460,3 +460,19 @@ f32 StatsDB_GetCareerFieldFloat(const PlayerRecord* record, i32 id) {
 const FieldAccessor FIELD_ACC_HISTORY_TEXT = {nullptr, nullptr, HistoryText};
 const FieldAccessor FIELD_ACC_HISTORY = {HistoryInt, nullptr, nullptr};
 const FieldAccessor FIELD_ACC_HISTORY_FLOAT = {nullptr, HistoryFloat, nullptr};
+
+// --- The career totals by name ---
+
+namespace {
+i32 CareerOf(const PlayerRecord* r, i32 id) { return r ? StatsDB_GetCareerField(r, id) : 0; }
+}  // namespace
+
+i32 StatsDB_GetHitsTotal(const PlayerRecord* record) { return CareerOf(record, 96); }
+i32 StatsDB_GetDoublesTotal(const PlayerRecord* record) { return CareerOf(record, 97); }
+i32 StatsDB_GetTriplesTotal(const PlayerRecord* record) { return CareerOf(record, 98); }
+i32 StatsDB_GetHomeRunsTotal(const PlayerRecord* record) { return CareerOf(record, 99); }
+i32 StatsDB_GetRbiTotal(const PlayerRecord* record) { return CareerOf(record, 100); }
+i32 StatsDB_GetWalksTotal(const PlayerRecord* record) { return CareerOf(record, 102); }
+i32 StatsDB_GetStolenBasesTotal(const PlayerRecord* record) { return CareerOf(record, 104); }
+i16 StatsDB_GetBatterStrikeoutsTotal(const PlayerRecord* record) { return static_cast<i16>(CareerOf(record, 103)); }
+i16 StatsDB_GetPitcherStrikeoutsTotal(const PlayerRecord* record) { return static_cast<i16>(CareerOf(record, 120)); }

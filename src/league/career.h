@@ -28,3 +28,18 @@ const char* StatsDB_GetYearLineTeamText(const PlayerRecord* record);
 // Fields 93-148 (integers), 111, 112 and 139 (floats).
 i32 StatsDB_GetCareerField(const PlayerRecord* record, i32 id);
 f32 StatsDB_GetCareerFieldFloat(const PlayerRecord* record, i32 id);
+
+// Career totals the commentary's record and milestone lines weigh against
+// the records book: the archived seasons plus the current one until the
+// date mark (fields 96-104 and 120). A pitcher's batting totals are 0, but
+// his hit total is his season's hits; a hitter's pitching strikeouts are 0.
+// 0 for no record.
+i32 StatsDB_GetHitsTotal(const PlayerRecord* record);
+i32 StatsDB_GetDoublesTotal(const PlayerRecord* record);
+i32 StatsDB_GetTriplesTotal(const PlayerRecord* record);
+i32 StatsDB_GetHomeRunsTotal(const PlayerRecord* record);
+i32 StatsDB_GetStolenBasesTotal(const PlayerRecord* record);
+i32 StatsDB_GetRbiTotal(const PlayerRecord* record);
+i32 StatsDB_GetWalksTotal(const PlayerRecord* record);
+i16 StatsDB_GetBatterStrikeoutsTotal(const PlayerRecord* record);
+i16 StatsDB_GetPitcherStrikeoutsTotal(const PlayerRecord* record);

@@ -142,4 +142,47 @@ TEST_F(CareerTest, LastSeasonFromTheCardOrTheHistory) {
   GMCareer_StandinAttach(nullptr);
 }
 
+TEST_F(CareerTest, TheNamedCareerTotalsAddTheSeasonUntilTheDateMark) {
+  PlayerTable t;
+  t.Add(1, 5, 3);
+  t.Add(2, 1, 3);
+  Load(t);
+  PlayerRecord* h = ById(1);
+  PlayerRecord* p = ById(2);
+  // Each total: its archived place and its season place (hits 100 + 1, doubles 200 + 2, ...).
+  struct Place {
+    u32 archived, season;
+    bool word;
+  };
+  const Place places[] = {{PR_ARCH_HITS, PR_HITS, true},          {PR_ARCH_2B_OR_LOSSES, PR_DOUBLES, true},
+                          {PR_ARCH_3B_OR_SAVES, PR_TRIPLES, false}, {PR_ARCH_HR_OR_CG, PR_HOME_RUNS, true},
+                          {PR_ARCH_SB_OR_INNINGS, PR_STOLEN_BASES, true}, {PR_ARCH_RBI_OR_SHO, PR_RBI, true},
+                          {PR_ARCH_WALKS, PR_WALKS, true},         {PR_ARCH_STRIKEOUTS, PR_STRIKEOUTS, true}};
+  i32 k = 1;
+  for (const Place& pl : places) {
+    PR_SetI16(h, pl.archived, static_cast<i16>(100 * k));
+    if (pl.word) PR_SetI16(h, pl.season, static_cast<i16>(k));
+    else PR_SetI8(h, pl.season, static_cast<i8>(k));
+    ++k;
+  }
+  PR_SetI16(p, PR_ARCH_STRIKEOUTS, 2000);
+  PR_SetI16(p, PR_STRIKEOUTS_PITCHED, 150);
+  PR_SetI16(p, PR_HITS, 3);
+  using Total = i32 (*)(const PlayerRecord*);
+  const Total totals[] = {StatsDB_GetHitsTotal,        StatsDB_GetDoublesTotal,  StatsDB_GetTriplesTotal,
+                          StatsDB_GetHomeRunsTotal,    StatsDB_GetStolenBasesTotal, StatsDB_GetRbiTotal,
+                          StatsDB_GetWalksTotal,
+                          [](const PlayerRecord* r) { return static_cast<i32>(StatsDB_GetBatterStrikeoutsTotal(r)); }};
+  for (bool before : {true, false}) {
+    AttachSeason(162, before);
+    for (i32 i = 0; i < 8; ++i) {
+      EXPECT_EQ(totals[i](h), 100 * (i + 1) + (before ? i + 1 : 0)) << i << " " << before;
+      EXPECT_EQ(totals[i](p), i == 0 ? 3 : 0) << "a pitcher's batting: only his season hits " << i;
+    }
+    EXPECT_EQ(StatsDB_GetPitcherStrikeoutsTotal(p), before ? 2150 : 2000);
+    EXPECT_EQ(StatsDB_GetPitcherStrikeoutsTotal(h), 0);
+  }
+  EXPECT_EQ(StatsDB_GetHitsTotal(nullptr), 0);
+}
+
 }  // namespace
