@@ -1,5 +1,7 @@
 // Ziv Azuz's state record: set-up from the rules page, the checked adoption
 // of a saved block, and the read-only questions the rest of the game asks.
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "hud/duel.h"
@@ -161,7 +163,7 @@ i32 Duel_GetLeader() {
     if (Key(p) > Key(leader)) leader = p;
   return leader;
 }
-i32 Duel_GetLeadingScore() { return Count() < 1 ? 0 : static_cast<i32>(Key(Duel_GetLeader())); }
+i32 Duel_GetLeadingScore() { return Count() < 1 ? 0 : Duel_GetScore(Duel_GetLeader()); }
 i32 Duel_GetLeadMargin() {
   const i32 leader = Duel_GetLeader();
   i32 best = -1000;
@@ -172,7 +174,9 @@ i32 Duel_GetLeadMargin() {
     if (!any || s > best) best = s;
     any = true;
   }
-  return Duel_GetLeadingScore() - best;
+  // Scores of a restored state are not bounded: the margin saturates.
+  const i64 margin = static_cast<i64>(Duel_GetLeadingScore()) - best;
+  return static_cast<i32>(std::clamp<i64>(margin, INT32_MIN, INT32_MAX));
 }
 PlayerRecord* Duel_GetLeaderHitter() { return Duel_GetHitter(Duel_GetLeader()); }
 PlayerRecord* Duel_GetLeaderPitcher() { return Duel_GetPitcher(Duel_GetLeader()); }

@@ -102,6 +102,7 @@ int PosText_PutChar(PosText* t, char c) {
 }
 
 int PosText_PutCode(PosText* t, u8 code, u8 value) {
+  if (value == 0) return 1;  // a 0 operand would end the text: nothing to write
   if (t->length + 2 >= t->capacity) return 0;
   t->out[t->length++] = static_cast<char>(code);
   t->out[t->length++] = static_cast<char>(value);

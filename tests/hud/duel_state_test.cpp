@@ -1,6 +1,7 @@
 // Ziv Azuz's state: the rules, the turns, the standings, the computer's
 // picks, the assembled teams, each turn's controllers, the game start and
 // the saved block's checks.
+#include <cstdint>
 #include <utility>
 
 #include "duel_fixture.h"
@@ -92,6 +93,28 @@ TEST_F(DuelTest, LeaderAndPlacesBreakFullTiesOppositeWays) {
   EXPECT_EQ(Duel_GetLeader(), 1);
   EXPECT_EQ(Duel_GetLeadingScore(), 1);
   EXPECT_EQ(Duel_GetLeadMargin(), 1);
+}
+
+TEST_F(DuelTest, TheLeadingScoreAndMarginAreWholeScoresEvenWhenNegativeOrExtreme) {
+  LoadDefaultLeague();
+  Init(2);
+  struct Case {
+    i32 a, b;
+    i32 longest;
+    i32 leading, margin;
+  };
+  const Case cases[] = {
+      {-10, -12, 999, -10, 2},                           // the longest hit does not round the score
+      {INT32_MAX, INT32_MIN, 0, INT32_MAX, INT32_MAX},  // a restored state's extremes saturate
+  };
+  for (const Case& c : cases) {
+    SetU32(DUEL_OFF_SCORE + 0, c.a);
+    SetU32(DUEL_OFF_SCORE + 4, c.b);
+    SetU32(DUEL_OFF_LONGEST_HIT + 0, c.longest);
+    EXPECT_EQ(Duel_GetLeader(), 0) << c.a;
+    EXPECT_EQ(Duel_GetLeadingScore(), c.leading) << c.a;
+    EXPECT_EQ(Duel_GetLeadMargin(), c.margin) << c.a;
+  }
 }
 
 TEST_F(DuelTest, ANegativeScoreRanksBelowEveryHigherOne) {
