@@ -168,18 +168,31 @@ void BM_AudioUpdateInGame(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioUpdateInGame);
 
+// A nine-inning game's settings over a fresh event bus for the routing
+// benches; the bus is cleared and the settings given back at the end.
+struct RouteGame {
+  GameSettings settings{};
+  GameSettings* saved = gGame.settings;
+  RouteGame() {
+    Event_Init();
+    settings.word[GAMESETTINGS_WORD_INNINGS] = 9;
+    gGame.settings = &settings;
+  }
+  ~RouteGame() {
+    gGame.settings = saved;
+    Event_Init();
+  }
+  RouteGame(const RouteGame&) = delete;
+  RouteGame& operator=(const RouteGame&) = delete;
+};
+
 // One game event posted on the bus to the director (its list offered, then
 // the routing's chain, the commentary's stand-ins logging) and to the
 // positional sound's listener, over a pitch's usual events in turn; the
 // effect voices are serviced outside the timing (goal <= 2 us an event).
 void BM_RouteEvent(benchmark::State& state) {
   StartSoundSystem();
-  Event_Init();
-  static GameSettings settings;
-  settings = GameSettings{};
-  settings.word[GAMESETTINGS_WORD_INNINGS] = 9;
-  GameSettings* saved = gGame.settings;
-  gGame.settings = &settings;
+  const RouteGame game;
   Audio_RegisterDirector();
   struct Posted {
     u8 code;
@@ -205,8 +218,6 @@ void BM_RouteEvent(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(posted);
-  gGame.settings = saved;
-  Event_Init();
   Audio_TestReset();
 }
 BENCHMARK(BM_RouteEvent);
@@ -251,12 +262,7 @@ void BM_RouteRecordedGame(benchmark::State& state) {
   }
   StartSoundSystem();
   state.counters["bank"] = Sfx_GetBankCount();
-  Event_Init();
-  static GameSettings settings;
-  settings = GameSettings{};
-  settings.word[GAMESETTINGS_WORD_INNINGS] = 9;
-  GameSettings* saved = gGame.settings;
-  gGame.settings = &settings;
+  const RouteGame game;
   Audio_InitGameAudio();
   Audio_EnterGame();
   Audio_RegisterDirector();
@@ -286,8 +292,6 @@ void BM_RouteRecordedGame(benchmark::State& state) {
   state.counters["median_ns"] = static_cast<double>(times[times.size() / 2]);
   state.counters["events"] = static_cast<double>(events.size());
   state.SetItemsProcessed(static_cast<i64>(state.iterations()) * static_cast<i64>(events.size()));
-  gGame.settings = saved;
-  Event_Init();
   Audio_TestReset();
 }
 BENCHMARK(BM_RouteRecordedGame)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
