@@ -135,7 +135,10 @@ i32 Duel_GetRound() {
   const i32 perRound = Count() * (Count() - 1);
   return perRound > 0 ? CurrentTurn() / perRound + 1 : 1;
 }
-i32 Duel_GetInningEquivalent() { return Clamp(9 - Duel_GetRound() - Duel_GetRoundCount(), 1, 9); }
+i32 Duel_GetInningEquivalent() {
+  const i64 inning = 9 - static_cast<i64>(Duel_GetRound()) - Duel_GetRoundCount();
+  return static_cast<i32>(std::clamp<i64>(inning, 1, 9));
+}
 i32 Duel_GetHittingPlayer() { return ThisTurnField(TURN_HITTING); }
 i32 Duel_GetPitchingPlayer() { return ThisTurnField(TURN_PITCHING); }
 PlayerRecord* Duel_GetHitter(i32 p) { return ValidPlayer(p) ? Resolve(DUEL_OFF_HITTER + 4u * p) : nullptr; }
@@ -217,7 +220,7 @@ i32 Duel_LastTurnPitcherPoints() { return CurrentTurn() > 0 ? TurnField(CurrentT
 i32 Duel_LastTurnHitterPoints() { return CurrentTurn() > 0 ? TurnField(CurrentTurn() - 1, TURN_HITTER_POINTS) : 0; }
 int Duel_LastTurnPitcherWon() { return Duel_LastTurnPitcherPoints() >= Duel_LastTurnHitterPoints(); }
 int Duel_LastTurnWasLopsided() {
-  const i32 d = Duel_LastTurnPitcherPoints() - Duel_LastTurnHitterPoints();
+  const i64 d = static_cast<i64>(Duel_LastTurnPitcherPoints()) - Duel_LastTurnHitterPoints();
   return d >= LOPSIDED_POINTS || d <= -LOPSIDED_POINTS;
 }
 
@@ -256,7 +259,8 @@ void Duel_ClearLastResult() {
   SetU8(DUEL_OFF_LAST_HIT_RESULT, 0);
   SetU8(DUEL_OFF_LAST_PITCH_RESULT, 0);
 }
-f32 Duel_GetStreakFactor() { return static_cast<f32>(Get(DUEL_OFF_HIT_RUN) + 1) / 2.0f; }
+// A restored run is not bounded: widen before adding.
+f32 Duel_GetStreakFactor() { return static_cast<f32>(static_cast<i64>(Get(DUEL_OFF_HIT_RUN)) + 1) / 2.0f; }
 i32 Duel_GetLastPitchSpeed() { return Get(DUEL_OFF_PITCH_SPEED); }
 i32 Duel_GetLastPitchType() { return Get(DUEL_OFF_PITCH_TYPE); }
 i32 Duel_GetScreenVariant() { return Get(DUEL_OFF_VARIANT); }
