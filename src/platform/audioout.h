@@ -6,6 +6,7 @@
 // halt both leave a whole file. In a window the blocks feed SDL2's audio
 // device through a ring of 16 blocks; the update thread never waits: a
 // full ring drops the block, an empty ring plays silence, both counted.
+// The game's clock is trimmed by the ring's depth (see AudioDevice_Submit).
 // Headless runs and test programs never start SDL.
 #pragma once
 
@@ -14,6 +15,7 @@
 inline constexpr int AUDIOOUT_BLOCK_FRAMES = 800;   // stereo frames per block
 inline constexpr int AUDIOOUT_RING_BLOCKS = 16;
 inline constexpr int AUDIOOUT_START_BLOCKS = 3;     // the device starts once this many wait
+inline constexpr int AUDIOOUT_TARGET_BLOCKS = 5;    // the depth the game's pace keeps
 inline constexpr u32 AUDIOOUT_WAV_HEADER_BYTES = 44;
 
 enum AudioOutKind : int { AUDIOOUT_NULL = 0, AUDIOOUT_WAV = 1, AUDIOOUT_DEVICE = 2 };

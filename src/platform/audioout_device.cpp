@@ -2,9 +2,11 @@
 // Only AudioOut_OpenDevice (a run with a window) starts SDL's audio.
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "platform/audioout.h"
+#include "platform/clock.h"
 #include "platform/sys.h"
 
 namespace {
@@ -60,11 +62,20 @@ void AudioDevice_Submit(const i16* block, AudioOutCounts* counts) {
     gDevice.started = true;
     SDL_PauseAudioDevice(gDevice.id, 0);
   }
+  // The device's clock paces the game: the game's clock is trimmed by the
+  // ring's depth, 1 % a block off the target and at most 3 %, so a device
+  // that plays a little fast or slow neither runs dry nor overflows. (SDL's
+  // dummy driver sleeps whole milliseconds, 21 ms for 21.3 ms of sound.)
+  if (gDevice.started) {
+    const int off = AUDIOOUT_TARGET_BLOCKS - AudioRing_Queued(gDevice.ring);
+    Clock_SetRateTrim(std::clamp(off, -3, 3) * 10000);
+  }
 }
 
 void AudioDevice_Close(AudioOutCounts* counts) {
   if (!gDevice.id) return;
   SDL_CloseAudioDevice(gDevice.id);
+  Clock_SetRateTrim(0);
   counts->played = AudioRing_BlocksPlayed(gDevice.ring);
   counts->underruns = gDevice.underruns.load();
   Sys_Trace("audio: closed, %u blocks played, %u underruns, %u dropped", static_cast<unsigned>(counts->played),

@@ -20,12 +20,23 @@ bool sVirtual = false;
 u64 sVirtualUs = 0;
 ClockTickSource sTickSource = nullptr;
 std::chrono::steady_clock::time_point sTimerOrigin = std::chrono::steady_clock::now();
+// The trimmed monotonic clock: nanoseconds reached at the last change of
+// the trim, and the moment of that change.
+i32 sTrimPpm = 0;
+u64 sTrimBaseNs = 0;
+std::chrono::steady_clock::time_point sTrimAt = sTimerOrigin;
 u64 sOriginTicks = 0;           // ticks of the source when the count was written
 u64 sCountOffset = 0;           // count value written at that moment
 u64 sOverflowsDelivered = 0;    // overflows raised since the count was written
 u32 sMode = 0;
 
 std::chrono::steady_clock::time_point sNextVblank = std::chrono::steady_clock::now();
+
+u64 TrimmedNanoseconds(std::chrono::steady_clock::time_point now) {
+  const u64 ns = static_cast<u64>(std::chrono::duration_cast<std::chrono::nanoseconds>(now - sTrimAt).count());
+  const i64 extra = static_cast<i64>(ns / 1000000) * sTrimPpm + static_cast<i64>(ns % 1000000) * sTrimPpm / 1000000;
+  return sTrimBaseNs + static_cast<u64>(static_cast<i64>(ns) + extra);
+}
 
 u64 SourceTicks() {
   if (sTickSource) return sTickSource();
@@ -34,8 +45,7 @@ u64 SourceTicks() {
     // so ticks x 1000 / 9216 gives back exactly the virtual microseconds.
     return (sVirtualUs * 9216 + 999) / 1000;
   }
-  auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - sTimerOrigin).count();
-  return static_cast<u64>(ns) * 9216 / 1000000;
+  return TrimmedNanoseconds(std::chrono::steady_clock::now()) * 9216 / 1000000;
 }
 
 void Raise(int cause) {
@@ -103,6 +113,13 @@ bool Clock_IsVirtual() { return sVirtual; }
 void Clock_AdvanceVirtual(u64 microseconds) { sVirtualUs += microseconds; }
 u64 Clock_VirtualMicroseconds() { return sVirtualUs; }
 void Clock_SetTickSource(ClockTickSource source) { sTickSource = source; }
+void Clock_SetRateTrim(i32 ppm) {
+  if (ppm == sTrimPpm) return;
+  const auto now = std::chrono::steady_clock::now();
+  sTrimBaseNs = TrimmedNanoseconds(now);
+  sTrimAt = now;
+  sTrimPpm = ppm;
+}
 
 void Vblank_WaitNext() {
   if (!sVirtual) {

@@ -39,6 +39,11 @@ void Clock_SetVirtual(bool on);
 bool Clock_IsVirtual();
 void Clock_AdvanceVirtual(u64 microseconds);
 u64 Clock_VirtualMicroseconds();
+// The monotonic clock runs faster (positive) or slower than real time by
+// `ppm` parts per million from now on. A playing sound device trims it so
+// the game keeps pace with the device's own clock. The virtual clock and a
+// test's tick source ignore it.
+void Clock_SetRateTrim(i32 ppm);
 // Test hook: ticks since the timer started come from this function instead.
 using ClockTickSource = u64 (*)();
 void Clock_SetTickSource(ClockTickSource source);
