@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/test_font.h"
 #include "../tools/leaguebuild/leaguegen.h"
 #include "base/mem.h"
 #include "frontend/flash_shapes.h"
@@ -24,8 +25,15 @@ namespace {
 struct World {
   std::vector<u8> heap = std::vector<u8>(8u << 20);
   MemPool pool{};
-  FlashScreen screen{};
-  std::vector<u8> font, record = std::vector<u8>(TEXREC_SIZE, 0);
+  TestFontScreen font{TestFont_Record(Desc()), {SYM_Arial15}};
+
+  static TestFontDesc Desc() {  // 6-pixel glyphs
+    TestFontDesc desc;
+    desc.highest = 152;
+    desc.spaceAdvance = 6;
+    desc.advance = [](i32) -> u8 { return 6; };
+    return desc;
+  }
 
   World() {
     Sys_SetTraceEnabled(false);
@@ -42,21 +50,7 @@ struct World {
       Sys_Print("listview_bench: the sample league could not be built\n");
     TeamDB_LoadFromMemory(tables.teams.data(), static_cast<u32>(tables.teams.size()));
     StatsDB_LoadLeagueFromMemory(tables.players.data(), static_cast<u32>(tables.players.size()));
-    // A font of 6-pixel glyphs.
-    const u32 size = FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(152 - FONT_FIRST_CODE + 1);
-    font.assign(size + 4, 0);
-    WriteLE32(&font[0], size);
-    WriteLE16(&font[FONT_NAME], 1);
-    font[FONT_SPACE_ADVANCE] = 6;
-    WriteLE16(&font[FONT_HIGHEST_CODE], 152);
-    for (i32 c = FONT_FIRST_CODE; c <= 152; ++c) font[FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(c - FONT_FIRST_CODE) + 10] = 6;
-    WriteLEF32(&record[TEXREC_WIDTH], 1.0f / 64);
-    WriteLEF32(&record[TEXREC_HEIGHT], 1.0f / 64);
-    screen.header[MOVIE_HDR_FONTS] = reinterpret_cast<uintptr_t>(font.data());
-    screen.fontSymbols = {SYM_Arial15};
-    screen.textureRecords = record.data();
-    screen.textureRecordCount = 1;
-    Screen_SetCurrent(&screen);
+    Screen_SetCurrent(font.screen.get());
     Text_Reset();
     Screen_SelectFont(SYM_Arial15);
   }

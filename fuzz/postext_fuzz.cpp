@@ -10,6 +10,7 @@
 #include "frontend/flash_shapes.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/text.h"
+#include "../tests/support/test_font.h"
 #include "fuzz_buffer.h"
 #include "screens/columns_local.h"
 #include "screens/listview.h"
@@ -17,27 +18,13 @@
 namespace {
 
 // A font of varied advances (1-12 pixels) so that widths and moves vary.
-struct Font {
-  FlashScreen screen{};
-  std::vector<u8> font, record = std::vector<u8>(TEXREC_SIZE, 0);
-  Font() {
-    const i32 highest = 255;
-    const u32 size = FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(highest - FONT_FIRST_CODE + 1);
-    font.assign(size + 4, 0);
-    WriteLE32(&font[0], size);
-    WriteLE16(&font[FONT_NAME], 1);
-    font[FONT_SPACE_ADVANCE] = 4;
-    WriteLE16(&font[FONT_HIGHEST_CODE], static_cast<u16>(highest));
-    for (i32 c = FONT_FIRST_CODE; c <= highest; ++c)
-      font[FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(c - FONT_FIRST_CODE) + 10] = static_cast<u8>(1 + c % 12);
-    WriteLEF32(&record[TEXREC_WIDTH], 1.0f / 64);
-    WriteLEF32(&record[TEXREC_HEIGHT], 1.0f / 64);
-    screen.header[MOVIE_HDR_FONTS] = reinterpret_cast<uintptr_t>(font.data());
-    screen.fontSymbols = {SYM_Arial15};
-    screen.textureRecords = record.data();
-    screen.textureRecordCount = 1;
-  }
-};
+TestFontDesc FuzzFontDesc() {
+  TestFontDesc desc;
+  desc.highest = 255;
+  desc.spaceAdvance = 4;
+  desc.advance = [](i32 c) -> u8 { return static_cast<u8>(1 + c % 12); };
+  return desc;
+}
 
 void Check(const char* out, i32 capacity) {
   const size_t n = strnlen(out, static_cast<size_t>(capacity));
@@ -54,10 +41,10 @@ void Check(const char* out, i32 capacity) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static Font font;
+  static TestFontScreen font(TestFont_Record(FuzzFontDesc()), {SYM_Arial15});
   static FuzzBuffer out(4096);
   if (size < 4 || size > 4096) return 0;
-  Screen_SetCurrent(&font.screen);
+  Screen_SetCurrent(font.screen.get());
   Text_Reset();
   Screen_SelectFont(SYM_Arial15);
 

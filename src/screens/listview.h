@@ -261,6 +261,9 @@ i32 ListView_CountRows(i32 slot);  // filled visible rows; stores the full count
 i32 ListView_GetRowCount(i32 slot);
 const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading);
 const u8* ListView_GetItem(i32 slot, i32 visibleRow);
+// The n-th player (0 first) of the awards page's category; the last one
+// when fewer match, null when none does.
+const u8* ListView_GetAwardContender(i32 n);
 
 // --- Cursor, columns, marks, sorting, paging ---
 i32 ListView_Scroll(i32 slot, i32 delta, i32 sound);
@@ -275,6 +278,8 @@ i32 ListView_ToggleMark(i32 slot);
 i32 ListView_ToggleTradeMark(i32 slot);
 void ListView_RefreshTradeMarks();
 i32 ListView_GetMarks(i32 slot, const i16** marks);
+// The items of the first (mark count) marks -> their number (at most 8).
+i32 ListView_GetMarkedItems(i32 slot, const u8** items);
 i32 ListView_IsRowMarked(i32 slot, i32 visibleRow);
 void ListView_ClearMarks(i32 slot);
 i32 ListView_SortByColumn(i32 slot, i32 index);
@@ -290,6 +295,14 @@ i32 ListView_StepLeagueFilter(i32 slot, i32 delta);
 i32 ListView_GetFocusedSlot();
 i32 ListView_ResetFocus();
 void ListView_SwitchFocus();
+// The focused trade list scrolled, sorted again and its marks refreshed.
+void ListView_ResortFocused();
+// A team's eleven strengths (positions 2-9, starters, bullpen, closer):
+// side -1 -> their weighted sum; side 0 or 1 -> stored in that side's row, 0.
+i32 ListView_RateTeamForTrade(i32 side, i32 team);
+i32 ListView_GetTradeRating(i32 side, i32 part);
+// The slot's cycle back at its first column list.
+void ListView_ResetColumnSet(ListSlot* slot);
 i32 ListView_GetTeamColumnValue(i32 slot, i32 column);
 
 // The visible columns a slot's row shows: entries of its column list, n.

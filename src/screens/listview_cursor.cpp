@@ -3,16 +3,33 @@
 // column, paging, team, view and league filter, and the trade focus.
 #include <utility>
 
+#include "franchise/franchise_lists.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/shell_chain.h"
 #include "league/teamdb.h"
+#include "roster/trade_ratings.h"
 #include "screens/listview_local.h"
+#include "screens/profile.h"
 #include "season/list_sources.h"
 #include "sound/sfx.h"
 
 namespace {
 
 i32 sFocus = 0;  // the trade list that has the focus: slot 0 or 1
+i32 sTradeRatings[2][11] = {};  // per side: positions 2-9, starters, bullpen, closer
+
+bool DraftOrFreeAgents(u16 k) {
+  return ListView_IsKind(k, {SYM_Franchise_MidSeasonFA_Menu, SYM_Season_FreeAgent_Menu, SYM_Franchise_Contracts_Menu,
+                             SYM_Franchise_Free_Agent_Draft_Menu, SYM_Season_UserDraft_Menu,
+                             SYM_Franchise_RookieDraft_Menu, SYM_Franchise_Draft_Menu});
+}
+bool TeamStatsKind(u16 k) {
+  return ListView_IsKind(k, {SYM_Team_Stats_Menu, SYM_Season_TeamStats_Menu, SYM_Franchise_TeamStats_Menu,
+                             SYM_Trny_Team_Stats_Menu});
+}
+// The page categories of the user high scores: wins, losses, winning
+// percentage, batting average, runs and home runs.
+constexpr i32 kHighScoreFields[6] = {323, 324, 325, 330, 327, 326};
 
 const ListLayout& Layout(const ListSlot& s) { return s.layout ? *s.layout : gDefaultListLayout; }
 i32 Frozen(const ListSlot& s) { return Layout(s).frozenColumns > 0 ? Layout(s).frozenColumns : 0; }
@@ -66,6 +83,20 @@ void SortBy(ListSlot& s, i32 field) {
       TeamDB_SortByField(field);
     else
       TeamDB_SortByFieldReverse(field);
+    return;
+  }
+  if (s.source == LIST_COACHES) {
+    if (first)
+      Staff_SortByField(field);
+    else
+      Staff_SortByFieldAscending(field);
+    return;
+  }
+  if (s.source == LIST_USERS) {
+    if (first)
+      UserRec_SortDescending(field);
+    else
+      UserRec_SortAscending(field);
     return;
   }
   if (s.source != LIST_PLAYERS) return;
@@ -353,6 +384,17 @@ i32 ListView_SetPage(i32 slot, i32 page) {
     s.firstRow = 0;
   }
   if (ListView_IsKind(s.kind, {SYM_Franchise_Draft_Summary_Menu, SYM_Season_Draft_Menu})) s.rowCount = 0;
+  if (s.kind == SYM_Franchise_Coaches_Scouts_Menu)
+    if (const StaffRoleInfo* role = Staff_GetRoleInfo(page)) ListView_SetTerm(&s, 373, static_cast<u8>(role->letter));
+  if (DraftOrFreeAgents(s.kind))
+    if (const DraftPositionFilter* filter = Draft_GetPositionFilter(page)) {
+      // The page's filter is the query's third term.
+      if (s.query[0].code != QUERY_END && s.query[1].code != QUERY_END) {
+        const bool ended = s.query[2].code == QUERY_END;
+        s.query[2] = StatQuery{filter->field, filter->value};
+        if (ended) s.query[3] = StatQuery{QUERY_END, 0};
+      }
+    }
   ListView_Scroll(slot, 0, 1);
   return page;
 }
@@ -367,7 +409,10 @@ i32 ListView_StepPage(i32 slot, i32 delta, i32 low, i32 high) {
 i32 ListView_StepPageInRange(i32 slot, i32 delta, i32 count) {
   if (count == 0) return ListView_GetPage(slot);  // no pages: the page stays
   if (count < 0) count = 1;
-  return ListView_StepPage(slot, delta, 0, count - 1);
+  const i32 page = ListView_StepPage(slot, delta, 0, count - 1);
+  if (ListView_GetKind(slot) == SYM_UR_Highscores_Menu && page >= 0 && page < 6)
+    UserRec_SortDescending(kHighScoreFields[page]);
+  return page;
 }
 
 i32 ListView_SetTeam(i32 slot, i32 team) {
@@ -392,6 +437,8 @@ i32 ListView_SetTeam(i32 slot, i32 team) {
   } else if (ListView_IsKind(s.kind, {SYM_Season_Rosters_Menu, SYM_Franchise_Rosters_Menu})) {
     s.query[0] = {kTeam, team};
     s.query[1] = {QUERY_END, 0};
+  } else if (DraftOrFreeAgents(s.kind)) {
+    // Their pools keep the query's team (free agents, the draft pool).
   } else if (StatQuery* t = ListView_FindTerm(&s, kTeam)) {
     t->value = team;
   }
@@ -412,6 +459,22 @@ i32 ListView_SetView(i32 slot, i32 view) {
   if (!ListView_ValidSlot(slot)) return 0;
   ListSlot& s = gListSlots[slot];
   s.view = static_cast<i8>(view);
+  constexpr u16 kTeam = static_cast<u16>(StatField::TEAM);
+  if (ListView_IsKind(s.kind, {SYM_Franchise_Draft_Roster_Menu, SYM_Season_Draft_Roster_Menu})) {
+    // Pitchers in view 1, the others in view 0.
+    const StatQuery q[] = {{kTeam, s.team},
+                           view == 1 ? StatQuery{static_cast<u16>(StatField::POSITION), 1} : StatQuery{QUERY_POSITION_NOT, 1},
+                           {QUERY_END, 0}};
+    for (i32 i = 0; i < LIST_QUERY_TERMS; ++i) s.query[i] = i < 3 ? q[i] : StatQuery{QUERY_END, 0};
+    ListView_SetTeam(slot, s.team);
+    s.sortColumn = -1;
+    ListView_CountColumns(&s);
+  }
+  if (TeamStatsKind(s.kind)) {
+    s.columns = view == 1 ? gTeamPitchingColumns : gTeamBattingColumns;
+    s.sortColumn = -1;
+    ListView_CountColumns(&s);
+  }
   for (u16 code : {static_cast<u16>(QUERY_NOT_YET_USED), static_cast<u16>(QUERY_NOT_IN_LINEUP),
                    static_cast<u16>(QUERY_IN_LINEUP), static_cast<u16>(QUERY_USED),
                    static_cast<u16>(StatField::GAME_SIDE)})
@@ -447,6 +510,50 @@ void ListView_SwitchFocus() {
     ListView_SortByColumn(sFocus, column);
     ListView_SortByColumn(sFocus, column);
   }
+}
+
+void ListView_ResortFocused() {
+  const i32 column = gListSlots[sFocus].sortColumn;
+  ListView_Scroll(sFocus, 0, 1);
+  if (column >= 0) {
+    ListView_SortByColumn(sFocus, column);
+    ListView_SortByColumn(sFocus, column);
+  }
+  ListView_RefreshTradeMarks();
+}
+
+i32 ListView_RateTeamForTrade(i32 side, i32 team) {
+  // Positions 2-9, then the starters (role 1), the bullpen (0), the closer (-1).
+  i32 parts[11];
+  for (i32 i = 0; i < 8; ++i) parts[i] = Rating_RoleStrength(team, i + 2, 0);
+  for (i32 i = 0; i < 3; ++i) parts[8 + i] = Rating_RoleStrength(team, 1 - i, 0);
+  if (side == 0 || side == 1) {
+    for (i32 i = 0; i < 11; ++i) sTradeRatings[side][i] = parts[i];
+    return 0;
+  }
+  i32 sum = 0;
+  for (i32 i = 0; i < 8; ++i) sum += parts[i];
+  return sum + 5 * parts[8] + 3 * parts[9] + parts[10];
+}
+
+i32 ListView_GetTradeRating(i32 side, i32 part) {
+  return (side == 0 || side == 1) && part >= 0 && part < 11 ? sTradeRatings[side][part] : 0;
+}
+
+i32 ListView_GetMarkedItems(i32 slot, const u8** items) {
+  if (!ListView_ValidSlot(slot) || !items) return 0;
+  const ListSlot& s = gListSlots[slot];
+  const i32 count = s.markCount < LIST_MARKS ? s.markCount : LIST_MARKS;
+  for (i32 i = 0; i < count; ++i) items[i] = s.marks[i] >= 0 ? ListView_GetItem(slot, s.marks[i] - s.firstRow) : nullptr;
+  return count > 0 ? count : 0;
+}
+
+void ListView_ResetColumnSet(ListSlot* s) {
+  if (!s || !s->cycle) return;
+  s->cycle->index = 0;
+  s->columns = s->cycle->lists[0];
+  ListView_CountColumns(s);
+  s->columnScroll = 0;
 }
 
 i32 ListView_GetTeamColumnValue(i32 slot, i32 column) {

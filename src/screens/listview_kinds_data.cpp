@@ -39,9 +39,7 @@ const ListLayout kBullpen2Layout = {LAYOUT(2, 2, 0, 2, 1), {0, 200}, {L, L}};
 const ListLayout kBoxScoreLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 180, 300, 420}, {L, 0, 0, 0}};
 
 constexpr u16 kStandingsColumns[] = {11, 290, 291, 292, 305, 303, 304, 298, 302, 0};
-constexpr u16 kTeamBattingColumns[] = {11, 200, 217, 220, 230, 232, 233, 234, 235, 236, 0};
 constexpr u16 kSaveColumns[] = {313, 320, 314, 0};
-constexpr u16 kTeamSelectColumns[] = {11, 0};
 constexpr u16 kLineupsColumns[] = {196, 5, 2, 217, 220, 234, 235, 200, 230, 236, 0};
 constexpr u16 kDoubleSwitch1Columns[] = {310, 211, 5, 2, 200, 230, 232, 210, 217, 0};
 constexpr u16 kBenchColumns[] = {196, 5, 2, 200, 230, 232, 210, 217, 0};
@@ -59,6 +57,8 @@ constexpr StatQuery kBullpen2Query[] = {{kSide, 0}, {QUERY_NOT_YET_USED, 0}, {kP
 
 }  // namespace
 
+const u16 gTeamSelectColumns[] = {11, 0};
+const u16 gTeamBattingColumns[] = {11, 200, 217, 220, 230, 232, 233, 234, 235, 236, 0};
 const u16 gBattingStatsColumns[] = {2, 196, 200, 210, 217, 233, 220, 230, 232, 234, 235, 236, 237, 0};
 const u16 gPitchingStatsColumns[] = {2, 196, 290, 291, 272, 265, 266, 274, 281, 263, 262, 267, 0};
 // RANK, Name, Team and the category the page shows.
@@ -74,7 +74,7 @@ const ListKindEntry gListKinds[] = {
     {SYM_Load_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
     {SYM_Rosters_Load_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
     {SYM_RULES_SCREEN, nullptr, nullptr, nullptr, nullptr},
-    {SYM_TeamSelect1_Menu, kTeamSelectColumns, &kTeamSelectLayout, Info_TeamSelectText, nullptr},
+    {SYM_TeamSelect1_Menu, gTeamSelectColumns, &kTeamSelectLayout, Info_TeamSelectText, nullptr},
     {SYM_Season_PlayerStats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
     {SYM_Trny_Player_Stats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
     {SYM_Franchise_PostPlayerStats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
@@ -94,9 +94,9 @@ const ListKindEntry gListKinds[] = {
     {SYM_Franchise_Player_Progress_Menu, nullptr, nullptr, Info_PlayerProgressText, nullptr},
     {SYM_Franchise_PLVRecords_Menu, nullptr, nullptr, Info_RecordsText, nullptr},
     {SYM_Season_PLVRecords_Menu, nullptr, nullptr, Info_RecordsText, nullptr},
-    {SYM_Trny_Team_Stats_Menu, kTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
-    {SYM_Franchise_TeamStats_Menu, kTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
-    {SYM_Season_TeamStats_Menu, kTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
+    {SYM_Trny_Team_Stats_Menu, gTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
+    {SYM_Franchise_TeamStats_Menu, gTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
+    {SYM_Season_TeamStats_Menu, gTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
     {SYM_Franchise_LeagueLeaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
     {SYM_Season_LeagueLeaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
     {SYM_Trny_League_Leaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
@@ -193,15 +193,15 @@ const ListKindEntry gListKinds[] = {
     {SYM_PlayerFinder_Menu, gBattingStatsColumns, nullptr, Info_PlayerFinderText, nullptr},
     {SYM_Franchise_Owner_Menu, nullptr, nullptr, Info_OwnerGoalsText, nullptr},
     {SYM_SignIn_Menu, nullptr, nullptr, Info_NoText, nullptr},
-    {SYM_Online_Config_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LobbySel_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_Lobby_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LobbyBottom_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LobbyKeyboard_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Config_Menu, nullptr, &gOnlineConfigLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LobbySel_Menu, nullptr, &gOnlineLobbiesLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Lobby_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LobbyBottom_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LobbyKeyboard_Menu, nullptr, &gOnlineChatLayout, Info_OnlineScreenText, nullptr},
     {SYM_Online_Challenge_Menu, nullptr, nullptr, Info_NoText, nullptr},
-    {SYM_Online_LeagueList_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LeagueLobby_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LeagueLobbyBottom_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LeagueList_Menu, nullptr, &gOnlineLobbiesLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LeagueLobby_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LeagueLobbyBottom_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineScreenText, nullptr},
     {SYM_Franchise_Quorril2_Menu, nullptr, &kDefaultCopyLayout, nullptr, nullptr},
     {SYM_Franchise_Quorril3_Menu, nullptr, &kDefaultCopyLayout, nullptr, nullptr},
     {SYM_Franchise_CareerProfile1_Menu, nullptr, nullptr, Info_CareerProfileText, nullptr},
@@ -211,13 +211,13 @@ const ListKindEntry gListKinds[] = {
     {SYM_MatchList_Menu, nullptr, nullptr, Info_NoText, nullptr},
     {SYM_OnlineFriends_Menu, nullptr, nullptr, Info_NoText, nullptr},
     {SYM_OnlineOpponents_Menu, nullptr, nullptr, Info_NoText, nullptr},
-    {SYM_OnlineLeaders_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Download_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_EULA_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_SignIn_Menu, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_Acc_Create, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_Acc_Create, nullptr, nullptr, Info_OnlineScreenText, nullptr},
-    {SYM_Online_News, nullptr, nullptr, Info_OnlineScreenText, nullptr},
+    {SYM_OnlineLeaders_Menu, nullptr, &gOnlineLeadersLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Download_Menu, nullptr, &gOnlineDownloadLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_EULA_Menu, nullptr, &gOnlineEulaLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_SignIn_Menu, nullptr, &gOnlineSignInLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Acc_Create, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Acc_Create, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_News, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
     {SYM_Franchise_PowerAlley_Menu, nullptr, nullptr, Info_PowerRankingText, nullptr},
     {SYM_UR_PitchTendencies1_Menu, nullptr, nullptr, Info_PitchFilterText, nullptr},
     {SYM_UR_BatTendencies1_Menu, nullptr, nullptr, Info_PitchFilterText, nullptr},

@@ -44,3 +44,30 @@ i32 ListView_TakePopRequest();
 i32 ListView_ColumnBar(i32 slot, i32* x, i32* width);
 // Whether the columns can still scroll one step right (found silently).
 i32 ListView_RightArrowShows(i32 slot);
+
+// The slot's query replaced by a copy of q (five terms at most).
+void ListView_CopyQuery(ListSlot* s, const StatQuery* q);
+// The kind adjustments by slot, cycle and source, and the player card's.
+void ListView_AdjustBySlot(ListSlot* s);
+bool ListView_IsPlayerCardKind(u16 kind);
+void ListView_AdjustPlayerCard(ListSlot* s, u16 kind);
+// Coach and user accessors of a slot.
+void ListView_UseCoachAccessors(ListSlot* s);
+void ListView_UseUserAccessors(ListSlot* s);
+
+// The column lists and cycles the lists choose when they open.
+extern const u16 gDraftColumns[], gDraftSideColumns[], gLineupCardColumns[], gDepthChartColumns[];
+extern const u16 gTeamPitchingColumns[], gTeamBattingColumns[], gTrainingColumns[], gPerformanceColumns[];
+extern const u16 gPlayerCardColumns[], gTeamSelectColumns[];
+extern const u16 gCardPitchRatingColumns[], gCardBatRatingColumns[], gCardDefenseColumns[], gCardPitchStatColumns[];
+extern const u16 gCardBatStatColumns[], gCardFieldingColumns[];
+extern ColumnSetCycle gRosterCycle, gTradeCycles[2][2], gRotationCycle, gOrderCycle, gBenchCycle, gEditRosterCycle;
+extern ColumnSetCycle gHitterOfferCycle, gPitcherOfferCycle, gLastSeasonCycle;
+// Their layouts, and the online screens'.
+extern const ListLayout gUserCardLayout, gUserCardSideLayout, gChallengeLayout0, gChallengeLayout1,
+    gChallengeSideLayout, gBudgetLayout0, gBudgetSideLayout, gAwardsLayout0, gTeamAwardsLayout0, gAwardsSideLayout,
+    gOfferLayout0, gOfferSideLayout, gDepthOrderLayout, gDepthBackupLayout, gDepthBenchLayout, gPregameOrderLayout,
+    gPregameBenchLayout, gTrainingLayout, gPerformanceLayout, gPlayerCardRowLayout, gTeamSelectSideLayout,
+    gPickTeamLayout0, gPickTeamLayout2, gCardRatingsLayout, gCardDefenseLayout, gCardStatsLayout, gCardTextLayout;
+extern const ListLayout gOnlineEulaLayout, gOnlineConfigLayout, gOnlineSignInLayout, gOnlineFormLayout,
+    gOnlineLobbiesLayout, gOnlinePlayersLayout, gOnlineChatLayout, gOnlineLeadersLayout, gOnlineDownloadLayout;

@@ -108,8 +108,9 @@ void* ListView_InGameDispatcher(const ScreenMessage& m) {
 }
 
 void ListView_LayoutListBody(char* out, i32 capacity, ListSlot* slot) {
-  if (!slot) return;
-  const i32 number = slot->slotNumber;
+  if (!slot || slot < gListSlots || slot >= gListSlots + LIST_SLOTS) return;
+  // The slot's place, not its number: the draft's side lists answer as 0.
+  const i32 number = static_cast<i32>(slot - gListSlots);
   const i32 visible = Layout(*slot).visibleRows;
   ListView_CountRows(number);
   const ListColourFn colour = slot->colour ? slot->colour : ListView_StandardColour;

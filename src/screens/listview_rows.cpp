@@ -1,12 +1,16 @@
 // The rows of a list: how many a kind has and which item stands in a row,
 // with the heading rows of the line-up card. Rows are not stored; every
 // count and item walks the list's source from the start.
+#include "franchise/franchise_lists.h"
 #include "frontend/flash_symbol_ids.h"
+#include "league/franchise_state.h"
+#include "league/neighbours.h"
 #include "league/teamdb.h"
+#include "online/online_lists.h"
 #include "roster/lineup.h"
 #include "screens/listview_local.h"
+#include "screens/profile.h"
 #include "season/list_sources.h"
-#include "league/neighbours.h"
 
 namespace {
 
@@ -48,6 +52,41 @@ const PlayerRecord* NthQualified(const ListSlot* s, i32 r) {
     if (Qualifies(s, p) && r-- == 0) return p;
   }
   return nullptr;
+}
+
+constexpr i32 kMaxCoaches = 9999;
+constexpr i32 kMaxUsers = 10;  // the user statistics list
+
+i32 CountCoaches(const StatQuery* q) {
+  i32 n = 0;
+  for (const u8* c = Staff_NextMatch(nullptr, q, 0); c && n < kMaxCoaches; c = Staff_NextMatch(c, q, 0)) ++n;
+  return n;
+}
+i32 CountUsers(const StatQuery* q) {
+  i32 n = 0;
+  for (const u8* u = UserRec_NextMatch(nullptr, q, 0); u && n < 32767; u = UserRec_NextMatch(u, q, 0)) ++n;
+  return n;
+}
+
+// The coaches a hiring list shows: the user's staff ('F') or the post's
+// free coaches.
+bool HiringOwnStaff() { return FreeAgent_GetHiringCoachType() == 'F'; }
+void HiringQuery(StatQuery* q) {
+  if (HiringOwnStaff()) {
+    q[0] = StatQuery{374, Franchise_GetUserTeam()};
+  } else {
+    q[0] = StatQuery{373, static_cast<u8>(FreeAgent_GetHiringCoachType())};
+  }
+  q[1] = StatQuery{QUERY_END, 0};
+}
+
+// The online lists by kind: configurations, lobbies, lobby users, one row.
+i32 OnlineCount(u16 k) {
+  if (k == SYM_Quenbry_Menu) return Online_OneRow();
+  if (ListView_IsKind(k, {SYM_Online_Config_Menu, SYM_SignIn_Menu})) return Online_ConfigRowCount();
+  if (ListView_IsKind(k, {SYM_Online_LobbySel_Menu, SYM_Online_LeagueList_Menu})) return Online_LobbyRowCount();
+  if (ListView_IsKind(k, {SYM_Online_Lobby_Menu, SYM_Online_LeagueLobby_Menu})) return Online_LobbyUserRowCount();
+  return -1;
 }
 
 i32 CountTeams(ListSlot* s) {
@@ -107,6 +146,7 @@ i32 FullCount(ListSlot* s) {
   if (ListView_IsKind(k, {SYM_Franchise_PowerAlley_Menu, SYM_Rosters_Summary_Menu, SYM_Rosters_ReleaseTeam_Menu,
                           SYM_Franchise_CustomBudgets_Menu}))
     return 30;
+  if (const i32 online = OnlineCount(k); online >= 0) return online;
   if (ListView_IsKind(k, {SYM_Franchise_IndividualAwards_Menu, SYM_Season_IndividualAwards_Menu,
                           SYM_Franchise_IndividualAwardsNoBack_Menu}))
     return 22;
@@ -155,8 +195,26 @@ i32 FullCount(ListSlot* s) {
     return 18;
   if (ListView_IsKind(k, {SYM_Rosters_EPPitching2_Menu, SYM_Rosters_CPPitching2_Menu})) return 17;
   if (PregameCard(k)) return LineupCard(s, -1, nullptr);
-  if (ListView_IsKind(k, {SYM_Change_User_Menu, SYM_UR_Stats_Menu})) return 1;  // no users yet: the new-user row
+  if (k == SYM_Change_User_Menu) return CountUsers(s->query) + 1;  // and the new-user row
+  if (k == SYM_UR_Stats_Menu) {
+    const i32 users = CountUsers(s->query) + 1;
+    return users < kMaxUsers ? users : kMaxUsers;
+  }
+  if (k == SYM_UR_Highscores_Menu) return UserRec_GetCount();
+  if (k == SYM_UserRecords_Menu) {
+    const StatQuery freeSlot[] = {{322, 1}, {QUERY_END, 0}};
+    return UserRec_GetCount() + (UserRec_NextMatch(nullptr, freeSlot, 0) ? 1 : 0);
+  }
+  if (k == SYM_Franchise_Coaches_Scouts_Menu) return CountCoaches(s->query);
+  if (ListView_IsKind(k, {SYM_Franchise_OffSeasonHireCoaches_Menu, SYM_Franchise_CoachSigning_Menu})) {
+    if (HiringOwnStaff()) return 5;
+    StatQuery q[2];
+    HiringQuery(q);
+    return CountCoaches(q);
+  }
   if (s->source == LIST_TEAMS) return CountTeams(s);
+  if (s->source == LIST_COACHES) return CountCoaches(s->query);
+  if (s->source == LIST_USERS) return CountUsers(s->query);
   return StatsDB_CountMatches(nullptr, s->query, 0);
 }
 
@@ -202,10 +260,24 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
       if (InFilterRange(s, t) && Playoffs_IsTeamInPlayoffs(t) && n-- == 0) return TeamDB_GetTeam(t);
     return nullptr;
   }
+  if (k == SYM_Franchise_OffSeasonHireCoaches_Menu) {
+    StatQuery q[2];
+    HiringQuery(q);
+    return Staff_NextMatch(nullptr, q, r);
+  }
+  if (ListView_IsKind(k, {SYM_Change_User_Menu, SYM_UR_Stats_Menu})) {
+    // The row after the last user holds the built-in record ("NO USER").
+    const i32 users = CountUsers(s->query);
+    if (r < users) return UserRec_NextMatch(nullptr, s->query, r);
+    const bool room = k == SYM_Change_User_Menu || users < kMaxUsers;
+    return r == users && room ? Profile_GetUser(0) : nullptr;
+  }
   if (s->source == LIST_TEAMS) {
     u32* t = TeamDB_NextMatch(nullptr, s->query, r);
     return t ? TeamDB_SlotTeam(t) : nullptr;
   }
+  if (s->source == LIST_COACHES) return Staff_NextMatch(nullptr, s->query, r);
+  if (s->source == LIST_USERS) return UserRec_NextMatch(nullptr, s->query, r);
   if (s->source != LIST_PLAYERS) return nullptr;
   StatsSlot* m = StatsDB_NextMatch(nullptr, s->query, r);
   return m ? StatsDB_SlotRecord(m)->bytes : nullptr;
@@ -216,4 +288,27 @@ const u8* ListView_GetItem(i32 slot, i32 visibleRow) {
   // Past the row count there is no item.
   if (gListSlots[slot].firstRow + visibleRow >= gListSlots[slot].rowCount) return nullptr;
   return ListView_GetRowItem(slot, visibleRow, nullptr);
+}
+
+const u8* ListView_GetAwardContender(i32 n) {
+  // Categories 0 and 2 all players of the league, 1 and 3 its pitchers,
+  // 4-12 and 13-21 its players at position (category - 3) or (- 12).
+  const i32 category = Info_GetAwardsCategory();
+  StatQuery q[4] = {{QUERY_LEAGUE, Info_GetAwardsLeague()}, {QUERY_END, 0}, {QUERY_END, 0}, {QUERY_END, 0}};
+  constexpr u16 kPosition = static_cast<u16>(StatField::POSITION);
+  if (category == 1 || category == 3) {
+    q[1] = StatQuery{199, 0};
+    q[2] = StatQuery{193, 0};
+  } else if (category >= 4 && category <= 12) {
+    q[1] = StatQuery{kPosition, category - 3};
+  } else if (category >= 13 && category <= 21) {
+    q[1] = StatQuery{kPosition, category - 12};
+  }
+  const PlayerRecord* last = nullptr;
+  i32 seen = 0;
+  for (StatsSlot* m = StatsDB_NextMatch(nullptr, q, 0); m; m = StatsDB_NextMatch(m, q, 0)) {
+    last = StatsDB_SlotRecord(m);
+    if (seen++ == n) break;
+  }
+  return last ? last->bytes : nullptr;
 }

@@ -5,9 +5,11 @@
 
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/shell.h"
+#include "franchise/franchise_lists.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
 #include "screens/listview_local.h"
+#include "screens/profile.h"
 #include "sound/sfx.h"
 
 ListSlot gListSlots[LIST_SLOTS];
@@ -31,22 +33,24 @@ i32 PlayerInt(const void* r, i32 field) {
 const char* PlayerText(const void* r, i32 field) {
   return r ? StatsDB_GetPlayerFieldText(static_cast<const PlayerRecord*>(r), static_cast<StatField>(field)) : "";
 }
+int CoachIsInteger(i32 field) { return Staff_IsIntegerField(field); }
+f32 CoachFloat(const void* r, i32 field) { return r ? Staff_GetFieldFloat(static_cast<const u8*>(r), field) : 0.0f; }
+i32 CoachInt(const void* r, i32 field) { return r ? Staff_GetField(static_cast<const u8*>(r), field) : 0; }
+int UserIsInteger(i32 field) { return UserRec_IsIntegerField(field); }
+f32 UserFloat(const void* r, i32 field) { return r ? UserRec_GetFloatField(r, field) : 0.0f; }
+i32 UserInt(const void* r, i32 field) { return r ? UserRec_GetIntField(r, field) : 0; }
+const char* NoText(const void*, i32) { return ""; }
 int TeamIsInteger(i32 field) { return TeamDB_IsFieldNotFloat(field); }
 f32 TeamFloat(const void* r, i32 field) { return r ? TeamDB_GetFieldFloat(static_cast<const u8*>(r), field) : 0.0f; }
 i32 TeamInt(const void* r, i32 field) { return r ? TeamDB_GetField(static_cast<const u8*>(r), field) : 0; }
 const char* TeamText(const void* r, i32 field) { return r ? TeamDB_GetFieldText(static_cast<const u8*>(r), field) : ""; }
 
-void CopyQuery(ListSlot* s, const StatQuery* q) {
-  i32 n = 0;
-  for (; q && q[n].code != QUERY_END && n < LIST_QUERY_TERMS - 1; ++n) s->query[n] = q[n];
-  for (; n < LIST_QUERY_TERMS; ++n) s->query[n] = StatQuery{QUERY_END, 0};
-}
 
 // The adjustments of the kinds that open differently from their table row.
 void Adjust(ListSlot* s) {
   const u16 k = s->kind;
   if (ListView_IsKind(k, {SYM_PlayerFinder_Menu, SYM_Season_PostPlayerStats_Menu, SYM_Franchise_PostPlayerStats_Menu,
-                          SYM_Trny_Player_Stats_Menu, SYM_Season_PlayerStats_Menu, SYM_Franchise_PlayerStats_Menu}))
+                          SYM_Trny_Player_Stats_Menu}))
     s->cycle = &gPlayerStatsCycle;
   if (ListView_IsKind(k, {SYM_Season_TeamStandings_Menu, SYM_Franchise_TeamStandings_Menu, SYM_Team_Standings_Menu})) {
     TeamDB_SortByField(TF_STANDINGS_KEY);
@@ -89,8 +93,9 @@ void Adjust(ListSlot* s) {
                           SYM_Franchise_Minor_Roster})) {
     // Slot 0 lists the minor leaguers, the others the major leaguers.
     const StatQuery q[] = {{static_cast<u16>(StatField::TEAM), s->team}, {199, s->slotNumber == 0 ? 1 : 0}, {QUERY_END, 0}};
-    CopyQuery(s, q);
+    ListView_CopyQuery(s, q);
   }
+  ListView_AdjustBySlot(s);
   if (k == 0) {
     s->rowHighlight = 0;
     s->columnHighlight = 0;
@@ -129,7 +134,7 @@ ListSlot* Begin(i32 slot, i32 argument) {
   s->text = nullptr;
   s->columns = nullptr;
   Shell_SetMenuSoundMask(24);
-  CopyQuery(s, kBaseQuery);
+  ListView_CopyQuery(s, kBaseQuery);
   return s;
 }
 
@@ -137,7 +142,7 @@ void Apply(ListSlot* s, const ListKindEntry* e, u16 kind) {
   if (e->text) s->text = e->text;
   if (e->columns) s->columns = e->columns;
   if (e->layout) s->layout = e->layout;
-  if (e->query) CopyQuery(s, e->query);
+  if (e->query) ListView_CopyQuery(s, e->query);
   s->kind = kind;
 }
 
@@ -172,6 +177,12 @@ const ListKindEntry* ListView_FindKind(const ListKindEntry* table, u16 kind) {
   return e;  // the terminating entry: nothing
 }
 
+void ListView_CopyQuery(ListSlot* s, const StatQuery* q) {
+  i32 n = 0;
+  for (; q && q[n].code != QUERY_END && n < LIST_QUERY_TERMS - 1; ++n) s->query[n] = q[n];
+  for (; n < LIST_QUERY_TERMS; ++n) s->query[n] = StatQuery{QUERY_END, 0};
+}
+
 void ListView_UsePlayerAccessors(ListSlot* s) {
   s->source = LIST_PLAYERS;
   s->isInteger = PlayerIsInteger;
@@ -181,12 +192,33 @@ void ListView_UsePlayerAccessors(ListSlot* s) {
   s->colour = nullptr;
 }
 
+// The standard colour rule reads a player's injury; other records take
+// the cursor colours alone.
 void ListView_UseTeamAccessors(ListSlot* s) {
   s->source = LIST_TEAMS;
   s->isInteger = TeamIsInteger;
   s->getFloat = TeamFloat;
   s->getInt = TeamInt;
   s->getText = TeamText;
+  s->colour = ListView_PlainColour;
+}
+
+void ListView_UseCoachAccessors(ListSlot* s) {
+  s->source = LIST_COACHES;
+  s->isInteger = CoachIsInteger;
+  s->getFloat = CoachFloat;
+  s->getInt = CoachInt;
+  s->getText = NoText;
+  s->colour = ListView_PlainColour;
+}
+
+void ListView_UseUserAccessors(ListSlot* s) {
+  s->source = LIST_USERS;
+  s->isInteger = UserIsInteger;
+  s->getFloat = UserFloat;
+  s->getInt = UserInt;
+  s->getText = NoText;
+  s->colour = ListView_PlainColour;
 }
 
 StatQuery* ListView_FindTerm(ListSlot* s, u16 code) {
@@ -211,6 +243,10 @@ void ListView_SetTerm(ListSlot* s, u16 code, i32 value) {
 }
 
 void ListView_Open(i32 slot, u16 kind, i32 argument) {
+  if (ListView_IsPlayerCardKind(kind)) {
+    ListView_OpenStatList(slot, kind, argument);
+    return;
+  }
   ListSlot* s = Begin(slot, argument);
   if (!s) return;
   Apply(s, ListView_FindKind(gListKinds, kind), kind);
@@ -230,6 +266,7 @@ void ListView_OpenStatList(i32 slot, u16 kind, i32 argument) {
     s->noCursor = 1;
     s->noColumnBar = 1;
   }
+  if (ListView_IsPlayerCardKind(kind)) ListView_AdjustPlayerCard(s, kind);
   Finish(s, slot);
 }
 
@@ -310,7 +347,14 @@ void ListView_SetUserWord(i32 slot, i32 index, i32 value) {
 }
 void ListView_SetContextWord(i32 slot, u32 value) { SLOT_OR(slot, ); s.contextWord = value; }
 const void* ListView_GetContextRecord(i32 slot) { SLOT_OR(slot, nullptr); return s.contextRecord; }
-void ListView_SetContextRecord(i32 slot, const void* record) { SLOT_OR(slot, ); s.contextRecord = record; }
+void ListView_SetContextRecord(i32 slot, const void* record) {
+  SLOT_OR(slot, );
+  s.contextRecord = record;
+  if (!record || !ListView_IsKind(s.kind, {SYM_Franchise_Resign_Offer, SYM_Franchise_Offer_Setup})) return;
+  // A pitcher's offer shows the pitcher columns (primary position 1).
+  s.cycle = static_cast<const u8*>(record)[0] == 1 ? &gPitcherOfferCycle : &gHitterOfferCycle;
+  ListView_ResetColumnSet(&s);
+}
 void ListView_SetDate(i32 slot, const u8* date) { SLOT_OR(slot, ); if (date) std::memcpy(s.date, date, sizeof s.date); }
 void ListView_SetColumnHighlightSymbol(i32 slot, u16 symbol) { SLOT_OR(slot, ); s.columnHighlight = symbol; }
 void ListView_SetRowHighlightSymbol(i32 slot, u16 symbol) { SLOT_OR(slot, ); s.rowHighlight = symbol; }

@@ -1,6 +1,7 @@
 // User profiles and user achievement records: what the box score calls.
 #pragma once
 
+#include "league/statsdb.h"
 #include "platform/types.h"
 
 struct PlayerRecord;
@@ -21,6 +22,18 @@ void Profile_CollectPitchLogs(i32 user0, i32 user1);
 // reached the value of a place 1-3; acts only with the check flag set.
 void UserRec_RecordPlayerAward(i32 kind, i32 place, const PlayerRecord* player, i32 check);
 void UserRec_RecordPlayerMark(i32 kind, i32 place, const PlayerRecord* player, i32 check);
+
+// The user records as the list views read them: the next record after
+// previous (null: from the first) that passes the query's user term (322),
+// skip matches passed over; the number of users; the two sorts; a field as
+// an integer or a real, and whether it reads as an integer.
+u8* UserRec_NextMatch(const u8* previous, const StatQuery* query, i32 skip);
+i32 UserRec_GetCount();
+void UserRec_SortAscending(i32 field);
+void UserRec_SortDescending(i32 field);
+i32 UserRec_GetIntField(const void* record, i32 field);
+f32 UserRec_GetFloatField(const void* record, i32 field);
+int UserRec_IsIntegerField(i32 field);
 
 // Test control of the stand-ins (removed with them): zeroes every record.
 void Profile_StandInReset();

@@ -1,6 +1,6 @@
 // Stand-ins for the user profiles until the screens exist: two built-in
 // records and four stored users, zeroed at start; the award and pitch-log
-// calls are logged.
+// calls are logged. The user lists see no users (their sorts are logged).
 #include "screens/profile.h"
 
 #include <cstring>
@@ -30,4 +30,11 @@ void UserRec_RecordPlayerAward(i32 kind, i32 place, const PlayerRecord* player, 
 void UserRec_RecordPlayerMark(i32 kind, i32 place, const PlayerRecord* player, i32 check) {
   StandIn_Log("UserRec_RecordPlayerMark", kind, place * 2 + (check ? 1 : 0), IdOf(player));
 }
+u8* UserRec_NextMatch(const u8*, const StatQuery*, i32) { return nullptr; }
+i32 UserRec_GetCount() { return 0; }
+void UserRec_SortAscending(i32 field) { StandIn_Log("UserRec_SortAscending", field); }
+void UserRec_SortDescending(i32 field) { StandIn_Log("UserRec_SortDescending", field); }
+i32 UserRec_GetIntField(const void*, i32) { return 0; }
+f32 UserRec_GetFloatField(const void*, i32) { return 0.0f; }
+int UserRec_IsIntegerField(i32) { return 1; }
 void Profile_StandInReset() { std::memset(sUsers, 0, sizeof sUsers); }

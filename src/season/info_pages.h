@@ -24,10 +24,13 @@ struct ListSlot;
   X(Info_DraftRosterText) X(Info_SigningsText) X(Info_SigningsSummaryText) X(Info_UserStatsText)                \
   X(Info_UserListText) X(Info_UserHighScoresText) X(Info_PitchFilterText) X(Info_BatTendenciesText)             \
   X(Info_BatTendenciesZoneText) X(Info_DuelPlayersText) X(Info_OnlineUserCardText) X(Info_OnlineScreenText)     \
-  X(Info_SeasonLinesText) X(Info_PregameLineupText)
+  X(Info_SeasonLinesText) X(Info_PregameLineupText) X(Info_TeamHistoryText) X(Info_TeamFieldsText)          \
+  X(Info_ContractOfferText) X(Info_TrainingResultsText) X(Info_PerformanceText)
 
 #define INFO_PAGE_DECLARE(name) void name(char* out, i32 capacity, ListSlot* slot, u16 symbol);
 INFO_PAGE_PROVIDERS(INFO_PAGE_DECLARE)
 #undef INFO_PAGE_DECLARE
+// The rotation's colour rule: the next starter's role in colour 7.
+i32 Info_ColourRotation(const void* record, i32 field, i32 value, const ListSlot* slot, i32 row, i32 column);
 // The pages whose lists show only the generic texts.
 void Info_NoText(char* out, i32 capacity, ListSlot* slot, u16 symbol);

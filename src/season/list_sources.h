@@ -16,6 +16,11 @@ int Trade_AddToOffer(i32 team, const void* player);
 void Trade_WithdrawFromOffer(i32 team, const void* player);
 const void* Trade_GetOfferedPlayer(i32 team, i32 index);
 
+// The awards page's category (0-21) and league (0, 1 or 2 both).
+i32 Info_GetAwardsCategory();
+i32 Info_GetAwardsLeague();
+
 // Test controls of the stand-ins (removed with them).
+void Info_StandInSetAwards(i32 category, i32 league);
 void SaveList_StandInSetCount(i32 count);
 void Trade_StandInClearOffers();

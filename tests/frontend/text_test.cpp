@@ -7,61 +7,36 @@
 
 #include "frontend/flash_shapes.h"
 #include "frontend/text.h"
+#include "test_font.h"
 
 namespace {
 
-// One font record: glyphs 'A' (advance 7, no overhang trick) and 'B' (x
-// offset 1, width 6, advance 6: overhang 2), line height 10, space 4.
-std::vector<u8> FontRecord(u16 name, bool last) {
-  const i32 highest = 'B';
-  const u32 size = FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(highest - FONT_FIRST_CODE + 1);
-  std::vector<u8> r(size, 0);
-  WriteLE32(&r[0], size);
-  WriteLE16(&r[FONT_NAME], name);
-  WriteLE16(&r[FONT_PAGE], 0);
-  r[FONT_LINE_HEIGHT] = 10;
-  r[FONT_SPACE_ADVANCE] = 4;
-  WriteLE16(&r[FONT_HIGHEST_CODE], static_cast<u16>(highest));
-  auto glyph = [&](i32 code, i16 x, i16 w, i16 h, i8 xo, i8 yo, i8 adv) {
-    u8* g = &r[FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(code - FONT_FIRST_CODE)];
-    WriteLE16(g, static_cast<u16>(x));
-    WriteLE16(g + 4, static_cast<u16>(w));
-    WriteLE16(g + 6, static_cast<u16>(h));
-    g[8] = static_cast<u8>(xo);
-    g[9] = static_cast<u8>(yo);
-    g[10] = static_cast<u8>(adv);
-  };
-  glyph('A', 0, 6, 8, 0, 1, 7);
-  glyph('B', 8, 6, 8, 1, 1, 6);
-  if (last) r.resize(r.size() + 4, 0);  // the chain's end
-  return r;
-}
-
-// A screen whose movie has the given fonts (by symbol) and one glyph page
-// record of texel size 1/64.
-struct TextFixture {
-  std::unique_ptr<FlashScreen> screen = std::make_unique<FlashScreen>();
-  std::vector<u8> fonts;
-  std::vector<u8> record = std::vector<u8>(TEXREC_SIZE, 0);
+// A screen whose movie has the given fonts (by symbol), each with glyphs
+// 'A' (advance 7, no overhang trick) and 'B' (x offset 1, width 6, advance
+// 6: overhang 2), line height 10, space 4.
+struct TextFixture : TestFontScreen {
   FlashDrawList list{};
 
-  explicit TextFixture(std::vector<u16> symbols) {
-    for (size_t i = 0; i < symbols.size(); ++i) {
-      std::vector<u8> r = FontRecord(static_cast<u16>(i + 1), i + 1 == symbols.size());
-      fonts.insert(fonts.end(), r.begin(), r.end());
-    }
-    if (symbols.empty()) fonts.assign(4, 0);
-    WriteLEF32(&record[TEXREC_WIDTH], 1.0f / 64);
-    WriteLEF32(&record[TEXREC_HEIGHT], 1.0f / 64);
-    screen->header[MOVIE_HDR_FONTS] = reinterpret_cast<uintptr_t>(fonts.data());
-    screen->fontSymbols = symbols;
-    screen->textureRecords = record.data();
-    screen->textureRecordCount = 1;
+  explicit TextFixture(const std::vector<u16>& symbols) : TestFontScreen(Records(symbols.size()), symbols) {
     Screen_SetCurrent(screen.get());
     Flash_ResetShapes();
     DrawList_Clear(&list);
     Text_Reset();
     Text_SetDrawList(&list);
+  }
+  static std::vector<u8> Records(size_t n) {
+    std::vector<u8> fonts;
+    for (size_t i = 0; i < n; ++i) {
+      TestFontDesc desc;
+      desc.name = static_cast<u16>(i + 1);
+      desc.lineHeight = 10;
+      desc.spaceAdvance = 4;
+      desc.glyphs = {{'A', 0, 6, 8, 0, 1, 7}, {'B', 8, 6, 8, 1, 1, 6}};
+      desc.last = i + 1 == n;
+      std::vector<u8> r = TestFont_Record(desc);
+      fonts.insert(fonts.end(), r.begin(), r.end());
+    }
+    return fonts;
   }
   ~TextFixture() {
     Text_SetDrawList(nullptr);

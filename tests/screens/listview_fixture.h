@@ -16,37 +16,22 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/text.h"
 #include "screens/listview.h"
+#include "test_font.h"
 
 inline constexpr i32 kListTestAdvance = 6;
 
-struct FixedFont {
-  std::unique_ptr<FlashScreen> screen = std::make_unique<FlashScreen>();
-  std::vector<u8> font;
-  std::vector<u8> record = std::vector<u8>(TEXREC_SIZE, 0);
-
-  FixedFont() {
-    const i32 highest = 152;
-    const u32 size = FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(highest - FONT_FIRST_CODE + 1);
-    font.assign(size, 0);
-    WriteLE32(&font[0], size);
-    WriteLE16(&font[FONT_NAME], 1);
-    font[FONT_LINE_HEIGHT] = 18;
-    font[FONT_SPACE_ADVANCE] = kListTestAdvance;
-    WriteLE16(&font[FONT_HIGHEST_CODE], static_cast<u16>(highest));
-    for (i32 c = FONT_FIRST_CODE; c <= highest; ++c) {
-      u8* g = &font[FONT_HEADER_SIZE + GLYPH_SIZE * static_cast<u32>(c - FONT_FIRST_CODE)];
-      WriteLE16(g + 4, kListTestAdvance);
-      WriteLE16(g + 6, 12);
-      g[10] = kListTestAdvance;
-    }
-    font[FONT_HEADER_SIZE + GLYPH_SIZE * ('!' - FONT_FIRST_CODE) + 10] = 5;  // one odd width: "!" is 5
-    font.resize(font.size() + 4, 0);  // the chain's end
-    WriteLEF32(&record[TEXREC_WIDTH], 1.0f / 64);
-    WriteLEF32(&record[TEXREC_HEIGHT], 1.0f / 64);
-    screen->header[MOVIE_HDR_FONTS] = reinterpret_cast<uintptr_t>(font.data());
-    screen->fontSymbols = {SYM_Arial15};
-    screen->textureRecords = record.data();
-    screen->textureRecordCount = 1;
+struct FixedFont : TestFontScreen {
+  static TestFontDesc Desc() {
+    TestFontDesc desc;
+    desc.highest = 152;
+    desc.lineHeight = 18;
+    desc.spaceAdvance = kListTestAdvance;
+    desc.advance = [](i32 c) -> u8 { return c == '!' ? 5 : kListTestAdvance; };  // one odd width: "!" is 5
+    desc.width = kListTestAdvance;
+    desc.height = 12;
+    return desc;
+  }
+  FixedFont() : TestFontScreen(TestFont_Record(Desc()), {SYM_Arial15}) {
     Screen_SetCurrent(screen.get());
     Text_Reset();
     Screen_SelectFont(SYM_Arial15);
