@@ -238,6 +238,8 @@ TEST_F(PausePagesTest, ThePauseClockShowsMinutesAndSeconds) {
   EXPECT_STREQ(text, "") << "offline";
   SetMode(HUD_MODE_ONLINE);
   gGame.paused = 1;
+  const i32 homeIndex = Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX];
+  Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = 1;
   Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM0_PAD] = 0;
   HUD_SetPauseController(0);  // the local side's
   struct Case {
@@ -253,6 +255,7 @@ TEST_F(PausePagesTest, ThePauseClockShowsMinutesAndSeconds) {
   }
   gGame.paused = 0;
   HUD_ResetForfeitCounters();
+  Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = homeIndex;
 }
 
 }  // namespace

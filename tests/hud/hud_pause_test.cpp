@@ -37,6 +37,8 @@ class HudPauseTest : public HudTest {
       pad->shared[PADSLOT_WORD_CONTROL - 1] = pad->shared[PADSLOT_WORD_CONTROL_COPY - 1] = 0;
       pad->current.pressed[PAD_BUTTON_START] = 0;
     }
+    homeIndex_ = Settings()->word[GAMESETTINGS_WORD_HOME_INDEX];
+    Settings()->word[GAMESETTINGS_WORD_HOME_INDEX] = 1;  // the second team entry is the home side's
     Settings()->word[GAMESETTINGS_WORD_TEAM0_PAD] = 0;
     Settings()->word[GAMESETTINGS_WORD_TEAM1_PAD] = 1;
     Settings()->word[GAMESETTINGS_WORD_TEAM0_CONTROL] = Settings()->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = 0;
@@ -49,6 +51,7 @@ class HudPauseTest : public HudTest {
   void TearDown() override {
     for (int slot = 0; slot < 4; ++slot) Pad_GetSlot(slot)->flags = 0;
     Online_SetConnectionLost(0);
+    Settings()->word[GAMESETTINGS_WORD_HOME_INDEX] = homeIndex_;
     SetMode(2);
     HudTest::TearDown();
   }
@@ -62,6 +65,7 @@ class HudPauseTest : public HudTest {
     for (int i = 0; i < steps; ++i) HUD_CheckControllers();
   }
   EventListener listener_{};
+  i32 homeIndex_ = 0;
 };
 
 TEST_F(HudPauseTest, ThePauseFrameFollowsTheTable) {

@@ -29,11 +29,14 @@ class SportsmanshipTest : public HudTest {
     fielding_ = GameTeam{};
     fielding_.side = 0;  // the local console's side
     FieldingTeam = &fielding_;
+    homeIndex_ = Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX];
+    Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = 1;
     Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM0_PAD] = 0;
     Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM1_PAD] = 1;
   }
   void TearDown() override {
     FieldingTeam = saved_;
+    Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = homeIndex_;
     Online_SetConnectionLost(0);
     SetMode(2);
     HudTest::TearDown();
@@ -45,6 +48,7 @@ class SportsmanshipTest : public HudTest {
   static const SportsmanshipRecord& R() { return Sportsmanship_GetRecord(); }
   GameTeam fielding_{};
   GameTeam* saved_ = nullptr;
+  i32 homeIndex_ = 0;
 };
 
 TEST_F(SportsmanshipTest, PickOffsWarnAtTheLimitAndPenalisePastIt) {
