@@ -248,7 +248,7 @@ i32 LoadingScreen_InitAndWaitForUserToPressAdvance(i32 state, GameSettings*) {
         if (TestHooks_GetGameSeed(&scripted)) seed = static_cast<i32>(scripted);
       }
       Game_SeedRandom(seed);
-      HUD_StartGame();
+      HUD_BeginGame();
       return 0;
     }
   }

@@ -62,3 +62,7 @@ enum SettingsOption : i32 {
 // An option's current value (negative: not set yet).
 i16 Options_GetValue(i32 option);
 void Options_SetValue(i32 option, i16 value);
+// An option's definition for the option lists of the pages that show it;
+// null while the option screens do not define it.
+struct OptionDef;
+OptionDef* Options_GetDefinition(i32 option);

@@ -1,7 +1,8 @@
 #include "frontend/settings_options.h"
 
 // Stand-in of the settings screens' option definitions until the option
-// screens exist: only the current values, all unset (-1) at program start.
+// screens exist: only the current values, all unset (-1) at program start;
+// no definitions.
 namespace {
 i16 sValues[SETOPT_COUNT];
 bool sReady = false;
@@ -22,3 +23,5 @@ void Options_SetValue(i32 option, i16 value) {
   EnsureReady();
   if (option >= 0 && option < SETOPT_COUNT) sValues[option] = value;
 }
+
+OptionDef* Options_GetDefinition(i32) { return nullptr; }

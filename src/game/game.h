@@ -62,6 +62,11 @@ void Game_UpdatePlay(f32 dt);
 void Game_EndPlay();
 // Requests state 8 unless the current or requested state is 8, 1, 2 or 26.
 void Game_RequestReadyForPitch();
+// The team-input hold flag (set by the pause's close so the button that
+// resumed is not taken by play) and the replay/cut-scene mode word (set on
+// the cut-scene, replay, last-pitch and Traxa paths).
+void Game_SetTeamInputHold(i32 flag);
+i32 Game_GetLastModeWord();
 // 1 when "Quick Play" is on and "First Person Mode" off.
 int Game_ShouldSkipPresentation();
 // The current play state.

@@ -120,7 +120,7 @@ void EntryWork(u8 state) {
       Ball_ClearHitByPitch();
       gPlayState.throwsThisPitch = 0;
       if (sFlags.halfChangePending) {
-        HUD_ShowPitcherChangeNotice();
+        HUD_OpenForcedPitchingChange();
         sFlags.halfChangePending = 0;
       }
       if (Team_GetSelectedPitch(FieldingTeam) < 0 && HumanFielding()) Loops7And18(1);

@@ -118,7 +118,7 @@ void RunStep(u8 mode, f32 dt) {
   UpdateSettleTimer(dt);                               // 7
   Char_SavePreviousPositions();                       // 8
   Team_UpdateControl();                                // 9
-  if (Game_IsOnline()) HUD_UpdateSportsmanship(dt);    // 10
+  if (Game_IsOnline()) Sportsmanship_Step(dt);         // 10
   AI_UpdatePlay();                                     // 11
   Player_UpdateBattingControl();                       // 12
   Player_UpdateFieldingControl();

@@ -24,10 +24,11 @@ void* HUD_HostHandler(const ScreenMessage& message);
 i32 HUD_WindPointerFrame(f32 degrees);
 // The loading menu the startup marker names for the set-up's game mode.
 u16 HUD_StartupLoadingMenu();
-// The end of the loading screen: installs the in-game menu handler, starts
-// the box score's game unless in Ziv Azuz, requests play state 1 and
-// APPDIR_MODE_CUTSCENE2, makes the opening cut-scene pending, posts event 14.
-void HUD_StartGame();
+// The end of the loading screen: installs the overlay's host handler, makes
+// sure both sides have box-score lines unless in Ziv Azuz, requests
+// APPDIR_MODE_CUTSCENE2 and play state 1, makes the opening cut-scene
+// pending, posts event 14.
+void HUD_BeginGame();
 // Set to 1 when a game is left for the front end.
 void HUD_SetReturnedFromGame(int flag);
 int HUD_GetReturnedFromGame();
@@ -53,10 +54,11 @@ void HUD_PostSingleGameRecordTie(const PlayerRecord* player, i32 index, i32 valu
 
 // ---- What the game in progress calls ----
 void HUD_Update(u8 mode, f32 dt);
-// The online sportsmanship timers.
-void HUD_UpdateSportsmanship(f32 dt);
-// -> 1 when the pause menu opened for the controller slot.
-int HUD_OpenPauseMenu(i32 slot, i32 flag);
+// The online sportsmanship rules' step (online games only).
+void Sportsmanship_Step(f32 dt);
+// -> 1 when the pause was entered for the controller (spectator: it plays
+// for neither team); the attract demo is left instead.
+int HUD_OpenPauseMenu(i32 controller, i32 spectator);
 // Film-loop settings used at the entry of play states.
 void HUD_ShowLoop8(i32 flag);
 void HUD_SetLoops7And18(i32 kind);   // 0-2
@@ -74,7 +76,9 @@ void HUD_RefreshCountLine();
 // and the pitcher plate's name and number.
 void HUD_RefreshPitchNames();
 void HUD_RefreshPitcherPlate();
-void HUD_ShowPitcherChangeNotice();
+// Play state 10 with the fielding pitcher flagged: a user side whose
+// pitcher is no pitcher must change him (the bullpen page of the pause).
+void HUD_OpenForcedPitchingChange();
 // The pair of the last computer substitution the HUD's panel announces
 // (the player taken out, the one put in).
 void HUD_SetSubstitutionPlayers(const PlayerRecord* outgoing, const PlayerRecord* incoming);
@@ -112,8 +116,8 @@ int Duel_LastTurnWasLopsided();
 void Duel_ClearLastResult();
 int Duel_HadHittingResult();
 int Duel_HadPitchingResult();
-// What the batter hands the HUD: the at-bat's pitch locations; the idle
-// charge of an online game; Ziv Azuz's take-over of the between-pitches
+// What the batter hands the HUD: the at-bat's pitch locations; the
+// delivery clock's extension of an online game; Ziv Azuz's take-over of the between-pitches
 // presentation (non-zero: it takes over).
 // The at-bat's pitch locations kept for the on-field markers (the batter
 // owns the entries).
@@ -121,7 +125,7 @@ struct BatterPitchEntry;
 void HUD_SetPitchHistory(i32 count, const BatterPitchEntry* entries);
 // -> the count; the entries through the pointer when given.
 i32 HUD_GetPitchHistory(const BatterPitchEntry** entries);
-void HUD_ChargeIdleTime();
+void Sportsmanship_ExtendDeliveryTime();
 int Duel_OnBatterWaiting();
 
 // ---- What the cut-scene player reads ----
@@ -148,8 +152,6 @@ i32 Duel_GetInningEquivalent();
 i32 Duel_GetHitDistance();
 
 // Test controls of the stand-ins above (removed with them).
-// How many messages the pause pages' handler has been asked.
-i32 HUD_StandInPauseMenuAsked();
 void HUD_StandInSetInjuryNotice(int pending);
 // The notice's player and injury kind.
 void HUD_StandInSetInjuryNoticePlayer(Player* player, i32 kind);
@@ -160,13 +162,13 @@ void HUD_ShowActionReplay();
 void HUD_ReturnToHudMenu();
 // The mode the pause menu's close returns to (the scene-mode byte).
 void HUD_SetSavedMode(u8 mode);
-void HUD_ClosePauseMenu();
+// Back to the saved mode and menu; posts event 13 -> 1.
+int HUD_ClosePauseMenu();
 // The controller slot 0-3 that owns the pause menu and the views it opens
-// (4: nobody).
+// (4: any controller).
 i32 HUD_GetPauseController();
-void HUD_SetPauseController(i32 controller);
-// Enters the pause on a menu of the overlay -> 1 when the menu could be
-// switched now.
+// Enters the PAUSE mode on a menu of the overlay (queued while a
+// transition runs) -> 1.
 int HUD_EnterPauseFrame(u16 menu);
 // The pause-input countdown and the check for removed controllers.
 void HUD_CheckControllers();

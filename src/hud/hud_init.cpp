@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
+#include "hud/hud_pause.h"
 #include "hud/hud_shell.h"
 #include "league/gstats.h"
 #include "league/teamdb.h"
@@ -89,6 +90,7 @@ void InitialiseHud() {
   HUD_InstallFilmLoops();
   gHudWords.savedMode = 7;
   gHudWords.savedMenu = 0;
+  gHudPause = HudPauseWords{};
   gHudWords.controllerCheckSuppressed = 0;
   if (HUD_GameMode() == HUD_MODE_DEMO) gHud.demoTimeLeft = DEMO_TIME;
 

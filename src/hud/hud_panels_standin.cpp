@@ -1,8 +1,7 @@
 // Stand-ins for the overlay's later parts until they exist: the
 // information panels answer nothing, the card facts are fixed (the batter's
 // 5, the hit's none), no player of the game is chosen, the on-field
-// markers and the off-screen arrow draw nothing, the online rules hear no
-// event, and Ziv Azuz's overlay answers nothing and picks no menu.
+// markers and the off-screen arrow draw nothing, and Ziv Azuz's overlay answers nothing and picks no menu.
 #include "hud/hud.h"
 #include "hud/hud_panels.h"
 
@@ -21,4 +20,3 @@ PlayerRecord* HUD_GetPlayerOfTheGame() { return nullptr; }
 void HUD_ClearMarkerFlags() {}
 void HUD_DrawFieldMarkers() {}
 void* HUD_PlaceOffscreenArrow(FlashRtcObject*) { return nullptr; }
-void Sportsmanship_OnEvent(const EventMessage*) {}

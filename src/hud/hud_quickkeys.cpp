@@ -18,6 +18,7 @@
 #include "game/onfield.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
+#include "hud/hud_pause.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "online/online.h"

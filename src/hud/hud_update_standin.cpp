@@ -1,7 +1,6 @@
 // Stand-ins for what the game in progress asks of the HUD, until they
-// exist: calls are logged; the pause menu always opens; no injury notice is
-// pending (its player none, its kind 0) unless a test says so. Film loops,
-// the pause and the online end belong to the HUD itself.
+// exist: calls are logged; no injury notice is pending (its player none,
+// its kind 0) unless a test says so.
 #include "base/standin_log.h"
 #include "hud/hud.h"
 
@@ -12,12 +11,6 @@ Player* sInjuredPlayer = nullptr;
 i32 sInjuryKind = 0;
 }  // namespace
 
-void HUD_UpdateSportsmanship(f32) { StandIn_Log("HUD_UpdateSportsmanship"); }
-int HUD_OpenPauseMenu(i32 slot, i32 flag) {
-  StandIn_Log("HUD_OpenPauseMenu", slot, flag);
-  return 1;
-}
-void HUD_ShowPitcherChangeNotice() { StandIn_Log("HUD_ShowPitcherChangeNotice"); }
 void HUD_ShowTickerPanel() { StandIn_Log("HUD_ShowTickerPanel"); }
 int HUD_IsInjuryNoticePending() { return sInjuryNotice; }
 Player* HUD_GetInjuryNoticePlayer() { return sInjuredPlayer; }

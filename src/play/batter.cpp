@@ -455,7 +455,7 @@ void Batter_UpdateInBox(Player* player) {
   if ((state == PLAYSTATE_PITCH_SETUP || state == PLAYSTATE_PITCHER_SET) && gGame.timeInState >= 10.0f &&
       HomeTeam && VisitorTeam && HomeTeam->idleTimer >= 10.0f && VisitorTeam->idleTimer >= 10.0f && Settled()) {
     stepOut = true;
-    if (gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == ONLINE_GAME_MODE) HUD_ChargeIdleTime();
+    if (gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == ONLINE_GAME_MODE) Sportsmanship_ExtendDeliveryTime();
   }
   if (state == PLAYSTATE_PITCHER_SET && Settled()) {
     const Player* pitcher = FieldSlot_GetPlayer(FIELDSLOT_PITCHER);

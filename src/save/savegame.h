@@ -9,6 +9,8 @@ struct GameSettings;
 i32 SaveGame_InGameInit(i32 state, GameSettings* settings);
 // Clears the in-game save chunks' area when a game is left.
 void SaveGame_ClearChunks();
+// Marks the game's save data changed (the pause's close).
+void SaveGame_MarkDirty();
 
 // One of the user-activity tests of a demonstration game: always 0.
 int MemCard_PollNone();

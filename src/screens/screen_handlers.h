@@ -17,6 +17,14 @@ void* ListView_InGameDispatcher(const ScreenMessage& message);
 void* TeamSelect_MenuHandler(const ScreenMessage& message);
 void* CareerGraph_MenuHandler(const ScreenMessage& message);
 
+// The in-game substitution screens: the substitution state opened for a
+// side (argument: the game's substitution word of GameSettings); the
+// pre-game lineup screen's pads set again after a controller came back.
+void SubScreen_Open(i32 side, i32 argument, i32 a, i32 b);
+void SubScreen_SetPregamePads();
+// The "Game Difficulty" preset applied to the gameplay options.
+void Options_ApplyDifficultyPreset(i32 difficulty);
+
 // List views: the item at a visible row of a slot (null none), the cursor
 // row (a move by 0), the focused slot (0 or 1) and the list messages.
 // A cell's text written into out (at most capacity bytes, terminated) ->

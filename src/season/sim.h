@@ -11,6 +11,9 @@ i32 Sim_LoadInGameData(i32 state, GameSettings* settings);
 void Sim_ClearDataPointer();
 // Clears the quick simulation's running word (a game is left).
 void Sim_EndGameHook();
+// The rest of a game simulated from the inning, half and outs given (the
+// quit-and-simulate choice of the pause).
+void Sim_FinishGame(i32 kind, i32 visitor, i32 home, i32 inning, i32 half, i32 outs);
 
 // ---- The quick simulation's play-by-play, as the box score sees it ----
 struct PlayerRecord;

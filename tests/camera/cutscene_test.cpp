@@ -3,6 +3,7 @@
 // follows each finished scene, and the scenes' preparation.
 #include "cutscene_fixture.h"
 #include "frontend/pregame.h"
+#include "hud/hud_pause.h"
 #include "game/ball.h"
 
 namespace {
@@ -137,17 +138,15 @@ TEST_F(CutsceneTest, StartingAScenePutsThePresentationModeAndTheSkipBack) {
   Cutscene_SetSkipFlag();
   Cutscene_SetPending(63);
   UpdateToEnd();
-  ASSERT_GE(StandIn_FindCall("HUD_SetSavedMode"), 0);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("HUD_SetSavedMode"))->args[0], APPDIR_MODE_CUTSCENE2);
+  EXPECT_EQ(HUD_GetSavedMode(), APPDIR_MODE_CUTSCENE2);
   EXPECT_EQ(Player_().presentationMode, APPDIR_MODE_CUTSCENE2);
   ASSERT_FALSE(scenes().empty());
   EXPECT_EQ(scenes().back(), (Posted{EVT_CUTSCENE_END, 172, 63}));
   for (const Posted& p : scenes())
     EXPECT_NE(p.code, EVT_CUTSCENE_SKIPPED) << "a skip before the start does not end the scene";
   // Play state 8 gives the pause's close GAME again, not the null mode.
-  StandIn_ClearLog();
   Cutscene_ClearPresentationMode();
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("HUD_SetSavedMode"))->args[0], APPDIR_MODE_GAME);
+  EXPECT_EQ(HUD_GetSavedMode(), APPDIR_MODE_GAME);
   EXPECT_EQ(Player_().presentationMode, APPDIR_MODE_GAME);
 }
 

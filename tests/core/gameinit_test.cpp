@@ -288,7 +288,7 @@ TEST_F(GameInitTest, LoadingScreenEndStartsTheGameOffline) {
   std::vector<i32> states;
   for (int i = 0; i < 10 && (i == 0 || state != 0); ++i) states.push_back(state = RunStep(LOADING_STEP, state));
   EXPECT_EQ(states, (std::vector<i32>{2, 3, 5, 0}));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"FrontEnd_SetLoadingFlag", "HUD_StartGame"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"FrontEnd_SetLoadingFlag"}));
   EXPECT_EQ(Crowd_GetState()->started, 1) << "the crowd starts with the game's sound";
   EXPECT_EQ(Cutscene_GetPending(), 1) << "the opening cut-scene";
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_CUTSCENE2);

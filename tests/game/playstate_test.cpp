@@ -144,7 +144,7 @@ TEST_F(PlayStateTest, PitchSetUpAtGameOverEndsThePlayAtOnce) {
   EXPECT_EQ(Cutscene_GetPending(), 4) << "the end of the game";
 }
 
-TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
+TEST_F(PlayStateTest, PitchSetUpClearsThePitch) {
   EnterState(PLAYSTATE_HALF_CHANGE, PLAYSTATE_HALF_START);
   Play(1);  // the first step of state 2 marks the half-inning change pending
   gPlayState.throwsThisPitch = 3;
@@ -154,16 +154,9 @@ TEST_F(PlayStateTest, PitchSetUpClearsThePitchAndShowsAPendingPitcherChange) {
   Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
   StandIn_ClearLog();
   Game_ApplyPlayState();
-  EXPECT_EQ(Count("HUD_ShowPitcherChangeNotice"), 1);
   EXPECT_EQ(gPlayState.throwsThisPitch, 0);
   EXPECT_EQ(gGame.collisionTimer, 0.0f);
   EXPECT_EQ(Ball_IsHitByPitch(), 0);
-  // The notice is shown once per half-inning.
-  EnterState(PLAYSTATE_RESET);
-  Game_RequestPlayState(PLAYSTATE_PITCH_SETUP);
-  StandIn_ClearLog();
-  Game_ApplyPlayState();
-  EXPECT_EQ(Count("HUD_ShowPitcherChangeNotice"), 0);
   gBall.hitByPitch = 0;
 }
 

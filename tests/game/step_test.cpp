@@ -4,6 +4,7 @@
 
 #include "camera/cutscene_player.h"
 #include "core/gameevent.h"
+#include "hud/hud_local.h"
 #include "game_fixture.h"
 
 namespace {
@@ -28,9 +29,7 @@ class StepTest : public GameTest {
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
     "SceneObjects_Update",
-    "HUD_UpdateSportsmanship",
-    "HUD_CheckControllers",
-    "event", "HUD_OpenPauseMenu", "Online_ExchangeStep"};
+    "event", "HUD_StopTicker", "Online_ExchangeStep"};
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
   struct Case {
@@ -40,14 +39,15 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
   };
   const Case cases[] = {
       // Online: the sportsmanship timers (stage 10), the pause check (26)
-      // on start of controller 0 and the link's exchange (29).
+      // on start of controller 0 (the ticker stops as the pause opens and
+      // as it enters its frame) and the link's exchange (29).
       {"online", 6,
-       {"event", "HUD_OpenPauseMenu",
+       {"event", "HUD_StopTicker", "HUD_StopTicker",
         "event", "Online_ExchangeStep"}},
       // A demonstration game: no event 12; a held button ends it (27).
       {"demonstration", 9,
-       {"event", "HUD_OpenPauseMenu",
-        "HUD_OpenPauseMenu"}},
+       {"event", "HUD_StopTicker",
+        "HUD_StopTicker"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -76,8 +76,6 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     Step();
     EXPECT_GE(GameCam_GetTimeInMode(), 0.0f) << "the game camera ran";
     std::vector<std::string> expected = {"SceneObjects_Update"};
-    if (c.pregameMode == 6) expected.push_back("HUD_UpdateSportsmanship");
-    expected.push_back("HUD_CheckControllers");  // inside HUD_Update
     for (const std::string& name : c.tail) expected.push_back(name);
     std::vector<std::string> got = CallsAmong(kStageMarkers);
     std::string tail;
@@ -115,12 +113,11 @@ TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheGameLogic) {
   Game_RequestPlayState(PLAYSTATE_BATTER_READY);
   Step(APPDIR_MODE_CUTSCENE2);
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
-  std::vector<std::string> order = CallsAmong({"SceneObjects_Update", "event", "scene", "HUD_CheckControllers"});
-  ASSERT_GE(order.size(), 4u);
+  std::vector<std::string> order = CallsAmong({"SceneObjects_Update", "event", "scene"});
+  ASSERT_GE(order.size(), 3u);
   EXPECT_EQ(order[0], "SceneObjects_Update");
   EXPECT_EQ(order[1], "event");
   EXPECT_EQ(order[2], "scene");
-  EXPECT_EQ(order[3], "HUD_CheckControllers");  // the HUD update
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[0], EVT_PLAY_STATE);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[1], PLAYSTATE_BATTER_READY);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("scene"))->args[0], EVT_CUTSCENE_START);
@@ -177,8 +174,10 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   EXPECT_EQ(gGame.timeScale, 0.25f);
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
+  const i32 delay = gHudWords.pauseInputDelay;
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(CallsAmong({"HUD_CheckControllers", "SceneObjects_Update"}), (std::vector<std::string>{"HUD_CheckControllers"}));
+  EXPECT_EQ(Count("SceneObjects_Update"), 0);
+  EXPECT_EQ(gHudWords.pauseInputDelay, delay - 1) << "the HUD's controller check ran";
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 
@@ -296,11 +295,11 @@ TEST_F(StepTest, PauseAndSkipByController) {
     gAppDirector.current = c.mode;
     Press(c.slot, c.button);
     Game_CheckPause();
-    int menu = StandIn_FindCall("HUD_OpenPauseMenu");
+    // The pause stops the ticker as it opens and takes the controller.
+    const int menu = StandIn_FindCall("HUD_StopTicker");
     EXPECT_EQ(menu >= 0, c.menuFlag >= 0) << c.what;
     if (menu >= 0 && c.menuFlag >= 0) {
-      EXPECT_EQ(StandIn_GetCall(menu)->args[0], c.slot) << c.what;
-      EXPECT_EQ(StandIn_GetCall(menu)->args[1], c.menuFlag) << c.what;
+      EXPECT_EQ(HUD_GetPauseController(), c.slot) << c.what;
     }
     EXPECT_EQ(Codes(), c.event12 ? std::vector<u8>{EVT_PAUSE_OPENED} : std::vector<u8>{}) << c.what;
     EXPECT_EQ(Cutscene_GetSkipFlag(), c.skip) << c.what;
@@ -346,12 +345,12 @@ TEST_F(StepTest, DemonstrationEndsOnTheFirstHeldController) {
     for (int slot = 0; slot < 5; ++slot)
       if ((c.heldSlots >> slot) & 1) Pad_GetSlot(slot)->latched.held[PAD_BUTTON_SQUARE] = 1;
     Step();
-    int menu = StandIn_FindCall("HUD_OpenPauseMenu");
-    EXPECT_EQ(menu >= 0 ? StandIn_GetCall(menu)->args[0] : -1, c.slot) << c.what;
-    if (menu >= 0) {
-      EXPECT_EQ(StandIn_GetCall(menu)->args[1], 0) << c.what;
+    // Pausing a demonstration stops the ticker once and leaves the game.
+    EXPECT_EQ(Count("HUD_StopTicker"), c.slot >= 0 ? 1 : 0) << c.what;
+    if (c.slot >= 0) {
+      EXPECT_EQ(HUD_GetPauseController(), c.slot) << c.what;
     }
-    EXPECT_EQ(Count("HUD_OpenPauseMenu"), c.slot >= 0 ? 1 : 0) << c.what;
+    EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector) == APPDIR_MODE_GAMETOSHELL, c.slot >= 0) << c.what;
   }
 }
 

@@ -112,12 +112,10 @@ TEST_F(HudHostTest, ThePauseChainIsAskedOnlyWhenPausedOrOutsideTheGameMode) {
   for (const Case& c : cases) {
     gGame.paused = c.paused;
     gAppDirector.current = c.mode;
-    const i32 before = HUD_StandInPauseMenuAsked();
     EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Null, 0)), nullptr);
-    EXPECT_EQ(HUD_StandInPauseMenuAsked() - before, c.asked ? 1 : 0) << c.paused << " " << int(c.mode);
-    // The HUD's own fields come first: the chain is not asked for them.
-    HUD_HostHandler(Message(SYM_stringDataRequest, SYM_GameLine_Field));
-    EXPECT_EQ(HUD_StandInPauseMenuAsked() - before, c.asked ? 1 : 0);
+    // The pause pages answer the pause clock's field (empty offline).
+    EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_Timer_Field, 0)) != nullptr, c.asked)
+        << c.paused << " " << int(c.mode);
   }
   gGame.paused = 0;
   gAppDirector.current = savedMode;

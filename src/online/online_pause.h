@@ -1,0 +1,50 @@
+// What the in-game pause and the sportsmanship rules ask of the online
+// layer (the match dialogs, the link's tick and the per-step record).
+#pragma once
+
+#include <cstddef>
+
+#include "platform/types.h"
+
+// 1 when this console issued the match's challenge.
+int Online_IsChallenger();
+// The online layer's check of pulled controllers (per paused step).
+void OnlineDlg_CheckControllerRemoved();
+// Adds the step to the online layer's per-step record.
+void Online_RecordStep();
+
+// The match dialogs: the ranked-match word; a pending drop and its answer;
+// the dropped-connection notice; the warning and penalty answers; the quit
+// message to the peer.
+int OnlineDlg_IsRanked();
+int OnlineDlg_IsDropPending();
+int OnlineDlg_DropAnswer(int event, int value, char* text);
+void OnlineDlg_ConnectionDropped();
+int OnlineDlg_WarningAnswer(int event, int value, char* text);
+int OnlineDlg_PenaltyAnswer(int event, int value, char* text);
+int OnlineDlg_DisconnectWarningAnswer(int event, int value, char* text);
+int OnlineDlg_ForfeitAnswer(int event, int value, char* text);
+int OnlineDlg_PauseTimeAnswer(int event, int value, char* text);
+void OnlineDlg_SendQuit();
+// Tells the dialogs that the local pause time ran out.
+void OnlineDlg_LocalPauseTimeOut();
+// The link: lost flag, its tick, the wait for it, whether the connection is
+// gone; the download's reset.
+int Online_IsLinkLost();
+u32 Online_GetTick();
+void Online_StartWait();
+int Online_IsConnectionGone();
+void Download_Reset();
+// The pause-clock hold (the pause clock stands while it is set).
+int Online_IsPauseClockHeld();
+// The two users' names (never null).
+const char* Online_GetLocalUserName();
+const char* Online_GetRemoteUserName();
+// The shared message buffer the online dialogs read.
+inline constexpr std::size_t ONLINE_MESSAGE_BYTES = 256;
+char* Online_GetMessageBuffer();
+
+// Test controls of the stand-ins above (removed with them).
+void Online_StandInSetChallenger(int challenger);
+void Online_StandInSetLink(int lost, u32 tick, int gone);
+void Online_StandInSetPauseClockHeld(int held);

@@ -1,0 +1,261 @@
+// The pause menus' handler: the items and their delay, the save and quit
+// questions, the side options of the team set-up page, the connection
+// wait and the online pause clock.
+#include <string>
+
+#include "core/appdir.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/movie.h"
+#include "frontend/settings_options.h"
+#include "hud/hud_pause.h"
+#include "hud/hud_sportsmanship.h"
+#include "hud_fixture.h"
+#include "online/online.h"
+#include "online/online_pause.h"
+
+namespace {
+
+ScreenMessage Message(u16 kind, u16 object, u16 menu, i32 argument = 0) {
+  ScreenMessage m{};
+  m.kind = kind;
+  m.object = object;
+  m.menu = menu;
+  m.argument = argument;
+  return m;
+}
+i32 Int(void* reply) { return reply ? Screen_GetIntReplyCell()->value : 0; }
+int Count(const char* name) {
+  int n = 0;
+  for (int i = 0; const StandInCall* call = StandIn_GetCall(i); ++i) n += std::string(call->name) == name;
+  return n;
+}
+
+class PausePagesTest : public HudTest {
+ protected:
+  void SetUp() override {
+    HudTest::SetUp();
+    gHudPause = HudPauseWords{};
+    gAppDirector.current = APPDIR_MODE_PAUSE;
+    gAppDirector.requested = 0;
+    gHudWords.pauseInputDelay = 0;
+    Online_StandInSetLink(0, 0, 0);
+  }
+  void TearDown() override {
+    Online_StandInSetLink(0, 0, 0);
+    SetMode(2);
+    HudTest::TearDown();
+  }
+  static void* Item(u16 menu, u16 button) {
+    return HUD_PauseMenuHandler(Message(SYM_advanceButton, button, menu, button));
+  }
+  static u32 Word(u32 offset) { return ReadLE32(Pregame_GetSettings() + offset); }
+};
+
+TEST_F(PausePagesTest, TheDelaySwallowsBackAndItemsThenResumeCloses) {
+  gHudWords.pauseInputDelay = 3;
+  StandIn_ClearLog();
+  EXPECT_EQ(Int(HUD_PauseMenuHandler(Message(SYM_BackButton, 0, SYM_Pause2_Menu))), -1);
+  EXPECT_EQ(Int(Item(SYM_Pause2_Menu, SYM_Pause_ResumeBtn)), -1);
+  EXPECT_EQ(Count("SaveGame_MarkDirty"), 0) << "nothing closed during the delay";
+  gHudWords.pauseInputDelay = 0;
+  EXPECT_EQ(Int(Item(SYM_Pause3_Menu, SYM_Pause_ResumeBtn)), -1);
+  EXPECT_EQ(Count("SaveGame_MarkDirty"), 1);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAME);
+  EXPECT_EQ(HUD_PauseMenuHandler(Message(SYM_advanceButton, 0, SYM_HUD_Menu, SYM_Pause_ResumeBtn)), nullptr)
+      << "not a pause menu";
+}
+
+TEST_F(PausePagesTest, SavingIsRefusedWithTheBallInPlayOrThreeOuts) {
+  struct Case {
+    u8 state;
+    i32 outs;
+    bool refused;
+  };
+  for (const Case c : {Case{PLAYSTATE_PITCH_SETUP, 2, false}, Case{PLAYSTATE_LANDED_FAIR, 2, true},
+                       Case{PLAYSTATE_PITCHER_SET, 3, true}}) {
+    gGame.playState = c.state;
+    gGame.outs = c.outs;
+    void* reply = Item(SYM_Pause2_Menu, SYM_Pause_SaveBtn);
+    EXPECT_EQ(reply != nullptr, c.refused) << int(c.state) << " " << c.outs;
+  }
+  char text[256] = {};
+  HUD_SaveDisabledAnswer(4, 0, text);
+  EXPECT_STREQ(text, "Saving is disabled between innings and when the ball is in play.");
+}
+
+TEST_F(PausePagesTest, QuitIsLeftToTheMovieInGroupAOnlyAndTeamOptionsOnlyOffline) {
+  EXPECT_EQ(Item(SYM_Pause2_Menu, SYM_Pause_QuitBtn), nullptr);
+  EXPECT_EQ(Int(Item(SYM_Pause4_Menu, SYM_Pause_QuitBtn)), -1);
+  EXPECT_EQ(Item(SYM_Pause2_Menu, SYM_Pause_TeamOptionsBtn), nullptr) << "the movie opens the options hub";
+  EXPECT_EQ(Item(SYM_Pause4_Menu, SYM_Pause_ReplayBtn), nullptr);
+  EXPECT_EQ(Item(SYM_Pause4_Menu, SYM_Pause_Subs_Btn), nullptr) << "group B has no substitutions";
+  SetMode(HUD_MODE_ONLINE);
+  EXPECT_EQ(Int(Item(SYM_Ps2Network_Pause2_Menu, SYM_Pause_TeamOptionsBtn)), -1);
+  EXPECT_EQ(Int(HUD_PauseMenuHandler(Message(SYM_upButton, SYM_upButton, SYM_Ps2Network_Pause3_Menu))), -1)
+      << "online the pads move nothing while no dialog is open";
+}
+
+TEST_F(PausePagesTest, TheQuitAnswers) {
+  gGame.playState = PLAYSTATE_PITCH_SETUP;
+  gGame.outs = 1;
+  StandIn_ClearLog();
+  HUD_QuitConfirmAnswer(3, 3, nullptr);
+  EXPECT_EQ(Count("Sim_FinishGame"), 1);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMETOSHELL);
+  gAppDirector.requested = 0;
+  HUD_QuitConfirmAnswer(3, 2, nullptr);
+  EXPECT_EQ(HUD_TakeSaveAndQuitFlag(1), 1) << "save, then quit";
+  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
+  HUD_QuitConfirmAnswer(3, 2, nullptr);
+  EXPECT_EQ(HUD_TakeSaveAndQuitFlag(1), 0) << "saving refused";
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0);
+  HUD_QuitConfirmAnswer(3, 1, nullptr);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMETOSHELL);
+  gAppDirector.requested = 0;
+  HUD_QuitConfirmAnswer(4, 1, nullptr);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0) << "only an answer acts";
+}
+
+TEST_F(PausePagesTest, SideOptionsRoundTripPerSide) {
+  u8* record = Pregame_GetSettings();
+  WriteLE32(record + PREGAME_OFFSET_FIRST_PERSON, 0);
+  WriteLE32(record + PREGAME_OFFSET_OPTIONS + 8, 1);       // away difficulty
+  WriteLE32(record + PREGAME_OFFSET_OPTIONS + 84 + 8, 3);  // home difficulty
+  record[PREGAME_OFFSET_OPTIONS + 15] = 0;                 // away cursor size
+  record[PREGAME_OFFSET_OPTIONS + 84 + 15] = 3;
+  HUD_LoadSideOptions(1);
+  EXPECT_EQ(Options_GetValue(SETOPT_GAME_DIFFICULTY), 3);
+  EXPECT_EQ(Options_GetValue(SETOPT_BATTING_CURSOR_SIZE), 3);
+  HUD_LoadSideOptions(0);
+  EXPECT_EQ(Options_GetValue(SETOPT_GAME_DIFFICULTY), 1);
+  Options_SetValue(SETOPT_GAME_DIFFICULTY, 2);
+  Options_SetValue(SETOPT_PITCHER_FATIGUE, 1);
+  HUD_StoreSideOptions(0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_OPTIONS + 8), 2u);
+  EXPECT_EQ(Word(PREGAME_OFFSET_OPTIONS + 84 + 8), 3u) << "the other side keeps its own";
+  EXPECT_EQ(Word(PREGAME_OFFSET_OPTIONS + 36), 1u);
+  EXPECT_EQ(Word(PREGAME_OFFSET_OPTIONS + 84 + 36), 1u) << "fatigue goes into both blocks";
+  // First person without third-person batting: the aim is timing only.
+  record[PREGAME_OFFSET_OPTIONS + 60] = 1;
+  WriteLE32(record + PREGAME_OFFSET_FIRST_PERSON, 1);
+  WriteLE32(record + PREGAME_OFFSET_THIRD_BATTING, 0);
+  HUD_LoadSideOptions(0);
+  EXPECT_EQ(Options_GetValue(SETOPT_BATTING_AIM), 2);
+  Options_SetValue(SETOPT_BATTING_AIM, 0);
+  HUD_StoreSideOptions(0);
+  EXPECT_EQ(record[PREGAME_OFFSET_OPTIONS + 60], 2);
+  WriteLE32(record + PREGAME_OFFSET_FIRST_PERSON, 0);
+}
+
+TEST_F(PausePagesTest, TheTeamSetUpPageSwitchesSidesWrapsPagesAndFollowsTheAim) {
+  u8* record = Pregame_GetSettings();
+  WriteLE32(record + PREGAME_OFFSET_FIRST_PERSON, 0);
+  WriteLE32(record + PREGAME_OFFSET_OPTIONS + 8, 1);
+  WriteLE32(record + PREGAME_OFFSET_OPTIONS + 84 + 8, 3);
+  record[PREGAME_OFFSET_OPTIONS + 60] = 1;  // away: cursor aim
+  record[PREGAME_OFFSET_OPTIONS + 15] = 0;  // very small
+  record[PREGAME_OFFSET_OPTIONS + 84 + 60] = 0;
+  gHud.pauseSide = 0;
+  const u16 page = SYM_TeamSetup_Menu;
+  HUD_TeamSetupHandler(Message(SYM_firstOfScreen, page, page));
+  EXPECT_EQ(Options_GetValue(SETOPT_GAME_DIFFICULTY), 1);
+  Options_SetValue(SETOPT_GAME_DIFFICULTY, 2);
+  EXPECT_EQ(Int(HUD_TeamSetupHandler(Message(SYM_XButton, 0, page))), -1);
+  EXPECT_EQ(gHud.settingsSide, 1);
+  EXPECT_EQ(Options_GetValue(SETOPT_GAME_DIFFICULTY), 3) << "the home side's own";
+  EXPECT_EQ(Word(PREGAME_OFFSET_OPTIONS + 8), 2u) << "the away side's change kept";
+  HUD_TeamSetupHandler(Message(SYM_XButton, 0, page));
+  EXPECT_EQ(Options_GetValue(SETOPT_GAME_DIFFICULTY), 2);
+  // Pages: right wraps from 2 to 0, left from 0 to 2.
+  auto Title = [&] {
+    return std::string(Screen_ReadTextReply(
+        HUD_TeamSetupHandler(Message(SYM_stringDataRequest, SYM_TeamSetupOption_Field, page)), ""));
+  };
+  EXPECT_EQ(Title(), "Setup");
+  HUD_TeamSetupHandler(Message(SYM_leftTrigger, 0, page));
+  EXPECT_EQ(Title(), "Controls");
+  HUD_TeamSetupHandler(Message(SYM_rightTrigger, 0, page));
+  EXPECT_EQ(Title(), "Setup");
+  HUD_TeamSetupHandler(Message(SYM_rightTrigger, 0, page));
+  EXPECT_EQ(Title(), "Gameplay");
+  // The cursor size: "N/A" once the aim is not the cursor, back to the
+  // size after the last one when it is again (Large after Very Small).
+  Options_SetValue(SETOPT_BATTING_AIM, 0);
+  EXPECT_EQ(Int(HUD_TeamSetupHandler(Message(SYM_rightButton, 0, page))), -1);
+  EXPECT_EQ(Options_GetValue(SETOPT_BATTING_CURSOR_SIZE), 4);
+  Options_SetValue(SETOPT_BATTING_AIM, 1);
+  EXPECT_EQ(Int(HUD_TeamSetupHandler(Message(SYM_leftButton, 0, page))), -1);
+  EXPECT_EQ(Options_GetValue(SETOPT_BATTING_CURSOR_SIZE), 2) << "medium after N/A";
+  EXPECT_EQ(HUD_TeamSetupHandler(Message(SYM_leftButton, 0, page)), nullptr) << "nothing to follow";
+  // The difficulty preset once per change.
+  StandIn_ClearLog();
+  Options_SetValue(SETOPT_GAME_DIFFICULTY, 0);
+  HUD_TeamSetupHandler(Message(SYM_rightButton, 0, page));
+  HUD_TeamSetupHandler(Message(SYM_rightButton, 0, page));
+  EXPECT_EQ(Count("Options_ApplyDifficultyPreset"), 1);
+}
+
+TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
+  SetMode(HUD_MODE_ONLINE);
+  struct Case {
+    const char* what;
+    u32 tickStep;  // the link's tick added per frame
+    int gone;
+    int frames;    // frames until the wait is done
+  };
+  const Case cases[] = {
+      {"the link's tick runs 31 ahead", 4, 0, 15},
+      {"the connection is gone", 1, 1, 15},
+      {"the step budget runs out", 1, 0, 15 + 110},
+  };
+  for (const Case& c : cases) {
+    HUD_ResetConnectionWait();
+    u32 tick = 100;
+    Online_StandInSetLink(1, tick, 0);
+    StandIn_ClearLog();
+    const ScreenMessage frame = Message(SYM_startOfFrame, 0, SYM_Pause_ControllerPulled_Menu);
+    HUD_PauseMenuHandler(frame);
+    EXPECT_EQ(HUD_GetConnectionWaitState(), 1) << c.what;
+    int n = 0;
+    while (HUD_GetConnectionWaitState() == 1 && n < 400) {
+      tick += c.tickStep;
+      Online_StandInSetLink(1, tick, c.gone);
+      HUD_PauseMenuHandler(frame);
+      ++n;
+    }
+    EXPECT_EQ(n, c.frames) << c.what;
+    EXPECT_EQ(Count("OnlineDlg_ConnectionDropped"), 1) << c.what;
+    EXPECT_EQ(Online_IsConnectionLost(), c.gone) << c.what;
+    HUD_PauseMenuHandler(frame);
+    EXPECT_EQ(HUD_GetConnectionWaitState(), 0) << c.what << ": ready again";
+  }
+  Online_SetConnectionLost(0);
+}
+
+TEST_F(PausePagesTest, ThePauseClockShowsMinutesAndSeconds) {
+  char text[16];
+  HUD_FormatPauseTimer(text, sizeof text);
+  EXPECT_STREQ(text, "") << "offline";
+  SetMode(HUD_MODE_ONLINE);
+  gGame.paused = 1;
+  const i32 homeIndex = Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX];
+  Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = 1;
+  Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM0_PAD] = 0;
+  HUD_SetPauseController(0);  // the local side's
+  struct Case {
+    f32 spent;
+    const char* text;
+  };
+  for (const Case c : {Case{235.0f, "1 : 05"}, Case{60.0f, "4 : 00"}, Case{500.0f, "0 : 00"}}) {
+    HUD_ResetForfeitCounters();
+    Sportsmanship_Step(c.spent);
+    HUD_SetPauseController(0);  // taken back from the opponent once the time ran out
+    HUD_FormatPauseTimer(text, sizeof text);
+    EXPECT_STREQ(text, c.text) << c.spent;
+  }
+  gGame.paused = 0;
+  HUD_ResetForfeitCounters();
+  Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = homeIndex;
+}
+
+}  // namespace
