@@ -46,29 +46,6 @@ Outing Grade(i32 innings, i32 runs) {
   return {runs >= r.hardAt, runs <= r.sharpAt};
 }
 
-// The line of a starter's first removal; -1 none.
-i32 StarterExitLine(i32 inning, i32 lead, i32 hits, i32 runs, Outing outing, char newRole, i32 battingSide) {
-  i32 line = -1;
-  if (inning >= 5 && hits == 0 && runs == 0) {
-    line = 6082;
-  } else if (newRole == 'C') {
-    if (inning == 8 && lead >= -2 && lead <= 2) line = 6087;
-    if (inning == 9) line = lead < -3 ? 6091 : (lead <= 0 ? 6088 : 6089);
-    if (inning >= 10) line = 6090;
-  }
-  if (inning == 1) {
-    InningLine sum{};
-    const GameStatsTeam* block = GStats_GetTeamBlock(battingSide);
-    if (block) GStats_SumInningLines(&sum, block, gGame.inning);
-    if (sum.c[IL_PLATE_APPEARANCES] < 2) line = 6069;
-  }
-  if (line >= 0) return line;
-  if (inning >= 2 && inning <= 3) return outing.hitHard ? 6066 : (outing.sharp ? 6068 : 6067);
-  if (inning >= 4 && inning <= 6) return newRole == 'S' ? 6071 : (newRole == 'C' ? 6070 : -1);
-  if (inning >= 7) return outing.hitHard ? 6075 : (outing.sharp ? 6077 : 6076);
-  return -1;
-}
-
 void PitchingChange(Player* player, const PlayerRecord* replaced, i32 homeFlag) {
   LineupChangeRequest& req = gLineupChangeRequest;
   if (req.injuryMark) {
@@ -104,8 +81,11 @@ void PitchingChange(Player* player, const PlayerRecord* replaced, i32 homeFlag) 
   if (RecordChar(replaced, PR_STAFF_ROLE) == 'S' && !gStarterExitMarks[mark]) {
     gStarterExitMarks[mark] = 1;
     const i32 lead = Runs(side) - Runs(side == 1 ? 0 : 1);
-    line = StarterExitLine(inning, lead, hits, runs, Grade(innings, runs), RecordChar(player->record, PR_STAFF_ROLE),
-                           side == 1 ? 0 : 1);
+    InningLine half{};
+    const GameStatsTeam* block = GStats_GetTeamBlock(side == 1 ? 0 : 1);
+    if (block) GStats_SumInningLines(&half, block, gGame.inning);
+    line = Comment_StarterExitLine(inning, lead, hits, runs, innings, RecordChar(player->record, PR_STAFF_ROLE),
+                                   half.c[IL_PLATE_APPEARANCES]);
   } else {
     line = inning <= 1 ? 6083 : (inning <= 4 ? 6084 : (inning <= 6 ? 6085 : 6086));
   }
@@ -165,6 +145,25 @@ void PinchRunner(const PlayerRecord* newcomer, const PlayerRecord* replaced) {
 }
 
 }  // namespace
+
+i32 Comment_StarterExitLine(i32 inning, i32 lead, i32 hits, i32 runs, i32 innings, char newRole,
+                            i32 halfPlateAppearances) {
+  const Outing outing = Grade(innings, runs);
+  i32 line = -1;
+  if (inning >= 5 && hits == 0 && runs == 0) {
+    line = 6082;
+  } else if (newRole == 'C') {
+    if (inning == 8 && lead >= -2 && lead <= 2) line = 6087;
+    if (inning == 9) line = lead < -3 ? 6091 : (lead <= 0 ? 6088 : 6089);
+    if (inning >= 10) line = 6090;
+  }
+  if (inning == 1 && halfPlateAppearances < 2) line = 6069;
+  if (line >= 0) return line;
+  if (inning >= 2 && inning <= 3) return outing.hitHard ? 6066 : (outing.sharp ? 6068 : 6067);
+  if (inning >= 4 && inning <= 6) return newRole == 'S' ? 6071 : (newRole == 'C' ? 6070 : -1);
+  if (inning >= 7) return outing.hitHard ? 6075 : (outing.sharp ? 6077 : 6076);
+  return -1;
+}
 
 void Comment_SayLineupChange() {
   LineupChangeRequest& req = gLineupChangeRequest;

@@ -16,6 +16,12 @@ void Comment_CheckRunnerAdvance(Player* player, i32 slot);
 void Comment_CheckDeepFlyLine();
 // Clears the batter's runner mark (each batted ball).
 void Comment_ResetBatterRunMark();
+// The line of a team's starter taken out for the first time (-1 none):
+// the game's inning, the fielding side's lead, the hits and runs he
+// allowed and his innings pitched, the new pitcher's role letter, and the
+// batting side's plate appearances in this half-inning.
+i32 Comment_StarterExitLine(i32 inning, i32 lead, i32 hits, i32 runs, i32 innings, char newRole,
+                            i32 halfPlateAppearances);
 // Speaks the waiting lineup change and clears the request (it stays in
 // Ziv Azuz and once the game is over).
 void Comment_SayLineupChange();

@@ -185,3 +185,38 @@ TEST_F(LineupLines, DeepFlyLinesByDistanceAndZone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StarterExit, TheFirstRemovalsLineByInningOutingAndNewPitcher) {
+  struct Case {
+    i32 inning, lead, hits, runs, innings;
+    char role;
+    i32 halfPlateAppearances, line;
+  };
+  const Case cases[] = {
+      {5, 0, 3, 2, 4, 'M', 3, -1},    // neither a starter nor a closer comes in: the name only
+      {7, 1, 0, 0, 6, 'M', 3, 6082},  // no hits, no runs
+      {9, 1, 2, 1, 8, 'C', 3, 6089},  // a closer, ahead by one
+      {9, 0, 2, 1, 8, 'C', 3, 6088},  // tied
+      {9, -4, 2, 6, 8, 'C', 3, 6091}, // behind by four
+      {8, 2, 4, 2, 7, 'C', 3, 6087},
+      {11, 0, 4, 2, 9, 'C', 3, 6090},
+      {1, 0, 2, 2, 0, 'C', 1, 6069},  // the first inning barely begun, whatever came before
+      {1, 0, 2, 2, 0, 'S', 2, -1},
+      {2, 0, 4, 2, 1, 'M', 3, 6066},  // hit hard
+      {3, 0, 2, 0, 2, 'M', 3, 6068},  // sharp
+      {3, 0, 3, 1, 2, 'M', 3, 6067},
+      {6, 0, 5, 3, 5, 'S', 3, 6071},
+      {4, 0, 5, 3, 3, 'C', 3, 6070},
+      {8, 0, 8, 5, 7, 'M', 3, 6075},
+      {7, 0, 6, 2, 6, 'M', 3, 6077},
+      {7, 0, 6, 3, 6, 'M', 3, 6076},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Comment_StarterExitLine(c.inning, c.lead, c.hits, c.runs, c.innings, c.role, c.halfPlateAppearances),
+              c.line)
+        << "inning " << c.inning << " lead " << c.lead << " role " << c.role;
+}
+
+}  // namespace
