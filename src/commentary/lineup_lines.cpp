@@ -26,7 +26,14 @@ constexpr i32 kGameModeZivAzuz = 3;
 bool IsZivAzuz() { return gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == kGameModeZivAzuz; }
 
 void Line(i32 id) { PlayComment(Comment_SeedBankChoice(id), kCategory); }
-void Macro(i32 id, i32 clip) { PlayCommentMacro(Comment_SeedBankChoice(id), clip, kCategory); }
+// Without a name clip (a team outside the name table) the line alone.
+void Macro(i32 id, i32 clip) {
+  if (clip < 0) {
+    Line(id);
+    return;
+  }
+  PlayCommentMacro(Comment_SeedBankChoice(id), clip, kCategory);
+}
 
 char RecordChar(const PlayerRecord* r, u32 at) { return r ? PR_GetChar(r, at) : '\0'; }
 
