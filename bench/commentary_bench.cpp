@@ -1,7 +1,10 @@
 // The commentary's costs: its data made ready for a game from the sample
 // disc's three blocks (check, pack, names: goal <= 3 ms), a line played on
-// an idle voice with its entry into the recent clips (<= 1 us) and the
-// queue's update with ten entries none of which is due (<= 0.3 us).
+// an idle voice with its entry into the recent clips (<= 1 us), the
+// queue's update with ten entries none of which is due (<= 0.3 us), each
+// situation-mask classifier over a table of situations (<= 60 ns), a pitch
+// set-up's two calls (<= 2 us) and the per-update work while a batted ball
+// is in play with three runners and the batter running (<= 1 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +17,15 @@
 #include "base/list.h"
 #include "base/mem.h"
 #include "commentary/comment_files.h"
+#include "commentary/comment_state.h"
+#include "commentary/commentary.h"
+#include "commentary/masks.h"
+#include "commentary/selectors.h"
+#include "core/appdir.h"
+#include "game/gameblock.h"
+#include "game/onfield.h"
+#include "league/gstats.h"
+#include "play/roles.h"
 #include "commentary/speech.h"
 #include "core/skeleton.h"
 #include "disc/skyfs.h"
@@ -122,5 +134,91 @@ void BM_QueueUpdateNothingDue(benchmark::State& state) {
   if (Comment_GetQueueCount() != SPEECH_QUEUE_SIZE) state.SkipWithError("an entry started");
 }
 BENCHMARK(BM_QueueUpdateNothingDue);
+
+// A situation per iteration: the count, outs, inning and bases vary.
+void Situation(i32 i) {
+  gGame.balls = i % 4;
+  gGame.strikes = (i / 4) % 3;
+  gGame.outs = i % 3;
+  gGame.inning = 1 + i % 12;
+  gGame.half = i & 1;
+  for (GStatsBaseSlot& s : gGameStats.bases) s = GStatsBaseSlot{GSTATS_BASE_EMPTY, {}, 0, 0};
+  i32 used = 0;
+  for (u8 base = 1; base <= 3; ++base)
+    if ((i >> base) & 1) gGameStats.bases[used++].base = base;
+}
+
+// The bases loaded; the count, outs and inning change every iteration (a
+// few stores, counted in).
+template <typename F>
+void Classifier(benchmark::State& state, F f) {
+  i32 i = 0;
+  Situation(14);
+  for (auto _ : state) {
+    gGame.balls = i & 3;
+    gGame.strikes = (i >> 2) % 3;
+    gGame.outs = i % 3;
+    gGame.inning = 1 + (i & 7);
+    ++i;
+    benchmark::DoNotOptimize(f());
+  }
+}
+void BM_Mask_Count(benchmark::State& s) { Classifier(s, Comment_CountMask); }
+void BM_Mask_InningHalf(benchmark::State& s) { Classifier(s, Comment_CurrentInningHalfMask); }
+void BM_Mask_Runners(benchmark::State& s) { Classifier(s, Comment_RunnersMask); }
+void BM_Mask_InMotion(benchmark::State& s) { Classifier(s, Comment_RunnersInMotionMask); }
+void BM_Mask_InningBatters(benchmark::State& s) { Classifier(s, Comment_InningBattersMask); }
+void BM_Mask_TeamHits(benchmark::State& s) { Classifier(s, Comment_TeamHitsMask); }
+void BM_Mask_PlayRuns(benchmark::State& s) { Classifier(s, Comment_PlayRunsMask); }
+void BM_Mask_Zone9x9(benchmark::State& s) { Classifier(s, [] { return Comment_Zone9x9Mask(gGame.inning * 7); }); }
+BENCHMARK(BM_Mask_Count);
+BENCHMARK(BM_Mask_InningHalf);
+BENCHMARK(BM_Mask_Runners);
+BENCHMARK(BM_Mask_InMotion);
+BENCHMARK(BM_Mask_InningBatters);
+BENCHMARK(BM_Mask_TeamHits);
+BENCHMARK(BM_Mask_PlayRuns);
+BENCHMARK(BM_Mask_Zone9x9);
+
+void BM_PitchSetUp(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  i32 i = 0;
+  for (auto _ : state) {
+    Situation(i++ & 63);
+    Comment_StartPlay();
+    Comment_OnPitchStart();
+  }
+}
+BENCHMARK(BM_PitchSetUp);
+
+void BM_UpdateWithRunnersMoving(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  static Player players[4];
+  static PlayerBaserunner runners[4];
+  for (i32 k = 0; k < 4; ++k) {
+    players[k] = Player{};
+    runners[k] = PlayerBaserunner{};
+    players[k].runner = &runners[k];
+    players[k].lineupPosition = k + 1;
+    runners[k].lastBase = static_cast<u8>(k);
+    runners[k].runningTo = static_cast<u8>(k + 1);
+    runners[k].progress = static_cast<f32>(k) + 0.1f;
+    gFieldSlots.slot[k == 0 ? FIELDSLOT_BATTER : FIELDSLOT_RUNNER_FIRST + k - 1] = &players[k];
+  }
+  Situation(14);  // bases loaded
+  gAppDirector.current = APPDIR_MODE_GAME;
+  gGame.playState = PLAYSTATE_LANDED_FAIR;
+  Voice_StopIfAny(Comment_GetSpeechVoice());
+  Comment_ClearQueue();
+  for (auto _ : state) UpdateCommentary();
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_UpdateWithRunnersMoving);
 
 }  // namespace

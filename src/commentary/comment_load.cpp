@@ -7,6 +7,7 @@
 #include "base/list.h"
 #include "base/mem.h"
 #include "commentary/comment_files.h"
+#include "commentary/comment_state.h"
 #include "disc/skyfs.h"
 #include "league/gtdb.h"
 #include "league/playerrecord.h"
@@ -148,6 +149,7 @@ void Comment_ForgetData() {
 }
 
 void LoadCommentaryData() {
+  Comment_ClearLineupChangeRequest();
   sData.loaded = 0;
   sData.error[0] = '\0';
   const int dir = SkyFS_OpenDir(COMMENT_ARCHIVE, 0);

@@ -10,7 +10,7 @@
 void CommentLog_Play(i32 line, i32 clip, i32 clip2, u8 category, f32 delay, bool queued);
 // The voice starts an entry.
 void CommentLog_Start(i32 line, i32 clip, i32 clip2);
-// An entry is lost: "stale", "marker", "full", "reset" or "closed".
+// An entry is lost: "stale", "marker", "full", "reset", "closed" or "thinned".
 void CommentLog_Drop(i32 line, const char* reason);
 // While on, play calls replay queued entries (logged when they were made).
 void CommentLog_SetReplay(bool on);

@@ -2,6 +2,7 @@
 #include "commentary/commentary.h"
 
 #include "commentary/comment_files.h"
+#include "commentary/comment_state.h"
 #include "commentary/names.h"
 #include "commentary/speech.h"
 #include "core/gameinit.h"
@@ -11,6 +12,7 @@ void Comment_OpenSpeech();  // speech.cpp
 
 void InitCommentary() {
   LoadCommentaryData();
+  gStarterExitMarks[0] = gStarterExitMarks[1] = 0;
   Comment_OpenSpeech();
   Comment_ResetPlayedRing();
   Comment_ForgetLastNamed();

@@ -65,8 +65,6 @@ void CommentSel_OnStrike() { Logged("CommentSel_OnStrike"); }
 void CommentSel_Strikeout(Player* batter) { Logged("CommentSel_Strikeout", Pos(batter)); }
 void CommentSel_BrushBack() { Logged("CommentSel_BrushBack"); }
 void CommentSel_PitchHitBatter() { Logged("CommentSel_PitchHitBatter"); }
-void CommentSel_OnPitcherSet() { Logged("CommentSel_OnPitcherSet"); }
-void CommentSel_BatterUp(Player* batter) { Logged("CommentSel_BatterUp", Pos(batter)); }
 
 void CommentSel_OnBattedBall(u32 a, u32 b, i32 landingZone, i32 peakHeight) {
   Logged("CommentSel_OnBattedBall", Word(a) * 256 + Word(b), landingZone, peakHeight);
@@ -110,19 +108,10 @@ void CommentSel_ReplayLine6191() { Logged("CommentSel_ReplayLine6191"); }
 void CommentSel_ReplayKind21() { Logged("CommentSel_ReplayKind21"); }
 i32 CommentSel_OnPlayOver() { return Logged("CommentSel_OnPlayOver"); }
 
-void Comment_StartPlay() { Logged("Comment_StartPlay"); }
-void Comment_OnPitchStart() { Logged("Comment_OnPitchStart"); }
 void Comment_ClearCallState() { Logged("Comment_ClearCallState"); }
 void Comment_NoteContact(u32 a, u32 b) { Logged("Comment_NoteContact", Word(a), Word(b)); }
 void Comment_NoteFirstFielder(i32 fielder) { Logged("Comment_NoteFirstFielder", fielder); }
-void Comment_ClearBatterFlag() { Logged("Comment_ClearBatterFlag"); }
 void Comment_AfterOutUpdate() { Logged("Comment_AfterOutUpdate"); }
-void Comment_RequestLineupChangeLine(u32 position, u32 side) {
-  Logged("Comment_RequestLineupChangeLine", Word(position), Word(side));
-}
-void Comment_OnInjuryCutscene() { Logged("Comment_OnInjuryCutscene"); }
-void Comment_NoteCutscene58() { Logged("Comment_NoteCutscene58"); }
-void Comment_ReplayBattedBallLine() { Logged("Comment_ReplayBattedBallLine"); }
 i32 Comment_GetPlayOverKind() { return Logged("Comment_GetPlayOverKind"); }
 i32 Comment_HasThrowsThisPlay() { return Logged("Comment_HasThrowsThisPlay"); }
 i32 Comment_IsRunnerCallActive() { return Logged("Comment_IsRunnerCallActive"); }

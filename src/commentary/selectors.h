@@ -34,6 +34,15 @@ void CommentSel_BrushBack();
 void CommentSel_PitchHitBatter();
 void CommentSel_OnPitcherSet();
 void CommentSel_BatterUp(Player* batter);
+// The batter-up closings: his own introduction clip, or a line on his game
+// so far (-> 1 when a cycle or last-appearance line was spoken).
+void CommentSel_BatterOwnIntro(Player* batter);
+i32 CommentSel_BatterGameLine(Player* batter);
+// Outs and base occupation, 1 s after the call.
+void CommentSel_OutsSituationLine();
+// -> 1 when the gate passed (a line was played, for B only with outs).
+i32 CommentSel_ScoringThreatLine();
+i32 CommentSel_ScoringThreatLineB();
 
 // ---- The ball in play ----
 void CommentSel_OnBattedBall(u32 a, u32 b, i32 landingZone, i32 peakHeight);

@@ -48,6 +48,8 @@ void Comment_QueuePair(i32 id, i32 raw, i32 second, i32 pair, CommentCategory ca
 SpeechQueueEntry Comment_TakeQueueEntry(i32 index);
 void Comment_ClearQueue();
 i32 Comment_GetQueueCount();
+// Drops every entry but the oldest (logged as thinned).
+void Comment_KeepOldestQueueEntry();
 bool Comment_IsInterruptibleCategory(CommentCategory category);
 bool Comment_IsSpeakingInterruptible();
 CommentCategory Comment_GetLastCategory();

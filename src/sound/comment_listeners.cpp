@@ -103,8 +103,8 @@ AudioEventResult TagOutEventListener::handle(AudioListenerList*, const EventMess
     Comment_MakeOutRecord(player, gBall.holder, static_cast<i32>(m->b));
     if (m->b < OUT_BASE_NONE && player && player->runner && player->runner->committedBase >= 1 &&
         player->runner->committedBase <= 4) {
-      key.target = Comment_RunnerTargetMask();
-      key.state = Comment_RunnerTargetStateMask();
+      key.target = Comment_RunnerTargetMask(player->runner);
+      key.state = Comment_RunnerTargetStateMask(player->runner);
       key.distance = CommittedDistance(player);
     }
   } else {

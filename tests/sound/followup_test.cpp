@@ -12,6 +12,7 @@
 #include "commentary/commentary.h"
 #include "commentary/masks.h"
 #include "commentary/speech.h"
+#include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "route_fixture.h"
 #include "sound/comment_listeners.h"
@@ -34,6 +35,7 @@ class FollowupTest : public RouteTest {
  protected:
   void SetUp() override {
     RouteTest::SetUp();
+    savedStats_ = gGameStats;
     Comment_ForgetData();
     Comment_ForgetSpeech();
     static const commenttest::CommentDisc disc = commenttest::DiscOf(kFollowupTexts);
@@ -42,7 +44,8 @@ class FollowupTest : public RouteTest {
     Audio_InitGameAudio();
     ASSERT_TRUE(Comment_IsDataLoaded());
     list_ = Audio_GetListenerList();
-    PlayStats_Instance()->attach(list_);
+    // The play statistics hear the out first (the play's outs so far).
+    Audio_AddListener(list_, PlayStats_Instance());
     Quiet();
   }
   void TearDown() override {
@@ -50,6 +53,7 @@ class FollowupTest : public RouteTest {
     Comment_ForgetData();
     Comment_ForgetSpeech();
     TestDisc_Unmount();
+    gGameStats = savedStats_;
     RouteTest::TearDown();
   }
   AudioEventResult Hear(u8 code, u32 a, u32 b) {
@@ -69,18 +73,20 @@ class FollowupTest : public RouteTest {
     return out;
   }
   i32 First(i32 line) const { return disc_->plan.lines[static_cast<size_t>(line)].first; }
-  // The masks of a runner out at second after a fly ball: last out at
-  // second, nobody out before the play; the fly was caught by number 23.
-  void TagOutSituation() {
+  // The situation of a runner out after a fly ball caught by number 23
+  // (at position 8): one out before the play, the last out at second (the
+  // fielding lines' mask, still a stand-in), a batter-runner bound for
+  // first, and the box score's bases.
+  void TagOutSituation(u32 bases) {
     CommentStandIn_SetAnswer("Comment_LastOutBaseMask", 0x04);
-    CommentStandIn_SetAnswer("Comment_RunnerTargetMask", 0x02);
-    CommentStandIn_SetAnswer("Comment_RunnerTargetStateMask", 0x02);
-    CommentStandIn_SetAnswer("Comment_OutsMask", 0x02);
-    CommentStandIn_SetAnswer("Comment_PlayOutsMask", 0x02);
     CommentStandIn_SetAnswer("Comment_LastThrowActionMask", 0x01);
-    CommentStandIn_SetAnswer("Comment_OrdinalBit", 0x080);
-    CommentStandIn_SetAnswer("Comment_RunnersInMotionMask", 0x02);
-    CommentStandIn_SetAnswer("Comment_BatterRunnerArrivalMask", 0x002);
+    gGame.outs = 1;
+    for (GStatsBaseSlot& slot : gGameStats.bases) slot = GStatsBaseSlot{GSTATS_BASE_EMPTY, {}, 0, 0};
+    i32 used = 0;
+    for (u8 base = 1; base <= 3; ++base)
+      if (bases & (1u << (base - 1))) gGameStats.bases[used++].base = base;
+    Player* batter = Put(&batting_, 2, FIELDSLOT_BATTER);
+    batter->runner->committedBase = 1;
     Player* fly = Put(&fielding_, 8, 7);
     flyRecord_ = PlayerRecord{};
     std::memcpy(flyRecord_.bytes + PR_UNIFORM, "23", 2);
@@ -94,14 +100,15 @@ class FollowupTest : public RouteTest {
   }
   const commenttest::CommentDisc* disc_ = nullptr;
   PlayerRecord flyRecord_{};
+  GameStats savedStats_{};
   AudioListenerList* list_ = nullptr;
 };
 
-TEST_F(FollowupTest, ARunnerThrownOutThreeFeetShortOfSecondGetsRowThree) {
-  TagOutSituation();
+TEST_F(FollowupTest, ARunnerThrownOutThreeFeetShortOfFirstGetsRowThree) {
+  TagOutSituation(0x1);
   Player* runner = Put(&batting_, 7, FIELDSLOT_RUNNER_FIRST);
-  runner->runner->committedBase = 2;
-  runner->baseDistance[2] = 3.7f;
+  runner->runner->committedBase = 1;  // sent back to first
+  runner->baseDistance[1] = 3.7f;
   runner->baseDistance[0] = 80.0f;
   Audio_AddListener(list_, TagOutEventListener_Instance());
   Clear();
@@ -111,8 +118,11 @@ TEST_F(FollowupTest, ARunnerThrownOutThreeFeetShortOfSecondGetsRowThree) {
   EXPECT_EQ(Spoken(), (std::vector<i32>{First(7868)}));
   EXPECT_EQ(Comment_GetLastCategory(), 17);
   // Farther from the base, another row of the same family.
-  runner->baseDistance[2] = 20.0f;
+  runner->baseDistance[1] = 20.0f;
   Quiet();
+  Player* fly = PlayStats_Instance()->flyCatchFielder;
+  PlayStats_Instance()->attach(list_);  // a new play: no out yet
+  PlayStats_Instance()->flyCatchFielder = fly;
   Hear(EVT_PLAYER_OUT, 7, 2);
   EXPECT_EQ(Spoken(), (std::vector<i32>{First(7866)}));
   // Without a fly-catch fielder no row accepts the key.
@@ -124,11 +134,10 @@ TEST_F(FollowupTest, ARunnerThrownOutThreeFeetShortOfSecondGetsRowThree) {
 }
 
 TEST_F(FollowupTest, AKindFourRowSpeaksTheFlyCatchFieldersNameFirst) {
-  TagOutSituation();
-  CommentStandIn_SetAnswer("Comment_RunnerTargetMask", 0x10);
-  CommentStandIn_SetAnswer("Comment_RunnersInMotionMask", 0x04);
+  TagOutSituation(0x5);  // first and third: two runners
   Player* runner = Put(&batting_, 9, FIELDSLOT_RUNNER_THIRD);
   runner->runner->committedBase = 4;
+  runner->runner->lastBase = 3;
   runner->baseDistance[0] = 0.5f;  // home
   Audio_AddListener(list_, TagOutEventListener_Instance());
   Clear();
@@ -160,12 +169,11 @@ TEST_F(FollowupTest, DivingCatchKeysPickTheFirstAcceptingRow) {
 }
 
 TEST_F(FollowupTest, ADivingStopIsFollowedOnceWhileItsLineIsTheLastSpoken) {
-  CommentStandIn_SetAnswer("Comment_RunnersMask", 0x02);
-  CommentStandIn_SetAnswer("Comment_PlayRunsMask", 0x01);
-  CommentStandIn_SetAnswer("Comment_BaseMask6", 0x01);
-  CommentStandIn_SetAnswer("Comment_OutsMask", 0x01);
-  CommentStandIn_SetAnswer("Comment_OrdinalBit", 0x020);
-  CommentStandIn_SetAnswer("Comment_ThrowActionMask", 0x01);
+  // A runner on first, no run on the play, no throw, nobody out, the
+  // shortstop (position 6) stopped the ball.
+  for (GStatsBaseSlot& slot : gGameStats.bases) slot = GStatsBaseSlot{GSTATS_BASE_EMPTY, {}, 0, 0};
+  gGameStats.bases[0].base = 1;
+  std::memset(GStats_GetTeamBlock(0)->innings, 0, sizeof GStats_GetTeamBlock(0)->innings);
   Player* fielder = Put(&fielding_, 6, 5);
   Put(&batting_, 7, FIELDSLOT_RUNNER_FIRST);
   DivingCatchFollowup* f = DivingCatchFollowup_Instance(0);
@@ -228,7 +236,7 @@ TEST_F(FollowupTest, OnlyTheCommentarysOwnClipWakesTheClipListeners) {
   const Case others[] = {{902, VOICE_DONE_COMMENT}, {900, VOICE_DONE_ORGAN}, {901, VOICE_DONE_EFFECT}};
   for (const Case& c : others) {
     Hear(EVT_SOUND_DONE, c.clip, c.voice);
-    EXPECT_EQ(list_->count, 2u) << c.clip << " " << c.voice;
+    EXPECT_EQ(list_->count, 3u) << c.clip << " " << c.voice;  // with the play statistics
   }
   EXPECT_EQ(Cutscene_GetSkipFlag(), 0);
   Hear(EVT_SOUND_DONE, 900, VOICE_DONE_COMMENT);

@@ -3,6 +3,7 @@
 // volumes; the announcer's every-third-event line.
 #include <functional>
 
+#include "commentary/comment_state.h"
 #include "route_fixture.h"
 #include "sound/organpa_local.h"
 
@@ -43,7 +44,7 @@ class AudioRouteTest : public RouteTest {
 TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
   const f32 call = 0.55f * Fx() + 0.05f;
   const Case cases[] = {
-      {"pitch set-up", 11, 0, 0, nullptr, {"Comment_StartPlay", "Comment_OnPitchStart"}, {}, -1},
+      {"pitch set-up", 11, 0, 0, nullptr, {}, {}, -1},
       {"pitch released", 23, 3, 91, nullptr, {"Comment_ClearCallState"}, {}, 0},
       {"first strike", 24, 0, 1, [](RouteTest*) { gGame.strikes = 1; },
        {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike"}, {}, 1},
@@ -71,11 +72,11 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"fair ball, landing kind 3", 29, 0, 3, nullptr, {"CommentSel_FairBallCall"}, {At(19, call)}, -1},
       {"fair ball, landing kind 4", 29, 0, 4, nullptr, {"CommentSel_FairBallCall"}, {}, -1},
       {"pitch hit the batter", 33, 0, 0, nullptr, {"CommentSel_PitchHitBatter"}, {At(10, 0.6f * Fx() + 0.05f)}, -1},
-      {"new batter", 4, 0, 0, nullptr, {"Comment_ClearCallState", "Comment_ClearBatterFlag"}, {}, -1},
+      {"new batter", 4, 0, 0, nullptr, {"Comment_ClearCallState"}, {}, -1},
       {"batter at the plate", 10, 0, 0, [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER); },
-       {"Comment_StartPlay"}, {}, -1},
+       {}, {}, -1},
       {"batter booked", 20, 0, 0, [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER); },
-       {"CommentSel_BatterUp 4 0 0"}, {}, -1},
+       {}, {}, -1},
       {"steal start", 34, 7, 5, [](RouteTest* t) {
          t->Runner(1);
          gGame.playState = 11;
@@ -150,11 +151,11 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"infield fly", 65, 6, 4, nullptr, {"CommentSel_InfieldFly"}, {}, -1},
       {"fly caught, not an infield fly", 65, 6, 1, nullptr, {}, {}, -1},
       {"runner does not slide home", 41, 0, 0, nullptr, {}, {}, -1},
-      {"pitcher set", 44, 0, 0, nullptr, {"CommentSel_OnPitcherSet"}, {}, -1},
+      {"pitcher set", 44, 0, 0, nullptr, {}, {}, -1},
       {"first play of the game", 15, 0, 0, nullptr, {"CommentSel_GameOpening"}, {}, -1},
       {"replay ends: the speech is reset, no line", 58, 1, 0, nullptr, {}, {}, -1},
       {"game over", 19, 0, 0, nullptr, {"CommentSel_GameOver"}, {}, -1},
-      {"lineup change", 5, 1, 6, nullptr, {"Comment_RequestLineupChangeLine 6 1 0"}, {}, -1},
+      {"lineup change", 5, 1, 6, nullptr, {}, {}, -1},
       {"inning booked, top", 17, 0, 0, nullptr, {}, {}, -1},
       {"inning booked, bottom", 17, 1, 0, nullptr, {}, {}, -1},
       {"half-inning change", 3, 0, 0, nullptr, {"CommentSel_HalfInningChange"}, {}, -1},
@@ -168,6 +169,27 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
   for (const Case& k : cases) Check(k, false);
 }
 
+// The commentary's own notes the routing reaches: the lineup change waits,
+// the injury and scene-58 marks, the pitch set-up's topic and notes.
+TEST_F(AudioRouteTest, TheRoutingReachesTheCommentarysNotes) {
+  Comment_ForgetState();
+  Route(5, 1, 6);
+  EXPECT_EQ(gLineupChangeRequest.pending, 1u);
+  EXPECT_EQ(gLineupChangeRequest.position, 6);
+  EXPECT_EQ(gLineupChangeRequest.homeFlag, 1);
+  Route(54, 60, 58);
+  EXPECT_EQ(gLineupChangeRequest.scene58Mark, 1u);
+  Route(54, 0, 52);
+  EXPECT_EQ(gLineupChangeRequest.injuryMark, 1u);
+  gCommentPitchNotes.pitcherSetNote = 1;
+  Route(11);
+  EXPECT_EQ(gCommentPitchNotes.pitcherSetNote, 0) << "the notes are reset";
+  EXPECT_NE(gTalkTopic, 0) << "a topic was drawn";
+  Route(44);
+  EXPECT_EQ(gCommentPitchNotes.pitcherSetNote, 1);
+  Comment_ForgetState();
+}
+
 TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
   const Case cases[] = {
       {"mound visit", 54, 0, 63, nullptr, {"CommentSel_MoundVisitLine"}, {}, -1},
@@ -177,12 +199,11 @@ TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
       {"recorded plays", 54, 0, 59, nullptr, {"CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
       {"play result 30", 54, 0, 30, nullptr, {"CommentSel_PlayResultScene 30 0 0"}, {}, -1},
       {"scene 67", 54, 0, 67, nullptr, {"CommentSel_SceneLine 67 0 0"}, {}, -1},
-      {"injury", 54, 0, 52, nullptr, {"Comment_OnInjuryCutscene"}, {}, -1},
-      {"scene 58 after script 60", 54, 60, 58, nullptr, {"Comment_NoteCutscene58"}, {}, -1},
+      {"injury", 54, 0, 52, nullptr, {}, {}, -1},
+      {"scene 58 after script 60", 54, 60, 58, nullptr, {}, {}, -1},
       {"scene 58 after script 61", 54, 61, 58, nullptr, {}, {}, -1},
-      {"batter's scene", 54, 0, 3, nullptr,
-       {"Comment_StartPlay"}, {}, -1},
-      {"replay 13", 57, 13, 0, nullptr, {"Comment_ReplayBattedBallLine"}, {}, -1},
+      {"batter's scene", 54, 0, 3, nullptr, {}, {}, -1},
+      {"replay 13", 57, 13, 0, nullptr, {}, {}, -1},
       {"replay 9", 57, 9, 4, nullptr, {"CommentSel_OnEvent57 9 4 0"}, {}, -1},
       {"replay 15", 57, 15, 0, nullptr, {"Comment_GetPlayOverKind", "CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
       {"replay 12 without a home-run line", 57, 12, 0, nullptr,

@@ -1,0 +1,93 @@
+// Every line and raw clip the lineup-change, deep-fly, pitch-start,
+// situation and batter-up selectors can choose has a text in the shipped
+// sources (data/commentary), so the built bank gives each a recording.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "commentbuild/commentbuild.h"
+
+namespace {
+
+struct Ids {
+  std::vector<i32> lines, clips;
+};
+
+void Range(std::vector<i32>* out, i32 first, i32 last) {
+  for (i32 i = first; i <= last; ++i) out->push_back(i);
+}
+
+Ids Chosen() {
+  Ids ids;
+  auto& l = ids.lines;
+  auto& c = ids.clips;
+  // Lineup changes and the injury notice.
+  for (i32 i : {1851, 1855, 1859, 1863, 8403, 8391, 8392, 8393, 8394, 8408}) l.push_back(i);
+  Range(&l, 6058, 6059);
+  Range(&l, 6061, 6063);
+  Range(&l, 6065, 6077);
+  Range(&l, 6082, 6101);
+  l.push_back(6103);
+  Range(&c, 13943, 13944);
+  // Deep fly balls.
+  for (i32 i : {3388, 3391, 3394}) l.push_back(i);
+  // The pitcher coming set.
+  for (i32 i : {3129, 3132, 3135, 3137, 3139, 3142, 3145, 3148, 3151, 3153, 3154, 3156, 3159, 3162, 3165, 3168, 3171,
+                3173, 3175, 3181, 3184, 3187, 3190, 3193, 3199, 3202, 3205})
+    l.push_back(i);
+  for (i32 i = 4204; i <= 4228; i += 3) l.push_back(i);
+  // Outs and runners, scoring threats.
+  for (i32 i : {1867, 1885, 1909, 1870, 1888, 1912, 1873, 1891, 1915, 1875, 1894, 1918, 1876, 1897, 1921, 1877, 1900,
+                1924, 1879, 1903, 1927, 1882, 1906, 1929})
+    l.push_back(i);
+  Range(&l, 6104, 6133);
+  // Batters.
+  for (i32 i : {4, 2324, 7244, 7245, 7267, 7268}) l.push_back(i);
+  Range(&l, 6753, 6778);
+  Range(&l, 6782, 6806);
+  Range(&l, 7246, 7259);
+  Range(&l, 7261, 7266);
+  for (i32 i : {7269, 7270, 7271, 7272, 7273, 7275, 7276, 7277, 7278, 7279, 7281, 7282, 7283, 7284, 7285, 7293, 7294,
+                7295, 7296, 7307, 7308, 7309, 7310, 7311, 7312, 7313, 7314, 7315, 7316, 7317, 7318, 7320, 7322, 7324})
+    l.push_back(i);
+  Range(&c, 4261, 4264);
+  const i32 gameFirst[7] = {0, 7075, 7080, 7086, 7093, 7101, 7110};
+  for (i32 a = 1; a <= 6; ++a)
+    for (i32 h = 0; h <= a; ++h)
+      if (!(a == 5 && h == 5)) c.push_back(gameFirst[a] + h);
+  Range(&c, 14081, 14081 + 42);
+  Range(&c, 14140, 14140 + 2 * 43 - 1);  // two per team 0-42
+  return ids;
+}
+
+TEST(GameTexts, EveryChosenIdHasAText) {
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(VARDLE_SOURCE_DIR "/data/commentary"))
+    if (e.path().extension() == ".txt") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  CommentTexts texts;
+  for (const auto& f : files) {
+    std::ifstream in(f);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    ASSERT_TRUE(CommentBuild_ParseSource(text.str(), f.filename().string(), &texts, &error)) << error;
+  }
+  std::set<i32> lines, clips;
+  for (const CommentLineText& t : texts.lines)
+    if (!t.alternatives.empty() && !t.alternatives[0].empty()) lines.insert(t.id);
+  for (const CommentClipText& t : texts.clips)
+    if (!t.text.empty()) clips.insert(t.id);
+  const Ids ids = Chosen();
+  for (i32 id : ids.lines) EXPECT_TRUE(lines.count(id)) << "line " << id;
+  for (i32 id : ids.clips) EXPECT_TRUE(clips.count(id)) << "clip " << id;
+  CommentPlan plan;
+  std::string error;
+  EXPECT_TRUE(CommentBuild_Plan(texts, {}, &plan, &error)) << error;
+}
+
+}  // namespace
