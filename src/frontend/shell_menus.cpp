@@ -14,6 +14,7 @@
 #include "frontend/shell.h"
 #include "frontend/shell_entries.h"
 #include "frontend/shell_start.h"
+#include "game/gameblock.h"
 #include "league/neighbours.h"
 #include "league/teamdb.h"
 #include "save/card.h"
@@ -37,6 +38,7 @@ struct ShellMenus {
   i32 rosterTeam = 0;       // the team whose roster failed
   int cardScanDone = 0;
   int startMarkerAnswered = 0;  // the switch to SHELLDMV is owed
+  i32 firstPersonChoice = 0;    // the button chosen on the first-person page
 };
 ShellMenus sMenus;
 
@@ -114,6 +116,25 @@ void MainSelFrame(f32 dt) {
   }
 }
 
+// Quick game and the first-person games: the same two clubs in the home
+// club's ballpark, an exhibition.
+void SetQuickMatchup() {
+  u8* pregame = Pregame_GetSettings();
+  constexpr u32 kAway = 12, kHome = 27;
+  WriteLE32(pregame + PREGAME_OFFSET_AWAY_TEAM, kAway);
+  WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, kHome);
+  WriteLE32(pregame + PREGAME_OFFSET_BALLPARK, kHome);
+  WriteLE32(pregame + PREGAME_OFFSET_HOME_BALLPARK, kHome);
+  SetGameMode(PREGAME_GAME_MODE_EXHIBITION);
+}
+
+void SetFirstPerson(u32 firstPerson, u32 thirdPerson) {
+  u8* pregame = Pregame_GetSettings();
+  WriteLE32(pregame + PREGAME_OFFSET_FIRST_PERSON, firstPerson);
+  WriteLE32(pregame + PREGAME_OFFSET_THIRD_FIELDING, thirdPerson);
+  WriteLE32(pregame + PREGAME_OFFSET_THIRD_BATTING, thirdPerson);
+}
+
 void* MainSelection(const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_firstOfScreen:
@@ -143,19 +164,54 @@ void* MainSelection(const ScreenMessage& m) {
         return Screen_ReplyInt(-1);
       }
       if (m.argument == SYM_Main_QuickGame_Btn) {
-        u8* pregame = Pregame_GetSettings();
-        constexpr u32 kAway = 12, kHome = 27;
-        WriteLE32(pregame + PREGAME_OFFSET_AWAY_TEAM, kAway);
-        WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, kHome);
-        WriteLE32(pregame + PREGAME_OFFSET_BALLPARK, kHome);
-        WriteLE32(pregame + PREGAME_OFFSET_HOME_BALLPARK, kHome);
-        SetGameMode(PREGAME_GAME_MODE_EXHIBITION);
+        SetQuickMatchup();
         Shell_CheckRostersThenGoto(0, SYM_TeamSelect1_Menu);
       }
       return nullptr;
     }
     default: return nullptr;
   }
+}
+
+int FirstPersonAnswer(int event, int value, char* text) {
+  if (event == kDialogEventText && text) {
+    std::snprintf(text, DIALOG_CUSTOM_TEXT, "Continuing will modify your user settings.  Do you wish to proceed?");
+    return 0;
+  }
+  if (event != kDialogEventAnswer || value != 1) return 0;
+  u8* pregame = Pregame_GetSettings();
+  SetFirstPerson(1, sMenus.firstPersonChoice == SYM_FP_ActionCam_Btn ? 1 : 0);
+  constexpr u8 kPitchSpeedSlow = 0;
+  constexpr u32 kRookie = 0;
+  for (u32 side = 0; side < 2; ++side) {
+    u8* team = pregame + PREGAME_OFFSET_OPTIONS + side * TEAMCONTROL_SIZE;
+    WriteLE32(team + TEAMCONTROL_DIFFICULTY, kRookie);
+    WriteLE32(team + TEAMCONTROL_SMART_FIELDING, 1);
+    WriteLE32(team + TEAMCONTROL_SMART_THROW, 1);
+    team[TEAMCONTROL_PITCH_SPEED] = kPitchSpeedSlow;
+  }
+  SetQuickMatchup();
+  Shell_CheckRostersThenGoto(0, SYM_TeamSelect1_Menu);
+  return 0;
+}
+
+// The first-person page: its two games ask before they change the user's
+// settings; Back turns the first- and third-person views off.
+void* FirstPersonPage(const ScreenMessage& m) {
+  switch (m.kind) {
+    case SYM_BackButton:
+      SetFirstPerson(0, 0);
+      return nullptr;
+    case SYM_advanceButton:
+    case SYM_actionButton:
+      if (m.argument != SYM_FP_FirstPerson_Btn && m.argument != SYM_FP_ActionCam_Btn) break;
+      sMenus.firstPersonChoice = m.argument;
+      DMV_ShowDialog(SYM_Network_YesOrNoDialog, SYM_dialog_choice, FirstPersonAnswer);
+      return nullptr;
+    default: break;
+  }
+  if (void* reply = Shell_ControllerMenuHandler(m)) return reply;
+  return Credits_MenuHandler(m);
 }
 
 void* GameModes(const ScreenMessage& m) {
@@ -274,6 +330,7 @@ void* Shell_MainMenuHandler(const ScreenMessage& m) {
     case SYM_Title_Scrn: return TitleScreen(m);
     case SYM_MainSel_Menu: return MainSelection(m);
     case SYM_GameModes_Menu: return GameModes(m);
+    case SYM_FirstPerson_Menu: return FirstPersonPage(m);
     case 0:
       if (Key(m.kind, m.object) == Key(SYM_markerDataRequest, SYM_startupMarker)) {
         // The movie can start inside the mode's enter, where a request is

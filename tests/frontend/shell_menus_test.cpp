@@ -8,6 +8,7 @@
 #include "dialog_fixture.h"
 #include "frontend/shell_entries.h"
 #include "frontend/shell_menus.h"
+#include "game/gameblock.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 
@@ -19,6 +20,11 @@ dialog Rosters_Validate_Dialog dialog_choice
   Z "No"
   Z "Yes"
   Z "Fix all"
+end
+dialog Network_YesOrNoDialog dialog_choice
+  F
+  Z "No"
+  Z "Yes"
 end
 )";
 
@@ -124,6 +130,44 @@ TEST_F(ShellMenusTest, TheTitleTakesTheAdvanceAndConsumesBothConfirms) {
   // With the advance taken the idle countdown stops.
   Send(SYM_startOfFrame, SYM_Title_Scrn, 1.0f);
   EXPECT_EQ(Shell_GetIdleCountdown(), 30.0f);
+}
+
+TEST_F(ShellMenusTest, TheFirstPersonGamesAskThenSetTheRecordForTheirView) {
+  Load(kBoxes);
+  const struct {
+    u16 button;
+    u32 thirdPerson;
+  } cases[] = {{SYM_FP_FirstPerson_Btn, 0}, {SYM_FP_ActionCam_Btn, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    u8* pregame = Pregame_GetSettings();
+    WriteLE32(pregame + PREGAME_OFFSET_FIRST_PERSON, 0);
+    WriteLE32(pregame + PREGAME_OFFSET_THIRD_FIELDING, 7);
+    u8* home = pregame + PREGAME_OFFSET_OPTIONS + TEAMCONTROL_SIZE;
+    WriteLE32(home + TEAMCONTROL_DIFFICULTY, 3);
+    home[TEAMCONTROL_PITCH_SPEED] = 3;
+    Send(SYM_advanceButton, SYM_FirstPerson_Menu, 0.0f, c.button);
+    ASSERT_NE(DMV_GetDialogCallback(), nullptr) << "the box asks first";
+    char text[DIALOG_CUSTOM_TEXT] = {};
+    DMV_GetDialogCallback()(4, 0, text);
+    EXPECT_STREQ(text, "Continuing will modify your user settings.  Do you wish to proceed?");
+    DMV_GetDialogCallback()(3, 0, nullptr);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_FIRST_PERSON), 0u) << "no: nothing changes";
+    DMV_GetDialogCallback()(3, 1, nullptr);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_FIRST_PERSON), 1u);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_THIRD_FIELDING), c.thirdPerson);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_THIRD_BATTING), c.thirdPerson);
+    EXPECT_EQ(ReadLE32(home + TEAMCONTROL_DIFFICULTY), 0u);
+    EXPECT_EQ(ReadLE32(home + TEAMCONTROL_SMART_THROW), 1u);
+    EXPECT_EQ(home[TEAMCONTROL_PITCH_SPEED], 0);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_AWAY_TEAM), 12u);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_HOME_BALLPARK), 27u);
+    EXPECT_EQ(pregame[PREGAME_OFFSET_GAME_MODE], PREGAME_GAME_MODE_EXHIBITION);
+    DMV_AbortDialog();
+    host.Step(16);
+  }
+  Send(SYM_BackButton, SYM_FirstPerson_Menu);
+  EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_FIRST_PERSON), 0u);
 }
 
 }  // namespace
