@@ -1,6 +1,7 @@
-# A disc that fails while the title loads (VARDLE_TEST_DISC_ERROR_STEP):
-# after the dialog files are loaded, the critical-error box shows over the
-# loading screen in the dumped frame after the failing step (golden), and
+# A disc that fails after the title loads (VARDLE_TEST_DISC_ERROR_STEP):
+# once the dialog files are loaded, the critical-error box shows over the
+# screen then up (here the front end's title) in the dumped frame after the
+# failing step (golden), and
 # the run ends through the disc halt with its message; before they are
 # loaded, the run halts at once with the same message.
 #   Goldens are SHA-256 of the PNG files; a change prints the new hash, to
@@ -8,7 +9,7 @@
 #   cmake -DVARDLE=path -DWORK=dir -P disc_error_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(golden f4a274614135a3adb50a801653d847a6bbc88702fde47166ba362334a3f1ad09)
+set(golden 2795e67bbc67b268f8b78b5bf91460bc8581e6260135cbed4e54199daa6e1857)
 set(halt "The disc could not be read. Please restart the game.\nvardle: halted (disc read error)\n")
 
 # Failing from step 597: the box opens there, shows and halts three frames

@@ -12,8 +12,8 @@ namespace {
 
 // Adapters where an owner's handler has a shorter signature than its slot.
 int LoadingMovieUpdate(u32, u8, f32 dt) { return Screen_Update(dt); }
-int TitleUpdate(u32, u8, f32 dt) { return Title_UpdateMode(dt); }
-int ShellUpdate(u32, u8, f32 dt) { return Shell_UpdateMode(dt); }
+int TitleUpdate(u32, u8, f32 dt) { return Title_Update(dt); }
+int ShellUpdate(u32, u8, f32 dt) { return Shell_Update(dt); }
 int SwipeUpdate(u32, u8, f32 dt) {
   Swipe_ModeUpdate(dt);
   return 1;
@@ -28,10 +28,10 @@ int SwipeUpdate(u32, u8, f32 dt) {
 const AppMode gAppModes[APPDIR_MODE_COUNT] = {
   //  name                           res enter                   input update                   render          exit
   {"APPDIR_MODE_NULL",                0, nullptr,                nullptr, nullptr,              FLIP,           nullptr},             // APPDIR_MODE_NULL
-  {"APPDIR_MODE_LOADINGMOVIE",        0, LoadingMovie_EnterMode, IN, LoadingMovieUpdate,        Shell_Render,   nullptr},             // APPDIR_MODE_LOADINGMOVIE
-  {"APPDIR_MODE_TITLE",               0, Title_EnterMode,        IN, TitleUpdate,               Shell_Render,   Title_ExitMode},      // APPDIR_MODE_TITLE
-  {"APPDIR_MODE_SHELLDMV_ATTRACT",    0, Shell_EnterAttractMode, IN, ShellUpdate,               FLIP,           nullptr},             // APPDIR_MODE_SHELLDMV_ATTRACT
-  {"APPDIR_MODE_SHELLDMV",            0, nullptr,                IN, ShellUpdate,               Shell_Render,   Shell_ExitMode},      // APPDIR_MODE_SHELLDMV
+  {"APPDIR_MODE_LOADINGMOVIE",        0, LoadingMovie_Enter,     IN, LoadingMovieUpdate,        Shell_Render,   nullptr},             // APPDIR_MODE_LOADINGMOVIE
+  {"APPDIR_MODE_TITLE",               0, Title_Enter,            IN, TitleUpdate,               Shell_Render,   Title_Exit},          // APPDIR_MODE_TITLE
+  {"APPDIR_MODE_SHELLDMV_ATTRACT",    0, Shell_EnterAttract,     IN, ShellUpdate,               FLIP,           nullptr},             // APPDIR_MODE_SHELLDMV_ATTRACT
+  {"APPDIR_MODE_SHELLDMV",            0, nullptr,                IN, ShellUpdate,               Shell_Render,   Shell_Exit},          // APPDIR_MODE_SHELLDMV
   {"APPDIR_MODE_PRE_GAMEINIT",        0, nullptr,                IN, PreGameInit_Update,        FLIP,           nullptr},             // APPDIR_MODE_PRE_GAMEINIT
   {"APPDIR_MODE_GAMEINIT",            0, GameInit_Enter,         IN, GameInit_Update,           GameInit_Render, GameInit_Exit},      // APPDIR_MODE_GAMEINIT
   {"APPDIR_MODE_GAME",                0, nullptr,                IN, Game_Step,                 GAME_RENDER,    nullptr},             // APPDIR_MODE_GAME

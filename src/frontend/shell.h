@@ -7,15 +7,20 @@
 
 int Screen_Update(f32 dt);
 void Shell_Render(u32 step, u32 frame, u8 mode, f32 dt);
-void LoadingMovie_EnterMode(u8 mode);
-void Title_EnterMode(u8 mode);
-int Title_UpdateMode(f32 dt);
-// The title screen's loading step machine: -> 1 once everything is loaded.
+// LOADINGMOVIE: the "LOADING" set, whose host is the loading handler.
+void LoadingMovie_Enter(u8 mode);
+void* Shell_LoadingMovieHandler(const ScreenMessage& message);
+// TITLE: the start-up loads (first pass only) and the shell's resources.
+void Title_Enter(u8 mode);
+int Title_Update(f32 dt);
+// The title's start-up loader: -> 1 once everything is loaded.
 int Title_LoadStep();
-void Title_ExitMode(u8 mode);
-void Shell_EnterAttractMode(u8 mode);
-int Shell_UpdateMode(f32 dt);
-void Shell_ExitMode(u8 mode);
+void Title_Exit(u8 mode);
+// SHELLDMV_ATTRACT and SHELLDMV: the "ATTRACT" set and the menus.
+void Shell_EnterAttract(u8 mode);
+void Shell_StartAttract();
+int Shell_Update(f32 dt);
+void Shell_Exit(u8 mode);
 // The movie player's timing set-up at start-up.
 void Movie_TimingSetup();
 

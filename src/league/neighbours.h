@@ -58,6 +58,8 @@ inline constexpr u32 SITUATION_ACTIVE_WORD = 13;
 // Roster and ratings.
 PlayerRecord* Roster_CopyPlayerRecord(PlayerRecord* destination, const PlayerRecord* source);
 int Roster_IsMajorRosterValid(i32 team);
+// Makes a team's major-league roster valid.
+void Roster_FixMajorRoster(i32 team);
 i32 Rating_GetTeamRating(i32 fieldId, i32 team, i32 argument);
 // Finances: a team's payroll in budget points and the contract years it is
 // committed for.

@@ -5,6 +5,7 @@
 // its own.
 #include <cstring>
 
+#include "base/standin_log.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 #include "league/news.h"
@@ -103,6 +104,11 @@ PlayerRecord* Roster_CopyPlayerRecord(PlayerRecord* destination, const PlayerRec
 }
 
 int Roster_IsMajorRosterValid(i32 team) { return team >= 0 && team < 30 && ((sValidMask >> team) & 1u); }
+// Fixing marks the roster valid (logged).
+void Roster_FixMajorRoster(i32 team) {
+  StandIn_Log("Roster_FixMajorRoster", team);
+  if (team >= 0 && team < 30) sValidMask |= 1u << team;
+}
 
 // Without the rating code: the team record's hitting (20) and pitching (21)
 // ratings and their mean (19); other kinds 50.

@@ -1,4 +1,6 @@
 #include "anim/animdata.h"
+#include "base/event.h"
+#include "core/appdir.h"
 #include "core/ps2main.h"
 #include "frontend/frontend.h"
 #include "frontend/pregame.h"
@@ -6,16 +8,18 @@
 #include "league/statsdb.h"
 #include "render/databody.h"
 #include "platform/sys.h"
+#include "platform/testhooks.h"
 #include "resource/resource.h"
 #include "save/stickyram.h"
 #include "sound/sound.h"
 
-// Stand-in of the title screen until the movie runtime exists: its loading
-// sequence runs for real (the resource manager's in-game set, the
-// permanent animation memory, the persistent image, the pregame record,
-// the league database, the animation banks and skeletons, the phase mark,
-// the franchise generator's seed, the dialog files) and its update keeps
-// the loading screen playing and loads the attract set.
+// The title mode: the one-time start-up loads (the resource manager's
+// in-game set, the permanent animation memory, the persistent image, the
+// pregame record, the league database, the animation banks and
+// skeletons, the dialog files, the phase mark, the franchise generator's
+// seed), then on every pass the shell's resources; the screen that was
+// showing keeps playing meanwhile. A pass on the way back from a game
+// skips the start-up loads.
 
 static_assert(PREGAME_SIZE == STICKYRAM_PREGAME_SIZE);
 
@@ -26,6 +30,37 @@ namespace {
 // loads once per run.
 int sLoadStep = 0;
 i32 sAnimStep = 0;
+
+// The title step (0-3) and the first-boot flag: the start-up loads run on
+// the first pass only.
+int sStep = 0;
+int sFirstBoot = 1;
+
+constexpr int kHeapReportLine = 256;
+
+// One call per update: 1 once the title's work of this pass is done. A
+// stage that has nothing to wait for hands on within the same call.
+int Title_Step() {
+  if (sStep == 0) sStep = 1;
+  if (sStep == 1) {
+    if (sFirstBoot) {
+      if (!Title_LoadStep()) return 0;
+      sFirstBoot = 0;
+    }
+    sStep = 2;
+  }
+  if (sStep == 2) {
+    ResourceManager* r = Main_GetResources();
+    if (!r->attractSetLoaded) {
+      if (!Resource_LoadAttractSet(r)) return 0;
+      Sys_Trace("title: attract set loaded");
+    }
+    sStep = 3;
+  }
+  Main_HeapReport("Title", kHeapReportLine);
+  sStep = 0;
+  return 1;
+}
 
 }  // namespace
 
@@ -84,11 +119,22 @@ int Title_LoadStep() {
   }
 }
 
-int Title_UpdateMode(f32 dt) {
-  // The loading screen stays live (a box can show over it) while loading.
+void Title_Enter(u8) {
+  // The front end starts with no listeners on the event bus.
+  Event_Init();
+}
+
+int Title_Update(f32 dt) {
+  // The screen stays live (a box can show over it) while loading.
   Screen_Update(dt);
-  if (!Title_LoadStep()) return 1;
-  ResourceManager* r = Main_GetResources();
-  if (!r->attractSetLoaded && Resource_LoadAttractSet(r)) Sys_Trace("title: attract set loaded");
+  if (!Title_Step()) return 1;
+  // A run that the game-start test hook drives starts its game from the
+  // loaded title.
+  if (!Host_TestStartGame()) AppDir_RequestMode(&gAppDirector, APPDIR_MODE_SHELLDMV_ATTRACT);
   return 1;
+}
+
+void Title_Exit(u8) {
+  Screen_Shutdown();
+  Resource_ReleaseLoadingMovie(Main_GetResources());
 }

@@ -1,10 +1,8 @@
-// Stand-in of the loading movie's host until the loading screens exist:
-// the host layer answers first (it loads the resident movie of slot 0), and
-// the title is requested 180 frames after the loading menu's screen starts
-// (or the movie's first frame, when it has no loading menu). A run
-// that the game-start test hook takes to a game goes on at the first frame,
-// so that its game keeps the frame numbers its input scripts and pictures
-// were made for.
+// The loading movie: the "LOADING" screen set plays while the machine
+// settles, and 180 frames after its loading menu starts the title takes
+// over. A run that the game-start test hook takes to a game goes on at
+// the first frame, so that its game keeps the frame numbers its input
+// scripts and pictures were made for.
 #include "core/appdir.h"
 #include "core/ps2main.h"
 #include "frontend/dmv_host.h"
@@ -16,7 +14,7 @@
 
 namespace {
 
-constexpr u32 kFramesToTitle = 180;
+constexpr i32 kFramesToTitle = 180;
 
 // Cleared when the mode is entered; never saved.
 i32 sCountdown = 0;  // frames to the title; 0 not counting
@@ -46,10 +44,14 @@ void Arm() {
     if (FlashScreen* s = Screen_GetCurrent()) RequestTitle(s);
     return;
   }
-  if (!sTitleRequested) sCountdown = static_cast<i32>(kFramesToTitle);
+  if (!sTitleRequested) sCountdown = kFramesToTitle;
 }
 
-void* LoadingHandler(const ScreenMessage& m) {
+const ScreenSet kLoadingScreens = {"LOADING", Shell_LoadingMovieHandler, RESOURCE_MOVIE_LOADING, 0};
+
+}  // namespace
+
+void* Shell_LoadingMovieHandler(const ScreenMessage& m) {
   if (void* reply = DMV_HostHandler(m)) return reply;
   // A box (a disc error while the title loads) shows over the loading screen.
   if (void* reply = DMV_DialogHandler(m)) return reply;
@@ -73,11 +75,7 @@ void* LoadingHandler(const ScreenMessage& m) {
   }
 }
 
-const ScreenSet kLoadingScreens = {"LOADING", LoadingHandler, RESOURCE_MOVIE_LOADING, 0};
-
-}  // namespace
-
-void LoadingMovie_EnterMode(u8) {
+void LoadingMovie_Enter(u8) {
   sCountdown = 0;
   sTitleRequested = false;
   Screen_Shutdown();

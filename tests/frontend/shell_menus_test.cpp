@@ -1,0 +1,173 @@
+// The shell's first menus: the menu the front end's movie starts on and the
+// one after a game, the main menu's idle countdown behind the start-up card
+// checks and open boxes, and the roster check with its box.
+#include <cstring>
+#include <string>
+
+#include "base/standin_log.h"
+#include "dialog_fixture.h"
+#include "frontend/shell_entries.h"
+#include "frontend/shell_menus.h"
+#include "game/gameblock.h"
+#include "league/neighbours.h"
+#include "league/neighbours_standin.h"
+
+namespace {
+
+constexpr const char* kBoxes = R"(
+dialog Rosters_Validate_Dialog dialog_choice
+  F
+  Z "No"
+  Z "Yes"
+  Z "Fix all"
+end
+dialog Network_YesOrNoDialog dialog_choice
+  F
+  Z "No"
+  Z "Yes"
+end
+)";
+
+constexpr u32 kAllValid = 0x3FFFFFFFu;
+
+class ShellMenusTest : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    Shell_ResetMenusForTest();
+    StandIn_ClearLog();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 0;
+  }
+  void TearDown() override {
+    Roster_StandinSetValidMask(kAllValid);
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 0;
+    DialogTest::TearDown();
+  }
+  static void* Send(u16 kind, u16 menu, f32 dt = 0.0f, i32 argument = 0, u16 object = 0) {
+    ScreenMessage m{kind, object, menu, 0, dt, argument, nullptr};
+    return Shell_MainMenuHandler(m);
+  }
+  static int Reply(void* answer) { return answer ? *static_cast<const i32*>(*static_cast<i32**>(answer)) : 0; }
+};
+
+TEST_F(ShellMenusTest, TheFirstStartOpensOnTheSplashLaterOnesAndDemosOnTheTitle) {
+  EXPECT_EQ(Shell_GetStartMenu(), SYM_Loading_Menu);
+  EXPECT_EQ(Shell_GetStartMenu(), SYM_Title_Scrn);
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_ATTRACT;
+  EXPECT_EQ(Shell_GetStartMenu(), SYM_Title_Scrn);
+}
+
+TEST_F(ShellMenusTest, TheMenuAfterAGameFollowsTheGameMode) {
+  const struct {
+    u8 mode;
+    i32 menu;
+  } cases[] = {
+      {0, SYM_MainSel_Menu},         {2, SYM_MainSel_Menu}, {7, SYM_MainSel_Menu},
+      {6, SYM_PS2_Online_Menu},      {8, SYM_Duel_Score_Menu},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
+    EXPECT_EQ(Shell_AfterGameMenu(1), c.menu);
+  }
+}
+
+TEST_F(ShellMenusTest, TheMainMenuCountsIdleOnlyAfterTheCardChecksAndNotUnderABox) {
+  Load(kBoxes);
+  Send(SYM_startOfScreen, SYM_MainSel_Menu);
+  ASSERT_EQ(Shell_GetIdleCountdown(), 30.0f);
+  // Scan, its end, the start of the checks, the start-up check: four frames.
+  for (int frame = 0; frame < 4; ++frame) Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
+  EXPECT_EQ(Shell_GetIdleCountdown(), 30.0f);
+  EXPECT_GE(StandIn_FindCall("Card_Scan"), 0);
+  EXPECT_GE(StandIn_FindCall("Card_StartupCheck"), 0);
+  Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
+  EXPECT_EQ(Shell_GetIdleCountdown(), 29.0f);
+  ASSERT_EQ(DMV_ShowDialog(SYM_Rosters_Validate_Dialog, SYM_dialog_choice, Record), 1);
+  Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
+  Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
+  EXPECT_EQ(Shell_GetIdleCountdown(), 29.0f) << "it does not run while a box is up";
+  DMV_AbortDialog();
+  host.Step(16);
+  ASSERT_EQ(DMV_IsNoDialogOpen(), 1);
+  Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
+  Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
+  EXPECT_EQ(Shell_GetIdleCountdown(), 27.0f);
+  // Moving the cursor starts the count again.
+  Send(SYM_downButton, SYM_MainSel_Menu);
+  EXPECT_EQ(Shell_GetIdleCountdown(), 30.0f);
+}
+
+TEST_F(ShellMenusTest, ARosterProblemAsksOnceAndFixAllFixesItAndEveryLaterOne) {
+  Load(kBoxes);
+  Roster_StandinSetValidMask(kAllValid & ~(1u << 7) & ~(1u << 20));
+  EXPECT_EQ(Shell_CheckRostersThenGoto(0, SYM_TeamSelect1_Menu), 0);
+  EXPECT_EQ(DMV_IsDialogOpen(), 1);
+  EXPECT_FALSE(Roster_IsMajorRosterValid(7)) << "without auto-fix nothing is fixed";
+  char text[DIALOG_CUSTOM_TEXT] = {};
+  DMV_GetDialogCallback()(4, 0, text);
+  EXPECT_EQ(std::string(text).rfind("There is a problem with the ", 0), 0u) << text;
+  EXPECT_NE(std::strstr(text, "' roster.  Would you like it to be automatically fixed?"), nullptr) << text;
+  DMV_GetDialogCallback()(3, 2, nullptr);
+  EXPECT_TRUE(Roster_IsMajorRosterValid(7));
+  EXPECT_TRUE(Roster_IsMajorRosterValid(20));
+  EXPECT_EQ(Shell_CheckRostersThenGoto(0, 0), 1);
+}
+
+TEST_F(ShellMenusTest, ChoiceOneFixesThatTeamAndChecksAgainWithoutAutoFix) {
+  Load(kBoxes);
+  Roster_StandinSetValidMask(kAllValid & ~(1u << 7) & ~(1u << 20));
+  ASSERT_EQ(Shell_CheckRostersThenGoto(0, 0), 0);
+  DMV_GetDialogCallback()(3, 1, nullptr);
+  EXPECT_TRUE(Roster_IsMajorRosterValid(7));
+  EXPECT_FALSE(Roster_IsMajorRosterValid(20)) << "the next problem is asked about";
+}
+
+TEST_F(ShellMenusTest, TheTitleTakesTheAdvanceAndConsumesBothConfirms) {
+  Send(SYM_startOfScreen, SYM_Title_Scrn);
+  EXPECT_EQ(Reply(Send(SYM_advanceButton, SYM_Title_Scrn)), -1);
+  EXPECT_EQ(Reply(Send(SYM_actionButton, SYM_Title_Scrn)), -1);
+  // With the advance taken the idle countdown stops.
+  Send(SYM_startOfFrame, SYM_Title_Scrn, 1.0f);
+  EXPECT_EQ(Shell_GetIdleCountdown(), 30.0f);
+}
+
+TEST_F(ShellMenusTest, TheFirstPersonGamesAskThenSetTheRecordForTheirView) {
+  Load(kBoxes);
+  const struct {
+    u16 button;
+    u32 thirdPerson;
+  } cases[] = {{SYM_FP_FirstPerson_Btn, 0}, {SYM_FP_ActionCam_Btn, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    u8* pregame = Pregame_GetSettings();
+    WriteLE32(pregame + PREGAME_OFFSET_FIRST_PERSON, 0);
+    WriteLE32(pregame + PREGAME_OFFSET_THIRD_FIELDING, 7);
+    u8* home = pregame + PREGAME_OFFSET_OPTIONS + TEAMCONTROL_SIZE;
+    WriteLE32(home + TEAMCONTROL_DIFFICULTY, 3);
+    home[TEAMCONTROL_PITCH_SPEED] = 3;
+    Send(SYM_advanceButton, SYM_FirstPerson_Menu, 0.0f, c.button);
+    ASSERT_NE(DMV_GetDialogCallback(), nullptr) << "the box asks first";
+    char text[DIALOG_CUSTOM_TEXT] = {};
+    DMV_GetDialogCallback()(4, 0, text);
+    EXPECT_STREQ(text, "Continuing will modify your user settings.  Do you wish to proceed?");
+    DMV_GetDialogCallback()(3, 0, nullptr);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_FIRST_PERSON), 0u) << "no: nothing changes";
+    DMV_GetDialogCallback()(3, 1, nullptr);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_FIRST_PERSON), 1u);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_THIRD_FIELDING), c.thirdPerson);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_THIRD_BATTING), c.thirdPerson);
+    EXPECT_EQ(ReadLE32(home + TEAMCONTROL_DIFFICULTY), 0u);
+    EXPECT_EQ(ReadLE32(home + TEAMCONTROL_SMART_THROW), 1u);
+    EXPECT_EQ(home[TEAMCONTROL_PITCH_SPEED], 0);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_AWAY_TEAM), 12u);
+    EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_HOME_BALLPARK), 27u);
+    EXPECT_EQ(pregame[PREGAME_OFFSET_GAME_MODE], PREGAME_GAME_MODE_EXHIBITION);
+    DMV_AbortDialog();
+    host.Step(16);
+  }
+  Send(SYM_BackButton, SYM_FirstPerson_Menu);
+  EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_FIRST_PERSON), 0u);
+}
+
+}  // namespace
