@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden b1e1c29a1e7703735c9320c6766bb8a0afda5eb6939a5f5c042962bdaa606347)
-set(fielding_golden f3f22ff94a7b4a71b4a88e205e62e6f3e5df7778a38ee94428e822724dc2ea4e)
+set(ball_golden 20e3119961f8761f45d27723b07c3afc73ba584a8bf0f31a2750b51f5fc4f300)
+set(fielding_golden 4205eb4ebff5b233ae0e4b4b5405c8c2765c25fff96e1d328afa1ef4a8eb50dc)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

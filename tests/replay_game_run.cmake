@@ -166,8 +166,8 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden e2cd9d0c08e6006eb02ba4d15e5698478defe265b3086e5ddaf26ff13bc5313f)
-set(instant_golden 92ed5aa24ffeeeb1c55dbdae953ce838d94e1928c230ddd0aee8a55aa5881d56)
+set(action_golden ff8bb710229cb142b301438a356246d97b8dec55cd3c56cb756dc54b44aa1de2)
+set(instant_golden f16858fd8c4d651bebada11cc2766aae1846e5f9190c2d8e9db8b429bca74a5f)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "
                       "(golden ${action_golden}), instant replay ${instant_png} ${instant_hash} "

@@ -206,6 +206,8 @@ void* HUD_WalkPauseChain(const ScreenMessage& message);
 
 // ---- Per-step work ----
 void HUD_UpdateSteps(u8 mode);
+// The test hook's overlay log: a line when what the overlay shows changed.
+void HUD_TestLogStep();
 void HUD_ResumeCheck();
 void HUD_UpdateOnlineEnd(f32 dt);
 // The tips' step (play state 9, its 120th step).

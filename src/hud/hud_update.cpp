@@ -48,6 +48,7 @@ void HUD_Update(u8 mode, f32 dt) {
       gHudWords.connectionLostHandled = 1;
     }
   }
+  HUD_TestLogStep();
 }
 
 void HUD_UpdateSteps(u8 mode) {

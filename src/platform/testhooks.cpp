@@ -33,6 +33,11 @@ const char* Host_TestGameLogPath() {
   return value && *value ? value : nullptr;
 }
 
+const char* Host_TestHudLogPath() {
+  const char* value = std::getenv("VARDLE_TEST_HUD_LOG");
+  return value && *value ? value : nullptr;
+}
+
 const char* Host_TestCommentTextsPath() {
   const char* value = std::getenv("VARDLE_TEST_COMMENT_TEXTS");
   return value && *value ? value : nullptr;

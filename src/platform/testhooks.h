@@ -81,3 +81,6 @@ int Host_TestDiscErrorStep();
 // VARDLE_TEST_SCREEN_LOG: "1" prints one line per movie runtime event
 // (menus entered and left, focus, transitions, popMovie); 0 else.
 int Host_TestScreenLog();
+// VARDLE_TEST_HUD_LOG: the file the overlay's log goes to (one line per
+// step that changes what the overlay shows); null when unset.
+const char* Host_TestHudLogPath();
