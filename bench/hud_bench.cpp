@@ -1,0 +1,304 @@
+// The in-game overlay on one core, with the scoreboard, the pitch meter, the
+// hot zones and a banner up over the compiled overlay movie: the HUD's step
+// (`HUD_Update`: the movie's frame, the request walk that moves the film
+// loops, the HUD's own steps; budget 15 us a step), rasterising the overlay
+// on the device (budget 2 ms a frame) and the listener's handling of a
+// game event (budget 1 us an event). The heap allocations of the steps
+// after the first frame are counted through a replaced operator new and
+// reported per step (the goal is none). The set-up follows the HUD tests'
+// fixture (tests/hud/hud_fixture.h): a bus, a team table with
+// abbreviations, the two clubs and a cleared game block.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/event.h"
+#include "base/mem.h"
+#include "base/standin_log.h"
+#include "core/appdir.h"
+#include "frontend/dmv_host.h"
+#include "frontend/filmloop.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/menus.h"
+#include "frontend/movie.h"
+#include "frontend/pregame.h"
+#include "frontend/shell.h"
+#include "game/game.h"
+#include "game/gameblock.h"
+#include "hud/hud.h"
+#include "hud/hud_draw.h"
+#include "hud/hud_local.h"
+#include "league/statsfile.h"
+#include "league/teamdb.h"
+#include "moviebuild/moviebuild.h"
+#include "platform/kit/gs.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_objects.h"
+#include "platform/kit/kit_stream.h"
+#include "resource/resource.h"
+#include "roster/lineup.h"
+
+// ---- Heap allocations, counted ----
+namespace {
+std::atomic<u64> sAllocations{0};
+}  // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+  sAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new[](std::size_t size) {
+  sAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// Kept out of line: the compiler would otherwise see free() meet new.
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr f32 kStep = 1.0f / 60.0f;
+
+// The overlay movie compiled by our compiler from its source under data/;
+// a refusal is printed, since a bench over a half-built movie would time
+// the wrong thing.
+const MovieBuildOutput& Overlay() {
+  static const MovieBuildOutput movie = [] {
+    MovieBuildOutput out;
+    std::string error;
+    if (!MovieBuild_Compile(std::string(VARDLE_SOURCE_DIR) + "/data/movies/ingame.movie.txt", MovieBuild_HostReader(),
+                            &out, &error))
+      std::fprintf(stderr, "%s\n", error.c_str());
+    return out;
+  }();
+  return movie;
+}
+
+// The HUD in a game waiting for a pitch, its overlay current on HUD_Menu,
+// with the scoreboard, pitch meter, hot zones and a banner requested, and
+// a device camera to draw on.
+class OverlayScene {
+ public:
+  OverlayScene() {
+    heap_.resize(4u << 20);
+    saved_ = Mem_GetCurrentPool();
+    Mem_InitPool(&pool_, "HudBench", heap_.data(), static_cast<u32>(heap_.size()), 128, 0);
+    Mem_SetCurrentPool(&pool_);
+    Event_Init();
+    StandIn_ClearLog();
+    teams_.assign(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+    WriteLE32(teams_.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+    for (u32 i = 0; i < STATS_TEAM_COUNT; ++i) {
+      u8* t = teams_.data() + STATS_FILE_HEADER_SIZE + i * TEAM_RECORD_SIZE;
+      t[TR_INDEX] = static_cast<u8>(i);
+      char abbrev[5];
+      std::snprintf(abbrev, sizeof abbrev, "T%02u", i);
+      std::memcpy(t + TR_ABBREVIATION, abbrev, 4);
+    }
+    TeamDB_LoadFromMemory(teams_.data(), static_cast<u32>(teams_.size()));
+    Lineup_Clear();
+    Lineup_SetTeams(3, 7);
+    Shell_GetGameSettings()->word[GAMESETTINGS_WORD_GAME_MODE] = 0;
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 2;
+    gGame.playState = PLAYSTATE_PITCHER_SET;
+    gGame.framesInState = 0;
+    gGame.balls = 1;
+    gGame.strikes = 2;
+    gGame.outs = 1;
+    gGame.homeBatting = 0;
+    gGame.paused = 0;
+    gGame.stepInProgress = 1;
+    gGame.drawCount = 0;
+    Game_SeedRandom(1234);
+    HUD_SetOnlinePhase(0);
+    Hud_Init(0, nullptr);
+
+    const MovieBuildOutput& movie = Overlay();
+    KitStream s;
+    Kit_StreamInitMemory(&s, movie.txd.data(), static_cast<u32>(movie.txd.size()));
+    u32 length = 0;
+    dict_ = Kit_StreamFindChunk(&s, KIT_CHUNK_TEXDICT, &length, nullptr) ? Kit_TexDictStreamRead(&s, length) : nullptr;
+    slot_ = Resource_GetMovieSlot(Main_GetResources(), RESOURCE_MOVIE_INGAME);
+    savedSlot_ = *slot_;
+    slot_->data = const_cast<u8*>(movie.data.data());
+    slot_->size = static_cast<u32>(movie.data.size());
+    slot_->texDict = dict_;
+
+    Gs_Reset();
+    raster_ = Kit_RasterCreate(640, 448, 0, KIT_RASTER_CAMERA);
+    zraster_ = Kit_RasterCreate(640, 448, 0, KIT_RASTER_ZBUFFER);
+    camera_ = Kit_CameraCreate();
+    frame_ = Kit_FrameCreate();
+    Kit_CameraSetFrame(camera_, frame_);
+    Kit_CameraSetRaster(camera_, raster_);
+    Kit_CameraSetZRaster(camera_, zraster_);
+
+    Screen_Shutdown();
+    DMV_LoadScreenSet(&kSet);
+    // The loading page first, then the overlay's in-game page, as the
+    // loading screen's end asks for it.
+    for (int i = 0; i < 10; ++i) Screen_Update(kStep);
+    Screen_GotoMenu(nullptr, SYM_HUD_Menu);
+    for (int i = 0; i < 60 && Screen_GetCurrentMenu() != SYM_HUD_Menu; ++i) Screen_Update(kStep);
+    ok_ = Screen_GetCurrent() != nullptr && Screen_GetCurrentMenu() == SYM_HUD_Menu && dict_ != nullptr;
+
+    FilmLoop_RequestState(10, 21);  // the scoreboard
+    FilmLoop_RequestState(7, 35);   // the pitch meter
+    FilmLoop_RequestState(18, 52);  // its label
+    HUD_ShowLoop8(1);               // the hot zones
+    KeepBannerUp();
+    // Lets the loops reach their faces before anything is timed.
+    for (int i = 0; i < 60; ++i) Step();
+  }
+  ~OverlayScene() {
+    Screen_Shutdown();
+    *slot_ = savedSlot_;
+    if (dict_) Kit_TexDictDestroy(dict_);
+    Kit_CameraDestroy(camera_);
+    Kit_FrameDestroy(frame_);
+    Kit_RasterDestroy(zraster_);
+    Kit_RasterDestroy(raster_);
+    gGame.stepInProgress = 0;
+    TeamDB_Forget();
+    Lineup_Clear();
+    Event_Init();
+    Mem_SetCurrentPool(saved_);
+  }
+  OverlayScene(const OverlayScene&) = delete;
+  OverlayScene& operator=(const OverlayScene&) = delete;
+
+  bool ok() const { return ok_; }
+
+  // The banner is shown again once its display time runs out.
+  static void KeepBannerUp() {
+    if (!HUD_IsDisplayVisible(1)) HUD_ShowBanner(1);
+  }
+  // One game step of the HUD as the game runs it: the displays' clocks and
+  // the update with the overlay's frame and walk.
+  static void Step() {
+    KeepBannerUp();
+    HUD_TickDisplays(kStep);
+    HUD_Update(APPDIR_MODE_GAME, kStep);
+    gGame.framesInState += 1;
+    gGame.drawCount = 0;
+    StandIn_ClearLog();
+  }
+  void Render() {
+    Kit_CameraBeginUpdate(camera_);
+    HUD_Render(0);
+    Kit_CameraEndUpdate(camera_);
+  }
+
+ private:
+  static constexpr ScreenSet kSet = {"INGAME", HUD_HostHandler, RESOURCE_MOVIE_INGAME, 0};
+  std::vector<u8> teams_, heap_;
+  MemPool pool_{};
+  MemPool* saved_ = nullptr;
+  KitTexDictionary* dict_ = nullptr;
+  ResourceMovieSlot* slot_ = nullptr;
+  ResourceMovieSlot savedSlot_{};
+  KitRaster* raster_ = nullptr;
+  KitRaster* zraster_ = nullptr;
+  KitCamera* camera_ = nullptr;
+  KitFrame* frame_ = nullptr;
+  bool ok_ = false;
+};
+
+void OverlayCounters(benchmark::State& state) {
+  state.counters["sprites"] = Flash_SpritesInUse();
+  state.counters["places"] = Flash_PlacesInUse();
+  state.counters["loop10"] = FilmLoop_GetState(10);
+  state.counters["loop7"] = FilmLoop_GetState(7);
+  state.counters["loop8"] = FilmLoop_GetState(8);
+  state.counters["banner"] = HUD_IsDisplayVisible(1);
+}
+
+void BM_HudUpdate(benchmark::State& state) {
+  OverlayScene scene;
+  if (!scene.ok()) {
+    state.SkipWithError("the overlay movie did not load");
+    return;
+  }
+  const u64 before = sAllocations.load();
+  for (auto _ : state) OverlayScene::Step();
+  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["allocs_per_step"] = static_cast<double>(sAllocations.load() - before) / steps;
+  state.counters["allocs"] = static_cast<double>(sAllocations.load() - before);
+  OverlayCounters(state);
+}
+BENCHMARK(BM_HudUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_HudRender(benchmark::State& state) {
+  OverlayScene scene;
+  if (!scene.ok()) {
+    state.SkipWithError("the overlay movie did not load");
+    return;
+  }
+  scene.Render();  // the first frame builds the overlay's shapes and texts
+  const GsStats first = *Gs_GetStats();
+  const u64 before = sAllocations.load();
+  for (auto _ : state) scene.Render();
+  const double frames = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["primitives"] = static_cast<double>(Gs_GetStats()->primitives - first.primitives) / frames;
+  state.counters["pixels"] = static_cast<double>(Gs_GetStats()->pixelsTested - first.pixelsTested) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(sAllocations.load() - before) / frames;
+  OverlayCounters(state);
+}
+BENCHMARK(BM_HudRender)->Unit(benchmark::kMicrosecond);
+
+// A step and a drawn frame together, as `vardle` runs a drawn step.
+void BM_HudStepAndRender(benchmark::State& state) {
+  OverlayScene scene;
+  if (!scene.ok()) {
+    state.SkipWithError("the overlay movie did not load");
+    return;
+  }
+  OverlayScene::Step();
+  scene.Render();
+  const u64 before = sAllocations.load();
+  for (auto _ : state) {
+    OverlayScene::Step();
+    scene.Render();
+  }
+  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["allocs_per_step"] = static_cast<double>(sAllocations.load() - before) / steps;
+}
+BENCHMARK(BM_HudStepAndRender)->Unit(benchmark::kMicrosecond);
+
+// A pitch's events in turn, each handed straight to the listener: the
+// release, a ball, a strike, a foul, a runner reaching base, a fielded
+// ball, a throw, the play's end and a pick-off throw.
+void BM_HudOnGameEvent(benchmark::State& state) {
+  OverlayScene scene;
+  if (!scene.ok()) {
+    state.SkipWithError("the overlay movie did not load");
+    return;
+  }
+  static constexpr EventMessage kEvents[] = {
+      {EVT_PITCH_RELEASED, 2, 92}, {EVT_BALL, 0, 0},         {EVT_STRIKE, 0, 0},
+      {EVT_BALL_CALL, 1, 0},       {EVT_RUNNER_BASE, 1, 1},  {EVT_BALL_FIELDED, 0, 0},
+      {EVT_THROW_TO_BASE, 1, 0},   {EVT_PLAY_OVER, 0, 0},    {49, 0, 0},
+  };
+  constexpr size_t kCount = sizeof kEvents / sizeof kEvents[0];
+  size_t next = 0;
+  const u64 before = sAllocations.load();
+  for (auto _ : state) {
+    HUD_OnGameEvent(&kEvents[next]);
+    if (++next == kCount) next = 0;
+  }
+  const double events = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["allocs_per_event"] = static_cast<double>(sAllocations.load() - before) / events;
+}
+BENCHMARK(BM_HudOnGameEvent)->Unit(benchmark::kNanosecond);
+
+}  // namespace
