@@ -5,7 +5,8 @@
 // on the device (budget 2 ms a frame) and the listener's handling of a
 // game event (budget 1 us an event). The heap allocations of the steps
 // after the first frame are counted through a replaced operator new and
-// reported per step (the goal is none). The set-up follows the HUD tests'
+// reported per step (the goal is none); the count is taken as soon as a
+// timed loop ends, since the counters' own map allocates. The set-up follows the HUD tests'
 // fixture (tests/hud/hud_fixture.h): a bus, a team table with
 // abbreviations, the two clubs and a cleared game block.
 #include <benchmark/benchmark.h>
@@ -231,9 +232,10 @@ void BM_HudUpdate(benchmark::State& state) {
   }
   const u64 before = sAllocations.load();
   for (auto _ : state) OverlayScene::Step();
+  const u64 allocations = sAllocations.load() - before;
   const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
-  state.counters["allocs_per_step"] = static_cast<double>(sAllocations.load() - before) / steps;
-  state.counters["allocs"] = static_cast<double>(sAllocations.load() - before);
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  state.counters["allocs"] = static_cast<double>(allocations);
   OverlayCounters(state);
 }
 BENCHMARK(BM_HudUpdate)->Unit(benchmark::kMicrosecond);
@@ -248,10 +250,11 @@ void BM_HudRender(benchmark::State& state) {
   const GsStats first = *Gs_GetStats();
   const u64 before = sAllocations.load();
   for (auto _ : state) scene.Render();
+  const u64 allocations = sAllocations.load() - before;
   const double frames = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
   state.counters["primitives"] = static_cast<double>(Gs_GetStats()->primitives - first.primitives) / frames;
   state.counters["pixels"] = static_cast<double>(Gs_GetStats()->pixelsTested - first.pixelsTested) / frames;
-  state.counters["allocs_per_frame"] = static_cast<double>(sAllocations.load() - before) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
   OverlayCounters(state);
 }
 BENCHMARK(BM_HudRender)->Unit(benchmark::kMicrosecond);
@@ -270,8 +273,9 @@ void BM_HudStepAndRender(benchmark::State& state) {
     OverlayScene::Step();
     scene.Render();
   }
+  const u64 allocations = sAllocations.load() - before;
   const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
-  state.counters["allocs_per_step"] = static_cast<double>(sAllocations.load() - before) / steps;
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
 }
 BENCHMARK(BM_HudStepAndRender)->Unit(benchmark::kMicrosecond);
 
@@ -296,8 +300,9 @@ void BM_HudOnGameEvent(benchmark::State& state) {
     HUD_OnGameEvent(&kEvents[next]);
     if (++next == kCount) next = 0;
   }
+  const u64 allocations = sAllocations.load() - before;
   const double events = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
-  state.counters["allocs_per_event"] = static_cast<double>(sAllocations.load() - before) / events;
+  state.counters["allocs_per_event"] = static_cast<double>(allocations) / events;
 }
 BENCHMARK(BM_HudOnGameEvent)->Unit(benchmark::kNanosecond);
 
