@@ -6,9 +6,10 @@
 // game event (budget 1 us an event). The heap allocations of the steps
 // after the first frame are counted through a replaced operator new and
 // reported per step (the goal is none); the count is taken as soon as a
-// timed loop ends, since the counters' own map allocates. The set-up follows the HUD tests'
-// fixture (tests/hud/hud_fixture.h): a bus, a team table with
-// abbreviations, the two clubs and a cleared game block.
+// timed loop ends, since the counters' own map allocates. The set-up
+// follows the HUD tests' fixture (tests/hud/hud_fixture.h): a bus, a team
+// table with abbreviations, the two clubs and a cleared game block. No
+// batter is named, so the hot zones' cells answer their empty face.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
