@@ -45,19 +45,28 @@ struct PageWords {
 
 void* Consume() { return Screen_ReplyInt(-1); }
 
+// Back or advance leaves a page; advance goes back to the overlay's menu.
+void* LeavePage(const ScreenMessage& m) {
+  sPage.lastButton = m.kind;
+  if (m.kind == SYM_advanceButton) Screen_GotoMenu(nullptr, SYM_HUD_Menu);
+  return nullptr;
+}
+
+// A page left by advance closes the pause at its end, if it is still open.
+void* EndPage() {
+  if (sPage.lastButton == SYM_advanceButton && HUD_IsGamePaused()) HUD_ClosePauseMenu();
+  sPage.lastButton = 0;
+  return nullptr;
+}
+
 // Back, advance, action and the end of screen as the lineups page has them.
 void* AnswerListPageButtons(const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_BackButton:
     case SYM_advanceButton:
       Screen_SetLastButton(nullptr, m.kind);
-      sPage.lastButton = m.kind;
-      if (m.kind == SYM_advanceButton) Screen_GotoMenu(nullptr, SYM_HUD_Menu);
-      return nullptr;
-    case SYM_endOfScreen:
-      if (sPage.lastButton == SYM_advanceButton && HUD_IsGamePaused()) HUD_ClosePauseMenu();
-      sPage.lastButton = 0;
-      return nullptr;
+      return LeavePage(m);
+    case SYM_endOfScreen: return EndPage();
     case SYM_actionButton: return Consume();
     default: return nullptr;
   }
@@ -195,13 +204,8 @@ void* AnswerPresentation(const ScreenMessage& m) {
     case SYM_BackButton:
     case SYM_advanceButton:
       Shell_OptionsToSettings();
-      sPage.lastButton = m.kind;
-      if (m.kind == SYM_advanceButton) Screen_GotoMenu(nullptr, SYM_HUD_Menu);
-      return nullptr;
-    case SYM_endOfScreen:
-      if (sPage.lastButton == SYM_advanceButton && HUD_IsGamePaused()) HUD_ClosePauseMenu();
-      sPage.lastButton = 0;
-      return nullptr;
+      return LeavePage(m);
+    case SYM_endOfScreen: return EndPage();
     default: return nullptr;
   }
 }
