@@ -37,6 +37,7 @@ constexpr u32 CALL_HOME_RUN = 2;
 constexpr u32 OUT_KIND_STRIKEOUT = 3;
 constexpr u32 OUT_KIND_INFIELD_FLY = 4;
 constexpr u32 BASE_HOME = 4;
+constexpr i32 CONFIDENCE_DRAW_CHANCE = 50;  // percent
 constexpr i32 INJURY_SUBSTITUTION = 2;
 
 // A text of its words, each appended when it fits.
@@ -115,15 +116,51 @@ void ShowPlate(const PlayerRecord* player) {
     FilmLoop_RequestState(4, 14);
 }
 
-// The batter's subject plate of cues 54-57. (The confidence panel that
-// now and then stands in for it waits for the confidence shift the
-// cut-scenes read: both change the game's course together.)
+void ShowConfidencePanel(const PlayerRecord* player, i32 side) {
+  gHud.confidenceLine = GStats_FindPlayerLine(side, player);
+  HUD_ShowDisplay(14);
+  FilmLoop_RequestState(17, 34);
+  FilmLoop_Restart(17);
+  gHud.stepsSincePanel = 0;
+  gHud.statPanelShown = 1;
+}
+
+i32 SideOf(const PlayerRecord* player) {
+  return GStats_FindPlayerLine(0, player) ? 0 : 1;
+}
+
+// The field slot a cut-scene id is about, -1 for none.
+i32 SlotOfCutscene(u32 id) {
+  struct Group {
+    i32 slot;
+    u8 ids[8];
+  };
+  static constexpr Group kGroups[] = {
+      {0, {13, 22, 31, 40, 60, 61, 63, 66}}, {1, {12, 21, 30, 39}}, {2, {9, 18, 27, 36}},
+      {3, {10, 19, 28, 37}},                 {4, {11, 20, 29, 38}}, {5, {14, 23, 32, 41}},
+      {6, {15, 24, 33, 42}},                 {7, {16, 25, 34, 43}}, {8, {17, 26, 35, 44}},
+      {9, {45, 46, 47, 58}},
+  };
+  for (const Group& g : kGroups)
+    for (u8 v : g.ids)
+      if (v && v == id) return g.slot;
+  return -1;
+}
+
+// The batter's subject plate of cues 54-57: a confidence panel now and
+// then instead, when his confidence has moved.
 void CueBatterSubject(u32 id) {
   const PlayerRecord* subject = gHud.batter;
   gHud.cueSubject = subject;
   if (!subject) return;
   gHud.cueFact = HUD_ChooseHitFact(subject, static_cast<i32>(id));
   const i32 fact = gHud.cueFact;
+  const bool factPanel = fact == 0 || fact == 1 || fact == 3 || fact == 10 || fact == 11;
+  if (!factPanel && GStats_IsConfidenceChangeNotable(subject, 9, 0) &&
+      Game_RandomInt("HUD", HUD_DRAW_CUE_CONFIDENCE) % 100 < CONFIDENCE_DRAW_CHANCE) {
+    ShowConfidencePanel(subject, gHud.battingSide);
+    return;
+  }
   if (fact == -1) {
     HUD_StartDisplay(2);
   } else {
@@ -218,7 +255,14 @@ void HUD_OnCutsceneCue(const EventMessage* message) {
         FilmLoop_RequestState(1, 11);
       }
       break;
-    default: break;  // the field slots' confidence panels wait with the shift
+    default: {
+      const i32 slot = SlotOfCutscene(id);
+      const Player* player = slot >= 0 ? FieldSlot_GetPlayer(slot) : nullptr;
+      const PlayerRecord* record = player ? Player_GetRecord(player) : nullptr;
+      if (record && GStats_IsConfidenceChangeNotable(record, slot, id == 63 ? 1 : 0))
+        ShowConfidencePanel(record, SideOf(record));
+      break;
+    }
   }
   if (HUD_GameMode() == HUD_MODE_DEMO) menu = SYM_Demo_Menu;
   SwitchMenu(menu);

@@ -219,6 +219,7 @@ enum HudDrawLine : i32 {
   HUD_DRAW_TIP_PICK = 4854,
   HUD_DRAW_TIP_RETRY = 4856,
   HUD_DRAW_TIP_AFTER_ALL = 4871,
+  HUD_DRAW_CUE_CONFIDENCE = 4901,  // a cue's confidence panel instead of the plate
 };
 
 // Copies a text into a fixed field, cut to fit and always terminated.

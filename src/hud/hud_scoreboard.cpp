@@ -199,3 +199,9 @@ void HUD_RefreshPitcherPlate() {
   const char number[3] = {PR_GetChar(pitcher, PR_UNIFORM), PR_GetChar(pitcher, PR_UNIFORM + 1), 0};
   HUD_SetText(gHudText.pitcherNumber, number);
 }
+
+int HUD_PitcherConfidenceShift() {
+  const Player* pitcher = FieldSlot_GetPlayer(0);
+  const PlayerRecord* record = pitcher ? Player_GetRecord(pitcher) : nullptr;
+  return record && GStats_IsConfidenceChangeNotable(record, 0, 0) ? 1 : 0;
+}
