@@ -381,6 +381,11 @@ void Main_Frame() {
       ++t.stepCounter;
     }
     t.accumulator -= STEP_MICROSECONDS;
+    // The disc is serviced once a step: after each step but the frame's
+    // last here, after the last one below, past the render. A frame of
+    // several steps (a window catching up) then reads at the same steps as
+    // the headless run's one-step frames.
+    if (i + 1 < steps) SkyFS_ServiceQueue();
   }
   t.updateTime = static_cast<i32>(Ps2Main_GetTimerUs() - updateStart);
 

@@ -47,7 +47,6 @@ struct CdvdWorker {
   bool held = false;  // test hook: jobs wait until released
   std::atomic<bool> done{false};
   std::atomic<int> result{CDVD_STATUS_COMPLETE};
-  std::atomic<u32> busyPolls{0};
   std::atomic<int> waiters{0};
   ~CdvdWorker();
 };
@@ -216,10 +215,11 @@ int Cdvd_PollRead() {
   if (!sDrive.pending) return CDVD_STATUS_IDLE;
   int r;
   if (sWorker.thread.joinable() && sWorker.enabled) {
-    if (!sWorker.done.load()) {
-      ++sWorker.busyPolls;
-      return CDVD_STATUS_READING;
-    }
+    // The worker has had the time since the read was started; should it
+    // still be busy (a starved machine), the poll waits for it, so the data
+    // arrives at the same poll as without the worker and a window's game
+    // stays the headless game.
+    if (!sWorker.done.load()) WaitForWorker();
     r = sWorker.result.load();
   } else {
     r = ReadImage(sDrive.lsn, sDrive.count, sDrive.dst);
@@ -250,7 +250,6 @@ void Cdvd_HoldWorker(int on) {
   sWorker.wake.notify_all();
 }
 
-u32 Cdvd_GetBusyPolls() { return sWorker.busyPolls.load(); }
 int Cdvd_GetWaiters() { return sWorker.waiters.load(); }
 
 void Cdvd_SetWorkerMode(int on) {

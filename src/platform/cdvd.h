@@ -53,10 +53,12 @@ int Cdvd_ReadSectors(u32 lsn, u32 count, void* dst);
 // Starts reading count sectors from lsn into dst. 1 when accepted; 0 when
 // another asynchronous read is under way (nothing is started).
 int Cdvd_StartRead(u32 lsn, u32 count, void* dst);
-// Advances the asynchronous read: CDVD_STATUS_READING while it is under
-// way, CDVD_STATUS_COMPLETE once its data is in place, an error status when
-// it failed, CDVD_STATUS_IDLE when none was started. A completed or failed
-// read is reported once; the next poll answers idle.
+// Finishes the asynchronous read: CDVD_STATUS_COMPLETE once its data is in
+// place, an error status when it failed, CDVD_STATUS_IDLE when none was
+// started. The first poll after a start always reports the read (in worker
+// mode it waits for the worker if need be), so data arrives at the same
+// poll whether or not a worker reads. A completed or failed read is
+// reported once; the next poll answers idle.
 int Cdvd_PollRead();
 // The status word: the injected one (below) while injections remain, else
 // the error of the last failed asynchronous read (kept until the next read
@@ -76,8 +78,7 @@ void Cdvd_WaitRead();
 // next `count` status reads answer `status`.
 void Cdvd_InjectStatus(int status, int count);
 // Test hooks for the worker: while held, a read handed to the worker waits
-// before it starts; polls that found a read still under way are counted
-// (for the life of the process), as are callers blocked in Cdvd_WaitRead.
+// before it starts; callers blocked waiting for it (Cdvd_WaitRead or a
+// poll) are counted.
 void Cdvd_HoldWorker(int on);
-u32 Cdvd_GetBusyPolls();
 int Cdvd_GetWaiters();

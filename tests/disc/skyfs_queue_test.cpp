@@ -430,42 +430,52 @@ TEST(SkyFSQueueArchiveTest, EntriesPastTheArchiveEndAreRefused) {
   TestDisc_Unmount();
 }
 
-// With the worker thread reading, waiting for the queue or for a file's
-// read sleeps on the worker's completion: no poll finds the read still
-// under way. The worker is held until the waiter is seen, so a waiter that
-// polled instead would be caught polling.
-TEST_F(SkyFSQueueTest, DrainAndCloseWaitForTheWorkerInsteadOfPolling) {
+// With the worker thread reading, waiting for the queue, for a file's read
+// or polling a read sleeps on the worker's completion: no caller finds the
+// read still under way, so a read's data comes at the same service with the
+// worker as without it. The worker is held until the waiter is seen.
+TEST_F(SkyFSQueueTest, DrainCloseAndPollWaitForTheWorker) {
   Cdvd_SetWorkerMode(1);
-  auto waitThenRelease = [](u32 pollsBefore) {
-    while (Cdvd_GetWaiters() == 0 && Cdvd_GetBusyPolls() == pollsBefore) std::this_thread::yield();
+  auto waitThenRelease = [] {
+    while (Cdvd_GetWaiters() == 0) std::this_thread::yield();
     Cdvd_HoldWorker(0);
   };
 
   // The queue: a chunked read, so the drain waits more than once.
-  const u32 before = Cdvd_GetBusyPolls();
   std::vector<u8> dst(FILE_SIZE);
   ASSERT_EQ(SkyFS_Read(file_, 0, static_cast<i32>(FILE_SIZE), dst.data()), static_cast<i32>(FILE_SIZE));
   Cdvd_HoldWorker(1);
   int drained = -1;
   std::thread drain([&] { drained = SkyFS_Drain(); });
-  waitThenRelease(before);
+  waitThenRelease();
   drain.join();
   EXPECT_EQ(drained, 1);
-  EXPECT_EQ(Cdvd_GetBusyPolls(), before);
   EXPECT_TRUE(std::equal(dst.begin(), dst.end(), data_.begin()));
 
   // A file closed while its read is under way.
-  const u32 beforeClose = Cdvd_GetBusyPolls();
   CdFsFile* f = CdFs_Open("BIG.BIN", CDFS_MODE_READ | CDFS_MODE_ASYNC);
   ASSERT_NE(f, nullptr);
   std::vector<u8> part(4096, 0xEE);
   Cdvd_HoldWorker(1);
   ASSERT_EQ(CdFs_StartRead(f, part.data(), 4096), 4096);
   std::thread close([&] { CdFs_Close(f); });
-  waitThenRelease(beforeClose);
+  waitThenRelease();
   close.join();
-  EXPECT_EQ(Cdvd_GetBusyPolls(), beforeClose);
   EXPECT_TRUE(std::equal(part.begin(), part.end(), data_.begin()));
+
+  // The first poll after a start reports the read done, never under way.
+  f = CdFs_Open("BIG.BIN", CDFS_MODE_READ | CDFS_MODE_ASYNC);
+  ASSERT_NE(f, nullptr);
+  std::fill(part.begin(), part.end(), u8{0xEE});
+  Cdvd_HoldWorker(1);
+  ASSERT_EQ(CdFs_StartRead(f, part.data(), 4096), 4096);
+  int polled = -1;
+  std::thread poll([&] { polled = CdFs_PollFile(f); });
+  waitThenRelease();
+  poll.join();
+  EXPECT_EQ(polled, CDVD_STATUS_COMPLETE);
+  EXPECT_TRUE(std::equal(part.begin(), part.end(), data_.begin()));
+  CdFs_Close(f);
   Cdvd_SetWorkerMode(0);
 }
 
