@@ -205,7 +205,7 @@ i32 GameInit_FinishStep(i32 state, GameSettings* settings) {
     case 5:
       Light_DestroySetUpLights(&gLightRig);
       Light_CreateSceneLights(&gLightRig, settings);
-      FrontEnd_GameInitHook();
+      Shell_SetShowMatchup();
       return 0;
     default:  // 1 and 4 are never entered
       return 0;
@@ -226,10 +226,10 @@ i32 LoadingScreen_InitAndWaitForUserToPressAdvance(i32 state, GameSettings*) {
       Audio_EnterGame();
       Comment_Reset(0);
       Screen_GotoMenu(nullptr, MENU_INGAME_START);
-      FrontEnd_SetLoadingFlag(0);
-      return FrontEnd_GetLoadingFlag() ? 4 : 5;
+      Shell_SetMatchupShowing(0);
+      return Shell_IsMatchupShowing() ? 4 : 5;
     case 4:
-      return FrontEnd_GetLoadingFlag() ? 4 : 5;
+      return Shell_IsMatchupShowing() ? 4 : 5;
     case 5:
       if (Link_IsActive()) Link_SetSyncFlag(1);
       [[fallthrough]];

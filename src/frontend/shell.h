@@ -48,11 +48,18 @@ int Screen_GotoMenu(void* screen, i32 menuSymbol);
 // Screen_Release (frontend/movie.h) clears the current movie screen record.
 // Releases the title's resources at the start of a game's initialisation.
 void Title_ReleaseResources();
-// The front end's loading-screen flag.
-void FrontEnd_SetLoadingFlag(i32 flag);
-i32 FrontEnd_GetLoadingFlag();
-// Keeps the loading movie up unless the pregame game mode is 6 (online).
-void FrontEnd_GameInitHook();
+// The loading screens' matchup: the show-matchup flag is set when a game
+// finishes initialising (not online); the matchup-showing flag while a
+// matchup page is up (the last initialisation step waits on it).
+void Shell_SetShowMatchup();
+int Shell_GetShowMatchup();
+void Shell_SetMatchupShowing(int flag);
+int Shell_IsMatchupShowing();
+// The loading film loop's frame (1-3): 3 in an attract demo, 2 while the
+// matchup is to be shown, else 1.
+i32 Shell_LoadingFloopFrame();
+// The tip the tips page shows (0-10).
+i32 Shell_GetLoadingTipIndex();
 // Resets the shell's background-scene camera.
 void Shell_ResetBackgroundCamera();
 

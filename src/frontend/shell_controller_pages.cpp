@@ -73,7 +73,10 @@ void* Shell_ControllerMenuHandler(const ScreenMessage& m) {
       if (last == SYM_advanceButton && AppDir_GetMode(&gAppDirector) == APPDIR_MODE_PAUSE) {
         HUD_ClosePauseMenu();
       } else if (last == 0) {
-        Flash_PopMenuStack(Screen_GetCurrent());
+        // A trigger's move to the next page leaves this page's two entries
+        // (its frame and focused button) on the stack: both go, so that
+        // Back on the next page returns to the page before this one.
+        Screen_PopMenuStack(Screen_GetCurrent());
       }
       return nullptr;
     }

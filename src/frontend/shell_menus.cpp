@@ -15,8 +15,13 @@
 #include "frontend/shell_entries.h"
 #include "frontend/shell_start.h"
 #include "game/gameblock.h"
+#include "league/gstats.h"
+#include "league/gtdb.h"
 #include "league/neighbours.h"
+#include "league/specialteams.h"
 #include "league/teamdb.h"
+#include "franchise/career_shell.h"
+#include "hud/hud_shell.h"
 #include "save/card.h"
 
 namespace {
@@ -46,6 +51,13 @@ constexpr u32 Key(u16 kind, u16 object) { return static_cast<u32>(kind) << 16 | 
 
 u8 GameMode() { return Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE]; }
 void SetGameMode(u8 mode) { Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = mode; }
+
+// The game modes whose blocks stay when the main menus come up: none,
+// exhibition, Quorril and Ziv Azuz (and online, on the main selection).
+bool KeepsModeBlocks(u8 mode, bool mainSelection) {
+  return mode == PREGAME_GAME_MODE_NONE || mode == PREGAME_GAME_MODE_EXHIBITION || mode == 7 || mode == 8 ||
+         (mainSelection && mode == GAME_MODE_ONLINE);
+}
 
 // The idle countdown of the title and the main menus: held at 30 s while a
 // box is up; at 0 the title (or, on the title, the demo).
@@ -139,12 +151,18 @@ void* MainSelection(const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_firstOfScreen:
       Screen_ResetMenuStack();
+      HUD_SetResumedFromSave(0);
       return nullptr;
-    case SYM_startOfScreen:
+    case SYM_startOfScreen: {
+      const u8 mode = GameMode();
+      if (mode >= 3 && mode <= 5) SaveGame_OfferAutosave();
+      if (!KeepsModeBlocks(mode, true)) Shell_DropModeBlocks();
       SetGameMode(PREGAME_GAME_MODE_NONE);
       Shell_SetMenuSoundMask(39);
       sMenus.idle = kIdleSeconds;
+      WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_FIRST_PERSON, 0);
       return nullptr;
+    }
     case SYM_startOfFrame:
       MainSelFrame(m.frameTime);
       return nullptr;
@@ -218,6 +236,7 @@ void* GameModes(const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_startOfScreen:
       Shell_SetMenuSoundMask(35);
+      if (!KeepsModeBlocks(GameMode(), false)) Shell_DropModeBlocks();
       return nullptr;
     case SYM_startOfFrame:
       if (IdleRunsOut(m.frameTime)) Screen_GotoMenu(nullptr, SYM_Title_Scrn);
@@ -245,6 +264,10 @@ void* GameModes(const ScreenMessage& m) {
         SetGameMode(s.mode);
         Shell_CheckRostersThenGoto(0, s.menu);
         return Screen_ReplyInt(-1);
+      }
+      if (m.argument == SYM_Main_FranchiseGM_Btn || m.argument == SYM_Main_Franchise_Btn) {
+        Franchise_SetKind(m.argument == SYM_Main_Franchise_Btn ? 1 : 0);
+        return Screen_ReplyInt(0);
       }
       return nullptr;
     }
@@ -294,24 +317,20 @@ void Shell_StartAttractDemo() {
 }
 
 i32 Shell_GetStartMenu() {
-  // The first start follows no game, whatever mode the record holds.
-  if (sMenus.firstStartMenu) {
-    sMenus.firstStartMenu = 0;
-    return SYM_Loading_Menu;
-  }
   const u8 mode = GameMode();
-  if (mode == PREGAME_GAME_MODE_NONE || mode == PREGAME_GAME_MODE_ATTRACT) return SYM_Title_Scrn;
-  return Shell_AfterGameMenu(1);
-}
-
-i32 Shell_AfterGameMenu(int) {
-  switch (GameMode()) {
-    case 2:
-    case 7: return SYM_MainSel_Menu;  // the exhibition after-game menu
-    case 6: return SYM_PS2_Online_Menu;
-    case 8: return SYM_Duel_Score_Menu;
-    default: return SYM_MainSel_Menu;
+  i32 menu;
+  if (mode == PREGAME_GAME_MODE_NONE || mode == PREGAME_GAME_MODE_ATTRACT || sMenus.firstStartMenu) {
+    // The first start follows no game, whatever mode the record holds.
+    menu = sMenus.firstStartMenu ? SYM_Loading_Menu : SYM_Title_Scrn;
+    sMenus.firstStartMenu = 0;
+    // A demo's game copy goes without a trace.
+    if (mode == PREGAME_GAME_MODE_ATTRACT) StatsDB_EndGTDB(0);
+  } else {
+    Shell_FinishGameResults();
+    menu = GStats_IsGameOver() ? SYM_BoxScore2_Menu : Shell_AfterGameMenu(0);
   }
+  SpecialTeams_Load();
+  return menu;
 }
 
 void Shell_ResetMenusForTest() { sMenus = ShellMenus{}; }

@@ -9,8 +9,23 @@
 // the title after an attract demo or at a later start, else the menu after
 // the game just played.
 i32 Shell_GetStartMenu();
-// The menu after a game of the current game mode.
+// The menu after a game of the current game mode (the pause menu's
+// save-and-quit leads to the main menu).
 i32 Shell_AfterGameMenu(int played);
+// A game's results by game mode: the league's statistics of a game that is
+// over, the users' records, the autosave offer and the game copy closed.
+void Shell_FinishGameResults();
+// Reloads the player and team databases; the career refreshes its data.
+void Shell_RefreshLeagueData();
+// The game modes' blocks let go: the record as reset (keeping the sound
+// options), the league reloaded, the playoffs, season, career and draft
+// blocks detached, game mode 0 and no unsaved changes.
+void Shell_DropModeBlocks();
+// The same blocks let go on the way back to the main menu (go: and there).
+void Shell_ReturnToMainMenu(int go);
+// The kill-game box's answer: choice 1 pops the game's heap mark and
+// returns to the main menu.
+int Shell_KillGameAnswer(int event, int value, char* text);
 // A CPU-against-CPU demo of random teams (game mode 9).
 void Shell_StartAttractDemo();
 // Checks the 30 major-league rosters; a failing one is fixed (autoFix) or

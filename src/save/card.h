@@ -9,3 +9,10 @@ void Card_Scan();
 void Card_StartupCheck();
 // A look at the cards while a menu shows.
 void Card_Poll();
+
+// After a game of a user's: offers the autosave (its answer; 0 none made)
+// and switches it off until it is offered again.
+int SaveGame_OfferAutosave();
+// The flag of changes not yet saved (set by the mode screens).
+void SaveGame_SetUnsavedChanges(int flag);
+int SaveGame_HasUnsavedChanges();

@@ -10,3 +10,14 @@ void Card_Scan() {
 }
 void Card_StartupCheck() { StandIn_Log("Card_StartupCheck"); }
 void Card_Poll() {}
+
+// No autosave is made until the save screens exist; the offer is logged.
+namespace {
+int sUnsaved = 0;
+}  // namespace
+int SaveGame_OfferAutosave() {
+  StandIn_Log("SaveGame_OfferAutosave");
+  return 0;
+}
+void SaveGame_SetUnsavedChanges(int flag) { sUnsaved = flag; }
+int SaveGame_HasUnsavedChanges() { return sUnsaved; }

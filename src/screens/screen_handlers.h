@@ -43,3 +43,6 @@ void ListView_StandInSetScrollBars(u16 menu, u16 vertical, u16 horizontal);
 // The player card's player.
 void CareerCard_SetPlayer(const void* player);
 const void* CareerCard_GetPlayer();
+// After an exhibition (game modes 2 and 7): the teams rest; -> the menu
+// that follows.
+i32 Exhibition_AfterGame();

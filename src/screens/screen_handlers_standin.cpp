@@ -4,7 +4,6 @@
 #include "screens/screen_handlers.h"
 
 void* BoxScore_MenuHandler(const ScreenMessage&) { return nullptr; }
-void* SetupScreens_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* RosterEdit_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* SubScreen_MessageHandler(const ScreenMessage&) { return nullptr; }
 void* Profile_ScreenHandler(const ScreenMessage&) { return nullptr; }

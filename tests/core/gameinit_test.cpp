@@ -52,7 +52,7 @@ class GameInitTest : public ::testing::Test {
     Link_StandInSet(0, 1, 1);
     Link_StandInSetSync(0, 1, 0);
     Link_SetSyncFlag(0);
-    FrontEnd_SetLoadingFlag(0);
+    Shell_SetMatchupShowing(0);
     AppDir_Construct(&gAppDirector, gAppModes);
     if (liveObjects_ < 0) liveObjects_ = Kit_CountLiveObjects();  // tests run SetUp again per case
     GameInit_Enter(APPDIR_MODE_GAMEINIT);
@@ -288,17 +288,17 @@ TEST_F(GameInitTest, LoadingScreenEndStartsTheGameOffline) {
   std::vector<i32> states;
   for (int i = 0; i < 10 && (i == 0 || state != 0); ++i) states.push_back(state = RunStep(LOADING_STEP, state));
   EXPECT_EQ(states, (std::vector<i32>{2, 3, 5, 0}));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"FrontEnd_SetLoadingFlag"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{}));
   EXPECT_EQ(Crowd_GetState()->started, 1) << "the crowd starts with the game's sound";
   EXPECT_EQ(Cutscene_GetPending(), 1) << "the opening cut-scene";
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_CUTSCENE2);
 }
 
 TEST_F(GameInitTest, LoadingScreenWaitsWhileTheFrontEndIsLoading) {
-  FrontEnd_SetLoadingFlag(1);
+  Shell_SetMatchupShowing(1);
   EXPECT_EQ(RunStep(LOADING_STEP, 4), 4);
   EXPECT_EQ(RunStep(LOADING_STEP, 4), 4);
-  FrontEnd_SetLoadingFlag(0);
+  Shell_SetMatchupShowing(0);
   EXPECT_EQ(RunStep(LOADING_STEP, 4), 5);
 }
 
@@ -446,7 +446,7 @@ TEST_F(GameInitTest, FinishStepCreatesTheSceneLightsLast) {
   i32 state = 0;
   for (int i = 0; i < 10 && (i == 0 || state != 0); ++i) states.push_back(state = RunStep(10, state));
   EXPECT_EQ(states, (std::vector<i32>{2, 3, 5, 0}));
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"FrontEnd_GameInitHook"}));
+  EXPECT_EQ(Shell_GetShowMatchup(), 1) << "the loading page shows the matchup offline";
   EXPECT_EQ(gLightRig.setUpAmbient, nullptr) << "the set-up lights are gone";
   EXPECT_EQ(gLightRig.setUpDirectional[0], nullptr);
   EXPECT_NE(gLightRig.ambient, nullptr) << "the night game's lights are made";

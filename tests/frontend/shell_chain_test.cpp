@@ -176,6 +176,28 @@ TEST_F(ShellChain, AControllerPageWrapsItsRowAndTheTriggersStepItsGroupsPages) {
   EXPECT_EQ(Shell_ControllerMenuHandler(Message(SYM_upButton)), nullptr);
 }
 
+// Back on a page reached with a trigger goes to the page before the first
+// controller page, not into the page just left nor into itself.
+TEST_F(ShellChain, BackOnAPageReachedWithATriggerReturnsToThePageBefore) {
+  Load("");
+  host.answer = [](const ScreenMessage& m) -> void* {
+    if (void* reply = DMV_DialogHandler(m)) return reply;
+    return Shell_ControllerMenuHandler(m);
+  };
+  ASSERT_TRUE(Screen_GotoMenu(nullptr, SYM_ControllerPitching_Menu));
+  ASSERT_TRUE(StepUntilHeld());
+  for (u16 trigger : {SYM_leftTrigger, SYM_rightTrigger, SYM_leftTrigger}) {
+    Shell_ControllerMenuHandler(Message(trigger));
+    host.Step();
+    ASSERT_TRUE(StepUntilHeld());
+  }
+  ASSERT_EQ(Current(), SYM_ControllerFieldingWithBall_Menu);
+  ASSERT_TRUE(Screen_GotoMenu(nullptr, SYM_PreviousPage));
+  host.Step();
+  ASSERT_TRUE(StepUntilHeld());
+  EXPECT_EQ(Current(), Id("Menu_A"));
+}
+
 TEST_F(ShellChain, AdvanceOnAnInGamePageGoesToTheHudMenu) {
   Load("");
   ASSERT_TRUE(Screen_GotoMenu(nullptr, SYM_InGame_ControllerPitching_Menu));

@@ -61,14 +61,41 @@ TEST_F(ShellMenusTest, TheMenuAfterAGameFollowsTheGameMode) {
   const struct {
     u8 mode;
     i32 menu;
+    const char* asked;  // the mode's own after-game step, logged by its stand-in
   } cases[] = {
-      {0, SYM_MainSel_Menu},         {2, SYM_MainSel_Menu}, {7, SYM_MainSel_Menu},
-      {6, SYM_PS2_Online_Menu},      {8, SYM_Duel_Score_Menu},
+      {0, SYM_MainSel_Menu, nullptr},
+      {2, SYM_MainSel_Menu, "Exhibition_AfterGame"},
+      {7, SYM_MainSel_Menu, "Exhibition_AfterGame"},
+      {3, SYM_MainSel_Menu, nullptr},
+      {4, SYM_MainSel_Menu, nullptr},
+      {5, SYM_MainSel_Menu, nullptr},
+      {6, SYM_PS2_Online_Menu, nullptr},
+      {8, SYM_Duel_Score_Menu, nullptr},  // every turn played (none to play)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
+    StandIn_ClearLog();
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
     EXPECT_EQ(Shell_AfterGameMenu(1), c.menu);
+    EXPECT_EQ((StandIn_FindCall("Exhibition_AfterGame") >= 0), c.asked != nullptr);
+  }
+}
+
+// Leaving a season, playoffs or career for the game-modes menu lets their
+// blocks go; an exhibition's record stays.
+TEST_F(ShellMenusTest, TheGameModesMenuDropsTheBlocksOfTheModesThatHaveThem) {
+  const struct {
+    u8 mode;
+    bool dropped;
+  } cases[] = {{0, false}, {2, false}, {7, false}, {8, false}, {3, true}, {4, true}, {5, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    StandIn_ClearLog();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
+    Send(SYM_startOfScreen, SYM_GameModes_Menu);
+    EXPECT_EQ((StandIn_FindCall("Season_Detach") >= 0), c.dropped);
+    EXPECT_EQ((StandIn_FindCall("Draft_Detach") >= 0), c.dropped);
+    EXPECT_EQ(Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE], c.dropped ? 0 : c.mode);
   }
 }
 

@@ -1,0 +1,188 @@
+// The screens shown while a game loads (the in-game movie's loading pages):
+// the tips page, the exhibition matchup with the two starting pitchers'
+// lines, the loading film loop, and the exit page that leads back to the
+// front end.
+#include <cstring>
+
+#include "base/rand.h"
+#include "base/str_format.h"
+#include "core/appdir.h"
+#include "frontend/dmv_host.h"
+#include "frontend/matchup.h"
+#include "frontend/menus.h"
+#include "frontend/pregame.h"
+#include "frontend/shell.h"
+#include "frontend/shell_entries.h"
+#include "league/playerrecord.h"
+#include "league/statfield.h"
+#include "league/statsdb.h"
+#include "league/teamdb.h"
+#include "roster/lineup.h"
+
+namespace {
+
+constexpr i32 kTipCount = 11;
+constexpr u32 kNameBytes = 24;   // the player record's name field
+constexpr u32 kTeamNameBytes = 16;
+constexpr u32 kTextBytes = 48;
+constexpr i32 kStarterPosition = 1;
+
+// A starting pitcher's six lines: W-L, ERA, innings, starts, hits, walks
+// and strikeouts (the counts as "%d").
+enum PitcherText { kWL, kERA, kInnings, kStarts, kHits, kWalks, kSO, kPitcherTexts };
+
+struct LoadingState {
+  i32 tipIndex = 0;
+  int showMatchup = 0;      // set when a game finishes initialising
+  int matchupShowing = 0;   // a matchup page is up
+  const PlayerRecord* pitcher[2] = {nullptr, nullptr};
+  char pitcherName[2][kNameBytes + 1] = {};
+  char text[2][kPitcherTexts][kTextBytes] = {};
+  char matchup[2 * kTeamNameBytes + 8] = {};
+};
+LoadingState sLoading;
+
+constexpr u32 Key(u16 kind, u16 object) { return static_cast<u32>(kind) << 16 | object; }
+
+u8 GameMode() {
+  const u8* pregame = Pregame_GetSettings();
+  return pregame ? pregame[PREGAME_OFFSET_GAME_MODE] : 0;
+}
+
+i32 PregameTeam(u32 offset) { return static_cast<i32>(ReadLE32(Pregame_GetSettings() + offset)); }
+
+void TeamName(char* out, i32 team) {
+  const u8* record = TeamDB_GetTeam(team);
+  out[0] = '\0';
+  if (!record) return;
+  std::memcpy(out, record + TR_NAME, kTeamNameBytes);  // not always ended in the record
+  out[kTeamNameBytes] = '\0';
+}
+
+void PrepareExhibition() {
+  char away[kTeamNameBytes + 1], home[kTeamNameBytes + 1];
+  TeamName(away, PregameTeam(PREGAME_OFFSET_AWAY_TEAM));
+  TeamName(home, PregameTeam(PREGAME_OFFSET_HOME_TEAM));
+  Str_Format(sLoading.matchup, sizeof sLoading.matchup, "%s vs. %s", away, home);
+  for (i32 side = 0; side < 2; ++side) {
+    sLoading.pitcher[side] = Lineup_GetPlayerFromPosition(side, kStarterPosition);
+    sLoading.pitcherName[side][0] = '\0';
+    for (auto& t : sLoading.text[side]) t[0] = '\0';
+  }
+  if (sLoading.pitcher[0] && sLoading.pitcher[1]) {
+    for (i32 side = 0; side < 2; ++side) {
+      const PlayerRecord* p = sLoading.pitcher[side];
+      char(*t)[kTextBytes] = sLoading.text[side];
+      std::memcpy(sLoading.pitcherName[side], PR_GetText(p, PR_NAME), kNameBytes);
+      sLoading.pitcherName[side][kNameBytes] = '\0';
+      Str_Format(t[kWL], kTextBytes, "%d - %d", PR_GetI8(p, PR_WINS), PR_GetI8(p, PR_LOSSES));
+      Str_Format(t[kERA], kTextBytes, "%4.2f", static_cast<double>(StatsDB_GetPlayerFieldFloat(p, StatField::ERA)));
+      Matchup_FormatInnings(t[kInnings], kTextBytes, PR_GetI16(p, PR_INNINGS), PR_GetI8(p, PR_EXTRA_OUTS));
+      Str_Format(t[kStarts], kTextBytes, "%d", PR_GetI8(p, PR_GAMES_STARTED));
+      Str_Format(t[kHits], kTextBytes, "%d", PR_GetI16(p, PR_HITS_ALLOWED));
+      Str_Format(t[kWalks], kTextBytes, "%d", PR_GetI16(p, PR_WALKS_ALLOWED));
+      Str_Format(t[kSO], kTextBytes, "%d", PR_GetI16(p, PR_STRIKEOUTS_PITCHED));
+    }
+  }
+  sLoading.showMatchup = 0;
+  sLoading.matchupShowing = 1;
+}
+
+// The exhibition page's fields: (away field, home field, text).
+struct SideField {
+  u16 away, home;
+  int text;  // a PitcherText, or -1 for the pitcher's name
+};
+constexpr SideField kSideFields[] = {
+    {SYM_AwayPitcherName_Field, SYM_HomePitcherName_Field, -1},
+    {SYM_AwayTeam_WL_Field, SYM_HomeTeam_WL_Field, kWL},
+    {SYM_AwayTeam_ERA_Field, SYM_HomeTeam_ERA_Field, kERA},
+    {SYM_AwayTeam_Innings_Field, SYM_HomeTeam_Innings_Field, kInnings},
+    {SYM_AwayTeam_Starts_Field, SYM_HomeTeam_Starts_Field, kStarts},
+    {SYM_AwayTeam_Hits_Field, SYM_HomeTeam_Hits_Field, kHits},
+    {SYM_AwayTeam_Walks_Field, SYM_HomeTeam_Walks_Field, kWalks},
+    {SYM_AwayTeam_SO_Field, SYM_HomeTeam_SO_Field, kSO},
+};
+
+void* ExhibitionField(const ScreenMessage& m) {
+  if (m.kind == SYM_stringDataRequest) {
+    if (m.object == SYM_Matchup_Field) return Screen_ReplyText(sLoading.matchup);
+    for (const SideField& f : kSideFields) {
+      if (m.object != f.away && m.object != f.home) continue;
+      const i32 side = m.object == f.away ? 0 : 1;
+      return Screen_ReplyText(f.text < 0 ? sLoading.pitcherName[side] : sLoading.text[side][f.text]);
+    }
+    return nullptr;
+  }
+  if (m.kind != SYM_spriteInfoRequest) return nullptr;
+  auto* object = static_cast<FlashRtcObject*>(m.reply);
+  switch (m.object) {
+    case SYM_PlayerPicture1_Rect: Shell_DrawPlayerPortrait(object, sLoading.pitcher[0]); break;
+    case SYM_PlayerPicture2_Rect: Shell_DrawPlayerPortrait(object, sLoading.pitcher[1]); break;
+    case SYM_AwayTeam_Logo: Shell_DrawTeamIcon(Lineup_GetTeam(0), object); break;
+    case SYM_HomeTeam_Logo: Shell_DrawTeamIcon(Lineup_GetTeam(1), object); break;
+    default: break;
+  }
+  return nullptr;
+}
+
+bool IsMatchupMenu(u16 menu) {
+  return menu == SYM_Loading_Exhibition_Menu || menu == SYM_Loading_Season_Menu ||
+         menu == SYM_Loading_Duel_Menu || menu == SYM_Loading_Playoffs_Menu;
+}
+
+}  // namespace
+
+void* Shell_MatchupScreenHandler(const ScreenMessage& m) {
+  if (m.kind == SYM_firstOfScreen && m.menu == SYM_ExitLoading_Menu)
+    AppDir_RequestMode(&gAppDirector, APPDIR_MODE_GAMETOSHELL);
+  // The host's own answers on the loading pages only: in the pause chain
+  // the later pages keep theirs (their sound masks among them).
+  if (!IsMatchupMenu(m.menu) && m.menu != SYM_Loading_Menu && m.menu != SYM_ExitLoading_Menu) return nullptr;
+  if (void* reply = DMV_HostHandler(m)) return reply;
+  if (IsMatchupMenu(m.menu) && Key(m.kind, m.object) == Key(SYM_intDataRequest, SYM_Loading_Floop))
+    return Screen_ReplyInt(Shell_LoadingFloopFrame() - 1);
+  switch (m.menu) {
+    case SYM_Loading_Menu:
+      if (m.kind == SYM_startOfScreen) {
+        // The tip follows the franchise generator's next draw, taken from a
+        // copy: the generator also blows the wind and pushes the pitches, so
+        // a draw here would change the course of the game that is loading.
+        // A draw of exactly 1.0 would name a twelfth tip: the last one.
+        RandGen next = gRandSecond;
+        sLoading.tipIndex = static_cast<i32>(kTipCount * Rand_Float(&next));
+        if (sLoading.tipIndex >= kTipCount) sLoading.tipIndex = kTipCount - 1;
+        return nullptr;
+      }
+      switch (Key(m.kind, m.object)) {
+        case Key(SYM_intDataRequest, SYM_Loading_Tips): return Screen_ReplyInt(sLoading.tipIndex);
+        case Key(SYM_spriteInfoRequest, SYM_PS2_Controller):
+          Shell_DrawControllerPicture(static_cast<FlashRtcObject*>(m.reply));
+          return nullptr;
+        default: return nullptr;
+      }
+    case SYM_Loading_Exhibition_Menu:
+      if (m.kind == SYM_startOfScreen) {
+        PrepareExhibition();
+        return nullptr;
+      }
+      if (m.kind == SYM_endOfScreen) {
+        sLoading.matchupShowing = 0;
+        return nullptr;
+      }
+      return ExhibitionField(m);
+    default: return nullptr;
+  }
+}
+
+i32 Shell_LoadingFloopFrame() {
+  if (GameMode() == PREGAME_GAME_MODE_ATTRACT) return 3;
+  return sLoading.showMatchup ? 2 : 1;
+}
+
+i32 Shell_GetLoadingTipIndex() { return sLoading.tipIndex; }
+
+void Shell_SetShowMatchup() { sLoading.showMatchup = GameMode() == GAME_MODE_ONLINE ? 0 : 1; }
+int Shell_GetShowMatchup() { return sLoading.showMatchup; }
+void Shell_SetMatchupShowing(int flag) { sLoading.matchupShowing = flag; }
+int Shell_IsMatchupShowing() { return sLoading.matchupShowing; }

@@ -1,0 +1,11 @@
+// Stand-ins until the season and the playoffs exist: after a game both go
+// back to the main menu; recording and detaching are logged.
+#include "base/standin_log.h"
+#include "frontend/flash_symbol_ids.h"
+#include "season/season_shell.h"
+
+i32 Season_AfterGameMenu(int) { return SYM_MainSel_Menu; }
+i32 Playoffs_AfterGameMenu(int) { return SYM_MainSel_Menu; }
+void Playoffs_RecordGame() { StandIn_Log("Playoffs_RecordGame"); }
+void Playoffs_Detach() { StandIn_Log("Playoffs_Detach"); }
+void Season_Detach() { StandIn_Log("Season_Detach"); }
