@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../league/league_support.h"
 #include "../sound/route_fixture.h"
 #include "comment_fixture.h"
 #include "commentary/comment_files.h"
@@ -66,6 +67,7 @@ class SelectorTest : public soundtest::RouteTest {
     Quiet();
   }
   void TearDown() override {
+    if (leagueLoaded_) StatsDB_ForgetForTests();
     Audio_LeaveGame();
     Comment_ForgetData();
     Comment_ForgetSpeech();
@@ -73,6 +75,28 @@ class SelectorTest : public soundtest::RouteTest {
     TestDisc_Unmount();
     gGameStats = savedStats_;
     RouteTest::TearDown();
+  }
+  // A league of the given players (positions 5, team 3, records in the
+  // league view so box-score lines and lineups can refer to them).
+  void League(const std::vector<i32>& ids) {
+    StatsDB_ForgetForTests();
+    StatsDB_ResetState();
+    PlayerTable t;
+    for (i32 id : ids) t.Add(id, 5, 3);
+    const std::vector<u8> teams = MakeTeamTable(150);
+    TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+    const std::vector<u8> bytes = t.Bytes();
+    StatsDB_LoadLeagueFromMemory(bytes.data(), static_cast<u32>(bytes.size()));
+    leagueLoaded_ = true;
+  }
+  static PlayerRecord* Record(i32 id) { return StatsDB_FindPlayerById(id); }
+  // A fresh box-score line of a side for a league player.
+  static GamePlayerLine* AddLine(i32 side, const PlayerRecord* record) {
+    GameStatsTeam* block = GStats_GetTeamBlock(side);
+    GamePlayerLine* l = &block->lines[block->lineCount++];
+    *l = GamePlayerLine{};
+    WriteLE32(l->b + GPL_PLAYER, GStats_PlayerRef(record));
+    return l;
   }
   // Bit n - 1 of mask: base n occupied in the box score.
   static void Bases(u32 mask) {
@@ -122,6 +146,7 @@ class SelectorTest : public soundtest::RouteTest {
   const CommentDisc* disc_ = nullptr;
   std::map<i32, std::string> names_;
   GameStats savedStats_{};
+  bool leagueLoaded_ = false;
 };
 
 }  // namespace commenttest
