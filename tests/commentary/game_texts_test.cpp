@@ -1,5 +1,5 @@
 // Every line and raw clip the lineup-change, deep-fly, pitch-start,
-// situation, batter-up and count-line selectors can choose has a text in the shipped
+// situation, batter-up, count-line and walk selectors can choose has a text in the shipped
 // sources (data/commentary), so the built bank gives each a recording.
 #include <gtest/gtest.h>
 
@@ -73,6 +73,10 @@ Ids Chosen() {
   l.push_back(9181);
   for (i32 i : {9206, 9208, 9210, 9212}) l.push_back(i);
   Range(&l, 9215, 9234);
+  // Ball four.
+  for (i32 i : {784, 787, 790, 793, 796, 798, 800, 803, 806, 815, 818, 821, 824, 827, 830, 833, 835, 837, 840, 843, 846,
+                849, 852, 855, 858, 2330, 7087, 9318})
+    l.push_back(i);
   return ids;
 }
 

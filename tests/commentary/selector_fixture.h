@@ -26,6 +26,7 @@ inline constexpr const char* kSelectorTexts =
     "clip 0 <pause 50>\n"
     "clips 7799 100 number {n}\n"
     "lines 4 1 His name\n"
+    "lines 784 75 line {n+784}\n"
     "lines 1851 79 line {n+1851}\n"
     "lines 2324 1 line 2324\n"
     "lines 3129 77 line {n+3129}\n"
