@@ -23,6 +23,10 @@ i32 Comment_BattingTeamLead();
 // Batters his pitches hit in this game (his game line on that side); 0
 // for a player without a line there.
 i32 Comment_PlayerLineHitBatsmen(i32 side, const PlayerRecord* record);
+// His walks, and the earned runs charged to him, in this game (0 without a
+// line on that side).
+i32 Comment_PlayerLineWalks(i32 side, const PlayerRecord* record);
+i32 Comment_PlayerLineEarnedRuns(i32 side, const PlayerRecord* record);
 
 // The band 0-5 of a 9 x 9 cell (row = cell / 9 from the top); 0 for
 // cells outside 0-80.

@@ -30,6 +30,13 @@ void CommentSel_OnBall();
 void CommentSel_StrikeCall();
 void CommentSel_OnStrike();
 void CommentSel_Strikeout(Player* batter);
+// Ball four: the walk line the preference order picks from the fitting
+// candidates (-> its id; CommentSel_Walk speaks it).
+i32 CommentSel_WalkLine();
+void CommentSel_Walk();
+// A record or milestone line due for the batter (steals, walks and
+// strikeouts flags), -1 when none; it plays nothing.
+i32 Comment_GetBatterRecordLine(i32 steals, i32 walks, i32 strikeouts);
 void CommentSel_BrushBack();
 void CommentSel_PitchHitBatter();
 void CommentSel_OnPitcherSet();

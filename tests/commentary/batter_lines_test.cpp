@@ -117,6 +117,36 @@ TEST_F(BatterLines, NothingWhenTheHomeSideAlreadyWonIt) {
   EXPECT_TRUE(Up().empty());
 }
 
+TEST_F(BatterLines, HisGameSoFarTheCycleLinesFirst) {
+  League({21});
+  batter_->record = Record(21);
+  gGame.inning = 4;
+  PlateAppearances(0, 4, 1);
+  struct Case {
+    u8 atBats, hits, doubles, triples, homeRuns;
+    const char* said;
+  };
+  const Case cases[] = {
+      {3, 3, 1, 1, 0, "L6803"},  // a single, a double and a triple
+      {3, 3, 1, 0, 1, "L6804"},  // a home run missing nothing but the triple
+      {3, 3, 0, 1, 1, "L6805"},
+      {3, 3, 1, 1, 1, "L6806"},  // all but the single
+      {4, 4, 1, 1, 1, "C7097"},  // the cycle done: his game line, four for four
+      {2, 0, 0, 0, 0, "C7080"},  // none for two
+  };
+  for (const Case& c : cases) {
+    GStats_GetTeamBlock(0)->lineCount = 0;
+    GamePlayerLine* line = AddLine(0, batter_->record);
+    line->b[GPL_PLATE_APPEARANCES] = c.atBats;
+    line->b[GPL_AT_BATS] = c.atBats;
+    line->b[GPL_HITS] = c.hits;
+    line->b[GPL_DOUBLES] = c.doubles;
+    line->b[GPL_TRIPLES] = c.triples;
+    line->b[GPL_HOME_RUNS] = c.homeRuns;
+    EXPECT_EQ(Up(), (Strings{c.said})) << c.said;
+  }
+}
+
 TEST_F(BatterLines, OutsAndRunnersLines) {
   const struct { u32 bases; i32 outs; const char* line; } cases[] = {
       {0, 0, "L1867"}, {1, 1, "L1888"}, {2, 2, "L1915"}, {4, 0, "L1875"},
@@ -132,6 +162,88 @@ TEST_F(BatterLines, OutsAndRunnersLines) {
   gGame.outs = 3;
   CommentSel_OutsSituationLine();
   EXPECT_TRUE(Said().empty());
+}
+
+}  // namespace
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ThreatLines : public commenttest::SelectorTest {
+ protected:
+  // A generator state whose next draw opens (r % 10 < 3) or shuts the gate.
+  static u64 Gate(bool open) {
+    for (u64 state = 1;; ++state) {
+      Lib_RandSetState(state);
+      if ((Lib_Rand() % 10 < 3) == open) return state;
+    }
+  }
+  struct Said {
+    i32 answer;
+    Strings lines;
+  };
+  Said Threat(bool b, bool open = true) {
+    Quiet();
+    Lib_RandSetState(Gate(open));
+    const i32 answer = b ? CommentSel_ScoringThreatLineB() : CommentSel_ScoringThreatLine();
+    return {answer, Lines()};
+  }
+};
+
+TEST_F(ThreatLines, ByInningLeadRunnersAndOuts) {
+  struct Case {
+    i32 inning;
+    u32 bases;
+    i32 homeRuns, outs;  // the visitors bat, scoreless this inning
+    const char* line;
+    const char* lineB;
+  };
+  const Case cases[] = {
+      {3, 3, 1, 2, "L6104", "L6117"},  // behind by one, two on
+      {3, 7, 1, 1, "L6105", "L6116"},  // loaded
+      {3, 5, 0, 1, "L6106", "L6119"},  // tied
+      {8, 6, 0, 2, "L6112", "L6129"},
+      {8, 7, 0, 1, "L6113", "L6128"},
+  };
+  for (const Case& c : cases) {
+    gGame.inning = c.inning;
+    gGame.outs = c.outs;
+    Runs(1, 1, static_cast<u8>(c.homeRuns));
+    Bases(c.bases);
+    EXPECT_EQ(Threat(false).lines, (Strings{c.line})) << c.inning << " " << c.bases;
+    EXPECT_EQ(Threat(true).lines, (Strings{c.lineB})) << c.inning << " " << c.bases;
+  }
+  // Ahead: the visitors scored two in the first.
+  gGame.inning = 4;
+  gGame.outs = 1;
+  Runs(1, 1, 0);
+  Runs(0, 1, 2);
+  Bases(3);
+  EXPECT_EQ(Threat(false).lines, (Strings{"L6108"}));
+  EXPECT_EQ(Threat(true).lines, (Strings{"L6122"}));
+}
+
+TEST_F(ThreatLines, TheGateShutsOnTheDrawFewRunnersARunThisInningOrAWideMargin) {
+  gGame.inning = 5;
+  gGame.outs = 1;
+  Bases(3);
+  EXPECT_EQ(Threat(false, false).answer, 0) << "the draw";
+  EXPECT_TRUE(Threat(true, false).lines.empty());
+  Bases(4);
+  EXPECT_EQ(Threat(false).answer, 0) << "one runner";
+  Bases(3);
+  Runs(0, 5, 1);
+  EXPECT_EQ(Threat(false).answer, 0) << "the batting side scored this inning";
+  Runs(0, 5, 0);
+  Runs(1, 2, 4);
+  EXPECT_EQ(Threat(true).answer, 0) << "four behind";
+  Runs(1, 2, 3);
+  EXPECT_EQ(Threat(true).lines, (Strings{"L6116"})) << "three behind still counts";
+  gGame.outs = 0;
+  const Said none = Threat(true);
+  EXPECT_EQ(none.answer, 1) << "the gate passed";
+  EXPECT_TRUE(none.lines.empty()) << "but nobody is out";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Every line and raw clip the lineup-change, deep-fly, pitch-start,
-// situation and batter-up selectors can choose has a text in the shipped
+// situation, batter-up, count-line and walk selectors can choose has a text in the shipped
 // sources (data/commentary), so the built bank gives each a recording.
 #include <gtest/gtest.h>
 
@@ -61,6 +61,22 @@ Ids Chosen() {
       if (!(a == 5 && h == 5)) c.push_back(gameFirst[a] + h);
   Range(&c, 14081, 14081 + 42);
   Range(&c, 14140, 14140 + 2 * 43 - 1);  // two per team 0-42
+  // The count lines: the plain count, by pitch kind (balls, then looking and
+  // swinging strikes), by the ball's cell, the called strike's cell, how a
+  // swing missed, and the check swings and pulled-back bunts.
+  Range(&l, 8480, 8488);
+  Range(&l, 8530, 8733);
+  Range(&l, 8735, 8980);
+  Range(&l, 8981, 9052);
+  Range(&l, 9053, 9108);
+  for (i32 first : {9109, 9117, 9125, 9133, 9141, 9149, 9165, 9173, 9189, 9197}) Range(&l, first, first + 7);
+  l.push_back(9181);
+  for (i32 i : {9206, 9208, 9210, 9212}) l.push_back(i);
+  Range(&l, 9215, 9234);
+  // Ball four.
+  for (i32 i : {784, 787, 790, 793, 796, 798, 800, 803, 806, 815, 818, 821, 824, 827, 830, 833, 835, 837, 840, 843, 846,
+                849, 852, 855, 858, 2330, 7087, 9318})
+    l.push_back(i);
   return ids;
 }
 

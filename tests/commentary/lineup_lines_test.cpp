@@ -12,6 +12,7 @@
 #include "game/ball.h"
 #include "game/ball_launch.h"
 #include "hud/hud_draw.h"
+#include "roster/lineup.h"
 #include "selector_fixture.h"
 #include "sound/audio_route.h"
 
@@ -38,8 +39,10 @@ class LineupLines : public commenttest::SelectorTest {
     fielding_.side = 1;
     VisitorTeam = &batting_;
     HomeTeam = &fielding_;
+    savedLineups_ = *Lineup_GetState();
   }
   void TearDown() override {
+    *Lineup_GetState() = savedLineups_;
     HomeTeam = savedHome_;
     VisitorTeam = savedVisitor_;
     gGame.paused = 0;
@@ -51,6 +54,31 @@ class LineupLines : public commenttest::SelectorTest {
     fielding_.players[fielding_.playerCount++] = p;
     return p;
   }
+  // The visitors' lineup: `in` at a position, `out` the player just taken
+  // out.
+  static void Substitute(i32 position, const PlayerRecord* in, const PlayerRecord* out) {
+    LineupState* state = Lineup_GetState();
+    state->sides[0].slots[position].player = Lineup_RefOf(in);
+    state->lastReplaced = Lineup_RefOf(out);
+  }
+  // The lines of the visitors' change at a position, over many draws: each
+  // outcome seen, and nothing else.
+  void ExpectOutcomes(i32 position, const std::vector<Strings>& outcomes) {
+    std::vector<bool> seen(outcomes.size(), false);
+    for (u64 state = 1; state <= 60; ++state) {
+      Quiet();
+      Lib_RandSetState(state);
+      Comment_RequestLineupChangeLine(static_cast<u32>(position), 0);
+      Comment_SayLineupChange();
+      const Strings lines = Lines();
+      bool known = false;
+      for (size_t i = 0; i < outcomes.size(); ++i)
+        if (lines == outcomes[i]) seen[i] = known = true;
+      EXPECT_TRUE(known) << "state " << state << ": " << (lines.empty() ? "" : lines.back());
+    }
+    for (size_t i = 0; i < outcomes.size(); ++i) EXPECT_TRUE(seen[i]) << outcomes[i].back();
+  }
+  LineupState savedLineups_{};
   GameTeam* savedHome_ = nullptr;
   GameTeam* savedVisitor_ = nullptr;
   u8 savedMode_ = 0;
@@ -115,6 +143,83 @@ TEST_F(LineupLines, ARequestDuringThePauseIsSpokenRightAfterIt) {
   EXPECT_EQ(Lines(), (Strings{"L1859", "L6085"}));
   EXPECT_FALSE(Audio_IsPaused()) << "resumed after speaking";
   gAppDirector.current = savedMode_;
+}
+
+TEST_F(LineupLines, ADefensiveSubstitutionNamesTheFieldingTeam) {
+  Put(&fielding_, 6, 5);
+  Comment_RequestLineupChangeLine(6, 1);
+  Comment_SayLineupChange();
+  EXPECT_EQ(Said(), (Strings{"L1863"})) << "no team record: the line alone";
+  u8 teamBlock[4] = {5, 0, 0, 0};
+  fielding_.teamBlock = teamBlock;
+  Quiet();
+  Comment_RequestLineupChangeLine(6, 1);
+  Comment_SayLineupChange();
+  const Strings said = Said();
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_TRUE(said[0] == "L1863" || said[1] == "L1863");
+  EXPECT_TRUE(said[0][0] == 'C' || said[1][0] == 'C') << "the team's name clip";
+  EXPECT_EQ(gLineupChangeRequest.pending, 0u);
+}
+
+TEST_F(LineupLines, APinchHitterForThePitcherByInningAndScore) {
+  League({31, 32});
+  PR_SetI8(Record(32), PR_POSITION, 1);
+  Player* batter = Put(&batting_, 9, FIELDSLOT_BATTER);
+  batter->record = Record(31);
+  Substitute(9, Record(31), Record(32));
+  gGame.inning = 5;
+  ExpectOutcomes(9, {{"L1851", "L6058"}, {"L1851", "L6092"}});
+  gGame.inning = 8;
+  const struct { u8 homeRuns; const char* line; } byLead[] = {{3, "L6093"}, {1, "L6094"}, {0, "L6095"}};
+  for (const auto& c : byLead) {
+    Runs(1, 2, c.homeRuns);
+    ExpectOutcomes(9, {{"L1851", "L6058"}, {"L1851", c.line}});
+  }
+  Runs(1, 2, 0);
+  Runs(0, 2, 1);
+  ExpectOutcomes(9, {{"L1851", "L6058"}, {"L1851", "L6096"}});
+}
+
+TEST_F(LineupLines, APinchHitterForAFielderByRunnersLeadAndHisBat) {
+  League({41, 42});
+  Player* batter = Put(&batting_, 4, FIELDSLOT_BATTER);
+  batter->record = Record(41);
+  PR_SetI8(Record(41), PR_BATS, 'R');
+  Substitute(4, Record(41), Record(42));
+  const struct { u32 bases; const char* line; } byRunners[] = {
+      {0, "L6100"}, {1, "L6097"}, {5, "L6098"}, {7, "L6099"}};
+  for (const auto& c : byRunners) {
+    Bases(c.bases);
+    ExpectOutcomes(4, {{"L1851", c.line}});
+  }
+  Bases(0);
+  Runs(0, 1, 5);
+  ExpectOutcomes(4, {{"L1851", "L6101"}});
+  PR_SetI8(Record(41), PR_HOME_RUNS_ALLOWED, 15);  // his power mark
+  ExpectOutcomes(4, {{"L1851", "L6101"}, {"L1851", "L6059"}});
+}
+
+TEST_F(LineupLines, APinchRunnerFasterOrNotAndAfterAnInjuryHisNameOnly) {
+  League({51, 52, 53});
+  Player* batter = Put(&batting_, 3, FIELDSLOT_BATTER);
+  batter->record = Record(53);
+  Player* runner = Runner(1);
+  runner->record = Record(51);
+  Substitute(7, Record(51), Record(52));
+  PR_SetI8(Record(51), PR_BAT_RATING_2, 80);
+  PR_SetI8(Record(52), PR_BAT_RATING_2, 40);
+  ExpectOutcomes(7, {{"L1855"}, {"L1855", "L6065"}});
+  PR_SetI8(Record(52), PR_BAT_RATING_2, 80);
+  ExpectOutcomes(7, {{"L1855"}, {"L1855", "L6103"}});
+  for (u64 state = 1; state <= 20; ++state) {
+    Quiet();
+    Lib_RandSetState(state);
+    gLineupChangeRequest.injuryMark = 1;
+    Comment_RequestLineupChangeLine(7, 0);
+    Comment_SayLineupChange();
+    EXPECT_EQ(Lines(), (Strings{"L1855"})) << state;
+  }
 }
 
 TEST_F(LineupLines, OneStealEventPerTargetWithinAPlayAndAgainOnALaterPitch) {

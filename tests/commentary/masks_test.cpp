@@ -234,6 +234,39 @@ TEST_F(MasksTest, BoxScoreCountsAreCappedAndPlayRunsNeverShiftNegative) {
   EXPECT_EQ(Comment_TeamHitStreakMask(), 1u << 31);
 }
 
+TEST_F(MasksTest, ThePitchersGameByStarterHitsRunsAndBaserunners) {
+  // The home side fields; the visitors' inning lines are against him.
+  GameTeam home{};
+  home.side = 1;
+  Player pitcher{};
+  pitcher.team = &home;
+  GameStatsTeam* own = GStats_GetTeamBlock(1);
+  InningLine& against = GStats_GetTeamBlock(0)->innings[1];
+  struct Case {
+    bool starterIn;
+    u8 hits, runs, walks;
+    u8 mask;
+  };
+  const Case cases[] = {
+      {true, 2, 1, 0, 32},  // hit and scored on
+      {true, 2, 0, 0, 64},  // hits, no runs
+      {false, 2, 1, 0, 1},  // hits off the bullpen
+      {true, 0, 0, 0, 8},   // perfect so far
+      {false, 0, 0, 0, 16},
+      {true, 0, 0, 1, 2},   // no hits, a walk
+      {false, 0, 0, 1, 4},
+  };
+  const u32 starter = own->starter != 0 ? own->starter : 1;
+  for (const Case& c : cases) {
+    own->starter = starter;
+    own->currentPitcher = c.starterIn ? starter : starter + 1;
+    against.c[IL_HITS] = c.hits;
+    against.c[IL_RUNS] = c.runs;
+    against.c[IL_WALKS] = c.walks;
+    EXPECT_EQ(Comment_PitcherGemMask(&pitcher), c.mask) << c.starterIn << " " << int(c.hits) << " " << int(c.runs);
+  }
+}
+
 TEST_F(MasksTest, OutsideASeasonTheRecordMasksReadNothing) {
   ASSERT_EQ(Franchise_GetSeasonRecord(), nullptr);
   EXPECT_EQ(Comment_CareerHitsRecordMask(), 0);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../league/league_support.h"
 #include "../sound/route_fixture.h"
 #include "comment_fixture.h"
 #include "commentary/comment_files.h"
@@ -25,6 +26,7 @@ inline constexpr const char* kSelectorTexts =
     "clip 0 <pause 50>\n"
     "clips 7799 100 number {n}\n"
     "lines 4 1 His name\n"
+    "lines 784 75 line {n+784}\n"
     "lines 1851 79 line {n+1851}\n"
     "lines 2324 1 line 2324\n"
     "lines 3129 77 line {n+3129}\n"
@@ -66,6 +68,7 @@ class SelectorTest : public soundtest::RouteTest {
     Quiet();
   }
   void TearDown() override {
+    if (leagueLoaded_) StatsDB_ForgetForTests();
     Audio_LeaveGame();
     Comment_ForgetData();
     Comment_ForgetSpeech();
@@ -73,6 +76,28 @@ class SelectorTest : public soundtest::RouteTest {
     TestDisc_Unmount();
     gGameStats = savedStats_;
     RouteTest::TearDown();
+  }
+  // A league of the given players (positions 5, team 3, records in the
+  // league view so box-score lines and lineups can refer to them).
+  void League(const std::vector<i32>& ids) {
+    StatsDB_ForgetForTests();
+    StatsDB_ResetState();
+    PlayerTable t;
+    for (i32 id : ids) t.Add(id, 5, 3);
+    const std::vector<u8> teams = MakeTeamTable(150);
+    TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+    const std::vector<u8> bytes = t.Bytes();
+    StatsDB_LoadLeagueFromMemory(bytes.data(), static_cast<u32>(bytes.size()));
+    leagueLoaded_ = true;
+  }
+  static PlayerRecord* Record(i32 id) { return StatsDB_FindPlayerById(id); }
+  // A fresh box-score line of a side for a league player.
+  static GamePlayerLine* AddLine(i32 side, const PlayerRecord* record) {
+    GameStatsTeam* block = GStats_GetTeamBlock(side);
+    GamePlayerLine* l = &block->lines[block->lineCount++];
+    *l = GamePlayerLine{};
+    WriteLE32(l->b + GPL_PLAYER, GStats_PlayerRef(record));
+    return l;
   }
   // Bit n - 1 of mask: base n occupied in the box score.
   static void Bases(u32 mask) {
@@ -122,6 +147,7 @@ class SelectorTest : public soundtest::RouteTest {
   const CommentDisc* disc_ = nullptr;
   std::map<i32, std::string> names_;
   GameStats savedStats_{};
+  bool leagueLoaded_ = false;
 };
 
 }  // namespace commenttest
