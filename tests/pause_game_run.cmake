@@ -11,7 +11,10 @@
 # controller 0 pauses on the pulled-controller menu, and plugging it back
 # and Resume go on. Both runs write the same log, the same pictures and the
 # same game digests.
-#   cmake -DVARDLE=path -DWORK=dir -DINPUT=script -P pause_game_run.cmake
+# With -DGOLDEN=ON (optimized builds) the pause menu as it opens (frame
+# 1020: Pause2_Menu, Resume lit) is a golden picture (SHA-256 of the PNG
+# file; a change prints the new hash to put here, after looking at WORK/a).
+#   cmake -DVARDLE=path -DWORK=dir -DINPUT=script [-DGOLDEN=ON] -P pause_game_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
@@ -22,7 +25,7 @@ set(frames 1900)
 
 function(run_game name)
   set(ENV{VARDLE_TEST_HUD_LOG} ${WORK}/${name}.hud.log)
-  execute_process(COMMAND ${VARDLE} --headless --frames ${frames} --dump-frames ${WORK}/${name} --dump-every 50 ${ARGN}
+  execute_process(COMMAND ${VARDLE} --headless --frames ${frames} --dump-frames ${WORK}/${name} --dump-every 10 ${ARGN}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}")
@@ -90,3 +93,11 @@ foreach(want IN LISTS expected)
     set(rest "")
   endif()
 endforeach()
+
+if(GOLDEN)
+  set(golden_001020 16cfc01a58731cf7d483014e77177a369e3ecdb7e841b958c5d7ec6bea7c76e6)
+  file(SHA256 ${WORK}/a/frame-001020.png hash)
+  if(NOT hash STREQUAL golden_001020)
+    message(FATAL_ERROR "the pause menu's golden picture changed (look at ${WORK}/a):\n  set(golden_001020 ${hash})")
+  endif()
+endif()
