@@ -1,7 +1,9 @@
 // The in-game overlay on one core, with the scoreboard, the pitch meter, the
 // hot zones and a banner up over the compiled overlay movie: the HUD's step
 // (`HUD_Update`: the movie's frame, the request walk that moves the film
-// loops, the HUD's own steps; budget 15 us a step), rasterising the overlay
+// loops, the HUD's own steps; budget 15 us a step), a step of the PAUSE
+// mode over the open pause menu (`HUD_PauseInput`: the menu input and the
+// movie's frame; budget 15 us a step), rasterising the overlay
 // on the device (budget 2 ms a frame) and the listener's handling of a
 // game event (budget 1 us an event). The heap allocations of the steps
 // after the first frame are counted through a replaced operator new and
@@ -36,6 +38,7 @@
 #include "hud/hud.h"
 #include "hud/hud_draw.h"
 #include "hud/hud_local.h"
+#include "hud/hud_pause.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "moviebuild/moviebuild.h"
@@ -259,6 +262,30 @@ void BM_HudRender(benchmark::State& state) {
   OverlayCounters(state);
 }
 BENCHMARK(BM_HudRender)->Unit(benchmark::kMicrosecond);
+
+// A step of the PAUSE mode: the pause menu opened for any controller
+// between pitches (Pause2_Menu), its input delay run out, then the mode's
+// update slot.
+void BM_HudPauseStep(benchmark::State& state) {
+  OverlayScene scene;
+  if (!scene.ok()) {
+    state.SkipWithError("the overlay movie did not load");
+    return;
+  }
+  HUD_OpenPauseMenu(PAUSE_ANY_CONTROLLER, 0);
+  for (int i = 0; i < 30; ++i) HUD_PauseInput(kStep);
+  if (Screen_GetCurrentMenu() != SYM_Pause2_Menu) {
+    state.SkipWithError("the pause menu did not open");
+    return;
+  }
+  const u64 before = sAllocations.load();
+  for (auto _ : state) HUD_PauseInput(kStep);
+  const u64 allocations = sAllocations.load() - before;
+  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  state.counters["paused"] = gGame.paused;
+}
+BENCHMARK(BM_HudPauseStep)->Unit(benchmark::kMicrosecond);
 
 // A step and a drawn frame together, as `vardle` runs a drawn step.
 void BM_HudStepAndRender(benchmark::State& state) {

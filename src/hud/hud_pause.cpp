@@ -17,6 +17,7 @@
 #include "hud/hud.h"
 #include "hud/hud_local.h"
 #include "hud/hud_pause.h"
+#include "hud/hud_shell.h"
 #include "input/pad.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
@@ -179,3 +180,14 @@ void HUD_OpenForcedPitchingChange() {
     if (settings) HUD_SetPauseController(settings->word[side ? GAMESETTINGS_WORD_TEAM1_PAD : GAMESETTINGS_WORD_TEAM0_PAD]);
   }
 }
+
+// ---- The resumed-from-save word ----
+// Set by the in-game save loader once a saved game is restored and cleared
+// by the front end and the pause's input step; kept apart from the HUD
+// record, which every game's initialisation clears. Never saved.
+namespace {
+int sResumedFromSave = 0;
+}  // namespace
+
+void HUD_SetResumedFromSave(int flag) { sResumedFromSave = flag; }
+int HUD_IsResumedFromSave() { return sResumedFromSave; }

@@ -127,6 +127,8 @@ void HUD_PauseInput(f32 dt) {
       gHudWords.connectionLostHandled = 1;
     }
   }
+  // The game's steps stand still; the test log follows the pause's menus.
+  HUD_TestLogStep();
 }
 
 int Pause_UpdateMode(u32, u8, f32 dt) {
