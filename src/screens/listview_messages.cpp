@@ -81,11 +81,22 @@ void* ListView_HandleColumnBar(const ScreenMessage& m) {
   const i32 slot = ColumnBarSlot(m.object);
   i32 x = 0, width = 0;
   if (slot < 0 || !ListView_ColumnBar(slot, &x, &width)) return nullptr;
+  // The movie stands the bar (40 pixels wide, centred on its origin) at
+  // the list text's left edge, where the layout's x count from.
   auto* object = static_cast<FlashObjectRef*>(m.reply);
-  f32 oldX, y;
-  Flash_GetLoopPosition(object, &oldX, &y);
-  Flash_SetLoopPosition(object, static_cast<f32>(x), y);
+  Flash_MoveLoopBy(object, static_cast<f32>(x), 0.0f);
+  Flash_ScaleLoop(object, static_cast<f32>(width) / static_cast<f32>(LIST_BAR_WIDTH), 1.0f);
   return object;
+}
+
+i32 ListView_GetScrollBarSymbols(u16 menu, u16* vertical, u16* horizontal) {
+  for (const ListSlot& s : gListSlots) {
+    if (!s.kind || s.kind != menu) continue;
+    if (vertical) *vertical = s.vBar;
+    if (horizontal) *horizontal = s.hBar;
+    return 1;
+  }
+  return 0;
 }
 
 void* ListView_HandleScrollArrows(const ScreenMessage& m) {

@@ -36,9 +36,6 @@ void* ListView_HandleScrollArrows(const ScreenMessage& message);
 // The scroll-bar symbols of the first list slot showing the menu: 1 with the
 // vertical and horizontal symbols (0 none), 0 when no slot shows it.
 i32 ListView_GetScrollBarSymbols(u16 menu, u16* vertical, u16* horizontal);
-// Stand-in control (tests): the menu whose list names these bars; menu 0
-// forgets it.
-void ListView_StandInSetScrollBars(u16 menu, u16 vertical, u16 horizontal);
 
 // The player card's player.
 void CareerCard_SetPlayer(const void* player);

@@ -372,6 +372,31 @@ TEST_F(ListViewTest, MarksColumnBarAndLeagueFilter) {
   EXPECT_EQ(ListView_StepPageInRange(2, 1, 0), ListView_GetPage(2));  // no pages: kept
 }
 
+// The column bar stands where the movie placed it (the text's left edge)
+// and is moved on by the column's x and stretched to its width.
+TEST_F(ListViewTest, TheColumnBarMovesFromTheListsEdgeOverItsColumn) {
+  LoadTeam0(12);
+  ListView_Open(0, SYM_Season_Rosters_Menu, 0);
+  ListView_SetTeam(0, 0);
+  ListSlot* s = ListView_GetSlot(0);
+  s->columnCursor = 2;  // centred at 180 between 125 and 235: gap 55, width 63
+  FlashDrawState state;
+  Flash_RootDrawState(&state);
+  state.matrix.m[6] = 60.0f;
+  state.matrix.m[7] = 96.0f;
+  FlashObjectRef ref{0, 0, 0, nullptr, &state};
+  const ScreenMessage m{SYM_filmLoopInfoRequest, SYM_ColumnBack_Pix, SYM_Season_Rosters_Menu, 0, 0, 0, &ref};
+  EXPECT_EQ(ListView_HandleColumnBar(m), &ref);
+  EXPECT_FLOAT_EQ(state.matrix.m[6], 60.0f + 180.0f);
+  EXPECT_FLOAT_EQ(state.matrix.m[7], 96.0f);
+  EXPECT_FLOAT_EQ(state.matrix.m[0], 63.0f / 40.0f);
+  EXPECT_FLOAT_EQ(state.matrix.m[4], 1.0f);
+  s->noColumnBar = 1;
+  Flash_RootDrawState(&state);
+  EXPECT_EQ(ListView_HandleColumnBar(m), nullptr);
+  EXPECT_FLOAT_EQ(state.matrix.m[6], 0.0f) << "no bar: the loop is left alone";
+}
+
 TEST_F(ListViewTest, AListPageShowsItsHeaderAndRows) {
   LoadTeam0(3);
   ListView_Open(0, SYM_Season_Rosters_Menu, 0);
