@@ -397,6 +397,57 @@ TEST_F(ListViewTest, TheColumnBarMovesFromTheListsEdgeOverItsColumn) {
   EXPECT_FLOAT_EQ(state.matrix.m[6], 0.0f) << "no bar: the loop is left alone";
 }
 
+// The mark sprite moves down 18 pixels a row from the first visible row to
+// the first mark, as a shape or a film loop; a mark above the visible rows
+// or none gives no reply; the trade focus takes slot 1's marks.
+TEST_F(ListViewTest, TheMarkSpriteStandsOnTheFirstMarkedRow) {
+  LoadTeam0(30);
+  ListView_Open(0, SYM_Season_Rosters_Menu, 0);
+  ListView_Open(1, SYM_Season_Rosters_Menu, 0);
+  ListView_ResetFocus();
+  const struct {
+    i16 mark;
+    i16 firstRow;
+    bool focus;
+    bool shown;
+    f32 down;
+  } cases[] = {
+      {5, 2, false, true, 54.0f},   // three rows below the first visible
+      {2, 2, false, true, 0.0f},    // on the first visible row
+      {1, 2, false, false, 0.0f},   // scrolled out above
+      {-1, 0, false, false, 0.0f},  // nothing marked
+      {4, 0, true, true, 72.0f},    // slot 1's mark while it has the focus
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mark);
+    ListSlot* target = ListView_GetSlot(c.focus ? 1 : 0);
+    ListView_GetSlot(0)->marks[0] = -1;
+    ListView_GetSlot(1)->marks[0] = -1;
+    target->marks[0] = c.mark;
+    target->firstRow = c.firstRow;
+    if (c.focus) ListView_SwitchFocus();
+    for (u16 kind : {SYM_spriteInfoRequest, SYM_filmLoopInfoRequest}) {
+      FlashDrawState state;
+      Flash_RootDrawState(&state);
+      state.matrix.m[7] = 100.0f;
+      FlashRtcObject shape{0, 0, 0, 0, 0xBABA, nullptr, &state};
+      FlashObjectRef loop{0, 0, 0, nullptr, &state};
+      void* reply = kind == SYM_spriteInfoRequest ? static_cast<void*>(&shape) : static_cast<void*>(&loop);
+      const ScreenMessage m{kind, SYM_BulletPoint_Green1_Pix, SYM_Season_Rosters_Menu, 0, 0, 0, reply};
+      EXPECT_EQ(ListView_PositionMarkSprite(0, m), c.shown ? reply : nullptr);
+      EXPECT_FLOAT_EQ(state.matrix.m[7], 100.0f + c.down);
+    }
+    ListView_ResetFocus();
+  }
+  // Another kind of request is not a sprite's.
+  ListView_GetSlot(0)->marks[0] = 3;
+  ListView_GetSlot(0)->firstRow = 0;
+  i32 cell = 0;
+  const ScreenMessage number{SYM_intDataRequest, SYM_BulletPoint_Green1_Pix, 0, 0, 0, 0, &cell};
+  EXPECT_EQ(ListView_PositionMarkSprite(0, number), nullptr);
+  EXPECT_EQ(ListView_PositionMarkSprite(9, ScreenMessage{SYM_spriteInfoRequest, 0, 0, 0, 0, 0, &cell}), nullptr);
+}
+
 TEST_F(ListViewTest, AListPageShowsItsHeaderAndRows) {
   LoadTeam0(3);
   ListView_Open(0, SYM_Season_Rosters_Menu, 0);
