@@ -125,6 +125,24 @@ void Flash_SetLoopPosition(FlashObjectRef* object, f32 x, f32 y) {
   s->changed = 1;
 }
 
+void Flash_MoveLoopBy(FlashObjectRef* object, f32 dx, f32 dy) {
+  FlashDrawState* s = State(object);
+  if (!s) return;
+  s->matrix.m[6] += dx;
+  s->matrix.m[7] += dy;
+  s->changed = 1;
+}
+
+void Flash_ScaleLoop(FlashObjectRef* object, f32 sx, f32 sy) {
+  FlashDrawState* s = State(object);
+  if (!s) return;
+  s->matrix.m[0] *= sx;
+  s->matrix.m[3] *= sx;
+  s->matrix.m[1] *= sy;
+  s->matrix.m[4] *= sy;
+  s->changed = 1;
+}
+
 void Flash_SetLoopColor(FlashObjectRef* object, i32 red, i32 green, i32 blue) {
   FlashDrawState* s = State(object);
   if (!s) return;

@@ -446,6 +446,11 @@ i32 Flash_GetClipFrame(const FlashObjectRef* object);
 // On the state a filmLoopInfoRequest hands over.
 void Flash_GetLoopPosition(const FlashObjectRef* object, f32* x, f32* y);
 void Flash_SetLoopPosition(FlashObjectRef* object, f32 x, f32 y);
+// Moves the loop from where its clip stands by (dx, dy) pixels, and
+// scales it about its own origin (a and c times sx, b and d times sy);
+// both mark the state changed.
+void Flash_MoveLoopBy(FlashObjectRef* object, f32 dx, f32 dy);
+void Flash_ScaleLoop(FlashObjectRef* object, f32 sx, f32 sy);
 void Flash_SetLoopColor(FlashObjectRef* object, i32 red, i32 green, i32 blue);
 void Flash_SetObjectColor(FlashObjectRef* object, i32 red, i32 green, i32 blue, i32 alpha);
 void Flash_ScaleLoopAlpha(FlashObjectRef* object, f32 factor);

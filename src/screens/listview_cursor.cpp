@@ -5,6 +5,7 @@
 
 #include "franchise/franchise_lists.h"
 #include "frontend/flash_symbol_ids.h"
+#include "frontend/optlist.h"
 #include "frontend/shell_chain.h"
 #include "league/teamdb.h"
 #include "roster/trade_ratings.h"
@@ -112,9 +113,10 @@ void ListView_PlaySound(i32 sound, i32 id) {
   if (sound) Shell_PlayMenuEffect(id);
 }
 
-// The scroll bars are the front end's widgets; until they are drawn the
-// list keeps its counts and positions itself.
-void ListView_SetUpBar(u16, i32, i32, i32) {}
+void ListView_SetUpBar(u16 symbol, i32 count, i32 visible, i32 position, i32 vertical) {
+  Shell_InitScrollBar(symbol, count, visible, vertical);
+  Shell_SetScrollBarPos(symbol, position);
+}
 
 i32 ListView_Scroll(i32 slot, i32 delta, i32 sound) {
   if (!ListView_ValidSlot(slot)) return 0;
@@ -125,7 +127,7 @@ i32 ListView_Scroll(i32 slot, i32 delta, i32 sound) {
   i32 top = wanted < 0 ? 0 : wanted;
   const i32 highest = s.rowCount - visible > 0 ? s.rowCount - visible : 0;
   if (top > highest) top = highest;
-  if (s.vBar) ListView_SetUpBar(s.vBar, s.rowCount, visible, top);
+  if (s.vBar) ListView_SetUpBar(s.vBar, s.rowCount, visible, top, 1);
   if (top == s.firstRow) return 0;
   ListView_PlaySound(sound);
   s.firstRow = static_cast<i16>(top);
@@ -186,7 +188,7 @@ i32 ListView_MoveColumnCursor(i32 slot, i32 delta, i32 sound) {
   const i32 old = s.columnCursor;
   const i32 at = s.columnScroll + s.columnCursor + delta;
   if (delta > 0 && (!s.columns || at >= s.columnCount || !s.columns[at])) return old;
-  if (s.hBar) ListView_SetUpBar(s.hBar, s.columnCount, Layout(s).visibleColumns, s.columnScroll);
+  if (s.hBar) ListView_SetUpBar(s.hBar, s.columnCount, Layout(s).visibleColumns, s.columnScroll, 0);
   i32 cursor = old + delta;
   if (cursor < 0 && s.columnScroll == 0) cursor = 0;
   const i32 frozen = Frozen(s);
@@ -203,6 +205,7 @@ i32 ListView_MoveColumnCursor(i32 slot, i32 delta, i32 sound) {
     cursor = Layout(s).visibleColumns - 1;
   }
   s.columnCursor = static_cast<i8>(cursor);
+  if (s.hBar) Shell_SetScrollBarPos(s.hBar, s.columnScroll);
   if (cursor != old) ListView_PlaySound(sound);
   return cursor;
 }
@@ -216,8 +219,8 @@ void ListView_CountColumns(ListSlot* s) {
 void ListView_InitScrollBars(i32 slot) {
   if (!ListView_ValidSlot(slot)) return;
   ListSlot& s = gListSlots[slot];
-  if (s.vBar) ListView_SetUpBar(s.vBar, s.rowCount, Layout(s).visibleRows, s.firstRow);
-  if (s.hBar) ListView_SetUpBar(s.hBar, s.columnCount, Layout(s).visibleColumns, s.columnScroll);
+  if (s.vBar) ListView_SetUpBar(s.vBar, s.rowCount, Layout(s).visibleRows, s.firstRow, 1);
+  if (s.hBar) ListView_SetUpBar(s.hBar, s.columnCount, Layout(s).visibleColumns, s.columnScroll, 0);
 }
 
 void ListView_NextColumnSet(i32 slot, i32 sound) {

@@ -31,8 +31,9 @@ void ListView_UsePlayerAccessors(ListSlot* s);
 void ListView_UseTeamAccessors(ListSlot* s);
 // Effect 5 (or another) at full volume, when asked.
 void ListView_PlaySound(i32 sound, i32 id = 5);
-// The scroll bars of a slot set up again (rows and columns).
-void ListView_SetUpBar(u16 symbol, i32 count, i32 visible, i32 position);
+// A slot's scroll bar (the front end's widget) set up again: its total,
+// page and direction, at the position.
+void ListView_SetUpBar(u16 symbol, i32 count, i32 visible, i32 position, i32 vertical);
 // A kind test.
 bool ListView_IsKind(u16 kind, std::initializer_list<u16> kinds);
 // The slot's query term (null when the query has none).

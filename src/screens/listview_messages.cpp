@@ -1,5 +1,5 @@
-// What the movie asks of the lists: the cursor bar, the column bar and the
-// scroll arrows, the texts of a list's edit texts (the slot's callback or
+// What the movie asks of the lists: the cursor bar, the column bar, the
+// scroll arrows and the mark sprite, the texts of a list's edit texts (the slot's callback or
 // the generic texts) with the common list body, and the list dispatcher
 // of the pause chain and the front end's list chain.
 #include <cstdio>
@@ -81,11 +81,38 @@ void* ListView_HandleColumnBar(const ScreenMessage& m) {
   const i32 slot = ColumnBarSlot(m.object);
   i32 x = 0, width = 0;
   if (slot < 0 || !ListView_ColumnBar(slot, &x, &width)) return nullptr;
+  // The movie stands the bar (40 pixels wide, centred on its origin) at
+  // the list text's left edge, where the layout's x count from.
   auto* object = static_cast<FlashObjectRef*>(m.reply);
-  f32 oldX, y;
-  Flash_GetLoopPosition(object, &oldX, &y);
-  Flash_SetLoopPosition(object, static_cast<f32>(x), y);
+  Flash_MoveLoopBy(object, static_cast<f32>(x), 0.0f);
+  Flash_ScaleLoop(object, static_cast<f32>(width) / static_cast<f32>(LIST_BAR_WIDTH), 1.0f);
   return object;
+}
+
+i32 ListView_GetScrollBarSymbols(u16 menu, u16* vertical, u16* horizontal) {
+  for (const ListSlot& s : gListSlots) {
+    if (!s.kind || s.kind != menu) continue;
+    if (vertical) *vertical = s.vBar;
+    if (horizontal) *horizontal = s.hBar;
+    return 1;
+  }
+  return 0;
+}
+
+void* ListView_PositionMarkSprite(i32 slot, const ScreenMessage& m) {
+  const i32 n = ListView_GetFocusedSlot() ? 1 : slot;
+  if (!ListView_ValidSlot(n) || !m.reply) return nullptr;
+  const ListSlot& s = gListSlots[n];
+  const i32 mark = s.marks[0];
+  if (mark < 0 || mark < s.firstRow) return nullptr;
+  const f32 down = static_cast<f32>((mark - s.firstRow) * LIST_ROW_PITCH);
+  if (m.kind == SYM_spriteInfoRequest)
+    Flash_MoveObjectBy(static_cast<FlashRtcObject*>(m.reply), 0.0f, down);
+  else if (m.kind == SYM_filmLoopInfoRequest)
+    Flash_MoveLoopBy(static_cast<FlashObjectRef*>(m.reply), 0.0f, down);
+  else
+    return nullptr;
+  return m.reply;
 }
 
 void* ListView_HandleScrollArrows(const ScreenMessage& m) {

@@ -33,12 +33,14 @@ char* ListView_FormatCell(char* out, i32 capacity, i32 slot, u16 field);
 void* ListView_HandleCursorMessages(const ScreenMessage& message);
 void* ListView_HandleColumnBar(const ScreenMessage& message);
 void* ListView_HandleScrollArrows(const ScreenMessage& message);
+// A sprite or film-loop request for a mark sprite: moved down to the
+// slot's first marked row (slot 1 while the trade focus is on it) and
+// shown -> the reply, or null when that row is above the visible rows or
+// nothing is marked.
+void* ListView_PositionMarkSprite(i32 slot, const ScreenMessage& message);
 // The scroll-bar symbols of the first list slot showing the menu: 1 with the
 // vertical and horizontal symbols (0 none), 0 when no slot shows it.
 i32 ListView_GetScrollBarSymbols(u16 menu, u16* vertical, u16* horizontal);
-// Stand-in control (tests): the menu whose list names these bars; menu 0
-// forgets it.
-void ListView_StandInSetScrollBars(u16 menu, u16 vertical, u16 horizontal);
 
 // The player card's player.
 void CareerCard_SetPlayer(const void* player);

@@ -272,4 +272,31 @@ TEST(TagReader, RotationComesBeforeTheObjectsTransform) {
   EXPECT_FLOAT_EQ(s.matrix.m[7], 0.0f);
 }
 
+// A film loop moved on from where its clip stands and stretched about its
+// own origin; each marks the state changed, and a reference without a
+// state is left alone.
+TEST(TagReader, AFilmLoopMovesByADeltaAndScalesAboutItsOrigin) {
+  FlashDrawState s;
+  Flash_RootDrawState(&s);
+  s.matrix.m[6] = 60.0f;  // where the movie placed it
+  s.matrix.m[7] = 96.0f;
+  FlashObjectRef ref{0, 0, 0, nullptr, &s};
+  Flash_MoveLoopBy(&ref, 125.0f, 36.0f);
+  EXPECT_FLOAT_EQ(s.matrix.m[6], 185.0f);
+  EXPECT_FLOAT_EQ(s.matrix.m[7], 132.0f);
+  EXPECT_EQ(s.changed, 1);
+  s.changed = 0;
+  s.matrix.m[3] = 0.5f;  // a skew term goes with x
+  Flash_ScaleLoop(&ref, 1.5f, 2.0f);
+  EXPECT_FLOAT_EQ(s.matrix.m[0], 1.5f);
+  EXPECT_FLOAT_EQ(s.matrix.m[3], 0.75f);
+  EXPECT_FLOAT_EQ(s.matrix.m[4], 2.0f);
+  EXPECT_FLOAT_EQ(s.matrix.m[6], 185.0f) << "the translation stays";
+  EXPECT_EQ(s.changed, 1);
+  FlashObjectRef none{0, 0, 0, nullptr, nullptr};
+  Flash_MoveLoopBy(&none, 1.0f, 1.0f);
+  Flash_ScaleLoop(&none, 2.0f, 2.0f);
+  Flash_MoveLoopBy(nullptr, 1.0f, 1.0f);
+}
+
 }  // namespace

@@ -169,4 +169,44 @@ TEST(MovieBuildFonts, AGlyphPageIsPinnedAndItsRecordsFitThePage) {
   EXPECT_FALSE(MovieBuild_RasteriseFont(face, MovieBuild_FontDir(), &image, &error));
 }
 
+// The list font's meter: 24 solid bars on the baseline, each at least as
+// tall as the one before, the last as tall as the face's ascent; the rest
+// of the page is the plain face's.
+TEST(MovieBuildFonts, TheListFontCarriesTheMeterBars) {
+  MovieFontFace face;
+  face.face = "DejaVuSans";
+  face.pixels = 15;
+  face.scale = 0.85;
+  MovieFontImage plain, meters;
+  std::string error;
+  ASSERT_TRUE(MovieBuild_RasteriseFont(face, MovieBuild_FontDir(), &plain, &error)) << error;
+  face.meters = true;
+  ASSERT_TRUE(MovieBuild_RasteriseFont(face, MovieBuild_FontDir(), &meters, &error)) << error;
+  const MovieFontGlyph& tallest = meters.glyphs[152 - FONT_FIRST_CODE];
+  const int baseline = tallest.yOffset + tallest.height;
+  EXPECT_EQ(tallest.yOffset, 0) << "the full bar reaches the line's top";
+  EXPECT_GT(baseline, 8);
+  int before = 0;
+  for (int code = 129; code <= 152; ++code) {
+    const MovieFontGlyph& g = meters.glyphs[code - FONT_FIRST_CODE];
+    EXPECT_GE(g.height, before) << code;
+    EXPECT_GE(g.height, 1) << code;
+    EXPECT_EQ(g.yOffset + g.height, baseline) << code;
+    EXPECT_GT(g.advance, g.width) << code;
+    for (int row = 0; row < g.height; ++row)
+      for (int col = 0; col < g.width; ++col) {
+        const size_t texel = static_cast<size_t>(g.y + row) * meters.page.width + static_cast<size_t>(g.x + col);
+        ASSERT_EQ(meters.page.rgba[texel * 4 + 3], 255) << code;
+      }
+    before = g.height;
+  }
+  EXPECT_LT(meters.glyphs[129 - FONT_FIRST_CODE].height * 4, baseline) << "the first bar is low";
+  for (int code : {127, 128, 153, 159}) EXPECT_EQ(meters.glyphs[code - FONT_FIRST_CODE].width, 0) << code;
+  for (int code : {'A', '0', '.'}) {
+    EXPECT_EQ(meters.glyphs[code - FONT_FIRST_CODE].advance, plain.glyphs[code - FONT_FIRST_CODE].advance);
+    EXPECT_EQ(meters.glyphs[code - FONT_FIRST_CODE].width, plain.glyphs[code - FONT_FIRST_CODE].width);
+  }
+  EXPECT_EQ(meters.lineHeight, plain.lineHeight);
+}
+
 }  // namespace

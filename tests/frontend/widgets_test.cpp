@@ -99,7 +99,12 @@ TEST(ScrollBar, TheListSubChainPlacesTheThumbsOfTheListViewShowingTheMenu) {
   ThumbFixture f;
   Shell_InitScrollBar(SYM_scrollV1_floop, 20, 10, 1);
   Shell_InitScrollBar(SYM_scrollH1_floop, 8, 8, 0);
-  ListView_StandInSetScrollBars(SYM_Exhibition_Rules_Menu, SYM_scrollV1_floop, SYM_scrollH1_floop);
+  // Slot 0 shows the menu with both bars.
+  ListSlot* slot = ListView_GetSlot(0);
+  const ListSlot saved = *slot;
+  slot->kind = SYM_Exhibition_Rules_Menu;
+  slot->vBar = SYM_scrollV1_floop;
+  slot->hBar = SYM_scrollH1_floop;
   auto ask = [&](u16 object, u16 menu) {
     f.Reset();
     const ScreenMessage m{SYM_spriteInfoRequest, object, menu, 0, 1.0f / 60.0f, 0, &f.object};
@@ -109,10 +114,10 @@ TEST(ScrollBar, TheListSubChainPlacesTheThumbsOfTheListViewShowingTheMenu) {
   EXPECT_FLOAT_EQ(f.state.matrix.m[4], 0.5f);
   EXPECT_EQ(ask(SYM_GraphBar1, SYM_Exhibition_Rules_Menu), nullptr) << "page 8 of 8";
   EXPECT_EQ(ask(SYM_scrollThumb_floop, SYM_TypeWriter_Menu), nullptr) << "no list shows the menu";
-  ListView_StandInSetScrollBars(SYM_Exhibition_Rules_Menu, SYM_scrollV1_floop, 0);
+  slot->hBar = 0;
   Shell_InitScrollBar(SYM_scrollH1_floop, 8, 2, 0);
   EXPECT_EQ(ask(SYM_GraphBar1, SYM_Exhibition_Rules_Menu), nullptr) << "the list names no horizontal bar";
-  ListView_StandInSetScrollBars(0, 0, 0);
+  *slot = saved;
   Shell_ResetScrollBars();
 }
 

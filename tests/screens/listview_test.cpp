@@ -372,6 +372,82 @@ TEST_F(ListViewTest, MarksColumnBarAndLeagueFilter) {
   EXPECT_EQ(ListView_StepPageInRange(2, 1, 0), ListView_GetPage(2));  // no pages: kept
 }
 
+// The column bar stands where the movie placed it (the text's left edge)
+// and is moved on by the column's x and stretched to its width.
+TEST_F(ListViewTest, TheColumnBarMovesFromTheListsEdgeOverItsColumn) {
+  LoadTeam0(12);
+  ListView_Open(0, SYM_Season_Rosters_Menu, 0);
+  ListView_SetTeam(0, 0);
+  ListSlot* s = ListView_GetSlot(0);
+  s->columnCursor = 2;  // centred at 180 between 125 and 235: gap 55, width 63
+  FlashDrawState state;
+  Flash_RootDrawState(&state);
+  state.matrix.m[6] = 60.0f;
+  state.matrix.m[7] = 96.0f;
+  FlashObjectRef ref{0, 0, 0, nullptr, &state};
+  const ScreenMessage m{SYM_filmLoopInfoRequest, SYM_ColumnBack_Pix, SYM_Season_Rosters_Menu, 0, 0, 0, &ref};
+  EXPECT_EQ(ListView_HandleColumnBar(m), &ref);
+  EXPECT_FLOAT_EQ(state.matrix.m[6], 60.0f + 180.0f);
+  EXPECT_FLOAT_EQ(state.matrix.m[7], 96.0f);
+  EXPECT_FLOAT_EQ(state.matrix.m[0], 63.0f / 40.0f);
+  EXPECT_FLOAT_EQ(state.matrix.m[4], 1.0f);
+  s->noColumnBar = 1;
+  Flash_RootDrawState(&state);
+  EXPECT_EQ(ListView_HandleColumnBar(m), nullptr);
+  EXPECT_FLOAT_EQ(state.matrix.m[6], 0.0f) << "no bar: the loop is left alone";
+}
+
+// The mark sprite moves down 18 pixels a row from the first visible row to
+// the first mark, as a shape or a film loop; a mark above the visible rows
+// or none gives no reply; the trade focus takes slot 1's marks.
+TEST_F(ListViewTest, TheMarkSpriteStandsOnTheFirstMarkedRow) {
+  LoadTeam0(30);
+  ListView_Open(0, SYM_Season_Rosters_Menu, 0);
+  ListView_Open(1, SYM_Season_Rosters_Menu, 0);
+  ListView_ResetFocus();
+  const struct {
+    i16 mark;
+    i16 firstRow;
+    bool focus;
+    bool shown;
+    f32 down;
+  } cases[] = {
+      {5, 2, false, true, 54.0f},   // three rows below the first visible
+      {2, 2, false, true, 0.0f},    // on the first visible row
+      {1, 2, false, false, 0.0f},   // scrolled out above
+      {-1, 0, false, false, 0.0f},  // nothing marked
+      {4, 0, true, true, 72.0f},    // slot 1's mark while it has the focus
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mark);
+    ListSlot* target = ListView_GetSlot(c.focus ? 1 : 0);
+    ListView_GetSlot(0)->marks[0] = -1;
+    ListView_GetSlot(1)->marks[0] = -1;
+    target->marks[0] = c.mark;
+    target->firstRow = c.firstRow;
+    if (c.focus) ListView_SwitchFocus();
+    for (u16 kind : {SYM_spriteInfoRequest, SYM_filmLoopInfoRequest}) {
+      FlashDrawState state;
+      Flash_RootDrawState(&state);
+      state.matrix.m[7] = 100.0f;
+      FlashRtcObject shape{0, 0, 0, 0, 0xBABA, nullptr, &state};
+      FlashObjectRef loop{0, 0, 0, nullptr, &state};
+      void* reply = kind == SYM_spriteInfoRequest ? static_cast<void*>(&shape) : static_cast<void*>(&loop);
+      const ScreenMessage m{kind, SYM_BulletPoint_Green1_Pix, SYM_Season_Rosters_Menu, 0, 0, 0, reply};
+      EXPECT_EQ(ListView_PositionMarkSprite(0, m), c.shown ? reply : nullptr);
+      EXPECT_FLOAT_EQ(state.matrix.m[7], 100.0f + c.down);
+    }
+    ListView_ResetFocus();
+  }
+  // Another kind of request is not a sprite's.
+  ListView_GetSlot(0)->marks[0] = 3;
+  ListView_GetSlot(0)->firstRow = 0;
+  i32 cell = 0;
+  const ScreenMessage number{SYM_intDataRequest, SYM_BulletPoint_Green1_Pix, 0, 0, 0, 0, &cell};
+  EXPECT_EQ(ListView_PositionMarkSprite(0, number), nullptr);
+  EXPECT_EQ(ListView_PositionMarkSprite(9, ScreenMessage{SYM_spriteInfoRequest, 0, 0, 0, 0, 0, &cell}), nullptr);
+}
+
 TEST_F(ListViewTest, AListPageShowsItsHeaderAndRows) {
   LoadTeam0(3);
   ListView_Open(0, SYM_Season_Rosters_Menu, 0);

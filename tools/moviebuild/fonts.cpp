@@ -1,6 +1,7 @@
 // The movie compiler's fonts: a face of fonts-dejavu-core rasterised into
 // one glyph page (white, coverage as alpha, a one-texel gutter between
-// glyphs) and the metrics of its FlashFont record. The build turns off
+// glyphs), with the meter bars when the face asks for them, and the
+// metrics of its FlashFont record. The build turns off
 // floating-point contraction, so every compiler gives the same pages.
 #include <algorithm>
 #include <cmath>
@@ -82,6 +83,25 @@ bool MovieBuild_RasteriseFont(const MovieFontFace& face, const std::string& font
     if (g.advance > 127 || g.xOffset < -128 || g.xOffset > 127 || g.yOffset < -128 || g.yOffset > 127) {
       *error = face.face + " at " + std::to_string(face.pixels) + " pixels has glyphs past the record's byte fields";
       return false;
+    }
+  }
+  if (face.meters) {
+    // The meter bars: solid, as wide as a quarter of the line height.
+    const int width = std::max(2, out->lineHeight / 4);
+    for (int k = 0; k < MOVIE_METER_BARS; ++k) {
+      const int code = MOVIE_METER_FIRST_CODE + k;
+      const long full = std::lround(static_cast<double>(baseline) * (k + 1) / MOVIE_METER_BARS);
+      const int height = std::max(1, static_cast<int>(full));
+      Cell& c = cells[static_cast<size_t>(code - FONT_FIRST_CODE)];
+      c.width = width;
+      c.height = height;
+      c.coverage.assign(static_cast<size_t>(width * height), 255);
+      MovieFontGlyph& g = out->glyphs[code - FONT_FIRST_CODE];
+      g.width = width;
+      g.height = height;
+      g.xOffset = 0;
+      g.yOffset = baseline - height;
+      g.advance = width + 1;
     }
   }
   int x = kGutter, y = kGutter, rowHeight = 0;

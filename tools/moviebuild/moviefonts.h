@@ -8,6 +8,10 @@
 #include "texbuild/texbuild.h"
 
 inline constexpr int MOVIE_FONT_GLYPHS = FONT_LAST_CODE - FONT_FIRST_CODE + 1;  // codes 33-255
+// The list font's meter: 24 bars standing on the baseline, code 129 one
+// 24th of the full height (the ascent) through code 152 the full height.
+inline constexpr int MOVIE_METER_FIRST_CODE = 129;
+inline constexpr int MOVIE_METER_BARS = 24;
 
 struct MovieFontGlyph {
   int x = 0, y = 0, width = 0, height = 0;  // texels on the page

@@ -454,15 +454,20 @@ class Parser {
     return true;
   }
 
-  // fontface SYMBOL FACE PIXELS SCALE [FIRSTLINE EXTRA]
+  // fontface SYMBOL FACE PIXELS SCALE [FIRSTLINE EXTRA] [meters]
   bool FontFace(const Line& l) {
     MovieFontFace f;
     f.where = l.where;
-    if ((l.words.size() != 5 && l.words.size() != 7) || !IsName(l.words[1]) || !IsName(l.words[2]) ||
-        !ParseInt(l.words[3], &f.pixels) || f.pixels < 4 || f.pixels > 48 || !Number(l.words[4], &f.scale) ||
-        f.scale < 0.5 || f.scale > 2.0 ||
-        (l.words.size() == 7 && (!ParseInt(l.words[5], &f.style[0]) || !ParseInt(l.words[6], &f.style[1]))))
-      return Fail(l.where, "want \"fontface SYMBOL FACE PIXELS SCALE [FIRSTLINE EXTRA]\" (4-48 pixels, scale 0.5-2)");
+    size_t n = l.words.size();
+    if (n > 5 && l.words[n - 1] == "meters") {
+      f.meters = true;
+      --n;
+    }
+    if ((n != 5 && n != 7) || !IsName(l.words[1]) || !IsName(l.words[2]) || !ParseInt(l.words[3], &f.pixels) ||
+        f.pixels < 4 || f.pixels > 48 || !Number(l.words[4], &f.scale) || f.scale < 0.5 || f.scale > 2.0 ||
+        (n == 7 && (!ParseInt(l.words[5], &f.style[0]) || !ParseInt(l.words[6], &f.style[1]))))
+      return Fail(l.where,
+                  "want \"fontface SYMBOL FACE PIXELS SCALE [FIRSTLINE EXTRA] [meters]\" (4-48 pixels, scale 0.5-2)");
     f.face = l.words[2];
     if (src_->fontFaces.count(l.words[1])) return Fail(l.where, "fontface \"" + l.words[1] + "\" twice");
     src_->fontFaces[l.words[1]] = f;

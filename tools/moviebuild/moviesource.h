@@ -152,6 +152,7 @@ struct MovieFontFace {
   int pixels = 0;      // height in pixels
   double scale = 1.0;  // horizontal
   int style[2] = {0, 0};  // first-line offset and extra spacing (informational)
+  bool meters = false;    // codes 129-152 hold the 24 meter bars (the list font)
 };
 // A font the movie carries.
 struct MovieFont {
