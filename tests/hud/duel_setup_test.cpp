@@ -370,6 +370,8 @@ TEST_F(DuelSetupTest, TheLoadingScreenNamesEachPlayersHitterAndPitcher) {
   EXPECT_NE(Text(0, SYM_DuelName2B_Field, Duel_LoadingHandler), " ");
   EXPECT_EQ(Text(0, SYM_DuelName3A_Field, Duel_LoadingHandler), " ");
   EXPECT_EQ(Int(0, SYM_Loading_Floop, Duel_LoadingHandler), 1);
+  // The in-game movie's loading menu of the mode asks the same.
+  EXPECT_EQ(Text(SYM_Loading_Duel_Menu, SYM_DuelName1A_Field, Duel_InGameHandler), hitter);
   Duel_Init(nullptr);
   EXPECT_EQ(Text(0, SYM_DuelName1A_Field, Duel_LoadingHandler), "<none>");
 }
