@@ -16,6 +16,7 @@
 #include "game/onfield.h"
 #include "hud/duel.h"
 #include "hud/duel_local.h"
+#include "hud/duel_screens.h"
 #include "hud/hud.h"
 #include "hud/hud_draw.h"
 #include "hud/hud_local.h"
@@ -271,6 +272,8 @@ void* Duel_InGameHandler(const ScreenMessage& m) {
     case SYM_Duel_RoundInfo_Menu: return RoundField(m);
     case SYM_Duel_Winner_Menu: return WinnerField(m);
     case SYM_Duel_Score2_Menu: return Duel_FrontEndHandler(m);
+    // The in-game movie's loading screen of the mode: the matchup.
+    case SYM_Loading_Duel_Menu: return Duel_LoadingHandler(m);
     default: return nullptr;
   }
 }

@@ -35,5 +35,10 @@ i32 UserRec_GetIntField(const void* record, i32 field);
 f32 UserRec_GetFloatField(const void* record, i32 field);
 int UserRec_IsIntegerField(i32 field);
 
+// The next profile index from `user` in the direction of delta (+1, -1),
+// wrapping within 0-10 (-1-10 when the computer is allowed); 0 ("no user")
+// and -1 are stops of the cycle, indices without a stored user are passed.
+i32 Profile_StepUser(i32 user, i32 delta, i32 allowComputer);
+
 // Test control of the stand-ins (removed with them): zeroes every record.
 void Profile_StandInReset();
