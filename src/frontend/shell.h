@@ -74,3 +74,5 @@ void* Shell_PlayMenuSounds(const ScreenMessage& message);
 void* Shell_MatchupScreenHandler(const ScreenMessage& message);
 void* Shell_OpenPlayerCard(const ScreenMessage& message);
 void* Shell_ControllerMenuHandler(const ScreenMessage& message);
+// 1 for the twelve controller-layout menus (front end and in-game).
+i32 Shell_IsControllerPage(u16 menu);

@@ -37,6 +37,7 @@ i32 PageOf(u16 menu) {
 
 }  // namespace
 
+i32 Shell_IsControllerPage(u16 menu) { return PageOf(menu) >= 0 ? 1 : 0; }
 i32 Shell_GetControllerRow() { return sRow; }
 i32 Shell_GetControllerRowCount() { return sRowCount; }
 

@@ -360,6 +360,9 @@ void* Shell_MainMenuHandler(const ScreenMessage& m) {
       }
       return nullptr;
     default:
+      // Only the controller pages go on to their handler and the credits';
+      // any other menu (a list page's body field among them) is not ours.
+      if (!Shell_IsControllerPage(m.menu)) return nullptr;
       if (void* reply = Shell_ControllerMenuHandler(m)) return reply;
       return Credits_MenuHandler(m);
   }

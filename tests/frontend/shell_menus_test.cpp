@@ -6,6 +6,7 @@
 
 #include "base/standin_log.h"
 #include "dialog_fixture.h"
+#include "frontend/shell_chain.h"
 #include "frontend/shell_entries.h"
 #include "frontend/shell_menus.h"
 #include "game/gameblock.h"
@@ -195,6 +196,16 @@ TEST_F(ShellMenusTest, TheFirstPersonGamesAskThenSetTheRecordForTheirView) {
   }
   Send(SYM_BackButton, SYM_FirstPerson_Menu);
   EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_FIRST_PERSON), 0u);
+}
+
+// The controller pages reach their handler; any other menu the shell does
+// not name is left alone, so a list page's body field is not answered with
+// the credits' text.
+TEST_F(ShellMenusTest, OnlyTheControllerPagesGoOnToTheControllerAndCreditsHandlers) {
+  Send(SYM_startOfScreen, SYM_ControllerBatting_Menu);
+  EXPECT_EQ(Shell_GetControllerRowCount(), 7);
+  for (u16 menu : {SYM_TeamSelect1_Menu, SYM_BoxScore2_Menu, SYM_Exhibition_Rules_Menu})
+    EXPECT_EQ(Send(SYM_stringDataRequest, menu, 0.0f, 0, SYM_StatsDisp_Field), nullptr) << menu;
 }
 
 }  // namespace
