@@ -3,7 +3,8 @@
 // (`HUD_Update`: the movie's frame, the request walk that moves the film
 // loops, the HUD's own steps; budget 15 us a step), a step of the PAUSE
 // mode over the open pause menu (`HUD_PauseInput`: the menu input and the
-// movie's frame; budget 15 us a step), rasterising the overlay
+// movie's frame; budget 15 us a step), a step of the overlay in the
+// hitting duel (`HUD_DuelR` with the duel's fields), rasterising the overlay
 // on the device (budget 2 ms a frame) and the listener's handling of a
 // game event (budget 1 us an event). The heap allocations of the steps
 // after the first frame are counted through a replaced operator new and
@@ -35,10 +36,14 @@
 #include "frontend/shell.h"
 #include "game/game.h"
 #include "game/gameblock.h"
+#include "hud/duel.h"
 #include "hud/hud.h"
 #include "hud/hud_draw.h"
 #include "hud/hud_local.h"
 #include "hud/hud_pause.h"
+#include "league/playerrecord.h"
+#include "league/statsdb.h"
+#include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "moviebuild/moviebuild.h"
@@ -286,6 +291,65 @@ void BM_HudPauseStep(benchmark::State& state) {
   state.counters["paused"] = gGame.paused;
 }
 BENCHMARK(BM_HudPauseStep)->Unit(benchmark::kMicrosecond);
+
+// A step of the overlay in Ziv Azuz: two players' duel set up on a small
+// league (twelve hitters and twelve pitchers), its right-handed HUD
+// current, its fields answered from the duel's state.
+void BM_HudDuelStep(benchmark::State& state) {
+  OverlayScene scene;
+  if (!scene.ok()) {
+    state.SkipWithError("the overlay movie did not load");
+    return;
+  }
+  std::vector<u8> players(STATS_FILE_HEADER_SIZE, 0);
+  u32 count = 0;
+  auto add = [&](i32 id, i32 position, i32 rating) {
+    PlayerRecord r{};
+    PR_SetI16(&r, PR_PLAYER_ID, id);
+    PR_SetI8(&r, PR_POSITION, position);
+    PR_SetI8(&r, PR_TEAM, id % 30);
+    PR_SetI8(&r, PR_MAJOR_ROSTER, 1);
+    PR_SetI8(&r, PR_OVERALL, rating);
+    PR_SetText(&r, PR_NAME, 24, ("First Last" + std::to_string(id)).c_str());
+    players.insert(players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
+    ++count;
+  };
+  for (i32 i = 0; i < 12; ++i) {
+    add(100 + i, 2 + i % 8, 40 + 5 * i);
+    add(200 + i, 1, 40 + 5 * i);
+  }
+  WriteLE32(players.data() + STATS_FILE_COUNT_OFFSET, count);
+  StatsDB_ForgetForTests();
+  StatsDB_ResetState();
+  StatsDB_LoadLeagueFromMemory(players.data(), static_cast<u32>(players.size()));
+  static DuelState block{};
+  DuelRules rules;
+  rules.players = 0;  // two players
+  rules.rounds = 1;
+  rules.outs = 5;
+  Duel_SetRules(rules);
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 3;
+  Duel_Init(block.bytes);
+  Duel_BuildTeams();
+  Screen_GotoMenu(nullptr, SYM_HUD_DuelR);
+  for (int i = 0; i < 60 && Screen_GetCurrentMenu() != SYM_HUD_DuelR; ++i) OverlayScene::Step();
+  if (Screen_GetCurrentMenu() != SYM_HUD_DuelR) {
+    state.SkipWithError("the duel's overlay did not open");
+    Duel_Init(nullptr);
+    return;
+  }
+  for (int i = 0; i < 60; ++i) OverlayScene::Step();
+  const u64 before = sAllocations.load();
+  for (auto _ : state) OverlayScene::Step();
+  const u64 allocations = sAllocations.load() - before;
+  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  state.counters["sprites"] = Flash_SpritesInUse();
+  Duel_Init(nullptr);
+  StatsDB_ForgetForTests();
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 2;
+}
+BENCHMARK(BM_HudDuelStep)->Unit(benchmark::kMicrosecond);
 
 // A step and a drawn frame together, as `vardle` runs a drawn step.
 void BM_HudStepAndRender(benchmark::State& state) {
