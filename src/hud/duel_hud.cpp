@@ -77,10 +77,12 @@ const char* Number(i32 v) {
   return text;
 }
 
+// Draws the portrait into the object and replies 0: a reply to a sprite
+// request is the object to draw, and an integer cell is none.
 void* Portrait(const ScreenMessage& m, const PlayerRecord* r) {
   if (m.kind != SYM_spriteInfoRequest) return nullptr;
   Shell_DrawPlayerPortrait(static_cast<FlashRtcObject*>(m.reply), r);
-  return Screen_ReplyInt(0);
+  return nullptr;
 }
 
 void* HudField(const ScreenMessage& m) {

@@ -64,6 +64,12 @@ TEST_F(DuelHudTest, TheHudFieldsShowTheTurnsPlayersAndResults) {
   EXPECT_EQ(name.find("First"), std::string::npos) << name;
   // Other menus are not the HUD's.
   EXPECT_EQ(Text(SYM_BatterScore_Field, SYM_HUD_MenuR), "<none>");
+  // The portraits are drawn into the runtime's object, and the reply is 0:
+  // any other reply would be taken for the object to draw.
+  FlashRtcObject object{};
+  ScreenMessage portrait = Message(SYM_spriteInfoRequest, SYM_PlayerPicture2_Rect, SYM_HUD_DuelR);
+  portrait.reply = &object;
+  EXPECT_EQ(Duel_InGameHandler(portrait), nullptr);
 }
 
 TEST_F(DuelHudTest, PlayerNamesByUser) {
