@@ -46,8 +46,10 @@ bool IsShapeTag(u32 code) {
 void MarkDirty(FlashPlace* place, u32 depth) {
   if (!place || depth > FLASH_SPRITE_POOL) return;
   if (place->shape && place->tagCode == TAG_DEFINE_EDIT_TEXT) static_cast<CFlashShape*>(place->shape)->dirty = 1;
+  u32 steps = 0;  // a damaged movie's list can hold a cycle
   if (place->child)
-    for (FlashPlace* p = place->child->places; p; p = p->next) MarkDirty(p, depth + 1);
+    for (FlashPlace* p = place->child->places; p && steps < FLASH_PLACE_POOL; p = p->next, ++steps)
+      MarkDirty(p, depth + 1);
 }
 
 }  // namespace

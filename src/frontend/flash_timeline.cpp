@@ -131,7 +131,8 @@ void AdvanceOne(FlashSprite* clip) {
   for (i32 round = 0; round < kMaxRounds; ++round) {
     if (clip->targetFrame < clip->currentFrame) {
       // Back: the places of later frames go, the stream starts again.
-      for (FlashPlace* p = clip->places; p;) {
+      u32 steps = 0;  // a damaged movie's list can hold a cycle
+      for (FlashPlace* p = clip->places; p && steps < FLASH_PLACE_POOL; ++steps) {
         FlashPlace* next = p->next;
         if (p->frame > clip->targetFrame) Flash_RemovePlace(nullptr, p);
         p = next;
@@ -154,7 +155,8 @@ void AdvanceOne(FlashSprite* clip) {
         if (!at) clip->targetFrame = 1;
       }
     }
-    for (FlashPlace* p = clip->places; p;) {
+    u32 steps = 0;  // a damaged movie's list can hold a cycle
+    for (FlashPlace* p = clip->places; p && steps < FLASH_PLACE_POOL; ++steps) {
       FlashPlace* next = p->next;
       if (p->child) {
         if (p->tagCode == TAG_DEFINE_BUTTON2) Flash_ProcessButton(p->child, p->definition);

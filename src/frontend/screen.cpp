@@ -324,8 +324,10 @@ FlashPlace* Flash_PlaceObject(FlashSprite* sprite, i32 depth) {
   Flash_MatrixIdentity(&p->matrix);
   for (int i = 0; i < 4; ++i) p->color.mul[i] = 1.0f;
   p->tagCode = 0xFFFFFFFFu;  // in use, no character yet
+  // A damaged movie can leave a cycle in the list: no list holds more
+  // places than the pool.
   FlashPlace** link = &sprite->places;
-  while (*link && (*link)->depth < depth) link = &(*link)->next;
+  for (u32 steps = 0; *link && (*link)->depth < depth && steps < FLASH_PLACE_POOL; ++steps) link = &(*link)->next;
   p->next = *link;
   *link = p;
   SetDepthBit(sprite, depth, true);
@@ -386,7 +388,8 @@ void Flash_SetPlaceCharacter(FlashPlace* place, i32 character) {
 
 FlashPlace* Flash_FindPlaceByDepth(FlashSprite* sprite, i32 depth) {
   if (!sprite) return nullptr;
-  for (FlashPlace* p = sprite->places; p; p = p->next)
+  u32 steps = 0;
+  for (FlashPlace* p = sprite->places; p && steps < FLASH_PLACE_POOL; p = p->next, ++steps)
     if (p->depth == depth) return p;
   return nullptr;
 }
@@ -459,7 +462,8 @@ void Screen_DrawSprite(FlashSprite* clip, FlashDrawState* parent, i32 reuse) {
     }
   }
   const i32 reuseHere = reuse && clip->currentFrame == clip->lastDrawnFrame && parent->changed == 0;
-  for (FlashPlace* p = clip->places; p; p = p->next) {
+  u32 steps = 0;
+  for (FlashPlace* p = clip->places; p && steps < FLASH_PLACE_POOL; p = p->next, ++steps) {
     if (p->child) {
       FlashDrawState child;
       Flash_ComposeState(&child, *parent, *p);
