@@ -233,6 +233,15 @@ void OverlayCounters(benchmark::State& state) {
   state.counters["banner"] = HUD_IsDisplayVisible(1);
 }
 
+// The heap allocations since `before`, counted as soon as the timed loop
+// ends (the counters' own map allocates), reported per step.
+u64 ReportAllocationsPerStep(benchmark::State& state, u64 before) {
+  const u64 allocations = sAllocations.load() - before;
+  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  return allocations;
+}
+
 void BM_HudUpdate(benchmark::State& state) {
   OverlayScene scene;
   if (!scene.ok()) {
@@ -241,9 +250,7 @@ void BM_HudUpdate(benchmark::State& state) {
   }
   const u64 before = sAllocations.load();
   for (auto _ : state) OverlayScene::Step();
-  const u64 allocations = sAllocations.load() - before;
-  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  const u64 allocations = ReportAllocationsPerStep(state, before);
   state.counters["allocs"] = static_cast<double>(allocations);
   OverlayCounters(state);
 }
@@ -285,9 +292,7 @@ void BM_HudPauseStep(benchmark::State& state) {
   }
   const u64 before = sAllocations.load();
   for (auto _ : state) HUD_PauseInput(kStep);
-  const u64 allocations = sAllocations.load() - before;
-  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  ReportAllocationsPerStep(state, before);
   state.counters["paused"] = gGame.paused;
 }
 BENCHMARK(BM_HudPauseStep)->Unit(benchmark::kMicrosecond);
@@ -341,9 +346,7 @@ void BM_HudDuelStep(benchmark::State& state) {
   for (int i = 0; i < 60; ++i) OverlayScene::Step();
   const u64 before = sAllocations.load();
   for (auto _ : state) OverlayScene::Step();
-  const u64 allocations = sAllocations.load() - before;
-  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  ReportAllocationsPerStep(state, before);
   state.counters["sprites"] = Flash_SpritesInUse();
   Duel_Init(nullptr);
   StatsDB_ForgetForTests();
@@ -365,9 +368,7 @@ void BM_HudStepAndRender(benchmark::State& state) {
     OverlayScene::Step();
     scene.Render();
   }
-  const u64 allocations = sAllocations.load() - before;
-  const double steps = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
-  state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
+  ReportAllocationsPerStep(state, before);
 }
 BENCHMARK(BM_HudStepAndRender)->Unit(benchmark::kMicrosecond);
 
