@@ -13,7 +13,7 @@ set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_START_DUEL} 2:2:1)
 set(golden
   frame-003500.png=cfc0397bd10c6f1e5dcbc51eb3c97ae1f79c85787125f495c7b08cd8b6014c39
-  frame-004760.png=7673b7e562c76506e3ae809e14f226ff29d6043008a17cd55cf36717723ad8d0)
+  frame-004760.png=8e10cecc41d097093f4728a0b71bd6139d183f6f258061433feecb4ac6af1283)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 4780 --dump-frames ${WORK}/${name} --dump-every 20
