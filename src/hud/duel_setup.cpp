@@ -210,6 +210,7 @@ void* RulesMessage(const ScreenMessage& m) {
 constexpr u16 kPickFloops[4] = {SYM_Player1Sel_Floop, SYM_Player2Sel_Floop, SYM_Player3Sel_Floop, SYM_Player4Sel_Floop};
 constexpr u16 kRowPix[4] = {SYM_StatLineBackrnd1_Pix, SYM_StatLineBackrnd2_Pix, SYM_StatLineBackrnd3_Pix,
                             SYM_StatLineBackrnd4_Pix};
+constexpr u16 kListBodies[4] = {SYM_StatsDisp1_Field, SYM_StatsDisp2_Field, SYM_StatsDisp3_Field, SYM_StatsDisp4_Field};
 constexpr u16 kTeamFieldsA[4] = {SYM_TeamName1A_Field, SYM_TeamName2A_Field, SYM_TeamName3A_Field, SYM_TeamName4A_Field};
 constexpr u16 kTeamFieldsB[4] = {SYM_TeamName1B_Field, SYM_TeamName2B_Field, SYM_TeamName3B_Field, SYM_TeamName4B_Field};
 
@@ -277,7 +278,7 @@ void* PlayerSelMessage(const ScreenMessage& m) {
   i32 i = IndexOf(kPickFloops, m.object);
   if (i >= 0 && m.kind == SYM_intDataRequest) return i < Count() ? Screen_ReplyInt(Mode(i)) : nullptr;
   if ((i = IndexOf(kRowPix, m.object)) >= 0 && m.kind == SYM_intDataRequest)
-    return Screen_ReplyInt(ListView_GetCursorRow(i));
+    return Screen_ReplyInt(i < Count() ? ListView_GetCursorRow(i) : -1);  // hidden without a player
   if ((i = m.object - SYM_UserName1_Field) >= 0 && i < DUEL_MAX_PLAYERS && m.kind == SYM_stringDataRequest)
     return Screen_ReplyText(i < Count() ? Duel_GetPlayerName(i) : " ");
   if (m.kind == SYM_spriteInfoRequest) {
@@ -286,6 +287,8 @@ void* PlayerSelMessage(const ScreenMessage& m) {
     return nullptr;
   }
   if (m.kind == SYM_stringDataRequest) {
+    // A choosing list belongs to a player present; the list views fill it.
+    if ((i = IndexOf(kListBodies, m.object)) >= 0) return i < Count() ? nullptr : Screen_ReplyText(" ");
     if ((i = IndexOf(kTeamFieldsA, m.object)) >= 0) return TeamField(i, false);
     if ((i = IndexOf(kTeamFieldsB, m.object)) >= 0) return TeamField(i, true);
     return nullptr;

@@ -24,6 +24,8 @@ const ListLayout kTradeLayout = {LAYOUT(8, 2, 2, 9, 4), {-15, 22, 162, 220, 278,
 const ListLayout kLeadersLayout = {LAYOUT(4, 3, 3, 13, 0), {0, 100, 300, 425}, {R, L, 0, 0}};
 const ListLayout kTeamSelectLayout = {LAYOUT(1, 1, 0, 3, 0), {10}, {0}};
 const ListLayout kSaveLayout = {LAYOUT(3, 3, 0, 9, 0), {0, 250, 440}, {L, L, 0}};
+// Ziv Azuz's choosing lists: name and rating in a player's column.
+const ListLayout kDuelPickLayout = {LAYOUT(2, 2, 0, 8, 0), {0, 118}, {L, R}};
 // The in-game lists.
 const ListLayout kLineupsLayout = {LAYOUT(10, 10, 0, 10, 1), {0, 35, 60, 220, 260, 300, 340, 380, 430, 470}, {L, L, L, 0, 0, 0, 0, 0, 0, 0}};
 const ListLayout kSaveInGameLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 200, 330, 440}, {L, L, L, 0}};
@@ -40,6 +42,7 @@ const ListLayout kBoxScoreLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 180, 300, 420}, {
 
 constexpr u16 kStandingsColumns[] = {11, 290, 291, 292, 305, 303, 304, 298, 302, 0};
 constexpr u16 kSaveColumns[] = {313, 320, 314, 0};
+constexpr u16 kDuelPickColumns[] = {2, 33, 0};
 constexpr u16 kLineupsColumns[] = {196, 5, 2, 217, 220, 234, 235, 200, 230, 236, 0};
 constexpr u16 kDoubleSwitch1Columns[] = {310, 211, 5, 2, 200, 230, 232, 210, 217, 0};
 constexpr u16 kBenchColumns[] = {196, 5, 2, 200, 230, 232, 210, 217, 0};
@@ -205,7 +208,7 @@ const ListKindEntry gListKinds[] = {
     {SYM_Franchise_Quorril2_Menu, nullptr, &kDefaultCopyLayout, nullptr, nullptr},
     {SYM_Franchise_Quorril3_Menu, nullptr, &kDefaultCopyLayout, nullptr, nullptr},
     {SYM_Franchise_CareerProfile1_Menu, nullptr, nullptr, Info_CareerProfileText, nullptr},
-    {SYM_Duel_PlayerSel_Menu, nullptr, nullptr, Info_DuelPlayersText, nullptr},
+    {SYM_Duel_PlayerSel_Menu, kDuelPickColumns, &kDuelPickLayout, Info_DuelPlayersText, nullptr},
     {SYM_Trny_SeriesSchedule_Menu, nullptr, nullptr, Info_SeriesScheduleText, nullptr},
     {SYM_Online_UserCard_Menu, nullptr, nullptr, Info_OnlineUserCardText, nullptr},
     {SYM_MatchList_Menu, nullptr, nullptr, Info_NoText, nullptr},

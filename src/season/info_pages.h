@@ -23,13 +23,16 @@ struct ListSlot;
   X(Info_CareerProfileText) X(Info_DraftPoolText) X(Info_FreeAgentPoolText) X(Info_DraftResultsText)            \
   X(Info_DraftRosterText) X(Info_SigningsText) X(Info_SigningsSummaryText) X(Info_UserStatsText)                \
   X(Info_UserListText) X(Info_UserHighScoresText) X(Info_PitchFilterText) X(Info_BatTendenciesText)             \
-  X(Info_BatTendenciesZoneText) X(Info_DuelPlayersText) X(Info_OnlineUserCardText) X(Info_OnlineScreenText)     \
+  X(Info_BatTendenciesZoneText) X(Info_OnlineUserCardText) X(Info_OnlineScreenText)     \
   X(Info_SeasonLinesText) X(Info_PregameLineupText) X(Info_TeamHistoryText) X(Info_TeamFieldsText)          \
   X(Info_ContractOfferText) X(Info_TrainingResultsText) X(Info_PerformanceText)
 
 #define INFO_PAGE_DECLARE(name) void name(char* out, i32 capacity, ListSlot* slot, u16 symbol);
 INFO_PAGE_PROVIDERS(INFO_PAGE_DECLARE)
 #undef INFO_PAGE_DECLARE
+// Ziv Azuz's choosing lists (slots 0-3, one per player): each player's list
+// in his column's body field, "No Players" when no one qualifies.
+void Info_DuelPlayersText(char* out, i32 capacity, ListSlot* slot, u16 symbol);
 // The rotation's colour rule: the next starter's role in colour 7.
 i32 Info_ColourRotation(const void* record, i32 field, i32 value, const ListSlot* slot, i32 row, i32 column);
 // The pages whose lists show only the generic texts.

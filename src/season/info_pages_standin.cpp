@@ -2,7 +2,8 @@
 // list body alone, the common loop over the visible rows with the kind's
 // columns (heading rows write their heading), so every list shows its
 // header (the generic text) and its rows; the rotation's colour rule gives
-// the cursor colours alone. Info_NoText is the real one.
+// the cursor colours alone; Ziv Azuz's choosing lists show each player's
+// list in his column. Info_NoText is the real one.
 #include "frontend/flash_symbol_ids.h"
 #include "screens/listview.h"
 #include "season/info_pages.h"
@@ -21,6 +22,29 @@ INFO_PAGE_PROVIDERS(INFO_PAGE_LIST)
 #undef INFO_PAGE_DEFINE
 
 void Info_NoText(char*, i32, ListSlot*, u16) {}
+
+namespace {
+// The choosing lists sit on dark columns: light rows, the cursor's in gold.
+i32 DuelPickColour(const void*, i32, i32, const ListSlot* slot, i32 row, i32) {
+  return slot && row == slot->cursorRow ? 9 : 1;
+}
+}  // namespace
+
+void Info_DuelPlayersText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  static constexpr u16 kBodies[] = {SYM_StatsDisp1_Field, SYM_StatsDisp2_Field, SYM_StatsDisp3_Field,
+                                    SYM_StatsDisp4_Field};
+  const ListSlot* first = ListView_GetSlot(0);
+  const i32 number = slot && first ? static_cast<i32>(slot - first) : -1;
+  if (number < 0 || number >= 4 || symbol != kBodies[number]) return;
+  if (ListView_CountRows(number) == 0) {
+    PosText t = PosText_Begin(out, capacity);
+    PosText_PutCode(&t, 3, 1);
+    PosText_PutText(&t, "No Players", 0);
+    return;
+  }
+  slot->colour = DuelPickColour;
+  ListView_LayoutListBody(out, capacity, slot);
+}
 
 // Until the rotation page exists its rows take the cursor colours alone.
 i32 Info_ColourRotation(const void* record, i32 field, i32 value, const ListSlot* slot, i32 row, i32 column) {

@@ -1,6 +1,7 @@
 // Ziv Azuz's front-end screens: the rules page, player select, the start
 // dialog and its checks, the controller screens, the standings and the
 // loading screen's matchup.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "moviebuild/moviebuild.h"
 #include "save/stickyram.h"
 #include "screens/listview.h"
+#include "screens/screen_handlers.h"
 
 namespace {
 
@@ -77,6 +79,14 @@ class DuelSetupTest : public DuelTest {
   static i32 Int(u16 menu, u16 object, ScreenHostHandler handler = Duel_FrontEndHandler) {
     const void* answer = handler(Message(SYM_intDataRequest, object, menu));
     return answer ? **static_cast<i32* const*>(answer) : -999;
+  }
+  // A player's choosing list as its column's body field shows it.
+  static std::string ListBody(i32 player) {
+    static constexpr u16 kBodies[] = {SYM_StatsDisp1_Field, SYM_StatsDisp2_Field, SYM_StatsDisp3_Field,
+                                      SYM_StatsDisp4_Field};
+    char text[2044] = {};
+    ListView_FormatCell(text, sizeof text, player, kBodies[player]);
+    return text;
   }
   // The open box's dialog and its text.
   static std::string DialogText() {
@@ -162,6 +172,14 @@ TEST_F(DuelSetupTest, PlayerSelectMovesTheFocusAndChoosesFromTheList) {
   const i32 rows = ListView_CountRows(0);
   EXPECT_EQ(ListView_GetRowCount(0), 4) << "pitchers rated 80, 85, 90, 95";
   (void)rows;
+  // Each present player's column shows his list, a row a line; the fourth
+  // column is empty with three players.
+  const std::string body = ListBody(0);
+  EXPECT_EQ(std::count(body.begin(), body.end(), '\n'), 4) << body;
+  EXPECT_EQ(body.find("No Players"), std::string::npos);
+  EXPECT_EQ(Send(SYM_Duel_PlayerSel_Menu, SYM_stringDataRequest, 0, SYM_StatsDisp1_Field), nullptr)
+      << "the list views answer a present player's list";
+  EXPECT_EQ(Text(SYM_Duel_PlayerSel_Menu, SYM_StatsDisp4_Field), " ");
   Send(SYM_Duel_PlayerSel_Menu, SYM_downButton);
   const auto* item = reinterpret_cast<const PlayerRecord*>(Duel_CurrentListItem(0));
   ASSERT_NE(item, nullptr);
@@ -175,6 +193,7 @@ TEST_F(DuelSetupTest, PlayerSelectMovesTheFocusAndChoosesFromTheList) {
   ASSERT_EQ(Duel_GetPlayerPickMode(0), DUEL_PICK_HITTER);
   Send(SYM_Duel_PlayerSel_Menu, SYM_leftTrigger);  // 30 -> 29
   EXPECT_EQ(Duel_GetTeamFilter(0), 29);
+  EXPECT_NE(ListBody(0).find("No Players"), std::string::npos) << ListBody(0);
   PlayerRecord* hitter = Duel_GetHitter(0);
   Send(SYM_Duel_PlayerSel_Menu, SYM_advanceButton);
   EXPECT_EQ(Duel_GetHitter(0), hitter);
