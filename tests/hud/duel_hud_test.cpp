@@ -97,6 +97,22 @@ TEST_F(DuelHudTest, TheRoundScreenNamesTheRoundJustCompleted) {
   EXPECT_EQ(Int(SYM_DuelRound_Floop, SYM_Duel_RoundInfo_Menu), 0);
 }
 
+TEST_F(DuelHudTest, TheWinnerScreenShowsTheLeader) {
+  InitTurns(2, 1);
+  SetU32(DUEL_OFF_SCORE, 30);
+  SetU32(DUEL_OFF_SCORE + 4, 55);
+  EXPECT_EQ(Text(SYM_UserName1_Field, SYM_Duel_Winner_Menu), "CPU 2");
+  SetU32(DUEL_OFF_SCORE + 4, -5);
+  EXPECT_EQ(Text(SYM_UserName1_Field, SYM_Duel_Winner_Menu), "Player 1");
+  // His hitter and pitcher, first names cut to an initial.
+  const std::string hitter = Text(SYM_User1_Batter_Field, SYM_Duel_Winner_Menu);
+  const std::string pitcher = Text(SYM_User1_Pitcher_Field, SYM_Duel_Winner_Menu);
+  EXPECT_NE(hitter.find("Last"), std::string::npos) << hitter;
+  EXPECT_NE(pitcher.find("Last"), std::string::npos) << pitcher;
+  EXPECT_NE(hitter, pitcher);
+  EXPECT_EQ((hitter + pitcher).find("First"), std::string::npos) << hitter << " / " << pitcher;
+}
+
 TEST_F(DuelHudTest, CutScenesBringUpTheScreensBetweenTurns) {
   InitTurns(2, 2, 1);
   // The screen switches themselves are the movie's; here the HUD's part and
