@@ -1,6 +1,6 @@
 # A whole game of Ziv Azuz through the test hook (VARDLE_TEST_START_DUEL):
-# every turn is played, the game ends on the winner screen and the program
-# goes back to the title; an independent scorer replays the game log (strikes, balls, hit
+# every turn is played, the game ends (on the winner screen when no person
+# plays) and the program goes back to the title; an independent scorer replays the game log (strikes, balls, hit
 # batters, contact, fouls, caught flies and hits with the distance logged at
 # each ball call) under the mode's rules and must reach the game's own
 # final scores; a second run writes the same log.
@@ -25,10 +25,12 @@ function(run_game name)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: vardle exited with ${status} (${WORK}/${name}.out)")
   endif()
-  set(expected_lines "test hook: Ziv Azuz of" "first Duel_Winner_Menu(611)" "-> APPDIR_MODE_TITLE"
-                     "test hook: game over" "shut down in order")
+  set(expected_lines "test hook: Ziv Azuz of" "-> APPDIR_MODE_TITLE" "test hook: game over" "shut down in order")
   if(INPUT)
     list(APPEND expected_lines "player 0 on controller 0")
+  else()
+    # A person's button skips the closing scene, and its winner screen with it.
+    list(APPEND expected_lines "first Duel_Winner_Menu(611)")
   endif()
   foreach(expected IN LISTS expected_lines)
     string(FIND "${out}" "${expected}" found)
