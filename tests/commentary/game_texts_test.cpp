@@ -1,7 +1,7 @@
 // Every line and raw clip the lineup-change, deep-fly, pitch-start,
 // situation, batter-up, count-line, walk, pitch-call, swing and strikeout
-// selectors can choose has a text in the shipped
-// sources (data/commentary), so the built bank gives each a recording.
+// selectors can choose has a text in the shipped sources
+// (data/commentary), so the built bank gives each a recording.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -21,34 +21,32 @@ namespace {
 
 using Ids = std::vector<i32>;
 
+// One short text per line: the recordings are as short as the tone voice
+// makes them.
 constexpr const char* kTexts =
     "clip 0 <pause 50>\n"
-    "clips 7799 100 number {n}\n"
-    "lines 4 1 His name\n"
-    "lines 784 75 line {n+784}\n"
-    "lines 2330 1 line 2330\n"
-    "lines 4272 9 name {n}\n"
-    "lines 4786 170 no swing {n}\n"
-    "lines 5055 96 swing {n}\n"
-    "lines 5159 137 ball {n}\n"
-    "lines 5296 259 strikeout {n}\n"
-    "lines 6104 30 threat {n}\n"
-    "lines 6149 5 ball {n}\n"
-    "lines 6415 32 strikeout {n}\n"
-    "lines 7087 1 line 7087\n"
-    "lines 7337 93 strikeout {n}\n"
-    "lines 7988 9 intentional {n}\n"
-    "lines 8467 11 taken {n}\n"
-    "lines 8480 9 ball {n}\n"
-    "lines 8505 8 swung {n}\n"
-    "lines 8530 451 count {n}\n"
-    "lines 8981 72 cell {n}\n"
-    "lines 9053 152 strike {n}\n"
-    "lines 9206 29 special {n}\n"
-    "lines 9278 4 first {n}\n"
-    "lines 9314 4 record {n}\n"
-    "lines 9318 1 line 9318\n"
-    "lines 9356 277 rule {n}\n";
+    "clips 7799 100 n\n"
+    "lines 4 1 N\n"
+    "lines 803 1 w\n"
+    "lines 830 1 w\n"
+    "lines 840 1 w\n"
+    "lines 858 1 w\n"
+    "lines 4272 9 m\n"
+    "lines 4885 1 s\n"
+    "lines 5159 137 b\n"
+    "lines 6104 30 t\n"
+    "lines 6415 32 k\n"
+    "lines 7337 93 k\n"
+    "lines 7988 9 i\n"
+    "lines 8467 11 s\n"
+    "lines 8480 9 b\n"
+    "lines 8530 451 c\n"
+    "lines 8981 72 b\n"
+    "lines 9053 152 s\n"
+    "lines 9278 4 f\n"
+    "lines 9356 277 r\n"
+    "lines 5296 116 z\n"
+    "lines 5464 91 k\n";
 
 // Cells of the fine grid by band 0-5.
 constexpr u8 kBandCell[6] = {40, 0, 7, 76, 17, 20};
@@ -129,7 +127,7 @@ i32 LowestBit(u32 mask) {
 // Every row of the count groups says what the count line says for its
 // kind, count and place: ball rows by the band of their location class,
 // looking and swinging rows by their count.
-TEST_F(PitchCalls, TheRuleTableSpeaksTheCountLines) {
+TEST_F(PitchCalls, TheRuleTableAndTheLookup) {
   i32 checked = 0;
   for (i32 r = 0; r < 451; ++r) {
     const PitchCallRule& row = PitchCallRules[static_cast<size_t>(r)];
@@ -157,9 +155,7 @@ TEST_F(PitchCalls, TheRuleTableSpeaksTheCountLines) {
     ++checked;
   }
   EXPECT_EQ(checked, 450);
-}
 
-TEST_F(PitchCalls, TheLookupAndTheZoneForTheBatter) {
   // The starter's first pitch of the game: taken for a strike, swung at.
   gGame.inning = 1;
   gGame.outs = 0;
@@ -211,7 +207,7 @@ TEST_F(PitchCalls, TheLookupAndTheZoneForTheBatter) {
   EXPECT_TRUE(Said().empty());
 }
 
-TEST_F(PitchCalls, TheStrikeCallByTopic) {
+TEST_F(PitchCalls, TheStrikeAndBallCalls) {
   struct Case {
     const char* what;
     u8 topic;
@@ -248,10 +244,9 @@ TEST_F(PitchCalls, TheStrikeCallByTopic) {
   gCommentPitchNotes.catcherCatchNote = 1;
   CommentSel_StrikeCall(12, 2);
   EXPECT_TRUE(Said().empty()) << "after the catcher's catch";
-}
+  gCommentPitchNotes.catcherCatchNote = 0;
 
-TEST_F(PitchCalls, TheBallCallAndBallFour) {
-  struct Case {
+  struct BallCase {
     const char* what;
     u8 topic;
     i32 balls, strikes;
@@ -259,7 +254,7 @@ TEST_F(PitchCalls, TheBallCallAndBallFour) {
     bool intentional, marker;
     Ids said;
   };
-  const Case cases[] = {
+  const BallCase ballcases[] = {
       {"topic 2: the rule row", 2, 1, 0, 0, false, false, {8530}},
       {"topic 6: the cell", 6, 2, 1, 0, false, false, {8985}},
       {"topic 12: the plain count", 12, 2, 1, 0, false, false, {8484}},
@@ -268,7 +263,7 @@ TEST_F(PitchCalls, TheBallCallAndBallFour) {
       {"intentional, bases empty", 2, 3, 0, 0, true, false, {7990}},
       {"ball four, four pitches", 2, 4, 0, 0, false, false, {840}},
   };
-  for (const Case& c : cases) {
+  for (const BallCase& c : ballcases) {
     gTalkTopic = c.topic;
     Count(c.balls, c.strikes);
     Bases(c.bases);
@@ -300,7 +295,7 @@ TEST_F(PitchCalls, TheBallCallAndBallFour) {
   EXPECT_EQ(Said(), (Ids{803}));
 }
 
-TEST_F(PitchCalls, TheSecondVoice) {
+TEST_F(PitchCalls, TheSecondVoiceAndTheStrikeouts) {
   // A slider high and away from an opposite-handed pitcher, no situation
   // or pitch-count row: the location rule's row 0, class 2.
   gTalkTopic = 2;
@@ -340,9 +335,8 @@ TEST_F(PitchCalls, TheSecondVoice) {
   Count(1, 1);
   CommentSel_OnStrike(12, 2);
   EXPECT_EQ(Said(), (Ids{4885}));
-}
+  batter_->batter->batsLeftNow = 0;
 
-TEST_F(PitchCalls, StrikeoutsAtTheOut) {
   struct Case {
     const char* what;
     i32 inning, outsAfter, lead, pitches;
@@ -372,9 +366,9 @@ TEST_F(PitchCalls, StrikeoutsAtTheOut) {
     Route(EVT_PLAYER_OUT, 4, OUT_STRIKEOUT);
     EXPECT_EQ(Said(), c.said) << c.what;
   }
-}
+  batter_->batter->struckOut = 0;
+  for (i32 slot = FIELDSLOT_RUNNER_FIRST; slot <= FIELDSLOT_RUNNER_THIRD; ++slot) gFieldSlots.slot[slot] = nullptr;
 
-TEST_F(PitchCalls, TheStrikeoutTables) {
   gGame.inning = 4;
   gGame.outs = 1;
   Swing(2);
@@ -398,12 +392,12 @@ TEST_F(PitchCalls, TheStrikeoutTables) {
 
   // No rule: the close-game line late with a runner in scoring position;
   // nothing with three outs or a lead of two.
-  struct Case {
+  struct TableCase {
     const char* what;
     i32 inning, outs, lead;
     Ids said;
   };
-  const Case cases[] = {
+  const TableCase tablecases[] = {
       {"close, late, runner on second", 7, 1, 1, {7409}},
       {"three outs", 7, 3, 0, {}},
       {"a lead of two", 7, 1, 2, {}},
@@ -413,16 +407,14 @@ TEST_F(PitchCalls, TheStrikeoutTables) {
   Pitch(40, 12);  // a kind no pitch row takes
   Runner(2);
   Bases(2);
-  for (const Case& c : cases) {
+  for (const TableCase& c : tablecases) {
     gGame.inning = c.inning;
     gGame.outs = c.outs;
     Score(0, c.lead);
     CommentSel_Strikeout(batter_);
     EXPECT_EQ(Said(), c.said) << c.what;
   }
-}
 
-TEST_F(PitchCalls, TheThreeThousandthStrikeout) {
   // A pitcher whose career strikeouts reach 3000 with this one, in a game
   // of occasion 7 (a season's game) with the record mask 1.
   u8* settings = Pregame_GetSettings();
@@ -445,9 +437,9 @@ TEST_F(PitchCalls, TheThreeThousandthStrikeout) {
   EXPECT_EQ(CommentSel_StrikeoutPitcherRules(), -1) << "no mark";
   Comment_SetGameOccasion(0);
   settings[PREGAME_OFFSET_GAME_MODE] = savedMode;
-}
 
-TEST_F(PitchCalls, AfterTheOut) {
+  // After the out: the two-out scene flag goes when the inning's second
+  // batter made the second out.
   gTwoOutSceneFlag = 1;
   gGame.outs = 2;
   PlateAppearances(0, gGame.inning, 3);
