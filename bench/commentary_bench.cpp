@@ -3,8 +3,11 @@
 // an idle voice with its entry into the recent clips (<= 1 us), the
 // queue's update with ten entries none of which is due (<= 0.3 us), each
 // situation-mask classifier over a table of situations (<= 60 ns), a pitch
-// set-up's two calls (<= 2 us) and the per-update work while a batted ball
-// is in play with three runners and the batter running (<= 1 us).
+// set-up's two calls (<= 2 us), the per-update work while a batted ball
+// is in play with three runners and the batter running (<= 1 us), a scan
+// of the pitch-call rules that matches nothing (<= 1.5 us), a ball call
+// and its second voice on their longest path (<= 5 us) and a strikeout
+// through all four strikeout tables (<= 3 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,12 +23,14 @@
 #include "commentary/comment_state.h"
 #include "commentary/commentary.h"
 #include "commentary/masks.h"
+#include "commentary/pitch_calls.h"
 #include "commentary/selectors.h"
 #include "core/appdir.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
 #include "play/roles.h"
+#include "sound/audio_route.h"
 #include "commentary/speech.h"
 #include "core/skeleton.h"
 #include "disc/skyfs.h"
@@ -220,5 +225,95 @@ void BM_UpdateWithRunnersMoving(benchmark::State& state) {
   for (Player*& p : gFieldSlots.slot) p = nullptr;
 }
 BENCHMARK(BM_UpdateWithRunnersMoving);
+
+// A batter and a pitcher at their field slots, with their parts.
+void PutBatterAndPitcher() {
+  static Player players[2];
+  static PlayerBatter batter;
+  static CharBody bodies[2];
+  for (i32 k = 0; k < 2; ++k) {
+    players[k] = Player{};
+    bodies[k] = CharBody{};
+    bodies[k].actionState = 1;
+    players[k].character = &bodies[k];
+    players[k].lineupPosition = k == 0 ? 1 : 4;
+  }
+  batter = PlayerBatter{};
+  players[1].batter = &batter;
+  gFieldSlots.slot[FIELDSLOT_PITCHER] = &players[0];
+  gFieldSlots.slot[FIELDSLOT_BATTER] = &players[1];
+}
+
+void BM_PitchCallRulesScanNoMatch(benchmark::State& state) {
+  // A kind no group takes: every row is tried.
+  PitchCallSituation s{};
+  s.countMask = 1u << 4;
+  s.kindMask = 1u << 20;
+  s.batterMask = 8;
+  s.rowMask = 4;
+  s.columnMask = 4;
+  s.cell9Mask = 1;
+  s.callMask = PITCH_CALL_STRIKE;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(&s);
+    if (Comment_ScanPitchCallRules(&s) != -1) std::abort();
+  }
+}
+BENCHMARK(BM_PitchCallRulesScanNoMatch);
+
+void BM_BallCallAndSecondVoiceLongestPath(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  // A palmball low and inside taken with a half swing at 1-1: no rule row
+  // takes the half swing, no count table the palmball; the second voice
+  // tries every situation and pitch-count row and finds the last location
+  // row's last class.
+  PutBatterAndPitcher();
+  Situation(0);
+  gGame.balls = 1;
+  gGame.strikes = 1;
+  gGame.inning = 3;
+  gGame.outs = 1;
+  gFieldSlots.slot[FIELDSLOT_BATTER]->batter->offered = 1;
+  gFieldSlots.slot[FIELDSLOT_BATTER]->batter->swingKind = 3;
+  Audio_GetRoutingState()->pitchA = 14;
+  gGame.pitchCallCode = gGame.zoneCode = 20;
+  gGame.locationCode = 72;
+  gTalkTopic = 2;
+  FieldingTeam = nullptr;
+  Comment_BatterIntroDropped = 0;
+  for (auto _ : state) {
+    CommentSel_BallCall(20);
+    CommentSel_OnBall(20);
+    Voice_StopIfAny(Comment_GetSpeechVoice());
+    Comment_ClearQueue();
+  }
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_BallCallAndSecondVoiceLongestPath);
+
+void BM_StrikeoutThroughFourTables(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  // No table's row fits: the pitcher's, the situation's, the batter's and
+  // the pitch's rows are all tried, and the early inning keeps the
+  // close-game line away.
+  PutBatterAndPitcher();
+  Situation(0);
+  gGame.inning = 3;
+  gGame.outs = 1;
+  gFieldSlots.slot[FIELDSLOT_BATTER]->batter->offered = 1;
+  gFieldSlots.slot[FIELDSLOT_BATTER]->batter->swingKind = 3;
+  gFieldSlots.slot[FIELDSLOT_BATTER]->batter->struckOut = 1;
+  Audio_GetRoutingState()->pitchA = 20;
+  for (auto _ : state) CommentSel_Strikeout(gFieldSlots.slot[FIELDSLOT_BATTER]);
+  if (Comment_GetQueueCount() != 0) state.SkipWithError("a line was spoken");
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_StrikeoutThroughFourTables);
 
 }  // namespace

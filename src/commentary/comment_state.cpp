@@ -14,6 +14,8 @@ i32 gBattedBallLine = -1;
 i32 gBatterBattedFlag = 0;
 i32 gPinchHitterFlag = 0;
 i32 gLastCallWasStrike = 0;
+i32 gLastCalledPitch = 0;
+i32 gTwoOutSceneFlag = 0;
 
 namespace {
 
@@ -102,4 +104,6 @@ void Comment_ForgetState() {
   gBatterBattedFlag = 0;
   gPinchHitterFlag = 0;
   gLastCallWasStrike = 0;
+  gLastCalledPitch = 0;
+  gTwoOutSceneFlag = 0;
 }

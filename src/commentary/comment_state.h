@@ -145,6 +145,12 @@ extern i32 gPinchHitterFlag;
 // The last pitch call was a strike (written by the strike-call lines, read
 // by the pitcher-set lines).
 extern i32 gLastCallWasStrike;
+// The last called pitch (the 5 x 5 cell of the call's event), written by
+// the strike and ball calls.
+extern i32 gLastCalledPitch;
+// The two-out scene is due: cleared once the inning's second batter made
+// the second out.
+extern i32 gTwoOutSceneFlag;
 
 // Everything above back to the state at program start, except the topic
 // sequence (a test hook).

@@ -57,12 +57,6 @@ void CommentSel_DuelHitByPitch() { Logged("CommentSel_DuelHitByPitch"); }
 void CommentSel_DuelBall() { Logged("CommentSel_DuelBall"); }
 void CommentSel_DuelStrike() { Logged("CommentSel_DuelStrike"); }
 
-void CommentSel_BallCall() { Logged("CommentSel_BallCall"); }
-void CommentSel_AfterPitchCall() { Logged("CommentSel_AfterPitchCall"); }
-void CommentSel_OnBall() { Logged("CommentSel_OnBall"); }
-void CommentSel_StrikeCall() { Logged("CommentSel_StrikeCall"); }
-void CommentSel_OnStrike() { Logged("CommentSel_OnStrike"); }
-void CommentSel_Strikeout(Player* batter) { Logged("CommentSel_Strikeout", Pos(batter)); }
 void CommentSel_BrushBack() { Logged("CommentSel_BrushBack"); }
 void CommentSel_PitchHitBatter() { Logged("CommentSel_PitchHitBatter"); }
 
@@ -111,7 +105,6 @@ i32 CommentSel_OnPlayOver() { return Logged("CommentSel_OnPlayOver"); }
 void Comment_ClearCallState() { Logged("Comment_ClearCallState"); }
 void Comment_NoteContact(u32 a, u32 b) { Logged("Comment_NoteContact", Word(a), Word(b)); }
 void Comment_NoteFirstFielder(i32 fielder) { Logged("Comment_NoteFirstFielder", fielder); }
-void Comment_AfterOutUpdate() { Logged("Comment_AfterOutUpdate"); }
 i32 Comment_GetPlayOverKind() { return Logged("Comment_GetPlayOverKind"); }
 i32 Comment_HasThrowsThisPlay() { return Logged("Comment_HasThrowsThisPlay"); }
 i32 Comment_IsRunnerCallActive() { return Logged("Comment_IsRunnerCallActive"); }

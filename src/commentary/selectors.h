@@ -24,11 +24,15 @@ void CommentSel_DuelBall();
 void CommentSel_DuelStrike();
 
 // ---- Pitches, calls and batters ----
-void CommentSel_BallCall();
+// The umpire's calls (events 24 and 26): a is the called pitch's 5 x 5
+// cell, b the strike kind (1 swinging, 2 looking). The strike calls run
+// with fewer than three strikes.
+void CommentSel_BallCall(u32 a);
 void CommentSel_AfterPitchCall();
-void CommentSel_OnBall();
-void CommentSel_StrikeCall();
-void CommentSel_OnStrike();
+void CommentSel_OnBall(u32 a);
+void CommentSel_StrikeCall(u32 a, u32 b);
+void CommentSel_OnStrike(u32 a, u32 b);
+// The batter at the plate was put out on strikes (event 39).
 void CommentSel_Strikeout(Player* batter);
 // Ball four: the walk line the preference order picks from the fitting
 // candidates (-> its id; CommentSel_Walk speaks it).

@@ -164,6 +164,9 @@ void EntryWork(u8 state) {
       Game_GetPitchZonePoint(&u, &v);
       gGame.locationCode = static_cast<u8>(Pitcher_GetLocationCell9(u, v, 1));
       gGame.zoneCode = static_cast<u8>(Pitcher_GetStrikeCell5(u, v));
+      // The call's pitch-call code is the cell the pitch crossed, which
+      // the calls then rewrite.
+      gGame.pitchCallCode = gGame.zoneCode;
       if (Ball_TouchedStrikeZone() || Batter_HasSwung()) {
         Game_CallStrike(1);
       } else {

@@ -133,24 +133,24 @@ void OnFielded(const EventMessage* m) {
   Crowd_OnFielded();
 }
 
-void OnBall() {
+void OnBall(u32 a) {
   if (sRoute.pitchResult) return;
   if (sRoute.callState != AUDIO_CALL_STEAL) {
-    CommentSel_BallCall();
+    CommentSel_BallCall(a);
     CommentSel_AfterPitchCall();
-    CommentSel_OnBall();
+    CommentSel_OnBall(a);
   }
   OrganPA_CallBall(gGame.balls);
   Crowd_OnBall();
 }
 
-void OnStrike(u32 kind) {
+void OnStrike(u32 a, u32 kind) {
   const bool third = gGame.strikes >= 3;
   if (sRoute.callState != AUDIO_CALL_STEAL || third) {
     if (!third) {
-      CommentSel_StrikeCall();
+      CommentSel_StrikeCall(a, kind);
       CommentSel_AfterPitchCall();
-      CommentSel_OnStrike();
+      CommentSel_OnStrike(a, kind);
     } else {
       OrganPA_OnStrikeout();
     }
@@ -320,10 +320,10 @@ void Audio_RouteEvent(const EventMessage* m) {
       Crowd_NoteBattedBall();
       break;
     case EVT_BALL_FIELDED: OnFielded(m); break;
-    case EVT_BALL: OnBall(); break;
+    case EVT_BALL: OnBall(a); break;
     case EVT_RUNNER_NO_SLIDE_HOME: Audio3d_QueueSound(14, 0.75f); break;
     case EVT_PLATE_COLLISION: Audio3d_QueueSound(11, 0.8f); break;
-    case EVT_STRIKE: OnStrike(b); break;
+    case EVT_STRIKE: OnStrike(a, b); break;
     case EVT_RUNNER_BASE_DELAYED: OnRunnerAtBase(a, b); break;
     case EVT_RUNNER_BASE: OnRunnerSafe(a, b); break;
     case EVT_PITCH_RELEASED: OnPitchReleased(a, b); break;

@@ -1,6 +1,7 @@
 // Every line and raw clip the lineup-change, deep-fly, pitch-start,
-// situation, batter-up, count-line and walk selectors can choose has a text in the shipped
-// sources (data/commentary), so the built bank gives each a recording.
+// situation, batter-up, count-line, walk, pitch-call, swing and strikeout
+// selectors can choose has a text in the shipped sources
+// (data/commentary), so the built bank gives each a recording.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +78,29 @@ Ids Chosen() {
   for (i32 i : {784, 787, 790, 793, 796, 798, 800, 803, 806, 815, 818, 821, 824, 827, 830, 833, 835, 837, 840, 843, 846,
                 849, 852, 855, 858, 2330, 7087, 9318})
     l.push_back(i);
+  // The pitch calls: the rule table's stretches, the first pitch, the name
+  // lines; the called strikes, swings, balls and pitch counts; ball four
+  // and the intentional balls; the strikeouts.
+  Range(&l, 8505, 8512);
+  Range(&l, 8530, 8980);
+  Range(&l, 9053, 9204);
+  Range(&l, 9206, 9234);
+  Range(&l, 9278, 9281);
+  Range(&l, 9357, 9632);
+  for (i32 i : {4272, 4276, 4280}) l.push_back(i);
+  Range(&l, 4786, 4955);
+  Range(&l, 5055, 5150);
+  Range(&l, 5159, 5295);
+  Range(&l, 6149, 6153);
+  Range(&l, 8467, 8477);
+  Range(&l, 5412, 5463);
+  Range(&l, 7988, 7996);
+  Range(&l, 5296, 5411);
+  Range(&l, 5464, 5554);
+  Range(&l, 6415, 6446);
+  Range(&l, 7337, 7429);
+  Range(&l, 9314, 9317);
+  l.push_back(9356);
   return ids;
 }
 

@@ -4,6 +4,7 @@
 // dispatch.
 #include <functional>
 
+#include "commentary/comment_state.h"
 #include "game/gameblock.h"
 #include "sound/audio_listener.h"
 #include "sound_fixture.h"
@@ -61,7 +62,8 @@ class DirectorTest : public SoundSystemTest {
     return out;
   }
   // Whether the routing ran for the event: the call its chain always
-  // makes (the play-over line, the strike and ball calls, the duel's strike).
+  // makes (the play-over line, the duel's strike); the strike and ball
+  // calls note the called pitch in the commentary's state.
   static int Routed(const char* call) {
     int n = 0;
     for (int i = 0; i < StandIn_GetCallCount(); ++i) n += std::string(StandIn_GetCall(i)->name) == call;
@@ -70,8 +72,6 @@ class DirectorTest : public SoundSystemTest {
   static const char* RoutedCall(u8 code) {
     switch (code) {
       case EVT_PLAY_OVER: return "CommentSel_OnPlayOver";
-      case EVT_STRIKE: return "CommentSel_StrikeCall";
-      case EVT_BALL: return "CommentSel_BallCall";
       default: return nullptr;  // no chain of its own
     }
   }
@@ -130,6 +130,7 @@ TEST_F(DirectorTest, PlayOverAndTheReturnToTheShellClearTheListAfterTheDispatch)
     Audio_AddListener(list_, &b);
     Calls().clear();
     StandIn_ClearLog();
+    gLastCalledPitch = -1;
     Event_Post(k.code, 5, k.newMode);
     std::vector<std::string> expected = {"handle a " + std::to_string(k.code), "handle b " + std::to_string(k.code)};
     if (k.clears) {
@@ -141,6 +142,9 @@ TEST_F(DirectorTest, PlayOverAndTheReturnToTheShellClearTheListAfterTheDispatch)
     if (const char* call = RoutedCall(k.code)) {
       EXPECT_EQ(Routed(call), 1) << "unclaimed events are routed";
     }
+    if (k.code == EVT_STRIKE) {
+      EXPECT_EQ(gLastCalledPitch, 5) << "unclaimed events are routed";
+    }
   }
 }
 
@@ -148,10 +152,11 @@ TEST_F(DirectorTest, AClaimKeepsTheRouteFromRunningAndZivAzuzHasItsOwnRoute) {
   Probe claimer("claimer", 1);
   claimer.claimCode = EVT_STRIKE;
   Audio_AddListener(list_, &claimer);
-  Event_Post(EVT_STRIKE, 0, 1);
-  Event_Post(EVT_BALL, 0, 0);
-  EXPECT_EQ(Routed("CommentSel_StrikeCall"), 0);
-  EXPECT_EQ(Routed("CommentSel_BallCall"), 1);
+  gLastCalledPitch = -1;
+  Event_Post(EVT_STRIKE, 3, 1);
+  EXPECT_EQ(gLastCalledPitch, -1) << "the claimed strike is not routed";
+  Event_Post(EVT_BALL, 4, 0);
+  EXPECT_EQ(gLastCalledPitch, 4);
   const int calls = StandIn_GetCallCount();
   Event_Post(2, 0, 0);  // a code the director does not take
   EXPECT_EQ(StandIn_GetCallCount(), calls);
@@ -166,8 +171,10 @@ TEST_F(DirectorTest, AClaimKeepsTheRouteFromRunningAndZivAzuzHasItsOwnRoute) {
 
   gGame.settings = nullptr;
   StandIn_ClearLog();
-  Event_Post(EVT_STRIKE, 0, 1);
+  gLastCalledPitch = -1;
+  Event_Post(EVT_STRIKE, 6, 1);
   EXPECT_EQ(StandIn_GetCallCount(), 0) << "nothing without a game's settings";
+  EXPECT_EQ(gLastCalledPitch, -1);
 }
 
 TEST_F(DirectorTest, AListenerMayRemoveItselfAndItsSuccessorDuringADispatch) {

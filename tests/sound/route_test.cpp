@@ -47,13 +47,13 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"pitch set-up", 11, 0, 0, nullptr, {}, {}, -1},
       {"pitch released", 23, 3, 91, nullptr, {"Comment_ClearCallState"}, {}, 0},
       {"first strike", 24, 0, 1, [](RouteTest*) { gGame.strikes = 1; },
-       {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike"}, {}, 1},
+       {}, {}, 1},
       {"strike after the pitch hit the batter", 24, 0, 2,
        [](RouteTest*) {
          Route(33);
          gGame.strikes = 2;
        },
-       {"CommentSel_StrikeCall", "CommentSel_AfterPitchCall", "CommentSel_OnStrike"}, {}, 0},
+       {}, {}, 0},
       {"strike during a steal", 24, 0, 1, [](RouteTest*) {
          gGame.strikes = 2;
          Audio_GetRoutingState()->callState = AUDIO_CALL_STEAL;
@@ -65,7 +65,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
        },
        {}, {}, -1},
       {"ball two", 26, 0, 0, [](RouteTest*) { gGame.balls = 2; },
-       {"CommentSel_BallCall", "CommentSel_AfterPitchCall", "CommentSel_OnBall"}, {}, -1},
+       {}, {}, -1},
       {"ball after a brush-back", 26, 0, 0, [](RouteTest*) { Route(40); }, {}, {}, 0},
       {"foul call on the ground", 29, 1, 0, nullptr, {}, {At(20, call)}, -1},
       {"home-run call", 29, 2, 1, nullptr, {"CommentSel_HomeRunCall"}, {At(18, call)}, -1},
@@ -123,28 +123,28 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
        },
        {}, {}, -1},
       {"forced out with no throw", 39, 7, 1, [](RouteTest* t) { t->Runner(1); },
-       {"Comment_HasThrowsThisPlay", "CommentSel_OutAtBase 7 4 0", "Comment_AfterOutUpdate"}, {}, -1},
+       {"Comment_HasThrowsThisPlay", "CommentSel_OutAtBase 7 4 0"}, {}, -1},
       {"forced out after a throw", 39, 7, 1,
        [](RouteTest* t) {
          t->Runner(1);
          Audio_GetRoutingState()->pendingThrowBase = 2;
        },
-       {"CommentSel_OutAfterThrow 2 1 7", "Comment_AfterOutUpdate"}, {}, -1},
+       {"CommentSel_OutAfterThrow 2 1 7"}, {}, -1},
       {"struck out", 39, 4, 3,
        [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER)->batter->struckOut = 1; },
-       {"CommentSel_Strikeout 4 0 0", "Comment_AfterOutUpdate"}, {}, -1},
+       {}, {}, -1},
       {"second out, tagged", 39, 7, 2,
        [](RouteTest* t) {
          t->Runner(1);
          gGame.outs = 2;
        },
-       {"CommentSel_TagOut 7 0 0", "Comment_AfterOutUpdate"}, {}, 1},
+       {"CommentSel_TagOut 7 0 0"}, {}, 1},
       {"third out, tagged, the game goes on", 39, 7, 2,
        [](RouteTest* t) {
          t->Runner(1);
          gGame.outs = 3;
        },
-       {"CommentSel_TagOut 7 0 0", "Comment_AfterOutUpdate"}, {}, 2},
+       {"CommentSel_TagOut 7 0 0"}, {}, 2},
       {"throw to a base", 38, 2, 6, nullptr, {"CommentSel_ThrowToBase 2 6 0"}, {}, -1},
       {"catch by the shortstop", 9, 6, 1, [](RouteTest* t) { t->Put(&t->fielding_, 6, 7); },
        {"CommentSel_Catch 6 1 0"}, {}, -1},
