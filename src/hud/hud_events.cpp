@@ -155,8 +155,7 @@ void CueBatterSubject(u32 id) {
   if (!subject) return;
   gHud.cueFact = HUD_ChooseHitFact(subject, static_cast<i32>(id));
   const i32 fact = gHud.cueFact;
-  const bool factPanel = fact == 0 || fact == 1 || fact == 3 || fact == 10 || fact == 11;
-  if (!factPanel && GStats_IsConfidenceChangeNotable(subject, 9, 0) &&
+  if (!HUD_IsNotableHitFact(fact) && GStats_IsConfidenceChangeNotable(subject, 9, 0) &&
       Game_RandomInt("HUD", HUD_DRAW_CUE_CONFIDENCE) % 100 < CONFIDENCE_DRAW_CHANCE) {
     ShowConfidencePanel(subject, gHud.battingSide);
     return;
@@ -243,6 +242,7 @@ void HUD_OnCutsceneCue(const EventMessage* message) {
       break;
     case 49:
     case 2:
+      HUD_ChoosePitchWords(Lineup_GetPlayerFromPosition(gHud.fieldingSide, 1));
       FilmLoop_RequestState(2, 12);
       HUD_StartDisplay(3);
       break;
