@@ -105,6 +105,7 @@ struct HudState {
   u8 activeCue;                    // the cut-scene whose cue is shown, 0 none
   const PlayerRecord* cueSubject;  // its subject
   i32 cueFact;                     // the subject's card fact
+  i32 playerOfTheGameRanked;       // the player of the game was chosen
 };
 extern HudState gHud;
 

@@ -7,6 +7,7 @@
 
 struct PlayerRecord;
 struct EventMessage;
+struct GamePlayerLine;
 
 // The information panels: each answers the requests of its fields, null
 // for any other.
@@ -48,8 +49,12 @@ void HUD_FormatSecondPitch(const PlayerRecord* player, char* out, i32 size);
 void HUD_FormatPitcherNotes(const PlayerRecord* player, char* out, i32 size);
 // A pitcher plate label and its value, for StatTitleN_Field / StatsValueN_Field.
 void HUD_FormatPitcherStat(char* title, char* value, i32 capacity, const PlayerRecord* pitcher, u16 object);
-// The player of the game, chosen once; null when none.
+// The player of the game, chosen once per game; null when none.
 PlayerRecord* HUD_GetPlayerOfTheGame();
+// The winning side's (on a tie the home side's) best-scored player among
+// its game lines; a player's score from his line, cut to a signed byte.
+PlayerRecord* HUD_RankPlayerOfTheGame();
+i32 HUD_ScorePlayerOfTheGame(const PlayerRecord* player, const GamePlayerLine* line);
 // The on-field markers: their flags cleared at the HUD menu's first
 // frame, drawn over the movie; the off-screen arrow placed into its sprite.
 void HUD_ClearMarkerFlags();

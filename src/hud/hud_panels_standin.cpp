@@ -1,5 +1,6 @@
 // Stand-ins for the overlay's later parts until they exist: the
-// information panels other than the plates answer nothing, no player of the game is chosen, the on-field
+// information panels other than the plates and the player of the game's
+// answer nothing, the on-field
 // markers and the off-screen arrow draw nothing, and Ziv Azuz's overlay answers nothing and picks no menu.
 #include "hud/hud.h"
 #include "hud/hud_panels.h"
@@ -8,10 +9,8 @@ void* HUD_AnswerIntroBanner(const ScreenMessage&) { return nullptr; }
 void* HUD_AnswerLineScore(const ScreenMessage&) { return nullptr; }
 void* HUD_AnswerFinalLine(const ScreenMessage&) { return nullptr; }
 void* HUD_AnswerDialogue(const ScreenMessage&) { return nullptr; }
-void* HUD_AnswerPlayerOfTheGame(const ScreenMessage&) { return nullptr; }
 void* HUD_AnswerTeamRanks(const ScreenMessage&) { return nullptr; }
 void* HUD_AnswerLeaders(const ScreenMessage&) { return nullptr; }
-PlayerRecord* HUD_GetPlayerOfTheGame() { return nullptr; }
 void HUD_ClearMarkerFlags() {}
 void HUD_DrawFieldMarkers() {}
 void* HUD_PlaceOffscreenArrow(FlashRtcObject*) { return nullptr; }

@@ -10,6 +10,7 @@
 #include "league/career.h"
 #include "league/franchise_state.h"
 #include "league/gstats.h"
+#include "league/gtdb.h"
 #include "league/neighbours_stats_standin.h"
 #include "season/sim.h"
 
@@ -438,6 +439,60 @@ TEST_F(HudCardsTest, PitcherPlateLabels) {
   HUD_FormatPitcherStat(title, value, sizeof title, &p, SYM_StatsValue1A_Field);
   EXPECT_STREQ(title, "");
   EXPECT_STREQ(value, "");
+}
+
+}  // namespace
+
+namespace {
+
+// A game line of a side for a game-view player.
+GamePlayerLine* LineOf(i32 side, i32 index, const PlayerRecord* player) {
+  GameStatsTeam* block = GStats_GetTeamBlock(side);
+  GamePlayerLine* line = &block->lines[index];
+  WriteLE32(line->b + GPL_PLAYER, GStats_PlayerRef(player));
+  if (block->lineCount <= index) block->lineCount = index + 1;
+  return line;
+}
+
+TEST_F(HudCardsTest, PlayerOfTheGameComesFromTheWinnersAndTheHomeSideOnATie) {
+  LoadLeague(0);
+  StatsDB_ClearGTDB();
+  PlayerRecord* visitor = StatsDB_AddToGTDB(0, batter_);
+  PlayerRecord* home = StatsDB_AddToGTDB(1, pitcher_);
+  ASSERT_TRUE(visitor && home);
+  // 2 for 4 with a double and 2 runs batted in: 3 total bases + 5 - 1, with
+  // a run and a walk 9.
+  GamePlayerLine* v = LineOf(0, 0, visitor);
+  v->b[GPL_AT_BATS] = 4;
+  v->b[GPL_HITS] = 2;
+  v->b[GPL_DOUBLES] = 1;
+  v->b[GPL_RBI] = 2;
+  v->b[GPL_RUNS] = 1;
+  v->b[GPL_WALKS] = 1;
+  EXPECT_EQ(HUD_ScorePlayerOfTheGame(visitor, v), 9);
+  // A pitcher: (6 - 2) / 2 + (7 - 1) = 8; (1 - 4) / 2 truncates to -1.
+  GamePlayerLine* h = LineOf(1, 0, home);
+  h->b[GPL_STRIKEOUTS_PITCHED] = 6;
+  h->b[GPL_WALKS_ALLOWED] = 2;
+  h->b[GPL_INNINGS] = 7;
+  h->b[GPL_EARNED_RUNS] = 1;
+  EXPECT_EQ(HUD_ScorePlayerOfTheGame(home, h), 8);
+
+  EXPECT_EQ(HUD_RankPlayerOfTheGame(), home) << "a tie goes to the home side";
+  GameStatsTeam* visitors = GStats_GetTeamBlock(0);
+  visitors->inning = 1;
+  visitors->innings[0].c[IL_RUNS] = 2;
+  EXPECT_EQ(HUD_RankPlayerOfTheGame(), visitor);
+  EXPECT_EQ(HUD_GetPlayerOfTheGame(), visitor);
+  visitors->innings[0].c[IL_RUNS] = 0;
+  EXPECT_EQ(HUD_GetPlayerOfTheGame(), visitor) << "chosen once per game";
+
+  gHud.playerOfTheGame = visitor;
+  ScreenMessage m{SYM_stringDataRequest, SYM_HUDStatsBottom_Field, 0, 0, 0.0f, 0, nullptr};
+  void* reply = HUD_AnswerPlayerOfTheGame(m);
+  ASSERT_TRUE(reply);
+  EXPECT_STREQ(static_cast<const char*>(reply) + MOVIE_REPLY_TEXT_OFFSET, "2-4, 2B, BB, 2 RBI");
+  StatsDB_ClearGTDB();
 }
 
 }  // namespace
