@@ -6,7 +6,9 @@
 // movie's frame; budget 15 us a step), a step of the overlay in the
 // hitting duel (`HUD_DuelR` with the duel's fields), rasterising the overlay
 // on the device (budget 2 ms a frame) and the listener's handling of a
-// game event (budget 1 us an event). The heap allocations of the steps
+// game event (budget 1 us an event), the player of the game chosen over a
+// game of 50 players (budget 1 ms) and a batter's fact over a league of
+// 750 (budget 5 us). The heap allocations of the steps
 // after the first frame are counted through a replaced operator new and
 // reported per step (the goal is none); the count is taken as soon as a
 // timed loop ends, since the counters' own map allocates. The set-up
@@ -41,6 +43,8 @@
 #include "hud/hud_draw.h"
 #include "hud/hud_local.h"
 #include "hud/hud_pause.h"
+#include "hud/hud_panels.h"
+#include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/statsdb_local.h"
@@ -53,6 +57,8 @@
 #include "platform/kit/kit_stream.h"
 #include "resource/resource.h"
 #include "roster/lineup.h"
+
+#include "bench_league.h"
 
 // ---- Heap allocations, counted ----
 namespace {
@@ -398,5 +404,65 @@ void BM_HudOnGameEvent(benchmark::State& state) {
   state.counters["allocs_per_event"] = static_cast<double>(allocations) / events;
 }
 BENCHMARK(BM_HudOnGameEvent)->Unit(benchmark::kNanosecond);
+
+// ---- The plates' choices over a generated league ----
+
+// A league of 30 clubs and a game of 25 lines a side: each line a player of
+// clubs 0 and 1 with a few hits, walks, runs batted in and a pitcher's line.
+class PlateScene {
+ public:
+  PlateScene() : heap_(8u << 20), saved_(Mem_GetCurrentPool()) {
+    Bench_LoadLeague(heap_, &pool_, "SSSSSLMMUUCC");
+    gGameStats = GameStats{};
+    for (GStatsBaseSlot& s : gGameStats.bases) s.base = GSTATS_BASE_EMPTY;
+    u32 x = 99;
+    for (i32 side = 0; side < 2; ++side) {
+      GameStatsTeam* block = GStats_GetTeamBlock(side);
+      for (i32 i = 0; i < GSTATS_MAX_LINES; ++i) {
+        PlayerRecord* r = StatsDB_GetRecordByIndex(side * 25 + i);
+        PR_SetI8(r, PR_GAME_SIDE, side);
+        GamePlayerLine* line = &block->lines[i];
+        WriteLE32(line->b + GPL_PLAYER, GStats_PlayerRef(r));
+        x = x * 1103515245u + 12345u;
+        line->b[GPL_AT_BATS] = static_cast<u8>(3 + (x >> 16) % 3);
+        line->b[GPL_HITS] = static_cast<u8>((x >> 18) % 3);
+        line->b[GPL_WALKS] = static_cast<u8>((x >> 20) % 2);
+        line->b[GPL_RBI] = static_cast<u8>((x >> 21) % 3);
+        line->b[GPL_STRIKEOUTS_PITCHED] = static_cast<u8>((x >> 22) % 8);
+        line->b[GPL_INNINGS] = static_cast<u8>((x >> 25) % 7);
+      }
+      block->lineCount = GSTATS_MAX_LINES;
+    }
+    batter_ = StatsDB_GetRecordByIndex(20);
+    PR_SetI16(batter_, PR_AT_BATS, 320);
+    PR_SetI16(batter_, PR_HITS, 96);
+    PR_SetI16(batter_, PR_HOME_RUNS, 14);
+  }
+  ~PlateScene() {
+    gGameStats = GameStats{};
+    Mem_SetCurrentPool(saved_);
+  }
+  PlayerRecord* batter() const { return batter_; }
+
+ private:
+  std::vector<u8> heap_;
+  MemPool* saved_;
+  MemPool pool_{};
+  PlayerRecord* batter_ = nullptr;
+};
+
+void BM_HudPlayerOfTheGame(benchmark::State& state) {
+  PlateScene scene;
+  for (auto _ : state) benchmark::DoNotOptimize(HUD_RankPlayerOfTheGame());
+}
+BENCHMARK(BM_HudPlayerOfTheGame)->Unit(benchmark::kMicrosecond);
+
+// A batter coming up outside a game step: his four league ranks, then the
+// fact they give (no draws).
+void BM_HudBatterFact(benchmark::State& state) {
+  PlateScene scene;
+  for (auto _ : state) benchmark::DoNotOptimize(HUD_ChooseBatterFact(scene.batter()));
+}
+BENCHMARK(BM_HudBatterFact)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

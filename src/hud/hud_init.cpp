@@ -13,6 +13,7 @@
 #include "game/game.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
+#include "hud/hud_panels.h"
 #include "hud/hud_pause.h"
 #include "hud/hud_shell.h"
 #include "league/gstats.h"
@@ -79,6 +80,7 @@ void WriteRuns(i32 side, i32 runs) {
 void InitialiseHud() {
   HUD_SetPageResumePending(0);
   gHud = HudState{};
+  HUD_ResetPitchWords();
   gHud.statPanelShown = 0;
   gHud.confidenceLine = nullptr;
   // Never listed twice, even when a game starts without a fresh bus.

@@ -105,6 +105,7 @@ struct HudState {
   u8 activeCue;                    // the cut-scene whose cue is shown, 0 none
   const PlayerRecord* cueSubject;  // its subject
   i32 cueFact;                     // the subject's card fact
+  i32 playerOfTheGameRanked;       // the player of the game was chosen
 };
 extern HudState gHud;
 
@@ -220,6 +221,21 @@ enum HudDrawLine : i32 {
   HUD_DRAW_TIP_RETRY = 4856,
   HUD_DRAW_TIP_AFTER_ALL = 4871,
   HUD_DRAW_CUE_CONFIDENCE = 4901,  // a cue's confidence panel instead of the plate
+  // The player plates' facts.
+  HUD_DRAW_FACT_BASES_LOADED = 5012,
+  HUD_DRAW_FACT_RISP = 5015,
+  HUD_DRAW_FACT_PLATOON = 5018,
+  HUD_DRAW_FACT_EARLY_SEASON = 5031,
+  HUD_DRAW_FACT_PLAYOFFS = 5040,
+  HUD_DRAW_FACT_TODAY = 5047,
+  HUD_DRAW_HIT_FACT = 5106,
+  HUD_DRAW_HIT_FACT_INNING = 5112,
+  HUD_DRAW_HIT_FACT_TEAM_LEADER = 5125,
+  HUD_DRAW_HIT_FACT_STEALS = 5131,
+  HUD_DRAW_HIT_FACT_TODAY = 5134,
+  // The pitcher plate's pitch words.
+  HUD_DRAW_PITCH_WORD_BEST = 5207,
+  HUD_DRAW_PITCH_WORD_SECOND = 5208,
 };
 
 // Copies a text into a fixed field, cut to fit and always terminated.
