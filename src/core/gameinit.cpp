@@ -277,7 +277,7 @@ int PreGameInit_Update(u32, u8, f32) {
 // ---- GAMEINIT ----
 
 void GameInit_Enter(u8) {
-  Title_ReleaseResources();
+  Title_PrepareGameResources();
   Anim_GameInitStep();
   s.settings = Shell_GetGameSettings();
   i32 mode = s.settings->word[GAMESETTINGS_WORD_GAME_MODE];

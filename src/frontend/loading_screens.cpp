@@ -7,7 +7,9 @@
 #include "base/rand.h"
 #include "base/str_format.h"
 #include "core/appdir.h"
+#include "frontend/dialog.h"
 #include "frontend/dmv_host.h"
+#include "frontend/frontend.h"
 #include "frontend/matchup.h"
 #include "frontend/menus.h"
 #include "frontend/pregame.h"
@@ -17,6 +19,7 @@
 #include "league/statfield.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "resource/resource.h"
 #include "roster/lineup.h"
 
 namespace {
@@ -26,6 +29,11 @@ constexpr u32 kNameBytes = 24;   // the player record's name field
 constexpr u32 kTeamNameBytes = 16;
 constexpr u32 kTextBytes = 48;
 constexpr i32 kStarterPosition = 1;
+
+// The dialog box's events (its answer function's first argument).
+constexpr int kDialogEventShown = 2;   // each frame it is up
+constexpr int kDialogEventAnswer = 3;  // closed
+constexpr int kDialogEventText = 4;    // its text is wanted
 
 // A starting pitcher's six lines: W-L, ERA, innings, starts, hits, walks
 // and strikeouts (the counts as "%d").
@@ -39,6 +47,12 @@ struct LoadingState {
   char pitcherName[2][kNameBytes + 1] = {};
   char text[2][kPitcherTexts][kTextBytes] = {};
   char matchup[2 * kTeamNameBytes + 8] = {};
+  // The season page: the two clubs' division races (away, home) and the
+  // time the away club's race has left on the page.
+  char raceTitle[2][24] = {};
+  MatchupDivisionColumns race[2] = {};
+  i32 leagueLogoFrame[2] = {1, 1};
+  f32 divisionTimer = 0.0f;
 };
 LoadingState sLoading;
 
@@ -126,6 +140,69 @@ void* ExhibitionField(const ScreenMessage& m) {
   return nullptr;
 }
 
+constexpr i32 kLeagueTeams = 30;
+constexpr f32 kDivisionSeconds = 1.0f;
+
+// A club's division race, its clubs in the order of the standings (best
+// wins less losses first, the team database's order among equals).
+void PrepareRace(i32 side, i32 team) {
+  sLoading.raceTitle[side][0] = '\0';
+  sLoading.race[side] = MatchupDivisionColumns{};
+  const u8* club = TeamDB_GetTeam(team);
+  if (!club) return;
+  const char league = static_cast<char>(club[TR_LEAGUE]);
+  const char division = static_cast<char>(club[TR_DIVISION]);
+  Matchup_FormatRaceTitle(sLoading.raceTitle[side], sizeof sLoading.raceTitle[side], league, division);
+  sLoading.leagueLogoFrame[side] = league == 'N' ? 1 : 2;
+  char names[kLeagueTeams][kTeamNameBytes + 1];
+  MatchupStanding standings[kLeagueTeams];
+  i32 count = 0;
+  for (i32 t = 0; t < kLeagueTeams; ++t) {
+    const u8* r = TeamDB_GetTeam(t);
+    if (!r || r[TR_LEAGUE] != club[TR_LEAGUE] || r[TR_DIVISION] != club[TR_DIVISION]) continue;
+    TeamName(names[count], t);
+    standings[count] = {names[count], static_cast<i16>(ReadLE16(r + TR_WINS)), static_cast<i16>(ReadLE16(r + TR_LOSSES))};
+    // Insertion keeps the equals in the database's order.
+    for (i32 k = count; k > 0; --k) {
+      const MatchupStanding& above = standings[k - 1];
+      if (above.wins - above.losses >= standings[k].wins - standings[k].losses) break;
+      const MatchupStanding moved = standings[k];
+      standings[k] = above;
+      standings[k - 1] = moved;
+    }
+    ++count;
+  }
+  Matchup_BuildDivisionColumns(&sLoading.race[side], standings, count);
+}
+
+void PrepareSeason() {
+  PrepareRace(0, PregameTeam(PREGAME_OFFSET_AWAY_TEAM));
+  PrepareRace(1, PregameTeam(PREGAME_OFFSET_HOME_TEAM));
+  sLoading.divisionTimer = kDivisionSeconds;
+  sLoading.showMatchup = 0;
+  sLoading.matchupShowing = 1;
+}
+
+// The season page's fields: the away club's race while its time lasts,
+// then the home club's.
+void* SeasonField(const ScreenMessage& m) {
+  if (Key(m.kind, m.object) == Key(SYM_stringDataRequest, SYM_Division_Field)) {
+    sLoading.divisionTimer -= m.frameTime;
+    if (sLoading.divisionTimer < 0.0f) sLoading.divisionTimer = 0.0f;
+  }
+  const i32 side = sLoading.divisionTimer > 0.0f ? 0 : 1;
+  if (m.kind == SYM_intDataRequest && m.object == SYM_LeagueLogos_Floop)
+    return Screen_ReplyInt(sLoading.leagueLogoFrame[side] - 1);
+  if (m.kind != SYM_stringDataRequest) return nullptr;
+  switch (m.object) {
+    case SYM_Division_Field: return Screen_ReplyText(sLoading.raceTitle[side]);
+    case SYM_TeamName_Field: return Screen_ReplyText(sLoading.race[side].names);
+    case SYM_WL_Field: return Screen_ReplyText(sLoading.race[side].records);
+    case SYM_GamesBack_Field: return Screen_ReplyText(sLoading.race[side].behind);
+    default: return nullptr;
+  }
+}
+
 bool IsMatchupMenu(u16 menu) {
   return menu == SYM_Loading_Exhibition_Menu || menu == SYM_Loading_Season_Menu ||
          menu == SYM_Loading_Duel_Menu || menu == SYM_Loading_Playoffs_Menu;
@@ -171,6 +248,16 @@ void* Shell_MatchupScreenHandler(const ScreenMessage& m) {
         return nullptr;
       }
       return ExhibitionField(m);
+    case SYM_Loading_Season_Menu:
+      if (m.kind == SYM_startOfScreen) {
+        PrepareSeason();
+        return nullptr;
+      }
+      if (m.kind == SYM_endOfScreen) {
+        sLoading.matchupShowing = 0;
+        return nullptr;
+      }
+      return SeasonField(m);
     default: return nullptr;
   }
 }
@@ -186,3 +273,18 @@ void Shell_SetShowMatchup() { sLoading.showMatchup = GameMode() == GAME_MODE_ONL
 int Shell_GetShowMatchup() { return sLoading.showMatchup; }
 void Shell_SetMatchupShowing(int flag) { sLoading.matchupShowing = flag; }
 int Shell_IsMatchupShowing() { return sLoading.matchupShowing; }
+
+int Shell_LoadingDialogAnswer(int event, int, char* text) {
+  switch (event) {
+    case kDialogEventShown:
+      if (Resource_LoadTrophySet(Main_GetResources())) DMV_CloseDialog();
+      return 0;
+    case kDialogEventText:
+      if (text) Str_Format(text, DIALOG_CUSTOM_TEXT, "Loading...");
+      return 0;
+    case kDialogEventAnswer:
+      Screen_GotoMenu(nullptr, SYM_UR_TrophyRoom_Menu);
+      return 0;
+    default: return 0;
+  }
+}

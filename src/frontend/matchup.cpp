@@ -20,6 +20,39 @@ void Matchup_FormatInnings(char* out, size_t capacity, i32 innings, i32 outs) {
     Str_Format(out, capacity, "%d.%d", innings, outs);
 }
 
+namespace {
+
+// Appends a line (and the line feed before it, after the first) to a
+// column; a line that does not fit is cut.
+void AppendLine(char* column, size_t capacity, const char* line) {
+  size_t at = 0;
+  while (at + 1 < capacity && column[at]) ++at;
+  if (at > 0 && at + 1 < capacity) column[at++] = '\n';
+  for (const char* c = line; *c && at + 1 < capacity; ++c) column[at++] = *c;
+  column[at] = 0;
+}
+
+}  // namespace
+
+void Matchup_BuildDivisionColumns(MatchupDivisionColumns* out, const MatchupStanding* standings, i32 count) {
+  out->names[0] = out->records[0] = out->behind[0] = 0;
+  if (count > MATCHUP_DIVISION_LINES) count = MATCHUP_DIVISION_LINES;
+  for (i32 k = 0; k < count; ++k) {
+    const MatchupStanding& team = standings[k];
+    char text[24];
+    AppendLine(out->names, sizeof out->names, team.name ? team.name : "");
+    Str_Format(text, sizeof text, "%d - %d", team.wins, team.losses);
+    AppendLine(out->records, sizeof out->records, text);
+    Matchup_FormatGamesBehind(text, sizeof text, standings[0].wins, standings[0].losses, team.wins, team.losses);
+    AppendLine(out->behind, sizeof out->behind, text);
+  }
+}
+
+void Matchup_FormatRaceTitle(char* out, size_t capacity, char league, char division) {
+  const char* name = division == 'E' ? "East" : division == 'C' ? "Central" : "West";
+  Str_Format(out, capacity, "%s %s Race", league == 'N' ? "NL" : "AL", name);
+}
+
 void Matchup_FormatSeriesStatus(char* out, size_t capacity, const MatchupSeries& s) {
   const i32 played = s.winsA + s.winsB;
   const bool aLeads = s.winsA >= s.winsB;

@@ -12,6 +12,25 @@ void Matchup_FormatGamesBehind(char* out, size_t capacity, i32 leaderWins, i32 l
 // A pitcher's innings: "%d.%d" (whole innings and outs), "%d" without outs.
 void Matchup_FormatInnings(char* out, size_t capacity, i32 innings, i32 outs);
 
+// A division race's page: one line per club of the division, in the
+// order of the standings (the leader first), six lines at most, each
+// column's lines joined by line feeds.
+inline constexpr i32 MATCHUP_DIVISION_LINES = 6;
+struct MatchupStanding {
+  const char* name;
+  i32 wins, losses;
+};
+struct MatchupDivisionColumns {
+  char names[MATCHUP_DIVISION_LINES * 17 + 1];
+  char records[MATCHUP_DIVISION_LINES * 24 + 1];  // "%d - %d"
+  char behind[MATCHUP_DIVISION_LINES * 12 + 1];   // games behind the leader
+};
+void Matchup_BuildDivisionColumns(MatchupDivisionColumns* out, const MatchupStanding* standings, i32 count);
+// The race's title: "AL East Race" ... "NL West Race" by the league letter
+// ('N' the National League, any other the American) and the division
+// letter ('E', 'C', any other West).
+void Matchup_FormatRaceTitle(char* out, size_t capacity, char league, char division);
+
 // A playoff series as its status line sees it: the two teams' names and
 // the games each has won of the games played.
 struct MatchupSeries {

@@ -46,8 +46,10 @@ u32 Shell_GetMenuSoundMask();
 // transition runs). Also PreviousPage, TwoPagesBack, ThreePagesBack.
 int Screen_GotoMenu(void* screen, i32 menuSymbol);
 // Screen_Release (frontend/movie.h) clears the current movie screen record.
-// Releases the title's resources at the start of a game's initialisation.
-void Title_ReleaseResources();
+// At the start of a game's initialisation: the quick simulation's data is
+// let go and the resource manager makes room for the game (the front end's
+// set goes; the end of the game has the title load it again).
+void Title_PrepareGameResources();
 // The loading screens' matchup: the show-matchup flag is set when a game
 // finishes initialising (not online); the matchup-showing flag while a
 // matchup page is up (the last initialisation step waits on it).
@@ -60,6 +62,10 @@ int Shell_IsMatchupShowing();
 i32 Shell_LoadingFloopFrame();
 // The tip the tips page shows (0-10).
 i32 Shell_GetLoadingTipIndex();
+// The answer of Loading_Dialog, up while the trophy room loads: each frame
+// one load step (the box closes when the room is loaded); its text
+// "Loading..."; closed, the trophy room's menu.
+int Shell_LoadingDialogAnswer(int event, int value, char* text);
 // Resets the shell's background-scene camera.
 void Shell_ResetBackgroundCamera();
 

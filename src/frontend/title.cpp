@@ -11,6 +11,7 @@
 #include "platform/testhooks.h"
 #include "resource/resource.h"
 #include "save/stickyram.h"
+#include "season/sim.h"
 #include "sound/sound.h"
 
 // The title mode: the one-time start-up loads (the resource manager's
@@ -132,6 +133,11 @@ int Title_Update(f32 dt) {
   // loaded title.
   if (!Host_TestStartGame()) AppDir_RequestMode(&gAppDirector, APPDIR_MODE_SHELLDMV_ATTRACT);
   return 1;
+}
+
+void Title_PrepareGameResources() {
+  Sim_ClearDataPointer();
+  if (ResourceManager* resources = Main_GetResources()) Resource_UnloadAttractSet(resources);
 }
 
 void Title_Exit(u8) {

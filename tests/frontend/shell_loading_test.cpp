@@ -3,14 +3,21 @@
 // by game and the matchup flags the last initialisation step waits on.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "base/rand.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
+#include "frontend/dialog.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
+#include "base/mem.h"
+#include "league/statsfile.h"
+#include "league/teamdb.h"
 
 namespace {
 
@@ -88,6 +95,71 @@ TEST_F(ShellLoading, TheMatchupPageShowsUntilItsEndAndTheGameWaitsMeanwhile) {
   void* title = Send(SYM_stringDataRequest, SYM_Loading_Exhibition_Menu, SYM_Matchup_Field);
   ASSERT_NE(title, nullptr);
   Send(SYM_endOfScreen, SYM_Loading_Exhibition_Menu);
+  EXPECT_EQ(Shell_IsMatchupShowing(), 0);
+}
+
+TEST_F(ShellLoading, TheTrophyRoomsLoadingBoxSaysLoading) {
+  char text[DIALOG_CUSTOM_TEXT] = "x";
+  Shell_LoadingDialogAnswer(4, 0, text);
+  EXPECT_STREQ(text, "Loading...");
+  Shell_LoadingDialogAnswer(4, 0, nullptr);  // no text wanted
+}
+
+// The season page: the away club's division race for a second, then the
+// home club's; each six lines at most, in the order of the standings.
+TEST_F(ShellLoading, TheSeasonPageShowsTheAwayRaceThenTheHomeRace) {
+  // The team table stays loaded after the test: it lives as long.
+  static std::vector<u8> teams;
+  teams.assign(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+  const auto club = [&](i32 t, const char* name, char league, char division, i16 wins, i16 losses) {
+    u8* r = teams.data() + STATS_FILE_HEADER_SIZE + static_cast<size_t>(t) * TEAM_RECORD_SIZE;
+    std::memset(r + TR_NAME, 0, 16);
+    std::memcpy(r + TR_NAME, name, std::strlen(name));
+    r[TR_LEAGUE] = static_cast<u8>(league);
+    r[TR_DIVISION] = static_cast<u8>(division);
+    WriteLE16(r + TR_WINS, static_cast<u16>(wins));
+    WriteLE16(r + TR_LOSSES, static_cast<u16>(losses));
+  };
+  for (i32 t = 0; t < 30; ++t) club(t, "Other", 'A', 'W', 0, 0);
+  // Seven clubs in the National League's East (the sample league has five).
+  club(3, "Third", 'N', 'E', 47, 42);
+  club(5, "Leader", 'N', 'E', 50, 40);
+  club(8, "Level", 'N', 'E', 50, 40);
+  club(9, "Fourth", 'N', 'E', 46, 44);
+  club(11, "Fifth", 'N', 'E', 40, 50);
+  club(14, "Sixth", 'N', 'E', 30, 60);
+  club(17, "Seventh", 'N', 'E', 20, 70);
+  club(20, "Home", 'A', 'C', 12, 10);
+  // The table's first load keeps a sort list for the rest of the run.
+  static std::vector<u8> heap(4096);
+  static MemPool pool{};
+  if (!pool.name) Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  MemPool* saved = Mem_GetCurrentPool();
+  Mem_SetCurrentPool(&pool);
+  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+  Mem_SetCurrentPool(saved);
+  u8* pregame = Pregame_GetSettings();
+  WriteLE32(pregame + PREGAME_OFFSET_AWAY_TEAM, 9);
+  WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, 20);
+  SetMode(4);
+  Send(SYM_startOfScreen, SYM_Loading_Season_Menu);
+  EXPECT_EQ(Shell_IsMatchupShowing(), 1);
+  const auto text = [](u16 field, f32 dt = 0.0f) {
+    ScreenMessage m{SYM_stringDataRequest, field, SYM_Loading_Season_Menu, 0, dt, 0, nullptr};
+    void* answer = Shell_MatchupScreenHandler(m);
+    return std::string(answer ? *static_cast<const char**>(answer) : "(none)");
+  };
+  EXPECT_EQ(text(SYM_Division_Field, 0.5f), "NL East Race");
+  EXPECT_EQ(text(SYM_TeamName_Field), "Leader\nLevel\nThird\nFourth\nFifth\nSixth");
+  EXPECT_EQ(text(SYM_WL_Field), "50 - 40\n50 - 40\n47 - 42\n46 - 44\n40 - 50\n30 - 60");
+  EXPECT_EQ(text(SYM_GamesBack_Field), "-\n-\n2.5\n4\n10\n20");
+  EXPECT_EQ(Reply(Send(SYM_intDataRequest, SYM_Loading_Season_Menu, SYM_LeagueLogos_Floop)), 0) << "frame 1, NL";
+  EXPECT_EQ(text(SYM_Division_Field, 0.5f), "AL Central Race") << "a second on, the home club's race";
+  EXPECT_EQ(text(SYM_TeamName_Field), "Home");
+  EXPECT_EQ(text(SYM_GamesBack_Field), "-");
+  EXPECT_EQ(Reply(Send(SYM_intDataRequest, SYM_Loading_Season_Menu, SYM_LeagueLogos_Floop)), 1) << "frame 2, AL";
+  Send(SYM_endOfScreen, SYM_Loading_Season_Menu);
   EXPECT_EQ(Shell_IsMatchupShowing(), 0);
 }
 
