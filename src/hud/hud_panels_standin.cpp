@@ -1,7 +1,7 @@
 // Stand-ins for the overlay's later parts until they exist: the
 // information panels answer nothing, the card facts are fixed (the batter's
-// 5, the hit's none), no player of the game is chosen, the on-field
-// markers and the off-screen arrow draw nothing, and Ziv Azuz's overlay answers nothing and picks no menu.
+// 5, the hit's none), no player of the game is chosen, and Ziv Azuz's
+// overlay answers nothing and picks no menu.
 #include "hud/hud.h"
 #include "hud/hud_panels.h"
 
@@ -17,6 +17,3 @@ void* HUD_AnswerLeaders(const ScreenMessage&) { return nullptr; }
 i32 HUD_ChooseBatterFact(const PlayerRecord*) { return 5; }
 i32 HUD_ChooseHitFact(const PlayerRecord*, i32) { return -1; }
 PlayerRecord* HUD_GetPlayerOfTheGame() { return nullptr; }
-void HUD_ClearMarkerFlags() {}
-void HUD_DrawFieldMarkers() {}
-void* HUD_PlaceOffscreenArrow(FlashRtcObject*) { return nullptr; }
