@@ -5,10 +5,11 @@
 // mode over the open pause menu (`HUD_PauseInput`: the menu input and the
 // movie's frame; budget 15 us a step), a step of the overlay in the
 // hitting duel (`HUD_DuelR` with the duel's fields), rasterising the overlay
-// on the device (budget 2 ms a frame) and the listener's handling of a
-// game event (budget 1 us an event), the player of the game chosen over a
-// game of 50 players (budget 1 ms) and a batter's fact over a league of
-// 750 (budget 5 us). The heap allocations of the steps
+// on the device (budget 2 ms a frame), the drawn marker layer (budget 0.2
+// ms a frame) and the listener's handling of a game event (budget 1 us an
+// event), the player of the game chosen over a game of 50 players (budget
+// 1 ms) and a batter's fact over a league of 750 (budget 5 us). The heap
+// allocations of the steps
 // after the first frame are counted through a replaced operator new and
 // reported per step (the goal is none); the count is taken as soon as a
 // timed loop ends, since the counters' own map allocates. The set-up
@@ -25,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "anim/character.h"
 #include "base/event.h"
 #include "base/mem.h"
 #include "base/standin_log.h"
@@ -38,12 +40,14 @@
 #include "frontend/shell.h"
 #include "game/game.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "hud/duel.h"
 #include "hud/hud.h"
 #include "hud/hud_draw.h"
 #include "hud/hud_local.h"
-#include "hud/hud_pause.h"
+#include "hud/hud_markers.h"
 #include "hud/hud_panels.h"
+#include "hud/hud_pause.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
@@ -51,6 +55,7 @@
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "moviebuild/moviebuild.h"
+#include "play/batter.h"
 #include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_objects.h"
@@ -212,6 +217,11 @@ class OverlayScene {
   void Render() {
     Kit_CameraBeginUpdate(camera_);
     HUD_Render(0);
+    Kit_CameraEndUpdate(camera_);
+  }
+  void DrawMarkers() {
+    Kit_CameraBeginUpdate(camera_);
+    HUD_DrawFieldMarkers();
     Kit_CameraEndUpdate(camera_);
   }
 
@@ -377,6 +387,54 @@ void BM_HudStepAndRender(benchmark::State& state) {
   ReportAllocationsPerStep(state, before);
 }
 BENCHMARK(BM_HudStepAndRender)->Unit(benchmark::kMicrosecond);
+
+// The marker layer over the overlay: nine pitch dots in the hot zone, the
+// batter-runner and three runners, and the seven fielders from first base
+// to right field on the mini-diamond, drawn on the device (budget 0.2 ms a
+// frame). Each marker is a list of its own, built, played and freed.
+void BM_HudFieldMarkers(benchmark::State& state) {
+  OverlayScene scene;
+  if (!scene.ok()) {
+    state.SkipWithError("the overlay movie did not load");
+    return;
+  }
+  BatterPitchEntry pitches[9];
+  for (int k = 0; k < 9; ++k)
+    pitches[k] = BatterPitchEntry{0.3f * static_cast<f32>(k % 3) - 0.3f, 0.9f - 0.6f * static_cast<f32>(k / 3),
+                                  k % 2 ? PITCH_KIND_CALLED_STRIKE : PITCH_KIND_BALL};
+  HUD_SetPitchHistory(9, pitches);
+  CharBody bodies[FIELDSLOT_COUNT]{};
+  Player players[FIELDSLOT_COUNT]{};
+  for (i32 slot = FIELDSLOT_FIRST_BASE; slot <= FIELDSLOT_RUNNER_THIRD; ++slot) {
+    bodies[slot].actionState = 3;
+    bodies[slot].position[0] = 10.0f * static_cast<f32>(slot);
+    bodies[slot].position[1] = 20.0f * static_cast<f32>(slot);
+    players[slot].character = &bodies[slot];
+    FieldSlot_SetPlayer(slot, &players[slot]);
+  }
+  const u8 playState = gGame.playState;
+  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;  // the batter-runner is shown
+  const f32 anchors[3][2] = {{520.0f, 380.0f}, {80.0f, 90.0f}, {560.0f, 90.0f}};
+  for (int g = 0; g < 3; ++g) {
+    Flash_RootDrawState(&gHud.markers[g].anchor);
+    gHud.markers[g].anchor.matrix.m[6] = anchors[g][0];
+    gHud.markers[g].anchor.matrix.m[7] = anchors[g][1];
+    gHud.markers[g].answered = 1;
+  }
+  i32 markers = 0;
+  HUD_ForEachFieldMarker([](const HudMarker&, void* n) { ++*static_cast<i32*>(n); }, &markers);
+  const u64 before = sAllocations.load();
+  for (auto _ : state) scene.DrawMarkers();
+  const u64 allocations = sAllocations.load() - before;
+  const double frames = state.iterations() ? static_cast<double>(state.iterations()) : 1.0;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / frames;
+  state.counters["markers"] = markers;
+  gGame.playState = playState;
+  HUD_SetPitchHistory(0, nullptr);
+  FieldSlot_ClearAll();
+  HUD_ClearMarkerFlags();
+}
+BENCHMARK(BM_HudFieldMarkers)->Unit(benchmark::kMicrosecond);
 
 // A pitch's events in turn, each handed straight to the listener: the
 // release, a ball, a strike, a foul, a runner reaching base, a fielded

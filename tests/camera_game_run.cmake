@@ -103,7 +103,7 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 20e3119961f8761f45d27723b07c3afc73ba584a8bf0f31a2750b51f5fc4f300)
+set(ball_golden 01ff574311622cad2337792b264b5c1529158d7aff7306157ea4840d946fb6b8)
 set(fielding_golden 4205eb4ebff5b233ae0e4b4b5405c8c2765c25fff96e1d328afa1ef4a8eb50dc)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "

@@ -7,11 +7,12 @@
 #   each event that posts a banner (strike 24, ball 26, a home run's ball
 #   call 29, walk 31, hit batter 32, out 39, double play 48) has the
 #   banner up in its own step; every picture written in the GAME mode holds
-#   drawn text in the scoreboard's rectangle (16, 16, 244 x 76). Three
+#   drawn text in the scoreboard's rectangle (16, 16, 244 x 76). Four
 #   pictures are goldens (SHA-256 of the PNG files; a change prints the new
 #   hashes to put here, after looking at the pictures in WORK/first): the
 #   scoreboard with the wind before the first pitch (frame 840), a
-#   "STRIKE" banner (1320) and the fifth inning (48000). The same game
+#   "STRIKE" banner (1320), the hot zone with the at-bat's four pitch dots
+#   at 2 - 2 (1800) and the fifth inning (48000). The same game
 #   again writes the same log, pictures and game digests.
 # - Otherwise, 1400 frames: a run writing every frame and one writing none
 #   print the same game digests (which hold each step's game draws) and
@@ -155,10 +156,11 @@ if(game_frames LESS 300)
 endif()
 
 set(golden_000840 b1f96cefecdda899661e6c14e7b3b70dfc16f80bee9cb5626a767a60e91201ef)
-set(golden_001320 42cfbe74b91ca4018ea3c7b05ef67083216c6852e0e6d3f46db925dbb1e547c9)
-set(golden_048000 61e66bd2795096ebdd439dc0d54d484d1c1295d13b8c3b1c4d0e5870ad0c7e55)
+set(golden_001320 09941420af320bb282b77975c1a861da2f882ea6338447ab50c4e4764809dd50)
+set(golden_001800 4e6766fd43b3791f15f6108752d8534aa1e9b4841fc8c8d518684b3ec2b2c08f)
+set(golden_048000 d7c751072f13f782ed0aae77e7adbac9cab1f15bb2a8e1e029f2c64c84c9c0d1)
 set(changed "")
-foreach(frame 000840 001320 048000)
+foreach(frame 000840 001320 001800 048000)
   file(SHA256 ${WORK}/first/frame-${frame}.png hash)
   if(NOT hash STREQUAL golden_${frame})
     string(APPEND changed "  set(golden_${frame} ${hash})\n")

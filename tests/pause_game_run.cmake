@@ -94,6 +94,22 @@ foreach(want IN LISTS expected)
   endif()
 endforeach()
 
+# The team set-up page's titles as R1 turns it: "Setup", "Gameplay",
+# "Controls".
+set(pages "")
+set(lastPage "")
+foreach(line IN LISTS lines)
+  if(line MATCHES "^step [0-9]+ menu TeamSetup_Menu .* page \"([A-Za-z]+)\"")
+    if(NOT CMAKE_MATCH_1 STREQUAL lastPage)
+      list(APPEND pages ${CMAKE_MATCH_1})
+      set(lastPage ${CMAKE_MATCH_1})
+    endif()
+  endif()
+endforeach()
+if(NOT pages STREQUAL "Setup;Gameplay;Controls")
+  message(FATAL_ERROR "the team set-up pages went \"${pages}\", not Setup, Gameplay, Controls")
+endif()
+
 if(GOLDEN)
   set(golden_001020 16cfc01a58731cf7d483014e77177a369e3ecdb7e841b958c5d7ec6bea7c76e6)
   file(SHA256 ${WORK}/a/frame-001020.png hash)

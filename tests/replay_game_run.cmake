@@ -166,7 +166,7 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden ff8bb710229cb142b301438a356246d97b8dec55cd3c56cb756dc54b44aa1de2)
+set(action_golden 4a6ca3e9719a9872c3bd990ce33db8dbc3400d2f9852447f9f099f7ce768f9d0)
 set(instant_golden f16858fd8c4d651bebada11cc2766aae1846e5f9190c2d8e9db8b429bca74a5f)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "

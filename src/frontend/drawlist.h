@@ -149,6 +149,11 @@ void DrawRecord_Clear();
 void DrawRecord_Reset();
 i32 DrawRecord_Count();
 const DrawSubmission* DrawRecord_Entry(i32 index);
+// For a host's own layer over the played movie: plays the entries from
+// first on (inside a pass), and drops the entries from count on, so the
+// record holds the walk's again.
+void DrawRecord_PlayFrom(i32 first);
+void DrawRecord_Truncate(i32 count);
 // The movie pass: render states of the kit set and saved; the screen offset
 // centres the 640 x 480 movie space on the raster of the camera being drawn
 // (the main camera's in the render slots; without one, 640 x 480).

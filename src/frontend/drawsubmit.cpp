@@ -235,6 +235,15 @@ void DrawRecord_Play() {
   for (i32 i = 0; i < sRecordCount; ++i) PlaySubmission(sRecord[i]);
 }
 
+void DrawRecord_PlayFrom(i32 first) {
+  if (!sPass.open) return;
+  for (i32 i = first < 0 ? 0 : first; i < sRecordCount; ++i) PlaySubmission(sRecord[i]);
+}
+
+void DrawRecord_Truncate(i32 count) {
+  if (count >= 0 && count < sRecordCount) sRecordCount = count;
+}
+
 void DrawPass_End() {
   if (!sPass.open) return;
   CloseBatch();

@@ -3,9 +3,10 @@
 
 #include "platform/types.h"
 
-// The HUD's draw in its own camera update, after the scene's and before
-// the flip.
-void HUD_Draw(u32 step, u32 frame, f32 dt);
+// The HUD's pass in the in-game picture, after the scene's camera update
+// and before the flip: inside the HUD camera's update (HUD_SetCamera), the
+// overlay and its markers (nothing when the update cannot begin).
+void HUD_RenderWithHudCamera();
 // 1 while the pause menu is open (the game block's paused word).
 int HUD_IsGamePaused();
 // Draws the overlay's screen and, on the menus of live play, the on-field

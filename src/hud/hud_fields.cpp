@@ -75,10 +75,13 @@ i32 HotZoneAnswer(u16 object) {
   return cls == 1 ? 0 : cls == 3 ? 4 : cls;
 }
 
-// A marker group's sprite: its record kept for the marker layer.
+// A marker group's sprite: its transform kept for the marker layer. The
+// sprite record's state belongs to the runtime's walk, so the transform is
+// copied, never the pointer.
 void* KeepMarker(HudMarkerGroup group, const ScreenMessage& m) {
-  if (m.reply) {
-    gHud.markers[group].info = *static_cast<const FlashRtcObject*>(m.reply);
+  const auto* object = static_cast<const FlashRtcObject*>(m.reply);
+  if (object && object->state) {
+    gHud.markers[group].anchor = *object->state;
     gHud.markers[group].answered = 1;
   }
   return nullptr;

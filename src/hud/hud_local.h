@@ -22,10 +22,11 @@ inline constexpr int HUD_TICKER_LINE = 96;
 // The three marker groups answered through sprite requests, in this order.
 enum HudMarkerGroup : int { HUD_MARKER_PITCH_DOTS = 0, HUD_MARKER_RUNNER_DOTS = 1, HUD_MARKER_FIELDER_DOTS = 2 };
 
-// One marker group's answer: the runtime's sprite record and its flag.
+// One marker group's answer: its flag and the anchor sprite's transform,
+// copied when the movie asked (the runtime's state lives only for its walk).
 struct HudSpriteAnswer {
   i32 answered;
-  FlashRtcObject info;
+  FlashDrawState anchor;
 };
 
 // The HUD of the game in progress: cleared whole by every game's

@@ -1,7 +1,6 @@
 // Stand-ins for the overlay's later parts until they exist: the
 // information panels other than the plates and the player of the game's
-// answer nothing, the on-field
-// markers and the off-screen arrow draw nothing, and Ziv Azuz's overlay answers nothing and picks no menu.
+// answer nothing.
 #include "hud/hud.h"
 #include "hud/hud_panels.h"
 
@@ -11,6 +10,3 @@ void* HUD_AnswerFinalLine(const ScreenMessage&) { return nullptr; }
 void* HUD_AnswerDialogue(const ScreenMessage&) { return nullptr; }
 void* HUD_AnswerTeamRanks(const ScreenMessage&) { return nullptr; }
 void* HUD_AnswerLeaders(const ScreenMessage&) { return nullptr; }
-void HUD_ClearMarkerFlags() {}
-void HUD_DrawFieldMarkers() {}
-void* HUD_PlaceOffscreenArrow(FlashRtcObject*) { return nullptr; }

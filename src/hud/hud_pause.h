@@ -59,6 +59,8 @@ int HUD_SaveDisabledAnswer(int event, int value, char* text);
 // The team set-up pages' option rows (0 "Setup", 1 "Gameplay", 2
 // "Controls"), and one side's settings copied into the options and back.
 void HUD_OpenTeamSetupPage();
+// The title of the team set-up page shown ("Setup", "Gameplay", "Controls").
+const char* HUD_TeamSetupPageName();
 void HUD_LoadSideOptions(i32 side);
 void HUD_StoreSideOptions(i32 side);
 

@@ -1,10 +1,14 @@
 // The overlay's picture: the movie's draw list of this frame, then the
-// on-field markers while a menu of live play is up.
+// on-field markers while a menu of live play is up; the HUD camera's pass
+// that draws it in the in-game picture.
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/menus.h"
 #include "frontend/movie.h"
+#include "game/gameblock.h"
+#include "hud/hud.h"
 #include "hud/hud_draw.h"
 #include "hud/hud_panels.h"
+#include "platform/kit/kit.h"
 
 void HUD_Render(i32 argument) {
   Screen_Render(argument);
@@ -13,3 +17,12 @@ void HUD_Render(i32 argument) {
       menu == SYM_HUD_DuelL)
     HUD_DrawFieldMarkers();
 }
+
+void HUD_RenderWithHudCamera() {
+  KitCamera* camera = HUD_GetCamera();
+  if (!camera || !Kit_CameraBeginUpdate(camera)) return;
+  HUD_Render(0);
+  Kit_CameraEndUpdate(camera);
+}
+
+int HUD_IsGamePaused() { return gGame.paused; }

@@ -191,10 +191,14 @@ void HUD_OpenTeamSetupPage() {
   ListView_OpenStatList(0, SYM_RULES_SCREEN, 1);
 }
 
+const char* HUD_TeamSetupPageName() {
+  return kPageNames[gHudPause.setupPage >= 0 && gHudPause.setupPage < PAGE_COUNT ? gHudPause.setupPage : 0];
+}
+
 void* HUD_TeamSetupHandler(const ScreenMessage& m) {
   switch (Key(m.kind, m.object)) {
     case Key(SYM_stringDataRequest, SYM_TeamSetupOption_Field):
-      return Screen_ReplyText(kPageNames[gHudPause.setupPage >= 0 && gHudPause.setupPage < PAGE_COUNT ? gHudPause.setupPage : 0]);
+      return Screen_ReplyText(HUD_TeamSetupPageName());
     case Key(SYM_stringDataRequest, SYM_TeamName_Field): return ReplyTeamName();
     case Key(SYM_stringDataRequest, SYM_StatsTopA_Field): {
       u8* buffer = Screen_GetReplyBuffer(nullptr);

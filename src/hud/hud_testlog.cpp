@@ -1,17 +1,20 @@
 // The overlay's test log (VARDLE_TEST_HUD_LOG=FILE): one line for each
 // step at whose end the overlay shows something else than at the last
 // line's: the menu, both runs texts, the inning text, the count line, the
-// banner and the scoreboard's, banner's and swing line's loop states,
-// followed by what the game itself holds (the box score's runs and the
-// game block's inning, half, balls, strikes and outs), so a test can hold
-// the two side by side. Nothing is written without the hook.
+// banner and the scoreboard's, banner's and swing line's loop states (and
+// on the team set-up page its title), followed by what the game itself
+// holds (the box score's runs and the game block's inning, half, balls,
+// strikes and outs), so a test can hold the two side by side. Nothing is
+// written without the hook.
 #include <cstdio>
 #include <cstring>
 
+#include "frontend/flash_symbol_ids.h"
 #include "frontend/menus.h"
 #include "frontend/movie.h"
 #include "game/gameblock.h"
 #include "hud/hud_local.h"
+#include "hud/hud_pause.h"
 #include "league/gstats.h"
 #include "platform/testhooks.h"
 
@@ -39,6 +42,11 @@ void HUD_TestLogStep() {
                 menuName ? menuName : "-", gHudText.visitorRunsText, gHudText.homeRunsText, gHudText.inning,
                 gHudText.countLine, gHud.banner ? gHud.banner : "", static_cast<int>(FilmLoop_GetState(10)),
                 static_cast<int>(FilmLoop_GetState(14)), static_cast<int>(FilmLoop_GetState(16)));
+  // The team set-up page names its page too.
+  if (menu == SYM_TeamSetup_Menu) {
+    const std::size_t n = std::strlen(shown);
+    std::snprintf(shown + n, sizeof shown - n, " page \"%s\"", HUD_TeamSetupPageName());
+  }
   if (std::strcmp(shown, sLast) == 0) return;
   std::memcpy(sLast, shown, sizeof sLast);
   std::fprintf(sLog, "step %d %s | box %d-%d inning %d%c balls %d strikes %d outs %d\n",

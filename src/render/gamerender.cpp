@@ -130,7 +130,7 @@ i32 Render_BeginSceneCamera() {
   return 1;
 }
 
-void GameRender_Frame(u32 step, u32 frame, f32 dt) {
+void GameRender_Frame(u32, u32 frame, f32) {
   const bool traxa = GameRender_IsTraxaView() != 0;
   const u8 mode = AppDir_GetMode(&gAppDirector);
 
@@ -204,7 +204,7 @@ void GameRender_Frame(u32 step, u32 frame, f32 dt) {
   Trace(GAMERENDER_END_CAMERA);
   Transition_Render();
   Trace(GAMERENDER_TRANSITION);
-  HUD_Draw(step, frame, dt);
+  HUD_RenderWithHudCamera();
   Trace(GAMERENDER_HUD);
   Render_FlipOnVBlank(RenderHolder());
   Trace(GAMERENDER_FLIP);

@@ -109,13 +109,15 @@ TEST_F(HudFieldsTest, AlignmentNamesAndBytesOutsideTheirTables) {
 }
 
 TEST_F(HudFieldsTest, MarkerSpritesAreKeptAndAnsweredZero) {
+  FlashDrawState state{};
+  state.matrix.m[6] = 7.0f;
   FlashRtcObject object{};
-  object.image = 7;
+  object.state = &state;
   const u16 sprites[3] = {SYM_hz_1, SYM_BigDot1_Pict, SYM_HUD_OutfieldDot1};
   for (i32 g = 0; g < 3; ++g) {
     EXPECT_EQ(HUD_HostHandler(Message(SYM_spriteInfoRequest, sprites[g], SYM_HUD_MenuL, &object)), nullptr);
     EXPECT_EQ(gHud.markers[g].answered, 1) << g;
-    EXPECT_EQ(gHud.markers[g].info.image, 7) << g;
+    EXPECT_FLOAT_EQ(gHud.markers[g].anchor.matrix.m[6], 7.0f) << g;
   }
   // Their loops rest at 0: the frame start forgets them.
   HUD_ResetSpriteAnswers();

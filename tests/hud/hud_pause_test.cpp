@@ -5,6 +5,7 @@
 #include "camera/camera.h"
 #include "camera/replay.h"
 #include "core/appdir.h"
+#include "frontend/dialog.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
 #include "frontend/menus.h"
@@ -309,6 +310,42 @@ TEST_F(HudPauseTest, TheOwnerHasTheScreensInputAndTheReconnectAnswerHandsItBack)
     EXPECT_EQ(gHudPause.secondRemoval, 0);
     EXPECT_EQ(gHudPause.onlineForcedPause, c.forced);
   }
+  Screen_SetCurrent(nullptr);
+}
+
+TEST_F(HudPauseTest, TheReconnectPromptClosesItselfAndItsAnswerKeepsThePregameLineup) {
+  // Polled while the pad is out, the box stays; once it is back the box
+  // closes with no answer (the removal marks wait for the answer).
+  DialogBox* box = Dialog_GetBox();
+  const DialogBox saved = *box;
+  box->state = DIALOG_SHOWN;
+  gHud.removedPort = 1;
+  gHud.controllerRemoved = 1;
+  Pad_GetSlot(1)->flags = 0;
+  HUD_ReconnectAnswer(6, 0, nullptr);
+  EXPECT_EQ(box->state, DIALOG_SHOWN);
+  Pad_GetSlot(1)->flags = PAD_FLAG_CONNECTED;
+  HUD_ReconnectAnswer(6, 0, nullptr);
+  EXPECT_EQ(box->state, DIALOG_CLOSE_REQUESTED);
+  EXPECT_EQ(gHud.controllerRemoved, 1);
+  Pad_GetSlot(1)->flags = 0;
+  *box = saved;
+  // Offline over the pre-game lineup screen the answer sets that screen's
+  // pads again instead of handing the screen to the pause's owner.
+  FlashScreen* screen = Screen_GetRecord();
+  Screen_SetCurrent(screen);
+  HUD_SetPauseController(1);
+  const i32 pad = Screen_GetControllingPad(nullptr);
+  gHud.pauseController = 2;  // whose pad would be 3
+  for (const u16 menu : {SYM_PreGameSub_Menu, SYM_PreGameSub2_Menu}) {
+    screen->currentMenu = menu;
+    StandIn_ClearLog();
+    HUD_ReconnectAnswer(3, 0, nullptr);
+    EXPECT_GE(StandIn_FindCall("SubScreen_SetPregamePads"), 0) << menu;
+    EXPECT_EQ(Screen_GetControllingPad(nullptr), pad) << menu << ": not the pause owner's";
+    EXPECT_EQ(gHud.controllerRemoved, 0);
+  }
+  screen->currentMenu = 0;
   Screen_SetCurrent(nullptr);
 }
 
