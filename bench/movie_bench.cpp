@@ -323,9 +323,23 @@ BENCHMARK(BM_LayoutPositionedText)->Unit(benchmark::kMicrosecond);
 // the device. Reuse off: the record's reuse marks are cleared before the
 // play, so every list is transformed again. The picture is not cleared
 // between frames (the clear is the shell's, not the movie pass's).
-void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
+// The sample front end's keyboard page (60 key buttons, the text panel) is
+// timed the same way: its movie compiled from the sample's source, the page
+// gone to after the load and its fade run out.
+const MovieBuildOutput& SampleAttract() {
+  static const MovieBuildOutput movie = [] {
+    MovieBuildOutput out;
+    std::string error;
+    if (!MovieBuild_Compile(std::string(VARDLE_SOURCE_DIR) + "/data/movies/attract.movie.txt", MovieBuild_HostReader(),
+                            &out, &error))
+      std::fprintf(stderr, "%s\n", error.c_str());
+    return out;
+  }();
+  return movie;
+}
+
+void MenuFrameWalkAndPlay(benchmark::State& state, const MovieBuildOutput& movie, u16 menu) {
   const bool reuse = state.range(0) != 0;
-  static const MovieBuildOutput movie = CompileMenu(true);
   static std::vector<u8> arena(1 << 20);
   static MemPool pool;
   MemPool* previous = Mem_GetCurrentPool();
@@ -353,6 +367,11 @@ void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
   Screen_Shutdown();
   Screen_RequestLoad(kSet.name, DMV_HostHandler, &kSet);
   for (int i = 0; i < 3; ++i) Screen_Update(1.0f / 60.0f);
+  if (menu) {
+    Screen_GotoMenu(nullptr, menu);
+    for (int i = 0; i < 30; ++i) Screen_Update(1.0f / 60.0f);
+    if (Screen_GetCurrentMenu() != menu) state.SkipWithError("the menu was not reached");
+  }
   if (!Screen_GetCurrent() || !dict) state.SkipWithError("the menu movie did not load");
   const GsStats before = *Gs_GetStats();
   for (auto _ : state) {
@@ -382,7 +401,17 @@ void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
   Kit_RasterDestroy(raster);
   Mem_SetCurrentPool(previous);
 }
+
+void BM_MenuFrameWalkAndPlay(benchmark::State& state) {
+  static const MovieBuildOutput movie = CompileMenu(true);
+  MenuFrameWalkAndPlay(state, movie, 0);
+}
 BENCHMARK(BM_MenuFrameWalkAndPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+void BM_KeyboardFrameWalkAndPlay(benchmark::State& state) {
+  MenuFrameWalkAndPlay(state, SampleAttract(), SYM_TypeWriter_Menu);
+}
+BENCHMARK(BM_KeyboardFrameWalkAndPlay)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // A dialog box of 4 pages of 3 lines each over the sample ATTRACT movie
 // (its font measures the text): one layout pass (budget 50 us). And one

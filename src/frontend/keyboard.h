@@ -28,6 +28,7 @@ enum : i32 {
   KEYBOARD_FILTER_LETTERS_DIGITS = 3,
 };
 
+inline constexpr i32 KEYBOARD_TITLE_USERNAME = 6;
 inline constexpr i32 KEYBOARD_TITLE_PASSWORD = 7;
 
 // (text, its first non-space character) -> non-zero accepts the text and

@@ -376,8 +376,9 @@ void Flash_RemovePlace(FlashScreen* screen, FlashPlace* place);
 void Flash_SetPlaceCharacter(FlashPlace* place, i32 character);
 FlashPlace* Flash_FindPlaceByDepth(FlashSprite* sprite, i32 depth);
 FlashPlace* Flash_FindPlaceByName(u16 name);
-// The first used place in the pool with that instance name holding a clip
-// or button, or null.
+// The first used place in the pool with that instance name holding a clip,
+// else the first holding a button (a button and a clip may share a name),
+// or null.
 FlashPlace* Flash_FindClipPlaceByName(u16 name);
 // Pool use (tests and the fuzz targets): slots in use.
 i32 Flash_SpritesInUse();

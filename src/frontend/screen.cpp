@@ -401,9 +401,15 @@ FlashPlace* Flash_FindPlaceByName(u16 name) {
 }
 
 FlashPlace* Flash_FindClipPlaceByName(u16 name) {
-  for (FlashPlace& p : sPlaces)
-    if (p.tagCode != 0 && p.name == name && p.child) return &p;
-  return nullptr;
+  // A key button may show its state in a clip of its own name: the clip is
+  // what game code drives, the button only takes the focus.
+  FlashPlace* button = nullptr;
+  for (FlashPlace& p : sPlaces) {
+    if (p.tagCode == 0 || p.name != name || !p.child) continue;
+    if (!(p.child->flags & SPRITE_BUTTON)) return &p;
+    if (!button) button = &p;
+  }
+  return button;
 }
 
 i32 Flash_SpritesInUse() {

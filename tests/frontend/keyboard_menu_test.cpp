@@ -1,6 +1,7 @@
 // The on-screen keyboard on a movie: opening goes to TypeWriter_Menu with
 // the done key focused, the d-pad's focus picks the key cross presses, the
-// held shift button and caps lock show on their keys' clips, and START
+// held shift button and caps lock show on their keys' clips (the shift key
+// is a button with its state clip of the same name over it), and START
 // finishes back on the menu the keyboard was opened from.
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ root
     place 1 Key name=key32_a at=100,200
     place 2 Key name=key33_s at=300,200
     place 3 Key name=key43_enter at=300,260
+    place 6 Key name=key45_shift at=100,400
     place 4 KeyLook name=key45_shift at=100,400
     place 5 KeyLook name=key31_capslock at=200,400
   end
