@@ -360,7 +360,10 @@ void Flash_RemovePlace(FlashScreen* screen, FlashPlace* place) {
 void Flash_SetPlaceCharacter(FlashPlace* place, i32 character) {
   if (!place || place->character == character) return;
   const u8* def = Screen_GetCharacter(nullptr, character);
-  if (!def) return;  // outside the table: the place keeps what it shows
+  // Outside the table, or an end tag that defines nothing: the place keeps
+  // what it shows. Its tag code must never become 0, the pool's free mark,
+  // while the place is still linked in its sprite's list.
+  if (!def || def[0] == 0) return;
   if (place->child) {
     Flash_FreeSprite(nullptr, place->child);
     place->child = nullptr;

@@ -2,6 +2,8 @@
 // the draw walk, through a scripted host that records every message.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "frontend/shell.h"
 #include "screen_host.h"
 
@@ -73,6 +75,33 @@ TEST(Screen, PlacingAtAUsedDepthReturnsTheExistingPlace) {
     last = p->depth;
   }
   EXPECT_EQ(last, 900);
+}
+
+TEST(Screen, ADefinitionThatDefinesNothingLeavesThePlaceInUse) {
+  TestHost host;
+  host.Request("timeline");
+  host.Step();
+  FlashScreen* s = Screen_GetCurrent();
+  FlashSprite* root = s->sprites;
+  // A damaged movie whose character points at an end tag.
+  static const u8 kEndTag[4] = {0, 0, 0, 0};
+  const u32 c = static_cast<u32>(s->characterCount - 1);
+  const uintptr_t saved = s->characters[c];
+  s->characters[c] = reinterpret_cast<uintptr_t>(kEndTag);
+  FlashPlace* p = Flash_PlaceObject(root, 900);
+  ASSERT_NE(p, nullptr);
+  const i32 used = Flash_PlacesInUse();
+  Flash_SetPlaceCharacter(p, static_cast<i32>(c));
+  EXPECT_EQ(Flash_PlacesInUse(), used);
+  // The slot is not handed out again, so the list gains no cycle.
+  FlashPlace* q = Flash_PlaceObject(root, 901);
+  ASSERT_NE(q, nullptr);
+  EXPECT_NE(q, p);
+  std::set<const FlashPlace*> seen;
+  const FlashPlace* it = root->places;
+  for (; it && seen.insert(it).second; it = it->next) {}
+  EXPECT_EQ(it, nullptr) << "the list meets a place twice";
+  s->characters[c] = saved;
 }
 
 TEST(Screen, OnlyABackgroundOtherThanTheDefaultMakesAList) {
