@@ -26,14 +26,7 @@ class CountLines : public commenttest::SelectorTest {
   void SetUp() override {
     SelectorTest::SetUp();
     static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
-    Comment_ForgetData();
-    ASSERT_TRUE(commenttest::MountCommentDisc(disc));
-    Audio_LeaveGame();
-    Audio_InitGameAudio();
-    ASSERT_TRUE(Comment_IsDataLoaded());
-    names_.clear();
-    for (const CommentLinePlan& line : disc.plan.lines)
-      for (i32 k = 0; k < line.count; ++k) names_[line.first + k] = Tag('L', static_cast<i32>(&line - disc.plan.lines.data()));
+    MountOwnDisc(disc);
     batter_ = Put(&batting_, 3, FIELDSLOT_BATTER);
     Quiet();
   }

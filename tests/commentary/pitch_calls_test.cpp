@@ -56,14 +56,7 @@ class PitchCalls : public commenttest::SelectorTest {
   void SetUp() override {
     SelectorTest::SetUp();
     static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
-    Comment_ForgetData();
-    ASSERT_TRUE(commenttest::MountCommentDisc(disc));
-    Audio_LeaveGame();
-    Audio_InitGameAudio();
-    ASSERT_TRUE(Comment_IsDataLoaded());
-    names_.clear();
-    for (const CommentLinePlan& line : disc.plan.lines)
-      for (i32 k = 0; k < line.count; ++k) names_[line.first + k] = Tag('L', static_cast<i32>(&line - disc.plan.lines.data()));
+    MountOwnDisc(disc);
     League({61, 62});
     pitcher_ = Put(&fielding_, 1, FIELDSLOT_PITCHER);
     pitcher_->record = Record(61);

@@ -67,6 +67,19 @@ class SelectorTest : public soundtest::RouteTest {
     }
     Quiet();
   }
+  // Mounts a test's own disc in place of the shared one, its lines named
+  // by their plan line as the shared disc's are.
+  void MountOwnDisc(const CommentDisc& disc) {
+    Comment_ForgetData();
+    ASSERT_TRUE(MountCommentDisc(disc));
+    Audio_LeaveGame();
+    Audio_InitGameAudio();
+    ASSERT_TRUE(Comment_IsDataLoaded());
+    names_.clear();
+    for (const CommentLinePlan& line : disc.plan.lines)
+      for (i32 k = 0; k < line.count; ++k)
+        names_[line.first + k] = Tag('L', static_cast<i32>(&line - disc.plan.lines.data()));
+  }
   void TearDown() override {
     if (leagueLoaded_) StatsDB_ForgetForTests();
     Audio_LeaveGame();
