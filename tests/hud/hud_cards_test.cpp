@@ -41,6 +41,7 @@ class HudCardsTest : public HudTest {
     Playoffs_StandInSetShown(0, nullptr);
     CareerCard_StandinSetRows(BATTER_ID, nullptr, 0, nullptr, 0);
     gGameStats = GameStats{};
+    StatsDB_ForgetForTests();  // the league lived in this test's vector
     HudTest::TearDown();
   }
 
