@@ -4,6 +4,7 @@
 // his introduction, the hitter's at his hit's cut-scene), so their draws
 // come in the same place of every replay of a game; the answers only read.
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -236,10 +237,12 @@ struct TextOut {
   char* out;
   std::size_t capacity;
   std::size_t at = 0;
-  template <typename... A>
-  void Add(const char* format, A... args) {
+  __attribute__((format(printf, 2, 3))) void Add(const char* format, ...) {
     if (at >= capacity) return;
-    const int n = std::snprintf(out + at, capacity - at, format, args...);
+    std::va_list args;
+    va_start(args, format);
+    const int n = std::vsnprintf(out + at, capacity - at, format, args);
+    va_end(args);
     if (n > 0) at = std::min(capacity - 1, at + static_cast<std::size_t>(n));
   }
 };
