@@ -1,7 +1,7 @@
 // The audio log of the test hook VARDLE_TEST_AUDIO_LOG=FILE (not a
-// feature): one line per effect, clip and set started or refused and per
-// speech voice made, with the library's server step (the WAV block) and
-// the game's update step.
+// feature): one line per effect, clip and set started or refused, per
+// effect ended or stopped and per speech voice made, with the library's
+// server step (the WAV block) and the game's update step.
 #include <cstdio>
 #include <cstdlib>
 
@@ -38,6 +38,13 @@ void SfxLog_Effect(i32 id, i32 voice, i32 channel) {
   char text[96];
   std::snprintf(text, sizeof(text), "sfx id=%d voice=%d ch=%d", static_cast<int>(id), static_cast<int>(voice),
                 static_cast<int>(channel));
+  Line(text);
+}
+
+void SfxLog_End(i32 voice) {
+  if (!Log()) return;
+  char text[48];
+  std::snprintf(text, sizeof(text), "sfx end voice=%d", static_cast<int>(voice));
   Line(text);
 }
 

@@ -155,6 +155,7 @@ i32 Sfx_SetPitch(i32 voice, f32) {
 i32 Sfx_ReleaseVoice(i32 voice) {
   SfxVoice* v = VoiceAt(voice);
   if (!v) return 0;
+  SfxLog_End(voice);
   if (v->inUse) {
     SOUND_Command(SOUND_CMD_STOP_CHANNEL, {static_cast<i32>(v->channel)});
     v->inUse = 0;
@@ -171,6 +172,7 @@ void Sfx_ServiceVoices() {
     if (!gSfxBank.active[i]) continue;
     SfxVoice& v = sPlayer->voices[i];
     if (SOUND_GetChannelStatus(static_cast<i32>(v.channel)) != 0) continue;
+    SfxLog_End(i);
     const SfxDoneFn done = v.done;
     if (done) done(i);
     v.volume = 1.0f;

@@ -20,6 +20,7 @@ void Sfx_ForgetPlayer();
 // (its file, and whether it opened the file or shares another voice's),
 // so a reader can tell whose voice a clip played on.
 void SfxLog_Effect(i32 id, i32 voice, i32 channel);
+void SfxLog_End(i32 voice);  // a voice's effect ended or was stopped
 void SfxLog_Clip(u32 clip, i32 voice);
 void SfxLog_Voice(i32 voice, const char* file, int opened);
 void SfxLog_Set(i32 set, int refused);  // set -1: stopped

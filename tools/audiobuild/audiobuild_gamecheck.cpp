@@ -18,7 +18,9 @@
 //   voice within 2 s;
 // - the announcer and the organ each start a clip at least once;
 // - every run scored (61) has a crowd reaction (34, 42, 43, 44) started
-//   within 2 s of it (a loop asked for again is not started again);
+//   within 2 s of it or still playing then (a loop asked for again is not
+//   started again; the log's "sfx end" lines tell when a voice's effect
+//   ended or was stopped);
 // - no effect was refused (voice -1).
 // Prints the counts; -> 0 when every check holds, 1 otherwise, 2 for bad
 // input.
@@ -40,6 +42,7 @@ namespace {
 struct Effect {
   long step, block;
   int id, voice;
+  long endStep = -1;  // the step its voice's effect ended or was stopped, -1 while it plays
 };
 // A clip started on a speech voice; `ballpark` is the voice's number among
 // the ballpark's five (0 for any other voice).
@@ -68,9 +71,17 @@ bool ReadAudioLog(const char* path, std::vector<Effect>* effects, std::vector<Cl
     Clip c{};
     int voice = 0;
     char how[16] = {}, file[256] = {};
+    long endStep = 0;
     if (std::sscanf(line.c_str(), "audio block=%ld step=%ld sfx id=%d voice=%d", &e.block, &e.step, &e.id, &e.voice) ==
         4) {
       effects->push_back(e);
+    } else if (std::sscanf(line.c_str(), "audio block=%*d step=%ld sfx end voice=%d", &endStep, &voice) == 2) {
+      // It ends the voice's latest effect that still plays.
+      for (auto it = effects->rbegin(); it != effects->rend(); ++it)
+        if (it->voice == voice) {
+          if (it->endStep < 0) it->endStep = endStep;
+          break;
+        }
     } else if (std::sscanf(line.c_str(), "audio block=%ld step=%ld clip id=%d voice=%d", &c.block, &c.step, &c.id,
                            &c.voice) == 4) {
       c.ballpark = c.voice >= 0 && static_cast<size_t>(c.voice) < ballparkOf.size() ? ballparkOf[c.voice] : 0;
@@ -207,8 +218,13 @@ int Command_GameCheck(int argc, char** argv) {
     } else if (e.code == 61) {
       ++runs;
       // A loop asked for again keeps playing without a new start, so one
-      // started up to 2 s before the run counts as well.
-      cheered += firstEffect(at - kTwoSeconds, at + kTwoSeconds, {34, 42, 43, 44}) != nullptr;
+      // started up to 2 s before the run, or still playing at it, counts.
+      bool heard = firstEffect(at - kTwoSeconds, at + kTwoSeconds, {34, 42, 43, 44}) != nullptr;
+      for (const Effect& r : effects)
+        if (!heard && r.voice >= 0 && r.step <= at && (r.endStep < 0 || r.endStep >= at) &&
+            (r.id == 34 || r.id == 42 || r.id == 43 || r.id == 44))
+          heard = true;
+      cheered += heard;
     }
   }
   size_t refused = 0;
