@@ -359,4 +359,45 @@ TEST_F(PauseLineupTest, AUserSideWithNoPitcherOnTheMoundIsSentToTheBullpen) {
   }
 }
 
+TEST_F(PauseLineupTest, TheConfidencePageAnswersTheTenthMeterOnlyWithADesignatedHitter) {
+  FlashObjectRef clip{};
+  auto Meter = [&](u16 meter) {
+    ScreenMessage m = Message(SYM_filmLoopInfoRequest, meter, SYM_ConfidenceMeter_Menu);
+    m.reply = &clip;
+    return HUD_PauseMenuHandler(m);
+  };
+  HUD_PauseMenuHandler(Message(SYM_startOfScreen, SYM_ConfidenceMeter_Menu, SYM_ConfidenceMeter_Menu));
+  for (u16 meter = SYM_ConfidenceMeter_1; meter <= SYM_ConfidenceMeter_9; ++meter)
+    EXPECT_EQ(Meter(meter), &clip) << "the batting side's hitter " << meter;
+  Lineup_GetState()->sides[0].slots[LINEUP_POSITION_PITCHER].battingOrder = 9;  // the pitcher bats
+  ASSERT_EQ(Lineup_IsDesignatedHitterUsed(), 0);
+  EXPECT_EQ(Meter(SYM_ConfidenceMeter_10), nullptr) << "no designated hitter: the tenth meter is the movie's";
+  Lineup_GetState()->sides[0].slots[LINEUP_POSITION_PITCHER].battingOrder = 0;
+  ASSERT_EQ(Lineup_IsDesignatedHitterUsed(), 1);
+  HUD_PauseMenuHandler(Message(SYM_rightTrigger, SYM_ConfidenceMeter_Menu, SYM_ConfidenceMeter_Menu));
+  EXPECT_EQ(Meter(SYM_ConfidenceMeter_10), &clip) << "the fielding side's pitcher after the trigger";
+  EXPECT_EQ(Meter(SYM_ConfidenceMeter_1), nullptr) << "the home side has no batting order here";
+  EXPECT_EQ(Meter(SYM_ConMeter_Top), nullptr) << "not a meter of the page";
+}
+
+TEST_F(PauseLineupTest, BullpenBarsShowTheWarmUpPlusOneWhenReady) {
+  WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_ACTIVE_BULLPEN, 1);
+  Bullpen_Init();
+  auto Bar = [](u16 bar) { return Int(HUD_PauseMenuHandler(Message(SYM_intDataRequest, bar, SYM_PitcherStatus_Menu))); };
+  EXPECT_EQ(Bar(SYM_TeamB_Bar1), 0) << "an empty warming slot";
+  ASSERT_EQ(Bullpen_StartWarmup(1, RELIEVER_ID), 1);
+  const i32 cold = Bullpen_GetWarmupPercent(RELIEVER_ID, 1);
+  ASSERT_LT(cold, 100);
+  EXPECT_EQ(Bar(SYM_TeamB_Bar1), cold) << "warming, not ready: the percent alone";
+  Bullpen_SetWarmedUp(RELIEVER_ID, 1);
+  EXPECT_EQ(Bar(SYM_TeamB_Bar1), 100) << "fully warm, not yet ready";
+  WriteLE32(control_.bytes + TEAMCONTROL_FATIGUE, 1);  // readiness comes with "Pitcher Fatigue"
+  gBullpen.warmingCounter[1][0] = BULLPEN_READY_COUNTER;   // warm for three half-innings
+  ASSERT_EQ(Bullpen_IsReadyToEnter(RELIEVER_ID, 1), 1);
+  EXPECT_EQ(Bar(SYM_TeamB_Bar1), 101) << "ready to enter";
+  EXPECT_EQ(Bar(SYM_TeamB_Bar2), 0);
+  EXPECT_EQ(Bar(SYM_TeamA_Bar1), 0) << "the other side's bullpen";
+  Bullpen_Init();
+}
+
 }  // namespace
