@@ -400,4 +400,27 @@ TEST_F(PauseLineupTest, BullpenBarsShowTheWarmUpPlusOneWhenReady) {
   Bullpen_Init();
 }
 
+TEST_F(PauseLineupTest, APitcherWhoStopsWarmingLeavesTheBullpenPanel) {
+  WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_ACTIVE_BULLPEN, 1);
+  Bullpen_Init();
+  ASSERT_EQ(Bullpen_StartWarmup(1, RELIEVER_ID), 1);
+  ASSERT_EQ(Bullpen_StartWarmup(1, MOUND_PITCHER_ID), 1);
+  // The panel names both, the reliever in its second word.
+  std::snprintf(gHudBullpenNames[0], sizeof gHudBullpenNames[0], "P. Last1");
+  std::snprintf(gHudBullpenNames[1], sizeof gHudBullpenNames[1], "R. Last3");
+  gHud.bullpenPlayers[0] = MOUND_PITCHER_ID;
+  gHud.bullpenPlayers[1] = RELIEVER_ID;
+  gHud.bullpenTexts[0] = gHudBullpenNames[0];
+  gHud.bullpenTexts[1] = gHudBullpenNames[1];
+  HUD_ForgetBullpenPlayer(0);
+  EXPECT_EQ(gHud.bullpenTexts[0], gHudBullpenNames[0]) << "no player: nothing forgotten";
+  ASSERT_EQ(Bullpen_StopWarmup(RELIEVER_ID, 1), 1);
+  EXPECT_EQ(gHud.bullpenPlayers[1], 0);
+  EXPECT_EQ(gHud.bullpenTexts[1], nullptr);
+  EXPECT_STREQ(gHudBullpenNames[1], "");
+  EXPECT_EQ(gHud.bullpenPlayers[0], MOUND_PITCHER_ID) << "the other word stays";
+  EXPECT_STREQ(gHud.bullpenTexts[0], "P. Last1");
+  Bullpen_Init();
+}
+
 }  // namespace
