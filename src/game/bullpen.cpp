@@ -308,7 +308,7 @@ int Bullpen_StopWarmup(i32 pitcherId, i32 side) {
   if (!ValidSide(side)) return 0;
   const i32 k = FindWarming(side, pitcherId);
   if (k < 0) return 0;
-  HUD_ForgetReadyPitcher(pitcherId);
+  HUD_ForgetBullpenPlayer(pitcherId);
   const i32 level = gBullpen.warmingLevel[side][k];
   FreeWarming(side, k);
   if (level >= 1) AddRecent(side, pitcherId, level);

@@ -93,8 +93,9 @@ i32 HUD_GetFieldingSide();
 PlayerRecord* HUD_GetBatterRecord();
 void HUD_SetTrophyPending();
 void HUD_SetControllerCheckSuppressed(int flag);
-// The ready-pitcher notice forgets a pitcher who stopped warming up.
-void HUD_ForgetReadyPitcher(i32 pitcherId);
+// The bullpen panel forgets a pitcher who stopped warming up: the panel
+// word holding that id is cleared with its name.
+void HUD_ForgetBullpenPlayer(i32 playerId);
 void HUD_ShowTickerPanel();
 int HUD_IsInjuryNoticePending();
 struct Player;

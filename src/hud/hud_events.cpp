@@ -329,6 +329,7 @@ void HUD_OnGameEvent(const EventMessage* message) {
       gHud.batter = nullptr;
       gHud.batterFact = -1;
       gHud.bullpenTexts[0] = gHud.bullpenTexts[1] = nullptr;
+      gHud.bullpenPlayers[0] = gHud.bullpenPlayers[1] = 0;
       RefreshPitcherTexts();
       HUD_RefreshRunsText();
       break;

@@ -42,7 +42,9 @@ int TakeBullpenNews() {
   if (!Bullpen_GetReadyPitchers(gHud.fieldingSide, ready)) return 0;
   for (i32 i = 0; i < 2; ++i) {
     gHudBullpenNames[i][0] = 0;
+    gHud.bullpenPlayers[i] = 0;
     if (i < BULLPEN_WARMING_SLOTS && ready[i]) {
+      gHud.bullpenPlayers[i] = PR_GetI16(ready[i], PR_PLAYER_ID);
       char name[NAME_BYTES + 1] = {};
       std::memcpy(name, PR_GetText(ready[i], PR_NAME), NAME_BYTES);
       HUD_SetText(gHudBullpenNames[i], StatTable_ShortenFirstName(name));
@@ -101,6 +103,16 @@ bool AnyButton(const PadInput* pad) {
 }  // namespace
 
 void HUD_GotoMenu(u16 menu) { Screen_GotoMenu(nullptr, menu); }
+
+void HUD_ForgetBullpenPlayer(i32 playerId) {
+  if (playerId == 0) return;
+  for (i32 i = 0; i < 2; ++i) {
+    if (gHud.bullpenPlayers[i] != playerId) continue;
+    gHud.bullpenPlayers[i] = 0;
+    gHudBullpenNames[i][0] = 0;
+    gHud.bullpenTexts[i] = nullptr;
+  }
+}
 
 i32 HUD_ChooseMainMenu(const ScreenMessage& m) {
   if (HUD_IsGamePaused() || gHud.activeCue) return 0;

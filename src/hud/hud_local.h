@@ -85,6 +85,7 @@ struct HudState {
   char injuryTexts[2][128];
   i32 bullpenLoop;
   const char* bullpenTexts[2];
+  i32 bullpenPlayers[2];  // the ids the two texts name, 0 none
   i32 quickKeyFrame;
   i32 pausePage;
   i32 injuryPlayer;

@@ -93,7 +93,6 @@ TEST_F(BullpenTest, ARelieverWhoSatDownResumesNearTwelve) {
   ASSERT_EQ(Bullpen_StopWarmup(Id(1, 7), 1), 1);
   EXPECT_EQ(Bullpen_IsWarmingUp(Id(1, 7), 1), 0);
   EXPECT_EQ(Bullpen_GetWarmupLevel(Id(1, 7), 1), 12) << "from the recent list";
-  EXPECT_GE(StandIn_FindCall("HUD_ForgetReadyPitcher"), 0);
   // Each pitch costs a recent pitcher 1 level when its draw ("Bullpen"
   // 476) is divisible by 4.
   gGame.drawCount = 0;

@@ -3,10 +3,12 @@
 // wait and the online pause clock.
 #include <string>
 
+#include "../league/league_support.h"
 #include "core/appdir.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
 #include "frontend/settings_options.h"
+#include "game/onfield.h"
 #include "hud/hud_pause.h"
 #include "hud/hud_sportsmanship.h"
 #include "hud_fixture.h"
@@ -256,6 +258,169 @@ TEST_F(PausePagesTest, ThePauseClockShowsMinutesAndSeconds) {
   gGame.paused = 0;
   HUD_ResetForfeitCounters();
   Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = homeIndex;
+}
+
+}  // namespace
+
+// ---- Pages and the forced change over a small league ----
+
+namespace {
+
+constexpr i32 MOUND_PITCHER_ID = 1;
+constexpr i32 SHORTSTOP_ID = 2;
+constexpr i32 RELIEVER_ID = 3;
+constexpr i32 FIRST_HITTER_ID = 10;  // the visitors' nine: ids 10-18
+
+// The home side fields; its team control, the screen the pause goes
+// to (a transition runs, so a new menu is queued where the test can read
+// it) and a league of a pitcher, a shortstop, a reliever and nine hitters.
+class PauseLineupTest : public PausePagesTest {
+ protected:
+  void SetUp() override {
+    PausePagesTest::SetUp();
+    StatsDB_ForgetForTests();
+    StatsDB_ResetState();
+    PlayerTable t;
+    PR_SetI8(&t.Add(MOUND_PITCHER_ID, 1, 7), PR_CONFIDENCE, 40);
+    t.Add(SHORTSTOP_ID, 6, 7);
+    t.Add(RELIEVER_ID, 1, 7);
+    for (i32 i = 0; i < 9; ++i) PR_SetI8(&t.Add(FIRST_HITTER_ID + i, 2 + i % 8, 3), PR_CONFIDENCE, -10 * i);
+    players_ = t.Bytes();
+    StatsDB_LoadLeagueFromMemory(players_.data(), static_cast<u32>(players_.size()));
+    Lineup_SetPlayerAtPosition(1, LINEUP_POSITION_PITCHER, StatsDB_FindPlayerById(MOUND_PITCHER_ID));
+    for (i32 order = 0; order < 9; ++order) {
+      LineupSlot& slot = Lineup_GetState()->sides[0].slots[order + 1];
+      slot.player = Lineup_RefOf(StatsDB_FindPlayerById(FIRST_HITTER_ID + order));
+      slot.battingOrder = static_cast<u32>(order + 1);
+    }
+    gHud.battingSide = 0;
+    gHud.fieldingSide = 1;
+    savedFielding_ = FieldingTeam;
+    fielding_.control = &control_;
+    FieldingTeam = &fielding_;
+    savedScreen_ = Screen_GetCurrent();
+    screen_.transitionBusy = 1;
+    Screen_SetCurrent(&screen_);
+    Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM1_PAD] = 2;
+  }
+  void TearDown() override {
+    Screen_SetCurrent(savedScreen_);
+    FieldingTeam = savedFielding_;
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_ACTIVE_BULLPEN, 0);
+    StatsDB_ForgetForTests();  // the league lived in this test's vector
+    PausePagesTest::TearDown();
+  }
+
+  std::vector<u8> players_;
+  TeamControl control_{};
+  GameTeam fielding_{};
+  GameTeam* savedFielding_ = nullptr;
+  FlashScreen screen_{};
+  FlashScreen* savedScreen_ = nullptr;
+};
+
+TEST_F(PauseLineupTest, AUserSideWithNoPitcherOnTheMoundIsSentToTheBullpen) {
+  struct Case {
+    const char* what;
+    u8 control;  // the fielding team's control byte (0 a person)
+    i32 mound;   // who stands at the pitcher's position
+    u32 activeBullpen;
+    u16 menu;  // the pause page, 0 when the game goes on
+  };
+  const Case cases[] = {
+      {"shortstop pitching, active bullpen", 0, SHORTSTOP_ID, 1, SYM_BullPen_Menu},
+      {"shortstop pitching, no warming", 0, SHORTSTOP_ID, 0, SYM_BullPen3_Menu},
+      {"the computer's side", 1, SHORTSTOP_ID, 1, 0},
+      {"a pitcher on the mound", 0, MOUND_PITCHER_ID, 1, 0},
+  };
+  for (const Case& c : cases) {
+    control_.bytes[TEAMCONTROL_CONTROL] = c.control;
+    Lineup_SetPlayerAtPosition(1, LINEUP_POSITION_PITCHER, StatsDB_FindPlayerById(c.mound));
+    WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_ACTIVE_BULLPEN, c.activeBullpen);
+    screen_.queuedMenu = 0;
+    gGame.paused = 0;
+    gAppDirector.requested = 0;
+    HUD_SetPauseController(0);
+    StandIn_ClearLog();
+    HUD_OpenForcedPitchingChange();
+    EXPECT_EQ(screen_.queuedMenu, c.menu) << c.what;
+    if (c.menu) {
+      const int open = StandIn_FindCall("SubScreen_Open");
+      ASSERT_GE(open, 0) << c.what;
+      EXPECT_EQ(StandIn_GetCall(open)->args[0], 1) << "the fielding side's substitutions: " << c.what;
+      EXPECT_EQ(gGame.paused, 1) << c.what;
+      EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_PAUSE) << c.what;
+      EXPECT_EQ(HUD_GetPauseController(), 2) << "the fielding side's pad: " << c.what;
+    } else {
+      EXPECT_EQ(StandIn_FindCall("SubScreen_Open"), -1) << c.what;
+      EXPECT_EQ(gGame.paused, 0) << c.what;
+      EXPECT_EQ(HUD_GetPauseController(), 0) << c.what;
+    }
+  }
+}
+
+TEST_F(PauseLineupTest, TheConfidencePageAnswersTheTenthMeterOnlyWithADesignatedHitter) {
+  FlashObjectRef clip{};
+  auto Meter = [&](u16 meter) {
+    ScreenMessage m = Message(SYM_filmLoopInfoRequest, meter, SYM_ConfidenceMeter_Menu);
+    m.reply = &clip;
+    return HUD_PauseMenuHandler(m);
+  };
+  HUD_PauseMenuHandler(Message(SYM_startOfScreen, SYM_ConfidenceMeter_Menu, SYM_ConfidenceMeter_Menu));
+  for (u16 meter = SYM_ConfidenceMeter_1; meter <= SYM_ConfidenceMeter_9; ++meter)
+    EXPECT_EQ(Meter(meter), &clip) << "the batting side's hitter " << meter;
+  Lineup_GetState()->sides[0].slots[LINEUP_POSITION_PITCHER].battingOrder = 9;  // the pitcher bats
+  ASSERT_EQ(Lineup_IsDesignatedHitterUsed(), 0);
+  EXPECT_EQ(Meter(SYM_ConfidenceMeter_10), nullptr) << "no designated hitter: the tenth meter is the movie's";
+  Lineup_GetState()->sides[0].slots[LINEUP_POSITION_PITCHER].battingOrder = 0;
+  ASSERT_EQ(Lineup_IsDesignatedHitterUsed(), 1);
+  HUD_PauseMenuHandler(Message(SYM_rightTrigger, SYM_ConfidenceMeter_Menu, SYM_ConfidenceMeter_Menu));
+  EXPECT_EQ(Meter(SYM_ConfidenceMeter_10), &clip) << "the fielding side's pitcher after the trigger";
+  EXPECT_EQ(Meter(SYM_ConfidenceMeter_1), nullptr) << "the home side has no batting order here";
+  EXPECT_EQ(Meter(SYM_ConMeter_Top), nullptr) << "not a meter of the page";
+}
+
+TEST_F(PauseLineupTest, BullpenBarsShowTheWarmUpPlusOneWhenReady) {
+  WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_ACTIVE_BULLPEN, 1);
+  Bullpen_Init();
+  auto Bar = [](u16 bar) { return Int(HUD_PauseMenuHandler(Message(SYM_intDataRequest, bar, SYM_PitcherStatus_Menu))); };
+  EXPECT_EQ(Bar(SYM_TeamB_Bar1), 0) << "an empty warming slot";
+  ASSERT_EQ(Bullpen_StartWarmup(1, RELIEVER_ID), 1);
+  const i32 cold = Bullpen_GetWarmupPercent(RELIEVER_ID, 1);
+  ASSERT_LT(cold, 100);
+  EXPECT_EQ(Bar(SYM_TeamB_Bar1), cold) << "warming, not ready: the percent alone";
+  Bullpen_SetWarmedUp(RELIEVER_ID, 1);
+  EXPECT_EQ(Bar(SYM_TeamB_Bar1), 100) << "fully warm, not yet ready";
+  WriteLE32(control_.bytes + TEAMCONTROL_FATIGUE, 1);  // readiness comes with "Pitcher Fatigue"
+  gBullpen.warmingCounter[1][0] = BULLPEN_READY_COUNTER;   // warm for three half-innings
+  ASSERT_EQ(Bullpen_IsReadyToEnter(RELIEVER_ID, 1), 1);
+  EXPECT_EQ(Bar(SYM_TeamB_Bar1), 101) << "ready to enter";
+  EXPECT_EQ(Bar(SYM_TeamB_Bar2), 0);
+  EXPECT_EQ(Bar(SYM_TeamA_Bar1), 0) << "the other side's bullpen";
+  Bullpen_Init();
+}
+
+TEST_F(PauseLineupTest, APitcherWhoStopsWarmingLeavesTheBullpenPanel) {
+  WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_ACTIVE_BULLPEN, 1);
+  Bullpen_Init();
+  ASSERT_EQ(Bullpen_StartWarmup(1, RELIEVER_ID), 1);
+  ASSERT_EQ(Bullpen_StartWarmup(1, MOUND_PITCHER_ID), 1);
+  // The panel names both, the reliever in its second word.
+  std::snprintf(gHudBullpenNames[0], sizeof gHudBullpenNames[0], "P. Last1");
+  std::snprintf(gHudBullpenNames[1], sizeof gHudBullpenNames[1], "R. Last3");
+  gHud.bullpenPlayers[0] = MOUND_PITCHER_ID;
+  gHud.bullpenPlayers[1] = RELIEVER_ID;
+  gHud.bullpenTexts[0] = gHudBullpenNames[0];
+  gHud.bullpenTexts[1] = gHudBullpenNames[1];
+  HUD_ForgetBullpenPlayer(0);
+  EXPECT_EQ(gHud.bullpenTexts[0], gHudBullpenNames[0]) << "no player: nothing forgotten";
+  ASSERT_EQ(Bullpen_StopWarmup(RELIEVER_ID, 1), 1);
+  EXPECT_EQ(gHud.bullpenPlayers[1], 0);
+  EXPECT_EQ(gHud.bullpenTexts[1], nullptr);
+  EXPECT_STREQ(gHudBullpenNames[1], "");
+  EXPECT_EQ(gHud.bullpenPlayers[0], MOUND_PITCHER_ID) << "the other word stays";
+  EXPECT_STREQ(gHud.bullpenTexts[0], "P. Last1");
+  Bullpen_Init();
 }
 
 }  // namespace
