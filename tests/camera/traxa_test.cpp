@@ -22,6 +22,10 @@ class TraxaTest : public GameTest {
     gAppDirector.current = APPDIR_MODE_GAME;
     gAppDirector.requested = 0;
     gTransition.returnMode = 0;
+    // The sides' pads are plugged in, as in a game: the overlay's controller
+    // check would otherwise pause for a pulled pad once a closed pause's
+    // input delay runs out.
+    for (int slot = 0; slot < 2; ++slot) Pad_GetSlot(slot)->flags |= PAD_FLAG_CONNECTED;
   }
   // A pitch from 60 ft out along the diagonal, one point a foot, at 3 ft
   // high; the plate line is crossed between points s - 1 and s.

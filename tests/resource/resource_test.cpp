@@ -21,6 +21,7 @@ class ResourceTest : public ::testing::Test {
     Mem_InitPool(&pool_, "ResourceTest", arena_.data(), static_cast<u32>(arena_.size()), 128, 0);
     Mem_SetCurrentPool(&pool_);
     r_ = ResourceManager{};
+    kitWasUp_ = Kit_EngineGetState() != 0;
   }
   void TearDown() override {
     for (int i = 0; i < RESOURCE_MODEL_SLOTS; ++i) Resource_ReleaseModel(&r_, i);
@@ -30,11 +31,14 @@ class ResourceTest : public ::testing::Test {
     Kit_TextureSetFindCallback(nullptr);
     Mem_SetCurrentPool(previous_);
     EXPECT_EQ(Kit_CountLiveObjects(), 0);
+    // Building a movie with textures starts the kit; leave it as found.
+    if (!kitWasUp_) Kit_EngineTerm();
   }
   std::vector<u8> arena_;
   MemPool pool_{};
   MemPool* previous_ = nullptr;
   ResourceManager r_{};
+  bool kitWasUp_ = false;
 };
 
 TEST_F(ResourceTest, ReleasesOfEmptySlotsDoNothing) {
