@@ -280,26 +280,66 @@ int TestHooks_StepsStopped(TestStepWatch* watch, i32 step, i32 limit) {
   return ++watch->frames > limit ? 1 : 0;
 }
 
-void TestHooks_AfterFrame() {
-  if (!sChecked) {
-    sOn = Host_TestStartGame();
-    sSteps = Host_TestGameSteps();
-    sDigestEvery = Host_TestGameDigestInterval();
-    sDelay = Host_TestStartDelay();
-    sHumanSide = Host_TestHumanSide();
-    sGames = Host_TestGameCount();
-    sGameNumber = Host_TestFirstGame();
-    sTraxaPitch = Host_TestTraxaPitch();
-    sInstantReplay = Host_TestInstantReplay();
-    if (Host_TestRecorderCount()) {
-      Replay_SetTestCountOnly(1);
-      Sys_Trace("test hook: the replay recorder numbers its frames without writing them");
-    }
-    if (sGames > 0) sGames += sGameNumber - 1;  // the last game's number
-    sChecked = 1;
+namespace {
+// A game a person started from the front end (no game-start hook): with
+// a game log or digests asked for, the game is followed from the in-game
+// initialisation's empty bus to its way back to the front end, as the
+// hook's own games are, and left entirely to the front end.
+int sFollow = 0;       // 1 the program's game log or digests are asked for
+int sFollowing = 0;    // 1 a front end's game is under way
+EventListener sGameOverListener;
+const u8 kGameOverCode[] = {EVT_GAME_OVER, 0};
+void NoteGameOver(const EventMessage*) { sGameOverSeen = 1; }
+
+void FollowFrontEndGame(u8 mode) {
+  if (!sFollowing) return;
+  switch (mode) {
+    case APPDIR_MODE_GAME:
+    case APPDIR_MODE_CUTSCENE2:
+    case APPDIR_MODE_SLOMO:
+      if (sDigestEvery != 0 && gGame.stepCounter % sDigestEvery == 0) PrintDigest();
+      break;
+    case APPDIR_MODE_GAMETOSHELL:
+      PrintDigest();
+      if (sGameOverSeen) TestHooks_WriteBoxScore();
+      TestHooks_EndGameLog();
+      Event_RegisterListener(&sGameOverListener, nullptr, nullptr, nullptr);
+      sFollowing = 0;
+      sGameOverSeen = 0;
+      sLastDigestStep = -1;
+      break;
+    default:
+      break;
   }
-  if (!sOn || sStage == 3) return;
+}
+
+// The hooks asked for, read once.
+void CheckHooks() {
+  if (sChecked) return;
+  sOn = Host_TestStartGame();
+  sSteps = Host_TestGameSteps();
+  sDigestEvery = Host_TestGameDigestInterval();
+  sDelay = Host_TestStartDelay();
+  sHumanSide = Host_TestHumanSide();
+  sGames = Host_TestGameCount();
+  sGameNumber = Host_TestFirstGame();
+  sTraxaPitch = Host_TestTraxaPitch();
+  sInstantReplay = Host_TestInstantReplay();
+  if (Host_TestRecorderCount()) {
+    Replay_SetTestCountOnly(1);
+    Sys_Trace("test hook: the replay recorder numbers its frames without writing them");
+  }
+  if (sGames > 0) sGames += sGameNumber - 1;  // the last game's number
+  sFollow = !sOn && (Host_TestGameLogPath() || sDigestEvery != 0);
+  sChecked = 1;
+}
+}  // namespace
+
+void TestHooks_AfterFrame() {
+  CheckHooks();
   u8 mode = AppDir_GetMode(&gAppDirector);
+  if (sFollow) FollowFrontEndGame(mode);
+  if (!sOn || sStage == 3) return;
   if (sStage == 2) {
     // Back at the title after the game: the run ends in order. A run that
     // never gets there (the game was left but never ended) is a fault of
@@ -424,7 +464,14 @@ void TestHooks_AfterFrame() {
 }
 
 void TestHooks_OnEventBusReset() {
+  CheckHooks();
   if (sOn && sStage == 1) TestHooks_RegisterGameLog();
+  if (sFollow) {
+    TestHooks_RegisterGameLog();
+    Event_RegisterListener(&sGameOverListener, "Test Game Over", NoteGameOver, kGameOverCode);
+    sGameOverSeen = 0;
+    sFollowing = 1;
+  }
 }
 
 int TestHooks_GetGameSeed(u32* seed) {

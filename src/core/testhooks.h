@@ -25,11 +25,17 @@
 // outside a step. With Host_TestRecorderCount the replay recorder numbers
 // its frames without writing them. With Host_TestInstantReplay N the N-th
 // replay made available is watched in the instant replay (auto-play, back
-// to GAME at its last frame).
+// to GAME at its last frame). Without Host_TestStartGame but with a game
+// log (Host_TestGameLogPath) or digests asked for, a game started from the
+// front end is followed in the same way (its log from the empty bus, its
+// digests, and at its way back to the front end the last digest and, after
+// its game over, the box score with "innings: N"); the front end keeps
+// the run.
 void TestHooks_AfterFrame();
 // Called by the in-game initialisation right after it empties the event
-// bus: with the game-start hook on, the test game's log listener goes
-// first on the new bus, so it sees every event of the game.
+// bus: with the game-start hook on, or a front end's game followed, the
+// test game's log listener goes first on the new bus, so it sees every
+// event of the game.
 void TestHooks_OnEventBusReset();
 // With several test games in the run (Host_TestGameCount): 1 and the
 // seed of the game being set up (its number); else 0.

@@ -1,0 +1,138 @@
+# The menu walk in a whole program (frontend_walk_input.txt): from the
+# title through the help box, a new user's name on the keyboard and the
+# exhibition's rules at three innings to a computer-vs-computer game, its
+# box score and the main menu again. Headless with the screen log
+# (VARDLE_TEST_SCREEN_LOG), the game log (VARDLE_TEST_GAME_LOG) and the
+# game's digests every 600 steps; the way to the game is run again to its
+# first 2,600 frames with a picture every 100 frames.
+#   - The screen log equals tests/frontend_walk_screen.txt, but for the
+#     lines of the game itself (from the game's first step to its way back
+#     to the front end: the overlay follows the game's own course, which
+#     the runs' identity below and the game log check).
+#   - The game log says "innings: 3".
+#   - The pictures of the title, the main menu, its help box, the keyboard
+#     with "Ann", the rules at 3 and the matchup page equal their goldens
+#     (SHA-256 of the PNG files; a change prints the new hashes to put
+#     here, after looking at the pictures in WORK/pictures_first). The box
+#     score and the main menu after the game are not pictured yet: the
+#     first frame drawn back on the front end after a game reads a font
+#     texture from a material table whose memory has been taken again.
+#   - A second run, recorded, and the replay of its recording write the
+#     same screen log, game log, digests and pictures as the first.
+# A mismatch of the screen log prints the log with its steps: on the front
+# end's set a screen's step is the frame less 427, so the input's frames
+# are easily brought up to date when the boot changes length.
+#   cmake -DVARDLE=path -DINPUT=script -DGOLDEN_LOG=file -DWORK=dir -P frontend_walk_run.cmake
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(frames 66700)
+set(golden
+  frame-000600.png=052a79d753a566120fefab3befa8ca2f7ebfa02bcd21e0ca36ab6f55e5449ec3
+  frame-000700.png=88632eebfb1598b35430534c3bd4e545d78b12ef17c43a574574ad5a000a0b8e
+  frame-000800.png=3e493a6ffb235bc695b04e3d280d8f59d548d5ff07cbdf9d8cede73be0a2bf3b
+  frame-001500.png=ebf206acbdb1a7d134b25834c265adde829d5bf9621bbab8822566e690f0b1bc
+  frame-002200.png=78742874eeecee95f05021667255741e3c92a3b4fd6a877a2eedbc5b37aeffe4
+  frame-002400.png=4eb1cd80e330eb973f21ad538abeaec9149eb3e10462e5906f16678025cb696f)
+
+set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
+set(ENV{VARDLE_TEST_GAME_DIGEST} 600)
+function(run name)
+  set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${name}.game.log)
+  execute_process(COMMAND ${VARDLE} --headless --frames ${frames} ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}")
+  endif()
+  # The screen log's lines; those of the game itself apart.
+  string(REPLACE ";" "\\;" out "${out}")
+  string(REPLACE "\n" ";" lines "${out}")
+  set(menus "")
+  set(game "")
+  set(inGame 0)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^host: mode APPDIR_MODE_GAMEINIT -> ")
+      set(inGame 1)
+    elseif(line MATCHES "^host: mode .* -> APPDIR_MODE_GAMETOSHELL")
+      set(inGame 0)
+    endif()
+    if(line MATCHES "^(screen|focus|dialog|keyboard|option|goto|pop) ")
+      if(inGame)
+        string(APPEND game "${line}\n")
+      else()
+        string(APPEND menus "${line}\n")
+      endif()
+    endif()
+  endforeach()
+  string(REGEX MATCHALL "host: game digest step [0-9]+: [0-9a-f]+" digests "${out}")
+  list(LENGTH digests count)
+  if(count LESS 10)
+    message(FATAL_ERROR "${name}: expected the game's digests, got ${count}\n${out}")
+  endif()
+  file(READ ${WORK}/${name}.game.log log)
+  file(WRITE ${WORK}/${name}.screen.log "${menus}")
+  set(${name}_menus "${menus}" PARENT_SCOPE)
+  set(${name}_game "${game}" PARENT_SCOPE)
+  set(${name}_digests "${digests}" PARENT_SCOPE)
+  set(${name}_log "${log}" PARENT_SCOPE)
+endfunction()
+
+# The way to the game pictured.
+function(picture name)
+  set(ENV{VARDLE_TEST_GAME_LOG} "")
+  execute_process(COMMAND ${VARDLE} --headless --frames 2600 ${ARGN} --dump-frames ${WORK}/${name} --dump-every 100
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}")
+  endif()
+  file(GLOB pictures ${WORK}/${name}/*.png)
+  set(hashes "")
+  foreach(p IN LISTS pictures)
+    file(SHA256 ${p} h)
+    get_filename_component(n ${p} NAME)
+    string(APPEND hashes "${n}=${h}\n")
+  endforeach()
+  set(${name}_pictures "${hashes}" PARENT_SCOPE)
+endfunction()
+
+run(first --input ${INPUT})
+run(second --input ${INPUT} --record ${WORK}/second.input)
+run(replay --input ${WORK}/second.input)
+picture(pictures_first --input ${INPUT})
+picture(pictures_second --input ${INPUT} --record ${WORK}/pictures_second.input)
+picture(pictures_replay --input ${WORK}/pictures_second.input)
+foreach(other second replay)
+  if(NOT pictures_first_pictures STREQUAL pictures_${other}_pictures)
+    message(FATAL_ERROR "the ${other} run drew other pictures than the first (see ${WORK})")
+  endif()
+  foreach(part menus game digests log)
+    if(NOT first_${part} STREQUAL ${other}_${part})
+      message(FATAL_ERROR "the ${other} run differs from the first in its ${part} (see ${WORK})")
+    endif()
+  endforeach()
+endforeach()
+
+file(READ ${GOLDEN_LOG} want)
+if(NOT first_menus STREQUAL want)
+  message(FATAL_ERROR "the screen log differs from ${GOLDEN_LOG} (the run's log is ${WORK}/first.screen.log):\n"
+                      "${first_menus}")
+endif()
+if(NOT first_log MATCHES "\ninnings: 3\n")
+  message(FATAL_ERROR "the game log does not say \"innings: 3\" (see ${WORK}/first.game.log)")
+endif()
+
+set(failures "")
+foreach(entry IN LISTS golden)
+  string(REGEX REPLACE "=.*" "" frame "${entry}")
+  if(NOT EXISTS ${WORK}/pictures_first/${frame})
+    message(FATAL_ERROR "${frame} was not written")
+  endif()
+  file(SHA256 ${WORK}/pictures_first/${frame} hash)
+  if(NOT "${frame}=${hash}" IN_LIST golden)
+    list(APPEND failures "${frame}=${hash}")
+  endif()
+endforeach()
+if(failures)
+  string(JOIN "\n  " failures ${failures})
+  message(FATAL_ERROR "the walk's pictures differ from their goldens (see ${WORK}/pictures_first):\n  ${failures}")
+endif()
