@@ -3,8 +3,9 @@
 # exhibition's rules at three innings to a computer-vs-computer game, its
 # box score and the main menu again. Headless with the screen log
 # (VARDLE_TEST_SCREEN_LOG), the game log (VARDLE_TEST_GAME_LOG) and the
-# game's digests every 600 steps; the way to the game is run again to its
-# first 2,600 frames with a picture every 100 frames.
+# game's digests every 600 steps; the first run also draws a picture every
+# 600 frames, and the way to the game is run again to its first 2,600
+# frames with a picture every 100 frames.
 #   - The screen log equals tests/frontend_walk_screen.txt, but for the
 #     lines of the game itself (from the game's first step to its way back
 #     to the front end: the overlay follows the game's own course, which
@@ -13,10 +14,9 @@
 #   - The pictures of the title, the main menu, its help box, the keyboard
 #     with "Ann", the rules at 3 and the matchup page equal their goldens
 #     (SHA-256 of the PNG files; a change prints the new hashes to put
-#     here, after looking at the pictures in WORK/pictures_first). The box
-#     score and the main menu after the game are not pictured yet: the
-#     first frame drawn back on the front end after a game reads a font
-#     texture from a material table whose memory has been taken again.
+#     here, after looking at the pictures in WORK/pictures_first); so do
+#     the box score and the main menu after the game (WORK/after_game),
+#     the first pictures drawn back on the front end.
 #   - A second run, recorded, and the replay of its recording write the
 #     same screen log, game log, digests and pictures as the first.
 # A mismatch of the screen log prints the log with its steps: on the front
@@ -34,6 +34,9 @@ set(golden
   frame-001500.png=ebf206acbdb1a7d134b25834c265adde829d5bf9621bbab8822566e690f0b1bc
   frame-002200.png=78742874eeecee95f05021667255741e3c92a3b4fd6a877a2eedbc5b37aeffe4
   frame-002400.png=4eb1cd80e330eb973f21ad538abeaec9149eb3e10462e5906f16678025cb696f)
+set(golden_after_game
+  frame-066000.png=70a914b5ccd58e4896921f86851e2ed8abf2a2595dda5910dad04fd938c4ce98
+  frame-066600.png=7af168c7ed6aa730db1a5545f0269bd7c129d50a43cb68577278cfa82ab2a499)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 600)
@@ -95,7 +98,7 @@ function(picture name)
   set(${name}_pictures "${hashes}" PARENT_SCOPE)
 endfunction()
 
-run(first --input ${INPUT})
+run(first --input ${INPUT} --dump-frames ${WORK}/after_game --dump-every 600)
 run(second --input ${INPUT} --record ${WORK}/second.input)
 run(replay --input ${WORK}/second.input)
 picture(pictures_first --input ${INPUT})
@@ -122,17 +125,22 @@ if(NOT first_log MATCHES "\ninnings: 3\n")
 endif()
 
 set(failures "")
-foreach(entry IN LISTS golden)
-  string(REGEX REPLACE "=.*" "" frame "${entry}")
-  if(NOT EXISTS ${WORK}/pictures_first/${frame})
-    message(FATAL_ERROR "${frame} was not written")
-  endif()
-  file(SHA256 ${WORK}/pictures_first/${frame} hash)
-  if(NOT "${frame}=${hash}" IN_LIST golden)
-    list(APPEND failures "${frame}=${hash}")
-  endif()
+foreach(pair golden:pictures_first golden_after_game:after_game)
+  string(REPLACE ":" ";" pair "${pair}")
+  list(GET pair 0 set)
+  list(GET pair 1 dir)
+  foreach(entry IN LISTS ${set})
+    string(REGEX REPLACE "=.*" "" frame "${entry}")
+    if(NOT EXISTS ${WORK}/${dir}/${frame})
+      message(FATAL_ERROR "${dir}/${frame} was not written")
+    endif()
+    file(SHA256 ${WORK}/${dir}/${frame} hash)
+    if(NOT "${frame}=${hash}" IN_LIST ${set})
+      list(APPEND failures "${dir}/${frame}=${hash}")
+    endif()
+  endforeach()
 endforeach()
 if(failures)
   string(JOIN "\n  " failures ${failures})
-  message(FATAL_ERROR "the walk's pictures differ from their goldens (see ${WORK}/pictures_first):\n  ${failures}")
+  message(FATAL_ERROR "the walk's pictures differ from their goldens (see ${WORK}):\n  ${failures}")
 endif()

@@ -14,10 +14,11 @@ OnlineLeagueStats gOnlineLeagueStats = {};
 
 namespace {
 
-// The table's block in the game heap: allocated by the first load, reused
-// by every later one; `rows` is what the last load took.
+// The table's block in the game heap. Every load takes a block of its own:
+// an earlier block belongs to the heap phase it was taken in and is gone
+// once that phase is popped (a game's start pops the shell's), so reading
+// again into it would write over whatever holds that memory now.
 u8* sBlock = nullptr;
-u32 sBlockSize = 0;
 u32 sRows = 0;
 
 // Whole rows of an image: the header's count, cut to the rows it holds.
@@ -32,24 +33,17 @@ const SpecialTeamRow* RowAt(u32 i) {
   return reinterpret_cast<const SpecialTeamRow*>(sBlock + STATS_FILE_HEADER_SIZE + i * SPECIAL_TEAM_ROW_SIZE);
 }
 
-bool EnsureBlock(u32 size) {
-  if (!sBlock) {
-    sBlock = static_cast<u8*>(Mem_Alloc("Special Teams DB", size, 0));
-    sBlockSize = size;
-  }
-  if (size > sBlockSize) {
-    Sys_Printf("SpecialTeams_Load: %s grew to %u bytes; its block holds %u\n", SPECIAL_TEAMS_ENTRY,
-               static_cast<unsigned>(size), static_cast<unsigned>(sBlockSize));
-    return false;
-  }
-  return true;
+u8* NewBlock(u32 size) {
+  sRows = 0;
+  sBlock = static_cast<u8*>(Mem_Alloc("Special Teams DB", size, 0));
+  return sBlock;
 }
 
 }  // namespace
 
 u32 SpecialTeams_LoadFromMemory(const u8* data, u32 size) {
-  if (!data || !EnsureBlock(size)) return sRows;
-  std::memcpy(sBlock, data, size);
+  if (!data || size == 0) return sRows;
+  std::memcpy(NewBlock(size), data, size);
   sRows = RowsOf(sBlock, size);
   return sRows;
 }
@@ -61,12 +55,7 @@ void SpecialTeams_Load() {
     return;
   }
   const u32 size = SkyFS_GetEntrySize(archive, SPECIAL_TEAMS_ENTRY);
-  if (size != 0 && EnsureBlock(size)) {
-    if (SkyFS_ReadEntry(archive, SPECIAL_TEAMS_ENTRY, sBlock, 0))
-      sRows = RowsOf(sBlock, size);
-    else
-      sRows = 0;
-  }
+  if (size != 0 && SkyFS_ReadEntry(archive, SPECIAL_TEAMS_ENTRY, NewBlock(size), 0)) sRows = RowsOf(sBlock, size);
   StatsDB_CloseArchive();
 }
 
@@ -74,7 +63,6 @@ u32 SpecialTeams_GetRowCount() { return sRows; }
 
 void SpecialTeams_Forget() {
   sBlock = nullptr;
-  sBlockSize = 0;
   sRows = 0;
 }
 

@@ -1,5 +1,9 @@
-// Special teams: the table's load and reuse, adding a team's players to the
+// Special teams: the table's load, adding a team's players to the
 // game team database, and the online statistics accessors.
+#include <algorithm>
+#include <cstring>
+
+#include "base/mem.h"
 #include "skyfs_disc.h"
 #include "league/gtdb.h"
 #include "league/specialteams.h"
@@ -90,6 +94,24 @@ TEST_F(SpecialTeams, AddingStopsAtTheBlocksFiftyCopies) {
   EXPECT_EQ(StatsDB_GetGTDBCount(), GTDB_MAX_COPIES);
 }
 
+// The shell reads the table again each time it starts, after a game's
+// start has popped the heap phase the earlier read took its block from:
+// the new read takes a block of its own and never writes over what now
+// lives in the old one.
+TEST_F(SpecialTeams, AReadAfterItsBlocksPhaseIsPoppedTakesANewBlock) {
+  const std::vector<u8> first = Table({{1, 33, {}, 0, 0}});
+  const int mark = Mem_PushMark();
+  ASSERT_EQ(SpecialTeams_LoadFromMemory(first.data(), static_cast<u32>(first.size())), 1u);
+  Mem_PopMark(mark);
+  auto* neighbour = static_cast<u8*>(Mem_Alloc("neighbour", static_cast<u32>(first.size()), 0));
+  std::memset(neighbour, 0x5A, first.size());
+  const std::vector<u8> second = Table({{2, 34, {}, 0, 0}, {3, 34, {}, 0, 0}});
+  ASSERT_EQ(SpecialTeams_LoadFromMemory(second.data(), static_cast<u32>(second.size())), 2u);
+  EXPECT_EQ(std::count(neighbour, neighbour + first.size(), 0x5A), static_cast<std::ptrdiff_t>(first.size()));
+  SpecialTeams_AddToGTDB(0, 34);
+  EXPECT_EQ(SideIds(0), (std::vector<i32>{2, 3}));
+}
+
 TEST_F(SpecialTeams, ATableLongerThanItsEntryIsCut) {
   std::vector<u8> table = Table({{1, 33, {}, 0, 0}, {2, 33, {}, 0, 0}});
   WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, 1000);
@@ -98,7 +120,7 @@ TEST_F(SpecialTeams, ATableLongerThanItsEntryIsCut) {
   EXPECT_EQ(SideIds(0), (std::vector<i32>{1}));
 }
 
-TEST_F(SpecialTeams, LoadReusesItsBlock) {
+TEST_F(SpecialTeams, LoadReadsTheTableEachTime) {
   LeagueTables tables = SampleLeague();
   ASSERT_TRUE(TestDisc_Mount({{"STATS\\STATS.DIR",
                                DiscBuild_MakeDirArchive({{"TeamDB.stats", tables.teams},
@@ -107,9 +129,7 @@ TEST_F(SpecialTeams, LoadReusesItsBlock) {
   SpecialTeams_Load();
   const u32 rows = SpecialTeams_GetRowCount();
   EXPECT_EQ(rows, StatsFile_GetCount(tables.specialTeams.data()));
-  const std::uintptr_t used = Mem_GetCurrentPool()->bottom;
   for (int start = 0; start < 3; ++start) SpecialTeams_Load();
-  EXPECT_EQ(Mem_GetCurrentPool()->bottom, used);
   EXPECT_EQ(SpecialTeams_GetRowCount(), rows);
   // Every sample special team fields a whole roster from the league.
   StatsDB_ForgetForTests();
