@@ -384,6 +384,48 @@ TEST_F(PauseLineupTest, TheConfidencePageAnswersTheTenthMeterOnlyWithADesignated
   EXPECT_EQ(Meter(SYM_ConMeter_Top), nullptr) << "not a meter of the page";
 }
 
+TEST_F(PauseLineupTest, SubstitutionsOpenByThePauseSidesPlaceInTheInning) {
+  // The visitors bat; the shortstop sits on a bench when his game side is
+  // that side's.
+  struct Case {
+    const char* what;
+    i32 pauseSide;
+    i32 control;          // the pause side's control entry
+    i8 shortstopSide;     // his game side (-1 none)
+    bool runnerOnFirst;
+    u16 menu;             // 0: nothing opens
+  };
+  const Case cases[] = {
+      {"batting, a bench hitter, a runner on", 0, 0, 0, true, SYM_Substitutions_Menu},
+      {"batting, a bench hitter, bases empty", 0, 0, 0, false, SYM_Substitutions2_Menu},
+      {"batting, nobody on the bench", 0, 0, -1, true, SYM_Substitutions3_Menu},
+      {"fielding", 1, 0, 1, true, SYM_Substitutions3_Menu},
+      {"a side whose control entry is 1", 0, 1, 0, true, 0},
+  };
+  CharBody body{};
+  body.active = 1;
+  body.actionState = 1;
+  Player runner{};
+  runner.character = &body;
+  GameSettings* settings = Shell_GetGameSettings();
+  for (const Case& c : cases) {
+    FieldSlot_ClearAll();
+    if (c.runnerOnFirst) FieldSlot_SetPlayer(FIELDSLOT_RUNNER_FIRST, &runner);
+    PR_SetI8(StatsDB_FindPlayerById(SHORTSTOP_ID), PR_GAME_SIDE, c.shortstopSide);
+    settings->word[GAMESETTINGS_WORD_TEAM0_CONTROL] = 0;
+    settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = 0;
+    settings->word[c.pauseSide ? GAMESETTINGS_WORD_TEAM1_CONTROL : GAMESETTINGS_WORD_TEAM0_CONTROL] = c.control;
+    gHud.pauseSide = c.pauseSide;
+    screen_.queuedMenu = 0;
+    EXPECT_EQ(Int(Item(SYM_Pause2_Menu, SYM_Pause_Subs_Btn)), -1) << c.what;
+    EXPECT_EQ(screen_.queuedMenu, c.menu) << c.what;
+  }
+  FieldSlot_ClearAll();
+  settings->word[GAMESETTINGS_WORD_TEAM0_CONTROL] = 0;
+  settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = 0;
+  gHud.pauseSide = 0;
+}
+
 TEST_F(PauseLineupTest, TheConfidenceMetersShowEachBattersConfidenceAsTheirFrame) {
   // Ten stopped meter clips of 201 frames, as the overlay has them.
   std::string source = "movie ATTRACT\nshape Box 0 0 10 10\nclip Meter\n  frame\n    place 1 Box\n    script stop\n";
