@@ -20,6 +20,7 @@
 #include "roster/lineup.h"
 #include "hud/duel.h"
 #include "hud/hud.h"
+#include "hud/hud_draw.h"
 #include "hud/hud_local.h"
 #include "hud/hud_panels.h"
 #include "screens/screen_handlers.h"
@@ -59,6 +60,31 @@ void* AnswerHudField(const ScreenMessage& m) {
     case Key(SYM_stringDataRequest, SYM_PitchNames_Field): return Screen_ReplyText(gHudText.pitchNames);
     case Key(SYM_stringDataRequest, SYM_PitcherName_Field): return Screen_ReplyText(gHudText.pitcherName);
     case Key(SYM_stringDataRequest, SYM_PitcherNumber_Field): return Screen_ReplyText(gHudText.pitcherNumber);
+    default: return nullptr;
+  }
+}
+
+// The scoreboard lies under every menu, so it stays up under the pause's
+// menus and pages; while the game stands still its fields answer there as
+// they did when play stopped (the score, the inning, the count and the
+// faces' wind and last-pitch strips).
+void* AnswerPausedScoreboard(const ScreenMessage& m) {
+  if (!HUD_IsGamePaused()) return nullptr;
+  switch (m.object) {
+    case SYM_TeamAName_Field:
+    case SYM_VisitorScore_Field:
+    case SYM_TeamBName_Field:
+    case SYM_HomeScore_Field:
+    case SYM_HUD_Inning_Arrow:
+    case SYM_Inning_Field:
+    case SYM_GameLine_Field:
+    case SYM_StatsWindSpeed_Field:
+    case SYM_HUD_WindSpeed_Pointer: return AnswerHudField(m);
+    case SYM_MPH_Field:
+    case SYM_PitchType_Field: {
+      const HudAnswer field = HUD_AnswerGameField(m);
+      return field.handled ? field.reply : nullptr;
+    }
     default: return nullptr;
   }
 }
@@ -211,5 +237,6 @@ void* HUD_HostHandler(const ScreenMessage& m) {
   if (void* answer = Duel_InGameHandler(m)) return answer;
   if (HUD_PauseChainAsked())
     if (void* answer = HUD_WalkPauseChain(m)) return answer;
+  if (void* answer = AnswerPausedScoreboard(m)) return answer;
   return AnswerListCell(m);
 }

@@ -13,11 +13,13 @@
 #include "game/bullpen.h"
 #include "game/game.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "hud/hud.h"
 #include "hud/hud_draw.h"
 #include "hud/hud_local.h"
 #include "hud/hud_pause.h"
 #include "league/playerrecord.h"
+#include "play/baserunner.h"
 #include "roster/lineup.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
@@ -34,12 +36,15 @@ constexpr i32 REPLAY_HELP_DISPLAY = 8;
 constexpr i32 BATTING_ORDERS = 9;
 constexpr i32 METER_FRAME_OFFSET = 101;
 constexpr i32 POSITION_PITCHER = 1;
+constexpr i32 MARKER_BATTER = 3;  // images 0-2 are the runners on first to third
+constexpr f32 LINEUP_ROW_HEIGHT = 22.0f;
 
 // The pages' words; the help flag is set each time the replay page starts.
 // Never saved.
 struct PageWords {
   u8 replayHelp = 1;
   i8 pageSide = 0;
+  i8 markerRow = 0;  // the lineup row the base marker stands at in this walk
   u16 lastButton = 0;
 } sPage;
 
@@ -159,8 +164,47 @@ void* AnswerConfidence(const ScreenMessage& m) {
   }
 }
 
+// The base marker of the page side's player at a batting order: the
+// batter's image when he is the side's current batter, 0-2 when he is the
+// runner on first, second or third, -1 for none.
+i32 LineupMarker(i32 order) {
+  const PlayerRecord* player = BatterAt(sPage.pageSide, order);
+  if (!player) return -1;
+  const GameTeam* team = sPage.pageSide ? HomeTeam : VisitorTeam;
+  if (team && Team_GetBattingOrderIndex(team) == order) return MARKER_BATTER;
+  int (*const onBase[3])() = {BaseRunner_IsRunnerOnFirst, BaseRunner_IsRunnerOnSecond, BaseRunner_IsRunnerOnThird};
+  for (i32 base = 0; base < 3; ++base) {
+    const Player* runner = FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST + base);
+    if (onBase[base]() && runner && runner->record == player) return base;
+  }
+  return -1;
+}
+
+// The lineup's base markers, one row at a time: the walk asks again for
+// the next row while `again` is set, and the object moves down a row for
+// every batting order it passes. An object the walk asks for the first
+// time stands at the first row.
+void* MarkLineupRows(FlashRtcObject* object) {
+  if (!object) return nullptr;
+  i32 row = object->again ? sPage.markerRow + 1 : 0;
+  if (!object->again) sPage.markerRow = 0;
+  i32 image = -1;
+  for (; row < BATTING_ORDERS; ++row)
+    if ((image = LineupMarker(row)) >= 0) break;
+  object->again = 0;
+  object->image = image;
+  if (image < 0) return object;  // no more markers: the walk stops
+  Flash_MoveObjectBy(object, 0.0f, LINEUP_ROW_HEIGHT * static_cast<f32>(row - sPage.markerRow));
+  sPage.markerRow = static_cast<i8>(row);
+  object->again = row + 1 < BATTING_ORDERS ? 1 : 0;
+  return object;
+}
+
 void* AnswerLineups(const ScreenMessage& m) {
   switch (m.kind) {
+    case SYM_spriteInfoRequest:
+      if (m.object != SYM_BaseRunner) return nullptr;
+      return MarkLineupRows(static_cast<FlashRtcObject*>(m.reply));
     case SYM_startOfScreen:
       ListView_OpenStatList(0, m.menu, 1);
       sPage.pageSide = static_cast<i8>(HUD_GetBattingSide());

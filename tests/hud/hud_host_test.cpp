@@ -58,6 +58,29 @@ TEST_F(HudHostTest, TheScoreboardFieldsOnTheHudMenus) {
   EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_TeamAName_Field, SYM_HUD_Menu)), nullptr);
 }
 
+TEST_F(HudHostTest, WhilePausedTheScoreboardKeepsItsTextsUnderThePauseMenus) {
+  gGame.balls = 3;
+  gGame.strikes = 1;
+  gGame.outs = 2;
+  HUD_RefreshCountLine();
+  gGame.homeBatting = 0;
+  const u16 menus[] = {SYM_Pause2_Menu, SYM_QuickKey_Menu, SYM_Lineups_Menu, SYM_HUD_Menu};
+  for (const u16 menu : menus) {
+    gGame.paused = 0;
+    EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_TeamAName_Field, menu)), nullptr)
+        << "playing, only the HUD menus answer: " << menu;
+    gGame.paused = 1;
+    EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_TeamAName_Field, menu))), "T03") << menu;
+    EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_VisitorScore_Field, menu))), "0") << menu;
+    EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_GameLine_Field, menu))), "3 - 1   2 OUT")
+        << menu;
+    EXPECT_EQ(Int(HUD_HostHandler(Message(SYM_intDataRequest, SYM_HUD_Inning_Arrow, menu))), 0) << menu;
+  }
+  // Only the scoreboard's own fields: the pitcher's plate is not one.
+  EXPECT_EQ(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_PitchNames_Field, SYM_Pause2_Menu)), nullptr);
+  gGame.paused = 0;
+}
+
 TEST_F(HudHostTest, TheBannerFieldFadesWithItsDisplay) {
   EXPECT_EQ(Text(HUD_HostHandler(Message(SYM_stringDataRequest, SYM_HUDCenterMessage_Field, SYM_HUD_Menu))), "");
   HUD_ShowBanner(1);

@@ -2,11 +2,14 @@
 // questions, the side options of the team set-up page, the connection
 // wait and the online pause clock.
 #include <string>
+#include <vector>
 
 #include "../league/league_support.h"
+#include "anim/character.h"
 #include "core/appdir.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
+#include "frontend/screen_host.h"
 #include "frontend/settings_options.h"
 #include "game/onfield.h"
 #include "hud/hud_pause.h"
@@ -14,6 +17,7 @@
 #include "hud_fixture.h"
 #include "online/online.h"
 #include "online/online_pause.h"
+#include "play/roles.h"
 
 namespace {
 
@@ -378,6 +382,155 @@ TEST_F(PauseLineupTest, TheConfidencePageAnswersTheTenthMeterOnlyWithADesignated
   EXPECT_EQ(Meter(SYM_ConfidenceMeter_10), &clip) << "the fielding side's pitcher after the trigger";
   EXPECT_EQ(Meter(SYM_ConfidenceMeter_1), nullptr) << "the home side has no batting order here";
   EXPECT_EQ(Meter(SYM_ConMeter_Top), nullptr) << "not a meter of the page";
+}
+
+TEST_F(PauseLineupTest, SubstitutionsOpenByThePauseSidesPlaceInTheInning) {
+  // The visitors bat; the shortstop sits on a bench when his game side is
+  // that side's.
+  struct Case {
+    const char* what;
+    i32 pauseSide;
+    i32 control;          // the pause side's control entry
+    i8 shortstopSide;     // his game side (-1 none)
+    bool runnerOnFirst;
+    u16 menu;             // 0: nothing opens
+  };
+  const Case cases[] = {
+      {"batting, a bench hitter, a runner on", 0, 0, 0, true, SYM_Substitutions_Menu},
+      {"batting, a bench hitter, bases empty", 0, 0, 0, false, SYM_Substitutions2_Menu},
+      {"batting, nobody on the bench", 0, 0, -1, true, SYM_Substitutions3_Menu},
+      {"fielding", 1, 0, 1, true, SYM_Substitutions3_Menu},
+      {"a side whose control entry is 1", 0, 1, 0, true, 0},
+  };
+  CharBody body{};
+  body.active = 1;
+  body.actionState = 1;
+  Player runner{};
+  runner.character = &body;
+  GameSettings* settings = Shell_GetGameSettings();
+  for (const Case& c : cases) {
+    FieldSlot_ClearAll();
+    if (c.runnerOnFirst) FieldSlot_SetPlayer(FIELDSLOT_RUNNER_FIRST, &runner);
+    PR_SetI8(StatsDB_FindPlayerById(SHORTSTOP_ID), PR_GAME_SIDE, c.shortstopSide);
+    settings->word[GAMESETTINGS_WORD_TEAM0_CONTROL] = 0;
+    settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = 0;
+    settings->word[c.pauseSide ? GAMESETTINGS_WORD_TEAM1_CONTROL : GAMESETTINGS_WORD_TEAM0_CONTROL] = c.control;
+    gHud.pauseSide = c.pauseSide;
+    screen_.queuedMenu = 0;
+    EXPECT_EQ(Int(Item(SYM_Pause2_Menu, SYM_Pause_Subs_Btn)), -1) << c.what;
+    EXPECT_EQ(screen_.queuedMenu, c.menu) << c.what;
+  }
+  FieldSlot_ClearAll();
+  settings->word[GAMESETTINGS_WORD_TEAM0_CONTROL] = 0;
+  settings->word[GAMESETTINGS_WORD_TEAM1_CONTROL] = 0;
+  gHud.pauseSide = 0;
+}
+
+TEST_F(PauseLineupTest, TheConfidenceMetersShowEachBattersConfidenceAsTheirFrame) {
+  // Ten stopped meter clips of 201 frames, as the overlay has them.
+  std::string source = "movie ATTRACT\nshape Box 0 0 10 10\nclip Meter\n  frame\n    place 1 Box\n    script stop\n";
+  for (int frame = 2; frame <= 201; ++frame) source += "  frame\n";
+  source += "end\nroot\n  frame\n";
+  for (int k = 1; k <= 10; ++k)
+    source += "    place " + std::to_string(k) + " Meter name=ConfidenceMeter_" + std::to_string(k) + "\n";
+  source += "end\n";
+  TestHost host;
+  host.RequestSource(source);
+  FlashObjectRef probe;
+  for (int i = 0; i < 20 && !Flash_FindObjectById(&probe, SYM_ConfidenceMeter_10); ++i) host.Step();
+  ASSERT_NE(Flash_FindObjectById(&probe, SYM_ConfidenceMeter_10), nullptr);
+  // The frame a meter shows after the page has answered for it; 0 unanswered.
+  auto Frame = [](u16 meter) {
+    FlashObjectRef ref;
+    if (!Flash_FindObjectById(&ref, meter)) return -1;
+    ScreenMessage m = Message(SYM_filmLoopInfoRequest, meter, SYM_ConfidenceMeter_Menu);
+    m.reply = &ref;
+    if (!HUD_PauseMenuHandler(m)) return 0;
+    Flash_AdvanceSprite(ref.place->child);
+    return static_cast<int>(Flash_GetClipFrame(&ref));
+  };
+  HUD_PauseMenuHandler(Message(SYM_startOfScreen, SYM_ConfidenceMeter_Menu, SYM_ConfidenceMeter_Menu));
+  // The visitors' hitter at order i has confidence -10 i; the home pitcher 40.
+  for (int order = 0; order < 9; ++order)
+    EXPECT_EQ(Frame(static_cast<u16>(SYM_ConfidenceMeter_1 + order)), -10 * order + 101) << order;
+  PR_SetI8(StatsDB_FindPlayerById(FIRST_HITTER_ID), PR_CONFIDENCE, 100);
+  PR_SetI8(StatsDB_FindPlayerById(FIRST_HITTER_ID + 8), PR_CONFIDENCE, -100);
+  EXPECT_EQ(Frame(SYM_ConfidenceMeter_1), 201) << "the most confident: the last frame";
+  EXPECT_EQ(Frame(SYM_ConfidenceMeter_9), 1) << "the least: the first";
+  Lineup_GetState()->sides[0].slots[LINEUP_POSITION_PITCHER].battingOrder = 0;  // a designated hitter
+  ASSERT_EQ(Lineup_IsDesignatedHitterUsed(), 1);
+  HUD_PauseMenuHandler(Message(SYM_leftTrigger, SYM_ConfidenceMeter_Menu, SYM_ConfidenceMeter_Menu));
+  EXPECT_EQ(Frame(SYM_ConfidenceMeter_10), 40 + 101) << "the home side's pitcher";
+}
+
+TEST_F(PauseLineupTest, TheLineupsMarkTheBatterAndTheRunnersByBase) {
+  // The visitors bat; their nine are ids 10-18 in batting orders 0-8.
+  struct Runner {
+    i32 base;   // 0 first .. 2 third
+    i32 order;  // whose batting order stands there
+    u8 state;   // his action state (0: off the field)
+  };
+  struct Mark {
+    i32 image;
+    f32 y;
+    bool operator==(const Mark& o) const { return image == o.image && y == o.y; }
+  };
+  struct Case {
+    const char* what;
+    i32 batter;
+    std::vector<Runner> runners;
+    std::vector<Mark> marks;  // the object starts at y = 140, rows 22 apart
+  };
+  const Case cases[] = {
+      {"first and third taken", 4, {{0, 2, 1}, {2, 0, 1}}, {{2, 140.0f}, {0, 184.0f}, {3, 228.0f}}},
+      {"last batter up, a runner gone from first", 8, {{0, 1, 0}, {1, 7, 1}}, {{1, 294.0f}, {3, 316.0f}}},
+      {"bases empty", 0, {}, {{3, 140.0f}}},
+  };
+  GameTeam visitors{};
+  GameTeam* const savedVisitors = VisitorTeam;
+  VisitorTeam = &visitors;
+  PlayerBaserunner part{};
+  CharBody bodies[3]{};
+  Player runners[3]{};
+  // The walk's ask-again loop over the page's marker object.
+  auto Walk = [] {
+    FlashDrawState state;
+    Flash_RootDrawState(&state);
+    state.matrix.m[7] = 140.0f;
+    FlashRtcObject object{0, 0, 0, 0, 0xBABA, nullptr, &state};
+    std::vector<Mark> marks;
+    ScreenMessage m = Message(SYM_spriteInfoRequest, SYM_BaseRunner, SYM_Lineups_Menu);
+    m.reply = &object;
+    for (int asks = 0; asks < 20; ++asks) {
+      auto* answer = static_cast<FlashRtcObject*>(HUD_PauseMenuHandler(m));
+      if (!answer || answer->image < 0) break;
+      marks.push_back({answer->image, state.matrix.m[7]});
+      if (!answer->again) break;
+      m.reply = answer;
+    }
+    return marks;
+  };
+  HUD_PauseMenuHandler(Message(SYM_startOfScreen, SYM_Lineups_Menu, SYM_Lineups_Menu));
+  for (const Case& c : cases) {
+    FieldSlot_ClearAll();
+    visitors.battingOrderIndex = c.batter;
+    for (const Runner& r : c.runners) {
+      bodies[r.base] = CharBody{};
+      bodies[r.base].actionState = r.state;
+      runners[r.base] = Player{};
+      runners[r.base].character = &bodies[r.base];
+      runners[r.base].runner = &part;
+      runners[r.base].record = StatsDB_FindPlayerById(FIRST_HITTER_ID + r.order);
+      FieldSlot_SetPlayer(FIELDSLOT_RUNNER_FIRST + r.base, &runners[r.base]);
+    }
+    const std::vector<Mark> marks = Walk();
+    EXPECT_EQ(marks, c.marks) << c.what;
+    EXPECT_EQ(Walk(), marks) << "the next frame's walk starts at the first row again: " << c.what;
+  }
+  HUD_PauseMenuHandler(Message(SYM_rightTrigger, SYM_Lineups_Menu, SYM_Lineups_Menu));
+  EXPECT_TRUE(Walk().empty()) << "the home side has no batting order here";
+  FieldSlot_ClearAll();
+  VisitorTeam = savedVisitors;
 }
 
 TEST_F(PauseLineupTest, BullpenBarsShowTheWarmUpPlusOneWhenReady) {
