@@ -178,7 +178,8 @@ void ServeInjuryNotice() {
     gHud.closePauseRequest = 1;
     SubScreen_OpenFromPlay(injured, nullptr, INJURY_SUBSTITUTION, injured->team->side);
   }
-  gHud.injuryPlayer = 0;
+  gHud.injuryPlayer = nullptr;
+  gHud.injuryShown = 1;
   HUD_StopDisplay(12);
   FilmLoop_RequestState(11, 0);
 }
