@@ -9,7 +9,9 @@
 #   banner up in its own step; every picture written in the GAME mode holds
 #   drawn text in the scoreboard's rectangle (16, 16, 244 x 76), but for a
 #   few taken while the log shows the scoreboard's loop down (a tip's panel
-#   between pitches takes its place). Four
+#   between pitches takes its place); the log's panel loops show the intro
+#   banner, a pitcher plate, a player plate and the player of the game (the
+#   test game's Quick Play leaves out most cut-scenes and so most panels). Four
 #   pictures are goldens (SHA-256 of the PNG files; a change prints the new
 #   hashes to put here, after looking at the pictures in WORK/first): the
 #   scoreboard with the wind before the first pitch (frame 840), a
@@ -79,6 +81,7 @@ endif()
 # The overlay's texts against the game's own numbers.
 file(STRINGS ${WORK}/first.hud.log lines)
 set(shown_steps "")
+set(plates 0)
 foreach(line IN LISTS lines)
   # CMake's expressions hold nine groups: the box part first, then the shown.
   if(NOT line MATCHES "\\| box ([0-9]+)-([0-9]+) inning ([0-9]+)[tb] balls ([0-9]) strikes ([0-9]) outs ([0-9])$")
@@ -116,9 +119,39 @@ foreach(line IN LISTS lines)
   if(line MATCHES " loops 0 [0-9]+ [0-9]+ ")
     set(hidden_from ${step})
   endif()
+  # The information panels' loops: intro banner, pitcher plates, player
+  # plates, line score, player of the game.
+  if(NOT line MATCHES " panels ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ")
+    message(FATAL_ERROR "unexpected overlay log line: ${line}")
+  endif()
+  if(CMAKE_MATCH_1 EQUAL 11)
+    set(intro_banner ON)
+  endif()
+  if(CMAKE_MATCH_2 EQUAL 12)
+    set(pitcher_plate ON)
+  endif()
+  if(CMAKE_MATCH_7 EQUAL 30)
+    set(player_of_the_game ON)
+  endif()
+  if(CMAKE_MATCH_4 EQUAL 14 OR CMAKE_MATCH_5 EQUAL 15)
+    if(NOT plate_up)
+      math(EXPR plates "${plates} + 1")
+    endif()
+    set(plate_up ON)
+  else()
+    set(plate_up OFF)
+  endif()
 endforeach()
 if(DEFINED hidden_from)
   list(APPEND hidden "${hidden_from}:999999999")
+endif()
+foreach(panel intro_banner pitcher_plate player_of_the_game)
+  if(NOT ${panel})
+    message(FATAL_ERROR "the overlay log never shows the ${panel} panel")
+  endif()
+endforeach()
+if(plates LESS 1)
+  message(FATAL_ERROR "no player plate in a whole game")
 endif()
 
 # Every banner event has its banner up in its step.
