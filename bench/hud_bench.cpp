@@ -517,10 +517,13 @@ BENCHMARK(BM_HudPlayerOfTheGame)->Unit(benchmark::kMicrosecond);
 
 // A batter coming up outside a game step: his four league ranks, then the
 // fact they give (no draws).
+// Argument 0: the batter has batted today (the fact comes before the
+// league ranks); 1: his first time up, so his four league ranks decide.
 void BM_HudBatterFact(benchmark::State& state) {
   PlateScene scene;
+  if (state.range(0) == 1) GStats_GetTeamBlock(0)->lines[20].b[GPL_AT_BATS] = 0;
   for (auto _ : state) benchmark::DoNotOptimize(HUD_ChooseBatterFact(scene.batter()));
 }
-BENCHMARK(BM_HudBatterFact)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudBatterFact)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

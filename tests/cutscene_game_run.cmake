@@ -1,6 +1,6 @@
 # The cut-scenes in whole programs.
 # - Presentation on (VARDLE_TEST_PRESENTATION=1: "Quick Play" off), a whole
-#   test game (seed 16), checked as the season's games are (no play state
+#   test game (seed 31), checked as the season's games are (no play state
 #   over its limit, the box score against the events), every 600th frame
 #   written. Its game log pairs every cut-scene start (54) with its end
 #   (53), and shows the opening (1), a batter's introduction (3 or 48),
@@ -54,7 +54,7 @@ endfunction()
 # ---- A whole game with presentation on ----
 set(ENV{VARDLE_TEST_PRESENTATION} 1)
 set(ENV{VARDLE_TEST_GAMES} 1)
-set(ENV{VARDLE_TEST_FIRST_GAME} 16)
+set(ENV{VARDLE_TEST_FIRST_GAME} 31)
 run_game(whole --dump-frames ${WORK}/whole --dump-every 600)
 unset(ENV{VARDLE_TEST_GAMES})
 unset(ENV{VARDLE_TEST_FIRST_GAME})
@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 6d4c3673fabf0b3427f5c778265275b7cf90ae8f792bc31576b7dd096d41cb16)
-set(inning_golden 586f3ae4bbccbf83c11355390448868b92f5f365527362cce2e99ac2f5069836)
+set(opening_golden 5c45530bad6af11cc943e8bba6d2f835acb13f3c34068d06b5fcb0b4dd59a620)
+set(inning_golden 3c2c8010144f4c6326e58950602f958f38b42a95a8c77b0720455c14e8debdb3)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

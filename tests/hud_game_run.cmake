@@ -7,7 +7,11 @@
 #   each event that posts a banner (strike 24, ball 26, a home run's ball
 #   call 29, walk 31, hit batter 32, out 39, double play 48) has the
 #   banner up in its own step; every picture written in the GAME mode holds
-#   drawn text in the scoreboard's rectangle (16, 16, 244 x 76). Four
+#   drawn text in the scoreboard's rectangle (16, 16, 244 x 76), but for a
+#   few taken while the log shows the scoreboard's loop down (a tip's panel
+#   between pitches takes its place); the log's panel loops show the intro
+#   banner, a pitcher plate, a player plate and the player of the game (the
+#   test game's Quick Play leaves out most cut-scenes and so most panels). Four
 #   pictures are goldens (SHA-256 of the PNG files; a change prints the new
 #   hashes to put here, after looking at the pictures in WORK/first): the
 #   scoreboard with the wind before the first pitch (frame 840), a
@@ -77,6 +81,7 @@ endif()
 # The overlay's texts against the game's own numbers.
 file(STRINGS ${WORK}/first.hud.log lines)
 set(shown_steps "")
+set(plates 0)
 foreach(line IN LISTS lines)
   # CMake's expressions hold nine groups: the box part first, then the shown.
   if(NOT line MATCHES "\\| box ([0-9]+)-([0-9]+) inning ([0-9]+)[tb] balls ([0-9]) strikes ([0-9]) outs ([0-9])$")
@@ -105,7 +110,49 @@ foreach(line IN LISTS lines)
   if(CMAKE_MATCH_8 EQUAL 31)
     list(APPEND shown_steps ${step})
   endif()
+  # The steps the scoreboard's loop is down (a tip's panel between pitches
+  # takes its place): each line holds until the next.
+  if(DEFINED hidden_from)
+    list(APPEND hidden "${hidden_from}:${step}")
+    unset(hidden_from)
+  endif()
+  if(line MATCHES " loops 0 [0-9]+ [0-9]+ ")
+    set(hidden_from ${step})
+  endif()
+  # The information panels' loops: intro banner, pitcher plates, player
+  # plates, line score, player of the game.
+  if(NOT line MATCHES " panels ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ([0-9]+) ")
+    message(FATAL_ERROR "unexpected overlay log line: ${line}")
+  endif()
+  if(CMAKE_MATCH_1 EQUAL 11)
+    set(intro_banner ON)
+  endif()
+  if(CMAKE_MATCH_2 EQUAL 12)
+    set(pitcher_plate ON)
+  endif()
+  if(CMAKE_MATCH_7 EQUAL 30)
+    set(player_of_the_game ON)
+  endif()
+  if(CMAKE_MATCH_4 EQUAL 14 OR CMAKE_MATCH_5 EQUAL 15)
+    if(NOT plate_up)
+      math(EXPR plates "${plates} + 1")
+    endif()
+    set(plate_up ON)
+  else()
+    set(plate_up OFF)
+  endif()
 endforeach()
+if(DEFINED hidden_from)
+  list(APPEND hidden "${hidden_from}:999999999")
+endif()
+foreach(panel intro_banner pitcher_plate player_of_the_game)
+  if(NOT ${panel})
+    message(FATAL_ERROR "the overlay log never shows the ${panel} panel")
+  endif()
+endforeach()
+if(plates LESS 1)
+  message(FATAL_ERROR "no player plate in a whole game")
+endif()
 
 # Every banner event has its banner up in its step.
 file(STRINGS ${WORK}/first.game.log events REGEX "^event step=[0-9]+ code=(24|26|29|31|32|39|48) ")
@@ -125,10 +172,19 @@ if(checked LESS 50)
   message(FATAL_ERROR "only ${checked} banner events in a whole game")
 endif()
 
-# The pictures: the same twice, the scoreboard's text in the GAME mode.
-string(REGEX MATCHALL "host: frame [0-9]+ written: [^\n]*app mode [0-9]+" written "${first_out}")
+# The pictures: the same twice, the scoreboard's text in the GAME mode
+# unless its loop was down within the 60 steps of the picture (the last
+# game digest printed before a picture names the step it follows).
+string(REGEX MATCHALL "host: (game digest step [0-9]+|frame [0-9]+ written: [^\n]*app mode [0-9]+)" written
+       "${first_out}")
 set(game_frames 0)
+set(digest_step 0)
+set(hidden_frames 0)
 foreach(w IN LISTS written)
+  if(w MATCHES "game digest step ([0-9]+)")
+    set(digest_step ${CMAKE_MATCH_1})
+    continue()
+  endif()
   string(REGEX MATCH "frame ([0-9]+) written: .*app mode ([0-9]+)" _ "${w}")
   set(frame ${CMAKE_MATCH_1})
   set(mode ${CMAKE_MATCH_2})
@@ -146,11 +202,27 @@ foreach(w IN LISTS written)
   if(mode EQUAL 7)
     execute_process(COMMAND ${PROBE} ${WORK}/first/frame-${name}.png 16 16 244 76 OUTPUT_VARIABLE probe)
     if(NOT probe MATCHES ", ([0-9]+) bright in the rectangle" OR CMAKE_MATCH_1 LESS 100)
-      message(FATAL_ERROR "frame ${frame}: no text in the scoreboard (${probe})")
+      math(EXPR window_end "${digest_step} + 61")
+      set(down OFF)
+      foreach(h IN LISTS hidden)
+        string(REPLACE ":" ";" h "${h}")
+        list(GET h 0 from)
+        list(GET h 1 to)
+        if(from LESS window_end AND to GREATER digest_step)
+          set(down ON)
+        endif()
+      endforeach()
+      if(NOT down)
+        message(FATAL_ERROR "frame ${frame}: no text in the scoreboard (${probe})")
+      endif()
+      math(EXPR hidden_frames "${hidden_frames} + 1")
     endif()
     math(EXPR game_frames "${game_frames} + 1")
   endif()
 endforeach()
+if(hidden_frames GREATER 5)
+  message(FATAL_ERROR "${hidden_frames} pictures without the scoreboard")
+endif()
 if(game_frames LESS 300)
   message(FATAL_ERROR "only ${game_frames} pictures written in the GAME mode")
 endif()
@@ -158,7 +230,7 @@ endif()
 set(golden_000840 b1f96cefecdda899661e6c14e7b3b70dfc16f80bee9cb5626a767a60e91201ef)
 set(golden_001320 09941420af320bb282b77975c1a861da2f882ea6338447ab50c4e4764809dd50)
 set(golden_001800 4e6766fd43b3791f15f6108752d8534aa1e9b4841fc8c8d518684b3ec2b2c08f)
-set(golden_048000 139bf118d2ae19234d7dfa5b7ef84050b4630ef93d5f9aa6a12de7c54725f5cf)
+set(golden_048000 15ee36dbda6ceec69b7bc20e58fae692348ed80b0840d82cebb943ee525a297b)
 set(changed "")
 foreach(frame 000840 001320 001800 048000)
   file(SHA256 ${WORK}/first/frame-${frame}.png hash)

@@ -41,16 +41,28 @@ void Duel_RegisterListener();
 
 // ---- Announcements of the box score's milestones and records ----
 struct PlayerRecord;
-// Each formats its text with the player's name and the value into the one
-// announcement buffer of the in-game display and marks it pending; a later
-// post replaces a pending one.
-void HUD_PostCareerMilestone(const PlayerRecord* player, i32 kind, i32 value);      // kind 0-9
-void HUD_PostBattingRecord(const PlayerRecord* player, i32 index, i32 value);       // season, 0-13
-void HUD_PostBattingCareerRecord(const PlayerRecord* player, i32 index, i32 value); // career, 0-13
-void HUD_PostPitchingRecord(const PlayerRecord* player, i32 index, i32 value);      // season, 0-8
-void HUD_PostPitchingCareerRecord(const PlayerRecord* player, i32 index, i32 value);// career, 0-8
-void HUD_PostSingleGameRecord(const PlayerRecord* player, i32 index, i32 value);    // 0-17
-void HUD_PostSingleGameRecordTie(const PlayerRecord* player, i32 index, i32 value); // 0-17
+// Each formats its stat's text (the stat's low 8 bits; a stat past the
+// table posts nothing) with the player's name and the value into the one
+// announcement buffer of the in-game display and marks it pending, a later
+// post replacing a pending one -> the formatter's result, -1 when nothing
+// was posted.
+i32 HUD_PostCareerMilestone(const PlayerRecord* player, i32 kind, i32 value);      // kind 0-9
+i32 HUD_PostBattingRecord(const PlayerRecord* player, i32 index, i32 value);       // season, 0-13
+i32 HUD_PostBattingCareerRecord(const PlayerRecord* player, i32 index, i32 value); // career, 0-13
+i32 HUD_PostPitchingRecord(const PlayerRecord* player, i32 index, i32 value);      // season, 0-8
+i32 HUD_PostPitchingCareerRecord(const PlayerRecord* player, i32 index, i32 value);// career, 0-8
+i32 HUD_PostSingleGameRecord(const PlayerRecord* player, i32 index, i32 value);    // 0-17
+i32 HUD_PostSingleGameRecordTie(const PlayerRecord* player, i32 index, i32 value); // 0-17
+// The announcement text -> 1 while it waits for the next pitch.
+i32 HUD_GetAnnouncement(const char** text);
+// Tests watch the posts (the poster's name, player, stat, value); null stops.
+using HudPostObserver = void (*)(const char* poster, const PlayerRecord* player, i32 stat, i32 value);
+void HUD_SetPostObserver(HudPostObserver observer);
+// The injury notice: its title and body (copied, at most 127 characters),
+// the injured player (in memory only), his game side and the injury's
+// class 1-4 (0 other); pending until the injury cut-scene has served it.
+struct Player;
+void HUD_PostInjuryNotice(const char* title, const char* body, Player* player, u8 side, u8 injuryClass);
 
 // ---- What the game in progress calls ----
 void HUD_Update(u8 mode, f32 dt);
@@ -97,6 +109,7 @@ void HUD_SetControllerCheckSuppressed(int flag);
 // word holding that id is cleared with its name.
 void HUD_ForgetBullpenPlayer(i32 playerId);
 void HUD_ShowTickerPanel();
+// 1 while an injury notice with a player waits to be served.
 int HUD_IsInjuryNoticePending();
 struct Player;
 // The player of the pending injury notice, null when none.
@@ -152,10 +165,6 @@ i32 Duel_GetInningEquivalent();
 // The distance (whole ft) of the ball in play, for scoring and the HUD.
 i32 Duel_GetHitDistance();
 
-// Test controls of the stand-ins above (removed with them).
-void HUD_StandInSetInjuryNotice(int pending);
-// The notice's player and injury kind.
-void HUD_StandInSetInjuryNoticePlayer(Player* player, i32 kind);
 
 // ---- What the views outside live play call ----
 // The overlay on its action-replay frame, and back on its in-game frame.

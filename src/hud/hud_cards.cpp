@@ -61,6 +61,9 @@ bool InNationalLeague(const PlayerRecord* r) {
 }
 const char* LeagueWord(const PlayerRecord* r) { return InNationalLeague(r) ? "NL" : "AL"; }
 i32 LeagueRank(const PlayerRecord* r, StatField f) { return StatsDB_GetLeagueRank(r, f, InNationalLeague(r) ? 1 : 0); }
+i32 LeagueRankUpTo6(const PlayerRecord* r, StatField f) {
+  return StatsDB_GetLeagueRankUpTo(r, f, InNationalLeague(r) ? 1 : 0, 6);
+}
 
 const GamePlayerLine* TodayLine(const PlayerRecord* r) { return GStats_FindPlayerLine(PR_GetI8(r, PR_GAME_SIDE), r); }
 i32 TodayCount(const PlayerRecord* r, u32 at) {
@@ -126,10 +129,6 @@ i32 AwayTeam() { return static_cast<i32>(ReadLE32(Pregame_GetSettings() + PREGAM
 
 i32 HUD_ChooseBatterFact(const PlayerRecord* batter) {
   if (!batter) return 5;
-  const i32 avgRank = LeagueRank(batter, StatField::QUALIFIED_AVERAGE);
-  const i32 hrRank = LeagueRank(batter, StatField::HOME_RUNS);
-  const i32 rbiRank = LeagueRank(batter, StatField::RBI);
-  const i32 obpRank = LeagueRank(batter, StatField::QUALIFIED_ON_BASE);
   const bool step = gGame.stepInProgress != 0;
   const bool batted = TodayCount(batter, GPL_AT_BATS) >= 1;
   const i32 lastAtBats = Career(batter, LAST_AT_BATS);
@@ -164,6 +163,13 @@ i32 HUD_ChooseBatterFact(const PlayerRecord* batter) {
     return 16;
   }
   if (!IsPitcher(batter) && PR_GetU8(batter, PR_STREAK) >= 10) return 14;
+  // The league ranks, taken only here. Only a rank within the top five
+  // tells the facts apart, so each is counted up to 6 at most: the scan
+  // stops early for all but the leaders, and every choice stays the same.
+  const i32 avgRank = LeagueRankUpTo6(batter, StatField::QUALIFIED_AVERAGE);
+  const i32 hrRank = LeagueRankUpTo6(batter, StatField::HOME_RUNS);
+  const i32 rbiRank = LeagueRankUpTo6(batter, StatField::RBI);
+  const i32 obpRank = LeagueRankUpTo6(batter, StatField::QUALIFIED_ON_BASE);
   if (avgRank >= 6 && hrRank >= 6 && rbiRank >= 6 && obpRank >= 6) return 5;
   if (TeamOf(batter) >= 30) return 5;
   if (avgRank <= hrRank && avgRank <= rbiRank && avgRank <= obpRank) return 6;

@@ -149,11 +149,11 @@ i32 SlotOfCutscene(u32 id) {
 
 // The batter's subject plate of cues 54-57: a confidence panel now and
 // then instead, when his confidence has moved.
-void CueBatterSubject(u32 /*id*/) {
+void CueBatterSubject(u32 id) {
   const PlayerRecord* subject = gHud.batter;
   gHud.cueSubject = subject;
   if (!subject) return;
-  gHud.cueFact = -1;  // not chosen in play yet (see HUD_SetCurrentBatter)
+  gHud.cueFact = HUD_ChooseHitFact(subject, static_cast<i32>(id));
   const i32 fact = gHud.cueFact;
   if (!HUD_IsNotableHitFact(fact) && GStats_IsConfidenceChangeNotable(subject, 9, 0) &&
       Game_RandomInt("HUD", HUD_DRAW_CUE_CONFIDENCE) % 100 < CONFIDENCE_DRAW_CHANCE) {
@@ -178,7 +178,8 @@ void ServeInjuryNotice() {
     gHud.closePauseRequest = 1;
     SubScreen_OpenFromPlay(injured, nullptr, INJURY_SUBSTITUTION, injured->team->side);
   }
-  gHud.injuryPlayer = 0;
+  gHud.injuryPlayer = nullptr;
+  gHud.injuryShown = 1;
   HUD_StopDisplay(12);
   FilmLoop_RequestState(11, 0);
 }
@@ -191,12 +192,7 @@ void SwitchMenu(u16 menu) {
 
 void HUD_SetCurrentBatter(i32 side, i32 position) {
   gHud.batter = Lineup_GetPlayerFromPosition(side, position);
-  // The plates' facts (HUD_ChooseBatterFact, HUD_ChooseHitFact) and pitch
-  // words (HUD_ChoosePitchWords) are not chosen in play yet: their game
-  // draws move every later draw of a game, and two whole-game checks must
-  // first follow (a run's crowd reaction still playing from the hit, the
-  // scoreboard during a pick-off).
-  gHud.batterFact = gHud.batter ? 5 : -1;
+  gHud.batterFact = gHud.batter ? HUD_ChooseBatterFact(gHud.batter) : -1;
   if (side == 0 || side == 1) gHud.battingOrder[side] = Lineup_GetBattingOrderOfPosition(side, position);
 }
 
@@ -247,6 +243,7 @@ void HUD_OnCutsceneCue(const EventMessage* message) {
       break;
     case 49:
     case 2:
+      HUD_ChoosePitchWords(Lineup_GetPlayerFromPosition(gHud.fieldingSide, 1));
       FilmLoop_RequestState(2, 12);
       HUD_StartDisplay(3);
       break;

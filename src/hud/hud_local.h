@@ -88,7 +88,7 @@ struct HudState {
   i32 bullpenPlayers[2];  // the ids the two texts name, 0 none
   i32 quickKeyFrame;
   i32 pausePage;
-  i32 injuryPlayer;
+  Player* injuryPlayer;  // the injury notice's, null none
   u8 injuryDetail[2];
   i32 injuryShown;
   i32 closePauseRequest;

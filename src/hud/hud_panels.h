@@ -20,6 +20,11 @@ void* HUD_AnswerDialogue(const ScreenMessage& message);
 void* HUD_AnswerPlayerOfTheGame(const ScreenMessage& message);
 void* HUD_AnswerTeamRanks(const ScreenMessage& message);
 void* HUD_AnswerLeaders(const ScreenMessage& message);
+// The leaders panel's title for a category (2-61; leader A names the
+// position of a position group), and a team's three league ranks laid out
+// in columns (batting, or pitching when set).
+void HUD_FormatLeaderTitle(char* out, i32 capacity, i32 category, const PlayerRecord* leaderA);
+void HUD_FormatTeamRanks(char* out, i32 capacity, const u8* team, i32 pitching);
 // The card facts: of a new batter, and of a cut-scene's subject (the id).
 // -1: none.
 i32 HUD_ChooseBatterFact(const PlayerRecord* batter);

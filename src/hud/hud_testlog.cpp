@@ -1,11 +1,11 @@
 // The overlay's test log (VARDLE_TEST_HUD_LOG=FILE): one line for each
 // step at whose end the overlay shows something else than at the last
 // line's: the menu, both runs texts, the inning text, the count line, the
-// banner and the scoreboard's, banner's and swing line's loop states (and
-// on the team set-up page its title), followed by what the game itself
-// holds (the box score's runs and the game block's inning, half, balls,
-// strikes and outs), so a test can hold the two side by side. Nothing is
-// written without the hook.
+// banner and the scoreboard's, banner's and swing line's loop states, the
+// information panels' loop states (and on the team set-up page its title),
+// followed by what the game itself holds (the box score's runs and the game
+// block's inning, half, balls, strikes and outs), so a test can hold the
+// two side by side. Nothing is written without the hook.
 #include <cstdio>
 #include <cstring>
 
@@ -42,6 +42,15 @@ void HUD_TestLogStep() {
                 menuName ? menuName : "-", gHudText.visitorRunsText, gHudText.homeRunsText, gHudText.inning,
                 gHudText.countLine, gHud.banner ? gHud.banner : "", static_cast<int>(FilmLoop_GetState(10)),
                 static_cast<int>(FilmLoop_GetState(14)), static_cast<int>(FilmLoop_GetState(16)));
+  // The panels' loops: intro banner (1), pitcher plates (2, 3), player
+  // plates (4, 5), line score (6), player of the game (13).
+  {
+    const std::size_t n = std::strlen(shown);
+    std::snprintf(shown + n, sizeof shown - n, " panels %d %d %d %d %d %d %d", static_cast<int>(FilmLoop_GetState(1)),
+                  static_cast<int>(FilmLoop_GetState(2)), static_cast<int>(FilmLoop_GetState(3)),
+                  static_cast<int>(FilmLoop_GetState(4)), static_cast<int>(FilmLoop_GetState(5)),
+                  static_cast<int>(FilmLoop_GetState(6)), static_cast<int>(FilmLoop_GetState(13)));
+  }
   // The team set-up page names its page too.
   if (menu == SYM_TeamSetup_Menu) {
     const std::size_t n = std::strlen(shown);

@@ -100,7 +100,7 @@ bool CheckCareerMilestone(PlayerRecord* r, i32 kind) {
   return r && CheckMilestone(r, kind, StatsDB_GetCareerField(r, MILESTONES[kind].careerField));
 }
 
-using PostFn = void (*)(const PlayerRecord*, i32, i32);
+using PostFn = i32 (*)(const PlayerRecord*, i32, i32);
 
 // Season value above the season watch, else career value above the career
 // watch; -> true when either value was above its watch.

@@ -221,6 +221,17 @@ i32 StatsDB_GetLeagueRank(const PlayerRecord* record, StatField id, int league) 
   return rank;
 }
 
+i32 StatsDB_GetLeagueRankUpTo(const PlayerRecord* record, StatField id, int league, i32 cap) {
+  const StatsView* v = &gStatsDB.league;
+  const i32 mine = StatsDB_GetPlayerField(record, id);
+  i32 rank = 1;
+  for (u32 i = 0, n = StatsDB_GetViewCount(v); i < n && rank < cap; ++i) {
+    const PlayerRecord* r = StatsDB_ViewRecord(v, i);
+    if (InLeague(r, league) && Better(StatsDB_GetPlayerField(r, id), mine, id)) ++rank;
+  }
+  return rank < cap ? rank : cap;
+}
+
 i32 StatsDB_GetTeamRank(const PlayerRecord* record, StatField id) {
   const StatsView* v = &gStatsDB.league;
   const i32 mine = StatsDB_GetPlayerField(record, id);

@@ -140,6 +140,8 @@ void StatsDB_SetQueryValue(StatQuery* query, u16 code, i32 value);
 void StatsDB_SortByField(StatField id);
 void StatsDB_SortByFieldReverse(StatField id);
 i32 StatsDB_GetLeagueRank(const PlayerRecord* record, StatField id, int league);
+// The same rank, but counting stops at cap: min(rank, cap).
+i32 StatsDB_GetLeagueRankUpTo(const PlayerRecord* record, StatField id, int league, i32 cap);
 i32 StatsDB_GetTeamRank(const PlayerRecord* record, StatField id);
 PlayerRecord* StatsDB_FindLeagueLeader(StatField id, i32 position, int league, const PlayerRecord* excluded1,
                                        const PlayerRecord* excluded2);

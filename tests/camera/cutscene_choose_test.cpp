@@ -166,8 +166,7 @@ TEST_F(CutsceneChooseTest, AfterAWalk) {
          GStats_GetTeamBlock(0)->innings[0].c[IL_RUNS] = 1;
        }, 58, PLAYSTATE_AFTER_PLAY_SCENE},
       {"an injury to show", [] {
-         HUD_StandInSetInjuryNotice(1);
-         HUD_StandInSetInjuryNoticePlayer(Visitor(3), 2);
+         HUD_PostInjuryNotice("Injured", "", Visitor(3), 0, 2);
        }, 52, PLAYSTATE_NEXT_BATTER},
   };
   for (const Case& c : cases) {
@@ -246,7 +245,7 @@ TEST_F(CutsceneChooseTest, TheInjuryScene) {
   for (const Case& c : cases) {
     SetUp();
     Player* hurt = AtBat(3, c.left);
-    HUD_StandInSetInjuryNoticePlayer(hurt, c.kind);
+    HUD_PostInjuryNotice("Injured", "", hurt, 0, static_cast<u8>(c.kind));
     gBall.hitByPitch = c.hitBatter ? 1 : 0;
     static constexpr i32 kDrawnMotions[4] = {399, 400, 385, 386};
     const i32 drawn = c.motion != 0 ? c.motion : kDrawnMotions[Drawn(0, 3, 5)];

@@ -356,7 +356,8 @@ TEST_F(HighlightTest, StartingAndDroppingAReplay) {
   // A pending injury notice drops the chosen replay, and the injury chooser runs.
   SetUp();
   Log({{HL_CATCH, 300}});
-  HUD_StandInSetInjuryNotice(1);
+  static Player hurt{};
+  HUD_PostInjuryNotice("Injured", "", &hurt, 0, 1);
   ActionReplay_ChooseHomeRunReplay();
   EXPECT_EQ(ActionReplay_IsPending(), 0);
   // Pre- and post-rolls past the table give 0.

@@ -281,8 +281,7 @@ TEST_F(ReplayModesTest, TheFinishHandsOverToTheRightScene) {
     gGame.half = c.bottom;
     if (c.duel) settings->word[GAMESETTINGS_WORD_GAME_MODE] = 3;
     Player* hurt = Place(FIELDSLOT_SHORTSTOP, 30.0f, 100, 0);
-    HUD_StandInSetInjuryNotice(c.injury);
-    HUD_StandInSetInjuryNoticePlayer(c.injury ? hurt : nullptr, 1);
+    HUD_PostInjuryNotice("Injured", "", c.injury ? hurt : nullptr, 0, 1);
     ActionReplay_Finish();
     const CutscenePlayer& player = *Cutscene_GetPlayer();
     const std::string what = c.what;

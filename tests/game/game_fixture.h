@@ -64,8 +64,7 @@ class GameTest : public ::testing::Test {
     Cutscene_Init();
     ActionReplay_DropPending();
     ActionReplay_GetScriptState()->playing = 0;
-    HUD_StandInSetInjuryNotice(0);
-    HUD_StandInSetInjuryNoticePlayer(nullptr, 0);
+    HUD_PostInjuryNotice("", "", nullptr, 0, 0);  // no notice
     HUD_SetOnlinePhase(0);
     Duel_Init(nullptr);
     AppDir_Construct(&gAppDirector, gAppModes);

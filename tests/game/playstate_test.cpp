@@ -360,11 +360,11 @@ TEST_F(PlayStateTest, EndOfAPlay) {
       {"batter out at the plate", 0, 1, 0, true, 0.0f, 1, 0, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER}},
       {"batter awarded first", 0, 1, 0, true, 0.0f, 0, 1, 0, 0, 0, 0, 0, 0, PLAYSTATE_PLAY_OVER, 36, {EVT_PLAY_OVER}},
       {"a runner stealing", 0, 2, 0, true, 1.0f, 0, 0, 1, 0, 0, 0, 0, 0, PLAYSTATE_NEXT_BATTER, 74, {EVT_PLAY_OVER}},
-      {"an injury notice (nobody hurt to show)", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 1, 0, PLAYSTATE_PLAY_OVER, 0,
+      {"an injury notice: its scene", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 0, 1, 0, PLAYSTATE_NEXT_BATTER, 52,
        {EVT_PLAY_OVER}},
       {"an action replay starts", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 1, 0, 1, PLAYSTATE_PLAY_OVER, 0, {EVT_PLAY_OVER}},
-      {"an injury notice drops the pending replay", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 1, 1, 0, PLAYSTATE_PLAY_OVER, 0,
-       {EVT_PLAY_OVER}},
+      {"an injury notice drops the pending replay", 0, 1, 0, true, 1.0f, 0, 0, 0, 0, 0, 1, 1, 0, PLAYSTATE_NEXT_BATTER,
+       52, {EVT_PLAY_OVER}},
       {"quick play drops the pending replay", 0, 1, 0, true, 1.0f, 0, 0, 0, 1, 0, 1, 0, 0, PLAYSTATE_RESET, 0,
        {EVT_PLAY_OVER}},
   };
@@ -391,7 +391,8 @@ TEST_F(PlayStateTest, EndOfAPlay) {
     play.catchSlot = FIELDSLOT_SHORTSTOP;
     SetQuickPlay(options, c.quick, c.firstPerson);
     if (c.replayPending) ActionReplay_SetTestPending();
-    HUD_StandInSetInjuryNotice(c.injury);
+    static Player injured{};  // a hurt player off the field: class 1 needs no draw
+    HUD_PostInjuryNotice("Injured", "", c.injury ? &injured : nullptr, 0, 1);
     gGame.keepCount = 1;
     EnterState(PLAYSTATE_THROW);
     Ball_SetState(&gBall, BALL_STATE_IN_FLIGHT);

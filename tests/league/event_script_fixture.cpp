@@ -10,6 +10,7 @@
 #include "frontend/shell.h"
 #include "game/ball.h"
 #include "game/game.h"
+#include "hud/hud.h"
 #include "league/gtdb.h"
 #include "league/news.h"
 #include "play/ai.h"
@@ -197,8 +198,17 @@ bool EventScript_RunFile(const std::string& path, std::string* error) {
   return EventScript_Run(text.str(), error);
 }
 
+namespace {
+// The HUD's announcements as logged calls (player id, stat, value), so the
+// tests can count every post, not only the one left showing.
+void LogPost(const char* poster, const PlayerRecord* player, i32 stat, i32 value) {
+  StandIn_Log(poster, player ? PR_GetI16(player, PR_PLAYER_ID) : -1, stat, value);
+}
+}  // namespace
+
 void GameFixture::SetUp() {
   StatsTest::SetUp();
+  HUD_SetPostObserver(LogPost);
   Event_Init();
   std::memset(&gGameStats, 0, sizeof gGameStats);
   pregame_.assign(PREGAME_SIZE, 0);
@@ -223,6 +233,7 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+  HUD_SetPostObserver(nullptr);
   Pregame_SetRecord(nullptr);
   Lineup_Clear();
   Event_Init();
