@@ -11,7 +11,6 @@ Player* sInjuredPlayer = nullptr;
 i32 sInjuryKind = 0;
 }  // namespace
 
-void HUD_ShowTickerPanel() { StandIn_Log("HUD_ShowTickerPanel"); }
 int HUD_IsInjuryNoticePending() { return sInjuryNotice; }
 Player* HUD_GetInjuryNoticePlayer() { return sInjuredPlayer; }
 i32 HUD_GetInjuryNoticeClass() { return sInjuryKind; }
