@@ -12,6 +12,7 @@
 #include "core/appdir.h"
 #include "frontend/pregame.h"
 #include "game/game.h"
+#include "game/gameblock.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
 #include "hud/ticker.h"

@@ -374,3 +374,28 @@ void HUD_AdvanceTicker() {
   }
   HUD_ShowDisplay(TICKER_DISPLAY);
 }
+
+void HUD_AppendTickerLog(char* text, std::size_t capacity) {
+  if (FilmLoop_GetState(LOOP_TICKER) != TICKER_UP) return;
+  const std::size_t used = std::strlen(text);
+  if (used + 1 >= capacity) return;
+  // Copies a ticker text without its colour switches.
+  auto plain = [](char* out, std::size_t n, const char* in) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; in[i] && k + 1 < n; ++i) {
+      if (in[i] == COLOUR) {
+        if (!in[i + 1]) break;
+        ++i;
+        continue;
+      }
+      out[k++] = in[i];
+    }
+    out[k] = 0;
+  };
+  char away[HUD_TICKER_LINE], home[HUD_TICKER_LINE], line[NEWS_LINE];
+  plain(away, sizeof away, gHud.tickerLines[0]);
+  plain(home, sizeof home, gHud.tickerLines[1]);
+  plain(line, sizeof line, HUD_TickerCurrentLine());
+  std::snprintf(text + used, capacity - used, " ticker %d \"%s\" \"%s\" \"%s\" \"%s\"",
+                static_cast<int>(FilmLoop_GetState(LOOP_INFO)), away, home, gHud.tickerTime, line);
+}

@@ -4,6 +4,8 @@
 // and loaded with the image, so everything in it is checked when read.
 #pragma once
 
+#include <cstddef>
+
 #include "league/transfer.h"
 #include "platform/types.h"
 #include "save/stickyram.h"
@@ -68,3 +70,8 @@ const struct PlayerRecord* TickerEntry_Player(const u8* entry, u32 at);
 void Ticker_BuildEntries(i32 teamA, i32 teamB);
 // A game of the season played or simulated: its summary joins the day's.
 void Ticker_AddPlayedGame();
+
+// The overlay's test log: while the ticker is up, appends its loop state,
+// its two long lines, its inning or time and its current line (colour
+// switches left out) to the text.
+void HUD_AppendTickerLog(char* text, std::size_t capacity);
