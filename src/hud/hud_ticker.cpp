@@ -240,7 +240,8 @@ void BuildExtraLines() {
                       PR_GetI8(l, PR_LOSSES));
     if (ReadLE32(entry + GSUMMARY_HAS_SAVE) == 1)
       if (const PlayerRecord* s = TickerEntry_Player(entry, GSUMMARY_SAVER))
-        if (char* line = next()) std::snprintf(line, HUD_TICKER_LINE, "S - %s (%d)", ShortName(s), PR_GetI8(s, PR_SAVES));
+        if (char* line = next())
+          std::snprintf(line, HUD_TICKER_LINE, "S - %s (%d)", ShortName(s), PR_GetI8(s, PR_SAVES));
     const u32 starSet[2] = {GSUMMARY_VISITOR_BATTER_SET, GSUMMARY_HOME_BATTER_SET};
     const u32 star[2] = {GSUMMARY_VISITOR_BATTER, GSUMMARY_HOME_BATTER};
     for (i32 side = 0; side < 2; ++side) {

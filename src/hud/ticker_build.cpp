@@ -85,7 +85,7 @@ void TakeDayNews(const u8* game) {
   constexpr i32 ALL_TEAMS = 43;
   u8* block = Ticker_GetBlock();
   i32 taken = 0;
-  for (i32 n = 0; taken < TICKER_MAX_NEWS; ++n) {
+  for (i32 n = 0; taken < TICKER_MAX_NEWS && n < static_cast<i32>(NEWS_SLOTS); ++n) {
     const void* found = Season_FindNewsEntry(ALL_TEAMS, n);
     if (!found) break;
     const auto* item = static_cast<const NewsEntry*>(found);
