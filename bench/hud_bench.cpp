@@ -48,6 +48,7 @@
 #include "hud/hud_markers.h"
 #include "hud/hud_panels.h"
 #include "hud/hud_pause.h"
+#include "hud/ticker.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
@@ -271,6 +272,42 @@ void BM_HudUpdate(benchmark::State& state) {
   OverlayCounters(state);
 }
 BENCHMARK(BM_HudUpdate)->Unit(benchmark::kMicrosecond);
+
+// The same step with the score ticker up (option 2): a slate of 13 games,
+// finals and games going, run line by line through the overlay's three
+// ticker loops (within the step's budget of 15 us).
+void BM_HudTickerStep(benchmark::State& state) {
+  OverlayScene scene;
+  if (!scene.ok()) {
+    state.SkipWithError("the overlay movie did not load");
+    return;
+  }
+  static u8 block[TICKER_BLOCK_SIZE];
+  std::memset(block, 0, sizeof block);
+  for (i32 i = 0; i < 13; ++i) {
+    u8* e = block + i * TICKER_ENTRY_SIZE;
+    WriteLE32(e + GSUMMARY_TEAM, static_cast<u32>(i));
+    WriteLE32(e + GSUMMARY_OPPONENT, static_cast<u32>(16 + i));
+    WriteLE32(e + GSUMMARY_INNING, 9);
+    WriteLE16(e + GSUMMARY_START_TIME, static_cast<u16>(i % 2 ? 1305 : 1905));
+    for (i32 k = 0; k < 9; ++k) e[GSUMMARY_HOME_LINE_SCORE + k] = static_cast<u8>((i + k) % 3);
+  }
+  WriteLE32(block + TICKER_ENTRY_COUNT, 13);
+  Ticker_UseBlock(block);
+  WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_TICKER, 2);
+  const u8 savedMode = gAppDirector.current;
+  gAppDirector.current = APPDIR_MODE_GAME;
+  for (int i = 0; i < 60; ++i) OverlayScene::Step();
+  const u64 before = sAllocations.load();
+  for (auto _ : state) OverlayScene::Step();
+  ReportAllocationsPerStep(state, before);
+  state.counters["ticker"] = FilmLoop_GetState(19);
+  state.counters["tickerEntry"] = gHud.tickerEntry;
+  WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_TICKER, 0);
+  gAppDirector.current = savedMode;
+  Ticker_UseBlock(nullptr);
+}
+BENCHMARK(BM_HudTickerStep)->Unit(benchmark::kMicrosecond);
 
 void BM_HudRender(benchmark::State& state) {
   OverlayScene scene;

@@ -92,6 +92,8 @@ void SetUpGame() {
   WriteLE32(pregame + PREGAME_OFFSET_HOME_CONTROLLER, PAD_HOME_ANY);
   WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, Host_TestPresentation() ? 0 : 1);
   if (Host_TestNight()) WriteLE32(pregame + PREGAME_OFFSET_CONDITIONS, 1);
+  if (const int ticker = Host_TestTicker(); ticker >= 0)
+    WriteLE32(pregame + PREGAME_OFFSET_TICKER, static_cast<u32>(ticker));
   if (const int view = Host_TestBattingCamera(); view >= 0) {
     u8* options = pregame + GAMEOPTIONS_PREGAME_OFFSET;
     options[GAMEOPTIONS_TEAM0 + TEAMCONTROL_BATTING_CAMERA] = static_cast<u8>(view);

@@ -46,3 +46,5 @@ i32 Staff_GetPitchingCoachBonusD(const u8* coach);  // 52
 // post (null: vacant) and the coaching option.
 void Staff_StandinSetCoach(i32 team, i32 role, u8* coach);
 void Staff_StandinSetCoachingEnabled(int enabled);
+// The coach with that id; null when none has it.
+u8* Staff_FindCoachById(i32 id);

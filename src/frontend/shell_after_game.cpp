@@ -9,6 +9,7 @@
 #include "frontend/shell_menus.h"
 #include "hud/duel.h"
 #include "hud/hud.h"
+#include "hud/ticker.h"
 #include "league/gstats.h"
 #include "league/franchise_state.h"
 #include "league/gtdb.h"
@@ -50,6 +51,7 @@ void Shell_FinishGameResults() {
       const i32 away = Word(PREGAME_OFFSET_AWAY_TEAM);
       if (away == kAllStarFirst || away == kAllStarSecond) over = false;
       if (over && Franchise_HasReachedDateMark()) Playoffs_RecordGame();
+      Ticker_AddPlayedGame();
       break;
     }
     default: break;

@@ -433,7 +433,7 @@ void UpdateState(f32 dt) {
       Wind_Update(dt);
       if (gGame.options && GameOptions_GetWord(gGame.options, GAMEOPTIONS_TICKER) != 0 &&
           gGame.framesInState == TICKER_FRAME)
-        HUD_ShowTickerPanel();
+        HUD_StartTicker();
       break;
     case PLAYSTATE_PITCH_SETUP:
       sFlags.highlightRecorded = 0;

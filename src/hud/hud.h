@@ -108,7 +108,8 @@ void HUD_SetControllerCheckSuppressed(int flag);
 // The bullpen panel forgets a pitcher who stopped warming up: the panel
 // word holding that id is cleared with its name.
 void HUD_ForgetBullpenPlayer(i32 playerId);
-void HUD_ShowTickerPanel();
+// Starts the score ticker when the game and its option allow it.
+void HUD_StartTicker();
 // 1 while an injury notice with a player waits to be served.
 int HUD_IsInjuryNoticePending();
 struct Player;
@@ -185,6 +186,8 @@ void HUD_CheckControllers();
 // The score ticker's per-step advance and its stop.
 void HUD_AdvanceTicker();
 void HUD_StopTicker();
+// The ticker line shown now: the entry's extra line, or the news line.
+const char* HUD_TickerCurrentLine();
 // The leaders panels' category (2-61) -> the statistic's field id and the
 // position filter (0 all players, 1 pitchers, 2-9 a fielding position).
 i32 HUD_GetLeaderField(i32 category);

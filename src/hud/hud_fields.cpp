@@ -259,10 +259,7 @@ HudAnswer HUD_AnswerTickerField(const ScreenMessage& m) {
     case SYM_TinyText_Field: return Answered(Screen_ReplyText(gHud.tickerTime));
     case SYM_ShortText_Field:
     case SYM_ShortText1_Field:
-    case SYM_LongText_Field: {
-      const i32 cursor = gHud.tickerCursor;
-      return Answered(Screen_ReplyText(cursor >= 0 && cursor < 8 ? gHud.tickerExtra[cursor] : ""));
-    }
+    case SYM_LongText_Field: return Answered(Screen_ReplyText(HUD_TickerCurrentLine()));
     default: return kNotMine;
   }
 }

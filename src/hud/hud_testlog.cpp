@@ -15,6 +15,7 @@
 #include "game/gameblock.h"
 #include "hud/hud_local.h"
 #include "hud/hud_pause.h"
+#include "hud/ticker.h"
 #include "league/gstats.h"
 #include "platform/testhooks.h"
 
@@ -56,6 +57,8 @@ void HUD_TestLogStep() {
     const std::size_t n = std::strlen(shown);
     std::snprintf(shown + n, sizeof shown - n, " page \"%s\"", HUD_TeamSetupPageName());
   }
+  // The score ticker, while it is up, with what it shows.
+  HUD_AppendTickerLog(shown, sizeof shown);
   if (std::strcmp(shown, sLast) == 0) return;
   std::memcpy(sLast, shown, sizeof sLast);
   std::fprintf(sLog, "step %d %s | box %d-%d inning %d%c balls %d strikes %d outs %d\n",

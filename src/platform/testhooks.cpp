@@ -114,6 +114,10 @@ int Host_TestPresentation() {
   const char* value = std::getenv("VARDLE_TEST_PRESENTATION");
   return value && std::strcmp(value, "1") == 0 ? 1 : 0;
 }
+int Host_TestTicker() {
+  const char* value = std::getenv("VARDLE_TEST_TICKER");
+  return value && value[0] >= '0' && value[0] <= '2' && value[1] == 0 ? value[0] - '0' : -1;
+}
 int Host_TestGameCount() { return EnvNumber("VARDLE_TEST_GAMES", 0); }
 int Host_TestFirstGame() { return EnvNumber("VARDLE_TEST_FIRST_GAME", 1); }
 int Host_TestDiscErrorStep() { return EnvNumber("VARDLE_TEST_DISC_ERROR_STEP", 0); }

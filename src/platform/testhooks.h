@@ -59,6 +59,9 @@ int Host_TestTraxaPitch();
 // VARDLE_TEST_PRESENTATION: "1" turns "Quick Play" off in the test game,
 // so the cut-scenes between plays play; 0 else.
 int Host_TestPresentation();
+// VARDLE_TEST_TICKER: the "Sports Ticker" option of the test game, "0",
+// "1" or "2"; -1 (unset or anything else) leaves the pregame record's.
+int Host_TestTicker();
 // VARDLE_TEST_GAMES: the test games played one after another in the run
 // (0, the default, one game as before; a number 1-1000000: that many,
 // game k seeded k, the clubs rotating through the league, each checked).

@@ -39,3 +39,8 @@ int Season_IsRivalPair(i32 teamA, i32 teamB);
 // flag and shown series (null: none), and one rival pair (-1: none).
 void Playoffs_StandInSetShown(int active, u8* series);
 void Season_StandInSetRivalPair(i32 teamA, i32 teamB);
+
+// ---- A whole game played by the quick simulation ----
+// Plays a game between the two teams into the box score (the in-game team
+// database built for them first).
+void Sim_PlayGame(i32 away, i32 home);

@@ -15,6 +15,7 @@
 #include "frontend/settings_options.h"
 #include "game/gameblock.h"
 #include "hud/hud_shell.h"
+#include "hud/ticker.h"
 #include "league/gtdb.h"
 #include "render/stadium.h"
 #include "roster/lineup.h"
@@ -423,7 +424,8 @@ TEST_F(PregameTest, TheCommitBuildsGameSettingsAndBothLineups) {
   EXPECT_EQ(gs()->word[GAMESETTINGS_WORD_TEAM0_PAD], 4);
   EXPECT_EQ(gs()->word[GAMESETTINGS_WORD_TEAM1_CONTROL], 0);
   EXPECT_EQ(gs()->word[GAMESETTINGS_WORD_TEAM1_PAD], 0);
-  EXPECT_EQ(StandIn_FindCall("Ticker_BuildEntries"), 0);
+  // Teams of different leagues: a made-up slate of 13 other games.
+  EXPECT_EQ(Ticker_GetEntryCount(), 13);
   EXPECT_GT(StatsDB_GetGTDBCount(), 40u);
   EXPECT_EQ(Lineup_GetTeam(0), 4);
   EXPECT_EQ(Lineup_GetTeam(1), 20);
@@ -451,12 +453,13 @@ TEST_F(PregameTest, TheTickerIsRebuiltOnlyOutsideTheExcludedCases) {
   };
   for (const Case& c : cases) {
     StandIn_ClearLog();
+    WriteLE32(Ticker_GetBlock() + TICKER_ENTRY_COUNT, 0);
     r()[PREGAME_OFFSET_GAME_MODE] = c.mode;
     r()[PREGAME_OFFSET_RESERVED] = c.reserved;
     SetWord(r(), PREGAME_OFFSET_SITUATION, c.situation);
     StatsDB_SetCurrentView(StatsDB_GetLeagueView());
     Shell_CommitGameSetup(c.skip);
-    EXPECT_EQ(StandIn_FindCall("Ticker_BuildEntries") >= 0, c.rebuilt) << c.what;
+    EXPECT_EQ(Ticker_GetEntryCount() > 0, c.rebuilt) << c.what;
     StatsDB_EndGTDB(0);
   }
 }

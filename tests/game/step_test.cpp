@@ -29,7 +29,12 @@ class StepTest : public GameTest {
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
     "SceneObjects_Update",
-    "event", "HUD_StopTicker", "Online_ExchangeStep"};
+    "event", "Online_ExchangeStep"};
+
+// The ticker's stop leaves its winner words at -1: marked beforehand, a
+// stop shows.
+void MarkTicker() { gHud.tickerWinner = 7; }
+bool TickerStopped() { return gHud.tickerWinner == -1; }
 
 TEST_F(StepTest, TheThirtyStagesRunInOrder) {
   struct Case {
@@ -42,12 +47,11 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
       // on start of controller 0 (the ticker stops as the pause opens and
       // as it enters its frame) and the link's exchange (29).
       {"online", 6,
-       {"event", "HUD_StopTicker", "HUD_StopTicker",
+       {"event",
         "event", "Online_ExchangeStep"}},
       // A demonstration game: no event 12; a held button ends it (27).
       {"demonstration", 9,
-       {"event", "HUD_StopTicker",
-        "HUD_StopTicker"}},
+       {"event"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -72,9 +76,11 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     Cutscene_GetPlayer()->play.firstTouch = 1;
     gGame.outs = 2;
     StandIn_ClearLog();
+    MarkTicker();
     GameCam_SetMode(GAMECAM_NONE);
     Step();
     EXPECT_GE(GameCam_GetTimeInMode(), 0.0f) << "the game camera ran";
+    EXPECT_TRUE(TickerStopped()) << c.what << ": the pause stops the ticker";
     std::vector<std::string> expected = {"SceneObjects_Update"};
     for (const std::string& name : c.tail) expected.push_back(name);
     std::vector<std::string> got = CallsAmong(kStageMarkers);
@@ -294,11 +300,12 @@ TEST_F(StepTest, PauseAndSkipByController) {
     EnterState(PLAYSTATE_RESET);
     gAppDirector.current = c.mode;
     Press(c.slot, c.button);
+    MarkTicker();
     Game_CheckPause();
     // The pause stops the ticker as it opens and takes the controller.
-    const int menu = StandIn_FindCall("HUD_StopTicker");
-    EXPECT_EQ(menu >= 0, c.menuFlag >= 0) << c.what;
-    if (menu >= 0 && c.menuFlag >= 0) {
+    const bool menu = TickerStopped();
+    EXPECT_EQ(menu, c.menuFlag >= 0) << c.what;
+    if (menu && c.menuFlag >= 0) {
       EXPECT_EQ(HUD_GetPauseController(), c.slot) << c.what;
     }
     EXPECT_EQ(Codes(), c.event12 ? std::vector<u8>{EVT_PAUSE_OPENED} : std::vector<u8>{}) << c.what;
@@ -344,9 +351,10 @@ TEST_F(StepTest, DemonstrationEndsOnTheFirstHeldController) {
     ActionReplay_GetScriptState()->playing = c.playingBack;
     for (int slot = 0; slot < 5; ++slot)
       if ((c.heldSlots >> slot) & 1) Pad_GetSlot(slot)->latched.held[PAD_BUTTON_SQUARE] = 1;
+    MarkTicker();
     Step();
-    // Pausing a demonstration stops the ticker once and leaves the game.
-    EXPECT_EQ(Count("HUD_StopTicker"), c.slot >= 0 ? 1 : 0) << c.what;
+    // Pausing a demonstration stops the ticker and leaves the game.
+    EXPECT_EQ(TickerStopped(), c.slot >= 0) << c.what;
     if (c.slot >= 0) {
       EXPECT_EQ(HUD_GetPauseController(), c.slot) << c.what;
     }
