@@ -4,6 +4,8 @@
 // every pitch set-up.
 #pragma once
 
+#include <vector>
+
 #include "platform/types.h"
 
 struct Player;
@@ -64,3 +66,9 @@ i32 Comment_FoulBehindZoneLine(i32 zone);
 i32 Comment_FoulZoneLine(i32 zone);
 // The foul-swing table's line (2384 when no row matches).
 i32 Comment_FoulSwingLine();
+
+// Test hooks: every line id and raw clip of the tables and lists above,
+// appended (with repeats).
+void Comment_ListBattedBallIds(std::vector<i32>* lines, std::vector<i32>* clips);
+void Comment_ListFairBallIds(std::vector<i32>* lines);
+void Comment_ListCatchIds(std::vector<i32>* lines, std::vector<i32>* clips);

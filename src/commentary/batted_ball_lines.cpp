@@ -563,6 +563,60 @@ void CommentSel_FoulBallFlight(u32 kind, i32 zone, i32 heightMark) {
 }
 
 // ============================================================================
+// Test hook
+// ============================================================================
+
+namespace {
+template <typename Row, size_t N>
+void AddRows(std::vector<i32>* out, const Row (&rows)[N]) {
+  for (const Row& row : rows) out->push_back(row.id);
+}
+template <size_t N>
+void AddGround(std::vector<i32>* out, const GroundRow (&rows)[N]) {
+  for (const GroundRow& row : rows) {
+    out->push_back(row.id);
+    if (row.doublePlay >= 0) out->push_back(row.doublePlay);
+  }
+}
+void AddReach(std::vector<i32>* out, const FoulReach& r) {
+  for (i32 id : {r.behind, r.far[0], r.far[1], r.middle[0], r.middle[1], r.near[0], r.near[1]})
+    if (id >= 0) out->push_back(id);
+}
+}  // namespace
+
+void Comment_ListBattedBallIds(std::vector<i32>* lines, std::vector<i32>* clips) {
+  AddRows(lines, kHighFly);
+  AddRows(lines, kLowFly);
+  AddRows(lines, kFoulLow);
+  AddRows(lines, kFoulHigh);
+  AddRows(lines, kFoulBehind);
+  AddRows(lines, kFoulZone);
+  AddRows(lines, kFoulSwing);
+  for (const SpeedZoneRow& row : kHardGround)
+    for (i32 id : {row.soft, row.hard})
+      if (id >= 0) lines->push_back(id);
+  AddGround(lines, kGroundA);
+  AddGround(lines, kGroundB);
+  AddGround(lines, kGroundC);
+  AddGround(lines, kGroundD);
+  AddGround(lines, kGroundE);
+  for (const FoulReachRow* r : {&kFoulPopIntoStands, &kFoulLiner, &kFoulFly}) {
+    AddReach(lines, r->intoStands);
+    AddReach(lines, r->inPlay);
+  }
+  // The lines chosen in code: the foul-swing default, the low liner, the
+  // behind-the-plate lines, foul grounders, the lines by kind, broken bats
+  // and home-run flights.
+  for (i32 id : {kFoulSwingNoMatch, 3300, 1052, 1071, 1562, 1565, 2247, 2252, 2268, 2255, 1319})
+    lines->push_back(id);
+  for (u32 kind : {3u, 4u, 5u, 6u}) lines->push_back(BrokenBatLine(kind));
+  for (i32 id : {2270, 2272, 2273, 2276, 2279, 1161, 3382, 1163, 1166, 1169, 1172, 3385, 1177, 1178, 1180, 1183, 1186,
+                 1189, 1192})
+    lines->push_back(id);
+  clips->push_back(kClipCentreFieldFly);
+}
+
+// ============================================================================
 // The call
 // ============================================================================
 

@@ -183,3 +183,15 @@ void CommentSel_BrushBack() {
       return;
     }
 }
+
+void Comment_ListCatchIds(std::vector<i32>* lines, std::vector<i32>* clips) {
+  for (const BrushBackRow& row : kBrushBacks)
+    for (i16 id : row.ids) lines->push_back(id);
+  for (const BrushBackFallback& row : kBrushBackFallback) lines->push_back(row.id);
+  for (const KindLine& row : kHitByKind) lines->push_back(row.id);
+  for (i32 id : {9245, 9246, 9247, 9248, 7474, 7456, 7088, 809, 813, 811, 812, 6678, 6679, 6680, 6681, 6673, 6674, 6675,
+                 6670, 6671, 6672})
+    lines->push_back(id);
+  for (i32 clip : kOutfieldCatchClips) clips->push_back(clip);
+  clips->push_back(kInfieldCatchClip);
+}

@@ -174,3 +174,10 @@ void CommentSel_WallBallLine() {
     return;
   }
 }
+
+void Comment_ListFairBallIds(std::vector<i32>* lines) {
+  for (const WallRule& rule : kWallRules) lines->push_back(rule.id);
+  for (i32 id : {3397, 3415, 3418, 3400, 3403, 3406, 3409, 3424, 1354, 1357, 1360, 1362, 1364, 1367, 1370, 1372, 1374,
+                 1377, 1380, 1383, 1481, 1483})
+    lines->push_back(id);
+}
