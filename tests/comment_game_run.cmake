@@ -15,8 +15,12 @@
 #   step order into the ninth inning, its lines fit as above, and every
 #   pitching change of the game (event 5 at position 1) is followed by a
 #   lineup-change line before the next one.
+# - Games 1 to N in one process (-DFIT_GAMES=N): the ball-in-play lines
+#   (catches, hit batsmen, brush-backs, home-run and foul flights) against
+#   the events they call; each exception is listed with its step, and they
+#   must stay below 1 in 100 of those lines.
 #   cmake -DVARDLE=path -DMKDISC=path -DTREE=data/disc -DSTAGE=stage -DTEXTS=comment_texts.txt -DWORK=dir
-#         [-DWHOLE=ON] -P comment_game_run.cmake
+#         [-DWHOLE=ON | -DFIT_GAMES=N] -P comment_game_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/overlay/AUDIO)
 file(WRITE ${WORK}/overlay/AUDIO/COMMENT.DIR "")
