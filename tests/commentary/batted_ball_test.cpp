@@ -424,12 +424,11 @@ TEST_F(FairBall, TheHitsWorthAndItsLine) {
       {"all the way home down the line", 4, 61, 3, 2, 0, {1360}},
       {"all the way home to zone set K", 4, 48, 60, 0, 4, {1367}},
   };
+  Player* runners[3] = {Runner(1), Runner(2), Runner(3)};
   for (const Case& c : cases) {
     Fresh();
-    gFieldSlots.slot[FIELDSLOT_RUNNER_FIRST] = gFieldSlots.slot[FIELDSLOT_RUNNER_SECOND] =
-        gFieldSlots.slot[FIELDSLOT_RUNNER_THIRD] = nullptr;
     for (i32 b = 1; b <= 3; ++b)
-      if (c.fieldRunners & (1u << (b - 1))) Runner(b);
+      gFieldSlots.slot[FIELDSLOT_RUNNER_FIRST + b - 1] = c.fieldRunners & (1u << (b - 1)) ? runners[b - 1] : nullptr;
     Bases(c.boxRunners);
     gBall.distanceFromHome = 200.0f;
     gBallInPlayNotes.landingHeading = c.heading;
@@ -562,10 +561,13 @@ TEST_F(BallInPlay, CatchesByKindAndFielder) {
       {"kind 6, loaded", FIELDSLOT_CENTER_FIELD, 6, 7, {9248}, 0, 0, 5},
       {"kind 4", FIELDSLOT_CENTER_FIELD, 4, 0, {}, 0, 0, 0},
   };
+  Player* fielders[9] = {};
   for (const Case& c : cases) {
     Fresh();
     Bases(c.runners);
-    Player* fielder = Put(&fielding_, c.slot + 1, c.slot);
+    Player*& fielder = fielders[c.slot];
+    if (!fielder) fielder = Put(&fielding_, c.slot + 1, c.slot);
+    gFieldSlots.slot[c.slot] = fielder;
     CommentSel_Catch(fielder, c.kind);
     EXPECT_EQ(Said(), c.said) << c.what;
     EXPECT_EQ(gBallInPlayNotes.catchingPlayer, fielder) << c.what;
