@@ -7,7 +7,9 @@
 // is in play with three runners and the batter running (<= 1 us), a scan
 // of the pitch-call rules that matches nothing (<= 1.5 us), a ball call
 // and its second voice on their longest path (<= 5 us) and a strikeout
-// through all four strikeout tables (<= 3 us).
+// through all four strikeout tables (<= 3 us); the batted-ball call on its
+// longest path (<= 3 us) and the wall line after a roll of 1.5 s (<= 1 us;
+// also timed after a roll of 5 s).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,8 +20,10 @@
 #include <vector>
 
 #include "base/list.h"
+#include "base/rand.h"
 #include "base/mem.h"
 #include "commentary/comment_files.h"
+#include "commentary/ball_in_play.h"
 #include "commentary/comment_state.h"
 #include "commentary/commentary.h"
 #include "commentary/masks.h"
@@ -30,7 +34,10 @@
 #include "game/onfield.h"
 #include "league/gstats.h"
 #include "play/roles.h"
+#include "sound/audio_listener.h"
 #include "sound/audio_route.h"
+#include "sound/comment_listeners.h"
+#include "game/ball.h"
 #include "commentary/speech.h"
 #include "core/skeleton.h"
 #include "disc/skyfs.h"
@@ -315,5 +322,60 @@ void BM_StrikeoutThroughFourTables(benchmark::State& state) {
   for (Player*& p : gFieldSlots.slot) p = nullptr;
 }
 BENCHMARK(BM_StrikeoutThroughFourTables);
+
+void BM_BattedBallLongestPath(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  // A high fly whose zone the high-fly list lacks: every row is tried and
+  // the line by kind speaks; the notes, the wall tests and the call flag
+  // are all worked through first.
+  PutBatterAndPitcher();
+  std::memset(gBallEvents, 0, sizeof gBallEvents);
+  gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, 200, Vec3{10.0f, 12.0f, 0.0f}};
+  gBallEvents[BALL_EVENT_WALL] = BallEvent{BALL_EVENT_EXACT, 260, Vec3{200.0f, 250.0f, 3.0f}};
+  PlayCmts* cmts = PlayCmts_Instance();
+  for (auto _ : state) {
+    cmts->state[1] = 0;
+    Lib_RandSetState(0);  // the variant draw: 0
+    Comment_NoteContact(3, 2);
+    CommentSel_OnBattedBall(0, 0, 2, 80);
+    Voice_StopIfAny(Comment_GetSpeechVoice());
+    Comment_ClearQueue();
+    Audio_ResetListenerCount(Audio_GetListenerList());
+  }
+  if (gBallInPlayNotes.lineVariant != 1) state.SkipWithError("the zone list spoke");
+  std::memset(gBallEvents, 0, sizeof gBallEvents);
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_BattedBallLongestPath);
+
+void BM_WallBallLineAfterARoll(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  // First landing at sample 100, the wall the argument's samples later:
+  // the bounce count walks them (and the ten before the landing) before
+  // the rules are scanned and the line plays.
+  const i32 roll = static_cast<i32>(state.range(0));
+  std::memset(gBallEvents, 0, sizeof gBallEvents);
+  gBallEvents[BALL_EVENT_LANDING] = BallEvent{BALL_EVENT_EXACT, 100, Vec3{150.0f, 150.0f, 0.0f}};
+  gBallEvents[BALL_EVENT_WALL] = BallEvent{BALL_EVENT_EXACT, 100 + roll, Vec3{250.0f, 250.0f, 3.0f}};
+  gBallPath.count = 500;
+  gBall.position = Vec3{240.0f, 240.0f, 0.5f};
+  gBall.launchHeading = 0.8f;
+  Audio_GetRoutingState()->ballCallMark = 0;
+  for (auto _ : state) {
+    CommentSel_WallBallLine();
+    Voice_StopIfAny(Comment_GetSpeechVoice());
+    Comment_ClearQueue();
+    Audio_ResetListenerCount(Audio_GetListenerList());
+  }
+  std::memset(gBallEvents, 0, sizeof gBallEvents);
+  gBallPath.count = 0;
+}
+BENCHMARK(BM_WallBallLineAfterARoll)->Arg(90)->Arg(300);
 
 }  // namespace

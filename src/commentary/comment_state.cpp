@@ -2,6 +2,7 @@
 #include "commentary/comment_state.h"
 
 #include "base/rand.h"
+#include "commentary/ball_in_play.h"
 
 CommentPitchNotes gCommentPitchNotes = {};
 u8 gTalkTopic = 0;
@@ -43,6 +44,7 @@ TalkTopicSequence gTalkTopicSequence = MakeSequence();
 void Comment_ResetPitchNotes() {
   gCommentPitchNotes = CommentPitchNotes{};
   gCommentPitchNotes.throws.open = 1;
+  Comment_ResetBallInPlayNotes();
 }
 
 i32 TalkTopic_TapMask(i32 count) {

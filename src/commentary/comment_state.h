@@ -133,7 +133,7 @@ struct DeepFlyState {
 extern DeepFlyState gDeepFly;
 // The line the batted-ball selector remembered for a replay (-1 none) and
 // the flag the batted-ball lines set for the batter (cleared at each new
-// batter).
+// batter): the home-run flight line spoke.
 extern i32 gBattedBallLine;
 extern i32 gBatterBattedFlag;
 

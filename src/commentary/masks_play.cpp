@@ -192,20 +192,21 @@ u8 Comment_BounceKindMask(i32 first, i32 count) {
   const i32 start = first < 0 ? 0 : first;
   i32 end = gBallPath.count;
   if (count >= 0 && count < end - start) end = start + count;
-  f32 highest = -1.0e9f;
-  i32 bounces = 0;
-  f32 previousHeight = 0.0f, previousChange = 0.0f;
+  // The packed heights order as the heights do (every packed value unpacks
+  // exactly), so the walk compares them as packed and unpacks the highest.
+  i32 highest = -1, bounces = 0;
+  i32 previousHeight = 0, previousChange = 0;
   for (i32 i = start; i < end && i < BALL_PATH_SAMPLES; ++i) {
-    const f32 z = Ball_UnpackSample(gBallPath.samples[i]).z;
-    if (z > highest) highest = z;
+    const i32 z = gBallPath.samples[i].z;
+    if (highest < 0 || z > gBallPath.samples[highest].z) highest = i;
     if (i > start) {
-      const f32 change = z - previousHeight;
-      if (i > start + 1 && previousChange < 0.0f && change >= 0.0f) ++bounces;
+      const i32 change = z - previousHeight;
+      if (i > start + 1 && previousChange < 0 && change >= 0) ++bounces;
       previousChange = change;
     }
     previousHeight = z;
   }
-  if (highest < 0.5f && bounces >= 3) return 2;
+  if (highest >= 0 && Ball_UnpackSample(gBallPath.samples[highest]).z < 0.5f && bounces >= 3) return 2;
   return bounces == 0 ? 16 : (bounces == 1 ? 8 : 4);
 }
 

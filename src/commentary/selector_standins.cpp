@@ -57,20 +57,10 @@ void CommentSel_DuelHitByPitch() { Logged("CommentSel_DuelHitByPitch"); }
 void CommentSel_DuelBall() { Logged("CommentSel_DuelBall"); }
 void CommentSel_DuelStrike() { Logged("CommentSel_DuelStrike"); }
 
-void CommentSel_BrushBack() { Logged("CommentSel_BrushBack"); }
-void CommentSel_PitchHitBatter() { Logged("CommentSel_PitchHitBatter"); }
-
-void CommentSel_OnBattedBall(u32 a, u32 b, i32 landingZone, i32 peakHeight) {
-  Logged("CommentSel_OnBattedBall", Word(a) * 256 + Word(b), landingZone, peakHeight);
-}
-void CommentSel_HomeRunCall() { Logged("CommentSel_HomeRunCall"); }
-void CommentSel_FairBallCall() { Logged("CommentSel_FairBallCall"); }
-void CommentSel_WallBallLine() { Logged("CommentSel_WallBallLine"); }
 void CommentSel_InfieldFly() { Logged("CommentSel_InfieldFly"); }
 void CommentSel_GroundRuleDouble() { Logged("CommentSel_GroundRuleDouble"); }
 void CommentSel_OnFielded(i32 fielder) { Logged("CommentSel_OnFielded", fielder); }
 void CommentSel_InfieldStop(i32 fielder) { Logged("CommentSel_InfieldStop", fielder); }
-void CommentSel_Catch(Player* fielder, u32 kind) { Logged("CommentSel_Catch", Pos(fielder), Word(kind)); }
 void CommentSel_ThrowToBase(u32 base, u32 throwWord) { Logged("CommentSel_ThrowToBase", Word(base), Word(throwWord)); }
 
 void CommentSel_OutAtBase(Player* player, i32 base) { Logged("CommentSel_OutAtBase", Pos(player), base); }
@@ -103,11 +93,7 @@ void CommentSel_ReplayKind21() { Logged("CommentSel_ReplayKind21"); }
 i32 CommentSel_OnPlayOver() { return Logged("CommentSel_OnPlayOver"); }
 
 void Comment_ClearCallState() { Logged("Comment_ClearCallState"); }
-void Comment_NoteContact(u32 a, u32 b) { Logged("Comment_NoteContact", Word(a), Word(b)); }
 void Comment_NoteFirstFielder(i32 fielder) { Logged("Comment_NoteFirstFielder", fielder); }
 i32 Comment_GetPlayOverKind() { return Logged("Comment_GetPlayOverKind"); }
 i32 Comment_HasThrowsThisPlay() { return Logged("Comment_HasThrowsThisPlay"); }
 i32 Comment_IsRunnerCallActive() { return Logged("Comment_IsRunnerCallActive"); }
-
-// Asked by the umpire's foul call; not logged, as it is a question.
-i32 Comment_GetContactKind() { return CommentStandIn_GetAnswer("Comment_GetContactKind"); }

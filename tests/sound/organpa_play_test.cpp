@@ -14,7 +14,8 @@
 
 #include "audiobuild/speechfile.h"
 #include "base/rand.h"
-#include "commentary/comment_standin.h"
+#include "commentary/ball_in_play.h"
+#include "commentary/selectors.h"
 #include "commentary/names.h"
 #include "core/skeleton.h"
 #include "game/gameblock.h"
@@ -112,7 +113,7 @@ class OrganTest : public SoundSystemTest {
     Main_GetFrameTiming()->lastStepTime = 0.0f;
     Season_StandInSetSelectedGameLocalDate(nullptr);
     Season_StandinSet(nullptr, 0, 0);
-    CommentStandIn_SetAnswer("Comment_GetContactKind", 0);
+    Comment_ResetBallInPlayNotes();
     TestDisc_Unmount();
     SoundSystemTest::TearDown();
   }
@@ -348,7 +349,7 @@ TEST_F(OrganTest, TheUmpiresListsGoInTurn) {
   for (const Case& c : cases) {
     Reload();
     gGame.strikes = c.strikes;
-    CommentStandIn_SetAnswer("Comment_GetContactKind", c.contact);
+    Comment_NoteContact(static_cast<u32>(c.contact), 0);
     std::vector<i32> cues;
     for (int i = 0; i < 3; ++i) {
       c.call();
