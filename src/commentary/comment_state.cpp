@@ -2,6 +2,7 @@
 #include "commentary/comment_state.h"
 
 #include "base/rand.h"
+#include "commentary/base_lines.h"
 
 CommentPitchNotes gCommentPitchNotes = {};
 u8 gTalkTopic = 0;
@@ -106,4 +107,5 @@ void Comment_ForgetState() {
   gLastCallWasStrike = 0;
   gLastCalledPitch = 0;
   gTwoOutSceneFlag = 0;
+  Comment_ForgetBaseLines();
 }
