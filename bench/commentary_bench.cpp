@@ -6,10 +6,11 @@
 // set-up's two calls (<= 2 us), the per-update work while a batted ball
 // is in play with three runners and the batter running (<= 1 us), a scan
 // of the pitch-call rules that matches nothing (<= 1.5 us), a ball call
-// and its second voice on their longest path (<= 5 us) and a strikeout
+// and its second voice on their longest path (<= 5 us), a strikeout
 // through all four strikeout tables (<= 3 us); the batted-ball call on its
 // longest path (<= 3 us) and the wall line after a roll of 1.5 s (<= 1 us;
-// also timed after a roll of 5 s).
+// also timed after a roll of 5 s); a runner reaching the base of the throw
+// on the runner-safe lines' longest path (<= 2 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "base/list.h"
 #include "base/rand.h"
 #include "base/mem.h"
+#include "commentary/base_lines.h"
 #include "commentary/comment_files.h"
 #include "commentary/ball_in_play.h"
 #include "commentary/comment_state.h"
@@ -30,6 +32,7 @@
 #include "commentary/pitch_calls.h"
 #include "commentary/selectors.h"
 #include "core/appdir.h"
+#include "game/ball.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
@@ -377,5 +380,50 @@ void BM_WallBallLineAfterARoll(benchmark::State& state) {
   gBallPath.count = 0;
 }
 BENCHMARK(BM_WallBallLineAfterARoll)->Arg(90)->Arg(300);
+
+void BM_RunnerReachedBaseLongestPath(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  // A called steal with no throw taken, the runner sliding into second
+  // with the ball 30 ft off: the steal's arrival, the slide and the close
+  // call all speak, with the organ's cue after them.
+  static Player runner;
+  static PlayerBaserunner part;
+  static CharBody body;
+  runner = Player{};
+  part = PlayerBaserunner{};
+  body = CharBody{};
+  body.actionState = 1;
+  body.actionId = 29;
+  runner.character = &body;
+  runner.runner = &part;
+  runner.lineupPosition = 7;
+  gFieldSlots.slot[FIELDSLOT_RUNNER_FIRST] = &runner;
+  Situation(1);
+  gGame.stepCounter = 5000;
+  gBall.position = Vec3{90.0f, 60.0f, 0.0f};
+  gCommentThrowAlternation = 0;
+  gCommentCallState = 0;
+  for (auto _ : state) {
+    Comment_ResetPitchNotes();
+    gCommentPitchNotes.stealCallState = 2;
+    gCommentPitchNotes.stealTargetBase = 2;
+    CommentSel_RunnerReachedBase(2, &runner);
+    Voice_StopIfAny(Comment_GetSpeechVoice());
+    Comment_ClearQueue();
+  }
+  // Once more, kept: the clip plays and both lines wait behind it.
+  Comment_ResetPitchNotes();
+  gCommentPitchNotes.stealCallState = 2;
+  gCommentPitchNotes.stealTargetBase = 2;
+  CommentSel_RunnerReachedBase(2, &runner);
+  if (Comment_GetQueueCount() != 2) state.SkipWithError("not the longest path");
+  Voice_StopIfAny(Comment_GetSpeechVoice());
+  Comment_ClearQueue();
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_RunnerReachedBaseLongestPath);
 
 }  // namespace

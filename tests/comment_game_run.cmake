@@ -10,7 +10,9 @@
 # the calls' lines are spoken at the step of the strike, ball or out they
 # call, a count line names the count after the call, a walk line comes
 # with four balls, a strikeout line's outs are the logged outs, and the
-# first-pitch lines come on the game's first pitch.
+# first-pitch lines come on the game's first pitch; the base-running
+# lines (steal starts, tags, runners safe and out, runs) come at the step
+# of their event and name its base.
 # - A whole game (-DWHOLE=ON): a nine-inning game to its end speaks in
 #   step order into the ninth inning, its lines fit as above, and every
 #   pitching change of the game (event 5 at position 1) is followed by a
@@ -217,6 +219,86 @@ function(fit_check lines log)
   set(fit_call_lines ${callLines} PARENT_SCOPE)
 endfunction()
 
+# The base-running families are spoken at the step of their event: a
+# steal start at a runner's take-off (34), a tag line at a tag out (39
+# with out kind 2), a run line at a runner reaching home (36 with base 4),
+# a runner-safe line at a runner reaching a base (36) and an out line at
+# an out (39); a safe or out line that names a base names the base of its
+# event (36's base, the out's base of event 66). Every exception is listed
+# with its step; they must stay below 1 in 100 of these lines.
+function(fit_check_bases lines log)
+  file(STRINGS ${log} events REGEX "^event step=[0-9]+ code=(34|36|39|66) ")
+  set(marks "")
+  foreach(e IN LISTS events)
+    string(REGEX MATCH "^event step=([0-9]+) code=([0-9]+) name=[^ ]+ a=([0-9]+) b=([0-9]+)" _ "${e}")
+    list(APPEND marks "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}:*" "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}:b${CMAKE_MATCH_4}"
+         "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}:a${CMAKE_MATCH_3}")
+  endforeach()
+  set(baseWords first second third "the plate")
+  set(count 0)
+  set(exceptions "")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^comment step=([0-9]+) line=(-?[0-9]+) clips=([0-9]+)" _ "${line}")
+    set(step ${CMAKE_MATCH_1})
+    set(id ${CMAKE_MATCH_2})
+    if(id EQUAL -1)
+      set(id ${CMAKE_MATCH_3})
+      if(id GREATER_EQUAL 5587 AND id LESS_EQUAL 5603)
+        set(id tag)
+      endif()
+    endif()
+    string(REGEX MATCH "text=\"(.*)\"$" _ "${line}")
+    set(text "${CMAKE_MATCH_1}")
+    set(need "")
+    set(named "")
+    if(id STREQUAL "tag" OR id MATCHES "^(1749|1752|1755|1758|1761|2819|3213)$")
+      set(need "39:b2")
+      set(named "66:a")
+    elseif(id MATCHES "^(1510|1511|1513)$")
+      set(need "34:*")
+    elseif(id GREATER_EQUAL 2438 AND id LESS_EQUAL 2629)
+      set(need "36:b4")
+    elseif((id GREATER_EQUAL 1571 AND id LESS_EQUAL 1579) OR (id GREATER_EQUAL 1695 AND id LESS_EQUAL 1705)
+           OR (id GREATER_EQUAL 2685 AND id LESS_EQUAL 2712) OR (id GREATER_EQUAL 3019 AND id LESS_EQUAL 3064)
+           OR (id GREATER_EQUAL 7461 AND id LESS_EQUAL 7467) OR id EQUAL 8255 OR id EQUAL 2830)
+      set(need "36:*")
+      set(named "36:b")
+    elseif((id GREATER_EQUAL 3067 AND id LESS_EQUAL 3113) OR (id GREATER_EQUAL 2715 AND id LESS_EQUAL 2747)
+           OR (id GREATER_EQUAL 1737 AND id LESS_EQUAL 1746) OR (id GREATER_EQUAL 3486 AND id LESS_EQUAL 3501)
+           OR (id GREATER_EQUAL 1581 AND id LESS_EQUAL 1611) OR id MATCHES "^(7069|7070|7459|7460|8250|8412)$")
+      set(need "39:*")
+      set(named "66:a")
+    endif()
+    if(need STREQUAL "")
+      continue()
+    endif()
+    math(EXPR count "${count} + 1")
+    list(FIND marks "${step}:${need}" at)
+    if(at EQUAL -1)
+      list(APPEND exceptions "step ${step}: no event ${need} for: ${text}")
+      continue()
+    endif()
+    if(named AND text MATCHES "(first|second|third|the plate)")
+      list(FIND baseWords "${CMAKE_MATCH_1}" base)
+      math(EXPR base "${base} + 1")
+      list(FIND marks "${step}:${named}${base}" at)
+      if(at EQUAL -1)
+        list(APPEND exceptions "step ${step}: not the base of its event: ${text}")
+      endif()
+    endif()
+  endforeach()
+  list(LENGTH exceptions bad)
+  foreach(e IN LISTS exceptions)
+    message(STATUS "base-running line exception: ${e}")
+  endforeach()
+  math(EXPR allowed "${count} / 100")
+  if(bad GREATER allowed)
+    message(FATAL_ERROR "${bad} of ${count} base-running lines do not fit their events")
+  endif()
+  message(STATUS "base-running lines: ${count}, exceptions: ${bad}")
+  set(fit_base_lines ${count} PARENT_SCOPE)
+endfunction()
+
 # The ball in play: the catch, hit-by-pitch and brush-back lines are
 # chosen at the step of their event (9, 33, 40); a home-run flight line is
 # followed by the home-run call (event 29 with call 2) before the next
@@ -313,6 +395,8 @@ if(FIT_GAMES)
     message(FATAL_ERROR "the games failed (${status})\n${out}")
   endif()
   ball_in_play_check(${WORK}/games.log)
+  file(STRINGS ${WORK}/games.log games_lines REGEX "^comment step=")
+  fit_check_bases("${games_lines}" ${WORK}/games.log)
   list(LENGTH ball_exceptions n)
   foreach(e IN LISTS ball_exceptions)
     message(STATUS "exception: ${e}")
@@ -337,6 +421,7 @@ if(WHOLE)
     message(FATAL_ERROR "the game did not end\n${whole_out}")
   endif()
   fit_check("${whole_lines}" ${WORK}/whole.log)
+  fit_check_bases("${whole_lines}" ${WORK}/whole.log)
   if(fit_call_lines LESS 20)
     message(FATAL_ERROR "a whole game called only ${fit_call_lines} pitches and strikeouts")
   endif()
@@ -410,3 +495,4 @@ if(spokenCount LESS 3)
 endif()
 
 fit_check("${first_lines}" ${WORK}/first.log)
+fit_check_bases("${first_lines}" ${WORK}/first.log)

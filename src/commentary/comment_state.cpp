@@ -3,6 +3,7 @@
 
 #include "base/rand.h"
 #include "commentary/ball_in_play.h"
+#include "commentary/base_lines.h"
 
 CommentPitchNotes gCommentPitchNotes = {};
 u8 gTalkTopic = 0;
@@ -108,4 +109,5 @@ void Comment_ForgetState() {
   gLastCallWasStrike = 0;
   gLastCalledPitch = 0;
   gTwoOutSceneFlag = 0;
+  Comment_ForgetBaseLines();
 }

@@ -29,9 +29,12 @@ struct RecordedPlaysList {
 };
 
 struct CommentThrowRecord {
-  i32 count;
-  i32 throwerPositions[COMMENT_THROWERS];
+  i32 count;                                // throws recorded, at most 20
+  i32 throwerPositions[COMMENT_THROWERS];   // defensive position 1-10, 0 no holder
+  u32 words[COMMENT_THROWERS];              // the throw event's second word
   Player* firstThrower;
+  Player* lastThrower;                      // the ball's holder at the last throw
+  i32 lastStep;                             // game step of the last throw
   u32 lastBase;
   i32 taken;          // a throw was taken
   i32 fromOutfield;   // a throw came from the outfield
@@ -47,14 +50,22 @@ struct CommentPitchNotes {
   RecordedPlaysList recordedPlays;
   Player* firstFielder;
   CommentThrowRecord throws;
-  u8 stealCallState;
+  u8 stealCallState;   // 0 none, 1 pick-off called, 2 steal called, 3-5 followed up
+  i32 stealTargetBase; // 1-4, the base the steal call is about
+  // Written by the ball-in-play lines, read by the base-running and run
+  // lines: the fielder of the last catch, the bases the fair-ball call
+  // predicted (13 home, 9 third, 5 second, 1 first, 0 none) and the outs
+  // noted but not yet spoken.
+  Player* catchingPlayer;
+  u8 predictedHitNote;
+  i32 pendingOuts;
   i32 catcherCatchNote;
-  i32 secondCatchNote;
+  i32 secondCatchNote;  // the catch note: 1 an outfielder's catch, 3 another's
   u8 playNote;
   i32 pitcherSetNote;  // the pitcher came set since the pitch set-up
   i32 ballCallNote;
   i32 ballInPlayNote;
-  i32 runScoredNote;
+  i32 runScoredNote;   // runs that scored in this play
   i32 batterRunnerLineFlag;
   i32 hitByPitchNote;
   i32 fieldingNote;

@@ -61,19 +61,6 @@ void CommentSel_InfieldFly() { Logged("CommentSel_InfieldFly"); }
 void CommentSel_GroundRuleDouble() { Logged("CommentSel_GroundRuleDouble"); }
 void CommentSel_OnFielded(i32 fielder) { Logged("CommentSel_OnFielded", fielder); }
 void CommentSel_InfieldStop(i32 fielder) { Logged("CommentSel_InfieldStop", fielder); }
-void CommentSel_ThrowToBase(u32 base, u32 throwWord) { Logged("CommentSel_ThrowToBase", Word(base), Word(throwWord)); }
-
-void CommentSel_OutAtBase(Player* player, i32 base) { Logged("CommentSel_OutAtBase", Pos(player), base); }
-void CommentSel_OutAfterThrow(i32 base, i32 flag, Player* player) {
-  Logged("CommentSel_OutAfterThrow", base, flag, Pos(player));
-}
-void CommentSel_TagOut(Player* player) { Logged("CommentSel_TagOut", Pos(player)); }
-void CommentSel_StealStart(Player* runner, u32 word) { Logged("CommentSel_StealStart", Pos(runner), Word(word)); }
-void CommentSel_OnEvent36(i32 base, Player* runner) { Logged("CommentSel_OnEvent36", base, Pos(runner)); }
-void CommentSel_RunScored(Player* runner) { Logged("CommentSel_RunScored", Pos(runner)); }
-void CommentSel_RunnerReachedBase(i32 base, Player* runner) {
-  Logged("CommentSel_RunnerReachedBase", base, Pos(runner));
-}
 
 void CommentSel_GameOpening() { Logged("CommentSel_GameOpening"); }
 void CommentSel_GameOver() { Logged("CommentSel_GameOver"); }
@@ -92,8 +79,4 @@ void CommentSel_ReplayLine6191() { Logged("CommentSel_ReplayLine6191"); }
 void CommentSel_ReplayKind21() { Logged("CommentSel_ReplayKind21"); }
 i32 CommentSel_OnPlayOver() { return Logged("CommentSel_OnPlayOver"); }
 
-void Comment_ClearCallState() { Logged("Comment_ClearCallState"); }
-void Comment_NoteFirstFielder(i32 fielder) { Logged("Comment_NoteFirstFielder", fielder); }
 i32 Comment_GetPlayOverKind() { return Logged("Comment_GetPlayOverKind"); }
-i32 Comment_HasThrowsThisPlay() { return Logged("Comment_HasThrowsThisPlay"); }
-i32 Comment_IsRunnerCallActive() { return Logged("Comment_IsRunnerCallActive"); }

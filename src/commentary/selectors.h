@@ -72,7 +72,8 @@ void CommentSel_ThrowToBase(u32 base, u32 throwWord);
 void CommentSel_OutAtBase(Player* player, i32 base);
 void CommentSel_OutAfterThrow(i32 base, i32 flag, Player* player);
 void CommentSel_TagOut(Player* player);
-void CommentSel_StealStart(Player* runner, u32 word);
+// A runner took off for base (1-4).
+void CommentSel_StealStart(Player* runner, u32 base);
 void CommentSel_OnEvent36(i32 base, Player* runner);
 void CommentSel_RunScored(Player* runner);
 void CommentSel_RunnerReachedBase(i32 base, Player* runner);

@@ -96,6 +96,9 @@ int BaseRunner_IsAnyoneRunning();
 i32 BaseRunner_FindRunnerHeadingTo(i32 base);
 int BaseRunner_IsBaseTargeted(i32 base);
 Player* BaseRunner_FindStealer();
+// The runner's steal tendency level; not raw: 2 lower while he is
+// stealing. 0 for a player without a base-running part.
+i32 BaseRunner_GetStealLevel(const Player* runner, int raw);
 int BaseRunner_IsAnyRunnerStealing();
 int BaseRunner_IsBatterRunnerLive();
 i32 BaseRunner_GetLeadLevel(const Player* player, i32 raw);

@@ -94,6 +94,12 @@ int BaseRunner_IsAnyoneRunning() {
   return 0;
 }
 
+i32 BaseRunner_GetStealLevel(const Player* runner, int raw) {
+  if (!runner || !runner->runner) return 0;
+  const i32 level = runner->runner->stealLevel;
+  return !raw && runner->runner->stealFlags[0] ? level - 2 : level;
+}
+
 i32 BaseRunner_FindRunnerHeadingTo(i32 base) {
   if (base < 1 || base > 4) return 0;
   // Base 1 looks at the batter only, base 2 at the batter and first, ...

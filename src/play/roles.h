@@ -129,6 +129,7 @@ struct PlayerBaserunner {
   f32 decisionProgress;  // fraction of the leg at which the decision was taken
   i32 decisionTime;      // game step of the last hold decision
   i32 humanRunner;       // a human started this runner's steal
+  u8 stealLevel;         // steal tendency level 0-4 (0 unless set)
   i32 homeRunTrot;       // the batter-runner started a home-run trot (read and cleared by the replay choice)
 };
 

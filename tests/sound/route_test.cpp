@@ -3,6 +3,7 @@
 // volumes; the announcer's every-third-event line.
 #include <functional>
 
+#include "commentary/base_lines.h"
 #include "commentary/comment_state.h"
 #include "route_fixture.h"
 #include "sound/organpa_local.h"
@@ -45,7 +46,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
   const f32 call = 0.55f * Fx() + 0.05f;
   const Case cases[] = {
       {"pitch set-up", 11, 0, 0, nullptr, {}, {}, -1},
-      {"pitch released", 23, 3, 91, nullptr, {"Comment_ClearCallState"}, {}, 0},
+      {"pitch released", 23, 3, 91, nullptr, {}, {}, 0},
       {"first strike", 24, 0, 1, [](RouteTest*) { gGame.strikes = 1; },
        {}, {}, 1},
       {"strike after the pitch hit the batter", 24, 0, 2,
@@ -72,7 +73,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"fair ball, landing kind 3", 29, 0, 3, nullptr, {}, {At(19, call)}, -1},
       {"fair ball, landing kind 4", 29, 0, 4, nullptr, {}, {}, -1},
       {"pitch hit the batter", 33, 0, 0, nullptr, {}, {At(10, 0.6f * Fx() + 0.05f)}, -1},
-      {"new batter", 4, 0, 0, nullptr, {"Comment_ClearCallState"}, {}, -1},
+      {"new batter", 4, 0, 0, nullptr, {}, {}, -1},
       {"batter at the plate", 10, 0, 0, [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER); },
        {}, {}, -1},
       {"batter booked", 20, 0, 0, [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER); },
@@ -81,7 +82,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
          t->Runner(1);
          gGame.playState = 11;
        },
-       {"CommentSel_StealStart 7 5 0"}, {}, -1},
+       {}, {}, -1},
       {"take-off out of a steal's play states", 34, 7, 5, [](RouteTest* t) { t->Runner(1); }, {}, {}, -1},
       {"steal: the runner from first reaches second", 36, 7, 2,
        [](RouteTest* t) {
@@ -90,14 +91,14 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
          Route(34, 7, 0);
          Route(35, 7, 2);
        },
-       {"CommentSel_OnEvent36 2 7 0", "Comment_ClearCallState"}, {}, -1},
+       {}, {}, -1},
       {"a run scores while the ball is in play", 36, 9, 4,
        [](RouteTest* t) {
          t->Runner(3);
          gGame.playState = 17;
          Route(35, 9, 4);
        },
-       {"CommentSel_RunScored 9 0 0", "Comment_IsRunnerCallActive"}, {}, -1},
+       {}, {}, -1},
       {"a runner beats the throw home", 36, 9, 4,
        [](RouteTest* t) {
          t->Runner(3);
@@ -105,7 +106,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
          Route(35, 9, 4);
          Audio_GetRoutingState()->pendingThrowBase = 4;
        },
-       {"CommentSel_RunScored 9 0 0", "CommentSel_RunnerReachedBase 4 9 0"}, {}, -1},
+       {}, {}, -1},
       {"a runner after the half-inning changed", 36, 9, 4,
        [](RouteTest* t) {
          t->Runner(3);
@@ -123,13 +124,13 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
        },
        {}, {}, -1},
       {"forced out with no throw", 39, 7, 1, [](RouteTest* t) { t->Runner(1); },
-       {"Comment_HasThrowsThisPlay", "CommentSel_OutAtBase 7 4 0"}, {}, -1},
+       {}, {}, -1},
       {"forced out after a throw", 39, 7, 1,
        [](RouteTest* t) {
          t->Runner(1);
          Audio_GetRoutingState()->pendingThrowBase = 2;
        },
-       {"CommentSel_OutAfterThrow 2 1 7"}, {}, -1},
+       {}, {}, -1},
       {"struck out", 39, 4, 3,
        [](RouteTest* t) { t->Put(&t->batting_, 4, FIELDSLOT_BATTER)->batter->struckOut = 1; },
        {}, {}, -1},
@@ -138,14 +139,14 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
          t->Runner(1);
          gGame.outs = 2;
        },
-       {"CommentSel_TagOut 7 0 0"}, {}, 1},
+       {}, {}, 1},
       {"third out, tagged, the game goes on", 39, 7, 2,
        [](RouteTest* t) {
          t->Runner(1);
          gGame.outs = 3;
        },
-       {"CommentSel_TagOut 7 0 0"}, {}, 2},
-      {"throw to a base", 38, 2, 6, nullptr, {"CommentSel_ThrowToBase 2 6 0"}, {}, -1},
+       {}, {}, 2},
+      {"throw to a base", 38, 2, 6, nullptr, {}, {}, -1},
       {"catch by the shortstop", 9, 6, 1, [](RouteTest* t) { t->Put(&t->fielding_, 6, 7); },
        {}, {}, -1},
       {"infield fly", 65, 6, 4, nullptr, {"CommentSel_InfieldFly"}, {}, -1},
@@ -187,6 +188,42 @@ TEST_F(AudioRouteTest, TheRoutingReachesTheCommentarysNotes) {
   EXPECT_NE(gTalkTopic, 0) << "a topic was drawn";
   Route(44);
   EXPECT_EQ(gCommentPitchNotes.pitcherSetNote, 1);
+  Comment_ForgetState();
+}
+
+// The runners' events reach the commentary's base-running notes: a steal
+// call, the throw record, the recorded plays, the run count and the
+// double-play call state the contact and the new batter clear.
+TEST_F(AudioRouteTest, TheRoutingReachesTheBaseRunningNotes) {
+  Comment_ForgetState();
+  Player* runner = Runner(1);
+  gGame.playState = 11;
+  Route(34, 7, 2);
+  EXPECT_EQ(gCommentPitchNotes.stealCallState, 2);
+  EXPECT_EQ(gCommentPitchNotes.stealTargetBase, 2);
+  gBall.holder = Put(&fielding_, 2, FIELDSLOT_CATCHER);
+  Route(38, 2, 6);
+  EXPECT_EQ(gCommentPitchNotes.throws.count, 1);
+  EXPECT_EQ(gCommentPitchNotes.throws.throwerPositions[0], 2);
+  EXPECT_EQ(gCommentPitchNotes.throws.words[0], 6u);
+  EXPECT_EQ(gCommentPitchNotes.throws.lastBase, 2u);
+  Route(39, 7, 2);
+  ASSERT_EQ(gCommentPitchNotes.recordedPlays.count, 1);
+  EXPECT_EQ(gCommentPitchNotes.recordedPlays.entries[0].kind, 2u);
+  EXPECT_EQ(gCommentPitchNotes.recordedPlays.entries[0].player, runner);
+  gCommentCallState = 1;
+  Route(4);
+  EXPECT_EQ(gCommentCallState, 0) << "a new batter clears the double-play call";
+  Route(11);
+  EXPECT_EQ(gCommentPitchNotes.recordedPlays.count, 0) << "the pitch set-up empties the list";
+  Runner(3);
+  gGame.playState = 22;
+  Route(35, 9, 4);
+  Route(36, 9, 4);
+  EXPECT_EQ(gCommentPitchNotes.runScoredNote, 1) << "the run is counted";
+  gCommentCallState = 2;
+  Route(27, 1, 40);
+  EXPECT_EQ(gCommentCallState, 0) << "a contact clears it";
   Comment_ForgetState();
 }
 
