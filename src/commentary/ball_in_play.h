@@ -25,14 +25,12 @@ struct BallInPlayNotes {
   u32 baseSceneNote;     // the batter-on-base scene's note, cleared by the call
   u8 lineVariant;        // 1: the generic line by kind was used
   u8 foulCallNote;       // 2 after a foul-ball line
-  // Written by the fair-ball call: 13 home, 9 third, 5 second, 1 first, 0.
-  u8 predictedHit;
-  // The fielder of the last catch event.
-  Player* catchingPlayer;
 };
 extern BallInPlayNotes gBallInPlayNotes;
 // The home-run call note (1 after the home-run flight line spoke, until the
-// next batter) is gBatterBattedFlag of comment_state.h.
+// next batter) is gBatterBattedFlag of comment_state.h; the bases the
+// fair-ball call predicts and the fielder of the last catch are pitch notes
+// there too, as the base-running lines read them.
 
 void Comment_ResetBallInPlayNotes();
 

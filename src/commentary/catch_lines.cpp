@@ -96,7 +96,7 @@ i32 Comment_PitchHeightClass(i32 cell) {
 }
 
 void CommentSel_Catch(Player* fielder, u32 kind) {
-  gBallInPlayNotes.catchingPlayer = fielder;
+  gCommentPitchNotes.catchingPlayer = fielder;
   CommentPitchNotes& n = gCommentPitchNotes;
   switch (static_cast<i32>(kind)) {
     case kCatchSacrifice: {

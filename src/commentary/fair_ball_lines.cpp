@@ -111,7 +111,7 @@ i32 Comment_EstimateHitBases() {
 
 void CommentSel_FairBallCall() {
   const i32 note = Comment_EstimateHitBases();
-  gBallInPlayNotes.predictedHit = static_cast<u8>(note);
+  gCommentPitchNotes.predictedHitNote = static_cast<u8>(note);
   if (note == 0 || Coll_IsBounceOutOfPark() || gBall.distanceFromHome < kTooShortToCall) return;
   const u32 zone = ContactZone();
   const bool first = BaseRunner_IsRunnerOnFirst(), second = BaseRunner_IsRunnerOnSecond(),

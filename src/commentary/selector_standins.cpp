@@ -17,7 +17,6 @@ struct Answer {
 constexpr int kAnswers = 32;
 Answer sAnswers[kAnswers] = {};
 
-i32 Pos(const Player* p) { return p ? p->lineupPosition : -1; }
 i32 Word(u32 v) { return static_cast<i32>(v); }
 i32 Logged(const char* name, i32 a0 = 0, i32 a1 = 0, i32 a2 = 0) {
   StandIn_Log(name, a0, a1, a2);

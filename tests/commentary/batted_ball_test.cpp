@@ -434,7 +434,7 @@ TEST_F(FairBall, TheHitsWorthAndItsLine) {
     gBallInPlayNotes.landingHeading = c.heading;
     CallFair(c.bases, c.zone);
     const i32 note[5] = {0, 1, 5, 9, 13};
-    EXPECT_EQ(gBallInPlayNotes.predictedHit, note[c.bases]) << c.what;
+    EXPECT_EQ(gCommentPitchNotes.predictedHitNote, note[c.bases]) << c.what;
     EXPECT_EQ(Said(), c.said) << c.what;
     EXPECT_EQ(gCommentPitchNotes.ballCallNote, c.said.empty() ? 0 : 1) << c.what;
     EXPECT_EQ(PlayCmts_Instance()->state[1], c.said.empty() ? 0u : 1u) << c.what;
@@ -447,7 +447,7 @@ TEST_F(FairBall, NoLineForABallOverTheFenceOrStillShort) {
   Event(BALL_EVENT_HOME_RUN, Toward(45, 380), 150);
   CallFair(3, 40);
   EXPECT_TRUE(Said().empty()) << "it bounces out of the park";
-  EXPECT_EQ(gBallInPlayNotes.predictedHit, 9) << "the estimate is kept";
+  EXPECT_EQ(gCommentPitchNotes.predictedHitNote, 9) << "the estimate is kept";
   Fresh();
   gBall.distanceFromHome = 129.9f;
   CallFair(3, 40);
@@ -570,7 +570,7 @@ TEST_F(BallInPlay, CatchesByKindAndFielder) {
     gFieldSlots.slot[c.slot] = fielder;
     CommentSel_Catch(fielder, c.kind);
     EXPECT_EQ(Said(), c.said) << c.what;
-    EXPECT_EQ(gBallInPlayNotes.catchingPlayer, fielder) << c.what;
+    EXPECT_EQ(gCommentPitchNotes.catchingPlayer, fielder) << c.what;
     EXPECT_EQ(gCommentPitchNotes.secondCatchNote, c.catchNote) << c.what;
     EXPECT_EQ(gCommentPitchNotes.catcherCatchNote, c.catcherNote) << c.what;
     EXPECT_EQ(gCommentPitchNotes.playNote, c.playNote) << c.what;
