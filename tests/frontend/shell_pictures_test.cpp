@@ -57,6 +57,37 @@ TEST(ShellPictures, AQuarterIsNamedByKindTeamVariantAndPart) {
   }
 }
 
+// The team icon table: the clubs by their records' nicknames (a name that
+// fills its 16 bytes has no terminator), then the leagues, the legends,
+// the divisions and the special teams; nothing past the table.
+TEST(ShellPictures, TeamIconsAreNamedByTheIconTable) {
+  static std::vector<u8> teams;
+  teams.assign(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+  const auto record = [](i32 team) { return teams.data() + STATS_FILE_HEADER_SIZE + team * TEAM_RECORD_SIZE; };
+  std::memcpy(record(12) + TR_NAME, "Foghorns", 8);
+  std::memcpy(record(29) + TR_NAME, "ABCDEFGHIJKLMNOP", 16);
+  static std::vector<u8> heap(4096);
+  static MemPool pool{};
+  if (!pool.name) Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  MemPool* saved = Mem_GetCurrentPool();
+  Mem_SetCurrentPool(&pool);
+  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+  Mem_SetCurrentPool(saved);
+  const struct {
+    i32 icon;
+    const char* name;
+  } cases[] = {
+      {12, "Foghorns_S"}, {29, "ABCDEFGHIJKLMNOP_S"}, {30, "National_S"}, {31, "American_S"}, {32, "Legends_S"},
+      {33, "ALWest_S"},   {38, "NLCentral_S"},        {42, "Select4_S"},  {43, ""},           {-1, ""},
+  };
+  for (const auto& c : cases) {
+    char name[40] = "x";
+    Shell_GetTeamIconName(c.icon, name, sizeof name);
+    EXPECT_STREQ(name, c.name) << c.icon;
+  }
+}
+
 // The resident dictionary of the test: the title picture's tiles as the
 // disc's builder cuts them, less the tiles named in `missing`.
 class TitlePictureTest : public ::testing::Test {
