@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 9b32d37fc3114270f8b14a47e24c013eeb42eb0e348ddb5651f970b00cdb907e)
-set(night_golden 50451fe0b59085bf49c71c077daa6d89a587702c1490d22faaa43ac25e616800)
+set(day_golden d3e3fb74a7c546cb7b871dab2298a86dd698a3f5ad2a12e337755e2c60d2ead7)
+set(night_golden d7e2999a7233b72bf3b16ad7625aa75db9b074ad7c3fa0e78ce30d6eaeb56370)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

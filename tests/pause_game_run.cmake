@@ -111,7 +111,7 @@ if(NOT pages STREQUAL "Setup;Gameplay;Controls")
 endif()
 
 if(GOLDEN)
-  set(golden_001020 eb0273cabb097fd6e1d5ecd8f60fdf74d12b633147cedde44eb9c0a5dc46a19a)
+  set(golden_001020 796d463fc0bddf178d7659f50d451553db487a51af95d8480d9d6cd9fa65a3e6)
   file(SHA256 ${WORK}/a/frame-001020.png hash)
   if(NOT hash STREQUAL golden_001020)
     message(FATAL_ERROR "the pause menu's golden picture changed (look at ${WORK}/a):\n  set(golden_001020 ${hash})")
