@@ -167,7 +167,7 @@ i32 GameInit_StartStep(i32 state, GameSettings* settings) {
       return 8;
     }
     default:  // 8
-      Shell_ResetBackgroundCamera();
+      Shell_PauseCameraSetup();
       return 0;
   }
 }

@@ -15,6 +15,7 @@ namespace {
 
 // Set while DMV_LoadScreenSet asks the runtime for a load.
 i16 sLoading = 0;
+i32 sMovieSlot = -1;  // the resource slot of the movie last loaded
 DmvMaterialHeader sHeader = {};
 FlashLoadMovieReply sLoadReply = {};
 
@@ -96,6 +97,7 @@ void* DMV_LoadMovie(const ScreenMessage& m) {
   BuildMaterials(table, first, count, dict);
   gDmvZPageTexture = dict ? Kit_TexDictFindTexture(dict, "Z_PAGE_0") : nullptr;
   Mem_PopMark(mark);
+  sMovieSlot = set->movieSlot;
   sLoadReply = *request;
   sLoadReply.resource = static_cast<const u8*>(slot->data);
   sLoadReply.size = slot->size;
@@ -115,6 +117,11 @@ i32 DMV_IsMovieInMemory(i32 movieSlot) {
   ResourceManager* resources = Main_GetResources();
   const ResourceMovieSlot* slot = resources ? Resource_GetMovieSlot(resources, movieSlot) : nullptr;
   return slot && slot->data ? 1 : 0;
+}
+
+KitTexDictionary* DMV_GetMovieTexDict() {
+  ResourceManager* resources = Main_GetResources();
+  return sMovieSlot >= 0 && resources ? Resource_GetMovieTexDict(resources, sMovieSlot) : nullptr;
 }
 
 i32 DMV_IsScreenReady() { return sLoading == 0 && Screen_IsLoaded(nullptr) ? 1 : 0; }

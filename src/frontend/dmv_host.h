@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 struct KitTexture;
+struct KitTexDictionary;
 
 // One material entry. The builder writes only the page render word and the
 // texture; the other words stay as allocated. In memory only (the texture
@@ -47,6 +48,9 @@ void* DMV_LoadMovie(const ScreenMessage& message);
 void* DMV_SetReplyWord(const ScreenMessage& message, i32 index, uintptr_t value);
 // Asks the runtime to load the descriptor's movie with its host handler.
 void DMV_LoadScreenSet(const ScreenSet* descriptor);
+// The texture dictionary of the movie file the last screen set came from
+// (null when its slot has none).
+KitTexDictionary* DMV_GetMovieTexDict();
 // 1 when no load is being requested and a screen is loaded.
 i32 DMV_IsScreenReady();
 // 1 when the movie file of a resource slot (0 loading, 1 attract, 2

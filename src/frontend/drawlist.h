@@ -148,6 +148,8 @@ void DrawRecord_Clear();
 // Empties it and allows its warning again (DrawPools_Init).
 void DrawRecord_Reset();
 i32 DrawRecord_Count();
+// A recorded submission (null past the count).
+const DrawSubmission* DrawRecord_Get(i32 index);
 const DrawSubmission* DrawRecord_Entry(i32 index);
 // For a host's own layer over the played movie: plays the entries from
 // first on (inside a pass), and drops the entries from count on, so the

@@ -189,6 +189,10 @@ void DrawList_Submit(FlashDrawList* list, const FlashMatrix& matrix, const f32 m
 
 void DrawRecord_Clear() { sRecordCount = 0; }
 
+const DrawSubmission* DrawRecord_Get(i32 index) {
+  return index >= 0 && index < sRecordCount ? &sRecord[index] : nullptr;
+}
+
 void DrawRecord_Reset() {
   sRecordCount = 0;
   sRecordWarned = false;

@@ -180,6 +180,11 @@ void Flash_GetShapeCenter(const FlashRtcObject* object, f32 out[2]) {
   out[1] = (b[2] + b[3]) * 0.5f * (s ? s->matrix.m[4] : 1.0f);
 }
 
+void Flash_GetShapeBounds(const FlashRtcObject* object, f32 out[4]) {
+  for (int i = 0; i < 4; ++i) out[i] = 0.0f;
+  ShapeBounds(object ? object->place : nullptr, out);
+}
+
 void Flash_GetShapeCorners(const FlashRtcObject* object, f32 outMin[2], f32 outMax[2]) {
   f32 b[4] = {0, 0, 0, 0};
   ShapeBounds(object ? object->place : nullptr, b);

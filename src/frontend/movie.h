@@ -459,6 +459,9 @@ void Flash_ScaleLoopAlpha(FlashObjectRef* object, f32 factor);
 void Flash_GetShapeSize(const FlashRtcObject* object, f32 out[2]);
 void Flash_GetShapeCenter(const FlashRtcObject* object, f32 out[2]);
 void Flash_GetShapeCorners(const FlashRtcObject* object, f32 outMin[2], f32 outMax[2]);
+// The shape's own rectangle, before the object's matrix: x min, x max,
+// y min, y max in pixels (all 0 when the place holds no shape).
+void Flash_GetShapeBounds(const FlashRtcObject* object, f32 out[4]);
 void Flash_GetObjectMatrix(const FlashRtcObject* object, FlashMatrix* out);
 void Flash_GetObjectPositionF(const FlashRtcObject* object, f32* x, f32* y);
 void Flash_SetObjectPositionF(FlashRtcObject* object, f32 x, f32 y);

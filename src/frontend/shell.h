@@ -66,8 +66,9 @@ i32 Shell_GetLoadingTipIndex();
 // one load step (the box closes when the room is loaded); its text
 // "Loading..."; closed, the trophy room's menu.
 int Shell_LoadingDialogAnswer(int event, int value, char* text);
-// Resets the shell's background-scene camera.
-void Shell_ResetBackgroundCamera();
+// The pause menu's camera (frontend/shell_pause_camera.h), set up by the
+// game's first initialisation step.
+void Shell_PauseCameraSetup();
 
 // The in-game GameSettings record: Shell_GetGameSettings (frontend/pregame.h).
 

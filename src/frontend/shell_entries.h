@@ -10,5 +10,6 @@ void* Duel_FrontEndHandler(const ScreenMessage& message);
 void Shell_DrawPlayerPortrait(FlashRtcObject* object, const void* player);
 // Draws a team's icon (the team index) into the object.
 void Shell_DrawTeamIcon(i32 icon, FlashRtcObject* object);
-// Draws the controller picture into the object.
-void Shell_DrawControllerPicture(FlashRtcObject* object);
+// Draws the controller picture into the object, fading it in by a quarter
+// a draw. -> 1 once it is fully shown.
+int Shell_DrawControllerPicture(FlashRtcObject* object);

@@ -1,5 +1,5 @@
-// Stand-ins of the shell's pictures: they draw nothing.
+// Stand-in of the shell's player portraits until the player records name
+// their portraits: nothing is drawn.
 #include "frontend/shell_entries.h"
 
 void Shell_DrawPlayerPortrait(FlashRtcObject*, const void*) {}
-void Shell_DrawControllerPicture(FlashRtcObject*) {}

@@ -13,6 +13,7 @@
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "frontend/shell_entries.h"
+#include "frontend/shell_pictures.h"
 #include "frontend/shell_start.h"
 #include "game/gameblock.h"
 #include "league/gstats.h"
@@ -98,6 +99,9 @@ void* TitleScreen(const ScreenMessage& m) {
       sMenus.advancePressed = 1;
       return Screen_ReplyInt(-1);
     case SYM_actionButton: return Screen_ReplyInt(-1);
+    case SYM_spriteInfoRequest:
+      if (m.object == SYM_Title_floop) Shell_DrawTitlePicture(static_cast<FlashRtcObject*>(m.reply), 1);
+      return nullptr;
     default: return nullptr;
   }
 }

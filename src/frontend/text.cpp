@@ -300,20 +300,21 @@ void Text_SnapMatrix(FlashMatrix* m) {
   v[7] = std::floor(v[7] + 1.0f);
 }
 
+FlashDrawList* Text_TakeScratchList() {
+  for (FlashDrawList& l : sScratch.lists)
+    if (l.first == kDrawEntryNone && !l.broken) return &l;
+  FlashScreen* s = Screen_GetCurrent();
+  if (s && !(s->poolWarnings & kScratchWarning)) {
+    s->poolWarnings |= kScratchWarning;
+    Sys_Warnf("movie: the scratch list pool (%d) is full; a text or picture is not drawn", kScratchLists);
+  }
+  return nullptr;
+}
+
 void Text_Flush() {
   if (!sText.pending) return;
-  FlashDrawList* scratch = nullptr;
-  for (FlashDrawList& l : sScratch.lists)
-    if (l.first == kDrawEntryNone && !l.broken) {
-      scratch = &l;
-      break;
-    }
+  FlashDrawList* scratch = Text_TakeScratchList();
   if (!scratch) {
-    FlashScreen* s = Screen_GetCurrent();
-    if (s && !(s->poolWarnings & kScratchWarning)) {
-      s->poolWarnings |= kScratchWarning;
-      Sys_Warnf("movie: the text list pool (%d) is full; a text is not drawn", kScratchLists);
-    }
     sText.pending = nullptr;
     return;
   }

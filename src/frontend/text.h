@@ -78,6 +78,10 @@ void Text_Flush();
 // pools; a screen set-up forgets them (the pools are emptied with it).
 void Text_ReleaseScratch();
 void Text_ForgetScratch();
+// A free list of that pool for a picture drawn in the walk, played with
+// the walk's record and released with the texts' lists; null (with one
+// warning a screen) when the pool is used up.
+FlashDrawList* Text_TakeScratchList();
 void Text_DrawInto(i32 layOut, const FlashDrawState& state, FlashDrawList* list);
 // Lays a text out into the current glyph list (screen null: the current).
 void Text_Layout(FlashScreen* screen, const char* text);

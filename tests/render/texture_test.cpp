@@ -322,6 +322,36 @@ std::string Lines(const std::vector<std::string>& v) {
   return s;
 }
 
+// A picture with "tiles" becomes its tiles, named in rows from the
+// top-left, each holding its part of the picture; a quad fills its inside.
+TEST_F(TextureTest, APictureIsCutIntoNamedTiles) {
+  std::vector<TexRecipe> recipes;
+  std::string error;
+  ASSERT_TRUE(TexBuild_ParseRecipes("texture pic 24 16 8888 tiles 8 8\n"
+                                    "  fill 0 0 0 255\n"
+                                    "  rect 8 0 8 8 255 0 0 255\n"
+                                    "  quad 16 8 23 8 23 15 16 15 0 0 255 255\n"
+                                    "texture after 4 4 8888\n",
+                                    ".", &recipes, &error))
+      << error;
+  ASSERT_EQ(recipes.size(), 7u);
+  const char* names[] = {"pic_01", "pic_02", "pic_03", "pic_04", "pic_05", "pic_06", "after"};
+  for (size_t i = 0; i < recipes.size(); ++i) EXPECT_EQ(recipes[i].name, names[i]);
+  auto pixel = [&](size_t tile, u32 x, u32 y) {
+    const TexImage& im = recipes[tile].image;
+    return std::vector<u8>(im.rgba.begin() + (y * im.width + x) * 4, im.rgba.begin() + (y * im.width + x) * 4 + 4);
+  };
+  EXPECT_EQ(recipes[1].image.width, 8u);
+  EXPECT_EQ(pixel(1, 0, 0), (std::vector<u8>{255, 0, 0, 255}));   // the red rectangle is the second tile
+  EXPECT_EQ(pixel(0, 7, 7), (std::vector<u8>{0, 0, 0, 255}));
+  EXPECT_EQ(pixel(5, 3, 3), (std::vector<u8>{0, 0, 255, 255}));   // the quad is the last tile's
+  EXPECT_EQ(pixel(4, 7, 7), (std::vector<u8>{0, 0, 0, 255}));
+  // Tiles that do not divide the picture, and names too long for a tile.
+  EXPECT_FALSE(TexBuild_ParseRecipes("texture p 24 16 8888 tiles 7 8\n", ".", &recipes, &error));
+  EXPECT_FALSE(TexBuild_ParseRecipes("texture abcdefghijklmnopqrstuvwxyz123 16 16 8888 tiles 8 8\n", ".", &recipes,
+                                     &error));
+}
+
 TEST_F(TextureTest, ImagePathSearchOrder) {
   struct Case {
     const char* path;

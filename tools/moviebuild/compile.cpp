@@ -152,7 +152,7 @@ class Writer {
   // ---- Textures ------------------------------------------------------------
 
   bool Textures(MovieBuildOutput* out) {
-    std::vector<TexRecipe> recipes;
+    std::vector<TexRecipe> recipes, pictures;
     for (const MovieTextureSource& t : src_.textures) {
       std::vector<TexRecipe> one;
       std::string error;
@@ -167,6 +167,11 @@ class Writer {
           error = m.suffix();
         }
         return Fail({t.where.file, line}, error);
+      }
+      if (t.picture) {
+        if (one.size() < 2) return Fail(t.where, "a picture is cut into tiles (\"tiles W H\")");
+        pictures.insert(pictures.end(), one.begin(), one.end());
+        continue;
       }
       if (one.size() != 1) return Fail(t.where, "one texture a texture line");
       recipes.push_back(one[0]);
@@ -223,9 +228,16 @@ class Writer {
       records_.insert(records_.end(), r.begin(), r.end());
       fontImages_.push_back(std::move(image));
     }
-    for (const MovieTextureSource& t : src_.textures) PutString(&textureNames_, t.name);
+    for (const MovieTextureSource& t : src_.textures)
+      if (!t.picture) PutString(&textureNames_, t.name);
     for (const std::string& n : textureOrder_) PutString(&textureNames_, n);
     textureNames_.push_back(0);
+    // The pictures' tiles close the dictionary: the game finds them by name.
+    for (TexRecipe& p : pictures) {
+      for (const TexRecipe& r : recipes)
+        if (r.name == p.name) return Fail(src_.setWhere, "texture \"" + p.name + "\" is defined twice");
+      recipes.push_back(std::move(p));
+    }
     std::string error;
     if (!TexBuild_Dictionary(recipes, &out->txd, &error))
       return Fail(src_.textures.empty() ? src_.setWhere : src_.textures[0].where, error);

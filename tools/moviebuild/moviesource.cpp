@@ -194,7 +194,7 @@ class Parser {
         src_->screenSet = set;
         src_->setWhere = l.where;
         ++i;
-      } else if (w == "texture") {
+      } else if (w == "texture" || w == "picture") {
         if (!Texture(lines, &i)) return false;
       } else if (w == "bitmap") {
         if (!Bitmap(l)) return false;
@@ -251,14 +251,18 @@ class Parser {
     MovieTextureSource t;
     t.name = l.words[1];
     t.where = l.where;
-    // Names carry their page in the fourth character: bmp0_..., fnt1_...
+    t.picture = l.words[0] == "picture";
     const std::string& n = t.name;
-    if (n.size() < 5 || n.size() > 31 || (n.compare(0, 3, "bmp") != 0 && n.compare(0, 3, "fnt") != 0) ||
+    if (t.picture) {
+      // A picture the game draws by its tiles' names: "picture NAME W H
+      // FORMAT ... tiles TW TH" gives NAME_01, NAME_02 ... (texrecipe.md).
+      if (!IsName(n) || n.size() > 28) return Fail(l.where, "picture names are names of at most 28 characters");
+    } else if (n.size() < 5 || n.size() > 31 || (n.compare(0, 3, "bmp") != 0 && n.compare(0, 3, "fnt") != 0) ||
         !std::isdigit(static_cast<unsigned char>(n[3])) || n[4] != '_')
       return Fail(l.where, "texture names are \"bmpN_...\" or \"fntN_...\" of at most 31 characters");
     for (const MovieTextureSource& o : src_->textures)
       if (o.name == n) return Fail(l.where, "texture \"" + n + "\" is defined twice");
-    t.recipe = l.text + "\n";
+    t.recipe = t.picture ? "texture" + l.text.substr(l.text.find("picture") + 7) + "\n" : l.text + "\n";
     t.lines.push_back(l.where.line);
     for (++*i; *i < lines.size() && lines[*i].indented && lines[*i].where.file == l.where.file; ++*i) {
       t.recipe += lines[*i].text + "\n";

@@ -165,6 +165,7 @@ struct MovieTextureSource {
   MovieWhere where;
   std::string recipe;  // the texture line and its layers
   std::vector<int> lines;  // source line of each recipe line
+  bool picture = false;    // "picture": tiles in the dictionary, no bitmap or material
 };
 
 // A character of the movie: its kind and index into its list.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -181,6 +182,23 @@ bool Layer(const std::vector<std::string>& w, int line, const std::string& baseD
         !Colour(w, 4, a))
       return Fail(error, line, "text wants X Y SCALE R G B A WORD");
     DrawText(im, x0, y0, scale, a, w[8]);
+  } else if (op == "quad") {
+    // A convex quadrilateral, its corners in either winding.
+    i64 v[8];
+    bool ok = w.size() == 13 && Colour(w, 9, a);
+    for (int i = 0; ok && i < 8; ++i) ok = Int(w[1 + i], &v[i]);
+    if (!ok) return Fail(error, line, "quad wants X0 Y0 X1 Y1 X2 Y2 X3 Y3 R G B A");
+    for (i64 y = 0; y < H; ++y)
+      for (i64 x = 0; x < W; ++x) {
+        bool anyLeft = false, anyRight = false;
+        for (int k = 0; k < 4; ++k) {
+          const i64 x0 = v[2 * k], y0 = v[2 * k + 1], x1 = v[(2 * k + 2) % 8], y1 = v[(2 * k + 3) % 8];
+          const i64 cross = (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+          anyLeft |= cross < 0;
+          anyRight |= cross > 0;
+        }
+        if (!(anyLeft && anyRight)) Put(im, x, y, a);
+      }
   } else if (op == "image") {
     i64 x0, y0;
     TexImage p;
@@ -473,9 +491,40 @@ void TexBuild_MedianCut(const TexImage& image, u32 n, std::vector<u8>* palette, 
 // Recipes
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// A picture drawn whole and cut into tiles: the last recipe becomes its
+// tiles NAME_01, NAME_02 ... in rows from the top-left, each in the
+// picture's format and options.
+void CutIntoTiles(std::vector<TexRecipe>* out, u32* tileWidth, u32* tileHeight) {
+  if (!*tileWidth || out->empty()) return;
+  const TexRecipe whole = std::move(out->back());
+  out->pop_back();
+  const u32 tw = *tileWidth, th = *tileHeight;
+  *tileWidth = *tileHeight = 0;
+  u32 number = 0;
+  for (u32 ty = 0; ty < whole.image.height; ty += th)
+    for (u32 tx = 0; tx < whole.image.width; tx += tw) {
+      TexRecipe tile = whole;
+      char suffix[8];
+      std::snprintf(suffix, sizeof suffix, "_%02u", ++number);
+      tile.name = whole.name + suffix;
+      tile.image.width = tw;
+      tile.image.height = th;
+      tile.image.rgba.assign(static_cast<size_t>(tw) * th * 4, 0);
+      for (u32 y = 0; y < th; ++y)
+        std::copy_n(&whole.image.rgba[(static_cast<size_t>(ty + y) * whole.image.width + tx) * 4], tw * 4,
+                    &tile.image.rgba[static_cast<size_t>(y) * tw * 4]);
+      out->push_back(std::move(tile));
+    }
+}
+
+}  // namespace
+
 bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, std::vector<TexRecipe>* out,
                            std::string* error) {
   out->clear();
+  u32 tileWidth = 0, tileHeight = 0;  // of the last texture, while it is to be cut
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -492,8 +541,10 @@ bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, 
       if (w.size() < 5 || !Int(w[2], &width) || !Int(w[3], &height) || width < 1 || height < 1 || width > 1024 ||
           height > 1024 || w[1].size() >= KIT_TEXTURE_NAME_SIZE)
         return Fail(error, number, "texture wants NAME WIDTH HEIGHT FORMAT [options]");
+      CutIntoTiles(out, &tileWidth, &tileHeight);
       TexRecipe r;
       r.name = w[1];
+      i64 th = 0;
       const std::string& f = w[4];
       if (f == "8888") r.format = TEXBUILD_8888;
       else if (f == "1555") r.format = TEXBUILD_1555;
@@ -516,10 +567,17 @@ bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, 
         else if (w[i] == "entries" && i + 1 < w.size() && Int(w[i + 1], &v) && v >= 64 && v <= 256) {
           r.kvq.capacity = static_cast<u32>(v);
           ++i;
+        } else if (w[i] == "tiles" && i + 2 < w.size() && Int(w[i + 1], &v) && v >= 1 && v <= width &&
+                   width % v == 0 && Int(w[i + 2], &th) && th >= 1 && th <= height && height % th == 0) {
+          tileWidth = static_cast<u32>(v);
+          tileHeight = static_cast<u32>(th);
+          i += 2;
         } else {
           return Fail(error, number, "unknown option \"" + w[i] + "\"");
         }
       }
+      if (tileWidth && ((width / tileWidth) * (height / tileHeight) > 99 || w[1].size() + 3 >= KIT_TEXTURE_NAME_SIZE))
+        return Fail(error, number, "tiles are named NAME_01 to NAME_99 within the name's size");
       if (r.format == TEXBUILD_KVQ && (!Pow2(static_cast<u32>(width)) || !Pow2(static_cast<u32>(height)) || width < 8 ||
                                        height < 8))
         return Fail(error, number, "compressed textures have sides of powers of two from 8");
@@ -533,6 +591,7 @@ bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, 
       if (!Layer(w, number, baseDir, &out->back().image, error)) return false;
     }
   }
+  CutIntoTiles(out, &tileWidth, &tileHeight);
   return true;
 }
 

@@ -91,6 +91,15 @@ void TexBuild_Widen565(u16 v, u8 out[4]);
 void TexBuild_MedianCut(const TexImage& image, u32 n, std::vector<u8>* palette, std::vector<u8>* indices);
 
 // ---------------------------------------------------------------------------
+// The shell's team icons (icons.cpp)
+// ---------------------------------------------------------------------------
+
+// The recipes of the 43 team icons "{name}_S" (the 30 clubs of the club
+// list, then the leagues, legends, divisions and special teams), drawn
+// from the uniform colour rows. false with "what" in *error.
+bool TexBuild_IconRecipes(const std::string& clubs, const std::string& colours, std::string* out, std::string* error);
+
+// ---------------------------------------------------------------------------
 // The players' textures (uniforms.cpp)
 // ---------------------------------------------------------------------------
 

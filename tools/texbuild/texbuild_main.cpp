@@ -16,6 +16,9 @@
 //       The uniform dictionaries OUTDIR/{code}{variant letter}.txd of
 //       every team row and allowed variant, from the club colours, the
 //       uniform rows and the glyph cells.
+//   texbuild icons CLUBS COLOURS BASE OUT
+//       A recipe file OUT: the recipes of BASE, then those of the 43 team
+//       icons drawn from the club list and the club colours.
 //
 // Outputs are written to a temporary name and renamed.
 #include <cstdio>
@@ -57,7 +60,8 @@ int Usage() {
                "       texbuild nat RECIPE OUT [NAME [SOURCE]]\n"
                "       texbuild files RECIPE OUTDIR\n"
                "       texbuild seeds RECIPE OUTDIR\n"
-               "       texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR\n");
+               "       texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR\n"
+               "       texbuild icons CLUBS COLOURS BASE OUT\n");
   return 2;
 }
 
@@ -87,10 +91,30 @@ int Uniforms(char** argv) {
   return 0;
 }
 
+int Icons(char** argv) {
+  std::string clubs, colours, base, icons, error;
+  for (auto [path, text] : {std::pair{argv[2], &clubs}, std::pair{argv[3], &colours}, std::pair{argv[4], &base}})
+    if (!ReadText(path, text)) {
+      std::fprintf(stderr, "texbuild: cannot read %s\n", path);
+      return 1;
+    }
+  if (!TexBuild_IconRecipes(clubs, colours, &icons, &error)) {
+    std::fprintf(stderr, "texbuild: icons: %s\n", error.c_str());
+    return 1;
+  }
+  const std::string text = base + "# The team icons, drawn by texbuild from the club list and colours.\n" + icons;
+  if (!WriteFile(argv[5], std::vector<u8>(text.begin(), text.end()))) {
+    std::fprintf(stderr, "texbuild: cannot write %s\n", argv[5]);
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 6 && std::string(argv[1]) == "uniforms") return Uniforms(argv);
+  if (argc == 6 && std::string(argv[1]) == "icons") return Icons(argv);
   if (argc < 4) return Usage();
   const std::string op = argv[1], recipePath = argv[2], outPath = argv[3];
   std::string text, error;
