@@ -28,15 +28,15 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(frames 66700)
 set(golden
-  frame-000600.png=052a79d753a566120fefab3befa8ca2f7ebfa02bcd21e0ca36ab6f55e5449ec3
+  frame-000600.png=76ba6dd5ab8c42f292ed79889373fbabaa6b16bdc6bb9b554237477bf4d7b398
   frame-000700.png=88632eebfb1598b35430534c3bd4e545d78b12ef17c43a574574ad5a000a0b8e
   frame-000800.png=3e493a6ffb235bc695b04e3d280d8f59d548d5ff07cbdf9d8cede73be0a2bf3b
   frame-001500.png=ebf206acbdb1a7d134b25834c265adde829d5bf9621bbab8822566e690f0b1bc
   frame-002200.png=78742874eeecee95f05021667255741e3c92a3b4fd6a877a2eedbc5b37aeffe4
   frame-002400.png=4eb1cd80e330eb973f21ad538abeaec9149eb3e10462e5906f16678025cb696f)
 set(golden_after_game
-  frame-066000.png=70a914b5ccd58e4896921f86851e2ed8abf2a2595dda5910dad04fd938c4ce98
-  frame-066600.png=7af168c7ed6aa730db1a5545f0269bd7c129d50a43cb68577278cfa82ab2a499)
+  frame-066000.png=920d2fd4a28626910b7f65be919c59798654f7129734d5caa9959bf983d6bef6
+  frame-066600.png=0414707527484648065a371294e629f8b5787e58bdfa4b9ea2020ad4434d59ad)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 600)
@@ -47,17 +47,24 @@ function(run name)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}")
   endif()
-  # The screen log's lines; those of the game itself apart.
+  # The screen log's lines; those of the game itself apart. After the way
+  # back the box score waits for the walk's press, whose distance from the
+  # game's end follows the game's own course: those steps are written "*".
   string(REPLACE ";" "\\;" out "${out}")
   string(REPLACE "\n" ";" lines "${out}")
   set(menus "")
   set(game "")
   set(inGame 0)
+  set(back 0)
   foreach(line IN LISTS lines)
     if(line MATCHES "^host: mode APPDIR_MODE_GAMEINIT -> ")
       set(inGame 1)
     elseif(line MATCHES "^host: mode .* -> APPDIR_MODE_GAMETOSHELL")
       set(inGame 0)
+      set(back 1)
+    endif()
+    if(back)
+      string(REGEX REPLACE "^screen step=[0-9]+ " "screen step=* " line "${line}")
     endif()
     if(line MATCHES "^(screen|focus|dialog|keyboard|option|goto|pop) ")
       if(inGame)

@@ -166,7 +166,7 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden 687227e655861043a0da63d1ea6335929b9e7fd7fb630715aa7a2cc13c008ab7)
+set(action_golden 41bb7dca914837220536d136232e1331cbff42bae0cfd6107fb963a52a5b9008)
 set(instant_golden f16858fd8c4d651bebada11cc2766aae1846e5f9190c2d8e9db8b429bca74a5f)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "

@@ -4,6 +4,7 @@
 // notes (throw record, recorded plays, call states) the lines leave.
 #include <functional>
 
+#include "commentary/ball_in_play.h"
 #include "commentary/base_lines.h"
 #include "commentary/comment_standin.h"
 #include "commentary/selectors.h"
@@ -744,7 +745,10 @@ TEST_F(RunLines, ARunCountsOnlyWhenItCanStandAndSpeaksOnlyWhenNothingElseIs) {
       {"a busy voice", [] { Busy(); }, 1, {"L3486"}},
       {"an out pending", [] { Notes().pendingOuts = 1; }, 1, {}},
       {"a hit batter", [] { Notes().hitByPitchNote = 1; }, 1, {}},
-      {"a foul landing", [] { CommentStandIn_SetAnswer("Comment_IsFoulLanding", 1); }, 1, {}},
+      {"a foul landing", [] {
+         gBallInPlayNotes.landingZone = 12;  // a ground ball past the third-base line
+         gBallInPlayNotes.landingHeading = 95.0f;
+       }, 1, {}},
   };
   for (const Case& c : cases) {
     Comment_ResetPitchNotes();
