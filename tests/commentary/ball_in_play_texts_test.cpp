@@ -4,35 +4,19 @@
 // recording.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "commentary/ball_in_play.h"
 #include "commentbuild/commentbuild.h"
+#include "shipped_texts.h"
 
 namespace {
 
 TEST(BallInPlayTexts, EveryChosenIdHasAText) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(VARDLE_SOURCE_DIR "/data/commentary"))
-    if (e.path().extension() == ".txt") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  CommentTexts texts;
-  for (const auto& f : files) {
-    std::ifstream in(f);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    ASSERT_TRUE(CommentBuild_ParseSource(text.str(), f.filename().string(), &texts, &error)) << error;
-  }
-  std::set<i32> lines, clips;
-  for (const CommentLineText& t : texts.lines)
-    if (!t.alternatives.empty() && !t.alternatives[0].empty()) lines.insert(t.id);
-  for (const CommentClipText& t : texts.clips)
-    if (!t.text.empty()) clips.insert(t.id);
+  const ShippedTexts shipped = ReadShippedTexts();
+  ASSERT_EQ(shipped.error, "");
+  const std::set<i32>& lines = shipped.lines;
+  const std::set<i32>& clips = shipped.clips;
   std::vector<i32> chosenLines, chosenClips;
   Comment_ListBattedBallIds(&chosenLines, &chosenClips);
   Comment_ListFairBallIds(&chosenLines);
@@ -43,7 +27,7 @@ TEST(BallInPlayTexts, EveryChosenIdHasAText) {
   for (i32 id : chosenClips) EXPECT_TRUE(clips.count(id)) << "clip " << id;
   CommentPlan plan;
   std::string error;
-  EXPECT_TRUE(CommentBuild_Plan(texts, {}, &plan, &error)) << error;
+  EXPECT_TRUE(CommentBuild_Plan(shipped.texts, {}, &plan, &error)) << error;
 }
 
 }  // namespace

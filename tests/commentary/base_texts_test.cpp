@@ -4,13 +4,10 @@
 // recording.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "commentbuild/commentbuild.h"
+#include "shipped_texts.h"
 
 namespace {
 
@@ -37,23 +34,10 @@ constexpr i32 kLines[] = {
 constexpr i32 kClips[] = {5587, 5597, 5598, 5602, 5603, 5614};
 
 TEST(BaseTexts, EveryChosenIdHasAText) {
-  std::vector<std::filesystem::path> files;
-  for (const auto& e : std::filesystem::directory_iterator(VARDLE_SOURCE_DIR "/data/commentary"))
-    if (e.path().extension() == ".txt") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  CommentTexts texts;
-  for (const auto& f : files) {
-    std::ifstream in(f);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    ASSERT_TRUE(CommentBuild_ParseSource(text.str(), f.filename().string(), &texts, &error)) << error;
-  }
-  std::set<i32> lines, clips;
-  for (const CommentLineText& t : texts.lines)
-    if (!t.alternatives.empty() && !t.alternatives[0].empty()) lines.insert(t.id);
-  for (const CommentClipText& t : texts.clips)
-    if (!t.text.empty()) clips.insert(t.id);
+  const ShippedTexts shipped = ReadShippedTexts();
+  ASSERT_EQ(shipped.error, "");
+  const std::set<i32>& lines = shipped.lines;
+  const std::set<i32>& clips = shipped.clips;
   for (i32 id : kLines) EXPECT_TRUE(lines.count(id)) << "line " << id;
   for (i32 id : kClips) EXPECT_TRUE(clips.count(id)) << "clip " << id;
 }
