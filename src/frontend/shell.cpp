@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "camera/camera.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
 #include "frontend/dmv_host.h"
@@ -31,6 +32,7 @@ int sFirstAttractStart = 1;
 
 constexpr u32 kSettingsByteAttract = 40;  // GameSettings byte cleared on entering attract
 constexpr i32 kMusicSetBase = 2;          // the front-end music: background music + 2
+constexpr f32 kCameraNear = 1.0f, kCameraFar = 150.0f;  // ft: the studio's clips
 
 const ScreenSet kAttractScreens = {"ATTRACT", Shell_MenuEventDispatcher, RESOURCE_MOVIE_ATTRACT, 0};
 
@@ -54,6 +56,10 @@ void Shell_EnterAttract(u8) {
   u8* settings = reinterpret_cast<u8*>(Shell_GetGameSettings()->word);
   settings[kSettingsByteAttract] = 0;
   Shell_StartAttract();
+  GameCam_Init(kCameraNear, kCameraFar);
+  Shell_CreateBackgroundScene();
+  Shell_SetBackgroundSceneOn(1);
+  GameCam_SetMode(GAMECAM_STUDIO_TOUR);
   Main_HeapReport("DMV", 3166);
   HUD_SetReturnedFromGame(0);
 }
@@ -64,16 +70,19 @@ int Shell_Update(f32 dt) {
   if (DMV_IsScreenReady()) Audio_Update(dt);
   Screen_ProcessMenuInput(nullptr);
   Screen_Update(dt);
+  GameCam_Update();
   return 1;
 }
 
 void Shell_Exit(u8) {
+  Shell_DestroyBackgroundScene();
   Screen_Shutdown();
   Music_StopTrackSets();
 }
 
-// Black first; the trophy room behind the menus when its screen is up;
-// then the screen inside the main camera's update, and the flip.
+// Black first; behind the menus the ballpark background while it is on,
+// else the trophy room when its screen is up; then the screen inside the
+// main camera's update, and the flip.
 void Shell_Render(u32, u32, u8, f32) {
   RenderCameraHolder* holder = Render_GetCameraHolder(0);
   if (Screen_GetCurrent()) {
@@ -81,7 +90,10 @@ void Shell_Render(u32, u32, u8, f32) {
       static constexpr u8 kBlack[4] = {0, 0, 0, 0};
       Kit_CameraClear(camera, kBlack, 3);  // image and depth
     }
-    if (Shell_IsTrophyRoomOn()) TrophyRoom_RenderFrame();
+    if (Shell_IsBackgroundSceneOn())
+      ShellScene_RenderFrame();
+    else if (Shell_IsTrophyRoomOn())
+      TrophyRoom_RenderFrame();
   }
   if (Render_CameraBeginUpdate(holder)) {
     Screen_Render(0);

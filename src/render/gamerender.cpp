@@ -279,9 +279,13 @@ void FrontEndFrame(const u8 clear[4], DrawFn draw) {
 
 }  // namespace
 
-void TrophyRoom_RenderFrame() { FrontEndFrame(kTrophyClear, [] { TrophyRoom_Draw(); }); }
+void TrophyRoom_RenderFrame() {
+  Trace(GAMERENDER_TRACE_TROPHY_ROOM);
+  FrontEndFrame(kTrophyClear, [] { TrophyRoom_Draw(); });
+}
 
 void ShellScene_RenderFrame() {
+  Trace(GAMERENDER_TRACE_SHELL_SCENE);
   FrontEndFrame(kShellClear, [] {
     Render_DrawBallpark();
     Render_DrawShellScene();

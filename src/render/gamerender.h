@@ -71,7 +71,8 @@ i32 GameRender_TakeCharactersDrawn();
 
 // ---- A trace of one frame's passes (diagnostics and tests) ----
 // Steps of GameRender_Frame in their order (1-28); a character draw of the
-// character pass is recorded as GAMERENDER_TRACE_CHAR.
+// character pass is recorded as GAMERENDER_TRACE_CHAR; the front-end
+// frames record one entry each.
 enum : u8 {
   GAMERENDER_CLEAR = 1,
   GAMERENDER_BEGIN_PASS,
@@ -103,6 +104,8 @@ enum : u8 {
   GAMERENDER_FLIP,
   GAMERENDER_STEP_COUNT = GAMERENDER_FLIP,
   GAMERENDER_TRACE_CHAR = 100,
+  GAMERENDER_TRACE_TROPHY_ROOM,  // a front-end frame of the trophy room
+  GAMERENDER_TRACE_SHELL_SCENE,  // a front-end frame of the shell's ballpark
 };
 // One entry. Steps: detail 1 when the step did its work, 0 when it skipped
 // it (shadow textures and catch marker), for the markers 1 the replay
