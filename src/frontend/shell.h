@@ -16,6 +16,8 @@ int Title_Update(f32 dt);
 // The title's start-up loader: -> 1 once everything is loaded.
 int Title_LoadStep();
 void Title_Exit(u8 mode);
+// Tests: the next title pass is a later one (the start-up loads done).
+void Title_SkipStartUpLoadsForTest();
 // SHELLDMV_ATTRACT and SHELLDMV: the "ATTRACT" set and the menus.
 void Shell_EnterAttract(u8 mode);
 void Shell_StartAttract();

@@ -120,6 +120,11 @@ int Title_LoadStep() {
   }
 }
 
+void Title_SkipStartUpLoadsForTest() {
+  sFirstBoot = 0;
+  sStep = 0;
+}
+
 void Title_Enter(u8) {
   // The front end starts with no listeners on the event bus.
   Event_Init();
