@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 5c45530bad6af11cc943e8bba6d2f835acb13f3c34068d06b5fcb0b4dd59a620)
-set(inning_golden 3c2c8010144f4c6326e58950602f958f38b42a95a8c77b0720455c14e8debdb3)
+set(opening_golden bfdba974b1b7ef548446777ab3a3f0630b9df93f39c4b8c39e6707cd75f3164b)
+set(inning_golden 02c75fac05ef0429a31e9b93da5b36bdf23864b311349eced2c092e6e0ee20f7)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

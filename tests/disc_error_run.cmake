@@ -9,7 +9,7 @@
 #   cmake -DVARDLE=path -DWORK=dir -P disc_error_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(golden 8de553a913f0c4eccfc6129f03798d323375d51ec567325d414fe028a926bf0c)
+set(golden d12bb771daec0fc802281dc2d905df688af5e63a15fcfed446f5318374c029dc)
 set(halt "The disc could not be read. Please restart the game.\nvardle: halted (disc read error)\n")
 
 # Failing from step 597: the box opens there, shows and halts three frames

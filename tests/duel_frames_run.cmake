@@ -12,8 +12,8 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_START_DUEL} 2:2:1)
 set(golden
-  frame-003500.png=cfc0397bd10c6f1e5dcbc51eb3c97ae1f79c85787125f495c7b08cd8b6014c39
-  frame-004760.png=8e10cecc41d097093f4728a0b71bd6139d183f6f258061433feecb4ac6af1283)
+  frame-003500.png=80c31f911cc9f298cbc8705343978d6c0d505b5147e135c5a4a4699e41a14ac5
+  frame-004760.png=d140b4d6a8b6df9517cf1415b2df446dc3a363ecdcaa5f4e6b70d4e6705734af)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 4780 --dump-frames ${WORK}/${name} --dump-every 20

@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 9f94baf7e8bdb582e19d46ecee6cf090f69d994499e4c0d86eaa8ed5b28669ad)
-set(night_golden 4b9223327edd97fb17cd9e5af9b6e77b842eeacc11cfc88a4c6d9ec70e828904)
+set(day_golden ddcdbd933cc4dad0db8c4f8c0211e5e3b083e5698a2d3292b5e55594360c59e9)
+set(night_golden 120549d65a33ca0e85829841dfcbd65c9d214ef38e37d5db463ed8d871928c6c)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

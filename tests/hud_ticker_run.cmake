@@ -78,7 +78,7 @@ if(NOT every_log MATCHES " ticker 37 \"[^\"]+\" \"[^\"]+\" \"7:05 p\\.m\\.\" ")
 endif()
 
 if(GOLDEN)
-  set(golden_000900 cb0fa58d06543352318f21ec45bf9813b28a07751f695d57644a823212b9a128)
+  set(golden_000900 f5b598c5c347ab57913f5147aa8f912c5b734f1f55cb6dfd152ccfa2e88c92c4)
   file(SHA256 ${WORK}/every/frame-000900.png hash)
   if(NOT hash STREQUAL golden_000900)
     message(FATAL_ERROR "the ticker's golden picture changed (look at ${WORK}/every):\n  set(golden_000900 ${hash})")

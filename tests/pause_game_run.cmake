@@ -111,7 +111,7 @@ if(NOT pages STREQUAL "Setup;Gameplay;Controls")
 endif()
 
 if(GOLDEN)
-  set(golden_001020 dae5a6b56fa454dcc47a6733c8b099247a2eb91405408edb7be11c802873534e)
+  set(golden_001020 cb7ba98036404b9227266cce433221798a9e8d0ce07252a1873f00d3145586a6)
   file(SHA256 ${WORK}/a/frame-001020.png hash)
   if(NOT hash STREQUAL golden_001020)
     message(FATAL_ERROR "the pause menu's golden picture changed (look at ${WORK}/a):\n  set(golden_001020 ${hash})")

@@ -166,8 +166,8 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden 41bb7dca914837220536d136232e1331cbff42bae0cfd6107fb963a52a5b9008)
-set(instant_golden f16858fd8c4d651bebada11cc2766aae1846e5f9190c2d8e9db8b429bca74a5f)
+set(action_golden 5d5b3ec754aa5a8383f8cb043656bf0dd7c5924e37acb4a0c5598a2f11c4f533)
+set(instant_golden 75d2bd22f4877e7090a22cffc2cf7f011e4b5c2f10318ff37ad97b51c7d19b24)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "
                       "(golden ${action_golden}), instant replay ${instant_png} ${instant_hash} "

@@ -44,8 +44,12 @@ if(at EQUAL -1)
   message(FATAL_ERROR "the view did not come and go through its swipes:\n${changes_text}")
 endif()
 
+# The view proper: its pictures before the swipe back. The short stay in
+# the view after that swipe hands the game camera back and is not checked.
+string(FIND "${first_out}" "mode APPDIR_MODE_TRAXA -> APPDIR_MODE_SWIPE" back)
+string(SUBSTRING "${first_out}" 0 ${back} view_out)
 string(REGEX MATCHALL "frame [0-9]+ written: [0-9]+ characters drawn, [0-9]+ flare sprites, app mode 15, camera mode [0-9]+ eye [-0-9. ]+,"
-       views "${first_out}")
+       views "${view_out}")
 list(LENGTH views count)
 if(count LESS 30)
   message(FATAL_ERROR "expected some 40 pictures of the view, found ${count}")

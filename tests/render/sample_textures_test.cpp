@@ -25,8 +25,10 @@ std::vector<u8> FileBytes(const std::string& path) {
 }
 
 // Recipe names and formats of a recipe file.
+// A recipe file of data/assets/textures, or one a builder wrote (a path
+// from the root).
 std::vector<TexRecipe> Recipes(const std::string& file) {
-  std::ifstream f(std::string(VARDLE_SOURCE_DIR) + "/data/assets/textures/" + file);
+  std::ifstream f(file[0] == '/' ? file : std::string(VARDLE_SOURCE_DIR) + "/data/assets/textures/" + file);
   std::stringstream text;
   text << f.rdbuf();
   std::vector<TexRecipe> out;
@@ -51,10 +53,10 @@ TEST_F(TextureTest, EverySampleDiscTextureReads) {
   const std::string work = std::string(VARDLE_BINARY_DIR) + "/data/assets_work/";
   struct Dict {
     const char* file;     // under the builders' work folder
-    const char* recipes;  // its recipe file
+    const char* recipes;  // its recipe file (null: the resident one texbuild writes)
   };
   const Dict kDicts[] = {
-      {"system/system.txd", "system.tex.txt"},     {"game/game.txd", "game.tex.txt"},
+      {"system/system.txd", nullptr},              {"game/game.txd", "game.tex.txt"},
       {"teams/genH.txd", "team.tex.txt"},          {"trophy/trophies.txd", "trophies.tex.txt"},
       {"stadiums/riversided.txd", "ballpark.tex.txt"}, {"stadiums/harborn.txd", "ballpark.tex.txt"},
   };
@@ -63,7 +65,9 @@ TEST_F(TextureTest, EverySampleDiscTextureReads) {
     ASSERT_FALSE(bytes.empty()) << d.file;
     KitTexDictionary* dict = texture_support::ReadTexDict(bytes);
     ASSERT_NE(dict, nullptr) << d.file;
-    const std::vector<TexRecipe> recipes = Recipes(d.recipes);
+    // The resident dictionary's recipes are system.tex.txt with the team
+    // icons texbuild adds.
+    const std::vector<TexRecipe> recipes = Recipes(d.recipes ? d.recipes : work + "system_icons.tex.txt");
     EXPECT_EQ(Kit_TexDictCount(dict), static_cast<int>(recipes.size())) << d.file;
     for (const TexRecipe& r : recipes) ExpectReadable(Kit_TexDictFindTexture(dict, r.name.c_str()), d.file + (": " + r.name));
     Kit_TexDictDestroy(dict);
