@@ -10,7 +10,9 @@
 // through all four strikeout tables (<= 3 us); the batted-ball call on its
 // longest path (<= 3 us) and the wall line after a roll of 1.5 s (<= 1 us;
 // also timed after a roll of 5 s); a runner reaching the base of the throw
-// on the runner-safe lines' longest path (<= 2 us).
+// on the runner-safe lines' longest path (<= 2 us); the home-run replay
+// gathering all ten of its candidates in a season game, none of them in
+// its priority list (<= 3 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,12 +32,16 @@
 #include "commentary/commentary.h"
 #include "commentary/masks.h"
 #include "commentary/pitch_calls.h"
+#include "commentary/record_lines.h"
 #include "commentary/selectors.h"
 #include "core/appdir.h"
 #include "game/ball.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
+#include "league/neighbours_standin.h"
+#include "league/franchise_state.h"
+#include "league/playerrecord.h"
 #include "play/roles.h"
 #include "sound/audio_listener.h"
 #include "sound/audio_route.h"
@@ -425,5 +431,58 @@ void BM_RunnerReachedBaseLongestPath(benchmark::State& state) {
   for (Player*& p : gFieldSlots.slot) p = nullptr;
 }
 BENCHMARK(BM_RunnerReachedBaseLongestPath);
+
+void BM_HomeRunReplayAllTenCandidates(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  // A season game: the record line runs every section. A landmark hit in
+  // ballpark 2, an event-82 value, a 3-1 count in the fifth inning: every
+  // candidate is there, none of them in the priority list, so the list is
+  // walked to its end and the event-82 line is spoken.
+  static std::vector<u8> season(SEASON_RECORD_SIZE);
+  season[SEASON_TODAY + 1] = 4;
+  season[SEASON_LAST_REGULAR_DAY + 1] = 8;
+  Season_StandinSet(season.data(), 0, 1);
+  static GameSettings settings;
+  settings = GameSettings{};
+  settings.word[GAMESETTINGS_WORD_BALLPARK] = 2;
+  settings.word[GAMESETTINGS_WORD_INNINGS] = 9;
+  GameSettings* savedSettings = gGame.settings;
+  gGame.settings = &settings;
+  static PlayerRecord record;
+  static Player batter;
+  static GameTeam team;
+  record = PlayerRecord{};
+  team = GameTeam{};
+  batter = Player{};
+  batter.team = &team;
+  batter.record = &record;
+  batter.index = 3;
+  gFieldSlots.slot[FIELDSLOT_BATTER] = &batter;
+  gGame.inning = 5;
+  gGame.half = 0;
+  gGame.balls = 3;
+  gGame.strikes = 1;
+  gGameStats.runsOnPlay = 1;
+  gGameStats.rbiOnPlay = 1;
+  AudioRoutingState* route = Audio_GetRoutingState();
+  route->pitchA = 2;
+  route->event81 = 30;
+  route->event82 = 6;
+  gBallInPlayNotes.landingHeading = 30.0f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(CommentSel_HomeRunReplay());
+    Voice_StopIfAny(Comment_GetSpeechVoice());
+    Comment_ClearQueue();
+  }
+  if (Comment_BallparkObjectLine() == -1 || Comment_HomeRunCountLine() == -1 || Comment_BallparkEvent82Line() == -1)
+    state.SkipWithError("a candidate is missing");
+  gFieldSlots.slot[FIELDSLOT_BATTER] = nullptr;
+  gGame.settings = savedSettings;
+  Season_StandinSet(nullptr, 0, 1);
+}
+BENCHMARK(BM_HomeRunReplayAllTenCandidates);
 
 }  // namespace

@@ -19,8 +19,9 @@
 #   lineup-change line before the next one.
 # - Games 1 to N in one process (-DFIT_GAMES=N): the ball-in-play lines
 #   (catches, hit batsmen, brush-backs, home-run and foul flights) against
-#   the events they call; each exception is listed with its step, and they
-#   must stay below 1 in 100 of those lines.
+#   the events they call, and the home-run replay, milestone and
+#   two-outs play-result lines against the play; each exception is listed
+#   with its step, and they must stay below 1 in 100 of those lines.
 #   cmake -DVARDLE=path -DMKDISC=path -DTREE=data/disc -DSTAGE=stage -DTEXTS=comment_texts.txt -DWORK=dir
 #         [-DWHOLE=ON | -DFIT_GAMES=N] -P comment_game_run.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -381,6 +382,69 @@ function(ball_in_play_check log)
   set(ball_exceptions "${exceptions}" PARENT_SCOPE)
 endfunction()
 
+# After the play: the home-run replay's lines are chosen at the step of
+# the replay's start (event 57) and, like the home-run milestone and record
+# lines, follow the home-run call (event 29 with call 2) since the pitch
+# set-up (11); a play-result line of two outs on the play (6473, 6474, 6476)
+# follows two outs (39) since the set-up, one of three outs (6477) three.
+# Sets after_lines and after_exceptions (each with its step) in the caller.
+function(after_play_check log)
+  file(STRINGS ${log} entries REGEX "^(event step=[0-9]+ code=(11|29|39|57) |comment step=[0-9]+ line=)")
+  set(checked 0)
+  set(exceptions "")
+  set(homeRun OFF)
+  set(outs 0)
+  set(replaySteps "")
+  foreach(entry IN LISTS entries)
+    string(REGEX MATCH "^([a-z]+) step=(-?[0-9]+) " _ "${entry}")
+    set(kind ${CMAKE_MATCH_1})
+    set(step ${CMAKE_MATCH_2})
+    if(kind STREQUAL "event")
+      string(REGEX MATCH "code=([0-9]+) name=[^ ]+ a=([0-9]+)" _ "${entry}")
+      if(CMAKE_MATCH_1 EQUAL 11)
+        set(homeRun OFF)
+        set(outs 0)
+      elseif(CMAKE_MATCH_1 EQUAL 29 AND CMAKE_MATCH_2 EQUAL 2)
+        set(homeRun ON)
+      elseif(CMAKE_MATCH_1 EQUAL 39)
+        math(EXPR outs "${outs} + 1")
+      elseif(CMAKE_MATCH_1 EQUAL 57)
+        list(APPEND replaySteps ${step})
+      endif()
+      continue()
+    endif()
+    string(REGEX MATCH "line=(-?[0-9]+) " _ "${entry}")
+    set(id ${CMAKE_MATCH_1})
+    string(REGEX MATCH "text=\"(.*)\"$" _ "${entry}")
+    set(text "${CMAKE_MATCH_1}")
+    if((id GREATER_EQUAL 5555 AND id LESS_EQUAL 5606) OR (id GREATER_EQUAL 5642 AND id LESS_EQUAL 5677))
+      math(EXPR checked "${checked} + 1")
+      list(FIND replaySteps ${step} at)
+      if(at EQUAL -1)
+        list(APPEND exceptions "step ${step}: a home-run replay line away from a replay's start: ${text}")
+      elseif(NOT homeRun)
+        list(APPEND exceptions "step ${step}: a home-run replay line without a home run: ${text}")
+      endif()
+    elseif(id GREATER_EQUAL 9327 AND id LESS_EQUAL 9349)
+      math(EXPR checked "${checked} + 1")
+      if(NOT homeRun)
+        list(APPEND exceptions "step ${step}: a home-run milestone without a home run: ${text}")
+      endif()
+    elseif(id EQUAL 6473 OR id EQUAL 6474 OR id EQUAL 6476 OR id EQUAL 6477)
+      math(EXPR checked "${checked} + 1")
+      set(need 2)
+      if(id EQUAL 6477)
+        set(need 3)
+      endif()
+      if(outs LESS need)
+        list(APPEND exceptions "step ${step}: ${outs} outs on the play for: ${text}")
+      endif()
+    endif()
+  endforeach()
+  set(after_lines ${checked} PARENT_SCOPE)
+  set(after_exceptions "${exceptions}" PARENT_SCOPE)
+endfunction()
+
 # The ball in play over several whole games (-DFIT_GAMES=N, seeds 1..N in
 # one process): the exceptions stay below 1 in 100 of the lines checked.
 if(FIT_GAMES)
@@ -397,6 +461,16 @@ if(FIT_GAMES)
   ball_in_play_check(${WORK}/games.log)
   file(STRINGS ${WORK}/games.log games_lines REGEX "^comment step=")
   fit_check_bases("${games_lines}" ${WORK}/games.log)
+  after_play_check(${WORK}/games.log)
+  list(LENGTH after_exceptions afterBad)
+  foreach(e IN LISTS after_exceptions)
+    message(STATUS "after-the-play exception: ${e}")
+  endforeach()
+  message(STATUS "after the play over ${FIT_GAMES} games: ${afterBad} exceptions in ${after_lines} lines")
+  math(EXPR afterAllowed "${after_lines} / 100")
+  if(afterBad GREATER afterAllowed)
+    message(FATAL_ERROR "${afterBad} of ${after_lines} after-the-play lines do not fit their plays")
+  endif()
   list(LENGTH ball_exceptions n)
   foreach(e IN LISTS ball_exceptions)
     message(STATUS "exception: ${e}")

@@ -66,16 +66,13 @@ void CommentSel_GameOver() { Logged("CommentSel_GameOver"); }
 void CommentSel_HalfInningChange() { Logged("CommentSel_HalfInningChange"); }
 void CommentSel_MoundVisitLine() { Logged("CommentSel_MoundVisitLine"); }
 void CommentSel_BatterOnBaseScene() { Logged("CommentSel_BatterOnBaseScene"); }
-void CommentSel_RecordedPlaysLine(i32 kind, i32 flag) { Logged("CommentSel_RecordedPlaysLine", kind, flag); }
-void CommentSel_PlayResultScene(i32 scene) { Logged("CommentSel_PlayResultScene", scene); }
+i32 CommentSel_RecordedPlaysLine(i32 kind, i32 flag) { return Logged("CommentSel_RecordedPlaysLine", kind, flag); }
 void CommentSel_SceneLine(i32 scene) { Logged("CommentSel_SceneLine", scene); }
 void CommentSel_Scene53() { Logged("CommentSel_Scene53"); }
 void CommentSel_ReplayFieldingLine() { Logged("CommentSel_ReplayFieldingLine"); }
 void CommentSel_OnEvent57(u32 a, u32 b) { Logged("CommentSel_OnEvent57", Word(a), Word(b)); }
-i32 CommentSel_HomeRunReplay() { return Logged("CommentSel_HomeRunReplay"); }
 void CommentSel_ReplayCatcherLine() { Logged("CommentSel_ReplayCatcherLine"); }
 void CommentSel_ReplayLine6191() { Logged("CommentSel_ReplayLine6191"); }
-void CommentSel_ReplayKind21() { Logged("CommentSel_ReplayKind21"); }
 i32 CommentSel_OnPlayOver() { return Logged("CommentSel_OnPlayOver"); }
 
 i32 Comment_GetPlayOverKind() { return Logged("Comment_GetPlayOverKind"); }

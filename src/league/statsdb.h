@@ -197,3 +197,7 @@ int StatsDB_SortFieldIdsByValue(const PlayerRecord* record, i32* ids);
 // contact rating against the fielding side's pitcher's hand above 50, banded
 // below 85, 95, 105, 115. A null batter or a zone outside 0-8 gives 2.
 i32 StatsDB_GetHotZoneClass(i32 battingSide, const PlayerRecord* batter, i32 zone, i32 flag);
+// The batter's heat in inner zone 0-8 of the strike zone, from his signed
+// zone rating there held to -2..2: -1.0, -0.5, 0.0, 0.5 or 1.0. 0 for a
+// null batter or a zone outside 0-8.
+f32 StatsDB_GetBatterZoneHeat(i32 battingSide, const PlayerRecord* batter, i32 zone);

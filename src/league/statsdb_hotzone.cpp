@@ -1,6 +1,7 @@
 // The hot zones the overlay paints over the strike zone: a class per zone
 // from the batter's batting profile and his contact rating against the
-// pitcher's hand.
+// pitcher's hand; and the heat the commentary reads from his own zone
+// ratings (the record keeps one set of nine, whichever way he bats).
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "play/batting_ai.h"
@@ -24,4 +25,11 @@ i32 StatsDB_GetHotZoneClass(i32 battingSide, const PlayerRecord* batter, i32 zon
   i32 band = 0;
   while (band < 4 && value >= kBands[band]) ++band;
   return band;
+}
+
+f32 StatsDB_GetBatterZoneHeat(i32, const PlayerRecord* batter, i32 zone) {
+  if (!batter || zone < 0 || zone >= ZONES) return 0.0f;
+  i32 rating = PR_GetI8(batter, PR_HIT_ZONES + static_cast<u32>(zone));
+  rating = rating < -2 ? -2 : (rating > 2 ? 2 : rating);
+  return static_cast<f32>(rating) * 0.5f;
 }

@@ -234,7 +234,7 @@ TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
       {"batter on base after the play-over line", 54, 0, 55,
        [](RouteTest*) { Audio_GetRoutingState()->playOverLine = 1; }, {}, {}, -1},
       {"recorded plays", 54, 0, 59, nullptr, {"CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
-      {"play result 30", 54, 0, 30, nullptr, {"CommentSel_PlayResultScene 30 0 0"}, {}, -1},
+      {"play result 30 with no ball in play noted: no line", 54, 0, 30, nullptr, {}, {}, -1},
       {"scene 67", 54, 0, 67, nullptr, {"CommentSel_SceneLine 67 0 0"}, {}, -1},
       {"injury", 54, 0, 52, nullptr, {}, {}, -1},
       {"scene 58 after script 60", 54, 60, 58, nullptr, {}, {}, -1},
@@ -243,11 +243,10 @@ TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
       {"replay 13", 57, 13, 0, nullptr, {}, {}, -1},
       {"replay 9", 57, 9, 4, nullptr, {"CommentSel_OnEvent57 9 4 0"}, {}, -1},
       {"replay 15", 57, 15, 0, nullptr, {"Comment_GetPlayOverKind", "CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
-      {"replay 12 without a home-run line", 57, 12, 0, nullptr,
-       {"CommentSel_HomeRunReplay", "CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
-      {"replay 12 with one", 57, 12, 0, [](RouteTest*) { CommentStandIn_SetAnswer("CommentSel_HomeRunReplay", 1); },
-       {"CommentSel_HomeRunReplay"}, {}, -1},
-      {"replay 21", 57, 21, 0, nullptr, {"CommentSel_ReplayKind21"}, {}, -1},
+      // A home run always has a direction line, so the replay speaks and
+      // the recorded-plays line is not asked.
+      {"replay 12", 57, 12, 0, nullptr, {}, {}, -1},
+      {"replay 21", 57, 21, 0, nullptr, {}, {}, -1},
       {"replay 5: no line", 57, 5, 0, nullptr, {}, {}, -1},
   };
   for (const Case& k : cases) Check(k, false);
