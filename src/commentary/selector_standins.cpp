@@ -48,7 +48,6 @@ void CommentSel_OnFielded(i32 fielder) { Logged("CommentSel_OnFielded", fielder)
 void CommentSel_InfieldStop(i32 fielder) { Logged("CommentSel_InfieldStop", fielder); }
 
 void CommentSel_GameOpening() { Logged("CommentSel_GameOpening"); }
-void CommentSel_GameOver() { Logged("CommentSel_GameOver"); }
 void CommentSel_HalfInningChange() { Logged("CommentSel_HalfInningChange"); }
 void CommentSel_MoundVisitLine() { Logged("CommentSel_MoundVisitLine"); }
 void CommentSel_BatterOnBaseScene() { Logged("CommentSel_BatterOnBaseScene"); }

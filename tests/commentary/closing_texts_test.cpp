@@ -1,6 +1,6 @@
-// Every line and raw clip the inning-scene and duel selectors can choose
-// has a text in the shipped sources (data/commentary), so the built bank
-// gives each a recording.
+// Every line and raw clip the inning-scene, game-over and duel selectors
+// can choose has a text in the shipped sources (data/commentary), so the
+// built bank gives each a recording.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -63,10 +63,31 @@ Ids DuelIds() {
   return ids;
 }
 
+Ids GameOverIds() {
+  Ids ids;
+  auto& l = ids.lines;
+  auto& c = ids.clips;
+  // The player of the game's rule lines.
+  Range(&l, 6347, 6381);
+  Range(&l, 6386, 6400);
+  Range(&l, 6402, 6404);
+  // Day or night, innings, the winner's team (teams 0-39).
+  Range(&l, 6962, 6973);
+  Range(&l, 6974, 6974 + 39);
+  // Results.
+  for (i32 id : {7090, 7094, 7096, 7098, 7100, 7102, 7104, 7106, 7108, 7200}) l.push_back(id);
+  for (i32 id = 7112; id <= 7126; id += 2) l.push_back(id);
+  for (i32 id : {11483, 11487, 11490, 11494, 11495, 11498, 11500, 11502, 11504, 11515, 11573, 11574}) c.push_back(id);
+  for (i32 id : {11799, 11801, 11803, 11805, 11807, 11809, 11811, 11813, 11815, 11817, 11819, 11821, 11824})
+    c.push_back(id);
+  for (i32 park = 0; park < 44; ++park) c.push_back(11576 + 2 * park);
+  return ids;
+}
+
 TEST(ClosingTexts, EveryChosenIdHasAText) {
   const ShippedTexts shipped = ReadShippedTexts();
   ASSERT_EQ(shipped.error, "");
-  for (const Ids& ids : {SceneIds(), DuelIds()}) {
+  for (const Ids& ids : {SceneIds(), DuelIds(), GameOverIds()}) {
     for (i32 id : ids.lines) EXPECT_TRUE(shipped.lines.count(id)) << "line " << id;
     for (i32 id : ids.clips) EXPECT_TRUE(shipped.clips.count(id)) << "clip " << id;
   }

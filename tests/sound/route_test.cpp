@@ -155,7 +155,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"pitcher set", 44, 0, 0, nullptr, {}, {}, -1},
       {"first play of the game", 15, 0, 0, nullptr, {"CommentSel_GameOpening"}, {}, -1},
       {"replay ends: the speech is reset, no line", 58, 1, 0, nullptr, {}, {}, -1},
-      {"game over", 19, 0, 0, nullptr, {"CommentSel_GameOver"}, {}, -1},
+      {"game over (its summary: tests/commentary)", 19, 0, 0, nullptr, {}, {}, -1},
       {"lineup change", 5, 1, 6, nullptr, {}, {}, -1},
       {"inning booked, top", 17, 0, 0, nullptr, {}, {}, -1},
       {"inning booked, bottom", 17, 1, 0, nullptr, {}, {}, -1},
