@@ -322,7 +322,9 @@ void CommentSel_GameOver() {
   const i32 park = gGame.settings ? static_cast<i32>(gGame.settings->word[GAMESETTINGS_WORD_BALLPARK]) : 0;
   const i32 signOff = kSignOffClip + 2 * park;
   Comment_PlayClip(signOff, kCategory, 0.0f);
-  // 12. The sign-off's end ends the end-of-game scene.
+  // 12. The sign-off's end ends the end-of-game scene (a silent commentary
+  // leaves the scene its own length).
+  if (!Comment_IsDataLoaded()) return;
   LastAudioOfGameClipListener* last = LastAudioOfGameClipListener_Instance();
   last->clip = signOff;
   sLastClipListed = Audio_AddListener(Audio_GetListenerList(), last) != 0;
