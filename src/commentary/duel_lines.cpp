@@ -25,7 +25,6 @@ constexpr CommentCategory kStrikeCategory = 48;
 constexpr CommentCategory kFinalCategory = 49;
 constexpr CommentCategory kSignOffCategory = 50;
 
-constexpr i32 kShortHitFeet = 100;
 constexpr i32 kLongHitFeet = 150;
 constexpr i32 kHomeRunBankChance = 25;  // in 100: the general home-run line
 constexpr i32 kHomeRunGeneral = 9714;
