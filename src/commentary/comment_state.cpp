@@ -1,6 +1,8 @@
 // The commentary's state records and the talk-topic sequence.
 #include "commentary/comment_state.h"
 
+#include "commentary/game_over.h"
+
 #include "base/rand.h"
 #include "commentary/ball_in_play.h"
 #include "commentary/base_lines.h"
@@ -110,4 +112,5 @@ void Comment_ForgetState() {
   gLastCalledPitch = 0;
   gTwoOutSceneFlag = 0;
   Comment_ForgetBaseLines();
+  Comment_ForgetLastClipOfGame();
 }

@@ -1,5 +1,6 @@
 // The commentary's part of each game's audio set-up.
 #include "commentary/commentary.h"
+#include "commentary/game_over.h"
 
 #include "commentary/comment_files.h"
 #include "commentary/comment_state.h"
@@ -16,6 +17,7 @@ void InitCommentary() {
   Comment_OpenSpeech();
   Comment_ResetPlayedRing();
   Comment_ForgetLastNamed();
+  Comment_ForgetLastClipOfGame();
   if (Comment_IsDataLoaded()) {
     i32 lines = 0;
     for (i32 i = 0; i < COMMENT_LINES; ++i) lines += Comment_GetBank()[i].count > 0 ? 1 : 0;

@@ -42,33 +42,16 @@ i32 CommentStandIn_GetAnswer(const char* name) {
   return 0;
 }
 
-void CommentSel_DuelOpening() { Logged("CommentSel_DuelOpening"); }
-void CommentSel_DuelTurnOver() { Logged("CommentSel_DuelTurnOver"); }
-void CommentSel_DuelTurnStart() { Logged("CommentSel_DuelTurnStart"); }
-void CommentSel_DuelRoundSummary() { Logged("CommentSel_DuelRoundSummary"); }
-void CommentSel_DuelFinal() { Logged("CommentSel_DuelFinal"); }
-void CommentSel_DuelFoul() { Logged("CommentSel_DuelFoul"); }
-void CommentSel_DuelHomeRun() { Logged("CommentSel_DuelHomeRun"); }
-void CommentSel_DuelShortHit() { Logged("CommentSel_DuelShortHit"); }
-void CommentSel_DuelLongHit() { Logged("CommentSel_DuelLongHit"); }
-void CommentSel_DuelFielded() { Logged("CommentSel_DuelFielded"); }
-void CommentSel_DuelHitByPitch() { Logged("CommentSel_DuelHitByPitch"); }
-void CommentSel_DuelBall() { Logged("CommentSel_DuelBall"); }
-void CommentSel_DuelStrike() { Logged("CommentSel_DuelStrike"); }
-
 void CommentSel_InfieldFly() { Logged("CommentSel_InfieldFly"); }
 void CommentSel_GroundRuleDouble() { Logged("CommentSel_GroundRuleDouble"); }
 void CommentSel_OnFielded(i32 fielder) { Logged("CommentSel_OnFielded", fielder); }
 void CommentSel_InfieldStop(i32 fielder) { Logged("CommentSel_InfieldStop", fielder); }
 
 void CommentSel_GameOpening() { Logged("CommentSel_GameOpening"); }
-void CommentSel_GameOver() { Logged("CommentSel_GameOver"); }
 void CommentSel_HalfInningChange() { Logged("CommentSel_HalfInningChange"); }
 void CommentSel_MoundVisitLine() { Logged("CommentSel_MoundVisitLine"); }
 void CommentSel_BatterOnBaseScene() { Logged("CommentSel_BatterOnBaseScene"); }
 i32 CommentSel_RecordedPlaysLine(i32 kind, i32 flag) { return Logged("CommentSel_RecordedPlaysLine", kind, flag); }
-void CommentSel_SceneLine(i32 scene) { Logged("CommentSel_SceneLine", scene); }
-void CommentSel_Scene53() { Logged("CommentSel_Scene53"); }
 void CommentSel_ReplayFieldingLine() { Logged("CommentSel_ReplayFieldingLine"); }
 void CommentSel_OnEvent57(u32 a, u32 b) { Logged("CommentSel_OnEvent57", Word(a), Word(b)); }
 void CommentSel_ReplayCatcherLine() { Logged("CommentSel_ReplayCatcherLine"); }

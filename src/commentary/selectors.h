@@ -21,7 +21,8 @@ void CommentSel_DuelLongHit();
 void CommentSel_DuelFielded();
 void CommentSel_DuelHitByPitch();
 void CommentSel_DuelBall();
-void CommentSel_DuelStrike();
+// The strike's event words: b the strike kind (1 swinging, 2 looking).
+void CommentSel_DuelStrike(u32 a, u32 b);
 
 // ---- Pitches, calls and batters ----
 // The umpire's calls (events 24 and 26): a is the called pitch's 5 x 5

@@ -183,6 +183,13 @@ i32 Duel_GetLongestHit(i32 player);
 i32 Duel_GetLeader();
 i32 Duel_GetLeadingScore();
 i32 Duel_GetLeadMargin();
+// The commentary's names: the turn's hitter and pitcher, a player's score and
+// home runs, the best score of all.
+i32 Duel_GetTurnPlayer();
+i32 Duel_GetTurnSide();
+i32 Duel_GetPlayerScore(i32 player);
+i32 Duel_GetHomeRunCount(i32 player);
+i32 Duel_GetBestScore();
 PlayerRecord* Duel_GetLeaderHitter();
 PlayerRecord* Duel_GetLeaderPitcher();
 i32 Duel_GetPlayerAtPlace(i32 place);

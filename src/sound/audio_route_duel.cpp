@@ -53,7 +53,7 @@ void Audio_RouteDuelEvent(const EventMessage* m) {
       // The crowd's strike reaction takes the swing word (1 swinging, 2
       // looking), as in every other game.
       Crowd_OnStrike(static_cast<i32>(b));
-      CommentSel_DuelStrike();
+      CommentSel_DuelStrike(a, b);
       break;
     default: break;  // 23 and the codes without an entry
   }

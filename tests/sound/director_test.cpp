@@ -163,11 +163,12 @@ TEST_F(DirectorTest, AClaimKeepsTheRouteFromRunningAndZivAzuzHasItsOwnRoute) {
 
   settings_.word[GAMESETTINGS_WORD_GAME_MODE] = 3;
   Calls().clear();
+  gLastCalledPitch = -1;
   Event_Post(EVT_PLAY_OVER, 0, 0);
   Event_Post(EVT_STRIKE, 0, 1);
   EXPECT_TRUE(Calls().empty()) << "the duel neither offers nor clears the list";
   EXPECT_EQ(list_->count, 1u);
-  EXPECT_EQ(Routed("CommentSel_DuelStrike"), 1);
+  EXPECT_EQ(gLastCalledPitch, -1) << "the game's own route does not run in the duel";
 
   gGame.settings = nullptr;
   StandIn_ClearLog();

@@ -155,7 +155,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"pitcher set", 44, 0, 0, nullptr, {}, {}, -1},
       {"first play of the game", 15, 0, 0, nullptr, {"CommentSel_GameOpening"}, {}, -1},
       {"replay ends: the speech is reset, no line", 58, 1, 0, nullptr, {}, {}, -1},
-      {"game over", 19, 0, 0, nullptr, {"CommentSel_GameOver"}, {}, -1},
+      {"game over (its summary: tests/commentary)", 19, 0, 0, nullptr, {}, {}, -1},
       {"lineup change", 5, 1, 6, nullptr, {}, {}, -1},
       {"inning booked, top", 17, 0, 0, nullptr, {}, {}, -1},
       {"inning booked, bottom", 17, 1, 0, nullptr, {}, {}, -1},
@@ -235,7 +235,7 @@ TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
        [](RouteTest*) { Audio_GetRoutingState()->playOverLine = 1; }, {}, {}, -1},
       {"recorded plays", 54, 0, 59, nullptr, {"CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
       {"play result 30 with no ball in play noted: no line", 54, 0, 30, nullptr, {}, {}, -1},
-      {"scene 67", 54, 0, 67, nullptr, {"CommentSel_SceneLine 67 0 0"}, {}, -1},
+      {"scene 67 (the inning scene's lines: tests/commentary)", 54, 0, 67, nullptr, {}, {}, -1},
       {"injury", 54, 0, 52, nullptr, {}, {}, -1},
       {"scene 58 after script 60", 54, 60, 58, nullptr, {}, {}, -1},
       {"scene 58 after script 61", 54, 61, 58, nullptr, {}, {}, -1},
@@ -308,22 +308,24 @@ TEST_F(AudioRouteTest, EventsResetTheRoutingStateTheyName) {
 }
 
 TEST_F(AudioRouteTest, ZivAzuzHasItsOwnChain) {
+  // The duel's commentary speaks from its own lines (tests/commentary/
+  // duel_lines_test.cpp); here the chain's effects and the crowd.
   const Case cases[] = {
-      {"opening cue", 55, 0, 1, nullptr, {"CommentSel_DuelOpening"}, {}, -1},
-      {"turn over (49)", 55, 0, 49, nullptr, {"CommentSel_DuelTurnOver"}, {}, -1},
-      {"turn start (48)", 55, 0, 48, nullptr, {"CommentSel_DuelTurnStart"}, {}, -1},
-      {"round summary", 55, 0, 6, nullptr, {"CommentSel_DuelRoundSummary"}, {}, -1},
-      {"final", 55, 0, 4, nullptr, {"CommentSel_DuelFinal"}, {}, -1},
-      {"foul", 29, 1, 0, nullptr, {"CommentSel_DuelFoul"}, {}, -1},
-      {"home run", 29, 2, 0, nullptr, {"CommentSel_DuelHomeRun"}, {}, -1},
-      {"short hit", 29, 0, 0, [](RouteTest*) { gBall.position = Vec3{99.5f, 0.0f, 0.0f}; }, {"CommentSel_DuelShortHit"}, {}, -1},
-      {"long hit", 29, 0, 0, [](RouteTest*) { gBall.position = Vec3{60.0f, 80.0f, 3.0f}; }, {"CommentSel_DuelLongHit"}, {}, -1},
-      {"fielded in play state 17", 37, 3, 0, [](RouteTest*) { gGame.playState = 17; }, {"CommentSel_DuelFielded"},
+      {"opening cue", 55, 0, 1, nullptr, {}, {}, -1},
+      {"turn over (49)", 55, 0, 49, nullptr, {}, {}, -1},
+      {"turn start (48)", 55, 0, 48, nullptr, {}, {}, -1},
+      {"round summary", 55, 0, 6, nullptr, {}, {}, -1},
+      {"final", 55, 0, 4, nullptr, {}, {}, -1},
+      {"foul", 29, 1, 0, nullptr, {}, {}, -1},
+      {"home run", 29, 2, 0, nullptr, {}, {}, -1},
+      {"short hit", 29, 0, 0, [](RouteTest*) { gBall.position = Vec3{99.5f, 0.0f, 0.0f}; }, {}, {}, -1},
+      {"long hit", 29, 0, 0, [](RouteTest*) { gBall.position = Vec3{60.0f, 80.0f, 3.0f}; }, {}, {}, -1},
+      {"fielded in play state 17", 37, 3, 0, [](RouteTest*) { gGame.playState = 17; }, {},
        {At(33, 0.05f + (0.8f - 0.4f) * Fx())}, -1},
-      {"hit by pitch", 32, 0, 0, nullptr, {"CommentSel_DuelHitByPitch"}, {}, -1},
-      {"ball", 26, 0, 0, nullptr, {"CommentSel_DuelBall"}, {}, -1},
+      {"hit by pitch", 32, 0, 0, nullptr, {}, {}, -1},
+      {"ball", 26, 0, 0, nullptr, {}, {}, -1},
       {"ball on a pitch-out", 26, 0, 0, [](RouteTest* t) { t->fielding_.pitchOut = 1; }, {}, {}, 0},
-      {"strike", 24, 0, 1, nullptr, {"CommentSel_DuelStrike"}, {}, -1},
+      {"strike", 24, 0, 1, nullptr, {}, {}, -1},
       {"pitch released: nothing", 23, 0, 0, nullptr, {}, {}, 0},
   };
   for (const Case& k : cases) Check(k, true);
