@@ -4,6 +4,7 @@
 #include "base/rand.h"
 #include "commentary/ball_in_play.h"
 #include "commentary/base_lines.h"
+#include "commentary/fielding_lines.h"
 
 CommentPitchNotes gCommentPitchNotes = {};
 u8 gTalkTopic = 0;
@@ -110,4 +111,6 @@ void Comment_ForgetState() {
   gLastCalledPitch = 0;
   gTwoOutSceneFlag = 0;
   Comment_ForgetBaseLines();
+  Comment_ForgetFieldingLines();
+  Comment_ForgetPlayOverLines();
 }
