@@ -228,6 +228,26 @@ TEST_F(AudioRouteTest, TheRoutingReachesTheBaseRunningNotes) {
   Comment_ForgetState();
 }
 
+// A ball fielded reaches the fielding notes: caught in the air, the play
+// is recorded and the holder noted; on the ground in play state 18 the
+// infield stop is the one that may speak, and records nothing.
+TEST_F(AudioRouteTest, TheRoutingReachesTheFieldingNotes) {
+  Comment_ForgetState();
+  Put(&batting_, 4, FIELDSLOT_BATTER);
+  Player* shortstop = Put(&fielding_, 6, FIELDSLOT_SHORTSTOP);
+  gBall.holder = shortstop;
+  gGame.playState = 18;
+  Route(37, 6, 0);
+  EXPECT_EQ(gCommentPitchNotes.firstFielder, shortstop);
+  EXPECT_EQ(gCommentPitchNotes.recordedPlays.count, 0) << "fielded on the ground";
+  shortstop->catchKind = CATCH_IN_AIR;
+  Route(37, 6, 0);
+  ASSERT_EQ(gCommentPitchNotes.recordedPlays.count, 1) << "caught in the air";
+  EXPECT_EQ(gCommentPitchNotes.recordedPlays.entries[0].kind, 0u);
+  EXPECT_EQ(gCommentPitchNotes.ballHolderNote, shortstop);
+  Comment_ForgetState();
+}
+
 TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
   const Case cases[] = {
       {"mound visit", 54, 0, 63, nullptr, {}, {}, -1},
