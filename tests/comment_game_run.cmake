@@ -12,7 +12,9 @@
 # with four balls, a strikeout line's outs are the logged outs, and the
 # first-pitch lines come on the game's first pitch; the base-running
 # lines (steal starts, tags, runners safe and out, runs) come at the step
-# of their event and name its base.
+# of their event and name its base; the after-play lines (fielding,
+# play-over, replay) come at the step of their event, a play-over line
+# with event 67 after it, a double-play replay line after two outs.
 # - A whole game (-DWHOLE=ON): a nine-inning game to its end speaks in
 #   step order into the ninth inning, its lines fit as above, and every
 #   pitching change of the game (event 5 at position 1) is followed by a
@@ -300,6 +302,98 @@ function(fit_check_bases lines log)
   endif()
   message(STATUS "base-running lines: ${count}, exceptions: ${bad}")
   set(fit_base_lines ${count} PARENT_SCOPE)
+endfunction()
+
+# After the play: the fielding lines are spoken at the step a fielder gets
+# the ball (37), the infield-fly call at the infield fly (65 with kind 4),
+# the ground-rule double at its event (48), the mound visit at its scene
+# (54 with scene 63), the replay lines at a replay's start (57); the
+# lines on a runner left alone on third at the play's end (18, followed by
+# 67 at the same step), or at a replay or scene that looks back (57, 54
+# with scene 59); a replay's double-play line follows two outs (39) in the
+# play (since the pitch set-up, 11). Every exception is listed with its step; they must
+# stay below 1 in 100 of these lines.
+function(fit_check_after_play lines log)
+  file(STRINGS ${log} events REGEX "^event step=[0-9]+ code=(11|18|37|39|48|54|57|65|67) ")
+  set(marks "")
+  foreach(e IN LISTS events)
+    string(REGEX MATCH "^event step=([0-9]+) code=([0-9]+) name=[^ ]+ a=([0-9]+) b=([0-9]+)" _ "${e}")
+    list(APPEND marks "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}:*" "${CMAKE_MATCH_1}:${CMAKE_MATCH_2}:b${CMAKE_MATCH_4}")
+  endforeach()
+  # The outs of each play, in log order (the log may hold several games).
+  file(STRINGS ${log} plays REGEX "^(event step=[0-9]+ code=(11|39) |comment step=[0-9]+ line=(6707|6712) )")
+  set(outs 0)
+  set(exceptions "")
+  foreach(e IN LISTS plays)
+    if(e MATCHES "^event step=[0-9]+ code=11 ")
+      set(outs 0)
+    elseif(e MATCHES "^event ")
+      math(EXPR outs "${outs} + 1")
+    elseif(outs LESS 2)
+      string(REGEX MATCH "^comment step=([0-9]+)" _ "${e}")
+      list(APPEND exceptions "step ${CMAKE_MATCH_1}: a double-play line after ${outs} outs in the play")
+    endif()
+  endforeach()
+  set(count 0)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^comment step=([0-9]+) line=(-?[0-9]+) clips=([0-9,]+)" _ "${line}")
+    set(step ${CMAKE_MATCH_1})
+    set(id ${CMAKE_MATCH_2})
+    if(id EQUAL -1)
+      string(REGEX REPLACE "^.*," "" clip "${CMAKE_MATCH_3}")
+      if((clip GREATER_EQUAL 2278 AND clip LESS_EQUAL 2335) OR clip EQUAL 2394 OR clip EQUAL 2397)
+        set(id fielding)
+      elseif((clip GREATER_EQUAL 10658 AND clip LESS_EQUAL 10667) OR (clip GREATER_EQUAL 10683 AND clip LESS_EQUAL 10685)
+             OR clip EQUAL 10748)
+        set(id replay)
+      endif()
+    endif()
+    string(REGEX MATCH "text=\"(.*)\"$" _ "${line}")
+    set(text "${CMAKE_MATCH_1}")
+    set(need "")
+    if(id STREQUAL "fielding" OR id MATCHES "^(1392|1398|1955|7077|7923|7925|7927|7954|7998)$"
+       OR (id GREATER_EQUAL 1404 AND id LESS_EQUAL 1475) OR (id GREATER_EQUAL 2258 AND id LESS_EQUAL 2263))
+      set(need "37:*")
+    elseif(id MATCHES "^(7950|7951)$")
+      set(need "65:b4")
+    elseif(id EQUAL 2242)
+      set(need "48:*")
+    elseif(id MATCHES "^(7928|7929)$")
+      set(need "54:b63")
+    elseif(id STREQUAL "replay" OR id EQUAL 6191 OR (id GREATER_EQUAL 6685 AND id LESS_EQUAL 6744))
+      set(need "57:*")
+    elseif(id GREATER_EQUAL 6453 AND id LESS_EQUAL 6459)
+      set(need "play over")
+    endif()
+    if(need STREQUAL "")
+      continue()
+    endif()
+    math(EXPR count "${count} + 1")
+    if(need STREQUAL "play over")
+      list(FIND marks "${step}:18:*" over)
+      list(FIND marks "${step}:67:*" after)
+      list(FIND marks "${step}:57:*" replay)
+      list(FIND marks "${step}:54:b59" scene)
+      if(NOT ((over GREATER -1 AND after GREATER -1) OR replay GREATER -1 OR scene GREATER -1))
+        list(APPEND exceptions "step ${step}: no play over with event 67, replay or scene for: ${text}")
+      endif()
+      continue()
+    endif()
+    list(FIND marks "${step}:${need}" at)
+    if(at EQUAL -1)
+      list(APPEND exceptions "step ${step}: no event ${need} for: ${text}")
+    endif()
+  endforeach()
+  list(LENGTH exceptions bad)
+  foreach(e IN LISTS exceptions)
+    message(STATUS "after-play line exception: ${e}")
+  endforeach()
+  math(EXPR allowed "${count} / 100")
+  if(bad GREATER allowed)
+    message(FATAL_ERROR "${bad} of ${count} after-play lines do not fit their events")
+  endif()
+  message(STATUS "after-play lines: ${count}, exceptions: ${bad}")
+  set(fit_after_play_lines ${count} PARENT_SCOPE)
 endfunction()
 
 # The ball in play: the catch, hit-by-pitch and brush-back lines are
@@ -592,6 +686,7 @@ if(FIT_GAMES)
   if(closing_lines LESS 20 OR NOT hundredfold LESS closing_lines)
     message(FATAL_ERROR "${nc} exceptions in ${closing_lines} scene and summary lines")
   endif()
+  fit_check_after_play("${games_lines}" ${WORK}/games.log)
   list(LENGTH ball_exceptions n)
   foreach(e IN LISTS ball_exceptions)
     message(STATUS "exception: ${e}")
@@ -617,6 +712,7 @@ if(WHOLE)
   endif()
   fit_check("${whole_lines}" ${WORK}/whole.log)
   fit_check_bases("${whole_lines}" ${WORK}/whole.log)
+  fit_check_after_play("${whole_lines}" ${WORK}/whole.log)
   if(fit_call_lines LESS 20)
     message(FATAL_ERROR "a whole game called only ${fit_call_lines} pitches and strikeouts")
   endif()
@@ -691,3 +787,4 @@ endif()
 
 fit_check("${first_lines}" ${WORK}/first.log)
 fit_check_bases("${first_lines}" ${WORK}/first.log)
+fit_check_after_play("${first_lines}" ${WORK}/first.log)

@@ -6,6 +6,7 @@
 #include "base/rand.h"
 #include "commentary/ball_in_play.h"
 #include "commentary/base_lines.h"
+#include "commentary/fielding_lines.h"
 
 CommentPitchNotes gCommentPitchNotes = {};
 u8 gTalkTopic = 0;
@@ -113,4 +114,6 @@ void Comment_ForgetState() {
   gTwoOutSceneFlag = 0;
   Comment_ForgetBaseLines();
   Comment_ForgetLastClipOfGame();
+  Comment_ForgetFieldingLines();
+  Comment_ForgetPlayOverLines();
 }

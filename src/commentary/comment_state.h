@@ -68,7 +68,11 @@ struct CommentPitchNotes {
   i32 runScoredNote;   // runs that scored in this play
   i32 batterRunnerLineFlag;
   i32 hitByPitchNote;
-  i32 fieldingNote;
+  i32 fieldingNote;     // 2 after the routine-play line; stops the infield-stop lines
+  // Written by the fielding lines, read by the replay lines: the ball's
+  // holder when a fly was fielded, and the diving-play line was chosen.
+  Player* ballHolderNote;
+  i32 divingPlayNote;
 };
 extern CommentPitchNotes gCommentPitchNotes;
 // Every value back to its pitch set-up state (the throw record open).

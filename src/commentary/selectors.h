@@ -85,7 +85,7 @@ void CommentSel_GameOver();
 void CommentSel_HalfInningChange();
 void CommentSel_MoundVisitLine();
 void CommentSel_BatterOnBaseScene();
-// -> 1 when it spoke.
+// -> 1 when it spoke (the flag does not change the choice).
 i32 CommentSel_RecordedPlaysLine(i32 kind, i32 flag);
 void CommentSel_PlayResultScene(i32 scene);
 void CommentSel_SceneLine(i32 scene);

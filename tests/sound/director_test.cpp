@@ -5,6 +5,8 @@
 #include <functional>
 
 #include "commentary/comment_state.h"
+#include "commentary/selectors.h"
+#include "league/gstats.h"
 #include "game/gameblock.h"
 #include "sound/audio_listener.h"
 #include "sound_fixture.h"
@@ -62,18 +64,12 @@ class DirectorTest : public SoundSystemTest {
     return out;
   }
   // Whether the routing ran for the event: the call its chain always
-  // makes (the play-over line, the duel's strike); the strike and ball
-  // calls note the called pitch in the commentary's state.
+  // makes (the duel's strike); the strike and ball calls note the called
+  // pitch in the commentary's state, the play-over line the play's kind.
   static int Routed(const char* call) {
     int n = 0;
     for (int i = 0; i < StandIn_GetCallCount(); ++i) n += std::string(StandIn_GetCall(i)->name) == call;
     return n;
-  }
-  static const char* RoutedCall(u8 code) {
-    switch (code) {
-      case EVT_PLAY_OVER: return "CommentSel_OnPlayOver";
-      default: return nullptr;  // no chain of its own
-    }
   }
 
   AudioListenerList* list_ = nullptr;
@@ -131,7 +127,13 @@ TEST_F(DirectorTest, PlayOverAndTheReturnToTheShellClearTheListAfterTheDispatch)
     Calls().clear();
     StandIn_ClearLog();
     gLastCalledPitch = -1;
+    // A run-scoring double: the play-over line keeps kind 6.
+    const GameStats savedStats = gGameStats;
+    gGameStats.hitBases = 2;
+    gGameStats.runsOnPlay = 1;
+    Comment_ForgetState();
     Event_Post(k.code, 5, k.newMode);
+    gGameStats = savedStats;
     std::vector<std::string> expected = {"handle a " + std::to_string(k.code), "handle b " + std::to_string(k.code)};
     if (k.clears) {
       expected.push_back("reset b");  // last entry first
@@ -139,13 +141,14 @@ TEST_F(DirectorTest, PlayOverAndTheReturnToTheShellClearTheListAfterTheDispatch)
     }
     EXPECT_EQ(Calls(), expected) << int(k.code) << " " << k.newMode;
     EXPECT_EQ(list_->count, k.clears ? 0u : 2u) << int(k.code);
-    if (const char* call = RoutedCall(k.code)) {
-      EXPECT_EQ(Routed(call), 1) << "unclaimed events are routed";
-    }
     if (k.code == EVT_STRIKE) {
       EXPECT_EQ(gLastCalledPitch, 5) << "unclaimed events are routed";
     }
+    if (k.code == EVT_PLAY_OVER) {
+      EXPECT_EQ(Comment_GetPlayOverKind(), 6) << "unclaimed events are routed";
+    }
   }
+  Comment_ForgetState();
 }
 
 TEST_F(DirectorTest, AClaimKeepsTheRouteFromRunningAndZivAzuzHasItsOwnRoute) {

@@ -74,12 +74,11 @@ class FollowupTest : public RouteTest {
   }
   i32 First(i32 line) const { return disc_->plan.lines[static_cast<size_t>(line)].first; }
   // The situation of a runner out after a fly ball caught by number 23
-  // (at position 8): one out before the play, the last out at second (the
-  // fielding lines' mask, still a stand-in), a batter-runner bound for
-  // first, and the box score's bases.
+  // (at position 8): one out before the play, the last out at second
+  // after a plain throw there (the play statistics' records), a
+  // batter-runner bound for first, and the box score's bases.
   void TagOutSituation(u32 bases) {
-    CommentStandIn_SetAnswer("Comment_LastOutBaseMask", 0x04);
-    CommentStandIn_SetAnswer("Comment_LastThrowActionMask", 0x01);
+    NoteThrowToSecond();
     gGame.outs = 1;
     for (GStatsBaseSlot& slot : gGameStats.bases) slot = GStatsBaseSlot{GSTATS_BASE_EMPTY, {}, 0, 0};
     i32 used = 0;
@@ -97,6 +96,15 @@ class FollowupTest : public RouteTest {
     for (i16& clip : names.fixed) clip = -1;
     names.mask = 0;
     PlayStats_Instance()->flyCatchFielder = fly;
+  }
+  // The play statistics of this play so far: a throw to second (by no
+  // one in particular); they record the out there as they hear it, before
+  // the tag-out listener.
+  static void NoteThrowToSecond() {
+    PlayStats* stats = PlayStats_Instance();
+    stats->throws.init();
+    stats->outs.init();
+    stats->throws.records.push_back(PlayStats::ThrowInfo{nullptr, 0, 2});
   }
   const commenttest::CommentDisc* disc_ = nullptr;
   PlayerRecord flyRecord_{};
@@ -123,6 +131,7 @@ TEST_F(FollowupTest, ARunnerThrownOutThreeFeetShortOfFirstGetsRowThree) {
   Player* fly = PlayStats_Instance()->flyCatchFielder;
   PlayStats_Instance()->attach(list_);  // a new play: no out yet
   PlayStats_Instance()->flyCatchFielder = fly;
+  NoteThrowToSecond();
   Hear(EVT_PLAYER_OUT, 7, 2);
   EXPECT_EQ(Spoken(), (std::vector<i32>{First(7866)}));
   // Without a fly-catch fielder no row accepts the key.
@@ -141,7 +150,9 @@ TEST_F(FollowupTest, AKindFourRowSpeaksTheFlyCatchFieldersNameFirst) {
   runner->baseDistance[0] = 0.5f;  // home
   Audio_AddListener(list_, TagOutEventListener_Instance());
   Clear();
-  EXPECT_EQ(Hear(EVT_PLAYER_OUT, 9, 4).claim, AUDIO_CLAIM_LINE);
+  // The row takes the play statistics' last out at second: the out's
+  // event names that base (they record it before the listener hears it).
+  EXPECT_EQ(Hear(EVT_PLAYER_OUT, 9, 2).claim, AUDIO_CLAIM_LINE);
   // Number 23 has no name clip: his number is spoken, then the line.
   EXPECT_EQ(Spoken(), (std::vector<i32>{COMMENT_UNIFORM_CLIP_BASE + 23, First(7890)}));
 }

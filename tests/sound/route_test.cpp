@@ -5,6 +5,7 @@
 
 #include "commentary/base_lines.h"
 #include "commentary/comment_state.h"
+#include "league/gstats.h"
 #include "route_fixture.h"
 #include "sound/organpa_local.h"
 
@@ -149,7 +150,7 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"throw to a base", 38, 2, 6, nullptr, {}, {}, -1},
       {"catch by the shortstop", 9, 6, 1, [](RouteTest* t) { t->Put(&t->fielding_, 6, 7); },
        {}, {}, -1},
-      {"infield fly", 65, 6, 4, nullptr, {"CommentSel_InfieldFly"}, {}, -1},
+      {"infield fly", 65, 6, 4, nullptr, {}, {}, -1},
       {"fly caught, not an infield fly", 65, 6, 1, nullptr, {}, {}, -1},
       {"runner does not slide home", 41, 0, 0, nullptr, {}, {}, -1},
       {"pitcher set", 44, 0, 0, nullptr, {}, {}, -1},
@@ -161,8 +162,8 @@ TEST_F(AudioRouteTest, EveryOtherGameRunsEachEventsChainInOrder) {
       {"inning booked, bottom", 17, 1, 0, nullptr, {}, {}, -1},
       {"half-inning change", 3, 0, 0, nullptr, {"CommentSel_HalfInningChange"}, {}, -1},
       {"ball at the wall", 83, 0, 0, nullptr, {}, {}, -1},
-      {"ground-rule double", 48, 0, 0, nullptr, {"CommentSel_GroundRuleDouble"}, {}, -1},
-      {"play over without a line", 18, 0, 0, nullptr, {"CommentSel_OnPlayOver"}, {}, -1},
+      {"ground-rule double", 48, 0, 0, nullptr, {}, {}, -1},
+      {"play over without a line", 18, 0, 0, nullptr, {}, {}, -1},
       {"batter offers: no entry", 22, 0, 0, nullptr, {}, {}, 0},
       {"scene end: only the listeners", 53, 0, 0, nullptr, {}, {}, 0},
       {"clip played: only the listeners", 71, 5, 1, nullptr, {}, {}, 0},
@@ -227,13 +228,33 @@ TEST_F(AudioRouteTest, TheRoutingReachesTheBaseRunningNotes) {
   Comment_ForgetState();
 }
 
+// A ball fielded reaches the fielding notes: caught in the air, the play
+// is recorded and the holder noted; on the ground in play state 18 the
+// infield stop is the one that may speak, and records nothing.
+TEST_F(AudioRouteTest, TheRoutingReachesTheFieldingNotes) {
+  Comment_ForgetState();
+  Put(&batting_, 4, FIELDSLOT_BATTER);
+  Player* shortstop = Put(&fielding_, 6, FIELDSLOT_SHORTSTOP);
+  gBall.holder = shortstop;
+  gGame.playState = 18;
+  Route(37, 6, 0);
+  EXPECT_EQ(gCommentPitchNotes.firstFielder, shortstop);
+  EXPECT_EQ(gCommentPitchNotes.recordedPlays.count, 0) << "fielded on the ground";
+  shortstop->catchKind = CATCH_IN_AIR;
+  Route(37, 6, 0);
+  ASSERT_EQ(gCommentPitchNotes.recordedPlays.count, 1) << "caught in the air";
+  EXPECT_EQ(gCommentPitchNotes.recordedPlays.entries[0].kind, 0u);
+  EXPECT_EQ(gCommentPitchNotes.ballHolderNote, shortstop);
+  Comment_ForgetState();
+}
+
 TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
   const Case cases[] = {
-      {"mound visit", 54, 0, 63, nullptr, {"CommentSel_MoundVisitLine"}, {}, -1},
+      {"mound visit", 54, 0, 63, nullptr, {}, {}, -1},
       {"batter on base", 54, 0, 55, nullptr, {"CommentSel_BatterOnBaseScene"}, {}, -1},
       {"batter on base after the play-over line", 54, 0, 55,
        [](RouteTest*) { Audio_GetRoutingState()->playOverLine = 1; }, {}, {}, -1},
-      {"recorded plays", 54, 0, 59, nullptr, {"CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
+      {"recorded plays", 54, 0, 59, nullptr, {}, {}, -1},
       {"play result 30 with no ball in play noted: no line", 54, 0, 30, nullptr, {}, {}, -1},
       {"scene 67 (the inning scene's lines: tests/commentary)", 54, 0, 67, nullptr, {}, {}, -1},
       {"injury", 54, 0, 52, nullptr, {}, {}, -1},
@@ -241,8 +262,8 @@ TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
       {"scene 58 after script 61", 54, 61, 58, nullptr, {}, {}, -1},
       {"batter's scene", 54, 0, 3, nullptr, {}, {}, -1},
       {"replay 13", 57, 13, 0, nullptr, {}, {}, -1},
-      {"replay 9", 57, 9, 4, nullptr, {"CommentSel_OnEvent57 9 4 0"}, {}, -1},
-      {"replay 15", 57, 15, 0, nullptr, {"Comment_GetPlayOverKind", "CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
+      {"replay 9", 57, 9, 4, nullptr, {}, {}, -1},
+      {"replay 15", 57, 15, 0, nullptr, {}, {}, -1},
       // A home run always has a direction line, so the replay speaks and
       // the recorded-plays line is not asked.
       {"replay 12", 57, 12, 0, nullptr, {}, {}, -1},
@@ -258,8 +279,17 @@ TEST_F(AudioRouteTest, ThePlayOverLinePostsEventSixtySevenAndMarksTheBatterScene
   static EventListener listener;
   static const u8 codes[] = {67, 0};
   Event_RegisterListener(&listener, "RouteTest", [](const EventMessage* m) { heard.push_back(m->code); }, codes);
-  CommentStandIn_SetAnswer("CommentSel_OnPlayOver", 1);
+  // A two-run double leaving a runner alone on third with one out.
+  const GameStats savedStats = gGameStats;
+  gGameStats.hitBases = 2;
+  gGameStats.runsOnPlay = 2;
+  for (GStatsBaseSlot& s : gGameStats.bases) s = GStatsBaseSlot{GSTATS_BASE_EMPTY, {}, 0, 0};
+  gGameStats.bases[0].base = 3;
+  gGame.outs = 1;
+  Comment_ForgetState();
   Route(18);
+  gGameStats = savedStats;
+  Comment_ForgetState();
   EXPECT_EQ(heard, (std::vector<u32>{67}));
   EXPECT_EQ(Audio_GetRoutingState()->playOverLine, 1u);
   Route(11);
