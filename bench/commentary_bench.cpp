@@ -10,7 +10,9 @@
 // through all four strikeout tables (<= 3 us); the batted-ball call on its
 // longest path (<= 3 us) and the wall line after a roll of 1.5 s (<= 1 us;
 // also timed after a roll of 5 s); a runner reaching the base of the throw
-// on the runner-safe lines' longest path (<= 2 us).
+// on the runner-safe lines' longest path (<= 2 us); the three hit rule
+// tables scanned with no match (<= 1 us together) and the batter-on-base
+// scene on its longest path (<= 5 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -26,7 +28,9 @@
 #include "commentary/base_lines.h"
 #include "commentary/comment_files.h"
 #include "commentary/ball_in_play.h"
+#include "commentary/comment_standin.h"
 #include "commentary/comment_state.h"
+#include "commentary/hit_rules.h"
 #include "commentary/commentary.h"
 #include "commentary/masks.h"
 #include "commentary/pitch_calls.h"
@@ -425,5 +429,59 @@ void BM_RunnerReachedBaseLongestPath(benchmark::State& state) {
   for (Player*& p : gFieldSlots.slot) p = nullptr;
 }
 BENCHMARK(BM_RunnerReachedBaseLongestPath);
+
+void BM_HitRuleTablesNoMatch(benchmark::State& state) {
+  // The three situations taken from the game, then widened so every row
+  // passes its masks and fails late: all mask bits set, ranges at 0, and
+  // the last field of each table rejecting (no switch-hitter bit, no
+  // runners, a career total no row names).
+  PutBatterAndPitcher();
+  Situation(5);
+  for (auto _ : state) {
+    HitStreakSituation streak = Comment_HitStreakSituation();
+    streak.pitcherRole = 255;
+    streak.pitcherHitsInRow = streak.teamHitsInRow = streak.inningHalf = ~0u;
+    streak.inningHits = streak.runners = streak.half = streak.hands = 255;
+    streak.switchHitter = 0;
+    HitGameSituation game = Comment_HitGameSituation();
+    game.inningHalf = ~0u;
+    game.half = game.playRuns = game.teamHits = game.outs = game.pinchHitter = 255;
+    game.hitKinds = game.batterHits = game.batterRunnerBase = game.wall = game.bouncedOut = 255;
+    game.runners = 0;
+    benchmark::DoNotOptimize(&streak);
+    benchmark::DoNotOptimize(&game);
+    if (Comment_ScanHitStreakRules(streak) != -1 || Comment_ScanHitsMilestone(1, 1, 12345) != -1 ||
+        Comment_ScanHitGameRules(game) != -1)
+      std::abort();
+  }
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_HitRuleTablesNoMatch);
+
+void BM_BatterOnBaseSceneLongestPath(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  // A one-run single in the 8th with one out on a first-pitch curveball
+  // that landed in no zone class: no record, rule or early line fits, the
+  // single path tries every zone set and the tail runs to its last line.
+  PutBatterAndPitcher();
+  Situation(0);
+  gGame.inning = 8;
+  gGame.outs = 1;
+  Comment_ResetPitchNotes();
+  Comment_ResetBallInPlayNotes();
+  gBallInPlayNotes.contactA = 3;
+  Audio_GetRoutingState()->contactB = 30;
+  Audio_GetRoutingState()->pitchA = 2;
+  gLastCalledPitch = -1;
+  CommentStandIn_SetAnswer("Comment_GetPlayOverKind", 2);
+  for (auto _ : state) CommentSel_BatterOnBaseScene();
+  if (Comment_GetQueueCount() != 0) state.SkipWithError("a line was spoken");
+  CommentStandIn_ClearAnswers();
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_BatterOnBaseSceneLongestPath);
 
 }  // namespace

@@ -65,7 +65,6 @@ void CommentSel_GameOpening() { Logged("CommentSel_GameOpening"); }
 void CommentSel_GameOver() { Logged("CommentSel_GameOver"); }
 void CommentSel_HalfInningChange() { Logged("CommentSel_HalfInningChange"); }
 void CommentSel_MoundVisitLine() { Logged("CommentSel_MoundVisitLine"); }
-void CommentSel_BatterOnBaseScene() { Logged("CommentSel_BatterOnBaseScene"); }
 void CommentSel_RecordedPlaysLine(i32 kind, i32 flag) { Logged("CommentSel_RecordedPlaysLine", kind, flag); }
 void CommentSel_PlayResultScene(i32 scene) { Logged("CommentSel_PlayResultScene", scene); }
 void CommentSel_SceneLine(i32 scene) { Logged("CommentSel_SceneLine", scene); }

@@ -230,7 +230,7 @@ TEST_F(AudioRouteTest, TheRoutingReachesTheBaseRunningNotes) {
 TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
   const Case cases[] = {
       {"mound visit", 54, 0, 63, nullptr, {"CommentSel_MoundVisitLine"}, {}, -1},
-      {"batter on base", 54, 0, 55, nullptr, {"CommentSel_BatterOnBaseScene"}, {}, -1},
+      {"batter on base (its first read: the play's kind)", 54, 0, 55, nullptr, {"Comment_GetPlayOverKind"}, {}, -1},
       {"batter on base after the play-over line", 54, 0, 55,
        [](RouteTest*) { Audio_GetRoutingState()->playOverLine = 1; }, {}, {}, -1},
       {"recorded plays", 54, 0, 59, nullptr, {"CommentSel_RecordedPlaysLine 0 1 0"}, {}, -1},
