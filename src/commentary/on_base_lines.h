@@ -32,8 +32,8 @@ i32 CommentSel_BatterZoneLine();
 i32 CommentSel_PlayKindLine(i8 kind);
 i32 Comment_PlayBatterVariantClip2(i8 kind);
 // The runner on first at the pitch start now stands on third / home.
-i32 Comment_FirstRunnerOnThird();
-i32 Comment_FirstRunnerScored();
+bool Comment_FirstRunnerOnThird();
+bool Comment_FirstRunnerScored();
 
 // Test hook: every line id the scene itself can choose, appended.
 void Comment_ListOnBaseSceneIds(std::vector<i32>* lines);

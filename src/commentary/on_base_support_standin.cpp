@@ -23,9 +23,9 @@ i32 LandedIn(std::initializer_list<u32> zones) {
   return 0;
 }
 
-i32 FirstRunnerOn(u8 base) {
+bool FirstRunnerOn(u8 base) {
   const Player* runner = gCommentPitchNotes.runnersAtStart[0];
-  return runner && runner->runner && !runner->runner->out && runner->runner->baseOn == base ? 1 : 0;
+  return runner && runner->runner && !runner->runner->out && runner->runner->baseOn == base;
 }
 
 i32 Logged(const char* name, i32 a0 = 0) {
@@ -50,5 +50,5 @@ i32 CommentSel_BatterZoneLine() { return Logged("CommentSel_BatterZoneLine"); }
 i32 CommentSel_PlayKindLine(i8 kind) { return Logged("CommentSel_PlayKindLine", kind); }
 i32 Comment_PlayBatterVariantClip2(i8 kind) { return Logged("Comment_PlayBatterVariantClip2", kind); }
 
-i32 Comment_FirstRunnerOnThird() { return FirstRunnerOn(3); }
-i32 Comment_FirstRunnerScored() { return FirstRunnerOn(4); }
+bool Comment_FirstRunnerOnThird() { return FirstRunnerOn(3); }
+bool Comment_FirstRunnerScored() { return FirstRunnerOn(4); }

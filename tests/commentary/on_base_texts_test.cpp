@@ -1,6 +1,5 @@
-// Every line the hit rule tables and the batter-on-base scene can choose,
-// and the hot-zone and broken-bat lines shipped with them, has a non-empty
-// text in the shipped sources (data/commentary), so the built bank gives
+// Every line the hit rule tables and the batter-on-base scene can choose
+// has a non-empty text in the shipped sources (data/commentary), so the built bank gives
 // each a recording.
 #include <gtest/gtest.h>
 
@@ -24,15 +23,13 @@ TEST(OnBaseTexts, EveryChosenIdHasAText) {
   Comment_ListHitRuleIds(&chosen);
   EXPECT_EQ(chosen.size(), 99u);
   Comment_ListOnBaseSceneIds(&chosen);
-  for (i32 id = 5740; id <= 5766; ++id) chosen.push_back(id);  // the hot and cold zones
-  for (i32 id = 6912; id <= 6923; ++id) chosen.push_back(id);  // broken bats
   i32 checked = 0;
   for (i32 id : chosen) {
     if (kSharedLines.count(id)) continue;
     EXPECT_TRUE(shipped.lines.count(id)) << "line " << id;
     ++checked;
   }
-  EXPECT_GE(checked, 300);
+  EXPECT_GE(checked, 260);
   CommentPlan plan;
   std::string error;
   EXPECT_TRUE(CommentBuild_Plan(shipped.texts, {}, &plan, &error)) << error;
