@@ -3,6 +3,7 @@
 // cannot zero at will, over situation records set field by field.
 #include <cstring>
 #include <functional>
+#include <set>
 #include <vector>
 
 #include "commentary/ball_in_play.h"
@@ -69,6 +70,16 @@ TEST_F(HitRules, TheTablesHoldTheirRowsInOrder) {
   EXPECT_EQ(kHitGameRules[13].scheduledInnings.low, -128);
   EXPECT_EQ(kHitGameRules[14].scheduledInnings.low, 7);
   EXPECT_EQ(kHitGameRules[60].id, kHitGameRules[59].id);
+  // Every row names a hit line, and every hit line 5786-5882 has a row
+  // (5869 and 5882 two).
+  std::vector<i32> ids;
+  Comment_ListHitRuleIds(&ids);
+  std::set<i32> distinct;
+  for (i32 id : ids) {
+    EXPECT_TRUE(id >= 5786 && id <= 5882) << id;
+    distinct.insert(id);
+  }
+  EXPECT_EQ(distinct.size(), 97u) << "the lines 5786-5882, each in some row";
 }
 
 TEST_F(HitRules, AnOrdinaryHitMeetsNoRowOfAnyTable) {
