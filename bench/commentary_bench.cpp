@@ -12,7 +12,9 @@
 // also timed after a roll of 5 s); a runner reaching the base of the throw
 // on the runner-safe lines' longest path (<= 2 us); the home-run replay
 // gathering all ten of its candidates in a season game, none of them in
-// its priority list (<= 3 us).
+// its priority list (<= 3 us); the three hit rule tables scanned with no
+// match (<= 1 us together) and the batter-on-base scene on its longest
+// path (<= 5 us).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -28,7 +30,9 @@
 #include "commentary/base_lines.h"
 #include "commentary/comment_files.h"
 #include "commentary/ball_in_play.h"
+#include "commentary/comment_standin.h"
 #include "commentary/comment_state.h"
+#include "commentary/hit_rules.h"
 #include "commentary/commentary.h"
 #include "commentary/masks.h"
 #include "commentary/pitch_calls.h"
@@ -484,5 +488,67 @@ void BM_HomeRunReplayAllTenCandidates(benchmark::State& state) {
   Season_StandinSet(nullptr, 0, 1);
 }
 BENCHMARK(BM_HomeRunReplayAllTenCandidates);
+
+void BM_HitRuleTablesNoMatch(benchmark::State& state) {
+  // The three situations taken from the game, then widened so every row
+  // passes its masks and fails late: all mask bits set, ranges at 0, and
+  // the last field of each table rejecting (no switch-hitter bit, no
+  // runners, a career total no row names).
+  PutBatterAndPitcher();
+  Situation(5);
+  for (auto _ : state) {
+    HitStreakSituation streak = Comment_HitStreakSituation();
+    streak.pitcherRole = 255;
+    streak.pitcherHitsInRow = streak.teamHitsInRow = streak.inningHalf = ~0u;
+    streak.inningHits = streak.runners = streak.half = streak.hands = 255;
+    streak.switchHitter = 0;
+    HitGameSituation game = Comment_HitGameSituation();
+    game.inningHalf = ~0u;
+    game.half = game.playRuns = game.teamHits = game.outs = game.pinchHitter = 255;
+    game.hitKinds = game.batterHits = game.batterRunnerBase = game.wall = game.bouncedOut = 255;
+    game.runners = 0;
+    benchmark::DoNotOptimize(&streak);
+    benchmark::DoNotOptimize(&game);
+    if (Comment_ScanHitStreakRules(streak) != -1 || Comment_ScanHitsMilestone(1, 1, 12345) != -1 ||
+        Comment_ScanHitGameRules(game) != -1)
+      std::abort();
+  }
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_HitRuleTablesNoMatch);
+
+void BM_BatterOnBaseSceneLongestPath(benchmark::State& state) {
+  if (!StartGameAudio()) {
+    state.SkipWithError("the sample disc's commentary did not load");
+    return;
+  }
+  // A one-run single in the 8th with one out on a first-pitch curveball
+  // that landed in no zone class: no record, rule or early line fits, the
+  // single path tries every zone set and the tail runs to its last line.
+  PutBatterAndPitcher();
+  Situation(0);
+  gGame.inning = 8;
+  gGame.outs = 1;
+  Comment_ResetPitchNotes();
+  Comment_ResetBallInPlayNotes();
+  gBallInPlayNotes.contactA = 3;
+  Audio_GetRoutingState()->contactB = 30;
+  Audio_GetRoutingState()->pitchA = 2;
+  gLastCalledPitch = -1;
+  // The play-over line notes the kind: a single with one run in (2).
+  const i8 runs = gGameStats.runsOnPlay;
+  gGameStats.hitBases = 1;
+  gGameStats.runsOnPlay = 1;
+  CommentSel_OnPlayOver();
+  Voice_StopIfAny(Comment_GetSpeechVoice());
+  Comment_ClearQueue();
+  gGameStats.runsOnPlay = runs;
+  if (Comment_GetPlayOverKind() != 2) state.SkipWithError("the play's kind was not noted");
+  for (auto _ : state) CommentSel_BatterOnBaseScene();
+  if (Comment_GetQueueCount() != 0) state.SkipWithError("a line was spoken");
+  gGameStats.hitBases = 0;
+  for (Player*& p : gFieldSlots.slot) p = nullptr;
+}
+BENCHMARK(BM_BatterOnBaseSceneLongestPath);
 
 }  // namespace

@@ -25,7 +25,8 @@
 #   play-result lines against the play, and the closings (scene and summary
 #   scores, the innings, the winner's team) against the logged game; each
 #   exception is listed with its step, and they must stay below 1 in 100 of
-#   those lines.
+#   those lines; the batter-on-base scene's own lines come at the start of
+#   its scenes (54-56), the same way.
 #   cmake -DVARDLE=path -DMKDISC=path -DTREE=data/disc -DSTAGE=stage -DTEXTS=comment_texts.txt -DWORK=dir
 #         [-DWHOLE=ON | -DFIT_GAMES=N] -P comment_game_run.cmake
 file(REMOVE_RECURSE ${WORK})
@@ -650,6 +651,41 @@ function(fit_check_closings lines)
   set(closing_exceptions "${exceptions}" PARENT_SCOPE)
 endfunction()
 
+# The batter-on-base scene: its own lines (by the hit, the pitch, the
+# inning and the score, not the ones it shares with the play's other
+# lines) are chosen at the step the cut-scene player starts scene 54, 55
+# or 56 (event 54, the scene in b). Sets on_base_lines and
+# on_base_exceptions (each with its step) in the caller.
+function(on_base_check log)
+  file(STRINGS ${log} entries REGEX "^(event step=[0-9]+ code=54 |comment step=[0-9]+ line=)")
+  set(checked 0)
+  set(exceptions "")
+  set(sceneSteps "")
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "^event step=([0-9]+) code=54 name=[^ ]+ a=[0-9]+ b=(5[4-6])$")
+      list(APPEND sceneSteps ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  foreach(entry IN LISTS entries)
+    if(NOT entry MATCHES "^comment step=([0-9]+) line=([0-9]+) ")
+      continue()
+    endif()
+    set(step ${CMAKE_MATCH_1})
+    set(id ${CMAKE_MATCH_2})
+    if(NOT ((id GREATER_EQUAL 6497 AND id LESS_EQUAL 6664) OR id EQUAL 6460 OR id EQUAL 6461 OR id EQUAL 6924
+            OR (id GREATER_EQUAL 6134 AND id LESS_EQUAL 6138)))
+      continue()
+    endif()
+    math(EXPR checked "${checked} + 1")
+    list(FIND sceneSteps ${step} at)
+    if(at EQUAL -1)
+      list(APPEND exceptions "step ${step}: batter-on-base line ${id} without a batter-on-base scene")
+    endif()
+  endforeach()
+  set(on_base_lines ${checked} PARENT_SCOPE)
+  set(on_base_exceptions "${exceptions}" PARENT_SCOPE)
+endfunction()
+
 # The ball in play over several whole games (-DFIT_GAMES=N, seeds 1..N in
 # one process): the exceptions stay below 1 in 100 of the lines checked.
 if(FIT_GAMES)
@@ -698,6 +734,18 @@ if(FIT_GAMES)
   math(EXPR hundredfold "${n} * 100")
   if(NOT hundredfold LESS ball_lines)
     message(FATAL_ERROR "${n} exceptions in ${ball_lines} ball-in-play lines: 1 in 100 or more")
+  endif()
+  # The batter-on-base scene speaks only when the cut-scene player starts
+  # one of its scenes, which the games may not reach.
+  on_base_check(${WORK}/games.log)
+  list(LENGTH on_base_exceptions n)
+  foreach(e IN LISTS on_base_exceptions)
+    message(STATUS "exception: ${e}")
+  endforeach()
+  message(STATUS "batter-on-base scenes over ${FIT_GAMES} games: ${n} exceptions in ${on_base_lines} lines")
+  math(EXPR hundredfold "${n} * 100")
+  if(on_base_lines GREATER 0 AND NOT hundredfold LESS on_base_lines)
+    message(FATAL_ERROR "${n} exceptions in ${on_base_lines} batter-on-base lines: 1 in 100 or more")
   endif()
   return()
 endif()

@@ -43,4 +43,3 @@ i32 CommentStandIn_GetAnswer(const char* name) {
 
 void CommentSel_GameOpening() { Logged("CommentSel_GameOpening"); }
 void CommentSel_HalfInningChange() { Logged("CommentSel_HalfInningChange"); }
-void CommentSel_BatterOnBaseScene() { Logged("CommentSel_BatterOnBaseScene"); }

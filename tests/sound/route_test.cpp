@@ -251,7 +251,7 @@ TEST_F(AudioRouteTest, TheRoutingReachesTheFieldingNotes) {
 TEST_F(AudioRouteTest, CutSceneStartsAndReplayStartsPickTheirLinesByNumber) {
   const Case cases[] = {
       {"mound visit", 54, 0, 63, nullptr, {}, {}, -1},
-      {"batter on base", 54, 0, 55, nullptr, {"CommentSel_BatterOnBaseScene"}, {}, -1},
+      {"batter on base", 54, 0, 55, nullptr, {}, {}, -1},
       {"batter on base after the play-over line", 54, 0, 55,
        [](RouteTest*) { Audio_GetRoutingState()->playOverLine = 1; }, {}, {}, -1},
       {"recorded plays", 54, 0, 59, nullptr, {}, {}, -1},
