@@ -61,9 +61,7 @@ void CommentSel_GroundRuleDouble() { Logged("CommentSel_GroundRuleDouble"); }
 void CommentSel_OnFielded(i32 fielder) { Logged("CommentSel_OnFielded", fielder); }
 void CommentSel_InfieldStop(i32 fielder) { Logged("CommentSel_InfieldStop", fielder); }
 
-void CommentSel_GameOpening() { Logged("CommentSel_GameOpening"); }
 void CommentSel_GameOver() { Logged("CommentSel_GameOver"); }
-void CommentSel_HalfInningChange() { Logged("CommentSel_HalfInningChange"); }
 void CommentSel_MoundVisitLine() { Logged("CommentSel_MoundVisitLine"); }
 void CommentSel_BatterOnBaseScene() { Logged("CommentSel_BatterOnBaseScene"); }
 void CommentSel_RecordedPlaysLine(i32 kind, i32 flag) { Logged("CommentSel_RecordedPlaysLine", kind, flag); }
