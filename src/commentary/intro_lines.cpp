@@ -402,7 +402,9 @@ i32 Comment_PlayIntroItem(const IntroItem& item, u8 category) {
 
 void Comment_StartIntroduction() {
   i32 last = -1;
-  if (GameInit_IsSpecialMode()) {
+  // Without the commentary's data nothing would be heard, and no clip's end
+  // would ever come: the game starts as one without an introduction.
+  if (GameInit_IsSpecialMode() && Comment_IsDataLoaded()) {
     IntroItem items[INTRO_MAX_ITEMS];
     for (IntroItem& item : items) item = INTRO_EMPTY_ITEM;
     const u32 mask = Comment_GetOccasionMask();
