@@ -30,7 +30,6 @@
 #include "commentary/base_lines.h"
 #include "commentary/comment_files.h"
 #include "commentary/ball_in_play.h"
-#include "commentary/comment_standin.h"
 #include "commentary/comment_state.h"
 #include "commentary/hit_rules.h"
 #include "commentary/commentary.h"

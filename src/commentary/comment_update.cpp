@@ -7,6 +7,7 @@
 #include "commentary/game_over.h"
 #include "commentary/lineup_lines.h"
 #include "commentary/masks.h"
+#include "commentary/openings.h"
 #include "commentary/speech.h"
 #include "core/appdir.h"
 #include "game/ball.h"
@@ -79,6 +80,7 @@ void UpdateCommentary() {
   gSilenceClock = Voice_IsPlaying(voice) ? 0.0f : gSilenceClock + 1.0f / 60.0f;
   Comment_UpdateQueue();
   Comment_CheckLastClipOfGame(gSilenceClock);
+  Comment_CheckIntroductionGate();
   if (AppDir_GetMode(&gAppDirector) == APPDIR_MODE_GAME && !IsZivAzuz()) {
     if (WatchesRunners(gGame.playState)) {
       if (Comment_RunnerOnFirst()) Comment_CheckRunnerAdvance(gFieldSlots.slot[FIELDSLOT_RUNNER_FIRST], 1);

@@ -5,8 +5,8 @@
 #include "commentary/comment_files.h"
 #include "commentary/comment_state.h"
 #include "commentary/names.h"
+#include "commentary/openings.h"
 #include "commentary/speech.h"
-#include "core/gameinit.h"
 #include "platform/sys.h"
 
 void Comment_OpenSpeech();  // speech.cpp
@@ -28,7 +28,5 @@ void InitCommentary() {
       names += (Comment_GetHomeNameClips()[s].fixed[1] >= 0) + (Comment_GetVisitorNameClips()[s].fixed[1] >= 0);
     Sys_Trace("commentary: %d clips, %d lines, %d names on the field", clips, lines, names);
   }
-  // The introduction comes with the openings; until then the game starts
-  // as one without an introduction.
-  GameInit_SetAdvanceFlag();
+  Comment_StartIntroduction();
 }

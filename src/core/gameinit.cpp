@@ -313,6 +313,8 @@ void GameInit_Render(u32 step, u32 frame, u8 mode, f32 dt) {
 void GameInit_Exit(u8) { Anim_GameInitStep(); }
 
 void GameInit_SetAdvanceFlag() { s.advance = 1; }
+i32 GameInit_GetAdvanceFlag() { return s.advance; }
+void GameInit_ClearAdvanceFlag() { s.advance = 0; }
 void GameInit_ClearSubPhase() { s.finishFlag = 0; }
 
 i32 GameInit_IsSpecialMode() {

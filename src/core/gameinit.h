@@ -32,6 +32,9 @@ void GameToShell_Exit(u8 mode);
 
 // Ends the loading screen's wait as if the player had pressed.
 void GameInit_SetAdvanceFlag();
+// 1 once the loading screen's wait is over; tests clear it.
+i32 GameInit_GetAdvanceFlag();
+void GameInit_ClearAdvanceFlag();
 // Leaves a game for the front end (requests GAMETOSHELL). -> 6; in an
 // online game the game-result report's result, 0 when none is sent.
 i32 GameInit_RequestGameToShell();

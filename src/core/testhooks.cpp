@@ -404,7 +404,8 @@ void TestHooks_AfterFrame() {
   WatchInstantReplay(mode);
   switch (mode) {
     case APPDIR_MODE_GAMEINIT:
-      GameInit_SetAdvanceFlag();
+      // A test that hears the introduction leaves the start to it.
+      if (!Host_TestHearIntro()) GameInit_SetAdvanceFlag();
       if (!sListening && GameInit_GetStepIndex() > 0) {
         Event_RegisterListener(&sListener, "Test Hook", TraceEvent, kTracedCodes);
         sListening = 1;

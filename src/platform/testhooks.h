@@ -7,6 +7,10 @@
 // 1 when the environment variable VARDLE_TEST_START_GAME is "1": the run
 // starts a game from the title and plays it headless.
 int Host_TestStartGame();
+// VARDLE_TEST_HEAR_INTRO: "1" lets the test game's loading wait for the
+// commentary's introduction, as a person's game does, instead of starting
+// at once.
+int Host_TestHearIntro();
 // VARDLE_TEST_GAME_STEPS: a cap a test asks for, the game steps after
 // which the test game is left (a number 1-1000000); 0 when unset or not
 // such a number: the game plays to its end.

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "commentary/ball_in_play.h"
-#include "commentary/comment_standin.h"
 #include "commentary/record_lines.h"
 #include "commentary/selectors.h"
 #include "game/ball_launch.h"
@@ -107,7 +106,7 @@ class AfterPlay : public commenttest::SelectorTest {
   }
   PlayerRecord* Rec() { return batter_->record; }
   void LineByte(u32 at, i32 v) { line_->b[at] = static_cast<u8>(v); }
-  static void PlayKind(i32 kind) { CommentStandIn_SetAnswer("Comment_GetPlayOverKind", kind); }
+  static void PlayKind(i32 kind) { NotePlayOverKind(kind); }
   // One recorded play {kind, base, player}.
   static void Play(u32 kind, u32 base, Player* player = nullptr) {
     RecordedPlaysList& l = gCommentPitchNotes.recordedPlays;
@@ -400,9 +399,13 @@ TEST_F(AfterPlay, TheSceneAsksThePlayOverSituationLineFirst) {
   gGameBats[0].breakKind = 3;
   CommentSel_PlayResultScene(20);
   EXPECT_EQ(Heard(), Strings{"L6916"}) << "a broken bat on a ground ball to second";
-  CommentStandIn_SetAnswer("CommentSel_RecordedPlaysLine", 1);
+  // No kind of ball noted and a runner alone on third with one out: the
+  // play-over situation line speaks and the scene says nothing more.
+  gBallInPlayNotes.kind = 0;
+  Make(&batting_, 9, FIELDSLOT_RUNNER_THIRD)->runner->baseOn = 3;
+  gGame.outs = 1;
   CommentSel_PlayResultScene(20);
-  EXPECT_EQ(Heard(), Strings{}) << "the situation line spoke instead";
+  EXPECT_EQ(Heard(), Strings{"L6453"}) << "the situation line spoke instead";
 }
 
 TEST_F(AfterPlay, GroundOutsNameTheLeadRunnerOrHowTheRunnersMoved) {

@@ -6,7 +6,6 @@
 
 #include "commentary/ball_in_play.h"
 #include "commentary/base_lines.h"
-#include "commentary/comment_standin.h"
 #include "commentary/selectors.h"
 #include "game/ball.h"
 #include "play/roles.h"
@@ -672,7 +671,6 @@ class RunLines : public BaseLines {
     }
   }
   void TearDown() override {
-    CommentStandIn_ClearAnswers();
     BaseLines::TearDown();
   }
   Player* runners_[4] = {};
@@ -752,7 +750,6 @@ TEST_F(RunLines, ARunCountsOnlyWhenItCanStandAndSpeaksOnlyWhenNothingElseIs) {
   };
   for (const Case& c : cases) {
     Comment_ResetPitchNotes();
-    CommentStandIn_ClearAnswers();
     gGame.playState = 18;
     gGame.outs = 0;
     gBall.holder = fielders_[FIELDSLOT_CENTER_FIELD];

@@ -8,7 +8,6 @@
 #include "base/rand.h"
 #include "base/standin_log.h"
 #include "commentary/ball_in_play.h"
-#include "commentary/comment_standin.h"
 #include "commentary/comment_state.h"
 #include "commentary/on_base_lines.h"
 #include "commentary/selectors.h"
@@ -67,25 +66,7 @@ class OnBaseScene : public commenttest::SelectorTest {
     TeamHits(5);
     Quiet();
   }
-  // The play's kind as the play-over line notes it: the hit's bases and
-  // the runs on the play (kind 1-4 a single, 5-8 a double, 9-11 a triple,
-  // 12 on a home run, 0 none), the counters put back afterwards.
-  static void Kind(i32 k) {
-    const i32 bases = k == 0 ? 0 : k <= 4 ? 1 : k <= 8 ? 2 : k <= 11 ? 3 : 4;
-    const i32 first[5] = {0, 1, 5, 9, 12};
-    const i32 savedBases = gGameStats.hitBases;
-    const i32 savedRuns = gGameStats.runsOnPlay;
-    const i32 savedBalls = gGame.balls;
-    gGameStats.hitBases = static_cast<decltype(gGameStats.hitBases)>(bases);
-    gGameStats.runsOnPlay = static_cast<decltype(gGameStats.runsOnPlay)>(k - first[bases]);
-    gGame.balls = 0;
-    CommentSel_OnPlayOver();
-    gGameStats.hitBases = static_cast<decltype(gGameStats.hitBases)>(savedBases);
-    gGameStats.runsOnPlay = static_cast<decltype(gGameStats.runsOnPlay)>(savedRuns);
-    gGame.balls = static_cast<decltype(gGame.balls)>(savedBalls);
-    Quiet();
-    ASSERT_EQ(Comment_GetPlayOverKind(), k);
-  }
+  static void Kind(i32 k) { NotePlayOverKind(k); }
   static void Inning(i32 inning, i32 half, i32 outs) {
     gGame.inning = inning;
     gGame.half = half;

@@ -15,6 +15,7 @@
 #include "comment_fixture.h"
 #include "commentary/comment_files.h"
 #include "commentary/comment_state.h"
+#include "commentary/selectors.h"
 #include "commentary/speech.h"
 #include "league/gstats.h"
 #include "sound/sound.h"
@@ -125,6 +126,27 @@ class SelectorTest : public soundtest::RouteTest {
     GStats_GetTeamBlock(side)->innings[inning - 1].c[IL_PLATE_APPEARANCES] = n;
   }
   // The voice free, the queue empty, the history forgotten.
+  // The play's kind as the play-over line notes it from the hit's bases and
+  // the runs on the play (1-4 a single, 5-8 a double, 9-12 a triple, 13-16
+  // a home run, 0 none); the counters are put back and anything the
+  // play-over line said is dropped.
+  static void NotePlayOverKind(i32 kind) {
+    const i32 bases = kind == 0 ? 0 : kind <= 4 ? 1 : kind <= 8 ? 2 : kind <= 12 ? 3 : 4;
+    constexpr i32 kFirst[5] = {0, 1, 5, 9, 12};
+    const u8 hitBases = gGameStats.hitBases;
+    const i8 runsOnPlay = gGameStats.runsOnPlay;
+    const u8 balls = gGame.balls;
+    gGameStats.hitBases = static_cast<u8>(bases);
+    gGameStats.runsOnPlay = static_cast<i8>(kind - kFirst[bases]);
+    gGame.balls = 0;
+    CommentSel_OnPlayOver();
+    gGameStats.hitBases = hitBases;
+    gGameStats.runsOnPlay = runsOnPlay;
+    gGame.balls = balls;
+    Voice_StopIfAny(Comment_GetSpeechVoice());
+    Comment_ClearQueue();
+    ASSERT_EQ(Comment_GetPlayOverKind(), kind);
+  }
   static void Quiet() {
     Voice_StopIfAny(Comment_GetSpeechVoice());
     Comment_ClearQueue();

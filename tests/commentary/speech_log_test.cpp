@@ -11,6 +11,7 @@
 #include "commentary/comment_files.h"
 #include "commentary/speech.h"
 #include "comment_fixture.h"
+#include "no_intro_pregame.h"
 #include "core/skeleton.h"
 #include "platform/testhooks.h"
 #include "sound/sfx.h"
@@ -18,7 +19,13 @@
 
 namespace {
 
-using CommentLog = soundtest::SoundSystemTest;
+class CommentLog : public soundtest::SoundSystemTest {
+ protected:
+  void SetUp() override {
+    SoundSystemTest::SetUp();
+    commenttest::SetNoIntroductionGame();
+  }
+};
 
 TEST_F(CommentLog, TheGameLogTellsEachCallStartAndDrop) {
   const std::string dir = "/tmp/vardle_comment_log_" + std::to_string(getpid());

@@ -14,6 +14,7 @@
 #include "commentary/comment_files.h"
 #include "commentary/speech.h"
 #include "comment_fixture.h"
+#include "no_intro_pregame.h"
 #include "core/skeleton.h"
 #include "platform/testhooks.h"
 #include "sound/sfx.h"
@@ -27,6 +28,7 @@ class SpeechPath : public soundtest::SoundSystemTest {
  protected:
   void SetUp() override {
     SoundSystemTest::SetUp();
+    commenttest::SetNoIntroductionGame();
     Comment_ForgetData();
     Comment_ForgetSpeech();
     disc_ = commenttest::SmallDisc();

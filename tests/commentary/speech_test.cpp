@@ -9,6 +9,7 @@
 #include "commentary/commentary.h"
 #include "commentary/speech.h"
 #include "comment_fixture.h"
+#include "no_intro_pregame.h"
 #include "core/skeleton.h"
 #include "sound/sfx.h"
 #include "sound/voice.h"
@@ -22,6 +23,7 @@ class Speech : public soundtest::SoundSystemTest {
  protected:
   void SetUp() override {
     SoundSystemTest::SetUp();
+    commenttest::SetNoIntroductionGame();
     Comment_ForgetData();
     Comment_ForgetSpeech();
     disc_ = commenttest::SmallDisc();

@@ -13,7 +13,6 @@
 #include "base/rand.h"
 #include "camera/camera.h"
 #include "hud/hud.h"
-#include "commentary/comment_standin.h"
 #include "game/ball.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -37,7 +36,6 @@ class RouteTest : public SoundSystemTest {
   void TearDown() override {
     std::memset(&gFieldSlots, 0, sizeof gFieldSlots);
     Audio_ResetListenerCount(Audio_GetListenerList());
-    CommentStandIn_ClearAnswers();
     BattingTeam = savedBatting_;
     FieldingTeam = savedFielding_;
     gGame.settings = savedSettings_;
@@ -68,7 +66,6 @@ class RouteTest : public SoundSystemTest {
     FieldingTeam = &fielding_;
     used_ = 0;
     Audio_ResetListenerCount(Audio_GetListenerList());
-    CommentStandIn_ClearAnswers();
     Lib_RandSetState(0);
     Clear();
   }
