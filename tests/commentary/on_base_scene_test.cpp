@@ -405,6 +405,9 @@ TEST_F(OnBaseScene, DoublesByTheInningAndWhereTheBallLanded) {
 
 TEST_F(OnBaseScene, TriplesByTheBallparkAndWhereTheBallLanded) {
   Kind(9);
+  // A line about the batter-runner was spoken on the play, so the play-kind
+  // line (one draw in four) stays out of the way of the landing's lines.
+  gCommentPitchNotes.batterRunnerLineFlag = 1;
   const struct {
     i32 ballpark;
     u32 zone;

@@ -13,6 +13,7 @@
 #include "../league/league_support.h"
 #include "../sound/route_fixture.h"
 #include "comment_fixture.h"
+#include "no_intro_pregame.h"
 #include "commentary/comment_files.h"
 #include "commentary/comment_state.h"
 #include "commentary/selectors.h"
@@ -56,6 +57,7 @@ class SelectorTest : public soundtest::RouteTest {
       for (i32 k = 0; k < disc.plan.lines[static_cast<size_t>(line)].count; ++k)
         names_[disc.plan.lines[static_cast<size_t>(line)].first + k] = Tag('L', line);
     ASSERT_TRUE(MountCommentDisc(disc));
+    SetNoIntroductionGame();
     Audio_InitGameAudio();
     ASSERT_TRUE(Comment_IsDataLoaded());
     Comment_ForgetState();
