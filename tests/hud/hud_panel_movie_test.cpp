@@ -3,8 +3,9 @@
 // loop table moves it to; while the loop is up every field there is one
 // its answerer fills, with the game's texts (the line score's runs, hits
 // and errors, the player of the game's name and line, a leaders row ...),
-// and once the loop rests the panel's fields are no longer answered; and
-// every panel lies inside the screen, clear of the scoreboard.
+// and once the loop rests the panel's fields are no longer answered; the
+// panel holds on its marker's frame and the next; and every panel lies
+// inside the screen, clear of the scoreboard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -226,6 +227,19 @@ void CheckPanel(const PanelCase& c) {
     return std::find(f.labels.begin(), f.labels.end(), c.in) != f.labels.end();
   });
   ASSERT_NE(frame, clip->frames.end()) << "no frame marked " << c.in;
+  // The move plays on from its marker: the panel holds there, and holds
+  // on the next frame too when it is sent there while it already stands
+  // there (it leaves only by its _Out).
+  for (auto f = frame; f != frame + 2; ++f) {
+    ASSERT_NE(f, clip->frames.end());
+    bool stops = false;
+    for (const MovieControl& p : f->controls) {
+      EXPECT_NE(p.kind, MovieControl::REMOVE) << "frame " << (f - clip->frames.begin()) + 1;
+      if (p.kind == MovieControl::SCRIPT)
+        for (const MovieAction& a : p.script.actions) stops = stops || a.kind == MovieAction::STOP;
+    }
+    EXPECT_TRUE(stops) << "frame " << (f - clip->frames.begin()) + 1 << " does not hold";
+  }
 
   HUD_LoopTable()[c.loop].state = static_cast<i8>(c.state);
   std::vector<std::string> fields;
