@@ -214,6 +214,28 @@ u16 MarkerOfMove(i32 state) {
   return 0;
 }
 
+// The move plays on from its marker: the panel holds there, and holds on
+// the next frame too when it is sent there while it already stands there
+// (it leaves only by its _Out).
+void ExpectHoldsFrom(const MovieClip& clip, std::vector<MovieFrame>::const_iterator frame) {
+  for (auto f = frame; f != frame + 2; ++f) {
+    ASSERT_NE(f, clip.frames.end());
+    bool stops = false;
+    for (const MovieControl& p : f->controls) {
+      EXPECT_NE(p.kind, MovieControl::REMOVE) << clip.name << " frame " << (f - clip.frames.begin()) + 1;
+      if (p.kind == MovieControl::SCRIPT)
+        for (const MovieAction& a : p.script.actions) stops = stops || a.kind == MovieAction::STOP;
+    }
+    EXPECT_TRUE(stops) << clip.name << " frame " << (f - clip.frames.begin()) + 1 << " does not hold";
+  }
+}
+
+std::vector<MovieFrame>::const_iterator MarkedFrame(const MovieClip& clip, const std::string& marker) {
+  return std::find_if(clip.frames.begin(), clip.frames.end(), [&](const MovieFrame& f) {
+    return std::find(f.labels.begin(), f.labels.end(), marker) != f.labels.end();
+  });
+}
+
 void CheckPanel(const PanelCase& c) {
   SCOPED_TRACE(c.instance);
   const MovieControl* root = RootPlace(c.instance);
@@ -223,23 +245,9 @@ void CheckPanel(const PanelCase& c) {
   ASSERT_NE(clip, nullptr) << root->character;
   const u16 marker = MarkerOfMove(c.state);
   ASSERT_EQ(marker, Flash_LookupGlobalSymbol(c.in)) << "the loop table's marker";
-  const auto frame = std::find_if(clip->frames.begin(), clip->frames.end(), [&](const MovieFrame& f) {
-    return std::find(f.labels.begin(), f.labels.end(), c.in) != f.labels.end();
-  });
+  const auto frame = MarkedFrame(*clip, c.in);
   ASSERT_NE(frame, clip->frames.end()) << "no frame marked " << c.in;
-  // The move plays on from its marker: the panel holds there, and holds
-  // on the next frame too when it is sent there while it already stands
-  // there (it leaves only by its _Out).
-  for (auto f = frame; f != frame + 2; ++f) {
-    ASSERT_NE(f, clip->frames.end());
-    bool stops = false;
-    for (const MovieControl& p : f->controls) {
-      EXPECT_NE(p.kind, MovieControl::REMOVE) << "frame " << (f - clip->frames.begin()) + 1;
-      if (p.kind == MovieControl::SCRIPT)
-        for (const MovieAction& a : p.script.actions) stops = stops || a.kind == MovieAction::STOP;
-    }
-    EXPECT_TRUE(stops) << "frame " << (f - clip->frames.begin()) + 1 << " does not hold";
-  }
+  ExpectHoldsFrom(*clip, frame);
 
   HUD_LoopTable()[c.loop].state = static_cast<i8>(c.state);
   std::vector<std::string> fields;
@@ -333,6 +341,25 @@ TEST_F(HudPanelMovieTest, TheTeamRanksShowTheFieldingSidesPitching) {
     EXPECT_NE(ranks.find(label), std::string::npos) << ranks;
   // Three columns: each line's value and rank are moved to their columns.
   EXPECT_NE(ranks.find(static_cast<char>(TEXT_CODE_MOVE_X)), std::string::npos) << "no column moves";
+}
+
+TEST(HudPlateMovie, ThePlatesHoldOnTheFrameAfterTheirMarkerToo) {
+  const struct {
+    const char* instance;
+    const char* in;
+  } plates[] = {{"PitcherPlate_NoPicture_Floop", "PitcherIntro_In"},
+                {"PitcherPlate_Picture_Floop", "PitcherIntro_In"},
+                {"PlayerPlate_NoPicture_Floop", "BatterIntro_In"},
+                {"PlayerPlate_Picture_Floop", "BatterIntro_In"}};
+  for (const auto& p : plates) {
+    const MovieControl* root = RootPlace(p.instance);
+    ASSERT_NE(root, nullptr) << p.instance;
+    const MovieClip* clip = FindClip(root->character);
+    ASSERT_NE(clip, nullptr) << root->character;
+    const auto frame = MarkedFrame(*clip, p.in);
+    ASSERT_NE(frame, clip->frames.end()) << p.instance;
+    ExpectHoldsFrom(*clip, frame);
+  }
 }
 
 }  // namespace
