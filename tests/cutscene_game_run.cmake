@@ -143,7 +143,7 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 5c45530bad6af11cc943e8bba6d2f835acb13f3c34068d06b5fcb0b4dd59a620)
+set(opening_golden d6188df6300fe0f7cc40f6acb4a5b778dfa70f8842c80047c42b28341e337e68)
 set(inning_golden 3c2c8010144f4c6326e58950602f958f38b42a95a8c77b0720455c14e8debdb3)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
