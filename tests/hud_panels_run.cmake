@@ -13,8 +13,11 @@
 #   he is the best of the winning side's game lines (the home side's on a
 #   tie) by the box score's formula, worked out here again from the lines
 #   the run prints ("hud: box ...").
-# - The same game again, writing every 600th picture this time: the same
-#   overlay log, game log and game digests (pictures do not move the game).
+# - The same game again: the same overlay log, game log, game digests and
+#   pictures (every 600th frame written). The game's first 3000 frames (the
+#   opening, the first pitcher plate, batters' plates) written every frame
+#   and never: the same game digests (which hold each step's game draws,
+#   the plates' fact and word draws by their lines) and overlay log.
 #   cmake -DVARDLE=path -DWORK=dir -P hud_panels_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
@@ -43,7 +46,7 @@ function(run_game name)
   set(${name}_game "${game}" PARENT_SCOPE)
 endfunction()
 
-run_game(first)
+run_game(first --dump-frames ${WORK}/first --dump-every 600)
 if(NOT first_out MATCHES "game over")
   message(FATAL_ERROR "the game did not end\n${first_out}")
 endif()
@@ -233,7 +236,7 @@ if(pog_score STREQUAL "" OR NOT pog_score EQUAL best)
   message(FATAL_ERROR "the player of the game (id ${pog}, score '${pog_score}') is not the best of side ${winner} (${best}):\n${box}")
 endif()
 
-# The same game again, writing pictures.
+# The same game again: the same pictures, logs and digests.
 run_game(second --dump-frames ${WORK}/second --dump-every 600)
 if(NOT first_digests STREQUAL second_digests)
   message(FATAL_ERROR "the same game drew other game digests:\n${first_digests}\n---\n${second_digests}")
@@ -243,4 +246,32 @@ if(NOT first_hud STREQUAL second_hud)
 endif()
 if(NOT first_game STREQUAL second_game)
   message(FATAL_ERROR "the same game wrote another game log")
+endif()
+file(GLOB pictures RELATIVE ${WORK}/first ${WORK}/first/*.png)
+list(LENGTH pictures count)
+if(count LESS 100)
+  message(FATAL_ERROR "only ${count} pictures of a whole game")
+endif()
+foreach(picture IN LISTS pictures)
+  file(SHA256 ${WORK}/first/${picture} a)
+  file(SHA256 ${WORK}/second/${picture} b)
+  if(NOT a STREQUAL b)
+    message(FATAL_ERROR "the same game drew another ${picture}")
+  endif()
+endforeach()
+
+# The opening, the first pitcher plate and batters' plates (3000 frames),
+# written every frame and never: the same digests and overlay log.
+set(ENV{VARDLE_TEST_GAME_DIGEST} 60)
+run_game(every --frames 3000 --dump-frames ${WORK}/every --dump-every 1)
+run_game(none --frames 3000)
+list(LENGTH every_digests count)
+if(count LESS 20 OR NOT every_hud MATCHES " cue 2 pitcher " OR NOT every_hud MATCHES " cue 3 plate ")
+  message(FATAL_ERROR "the short run did not reach the plates (${count} digests)")
+endif()
+if(NOT every_digests STREQUAL none_digests)
+  message(FATAL_ERROR "writing every frame changed the game:\n${every_digests}\n---\n${none_digests}")
+endif()
+if(NOT every_hud STREQUAL none_hud)
+  message(FATAL_ERROR "writing every frame changed the overlay's log")
 endif()
