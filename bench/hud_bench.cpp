@@ -50,6 +50,7 @@
 #include "hud/hud_pause.h"
 #include "hud/ticker.h"
 #include "league/gstats.h"
+#include "league/gtdb.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/statsdb_local.h"
@@ -553,14 +554,22 @@ void BM_HudPlayerOfTheGame(benchmark::State& state) {
 BENCHMARK(BM_HudPlayerOfTheGame)->Unit(benchmark::kMicrosecond);
 
 // A batter coming up outside a game step: his four league ranks, then the
-// fact they give (no draws).
+// fact they give (no draws). The game's copies are built, so the game view
+// is current as in a game and the league's best values are kept.
 // Argument 0: the batter has batted today (the fact comes before the
-// league ranks); 1: his first time up, so his four league ranks decide.
+// league ranks); 1: his first time up, so his four league ranks decide;
+// 2: as 1, but the league's best values are taken again each time, as for
+// the first batter of a game (once a game, not a budgeted path).
 void BM_HudBatterFact(benchmark::State& state) {
   PlateScene scene;
-  if (state.range(0) == 1) GStats_GetTeamBlock(0)->lines[20].b[GPL_AT_BATS] = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(HUD_ChooseBatterFact(scene.batter()));
+  if (state.range(0) >= 1) GStats_GetTeamBlock(0)->lines[20].b[GPL_AT_BATS] = 0;
+  StatsDB_BuildGTDB(0, 1);
+  for (auto _ : state) {
+    if (state.range(0) == 2) StatsDB_NoteLeagueChanged();
+    benchmark::DoNotOptimize(HUD_ChooseBatterFact(scene.batter()));
+  }
+  StatsDB_EndGTDB(0);
 }
-BENCHMARK(BM_HudBatterFact)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HudBatterFact)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

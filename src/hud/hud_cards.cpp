@@ -615,3 +615,31 @@ void* HUD_AnswerPlayerCard(const ScreenMessage& m) {
     default: return nullptr;
   }
 }
+
+void HUD_DescribePlate(char* out, std::size_t capacity) {
+  if (capacity == 0) return;
+  out[0] = 0;
+  const PlayerRecord* r = PlateSubject();
+  if (!r) return;
+  const bool batterCue = gHud.activeCue == 3 || gHud.activeCue == 48;
+  const i32 fact = batterCue ? gHud.batterFact : HitCue() ? gHud.cueFact : -1;
+  char text[1024];
+  text[0] = 0;
+  if (HitCue() && fact == 0)
+    std::snprintf(text, sizeof text, "%s", gHud.announcement);  // as shown, without taking it
+  else if (HitCue())
+    HUD_FormatHitFact(text, sizeof text, r, fact, gHud.activeCue);
+  else if (batterCue)
+    HUD_FormatBatterFact(text, sizeof text, r, fact);
+  std::snprintf(out, capacity, "plate %d ", static_cast<int>(fact));
+  HUD_AppendQuoted(out, capacity, TeamPlate() ? "" : NameOf(r));
+  HUD_AppendQuoted(out, capacity, text);
+  if (batterCue) {
+    const StatField field = fact == 6   ? StatField::QUALIFIED_AVERAGE
+                            : fact == 7 ? StatField::HOME_RUNS
+                            : fact == 8 ? StatField::RBI
+                                        : StatField::QUALIFIED_ON_BASE;
+    HUD_FormatRankText(text, sizeof text, LeagueRank(r, field), LeagueWord(r));
+    HUD_AppendQuoted(out, capacity, text);
+  }
+}

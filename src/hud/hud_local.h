@@ -211,6 +211,15 @@ void* HUD_WalkPauseChain(const ScreenMessage& message);
 void HUD_UpdateSteps(u8 mode);
 // The test hook's overlay log: a line when what the overlay shows changed.
 void HUD_TestLogStep();
+// The test log's descriptions of the panels up, as their fields would
+// answer (they only read: a pending announcement stays pending): the
+// player plate (its fact, name, fact text and rank text) and the pitcher
+// plate (staff role letter, name and notes). Quotes in texts are written as ', line breaks as
+// \n.
+void HUD_DescribePlate(char* out, std::size_t capacity);
+void HUD_DescribePitcherPlate(char* out, std::size_t capacity);
+// Appends text to out (of capacity bytes, at its end) in quotes as above.
+void HUD_AppendQuoted(char* out, std::size_t capacity, const char* text);
 void HUD_ResumeCheck();
 void HUD_UpdateOnlineEnd(f32 dt);
 // The tips' step (play state 9, its 120th step).

@@ -287,3 +287,19 @@ void* HUD_AnswerPitcherPlate(const ScreenMessage& m) {
     default: return nullptr;
   }
 }
+
+void HUD_DescribePitcherPlate(char* out, std::size_t capacity) {
+  if (capacity == 0) return;
+  out[0] = 0;
+  const PlayerRecord* r = PlatePitcher();
+  if (!r) return;
+  char name[NAME_BYTES + 1];
+  std::memcpy(name, PR_GetText(r, PR_NAME), NAME_BYTES);
+  name[NAME_BYTES] = 0;
+  const char role = PR_GetChar(r, PR_STAFF_ROLE);
+  std::snprintf(out, capacity, "pitcher %c ", role > ' ' && role != '"' ? role : '-');
+  HUD_AppendQuoted(out, capacity, name);
+  char notes[512];
+  HUD_FormatPitcherNotes(r, notes, sizeof notes);
+  HUD_AppendQuoted(out, capacity, notes);
+}

@@ -11,6 +11,7 @@
 #include "league/confidence.h"
 #include "league/gstats_listener.h"
 #include "league/milestones.h"
+#include "league/statsdb_local.h"
 #include "platform/sys.h"
 #include "play/ai.h"
 #include "play/pitcher.h"
@@ -835,6 +836,8 @@ void GStats_AddToLine(GamePlayerLine* line, u32 lineOffset, i32 amount) {
   if (!G().countToSeason) return;
   PlayerRecord* r = GStats_GetLinePlayer(line);
   if (!r) return;
+  // A line of a league record (not a game copy) writes the league table.
+  if (ReadLE32(line->b + GPL_PLAYER) <= GSTATS_REF_GAME) StatsDB_NoteLeagueChanged();
   const u32 at = static_cast<u32>(row->recordOffset);
   if (row->recordWidth == 1) {
     // A byte field stops at 127 rather than wrapping.

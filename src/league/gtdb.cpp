@@ -94,6 +94,7 @@ u32 StatsDB_GetGTDBCount() { return Count(); }
 void StatsDB_ClearGTDB() {
   if (SituationGameActive()) return;
   SetCount(0);
+  StatsDB_NoteLeagueChanged();
   // No slot holds a copy: no origin of an earlier game stays behind (the
   // save chunk stores every slot's word).
   std::memset(OriginWord(0), 0, GTDB_MAX_COPIES * 4);
@@ -117,6 +118,7 @@ PlayerRecord* StatsDB_AddToGTDB(i32 side, PlayerRecord* leagueRecord) {
 
 void StatsDB_BuildGTDB(i32 teamA, i32 teamB) {
   if (StatsDB_GetCurrentView() == StatsDB_GetGameView()) return;
+  StatsDB_NoteLeagueChanged();
   const i32 teams[2] = {teamA, teamB};
   for (i32 side = 0; side < 2; ++side) {
     if (teams[side] < 0) continue;
@@ -133,6 +135,7 @@ void StatsDB_BuildGTDB(i32 teamA, i32 teamB) {
 int StatsDB_RestoreGTDB(const u8* chunk, u32 size) {
   if (!chunk || size != GTDB_SIZE || StatsFile_GetCount(chunk) > GTDB_MAX_COPIES) return 0;
   std::memcpy(Block(), chunk, GTDB_SIZE);
+  StatsDB_NoteLeagueChanged();
   Reloc_IdsToPointers(GTDB_RELOC, Block(), 0);
   // Slots past the count hold no copy: their origins are none.
   for (u32 i = Count(); i < GTDB_MAX_COPIES; ++i) WriteLE32(OriginWord(i), 0);
@@ -165,6 +168,7 @@ u32 Stats_GTDB_Save(u8* buffer) {
 void StatsDB_EndGTDB(int commit) {
   if (SituationGameActive()) return;
   if (StatsDB_GetCurrentView() != StatsDB_GetGameView()) return;
+  StatsDB_NoteLeagueChanged();
   if (commit) {
     for (u32 i = 0; i < Count(); ++i) {
       PlayerRecord* origin = LeagueRecordOfWord(ReadLE32(OriginWord(i)));

@@ -222,6 +222,8 @@ i32 StatsDB_GetLeagueRank(const PlayerRecord* record, StatField id, int league) 
 }
 
 i32 StatsDB_GetLeagueRankUpTo(const PlayerRecord* record, StatField id, int league, i32 cap) {
+  i32 cached = 0;
+  if (StatsDB_CachedLeagueRankUpTo(record, id, league, cap, &cached)) return cached;
   const StatsView* v = &gStatsDB.league;
   const i32 mine = StatsDB_GetPlayerField(record, id);
   i32 rank = 1;

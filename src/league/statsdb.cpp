@@ -126,6 +126,7 @@ void StatsDB_BuildSortList() {
   for (u32 i = 0; i < count; ++i) v.first[i] = i;
   v.last = v.first + count - 1;
   StatsDB_BuildIdIndex();
+  StatsDB_NoteLeagueChanged();
 }
 
 void StatsDB_ResetGameFields() {

@@ -27,6 +27,12 @@ extern StatsDBState gStatsDB;
 u8* StatsDB_GetGTDBBlock();
 // Records of a view's table, by index.
 PlayerRecord* StatsDB_ViewRecord(const StatsView* view, u32 index);
+// The league table's records were replaced or written: the best values a
+// game keeps for its ranks are taken again (rank_cache.cpp).
+void StatsDB_NoteLeagueChanged();
+// A rank up to cap (at most 6) from the best values kept while the game
+// view is current; false (nothing read) otherwise.
+bool StatsDB_CachedLeagueRankUpTo(const PlayerRecord* record, StatField id, int league, i32 cap, i32* rank);
 // Rating ranges of the league (rating accessors); rebuilt by every load.
 void StatsDB_ComputeRatingRanges();
 // The box-score line of a player for a side, null when he has none.

@@ -202,3 +202,79 @@ TEST_F(StatsSort, LongSortsKeepSoundRunning) {
     ASSERT_TRUE(a > b || (a == b && ids[i - 1] > ids[i])) << i;
   }
 }
+
+// While a game is on, ranks up to 6 come from the league's best values kept
+// for the game; every one equals the full count's, ties and the ERA's
+// lower-is-better order included.
+TEST_F(StatsSort, RanksUpToSixDuringAGameMatchTheFullCount) {
+  PlayerTable t;
+  const i32 homeRuns[] = {12, 30, 7, 30, 25, 0, 41, 12, 19, 30, 3, 25, 8};
+  for (i32 i = 0; i < 13; ++i) {
+    PlayerRecord& r = t.Add(i + 1, i % 4 == 0 ? 1 : 6, i < 10 ? i % 3 : 20);
+    PR_SetI16(&r, PR_HOME_RUNS, homeRuns[i]);
+    PR_SetI16(&r, PR_AT_BATS, 480 + 7 * i);
+    PR_SetI16(&r, PR_HITS, 120 + 3 * homeRuns[i]);
+    PR_SetI16(&r, PR_INNINGS, 150 + 3 * homeRuns[i]);
+    PR_SetI16(&r, PR_EARNED_RUNS, 40 + homeRuns[(i + 5) % 13]);
+  }
+  Load(t);
+  std::vector<PlayerRecord*> league;
+  for (i32 id = 1; id <= 13; ++id) league.push_back(ById(id));
+  StatsDB_BuildGTDB(0, 1);
+  ASSERT_EQ(StatsDB_GetCurrentView(), StatsDB_GetGameView());
+  for (StatField f : {StatField::HOME_RUNS, StatField::QUALIFIED_AVERAGE, StatField::QUALIFIED_ERA})
+    for (PlayerRecord* r : league)
+      for (int lg : {0, 1})
+        for (i32 cap : {1, 3, 6}) {
+          SCOPED_TRACE(testing::Message() << StatField_Id(f) << " id " << PR_GetI16(r, PR_PLAYER_ID) << " league "
+                                          << lg << " cap " << cap);
+          const i32 full = StatsDB_GetLeagueRank(r, f, lg);
+          EXPECT_EQ(StatsDB_GetLeagueRankUpTo(r, f, lg, cap), full < cap ? full : cap);
+        }
+  StatsDB_EndGTDB(0);
+}
+
+// The kept values follow the league: a game's copies written back, the
+// season record's presence and a team's games played (the qualified
+// fields' threshold), and a reload.
+TEST_F(StatsSort, RanksKeptForAGameFollowTheLeaguesChanges) {
+  PlayerTable t;
+  for (i32 id = 1; id <= 4; ++id) {
+    PlayerRecord& r = t.Add(id, 6, id - 1);
+    PR_SetI16(&r, PR_HOME_RUNS, 10 * id);  // 4 leads, 1 is fourth
+    PR_SetI16(&r, PR_AT_BATS, 400 + 20 * id);
+    PR_SetI16(&r, PR_HITS, id == 3 ? 200 : 100 + 10 * id);
+  }
+  Load(t);
+  auto league = [](i32 id) { return StatsDB_FindLeaguePlayerById(id); };
+  StatsDB_BuildGTDB(0, 1);
+  PlayerRecord* copy = StatsDB_FindGTDBCopy(league(1));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(StatsDB_GetLeagueRankUpTo(copy, StatField::HOME_RUNS, 1, 6), 4);
+  PR_SetI16(copy, PR_HOME_RUNS, 45);  // the copy leads; the league's record is unchanged
+  EXPECT_EQ(StatsDB_GetLeagueRankUpTo(copy, StatField::HOME_RUNS, 1, 6), 1);
+  EXPECT_EQ(StatsDB_GetLeagueRankUpTo(league(4), StatField::HOME_RUNS, 1, 6), 1);
+  StatsDB_EndGTDB(1);
+  StatsDB_BuildGTDB(2, 3);
+  EXPECT_EQ(StatsDB_GetLeagueRankUpTo(league(4), StatField::HOME_RUNS, 1, 6), 2);
+
+  // Outside a season every threshold is 3.1 x 162 (502): nobody qualifies.
+  // In one, 3.1 x 150 = 465: only 4 (480) does; at 140 games for 3's club
+  // (434), 3 (460, the best average) does too.
+  EXPECT_EQ(StatsDB_GetLeagueRankUpTo(league(3), StatField::QUALIFIED_AVERAGE, 1, 6), 1);
+  static u8 season[16];
+  Season_StandinSet(season, 0, 1);
+  EXPECT_EQ(StatsDB_GetLeagueRankUpTo(league(3), StatField::QUALIFIED_AVERAGE, 1, 6), 2);
+  WriteLE16(TeamDB_GetTeam(2) + TR_GAMES, 140);
+  EXPECT_EQ(StatsDB_GetLeagueRankUpTo(league(4), StatField::QUALIFIED_AVERAGE, 1, 6), 2);
+  Season_StandinSet(nullptr, 0, 1);
+
+  PlayerRecord* copy4 = StatsDB_FindGTDBCopy(league(4));
+  ASSERT_NE(copy4, nullptr);
+  PlayerTable other;
+  PR_SetI16(&other.Add(9, 6, 0), PR_HOME_RUNS, 99);
+  PR_SetI16(&other.Add(10, 6, 1), PR_HOME_RUNS, 98);
+  Load(other);
+  EXPECT_EQ(StatsDB_GetLeagueRankUpTo(copy4, StatField::HOME_RUNS, 1, 6), 3);  // 40 behind 99 and 98
+  StatsDB_EndGTDB(0);
+}
