@@ -143,7 +143,7 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden bfdba974b1b7ef548446777ab3a3f0630b9df93f39c4b8c39e6707cd75f3164b)
+set(opening_golden 153aae28e3f9f69a4f7414bde76db7ccab3297e5e56360193a49184a36fbe6ed)
 set(inning_golden 02c75fac05ef0429a31e9b93da5b36bdf23864b311349eced2c092e6e0ee20f7)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "

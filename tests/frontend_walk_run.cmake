@@ -35,8 +35,8 @@ set(golden
   frame-002200.png=bfad43943bc990b61c364c6ffbb6730e821c49f460077aa247fdcb47da09f2a0
   frame-002400.png=4eb1cd80e330eb973f21ad538abeaec9149eb3e10462e5906f16678025cb696f)
 set(golden_after_game
-  frame-066000.png=4d2fc32afc881b15736510d1bb1225cd39c3bc83d4b8f02052a076f548ea1a03
-  frame-066600.png=aaade7c0c99bb0b0cdc480579846ac249d87122afd7e91ed50a135ce51f87545)
+  frame-066000.png=bff6eb5c4ea60f645b2a0accee1d16efade7d7f5b91c52c437049f88ff632ba0
+  frame-066600.png=1675db5d9a30d6dc83b5ab011dec534f3c45c1e89506b28e7f5fbc3065e6a0b7)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 600)

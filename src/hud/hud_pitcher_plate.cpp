@@ -30,7 +30,6 @@ constexpr i32 DESCRIPTION_ROWS = 9;
 constexpr i32 MAX_BANDS = 5;
 constexpr i32 NAME_BYTES = 24;
 constexpr i32 NAME_WIDTH = 225;
-constexpr StatField ERA_FIELD = static_cast<StatField>(273);
 
 struct Band {
   i32 low, high;  // value x 100, inclusive
@@ -218,7 +217,7 @@ void HUD_FormatPitcherStat(char* title, char* value, i32 capacity, const PlayerR
     case SYM_StatTitle3_Field:
     case SYM_StatsValue3_Field:
       std::snprintf(title, n, "ERA");
-      std::snprintf(value, n, "%4.2f", static_cast<double>(StatsDB_GetPlayerFieldFloat(r, ERA_FIELD)));
+      std::snprintf(value, n, "%4.2f", static_cast<double>(StatsDB_GetPlayerFieldFloat(r, StatField::ERA)));
       break;
     case SYM_StatTitle4_Field:
     case SYM_StatsValue4_Field: {

@@ -424,6 +424,10 @@ TEST_F(HudCardsTest, PitcherPlateLabels) {
   HUD_FormatPitcherStat(title, value, sizeof title, &p, SYM_StatTitle4_Field);
   EXPECT_STREQ(title, "Innings");
   EXPECT_STREQ(value, "42.2");
+  PR_SetI16(&p, PR_EARNED_RUNS, 16);
+  HUD_FormatPitcherStat(title, value, sizeof title, &p, SYM_StatTitle3_Field);
+  EXPECT_STREQ(title, "ERA");
+  EXPECT_STREQ(value, "3.38") << "nine times 16 earned runs over 42 2/3 innings";
   PR_SetI8(&p, PR_EXTRA_OUTS, 0);
   HUD_FormatPitcherStat(title, value, sizeof title, &p, SYM_StatsValue4_Field);
   EXPECT_STREQ(value, "42");
