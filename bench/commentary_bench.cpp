@@ -543,8 +543,12 @@ void BM_BatterOnBaseSceneLongestPath(benchmark::State& state) {
   Comment_ClearQueue();
   gGameStats.runsOnPlay = runs;
   if (Comment_GetPlayOverKind() != 2) state.SkipWithError("the play's kind was not noted");
+  // A line about the batter-runner was spoken on the play: the play-kind
+  // line stays silent, so the tail runs to its end.
+  gCommentPitchNotes.batterRunnerLineFlag = 1;
   for (auto _ : state) CommentSel_BatterOnBaseScene();
   if (Comment_GetQueueCount() != 0) state.SkipWithError("a line was spoken");
+  gCommentPitchNotes.batterRunnerLineFlag = 0;
   gGameStats.hitBases = 0;
   for (Player*& p : gFieldSlots.slot) p = nullptr;
 }
