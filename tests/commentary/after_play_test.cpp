@@ -106,7 +106,6 @@ class AfterPlay : public commenttest::SelectorTest {
   }
   PlayerRecord* Rec() { return batter_->record; }
   void LineByte(u32 at, i32 v) { line_->b[at] = static_cast<u8>(v); }
-  static void PlayKind(i32 kind) { NotePlayOverKind(kind); }
   // One recorded play {kind, base, player}.
   static void Play(u32 kind, u32 base, Player* player = nullptr) {
     RecordedPlaysList& l = gCommentPitchNotes.recordedPlays;
@@ -180,7 +179,7 @@ TEST_F(AfterPlay, OutsideASeasonOnlyTheGameSectionsGiveARecordLine) {
       for (u32 at : {PR_HITS, PR_DOUBLES, PR_STOLEN_BASES, PR_STRIKEOUTS, PR_ARCH_WALKS}) PR_SetI16(Rec(), at, 0);
       PR_SetI8(Rec(), PR_TRIPLES, 0);
       Season_StandinSet(nullptr, 0, 1);
-      PlayKind(c.kind);
+      NotePlayOverKind(c.kind);
       gGameStats.rbiOnPlay = c.rbi;
       if (c.set) c.set(this);
       if (where == 0) Season(true);
@@ -195,7 +194,7 @@ TEST_F(AfterPlay, OutsideASeasonOnlyTheGameSectionsGiveARecordLine) {
 TEST_F(AfterPlay, ARecordAlreadyBrokenTurnsTheNearRecordLinesOff) {
   NoRecordsNear();
   Season(true);
-  PlayKind(6);
+  NotePlayOverKind(6);
   PR_SetI16(Rec(), PR_DOUBLES, 67);
   gGameStats.watchC[1].value = 10000;
   struct Case {
@@ -209,7 +208,7 @@ TEST_F(AfterPlay, ARecordAlreadyBrokenTurnsTheNearRecordLinesOff) {
     EXPECT_EQ(Comment_GetBatterRecordLine(0, 0, 0), c.id) << c.seasonMark;
   }
   // Eleven runs batted in today: near the record of 13, past one of 10.
-  PlayKind(0);
+  NotePlayOverKind(0);
   gGameStats.rbiOnPlay = 1;
   LineByte(GPL_RBI, 11);
   gGameStats.watchA[10].value = 10000;
@@ -223,7 +222,7 @@ TEST_F(AfterPlay, ARecordAlreadyBrokenTurnsTheNearRecordLinesOff) {
 TEST_F(AfterPlay, CareerHomeRunsMeetTheMilestonesThenTheRecord) {
   NoRecordsNear();
   Season(true);
-  PlayKind(13);
+  NotePlayOverKind(13);
   gGameStats.watchA[4].value = 10000;
   struct Case {
     i32 career, careerMark, id;
@@ -237,7 +236,7 @@ TEST_F(AfterPlay, CareerHomeRunsMeetTheMilestonesThenTheRecord) {
     gGameStats.watchC[3].value = c.careerMark;
     EXPECT_EQ(Comment_GetBatterRecordLine(0, 0, 0), c.id) << c.career << " against " << c.careerMark;
   }
-  PlayKind(12);  // a triple: no home-run section
+  NotePlayOverKind(12);  // a triple: no home-run section
   PR_SetI16(Rec(), PR_ARCH_HR_OR_CG, 714);
   EXPECT_EQ(Comment_GetBatterRecordLine(0, 0, 0), -1);
 }

@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +50,66 @@ struct CommentDisc {
   std::vector<u8> macro, bank, names;
 };
 
+// Every test runs in a process of its own, and voicing a few hundred lines
+// with tones takes seconds in a sanitized build: the frames of a text list
+// are kept in the build tree under a key of the texts and of this test
+// program's file, so a relinked program (a changed builder) voices afresh.
+// A kept file that does not hold exactly the texts asked for is voiced over.
+inline std::map<std::string, std::vector<u8>> VoicedFrames(const std::vector<std::string>& texts) {
+  struct stat exe {};
+  stat("/proc/self/exe", &exe);
+  u64 key = 1469598103934665603ull;
+  auto mix = [&key](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) key = (key ^ static_cast<const u8*>(p)[i]) * 1099511628211ull;
+  };
+  const i64 stamp[3] = {static_cast<i64>(exe.st_size), static_cast<i64>(exe.st_mtim.tv_sec),
+                        static_cast<i64>(exe.st_mtim.tv_nsec)};
+  mix(stamp, sizeof stamp);
+  for (const std::string& t : texts) mix(t.c_str(), t.size() + 1);
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.bin", static_cast<unsigned long long>(key));
+  const std::filesystem::path dir = std::filesystem::path(VARDLE_BINARY_DIR) / "tests" / "voiced_fixtures";
+  const std::filesystem::path path = dir / name;
+
+  std::map<std::string, std::vector<u8>> frames;
+  auto readString = [](std::ifstream& in, std::string* s) {
+    u32 n = 0;
+    if (!in.read(reinterpret_cast<char*>(&n), sizeof n) || n > (64u << 20)) return false;
+    s->resize(n);
+    return static_cast<bool>(in.read(s->data(), n));
+  };
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::string text, bytes;
+    while (in && readString(in, &text) && readString(in, &bytes)) frames[text].assign(bytes.begin(), bytes.end());
+    const std::set<std::string> wanted(texts.begin(), texts.end());
+    bool whole = frames.size() == wanted.size();
+    for (const std::string& t : wanted) whole = whole && frames.count(t) != 0;
+    if (whole) return frames;
+  }
+  frames.clear();
+  CommentVoicing voicing;
+  std::string error;
+  EXPECT_TRUE(CommentBuild_VoiceAll(texts, &voicing, &frames, &error)) << error;
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  const std::filesystem::path part = dir / (std::string(name) + "." + std::to_string(getpid()));
+  {
+    std::ofstream out(part, std::ios::binary);
+    auto writeBytes = [&out](const void* p, u32 n) {
+      out.write(reinterpret_cast<const char*>(&n), sizeof n);
+      out.write(static_cast<const char*>(p), n);
+    };
+    for (const auto& [text, bytes] : frames) {
+      writeBytes(text.data(), static_cast<u32>(text.size()));
+      writeBytes(bytes.data(), static_cast<u32>(bytes.size()));
+    }
+  }
+  std::filesystem::rename(part, path, ec);  // whole or not at all
+  if (ec) std::filesystem::remove(part, ec);
+  return frames;
+}
+
 // The disc of a source text and names, voiced with tones.
 inline CommentDisc DiscOf(const CommentTexts& texts, const std::vector<CommentPlayerName>& names) {
   CommentDisc d;
@@ -50,9 +118,7 @@ inline CommentDisc DiscOf(const CommentTexts& texts, const std::vector<CommentPl
   std::vector<std::string> distinct;
   for (const std::string& t : d.plan.clipText)
     if (!t.empty()) distinct.push_back(t);
-  CommentVoicing voicing;
-  std::map<std::string, std::vector<u8>> frames;
-  EXPECT_TRUE(CommentBuild_VoiceAll(distinct, &voicing, &frames, &error)) << error;
+  const std::map<std::string, std::vector<u8>> frames = VoicedFrames(distinct);
   CommentBuild_SpeechFile(d.plan, frames, &d.speech, &d.starts, &d.lengths);
   d.macro = CommentBuild_MacroBlock(d.starts, d.lengths);
   d.bank = CommentBuild_BankBlock(d.plan.lines);

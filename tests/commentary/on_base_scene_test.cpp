@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "base/rand.h"
-#include "base/standin_log.h"
 #include "commentary/ball_in_play.h"
 #include "commentary/comment_state.h"
 #include "commentary/on_base_lines.h"
@@ -66,7 +65,6 @@ class OnBaseScene : public commenttest::SelectorTest {
     TeamHits(5);
     Quiet();
   }
-  static void Kind(i32 k) { NotePlayOverKind(k); }
   static void Inning(i32 inning, i32 half, i32 outs) {
     gGame.inning = inning;
     gGame.half = half;
@@ -108,7 +106,6 @@ class OnBaseScene : public commenttest::SelectorTest {
   }
   Ids Scene() {
     Quiet();
-    StandIn_ClearLog();
     CommentSel_BatterOnBaseScene();
     Ids ids;
     for (const std::string& s : Lines()) ids.push_back(std::stoi(s.substr(1)));
@@ -122,7 +119,7 @@ class OnBaseScene : public commenttest::SelectorTest {
 };
 
 TEST_F(OnBaseScene, AStatisticsLineIsAllThatIsSaid) {
-  Kind(1);
+  NotePlayOverKind(1);
   Inning(9, 0, 2);
   TeamHits(1);
   gBallInPlayNotes.bounceOutOfPark = 1;
@@ -133,7 +130,7 @@ TEST_F(OnBaseScene, AStatisticsLineIsAllThatIsSaid) {
 }
 
 TEST_F(OnBaseScene, AGroundRuleDoubleByTheRunnersOnTheField) {
-  Kind(5);
+  NotePlayOverKind(5);
   gBallInPlayNotes.bounceOutOfPark = 1;
   const struct {
     u32 runners;
@@ -149,7 +146,7 @@ TEST_F(OnBaseScene, AGroundRuleDoubleByTheRunnersOnTheField) {
 // Contact kind 0: at most one line about the runners at the pitch start,
 // and nothing after it, not even a long at-bat's line.
 TEST_F(OnBaseScene, ABuntSpeaksOfTheRunnersAtThePitchStart) {
-  Kind(1);
+  NotePlayOverKind(1);
   batter_->batter->pitches.count = 9;
   gBallInPlayNotes.contactA = 0;
   Player* runner = Put(&batting_, 7);
@@ -170,7 +167,7 @@ TEST_F(OnBaseScene, ABuntSpeaksOfTheRunnersAtThePitchStart) {
 }
 
 TEST_F(OnBaseScene, ALongAtBatOnAnEvenDraw) {
-  Kind(1);
+  NotePlayOverKind(1);
   batter_->batter->pitches.count = 7;
   NextDraw(true);
   EXPECT_EQ(Scene(), (Ids{6600}));
@@ -182,7 +179,7 @@ TEST_F(OnBaseScene, ALongAtBatOnAnEvenDraw) {
 }
 
 TEST_F(OnBaseScene, TheFirstHitLateGoesForExtraBases) {
-  Kind(7);
+  NotePlayOverKind(7);
   const struct {
     i32 inning, outs, id;
   } cases[] = {{4, 0, 6601}, {5, 2, 6601}, {6, 1, 6602}, {7, 0, 6603}, {8, 1, 6604},
@@ -216,18 +213,18 @@ TEST_F(OnBaseScene, LateHitsOffARelieverByTheLeadAndTheRuns) {
     std::memset(GStats_GetTeamBlock(1)->innings, 0, sizeof(InningLine) * 2);
     Score(static_cast<u8>(10 + c.lead), 10);
     TeamHits(5);
-    Kind(c.kind);
+    NotePlayOverKind(c.kind);
     gGameStats.runsOnPlay = static_cast<i8>(c.runs);
     EXPECT_EQ(Scene(), (Ids{c.id})) << "kind " << c.kind << ", lead " << c.lead << ", runs " << c.runs;
   }
   pitcherLine_->b[GPL_BATTERS_FACED] = 2;
   Inning(8, 0, 1);
-  Kind(2);
+  NotePlayOverKind(2);
   EXPECT_NE(Scene(), (Ids{6587})) << "his second time through the order";
 }
 
 TEST_F(OnBaseScene, ASingleThatBreaksAScorelessTie) {
-  Kind(2);
+  NotePlayOverKind(2);
   gGameStats.runsOnPlay = 1;
   const struct {
     i32 inning, half, id;
@@ -272,7 +269,7 @@ TEST_F(OnBaseScene, RunsOnTheFirstRunnerAndTheFirstRunsOfTheGame) {
     for (i32 side = 0; side < 2; ++side) std::memset(GStats_GetTeamBlock(side)->innings, 0, sizeof(InningLine) * 2);
     Score(c.batting, c.fielding);
     TeamHits(5);
-    Kind(c.kind);
+    NotePlayOverKind(c.kind);
     gGameStats.runsOnPlay = static_cast<i8>(c.playRuns);
     runner->runner->baseOn = c.firstRunnerOn;
     gCommentPitchNotes.runnersAtStart[0] = c.firstRunnerOn ? runner : nullptr;
@@ -283,7 +280,7 @@ TEST_F(OnBaseScene, RunsOnTheFirstRunnerAndTheFirstRunsOfTheGame) {
 // The fastball lines end the scene, even when the ball landed in no class;
 // other pitches go on to the single's tail.
 TEST_F(OnBaseScene, SinglesByThePitchAndWhereTheBallLanded) {
-  Kind(1);
+  NotePlayOverKind(1);
   ThisInning().c[IL_PLATE_APPEARANCES] = 1;  // the tail would say 6563 (tied)
   const struct {
     const char* what;
@@ -327,7 +324,7 @@ TEST_F(OnBaseScene, SinglesByThePitchAndWhereTheBallLanded) {
 }
 
 TEST_F(OnBaseScene, TheSinglesTail) {
-  Kind(1);
+  NotePlayOverKind(1);
   Pitch(9);
   const struct {
     const char* what;
@@ -376,7 +373,7 @@ TEST_F(OnBaseScene, TheSinglesTail) {
 }
 
 TEST_F(OnBaseScene, DoublesByTheInningAndWhereTheBallLanded) {
-  Kind(5);
+  NotePlayOverKind(5);
   OnField(1);  // a runner on third from first: the bases are not empty
   const struct {
     u32 zone;
@@ -404,7 +401,7 @@ TEST_F(OnBaseScene, DoublesByTheInningAndWhereTheBallLanded) {
 }
 
 TEST_F(OnBaseScene, TriplesByTheBallparkAndWhereTheBallLanded) {
-  Kind(9);
+  NotePlayOverKind(9);
   // A line about the batter-runner was spoken on the play, so the play-kind
   // line (one draw in four) stays out of the way of the landing's lines.
   gCommentPitchNotes.batterRunnerLineFlag = 1;
@@ -423,7 +420,7 @@ TEST_F(OnBaseScene, TriplesByTheBallparkAndWhereTheBallLanded) {
     EXPECT_EQ(Scene(), (Ids{c.id})) << "ballpark " << c.ballpark << " zone " << c.zone;
   }
   settings_.word[GAMESETTINGS_WORD_BALLPARK] = 0;
-  Kind(12);
+  NotePlayOverKind(12);
   gGameStats.runsOnPlay = 3;
   for (i32 outs = 0; outs < 3; ++outs) {
     gGame.outs = outs;
@@ -437,17 +434,17 @@ TEST_F(OnBaseScene, TriplesByTheBallparkAndWhereTheBallLanded) {
 TEST_F(OnBaseScene, NoHitNoLinesBeyondTheFirstSteps) {
   batter_->batter->pitches.count = 9;
   for (i32 kind : {0, 13, 16}) {
-    Kind(kind);
+    NotePlayOverKind(kind);
     NextDraw(true);
     EXPECT_EQ(Scene(), (Ids{})) << "kind " << kind;
   }
-  Kind(0);
+  NotePlayOverKind(0);
   gBallInPlayNotes.bounceOutOfPark = 1;
   EXPECT_EQ(Scene(), (Ids{6624}));
 }
 
 TEST_F(OnBaseScene, TheTwoOutSceneFlagPutsItsLineFirst) {
-  Kind(2);
+  NotePlayOverKind(2);
   Score(2, 1);
   ThisInning().c[IL_PLATE_APPEARANCES] = 1;
   gTwoOutSceneFlag = 1;
