@@ -314,6 +314,8 @@ void Look_SelectPartLists(i32 lefty, i32 variant, i32 team) {
   sSlotsSet = true;
 }
 
+void Look_InitPartTables() { Look_SelectPartLists(0, 0, -1); }
+
 const LookPartList* Look_GetPartList(i32 slot) { return slot >= 1 && slot <= LOOK_PART_LISTS ? &Slot(slot) : nullptr; }
 
 void Look_SetDigits(PlayerLook* look, const u8 triple[3], i32 tens, i32 ones, i32 base) {

@@ -79,6 +79,9 @@ void Look_BuildUmpire(PlayerLook* look, i32 firstFlag);
 // a style of -1 leaves the slots as they were.
 void Look_SelectPartLists(i32 lefty, i32 variant, i32 team);
 const LookPartList* Look_GetPartList(i32 slot);  // slot 1-20
+// Start-up: the twenty list slots at style 0, right-handed, the lists a
+// look uses before its team's uniform picks its own.
+void Look_InitPartTables();
 void Look_SetNameAndNumbers(PlayerLook* look, const PlayerRecord* record, i32 side);
 void Look_SetDigits(PlayerLook* look, const u8 triple[3], i32 tens, i32 ones, i32 base);
 i32 Look_GetUniformVariant(i32 team, i32 variant);

@@ -1,7 +1,9 @@
 #include "anim/animdata.h"
+#include "anim/look.h"
 #include "base/event.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
+#include "franchise/career_shell.h"
 #include "frontend/frontend.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
@@ -10,34 +12,54 @@
 #include "platform/sys.h"
 #include "platform/testhooks.h"
 #include "resource/resource.h"
+#include "save/savegame.h"
 #include "save/stickyram.h"
 #include "season/sim.h"
 #include "sound/sound.h"
 
-// The title mode: the one-time start-up loads (the resource manager's
-// in-game set, the permanent animation memory, the persistent image, the
-// pregame record, the league database, the animation banks and
-// skeletons, the dialog files, the phase mark, the franchise generator's
-// seed), then on every pass the shell's resources; the screen that was
-// showing keeps playing meanwhile. A pass on the way back from a game
-// skips the start-up loads.
+// The title mode: on the first pass the one-time start-up loads, in their
+// order (the resource manager's resident set, the animation system, the
+// persistent image carved block by block, the motion banks, the sound
+// system, then the banks' registration, the dialog files, the franchise
+// generator's seed, the in-game save buffer, the appearance part tables and
+// the phase mark); then on every pass the shell's resources and the quick
+// simulation's data. The screen that was showing keeps playing meanwhile. A
+// pass on the way back from a game skips the start-up loads.
 
 static_assert(PREGAME_SIZE == STICKYRAM_PREGAME_SIZE);
 
 namespace {
 
-// The loading step: 0 the in-game set, 1 set up, 2 animation data, 3 seed,
-// 4 done; the animation set-up's own step. Cleared by nothing; the title
-// loads once per run.
+// The loader's state (0-5), one numbered load each: 0 the resident set, 1
+// the animation system, 2 the persistent image, 3 the motion banks, 4 the
+// sound system, 5 the rest; each takes a call of its own, and a state that
+// waits takes as many as it needs. The animation set-up's own step. Cleared
+// by nothing; the title loads once per run.
 int sLoadStep = 0;
 i32 sAnimStep = 0;
+ResourceManager* sResources = nullptr;
+u32 sLoadCalls = 0;  // calls of the loader, for its trace
 
-// The title step (0-3) and the first-boot flag: the start-up loads run on
-// the first pass only.
+// The title step (0-3), the first-boot flag (the start-up loads run on the
+// first pass only) and the franchise-refresh flag (the career's screens
+// reload their league data once after the start-up loads).
 int sStep = 0;
 int sFirstBoot = 1;
+int sFranchiseRefresh = 1;
+i32 sSimState = 0;
 
 constexpr int kHeapReportLine = 256;
+
+// Each block the loader takes from the persistent image, at its place.
+void TraceCarve(StickyRamBlock block) {
+  const StickyRamBlockSpec& b = StickyRam_Spec(block);
+  Sys_Trace("title loader: carved \"%s\" at %u, %u bytes", b.tag, static_cast<unsigned>(b.offset),
+            static_cast<unsigned>(b.size));
+}
+
+void TraceStep(int step, const char* what) {
+  Sys_Trace("title loader: step %d on call %u: %s", step, static_cast<unsigned>(sLoadCalls), what);
+}
 
 // One call per update: 1 once the title's work of this pass is done. A
 // stage that has nothing to wait for hands on within the same call.
@@ -57,8 +79,16 @@ int Title_Step() {
       Sys_Trace("title: attract set loaded");
     }
     sStep = 3;
+    Main_HeapReport("Title", kHeapReportLine);
+    if (sFranchiseRefresh) {
+      GMCareer_MarkRefresh();
+      sFranchiseRefresh = 0;
+    }
   }
-  Main_HeapReport("Title", kHeapReportLine);
+  // The quick simulation's data, loaded again on every pass (a game lets
+  // it go).
+  sSimState = Sim_LoadInGameData(sSimState, Shell_GetGameSettings());
+  if (sSimState != 0) return 0;
   sStep = 0;
   return 1;
 }
@@ -66,52 +96,87 @@ int Title_Step() {
 }  // namespace
 
 int Title_LoadStep() {
+  ++sLoadCalls;
   switch (sLoadStep) {
     case 0:
-      if (!Resource_LoadInGameSet(Main_GetResources())) return 0;
-      Anim_InitPermanent();
+      // The resource manager, and its resident set: the in-game movie, the
+      // portraits, the system textures, animations and player models.
+      sResources = Main_GetResources();
+      if (!Resource_LoadInGameSet(sResources)) return 0;
+      TraceStep(2, "resident set loaded");
       sLoadStep = 1;
       return 0;
-    case 1: {
+    case 1:
+      Anim_InitPermanent();
+      Resource_SetCurrentTexDict(sResources, RESOURCE_TXD_SYSTEM);
+      TraceStep(3, "animation system up");
+      sLoadStep = 2;
+      return 0;
+    case 2: {
+      // The image is carved in this order: the pregame record, the news
+      // buffer, the game-mode block, the league database's own blocks and
+      // the ticker buffer; every block keeps its place for the whole run.
       StickyRam_Init();
+      TraceStep(4, "persistent image");
       u8* pregame = StickyRam_GetPregameSettings();
+      TraceCarve(StickyRamBlock::PREGAME_SETTINGS);
       // A fresh record starts as the default set-up.
       for (u32 i = 0; i < PREGAME_SIZE; ++i) pregame[i] = Pregame_GetSettings()[i];
       Pregame_SetRecord(pregame);
-      // The record names the game-mode block by its place in the image.
+      TraceCarve(StickyRamBlock::NEWS);
+      // The game-mode block ("Game Mode Ram") waits for the game modes; the
+      // record names it by its place in the image.
+      TraceCarve(StickyRamBlock::GAME_MODE);
       WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK, StickyRam_Spec(StickyRamBlock::GAME_MODE).offset);
       WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK_SIZE, StickyRam_Spec(StickyRamBlock::GAME_MODE).size);
-      // The game-mode block ("Game Mode Ram") waits for the game modes.
+      Sys_Trace("title loader: pregame bytes 84 and 88: %u, %u",
+                static_cast<unsigned>(ReadLE32(pregame + PREGAME_OFFSET_MODE_BLOCK)),
+                static_cast<unsigned>(ReadLE32(pregame + PREGAME_OFFSET_MODE_BLOCK_SIZE)));
       StatsDB_Init();
-      // The sound players read the levels of the pregame record, and their
-      // blocks stay below the phase mark for the whole run.
-      Audio_InitPlayers();
-      sLoadStep = 2;
+      TraceCarve(StickyRamBlock::TEAM_TABLE);
+      TraceCarve(StickyRamBlock::STATS_DB);
+      TraceCarve(StickyRamBlock::COACH_TABLE);
+      TraceCarve(StickyRamBlock::TICKER);
+      sLoadStep = 3;
       return 0;
     }
-    case 2: {
-      // One step of the animation set-up per update until it is complete.
+    case 3: {
+      // One step of the motion banks' loader per update until it is done.
       sAnimStep = Anim_LoadDataStep(sAnimStep);
       if (sAnimStep != 0) return 0;
-      Anim_InitMatrixStack();
       // The resident body and bat animations go to the model data.
       DataBody_LoadBodyAnimation();
       DataBody_LoadBatAnimation();
+      TraceStep(5, "motion banks loaded");
+      sLoadStep = 4;
+      return 0;
+    }
+    case 4:
+      // The sound players start with the levels of the pregame record; their
+      // blocks stay below the phase mark for the whole run.
+      if (!Audio_PlayersCreated()) Audio_InitPlayers();
+      if (!Audio_PlayersCreated()) return 0;
+      TraceStep(6, "sound started");
+      sLoadStep = 5;
+      return 0;
+    case 5: {
+      // The banks are registered: their skeletons get the matrix stack.
+      Anim_InitMatrixStack();
       const MotionBank* body = Anim_GetBodyBank();
       Sys_Trace("anim: body %d (%d on demand), bat %d, AnimData %u of %u bytes", body->count, body->onDemand,
                 Anim_GetBatBank()->count, Anim_GetDataBytesUsed(), ANIM_DATA_SIZE);
       // The dialog boxes and tickers, for the rest of the run.
       DMV_InitDialogs();
-      // Everything loaded so far stays for the whole run.
-      Resource_MarkPhase(Main_GetResources());
-      sLoadStep = 3;
-      return 0;
-    }
-    case 3: {
       u32 clock[7];
       Main_GetClock(clock);
       StatsDB_SeedFranchiseRandom(clock[6]);
-      sLoadStep = 4;
+      SaveGame_InitInGameBuffer();
+      TraceCarve(StickyRamBlock::IN_GAME_SAVE);
+      Look_InitPartTables();
+      // Everything loaded so far stays for the whole run.
+      Resource_MarkPhase(sResources);
+      TraceStep(7, "done");
+      sLoadStep = 6;
       Sys_Trace("title: league loaded");
       return 1;
     }

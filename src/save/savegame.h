@@ -5,6 +5,10 @@
 
 struct GameSettings;
 
+// Start-up, after every other block of the persistent image is carved: the
+// in-game save buffer's chunks take their places, and the buffer starts
+// cleared (no game to resume).
+void SaveGame_InitInGameBuffer();
 // Step of the in-game initialisation table: -> next state, 0 when done.
 i32 SaveGame_InGameInit(i32 state, GameSettings* settings);
 // Clears the in-game save chunks' area when a game is left.
