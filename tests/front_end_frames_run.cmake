@@ -11,7 +11,7 @@ file(MAKE_DIRECTORY ${WORK})
 set(golden
   frame-000480.png=239d1c8ddf7eaa9046edb781d7743a08c6724e27664179d51d8e23baf888f513
   frame-000560.png=76ba6dd5ab8c42f292ed79889373fbabaa6b16bdc6bb9b554237477bf4d7b398
-  frame-000620.png=8bf34836aab544eb25ab317dde3d1540ab95ae2629e817d8dd12f3129ea54cfc)
+  frame-000620.png=a09358020e6858efb610bfca6a135104a151024d787df75195a94711c7c96348)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 620 ${ARGN} --dump-frames ${WORK}/${name} --dump-every 20

@@ -166,8 +166,8 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden 5d5b3ec754aa5a8383f8cb043656bf0dd7c5924e37acb4a0c5598a2f11c4f533)
-set(instant_golden 75d2bd22f4877e7090a22cffc2cf7f011e4b5c2f10318ff37ad97b51c7d19b24)
+set(action_golden 5da65a80270c21ab63d5a7293965b17726480001bf6d554167a55c6370e3e8df)
+set(instant_golden cf7ae6f3e8e1f51bbaecdbf0b5d96ccdfec494f907542d01589afc9c6483470c)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "
                       "(golden ${action_golden}), instant replay ${instant_png} ${instant_hash} "

@@ -1,7 +1,7 @@
 // The screens shown while a game loads (the in-game movie's loading pages):
 // the tips page, the exhibition matchup with the two starting pitchers'
-// lines, the loading film loop, and the exit page that leads back to the
-// front end.
+// lines, the season's division races, the playoff series, the loading film
+// loop, and the exit page that leads back to the front end.
 #include <cstring>
 
 #include "base/rand.h"
@@ -53,6 +53,11 @@ struct LoadingState {
   MatchupDivisionColumns race[2] = {};
   i32 leagueLogoFrame[2] = {1, 1};
   f32 divisionTimer = 0.0f;
+  // The playoffs page: the pitchers' lines ("W-L, ERA ERA"), the two
+  // clubs' lines "name (W - L)", and the round, series status and games.
+  char pitcherLine[2][2 * kTextBytes + 8] = {};
+  char teamLine[2][kTeamNameBytes + 24] = {};
+  MatchupPlayoffPage playoffs = {};
 };
 LoadingState sLoading;
 
@@ -203,6 +208,44 @@ void* SeasonField(const ScreenMessage& m) {
   }
 }
 
+// The playoffs page: the pitchers as on the exhibition page, each with one
+// line of record and earned run average, and the series from the playoffs
+// record.
+void PreparePlayoffs() {
+  PrepareExhibition();
+  for (i32 side = 0; side < 2; ++side) {
+    sLoading.pitcherLine[side][0] = '\0';
+    const i32 team = PregameTeam(side == 0 ? PREGAME_OFFSET_AWAY_TEAM : PREGAME_OFFSET_HOME_TEAM);
+    const u8* club = TeamDB_GetTeam(team);
+    char name[kTeamNameBytes + 1];
+    TeamName(name, team);
+    Str_Format(sLoading.teamLine[side], sizeof sLoading.teamLine[side], "%s (%d - %d)", name,
+               club ? static_cast<i16>(ReadLE16(club + TR_WINS)) : 0, club ? static_cast<i16>(ReadLE16(club + TR_LOSSES)) : 0);
+  }
+  if (sLoading.pitcher[0] && sLoading.pitcher[1]) {
+    for (i32 side = 0; side < 2; ++side)
+      Str_Format(sLoading.pitcherLine[side], sizeof sLoading.pitcherLine[side], "%s, %s ERA",
+                 sLoading.text[side][kWL], sLoading.text[side][kERA]);
+  }
+  Matchup_BuildPlayoffPage(&sLoading.playoffs);
+}
+
+void* PlayoffsField(const ScreenMessage& m) {
+  if (m.kind != SYM_stringDataRequest) return ExhibitionField(m);  // the portraits and logos
+  switch (m.object) {
+    case SYM_Playoff_Title_Field: return Screen_ReplyText(sLoading.playoffs.title);
+    case SYM_AwayTeamName_Field: return Screen_ReplyText(sLoading.teamLine[0]);
+    case SYM_HomeTeamName_Field: return Screen_ReplyText(sLoading.teamLine[1]);
+    case SYM_AwayPlayerName_Field: return Screen_ReplyText(sLoading.pitcherName[0]);
+    case SYM_HomePlayerName_Field: return Screen_ReplyText(sLoading.pitcherName[1]);
+    case SYM_AwayPlayerStats_Field: return Screen_ReplyText(sLoading.pitcherLine[0]);
+    case SYM_HomePlayerStats_Field: return Screen_ReplyText(sLoading.pitcherLine[1]);
+    case SYM_SeriesName_Field: return Screen_ReplyText(sLoading.playoffs.status);
+    case SYM_LoadingPlayoffDisp_Field: return Screen_ReplyText(sLoading.playoffs.games);
+    default: return nullptr;
+  }
+}
+
 bool IsMatchupMenu(u16 menu) {
   return menu == SYM_Loading_Exhibition_Menu || menu == SYM_Loading_Season_Menu ||
          menu == SYM_Loading_Duel_Menu || menu == SYM_Loading_Playoffs_Menu;
@@ -258,6 +301,16 @@ void* Shell_MatchupScreenHandler(const ScreenMessage& m) {
         return nullptr;
       }
       return SeasonField(m);
+    case SYM_Loading_Playoffs_Menu:
+      if (m.kind == SYM_startOfScreen) {
+        PreparePlayoffs();
+        return nullptr;
+      }
+      if (m.kind == SYM_endOfScreen) {
+        sLoading.matchupShowing = 0;
+        return nullptr;
+      }
+      return PlayoffsField(m);
     default: return nullptr;
   }
 }

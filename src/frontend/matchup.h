@@ -59,3 +59,18 @@ struct MatchupGame {
 // the series may end before them. Once the series is decided it stops at
 // the first game not played.
 void Matchup_FormatGameList(char* out, size_t capacity, const MatchupSeries& series, const MatchupGame* games);
+
+// The playoffs page: the round's title ("World Series  ", "LCS  ",
+// "Division Series  " by the playoffs record's current series index), the
+// current series' status and its game list, the two sides' teams found
+// through the record's seed entries and the wins counted from the games
+// played. Without a playoffs record every text is empty; without a current
+// series (or one whose length, games or seeds are out of range) only the
+// title is set.
+inline constexpr i32 MATCHUP_SERIES_GAMES = 7;
+struct MatchupPlayoffPage {
+  char title[24];
+  char status[64];
+  char games[MATCHUP_SERIES_GAMES * 64 + 1];
+};
+void Matchup_BuildPlayoffPage(MatchupPlayoffPage* out);

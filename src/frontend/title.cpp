@@ -9,6 +9,7 @@
 #include "frontend/shell.h"
 #include "league/statsdb.h"
 #include "render/databody.h"
+#include "platform/inputscript.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
 #include "resource/resource.h"
@@ -167,9 +168,15 @@ int Title_LoadStep() {
                 Anim_GetBatBank()->count, Anim_GetDataBytesUsed(), ANIM_DATA_SIZE);
       // The dialog boxes and tickers, for the rest of the run.
       DMV_InitDialogs();
+      // The franchise generator starts from the clock's milliseconds of the
+      // day; a played input file's franchise-seed line replays its draws
+      // (the random matchups, demo teams and tips), and a recording keeps it.
       u32 clock[7];
       Main_GetClock(clock);
-      StatsDB_SeedFranchiseRandom(clock[6]);
+      u32 seed = clock[6];
+      Input_GetScriptFranchiseSeed(&seed);
+      Input_RecordFranchiseSeed(seed);
+      StatsDB_SeedFranchiseRandom(seed);
       SaveGame_InitInGameBuffer();
       TraceCarve(StickyRamBlock::IN_GAME_SAVE);
       Look_InitPartTables();

@@ -190,8 +190,13 @@ class LineParser {
         return Error(number, "seed needs one number 0-4294967295");
       e.type = INPUT_EVENT_SEED;
       e.seed = static_cast<u32>(v);
+    } else if (TokenIs(what, "franchise-seed")) {
+      if (count != 3 || !ParseNumber(tokens[2], 0xFFFFFFFFu, &v))
+        return Error(number, "franchise-seed needs one number 0-4294967295");
+      e.type = INPUT_EVENT_FRANCHISE_SEED;
+      e.seed = static_cast<u32>(v);
     } else {
-      return Error(number, "expected pad, keyboards, key or seed");
+      return Error(number, "expected pad, keyboards, key, seed or franchise-seed");
     }
     lastFrame_ = e.frame;
     out_->events.push_back(e);
@@ -351,6 +356,9 @@ int Input_FormatEvent(const InputEvent& e, char* out, size_t size) {
   } else if (e.type == INPUT_EVENT_SEED) {
     s += " seed ";
     s += std::to_string(e.seed);
+  } else if (e.type == INPUT_EVENT_FRANCHISE_SEED) {
+    s += " franchise-seed ";
+    s += std::to_string(e.seed);
   } else {
     return 0;
   }
@@ -378,6 +386,8 @@ struct InputState {
   u8 keyboards = 0;
   bool hasSeed = false;  // a seed line has been reached
   u32 seed = 0;
+  bool hasFranchiseSeed = false;  // a franchise-seed line has been reached
+  u32 franchiseSeed = 0;
   u16 pending[INPUT_MAX_PENDING_KEYS] = {};
   int pendingCount = 0;
   u32 step = 0;
@@ -409,6 +419,9 @@ void Advance(u32 step) {
     } else if (e.type == INPUT_EVENT_SEED) {
       sInput.hasSeed = true;
       sInput.seed = e.seed;
+    } else if (e.type == INPUT_EVENT_FRANCHISE_SEED) {
+      sInput.hasFranchiseSeed = true;
+      sInput.franchiseSeed = e.seed;
     } else {
       // Keys beyond the waiting room are dropped; the recorder writes only
       // keys delivered, so a replay drops nothing.
@@ -591,6 +604,21 @@ void Input_RecordSeed(u32 seed) {
   if (!sInput.record) return;
   InputEvent e{};
   e.type = INPUT_EVENT_SEED;
+  e.seed = seed;
+  RecordEvent(sInput.step, e);
+}
+
+int Input_GetScriptFranchiseSeed(u32* seed) {
+  Advance(sInput.step);
+  if (!sInput.hasFranchiseSeed) return 0;
+  *seed = sInput.franchiseSeed;
+  return 1;
+}
+
+void Input_RecordFranchiseSeed(u32 seed) {
+  if (!sInput.record) return;
+  InputEvent e{};
+  e.type = INPUT_EVENT_FRANCHISE_SEED;
   e.seed = seed;
   RecordEvent(sInput.step, e);
 }

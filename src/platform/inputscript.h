@@ -78,7 +78,13 @@ struct InputKeyboardRead {
   u16 keys[INPUT_MAX_KEYS];
 };
 
-enum : u8 { INPUT_EVENT_PAD = 0, INPUT_EVENT_KEYBOARDS = 1, INPUT_EVENT_KEYS = 2, INPUT_EVENT_SEED = 3 };
+enum : u8 {
+  INPUT_EVENT_PAD = 0,
+  INPUT_EVENT_KEYBOARDS = 1,
+  INPUT_EVENT_KEYS = 2,
+  INPUT_EVENT_SEED = 3,
+  INPUT_EVENT_FRANCHISE_SEED = 4,
+};
 
 // One line of an input file.
 struct InputEvent {
@@ -87,7 +93,7 @@ struct InputEvent {
   u8 port;            // INPUT_EVENT_PAD
   u8 keyboards;       // INPUT_EVENT_KEYBOARDS
   u8 keyCount;        // INPUT_EVENT_KEYS
-  u32 seed;           // INPUT_EVENT_SEED: the game generator's seed
+  u32 seed;           // INPUT_EVENT_SEED, _FRANCHISE_SEED: the generator's seed
   InputPortState pad; // INPUT_EVENT_PAD: the port's whole state from this frame on
   u16 keys[INPUT_MAX_KEYS];
 };
@@ -163,3 +169,7 @@ void Input_ReadKeyboard(u32 step, InputKeyboardRead* out);
 // 0 when the input has none (the game then uses its own seed).
 int Input_GetScriptSeed(u32* seed);
 void Input_RecordSeed(u32 seed);
+// The franchise generator's seed, taken once at start-up, in the same way
+// through its own line.
+int Input_GetScriptFranchiseSeed(u32* seed);
+void Input_RecordFranchiseSeed(u32 seed);

@@ -16,8 +16,11 @@
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "base/mem.h"
+#include "league/neighbours_standin.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
+#include "season/playoff_games.h"
+#include "season/series.h"
 
 namespace {
 
@@ -161,6 +164,117 @@ TEST_F(ShellLoading, TheSeasonPageShowsTheAwayRaceThenTheHomeRace) {
   EXPECT_EQ(Reply(Send(SYM_intDataRequest, SYM_Loading_Season_Menu, SYM_LeagueLogos_Floop)), 1) << "frame 2, AL";
   Send(SYM_endOfScreen, SYM_Loading_Season_Menu);
   EXPECT_EQ(Shell_IsMatchupShowing(), 0);
+}
+
+// The playoffs page: the round by the record's current series, the two
+// clubs with their records, and the series' status and games, its sides
+// found through the record's seeds.
+TEST_F(ShellLoading, ThePlayoffsPageShowsTheRoundTheClubsAndTheSeries) {
+  static std::vector<u8> teams;
+  teams.assign(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+  const auto club = [&](i32 t, const char* name, i16 wins, i16 losses) {
+    u8* r = teams.data() + STATS_FILE_HEADER_SIZE + static_cast<size_t>(t) * TEAM_RECORD_SIZE;
+    std::memcpy(r + TR_NAME, name, std::strlen(name));
+    WriteLE16(r + TR_WINS, static_cast<u16>(wins));
+    WriteLE16(r + TR_LOSSES, static_cast<u16>(losses));
+  };
+  club(4, "Reds", 98, 64);
+  club(11, "Blues", 91, 71);
+  static std::vector<u8> heap(4096);
+  static MemPool pool{};
+  if (!pool.name) Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  MemPool* saved = Mem_GetCurrentPool();
+  Mem_SetCurrentPool(&pool);
+  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+  Mem_SetCurrentPool(saved);
+  u8* pregame = Pregame_GetSettings();
+  WriteLE32(pregame + PREGAME_OFFSET_AWAY_TEAM, 11);
+  WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, 4);
+  SetMode(3);
+
+  // Seeds 2 (the Blues) and 5 (the Reds) in a best of seven.
+  std::vector<u8> record(12112, 0);
+  WriteLE32(record.data() + 12 + 2 * 12, 11);
+  WriteLE32(record.data() + 12 + 5 * 12, 4);
+  PlayoffSeries series{};
+  series.word[0] = -1;
+  series.word[1] = 5;  // side 0: the Reds
+  series.word[2] = 2;  // side 1: the Blues
+  series.word[PLAYOFF_SERIES_WORD_LENGTH] = 7;
+  const auto play = [&](std::initializer_list<std::pair<i32, i32>> games) {
+    series.word[PLAYOFF_SERIES_WORD_PLAYED] = 0;
+    for (auto [reds, blues] : games) {
+      series.word[5 + series.word[PLAYOFF_SERIES_WORD_PLAYED]] = reds;
+      series.word[12 + series.word[PLAYOFF_SERIES_WORD_PLAYED]] = blues;
+      ++series.word[PLAYOFF_SERIES_WORD_PLAYED];
+    }
+  };
+  Playoffs_StandInSetSeries(&series, 7);
+  Playoffs_StandInSetHomeSides(0b0011100);  // 2-3-2: the Reds home in games 1, 2, 6 and 7
+  const auto text = [](u16 field) {
+    ScreenMessage m{SYM_stringDataRequest, field, SYM_Loading_Playoffs_Menu, 0, 0.0f, 0, nullptr};
+    void* answer = Shell_MatchupScreenHandler(m);
+    return std::string(answer ? *static_cast<const char**>(answer) : "(none)");
+  };
+
+  const struct {
+    i32 round;
+    std::initializer_list<std::pair<i32, i32>> games;
+    const char* title;
+    const char* status;
+    const char* list;
+  } cases[] = {
+      {0, {}, "World Series  ", "Game 1 of 7",
+       "Game 1 @ Reds\nGame 2 @ Reds\nGame 3 @ Blues\nGame 4 @ Blues\nGame 5 @ Blues: If necessary\n"
+       "Game 6 @ Reds: If necessary\nGame 7 @ Reds: If necessary\n"},
+      {1, {{5, 3}, {1, 2}}, "LCS  ", "Game 3 of 7 - Tied 1-1",
+       "Game 1 @ Reds: Reds 5, Blues 3\nGame 2 @ Reds: Blues 2, Reds 1\nGame 3 @ Blues\nGame 4 @ Blues\n"
+       "Game 5 @ Blues\nGame 6 @ Reds: If necessary\nGame 7 @ Reds: If necessary\n"},
+      {2, {{5, 3}, {4, 2}, {0, 6}}, "LCS  ", "Game 4 of 7 - Reds lead series 2-1",
+       "Game 1 @ Reds: Reds 5, Blues 3\nGame 2 @ Reds: Reds 4, Blues 2\nGame 3 @ Blues: Blues 6, Reds 0\n"
+       "Game 4 @ Blues\nGame 5 @ Blues\nGame 6 @ Reds: If necessary\nGame 7 @ Reds: If necessary\n"},
+      // Decided in five: the list stops at the first game not played.
+      {5, {{5, 3}, {4, 2}, {0, 6}, {3, 1}, {2, 1}}, "Division Series  ", "Game 6 of 7 - Reds win series 4-1",
+       "Game 1 @ Reds: Reds 5, Blues 3\nGame 2 @ Reds: Reds 4, Blues 2\nGame 3 @ Blues: Blues 6, Reds 0\n"
+       "Game 4 @ Blues: Reds 3, Blues 1\nGame 5 @ Blues: Reds 2, Blues 1\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    WriteLE32(record.data() + 1116, static_cast<u32>(c.round));
+    Playoffs_StandinSet(record.data(), 1, c.round, 0);
+    play(c.games);
+    Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
+    EXPECT_EQ(Shell_IsMatchupShowing(), 1);
+    EXPECT_EQ(text(SYM_Playoff_Title_Field), c.title);
+    EXPECT_EQ(text(SYM_AwayTeamName_Field), "Blues (91 - 71)");
+    EXPECT_EQ(text(SYM_HomeTeamName_Field), "Reds (98 - 64)");
+    EXPECT_EQ(text(SYM_SeriesName_Field), c.status);
+    EXPECT_EQ(text(SYM_LoadingPlayoffDisp_Field), c.list);
+    EXPECT_EQ(text(SYM_AwayPlayerStats_Field), "") << "no starting pitchers: no pitcher lines";
+    Send(SYM_endOfScreen, SYM_Loading_Playoffs_Menu);
+    EXPECT_EQ(Shell_IsMatchupShowing(), 0);
+  }
+
+  // A series that does not fit its record lists nothing; without a
+  // playoffs record there is no title either.
+  series.word[PLAYOFF_SERIES_WORD_LENGTH] = 9;
+  Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
+  EXPECT_EQ(text(SYM_Playoff_Title_Field), "Division Series  ");
+  EXPECT_EQ(text(SYM_SeriesName_Field), "");
+  EXPECT_EQ(text(SYM_LoadingPlayoffDisp_Field), "");
+  series.word[PLAYOFF_SERIES_WORD_LENGTH] = 7;
+  series.word[2] = 8;  // no such seed
+  Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
+  EXPECT_EQ(text(SYM_SeriesName_Field), "");
+  Playoffs_StandinSet(nullptr, 0, 0, 0);
+  Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
+  EXPECT_EQ(text(SYM_Playoff_Title_Field), "");
+  EXPECT_EQ(text(SYM_AwayTeamName_Field), "Blues (91 - 71)");
+
+  Playoffs_StandInClear();
+  Playoffs_StandInSetHomeSides(0);
+  Send(SYM_endOfScreen, SYM_Loading_Playoffs_Menu);
 }
 
 }  // namespace

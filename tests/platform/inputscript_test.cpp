@@ -30,6 +30,7 @@ bool SameEvent(const InputEvent& a, const InputEvent& b) {
     case INPUT_EVENT_KEYBOARDS:
       return a.keyboards == b.keyboards;
     case INPUT_EVENT_SEED:
+    case INPUT_EVENT_FRANCHISE_SEED:
       return a.seed == b.seed;
     default:
       if (a.keyCount != b.keyCount) return false;
@@ -104,6 +105,8 @@ TEST(InputScript, ReportsAndSkipsMalformedLines) {
       "5 seed x",                   // seed not a number
       "5 seed 4294967296",          // seed too large
       "5 seed 1 2",                 // two seeds
+      "5 franchise-seed",           // no seed
+      "5 franchise-seed 4294967296",  // seed too large
       "1 pad 0 analog",             // earlier than the line before
   };
   for (const char* line : bad) {
@@ -187,13 +190,14 @@ TEST(InputScript, FormatsEveryEventSoItParsesBack) {
   const u16 codes[] = {'a', '~', '#', 32, 10, 8, 9, 0x8029, 0x804F, 0x8004, 0x0001, 0xFFFF, 0x7F};
   for (u16 c : codes) keys.keys[keys.keyCount++] = c;
   events.push_back(keys);
-  for (u32 seed : {0u, 4242u, 4294967295u}) {
-    InputEvent sd{};
-    sd.frame = 4000000001u;
-    sd.type = INPUT_EVENT_SEED;
-    sd.seed = seed;
-    events.push_back(sd);
-  }
+  for (u8 type : {INPUT_EVENT_SEED, INPUT_EVENT_FRANCHISE_SEED})
+    for (u32 seed : {0u, 4242u, 4294967295u}) {
+      InputEvent sd{};
+      sd.frame = 4000000001u;
+      sd.type = type;
+      sd.seed = seed;
+      events.push_back(sd);
+    }
 
   std::string text = Input_FileHeader();
   for (const InputEvent& ev : events) {
@@ -354,6 +358,37 @@ TEST_F(InputBackend, RecorderWritesTheSeedAtItsStep) {
   std::remove(path.c_str());
   // Without a recording nothing is written anywhere.
   Input_RecordSeed(5);
+}
+
+// The franchise generator's seed line holds from its frame on, apart from
+// the game generator's; the recorder writes it as a line of its own.
+TEST_F(InputBackend, FranchiseSeedLinesStandApartFromTheGameSeed) {
+  const std::string text =
+      "vardle-input 1\n"
+      "3 seed 100\n"
+      "5 franchise-seed 86399999\n";
+  ASSERT_EQ(Input_StartScript(text.data(), text.size(), nullptr), 1);
+  const struct {
+    u32 step;
+    int gameFound, franchiseFound;
+  } cases[] = {{2, 0, 0}, {4, 1, 0}, {5, 1, 1}, {90, 1, 1}};
+  for (const auto& c : cases) {
+    Input_BeginStep(c.step);
+    u32 game = 1, franchise = 1;
+    EXPECT_EQ(Input_GetScriptSeed(&game), c.gameFound) << "step " << c.step;
+    EXPECT_EQ(Input_GetScriptFranchiseSeed(&franchise), c.franchiseFound) << "step " << c.step;
+    EXPECT_EQ(game, c.gameFound ? 100u : 1u) << "step " << c.step;
+    EXPECT_EQ(franchise, c.franchiseFound ? 86399999u : 1u) << "step " << c.step;
+  }
+  Input_Stop();
+
+  const std::string path = testing::TempDir() + "inputscript_franchise_seed.txt";
+  ASSERT_EQ(Input_StartDefault(path.c_str()), 1);
+  Input_BeginStep(254);
+  Input_RecordFranchiseSeed(4242u);
+  Input_Stop();
+  EXPECT_EQ(ReadFile(path), "vardle-input 1\n254 franchise-seed 4242\n");
+  std::remove(path.c_str());
 }
 
 }  // namespace
