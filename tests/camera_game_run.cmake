@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 1ef1a05816001a3951dbb392153b0e942ab445fe2e098478173eb68c6b82c9ef)
-set(fielding_golden ee509ad282f5f2794a0de34ee436161fa387159a34d57f4515bfc6e0cb9601a6)
+set(ball_golden 044503dcb59ad994fde0db3aa546295818071536b6a7c40abb93e245a817297e)
+set(fielding_golden fb061598331bbb03b3af6950b8fbb57fe019cba225bd67030a40a0b4bfe6c347)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

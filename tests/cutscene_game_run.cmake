@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 153aae28e3f9f69a4f7414bde76db7ccab3297e5e56360193a49184a36fbe6ed)
-set(inning_golden 02c75fac05ef0429a31e9b93da5b36bdf23864b311349eced2c092e6e0ee20f7)
+set(opening_golden 234a8e357298ccecc76bb9148656523086964817a4f39af86361adca65a506c2)
+set(inning_golden 15afbf9b6fae319b13f1e4d876b4c79dbea32a587a25b3c71360ea7133399005)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

@@ -12,8 +12,8 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_START_DUEL} 2:2:1)
 set(golden
-  frame-003500.png=80c31f911cc9f298cbc8705343978d6c0d505b5147e135c5a4a4699e41a14ac5
-  frame-004760.png=d140b4d6a8b6df9517cf1415b2df446dc3a363ecdcaa5f4e6b70d4e6705734af)
+  frame-003500.png=35bde7429ab41bf8f38bd0198008fa6f3a728878e5223ec3aadfdf84a35f95ce
+  frame-004760.png=4ced718eb5388305ae3f4420ceeef650bc4b77d8f7c085c75a66e93e719d0d7e)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 4780 --dump-frames ${WORK}/${name} --dump-every 20

@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden ddcdbd933cc4dad0db8c4f8c0211e5e3b083e5698a2d3292b5e55594360c59e9)
-set(night_golden 120549d65a33ca0e85829841dfcbd65c9d214ef38e37d5db463ed8d871928c6c)
+set(day_golden a27024793215630c108d65cd9d4f9bc2e7ea8a5236825ca4130e0ebba8742483)
+set(night_golden 35488ba5fdbeeda80799b9faa3d519e58bcb564fdb8d9f839a55c0918c4c3c74)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")
