@@ -148,12 +148,10 @@ const GamePlayerLine* FindFlagged(i32 side, u32 flag) {
 
 // ---- Lines laid out ----
 
-void LayoutLine(char* out, i32 capacity, const char* tabbed, const ListLayout* layout) {
-  StatTable_LayoutTabbedText(out, capacity, tabbed, layout);
-}
-
 // Appends a laid-out line and its line feed to the body.
-void BodyLine(const char* tabbed, const ListLayout* layout) { LayoutLine(sBody, sizeof sBody, tabbed, layout); }
+void BodyLine(const char* tabbed, const ListLayout* layout) {
+  StatTable_LayoutTabbedText(sBody, sizeof sBody, tabbed, layout);
+}
 void BodyBlankLine() { StatTable_AppendNewline(sBody, sizeof sBody); }
 
 void InningsText(char* out, size_t room, i32 innings, i32 outs) {
@@ -232,12 +230,14 @@ void PostGameBody() {
       const PlayerRecord* player = GStats_GetLinePlayer(&l);
       const Name name = ShortName(player);
       const i32 total = player ? PR_GetI16(player, PR_HOME_RUNS) : 0;
-      if (season && player)
-        count == 1 ? Str_Format(line, sizeof line, "%s (%d)", name.text, total)
-                   : Str_Format(line, sizeof line, "%s %d (%d)", name.text, count, total);
+      if (season && player && count == 1)
+        Str_Format(line, sizeof line, "%s (%d)", name.text, total);
+      else if (season && player)
+        Str_Format(line, sizeof line, "%s %d (%d)", name.text, count, total);
+      else if (count == 1)
+        Str_Format(line, sizeof line, "%s", name.text);
       else
-        count == 1 ? Str_Format(line, sizeof line, "%s", name.text)
-                   : Str_Format(line, sizeof line, "%s %d", name.text, count);
+        Str_Format(line, sizeof line, "%s %d", name.text, count);
       List_Add(&hr, line);
       ++entries;
     }
@@ -258,7 +258,10 @@ bool CounterList(const GameStatsTeam* block, const char* label, u32 counter) {
     const i32 n = l.b[counter];
     if (n == 0) continue;
     const Name name = ShortName(GStats_GetLinePlayer(&l));
-    n > 1 ? Str_Format(piece, sizeof piece, "%s (%d), ", name.text, n) : Str_Format(piece, sizeof piece, "%s, ", name.text);
+    if (n > 1)
+      Str_Format(piece, sizeof piece, "%s (%d), ", name.text, n);
+    else
+      Str_Format(piece, sizeof piece, "%s, ", name.text);
     List_Add(&list, piece);
     any = true;
   }
