@@ -2,6 +2,7 @@
 // each menu's list opens with, the layouts of the lists, and the column
 // lists and column-set cycles the lists themselves choose.
 #include "frontend/flash_symbol_ids.h"
+#include "screens/boxscore.h"
 #include "screens/listview_local.h"
 #include "season/info_pages.h"
 
@@ -69,14 +70,14 @@ const u16 gLeadersColumns[] = {309, 2, 8, 200, 0};
 ColumnSetCycle gPlayerStatsCycle = {0, 2, {gBattingStatsColumns, gPitchingStatsColumns, nullptr, nullptr}};
 
 const ListKindEntry gListKinds[] = {
-    {SYM_Season_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
-    {SYM_Franchise_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
-    {SYM_GM_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
-    {SYM_Rosters_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
-    {SYM_Trny_Save_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
-    {SYM_Load_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
-    {SYM_Rosters_Load_Menu, kSaveColumns, &kSaveLayout, nullptr, nullptr},
-    {SYM_RULES_SCREEN, nullptr, nullptr, nullptr, nullptr},
+    {SYM_Season_Save_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
+    {SYM_Franchise_Save_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
+    {SYM_GM_Save_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
+    {SYM_Rosters_Save_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
+    {SYM_Trny_Save_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
+    {SYM_Load_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
+    {SYM_Rosters_Load_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
+    {SYM_RULES_SCREEN, nullptr, nullptr, StatTable_RulesText, nullptr},
     {SYM_TeamSelect1_Menu, gTeamSelectColumns, &kTeamSelectLayout, Info_TeamSelectText, nullptr},
     {SYM_Season_PlayerStats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
     {SYM_Trny_Player_Stats_Menu, gBattingStatsColumns, nullptr, Info_PlayerStatsText, nullptr},
@@ -174,7 +175,7 @@ const ListKindEntry gListKinds[] = {
     {SYM_Season_InjuredReserve_Menu, nullptr, nullptr, Info_InjuriesText, nullptr},
     {SYM_Season_AllStar_Menu, nullptr, nullptr, Info_AllStarVoteText, nullptr},
     {SYM_Franchise_AllStar_Menu, nullptr, nullptr, Info_AllStarVoteText, nullptr},
-    {SYM_BoxScore2_Menu, nullptr, nullptr, nullptr, nullptr},
+    {SYM_BoxScore2_Menu, nullptr, nullptr, StatTable_BoxScoreText, nullptr},
     {SYM_UR_Stats_Menu, nullptr, nullptr, Info_UserStatsText, nullptr},
     {SYM_Change_User_Menu, nullptr, nullptr, Info_UserListText, nullptr},
     {SYM_UR_Highscores_Menu, nullptr, nullptr, Info_UserHighScoresText, nullptr},
@@ -229,10 +230,10 @@ const ListKindEntry gListKinds[] = {
 
 const ListKindEntry gInGameListKinds[] = {
     {SYM_QuickKey_Menu, nullptr, nullptr, nullptr, nullptr},
-    {SYM_InGame_Save_Menu, nullptr, &kSaveInGameLayout, nullptr, nullptr},
+    {SYM_InGame_Save_Menu, nullptr, &kSaveInGameLayout, StatTable_SaveListText, nullptr},
     {SYM_Lineups_Menu, kLineupsColumns, &kLineupsLayout, nullptr, kLineupQuery},
     {SYM_PitcherStatus_Menu, nullptr, &kPitcherStatusLayout, nullptr, kPitcherStatusQuery},
-    {SYM_RULES_SCREEN, nullptr, &kRulesLayout, nullptr, nullptr},
+    {SYM_RULES_SCREEN, nullptr, &kRulesLayout, StatTable_RulesText, nullptr},
     {SYM_DoubleSwitch1_Menu, kDoubleSwitch1Columns, &kLineupSubLayout, nullptr, kLineupQuery},
     {SYM_DoubleSwitch2_Menu, kBenchColumns, &kBenchSubLayout, nullptr, kBenchQuery},
     {SYM_DefensiveSub_Menu, kDefensiveColumns, &kDefensiveLayout, nullptr, kDefensiveQuery},
@@ -242,7 +243,7 @@ const ListKindEntry gInGameListKinds[] = {
     {SYM_BullPen_Menu, kBullpenColumns, &kBullpenLayout, nullptr, kBullpenQuery},
     {SYM_BullPen3_Menu, kBullpenColumns, &kBullpen3Layout, nullptr, kBullpenQuery},
     {SYM_BullPen2_Menu, nullptr, &kBullpen2Layout, nullptr, kBullpen2Query},
-    {SYM_BoxScore1_Menu, nullptr, &kBoxScoreLayout, nullptr, nullptr},
+    {SYM_BoxScore1_Menu, nullptr, &kBoxScoreLayout, StatTable_BoxScoreText, nullptr},
     {SYM_Franchise_CareerStatsGraph_Menu, nullptr, nullptr, nullptr, nullptr},
     {0, nullptr, nullptr, nullptr, nullptr},
 };

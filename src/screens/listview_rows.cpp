@@ -163,6 +163,8 @@ i32 FullCount(ListSlot* s) {
   if (ListView_IsKind(k, {SYM_Season_TeamStandings_Menu, SYM_Franchise_TeamStandings_Menu, SYM_Team_Standings_Menu}))
     return CountTeams(s);
   if (Leaders(k)) return CountQualified(s);
+  // The box score's page text counts its own lines.
+  if (ListView_IsKind(k, {SYM_BoxScore1_Menu, SYM_BoxScore2_Menu})) return s->rowCount;
   if (ListView_IsKind(k, {SYM_Load_Menu, SYM_Rosters_Load_Menu})) return SaveList_GetCount();
   if (SaveKind(k)) {
     const i32 saves = SaveList_GetCount();

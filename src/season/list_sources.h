@@ -24,3 +24,16 @@ i32 Info_GetAwardsLeague();
 void Info_StandInSetAwards(i32 category, i32 league);
 void SaveList_StandInSetCount(i32 count);
 void Trade_StandInClearOffers();
+
+// One save of the card's save list (row 0 up): its name, date text, size
+// in KB and kind name; null where the list has no save.
+struct SaveListEntry {
+  char name[32];
+  char date[65];  // 64 characters at most
+  i32 sizeKb;
+  const char* kindName;
+};
+const SaveListEntry* SaveList_GetEntry(i32 row);
+// Test control of the stand-in: the saves the list holds (copied; null 0
+// for none).
+void SaveList_StandInSetEntries(const SaveListEntry* entries, i32 count);

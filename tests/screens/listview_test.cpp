@@ -460,7 +460,7 @@ TEST_F(ListViewTest, AListPageShowsItsHeaderAndRows) {
   ListView_FormatCell(out, sizeof out, 0, SYM_StatName_Field);
   EXPECT_STREQ(out, "Player Name");
   // A list without a text callback answers nothing.
-  ListView_Open(1, SYM_Season_Save_Menu, 0);
+  ListView_Open(1, SYM_Franchise_Quorril2_Menu, 0);
   EXPECT_EQ(ListView_FormatCell(out, sizeof out, 1, SYM_StatsDisp_Field), nullptr);
   EXPECT_STREQ(out, "");
 }

@@ -1,0 +1,13 @@
+// The injury table ("INJURIES.stats"): one 88-byte record a kind of injury,
+// its name text first.
+#pragma once
+
+#include "league/playerrecord.h"
+#include "platform/types.h"
+
+inline constexpr u32 INJURY_RECORD_SIZE = 88;
+inline constexpr u32 INJURY_NAME_BYTES = 28;  // zero-terminated text at byte 0
+
+// The injury record of the player's current injury (row byte 206); null
+// when there is none or no table is loaded.
+const u8* Injury_GetRecordOfPlayer(const PlayerRecord* player);
