@@ -1,9 +1,9 @@
 // The career files: one player's rows found by the binary search over a
 // generated 50,000-row hitting file (10,000 players, 5 seasons each), with
 // the scan from the first row beside it, both per player; and the player
-// card's hitting statistics page over the sample league (its rows loaded
-// from the sample's career file, then the page's text as each frame
-// builds it).
+// card's hitting statistics page over the sample league: a visit's
+// messages with its rows loaded from the sample's career file, and every
+// item of every season the page and the graph read.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -101,30 +101,40 @@ struct World {
 };
 
 // The veteran hitter with the most seasons in the sample league.
-const PlayerRecord* LongestCareer() {
-  const PlayerRecord* best = nullptr;
-  for (i32 i = 0; const PlayerRecord* r = StatsDB_GetRecordByIndex(i); ++i)
-    if (!PR_IsPitcher(r) && (!best || PR_GetI8(r, PR_ARCHIVED_SEASONS) > PR_GetI8(best, PR_ARCHIVED_SEASONS))) best = r;
+PlayerRecord* LongestCareer() {
+  PlayerRecord* best = nullptr;
+  const i32 count = static_cast<i32>(StatsDB_GetViewCount(StatsDB_GetCurrentView()));
+  for (i32 i = 0; i < count; ++i)
+    if (PlayerRecord* r = StatsDB_GetRecordByIndex(i); !PR_IsPitcher(r) && (!best || PR_GetI8(r, PR_ARCHIVED_SEASONS) > PR_GetI8(best, PR_ARCHIVED_SEASONS)))
+      best = r;
   return best;
 }
 
 void BM_CardStatisticsPage(benchmark::State& state) {
   static World world;
-  CareerCard_ResetState();
-  CareerCard_SetPlayer(LongestCareer());
+  // The sample league marks every player as having no real-player assets
+  // (byte 318), which the card reads as made in the game: this one is
+  // taken as a real player, so his file rows load.
+  PlayerRecord* player = LongestCareer();
+  PR_SetI8(player, PR_GENERATED, 0);
   const auto send = [](u16 kind) {
     CareerCard_PageHandler(ScreenMessage{kind, 0, SYM_Player_Card_BatStats_Menu, 0, 0.0f, 0, nullptr});
   };
-  send(SYM_firstOfScreen);
-  send(SYM_startOfScreen);
-  char out[LIST_TEXT_BYTES];
+  i32 sum = 0;
   for (auto _ : state) {
-    ListView_FormatCell(out, sizeof out, 0, SYM_StatsDisp_Field);
-    benchmark::DoNotOptimize(out[0]);
+    CareerCard_ResetState();
+    ListView_ResetStateStack();
+    CareerCard_SetPlayer(player);
+    send(SYM_firstOfScreen);
+    send(SYM_startOfScreen);
+    const i32 seasons = CareerCard_GetBattingRowCount() + StatsDB_CountHistoryEntries(player);
+    for (i32 n = 0; n < seasons; ++n)
+      for (i32 item = 0; item < CAREER_BATTING_ITEMS; ++item) sum += CareerCard_GetBattingItem(item, n);
+    send(SYM_endOfScreen);
   }
+  benchmark::DoNotOptimize(sum);
   state.counters["rows"] = CareerCard_GetBattingRowCount();
-  state.counters["bytes"] = static_cast<double>(std::strlen(out));
-  send(SYM_endOfScreen);
+  PR_SetI8(player, PR_GENERATED, 1);
 }
 BENCHMARK(BM_CardStatisticsPage)->Unit(benchmark::kMicrosecond);
 
