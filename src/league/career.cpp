@@ -227,7 +227,7 @@ const char* TeamText(i32 team) {
 const u8* CardRow(const PlayerRecord* r, bool pitching) {
   if (PR_IsPitcher(r) != pitching) return nullptr;
   if (B(r, PR_GENERATED) != 0 || PR_GetChar(r, PR_SELECTABLE_HEAD) == 'Y') return nullptr;
-  const bool cached = pitching ? CareerCard_HasPitchingRowsFor(r) : CareerCard_HasBattingRowsFor(r);
+  const bool cached = pitching ? CareerCard_HasPitchingRows(r) : CareerCard_HasBattingRows(r);
   if (!cached) {
     const int mark = Mem_PushMark();
     if (pitching) CareerCard_LoadPitchingRows(r);

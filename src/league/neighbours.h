@@ -86,11 +86,12 @@ f32 Sim_EstimateRate(const PlayerRecord* record, i32 kind);
 // Career screen: the year selector and the career-card flag.
 i32 Info_GetHistoryEntryIndex();
 i32 Info_GetCareerCardFlag();
+void Info_SetCareerCardFlag(i32 flag);
 // Career statistics files: the cached rows of one player (at most 40).
 void CareerCard_LoadBattingRows(const PlayerRecord* record);
 void CareerCard_LoadPitchingRows(const PlayerRecord* record);
-int CareerCard_HasBattingRowsFor(const PlayerRecord* record);
-int CareerCard_HasPitchingRowsFor(const PlayerRecord* record);
+int CareerCard_HasBattingRows(const PlayerRecord* record);
+int CareerCard_HasPitchingRows(const PlayerRecord* record);
 i32 CareerCard_GetBattingRowCount();
 i32 CareerCard_GetPitchingRowCount();
 const u8* CareerCard_GetBattingRow(i32 row);

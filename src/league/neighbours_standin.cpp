@@ -18,7 +18,6 @@ u8* sPlayoffs = nullptr;
 int sPlayoffMode = 0;
 i32 sSeriesIndex = -1;
 u32 sSeededMask = 0;
-i32 sHistoryIndex = -1;
 int sRosterChanged = 0;
 
 }  // namespace
@@ -34,10 +33,8 @@ void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u
   sSeriesIndex = seriesIndex;
   sSeededMask = seededTeamMask;
 }
-i32 Info_StandinGetHistoryEntryIndex() { return sHistoryIndex; }
 int RosterEdit_StandinGetChanged() { return sRosterChanged; }
 void Neighbours_StandinClearRecorded() {
-  sHistoryIndex = -1;
   sRosterChanged = 0;
 }
 
@@ -47,7 +44,6 @@ u8* Playoffs_GetRecord() { return sPlayoffs; }
 int Playoffs_IsPlayoffMode() { return sPlayoffMode; }
 i32 Playoffs_GetCurrentSeriesIndex() { return sPlayoffs ? sSeriesIndex : 0; }
 int Playoffs_IsTeamInPlayoffs(i32 team) { return team >= 0 && team < 32 && ((sSeededMask >> team) & 1u); }
-void Info_SetHistoryEntryIndex(i32 index) { sHistoryIndex = index; }
 
 void RosterEdit_SetChanged() { sRosterChanged = 1; }
 

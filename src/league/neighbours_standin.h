@@ -6,10 +6,9 @@
 // Points the stand-in answers at caller-owned records (null: none).
 void Season_StandinSet(u8* seasonRecord, i32 side0Team, i32 side1Team);
 void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u32 seededTeamMask);
-i32 Info_StandinGetHistoryEntryIndex();
 int RosterEdit_StandinGetChanged();
-// Forgets what the stand-ins recorded (the history entry index and the
-// roster-changed flag), as in a fresh process.
+// Forgets what the stand-ins recorded (the roster-changed flag), as in a
+// fresh process.
 void Neighbours_StandinClearRecorded();
 // Saved game in progress: chunk 3 (the game team block) to hand out, null
 // for none.

@@ -1,7 +1,7 @@
 // Stand-ins of the screens' chain entries until the screens exist: no
 // handler answers but the change-user page's advance, which opens the
 // keyboard on a new user's name (the keyboard logs the name it finishes
-// with); the player card's choice is logged.
+// with).
 #include <cstring>
 
 #include "base/standin_log.h"
@@ -25,7 +25,3 @@ void* Profile_ScreenHandler(const ScreenMessage& m) {
 }
 void* EditPlayer_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* TeamSelect_MenuHandler(const ScreenMessage&) { return nullptr; }
-void* CareerGraph_MenuHandler(const ScreenMessage&) { return nullptr; }
-
-void CareerCard_SetPlayer(const void*) { StandIn_Log("CareerCard_SetPlayer"); }
-const void* CareerCard_GetPlayer() { return nullptr; }

@@ -2,7 +2,8 @@
 // the option vocabulary exist: the advance on team select leads to the
 // exhibition's rules, where one option list row sets the innings; the
 // rules' advance writes it back, commits the record and starts the game.
-// Nothing else is answered.
+// The player card's pages are answered by their own handler; nothing else
+// is.
 #include <cstring>
 
 #include "base/standin_log.h"
@@ -11,6 +12,7 @@
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "frontend/shell_start.h"
+#include "screens/careergraph.h"
 #include "screens/screen_handlers.h"
 
 namespace {
@@ -38,6 +40,7 @@ void OpenRules() {
 }  // namespace
 
 void* SetupScreens_MenuHandler(const ScreenMessage& m) {
+  if (void* reply = CareerCard_PageHandler(m)) return reply;
   if (m.menu == SYM_TeamSelect1_Menu && m.kind == SYM_advanceButton) {
     StandIn_Log("SetupScreens_MenuHandler: team select leads to the rules");
     Screen_GotoMenu(nullptr, SYM_Exhibition_Rules_Menu);

@@ -12,6 +12,7 @@
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "league/neighbours_stats_standin.h"
+#include "screens/careerfile.h"
 #include "season/sim.h"
 
 void Playoffs_StandInSetShown(int active, u8* series);
@@ -31,7 +32,8 @@ class HudCardsTest : public HudTest {
     StatsDB_ResetState();
     Season_StandinSet(nullptr, 0, 1);
     Playoffs_StandInSetShown(0, nullptr);
-    CareerCard_StandinSetRows(BATTER_ID, nullptr, 0, nullptr, 0);
+    CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
+    CareerCard_ClearRows();
     gGameStats = GameStats{};
     for (GStatsBaseSlot& s : gGameStats.bases) s.base = GSTATS_BASE_EMPTY;
     season_.assign(512, 0);
@@ -39,7 +41,8 @@ class HudCardsTest : public HudTest {
   void TearDown() override {
     Season_StandinSet(nullptr, 0, 1);
     Playoffs_StandInSetShown(0, nullptr);
-    CareerCard_StandinSetRows(BATTER_ID, nullptr, 0, nullptr, 0);
+    CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
+    CareerCard_ClearRows();
     gGameStats = GameStats{};
     StatsDB_ForgetForTests();  // the league lived in this test's vector
     HudTest::TearDown();
@@ -105,12 +108,19 @@ class HudCardsTest : public HudTest {
   // Last season's card row (the only row with a season running, else the
   // one before this season's).
   void LastSeason(i32 atBats, i32 hits = 0, i32 homeRuns = 0, i32 rbi = 0) {
-    u8 rows[2][28] = {};
-    WriteLE16(rows[0] + 8, static_cast<u16>(atBats));
-    WriteLE16(rows[0] + 12, static_cast<u16>(hits));
-    rows[0][16] = static_cast<u8>(homeRuns);
-    WriteLE16(rows[0] + 18, static_cast<u16>(rbi));
-    CareerCard_StandinSetRows(BATTER_ID, rows[0], Franchise_GetSeasonRecord() ? 1 : 2, nullptr, 0);
+    const i32 count = Franchise_GetSeasonRecord() ? 1 : 2;
+    std::vector<u8> rows(static_cast<size_t>(count) * 28, 0);
+    for (i32 k = 0; k < count; ++k) {
+      WriteLE16(rows.data() + k * 28, static_cast<u16>(BATTER_ID));
+      WriteLE16(rows.data() + k * 28 + 2, static_cast<u16>(2002 + k));
+    }
+    WriteLE16(rows.data() + 8, static_cast<u16>(atBats));
+    WriteLE16(rows.data() + 12, static_cast<u16>(hits));
+    rows[16] = static_cast<u8>(homeRuns);
+    WriteLE16(rows.data() + 18, static_cast<u16>(rbi));
+    careerFile_ = LeagueGen_WriteCareerFile(rows, 28);
+    CareerFile_SetMemoryFiles(careerFile_.data(), static_cast<u32>(careerFile_.size()), nullptr, 0);
+    CareerCard_ClearRows();
   }
   // A season before its date mark, the batter's team `games` games in.
   void EarlySeason(i32 games) {
@@ -147,7 +157,7 @@ class HudCardsTest : public HudTest {
     return static_cast<const char*>(reply) + MOVIE_REPLY_TEXT_OFFSET;
   }
 
-  std::vector<u8> teams_, players_, season_;
+  std::vector<u8> teams_, players_, season_, careerFile_;
   PlayerRecord* batter_ = nullptr;
   PlayerRecord* pitcher_ = nullptr;
 };

@@ -108,20 +108,25 @@ TEST_F(CareerTest, LastSeasonFromTheCardOrTheHistory) {
   Load(t);
   PlayerRecord* r = ById(1);
   // Three card rows: 2001, 2002 and 2003 with 10, 20 and 30 home runs.
-  u8 rows[3 * 28] = {};
+  std::vector<u8> rows(3 * 28, 0);
   for (i32 i = 0; i < 3; ++i) {
-    WriteLE16(rows + i * 28, 1);
-    WriteLE16(rows + i * 28 + 2, static_cast<u16>(2001 + i));
-    rows[i * 28 + 16] = static_cast<u8>(10 * (i + 1));
-    WriteLE16(rows + i * 28 + 8, 400);
-    WriteLE16(rows + i * 28 + 12, 120);
+    u8* row = rows.data() + i * 28;
+    WriteLE16(row, 1);
+    WriteLE16(row + 2, static_cast<u16>(2001 + i));
+    row[16] = static_cast<u8>(10 * (i + 1));
+    WriteLE16(row + 8, 400);
+    WriteLE16(row + 12, 120);
   }
-  CareerCard_StandinSetRows(1, rows, 3, nullptr, 0);
+  const std::vector<u8> file = LeagueGen_WriteCareerFile(rows, 28);
+  CareerFile_SetMemoryFiles(file.data(), static_cast<u32>(file.size()), nullptr, 0);
+  CareerFile_ClearRowsRead();
   EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(127)), 20);  // outside a season: second to last
+  const i32 read = CareerFile_GetRowsRead();
+  EXPECT_GT(read, 0);
   EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(122)), 300);
   AttachSeason(162, true);
   EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(127)), 30);  // during the season: the last
-  EXPECT_EQ(CareerCard_StandinGetLoadCount(), 1);           // loaded once, then cached
+  EXPECT_EQ(CareerFile_GetRowsRead(), read);               // loaded once, then cached
   PR_SetI8(r, PR_SELECTABLE_HEAD, 'Y');
   EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(127)), 0);
   PR_SetI8(r, PR_SELECTABLE_HEAD, 'y');

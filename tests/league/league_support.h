@@ -12,8 +12,10 @@
 #include "base/mem.h"
 #include "frontend/pregame.h"
 #include "game/bullpen.h"
+#include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 #include "league/statsdb_local.h"
+#include "screens/careerfile.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "save/stickyram.h"
@@ -79,6 +81,10 @@ class LeagueTest : public ::testing::Test {
     Season_StandinSet(nullptr, 0, 1);
     Playoffs_StandinSet(nullptr, 0, -1, 0);
     Neighbours_StandinClearRecorded();
+    Info_SetHistoryEntryIndex(-1);
+    Info_SetCareerCardFlag(0);
+    CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
+    CareerCard_ClearRows();
     gBullpen = BullpenState{};
     StatsDB_ResetState();
   }

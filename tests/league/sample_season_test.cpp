@@ -6,9 +6,12 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "league/ratings.h"
 #include "league_support.h"
+#include "screens/careerfile.h"
+#include "screens/screen_handlers.h"
 
 namespace {
 
@@ -289,19 +292,30 @@ TEST_F(SampleSeason, SignaturePitchesVaryByKind) {
   EXPECT_NE(byRole['S'], byRole['C']);
 }
 
-// The disc's player table has no chains (the game zeroes the area it
-// carves); the builder's history image, put in place, reads back through
-// the league's own history accessors and adds up to the archived sums.
-TEST_F(SampleSeason, HistoryChainsAddUpToArchivedSums) {
-  ASSERT_EQ(tables_.history.size(), STATS_HISTORY_AREA_SIZE);
+// The disc's player table has no chains (the season-history area starts
+// empty); the veterans' past seasons are in the career files, which read
+// back through the player card's loader and add up to the archived sums.
+TEST_F(SampleSeason, CareerFilesAddUpToArchivedSums) {
+  const std::vector<u8>& bat = tables_.careerBatting;
+  const std::vector<u8>& pitch = tables_.careerPitching;
+  CareerFile_SetMemoryFiles(bat.data(), static_cast<u32>(bat.size()), pitch.data(), static_cast<u32>(pitch.size()));
   const i32 count = static_cast<i32>(StatsFile_GetCount(tables_.players.data()));
-  ASSERT_EQ(tables_.historyHeads.size(), static_cast<size_t>(count));
   for (i32 i = 0; i < count; ++i) EXPECT_EQ(PR_GetI16(StatsDB_GetRecordByIndex(i), PR_HISTORY_HEAD), 0);
-  std::memcpy(StatsDB_GetHistoryArea(), tables_.history.data(), STATS_HISTORY_AREA_SIZE);
-  for (i32 i = 0; i < count; ++i) PR_SetI16(StatsDB_GetRecordByIndex(i), PR_HISTORY_HEAD, tables_.historyHeads[static_cast<size_t>(i)]);
+  // About 2,000 hitting and 1,700 pitching rows, sorted by id, then year.
+  for (const auto& [file, rowSize, low] : {std::tuple{&bat, 28u, 1500u}, std::tuple{&pitch, 24u, 1200u}}) {
+    const u32 rows = StatsFile_GetCount(file->data());
+    ASSERT_EQ(file->size(), STATS_FILE_HEADER_SIZE + rows * rowSize);
+    EXPECT_GT(rows, low);
+    for (u32 k = 1; k < rows; ++k) {
+      const u8* a = file->data() + STATS_FILE_HEADER_SIZE + (k - 1) * rowSize;
+      const u8* b = a + rowSize;
+      const auto key = [](const u8* r) { return std::pair{static_cast<i16>(ReadLE16(r)), static_cast<i16>(ReadLE16(r + 2))}; };
+      ASSERT_LT(key(a), key(b)) << "row " << k;
+    }
+  }
 
   struct Item {
-    i32 batting, pitching;  // history item numbers
+    i32 batting, pitching;  // card item numbers
     u32 sum;                // archived sum they add to
   };
   static const Item ITEMS[] = {
@@ -318,39 +332,42 @@ TEST_F(SampleSeason, HistoryChainsAddUpToArchivedSums) {
       {10 /* strikeouts */, 9 /* strikeouts */,   PR_ARCH_STRIKEOUTS},
       {11 /* steals */,    6 /* innings */,       PR_ARCH_SB_OR_INNINGS},
   };
-  i32 chains = 0, pitcherChains = 0, longest = 0;
+  i32 veterans = 0, pitchers = 0, longest = 0;
   std::set<i32> teamsSeen;
   for (i32 i = 0; i < count; ++i) {
     PlayerRecord* r = StatsDB_GetRecordByIndex(i);
+    const bool pitcher = PR_IsPitcher(r);
     const i32 seasons = PR_GetI8(r, PR_ARCHIVED_SEASONS);
-    const i32 entries = StatsDB_CountHistoryEntries(r);
-    if (entries == 0) {
+    CareerCard_SetPlayer(r);
+    if (pitcher) CareerCard_LoadPitchingRows(r);
+    else CareerCard_LoadBattingRows(r);
+    const i32 lines = pitcher ? CareerCard_GetPitchingRowCount() : CareerCard_GetBattingRowCount();
+    EXPECT_EQ(lines, seasons) << "player " << i;
+    if (lines == 0) {
       for (const Item& it : ITEMS) EXPECT_EQ(PR_GetI16(r, it.sum), 0) << "sums without seasons, player " << i;
-      EXPECT_EQ(seasons, 0) << "player " << i;
       continue;
     }
-    ++chains;
-    pitcherChains += PR_IsPitcher(r) ? 1 : 0;
-    longest = std::max(longest, entries);
-    EXPECT_EQ(entries, seasons) << "player " << i;
+    ++veterans;
+    pitchers += pitcher ? 1 : 0;
+    longest = std::max(longest, lines);
     for (const Item& it : ITEMS) {
       i32 total = 0;
-      for (i32 n = 0; n < entries; ++n)
-        total += PR_IsPitcher(r) ? StatsDB_GetHistoryPitchingItem(r, it.pitching, n)
-                                 : StatsDB_GetHistoryBattingItem(r, it.batting, n);
+      for (i32 n = 0; n < lines; ++n)
+        total += pitcher ? CareerCard_GetPitchingItem(it.pitching, n) : CareerCard_GetBattingItem(it.batting, n);
       EXPECT_EQ(total, PR_GetI16(r, it.sum)) << "player " << i << ", sum at " << it.sum;
     }
     // Consecutive years, the newest the year before the statistics year.
-    for (i32 n = 0; n < entries; ++n) {
-      const i32 year = PR_IsPitcher(r) ? StatsDB_GetHistoryPitchingItem(r, 13, n) : StatsDB_GetHistoryBattingItem(r, 16, n);
-      EXPECT_EQ(year, 2003 - entries + n) << "player " << i;
+    for (i32 n = 0; n < lines; ++n) {
+      const i32 year = pitcher ? CareerCard_GetPitchingItem(13, n) : CareerCard_GetBattingItem(16, n);
+      EXPECT_EQ(year, 2003 - lines + n) << "player " << i;
     }
-    const i32 newest = StatsDB_GetLastHistoryIndex(r);
-    ASSERT_NE(StatsDB_GetHistoryEntry(newest), nullptr);
-    teamsSeen.insert(StatsDB_GetHistoryEntry(newest)->bytes[19] & 0x1F);
+    const u8* newest = pitcher ? CareerCard_GetPitchingRow(lines - 1) : CareerCard_GetBattingRow(lines - 1);
+    teamsSeen.insert(static_cast<i8>(newest[4]));
   }
-  EXPECT_GT(chains, 300);
-  EXPECT_GT(pitcherChains, 100);
+  CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
+  CareerCard_SetPlayer(nullptr);
+  EXPECT_GT(veterans, 300);
+  EXPECT_GT(pitchers, 100);
   EXPECT_GE(longest, 10);
   EXPECT_EQ(teamsSeen.size(), 30u);
 }
@@ -366,8 +383,8 @@ TEST_F(SampleSeason, BallparksAreThoseOnTheDisc) {
   EXPECT_EQ(parks.size(), 3u);
 }
 
-TEST_F(SampleSeason, HistoryImageIsDeterministic) {
+TEST_F(SampleSeason, CareerFilesAreDeterministic) {
   const LeagueTables again = ::SampleLeague();
-  EXPECT_EQ(again.history, tables_.history);
-  EXPECT_EQ(again.historyHeads, tables_.historyHeads);
+  EXPECT_EQ(again.careerBatting, tables_.careerBatting);
+  EXPECT_EQ(again.careerPitching, tables_.careerPitching);
 }

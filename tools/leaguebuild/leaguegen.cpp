@@ -102,7 +102,8 @@ constexpr PitchSpeed PITCH_SPEEDS[PITCH_TYPE_COUNT] = {
 static_assert(sizeof(PITCH_SPEEDS) / sizeof(PITCH_SPEEDS[0]) == PITCH_TYPE_COUNT);
 
 // The eleven values of an archived season line, in the order of the
-// history entry's fields: where each lies in the entry, its bits, and the
+// history entry's fields: where each lies in the entry, its bits (a past
+// season is kept within what the game's own archiving could hold), and the
 // archived sum of the player record it adds to. Hitter / pitcher meaning.
 enum HistoryValue : i32 {
   H_AB_WINS,       // at-bats / wins
@@ -128,39 +129,59 @@ constexpr HistorySlot HISTORY_SLOTS[HISTORY_VALUES] = {
     {14, 8, PR_ARCH_HR_OR_CG},     {15, 8, PR_ARCH_RBI_OR_SHO},   {16, 8, PR_ARCH_RUNS_OR_ER},
     {17, 7, PR_ARCH_2B_OR_LOSSES}, {18, 7, PR_ARCH_3B_OR_SAVES},
 };
-constexpr u16 HISTORY_NEXT_BITS = 0x1FFF, HISTORY_YEAR_BITS = 0x0FFF;
-constexpr u8 HISTORY_TEAM_BITS = 0x1F;
 
-// One archived season of a player.
+// One archived season of a player, as the career files keep it.
 struct PastSeason {
   i32 year, team;
   i32 v[HISTORY_VALUES];
 };
 
-// Packs every player's past seasons into a history area image, one chain
-// per player in table order, the oldest season first; a player whose
-// chain no longer fits keeps his sums and gets no chain.
-void BuildHistory(const std::vector<std::vector<PastSeason>>& past, std::vector<u8>* area, std::vector<u16>* heads) {
-  area->assign(STATS_HISTORY_AREA_SIZE, 0);
-  heads->assign(past.size(), 0);
-  u32 next = 1;  // entry 0 means "none"
-  for (size_t p = 0; p < past.size(); ++p) {
-    const std::vector<PastSeason>& lines = past[p];
-    if (lines.empty() || next + lines.size() > STATS_HISTORY_ENTRIES) continue;
-    (*heads)[p] = static_cast<u16>(next);
-    for (size_t k = 0; k < lines.size(); ++k, ++next) {
-      u8* e = area->data() + next * STATS_HISTORY_ENTRY_SIZE;
-      const u32 following = k + 1 < lines.size() ? next + 1 : 0;
-      WriteLE16(e, static_cast<u16>(following & HISTORY_NEXT_BITS));
-      WriteLE16(e + 2, static_cast<u16>(lines[k].year & HISTORY_YEAR_BITS));
-      for (i32 i = 0; i < HISTORY_VALUES; ++i) {
-        const HistorySlot& s = HISTORY_SLOTS[i];
-        if (s.bits > 8) WriteLE16(e + s.at, static_cast<u16>(lines[k].v[i]));
-        else e[s.at] = static_cast<u8>(lines[k].v[i]);
+// Every player's past seasons as career file rows, his id and the
+// season's year first; a pitcher's lines go to the pitching file.
+void BuildCareerFiles(const std::vector<std::vector<PastSeason>>& past, const std::vector<PlayerRecord>& players,
+                      std::vector<u8>* batting, std::vector<u8>* pitching) {
+  std::vector<u8> hitRows, pitchRows;
+  for (size_t p = 0; p < past.size() && p < players.size(); ++p) {
+    const PlayerRecord& r = players[p];
+    const bool pitcher = r.bytes[PR_POSITION] == 1;
+    for (const PastSeason& l : past[p]) {
+      const i32* v = l.v;
+      std::vector<u8>& rows = pitcher ? pitchRows : hitRows;
+      const size_t at = rows.size();
+      rows.resize(at + (pitcher ? CAREER_PITCHING_ROW_SIZE : CAREER_BATTING_ROW_SIZE), 0);
+      u8* row = rows.data() + at;
+      std::memcpy(row, r.bytes + PR_PLAYER_ID, 2);
+      WriteLE16(row + 2, static_cast<u16>(l.year));
+      row[4] = static_cast<u8>(l.team);
+      if (pitcher) {
+        row[5] = static_cast<u8>(v[H_AB_WINS]);
+        row[6] = static_cast<u8>(v[H_2B_LOSSES]);
+        row[7] = static_cast<u8>(v[H_GAMES]);
+        row[8] = static_cast<u8>(v[H_HR_CG]);
+        row[9] = static_cast<u8>(v[H_RBI_SHO]);
+        row[10] = static_cast<u8>(v[H_3B_SAVES]);
+        WriteLE16(row + 12, static_cast<u16>(v[H_SB_INNINGS] * 3));
+        WriteLE16(row + 14, static_cast<u16>(v[H_HITS]));
+        WriteLE16(row + 16, static_cast<u16>(v[H_RUNS_ER]));
+        WriteLE16(row + 18, static_cast<u16>(v[H_WALKS]));
+        WriteLE16(row + 20, static_cast<u16>(v[H_STRIKEOUTS]));
+      } else {
+        WriteLE16(row + 6, static_cast<u16>(v[H_GAMES]));
+        WriteLE16(row + 8, static_cast<u16>(v[H_AB_WINS]));
+        WriteLE16(row + 10, static_cast<u16>(v[H_RUNS_ER]));
+        WriteLE16(row + 12, static_cast<u16>(v[H_HITS]));
+        row[14] = static_cast<u8>(v[H_2B_LOSSES]);
+        row[15] = static_cast<u8>(v[H_3B_SAVES]);
+        row[16] = static_cast<u8>(v[H_HR_CG]);
+        WriteLE16(row + 18, static_cast<u16>(v[H_RBI_SHO]));
+        WriteLE16(row + 20, static_cast<u16>(v[H_WALKS]));
+        WriteLE16(row + 22, static_cast<u16>(v[H_STRIKEOUTS]));
+        WriteLE16(row + 24, static_cast<u16>(v[H_SB_INNINGS]));
       }
-      e[19] = static_cast<u8>(lines[k].team & HISTORY_TEAM_BITS);
     }
   }
+  *batting = LeagueGen_WriteCareerFile(hitRows, CAREER_BATTING_ROW_SIZE);
+  *pitching = LeagueGen_WriteCareerFile(pitchRows, CAREER_PITCHING_ROW_SIZE);
 }
 
 // A regular's overall base on average: his club's 48-68 and his own
@@ -441,6 +462,10 @@ struct Maker {
         v[H_SB_INNINGS] = v[H_GAMES] * GetB(r, PR_STEAL_AGGRESSION) / g.Range(250, 600);
       }
       for (i32 i = 0; i < HISTORY_VALUES; ++i) v[i] = Clamp(v[i], 0, (1 << HISTORY_SLOTS[i].bits) - 1);
+      // The career files keep these in a signed byte.
+      for (i32 i : {H_HR_CG, H_2B_LOSSES, H_3B_SAVES}) v[i] = std::min(v[i], 127);
+      if (pitcher)
+        for (i32 i : {H_AB_WINS, H_GAMES, H_RBI_SHO}) v[i] = std::min(v[i], 127);
       lines.push_back(l);
     }
     for (i32 i = 0; i < HISTORY_VALUES; ++i) {
@@ -658,7 +683,7 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   }
   // The season itself: every game's events credited to both clubs.
   if (!LeagueSim_PlaySeason(g, p.teamGames, sim, players, teams, error)) return false;
-  BuildHistory(past, &out->history, &out->historyHeads);
+  BuildCareerFiles(past, players, &out->careerBatting, &out->careerPitching);
 
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);

@@ -30,16 +30,19 @@ struct LeagueTables {
   std::vector<u8> playBase;        // "PLAYBASE.stats": 240 records of 40 bytes
   std::vector<u8> pitchProfiles;   // "PITCHPROFILES.stats": 4 records of 236 bytes
   std::vector<u8> battingProfiles; // "BATTINGPROFILES.stats": 4 records of 44 bytes
-  // The past seasons of the veterans: a season-history area image (6000
-  // entries of 20 bytes, the chains in table order, the oldest season
-  // first) and per player record the first entry of his chain (0 none).
-  // Their sums are the records' archived sums. Not written to the disc:
-  // the game makes the area zeroed when it carves it from the persistent
-  // image, so the player table leaves every chain head 0; a franchise
-  // image or a test that wants year-by-year lines puts both in place.
-  std::vector<u8> history;
-  std::vector<u16> historyHeads;
+  // The past seasons of the veterans, one row a season, sorted by player
+  // id and then year: "CAREERSTATSBATTING.car" and "CAREERSTATSPITCHER.car"
+  // of STATS\CARSTATS.dir. Their sums are the records' archived sums; the
+  // season-history area starts empty, as a new league's does.
+  std::vector<u8> careerBatting;
+  std::vector<u8> careerPitching;
 };
+
+// A career statistics file: the statistics file header, then the rows
+// (28 bytes hitting, 24 pitching; player id i16 at 0, year i16 at 2)
+// sorted by player id and then year, rows of one season kept in order.
+inline constexpr u32 CAREER_BATTING_ROW_SIZE = 28, CAREER_PITCHING_ROW_SIZE = 24;
+std::vector<u8> LeagueGen_WriteCareerFile(const std::vector<u8>& rows, u32 rowSize);
 
 // Reads the source files of a data/league folder.
 bool LeagueGen_ReadSources(const std::string& dir, LeagueSources* out, std::string* error);

@@ -1,12 +1,14 @@
 // leaguebuild: writes the league's archives from data/league.
 //
-//   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt]]
+//   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt [CARSTATS.DIR]]]
 //        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
 //        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
 //        PLAYBASE.stats and STADIUMDB.stats (the ballparks from
 //        SOURCE_DIR/../ballpark); with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam; with SPOKEN.txt the list of
-//        the players' ids and names ("ID NAME" lines) the announcer voices
+//        the players' ids and names ("ID NAME" lines) the announcer voices;
+//        with CARSTATS.DIR also "CARSTATS.dir" with CAREERSTATSBATTING.car
+//        and CAREERSTATSPITCHER.car, the veterans' past seasons
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
 #include <cstdio>
 #include <cstring>
@@ -42,9 +44,10 @@ static bool WriteArchive(const std::string& path, const std::vector<DirArchiveEn
 
 int main(int argc, char** argv) {
   const bool tables = argc == 4 && std::strcmp(argv[2], "--tables") == 0;
-  if (argc < 3 || argc > 5) {
+  if (argc < 3 || argc > 6) {
     std::fprintf(stderr,
-                 "usage: leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt]] | leaguebuild SOURCE_DIR --tables DIR\n");
+                 "usage: leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt [CARSTATS.DIR]]] | "
+                 "leaguebuild SOURCE_DIR --tables DIR\n");
     return 2;
   }
   LeagueSources sources;
@@ -65,7 +68,8 @@ int main(int argc, char** argv) {
         {"FullLeagueStats.stats", &t.players}, {"TeamDB.stats", &t.teams}, {"SpecialTeams.stats", &t.specialTeams},
         {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames},
         {"PLAYBASE.stats", &t.playBase},       {"PITCHPROFILES.stats", &t.pitchProfiles},
-        {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums}};
+        {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums},
+        {"CAREERSTATSBATTING.car", &t.careerBatting}, {"CAREERSTATSPITCHER.car", &t.careerPitching}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
         std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
@@ -85,11 +89,15 @@ int main(int argc, char** argv) {
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
-  if (argc == 5) {
+  std::vector<DirArchiveEntry> career;
+  career.push_back({"CAREERSTATSBATTING.car", t.careerBatting});
+  career.push_back({"CAREERSTATSPITCHER.car", t.careerPitching});
+  if (argc >= 5) {
     const std::string spoken = LeagueGen_SpokenNames(t.players);
     if (!DiscBuild_WriteHostFile(argv[4], std::vector<u8>(spoken.begin(), spoken.end()))) error = "cannot write the spoken names";
   }
-  if (!error.empty() || !WriteArchive(argv[2], stats, &error) || (argc >= 4 && !WriteArchive(argv[3], names, &error))) {
+  if (!error.empty() || !WriteArchive(argv[2], stats, &error) || (argc >= 4 && !WriteArchive(argv[3], names, &error)) ||
+      (argc == 6 && !WriteArchive(argv[5], career, &error))) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.empty() ? "cannot write the archive" : error.c_str());
     return 1;
   }
