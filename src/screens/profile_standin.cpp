@@ -1,7 +1,8 @@
-// Stand-ins for the user profiles until the screens exist: two built-in
+// Stand-ins for the user profiles until the user block exists: two built-in
 // records and four stored users, zeroed at start; the award and pitch-log
 // calls are logged. The user lists see no users (their sorts are logged).
 #include "screens/profile.h"
+#include "screens/tendency.h"
 
 #include <cstring>
 
@@ -23,7 +24,7 @@ u8* Profile_GetUser(i32 user) {
   if (user >= 1 && user <= STORED_USERS) return sUsers[1 + user];
   return nullptr;
 }
-void Profile_CollectPitchLogs(i32 user0, i32 user1) { StandIn_Log("Profile_CollectPitchLogs", user0, user1); }
+void Profile_RecordPitchLogs(i32 user0, i32 user1) { StandIn_Log("Profile_CollectPitchLogs", user0, user1); }
 void UserRec_RecordPlayerAward(i32 kind, i32 place, const PlayerRecord* player, i32 check) {
   StandIn_Log("UserRec_RecordPlayerAward", kind, place * 2 + (check ? 1 : 0), IdOf(player));
 }
