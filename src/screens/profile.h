@@ -107,6 +107,3 @@ i32 UserRec_GetTeamUser(i32 team);
 // The low byte of a kind's level; its player name (null for team kinds).
 i32 UserRec_GetAchievementLevel(const u8* record, i32 kind);
 const char* UserRec_GetAchievementName(const u8* record, i32 kind);
-
-// Test control of the stand-ins (removed with them): zeroes every record.
-void Profile_StandInReset();
