@@ -9,6 +9,7 @@
 #include "render/lights.h"
 #include "render/render.h"
 #include "resource/resource.h"
+#include "screens/profile.h"
 #include "screens/trophy.h"
 
 namespace {

@@ -33,15 +33,11 @@ f32 TrophyRoom_GetFraction();
 // the animation's direction.
 void TrophyRoom_GetFromPoint(i32 trophy, f32 out[3]);
 void TrophyRoom_GetToPoint(i32 trophy, f32 out[3]);
-// The selected user profile's record (UserRecord bytes).
-u8* Profile_GetSelectedUser();
 
-// Test controls of the stand-ins above (removed with them): the selection,
-// the animation (toward the viewing point when toView is set) and the
-// selected profile index (Profile_GetUser's numbering).
+// Test controls of the stand-ins above (removed with them): the selection
+// and the animation (toward the viewing point when toView is set).
 void TrophyRoom_StandInSetSelection(i32 trophy, int animating, f32 spin, f32 fraction);
 void TrophyRoom_StandInSetMove(const f32 viewPoint[3], int toView);
-void Profile_StandInSelectUser(i32 index);
 
 // The achievement screen's selected shelf point, 0-5 (the showcase camera
 // turns to it).

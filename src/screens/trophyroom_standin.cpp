@@ -1,7 +1,5 @@
 // Stand-ins for the trophy-room screen until it exists: no trophy is
-// selected and nothing moves unless a test says so; the selected profile is
-// the built-in default record unless a test selects another.
-#include "screens/profile.h"
+// selected and nothing moves unless a test says so.
 #include "screens/trophy.h"
 
 namespace {
@@ -13,7 +11,6 @@ struct TrophyScreen {
   f32 fraction = 0.0f;
   f32 viewPoint[3] = {0.0f, 0.0f, 3.0f};
   int toView = 1;
-  i32 user = 0;
 };
 TrophyScreen s;
 
@@ -41,7 +38,6 @@ void TrophyRoom_GetToPoint(i32 trophy, f32 out[3]) {
   if (s.toView) View(out);
   else Shelf(trophy, out);
 }
-u8* Profile_GetSelectedUser() { return Profile_GetUser(s.user); }
 
 void TrophyRoom_StandInSetSelection(i32 trophy, int animating, f32 spin, f32 fraction) {
   s.selected = trophy;
@@ -53,4 +49,3 @@ void TrophyRoom_StandInSetMove(const f32 viewPoint[3], int toView) {
   for (int i = 0; i < 3; ++i) s.viewPoint[i] = viewPoint[i];
   s.toView = toView;
 }
-void Profile_StandInSelectUser(i32 index) { s.user = index; }

@@ -25,6 +25,7 @@
 #include "resource/resource.h"
 #include "screens/profile.h"
 #include "screens/trophy.h"
+#include "user_block.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ class TrophyRoomTest : public PushBufTest {
     camera_ = Kit_CameraCreate();
     Kit_CameraSetFrame(camera_, Kit_FrameCreate());
     Kit_CameraBeginUpdate(camera_);
-    Profile_StandInReset();
-    Profile_StandInSelectUser(0);
+    UserBlockFixture_Load();
+    Profile_SetSelectedIndex(0);
     TrophyRoom_StandInSetSelection(TROPHY_NONE, 0, 0.0f, 0.0f);
     gDrawn.clear();
   }
@@ -70,7 +71,7 @@ class TrophyRoomTest : public PushBufTest {
     for (i32 id = TROPHYROOM_MODEL_ROOM; id <= 65; ++id) Resource_ReleaseModel(Main_GetResources(), id);
     Kit_PipelineDestroy(pipeline_);
     gModelOf.clear();
-    Profile_StandInReset();
+    UserBlockFixture_Load();
     TrophyRoom_StandInSetSelection(TROPHY_NONE, 0, 0.0f, 0.0f);
     Kit_EngineTerm();
   }
@@ -142,7 +143,8 @@ TEST_F(TrophyRoomTest, EarnedTrophiesStandOnTheirShelvesTurnedByTheirRows) {
   ExpectAt(gDrawn[3].ltm, TrophyTable[34].shelf, "trophy 34");
   // Another profile's trophies are not this one's.
   gDrawn.clear();
-  Profile_StandInSelectUser(1);
+  ASSERT_TRUE(UserBlockFixture_Create("OTHER"));
+  Profile_SetSelectedIndex(1);
   TrophyRoom_Draw();
   EXPECT_EQ(Models(), std::vector<i32>{TROPHYROOM_MODEL_ROOM});
 }
