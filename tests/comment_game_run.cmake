@@ -24,7 +24,11 @@
 #   a later one, the rivalry line or the two teams, day or night, the
 #   ballpark) and the game starts once its last clip has been heard; the
 #   broadcast opening comes at event 15 and ends with the closing line; two
-#   runs speak the same lines and play the same game.
+#   runs speak the same lines, play the same game and write the same sound
+#   dump; with the "Announcer" level at 0 the game and its lines are the
+#   same, and the difference of the two dumps (audiobuild speechcheck)
+#   holds speech within 0.3 s of each start the log gives and none from
+#   0.5 s after an entry's last clip ended until the next start.
 # - Games 1 to N in one process (-DFIT_GAMES=N): the ball-in-play lines
 #   (catches, hit batsmen, brush-backs, home-run and foul flights) against
 #   the events they call, the home-run replay, milestone and two-outs
@@ -34,7 +38,7 @@
 #   those lines; the batter-on-base scene's own lines come at the start of
 #   its scenes (54-56), the same way.
 #   cmake -DVARDLE=path -DMKDISC=path -DTREE=data/disc -DSTAGE=stage -DTEXTS=comment_texts.txt -DWORK=dir
-#         [-DWHOLE=ON | -DFIT_GAMES=N] -P comment_game_run.cmake
+#         [-DWHOLE=ON | -DFIT_GAMES=N | -DINTRO=ON -DAUDIOBUILD=path] -P comment_game_run.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/overlay/AUDIO)
 file(WRITE ${WORK}/overlay/AUDIO/COMMENT.DIR "")
@@ -74,7 +78,8 @@ endfunction()
 function(logged_game name)
   set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${name}.log)
   set(ENV{VARDLE_TEST_COMMENT_TEXTS} ${TEXTS})
-  execute_process(COMMAND ${VARDLE} --headless --frames ${FRAMES} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  execute_process(COMMAND ${VARDLE} --headless --frames ${FRAMES} ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   unset(ENV{VARDLE_TEST_GAME_LOG})
   unset(ENV{VARDLE_TEST_COMMENT_TEXTS})
   if(NOT status EQUAL 0)
@@ -780,12 +785,32 @@ if(INTRO)
   set(ENV{VARDLE_TEST_GAME_STEPS} 2000)
   set(ENV{VARDLE_TEST_GAME_DIGEST} 250)
   set(FRAMES 4000)
-  logged_game(heard)
-  logged_game(again)
+  logged_game(heard --dump-audio ${WORK}/heard.wav)
+  logged_game(again --dump-audio ${WORK}/again.wav)
   if(NOT heard_lines STREQUAL again_lines)
     message(FATAL_ERROR "the same game spoke different lines")
   endif()
+  file(SHA256 ${WORK}/heard.wav heardSound)
+  file(SHA256 ${WORK}/again.wav againSound)
+  if(NOT heardSound STREQUAL againSound)
+    message(FATAL_ERROR "the same game sounded different (heard.wav, again.wav)")
+  endif()
   openings_check(${WORK}/heard.log ${TEXTS})
+  # With the "Announcer" level at 0 the same game speaks the same lines,
+  # unheard: the difference of the two sound dumps is the commentary, heard
+  # within 0.3 s of each start and gone 0.5 s after each entry's last clip.
+  set(ENV{VARDLE_TEST_ANNOUNCER_MUTE} 1)
+  logged_game(muted --dump-audio ${WORK}/muted.wav)
+  unset(ENV{VARDLE_TEST_ANNOUNCER_MUTE})
+  if(NOT muted_lines STREQUAL heard_lines OR NOT muted_digests STREQUAL heard_digests)
+    message(FATAL_ERROR "the announcer's level changed the game or its lines")
+  endif()
+  execute_process(COMMAND ${AUDIOBUILD} speechcheck ${WORK}/heard.wav ${WORK}/muted.wav ${WORK}/heard.log ${TEXTS}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  message(STATUS "${out}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the commentary is not heard where the log places it")
+  endif()
   # The game's seed comes from the clock when it starts, so a game that
   # waited for its introduction is another game than one that did not:
   # the two runs play the same one.

@@ -2,7 +2,8 @@
 # with a seed line and records its input; run B plays A's recording (so the
 # same seed line) after waiting 300 frames at the title. Both write the
 # game log (every event, the line score and the box score) and print game
-# digests; the two logs and the two digest lists must be the same.
+# digests; the two logs (but for the commentary lines' update steps) and
+# the two digest lists must be the same.
 #
 # With -DTUNABLES=T run B also runs with GLIBC_TUNABLES=T: the C library
 # then picks other variants of its float functions (sinf, cosf, expf ...),
@@ -82,12 +83,19 @@ endif()
 if(NOT a_digests STREQUAL b_digests)
   message(FATAL_ERROR "the digests of run A and ${b_kind} differ:\n${a_digests}\n---\n${b_digests}")
 endif()
-file(SHA256 ${WORK}/a.log a_hash)
-file(SHA256 ${WORK}/b.log b_hash)
+# The commentary's lines carry the main loop's update step, which run B's
+# wait at the title moves on: the logs are compared without it.
+foreach(name a b)
+  file(READ ${WORK}/${name}.log text)
+  string(REGEX REPLACE " update=[0-9]+" "" text "${text}")
+  file(WRITE ${WORK}/${name}.game.log "${text}")
+endforeach()
+file(SHA256 ${WORK}/a.game.log a_hash)
+file(SHA256 ${WORK}/b.game.log b_hash)
 if(NOT a_hash STREQUAL b_hash)
-  execute_process(COMMAND diff ${WORK}/a.log ${WORK}/b.log OUTPUT_VARIABLE d)
+  execute_process(COMMAND diff ${WORK}/a.game.log ${WORK}/b.game.log OUTPUT_VARIABLE d)
   string(SUBSTRING "${d}" 0 3000 d)
-  message(FATAL_ERROR "the game logs of run A and ${b_kind} differ (${WORK}/a.log, ${WORK}/b.log):\n${d}")
+  message(FATAL_ERROR "the game logs of run A and ${b_kind} differ (${WORK}/a.game.log, ${WORK}/b.game.log):\n${d}")
 endif()
 file(STRINGS ${WORK}/a.log box REGEX "^(innings:|bat side=|pitch side=)")
 list(LENGTH box lines)

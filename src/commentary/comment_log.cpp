@@ -10,6 +10,7 @@
 
 #include "game/gameblock.h"
 #include "league/gstats.h"
+#include "platform/inputscript.h"
 #include "platform/testhooks.h"
 
 namespace {
@@ -63,28 +64,29 @@ void CommentLog_Play(i32 line, i32 clip, i32 clip2, u8 category, f32 delay, bool
   char text[768];
   std::snprintf(text, sizeof text,
                 "comment step=%d line=%d clips=%s cat=%d delay=%.2f queued=%d inning=%d half=%d outs=%d balls=%d "
-                "strikes=%d bases=%d score=%d-%d text=\"%s\"",
+                "strikes=%d bases=%d score=%d-%d update=%u text=\"%s\"",
                 static_cast<int>(gGame.stepCounter), static_cast<int>(line), Clips(clip, clip2).c_str(),
                 static_cast<int>(category), static_cast<double>(delay), queued ? 1 : 0, static_cast<int>(gGame.inning),
                 static_cast<int>(gGame.half), static_cast<int>(gGame.outs), static_cast<int>(gGame.balls),
                 static_cast<int>(gGame.strikes), static_cast<int>(GStats_GetBasesMask()),
                 static_cast<int>(GStats_GetTeamRuns(0)), static_cast<int>(GStats_GetTeamRuns(1)),
-                TextOf(clip, clip2).c_str());
+                static_cast<unsigned>(Input_GetStep()), TextOf(clip, clip2).c_str());
   Host_TestGameLogLine(text);
 }
 
 void CommentLog_Start(i32 line, i32 clip, i32 clip2) {
   if (!Host_TestGameLogPath()) return;
   char text[128];
-  std::snprintf(text, sizeof text, "comment-start step=%d line=%d clips=%s", static_cast<int>(gGame.stepCounter),
-                static_cast<int>(line), Clips(clip, clip2).c_str());
+  std::snprintf(text, sizeof text, "comment-start step=%d line=%d clips=%s update=%u",
+                static_cast<int>(gGame.stepCounter), static_cast<int>(line), Clips(clip, clip2).c_str(),
+                static_cast<unsigned>(Input_GetStep()));
   Host_TestGameLogLine(text);
 }
 
 void CommentLog_Drop(i32 line, const char* reason) {
   if (!Host_TestGameLogPath()) return;
   char text[128];
-  std::snprintf(text, sizeof text, "comment-drop step=%d line=%d reason=%s", static_cast<int>(gGame.stepCounter),
-                static_cast<int>(line), reason);
+  std::snprintf(text, sizeof text, "comment-drop step=%d line=%d reason=%s update=%u",
+                static_cast<int>(gGame.stepCounter), static_cast<int>(line), reason, static_cast<unsigned>(Input_GetStep()));
   Host_TestGameLogLine(text);
 }

@@ -281,7 +281,7 @@ i32 CommentSel_GameContextLine(u8 occasion) {
     add(TOPIC_LEAGUES);
   const i32 dateLine = SpecialDateLine(today);
   if (!playoff && dateLine >= 0) add(TOPIC_DATE);
-  // The schedule finds no earlier meeting of the two teams (topic 8) yet.
+  if (!playoff && record && Schedule_FindPreviousMeeting(visiting, home, today)) add(TOPIC_LAST_MEETING);
   const i32 ballpark = PregameWord(PREGAME_OFFSET_BALLPARK);
   const i32 park3 = FindBallparkLine(kBallparkLines3, ballpark);
   const i32 park4 = FindBallparkLine(kBallparkLines4, ballpark);

@@ -92,6 +92,7 @@ void SetUpGame() {
   WriteLE32(pregame + PREGAME_OFFSET_HOME_CONTROLLER, PAD_HOME_ANY);
   WriteLE32(pregame + PREGAME_OFFSET_QUICK_PLAY, Host_TestPresentation() ? 0 : 1);
   if (Host_TestNight()) WriteLE32(pregame + PREGAME_OFFSET_CONDITIONS, 1);
+  if (Host_TestAnnouncerMute()) WriteLE32(pregame + PREGAME_OFFSET_LEVELS + 4 * PREGAME_LEVEL_ANNOUNCER, 0);  // 0.0f
   if (const int ticker = Host_TestTicker(); ticker >= 0)
     WriteLE32(pregame + PREGAME_OFFSET_TICKER, static_cast<u32>(ticker));
   if (const int view = Host_TestBattingCamera(); view >= 0) {

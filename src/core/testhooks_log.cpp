@@ -14,8 +14,10 @@
 #include "hud/duel.h"
 #include "league/gstats.h"
 #include "league/playerrecord.h"
+#include "platform/inputscript.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
+#include "sound/voice.h"
 
 namespace {
 
@@ -351,6 +353,15 @@ void OnEvent(const EventMessage* m) {
   if (IsDuel() && m->code == EVT_BALL_FIELDED)
     std::snprintf(line + at, sizeof line - static_cast<size_t>(at), " state=%d", static_cast<int>(gGame.playState));
   Host_TestGameLogLine(line);
+  // The end of a commentary clip with the main loop's update step, by
+  // which a reader places it in the sound dump as the commentary's own
+  // start lines are placed. The id is the voice's: the comment id of a
+  // line's clip, the clip number of a raw clip.
+  if (m->code == EVT_SOUND_DONE && m->b == VOICE_DONE_COMMENT) {
+    std::snprintf(line, sizeof line, "comment-end step=%d update=%u id=%u", static_cast<int>(gGame.stepCounter),
+                  static_cast<unsigned>(Input_GetStep()), static_cast<unsigned>(m->a));
+    Host_TestGameLogLine(line);
+  }
 }
 
 // To the log, and to the trace as well when asked.

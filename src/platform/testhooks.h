@@ -11,6 +11,9 @@ int Host_TestStartGame();
 // commentary's introduction, as a person's game does, instead of starting
 // at once.
 int Host_TestHearIntro();
+// VARDLE_TEST_ANNOUNCER_MUTE: "1" sets the test game's "Announcer" level
+// to 0, so that the commentary is silent while it plays as before.
+int Host_TestAnnouncerMute();
 // VARDLE_TEST_GAME_STEPS: a cap a test asks for, the game steps after
 // which the test game is left (a number 1-1000000); 0 when unset or not
 // such a number: the game plays to its end.

@@ -31,11 +31,17 @@ i32 Playoffs_GetTrailingWinStreak(const PlayoffSeries* series, i32 side);
 // date (a season date), 0 when they meet in none; writes the game's number
 // within the series.
 i32 Schedule_GetSeriesInfo(i32 teamA, i32 teamB, const u8* date, i32* gameNumber);
+// The two teams' latest meeting before the date (a season date), either
+// team at home: its 10-byte schedule entry, null when they have not met
+// this season. Asked only while a season is loaded.
+const u8* Schedule_FindPreviousMeeting(i32 teamA, i32 teamB, const u8* date);
 
 // Test controls of the stand-ins above (removed with them): the current
 // series (null: none) with its kind; a side's team, wins and trailing
-// streak; the schedule's series length and game number; all back to none.
+// streak; the schedule's series length and game number; the entry of the
+// two teams' previous meeting (null: none); all back to none.
 void Playoffs_StandInSetSeries(PlayoffSeries* series, i32 kind);
 void Playoffs_StandInSetSide(i32 side, i32 team, i32 wins, i32 streak);
 void Schedule_StandInSetSeriesInfo(i32 games, i32 gameNumber);
+void Schedule_StandInSetPreviousMeeting(const u8* entry);
 void Playoffs_StandInClear();

@@ -1,6 +1,6 @@
 // Stand-ins for the playoffs' current series and the schedule's series
 // until the season code exists: no series and no regular-season series
-// unless a test sets them.
+// unless a test sets them, and no earlier meeting of two teams.
 #include "season/series.h"
 
 namespace {
@@ -15,6 +15,7 @@ i32 sKind = 0;
 Side sSides[2];
 i32 sScheduleGames = 0;
 i32 sScheduleGame = 0;
+const u8* sPreviousMeeting = nullptr;
 
 const Side* SideOf(const PlayoffSeries* series, i32 side) {
   if (!series || series != sSeries || side < 0 || side > 1) return nullptr;
@@ -45,6 +46,8 @@ i32 Schedule_GetSeriesInfo(i32, i32, const u8*, i32* gameNumber) {
   return sScheduleGames;
 }
 
+const u8* Schedule_FindPreviousMeeting(i32, i32, const u8*) { return sPreviousMeeting; }
+
 void Playoffs_StandInSetSeries(PlayoffSeries* series, i32 kind) {
   sSeries = series;
   sKind = kind;
@@ -57,9 +60,11 @@ void Schedule_StandInSetSeriesInfo(i32 games, i32 gameNumber) {
   sScheduleGames = games;
   sScheduleGame = gameNumber;
 }
+void Schedule_StandInSetPreviousMeeting(const u8* entry) { sPreviousMeeting = entry; }
 void Playoffs_StandInClear() {
   sSeries = nullptr;
   sKind = 0;
   sSides[0] = sSides[1] = Side{};
   sScheduleGames = sScheduleGame = 0;
+  sPreviousMeeting = nullptr;
 }

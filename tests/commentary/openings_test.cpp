@@ -2,6 +2,7 @@
 // series' situation, the matchup, the season's days, the starting
 // pitchers' records, the wait for its last clip and the net when that clip
 // is never heard) and the broadcast opening when play begins.
+#include <utility>
 #include <vector>
 
 #include "base/rand.h"
@@ -323,6 +324,44 @@ TEST_F(Openings, TheThirdGameOfASweepingSeriesIsTheOnlyTopic) {
   for (u64 state = 1; state <= 4; ++state) {
     Lib_RandSetState(state);
     EXPECT_EQ(CommentSel_GameContextLine(1), 6236);
+  }
+  Season_StandinSet(nullptr, 0, 1);
+}
+
+TEST_F(Openings, AnEarlierMeetingThisSeasonIsATopicOutsideThePlayoffs) {
+  // Both clubs of league 'N' in different divisions, no streak, no series,
+  // an ordinary date and ballpark 40: the earlier meeting is the only topic
+  // a regular-season game can have.
+  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
+  season[SEASON_LAST_REGULAR_DAY + 1] = 9;
+  season[SEASON_LAST_REGULAR_DAY + 2] = 30;
+  season[SEASON_TODAY + 1] = 5;
+  season[SEASON_TODAY + 2] = 3;
+  Game(1, 21, 12, 40);
+  League({1});
+  for (const auto& [team, division] : {std::pair{kVisitors, 'W'}, std::pair{kHome, 'E'}}) {
+    TeamDB_GetTeam(team)[TR_LEAGUE] = 'N';
+    TeamDB_GetTeam(team)[TR_LEAGUE + 1] = static_cast<u8>(division);
+  }
+  const u8 meeting[10] = {2, 4, 20, 4, 0x71, 0x07, 3, 5, kHome, kVisitors};
+  struct Case {
+    bool season, met;
+    u8 occasion;
+    i32 line;  // every draw
+  };
+  const Case cases[] = {
+      {true, true, 0, 6272},    // met in April, a regular-season game
+      {true, false, 0, -1},     // not met yet: no topic
+      {true, true, 3, -1},      // a playoff game leaves it out
+      {false, true, 0, -1},     // no season: the schedule is not asked
+  };
+  for (const Case& c : cases) {
+    Season_StandinSet(c.season ? season.data() : nullptr, 0, 1);
+    Schedule_StandInSetPreviousMeeting(c.met ? meeting : nullptr);
+    for (u64 state = 1; state <= 4; ++state) {
+      Lib_RandSetState(state);
+      EXPECT_EQ(CommentSel_GameContextLine(c.occasion), c.line) << c.season << c.met << int{c.occasion};
+    }
   }
   Season_StandinSet(nullptr, 0, 1);
 }

@@ -13,6 +13,7 @@
 #include "comment_fixture.h"
 #include "no_intro_pregame.h"
 #include "core/skeleton.h"
+#include "platform/inputscript.h"
 #include "platform/testhooks.h"
 #include "sound/sfx.h"
 #include "sound/voice.h"
@@ -43,11 +44,14 @@ TEST_F(CommentLog, TheGameLogTellsEachCallStartAndDrop) {
   Main_GetFrameTiming()->lastStepTime = 100.0f;
   Audio_InitGameAudio();
   Audio_EnterGame();
+  // The main loop's update steps, which the start and drop lines carry.
+  Input_BeginStep(40);
   PlayComment(5, 1, 0.0f);
   Comment_PlayClip(7806, COMMENT_CATEGORY_AT_ONCE, 0.0f);
   Comment_PlayClip(7801, 2, 0.0f);
   for (int i = 0; i < 400 && (Comment_GetQueueCount() > 0 || Voice_IsPlaying(Comment_GetSpeechVoice())); ++i) {
     Main_GetFrameTiming()->lastStepTime += AUDIO_STEP_SECONDS;
+    Input_BeginStep(static_cast<u32>(41 + i));
     Audio_Update(AUDIO_STEP_SECONDS);
   }
   Audio_LeaveGame();
@@ -56,8 +60,17 @@ TEST_F(CommentLog, TheGameLogTellsEachCallStartAndDrop) {
   unsetenv("VARDLE_TEST_COMMENT_TEXTS");
   std::ifstream in(log);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind("comment", 0) == 0) lines.push_back(line.substr(0, line.find(" inning=")) + (line.find(" text=") != std::string::npos ? line.substr(line.find(" text=")) : ""));
+  std::vector<int> updates;  // of the start and drop lines
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("comment", 0) != 0) continue;
+    if (line.rfind("comment ", 0) != 0) {
+      const size_t at = line.find(" update=");
+      ASSERT_NE(at, std::string::npos) << line;
+      updates.push_back(std::atoi(line.c_str() + at + 8));
+      line.erase(at);
+    }
+    lines.push_back(line.substr(0, line.find(" inning=")) + (line.find(" text=") != std::string::npos ? line.substr(line.find(" text=")) : ""));
+  }
   std::remove(log.c_str());
   std::remove(texts.c_str());
   Comment_ForgetData();
@@ -72,6 +85,12 @@ TEST_F(CommentLog, TheGameLogTellsEachCallStartAndDrop) {
                        "comment-drop step=0 line=-1 reason=marker",
                        "comment-start step=0 line=-1 clips=7801",
                    }));
+  // The first clip starts at the call's step; once it has been heard,
+  // steps later, the marked one is dropped and then the next started.
+  ASSERT_EQ(updates.size(), 3u);
+  EXPECT_EQ(updates[0], 40);
+  EXPECT_GT(updates[1], 40);
+  EXPECT_GE(updates[2], updates[1]);
 }
 
 }  // namespace

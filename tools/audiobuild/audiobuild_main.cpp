@@ -20,6 +20,8 @@
 //   audiobuild score SCORE.txt OUT.MIH OUT.MIB       (audiobuild_score.cpp)
 //   audiobuild wavstats IN.wav [OPTIONS]             (audiobuild_wavstats.cpp)
 //   audiobuild gamecheck IN.wav AUDIO.LOG GAME.LOG   (audiobuild_gamecheck.cpp)
+//   audiobuild speechcheck SPOKEN.wav MUTED.wav GAME.LOG TEXTS.txt
+//                                                    (audiobuild_speechcheck.cpp)
 //   audiobuild headerseeds fuzz/corpus               (audiobuild_headerseeds.cpp)
 //   audiobuild speechfile LIST OUT.DIR OUT.BIN [--cache DIR]   (audiobuild_speechfile.cpp)
 //   audiobuild organpa LIST SPOKEN.txt OUT.DIR OUT.BIN [--cache DIR] [--seeds DIR]
@@ -60,6 +62,7 @@ int Usage() {
                "       audiobuild score SCORE.txt OUT.MIH OUT.MIB\n"
                "       audiobuild wavstats IN.wav [--block FRAMES] [--from-block N] [--to-block N] [--min-rms DB]\n"
                "       audiobuild gamecheck IN.wav AUDIO.LOG GAME.LOG\n"
+               "       audiobuild speechcheck SPOKEN.wav MUTED.wav GAME.LOG TEXTS.txt\n"
                "       audiobuild headerseeds CORPUS\n"
                "       audiobuild speechfile LIST OUT.DIR OUT.BIN [--cache DIR]\n"
                "       audiobuild organpa LIST SPOKEN.txt OUT.DIR OUT.BIN [--cache DIR] [--seeds DIR]\n"
@@ -236,6 +239,7 @@ int main(int argc, char** argv) {
   if (command == "score") return Command_Score(argc, argv);
   if (command == "wavstats") return Command_WavStats(argc, argv);
   if (command == "gamecheck") return Command_GameCheck(argc, argv);
+  if (command == "speechcheck") return Command_SpeechCheck(argc, argv);
   if (command == "headerseeds") return Command_HeaderSeeds(argc, argv);
   if (command == "speechfile") return Command_SpeechFile(argc, argv);
   if (command == "organpa") return Command_OrganPA(argc, argv);

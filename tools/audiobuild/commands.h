@@ -8,6 +8,7 @@ int Command_Score(int argc, char** argv);        // audiobuild_score.cpp
 int Command_WavStats(int argc, char** argv);     // audiobuild_wavstats.cpp
 int Command_HeaderSeeds(int argc, char** argv);  // audiobuild_headerseeds.cpp
 int Command_GameCheck(int argc, char** argv);    // audiobuild_gamecheck.cpp
+int Command_SpeechCheck(int argc, char** argv);  // audiobuild_speechcheck.cpp
 int Command_SpeechFile(int argc, char** argv);   // audiobuild_speechfile.cpp
 int Command_OrganPA(int argc, char** argv);      // audiobuild_organpa.cpp
 
