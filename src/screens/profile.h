@@ -15,6 +15,8 @@ inline constexpr u32 USER_HOME_RUNS = 14, USER_RUNS = 16, USER_WINS = 18, USER_L
 // 0 and -2: a built-in default record; -1 a second built-in record; 1 to the
 // number of stored users: that user's record; any other index null.
 u8* Profile_GetUser(i32 user);
+// The selected profile's record (the profile screens choose it).
+u8* Profile_GetSelectedUser();
 // Copies both box-score blocks' pitch logs into the two users' profiles
 // (nothing when both indexes are below 1).
 void Profile_CollectPitchLogs(i32 user0, i32 user1);
@@ -40,5 +42,7 @@ int UserRec_IsIntegerField(i32 field);
 // and -1 are stops of the cycle, indices without a stored user are passed.
 i32 Profile_StepUser(i32 user, i32 delta, i32 allowComputer);
 
-// Test control of the stand-ins (removed with them): zeroes every record.
+// Test controls of the stand-ins (removed with them): zeroes every record
+// and selects the default one; selects a profile index.
 void Profile_StandInReset();
+void Profile_StandInSelectUser(i32 user);

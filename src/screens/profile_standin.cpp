@@ -1,20 +1,19 @@
 // Stand-ins for the user profiles until the screens exist: two built-in
-// records and four stored users, zeroed at start; the award and pitch-log
-// calls are logged. The user lists see no users (their sorts are logged).
+// records and four stored users, zeroed at start; the pitch-log call is
+// logged; the selected profile is the built-in default record unless a test
+// selects another. The user lists see no users (their sorts are logged).
 #include "screens/profile.h"
 
 #include <cstring>
 
 #include "base/standin_log.h"
-#include "league/playerrecord.h"
 
 namespace {
 // Records 0 and 1 are the built-in ones, 2-5 the stored users 1-4. Zeroed
 // by the tests' reset; never saved.
 constexpr i32 STORED_USERS = 4;
 u8 sUsers[2 + STORED_USERS][USER_RECORD_SIZE];
-
-i32 IdOf(const PlayerRecord* player) { return player ? PR_GetI16(player, PR_PLAYER_ID) : -1; }
+i32 sSelected = 0;
 }  // namespace
 
 u8* Profile_GetUser(i32 user) {
@@ -23,13 +22,8 @@ u8* Profile_GetUser(i32 user) {
   if (user >= 1 && user <= STORED_USERS) return sUsers[1 + user];
   return nullptr;
 }
+u8* Profile_GetSelectedUser() { return Profile_GetUser(sSelected); }
 void Profile_CollectPitchLogs(i32 user0, i32 user1) { StandIn_Log("Profile_CollectPitchLogs", user0, user1); }
-void UserRec_RecordPlayerAward(i32 kind, i32 place, const PlayerRecord* player, i32 check) {
-  StandIn_Log("UserRec_RecordPlayerAward", kind, place * 2 + (check ? 1 : 0), IdOf(player));
-}
-void UserRec_RecordPlayerMark(i32 kind, i32 place, const PlayerRecord* player, i32 check) {
-  StandIn_Log("UserRec_RecordPlayerMark", kind, place * 2 + (check ? 1 : 0), IdOf(player));
-}
 u8* UserRec_NextMatch(const u8*, const StatQuery*, i32) { return nullptr; }
 i32 UserRec_GetCount() { return 0; }
 void UserRec_SortAscending(i32 field) { StandIn_Log("UserRec_SortAscending", field); }
@@ -37,4 +31,8 @@ void UserRec_SortDescending(i32 field) { StandIn_Log("UserRec_SortDescending", f
 i32 UserRec_GetIntField(const void*, i32) { return 0; }
 f32 UserRec_GetFloatField(const void*, i32) { return 0.0f; }
 int UserRec_IsIntegerField(i32) { return 1; }
-void Profile_StandInReset() { std::memset(sUsers, 0, sizeof sUsers); }
+void Profile_StandInReset() {
+  std::memset(sUsers, 0, sizeof sUsers);
+  sSelected = 0;
+}
+void Profile_StandInSelectUser(i32 user) { sSelected = user; }
