@@ -15,6 +15,15 @@
 namespace {
 
 constexpr f32 kCentimetresToFeet = 0.0328084f;
+constexpr f32 kFeetToKit = 30.48f;
+
+// Room coordinates are the game's (feet, z up), as the camera's eye and
+// the shelf places are; the kit draws in centimetres with y up, so every
+// frame ends with that change: game (x, y, z) is kit (x, z, -y) x 30.48.
+void GameToKit(KitFrame* frame) {
+  const KitMatrix m{{kFeetToKit, 0.0f, 0.0f}, {0.0f, 0.0f, -kFeetToKit}, {0.0f, kFeetToKit, 0.0f}, {0.0f, 0.0f, 0.0f}};
+  Kit_FrameTransform(frame, &m, KIT_COMBINE_AFTER);
+}
 
 KitClump* Model(i32 id) { return Resource_GetModel(Main_GetResources(), id); }
 
@@ -28,6 +37,7 @@ void Place(KitClump* clump, const f32 rotation[3], f32 spin, const f32 position[
   Kit_FrameRotate(frame, yAxis, rotation[1], KIT_COMBINE_AFTER);
   Kit_FrameScale(frame, KitV3{kCentimetresToFeet, kCentimetresToFeet, kCentimetresToFeet}, KIT_COMBINE_AFTER);
   Kit_FrameTranslate(frame, KitV3{position[0], position[1], position[2]}, KIT_COMBINE_AFTER);
+  GameToKit(frame);
 }
 
 bool InTable(i32 trophy) { return trophy >= 0 && trophy < ACHIEVEMENT_KIND_COUNT; }
@@ -54,7 +64,10 @@ void TrophyRoom_Draw() {
     // The room carries its own light in its vertex colours.
     const int n = Kit_ClumpCountAtomics(room);
     for (int i = 0; i < n; ++i) Model_ClearGeometryLit(Kit_ClumpGetAtomic(room, i));
-    if (KitFrame* frame = Kit_ClumpGetFrame(room)) Kit_FrameSetIdentity(frame);
+    if (KitFrame* frame = Kit_ClumpGetFrame(room)) {
+      Kit_FrameSetIdentity(frame);
+      GameToKit(frame);
+    }
     Kit_ClumpRender(room);
   }
   Light_SelectLightSet(&gLightRig, LIGHTSET_PLAYERS);
