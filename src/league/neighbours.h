@@ -26,7 +26,6 @@ void Info_SetHistoryEntryIndex(i32 index);
 void RosterEdit_SetChanged();
 i32 ListView_GetView(i32 slot);
 const char* StatTable_ShortenFirstName(const char* name);  // screens/listview.h
-void UserRecords_Load(int archive);
 
 // Roster and lineups.
 i32 Lineup_GetPositionOfPlayer(i32 side, const PlayerRecord* record);

@@ -7,7 +7,6 @@
 
 #include <cstring>
 
-#include "platform/sys.h"
 
 namespace {
 
@@ -50,8 +49,6 @@ int Playoffs_IsTeamInPlayoffs(i32 team) { return team >= 0 && team < 32 && ((sSe
 void Info_SetHistoryEntryIndex(i32 index) { sHistoryIndex = index; }
 
 void RosterEdit_SetChanged() { sRosterChanged = 1; }
-
-void UserRecords_Load(int) { Sys_Print("UserRecords_Load: UserRecords.stats not loaded (no user records yet)\n"); }
 
 i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_OVERALL); }
 

@@ -9,6 +9,7 @@
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "render/stadium.h"
+#include "screens/profile.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void StatsDB_Init() {
   TeamDB_Load(archive);
   StatsDB_LoadLeague(archive);
   Stadium_LoadDB(archive);
-  UserRecords_Load(archive);
+  UserRec_Load(archive);
   CoachDB_Load(archive);
   PitchingAI_LoadProfiles(archive);
   BattingAI_LoadProfiles(archive);

@@ -13,6 +13,7 @@
 #include "league/news.h"
 #include "league/teamdb.h"
 #include "screens/profile.h"
+#include "screens/tendency.h"
 
 namespace {
 
@@ -197,7 +198,7 @@ void GStats_AddUserTotals(i32 side, i32 user) {
 void GStats_CommitUserTotals(i32 user0, i32 user1) {
   GStats_AddUserTotals(0, user0);
   GStats_AddUserTotals(1, user1);
-  Profile_CollectPitchLogs(user0, user1);
+  Profile_RecordPitchLogs(user0, user1);
 }
 
 void GStats_FillPitcherSummary(u8* entry, const GamePlayerLine* line) {

@@ -17,6 +17,7 @@
 #include "roster/lineup.h"
 #include "screens/profile.h"
 #include "season/sim.h"
+#include "user_block.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ void GameFixture::SetUp() {
   AI_ClearState();
   Lineup_Clear();
   Sim_StandInSetPlayByPlay(0);
-  Profile_StandInReset();
+  UserBlockFixture_Load();
   StandIn_ClearLog();
   Season_StandinClearNewsBuffer();
   sOuts = 0;

@@ -9,6 +9,7 @@
 #include "league/teamdb.h"
 #include "league/transfer.h"
 #include "screens/profile.h"
+#include "user_block.h"
 
 namespace {
 
@@ -242,8 +243,9 @@ TEST_F(TransferTest, UserTotals) {
   Line(1, 4)->b[GPL_AT_BATS] = 4;
   Line(1, 4)->b[GPL_HOME_RUNS] = 1;
   Line(1, 5)->b[GPL_AT_BATS] = 3;
-  u8* home = Profile_GetUser(2);
-  u8* visitor = Profile_GetUser(1);
+  u8* visitor = UserBlockFixture_Create("AWAY");
+  u8* home = UserBlockFixture_Create("HOME");
+  ASSERT_EQ(home, Profile_GetUser(2));
   WriteLE32(home + USER_RECENT_RESULTS, 0b10);
   Finish(1, 2);
   gGameStats.finished = 0;  // not finished: nothing
@@ -262,7 +264,15 @@ TEST_F(TransferTest, UserTotals) {
   }
   EXPECT_EQ(ReadLE32(home + USER_RECENT_RESULTS), 0b101u);
   EXPECT_EQ(ReadLE32(visitor + USER_RECENT_RESULTS), 0u);
-  EXPECT_EQ(CountLoggedWith("Profile_CollectPitchLogs", 1, 2), 2);
+  // Each commit files the game's logs under home 2 and visitor 1.
+  const u8* index = UserRec_GetSaveBlock(nullptr) + UserBlock_IndexOffset(USER_MAX_RECORDS) - USER_FILE_HEADER_SIZE;
+  for (u32 game = 0; game < 2; ++game) {
+    const u8* e = index + PITCH_LOG_INDEX_ENTRY_SIZE * game;
+    EXPECT_EQ(ReadLE16(e + PLI_HOME_USER), 2);
+    EXPECT_EQ(ReadLE16(e + PLI_VISITOR_USER), 1);
+    EXPECT_EQ(ReadLE32(e + PLI_SEQUENCE), game + 1);
+  }
+  EXPECT_EQ(ReadLE32(index + 2 * PITCH_LOG_INDEX_ENTRY_SIZE + PLI_FIRST), 0u);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "screens/profile.h"
 #include "frontend/flash_symbol_ids.h"
 #include "screens/trophy.h"
+#include "user_block.h"
 
 namespace {
 
@@ -57,8 +58,8 @@ class TrophyRoomTest : public PushBufTest {
     camera_ = Kit_CameraCreate();
     Kit_CameraSetFrame(camera_, Kit_FrameCreate());
     Kit_CameraBeginUpdate(camera_);
-    Profile_StandInReset();
-    Profile_StandInSelectUser(0);
+    UserBlockFixture_Load();
+    Profile_SetSelectedIndex(0);
     Room(SYM_startOfScreen);  // shelf 0, the cursor on kind 26
     gDrawn.clear();
   }
@@ -72,7 +73,7 @@ class TrophyRoomTest : public PushBufTest {
     for (i32 id = TROPHYROOM_MODEL_ROOM; id <= 65; ++id) Resource_ReleaseModel(Main_GetResources(), id);
     Kit_PipelineDestroy(pipeline_);
     gModelOf.clear();
-    Profile_StandInReset();
+    UserBlockFixture_Load();
     Room(SYM_endOfScreen);
     Kit_EngineTerm();
   }
@@ -167,7 +168,8 @@ TEST_F(TrophyRoomTest, EarnedTrophiesStandOnTheirShelvesTurnedByTheirRows) {
   ExpectAt(gDrawn[3].ltm, Shelf(34), "trophy 34");
   // Another profile's trophies are not this one's.
   gDrawn.clear();
-  Profile_StandInSelectUser(1);
+  ASSERT_TRUE(UserBlockFixture_Create("OTHER"));
+  Profile_SetSelectedIndex(1);
   TrophyRoom_Draw();
   EXPECT_EQ(Models(), std::vector<i32>{TROPHYROOM_MODEL_ROOM});
 }

@@ -11,6 +11,7 @@
 #include "roster/trade_ratings.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
+#include "user_block.h"
 #include "season/info_pages.h"
 #include "season/list_sources.h"
 
@@ -48,6 +49,7 @@ const ListSlot* OpenAt(u16 kind, i32 slot) {
   if (slot != 0) ListView_Open(slot, kind, 1);
   return ListView_GetSlot(slot);
 }
+
 
 }  // namespace
 
@@ -148,33 +150,17 @@ TEST_F(ListKindsTest, QueriesCyclesAndAccessorsFollowTheKind) {
   EXPECT_EQ(ListView_GetSlot(0)->columns[2], 39);
 }
 
-TEST_F(ListKindsTest, CoachAndUserListsSortWithTheirOwnSorts) {
-  struct Case {
-    u16 kind;
-    const char* first;
-    const char* second;
-  } cases[] = {
-      {SYM_Franchise_Coaches_Scouts_Menu, "Staff_SortByField", "Staff_SortByFieldAscending"},
-      {SYM_UR_Stats_Menu, "UserRec_SortDescending", "UserRec_SortAscending"},
-  };
-  for (const Case& c : cases) {
-    ListView_Open(0, c.kind, 0);
-    static const u16 columns[] = {372, 375, 0};
-    ListView_GetSlot(0)->columns = columns;
-    StandIn_ClearLog();
-    ListView_SortByColumn(0, 1);
-    ListView_SortByColumn(0, 1);
-    ASSERT_EQ(StandIn_GetCallCount(), 2) << c.kind;
-    EXPECT_STREQ(StandIn_GetCall(0)->name, c.first);
-    EXPECT_STREQ(StandIn_GetCall(1)->name, c.second);
-    EXPECT_EQ(StandIn_GetCall(1)->args[0], 375);
-  }
-  // The high scores sort the users by the page's category as the page steps.
-  ListView_Open(0, SYM_UR_Highscores_Menu, 0);
+TEST_F(ListKindsTest, CoachListsSortWithTheStaffSorts) {
+  ListView_Open(0, SYM_Franchise_Coaches_Scouts_Menu, 0);
+  static const u16 columns[] = {372, 375, 0};
+  ListView_GetSlot(0)->columns = columns;
   StandIn_ClearLog();
-  ListView_StepPageInRange(0, -1, 6);  // wraps to the last page: home runs
-  ASSERT_EQ(StandIn_GetCallCount(), 1);
-  EXPECT_EQ(StandIn_GetCall(0)->args[0], 326);
+  ListView_SortByColumn(0, 1);
+  ListView_SortByColumn(0, 1);
+  ASSERT_EQ(StandIn_GetCallCount(), 2);
+  EXPECT_STREQ(StandIn_GetCall(0)->name, "Staff_SortByField");
+  EXPECT_STREQ(StandIn_GetCall(1)->name, "Staff_SortByFieldAscending");
+  EXPECT_EQ(StandIn_GetCall(1)->args[0], 375);
 }
 
 TEST_F(ListKindsTest, RowsOfUsersCoachesAndOnlineLists) {
@@ -237,4 +223,30 @@ TEST_F(ListKindsTest, TradeRatingsMarkedItemsAndAwardContenders) {
   EXPECT_EQ(ListView_GetAwardContender(7), second);  // fewer match: the last
   Info_StandInSetAwards(4, 2);                       // position 1, the pitchers
   EXPECT_EQ(PR_GetI8(reinterpret_cast<const PlayerRecord*>(ListView_GetAwardContender(0)), PR_POSITION), 1);
+}
+
+// Loads a user block, so it stays the last test of the file: the tests
+// above see no users.
+TEST_F(ListKindsTest, UserListsSortByTheColumnAndTheHighScorePage) {
+  // The users sort by the column's field, largest first, then smallest.
+  UserBlockFixture_Load();
+  const i16 wins[3] = {4, 9, 1}, homeRuns[3] = {2, 0, 7};
+  for (i32 i = 0; i < 3; ++i) {
+    u8* r = UserBlockFixture_Create("U");
+    WriteLE16(r + USER_WINS, static_cast<u16>(wins[i]));
+    WriteLE16(r + USER_HOME_RUNS, static_cast<u16>(homeRuns[i]));
+  }
+  const StatQuery used[] = {{322, 2}, {QUERY_END, 0}};
+  auto firstUser = [&used] { return static_cast<i32>(ReadLE16(UserRec_NextMatch(nullptr, used, 0) + USER_ID)); };
+  ListView_Open(0, SYM_UR_Stats_Menu, 0);
+  static const u16 userColumns[] = {321, 323, 0};
+  ListView_GetSlot(0)->columns = userColumns;
+  ListView_SortByColumn(0, 1);
+  EXPECT_EQ(firstUser(), 2);
+  ListView_SortByColumn(0, 1);
+  EXPECT_EQ(firstUser(), 3);
+  // The high scores sort the users by the page's category as the page steps.
+  ListView_Open(0, SYM_UR_Highscores_Menu, 0);
+  ListView_StepPageInRange(0, -1, 6);  // wraps to the last page: home runs
+  EXPECT_EQ(firstUser(), 3);
 }

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "screens/profile.h"
 #include "season/season_users.h"
+#include "user_block.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ class AchievementTest : public ::testing::Test {
     Mem_InitPool(&pool_, "DRAM", heap_.data(), static_cast<u32>(heap_.size()), 128, 0);
     Mem_SetCurrentPool(&pool_);
     Clock_SetVirtual(true);
-    Profile_StandInReset();
+    ResetProfiles();
     Season_StandInSetTeamUserProfile(-1, -1);
     std::memset(pregame_, 0, sizeof pregame_);
     Pregame_SetRecord(pregame_);
@@ -55,11 +56,20 @@ class AchievementTest : public ::testing::Test {
   void TearDown() override {
     Pregame_SetRecord(nullptr);
     Season_StandInSetTeamUserProfile(-1, -1);
-    Profile_StandInReset();
+    UserBlockFixture_Load();
     gHud.trophyPending = 0;
     Clock_SetVirtual(false);
     TeamDB_Forget();
     Mem_SetCurrentPool(saved_);
+  }
+  // A fresh block with three profiles, 1-3, and the built-in records clear.
+  static void ResetProfiles() {
+    UserBlockFixture_Load();
+    for (const char* name : {"ANN", "BOB", "CAL"}) ASSERT_NE(UserBlockFixture_Create(name), nullptr);
+    for (i32 builtIn : {0, -1}) {
+      u8* r = Profile_GetUser(builtIn);
+      for (i32 k = 0; k < ACHIEVEMENT_KIND_COUNT; ++k) WriteLE16(r + gAchievementKinds[k].levelOffset, 0);
+    }
   }
   void SetSideUsers(i32 away, i32 home) {
     WriteLE32(pregame_ + PREGAME_OFFSET_AWAY_USER, static_cast<u32>(away));
@@ -136,7 +146,7 @@ TEST_F(AchievementTest, WhoseSideEarnsAGameMark) {
       {"an index without a record", 11, PREGAME_GAME_MODE_EXHIBITION, 1, kHitsPlayer, -9},
   };
   for (const Case& c : cases) {
-    Profile_StandInReset();
+    ResetProfiles();
     gHud.trophyPending = 0;
     SetSideUsers(1, c.homeUser);
     pregame_[PREGAME_OFFSET_GAME_MODE] = c.gameMode;
@@ -145,7 +155,7 @@ TEST_F(AchievementTest, WhoseSideEarnsAGameMark) {
     EXPECT_EQ(gHud.trophyPending, c.keptBy != -9 ? 1 : 0) << c.what;
   }
   // The visitors' player goes to side 0's profile.
-  Profile_StandInReset();
+  ResetProfiles();
   pregame_[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_EXHIBITION;
   const PlayerRecord visitor = Player("Al Away", 3, 0);
   UserRec_RecordPlayerAward(kHomeRunsPlayer, 1, &visitor, 1);
@@ -206,7 +216,7 @@ class TrophyRoomPageTest : public AchievementTest {
  protected:
   void SetUp() override {
     AchievementTest::SetUp();
-    Profile_StandInSelectUser(2);
+    Profile_SetSelectedIndex(2);
     Send(SYM_startOfScreen);
   }
   void TearDown() override {

@@ -30,6 +30,7 @@ struct LeagueTables {
   std::vector<u8> playBase;        // "PLAYBASE.stats": 240 records of 40 bytes
   std::vector<u8> pitchProfiles;   // "PITCHPROFILES.stats": 4 records of 236 bytes
   std::vector<u8> battingProfiles; // "BATTINGPROFILES.stats": 4 records of 44 bytes
+  std::vector<u8> userRecords;     // "UserRecords.stats": 10 free profile slots
   // The past seasons of the veterans: a season-history area image (6000
   // entries of 20 bytes, the chains in table order, the oldest season
   // first) and per player record the first entry of his chain (0 none).
@@ -71,3 +72,6 @@ bool LeagueGen_BuildBattingProfiles(const std::string& text, std::vector<u8>* ou
 // Every player's batting profile (byte 266) and every pitcher's pitching
 // profile (byte 267; 0 for the others), 0-3 from his ratings.
 void LeagueGen_AssignProfiles(std::vector<u8>* players);
+
+// "UserRecords.stats" with `count` free profile slots (the disc has 10).
+std::vector<u8> LeagueGen_BuildUserRecords(u32 count);

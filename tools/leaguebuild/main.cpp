@@ -3,8 +3,9 @@
 //   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt]]
 //        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
 //        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
-//        PLAYBASE.stats and STADIUMDB.stats (the ballparks from
-//        SOURCE_DIR/../ballpark); with NAMES.DIR also "NAMES.dir" with
+//        PLAYBASE.stats, STADIUMDB.stats (the ballparks from
+//        SOURCE_DIR/../ballpark) and UserRecords.stats (10 free
+//        profile slots); with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam; with SPOKEN.txt the list of
 //        the players' ids and names ("ID NAME" lines) the announcer voices
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
@@ -15,6 +16,7 @@
 
 #include "discbuild/discbuild.h"
 #include "leaguegen.h"
+#include "screens/userblock.h"
 
 
 static bool ReadText(const std::string& path, std::string* text, std::string* error) {
@@ -59,13 +61,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
     return 1;
   }
+  t.userRecords = LeagueGen_BuildUserRecords(USER_MAX_RECORDS);
   if (tables) {
     const std::string dir = argv[3];
     const std::pair<const char*, const std::vector<u8>*> files[] = {
         {"FullLeagueStats.stats", &t.players}, {"TeamDB.stats", &t.teams}, {"SpecialTeams.stats", &t.specialTeams},
         {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames},
         {"PLAYBASE.stats", &t.playBase},       {"PITCHPROFILES.stats", &t.pitchProfiles},
-        {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums}};
+        {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums},
+        {"UserRecords.stats", &t.userRecords}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
         std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
   stats.push_back({"BATTINGPROFILES.stats", t.battingProfiles});
   stats.push_back({"PLAYBASE.stats", t.playBase});
   stats.push_back({"STADIUMDB.stats", stadiums});
+  stats.push_back({"UserRecords.stats", t.userRecords});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
