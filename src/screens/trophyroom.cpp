@@ -146,7 +146,7 @@ void EndScreen() {
 // is back on its shelf.
 void StepFrame(f32 t) {
   if (!s.out) return;
-  s.spin += 360.0f * t / 4.0f;
+  s.spin += kSpinDegreesPerSecond * t;  // a turn in four seconds
   if (s.spin > 360.0f) s.spin -= 360.0f;
   if (!s.moving) {
     if (!s.big) {
