@@ -4,6 +4,7 @@
 // the list views walk and sort.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 #include "base/mem.h"
 #include "base/str_format.h"
