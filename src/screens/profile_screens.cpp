@@ -224,8 +224,16 @@ void* ChangeUser(const ScreenMessage& m) {
 
 // ---- High scores ----
 
+constexpr const char* kHighScorePageNames[kHighScorePages] = {
+    "Most Wins", "Most Losses", "Best Winning Percentage", "Batting Champions", "Most Runs", "Home Run Leaders"};
+
 void* HighScores(const ScreenMessage& m) {
   switch (m.kind) {
+    case SYM_stringDataRequest: {
+      if (m.object != SYM_StatName_Field) return nullptr;
+      const i32 page = ListView_GetPage(0);
+      return Screen_ReplyText(page >= 0 && page < kHighScorePages ? kHighScorePageNames[page] : "");
+    }
     case SYM_startOfScreen:
       ListView_Open(0, SYM_UR_Highscores_Menu, 0);
       Shell_SetMenuSoundMask(42);

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/appdir.h"
 #include "frontend/dialog.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "frontend/keyboard.h"
 #include "frontend/movie.h"
 #include "frontend/shell_chain.h"
+#include "listview_fixture.h"
 #include "moviebuild/moviebuild.h"
 #include "screens/listview.h"
 #include "screens/profile.h"
@@ -217,6 +219,16 @@ TEST_F(ProfileScreensTest, ChangeUserSelectsTheRowByNameOrder) {
   EXPECT_EQ(NameAtRow(0), "Annie");
   EXPECT_EQ(NameAtRow(1), "Mia");
   EXPECT_EQ(NameAtRow(3), "NO USER");
+  // The rows show the names (the front end's columns).
+  const u8 savedMode = gAppDirector.current;
+  gAppDirector.current = APPDIR_MODE_SHELLDMV;
+  FixedFont font;
+  char body[LIST_TEXT_BYTES] = {};
+  ListView_LayoutListBody(body, sizeof body, ListView_GetSlot(0));
+  const std::string rows = body;
+  EXPECT_LT(rows.find("Annie"), rows.find("Mia"));
+  EXPECT_LT(rows.find("Mia"), rows.find("Zed"));
+  gAppDirector.current = savedMode;
   ListView_SetCursorRow(0, 1);
   EXPECT_NE(Send(SYM_Change_User_Menu, SYM_advanceButton), nullptr);
   EXPECT_EQ(Profile_GetSelectedIndex(), 3);
@@ -237,7 +249,8 @@ TEST_F(ProfileScreensTest, HighScorePagesSortByTheirFields) {
   SetCounts(3, 4, 0, 20, 9, 1, 10);  // best percentage, most home runs
   Send(SYM_UR_Highscores_Menu, SYM_startOfScreen);
   ListView_CountRows(0);
-  EXPECT_EQ(NameAtRow(0), "A");  // "Most Wins"
+  EXPECT_EQ(NameAtRow(0), "A");
+  EXPECT_EQ(Text(SYM_UR_Highscores_Menu, SYM_StatName_Field), "Most Wins");
   // "Most Losses", "Best Winning Percentage", "Batting Champions", "Most
   // Runs", "Home Run Leaders", and round to "Most Wins".
   const char* firsts[] = {"B", "C", "B", "B", "C", "A"};
@@ -248,6 +261,7 @@ TEST_F(ProfileScreensTest, HighScorePagesSortByTheirFields) {
   }
   Send(SYM_UR_Highscores_Menu, SYM_leftButton);
   EXPECT_EQ(ListView_GetPage(0), 5);
+  EXPECT_EQ(Text(SYM_UR_Highscores_Menu, SYM_StatName_Field), "Home Run Leaders");
   EXPECT_EQ(gEffects.size(), 7u);
 }
 
@@ -272,8 +286,12 @@ TEST_F(ProfileScreensTest, TendencyPagesKeepThePitchKindWithinAllAndKind16) {
     EXPECT_EQ(Text(menu, SYM_Q25_AVG), "---");
     EXPECT_EQ(Text(menu, SYM_User_Field), "Annie");
   }
-  EXPECT_NE(Text(SYM_UR_BatTendencies1_Menu, SYM_Description_Field).find("batting tendencies"), std::string::npos);
-  EXPECT_NE(Text(SYM_UR_PitchTendencies1_Menu, SYM_Description_Field).find("pitching tendencies"), std::string::npos);
+  // The description wrapped to 130 pixels (21 characters of the test font).
+  FixedFont font;
+  const std::string batting = Text(SYM_UR_BatTendencies1_Menu, SYM_Description_Field);
+  EXPECT_EQ(batting.substr(0, batting.find('\n')), "Select a pitch on the");
+  EXPECT_NE(batting.find("batting"), std::string::npos);
+  EXPECT_NE(Text(SYM_UR_PitchTendencies1_Menu, SYM_Description_Field).find("pitching"), std::string::npos);
 }
 
 TEST(ProfileZoneColour, GreyUntilPlayedThenRedOrBlueByTheAverage) {
