@@ -24,6 +24,7 @@
 #include "franchise/career_shell.h"
 #include "hud/hud_shell.h"
 #include "save/card.h"
+#include "screens/profile.h"
 
 namespace {
 
@@ -156,6 +157,7 @@ void* MainSelection(const ScreenMessage& m) {
     case SYM_firstOfScreen:
       Screen_ResetMenuStack();
       HUD_SetResumedFromSave(0);
+      Profile_EnsureDefaultUser();
       return nullptr;
     case SYM_startOfScreen: {
       const u8 mode = GameMode();

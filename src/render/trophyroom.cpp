@@ -15,6 +15,15 @@
 namespace {
 
 constexpr f32 kCentimetresToFeet = 0.0328084f;
+constexpr f32 kFeetToKit = 30.48f;
+
+// Room coordinates are the game's (feet, z up), as the camera's eye and
+// the shelf places are; the kit draws in centimetres with y up, so every
+// frame ends with that change: game (x, y, z) is kit (x, z, -y) x 30.48.
+void GameToKit(KitFrame* frame) {
+  const KitMatrix m{{kFeetToKit, 0.0f, 0.0f}, {0.0f, 0.0f, -kFeetToKit}, {0.0f, kFeetToKit, 0.0f}, {0.0f, 0.0f, 0.0f}};
+  Kit_FrameTransform(frame, &m, KIT_COMBINE_AFTER);
+}
 
 KitClump* Model(i32 id) { return Resource_GetModel(Main_GetResources(), id); }
 
@@ -28,26 +37,26 @@ void Place(KitClump* clump, const f32 rotation[3], f32 spin, const f32 position[
   Kit_FrameRotate(frame, yAxis, rotation[1], KIT_COMBINE_AFTER);
   Kit_FrameScale(frame, KitV3{kCentimetresToFeet, kCentimetresToFeet, kCentimetresToFeet}, KIT_COMBINE_AFTER);
   Kit_FrameTranslate(frame, KitV3{position[0], position[1], position[2]}, KIT_COMBINE_AFTER);
+  GameToKit(frame);
 }
 
-bool InTable(i32 trophy) { return trophy >= 0 && trophy < TROPHY_COUNT; }
+bool InTable(i32 trophy) { return trophy >= 0 && trophy < ACHIEVEMENT_KIND_COUNT; }
 
 }  // namespace
 
 void TrophyRoom_PlaceTrophy(KitClump* clump, i32 trophy) {
   if (!InTable(trophy)) return;
-  const TrophyRow& row = TrophyTable[trophy];
-  Place(clump, row.rotation, 0.0f, row.shelf);
+  Place(clump, Achievement_GetRotation(trophy), 0.0f, Achievement_GetShelfPlace(trophy));
 }
 
 void TrophyRoom_PlaceSelectedTrophy(KitClump* clump, i32 trophy) {
   if (!InTable(trophy)) return;
   f32 from[3], to[3], at[3];
-  TrophyRoom_GetFromPoint(trophy, from);
-  TrophyRoom_GetToPoint(trophy, to);
-  const f32 t = TrophyRoom_GetFraction();
+  TrophyRoom_GetMoveFrom(trophy, from);
+  TrophyRoom_GetMoveTo(trophy, to);
+  const f32 t = TrophyRoom_GetMoveFraction();
   for (int i = 0; i < 3; ++i) at[i] = from[i] + (to[i] - from[i]) * t;
-  Place(clump, TrophyTable[trophy].rotation, TrophyRoom_GetSpin(), at);
+  Place(clump, Achievement_GetRotation(trophy), TrophyRoom_GetSpinAngle(), at);
 }
 
 void TrophyRoom_Draw() {
@@ -55,21 +64,24 @@ void TrophyRoom_Draw() {
     // The room carries its own light in its vertex colours.
     const int n = Kit_ClumpCountAtomics(room);
     for (int i = 0; i < n; ++i) Model_ClearGeometryLit(Kit_ClumpGetAtomic(room, i));
-    if (KitFrame* frame = Kit_ClumpGetFrame(room)) Kit_FrameSetIdentity(frame);
+    if (KitFrame* frame = Kit_ClumpGetFrame(room)) {
+      Kit_FrameSetIdentity(frame);
+      GameToKit(frame);
+    }
     Kit_ClumpRender(room);
   }
   Light_SelectLightSet(&gLightRig, LIGHTSET_PLAYERS);
   const u8* profile = Profile_GetSelectedUser();
-  for (i32 i = 0; i < TROPHY_COUNT; ++i) {
-    if (!TrophyRoom_IsEarned(profile, i)) continue;
-    KitClump* trophy = Model(TrophyTable[i].modelId);
+  for (i32 i = 0; i < ACHIEVEMENT_KIND_COUNT; ++i) {
+    if (!UserRec_GetAchievementLevel(profile, i)) continue;
+    KitClump* trophy = Model(Achievement_GetModelSlot(i));
     if (!trophy) continue;
-    if (TrophyRoom_IsAnimating(i)) TrophyRoom_PlaceSelectedTrophy(trophy, i);
+    if (TrophyRoom_IsTrophyOut(i)) TrophyRoom_PlaceSelectedTrophy(trophy, i);
     else TrophyRoom_PlaceTrophy(trophy, i);
     Kit_ClumpRender(trophy);
   }
-  const i32 selected = TrophyRoom_GetSelected();
-  if (selected != TROPHY_NONE && InTable(selected)) {
+  const i32 selected = TrophyRoom_GetSelectedKind();
+  if (selected != ACHIEVEMENT_NONE && InTable(selected)) {
     if (KitClump* cursor = Model(TROPHYROOM_MODEL_CURSOR)) {
       TrophyRoom_PlaceTrophy(cursor, selected);
       Kit_ClumpRender(cursor);

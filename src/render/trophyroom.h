@@ -2,8 +2,10 @@
 // shelves, the selected trophy on its way to the viewing point and the
 // cursor, drawn inside the trophy-room frame's push-buffer batch.
 //
-// Units: the room model is in room coordinates (feet, z up); trophy and
+// Units: the room model is in room coordinates (feet, z up), the game's
+// own, so the showcase camera's eye and points are the room's; trophy and
 // cursor models are in centimetres, scaled by 1 / 30.48 onto their places.
+// Every frame then goes to the kit's centimetres with y up.
 #pragma once
 
 #include "platform/types.h"

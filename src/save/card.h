@@ -13,6 +13,10 @@ void Card_Poll();
 // After a game of a user's: offers the autosave (its answer; 0 none made)
 // and switches it off until it is offered again.
 int SaveGame_OfferAutosave();
+// Whether an offered autosave is pending, and whether the offer was
+// answered (which also ends the pending state).
+int SaveGame_IsAutosaveOn();
+int SaveGame_AutosaveOffered();
 // The flag of changes not yet saved (set by the mode screens).
 void SaveGame_SetUnsavedChanges(int flag);
 int SaveGame_HasUnsavedChanges();

@@ -19,5 +19,7 @@ int SaveGame_OfferAutosave() {
   StandIn_Log("SaveGame_OfferAutosave");
   return 0;
 }
+int SaveGame_IsAutosaveOn() { return 0; }
+int SaveGame_AutosaveOffered() { return 0; }
 void SaveGame_SetUnsavedChanges(int flag) { sUnsaved = flag; }
 int SaveGame_HasUnsavedChanges() { return sUnsaved; }

@@ -93,7 +93,9 @@ COLUMN_TEXT_FORMATTER(Info_FormatShortName) {
 COLUMN_TEXT_FORMATTER(Info_FormatUserName) {
   (void)value;
   char name[16];
-  PosText_CleanName(name, sizeof name, record ? static_cast<const char*>(record) : "", 12);
+  // The record's name, after its id word.
+  PosText_CleanName(name, sizeof name, record ? reinterpret_cast<const char*>(T(record) + USER_NAME) : "",
+                    USER_NAME_SIZE);
   return Copy(buffer, capacity, StatTable_FitText(name, 115));
 }
 

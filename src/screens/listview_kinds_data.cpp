@@ -25,6 +25,8 @@ const ListLayout kTradeLayout = {LAYOUT(8, 2, 2, 9, 4), {-15, 22, 162, 220, 278,
 const ListLayout kLeadersLayout = {LAYOUT(4, 3, 3, 13, 0), {0, 100, 300, 425}, {R, L, 0, 0}};
 const ListLayout kTeamSelectLayout = {LAYOUT(1, 1, 0, 3, 0), {10}, {0}};
 const ListLayout kSaveLayout = {LAYOUT(3, 3, 0, 9, 0), {0, 250, 440}, {L, L, 0}};
+// The user records' lists: the name, then the record's columns.
+const ListLayout kUserListLayout = {LAYOUT(9, 1, 1, 13, 0), {0, 150, 200, 255, 315, 370, 420, 470, 515}, {L, 0, 0, 0, 0, 0, 0, 0, 0}};
 // Ziv Azuz's choosing lists: name and rating in a player's column.
 const ListLayout kDuelPickLayout = {LAYOUT(2, 2, 0, 8, 0), {0, 118}, {L, R}};
 // The in-game lists.
@@ -51,6 +53,11 @@ constexpr u16 kDefensiveColumns[] = {310, 211, 5, 2, 245, 200, 230, 232, 210, 21
 constexpr u16 kOffensive2Columns[] = {311, 310, 211, 5, 2, 236, 237, 200, 230, 232, 210, 217, 0};
 constexpr u16 kBullpenColumns[] = {196, 6, 2, 261, 0};
 
+// The user lists: the profiles in use (neither "NO USER" nor a free slot).
+constexpr StatQuery kUsersInUseQuery[] = {{322, 2}, {QUERY_END, 0}};
+constexpr u16 kUserStatsColumns[] = {321, 323, 324, 325, 330, 326, 327, 331, 332, 0};
+constexpr u16 kChangeUserColumns[] = {321, 323, 324, 325, 331, 332, 0};
+constexpr u16 kUserHighScoreColumns[] = {321, 323, 324, 325, 330, 327, 326, 0};
 constexpr StatQuery kLineupQuery[] = {{kSide, 0}, {kStatus, 0}, {QUERY_IN_LINEUP, 0}, {QUERY_END, 0}};
 constexpr StatQuery kPitcherStatusQuery[] = {{kTeam, 0}, {kStatus, 0}, {kPosition, 1}, {QUERY_END, 0}};
 constexpr StatQuery kBenchQuery[] = {{kSide, 0}, {QUERY_NOT_YET_USED, 0}, {QUERY_POSITION_NOT, 1}, {QUERY_END, 0}};
@@ -176,9 +183,9 @@ const ListKindEntry gListKinds[] = {
     {SYM_Season_AllStar_Menu, nullptr, nullptr, Info_AllStarVoteText, nullptr},
     {SYM_Franchise_AllStar_Menu, nullptr, nullptr, Info_AllStarVoteText, nullptr},
     {SYM_BoxScore2_Menu, nullptr, nullptr, StatTable_BoxScoreText, nullptr},
-    {SYM_UR_Stats_Menu, nullptr, nullptr, Info_UserStatsText, nullptr},
-    {SYM_Change_User_Menu, nullptr, nullptr, Info_UserListText, nullptr},
-    {SYM_UR_Highscores_Menu, nullptr, nullptr, Info_UserHighScoresText, nullptr},
+    {SYM_UR_Stats_Menu, kUserStatsColumns, &kUserListLayout, Info_UserStatsText, kUsersInUseQuery},
+    {SYM_Change_User_Menu, kChangeUserColumns, &kUserListLayout, Info_UserListText, kUsersInUseQuery},
+    {SYM_UR_Highscores_Menu, kUserHighScoreColumns, &kUserListLayout, Info_UserHighScoresText, kUsersInUseQuery},
     {SYM_UR_BatTendencies2_Menu, nullptr, nullptr, Info_BatTendenciesText, nullptr},
     {SYM_UR_BatTendencies2a_Menu, nullptr, nullptr, Info_BatTendenciesZoneText, nullptr},
     {SYM_Franchise_CustomBudgets_Menu, nullptr, nullptr, Info_CustomBudgetsText, nullptr},

@@ -13,6 +13,7 @@
 #include "camera/replay.h"
 #include "camera/replay_camera.h"
 #include "camera/replay_script.h"
+#include "frontend/flash_symbol_ids.h"
 #include "resource/resource.h"
 #include "input/pad.h"
 #include "play/play_fixture.h"
@@ -24,19 +25,25 @@ namespace {
 // input; the views' world is chosen per test.
 class ViewsTest : public PlayFieldTest {
  protected:
+  // The trophy room's page, whose shelf the showcase turns to.
+  static void RoomMessage(u16 kind) {
+    ScreenMessage m{};
+    m.kind = kind;
+    m.menu = SYM_UR_TrophyRoom_Menu;
+    TrophyRoom_MenuHandler(m);
+  }
   void SetUp() override {
     PlayFieldTest::SetUp();
     gGameCam.snap = 0;
     *Pad() = PadInput{};
     gReplayPlayback.recordedCamera = 0;
-    TrophyRoom_StandInSetShelf(0);
     gBall.position = Vec3{400.0f, -400.0f, 0.0f};  // out of the lock-on's reach
   }
   void TearDown() override {
     *Pad() = PadInput{};
     gReplayPlayback.recordedCamera = 0;
     Main_GetResources()->replayBuffer = nullptr;
-    TrophyRoom_StandInSetShelf(0);
+    RoomMessage(SYM_endOfScreen);
     *GameCam_GetReplayLock() = GameCamLock{};
     gGameCam.subject = nullptr;
     GameCam_SetMode(GAMECAM_NONE);
@@ -431,6 +438,8 @@ TEST_F(ViewsTest, TheShowcasePointsAreFixedAroundItsEye) {
 
 TEST_F(ViewsTest, AShowcaseChangeBlendsOverThirtyUpdates) {
   const Vec3 p0 = *GameCam_GetPresetPoint(0), p3 = *GameCam_GetPresetPoint(3);
+  RoomMessage(SYM_startOfScreen);  // the trophy room opens on shelf 0
+  ASSERT_EQ(TrophyRoom_GetShelf(), 0);
   GameCam_SetMode(GAMECAM_SHOWCASE);
   Updates(40);  // at rest on point 0
   ASSERT_EQ(GameCam_IsPresetMoving(), 0);
@@ -439,7 +448,8 @@ TEST_F(ViewsTest, AShowcaseChangeBlendsOverThirtyUpdates) {
   EXPECT_NEAR(GameCam_GetViewAngle(), 1.396263f, 1e-6f);
   ExpectOrbitInSync("at rest");
 
-  TrophyRoom_StandInSetShelf(3);
+  for (int step = 0; step < 3; ++step) RoomMessage(SYM_rightTrigger);
+  ASSERT_EQ(TrophyRoom_GetShelf(), 3);
   GameCam_Update();
   ExpectVec(Cam().target, p0, "the turn starts from the old point");
   EXPECT_EQ(GameCam_IsPresetMoving(), 1);
@@ -455,13 +465,14 @@ TEST_F(ViewsTest, AShowcaseChangeBlendsOverThirtyUpdates) {
   ExpectVec(Cam().target, p3, "arrived", 0.0f);
   ExpectOrbitInSync("arrived");
 
-  // The same point again, or a shelf outside the six, turns nowhere.
-  for (i32 shelf : {3, 6, -1}) {
-    TrophyRoom_StandInSetShelf(shelf);
-    GameCam_Update();
-    EXPECT_EQ(GameCam_IsPresetMoving(), 0) << shelf;
-    ExpectVec(Cam().target, p3, "shelf " + std::to_string(shelf), 0.0f);
-  }
+  // The same point again turns nowhere: a step away and back between two
+  // updates.
+  RoomMessage(SYM_rightTrigger);
+  RoomMessage(SYM_leftTrigger);
+  ASSERT_EQ(TrophyRoom_GetShelf(), 3);
+  GameCam_Update();
+  EXPECT_EQ(GameCam_IsPresetMoving(), 0);
+  ExpectVec(Cam().target, p3, "shelf 3 again", 0.0f);
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include "pushbuf_support.h"
 #include "render/drawcalls.h"
 #include "render/meshblob.h"
+#include "camera/camera.h"
 #include "resource/resource.h"
 #include "screens/profile.h"
+#include "frontend/flash_symbol_ids.h"
 #include "screens/trophy.h"
 #include "user_block.h"
 
@@ -58,7 +60,7 @@ class TrophyRoomTest : public PushBufTest {
     Kit_CameraBeginUpdate(camera_);
     UserBlockFixture_Load();
     Profile_SetSelectedIndex(0);
-    TrophyRoom_StandInSetSelection(TROPHY_NONE, 0, 0.0f, 0.0f);
+    Room(SYM_startOfScreen);  // shelf 0, the cursor on kind 26
     gDrawn.clear();
   }
   void TearDown() override {
@@ -72,7 +74,7 @@ class TrophyRoomTest : public PushBufTest {
     Kit_PipelineDestroy(pipeline_);
     gModelOf.clear();
     UserBlockFixture_Load();
-    TrophyRoom_StandInSetSelection(TROPHY_NONE, 0, 0.0f, 0.0f);
+    Room(SYM_endOfScreen);
     Kit_EngineTerm();
   }
   // A clump of one lit atomic that records its draws as the model id.
@@ -95,52 +97,75 @@ class TrophyRoomTest : public PushBufTest {
     for (const Drawn& d : gDrawn) out.push_back(d.model);
     return out;
   }
+  // Where a room point (feet, z up) is drawn: the kit's centimetres, y up.
   static void ExpectAt(const KitMatrix& m, const f32 p[3], const char* what) {
-    EXPECT_NEAR(m.pos.x, p[0], 1e-3f) << what;
-    EXPECT_NEAR(m.pos.y, p[1], 1e-3f) << what;
-    EXPECT_NEAR(m.pos.z, p[2], 1e-3f) << what;
+    EXPECT_NEAR(m.pos.x, p[0] * 30.48f, 0.03f) << what;
+    EXPECT_NEAR(m.pos.y, p[2] * 30.48f, 0.03f) << what;
+    EXPECT_NEAR(m.pos.z, -p[1] * 30.48f, 0.03f) << what;
   }
-  static f32 Heading(const KitMatrix& m) { return std::atan2(m.right.y, m.right.x); }
+  // The turn about the room's up axis (the kit's y; room y is kit -z).
+  static f32 Heading(const KitMatrix& m) { return std::atan2(-m.right.z, m.right.x); }
+  // The heading equals the turn in degrees, whole turns aside.
+  static void ExpectTurn(const KitMatrix& m, f32 degrees, const char* what) {
+    const f32 d = std::remainder(Heading(m) - degrees * kDeg, 6.2831853f);
+    EXPECT_NEAR(d, 0.0f, 1e-4f) << what << ": heading " << Heading(m) / kDeg << ", turn " << degrees;
+  }
   static f32 Scale(const KitMatrix& m) {
     return std::sqrt(m.right.x * m.right.x + m.right.y * m.right.y + m.right.z * m.right.z);
   }
-  static void Earn(i32 trophy) { Profile_GetUser(0)[TrophyTable[trophy].earnedOffset] = 1; }
+  static void Earn(i32 trophy) { Profile_GetUser(0)[gAchievementKinds[trophy].levelOffset] = 1; }
+  static const f32* Shelf(i32 trophy) { return gAchievementKinds[trophy].shelf; }
+  // The trophy room's page as the player works it.
+  static void Room(u16 kind, f32 frameTime = 0.0f) {
+    ScreenMessage m{};
+    m.kind = kind;
+    m.menu = SYM_UR_TrophyRoom_Menu;
+    m.frameTime = frameTime;
+    TrophyRoom_MenuHandler(m);
+  }
 
   KitPipeline* pipeline_ = nullptr;
   KitCamera* camera_ = nullptr;
 };
 
 TEST_F(TrophyRoomTest, ProfileWithoutTrophiesDrawsTheRoomAndTheCursorOfASelectedCell) {
+  Room(SYM_leftTrigger);  // the overview shelf: no cursor
+  ASSERT_EQ(TrophyRoom_GetSelectedKind(), ACHIEVEMENT_NONE);
   TrophyRoom_Draw();
   EXPECT_EQ(Models(), std::vector<i32>{TROPHYROOM_MODEL_ROOM});
   const KitGeometry* room = Kit_AtomicGetGeometry(Kit_ClumpGetAtomic(Main_GetResources()->models[30], 0));
   EXPECT_EQ(Kit_GeometryGetFlags(room) & KIT_GEOMETRY_LIT, 0u) << "the room is drawn without scene lighting";
-  EXPECT_EQ(Scale(gDrawn[0].ltm), 1.0f) << "room coordinates as they are";
+  EXPECT_NEAR(Scale(gDrawn[0].ltm), 30.48f, 1e-4f) << "room feet in the kit's centimetres";
+  const KitV3 drawn = Kit_MatrixTransformPoint(&gDrawn[0].ltm, KitV3{1.0f, 2.0f, 3.0f});
+  EXPECT_NEAR(drawn.x, 30.48f, 1e-3f);
+  EXPECT_NEAR(drawn.y, 91.44f, 1e-3f) << "room z is up";
+  EXPECT_NEAR(drawn.z, -60.96f, 1e-3f);
 
   // A cell on a shelf selected: the cursor stands at its shelf place,
   // although that trophy is not earned.
   gDrawn.clear();
-  TrophyRoom_StandInSetSelection(17, 0, 0.0f, 0.0f);
+  Room(SYM_leftTrigger);  // shelf 4: the cursor on kind 35
+  ASSERT_EQ(TrophyRoom_GetSelectedKind(), 35);
   TrophyRoom_Draw();
   ASSERT_EQ(Models(), (std::vector<i32>{TROPHYROOM_MODEL_ROOM, TROPHYROOM_MODEL_CURSOR}));
-  ExpectAt(gDrawn[1].ltm, TrophyTable[17].shelf, "cursor");
-  EXPECT_NEAR(Scale(gDrawn[1].ltm), 0.0328084f, 1e-6f);
+  ExpectAt(gDrawn[1].ltm, Shelf(35), "cursor");
+  EXPECT_NEAR(Scale(gDrawn[1].ltm), 1.0f, 1e-5f) << "the model's centimetres";
 }
 
 TEST_F(TrophyRoomTest, EarnedTrophiesStandOnTheirShelvesTurnedByTheirRows) {
   Earn(0);
   Earn(25);
   Earn(34);  // the team's hits mark shares the player's model
+  Room(SYM_leftTrigger);  // the overview: no cursor among them
   TrophyRoom_Draw();
   ASSERT_EQ(Models(), (std::vector<i32>{30, 32, 57, 57}));
-  ExpectAt(gDrawn[1].ltm, TrophyTable[0].shelf, "trophy 0");
-  EXPECT_NEAR(gDrawn[1].ltm.pos.x, -3.5f, 1e-4f);
-  EXPECT_NEAR(gDrawn[1].ltm.pos.y, -11.1f, 1e-4f);
-  EXPECT_NEAR(gDrawn[1].ltm.pos.z, 7.7f, 1e-4f);
-  EXPECT_NEAR(Heading(gDrawn[1].ltm), 56.97f * kDeg, 1e-4f);
-  EXPECT_NEAR(Scale(gDrawn[1].ltm), 0.0328084f, 1e-6f);
-  ExpectAt(gDrawn[2].ltm, TrophyTable[25].shelf, "trophy 25");
-  ExpectAt(gDrawn[3].ltm, TrophyTable[34].shelf, "trophy 34");
+  ExpectAt(gDrawn[1].ltm, Shelf(0), "trophy 0");
+  const f32 batting[3] = {-3.5f, -11.1f, 7.7f};
+  ExpectAt(gDrawn[1].ltm, batting, "the batting title's place");
+  ExpectTurn(gDrawn[1].ltm, 56.97f, "turn");
+  EXPECT_NEAR(Scale(gDrawn[1].ltm), 1.0f, 1e-5f);
+  ExpectAt(gDrawn[2].ltm, Shelf(25), "trophy 25");
+  ExpectAt(gDrawn[3].ltm, Shelf(34), "trophy 34");
   // Another profile's trophies are not this one's.
   gDrawn.clear();
   ASSERT_TRUE(UserBlockFixture_Create("OTHER"));
@@ -151,45 +176,71 @@ TEST_F(TrophyRoomTest, EarnedTrophiesStandOnTheirShelvesTurnedByTheirRows) {
 
 TEST_F(TrophyRoomTest, SelectedTrophyMovesTowardTheViewPointTurningByTheSpin) {
   Earn(3);
-  const f32 view[3] = {0.0f, 0.0f, 4.0f};
-  TrophyRoom_StandInSetMove(view, 1);
-  TrophyRoom_StandInSetSelection(3, 1, 90.0f, 0.25f);
+  // Shelf 1, row 1, column 0: the stolen-base title.
+  Room(SYM_rightTrigger);
+  Room(SYM_downButton);
+  Room(SYM_leftButton);
+  ASSERT_EQ(TrophyRoom_GetSelectedKind(), 3);
+  Room(SYM_advanceButton);
+  Room(SYM_startOfFrame, 0.125f);  // a quarter of the half-second way, 11.25 degrees
   TrophyRoom_Draw();
   ASSERT_EQ(Models(), (std::vector<i32>{30, 35, 31}));
-  const f32* shelf = TrophyTable[3].shelf;
-  const f32 quarter[3] = {shelf[0] * 0.75f, shelf[1] * 0.75f, shelf[2] + 0.25f * (4.0f - shelf[2])};
+  const f32* shelf = Shelf(3);
+  const Vec3 v = TrophyRoom_GetShelfView();
+  const f32 view[3] = {v.x, v.y, v.z};
+  auto between = [](const f32* a, const f32* b, f32 t, f32 out[3]) {
+    for (int i = 0; i < 3; ++i) out[i] = a[i] + (b[i] - a[i]) * t;
+  };
+  f32 quarter[3];
+  between(shelf, view, 0.25f, quarter);
   ExpectAt(gDrawn[1].ltm, quarter, "a quarter of the way out");
-  EXPECT_NEAR(Heading(gDrawn[1].ltm), (TrophyTable[3].rotation[2] + 90.0f) * kDeg, 1e-4f);
+  ExpectTurn(gDrawn[1].ltm, gAchievementKinds[3].rotation[2] + 11.25f, "turn");
   ExpectAt(gDrawn[2].ltm, shelf, "the cursor stays at the shelf");
-  // On the way back the ends swap: a quarter of the way home.
+  // At the camera, then on the way back the ends swap: a quarter of the way
+  // home, still turning.
+  Room(SYM_startOfFrame, 0.5f);
+  Room(SYM_advanceButton);
+  Room(SYM_startOfFrame, 0.125f);
   gDrawn.clear();
-  TrophyRoom_StandInSetMove(view, 0);
   TrophyRoom_Draw();
-  const f32 back[3] = {shelf[0] * 0.25f, shelf[1] * 0.25f, 4.0f + 0.25f * (shelf[2] - 4.0f)};
+  f32 back[3];
+  between(view, shelf, 0.25f, back);
   ExpectAt(gDrawn[1].ltm, back, "a quarter of the way home");
-  // Not animating: at the shelf with its own rotation.
+  ExpectTurn(gDrawn[1].ltm, gAchievementKinds[3].rotation[2] + 67.5f, "turn");
+  // Home again: at the shelf with its own rotation.
+  Room(SYM_startOfFrame, 0.5f);
+  Room(SYM_startOfFrame, 0.02f);
   gDrawn.clear();
-  TrophyRoom_StandInSetSelection(3, 0, 90.0f, 0.25f);
   TrophyRoom_Draw();
   ExpectAt(gDrawn[1].ltm, shelf, "at rest");
-  EXPECT_NEAR(Heading(gDrawn[1].ltm), TrophyTable[3].rotation[2] * kDeg, 1e-4f);
+  ExpectTurn(gDrawn[1].ltm, gAchievementKinds[3].rotation[2], "turn");
 }
 
 TEST(TrophyTableTest, RowsFollowTheProfileLayoutAndTheShelves) {
-  for (i32 i = 0; i < TROPHY_COUNT; ++i) {
-    const TrophyRow& r = TrophyTable[i];
-    EXPECT_EQ(r.modelId, i < 34 ? 32 + i : 57 + (i - 34)) << i;
+  for (i32 i = 0; i < ACHIEVEMENT_KIND_COUNT; ++i) {
+    const AchievementKind& r = gAchievementKinds[i];
+    EXPECT_EQ(r.modelSlot, i < 34 ? 32 + i : 57 + (i - 34)) << i;
     const i32 offset = i < 9 ? 36 + 20 * i : i < 25 ? 216 + 8 * (i - 9) : i < 34 ? 344 + 20 * (i - 25) : 524 + 8 * (i - 34);
-    EXPECT_EQ(r.earnedOffset, offset) << i;
-    // Five walls 11.6 ft from the centre, the first facing -y.
-    f32 reach = 0.0f;
-    for (int w = 0; w < 5; ++w) {
-      const f32 a = (-162.0f + 72.0f * static_cast<f32>(w)) * kDeg;
-      reach = std::max(reach, r.shelf[0] * std::cos(a) + r.shelf[1] * std::sin(a));
-    }
-    EXPECT_LT(reach, 11.6f) << i << " inside the walls";
-    EXPECT_GT(reach, 10.4f) << i << " on the boards, 1.2 ft deep";
+    EXPECT_EQ(r.levelOffset, offset) << i;
     EXPECT_TRUE(r.shelf[2] == 7.7f || r.shelf[2] == 5.2f || r.shelf[2] == 2.7f) << i << " on a board";
+  }
+  // Each shelf's trophies stand on the wall the showcase camera turns to
+  // for that shelf: 11.6 ft from the eye along the point's direction, on
+  // boards 1.2 ft deep, within the camera's view of it.
+  for (i32 shelf = 0; shelf < TROPHYROOM_OVERVIEW; ++shelf) {
+    const Vec3* p = GameCam_GetPresetPoint(shelf);
+    ASSERT_NE(p, nullptr);
+    const f32 a = std::atan2(p->y, p->x);
+    for (const auto& row : kTrophyShelves[shelf])
+      for (i8 kind : row) {
+        if (kind < 0) continue;
+        const f32* at = gAchievementKinds[kind].shelf;
+        const f32 reach = at[0] * std::cos(a) + at[1] * std::sin(a);
+        const f32 across = at[0] * std::sin(a) - at[1] * std::cos(a);
+        EXPECT_LT(reach, 11.6f) << int{kind} << " inside the wall of shelf " << shelf;
+        EXPECT_GT(reach, 10.4f) << int{kind} << " on the boards";
+        EXPECT_LT(std::fabs(across), 5.0f) << int{kind} << " before the camera";
+      }
   }
 }
 
