@@ -80,7 +80,7 @@ endforeach()
 
 if(GOLDEN)
   set(golden_000600 3383b7ead06bbe6fdb8a5696ff61dd1b4cf318eb747314ba354cfb2a160bbae3)
-  set(golden_000900 9269514fbddb020e0d34af3de5acc9f1f293a470a38dd83c6799ec4e5e750a33)
+  set(golden_000900 086d6ce9a44fd209ff9fee4b28210ddefb5e51bb7b5df02c70a0457aaacb3969)
   set(golden_001500 02475287ffc93471441fedcedb28ba96f58f198f3fe3a79d08f972be02ec1e9c)
   set(golden_001800 a851027dac565e124c50a12459c433a54dbdbaf099ee84dffcb0b0f15645b84d)
   set(changed "")
