@@ -34,7 +34,7 @@ endfunction()
 
 set(golden_pog 6447e9d1920be2b0c65ec6e43fee145e9d9785ab1178142b10ae928a515fd803)
 set(golden_ranks d14bf00d35b47ce854306552af094317361597ca0d6c1c560077335140ffb3b9)
-set(golden_leaders 3782613a5a75fc56cc0ba5dc8b6c16ecb9e7c56a8648606d2568102b314fcb13)
+set(golden_leaders 18c59dd21ffaf71b0e10156e3592996d4e2d4891e03666b3fc4cd91163211388)
 set(golden_final ca41d51abd387f75baf18a51a94e02e379ee79b65a26cde705494443e747ff7e)
 set(changed "")
 foreach(name pog ranks leaders final)
