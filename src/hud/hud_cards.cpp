@@ -95,6 +95,7 @@ constexpr HitKind kHitKinds[4] = {
 };
 // Wraps a text to the width; the last line keeps no line feed.
 void Wrap(char* out, i32 capacity, const char* text, i32 width) {
+  if (capacity > 0) out[0] = 0;  // the wrap appends to what the area holds
   StatTable_WrapText(out, capacity, text, width);
   for (std::size_t n = std::strlen(out); n > 0 && out[n - 1] == '\n'; --n) out[n - 1] = 0;
 }

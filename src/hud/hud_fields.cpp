@@ -234,7 +234,7 @@ HudAnswer HUD_AnswerCommonField(const ScreenMessage& m) {
     case Key(SYM_intDataRequest, SYM_ConMeter_Eff):
     case Key(SYM_intDataRequest, SYM_ConMeter_Top): return Answered(ReplyConfidenceMeter(m.object));
     case Key(SYM_stringDataRequest, SYM_HUDMilestone_Field): {
-      char wrapped[HUD_FADED_TEXT_BYTES - 2];  // room after the alpha code
+      char wrapped[HUD_FADED_TEXT_BYTES - 2] = {};  // room after the alpha code; the wrap appends
       StatTable_WrapText(wrapped, sizeof wrapped, gHud.announcement, MILESTONE_WIDTH);
       return Answered(ReplyFaded(HUD_GetDisplayFadeOutAlpha(11), wrapped));
     }

@@ -224,6 +224,10 @@ void HUD_ResumeCheck();
 void HUD_UpdateOnlineEnd(f32 dt);
 // The tips' step (play state 9, its 120th step).
 void HUD_UpdateTips();
+// Puts tip 0-61's panel up: 0 and 1 the team ranks, 2-61 a leaders list.
+void HUD_ShowTip(i32 tip);
+// The test hook's panel (VARDLE_TEST_HUD_PANEL) at its step.
+void HUD_UpdateTestPanel();
 
 // The game draws of the HUD: each site has its own fixed line.
 enum HudDrawLine : i32 {

@@ -371,6 +371,7 @@ void* HUD_AnswerDialogue(const ScreenMessage& m) {
   if (m.kind != SYM_stringDataRequest) return nullptr;
   switch (m.object) {
     case SYM_Dialogue_Title_Field:
+      sPanelText[0] = 0;  // the wrap appends to what the area holds
       StatTable_WrapText(sPanelText, sizeof sPanelText, gHud.injuryTexts[0], DIALOGUE_TITLE_WIDTH);
       return Text(sPanelText);
     case SYM_Dialogue_Disp_Field: return Text(gHud.injuryTexts[1]);

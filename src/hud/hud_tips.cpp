@@ -66,6 +66,10 @@ void HUD_UpdateTips() {
   if (Draw(HUD_DRAW_TIP_CHANCE) % 100 >= TIP_CHANCE) return;
   const i32 tip = PickTip();
   gHud.tipShown[tip] = 1;
+  HUD_ShowTip(tip);
+}
+
+void HUD_ShowTip(i32 tip) {
   gHud.tip = static_cast<u8>(tip);
   if (tip <= 1)
     ShowTeamRanks();

@@ -98,6 +98,7 @@ void HUD_UpdateSteps(u8 mode) {
   if (gGame.playState == PLAYSTATE_PITCH_SETUP) gHud.swingText[0] = 0;
 
   HUD_UpdateTips();
+  HUD_UpdateTestPanel();
 
   if (!HUD_IsDisplayVisible(15) || gGame.playState == PLAYSTATE_PITCH_SETUP) FilmLoop_RequestState(22, 0);
   if (!HUD_IsDisplayVisible(16) || gGame.playState == PLAYSTATE_PITCH_SETUP) FilmLoop_RequestState(23, 0);

@@ -128,6 +128,15 @@ int Host_TestTicker() {
   const char* value = std::getenv("VARDLE_TEST_TICKER");
   return value && value[0] >= '0' && value[0] <= '2' && value[1] == 0 ? value[0] - '0' : -1;
 }
+int Host_TestHudPanel() {
+  const char* value = std::getenv("VARDLE_TEST_HUD_PANEL");
+  if (!value) return 0;
+  const char* const names[] = {"pog", "ranks", "leaders", "final"};
+  for (int i = 0; i < 4; ++i)
+    if (std::strcmp(value, names[i]) == 0) return i + 1;
+  return 0;
+}
+int Host_TestHudPanelStep() { return EnvNumber("VARDLE_TEST_HUD_PANEL_STEP", 0); }
 int Host_TestGameCount() { return EnvNumber("VARDLE_TEST_GAMES", 0); }
 int Host_TestFirstGame() { return EnvNumber("VARDLE_TEST_FIRST_GAME", 1); }
 int Host_TestDiscErrorStep() { return EnvNumber("VARDLE_TEST_DISC_ERROR_STEP", 0); }

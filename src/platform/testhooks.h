@@ -91,6 +91,14 @@ int Host_TestDiscErrorStep();
 // VARDLE_TEST_SCREEN_LOG: "1" prints one line per movie runtime event
 // (menus entered and left, focus, transitions, popMovie); 0 else.
 int Host_TestScreenLog();
+// VARDLE_TEST_HUD_PANEL: a statistic panel the overlay puts up in the test
+// game at the step VARDLE_TEST_HUD_PANEL_STEP, through its own entry, so
+// its picture can be taken: "pog" (the player of the game), "ranks" (the
+// fielding team's pitching ranks), "leaders" (the AL hitting leaders) or
+// "final" (the pitcher's final line); 0 (unset or anything else) none,
+// else 1-4 in that order.
+int Host_TestHudPanel();
+int Host_TestHudPanelStep();
 // VARDLE_TEST_HUD_LOG: the file the overlay's log goes to (one line per
 // step that changes what the overlay shows); null when unset.
 const char* Host_TestHudLogPath();

@@ -80,6 +80,10 @@ bool ItemBox(const MovieControl& c, const MovieControl& root, Box* out) {
   if (ref->kind == MovieCharacterRef::TEXT) {
     const MovieText& t = Overlay().texts[ref->index];
     for (int k = 0; k < 4; ++k) b[k] = t.bounds[k];
+  } else if (ref->kind == MovieCharacterRef::SHAPE && !Overlay().shapes[ref->index].drawn) {
+    // An area the game draws into (a team icon): its declared bounds.
+    const MovieShape& s = Overlay().shapes[ref->index];
+    for (int k = 0; k < 4; ++k) b[k] = s.bounds[k];
   } else if (ref->kind == MovieCharacterRef::SHAPE) {
     const MovieShape& s = Overlay().shapes[ref->index];
     b[0] = b[1] = 1e9;
@@ -90,6 +94,14 @@ bool ItemBox(const MovieControl& c, const MovieControl& root, Box* out) {
       b[2] = std::max(b[2], p.x), b[3] = std::max(b[3], p.y);
     }
     if (b[0] > b[2]) return false;
+  } else if (ref->kind == MovieCharacterRef::CLIP) {
+    // A clip of one area (an icon's): the area where the clip is placed.
+    const MovieClip& clip = Overlay().clips[ref->index];
+    if (clip.frames.empty() || clip.frames[0].controls.empty()) return false;
+    const MovieControl& inner = clip.frames[0].controls[0];
+    const MovieCharacterRef* area = Character(inner.character);
+    if (inner.kind != MovieControl::PLACE || !area || area->kind != MovieCharacterRef::SHAPE) return false;
+    for (int k = 0; k < 4; ++k) b[k] = Overlay().shapes[area->index].bounds[k];
   } else {
     return false;
   }
@@ -328,7 +340,18 @@ TEST_F(HudPanelMovieTest, TheLeadersShowThreeRows) {
                {"StatsValue2A_Field", "31"},
                {"StatsValue3A_Field", "97"},
                {"StatsValue2B_Field", "0"},
+               {"PlayerBLeague_Field", "FRE"},
                {"PlayerCName_Field", "F. Last4"}}});
+}
+
+TEST_F(HudPanelMovieTest, TheDialogueShowsTheInjuryNotice) {
+  std::strcpy(gHud.injuryTexts[0], "Injured");
+  std::strcpy(gHud.injuryTexts[1], "F. Last1 is out of the game with a sprained ankle.");
+  CheckPanel({"Dialogue", 11, 28, "Dialogue_In", SYM_HUD_BannerL, "Dialogue_Disp_Field",
+              {{"Dialogue_Disp_Field", "F. Last1 is out of the game with a sprained ankle."}}});
+  // The title comes wrapped to its width, as positioned text.
+  HUD_LoopTable()[11].state = 28;
+  EXPECT_NE(Answer(SYM_Dialogue_Title_Field, SYM_HUD_BannerL).find("Injured"), std::string::npos);
 }
 
 TEST_F(HudPanelMovieTest, TheTeamRanksShowTheFieldingSidesPitching) {
