@@ -36,14 +36,8 @@ constexpr i32 INJURY_NAME_SIZE = INJURY_NAME_BYTES;
 constexpr i32 NEWS_TEAM_NUMBERS = 43;
 constexpr i32 NEWS_FIRST_SILENT_KIND = 118;
 
-constexpr i32 NEWS_DISABLED_LIST = 1;
-constexpr i32 NEWS_TRADE = 4, NEWS_SIGNED_AWAY = 5, NEWS_RELEASED = 6;
 constexpr i32 NEWS_GM_MOOD = 11;
-constexpr i32 NEWS_SIGNED = 16;
 constexpr i32 NEWS_ALLSTAR_GAME = 104;
-constexpr i32 NEWS_FAN_UP = 98, NEWS_FAN_DOWN = 99;
-constexpr i32 NEWS_AWARD_FIRST = 105, NEWS_AWARD_LAST = 110;
-constexpr i32 NEWS_GM_FIRED = 115, NEWS_GM_RESIGNED = 116, NEWS_GM_HIRED = 117;
 
 // The on-base, slugging and OPS records: a season's (38-40, the full name)
 // and a career's (63-65, the short name), each with the form for a value
