@@ -1,9 +1,10 @@
 # The user records walk (profiles_input.txt): from the title's main menu to
 # User Records, a profile named "Kate" on the USB keyboard, selected on
-# Change User, and the high scores. The screen log shows the keyboard's
-# name and the selection's box; the pictures of the hub with the default
+# Change User, the high scores and the trophy room. The screen log shows
+# the keyboard's name, the selection's box and the room; the pictures of the hub with the default
 # profile, the keyboard, the profiles list with Kate's row, the selection's
-# box, the hub with "Selected User: Kate" and the high scores equal their
+# box, the hub with "Selected User: Kate", the high scores and the trophy
+# room with its cursor on the first trophy and then the next equal their
 # goldens; a second run, recorded, and the replay of its recording write
 # the same bytes.
 #   Goldens are SHA-256 of the PNG files; a change prints the new hashes,
@@ -12,25 +13,27 @@
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(frames frame-000880.png frame-001160.png frame-001280.png frame-001560.png frame-001760.png frame-001880.png)
+set(frames frame-000880.png frame-001160.png frame-001280.png frame-001560.png frame-001760.png frame-001880.png frame-002480.png frame-002560.png)
 set(golden
   frame-000880.png=0e937f68739e3031666d0977dcf1cd3b1963ca858748d5097a496cb9a4a5aafc
   frame-001160.png=cdef573f1eaf2b2e1938e708509ffea0fbdfde455fb9d62903425c024b1a67d4
   frame-001280.png=ae2a5fb22ab8ba88fcf7c8e79837e8a0943383ccb5f716b14346996cd4b1ecb9
   frame-001560.png=d536603dbd55733ed1522e2dbc41d994607b10fa0c62559c0186a76240757355
   frame-001760.png=c1255b421deb3ede3df3586925fbed753f287514b0c9dad43f5d474a6758c18d
-  frame-001880.png=9a23a67e15538bdaeabdd00f50075f3809a7b55d3d0fb4b1cc3f6a27ffd42d82)
+  frame-001880.png=9a23a67e15538bdaeabdd00f50075f3809a7b55d3d0fb4b1cc3f6a27ffd42d82
+  frame-002480.png=8fc7b8519c725ce635c1d19aea179c5d2b5cf9b614822b7eab5f8a5148163a28
+  frame-002560.png=4af92aa10e48b13d2d7079e398e2457b98a472124307bd2e50d75c8a22944714)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 function(run name)
-  execute_process(COMMAND ${VARDLE} --headless --frames 1900 ${ARGN} --dump-frames ${WORK}/${name} --dump-every 20
+  execute_process(COMMAND ${VARDLE} --headless --frames 2600 ${ARGN} --dump-frames ${WORK}/${name} --dump-every 20
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}")
   endif()
   foreach(expect "set=ATTRACT first User_Stats(241)" "set=ATTRACT first UR_Stats_Menu(290)" "keyboard done \"Kate\""
                  "set=ATTRACT first Change_User_Menu(291)" "dialog open Season_Custom_Dialog dialog_choice"
-                 "set=ATTRACT first UR_Highscores_Menu(292)")
+                 "set=ATTRACT first UR_Highscores_Menu(292)" "set=ATTRACT first UR_TrophyRoom_Menu(282)")
     string(FIND "${out}" "${expect}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${name}: the screen log lacks \"${expect}\"\n${out}")
