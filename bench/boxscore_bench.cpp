@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_sample_league.h"
 #include "../tests/support/test_font.h"
 #include "../tools/leaguebuild/leaguegen.h"
 #include "base/mem.h"
@@ -26,37 +27,8 @@ namespace {
 constexpr i32 kPlayersASide = 20;
 constexpr i32 kInnings = 12;
 
-struct World {
-  std::vector<u8> heap = std::vector<u8>(8u << 20);
-  MemPool pool{};
-  TestFontScreen font{TestFont_Record(Desc()), {SYM_Arial15}};
-
-  static TestFontDesc Desc() {  // 6-pixel glyphs
-    TestFontDesc desc;
-    desc.highest = 152;
-    desc.spaceAdvance = 6;
-    desc.advance = [](i32) -> u8 { return 6; };
-    return desc;
-  }
-
+struct World : BenchSampleLeague {
   World() {
-    Sys_SetTraceEnabled(false);
-    Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
-    Mem_SetCurrentPool(&pool);
-    StickyRam_Init();
-    StatsDB_ForgetForTests();
-    StatsDB_ResetState();
-    LeagueSources sources;
-    LeagueTables tables;
-    std::string error;
-    if (!LeagueGen_ReadSources(VARDLE_SOURCE_DIR "/data/league", &sources, &error) ||
-        !LeagueGen_Build(sources, &tables, &error))
-      Sys_Print("boxscore_bench: the sample league could not be built\n");
-    TeamDB_LoadFromMemory(tables.teams.data(), static_cast<u32>(tables.teams.size()));
-    StatsDB_LoadLeagueFromMemory(tables.players.data(), static_cast<u32>(tables.players.size()));
-    Screen_SetCurrent(font.screen.get());
-    Text_Reset();
-    Screen_SelectFont(SYM_Arial15);
     FillGame();
   }
 

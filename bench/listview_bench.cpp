@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_sample_league.h"
 #include "../tests/support/test_font.h"
 #include "../tools/leaguebuild/leaguegen.h"
 #include "base/mem.h"
@@ -22,38 +23,7 @@
 
 namespace {
 
-struct World {
-  std::vector<u8> heap = std::vector<u8>(8u << 20);
-  MemPool pool{};
-  TestFontScreen font{TestFont_Record(Desc()), {SYM_Arial15}};
-
-  static TestFontDesc Desc() {  // 6-pixel glyphs
-    TestFontDesc desc;
-    desc.highest = 152;
-    desc.spaceAdvance = 6;
-    desc.advance = [](i32) -> u8 { return 6; };
-    return desc;
-  }
-
-  World() {
-    Sys_SetTraceEnabled(false);
-    Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
-    Mem_SetCurrentPool(&pool);
-    StickyRam_Init();
-    StatsDB_ForgetForTests();
-    StatsDB_ResetState();
-    LeagueSources sources;
-    LeagueTables tables;
-    std::string error;
-    if (!LeagueGen_ReadSources(VARDLE_SOURCE_DIR "/data/league", &sources, &error) ||
-        !LeagueGen_Build(sources, &tables, &error))
-      Sys_Print("listview_bench: the sample league could not be built\n");
-    TeamDB_LoadFromMemory(tables.teams.data(), static_cast<u32>(tables.teams.size()));
-    StatsDB_LoadLeagueFromMemory(tables.players.data(), static_cast<u32>(tables.players.size()));
-    Screen_SetCurrent(font.screen.get());
-    Text_Reset();
-    Screen_SelectFont(SYM_Arial15);
-  }
+struct World : BenchSampleLeague {
   // The all-players list: every player of the league, the batting columns.
   static void OpenAllPlayers() {
     ListView_Open(0, SYM_PlayerFinder_Menu, 0);
