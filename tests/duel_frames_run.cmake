@@ -12,8 +12,8 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_START_DUEL} 2:2:1)
 set(golden
-  frame-003500.png=aeb4925085c638a1889897e7d1ab2c286f5045e5fff3b448b9a67f9a4a8ea7af
-  frame-004760.png=c0e435ed927b4c29139ed0fb2089858d29fa2bac962e92cc6be881a1cbd26872)
+  frame-003500.png=35bde7429ab41bf8f38bd0198008fa6f3a728878e5223ec3aadfdf84a35f95ce
+  frame-004760.png=4ced718eb5388305ae3f4420ceeef650bc4b77d8f7c085c75a66e93e719d0d7e)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 4780 --dump-frames ${WORK}/${name} --dump-every 20

@@ -9,7 +9,6 @@
 #include "core/appdir.h"
 #include "core/gameinit.h"
 #include "core/testhooks_local.h"
-#include "frontend/menus.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -41,7 +40,7 @@ int sDigestEvery = 0;
 i32 sLastDigestStep = -1;
 TestStepWatch sStepWatch;
 int sStepsStopped = 0;    // the game's frames ran on without a new step
-i32 sFramesToShell = 0;   // frames since the game was left
+i32 sFramesToTitle = 0;   // frames since the game was left
 // Several games in a row (VARDLE_TEST_GAMES): how many, which one is under
 // way (1-based) and the breaches of the checks so far.
 int sGames = 0;
@@ -68,7 +67,7 @@ constexpr i32 STALL_STEPS = 6 * 60 * 60 * 60;
 constexpr i32 MAX_FRAMES_WITHOUT_STEP = 60 * 60;
 // Frames from leaving a game until the title is back: the way to the front
 // end takes a few seconds; five minutes means the run would wait for ever.
-constexpr i32 MAX_FRAMES_TO_SHELL = 5 * 60 * 60;
+constexpr i32 MAX_FRAMES_TO_TITLE = 5 * 60 * 60;
 constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
 
 constexpr i32 TEST_INNINGS = 9;
@@ -317,13 +316,6 @@ void FollowFrontEndGame(u8 mode) {
   }
 }
 
-// The front end is up: the shell's screen holds a menu over the loaded
-// league and attract set.
-bool FrontEndReady(u8 mode) {
-  return (mode == APPDIR_MODE_SHELLDMV_ATTRACT || mode == APPDIR_MODE_SHELLDMV) && TeamDB_GetCount() != 0 &&
-         Main_GetResources()->attractSetLoaded && Screen_GetCurrentMenu() != 0;
-}
-
 // The hooks asked for, read once.
 void CheckHooks() {
   if (sChecked) return;
@@ -352,13 +344,13 @@ void TestHooks_AfterFrame() {
   if (sFollow) FollowFrontEndGame(mode);
   if (!sOn || sStage == 3) return;
   if (sStage == 2) {
-    // Back in the front end after the game: the run ends in order. A run
-    // that never gets there (the game was left but never ended) is a fault
-    // of the run, and it ends here rather than running for ever.
-    if (!FrontEndReady(mode)) {
-      if (++sFramesToShell <= MAX_FRAMES_TO_SHELL) return;
-      Sys_Trace("season fault: game %d seed %d: not back in the front end %d frames after leaving the game (mode %d)",
-                sGameNumber, sGameNumber, static_cast<int>(MAX_FRAMES_TO_SHELL), static_cast<int>(mode));
+    // Back at the title after the game: the run ends in order. A run that
+    // never gets there (the game was left but never ended) is a fault of
+    // the run, and it ends here rather than running for ever.
+    if (mode != APPDIR_MODE_TITLE) {
+      if (++sFramesToTitle <= MAX_FRAMES_TO_TITLE) return;
+      Sys_Trace("season fault: game %d seed %d: not back at the title %d frames after leaving the game (mode %d)",
+                sGameNumber, sGameNumber, static_cast<int>(MAX_FRAMES_TO_TITLE), static_cast<int>(mode));
       ++sFaults;
       sStallSeen = 1;
       Sys_Trace("test hook: game stalled, quitting");
@@ -367,13 +359,13 @@ void TestHooks_AfterFrame() {
       return;
     }
     if (sGames > 0 && sGameNumber < sGames) {
-      // The next game of the run, from the front end as the first.
+      // The next game of the run, from the title as the first.
       ++sGameNumber;
       sStage = 0;
       sGameOverSeen = sCapReached = sStalled = sStateBreach = sStepsStopped = sTraxaShown = 0;
       sReplaysAvailable = sWasAvailable = sInstantShown = 0;
       sStepWatch = TestStepWatch{};
-      sFramesToShell = 0;
+      sFramesToTitle = 0;
       sListening = 0;
       sLastDigestStep = -1;
       return;
@@ -387,10 +379,9 @@ void TestHooks_AfterFrame() {
     return;
   }
   if (sStage == 0) {
-    // The front end must be up (league, animation banks and the attract
-    // set loaded, a menu current), as it is before a person can start a
-    // game.
-    if (!FrontEndReady(mode)) return;
+    // The title must have finished loading (league, animation banks, the
+    // attract set) first, as it has before a person can start a game.
+    if (mode != APPDIR_MODE_TITLE || TeamDB_GetCount() == 0 || !Main_GetResources()->attractSetLoaded) return;
     if (sDelay > 0) {
       --sDelay;
       return;
