@@ -14,6 +14,7 @@
 #include "frontend/shell_pause.h"
 #include "frontend/shell_pictures.h"
 #include "frontend/text.h"
+#include "league/playerrecord.h"
 #include "league/teamdb.h"
 #include "platform/kit/kit_objects.h"
 #include "resource/resource.h"
@@ -28,6 +29,7 @@ constexpr f32 kControllerWidth = 300.0f, kControllerHeight = 200.0f;
 constexpr f32 kControllerFadeStep = 0.25f;
 constexpr f32 kIconArtWidth = 92.0f, kIconArtHeight = 70.0f, kSaveIconArt = 83.0f;
 constexpr u32 kNameBytes = 16;
+constexpr const char* kGenericPortrait = "genericplayer";
 constexpr u32 kWhite = Draw_PackColor(255, 255, 255, 255);
 
 f32 sControllerFade = 0.0f;
@@ -125,6 +127,18 @@ void Shell_GetTeamIconName(i32 icon, char* out, size_t capacity) {
   char nickname[kNameBytes + 1] = {};  // the record's name may fill its 16 bytes
   std::memcpy(nickname, record + TR_NAME, kNameBytes);
   Str_Format(out, capacity, "%s%s", nickname, kShellIconSuffix);
+}
+
+// The player's portrait by his asset name, the generic portrait for a
+// player without one. A portrait still on its way from the disc shows the
+// generic one meanwhile; the cache is asked again on the next frame.
+void Shell_DrawPlayerPortrait(FlashRtcObject* object, const void* player) {
+  ResourceManager* resources = Main_GetResources();
+  if (!resources || !object) return;
+  const char* name = Resource_GetPlayerAssetName(resources, static_cast<const PlayerRecord*>(player));
+  KitTexture* portrait = Resource_GetPortrait(resources, name ? name : kGenericPortrait);
+  if (!portrait) portrait = Resource_GetPortrait(resources, kGenericPortrait);
+  DrawStretched(object, portrait, 1.0f, 1.0f);
 }
 
 void Shell_DrawTeamIcon(i32 icon, FlashRtcObject* object) {
