@@ -13,7 +13,6 @@
 #include "frontend/shell_menus.h"
 #include "frontend/shell_start.h"
 #include "hud/ticker.h"
-#include "league/franchise_state.h"
 #include "screens/listview.h"
 
 namespace {
