@@ -24,6 +24,7 @@
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
 #include "save/stickyram.h"
+#include "screens/situation.h"
 
 namespace {
 // 0 waiting for the league, 1 the game under way, 2 done.
@@ -122,6 +123,14 @@ void SetUpGame() {
       WriteLE32(pregame + PREGAME_OFFSET_HOME_BALLPARK, 0xFFFFFFFFu);
     }
     Sys_Trace("test hook: game %d of %d, seed %d", sGameNumber, sGames, sGameNumber);
+  }
+  if (int f[6]; Host_TestSituation(f)) {
+    // As the situation page's advance sets it, both orders at their first.
+    i32 first = 0, second = 0, third = 0;
+    Situation_RunnersOf(f[5], &first, &second, &third);
+    Situation_Begin(0, 0, 0, f[0], f[1], f[2], 0, 0, 0, f[3], f[4], first, second, third);
+    Sys_Trace("test hook: a situation game, inning %d half %d, %d out, %d-%d, men on base %d", f[0], f[1], f[2], f[3],
+              f[4], f[5]);
   }
   GameSettings* settings = Shell_GetGameSettings();
   *settings = GameSettings{};  // word 0: a normal game

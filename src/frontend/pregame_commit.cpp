@@ -14,6 +14,7 @@
 #include "render/stadium.h"
 #include "roster/lineup_game.h"
 #include "season/allstar.h"
+#include "screens/situation.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void CheckRecord(u8* record) {
 bool SituationKeepsTeams(const u8* record) {
   if (Word(record, PREGAME_OFFSET_SITUATION) == 0) return false;
   const u8* situation = Settings_GetSituation();
-  return situation && ReadLE32(situation + SITUATION_ACTIVE_WORD * 4) != 0;
+  return situation && ReadLE32(situation + SITUATION_WORD_JOIN * 4) != 0;
 }
 
 bool Assembled(i32 team) { return team >= PREGAME_FIRST_ASSEMBLED_TEAM && team <= PREGAME_LAST_ASSEMBLED_TEAM; }

@@ -20,6 +20,7 @@
 #include "render/render.h"
 #include "render/shadows.h"
 #include "roster/lineup.h"
+#include "screens/situation.h"
 #include "sound/sound.h"
 
 // The game block and the play record: cleared by set-up step 0; never saved.
@@ -48,9 +49,6 @@ constexpr f32 TRAXA_ZONE_BOTTOM = 1.833f;
 // home-team-batting flag, 3 bytes padding.
 constexpr i32 SAVE_CHUNK_GAME = 5;
 constexpr u32 SAVE_GAME_SIZE = 12;
-// Situation record words: the inning and the half.
-constexpr u32 SITUATION_WORD_INNING = 4;
-constexpr u32 SITUATION_WORD_HALF = 5;
 constexpr u32 LOCK_FLAGS = 16388;
 constexpr u32 PADSLOT_WORD_CONTROL = 3;
 constexpr u32 PADSLOT_WORD_CONTROL_COPY = 4;

@@ -25,6 +25,7 @@
 #include "play/play.h"
 #include "play/roles.h"
 #include "roster/lineup.h"
+#include "screens/situation.h"
 
 namespace {
 
@@ -40,12 +41,6 @@ constexpr u8 STATE_ON_BASE = 19;
 constexpr u8 RUNNING_ON_BASE = 2;
 // The base points of bases 1-3, ft.
 constexpr f32 kBasePoints[4][3] = {{0.0f, 0.0f, 0.0f}, {89.375f, 0.625f, 0.0f}, {90.0f, 90.0f, 0.0f}, {0.625f, 89.375f, 0.0f}};
-// Situation record words.
-constexpr u32 SITUATION_RUNNERS = 0;  // words 0-2: the explicit runners (record handles)
-constexpr u32 SITUATION_OUTS = 3;
-constexpr u32 SITUATION_NEXT_HOME = 6;
-constexpr u32 SITUATION_NEXT_VISITORS = 7;
-constexpr u32 SITUATION_RUNNER_ON = 8;  // words 8-10: runner-on flags of first, second, third
 
 // The two sides: built by the set-up, released when the game ends; never
 // saved (Team_Save writes their situation).
@@ -62,7 +57,6 @@ bool DesignatedHitterOn() { return gGame.settings && gGame.settings->word[GAMESE
 bool IsComputer(const GameTeam* team) {
   return team && team->control && TeamControl_GetControl(team->control) == CONTROL_COMPUTER;
 }
-u32 SituationWord(u32 word) { return ReadLE32(Settings_GetSituation() + 4 * word); }
 bool SituationGame() {
   const u8* pregame = Pregame_GetSettings();
   return pregame && ReadLE32(pregame + PREGAME_OFFSET_SITUATION) != 0;
@@ -152,7 +146,7 @@ void Team_Init(GameTeam* team, const u8* teamBlock, TeamControl* control) {
     team->battingOrderIndex = static_cast<i32>(ReadLE32(chunk + 4 * index));
     team->restored = 1;
   } else if (SituationGame()) {
-    team->battingOrderIndex = static_cast<i32>(SituationWord(team->side == 1 ? SITUATION_NEXT_HOME : SITUATION_NEXT_VISITORS));
+    team->battingOrderIndex = Situation_GetWord(team->side == 1 ? SITUATION_WORD_HOME_ORDER : SITUATION_WORD_AWAY_ORDER);
   }
   // A stored index outside the order would read past the lineup.
   if (team->battingOrderIndex < 0 || team->battingOrderIndex > 8) team->battingOrderIndex = 0;
@@ -322,22 +316,23 @@ void Team_RestoreRunners(GameTeam* team) {
   }
 }
 
+// The runners are the batters before the next one: first the one just
+// before him, then the one before that, wrapping round the order.
 void Team_RestoreSituationRunners(GameTeam* team) {
-  i32 index = static_cast<i32>(SituationWord(team->side == 1 ? SITUATION_NEXT_HOME : SITUATION_NEXT_VISITORS)) - 1;
-  if (index < 0) index = 8;
+  i32 index = Situation_GetWord(team->side == 1 ? SITUATION_WORD_HOME_ORDER : SITUATION_WORD_AWAY_ORDER) - 1;
+  if (index < 0 || index > 8) index = 8;
   const PlayerRecord* runners[4] = {};
   for (i32 base = 1; base <= 3; ++base) {
-    runners[base] = Lineup_ResolveRef(SituationWord(SITUATION_RUNNERS + base - 1));
-    if (SituationWord(SITUATION_RUNNER_ON + base - 1) == 0 || runners[base]) continue;
+    if (Situation_GetWord(SITUATION_WORD_RUNNER_FIRST + static_cast<u32>(base) - 1) == 0) continue;
     runners[base] = Lineup_GetPlayerAtBattingOrder(team->side, index);
     index -= 1;
     if (index < 0) index = 8;
   }
-  const int keepStats = SituationWord(SITUATION_ACTIVE_WORD) == 0;
+  const int keepStats = Situation_GetWord(SITUATION_WORD_JOIN) == 0;
   for (i32 n = 0; n < team->playerCount; ++n)
     for (i32 base = 1; base <= 3; ++base)
       if (runners[base] && team->players[n]->record == runners[base]) Team_PlaceRunner(team->players[n], base, keepStats);
-  gGame.outs = static_cast<i32>(SituationWord(SITUATION_OUTS));
+  gGame.outs = Situation_GetWord(SITUATION_WORD_OUTS);
   WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 0);
 }
 

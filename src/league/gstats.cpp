@@ -15,6 +15,7 @@
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
+#include "screens/situation.h"
 
 // The box score: see gstats.h.
 GameStats gGameStats;
@@ -39,9 +40,6 @@ constexpr u32 INNINGS_AT = offsetof(GameStatsTeam, innings);
 // without its listener.
 constexpr u8 PREGAME_SETUP_NO_LISTENER = 5;
 constexpr u8 PREGAME_MODE_ZIV_AZUZ = 8;
-// Situation record words: the home and the visitors' score.
-constexpr u32 SITUATION_HOME_SCORE_WORD = 8;
-constexpr u32 SITUATION_VISITOR_SCORE_WORD = 9;
 
 // Records book places in the season record: {offset, entry size, value
 // offset in the entry} of categories A, C, B, D (their values are i32).
@@ -274,7 +272,7 @@ void GStats_Init(i32 countToSeason, i32 active, i32 innings) {
   const u8* pregame = Pregame_GetSettings();
   const bool situation = pregame && ReadLE32(pregame + PREGAME_OFFSET_SITUATION) != 0;
   const u8* setup = situation ? Settings_GetSituation() : nullptr;
-  if (setup && ReadLE32(setup + SITUATION_ACTIVE_WORD * 4) != 0) {
+  if (setup && ReadLE32(setup + SITUATION_WORD_JOIN * 4) != 0) {
     // A situation that continues: the box score goes on from where it was.
     g.active = 1;
     RegisterListener();
@@ -317,8 +315,8 @@ void GStats_Init(i32 countToSeason, i32 active, i32 innings) {
       g.watchE[i].value = e ? static_cast<i16>(ReadLE16(e->value)) : 0;
     }
     if (setup) {
-      const i32 home = static_cast<i32>(ReadLE32(setup + SITUATION_HOME_SCORE_WORD * 4));
-      const i32 visitor = static_cast<i32>(ReadLE32(setup + SITUATION_VISITOR_SCORE_WORD * 4));
+      const i32 home = static_cast<i32>(ReadLE32(setup + SITUATION_WORD_HOME_SCORE * 4));
+      const i32 visitor = static_cast<i32>(ReadLE32(setup + SITUATION_WORD_AWAY_SCORE * 4));
       g.teamA.leadSign = Sign(home - visitor);
       g.teamB.leadSign = Sign(visitor - home);
       g.teamA.innings[0].c[IL_RUNS] = static_cast<u8>(home < 0 ? 0 : Cap255(home));

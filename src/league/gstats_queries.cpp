@@ -9,6 +9,7 @@
 #include "league/gstats_listener.h"
 #include "league/neighbours.h"
 #include "season/sim.h"
+#include "screens/situation.h"
 
 namespace {
 
@@ -18,13 +19,6 @@ GameStats& G() { return gGameStats; }
 constexpr u8 PREGAME_MODE_ZIV_AZUZ = 8;
 // The batter's field slot.
 constexpr i32 SLOT_BATTER = 9;
-// Situation record words: inning, half (0 top), outs, home and visitors'
-// scores.
-constexpr u32 SITUATION_INNING_WORD = 3;
-constexpr u32 SITUATION_HALF_WORD = 4;
-constexpr u32 SITUATION_OUTS_WORD = 5;
-constexpr u32 SITUATION_HOME_SCORE_WORD = 8;
-constexpr u32 SITUATION_VISITOR_SCORE_WORD = 9;
 // Career total field of home runs.
 constexpr i32 CAREER_HOME_RUNS = 99;
 // Record watches of home runs: season A 3, career C 3, single game E 7 and
@@ -59,7 +53,7 @@ const u8* FreshSituation() {
   const u8* pregame = Pregame_GetSettings();
   if (!pregame || ReadLE32(pregame + PREGAME_OFFSET_SITUATION) == 0) return nullptr;
   const u8* situation = Settings_GetSituation();
-  return situation && Word(situation, SITUATION_ACTIVE_WORD) == 0 ? situation : nullptr;
+  return situation && Word(situation, SITUATION_WORD_JOIN) == 0 ? situation : nullptr;
 }
 
 // A pitcher's line as if he had pitched the innings before the situation.
@@ -91,11 +85,11 @@ void GStats_EnsurePlayerLines() {
   if (!situation) return;
   // The words come from the situation page (inning 1-9, scores 0-19); kept
   // to what the line's counters hold.
-  const i32 inning = Clamp(Word(situation, SITUATION_INNING_WORD), 0, 255);
-  const bool top = Word(situation, SITUATION_HALF_WORD) == 0;
-  const i32 outs = Word(situation, SITUATION_OUTS_WORD);
-  const i32 home = Clamp(Word(situation, SITUATION_HOME_SCORE_WORD), 0, 255);
-  const i32 visitor = Clamp(Word(situation, SITUATION_VISITOR_SCORE_WORD), 0, 255);
+  const i32 inning = Clamp(Word(situation, SITUATION_WORD_INNING), 0, 255);
+  const bool top = Word(situation, SITUATION_WORD_HALF) == 0;
+  const i32 outs = Word(situation, SITUATION_WORD_OUTS);
+  const i32 home = Clamp(Word(situation, SITUATION_WORD_HOME_SCORE), 0, 255);
+  const i32 visitor = Clamp(Word(situation, SITUATION_WORD_AWAY_SCORE), 0, 255);
   // The home side fields in the top half, the visitors in the bottom half.
   SetUpSituationPitcher(1, top ? inning - 1 : inning, top ? outs : 0, visitor, inning);
   SetUpSituationPitcher(0, inning - 1, top ? 0 : outs, home, inning);

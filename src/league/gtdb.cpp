@@ -10,6 +10,7 @@
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "platform/sys.h"
+#include "screens/situation.h"
 
 static_assert(GTDB_SIZE == GTDB_BLOCK_SIZE);
 static_assert(GTDB_ORIGINS_OFFSET == STATS_FILE_HEADER_SIZE + GTDB_MAX_COPIES * PLAYER_RECORD_SIZE);
@@ -59,7 +60,7 @@ bool SituationGameActive() {
   const u8* pregame = Pregame_GetSettings();
   if (!pregame || ReadLE32(pregame + PREGAME_OFFSET_SITUATION) == 0) return false;
   const u8* situation = Settings_GetSituation();
-  return situation && ReadLE32(situation + SITUATION_ACTIVE_WORD * 4) != 0;
+  return situation && ReadLE32(situation + SITUATION_WORD_JOIN * 4) != 0;
 }
 
 // The save chunk's conversions: a league record's word <-> its player id.

@@ -50,10 +50,6 @@ int SaveGame_ReadInGameChunk(i32 chunk, u8* destination);
 // SaveGame_ReadInGameChunk copies), 0 when it holds no saved game in
 // progress; a reader checks it against its own size before reading.
 u32 SaveGame_GetInGameChunkSize(i32 chunk);
-// Setup screens: the situation game's 14-word record (word 13 the active
-// flag), in force while the pregame situation flag is set.
-u8* Settings_GetSituation();
-inline constexpr u32 SITUATION_ACTIVE_WORD = 13;
 // Roster and ratings.
 PlayerRecord* Roster_CopyPlayerRecord(PlayerRecord* destination, const PlayerRecord* source);
 int Roster_IsMajorRosterValid(i32 team);

@@ -1,7 +1,6 @@
-// Stand-ins for the save, setup-screen, roster, rating, payroll and season
-// operations that the team, game-team, history and news code calls, until
-// their owners exist: no saved game in progress, no situation game, every
-// roster valid, ratings from the team record, no payroll, a news buffer of
+// Stand-ins for the save, roster, rating, payroll and season operations
+// that the team, game-team, history and news code calls, until their
+// owners exist: no saved game in progress, every roster valid, ratings from the team record, no payroll, a news buffer of
 // its own.
 #include <cstring>
 
@@ -25,7 +24,6 @@ const u8* sChunk5 = nullptr;  // the game chunk (inning state)
 u32 sChunk5Size = 0;
 const u8* sChunk6 = nullptr;  // the bullpen chunk
 u32 sChunk6Size = 0;
-u8 sSituation[14 * 4] = {};
 u32 sValidMask = 0x3FFFFFFFu;
 i32 sTeamRating = -1;  // -1: from the team record
 i32 sPayroll = 0;
@@ -52,9 +50,6 @@ void SaveGame_StandinSetChunk5(const u8* chunk, u32 size) {
 void SaveGame_StandinSetChunk6(const u8* chunk, u32 size) {
   sChunk6 = chunk;
   sChunk6Size = size;
-}
-void Settings_StandinSetSituationActive(i32 active) {
-  WriteLE32(sSituation + SITUATION_ACTIVE_WORD * 4, static_cast<u32>(active));
 }
 void Roster_StandinSetValidMask(u32 mask) { sValidMask = mask; }
 void Rating_StandinSetTeamRating(i32 value) { sTeamRating = value; }
@@ -95,8 +90,6 @@ u32 SaveGame_GetInGameChunkSize(i32 chunk) {
   u32 size = 0;
   return ChunkData(chunk, &size) ? size : 0;
 }
-
-u8* Settings_GetSituation() { return sSituation; }
 
 PlayerRecord* Roster_CopyPlayerRecord(PlayerRecord* destination, const PlayerRecord* source) {
   std::memmove(destination, source, sizeof(PlayerRecord));

@@ -119,6 +119,22 @@ int Host_TestFirstPerson() {
   const char* value = std::getenv("VARDLE_TEST_FIRST_PERSON");
   return value && (value[0] == '1' || value[0] == '2') && value[1] == 0 ? value[0] - '0' : 0;
 }
+int Host_TestSituation(int fields[6]) {
+  const char* value = std::getenv("VARDLE_TEST_SITUATION");
+  if (!value) return 0;
+  const int low[6] = {1, 0, 0, 0, 0, 0}, high[6] = {9, 1, 2, 19, 19, 7};
+  const char* p = value;
+  for (int n = 0; n < 6; ++n) {
+    if (*p < '0' || *p > '9') return 0;
+    int v = 0;
+    while (*p >= '0' && *p <= '9' && v <= 19) v = v * 10 + (*p++ - '0');
+    if (v < low[n] || v > high[n]) return 0;
+    fields[n] = v;
+    if (*p != (n < 5 ? ':' : 0)) return 0;
+    if (n < 5) ++p;
+  }
+  return 1;
+}
 int Host_TestTraxaPitch() { return EnvNumber("VARDLE_TEST_TRAXA_PITCH", 0); }
 int Host_TestPresentation() {
   const char* value = std::getenv("VARDLE_TEST_PRESENTATION");

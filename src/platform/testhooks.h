@@ -58,6 +58,11 @@ int Host_TestBattingCamera();
 // VARDLE_TEST_FIRST_PERSON: "1" turns "First Person Mode" on in the test
 // game; "2" also "3rd Person Fielding" and "3rd Person Batting"; 0 else.
 int Host_TestFirstPerson();
+// VARDLE_TEST_SITUATION=INNING:HALF:OUTS:HOME:AWAY:BASES: the test game is
+// a situation game (inning 1-9, half 0 top or 1 bottom, outs 0-2, home and
+// away scores 0-19, BASES the situation page's "Men On Base" value 0-7)
+// -> 1 with the six values in `fields`, 0 when unset or malformed.
+int Host_TestSituation(int fields[6]);
 // VARDLE_TEST_TRAXA_PITCH: after the result of that pitch (1 the first),
 // as the next one is set up, the test game swipes into the Traxa view of
 // it as the after-play choice does after a called third strike; 0 (unset)

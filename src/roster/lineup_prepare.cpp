@@ -11,6 +11,7 @@
 #include "roster/lineup_variant.h"
 #include "roster/roster_local.h"
 #include "season/season_lineup.h"
+#include "screens/situation.h"
 
 const BattingSlotWeights LINEUP_BATTING_WEIGHTS[10] = {
     {{0, 0, 0, 0, 0}},     {{40, 25, 0, 0, 35}},  {{20, 35, 20, 5, 20}}, {{0, 45, 35, 10, 10}},
@@ -29,7 +30,7 @@ bool SituationGameKeepsLineups() {
   const u8* pregame = Pregame_GetSettings();
   if (!pregame || ReadLE32(pregame + PREGAME_OFFSET_SITUATION) == 0) return false;
   const u8* situation = Settings_GetSituation();
-  return situation && ReadLE32(situation + SITUATION_ACTIVE_WORD * 4) != 0;
+  return situation && ReadLE32(situation + SITUATION_WORD_JOIN * 4) != 0;
 }
 
 bool ThrowsRight(const PlayerRecord* pitcher) { return pitcher && PR_GetChar(pitcher, PR_THROWS) == 'R'; }

@@ -18,6 +18,7 @@
 #include "render/frame.h"
 #include "render/render.h"
 #include "render/shadows.h"
+#include "screens/situation.h"
 
 namespace {
 
@@ -230,8 +231,8 @@ TEST_F(SetupTest, InningStateOfANewASavedAndASituationGame) {
     chunk[8] = c.savedFlag;
     SaveGame_StandinSetChunk5(c.saved ? chunk : nullptr, sizeof chunk);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, c.situation ? 1u : 0u);
-    WriteLE32(Settings_GetSituation() + 16, static_cast<u32>(c.situationInning));
-    WriteLE32(Settings_GetSituation() + 20, static_cast<u32>(c.situationHalf));
+    WriteLE32(Settings_GetSituation() + 4 * SITUATION_WORD_INNING, static_cast<u32>(c.situationInning));
+    WriteLE32(Settings_GetSituation() + 4 * SITUATION_WORD_HALF, static_cast<u32>(c.situationHalf));
     settings->word[GAMESETTINGS_WORD_HOME_INDEX] = 1;
     Game_SetupStep(settings, options, 4);
     EXPECT_EQ(Game_SetupStep(settings, options, 21), 24) << c.what;

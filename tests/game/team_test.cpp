@@ -8,6 +8,7 @@
 #include "play/pitching_ai.h"
 #include "roster/lineup.h"
 #include "team_fixture.h"
+#include "screens/situation.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class TeamsTest : public TeamTest {
   void TearDown() override {
     SaveGame_StandinSetChunk4(nullptr, 0);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 0);
-    std::memset(Settings_GetSituation(), 0, 14 * 4);
+    std::memset(Settings_GetSituation(), 0, SITUATION_RECORD_SIZE);
     TeamTest::TearDown();
   }
 };
@@ -304,11 +305,11 @@ TEST_F(TeamsTest, Chunk4RoundTrip) {
 TEST_F(TeamsTest, SituationRunnersCountBackFromTheNextBatterWrappingTo8) {
   u8* situation = Settings_GetSituation();
   WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
-  WriteLE32(situation + 4 * 3, 2);   // outs
-  WriteLE32(situation + 4 * 7, 0);   // the visitors' next batter: index 0
-  WriteLE32(situation + 4 * 8, 1);   // runner on first
-  WriteLE32(situation + 4 * 9, 1);   // runner on second
-  WriteLE32(situation + 4 * 10, 0);  // third empty
+  WriteLE32(situation + 4 * SITUATION_WORD_OUTS, 2);
+  WriteLE32(situation + 4 * SITUATION_WORD_AWAY_ORDER, 0);  // the visitors' next batter: index 0
+  WriteLE32(situation + 4 * SITUATION_WORD_RUNNER_FIRST, 1);
+  WriteLE32(situation + 4 * SITUATION_WORD_RUNNER_SECOND, 1);
+  WriteLE32(situation + 4 * SITUATION_WORD_RUNNER_THIRD, 0);
   Team_RestoreSituationRunners(VisitorTeam);
   // Index 0 - 1 wraps to 8 (position 9) for first, then 7 (position 8) for second.
   ASSERT_NE(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST), nullptr);
@@ -318,13 +319,17 @@ TEST_F(TeamsTest, SituationRunnersCountBackFromTheNextBatterWrappingTo8) {
   EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_THIRD), nullptr);
   EXPECT_EQ(gGame.outs, 2);
   EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u) << "the situation is used up";
-  // An explicit runner wins over the derived one.
+  // The carried words are no runners: bases loaded after the fourth batter
+  // put the third on first, the second on second and the first on third.
   TeamsTest::SetUp();
   WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
-  WriteLE32(situation + 4 * 0, Lineup_RefOf(Record(0, 3)));
+  WriteLE32(situation + 4 * SITUATION_WORD_CARRIED0, Lineup_RefOf(Record(0, 6)));
+  WriteLE32(situation + 4 * SITUATION_WORD_AWAY_ORDER, 3);
+  WriteLE32(situation + 4 * SITUATION_WORD_RUNNER_THIRD, 1);
   Team_RestoreSituationRunners(VisitorTeam);
-  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST), PlayerOf(0, 3));
-  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND)->lineupPosition, 9);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_FIRST)->lineupPosition, 3);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_SECOND)->lineupPosition, 2);
+  EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_THIRD)->lineupPosition, 1);
 }
 
 TEST_F(TeamsTest, FindByRosterGivesTheLastMatch) {

@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "league/records.h"
 #include "season/sim.h"
+#include "screens/situation.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class GStatsQueriesTest : public GameFixture {
     Season_StandInSetRivalPair(-1, -1);
     GameFixture::TearDown();
   }
-  static void ClearSituation() { std::memset(Settings_GetSituation(), 0, 14 * 4); }
+  static void ClearSituation() { std::memset(Settings_GetSituation(), 0, SITUATION_RECORD_SIZE); }
   static void SetSituation(u32 word, i32 value) { WriteLE32(Settings_GetSituation() + word * 4, static_cast<u32>(value)); }
   // The score: every run in inning 1, both blocks at `inning`.
   static void SetScore(i32 inning, i32 visitors, i32 home) {
@@ -104,12 +105,12 @@ TEST_F(GStatsQueriesTest, EnsurePlayerLinesSetsUpSituationPitchers) {
       b->starter = b->currentPitcher = b->pitcherOfRecord = 0;
     }
     WriteLE32(pregame_.data() + PREGAME_OFFSET_SITUATION, static_cast<u32>(c.flag));
-    SetSituation(3, c.inning);
-    SetSituation(4, c.half);
-    SetSituation(5, c.outs);
-    SetSituation(8, c.homeScore);
-    SetSituation(9, c.visitorScore);
-    SetSituation(SITUATION_ACTIVE_WORD, c.active);
+    SetSituation(SITUATION_WORD_INNING, c.inning);
+    SetSituation(SITUATION_WORD_HALF, c.half);
+    SetSituation(SITUATION_WORD_OUTS, c.outs);
+    SetSituation(SITUATION_WORD_HOME_SCORE, c.homeScore);
+    SetSituation(SITUATION_WORD_AWAY_SCORE, c.visitorScore);
+    SetSituation(SITUATION_WORD_JOIN, c.active);
     GStats_EnsurePlayerLines();
     const bool set = c.flag && !c.active;
     for (i32 side : {0, 1}) {

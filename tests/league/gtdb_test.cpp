@@ -4,6 +4,7 @@
 #include "league/gtdb.h"
 #include "league/neighbours.h"
 #include "league_support.h"
+#include "screens/situation.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ class GameTeams : public LeagueTest {
   }
   void TearDown() override {
     SaveGame_StandinSetChunk3(nullptr, 0);
-    Settings_StandinSetSituationActive(0);
+    WriteLE32(Settings_GetSituation() + 4 * SITUATION_WORD_JOIN, 0);
     LeagueTest::TearDown();
   }
   static std::vector<i32> GameIds(i32 side) {
@@ -175,13 +176,13 @@ TEST_F(GameTeams, TheBlockHoldsFiftyCopies) {
 TEST_F(GameTeams, ASituationGameKeepsItsCopies) {
   StatsDB_BuildGTDB(3, 8);
   WriteLE32(pregame_.data() + PREGAME_OFFSET_SITUATION, 1);
-  Settings_StandinSetSituationActive(1);
+  WriteLE32(Settings_GetSituation() + 4 * SITUATION_WORD_JOIN, 1);
   StatsDB_ClearGTDB();
   StatsDB_EndGTDB(1);
   EXPECT_EQ(StatsDB_GetGTDBCount(), 5u);
   EXPECT_EQ(StatsDB_GetCurrentView(), StatsDB_GetGameView());
   // The flag alone, without the record's active word, does not.
-  Settings_StandinSetSituationActive(0);
+  WriteLE32(Settings_GetSituation() + 4 * SITUATION_WORD_JOIN, 0);
   StatsDB_EndGTDB(0);
   EXPECT_EQ(StatsDB_GetCurrentView(), StatsDB_GetLeagueView());
 }
