@@ -110,12 +110,26 @@ const char* const kSideTitles[3][OPTIONS_SETTINGS_PAGES] = {
 
 i32 ClampPage(i32 page) { return page >= 0 && page < OPTIONS_SETTINGS_PAGES ? page : 0; }
 
-// The help text of the row under the cursor.
+// The help text of the row under the cursor, broken into lines at the
+// last blank that keeps each line within the help field.
+constexpr std::size_t HELP_LINE_CHARS = 84;
+
 void* ReplyHelp() {
   const OptionRow* rows = OptList_GetRowTable();
   const i32 row = OptList_GetCursorRow();
   const char* help = rows && row >= 0 ? Options_GetHelp(Options_OptionOfDefinition(rows[row].definition)) : nullptr;
-  return Screen_ReplyText(help ? help : " ");
+  static char text[256];
+  std::snprintf(text, sizeof text, "%s", help ? help : " ");
+  std::size_t lineStart = 0;
+  const std::size_t length = std::strlen(text);
+  while (length - lineStart > HELP_LINE_CHARS) {
+    std::size_t cut = lineStart + HELP_LINE_CHARS;
+    while (cut > lineStart && text[cut] != ' ') --cut;
+    if (cut == lineStart) break;  // one word longer than a line: left whole
+    text[cut] = '\n';
+    lineStart = cut + 1;
+  }
+  return Screen_ReplyText(text);
 }
 
 // Autosave: once the offer is done, the screen goes back.

@@ -396,6 +396,10 @@ TEST_F(OptionsTest, DifficultyChangesApplyThePresetEachTime) {
   EXPECT_EQ(Options_GetValue(SETOPT_SWING_FEEDBACK), 1);
   EXPECT_EQ(Options_GetValue(SETOPT_PITCH_PREVIEW), 0);
   EXPECT_EQ(Text(SYM_Season_GameOptions_Menu, SYM_StatsTitle_Field), "Both Teams - Setup");
+  // The cursor row's help, broken into lines that fit the help field.
+  std::string help = Text(SYM_Season_GameOptions_Menu, SYM_Description_Field);
+  EXPECT_EQ(help, "If you're just getting started, try Rookie.  Too easy? Legend will provide you with\n"
+                  "some stiff competition.");
 }
 
 TEST_F(OptionsTest, TriggersCyclePerVariant) {
