@@ -108,15 +108,18 @@ void Send(u16 menu, u16 kind) {
   SetupScreens_MenuHandler(m);
 }
 
-// The value of the cursor row's option lies among its values.
+// The value of the cursor row's option, once stepped, lies among its values
+// (a disabled row is not stepped and keeps what the record held).
 void CheckCursorRow() {
   const OptionRow* rows = OptList_GetRowTable();
   const i32 row = OptList_GetCursorRow();
-  if (!rows || row < 0) return;
+  if (!rows || row < 0 || rows[row].locked) return;
   const OptionDef* d = rows[row].definition;
   i32 count = d->values->rangeCount;
   if (count == 0)
     while (d->values->names[count]) ++count;
+  if (d->current < d->first || d->current >= d->first + count)
+    std::fprintf(stderr, "pregame_fuzz: \"%s\" holds %d\n", d->values->title, d->current);
   Check(d->current >= d->first && d->current < d->first + count);
 }
 
