@@ -2,14 +2,18 @@
 // memory card may hand it back (the first 500 bytes, zero-filled when
 // shorter), committed over a small league with a ballpark database and a
 // special-teams table. Every GameSettings field the game indexes by must
-// come out in range, and the record's checked fields with it.
+// come out in range, and the record's checked fields with it. The settings
+// pages are then opened on the same record and stepped.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "base/mem.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/optlist.h"
 #include "frontend/pregame.h"
+#include "frontend/settings_options.h"
 #include "game/gameblock.h"
 #include "league/gtdb.h"
 #include "league/specialteams.h"
@@ -20,6 +24,8 @@
 #include "render/stadium.h"
 #include "roster/lineup.h"
 #include "save/stickyram.h"
+#include "screens/screen_handlers.h"
+#include "screens/setup.h"
 
 namespace {
 
@@ -88,6 +94,77 @@ void LoadLeague() {
     }                                                                 \
   } while (0)
 
+ScreenMessage Message(u16 kind, u16 menu) {
+  ScreenMessage m{};
+  m.kind = kind;
+  m.menu = menu;
+  return m;
+}
+
+// The option list steps first, then the set-up screens, as in the chain.
+void Send(u16 menu, u16 kind) {
+  const ScreenMessage m = Message(kind, menu);
+  OptList_MenuHandler(m);
+  SetupScreens_MenuHandler(m);
+}
+
+// The value of the cursor row's option, once stepped, lies among its values
+// (a disabled row is not stepped and keeps what the record held).
+void CheckCursorRow() {
+  const OptionRow* rows = OptList_GetRowTable();
+  const i32 row = OptList_GetCursorRow();
+  if (!rows || row < 0 || rows[row].locked) return;
+  const OptionDef* d = rows[row].definition;
+  i32 count = d->values->rangeCount;
+  if (count == 0)
+    while (d->values->names[count]) ++count;
+  if (d->current < d->first || d->current >= d->first + count)
+    std::fprintf(stderr, "pregame_fuzz: \"%s\" holds %d\n", d->values->title, d->current);
+  Check(d->current >= d->first && d->current < d->first + count);
+}
+
+// The settings pages opened on the fuzzed record (and the backup holding
+// it too): every page of each variant, each row stepped both ways, the
+// exhibition's sides switched, the slider, camera and audio pages; the
+// screens' state stays in range and what they write back is a value of its
+// option.
+void OpenSettingsPages() {
+  std::memcpy(Shell_GetBackupSettings(), gRecord, PREGAME_SIZE);
+  Options_GetScreenState() = OptionsScreenState{};
+  const u16 kMenus[] = {SYM_Options_GameOptions_Menu, SYM_Exhibition_Rules_Menu, SYM_Season_GameOptions_Menu,
+                        SYM_GameplaySliders_Menu, SYM_CameraOptions_Menu, SYM_AudioOptions_Menu};
+  for (u16 menu : kMenus) {
+    Send(menu, SYM_firstOfScreen);
+    Send(menu, SYM_startOfScreen);
+    for (i32 page = 0; page < 8; ++page) {
+      for (i32 line = 0; line < 12; ++line) {
+        Send(menu, SYM_rightButton);
+        CheckCursorRow();
+        Send(menu, SYM_leftButton);
+        CheckCursorRow();
+        Send(menu, SYM_downButton);
+      }
+      char text[2048];
+      OptList_FormatVisibleRows(text, sizeof text);
+      SetupScreens_MenuHandler(Message(SYM_stringDataRequest, menu));
+      Send(menu, SYM_XButton);
+      Send(menu, SYM_rightTrigger);
+    }
+    Send(menu, SYM_BackButton);
+    const OptionsScreenState& state = Options_GetScreenState();
+    Check(state.settingsPage >= 0 && state.settingsPage < OPTIONS_SETTINGS_PAGES);
+    Check(state.sliderPage >= 0 && state.sliderPage < OPTIONS_SLIDER_PAGES);
+    Check(state.editSide <= 2);
+    Send(menu, SYM_endOfScreen);
+  }
+  // Every stepped slider went back as 1-100.
+  for (u32 k = 0; k < PREGAME_SLIDER_COUNT; ++k) {
+    if (k >= 3 && k <= 8) continue;
+    const u16 v = ReadLE16(Shell_GetBackupSettings() + PREGAME_OFFSET_SLIDERS + 2 * k);
+    Check(v >= 1 && v <= 100);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -122,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(mode == 0 || (mode >= 2 && mode <= 9));
   for (u32 k = 0; k < PREGAME_SLIDER_COUNT; ++k) Check(ReadLE16(gRecord + PREGAME_OFFSET_SLIDERS + 2 * k) <= 100);
   Check(StatsDB_GetGTDBCount() <= GTDB_MAX_COPIES);
+
+  OpenSettingsPages();
 
   StatsDB_EndGTDB(0);
   Pregame_SetRecord(nullptr);

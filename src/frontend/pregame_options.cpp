@@ -112,9 +112,11 @@ void Shell_SettingsToOptions() {
   Options_SetValue(SETOPT_QUICK_PLAY, Get(record + PREGAME_OFFSET_QUICK_PLAY, Width::I32));
   Options_SetValue(SETOPT_SPORTS_TICKER, Get(record + PREGAME_OFFSET_TICKER, Width::I32));
   for (u32 k = 0; k < PREGAME_LEVEL_COUNT; ++k) {
-    // The nearest whole number of tenths, halves rounding up.
+    // The nearest whole number of tenths, halves rounding up; a level from
+    // a card outside 0.0-1.0 (or not a number) shows as the nearest end.
     const f32 level = ReadLEF32(record + PREGAME_OFFSET_LEVELS + 4 * k);
-    Options_SetValue(kLevelOptions[k], static_cast<i16>(std::floor(10.0f * level + 0.5f)));
+    const f32 tenths = std::floor(10.0f * level + 0.5f);
+    Options_SetValue(kLevelOptions[k], static_cast<i16>(tenths >= 10.0f ? 10 : tenths >= 0.0f ? tenths : 0));
   }
 }
 

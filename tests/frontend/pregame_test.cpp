@@ -193,6 +193,18 @@ TEST_F(PregameTest, TheKeepAudioVariantsLeaveBytes316To351Alone) {
   EXPECT_EQ(ReadLEF32(r() + 328), 0.7f);
 }
 
+TEST_F(PregameTest, LevelsOutsideTheRangeFromACardShowAsTheNearestEnd) {
+  const struct {
+    f32 level;
+    i32 shown;
+  } kCases[] = {{1.5f, 10}, {-0.3f, 0}, {std::nanf(""), 0}, {1e30f, 10}, {-1e30f, 0}};
+  for (const auto& c : kCases) {
+    WriteLEF32(r() + 328, c.level);
+    Shell_SettingsToOptions();
+    EXPECT_EQ(Options_GetValue(SETOPT_LEVEL_PA), c.shown) << c.level;
+  }
+}
+
 TEST_F(PregameTest, LevelsShowInTenthsRoundingHalvesUpAndStoreOptionOverTen) {
   WriteLEF32(r() + 328, 0.75f);
   WriteLEF32(r() + 332, 0.0f);

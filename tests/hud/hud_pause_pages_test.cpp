@@ -193,12 +193,14 @@ TEST_F(PausePagesTest, TheTeamSetUpPageSwitchesSidesWrapsPagesAndFollowsTheAim) 
   EXPECT_EQ(Int(HUD_TeamSetupHandler(Message(SYM_leftButton, 0, page))), -1);
   EXPECT_EQ(Options_GetValue(SETOPT_BATTING_CURSOR_SIZE), 2) << "medium after N/A";
   EXPECT_EQ(HUD_TeamSetupHandler(Message(SYM_leftButton, 0, page)), nullptr) << "nothing to follow";
-  // The difficulty preset once per change.
-  StandIn_ClearLog();
+  // The difficulty preset once per change (Rookie turns the pitch cursor on).
   Options_SetValue(SETOPT_GAME_DIFFICULTY, 0);
+  Options_SetValue(SETOPT_PITCH_CURSOR, 0);
   HUD_TeamSetupHandler(Message(SYM_rightButton, 0, page));
+  EXPECT_EQ(Options_GetValue(SETOPT_PITCH_CURSOR), 1);
+  Options_SetValue(SETOPT_PITCH_CURSOR, 0);
   HUD_TeamSetupHandler(Message(SYM_rightButton, 0, page));
-  EXPECT_EQ(Count("Options_ApplyDifficultyPreset"), 1);
+  EXPECT_EQ(Options_GetValue(SETOPT_PITCH_CURSOR), 0) << "not again without a change";
 }
 
 TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
