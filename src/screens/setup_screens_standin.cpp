@@ -1,9 +1,9 @@
-// Stand-in of the game set-up screens' chain entry until team select and
-// the option vocabulary exist: the advance on team select leads to the
-// exhibition's rules, where one option list row sets the innings; the
-// rules' advance writes it back, commits the record and starts the game.
-// The player card's pages are answered by their own handler; nothing else
-// is.
+// Stand-in of the game set-up screens' chain entry until the option
+// vocabulary exists: the team select answers its own menu; the exhibition's
+// rules (the team select's X) have one option list row that sets the
+// innings; the rules' advance writes it back, commits the record and starts
+// the game. The player card's pages are answered by their own handler;
+// nothing else is.
 #include <cstring>
 
 #include "base/standin_log.h"
@@ -41,11 +41,7 @@ void OpenRules() {
 
 void* SetupScreens_MenuHandler(const ScreenMessage& m) {
   if (void* reply = CareerCard_PageHandler(m)) return reply;
-  if (m.menu == SYM_TeamSelect1_Menu && m.kind == SYM_advanceButton) {
-    StandIn_Log("SetupScreens_MenuHandler: team select leads to the rules");
-    Screen_GotoMenu(nullptr, SYM_Exhibition_Rules_Menu);
-    return Screen_ReplyInt(-1);
-  }
+  if (m.menu == SYM_TeamSelect1_Menu) return TeamSelect_MenuHandler(m);
   if (m.menu != SYM_Exhibition_Rules_Menu) return nullptr;
   if (m.kind == SYM_startOfScreen) {
     OpenRules();
@@ -58,10 +54,4 @@ void* SetupScreens_MenuHandler(const ScreenMessage& m) {
   Shell_CommitGameSetup(0);
   Shell_RequestGameStart(0);
   return Screen_ReplyInt(-1);
-}
-
-// Until team select exists nobody rests: the main menu follows.
-i32 Exhibition_AfterGame() {
-  StandIn_Log("Exhibition_AfterGame");
-  return SYM_MainSel_Menu;
 }
