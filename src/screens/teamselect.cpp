@@ -502,12 +502,11 @@ void* Fade(const ScreenMessage& m, i32 side) {
 // within +-6.
 void* Icon(const ScreenMessage& m, i32 c) {
   auto* ref = static_cast<FlashObjectRef*>(m.reply);
-  if (!ref) return nullptr;
   if (!Pad_IsConnected(c)) {
     sState.column[c] = TEAMSELECT_COLUMN_CENTRE;
     sState.iconX[c] = sState.iconY[c] = 0;
     sState.profile[c] = 0;
-    Flash_ScaleLoopAlpha(ref, 0.5f);
+    if (ref) Flash_ScaleLoopAlpha(ref, 0.5f);
   } else {
     const i32 target = (sState.column[c] - TEAMSELECT_COLUMN_CENTRE) * kIconTargetX;
     const i32 dx = target - sState.iconX[c];
@@ -515,6 +514,7 @@ void* Icon(const ScreenMessage& m, i32 c) {
     else if (dx < 0) sState.iconX[c] += (dx - 8) / 9;
     sState.iconY[c] += Clamp(-sState.iconY[c], -kIconStepY, kIconStepY);
   }
+  if (!ref) return nullptr;
   Flash_MoveLoopBy(ref, static_cast<f32>(sState.iconX[c]), static_cast<f32>(sState.iconY[c]));
   return m.reply;
 }

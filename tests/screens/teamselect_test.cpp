@@ -235,11 +235,9 @@ TEST_F(TeamSelectTest, UnpluggedControllerDropsToTheCentreAndLosesItsProfile) {
   Send(SYM_rightButton, 3);
   TeamSelect_GetState()->profile[3] = 2;
   ASSERT_EQ(Pad_IsConnected(3), 0);
-  FlashObjectRef ref{};
   Send(SYM_filmLoopInfoRequest, -1, SYM_TeamSelect1_Menu, SYM_P4Controller_FLoop);
   EXPECT_EQ(Column(3), TEAMSELECT_COLUMN_CENTRE);
   EXPECT_EQ(TeamSelect_GetState()->profile[3], 0);
-  (void)ref;
 }
 
 TEST_F(TeamSelectTest, ExhibitionRestAdvancesTheRotationAndRestsTheMajorRoster) {
@@ -256,9 +254,9 @@ TEST_F(TeamSelectTest, ExhibitionRestAdvancesTheRotationAndRestsTheMajorRoster) 
     EXPECT_EQ(static_cast<i8>(record[TR_NEXT_ROTATION]), c.expected) << int(c.next) << "/" << int(c.size);
   }
   PlayerRecord* tired = nullptr;
-  const StatQuery query[] = {{StatField_Id(StatField::TEAM), team}, {QUERY_END, 0}};
-  for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s && !tired; s = StatsDB_NextMatch(s, query, 0))
-    if (StatsDB_SlotRecord(s)->bytes[199] == 0) tired = StatsDB_SlotRecord(s);
+  const StatQuery query[] = {
+      {StatField_Id(StatField::TEAM), team}, {StatField_Id(StatField::ROSTER_STATUS), 0}, {QUERY_END, 0}};
+  if (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0)) tired = StatsDB_SlotRecord(s);
   ASSERT_NE(tired, nullptr);
   PR_SetI8(tired, PR_INJURY_DAYS, 9);
   PR_SetI8(tired, PR_INJURY_KIND, 3);
