@@ -240,6 +240,28 @@ TEST_F(TeamSelectTest, UnpluggedControllerDropsToTheCentreAndLosesItsProfile) {
   EXPECT_EQ(TeamSelect_GetState()->profile[3], 0);
 }
 
+// The icon glides to its column's target: x by (d + 8) / 9 towards it,
+// truncated; y by the distance within 6 pixels a frame.
+TEST_F(TeamSelectTest, IconGlidesToItsColumn) {
+  Pad_GetSlot(0)->flags |= PAD_FLAG_CONNECTED;
+  TeamSelectState* st = TeamSelect_GetState();
+  st->iconY[0] = -14;
+  Send(SYM_rightButton, 0);  // home: target x 60
+  const i32 xs[] = {7, 13, 19, 24, 28, 32, 36, 39, 42};
+  const i32 ys[] = {-8, -2, 0, 0, 0, 0, 0, 0, 0};
+  for (size_t k = 0; k < sizeof xs / sizeof xs[0]; ++k) {
+    Send(SYM_filmLoopInfoRequest, -1, SYM_TeamSelect1_Menu, SYM_P1Controller_FLoop);
+    EXPECT_EQ(st->iconX[0], xs[k]) << "frame " << k;
+    EXPECT_EQ(st->iconY[0], ys[k]) << "frame " << k;
+  }
+  for (i32 k = 0; k < 40; ++k) Send(SYM_filmLoopInfoRequest, -1, SYM_TeamSelect1_Menu, SYM_P1Controller_FLoop);
+  EXPECT_EQ(st->iconX[0], 60);
+  Send(SYM_leftButton, 0);  // back to the centre: the glide mirrors
+  Send(SYM_filmLoopInfoRequest, -1, SYM_TeamSelect1_Menu, SYM_P1Controller_FLoop);
+  EXPECT_EQ(st->iconX[0], 53);
+  Pad_GetSlot(0)->flags &= ~PAD_FLAG_CONNECTED;
+}
+
 TEST_F(TeamSelectTest, ExhibitionRestAdvancesTheRotationAndRestsTheMajorRoster) {
   const i32 team = Word(PREGAME_OFFSET_AWAY_TEAM);
   u8* record = TeamDB_GetTeam(team);
