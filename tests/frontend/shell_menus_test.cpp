@@ -14,6 +14,7 @@
 #include "game/gameblock.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
+#include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 
@@ -63,8 +64,9 @@ TEST_F(ShellMenusTest, TheFirstStartOpensOnTheSplashLaterOnesAndDemosOnTheTitle)
 }
 
 TEST_F(ShellMenusTest, TheMenuAfterAGameFollowsTheGameMode) {
-  // A team table, so the exhibition's rest shows in the away team's next
-  // starter; it stays loaded for the rest of the run.
+  // A team table (and no players), so the exhibition's rest shows in the
+  // away team's next starter; the table stays loaded for the rest of the run.
+  StatsDB_ForgetForTests();
   static std::vector<u8> teams;
   teams.assign(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
   WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
