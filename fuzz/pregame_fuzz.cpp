@@ -2,16 +2,22 @@
 // memory card may hand it back (the first 500 bytes, zero-filled when
 // shorter), committed over a small league with a ballpark database and a
 // special-teams table. Every GameSettings field the game indexes by must
-// come out in range, and the record's checked fields with it. The settings
-// pages are then opened on the same record and stepped.
+// come out in range, and the record's checked fields with it. Before the
+// commit the team select opens on the record and takes the button messages
+// that the bytes after the record name (controller and button a byte each);
+// after it the settings pages are opened on the same record and stepped.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include <memory>
+
 #include "base/mem.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/optlist.h"
+#include "frontend/menus.h"
+#include "frontend/movie.h"
 #include "frontend/pregame.h"
 #include "frontend/settings_options.h"
 #include "game/gameblock.h"
@@ -26,6 +32,7 @@
 #include "save/stickyram.h"
 #include "screens/screen_handlers.h"
 #include "screens/setup.h"
+#include "screens/teamselect.h"
 
 namespace {
 
@@ -165,6 +172,55 @@ void OpenSettingsPages() {
   }
 }
 
+// One message to the team select.
+void SendTeamSelect(u16 kind, i32 argument, u16 object = SYM_TeamSelect1_Menu) {
+  ScreenMessage m{};
+  m.kind = kind;
+  m.menu = SYM_TeamSelect1_Menu;
+  m.object = object;
+  m.argument = argument;
+  TeamSelect_MenuHandler(m);
+}
+
+// The team select on the fuzzed record: its opening, a frame, the buttons
+// the extra bytes name (never the advance: the commit follows), and the
+// requests that read the record. Its words and the fields it writes stay
+// in range.
+void OpenTeamSelect(const uint8_t* extra, size_t count) {
+  static const u16 kButtons[] = {SYM_upButton,    SYM_downButton,   SYM_leftButton,  SYM_rightButton,
+                                 SYM_leftTrigger, SYM_rightTrigger, SYM_whiteButton, SYM_blackButton,
+                                 SYM_BackButton,  SYM_actionButton};
+  static const u16 kRequests[] = {SYM_TeamAName_Field,   SYM_TeamBName_Field,      SYM_TeamASelected_Field,
+                                  SYM_TeamBSelected_Field, SYM_StadiumSelected_Field, SYM_TeamAUniform_Field,
+                                  SYM_TeamBUniform_Field, SYM_UserName1_Field};
+  auto screen = std::make_unique<FlashScreen>();
+  Screen_SetCurrent(screen.get());
+  TeamSelect_StandInAllowAssembledTeams(1);
+  SendTeamSelect(SYM_firstOfScreen, 0);
+  SendTeamSelect(SYM_startOfScreen, 0);
+  for (size_t k = 0; k + 1 < count && k < 64; k += 2) {
+    const i32 controller = extra[k] % 6;  // 4 and 5: no controller
+    SendTeamSelect(kButtons[extra[k + 1] % (sizeof kButtons / sizeof kButtons[0])], controller + 1);
+    SendTeamSelect(SYM_startOfFrame, 0);
+  }
+  for (u16 object : kRequests) SendTeamSelect(SYM_stringDataRequest, 0, object);
+  const TeamSelectState* s = TeamSelect_GetState();
+  i32 holders[2] = {0, 0};
+  for (i32 c = 0; c < TEAMSELECT_CONTROLLERS; ++c) {
+    Check(s->column[c] >= TEAMSELECT_COLUMN_AWAY && s->column[c] <= TEAMSELECT_COLUMN_HOME);
+    if (s->column[c] != TEAMSELECT_COLUMN_CENTRE) ++holders[s->column[c] == TEAMSELECT_COLUMN_HOME];
+  }
+  Check(holders[0] <= 1 && holders[1] <= 1);
+  for (i32 side = 0; side < 2; ++side) {
+    Check(s->editRow[side] >= TEAMSELECT_ROW_TEAM && s->editRow[side] <= TEAMSELECT_ROW_BALLPARK);
+    Check(s->hittingMeter[side] >= -128 && s->hittingMeter[side] <= 127);
+  }
+  const i32 ballpark = static_cast<i32>(ReadLE32(gRecord + PREGAME_OFFSET_BALLPARK));
+  Check(ballpark >= 0 && ballpark < static_cast<i32>(PARKS));
+  TeamSelect_StandInAllowAssembledTeams(0);
+  Screen_SetCurrent(nullptr);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -178,6 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GameSettings* settings = Shell_GetGameSettings();
   *settings = GameSettings{};
 
+  if (size > PREGAME_SIZE) OpenTeamSelect(data + PREGAME_SIZE, size - PREGAME_SIZE);
   Shell_CommitGameSetup(0);
 
   const i32 home = settings->word[GAMESETTINGS_WORD_HOME_INDEX];

@@ -35,8 +35,8 @@ set(golden
   frame-002200.png=cd79df1de5342a5b6e440f290b85b73be6b131ac4ff0c350d47aa9c8831460d7
   frame-002400.png=b8da3a39b5592ea7e7fadca0ddbe8cbac115d37e004184bf07ab3e3ad30cf838)
 set(golden_after_game
-  frame-066000.png=d4129dda9edad68c85bc0be04d64d37f08239fad3e4e3a793c20d2d1cfbf5f3c
-  frame-066600.png=b09ba83ac24b5af638394e1b0861efe14adb3b861fc9fd562baf4fbd91ced224)
+  frame-066000.png=e97193fabccf7e8190038aa4525a405780a900bb9fd09de0fa46a7867409700b
+  frame-066600.png=36f33d3396c1aaf7cc5bb61d18d810d205f02cfd3b60acbfeafceab768629c7e)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 600)

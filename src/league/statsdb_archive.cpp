@@ -69,7 +69,9 @@ void TeamDB_Load(int archive) {
   const u32 size = SkyFS_GetEntrySize(archive, STATS_TEAM_ENTRY);
   if (size == 0) Err_Error("TeamDB.stats is missing from STATS\\STATS.dir");
   // Read under a mark so the table's check comes before anything is
-  // carved or overwritten.
+  // overwritten; the sort list is carved before the mark, which would free
+  // it with the read's buffer.
+  TeamDB_ReserveSortList();
   Mem_PushMark();
   const u8* data = static_cast<const u8*>(SkyFS_LoadEntry(archive, STATS_TEAM_ENTRY, "TeamDB.stats"));
   if (!data) Err_Error("TeamDB.stats could not be read");

@@ -50,12 +50,14 @@ void TeamDB_LoadFromMemory(const u8* data, u32 size) {
   }
   std::memcpy(sTable, data, size);
   sView.header = sTable;
-  if (!sView.first) {
-    const u32 count = StatsFile_GetCount(sTable);
-    sView.first = static_cast<u32*>(Mem_Alloc("Team Sort List", count * 4, 0));
-    for (u32 i = 0; i < STATS_TEAM_COUNT; ++i) sView.first[i] = i;
-    sView.last = sView.first + (STATS_TEAM_COUNT - 1);
-  }
+  TeamDB_ReserveSortList();
+}
+
+void TeamDB_ReserveSortList() {
+  if (sView.first) return;
+  sView.first = static_cast<u32*>(Mem_Alloc("Team Sort List", STATS_TEAM_COUNT * 4, 0));
+  for (u32 i = 0; i < STATS_TEAM_COUNT; ++i) sView.first[i] = i;
+  sView.last = sView.first + (STATS_TEAM_COUNT - 1);
 }
 
 TeamView* TeamDB_GetView() { return &sView; }

@@ -117,6 +117,9 @@ void TeamDB_Load(int archive);
 // The same from a buffer holding the entry.
 void TeamDB_LoadFromMemory(const u8* data, u32 size);
 TeamView* TeamDB_GetView();
+// Carves the team sort list (in identity order) unless it exists; a load
+// does it first, so a read under a mark never frees the list.
+void TeamDB_ReserveSortList();
 // The team record behind a slot of the team view.
 u8* TeamDB_SlotTeam(const u32* slot);
 // Team record i (0-29), null for any other index or before the first load.

@@ -15,7 +15,7 @@
 #include "game/gameblock.h"
 #include "hud/hud_pause.h"
 #include "online/online_pause.h"
-#include "online/online_setup.h"
+#include "online/online_teamselect.h"
 #include "save/card.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"

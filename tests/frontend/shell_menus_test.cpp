@@ -3,7 +3,9 @@
 // checks and open boxes, and the roster check with its box.
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "base/mem.h"
 #include "base/standin_log.h"
 #include "dialog_fixture.h"
 #include "frontend/shell_chain.h"
@@ -12,6 +14,9 @@
 #include "game/gameblock.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
+#include "league/statsdb_local.h"
+#include "league/statsfile.h"
+#include "league/teamdb.h"
 
 namespace {
 
@@ -59,26 +64,42 @@ TEST_F(ShellMenusTest, TheFirstStartOpensOnTheSplashLaterOnesAndDemosOnTheTitle)
 }
 
 TEST_F(ShellMenusTest, TheMenuAfterAGameFollowsTheGameMode) {
+  // A team table (and no players), so the exhibition's rest shows in the
+  // away team's next starter; the table stays loaded for the rest of the run.
+  StatsDB_ForgetForTests();
+  static std::vector<u8> teams;
+  teams.assign(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+  static std::vector<u8> heap(4096);
+  static MemPool pool{};
+  if (!pool.name) Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  MemPool* saved = Mem_GetCurrentPool();
+  Mem_SetCurrentPool(&pool);
+  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+  Mem_SetCurrentPool(saved);
+  u8* away = TeamDB_GetTeam(static_cast<i32>(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_AWAY_TEAM)));
+  ASSERT_NE(away, nullptr);
   const struct {
     u8 mode;
     i32 menu;
-    const char* asked;  // the mode's own after-game step, logged by its stand-in
+    bool rested;  // the exhibition's after-game step ran: the teams rest
   } cases[] = {
-      {0, SYM_MainSel_Menu, nullptr},
-      {2, SYM_MainSel_Menu, "Exhibition_AfterGame"},
-      {7, SYM_MainSel_Menu, "Exhibition_AfterGame"},
-      {3, SYM_MainSel_Menu, nullptr},
-      {4, SYM_MainSel_Menu, nullptr},
-      {5, SYM_MainSel_Menu, nullptr},
-      {6, SYM_PS2_Online_Menu, nullptr},
-      {8, SYM_Duel_Score_Menu, nullptr},  // every turn played (none to play)
+      {0, SYM_MainSel_Menu, false},
+      {2, SYM_MainSel_Menu, true},
+      {7, SYM_MainSel_Menu, true},
+      {3, SYM_MainSel_Menu, false},
+      {4, SYM_MainSel_Menu, false},
+      {5, SYM_MainSel_Menu, false},
+      {6, SYM_PS2_Online_Menu, false},
+      {8, SYM_Duel_Score_Menu, false},  // every turn played (none to play)
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    StandIn_ClearLog();
+    away[TR_NEXT_ROTATION] = 2;
+    away[TR_ROTATION_SIZE] = 5;
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
     EXPECT_EQ(Shell_AfterGameMenu(1), c.menu);
-    EXPECT_EQ((StandIn_FindCall("Exhibition_AfterGame") >= 0), c.asked != nullptr);
+    EXPECT_EQ(away[TR_NEXT_ROTATION], c.rested ? 3 : 2);
   }
 }
 

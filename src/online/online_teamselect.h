@@ -1,0 +1,15 @@
+// What the set-up screens read of an online match: the session's match
+// word, the local player's index, the per-frame match dialogs and the
+// answer of the cancelled match.
+#pragma once
+
+#include "platform/types.h"
+
+// 1 when the online session's match word is zero.
+int Online_IsMatchWordClear();
+// The local player index (0 or 1).
+int Link_GetLocalSide();
+// The in-match dialog driver, once a frame of a pre-game screen.
+void OnlineMatchDialogs();
+// The answer of "Saving_Dialog" opened by the team select's Back online.
+int Online_CancelAnswer(int event, int value, char* text);

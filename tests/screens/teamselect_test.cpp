@@ -1,0 +1,308 @@
+// The team select and the choose-side pages, driven by screen messages as
+// the front end's chain sends them: controller sides, first-person games,
+// where the advance leads, the All-Star ballpark, uniform steps, unplugged
+// controllers, the recorded assignment and the exhibition's rest.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "../league/league_support.h"
+#include "base/standin_log.h"
+#include "core/appdir.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/menus.h"
+#include "frontend/movie.h"
+#include "frontend/pregame.h"
+#include "frontend/shell.h"
+#include "game/game.h"
+#include "input/pad.h"
+#include "league/ratings.h"
+#include "render/stadium.h"
+#include "screens/screen_handlers.h"
+#include "screens/situation.h"
+#include "screens/teamselect.h"
+#include "season/season_select.h"
+
+namespace {
+
+i32 Word(u32 offset) { return static_cast<i32>(ReadLE32(Pregame_GetSettings() + offset)); }
+void SetWord(u32 offset, i32 value) { WriteLE32(Pregame_GetSettings() + offset, static_cast<u32>(value)); }
+
+class TeamSelectTest : public LeagueTest {
+ protected:
+  void SetUp() override {
+    LeagueTest::SetUp();
+    LoadTables(SampleLeague());
+    record_.assign(Shell_GetDefaultSettings(), Shell_GetDefaultSettings() + PREGAME_SIZE);
+    Pregame_SetRecord(record_.data());
+    stadiums_.assign(STATS_FILE_HEADER_SIZE + 30 * STADIUM_RECORD_SIZE, 0);
+    WriteLE32(stadiums_.data() + STATS_FILE_COUNT_OFFSET, 30);
+    ASSERT_EQ(Stadium_LoadDBFromMemory(stadiums_.data(), static_cast<u32>(stadiums_.size())), 1);
+    Screen_SetCurrent(screen_.get());
+    screen_->transitionBusy = 1;  // menu changes wait in the queue, where the tests read them
+    gAppDirector.requested = 0;
+    TeamSelect_StandInAllowAssembledTeams(0);
+    Season_StandInSetWatchGame(0);
+    StandIn_ClearLog();
+    Send(SYM_firstOfScreen);
+    Send(SYM_startOfScreen);
+  }
+  void TearDown() override {
+    TeamSelect_StandInAllowAssembledTeams(0);
+    Screen_SetCurrent(nullptr);
+    Pregame_SetRecord(nullptr);
+    Stadium_ForgetDB();
+    LeagueTest::TearDown();
+  }
+
+  static void* Send(u16 kind, i32 controller = -1, u16 menu = SYM_TeamSelect1_Menu, u16 object = 0) {
+    ScreenMessage m{};
+    m.kind = kind;
+    m.menu = menu;
+    m.object = object ? object : menu;
+    m.argument = controller + 1;
+    if (controller >= 0) Screen_SetActivePad(controller + 1);
+    return TeamSelect_MenuHandler(m);
+  }
+  void Claim(i32 controller) { screen_->claimingPad = controller + 1; }
+  static i32 Column(i32 c) { return TeamSelect_GetState()->column[c]; }
+  u16 Queued() const { return screen_->queuedMenu; }
+  static i32 Reply(void* answer) { return answer == &Screen_GetIntReplyCell()->ref ? Screen_GetIntReplyCell()->value : 0; }
+
+  std::vector<u8> record_;
+  std::vector<u8> stadiums_;
+  std::unique_ptr<FlashScreen> screen_ = std::make_unique<FlashScreen>();
+};
+
+TEST_F(TeamSelectTest, TwoControllersNeverHoldOneSide) {
+  Send(SYM_leftButton, 0);
+  EXPECT_EQ(Column(0), TEAMSELECT_COLUMN_AWAY);
+  Send(SYM_leftButton, 1);  // away is held: controller 1 stays in the centre
+  EXPECT_EQ(Column(1), TEAMSELECT_COLUMN_CENTRE);
+  Send(SYM_rightButton, 0);  // 0 back to the centre, then 1 may take away
+  Send(SYM_leftButton, 1);
+  EXPECT_EQ(Column(1), TEAMSELECT_COLUMN_AWAY);
+  Send(SYM_rightButton, 0);
+  Send(SYM_rightButton, 0);  // home; no further right than home
+  EXPECT_EQ(Column(0), TEAMSELECT_COLUMN_HOME);
+  Send(SYM_rightButton, 2);
+  EXPECT_EQ(Column(2), TEAMSELECT_COLUMN_CENTRE);
+}
+
+TEST_F(TeamSelectTest, FirstPersonModeLocksTheOthersInTheCentre) {
+  SetWord(PREGAME_OFFSET_FIRST_PERSON, 1);
+  Send(SYM_rightButton, 0);
+  EXPECT_EQ(Column(0), TEAMSELECT_COLUMN_HOME);
+  Send(SYM_leftButton, 1);
+  EXPECT_EQ(Column(1), TEAMSELECT_COLUMN_CENTRE);
+  Send(SYM_leftButton, 0);  // the side is given up: another may claim one
+  Send(SYM_leftButton, 1);
+  EXPECT_EQ(Column(1), TEAMSELECT_COLUMN_AWAY);
+}
+
+// Where the advance leads by the controllers on the sides and the mode.
+TEST_F(TeamSelectTest, AdvanceLeadsByTheSidesTaken) {
+  struct Case {
+    const char* what;
+    u8 mode;
+    std::vector<std::pair<i32, u16>> moves;  // controller, button
+    u16 menu;
+    bool gameStarts;
+  };
+  const Case cases[] = {
+      {"nobody: a computer game at once", 2, {}, 0, true},
+      {"nobody in a career: the slow simulation", 7, {}, SYM_Franchise_SlowSim_Menu, false},
+      {"one side: the one-team lineups", 2, {{0, SYM_leftButton}}, SYM_PreGameSub_Menu, false},
+      {"both sides: the two-team lineups", 2, {{0, SYM_leftButton}, {1, SYM_rightButton}}, SYM_PreGameSub2_Menu,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
+    Send(SYM_firstOfScreen);
+    Send(SYM_startOfScreen);
+    screen_->queuedMenu = 0;
+    gAppDirector.requested = 0;
+    i32 last = 0;
+    for (const auto& [controller, button] : c.moves) {
+      Send(button, controller);
+      last = controller;
+    }
+    Claim(last);
+    EXPECT_EQ(Reply(Send(SYM_advanceButton, last)), -1);
+    EXPECT_EQ(Queued(), c.menu);
+    EXPECT_EQ(gAppDirector.requested == APPDIR_MODE_PRE_GAMEINIT, c.gameStarts);
+  }
+}
+
+TEST_F(TeamSelectTest, AdvanceRecordsControllersAndProfilesRestoresSlidersAndCommits) {
+  Send(SYM_rightButton, 2);  // controller 2 to the home side
+  TeamSelect_GetState()->profile[2] = 0;
+  WriteLE16(Shell_GetBackupSettings() + PREGAME_OFFSET_SLIDERS + 6, 77);
+  WriteLE16(Pregame_GetSettings() + PREGAME_OFFSET_SLIDERS + 6, 12);
+  Claim(2);
+  Send(SYM_advanceButton, 2);
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_CONTROLLER), PREGAME_NO_AWAY_CONTROLLER);
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_CONTROLLER), 2);
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_USER), -1);
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_USER), 0);
+  EXPECT_EQ(ReadLE16(Pregame_GetSettings() + PREGAME_OFFSET_SLIDERS + 6), 77);
+  EXPECT_EQ(Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM1_PAD], 2);
+}
+
+TEST_F(TeamSelectTest, AdvanceIsRefusedWhileTheActingControllerIsInTheCentre) {
+  Send(SYM_leftButton, 0);
+  Claim(0);
+  Screen_SetActivePad(2);  // controller 1 in the centre acted last
+  ScreenMessage m{};
+  m.kind = SYM_advanceButton;
+  m.menu = m.object = SYM_TeamSelect1_Menu;
+  m.argument = 2;
+  EXPECT_EQ(Reply(TeamSelect_MenuHandler(m)), -1);
+  EXPECT_EQ(Queued(), 0);
+  EXPECT_EQ(TeamSelect_GetState()->ready[0], 1);
+}
+
+TEST_F(TeamSelectTest, FinishedSituationIsRefusedWithItsPrompt) {
+  // The bottom of the ninth with the home side ahead: the game is over.
+  Situation_Begin(0, 0, 0, 9, 1, 0, 0, 0, 0, 5, 3, 0, 0, 0);
+  ASSERT_EQ(Situation_IsGameOver(), 1);
+  EXPECT_EQ(Reply(Send(SYM_advanceButton, 0)), -1);
+  EXPECT_EQ(gAppDirector.requested, 0);
+}
+
+TEST_F(TeamSelectTest, AllStarHomeTeamTakesTheLeaguesBallparkAndTheParkFollowsTheHomeTeam) {
+  Send(SYM_rightButton, 0);  // home side, team row
+  SetWord(PREGAME_OFFSET_HOME_TEAM, 29);
+  Send(SYM_rightTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_TEAM), 32) << "30 and 31 are stepped over while they cannot be fielded";
+  TeamSelect_StandInAllowAssembledTeams(1);
+  SetWord(PREGAME_OFFSET_HOME_TEAM, 29);
+  Send(SYM_rightTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_TEAM), 30);
+  EXPECT_EQ(Word(PREGAME_OFFSET_BALLPARK), Season_GetAllStarBallpark(1));
+  SetWord(PREGAME_OFFSET_HOME_TEAM, 3);
+  Send(SYM_rightTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_BALLPARK), Stadium_GetTeamStadiumIndex(4));
+  // The ballpark row used: the park no longer follows.
+  Send(SYM_downButton, 0);
+  Send(SYM_downButton, 0);
+  const i32 chosen = Word(PREGAME_OFFSET_BALLPARK);
+  Send(SYM_rightTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_BALLPARK), (chosen + 1) % 30);
+  Send(SYM_upButton, 0);
+  Send(SYM_upButton, 0);
+  Send(SYM_rightTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_BALLPARK), (chosen + 1) % 30);
+}
+
+TEST_F(TeamSelectTest, UniformStepsSkipMissingVariantsAndTeamChangesFallBack) {
+  // Team 3 has the home and away uniforms only; team 2 has 0, 1, 2 and 4.
+  Send(SYM_leftButton, 0);  // away side
+  SetWord(PREGAME_OFFSET_AWAY_TEAM, 2);
+  SetWord(PREGAME_OFFSET_AWAY_UNIFORM, 2);
+  Send(SYM_downButton, 0);  // the uniform row
+  Send(SYM_rightTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_UNIFORM), 4);
+  Send(SYM_rightTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_UNIFORM), 0);
+  Send(SYM_leftTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_UNIFORM), 4);
+  // A team change to a club without variant 4 falls back to away, on
+  // either side.
+  Send(SYM_upButton, 0);
+  Send(SYM_rightTrigger, 0);  // team 3
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_TEAM), 3);
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_UNIFORM), 1);
+  Send(SYM_rightButton, 0);
+  Send(SYM_rightButton, 0);  // home side
+  SetWord(PREGAME_OFFSET_HOME_TEAM, 2);
+  SetWord(PREGAME_OFFSET_HOME_UNIFORM, 4);
+  Send(SYM_rightTrigger, 0);
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_UNIFORM), 1);
+  // firstOfScreen: away to the away uniform, home to the home uniform.
+  SetWord(PREGAME_OFFSET_AWAY_TEAM, 3);
+  SetWord(PREGAME_OFFSET_AWAY_UNIFORM, 4);
+  SetWord(PREGAME_OFFSET_HOME_TEAM, 3);
+  SetWord(PREGAME_OFFSET_HOME_UNIFORM, 5);
+  Send(SYM_firstOfScreen);
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_UNIFORM), 1);
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_UNIFORM), 0);
+}
+
+TEST_F(TeamSelectTest, UnpluggedControllerDropsToTheCentreAndLosesItsProfile) {
+  Send(SYM_rightButton, 3);
+  TeamSelect_GetState()->profile[3] = 2;
+  ASSERT_EQ(Pad_IsConnected(3), 0);
+  Send(SYM_filmLoopInfoRequest, -1, SYM_TeamSelect1_Menu, SYM_P4Controller_FLoop);
+  EXPECT_EQ(Column(3), TEAMSELECT_COLUMN_CENTRE);
+  EXPECT_EQ(TeamSelect_GetState()->profile[3], 0);
+}
+
+// The icon glides to its column's target: x by (d + 8) / 9 towards it,
+// truncated; y by the distance within 6 pixels a frame.
+TEST_F(TeamSelectTest, IconGlidesToItsColumn) {
+  Pad_GetSlot(0)->flags |= PAD_FLAG_CONNECTED;
+  TeamSelectState* st = TeamSelect_GetState();
+  st->iconY[0] = -14;
+  Send(SYM_rightButton, 0);  // home: target x 60
+  const i32 xs[] = {7, 13, 19, 24, 28, 32, 36, 39, 42};
+  const i32 ys[] = {-8, -2, 0, 0, 0, 0, 0, 0, 0};
+  for (size_t k = 0; k < sizeof xs / sizeof xs[0]; ++k) {
+    Send(SYM_filmLoopInfoRequest, -1, SYM_TeamSelect1_Menu, SYM_P1Controller_FLoop);
+    EXPECT_EQ(st->iconX[0], xs[k]) << "frame " << k;
+    EXPECT_EQ(st->iconY[0], ys[k]) << "frame " << k;
+  }
+  for (i32 k = 0; k < 40; ++k) Send(SYM_filmLoopInfoRequest, -1, SYM_TeamSelect1_Menu, SYM_P1Controller_FLoop);
+  EXPECT_EQ(st->iconX[0], 60);
+  Send(SYM_leftButton, 0);  // back to the centre: the glide mirrors
+  Send(SYM_filmLoopInfoRequest, -1, SYM_TeamSelect1_Menu, SYM_P1Controller_FLoop);
+  EXPECT_EQ(st->iconX[0], 53);
+  Pad_GetSlot(0)->flags &= ~PAD_FLAG_CONNECTED;
+}
+
+TEST_F(TeamSelectTest, ExhibitionRestAdvancesTheRotationAndRestsTheMajorRoster) {
+  const i32 team = Word(PREGAME_OFFSET_AWAY_TEAM);
+  u8* record = TeamDB_GetTeam(team);
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    i8 next, size, expected;
+  };
+  for (const Case& c : {Case{2, 5, 3}, Case{5, 5, 1}, Case{0, 0, 1}}) {
+    record[TR_NEXT_ROTATION] = static_cast<u8>(c.next);
+    record[TR_ROTATION_SIZE] = static_cast<u8>(c.size);
+    Exhibition_RestTeam(0);
+    EXPECT_EQ(static_cast<i8>(record[TR_NEXT_ROTATION]), c.expected) << int(c.next) << "/" << int(c.size);
+  }
+  PlayerRecord* tired = nullptr;
+  const StatQuery query[] = {
+      {StatField_Id(StatField::TEAM), team}, {StatField_Id(StatField::ROSTER_STATUS), 0}, {QUERY_END, 0}};
+  if (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0)) tired = StatsDB_SlotRecord(s);
+  ASSERT_NE(tired, nullptr);
+  PR_SetI8(tired, PR_INJURY_DAYS, 9);
+  PR_SetI8(tired, PR_INJURY_KIND, 3);
+  StatsDB_SetEnergy(tired, 0.25f);
+  EXPECT_EQ(Exhibition_AfterGame(), SYM_MainSel_Menu);
+  EXPECT_EQ(PR_GetI8(tired, PR_INJURY_DAYS), 0);
+  EXPECT_EQ(PR_GetI8(tired, PR_INJURY_KIND), 0);
+  EXPECT_FLOAT_EQ(StatsDB_GetEnergy(tired), 1.0f);
+}
+
+TEST_F(TeamSelectTest, ChooseSidePagesReassignPadsInAPausedGame) {
+  SetWord(PREGAME_OFFSET_AWAY_CONTROLLER, 0);
+  SetWord(PREGAME_OFFSET_HOME_CONTROLLER, PREGAME_NO_HOME_CONTROLLER);
+  Send(SYM_startOfScreen, -1, SYM_ChooseSide_Menu);
+  EXPECT_EQ(Column(0), TEAMSELECT_COLUMN_AWAY);
+  Send(SYM_rightButton, 0, SYM_ChooseSide_Menu);
+  Send(SYM_rightButton, 0, SYM_ChooseSide_Menu);  // controller 0 takes the home side
+  Send(SYM_leftButton, 1, SYM_ChooseSide_Menu);   // and 1 the away side
+  EXPECT_EQ(Reply(Send(SYM_advanceButton, 1, SYM_ChooseSide_Menu)), -1);
+  EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_CONTROLLER), 1);
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_CONTROLLER), 0);
+  EXPECT_EQ(Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM0_PAD], 1);
+  EXPECT_EQ(Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM1_PAD], 0);
+  EXPECT_EQ(Queued(), SYM_HUD_Menu);
+}
+
+}  // namespace
