@@ -14,6 +14,7 @@
 #include "frontend/shell_start.h"
 #include "screens/careergraph.h"
 #include "screens/screen_handlers.h"
+#include "screens/statmenus.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void OpenRules() {
 
 void* SetupScreens_MenuHandler(const ScreenMessage& m) {
   if (void* reply = CareerCard_PageHandler(m)) return reply;
+  if (void* reply = StatMenus_MenuHandler(m)) return reply;
   if (m.menu == SYM_TeamSelect1_Menu && m.kind == SYM_advanceButton) {
     StandIn_Log("SetupScreens_MenuHandler: team select leads to the rules");
     Screen_GotoMenu(nullptr, SYM_Exhibition_Rules_Menu);
