@@ -35,7 +35,7 @@ set(golden
   frame-002200.png=cd79df1de5342a5b6e440f290b85b73be6b131ac4ff0c350d47aa9c8831460d7
   frame-002400.png=4eb1cd80e330eb973f21ad538abeaec9149eb3e10462e5906f16678025cb696f)
 set(golden_after_game
-  frame-066000.png=d4129dda9edad68c85bc0be04d64d37f08239fad3e4e3a793c20d2d1cfbf5f3c
+  frame-066000.png=933d42fea3ed150db1ba5dd56d0439abb60ccb19abc3d251d06d3322f295c1d3
   frame-066600.png=b09ba83ac24b5af638394e1b0861efe14adb3b861fc9fd562baf4fbd91ced224)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
