@@ -10,6 +10,7 @@
 #include "roster/lineup.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
+#include "screens/statmenus.h"
 #include "season/list_sources.h"
 
 namespace {
@@ -34,8 +35,9 @@ StatField LeaderField(const ListSlot* s) {
 }
 
 bool Qualifies(const ListSlot* s, const PlayerRecord* p) {
-  // Batting while the statistics pages show batting (the column set 0).
-  const bool batting = !s->cycle || s->cycle->index == 0;
+  // The leaders follow the leaders' toggle; the other lists are batting
+  // while they show batting (the column set 0).
+  const bool batting = Leaders(s->kind) ? Leaders_IsBatting() != 0 : !s->cycle || s->cycle->index == 0;
   return batting ? StatsDB_IsBattingQualified(p, LeaderField(s)) != 0 : StatsDB_IsPitchingQualified(p, LeaderField(s)) != 0;
 }
 

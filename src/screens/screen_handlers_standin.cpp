@@ -2,7 +2,6 @@
 // handler answers.
 #include "screens/screen_handlers.h"
 
-void* BoxScore_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* RosterEdit_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* SubScreen_MessageHandler(const ScreenMessage&) { return nullptr; }
 void* EditPlayer_MenuHandler(const ScreenMessage&) { return nullptr; }

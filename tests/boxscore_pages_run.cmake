@@ -1,0 +1,76 @@
+# The after-game box score paged in a whole program (boxscore_walk_input.txt):
+# the menu walk's three-inning game, then R1 through the five pages and
+# round, Triangle (refused) and cross to the main menu. Headless with the
+# screen log and the game log; a picture every 100 frames.
+#   - The box score is entered once and left only by the cross's way to
+#     the main menu (Back on a finished game's box score goes nowhere).
+#   - The game log says "innings: 3".
+#   - The pictures of pages 0-4 and of page 0 again after the round equal
+#     their goldens (SHA-256 of the PNG files; a change prints the new
+#     hashes, after looking at the pictures in WORK/pictures). The studio
+#     scene moves behind the page, so the two pictures of page 0 differ.
+#   cmake -DVARDLE=path -DINPUT=script -DWORK=dir -P boxscore_pages_run.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(golden
+  frame-066000.png=933d42fea3ed150db1ba5dd56d0439abb60ccb19abc3d251d06d3322f295c1d3
+  frame-066100.png=46324c75bf9c13becae6b9ea3c76a54f3c854d9e639a778c47301be3e9b964e4
+  frame-066200.png=73d246397df5e310c4159a2fbf517eb79871d025dcb9d552cc016306f051b817
+  frame-066300.png=5733dae29b3d09a88988b51004268e8b6af2a142b3fa1925f7f9d120fec5b47c
+  frame-066400.png=1e1442e668aaea3c0ccf7e17788086350de9c991d275a21adb3b5fb4135fc034
+  frame-066500.png=34c475d5a2153f1d4a5a61d067cc81568208a46df1e6dcf2d11116aeaade6c07)
+
+set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
+set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/game.log)
+execute_process(COMMAND ${VARDLE} --headless --frames 66700 --input ${INPUT} --dump-frames ${WORK}/pictures
+                        --dump-every 100
+                RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+file(WRITE ${WORK}/screen.log "${out}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "vardle exited with ${status}\n${out}")
+endif()
+
+# From the box score's first frame: no other menu until the cross's goto.
+string(FIND "${out}" "set=ATTRACT first BoxScore2_Menu(137)" at)
+if(at LESS 0)
+  message(FATAL_ERROR "the box score was never shown (see ${WORK}/screen.log)")
+endif()
+string(SUBSTRING "${out}" ${at} -1 after)
+string(FIND "${after}" "goto MainSel_Menu" left)
+if(left LESS 0)
+  message(FATAL_ERROR "the box score's cross did not lead to the main menu (see ${WORK}/screen.log)")
+endif()
+string(SUBSTRING "${after}" 0 ${left} shown)
+foreach(way "goto " "popMovie" "end BoxScore2_Menu" "first MainSel_Menu")
+  string(FIND "${shown}" "${way}" found)
+  if(found GREATER_EQUAL 0)
+    message(FATAL_ERROR "the box score was left before the cross (\"${way}\", see ${WORK}/screen.log)")
+  endif()
+endforeach()
+string(FIND "${after}" "set=ATTRACT first MainSel_Menu(135)" main)
+if(main LESS 0)
+  message(FATAL_ERROR "the main menu did not follow the box score (see ${WORK}/screen.log)")
+endif()
+
+file(READ ${WORK}/game.log log)
+string(FIND "${log}" "innings: 3" innings)
+if(innings LESS 0)
+  message(FATAL_ERROR "the game log does not say \"innings: 3\" (see ${WORK}/game.log)")
+endif()
+
+set(failures "")
+foreach(entry IN LISTS golden)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 frame)
+  list(GET pair 1 want)
+  if(NOT EXISTS ${WORK}/pictures/${frame})
+    message(FATAL_ERROR "pictures/${frame} was not written")
+  endif()
+  file(SHA256 ${WORK}/pictures/${frame} hash)
+  if(NOT hash STREQUAL want)
+    string(APPEND failures "\n  ${frame}=${hash}")
+  endif()
+endforeach()
+if(failures)
+  message(FATAL_ERROR "the box score's pictures differ from their goldens (see ${WORK}/pictures):${failures}")
+endif()
