@@ -322,7 +322,11 @@ void HUD_OnGameEvent(const EventMessage* message) {
     case EVT_HALF_INNING:
       gHud.battingSide = static_cast<i8>(a ? 1 : 0);
       gHud.fieldingSide = static_cast<i8>(a ? 0 : 1);
-      HUD_SetText(gHudText.inning, StatTable_FormatInning(static_cast<i32>(b)));
+      {
+        char inning[16];
+        StatTable_FormatInningNumber(inning, sizeof inning, static_cast<i32>(b));
+        HUD_SetText(gHudText.inning, inning);
+      }
       gHud.batter = nullptr;
       gHud.batterFact = -1;
       gHud.bullpenTexts[0] = gHud.bullpenTexts[1] = nullptr;

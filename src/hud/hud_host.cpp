@@ -134,6 +134,19 @@ void* AnswerListCell(const ScreenMessage& m) {
   return nullptr;
 }
 
+// The team ranks and the leaders answer first while their panel is up: a
+// loop that does not freeze at rest keeps its settle countdown once it has
+// moved, so the plates' loops never read idle again after their first
+// showing, and the pitcher plate would answer the column titles the
+// leaders share with it.
+void* AskUpPanels(const ScreenMessage& m) {
+  if (FilmLoop_GetState(22) != 0)
+    if (void* answer = HUD_AnswerTeamRanks(m)) return answer;
+  if (FilmLoop_GetState(23) != 0)
+    if (void* answer = HUD_AnswerLeaders(m)) return answer;
+  return nullptr;
+}
+
 // The information panels of the banner menu, asked while their loops are
 // not idle; the first answer wins.
 void* AskPanels(const ScreenMessage& m) {
@@ -222,6 +235,7 @@ void* HUD_HostHandler(const ScreenMessage& m) {
       FilmLoop_ResetAll(0);
       return Screen_ReplyInt(0);
     }
+    if (void* answer = AskUpPanels(m)) return answer;
     if (void* answer = AskPanels(m)) return answer;
   }
   if (!FilmLoop_IsIdle(22))

@@ -182,8 +182,8 @@ void HUD_FormatPitcherNotes(const PlayerRecord* player, char* out, i32 size) {
   HUD_FormatBestPitch(player, out, size);
   if (PR_GetChar(player, PR_STAFF_ROLE) == 'C') {
     static const i32 kFields[] = {267, 268, 0};
-    const std::size_t at = std::strlen(out);
-    StatTable_AppendLeaderStats(out + at, size - static_cast<i32>(at), player, kFields, 1);
+    static const i32 kMarks[] = {1, 0};
+    StatTable_AppendLeaderStats(player, kFields, kMarks, out, size);
   } else {
     HUD_FormatSecondPitch(player, out, size);
   }

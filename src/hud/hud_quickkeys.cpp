@@ -24,6 +24,7 @@
 #include "online/online.h"
 #include "roster/lineup.h"
 #include "screens/screen_handlers.h"
+#include "screens/ingame_pages.h"
 #include "screens/stattable.h"
 
 namespace {
@@ -64,6 +65,8 @@ void* ReplyNumber(const PlayerRecord* player) {
 
 void StartPage(const ScreenMessage& m) {
   ListView_OpenStatList(0, m.menu, 1);
+  ListView_SetViewInGame(0, gHud.fieldingSide);
+  ListView_SetContextRecordInGame(0, gHud.batter);
   sKeys.a = gHud.pauseSide == 1 ? 1 : 0;
   sKeys.b = FieldingTeam && Team_CanVisit(FieldingTeam) && gHud.pauseSide == gHud.fieldingSide ? 1 : 0;
   sKeys.c = ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_CONFIDENCE) != 0 ? 1 : 0;
@@ -151,7 +154,14 @@ HudAnswer HUD_AnswerQuickKeys(const ScreenMessage& m) {
   const i32 battingTeam = gHud.battingSide ? gHudText.homeTeam : gHudText.visitorTeam;
   switch (Key(m.kind, m.object)) {
     case Key(SYM_intDataRequest, SYM_QKButtons_Floop): return Answered(Screen_ReplyInt(sKeys.frame));
-    case Key(SYM_stringDataRequest, SYM_HUDDueUpNamePAUSE_Field): return Answered(Screen_ReplyText(""));
+    case Key(SYM_stringDataRequest, SYM_HUDDueUpNamePAUSE_Field): {
+      char* text = reinterpret_cast<char*>(Screen_GetReplyBuffer(nullptr)) + MOVIE_REPLY_TEXT_OFFSET;
+      text[0] = 0;
+      const i32 side = gHud.battingSide & 1;
+      StatTable_DueUpText(text, static_cast<i32>(MOVIE_REPLY_BUFFER_SIZE - MOVIE_REPLY_TEXT_OFFSET),
+                          gHud.battingOrder[side], side);
+      return Answered(Screen_ReplyText(text));
+    }
     case Key(SYM_intDataRequest, SYM_BatterTeamLogo): return Answered(Screen_ReplyInt(battingTeam));
     case Key(SYM_spriteInfoRequest, SYM_BatterTeamLogo):
       if (m.reply) Shell_DrawTeamIcon(battingTeam, static_cast<FlashRtcObject*>(m.reply));

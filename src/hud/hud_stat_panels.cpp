@@ -316,8 +316,11 @@ void* HUD_AnswerLineScore(const ScreenMessage& m) {
     case SYM_TeamBRuns_Field: return InningLineCount(1, IL_RUNS);
     case SYM_TeamBHits_Field: return InningLineCount(1, IL_HITS);
     case SYM_TeamBErrors_Field: return InningLineCount(1, IL_ERRORS);
-    case SYM_DueUpInning_Field:
-      return Printf("%s%s", gHud.battingSide == 0 ? "TOP " : "BTM ", StatTable_FormatInning(gGame.inning));
+    case SYM_DueUpInning_Field: {
+      char inning[16];
+      StatTable_FormatInning(inning, sizeof inning);
+      return Printf("%s%s", gHud.battingSide == 0 ? "TOP " : "BTM ", inning);
+    }
     case SYM_TeamAName_Field: return Text(TeamText(PregameTeam(0), TR_NAME, TEAM_TEXT_BYTES));
     case SYM_TeamBName_Field: return Text(TeamText(PregameTeam(1), TR_NAME, TEAM_TEXT_BYTES));
     default: return nullptr;

@@ -271,6 +271,7 @@ i32 StatsDB_CountHistoryEntries(const PlayerRecord* record) {
 }
 
 i32 StatsDB_GetLastHistoryIndex(const PlayerRecord* record) { return StatsDB_GetNewestHistoryIndex(record); }
+i32 StatsDB_GetNthHistoryIndex(const PlayerRecord* record, i32 n) { return record ? NthEntry(record, n) : 0; }
 
 i32 StatsDB_GetHistoryBattingItem(const PlayerRecord* record, i32 item, i32 n) {
   const i32 index = NthEntry(record, n);

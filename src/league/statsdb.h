@@ -175,6 +175,8 @@ HistoryEntry* StatsDB_GetHistoryEntry(i32 index);
 void StatsDB_RemovePlayerHistory(PlayerRecord* record);
 i32 StatsDB_CountHistoryEntries(const PlayerRecord* record);
 i32 StatsDB_GetLastHistoryIndex(const PlayerRecord* record);
+// The entry index of the n-th (0 the oldest) entry of his chain, 0 none.
+i32 StatsDB_GetNthHistoryIndex(const PlayerRecord* record, i32 n);
 // Item of the n-th (0 the oldest) entry of the chain; 0 for a shorter chain
 // or an item with no value.
 i32 StatsDB_GetHistoryBattingItem(const PlayerRecord* record, i32 item, i32 n);

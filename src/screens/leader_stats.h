@@ -5,8 +5,9 @@
 
 struct PlayerRecord;
 
-// Appends "value label" pieces of the player's fields (a 0-ended list of
-// field ids) to out; with the mark, the first field is marked when he
-// leads the league in it.
-void StatTable_AppendLeaderStats(char* out, i32 capacity, const PlayerRecord* player, const i32* fields,
-                                 i32 markFirst);
+// Appends "- " and, for each field of a 0-ended list, "value label", with a
+// "*" when the mark list (parallel, may be null) asks for it and the player
+// leads his team in the field; entries apart by two blanks, then a line
+// feed. An empty list appends only the line feed.
+void StatTable_AppendLeaderStats(const PlayerRecord* player, const i32* fields, const i32* marks, char* out,
+                                 i32 capacity);

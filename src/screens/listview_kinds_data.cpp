@@ -3,6 +3,7 @@
 // lists and column-set cycles the lists themselves choose.
 #include "frontend/flash_symbol_ids.h"
 #include "screens/boxscore.h"
+#include "screens/ingame_pages.h"
 #include "screens/listview_local.h"
 #include "season/info_pages.h"
 
@@ -236,21 +237,21 @@ const ListKindEntry gListKinds[] = {
 };
 
 const ListKindEntry gInGameListKinds[] = {
-    {SYM_QuickKey_Menu, nullptr, nullptr, nullptr, nullptr},
+    {SYM_QuickKey_Menu, nullptr, nullptr, StatTable_QuickKeyText, nullptr},
     {SYM_InGame_Save_Menu, nullptr, &kSaveInGameLayout, StatTable_SaveListText, nullptr},
-    {SYM_Lineups_Menu, kLineupsColumns, &kLineupsLayout, nullptr, kLineupQuery},
-    {SYM_PitcherStatus_Menu, nullptr, &kPitcherStatusLayout, nullptr, kPitcherStatusQuery},
+    {SYM_Lineups_Menu, kLineupsColumns, &kLineupsLayout, StatTable_LineupText, kLineupQuery},
+    {SYM_PitcherStatus_Menu, nullptr, &kPitcherStatusLayout, StatTable_PitcherStatusText, kPitcherStatusQuery},
     {SYM_RULES_SCREEN, nullptr, &kRulesLayout, StatTable_RulesText, nullptr},
-    {SYM_DoubleSwitch1_Menu, kDoubleSwitch1Columns, &kLineupSubLayout, nullptr, kLineupQuery},
-    {SYM_DoubleSwitch2_Menu, kBenchColumns, &kBenchSubLayout, nullptr, kBenchQuery},
-    {SYM_DefensiveSub_Menu, kDefensiveColumns, &kDefensiveLayout, nullptr, kDefensiveQuery},
-    {SYM_OffensiveSub1_Menu, kDoubleSwitch1Columns, &kLineupSubLayout, nullptr, kOffensiveQuery},
-    {SYM_OffensiveSub2_Menu, kOffensive2Columns, &kOffensive2Layout, nullptr, kOffensiveQuery},
-    {SYM_Bench_Menu, kBenchColumns, &kBenchSubLayout, nullptr, kBenchQuery},
-    {SYM_BullPen_Menu, kBullpenColumns, &kBullpenLayout, nullptr, kBullpenQuery},
-    {SYM_BullPen3_Menu, kBullpenColumns, &kBullpen3Layout, nullptr, kBullpenQuery},
-    {SYM_BullPen2_Menu, nullptr, &kBullpen2Layout, nullptr, kBullpen2Query},
+    {SYM_DoubleSwitch1_Menu, kDoubleSwitch1Columns, &kLineupSubLayout, StatTable_DoubleSwitchText, kLineupQuery},
+    {SYM_DoubleSwitch2_Menu, kBenchColumns, &kBenchSubLayout, StatTable_DoubleSwitchText, kBenchQuery},
+    {SYM_DefensiveSub_Menu, kDefensiveColumns, &kDefensiveLayout, StatTable_SubstitutionText, kDefensiveQuery},
+    {SYM_OffensiveSub1_Menu, kDoubleSwitch1Columns, &kLineupSubLayout, StatTable_SubstitutionText, kOffensiveQuery},
+    {SYM_OffensiveSub2_Menu, kOffensive2Columns, &kOffensive2Layout, StatTable_SubstitutionText, kOffensiveQuery},
+    {SYM_Bench_Menu, kBenchColumns, &kBenchSubLayout, StatTable_SubstitutionText, kBenchQuery},
+    {SYM_BullPen_Menu, kBullpenColumns, &kBullpenLayout, StatTable_BullpenText, kBullpenQuery},
+    {SYM_BullPen3_Menu, kBullpenColumns, &kBullpen3Layout, StatTable_BullpenText, kBullpenQuery},
+    {SYM_BullPen2_Menu, nullptr, &kBullpen2Layout, StatTable_BullpenText, kBullpen2Query},
     {SYM_BoxScore1_Menu, nullptr, &kBoxScoreLayout, StatTable_BoxScoreText, nullptr},
-    {SYM_Franchise_CareerStatsGraph_Menu, nullptr, nullptr, nullptr, nullptr},
+    {SYM_Franchise_CareerStatsGraph_Menu, nullptr, nullptr, StatTable_CareerGraphText, nullptr},
     {0, nullptr, nullptr, nullptr, nullptr},
 };

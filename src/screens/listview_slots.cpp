@@ -8,6 +8,7 @@
 #include "franchise/franchise_lists.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
+#include "screens/ingame_pages.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
 #include "sound/sfx.h"
@@ -266,7 +267,12 @@ void ListView_OpenStatList(i32 slot, u16 kind, i32 argument) {
     s->noCursor = 1;
     s->noColumnBar = 1;
   }
-  if (ListView_IsPlayerCardKind(kind)) ListView_AdjustPlayerCard(s, kind);
+  if (kind == SYM_OffensiveSub1_Menu) s->colour = StatTable_BatterColour;
+  if (kind == SYM_OffensiveSub2_Menu) s->colour = StatTable_RunnerColour;
+  if (ListView_IsPlayerCardKind(kind)) {
+    s->text = StatTable_PlayerCardText;
+    ListView_AdjustPlayerCard(s, kind);
+  }
   Finish(s, slot);
 }
 

@@ -1,0 +1,6 @@
+// Stand-in of the scouts' reports until the franchise's scouting exists:
+// an empty report and no pitch list.
+#include "franchise/scout.h"
+
+const char* Scout_BuildReport(const PlayerRecord*) { return ""; }
+void Scout_BuildPitchList(const PlayerRecord*, char*) {}
