@@ -4,6 +4,5 @@
 
 void* BoxScore_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* RosterEdit_MenuHandler(const ScreenMessage&) { return nullptr; }
-void* SubScreen_MessageHandler(const ScreenMessage&) { return nullptr; }
 void* EditPlayer_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* TeamSelect_MenuHandler(const ScreenMessage&) { return nullptr; }

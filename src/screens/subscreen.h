@@ -89,11 +89,23 @@ extern u32 gSubstChangesMade;
 // menu to show (PreGameSub_Menu for a human side; HUD_Menu when the pass
 // ends), 0 for none.
 
-// The player (or pitcher) who must be replaced, from play.
-// void SubScreen_OpenFromPlay(Player* player, Player* pitcher, i32 cause, i32 side);
+// From play: the player (or only the pitcher) who must be replaced, the
+// cause (SUBST_CAUSE_*) and the side (-1: the fielding side); the pause
+// opens on the menu his field slot calls for. Nothing once the game is over.
+void SubScreen_OpenFromPlay(Player* player, Player* pitcher, i32 cause, i32 side);
 void SubScreen_MarkLineupChanged();
+int SubScreen_IsLineupChanged();
+void SubScreen_ClearLineupChanged();
 // The forced record cleared (at the end of a game).
 void SubScreen_ClearForced();
+// The last menu move the screens asked for (PreviousPage, a menu, HUD_Menu
+// when they closed the pause), for the host log and tests.
+u16 SubScreen_GetLastMove();
+
+// The bullpen menus' and the pre-game lineup menus' messages, passed on by
+// SubScreen_MessageHandler -> the reply, null when not their own.
+void* SubScreen_BullpenHandler(const ScreenMessage& message);
+void* SubScreen_PregameHandler(const ScreenMessage& message);
 
 // ---- The lineup menus (subscreen.cpp) ----
 // OffensiveSub1/2, DefensiveSub, Bench and the double-switch menus.
@@ -123,6 +135,8 @@ PlayerRecord* SubScreen_Player(u32 ref);
 void SubScreen_BuildWorkCopy(i32 side);
 // The batting slot 0-8 of a player in the edited copy, -1 none.
 i32 SubScreen_WorkCopySlotOf(u32 player);
+// The index of a player on the working copy's bench, -1 none.
+i32 SubScreen_WorkCopyBenchIndexOf(u32 player);
 // A bench player (list order) replaces the edited player of a batting
 // slot: he leaves the bench list -> 1, 0 when either is out of range.
 int SubScreen_WorkCopyReplace(i32 slot, i32 benchIndex);
