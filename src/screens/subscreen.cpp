@@ -520,9 +520,17 @@ void* Decoration(const ScreenMessage& m) {
     return Screen_ReplyText(text);
   }
   if (m.object == SYM_LineupDisp_Field || m.object == SYM_BenchDisp_Field) {
+    // The lists' own text, else their header and rows.
+    const i32 list = m.object == SYM_LineupDisp_Field ? 0 : 1;
     char text[LIST_TEXT_BYTES];
     text[0] = 0;
-    if (!ListView_FormatCell(text, sizeof text, m.object == SYM_LineupDisp_Field ? 0 : 1, m.object)) return nullptr;
+    if (!ListView_FormatCell(text, sizeof text, list, m.object)) {
+      ListSlot* slot = ListView_GetSlot(list);
+      if (!slot || !slot->kind) return nullptr;
+      ListView_LayoutHeader(text, sizeof text, slot->columns, slot, 0, 4);
+      StatTable_AppendNewline(text, sizeof text);
+      ListView_LayoutListBody(text, sizeof text, slot);
+    }
     return Screen_ReplyText(text);
   }
   return nullptr;
