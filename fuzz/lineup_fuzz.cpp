@@ -4,7 +4,8 @@
 // first byte picks the current view (even: the game view, odd: the league
 // view); the rest, repeated to 268 bytes, is the chunk; an input of exactly
 // 1 + 268 bytes (or more) is taken as it is, a shorter one also tries its
-// own (wrong) size.
+// own (wrong) size. The substitution screens' working copy is then built
+// over the restored lineup of each side, edited by the input and committed.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/sys.h"
 #include "roster/lineup.h"
 #include "save/stickyram.h"
+#include "screens/subscreen.h"
 
 namespace {
 
@@ -76,6 +78,33 @@ void Exercise() {
   (void)Lineup_GetLastReplacedPlayer();
 }
 
+// Every position and slot of the working copy stays in range, the bench is
+// ended, and the commit only uses positions 1-10.
+void CheckWorkCopy() {
+  for (i32 i = 0; i < WORKCOPY_SLOTS; ++i)
+    if (gWorkCopy.committedPosition[i] > 10 || gWorkCopy.editedPosition[i] > 10) __builtin_trap();
+  if (gWorkCopy.bench[WORKCOPY_BENCH] != 0 || SubScreen_WorkCopyBenchCount() > WORKCOPY_BENCH) __builtin_trap();
+}
+
+void EditAndCommit(const u8* data, size_t size) {
+  for (i32 side = 0; side < 2; ++side) {
+    SubScreen_BuildWorkCopy(side);
+    CheckWorkCopy();
+    for (size_t k = 0; k + 1 < size && k < 8; k += 2) {
+      if (data[k] & 0x80)
+        SubScreen_WorkCopyReplace(data[k] % 12 - 1, data[k + 1] % 20 - 1);
+      else
+        SubScreen_WorkCopySwap(data[k] % 12 - 1, data[k + 1] % 12 - 1);
+      CheckWorkCopy();
+    }
+    const int committed = SubScreen_CommitWorkCopy();
+    CheckWorkCopy();
+    if (committed)
+      for (i32 i = 0; i < WORKCOPY_SLOTS; ++i)
+        if (gWorkCopy.committedPosition[i] != gWorkCopy.editedPosition[i]) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -103,6 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Lineup_Clear();
   if (!Lineup_Restore(again.data(), LINEUP_STATE_SIZE)) __builtin_trap();
   if (std::memcmp(Lineup_GetState(), &restored, sizeof restored) != 0) __builtin_trap();
+  Exercise();
+  EditAndCommit(rest, restSize);
   Exercise();
   return 0;
 }

@@ -18,9 +18,11 @@ void* TeamSelect_MenuHandler(const ScreenMessage& message);
 void* CareerGraph_MenuHandler(const ScreenMessage& message);
 
 // The in-game substitution screens: the substitution state opened for a
-// side (argument: the game's substitution word of GameSettings); the
-// pre-game lineup screen's pads set again after a controller came back.
-void SubScreen_Open(i32 side, i32 argument, i32 a, i32 b);
+// side (0/1, or 255 for the side-by-side pass) with the designated-hitter
+// word, the no-menu flag and the extra word -> the menu to show, 0 none
+// (screens/subscreen.h); the pre-game lineup screen's pads set again after
+// a controller came back.
+u16 SubScreen_Open(i32 side, i32 designatedHitter, i32 noMenu, i32 extra);
 void SubScreen_SetPregamePads();
 // The "Game Difficulty" preset applied to the gameplay options.
 void Options_ApplyDifficultyPreset(i32 difficulty);

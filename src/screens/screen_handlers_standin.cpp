@@ -3,5 +3,4 @@
 #include "screens/screen_handlers.h"
 
 void* RosterEdit_MenuHandler(const ScreenMessage&) { return nullptr; }
-void* SubScreen_MessageHandler(const ScreenMessage&) { return nullptr; }
 void* EditPlayer_MenuHandler(const ScreenMessage&) { return nullptr; }

@@ -23,6 +23,10 @@ int Sim_IsPlayByPlayActive();
 void Sim_NoteRunScorer(const PlayerRecord* player);
 // Test control of the stand-in (removed with it).
 void Sim_StandInSetPlayByPlay(int active);
+// The next batting index of the side at bat in the game cast (0 without
+// the simulation's data), and of a side (0/1).
+i32 Sim_GetCurrentBattingIndex();
+i32 Sim_GetBattingIndexOfSide(i32 side);
 
 // ---- The playoffs and the rival pairs, as the box score sees them ----
 // 1 in playoff mode, or in a season whose regular season is over.

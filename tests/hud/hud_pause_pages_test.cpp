@@ -18,6 +18,7 @@
 #include "online/online.h"
 #include "online/online_pause.h"
 #include "play/roles.h"
+#include "screens/subscreen.h"
 
 namespace {
 
@@ -347,18 +348,17 @@ TEST_F(PauseLineupTest, AUserSideWithNoPitcherOnTheMoundIsSentToTheBullpen) {
     gGame.paused = 0;
     gAppDirector.requested = 0;
     HUD_SetPauseController(0);
-    StandIn_ClearLog();
+    gSubstState = SubstitutionState{};
+    gSubstState.side = 9;  // no side opened
     HUD_OpenForcedPitchingChange();
     EXPECT_EQ(screen_.queuedMenu, c.menu) << c.what;
     if (c.menu) {
-      const int open = StandIn_FindCall("SubScreen_Open");
-      ASSERT_GE(open, 0) << c.what;
-      EXPECT_EQ(StandIn_GetCall(open)->args[0], 1) << "the fielding side's substitutions: " << c.what;
+      EXPECT_EQ(gSubstState.side, 1) << "the fielding side's substitutions: " << c.what;
       EXPECT_EQ(gGame.paused, 1) << c.what;
       EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_PAUSE) << c.what;
       EXPECT_EQ(HUD_GetPauseController(), 2) << "the fielding side's pad: " << c.what;
     } else {
-      EXPECT_EQ(StandIn_FindCall("SubScreen_Open"), -1) << c.what;
+      EXPECT_EQ(gSubstState.side, 9) << c.what;
       EXPECT_EQ(gGame.paused, 0) << c.what;
       EXPECT_EQ(HUD_GetPauseController(), 0) << c.what;
     }

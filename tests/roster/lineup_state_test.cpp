@@ -4,6 +4,7 @@
 
 #include "camera/replay.h"
 #include "roster_support.h"
+#include "screens/subscreen.h"
 
 namespace {
 
@@ -120,6 +121,7 @@ TEST_F(LineupStateTest, ChangesPostTheirEventsInOrderAndBattingOrderSwapsPostNon
   Put(0, 7, visitor_.Fielder(7), 6);
   Listen();
   Replay_SetAvailable();
+  SubScreen_ClearLineupChanged();
   Lineup_SetPlayerAtPosition(0, 4, GameCopy(visitor_.Fielder(4), 0));
   Lineup_SwapPositions(0, 3, 7);
   Lineup_SwapBattingOrders(0, 1, 5);
@@ -137,7 +139,7 @@ TEST_F(LineupStateTest, ChangesPostTheirEventsInOrderAndBattingOrderSwapsPostNon
   EXPECT_EQ(OrderAt(0, 7), 6u);
   EXPECT_EQ(Lineup_GetPositionAtBattingOrder(0, 1), 3);
   EXPECT_EQ(IdAt(0, 7), visitor_.Fielder(3));
-  EXPECT_EQ(StandIn_FindCall("SubScreen_MarkLineupChanged"), 0);
+  EXPECT_EQ(SubScreen_IsLineupChanged(), 1) << "the substitution screens' flag";
   EXPECT_EQ(Replay_IsAvailable(), 1) << "only the pitcher's slot clears replays";
   Lineup_SetPlayerAtPosition(0, 1, nullptr);
   EXPECT_EQ(Replay_IsAvailable(), 0) << "even without a model swap";
