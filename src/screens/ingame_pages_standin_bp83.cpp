@@ -1,6 +1,7 @@
 // Stand-in for the bullpen kinds' text callback until the in-game list
-// pages exist: each row's player name on its own line (the pitcher on the
-// mound for PitcherDisp_Field); other symbols get an empty text.
+// pages exist: the relievers' rows laid out with their list's columns, the
+// warming pitchers' names one a line (the cursor's row lit) and the name
+// of the pitcher on the mound; other symbols get an empty text.
 #include "frontend/flash_symbol_ids.h"
 #include "screens/listview.h"
 
@@ -17,16 +18,18 @@ void StatTable_BullpenText(char* out, i32 capacity, ListSlot* slot, u16 symbol) 
     if (!pitcher) return;
     PosText_CleanName(name, sizeof name, PR_GetText(pitcher, PR_NAME), 24);
     PosText_PutText(&t, name, 1);
-    return;
-  }
-  if (symbol != SYM_BullPenDisp_Field && symbol != SYM_WarmupDisp_Field) return;
-  const i32 number = slot->slotNumber;
-  ListView_CountRows(number);
-  for (i32 row = 0; row < ListView_GetVisibleRows(number); ++row) {
-    const auto* player = reinterpret_cast<const PlayerRecord*>(ListView_GetItem(number, row));
-    if (!player) break;
-    PosText_CleanName(name, sizeof name, PR_GetText(player, PR_NAME), 24);
-    PosText_PutText(&t, name, 1);
-    PosText_PutChar(&t, '\n');
+  } else if (symbol == SYM_BullPenDisp_Field) {
+    ListView_LayoutListBody(out, capacity, slot);
+  } else if (symbol == SYM_WarmupDisp_Field) {
+    const i32 number = slot->slotNumber;
+    ListView_CountRows(number);
+    for (i32 row = 0; row < ListView_GetVisibleRows(number); ++row) {
+      const auto* player = reinterpret_cast<const PlayerRecord*>(ListView_GetItem(number, row));
+      if (!player) break;
+      PosText_CleanName(name, sizeof name, PR_GetText(player, PR_NAME), 24);
+      PosText_PutCode(&t, 3, row == slot->cursorRow ? 8 : 4);
+      PosText_PutText(&t, name, 1);
+      PosText_PutChar(&t, '\n');
+    }
   }
 }
