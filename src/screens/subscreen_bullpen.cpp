@@ -12,7 +12,6 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "frontend/shell.h"
-#include "frontend/shell_chain.h"
 #include "frontend/shell_entries.h"
 #include "game/bullpen.h"
 #include "hud/hud.h"
@@ -36,7 +35,6 @@ namespace {
 constexpr i32 POSITION_PITCHER = 1;
 constexpr i32 POSITION_CATCHER = 2;
 constexpr u32 SOUND_MASK = 2;
-constexpr i32 MENU_EFFECT = 5;
 constexpr int DIALOG_EVENT_ANSWER = 3;
 constexpr int DIALOG_EVENT_TEXT = 4;
 constexpr i32 DIALOG_TEXT_BYTES = 256;
@@ -161,8 +159,7 @@ void RefreshLists() {
 bool QuestionStillHolds() {
   const i32 side = Side();
   if (!sQuestion.incoming || Lineup_GetPositionOfPlayer(side, sQuestion.incoming) != 0) return false;
-  if (!sQuestion.outgoing) return true;
-  return Lineup_GetPlayerFromPosition(side, sQuestion.outgoingPosition) == sQuestion.outgoing;
+  return sQuestion.outgoing && Lineup_GetPlayerFromPosition(side, sQuestion.outgoingPosition) == sQuestion.outgoing;
 }
 
 void StartWarming(PlayerRecord* reliever) {
@@ -331,6 +328,7 @@ void* Back() {
     return Consume();
   }
   if (HUD_CloseIfRequested()) return Consume();
+  // In a simulated game there is no pause to close: the menu goes back.
   if (SubScreen_IsLineupChanged() && PlayedGame()) {
     ClosePause();
     return Consume();
@@ -351,11 +349,9 @@ void* Advance() {
 
 void* SwitchList(u16 menu) {
   if (menu == SYM_BullPen2_Menu) {
-    Shell_PlayMenuEffect(MENU_EFFECT);
     sState.bullpenList = 0;
     Screen_GotoMenu(nullptr, SYM_BullPen_Menu);
   } else if (menu == SYM_BullPen_Menu && ListView_GetRowCount(1) > 0) {
-    Shell_PlayMenuEffect(MENU_EFFECT);
     sState.bullpenList = 1;
     Screen_GotoMenu(nullptr, SYM_BullPen2_Menu);
   }
