@@ -8,6 +8,7 @@
 // change the lineup at once. Every dialog answer first checks that its
 // players still stand where they stood when it was asked.
 #include "screens/subscreen.h"
+#include "screens/subscreen_bullpen.h"
 
 #include <cstdio>
 #include <cstring>
@@ -582,6 +583,7 @@ u16 SubScreen_Open(i32 side, i32 designatedHitter, i32 noMenu, i32 extra) {
   gSubstState.designatedHitter = static_cast<u32>(designatedHitter);
   gSubstState.extra = static_cast<u32>(extra);
   gSubstState.bullpenList = SUBST_BULLPEN_LIST;
+  SubScreen_BullpenOpen(side, designatedHitter, extra);
   sBenchMarked = 0;
   sSwitchPitcher = 0;
   sPauseClosed = 0;
@@ -598,7 +600,10 @@ u16 SubScreen_Open(i32 side, i32 designatedHitter, i32 noMenu, i32 extra) {
   return SYM_PreGameSub_Menu;
 }
 
-void SubScreen_ClearForced() { gForcedSub = ForcedSubstitution{}; }
+void SubScreen_ClearForced() {
+  gForcedSub = ForcedSubstitution{};
+  SubScreen_SetPitcherToReplace(nullptr, 0);
+}
 
 void SubScreen_MarkLineupChanged() { gSubstLineupChanged = 1; }
 int SubScreen_IsLineupChanged() { return gSubstLineupChanged ? 1 : 0; }
@@ -627,6 +632,7 @@ void SubScreen_OpenFromPlay(Player* player, Player* pitcher, i32 cause, i32 side
     } else if (slot == FIELDSLOT_PITCHER) {
       gForcedSub.pitcher = gForcedSub.player;
       gForcedSub.player = 0;
+      SubScreen_SetPitcherToReplace(player->record, cause);
       openSide = fielding;
       menu = BullpenMenuOfOption();
     } else if (slot == FIELDSLOT_BATTER) {
@@ -642,6 +648,7 @@ void SubScreen_OpenFromPlay(Player* player, Player* pitcher, i32 cause, i32 side
   } else if (withPitcher) {
     gForcedSub.pitcher = Lineup_RefOf(pitcher->record);
     gForcedSub.cause = static_cast<u8>(cause);
+    SubScreen_SetPitcherToReplace(pitcher->record, cause);
     openSide = fielding;
     menu = BullpenMenuOfOption();
   } else {

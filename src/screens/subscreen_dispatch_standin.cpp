@@ -1,6 +1,4 @@
-// Stand-ins until the bullpen screens and the pre-game lineup screen exist:
-// neither answers a message.
+// Stand-in until the pre-game lineup screen exists: it answers no message.
 #include "screens/subscreen.h"
 
-void* SubScreen_BullpenHandler(const ScreenMessage&) { return nullptr; }
 void* SubScreen_PregameHandler(const ScreenMessage&) { return nullptr; }
