@@ -11,3 +11,10 @@ inline constexpr u32 INJURY_NAME_BYTES = 28;  // zero-terminated text at byte 0
 // The injury record of the player's current injury (row byte 206); null
 // when there is none or no table is loaded.
 const u8* Injury_GetRecordOfPlayer(const PlayerRecord* player);
+
+// 1 when the player has injury days left, after telling the user "%s is
+// injured and may not be put in the game."; 0 when he may play.
+i32 Injury_CheckPlayerUsable(const PlayerRecord* player);
+// The injury prompt of a user's injured player (disabled list for 15 or 60
+// days).
+void Franchise_SelfManageInjury_Dialog(const PlayerRecord* player);
