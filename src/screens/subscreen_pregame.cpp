@@ -9,7 +9,6 @@
 #include "frontend/frontend.h"
 #include "frontend/menus.h"
 #include "frontend/pregame.h"
-#include "frontend/screen_pads.h"
 #include "frontend/shell.h"
 #include "frontend/shell_chain.h"
 #include "frontend/shell_start.h"
@@ -270,7 +269,7 @@ void StartOfFrame() {
 
 void* Button(const ScreenMessage& m) {
   if (sPregame.inputDelay > 0) return Consume();
-  const i32 own = SideOfController(Screen_GetActivePadIndex(nullptr));
+  const i32 own = SideOfController(Screen_GetActivePad() - 1);
   if (own < 0) return Consume();
   const i32 other = 1 - own;
   const bool ownList = OnOwnList(own);
