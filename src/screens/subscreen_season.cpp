@@ -145,13 +145,15 @@ void TakeBackLastMark(i32 slot) {
     }
 }
 // Toggles the mark of the cursor row: lineup rows may be marked empty, the
-// other lists' rows only with a player; a list keeps at most `limit` marks
-// (the oldest gives way). -> 1 set, 0 taken off, -1 refused.
-i32 ToggleMark(i32 slot, i32 limit, bool emptyAllowed) {
+// starters' and the bench's rows only with a player; a list keeps at most
+// `limit` marks (the oldest gives way). -> 1 set, 0 taken off, -1 refused.
+i32 ToggleMark(i32 slot, i32 limit, bool emptyAllowed, bool starterRows = false) {
   ListSlot* s = ListView_GetSlot(slot);
   const i32 row = CursorRow(slot);
   if (!s || row < 0) return -1;
-  const bool filled = slot == kLineupList ? row < kLineupRows : BenchRow(slot, row) != nullptr;
+  const bool filled = slot == kLineupList ? row < kLineupRows
+                      : starterRows       ? LineupRow(row) != nullptr
+                                          : BenchRow(slot, row) != nullptr;
   if (!filled && !(emptyAllowed && row < kLineupRows)) return -1;
   for (i32 i = 0; i < LIST_MARKS; ++i)
     if (s->marks[i] == row) {
@@ -326,7 +328,7 @@ void Sub3(i32 menu) {
 }
 
 void Sub4(i32 menu) {
-  if (ToggleMark(kStarterList, 1, false) < 0) return;
+  if (ToggleMark(kStarterList, 1, false, true) < 0) return;
   PlayerRecord* starter = LineupRow(CursorRow(kStarterList));
   if (const i32 row = MarkRow(kLineupList, 0); row >= 0) {
     PlayerRecord* r = starter ? TeamPlayer(ListTeam(), Backup(starter)) : nullptr;

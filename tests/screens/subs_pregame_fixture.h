@@ -181,6 +181,14 @@ class SeasonLineupTest : public LineupScreensTest {
         return;
       }
   }
+  // A list's first mark (-1 none).
+  static i32 MarkRow(i32 slot) {
+    const i16* marks = nullptr;
+    ListView_GetMarks(slot, &marks);
+    for (i32 i = 0; marks && i < LIST_MARKS; ++i)
+      if (marks[i] >= 0) return marks[i];
+    return -1;
+  }
   // The bench list's row of a player.
   static i32 BenchRowOf(i32 slot, i32 id) {
     for (i32 r = 0; r < 64; ++r) {
