@@ -37,8 +37,16 @@ constexpr i32 kLegendsExtraRow = 28;  // the legends' lineup card lists their ex
 constexpr i32 kFirstRotationRow = 3;  // the short form: rows 0-2 today's pitcher and the headings
 constexpr char kTooLong[] = "You took too long to make a selection";
 
-// The screen's state: cleared on firstOfScreen; never saved.
-PregameLineupState sPregame;
+// The screen's state: cleared on firstOfScreen; never saved. Outside the
+// screen both sides count as working on their own lists, so the lists show
+// no short form.
+constexpr u8 kBothOnOwnLists = 0x05;
+PregameLineupState OutsideTheScreen() {
+  PregameLineupState s{};
+  s.focus = kBothOnOwnLists;
+  return s;
+}
+PregameLineupState sPregame = OutsideTheScreen();
 
 void* Consume() { return Screen_ReplyInt(-1); }
 
@@ -175,28 +183,22 @@ void MarkPair(i32 side) {
   ClearAndSort(side);
 }
 
-// A side working on the computer's list: a pitcher of its rotation becomes
-// its starting pitcher.
+// A side working on the computer's list (its short form: today's pitcher,
+// then the rotation from row 3): a pitcher of the rotation becomes the
+// computer's starting pitcher.
 void MarkOtherStarter(i32 own) {
   const i32 other = 1 - own;
   ListView_ToggleMark(other);
   const i32 row = CursorListRow(other);
-  if (row >= kFirstRotationRow) {
-    const StatQuery q[] = {{static_cast<u16>(StatField::GAME_SIDE), other},
-                           {static_cast<u16>(StatField::ROTATION_SLOT), row - 2},
-                           {static_cast<u16>(StatField::ROSTER_STATUS), 0},
-                           {QUERY_END, 0}};
-    StatsSlot* m = StatsDB_NextMatch(nullptr, q, 0);
-    PlayerRecord* candidate = m ? StatsDB_SlotRecord(m) : nullptr;
-    PlayerRecord* starter = Lineup_GetPlayerFromPosition(other, 1);
-    if (candidate && PR_IsPitcher(candidate) && candidate != starter && !Injury_CheckPlayerUsable(candidate) &&
-        !Injury_CheckPlayerUsable(starter)) {
-      const i32 at = Lineup_GetPositionOfPlayer(other, candidate);
-      if (HasPosition(at) && at != 1)
-        Lineup_SwapPositions(other, 1, at);
-      else
-        Lineup_SetPlayerAtPosition(other, 1, candidate);
-    }
+  PlayerRecord* candidate = row >= kFirstRotationRow ? const_cast<PlayerRecord*>(RowPlayer(other, row)) : nullptr;
+  PlayerRecord* starter = Lineup_GetPlayerFromPosition(other, 1);
+  if (candidate && PR_IsPitcher(candidate) && candidate != starter && !Injury_CheckPlayerUsable(candidate) &&
+      !Injury_CheckPlayerUsable(starter)) {
+    const i32 at = Lineup_GetPositionOfPlayer(other, candidate);
+    if (HasPosition(at) && at != 1)
+      Lineup_SwapPositions(other, 1, at);
+    else
+      Lineup_SetPlayerAtPosition(other, 1, candidate);
   }
   ClearAndSort(other);
 }
@@ -379,6 +381,17 @@ void* SubScreen_PregameHandler(const ScreenMessage& m) {
     case SYM_firstOfScreen: FirstOfScreen(m.menu); return nullptr;
     case SYM_startOfScreen: sPregame.inputDelay = PREGAME_INPUT_DELAY; return nullptr;
     case SYM_startOfFrame: StartOfFrame(); return nullptr;
+    case SYM_endOfScreen: sPregame.focus = kBothOnOwnLists; return nullptr;
+    case SYM_intDataRequest:
+      if (m.object == SYM_StatLineBackrnd1_Pix || m.object == SYM_StatLineBackrnd2_Pix) {
+        // A side's row bar follows its cursor while it works on its own
+        // list; it hides once that side is ready and the other works on its
+        // own list.
+        const i32 side = m.object == SYM_StatLineBackrnd1_Pix ? 0 : 1;
+        const bool shown = OnOwnList(side) && !(IsReady(side) && OnOwnList(1 - side));
+        return Screen_ReplyInt(shown ? ListView_GetCursorRow(side) + 1 : -1);
+      }
+      return nullptr;
     case SYM_upButton:
     case SYM_downButton:
     case SYM_XButton:

@@ -53,6 +53,7 @@ class LineupScreensTest : public SubsTest {
     Sides(PREGAME_GAME_MODE_EXHIBITION, 0, PREGAME_NO_HOME_CONTROLLER);
   }
   void TearDown() override {
+    Pregame(SYM_endOfScreen);
     *Dialog_GetBox() = DialogBox{};
     Dialog_InstallFiles(nullptr, nullptr);
     Screen_SetCurrent(nullptr);
@@ -77,6 +78,13 @@ class LineupScreensTest : public SubsTest {
     if (pad >= 0) screen_->lastActingPad = pad + 1;
     ScreenMessage m{};
     m.kind = kind;
+    m.menu = SYM_PreGameSub2_Menu;
+    return SubScreen_PregameHandler(m);
+  }
+  void* PregameInt(u16 object) {
+    ScreenMessage m{};
+    m.kind = SYM_intDataRequest;
+    m.object = object;
     m.menu = SYM_PreGameSub2_Menu;
     return SubScreen_PregameHandler(m);
   }

@@ -17,10 +17,20 @@ TEST_F(PregameLineupTest, AgainstTheComputerOnlyItsStartingPitcherCanChange) {
   ASSERT_EQ(SubScreen_GetLineupFocus(), 2) << "the visitors work on the home list";
   EXPECT_EQ(ListView_GetCursorRow(1), 1);
 
-  // A batter's row changes nothing; row 4 names rotation slot 2.
-  const i32 batter = IdAtPosition(1, 5);
+  // The home list's short form: today's pitcher, then the rotation.
+  const char* heading = nullptr;
+  EXPECT_EQ(ListView_GetRowItem(1, 0, &heading), nullptr);
+  EXPECT_STREQ(heading, "Today's Pitcher");
+  for (i32 row = 3; row < 8; ++row)
+    EXPECT_EQ(Id(reinterpret_cast<const PlayerRecord*>(ListView_GetRowItem(1, row, nullptr))), home_.Starter(row - 2));
+  ListView_MoveCursor(1, -1, 0);
+  EXPECT_EQ(ListView_GetCursorRow(1), 1) << "the first heading steps down to the pitcher";
+  // Row bars: the visitors' follows nobody now, the home list's the visitors.
+  EXPECT_EQ(**static_cast<i32* const*>(PregameInt(SYM_StatLineBackrnd1_Pix)), -1);
+  EXPECT_EQ(**static_cast<i32* const*>(PregameInt(SYM_StatLineBackrnd2_Pix)), 2);
+
+  // Today's pitcher's row changes nothing; row 4 names rotation slot 2.
   MarkRow(1, 1, 0);
-  EXPECT_EQ(IdAtPosition(1, 5), batter);
   EXPECT_EQ(IdAtPosition(1, 1), home_.Starter(1));
   MarkRow(1, 4, 0);
   EXPECT_EQ(IdAtPosition(1, 1), home_.Starter(2));
