@@ -11,6 +11,7 @@
 #include "roster/trade_ratings.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
+#include "screens/subscreen_pregame.h"
 #include "season/list_sources.h"
 #include "sound/sfx.h"
 
@@ -160,6 +161,8 @@ i32 ListView_MoveCursor(i32 slot, i32 delta, i32 sound) {
     if (!Substitution(s.kind) || filled <= 0) break;
     i32 again = 0;
     if (IsHeading(slot, cursor)) again = delta != 0 ? delta : 1;  // a move by 0 onto a heading steps down
+    // The short form's first heading ("Today's Pitcher") steps down to the pitcher.
+    if (again != 0 && cursor == 0 && s.firstRow == 0 && s.slotNumber == SubScreen_GetLineupFocus() - 1) again = 1;
     if (again == 0) break;
     delta = again;
   }

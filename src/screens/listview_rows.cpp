@@ -11,6 +11,7 @@
 #include "screens/listview_local.h"
 #include "screens/profile.h"
 #include "screens/statmenus.h"
+#include "screens/subscreen_pregame.h"
 #include "season/list_sources.h"
 
 namespace {
@@ -118,6 +119,11 @@ struct CardRow {
   const PlayerRecord* player;
   const char* heading;
 };
+// The pre-game list that the other side works on shows its short form:
+// today's pitcher and the starters of the rotation (slots 1-5).
+constexpr i32 kRotationRows = 5;
+bool PregameShortForm(const ListSlot* s) { return s->slotNumber == SubScreen_GetLineupFocus() - 1; }
+
 i32 LineupCard(const ListSlot* s, i32 want, CardRow* out) {
   const i32 side = s->view;
   i32 row = 0;
@@ -125,6 +131,20 @@ i32 LineupCard(const ListSlot* s, i32 want, CardRow* out) {
     if (row == want && out) *out = CardRow{p, heading};
     ++row;
   };
+  if (PregameShortForm(s)) {
+    put(nullptr, "Today's Pitcher");
+    put(Lineup_GetPlayerFromPosition(side, LINEUP_POSITION_PITCHER), nullptr);
+    put(nullptr, "Starting Pitchers");
+    for (i32 slot = 1; slot <= kRotationRows; ++slot) {
+      const StatQuery q[] = {{static_cast<u16>(StatField::TEAM), s->team},
+                             {static_cast<u16>(StatField::ROTATION_SLOT), slot},
+                             {static_cast<u16>(StatField::ROSTER_STATUS), 0},
+                             {QUERY_END, 0}};
+      StatsSlot* m = StatsDB_NextMatch(nullptr, q, 0);
+      put(m ? StatsDB_SlotRecord(m) : nullptr, nullptr);
+    }
+    return row;
+  }
   for (i32 b = 0; b < 9; ++b) put(Lineup_GetPlayerAtBattingOrder(side, b), nullptr);
   if (Lineup_IsDesignatedHitterUsed()) put(Lineup_GetPlayerFromPosition(side, 1), nullptr);
   for (int pitchers = 0; pitchers <= 1; ++pitchers) {
