@@ -18,7 +18,7 @@
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
 #include "league/statsdb.h"
-#include "online/online_match_dialogs.h"
+#include "online/online_teamselect.h"
 #include "roster/injury.h"
 #include "roster/lineup.h"
 #include "screens/listview.h"
