@@ -15,6 +15,7 @@
 #include "input/pad.h"
 #include "online/online.h"
 #include "online/online_pause.h"
+#include "screens/screen_handlers.h"
 
 namespace {
 
@@ -334,14 +335,14 @@ TEST_F(HudPauseTest, TheReconnectPromptClosesItselfAndItsAnswerKeepsThePregameLi
   // pads again instead of handing the screen to the pause's owner.
   FlashScreen* screen = Screen_GetRecord();
   Screen_SetCurrent(screen);
-  HUD_SetPauseController(1);
-  const i32 pad = Screen_GetControllingPad(nullptr);
+  SubScreen_SetPregamePads();
+  const i32 pad = Screen_GetControllingPad(nullptr);  // the lineup screen's own
   gHud.pauseController = 2;  // whose pad would be 3
   for (const u16 menu : {SYM_PreGameSub_Menu, SYM_PreGameSub2_Menu}) {
     screen->currentMenu = menu;
-    StandIn_ClearLog();
+    HUD_SetPauseController(1);
+    ASSERT_NE(Screen_GetControllingPad(nullptr), pad);
     HUD_ReconnectAnswer(3, 0, nullptr);
-    EXPECT_GE(StandIn_FindCall("SubScreen_SetPregamePads"), 0) << menu;
     EXPECT_EQ(Screen_GetControllingPad(nullptr), pad) << menu << ": not the pause owner's";
     EXPECT_EQ(gHud.controllerRemoved, 0);
   }
