@@ -99,8 +99,10 @@ void StatsDB_ClearGTDB() {
   // No slot holds a copy: no origin of an earlier game stays behind (the
   // save chunk stores every slot's word).
   std::memset(OriginWord(0), 0, GTDB_MAX_COPIES * 4);
+  // An empty slot list ends before its first slot; a game view that has no
+  // slots yet (no table loaded) stays empty.
   StatsView* game = StatsDB_GetGameView();
-  game->last = game->first - 1;
+  game->last = game->first ? game->first - 1 : nullptr;
 }
 
 PlayerRecord* StatsDB_AddToGTDB(i32 side, PlayerRecord* leagueRecord) {
