@@ -82,9 +82,10 @@ const RelocDescriptor GTDB_RELOC[] = {
 // Points the game view at every copy, in copy order, and makes it current.
 void ShowCopies() {
   StatsView* game = StatsDB_GetGameView();
-  const u32 n = Count();
+  // A game view that has no slots yet (no table loaded) shows nothing.
+  const u32 n = game->first ? Count() : 0;
   for (u32 i = 0; i < n; ++i) game->first[i] = i;
-  game->last = game->first + n - 1;
+  game->last = game->first ? game->first + n - 1 : nullptr;
   StatsDB_SetCurrentView(game);
 }
 
