@@ -22,6 +22,7 @@
 #include "render/gamerender.h"
 #include "render/render.h"
 #include "resource/resource.h"
+#include "screens/editpreview.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 
@@ -41,6 +42,7 @@ const ScreenSet kAttractScreens = {"ATTRACT", Shell_MenuEventDispatcher, RESOURC
 void Shell_StartAttract() {
   Screen_Shutdown();
   Main_HeapReport("DMV", 512);
+  EditPlayer_PreviewInit();
   Main_HeapReport("DMV", 516);
   DMV_LoadScreenSet(&kAttractScreens);
   if (!sFirstAttractStart) {
@@ -77,6 +79,7 @@ int Shell_Update(f32 dt) {
 void Shell_Exit(u8) {
   Shell_DestroyBackgroundScene();
   Screen_Shutdown();
+  EditPlayer_PreviewShutdown();
   Music_StopTrackSets();
 }
 
