@@ -9,6 +9,7 @@
 #include "camera/camera.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
+#include "core/testhooks.h"
 #include "frontend/dmv_host.h"
 #include "frontend/menus.h"
 #include "frontend/pregame.h"
@@ -72,6 +73,7 @@ int Shell_Update(f32 dt) {
   if (DMV_IsScreenReady()) Audio_Update(dt);
   Screen_ProcessMenuInput(nullptr);
   Screen_Update(dt);
+  TestHooks_ShellFrame();
   GameCam_Update();
   return 1;
 }

@@ -114,6 +114,7 @@ struct Preview {
   DrawSkin batSkin;
   i32 batCreated;
   i32 ownPhase;     // the preview opened the animation phase itself
+  i32 aimPending;   // the camera is aimed at once at the next update
   i32 poseMotion[PREVIEW_POSES];
   i32 residentMotion[PREVIEW_POSES];
   u8 poseAtPlay[PREVIEW_POSES];
@@ -379,14 +380,9 @@ void EditPlayer_StartPreview(i32 reload) {
   s.status.cyclePosition = 0;
   PlayMotion(gPreviewCycle[0], 0);
   BuildLook();
-  // Aim at once at the whole figure; later framings glide.
-  f32 bone[3];
-  BonePosition(PREVIEW_FOCUS_BODY, bone);
-  const FocusFraming& f = FramingOf(PREVIEW_FOCUS_BODY);
-  for (int k = 0; k < 3; ++k) {
-    s.status.camera.target[k] = bone[k] + f.target[k];
-    s.status.camera.eye[k] = bone[k] + f.eye[k];
-  }
+  // The first update, with the figure's first pose built, aims the camera
+  // at the whole figure at once; later framings glide.
+  s.aimPending = 1;
 }
 
 void EditPlayer_StopPreview(i32 release) {
@@ -425,6 +421,8 @@ void EditPlayer_UpdatePreview() {
   body->record = s.record;
   LookUpPoseMotions();
   KeepPoseMotionsResident();
+  // A new frame for the figure, as the game's characters have every step.
+  CharModel_ResetAnimation(model);
   Char_AdvanceAnimation(body, 0, kStep);
   if (model->drawSkin.sequencer && AnimSeq_HasWrapped(model->drawSkin.sequencer)) ++s.status.loops;
   DrawSkin_SetRotation(&model->drawSkin, kModelTurn[0] * kDegreesToRadians, kModelTurn[1] * kDegreesToRadians,
@@ -441,6 +439,16 @@ void EditPlayer_UpdatePreview() {
     BuildLook();
   }
   DrawSkin_UpdateMatrices(&model->drawSkin, 1);
+  if (s.aimPending) {
+    s.aimPending = 0;
+    f32 bone[3];
+    BonePosition(PREVIEW_FOCUS_BODY, bone);
+    const FocusFraming& f = FramingOf(PREVIEW_FOCUS_BODY);
+    for (int k = 0; k < 3; ++k) {
+      s.status.camera.target[k] = bone[k] + f.target[k];
+      s.status.camera.eye[k] = bone[k] + f.eye[k];
+    }
+  }
 }
 
 void EditPlayer_FramePreview() {
