@@ -535,6 +535,17 @@ void EditPlayer_DrawPreviewWindow(i32 x, i32 y, i32 width, i32 height) {
   (void)kViewNear;
   (void)kViewFar;
 
+  // The states the figure's draw sets, put back as they were afterwards.
+  static constexpr int kSavedStates[] = {KIT_RS_CULL_MODE,  KIT_RS_ZTEST,     KIT_RS_ZWRITE,
+                                         KIT_RS_SHADE_MODE, KIT_RS_VERTEX_ALPHA, KIT_RS_SRC_BLEND,
+                                         KIT_RS_DEST_BLEND, KIT_RS_TEXTURE_FILTER, KIT_RS_TEXTURE_RASTER};
+  constexpr int kStates = static_cast<int>(sizeof kSavedStates / sizeof kSavedStates[0]);
+  KitStateValue saved[kStates] = {};
+  int known[kStates] = {};
+  for (int i = 0; i < kStates; ++i) known[i] = Kit_RenderStateGet(kSavedStates[i], &saved[i]);
+  u32 alphaTest = 0;
+  const int alphaKnown = Kit_ConsoleStateGet(KIT_CONSOLE_ALPHA_TEST, &alphaTest);
+
   const int mainOpen = Kit_CameraGetCurrent() == main;
   if (mainOpen) Kit_CameraEndUpdate(main);
   LightSet* players = LightRig_GetSet(&gLightRig, LIGHTSET_PLAYERS);
@@ -558,6 +569,9 @@ void EditPlayer_DrawPreviewWindow(i32 x, i32 y, i32 width, i32 height) {
   }
   if (players) *players = s.savedLights;
   if (mainOpen) Kit_CameraBeginUpdate(main);
+  for (int i = 0; i < kStates; ++i)
+    if (known[i]) Kit_RenderStateSet(kSavedStates[i], saved[i]);
+  if (alphaKnown) Kit_ConsoleStateSet(KIT_CONSOLE_ALPHA_TEST, alphaTest);
 }
 
 int EditPlayer_LoadingDialog(int event, int, char* text) {
