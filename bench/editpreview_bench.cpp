@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "anim/anim.h"
+#include "anim/animdata.h"
 #include "base/mem.h"
+#include "core/appdir.h"
+#include "disc/skyfs.h"
+#include "platform/cdvd.h"
 #include "core/skeleton.h"
 #include "frontend/optlist.h"
 #include "kitbuild/kitbuild.h"
@@ -62,14 +66,14 @@ KitClump* LoadModel(const std::vector<u8>& bytes) {
   return Kit_ClumpStreamRead(&s, length);
 }
 
-const char* SetUpOnce() {
+// The engine, the program's world and cameras, once for the run.
+void SetUpEngine() {
   static bool done = false;
-  static const char* error = nullptr;
-  if (done) return error;
+  if (done) return;
   done = true;
   Clock_SetVirtual(true);
   Sys_SetTraceEnabled(false);
-  static std::vector<u8> heap(24u << 20);
+  static std::vector<u8> heap(32u << 20);
   static MemPool pool{};
   Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
   Mem_SetCurrentPool(&pool);
@@ -82,21 +86,41 @@ const char* SetUpOnce() {
   Main_InitWorld();
   Main_CreateCameras();
   Render_UseMainCamera();
+}
 
-  static PlayerRecord record{};
-  record.bytes[PR_POSITION] = 6;
-  record.bytes[PR_THROWS] = 'R';
-  record.bytes[PR_BATS] = 'S';
-  EditPlayer_PreviewInit();
-  EditPlayer_SetPreviewPlayer(&record);
-  EditPlayer_StartPreview(0);
+// The sample disc's resident set and motion banks, as the title loads
+// them. -> an error text, or none.
+const char* LoadSampleDisc() {
+  const std::string disc = std::string(VARDLE_BINARY_DIR) + "/disc/vardle.iso";
+  if (!Cdvd_OpenImage(disc.c_str())) return "no sample disc (build the sample_disc target)";
+  IsoCache_Build("cdrom0:\\");
+  SkyFS_InstallFileInterface("");
+  SkyFS_Init();
+  ResourceManager* r = Main_GetResources();
+  int calls = 0;
+  while (!Resource_LoadInGameSet(r) && ++calls < 100000) SkyFS_ServiceQueue();
+  Anim_InitPermanent();
+  Resource_SetCurrentTexDict(r, RESOURCE_TXD_SYSTEM);
+  i32 step = 0;
+  calls = 0;
+  do {
+    step = Anim_LoadDataStep(step);
+    SkyFS_ServiceQueue();
+  } while (step != 0 && ++calls < 100000);
+  DataBody_LoadBodyAnimation();
+  DataBody_LoadBatAnimation();
+  return Anim_IsSetUp() ? nullptr : "the motion banks did not load";
+}
 
+// The grid as the near body model (after the preview's start, which fills
+// the model entries from the resource slots).
+const char* UseTestBody() {
   std::vector<u8> bytes;
   static std::string buildError;
-  if (!KitBuild_MeshModel(BodySource(), &bytes, &buildError)) return error = buildError.c_str();
+  if (!KitBuild_MeshModel(BodySource(), &bytes, &buildError)) return buildError.c_str();
   KitClump* body = LoadModel(bytes);
   DataBodyModel* entry = DataBody_GetModelEntry(CHARPASS_MODEL_NEAR);
-  if (!body || !entry) return error = "no test body";
+  if (!body || !entry) return "no test body";
   static const i32 kMap[64] = {};  // every vertex on the figure's root
   entry->clump = body;
   entry->matrixIndexMap = kMap;
@@ -104,10 +128,27 @@ const char* SetUpOnce() {
 }
 
 void BM_PreviewFrame(benchmark::State& state) {
-  if (const char* error = SetUpOnce()) {
-    state.SkipWithError(error);
+  const bool testBody = state.range(0) != 0;
+  SetUpEngine();
+  // The disc's figure first: the grid replaces its body model afterwards.
+  static const char* discError = LoadSampleDisc();
+  if (!testBody && discError) {
+    state.SkipWithError(discError);
     return;
   }
+  static PlayerRecord record{};
+  record.bytes[PR_POSITION] = 6;
+  record.bytes[PR_THROWS] = 'R';
+  record.bytes[PR_BATS] = 'S';
+  record.bytes[PR_SELECTABLE_HEAD] = 'Y';  // no head load from the disc in the loop
+  EditPlayer_PreviewInit();
+  EditPlayer_SetPreviewPlayer(&record);
+  EditPlayer_StartPreview(0);
+  if (testBody)
+    if (const char* error = UseTestBody()) {
+      state.SkipWithError(error);
+      return;
+    }
   // The appearance page's cursor on "Head": the camera glides all along.
   static OptionValueTable values{"Row", 3, nullptr};
   static OptionDef def{&values, 0, 0, 0, -1, -1, 0, 0, nullptr, 0};
@@ -118,8 +159,10 @@ void BM_PreviewFrame(benchmark::State& state) {
   const GsStats before = *Gs_GetStats();
   u32 frames = 0;
   for (auto _ : state) {
+    gAppDirector.updating = 1;  // the figure's animation runs in the update slot
     EditPlayer_UpdatePreview();
     EditPlayer_FramePreview();
+    gAppDirector.updating = 0;
     Kit_CameraBeginUpdate(camera);
     EditPlayer_DrawPreviewWindow(400, 56, PREVIEW_WINDOW_WIDTH, PREVIEW_WINDOW_HEIGHT);
     Kit_CameraEndUpdate(camera);
@@ -128,8 +171,10 @@ void BM_PreviewFrame(benchmark::State& state) {
   const GsStats* after = Gs_GetStats();
   state.counters["pixels"] = static_cast<double>(after->pixelsTested - before.pixelsTested) / (frames ? frames : 1);
   state.counters["prims"] = static_cast<double>(after->primitives - before.primitives) / (frames ? frames : 1);
+  state.counters["motion"] = EditPlayer_GetPreviewStatus()->motion;
   OptList_Close();
+  EditPlayer_StopPreview(0);
 }
-BENCHMARK(BM_PreviewFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreviewFrame)->ArgName("figure")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
