@@ -21,5 +21,6 @@ int SaveGame_OfferAutosave() {
 }
 int SaveGame_IsAutosaveOn() { return 0; }
 int SaveGame_AutosaveOffered() { return 0; }
+void SaveGame_SetAutosaveOn(int) {}
 void SaveGame_SetUnsavedChanges(int flag) { sUnsaved = flag; }
 int SaveGame_HasUnsavedChanges() { return sUnsaved; }
