@@ -26,6 +26,7 @@
 #include "render/render.h"
 #include "resource/rendercam.h"
 #include "resource/resource.h"
+#include "screens/createdplayers.h"
 
 // ---- Tables ----
 
@@ -129,6 +130,9 @@ struct Preview {
 };
 Preview s;
 
+// The record shown: the one handed over, else the editor's working copy.
+const PlayerRecord* Shown() { return s.record ? s.record : &EditPlayer_GetState()->work; }
+
 void ClearStatus() {
   s.status = PreviewStatus{};
   s.status.motion = -1;
@@ -145,7 +149,7 @@ bool IsPitcher(const PlayerRecord* r) { return r && PR_GetI8(r, PR_POSITION) == 
 // The pose motions of the record: the stance, the windup and the stretch
 // delivery by the stored indices.
 void LookUpPoseMotions() {
-  const PlayerRecord* r = s.record;
+  const PlayerRecord* r = Shown();
   s.poseMotion[PREVIEW_POSE_BATTING] = r ? Motion_GetStanceMotion(PR_GetU8(r, PR_BATTING_STANCE)) : kStartStance;
   s.poseMotion[PREVIEW_POSE_WINDUP] = r ? Motion_GetWindupStyleMotion(PR_GetU8(r, PR_WINDUP_STYLE)) : 0;
   s.poseMotion[PREVIEW_POSE_STRETCH] = r ? Motion_GetStretchStyleMotion2(PR_GetU8(r, PR_ARM_SLOT_STYLE)) : 0;
@@ -177,7 +181,7 @@ void ReleasePoseMotions() {
 void BuildLook() {
   CharModel* model = Model();
   PlayerLook* look = &model->look;
-  const PlayerRecord* r = s.record;
+  const PlayerRecord* r = Shown();
   Look_Reset(look);
   if (!r) return;
   const bool batting = s.stancePlaying != 0;
@@ -194,13 +198,13 @@ void BuildLook() {
 }
 
 void PlayMotion(i32 motion, i32 stance) {
-  const i32 mirrored = EditPlayer_PreviewMirrored(s.record, stance);
+  const i32 mirrored = EditPlayer_PreviewMirrored(Shown(), stance);
   Char_PlayMotion(&s.body, motion, mirrored, 1.0f);
   s.status.motion = motion;
   s.status.mirrored = mirrored;
   s.status.loops = 0;
   std::memcpy(s.poseAtPlay, s.status.pose, sizeof s.poseAtPlay);
-  s.handAtPlay = BattingHand(s.record);
+  s.handAtPlay = BattingHand(Shown());
   s.stancePlaying = stance;
 }
 
@@ -208,7 +212,7 @@ void PlayMotion(i32 motion, i32 stance) {
 // else the cycle's next.
 void PlayNextMotion() {
   const u8* pose = s.status.pose;
-  if (pose[PREVIEW_POSE_STRETCH] && IsPitcher(s.record) && s.poseMotion[PREVIEW_POSE_STRETCH] > 0) {
+  if (pose[PREVIEW_POSE_STRETCH] && IsPitcher(Shown()) && s.poseMotion[PREVIEW_POSE_STRETCH] > 0) {
     PlayMotion(s.poseMotion[PREVIEW_POSE_STRETCH], 0);
   } else if (pose[PREVIEW_POSE_WINDUP] && s.poseMotion[PREVIEW_POSE_WINDUP] > 0) {
     PlayMotion(s.poseMotion[PREVIEW_POSE_WINDUP], 0);
@@ -342,8 +346,11 @@ void EditPlayer_StartPreview(i32 reload) {
   if (s.status.started) return;
   if (!s.initialised) EditPlayer_PreviewInit();
   ResourceManager* resources = Main_GetResources();
-  const PlayerRecord* r = s.record;
-  if (r && (reload || PR_GetChar(r, PR_SELECTABLE_HEAD) != 'Y')) Resource_LoadPlayerHead(resources, r);
+  const PlayerRecord* r = Shown();
+  // A selectable head came with the editor's models: only a reload asks.
+  const PlayerRecord* source = s.record ? s.record : EditPlayer_GetState()->source;
+  const bool selectable = source && PR_GetChar(source, PR_SELECTABLE_HEAD) == 'Y';
+  if (r && (reload || !selectable)) Resource_LoadPlayerHead(resources, r);
   ClearStatus();
   s.status.heapMark = Mem_PushMark();
   // The figure's sequencer and any stance loaded on demand need the
@@ -417,8 +424,8 @@ void EditPlayer_UpdatePreview() {
   CharBody* body = &s.body;
   CharModel* model = Model();
   // A changed head or record (the editor's rows) is picked up here.
-  if (s.record) CharModel_SetPlayer(model, s.record, 0);
-  body->record = s.record;
+  if (Shown()) CharModel_SetPlayer(model, Shown(), 0);
+  body->record = Shown();
   LookUpPoseMotions();
   KeepPoseMotionsResident();
   // A new frame for the figure, as the game's characters have every step.
@@ -428,7 +435,7 @@ void EditPlayer_UpdatePreview() {
   DrawSkin_SetRotation(&model->drawSkin, kModelTurn[0] * kDegreesToRadians, kModelTurn[1] * kDegreesToRadians,
                        kModelTurn[2] * kDegreesToRadians);
   const int posesChanged = std::memcmp(s.poseAtPlay, s.status.pose, sizeof s.poseAtPlay) != 0;
-  const int handChanged = s.stancePlaying && BattingHand(s.record) != s.handAtPlay;
+  const int handChanged = s.stancePlaying && BattingHand(Shown()) != s.handAtPlay;
   if (EditPlayer_PreviewWantsNextMotion(Char_IsAnimDone(body), s.status.loops, posesChanged, handChanged)) {
     // A new windup or stretch starts the cycle over.
     if (s.poseAtPlay[PREVIEW_POSE_WINDUP] != s.status.pose[PREVIEW_POSE_WINDUP] ||
@@ -455,7 +462,7 @@ void EditPlayer_FramePreview() {
   if (!s.status.started) return;
   const OptListState* list = OptList_GetState();
   const i32 row = list && list->rows ? OptList_GetCursorRow() : -1;
-  const i32 position = s.record ? PR_GetI8(s.record, PR_POSITION) : 0;
+  const i32 position = Shown() ? PR_GetI8(Shown(), PR_POSITION) : 0;
   const PreviewFraming* framing = EditPlayer_GetPreviewFraming(position, row);
   if (!framing) {
     SetPose(PREVIEW_POSE_BATTING, 0);

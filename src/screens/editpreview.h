@@ -77,8 +77,8 @@ struct PreviewStatus {
 };
 const PreviewStatus* EditPlayer_GetPreviewStatus();
 
-// The record the preview shows: the editor's working copy, read every
-// frame (null shows nothing).
+// The record the preview shows, read every frame; null (the start) shows
+// the editor's working copy.
 void EditPlayer_SetPreviewPlayer(const PlayerRecord* record);
 
 // Creates and destroys the preview's lights and the records its figure
