@@ -23,6 +23,7 @@
 #include "render/gamerender.h"
 #include "render/lights.h"
 #include "render/pushbuf.h"
+#include "render/pushbuf_look.h"
 #include "render/render.h"
 #include "resource/rendercam.h"
 #include "resource/resource.h"
@@ -570,6 +571,10 @@ void EditPlayer_DrawPreviewWindow(i32 x, i32 y, i32 width, i32 height) {
     Light_SelectLightSet(&gLightRig, LIGHTSET_PLAYERS);
     CharModel_Draw(Model(), CHARPASS_MODEL_NEAR, 0);
     PushBuf_EndBatch();
+    // The figure's parts and cells are not left to whatever the push
+    // buffer draws next.
+    PushBuf_SetMaterialFilter(nullptr, 0);
+    PushBuf_SetLook(nullptr);
     Kit_TexCacheForgetResidency();
     PushBuf_EndPass();
     Kit_CameraEndUpdate(s.camera);
