@@ -58,11 +58,10 @@ constexpr i32 kStartStance = 113;  // the batting stance's motion before a recor
 constexpr u32 PREVIEW_ANIM_HEAP = 256 * 1024;
 constexpr u32 PREVIEW_ANIM_BUFFER = 256 * 1024;
 
-// The camera: a narrow lens (radians), the matrix stack's near and far,
-// the clip planes (the kit's centimetres) and the view window, 0.5 x 0.825
-// scaled by the window's share of the 640 x 448 screen.
+// The camera: a narrow lens (radians), the clip planes (the kit's
+// centimetres) and the view window, 0.5 x 0.825 scaled by the window's
+// share of the 640 x 448 screen.
 constexpr f32 kViewAngle = 0.2967f;
-constexpr f32 kViewNear = 3.0f, kViewFar = 4000.0f;
 constexpr f32 kClipNear = 15.0f, kClipFar = 1500.0f;
 constexpr f32 kWindowBase = 0.5f * 0.825f;
 constexpr f32 kScreenWidth = 640.0f, kScreenHeight = 448.0f;
@@ -540,8 +539,6 @@ void EditPlayer_DrawPreviewWindow(i32 x, i32 y, i32 width, i32 height) {
   PlaceCamera(s.camera);
   Kit_CameraSetViewWindow(s.camera, kWindowBase * static_cast<f32>(width) / kScreenWidth,
                           kWindowBase * static_cast<f32>(height) / kScreenHeight);
-  (void)kViewNear;
-  (void)kViewFar;
 
   // The states the figure's draw sets, put back as they were afterwards.
   static constexpr int kSavedStates[] = {KIT_RS_CULL_MODE,  KIT_RS_ZTEST,     KIT_RS_ZWRITE,
