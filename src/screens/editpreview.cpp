@@ -13,6 +13,7 @@
 #include "core/skeleton.h"
 #include "base/str_format.h"
 #include "frontend/dialog.h"
+#include "frontend/frontend.h"
 #include "frontend/drawlist.h"
 #include "frontend/optlist.h"
 #include "league/playerrecord.h"

@@ -7,7 +7,6 @@
 // Units: feet in the figure's frame (z up); the model's turn in degrees.
 #pragma once
 
-#include "frontend/frontend.h"
 #include "frontend/movie.h"
 #include "platform/types.h"
 
