@@ -9,6 +9,8 @@
 #include "core/appdir.h"
 #include "core/gameinit.h"
 #include "core/testhooks_local.h"
+#include "frontend/drawlist.h"
+#include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -16,6 +18,7 @@
 #include "input/pad.h"
 #include "league/gtdb.h"
 #include "league/playerrecord.h"
+#include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
@@ -24,6 +27,7 @@
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
 #include "save/stickyram.h"
+#include "screens/editpreview.h"
 #include "screens/situation.h"
 
 namespace {
@@ -496,3 +500,26 @@ int TestHooks_GetGameSeed(u32* seed) {
 i64 TestHooks_GetGameStepsPlayed() { return sStepsPlayed; }
 
 int TestHooks_GetExitStatus() { return sStallSeen || sFaults > 0 ? 1 : 0; }
+
+namespace {
+// The preview's window in the picture (pixels), where an editor page's
+// DrawPlayer_Sprite stands at the right of its rows.
+constexpr i32 kPreviewWindow[4] = {400, 56, PREVIEW_WINDOW_WIDTH, PREVIEW_WINDOW_HEIGHT};
+void DrawTestPreview(void*) {
+  EditPlayer_DrawPreviewWindow(kPreviewWindow[0], kPreviewWindow[1], kPreviewWindow[2], kPreviewWindow[3]);
+}
+}  // namespace
+
+void TestHooks_ShellFrame() {
+  if (!Host_TestPreview() || !Screen_GetCurrent()) return;
+  if (!EditPlayer_GetPreviewStatus()->started) {
+    const PlayerRecord* record = StatsDB_GetRecordByIndex(0);
+    if (!record) return;
+    EditPlayer_SetPreviewPlayer(record);
+    EditPlayer_StartPreview(1);
+    Sys_Trace("test hook: preview of %.24s", PR_GetText(record, PR_NAME));
+  }
+  EditPlayer_UpdatePreview();
+  EditPlayer_FramePreview();
+  DrawRecord_SubmitInsert(DrawTestPreview, nullptr);
+}

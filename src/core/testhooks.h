@@ -46,3 +46,8 @@ i64 TestHooks_GetGameStepsPlayed();
 // The program's exit status for the test hooks: 1 once a test game has
 // stalled or a run of checked games has found a fault, else 0.
 int TestHooks_GetExitStatus();
+// Called by the front end's update after the screen's frame (its walk):
+// with Host_TestPreview the player preview of the league's first player
+// is started, stepped, framed and drawn into a 192 x 336 window at (400,
+// 56) of the picture, over the menu, as an editor page's window would be.
+void TestHooks_ShellFrame();

@@ -132,10 +132,17 @@ constexpr i32 kDrawRecordSize = 2048;
 constexpr i32 kDrawBatchVertices = 168;
 
 // One recorded submission.
+// A host's own drawing played in its place among the lists (a 3-D window
+// inside a page): called inside the pass with the batch sent; the pass's
+// render states and texture are set again after it.
+using DrawInsertFn = void (*)(void* data);
+
 struct DrawSubmission {
   FlashDrawList* list;  // its played mark and transform are kept by the play
   DrawOutputTransform transform;  // offsets 0: the pass sets them
   u8 reuse;
+  DrawInsertFn insert;  // set: a host's drawing instead of a list
+  void* insertData;
 };
 
 // Records the list with the transform and colour transform (multiply and
@@ -143,6 +150,9 @@ struct DrawSubmission {
 // nothing for an empty or broken list. Past the record's size the rest of
 // a walk is dropped, with one warning until the pools are set up again.
 void DrawList_Submit(FlashDrawList* list, const FlashMatrix& matrix, const f32 mul[4], const f32 add[4]);
+// Records a host's drawing at this point of the walk (dropped, like a list,
+// past the record's size).
+void DrawRecord_SubmitInsert(DrawInsertFn fn, void* data);
 // Empties the record (the start of a walk, a screen released).
 void DrawRecord_Clear();
 // Empties it and allows its warning again (DrawPools_Init).

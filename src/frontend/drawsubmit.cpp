@@ -89,7 +89,34 @@ void Send(const DrawOutputVertex& o, int prim) {
   ++sPass.stats.sent;
 }
 
+// The pass's render states (its begin and every host insert's end).
+void SetPassStates() {
+  Kit_RenderStateSet(KIT_RS_ZTEST, 0);
+  Kit_RenderStateSet(KIT_RS_ZWRITE, 1);
+  Kit_RenderStateSet(KIT_RS_SRC_BLEND, 5);
+  Kit_RenderStateSet(KIT_RS_DEST_BLEND, 6);
+  Kit_RenderStateSet(KIT_RS_SHADE_MODE, 2);
+  Kit_RenderStateSet(KIT_RS_VERTEX_ALPHA, 1);
+  Kit_RenderStateSet(KIT_RS_TEXTURE_FILTER, 1);
+  Kit_RenderStateSet(KIT_RS_TEXTURE_RASTER, 0);
+  Kit_ConsoleStateSet(KIT_CONSOLE_DITHER, 1);
+}
+
+void PlayInsert(const DrawSubmission& s) {
+  CloseBatch();
+  s.insert(s.insertData);
+  // The host's drawing may have changed any state the pass relies on.
+  SetPassStates();
+  Kit_ConsoleStateSet(KIT_CONSOLE_ALPHA_TEST, kPassAlphaTest);
+  sPass.raster = nullptr;
+  sPass.prim = KIT_PRIM_TRI_LIST;
+}
+
 void PlaySubmission(const DrawSubmission& s) {
+  if (s.insert) {
+    PlayInsert(s);
+    return;
+  }
   FlashDrawList* list = s.list;
   if (!list || list->first == kDrawEntryNone || list->broken) return;
   DrawOutputTransform t = s.transform;
@@ -185,6 +212,20 @@ void DrawList_Submit(FlashDrawList* list, const FlashMatrix& matrix, const f32 m
   s.list = list;
   DrawOutput_Make(&s.transform, matrix, mul, add);
   s.reuse = list->reuse;
+  s.insert = nullptr;
+  s.insertData = nullptr;
+}
+
+void DrawRecord_SubmitInsert(DrawInsertFn fn, void* data) {
+  if (!fn) return;
+  if (sRecordCount >= kDrawRecordSize) {
+    if (!sRecordWarned) {
+      sRecordWarned = true;
+      Sys_Warnf("movie: more than %d draw submissions in a frame; the rest are not drawn", kDrawRecordSize);
+    }
+    return;
+  }
+  sRecord[sRecordCount++] = DrawSubmission{nullptr, DrawOutputTransform{}, 0, fn, data};
 }
 
 void DrawRecord_Clear() { sRecordCount = 0; }
@@ -205,15 +246,7 @@ const DrawSubmission* DrawRecord_Entry(i32 index) {
 }
 
 void DrawPass_Begin() {
-  Kit_RenderStateSet(KIT_RS_ZTEST, 0);
-  Kit_RenderStateSet(KIT_RS_ZWRITE, 1);
-  Kit_RenderStateSet(KIT_RS_SRC_BLEND, 5);
-  Kit_RenderStateSet(KIT_RS_DEST_BLEND, 6);
-  Kit_RenderStateSet(KIT_RS_SHADE_MODE, 2);
-  Kit_RenderStateSet(KIT_RS_VERTEX_ALPHA, 1);
-  Kit_RenderStateSet(KIT_RS_TEXTURE_FILTER, 1);
-  Kit_RenderStateSet(KIT_RS_TEXTURE_RASTER, 0);
-  Kit_ConsoleStateSet(KIT_CONSOLE_DITHER, 1);
+  SetPassStates();
   u32 saved = 0;
   Kit_ConsoleStateGet(KIT_CONSOLE_ALPHA_TEST, &saved);
   Kit_ConsoleStateSet(KIT_CONSOLE_ALPHA_TEST, kPassAlphaTest);

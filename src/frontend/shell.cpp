@@ -9,6 +9,7 @@
 #include "camera/camera.h"
 #include "core/appdir.h"
 #include "core/ps2main.h"
+#include "core/testhooks.h"
 #include "frontend/dmv_host.h"
 #include "frontend/menus.h"
 #include "frontend/pregame.h"
@@ -22,6 +23,7 @@
 #include "render/gamerender.h"
 #include "render/render.h"
 #include "resource/resource.h"
+#include "screens/editpreview.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 
@@ -41,6 +43,7 @@ const ScreenSet kAttractScreens = {"ATTRACT", Shell_MenuEventDispatcher, RESOURC
 void Shell_StartAttract() {
   Screen_Shutdown();
   Main_HeapReport("DMV", 512);
+  EditPlayer_PreviewInit();
   Main_HeapReport("DMV", 516);
   DMV_LoadScreenSet(&kAttractScreens);
   if (!sFirstAttractStart) {
@@ -70,6 +73,7 @@ int Shell_Update(f32 dt) {
   if (DMV_IsScreenReady()) Audio_Update(dt);
   Screen_ProcessMenuInput(nullptr);
   Screen_Update(dt);
+  TestHooks_ShellFrame();
   GameCam_Update();
   return 1;
 }
@@ -77,6 +81,7 @@ int Shell_Update(f32 dt) {
 void Shell_Exit(u8) {
   Shell_DestroyBackgroundScene();
   Screen_Shutdown();
+  EditPlayer_PreviewShutdown();
   Music_StopTrackSets();
 }
 

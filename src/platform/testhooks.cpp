@@ -168,3 +168,10 @@ int Host_TestScreenLog() {
   }();
   return on;
 }
+int Host_TestPreview() {
+  static const int on = [] {
+    const char* value = std::getenv("VARDLE_TEST_PREVIEW");
+    return value && std::strcmp(value, "1") == 0 ? 1 : 0;
+  }();
+  return on;
+}

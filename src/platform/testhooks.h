@@ -107,3 +107,7 @@ int Host_TestHudPanelStep();
 // VARDLE_TEST_HUD_LOG: the file the overlay's log goes to (one line per
 // step that changes what the overlay shows); null when unset.
 const char* Host_TestHudLogPath();
+// VARDLE_TEST_PREVIEW: "1" shows the player preview of the league's first
+// player in a window of the front end's menus (the editor's pages come
+// with the roster screens).
+int Host_TestPreview();

@@ -378,6 +378,63 @@ TEST_F(DrawPassTest, ThePassSetsItsStatesAndEachListStartsUntextured) {
   Kit_TextureDestroy(texture);
 }
 
+// A host's insert plays in its place among the lists, and the pass's
+// states are set again after it whatever it changed.
+TEST_F(DrawPassTest, AHostInsertPlaysBetweenTheListsAndThePassStatesComeBack) {
+  Rect(&lists_[0], 10, 40, 20, 20, Draw_PackColor(255, 0, 0, 255));  // raster x 10-30
+  Rect(&lists_[1], 35, 40, 20, 20, Draw_PackColor(0, 255, 0, 255));  // raster x 35-55
+  static int calls = 0;
+  calls = 0;
+  DrawList_Submit(&lists_[0], Identity(), kOne, kZero);
+  DrawRecord_SubmitInsert(
+      [](void* data) {
+        ++calls;
+        EXPECT_EQ(data, &calls);
+        // A blue square over raster x 20-40, y 24-44, then states of its own.
+        KitIm2DVertex v[6] = {};
+        const f32 xy[6][2] = {{20, 24}, {40, 24}, {40, 44}, {20, 24}, {40, 44}, {20, 44}};
+        for (int i = 0; i < 6; ++i) {
+          v[i].x = xy[i][0];
+          v[i].y = xy[i][1];
+          v[i].rhw = 1.0f;
+          v[i].rgba[2] = v[i].rgba[3] = 255;
+        }
+        Kit_Im2DRenderPrimitive(KIT_PRIM_TRI_LIST, v, 6);
+        Kit_RenderStateSet(KIT_RS_ZTEST, 1);
+        Kit_RenderStateSet(KIT_RS_TEXTURE_FILTER, 2);
+        Kit_RenderStateSet(KIT_RS_SRC_BLEND, 2);
+        Kit_ConsoleStateSet(KIT_CONSOLE_ALPHA_TEST, 0);
+      },
+      &calls);
+  DrawList_Submit(&lists_[1], Identity(), kOne, kZero);
+  ASSERT_EQ(DrawRecord_Count(), 3);
+  EXPECT_EQ(DrawRecord_Entry(1)->list, nullptr);
+  const u8 black[4] = {0, 0, 0, 0};
+  ASSERT_EQ(Kit_CameraBeginUpdate(camera_), 1);
+  Kit_CameraClear(camera_, black, 3);
+  DrawPass_Begin();
+  DrawRecord_Play();
+  EXPECT_EQ(calls, 1);
+  const struct {
+    int state;
+    KitStateValue value;
+  } states[] = {{KIT_RS_ZTEST, 0}, {KIT_RS_SRC_BLEND, 5}, {KIT_RS_TEXTURE_FILTER, 1}};
+  for (const auto& st : states) {
+    KitStateValue v = 99;
+    EXPECT_TRUE(Kit_RenderStateGet(st.state, &v));
+    EXPECT_EQ(v, st.value) << "state " << st.state;
+  }
+  u32 console = 0;
+  Kit_ConsoleStateGet(KIT_CONSOLE_ALPHA_TEST, &console);
+  EXPECT_EQ(console, 77u);
+  DrawPass_End();
+  Kit_CameraEndUpdate(camera_);
+  EXPECT_EQ(Pixel(15, 34), 0x0000FFu) << "the first list";
+  EXPECT_EQ(Pixel(25, 34), 0xFF0000u) << "the insert over the first list";
+  EXPECT_EQ(Pixel(37, 34), 0x00FF00u) << "the second list over the insert";
+  EXPECT_EQ(Pixel(50, 34), 0x00FF00u);
+}
+
 // The screen: its background list is submitted first with the identity, and
 // Screen_Render plays the walk's record.
 TEST_F(DrawPassTest, AScreenDrawsItsBackgroundColour) {

@@ -22,6 +22,7 @@
 #include "resource/resource.h"
 #include "save/card.h"
 #include "screens/createdplayers.h"
+#include "screens/editpreview.h"
 #include "screens/listview.h"
 
 namespace {
@@ -545,13 +546,16 @@ TEST_F(CreatedPlayersTest, TheListScreenSelectsDeletesAndReleases) {
   EXPECT_EQ(EditPlayer_CountCreatedPlayers(), 1);
   EXPECT_EQ(Name(e->source), "Made 1");
   EXPECT_EQ(e->changed, 1);
+  // The loading dialog's close starts the preview.
+  EditPlayer_LoadingDialog(3, 0, nullptr);
+  ASSERT_EQ(EditPlayer_GetPreviewStatus()->started, 1);
   // Left and right are the screen's; Back without an autosave releases.
   EXPECT_NE(EditPlayer_CreatePlayerMenuHandler(Message(SYM_leftButton, menu)), nullptr);
   EXPECT_EQ(EditPlayer_CreatePlayerMenuHandler(Message(SYM_BackButton, menu)), nullptr);
   EXPECT_EQ(e->release, 1);
   EditPlayer_CreatePlayerMenuHandler(Message(SYM_endOfScreen, menu));
   EXPECT_EQ(e->heapMark, -1);
-  EXPECT_GE(StandIn_FindCall("EditPlayer_StopPreview"), 0);
+  EXPECT_EQ(EditPlayer_GetPreviewStatus()->started, 0) << "the release stops the preview";
   // Other menus are not the screen's.
   EXPECT_EQ(EditPlayer_CreatePlayerMenuHandler(Message(SYM_leftButton, SYM_Rosters_PlayerImport_Menu)), nullptr);
 }
