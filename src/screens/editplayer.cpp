@@ -43,6 +43,10 @@ constexpr u32 NAME_CHANGED = 318;      // set when a league player's name is edi
 constexpr u32 POTENTIAL_GRADE = 246;   // 1-12, D- .. A+
 constexpr u32 SELECTABLE_HEAD = 205;   // 'Y': the head row applies
 
+// The pages' option lists: eight lines, titles at the left and values
+// centred 270 pixels in, clear of the preview beside them.
+constexpr OptListLayout kEditorLayout = {8, 0, 0, 0, {0, 0}, 0, 270, 1, 0};
+
 // ---- Stats page ----
 
 enum StatsRow : i32 {
@@ -298,7 +302,7 @@ void OpenStatsPage() {
   }
   sPages.stats[STATS_ROWS] = OptionRow{};
   LoadStatsRows();
-  OptList_Open(sPages.stats, OptList_DefaultLayout());
+  OptList_Open(sPages.stats, &kEditorLayout);
 }
 
 // On the edit page a pitcher stays a pitcher and a position player never
@@ -444,7 +448,7 @@ void OpenAppearancePage(u16 menu) {
     LoadAppearanceRow(option);
   }
   sPages.appearance[APPEARANCE_ROWS] = OptionRow{};
-  OptList_Open(sPages.appearance, OptList_DefaultLayout());
+  OptList_Open(sPages.appearance, &kEditorLayout);
 }
 
 void StoreAppearanceRows() {
@@ -508,7 +512,7 @@ void OpenSummaryPage() {
     sSummary[row++].locked = 1;
   }
   sSummary[row] = OptionRow{};
-  OptList_Open(sSummary, OptList_DefaultLayout());
+  OptList_Open(sSummary, &kEditorLayout);
 }
 
 bool IsEditorPage(u16 menu) {
