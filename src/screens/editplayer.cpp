@@ -221,7 +221,6 @@ void ApplyTypedName(u16 menu) {
   CopyName(joined + firstLength + 1, static_cast<i32>(NAME_FIELD - firstLength - 1), s.lastName);
   PR_SetText(&s.work, PR_NAME, NAME_FIELD, joined);
   if (IsEditStatsPage(menu)) PR_SetI8(&s.work, NAME_CHANGED, 1);
-  Shell_SetMenuSoundMask(STATS_SOUND_MASK);
 }
 
 void OpenNameKeyboard(i32 row) {
@@ -351,6 +350,7 @@ void* StatsMessage(const ScreenMessage& m) {
       sPages.statsMenu = m.menu;
       Shell_SetBackgroundSceneOn(0);
       ApplyTypedName(m.menu);
+      Shell_SetMenuSoundMask(STATS_SOUND_MASK);
       OpenStatsPage();
       if (edit) EditPlayer_StartPreview(1);
       return nullptr;

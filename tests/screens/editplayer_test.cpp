@@ -1,7 +1,8 @@
 // The player editor's pages: the name keyboard's limits, the edit page's
 // position rule, the overall rows, the speed floor of a created pitcher, the
 // repertoire's refusals and shifts, the question on leaving with changes,
-// the pages a commit unwinds, and what the appearance rows show.
+// the pages a commit unwinds, what the appearance rows show, the create
+// page's marks on the entry and the summary page.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -420,6 +421,46 @@ TEST_F(EditPlayerTest, AppearanceRowsReadCodesAndShowStylesByTheirMotion) {
   // The edit page shows a blank row in place of "Head".
   Enter(SYM_Rosters_EPAppearance_Menu);
   EXPECT_EQ(Options_OptionOfDefinition(OptList_GetRowTable()[2].definition), SETOPT_EDIT_BLANK);
+}
+
+TEST_F(EditPlayerTest, CreateStatsPageMarksTheEntryInUseAndFollowsAPositionChange) {
+  PR_SetI8(&source_, PR_TEAM, CREATED_TEAM_EMPTY);
+  PR_SetI8(&source_, PR_POSITION, 2);
+  source_.bytes[PR_LOOK_GLOVE] = 'K';
+  Select();
+  Enter(SYM_Rosters_CPStats_Menu);
+  OptList_MoveCursor(2);
+  Press(SYM_Rosters_CPStats_Menu, SYM_rightButton);  // catcher -> first base
+  EXPECT_EQ(Press(SYM_Rosters_CPStats_Menu, SYM_advanceButton), nullptr);  // the movie goes on
+  EXPECT_EQ(PR_GetI8(&Work(), PR_TEAM), CREATED_TEAM_IN_USE);
+  EXPECT_EQ(Work().bytes[PR_LOOK_GLOVE], 'M');
+  EXPECT_EQ(PR_GetI8(&Work(), PR_PROFICIENCY + 1), 100);  // his own position
+  EXPECT_EQ(PR_GetI8(&source_, PR_TEAM), CREATED_TEAM_EMPTY);  // nothing committed yet
+}
+
+TEST_F(EditPlayerTest, SummaryPageShowsArmStrengthForPositionPlayersAndPitchRowsForPitchers) {
+  struct Case {
+    i32 position;
+    i32 rows;
+    i32 lastOption;
+  };
+  for (const Case& c : {Case{6, 4, SETOPT_EDIT_ARM_STRENGTH}, Case{1, 12, SETOPT_COUNT - 1}}) {
+    SCOPED_TRACE(c.position);
+    PR_SetI8(&source_, PR_POSITION, c.position);
+    source_.bytes[57] = 64;
+    Select();
+    Send(SYM_CreatePlayerAttributes_Menu, SYM_startOfScreen);
+    const OptionRow* rows = OptList_GetRowTable();
+    ASSERT_NE(rows, nullptr);
+    i32 n = 0;
+    while (rows[n].definition) {
+      EXPECT_EQ(rows[n].locked, 1);
+      ++n;
+    }
+    EXPECT_EQ(n, c.rows);
+    EXPECT_EQ(Options_OptionOfDefinition(rows[n - 1].definition), c.lastOption);
+    EXPECT_EQ(Options_GetValue(SETOPT_EDIT_POWER), 64);
+  }
 }
 
 }  // namespace
