@@ -590,6 +590,8 @@ void* EditPlayer_MenuHandler(const ScreenMessage& m) {
       m.menu == SYM_Franchise_PlayerImport_Menu)
     return EditPlayer_ImportMenuHandler(m);
   if (!IsEditorPage(m.menu)) return nullptr;
+  // Every page shows the working copy as it is edited.
+  if (m.kind == SYM_startOfScreen) EditPlayer_SetPreviewPlayer(&Work());
   if (m.kind == SYM_startOfFrame) EditPlayer_PreviewFrame();
   if (m.kind == SYM_spriteInfoRequest && m.object == SYM_DrawPlayer_Sprite) {
     EditPlayer_DrawPreview(static_cast<FlashRtcObject*>(m.reply));

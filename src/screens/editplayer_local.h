@@ -30,6 +30,7 @@ void* EditPlayer_RatingPagesHandler(const ScreenMessage& message);
 // screens/createdplayers.h): one step and framing a frame, and its drawing
 // into the DrawPlayer_Sprite shape.
 struct FlashRtcObject;
+void EditPlayer_SetPreviewPlayer(const PlayerRecord* record);
 void EditPlayer_UpdatePreview();
 void EditPlayer_FramePreview();
 void EditPlayer_DrawPreview(FlashRtcObject* object);
