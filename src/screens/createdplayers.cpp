@@ -307,7 +307,6 @@ void EditPlayer_ResetNewPlayer(PlayerRecord* r) {
   PR_SetI16(r, PR_PHYSICAL_MEASURE, 185);
   r->bytes[PR_BODY_TYPE] = 'M';
   PR_SetI8(r, PR_AGE, 25);
-  r->bytes[PR_APPEARANCE_GROUP] = static_cast<u8>(Resource_GetHeadGroup(Main_GetResources(), r));
   PR_SetI8(r, PR_BATTING_STANCE, 49);
   PR_SetI8(r, PR_WINDUP_STYLE, 31);
   for (const LookDefault& look : kLookDefaults) r->bytes[look.at] = static_cast<u8>(look.letter);
@@ -326,6 +325,8 @@ void EditPlayer_ResetNewPlayer(PlayerRecord* r) {
   PR_SetI16(r, PR_HISTORY_HEAD, 0);
   PR_SetI16(r, PR_HEAD_INDEX, 0);
   PR_SetI16(r, PR_NAME_MARK, 0);
+  // The skin letter from the appearance code, once the head is settled.
+  r->bytes[PR_APPEARANCE_GROUP] = static_cast<u8>(Resource_GetHeadGroup(Main_GetResources(), r));
   Rating_RecomputeOverall(r);
   Progress_ComputePotential(r);
   PR_SetI8(r, PR_TEAM, CREATED_TEAM_EMPTY);
