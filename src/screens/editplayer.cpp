@@ -406,6 +406,14 @@ const i32* AppearanceOptions() {
   }
 }
 
+i32 ChoiceCount(i32 option) {
+  const OptionDef* d = Options_GetDefinition(option);
+  i32 n = 0;
+  if (d && d->values && d->values->names)
+    while (d->values->names[n]) ++n;
+  return n;
+}
+
 void LoadAppearanceRow(i32 option) {
   const u8* w = W();
   for (const StyleOption& o : kStyles)
@@ -415,7 +423,10 @@ void LoadAppearanceRow(i32 option) {
     }
   for (const CodedOption& o : kCoded)
     if (o.option == option) {
-      Set(option, std::max(EditPlayer_ReadCode(o.codes, static_cast<char>(w[o.offset])), 0));
+      // A letter the list does not offer (a catcher's or first baseman's
+      // glove on another player) shows as the first choice.
+      const i32 index = EditPlayer_ReadCode(o.codes, static_cast<char>(w[o.offset]));
+      Set(option, index >= 0 && index < ChoiceCount(option) ? index : 0);
       return;
     }
   if (option == SETOPT_EDIT_HEAD) Set(option, std::clamp(PR_GetI16(&Work(), PR_HEAD_INDEX), 0, HEAD_COUNT - 1));

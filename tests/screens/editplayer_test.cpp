@@ -421,6 +421,15 @@ TEST_F(EditPlayerTest, AppearanceRowsReadCodesAndShowStylesByTheirMotion) {
   // The edit page shows a blank row in place of "Head".
   Enter(SYM_Rosters_EPAppearance_Menu);
   EXPECT_EQ(Options_OptionOfDefinition(OptList_GetRowTable()[2].definition), SETOPT_EDIT_BLANK);
+
+  // A shortstop with a first baseman's glove: the list offers "A" .. "J",
+  // the letter 'M' shows as the first choice.
+  PR_SetI8(&source_, PR_POSITION, 6);
+  source_.bytes[PR_LOOK_GLOVE] = 'M';
+  Select();
+  Enter(SYM_Rosters_CPAppearance_Menu);
+  EXPECT_EQ(Options_OptionOfDefinition(OptList_GetRowTable()[4].definition), SETOPT_EDIT_GLOVE_STYLE);
+  EXPECT_EQ(Options_GetValue(SETOPT_EDIT_GLOVE_STYLE), 0);
 }
 
 TEST_F(EditPlayerTest, CreateStatsPageMarksTheEntryInUseAndFollowsAPositionChange) {
