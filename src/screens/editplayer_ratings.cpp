@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"

@@ -196,6 +196,9 @@ constexpr i32 EDIT_STANCE_FIRST_SIGNATURE = 50;
 constexpr i32 EDIT_WINDUPS = 60;
 constexpr i32 EDIT_STRETCHES = 71;
 constexpr i32 EDIT_NAME_TEXT = 32;
+// The longest run of styles named after players: the stances'.
+constexpr i32 EDIT_SIGNATURES = EDIT_STANCES - EDIT_STANCE_FIRST_SIGNATURE;
+static_assert(EDIT_WINDUPS - 5 <= EDIT_SIGNATURES && EDIT_STRETCHES - 5 <= EDIT_SIGNATURES);
 const char* const kStanceGeneric[EDIT_STANCE_GENERIC] = {"High", "Open", "Closed", "Medium", "Low"};
 const char* const kWindupGeneric[] = {"Stretch Only", "Overhead", "Three Quarter", "Sidearm", "Submarine"};
 const char* const kStretchGeneric[] = {"No Stretch", "Overhead", "Three Quarter", "Sidearm", "Submarine"};
@@ -205,7 +208,7 @@ struct EditorChoices {
   const char* names[2][2];
   char heightTexts[EDIT_HEIGHTS][8];
   const char* heights[EDIT_HEIGHTS + 1];
-  char signatures[EDIT_STRETCHES][16];  // "Signature n", shared by the three lists
+  char signatures[EDIT_SIGNATURES][16];  // "Signature n", shared by the three lists
   const char* stances[EDIT_STANCES + 1];
   const char* windups[EDIT_WINDUPS + 1];
   const char* stretches[EDIT_STRETCHES + 1];
@@ -236,7 +239,7 @@ void BuildEditorChoices() {
     sChoices.heights[h] = sChoices.heightTexts[h];
   }
   sChoices.heights[EDIT_HEIGHTS] = nullptr;
-  for (i32 s = 0; s < EDIT_STRETCHES; ++s)
+  for (i32 s = 0; s < EDIT_SIGNATURES; ++s)
     std::snprintf(sChoices.signatures[s], sizeof sChoices.signatures[s], "Signature %d", s + 1);
   BuildStyleList(sChoices.stances, EDIT_STANCES, kStanceGeneric, EDIT_STANCE_FIRST_SIGNATURE);
   BuildStyleList(sChoices.windups, EDIT_WINDUPS, kWindupGeneric, 5);

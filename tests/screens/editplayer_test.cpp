@@ -394,6 +394,30 @@ TEST_F(EditPlayerTest, CommitWritesTheSourceAndPopsThePagesItCounted) {
   EXPECT_EQ(CommitPops(), 4);
 }
 
+TEST_F(EditPlayerTest, StyleListsHoldTheGenericStylesThenTheSignatureOnes) {
+  struct Case {
+    i32 option;
+    i32 count;
+    i32 index;
+    const char* name;
+  };
+  const Case cases[] = {
+      {SETOPT_EDIT_STANCE, 124, 0, "High"},        {SETOPT_EDIT_STANCE, 124, 4, "Low"},
+      {SETOPT_EDIT_STANCE, 124, 5, "NULL"},        {SETOPT_EDIT_STANCE, 124, 49, "NULL"},
+      {SETOPT_EDIT_STANCE, 124, 50, "Signature 1"}, {SETOPT_EDIT_STANCE, 124, 123, "Signature 74"},
+      {SETOPT_EDIT_WINDUP, 60, 0, "Stretch Only"}, {SETOPT_EDIT_WINDUP, 60, 59, "Signature 55"},
+      {SETOPT_EDIT_STRETCH, 71, 0, "No Stretch"},  {SETOPT_EDIT_STRETCH, 71, 70, "Signature 66"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const char* const* names = Options_GetDefinition(c.option)->values->names;
+    i32 count = 0;
+    while (names[count]) ++count;
+    EXPECT_EQ(count, c.count);
+    EXPECT_STREQ(names[c.index], c.name);
+  }
+}
+
 TEST_F(EditPlayerTest, AppearanceRowsReadCodesAndShowStylesByTheirMotion) {
   EXPECT_EQ(EditPlayer_ReadCode("ABCDEFGHIJMN", 'M'), 10);
   EXPECT_EQ(EditPlayer_ReadCode("XLRB", 'Q'), -1);
