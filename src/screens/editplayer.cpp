@@ -350,8 +350,8 @@ void* StatsMessage(const ScreenMessage& m) {
       sPages.statsMenu = m.menu;
       Shell_SetBackgroundSceneOn(0);
       ApplyTypedName(m.menu);
-      Shell_SetMenuSoundMask(STATS_SOUND_MASK);
       OpenStatsPage();
+      Shell_SetMenuSoundMask(STATS_SOUND_MASK);  // after the list, which sets its own
       if (edit) EditPlayer_StartPreview(1);
       return nullptr;
     case SYM_actionButton:

@@ -259,6 +259,26 @@ void* ReplyRows() {
   return Screen_ReplyText(text);
 }
 
+// The display name of a kind; "2-Seam FB" is written without its hyphen.
+const char* PitchName(i32 kind) {
+  const PitchType* type = Pitcher_GetPitchType(kind);
+  return std::strcmp(type->name, "2-Seam FB") == 0 ? "2Seam FB" : type->name;
+}
+
+// The repertoire's visible list rows: their kinds' names, one a line.
+void* ReplyListNames() {
+  static char text[512];
+  i32 length = 0;
+  text[0] = 0;
+  const i32 rows = ListView_GetVisibleRows(0);
+  for (i32 line = 0; line < rows; ++line) {
+    const i32 kind = ListView_GetListRow(0, line);
+    if (kind < 0 || kind >= PITCH_TYPE_COUNT) break;
+    length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%s\n", PitchName(kind));
+  }
+  return Screen_ReplyText(text);
+}
+
 void* ReplyPitchLabels(bool kinds) {
   static char text[512];
   static constexpr const char* kRatingNames[3] = {"Control", "Movement", "Speed"};
@@ -268,10 +288,7 @@ void* ReplyPitchLabels(bool kinds) {
     const i32 row = sRating.firstRow + line;
     if (row >= sRating.rowCount) break;
     const char* label = kRatingNames[row % 3];
-    if (kinds) {
-      const PitchType* type = Pitcher_GetPitchType(PitchKindOfRow(row));
-      label = row % 3 ? "" : std::strcmp(type->name, "2-Seam FB") == 0 ? "2Seam FB" : type->name;
-    }
+    if (kinds) label = row % 3 ? "" : PitchName(PitchKindOfRow(row));
     length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), "%s\n", label);
   }
   return Screen_ReplyText(text);
@@ -312,7 +329,8 @@ void* EditPlayer_RatingPagesHandler(const ScreenMessage& m) {
   switch (Key(m.kind, m.object)) {
     case Key(SYM_stringDataRequest, SYM_RulesDisp_Field): return ReplyRows();
     case Key(SYM_stringDataRequest, SYM_PitchRating_Field): return ReplyPitchLabels(false);
-    case Key(SYM_stringDataRequest, SYM_PitchType_Field): return ReplyPitchLabels(true);
+    case Key(SYM_stringDataRequest, SYM_PitchType_Field):
+      return IsPitching2(m.menu) ? ReplyListNames() : ReplyPitchLabels(true);
     case Key(SYM_intDataRequest, SYM_StatLineBackrnd_Pix): return Screen_ReplyInt(sRating.cursor);
     case Key(SYM_spriteInfoRequest, SYM_scrollThumb_floop): {
       auto* thumb = static_cast<FlashRtcObject*>(m.reply);

@@ -5,4 +5,5 @@
 
 void EditPlayer_StartPreview(i32 reload) { StandIn_Log("EditPlayer_StartPreview", reload); }
 void EditPlayer_StopPreview(i32 release) { StandIn_Log("EditPlayer_StopPreview", release); }
-int EditPlayer_LoadingDialog(int, int, char*) { return 0; }
+#include "frontend/frontend.h"
+int EditPlayer_LoadingDialog(int e, int, char*) { if (e == 2) DMV_CloseDialog(); return 0; }

@@ -18,6 +18,7 @@
 #include "frontend/menus.h"
 #include "frontend/optlist.h"
 #include "frontend/settings_options.h"
+#include "frontend/shell.h"
 #include "league/playerrecord.h"
 #include "moviebuild/moviebuild.h"
 #include "screens/createdplayers.h"
@@ -133,6 +134,11 @@ class EditPlayerTest : public ::testing::Test {
   }
   void Select() { EditPlayer_SelectRecord(&source_); }
   static PlayerRecord& Work() { return EditPlayer_GetState()->work; }
+  static std::string Text(u16 menu, u16 object) {
+    const void* answer = Send(menu, SYM_stringDataRequest, object);
+    const char* text = answer ? Screen_ReadTextReply(answer, nullptr) : nullptr;
+    return text ? text : "<none>";
+  }
   static i32 Int(const void* reply) { return reply ? Screen_GetIntReplyCell()->value : -999; }
   static u16 OpenDialog() { return Dialog_GetBox()->record ? Dialog_GetBox()->dialog : 0; }
   static std::string DialogText() {
@@ -223,6 +229,7 @@ TEST_F(EditPlayerTest, EditStatsPageKeepsPitchersAndPositionPlayersApart) {
 TEST_F(EditPlayerTest, StepsStoreTheRowsAndTheUniformNumberAsDigits) {
   Select();
   Enter(SYM_Rosters_CPStats_Menu);
+  EXPECT_EQ(Shell_GetMenuSoundMask(), 10u);  // the page's, not the option list's
   OptList_MoveCursor(3);  // "Uniform Number" 7 -> 8 -> ... 10
   Press(SYM_Rosters_CPStats_Menu, SYM_rightButton);
   EXPECT_EQ(Work().bytes[1], '8');
@@ -298,6 +305,22 @@ TEST_F(EditPlayerTest, KnuckleballSpeedStopsAtSixtyForACreatedPitcherAndFiftyFiv
     for (i32 i = 0; i < 30; ++i) Send(c.menu, SYM_rightButton);
     EXPECT_EQ(Work().bytes[EDIT_PITCH_SLOT_BYTES[1].speed], 80);  // the kind's top
   }
+}
+
+TEST_F(EditPlayerTest, PitchPagesLabelTheirRows) {
+  PR_SetI8(&source_, PR_POSITION, 1);
+  SetPitches(&source_, {{0, 51, 52, 90}, {9, 61, 62, 85}});
+  Select();
+  Enter(SYM_Rosters_EPPitching3_Menu);
+  EXPECT_EQ(Text(SYM_Rosters_EPPitching3_Menu, SYM_PitchType_Field), "Fastball\n\n\n2Seam FB\n\n\n");
+  EXPECT_EQ(Text(SYM_Rosters_EPPitching3_Menu, SYM_PitchRating_Field),
+            "Control\nMovement\nSpeed\nControl\nMovement\nSpeed\n");
+  EXPECT_EQ(Text(SYM_Rosters_EPPitching3_Menu, SYM_RulesDisp_Field), "51\n52\n90\n61\n62\n85\n");
+  EXPECT_EQ(Int(Send(SYM_Rosters_EPPitching3_Menu, SYM_intDataRequest, SYM_Slider_1 + 5)), 85);
+  EXPECT_EQ(Int(Send(SYM_Rosters_EPPitching3_Menu, SYM_intDataRequest, SYM_Slider_1 + 6)), -1);  // past the rows
+  // The repertoire page names the kinds of its visible list rows.
+  Enter(SYM_Rosters_EPPitching2_Menu);
+  EXPECT_EQ(Text(SYM_Rosters_EPPitching2_Menu, SYM_PitchType_Field).rfind("Fastball\nSlider\nCurveball\n", 0), 0u);
 }
 
 TEST_F(EditPlayerTest, RepertoireRefusesASixthPitchAndTheFastballsRemovalAndShiftsOnRemoval) {
