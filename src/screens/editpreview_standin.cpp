@@ -5,5 +5,4 @@
 
 void EditPlayer_StartPreview(i32 reload) { StandIn_Log("EditPlayer_StartPreview", reload); }
 void EditPlayer_StopPreview(i32 release) { StandIn_Log("EditPlayer_StopPreview", release); }
-#include "frontend/frontend.h"
-int EditPlayer_LoadingDialog(int e, int, char*) { if (e == 2) DMV_CloseDialog(); return 0; }
+int EditPlayer_LoadingDialog(int, int, char*) { return 0; }
