@@ -563,7 +563,7 @@ void* EditPlayer_CreatePlayerMenuHandler(const ScreenMessage& m) {
       sEdit.changed = 0;
       EditPlayer_SelectRecord(EditPlayer_GetCreatedPlayer(0));
       if (Main_GetResources()->headsLoaded) {
-        EditPlayer_StartPreview(1);
+        EditPlayer_StartPreview(0);
       } else {
         DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, EditPlayer_LoadingDialog);
       }
@@ -575,7 +575,7 @@ void* EditPlayer_CreatePlayerMenuHandler(const ScreenMessage& m) {
       ListView_Open(kListSlot, SYM_Rosters_CreatePlayer_Menu, 0);
       ListView_CountRows(kListSlot);
       SelectCursorEntry();
-      StatsDB_SortByField(static_cast<StatField>(1));
+      StatsDB_SortByField(StatField::PLAYER_ID);
       ListView_InitScrollBars(kListSlot);
       Shell_SetMenuSoundMask(3);
       SaveGame_SetAutosaveOn(0);
