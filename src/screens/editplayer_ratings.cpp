@@ -236,6 +236,8 @@ void StartPage(u16 menu) {
     case SYM_Rosters_EPPitching2_Menu:
       sRating.rowCount = sRating.visibleRows = PITCH_TYPE_COUNT;
       ListView_Open(0, menu, 0);
+      ListView_CountRows(0);
+      ListView_InitScrollBars(0);
       break;
     default:
       BuildPitchRows(menu == SYM_Rosters_CPPitching3_Menu);
