@@ -20,6 +20,8 @@
 #include "frontend/settings_options.h"
 #include "frontend/shell.h"
 #include "league/playerrecord.h"
+#include "league/statsdb.h"
+#include "listview_fixture.h"
 #include "moviebuild/moviebuild.h"
 #include "screens/createdplayers.h"
 #include "screens/editplayer.h"
@@ -70,6 +72,7 @@ class EditPlayerTest : public ::testing::Test {
     OptList_Close();
     ListView_ResetStateStack();
     EditPlayer_ResetState();
+    StatsDB_SetCurrentView(nullptr);  // no league: a new player's extras draw without a donor
     gLog.clear();
     Screen_SetLogSink(KeepLog);
     source_ = PlayerRecord{};
@@ -152,6 +155,9 @@ class EditPlayerTest : public ::testing::Test {
     return -1;
   }
 
+  // The first-name row is fitted to its width with a font of our own, not
+  // whatever an earlier test left current.
+  FixedFont font_;
   PlayerRecord source_{};
   std::vector<u8> dialogBytes_;
   DialogFile dialogs_{};
