@@ -4,6 +4,10 @@
 // add-to-league screens, selecting each entry into the editor, the commit
 // step on the working copy and adding each player in use to a small league
 // with a few spare records. Every field those read must be in range.
+// Seeds (fuzz/corpus/createdplayers): the table as EditPlayer_InitCreatedPlayers
+// fills it over the sample league (franchise generator seeded with 1), and
+// the same table with entry 0 a created pitcher (fastball, slider, curve)
+// after the new player's extras and a commit.
 #include <cstdint>
 #include <cstring>
 #include <vector>

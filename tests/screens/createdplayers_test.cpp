@@ -491,11 +491,12 @@ TEST_F(CreatedPlayersTest, WithoutASpareRecordTheLimitIsShown) {
   PlayerRecord* league = League(&count);
   for (u32 i = 0; i < count; ++i)
     if (PR_GetI8(&league[i], PR_TEAM) == -2) PR_SetI8(&league[i], PR_TEAM, -3);
-  const std::vector<u8> before(league->bytes, league->bytes + count * PLAYER_RECORD_SIZE);
+  const u8* table = reinterpret_cast<const u8*>(league);
+  const std::vector<u8> before(table, table + count * PLAYER_RECORD_SIZE);
   UseEntries(1);
   EXPECT_EQ(EditPlayer_AddToLeague(EditPlayer_GetCreatedPlayer(0)), nullptr);
   EXPECT_EQ(DialogText(), "You have reached the limit of created players in this mode (25)");
-  EXPECT_EQ(std::memcmp(before.data(), league->bytes, before.size()), 0);
+  EXPECT_EQ(std::memcmp(before.data(), table, before.size()), 0);
 }
 
 TEST_F(CreatedPlayersTest, AnEmptySlotCannotBeAdded) {
