@@ -3,6 +3,7 @@
 // (34 with an option) and the four difficulty presets. The options' current
 // values are the only thing here that changes; the front end's set-up
 // copies them to and from the pregame record.
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 
@@ -128,6 +129,123 @@ constexpr OptionText kOptions[] = {
      "Want to see whats going on in the rest of the league? Have the Ticker shown all the time."},
 };
 
+// The player editor's options: its stats, appearance and summary rows. The
+// name rows show the names being edited, one choice each; the batting
+// stance, windup and stretch choices are built with the tables below.
+const char* const kPositions[] = {"Pitcher",      "Catcher",      "1st Baseman",    "2nd Baseman",   "3rd Baseman",
+                                  "Shortstop",    "Left Fielder", "Center Fielder", "Right Fielder", nullptr};
+const char* const kLeftRight[] = {"Left", "Right", nullptr};
+const char* const kBatHands[] = {"Left", "Right", "Switch", nullptr};
+const char* const kBuilds[] = {"Skinny", "Heavy", "Built", "Normal", nullptr};
+// Stored potential 1-12 reads as the player card grades it.
+const char* const kPotentials[] = {"D-", "D", "D+", "C-", "C", "C+", "B-", "B", "B+", "A-", "A", "A+", nullptr};
+const char* const kSleeves[] = {"Long", "Short", nullptr};
+const char* const kNoYes[] = {"No", "Yes", nullptr};
+const char* const kTenLetters[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", nullptr};
+const char* const kThreeLetters[] = {"A", "B", "C", nullptr};
+const char* const kGloveSides[] = {"None", "Left", "Right", "Both", nullptr};
+const char* const kWristbands[] = {"None", "Both", "Left", "Right", nullptr};
+const char* const kSocks[] = {"Hidden Socks", "Hidden Stirrups", "Socks Over Pants", "Stirrups Over Pants", nullptr};
+const char* const kMasks[] = {"Traditional", "Hockey", nullptr};
+const char* const kBlank[] = {"", nullptr};
+
+constexpr i8 STYLE_NONE = -1;
+
+// clang-format off
+constexpr OptionText kEditorOptions[] = {
+    {SETOPT_EDIT_POSITION,            "Player Position",      kPositions,    1, 0,   STYLE_CHOICES, 2, nullptr},
+    {SETOPT_EDIT_UNIFORM,             "Uniform Number",       nullptr,       0, 100, STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_THROWS,              "Throws",               kLeftRight,    0, 0,   STYLE_CHOICES, 1, nullptr},
+    {SETOPT_EDIT_BATS,                "Bats",                 kBatHands,     0, 0,   STYLE_CHOICES, 1, nullptr},
+    {SETOPT_EDIT_WEIGHT,              "Weight (lbs)",         nullptr,     140, 161, STYLE_CHOICES, 185, nullptr},
+    {SETOPT_EDIT_BUILD,               "Build",                kBuilds,       0, 0,   STYLE_CHOICES, 3, nullptr},
+    {SETOPT_EDIT_AGE,                 "Age",                  nullptr,      18, 28,  STYLE_CHOICES, 25, nullptr},
+    {SETOPT_EDIT_POTENTIAL,           "Potential",            kPotentials,   1, 0,   STYLE_CHOICES, 1, nullptr},
+    {SETOPT_EDIT_HEAD,                "Head",                 nullptr,       0, 35,  STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_UNDERSHIRT,          "Undershirt Style",     kSleeves,      0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_ELBOW,               "Elbow Protector",      kNoYes,        0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_GLOVE_STYLE,         "Fielding Glove Style", kTenLetters,   0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_BATTING_GLOVES,      "Batting Gloves",       kGloveSides,   0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_BATTING_GLOVE_COLOR, "Batting Glove Color",  kThreeLetters, 0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_WRISTBAND_STYLE,     "Wristband Style",      kWristbands,   0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_WRISTBAND_COLOR,     "Wristband Color",      kThreeLetters, 0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_BAT_COLOR,           "Bat Color",            kTenLetters,   0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_SOCKS,               "Sock Type",            kSocks,        0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_HIGH_TOPS,           "High Top Shoes",       kNoYes,        0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_SHIN_GUARD,          "Shin Guard",           kNoYes,        0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_CATCHER_MASK,        "Catcher Mask",         kMasks,        0, 0,   STYLE_CHOICES, 0, nullptr},
+    {SETOPT_EDIT_BLANK,               "",                     kBlank,        0, 0,   STYLE_NONE,    0, nullptr},
+    {SETOPT_EDIT_HITTING,             "Hitting",              nullptr,       1, 100, STYLE_CHOICES, 50, nullptr},
+    {SETOPT_EDIT_POWER,               "Power",                nullptr,       1, 100, STYLE_CHOICES, 50, nullptr},
+    {SETOPT_EDIT_SPEED,               "Speed",                nullptr,       1, 100, STYLE_CHOICES, 50, nullptr},
+    {SETOPT_EDIT_ARM_STRENGTH,        "Arm Strength",         nullptr,       1, 100, STYLE_CHOICES, 50, nullptr},
+};
+// clang-format on
+const char* const kSummaryPitchTitles[] = {"Fastball", "Slider",      "Curveball", "Change-Up", "Screwball",
+                                           "Knuckleball", "Sinker",    "Cutter",    "Splitter"};
+static_assert(std::size(kSummaryPitchTitles) == SETOPT_COUNT - SETOPT_EDIT_PITCH_FIRST);
+
+// Choices built at start: the names being edited, the heights and the
+// motion styles. Generic styles come first in the editor's order; the
+// stance table's unused rows stay "NULL" so the list never stops on them;
+// the styles named after players are numbered in table order.
+constexpr i32 EDIT_HEIGHTS = 24;  // 5 ft 0 in .. 6 ft 11 in
+constexpr i32 EDIT_STANCES = 124;
+constexpr i32 EDIT_STANCE_GENERIC = 5;
+constexpr i32 EDIT_STANCE_FIRST_SIGNATURE = 50;
+constexpr i32 EDIT_WINDUPS = 60;
+constexpr i32 EDIT_STRETCHES = 71;
+constexpr i32 EDIT_NAME_TEXT = 32;
+// The longest run of styles named after players: the stances'.
+constexpr i32 EDIT_SIGNATURES = EDIT_STANCES - EDIT_STANCE_FIRST_SIGNATURE;
+static_assert(EDIT_WINDUPS - 5 <= EDIT_SIGNATURES && EDIT_STRETCHES - 5 <= EDIT_SIGNATURES);
+const char* const kStanceGeneric[EDIT_STANCE_GENERIC] = {"High", "Open", "Closed", "Medium", "Low"};
+const char* const kWindupGeneric[] = {"Stretch Only", "Overhead", "Three Quarter", "Sidearm", "Submarine"};
+const char* const kStretchGeneric[] = {"No Stretch", "Overhead", "Three Quarter", "Sidearm", "Submarine"};
+
+struct EditorChoices {
+  char nameTexts[2][EDIT_NAME_TEXT];
+  const char* names[2][2];
+  char heightTexts[EDIT_HEIGHTS][8];
+  const char* heights[EDIT_HEIGHTS + 1];
+  char signatures[EDIT_SIGNATURES][16];  // "Signature n", shared by the three lists
+  const char* stances[EDIT_STANCES + 1];
+  const char* windups[EDIT_WINDUPS + 1];
+  const char* stretches[EDIT_STRETCHES + 1];
+};
+EditorChoices sChoices;
+
+void BuildStyleList(const char** out, i32 count, const char* const* generic, i32 firstSignature) {
+  for (i32 i = 0; i < count; ++i) {
+    if (i < 5) {
+      out[i] = generic[i];
+    } else if (i < firstSignature) {
+      out[i] = "NULL";
+    } else {
+      out[i] = sChoices.signatures[i - firstSignature];
+    }
+  }
+  out[count] = nullptr;
+}
+
+void BuildEditorChoices() {
+  for (i32 n = 0; n < 2; ++n) {
+    sChoices.nameTexts[n][0] = 0;
+    sChoices.names[n][0] = sChoices.nameTexts[n];
+    sChoices.names[n][1] = nullptr;
+  }
+  for (i32 h = 0; h < EDIT_HEIGHTS; ++h) {
+    std::snprintf(sChoices.heightTexts[h], sizeof sChoices.heightTexts[h], "%d'%d\"", 5 + h / 12, h % 12);
+    sChoices.heights[h] = sChoices.heightTexts[h];
+  }
+  sChoices.heights[EDIT_HEIGHTS] = nullptr;
+  for (i32 s = 0; s < EDIT_SIGNATURES; ++s)
+    std::snprintf(sChoices.signatures[s], sizeof sChoices.signatures[s], "Signature %d", s + 1);
+  BuildStyleList(sChoices.stances, EDIT_STANCES, kStanceGeneric, EDIT_STANCE_FIRST_SIGNATURE);
+  BuildStyleList(sChoices.windups, EDIT_WINDUPS, kWindupGeneric, 5);
+  BuildStyleList(sChoices.stretches, EDIT_STRETCHES, kStretchGeneric, 5);
+}
+
 // The sliders with an option: (slider, title, help).
 struct SliderText {
   i32 slider;
@@ -247,6 +365,17 @@ void EnsureReady() {
   for (const SliderText& s : kSliders)
     Define(S0 + s.slider, s.title, nullptr, OPTIONS_SLIDER_MIN, OPTIONS_SLIDER_MAX - OPTIONS_SLIDER_MIN + 1,
            STYLE_METER, OPTIONS_SLIDER_DEFAULT, s.help);
+  BuildEditorChoices();
+  for (const OptionText& o : kEditorOptions)
+    Define(o.option, o.title, o.choices, o.first, o.count, o.style, o.defaultValue, o.help);
+  Define(SETOPT_EDIT_FIRST_NAME, "First Name", sChoices.names[0], 0, 0, STYLE_CHOICES, 0, nullptr);
+  Define(SETOPT_EDIT_LAST_NAME, "Last Name", sChoices.names[1], 0, 0, STYLE_CHOICES, 0, nullptr);
+  Define(SETOPT_EDIT_HEIGHT, "Height", sChoices.heights, 0, 0, STYLE_CHOICES, 12, nullptr);
+  Define(SETOPT_EDIT_STANCE, "Batting Stance", sChoices.stances, 0, 0, STYLE_CHOICES, 0, nullptr);
+  Define(SETOPT_EDIT_WINDUP, "Windup", sChoices.windups, 0, 0, STYLE_CHOICES, 0, nullptr);
+  Define(SETOPT_EDIT_STRETCH, "Stretch", sChoices.stretches, 0, 0, STYLE_CHOICES, 0, nullptr);
+  for (i32 p = 0; p < SETOPT_COUNT - SETOPT_EDIT_PITCH_FIRST; ++p)
+    Define(SETOPT_EDIT_PITCH_FIRST + p, kSummaryPitchTitles[p], nullptr, 1, 100, STYLE_CHOICES, 50, nullptr);
   for (i32 page = 0; page < OPTPAGE_COUNT; ++page) {
     i32 row = 0;
     for (const i32* o = kPages[page]; *o >= 0; ++o, ++row) {
@@ -314,6 +443,13 @@ void Options_ResetValues() {
   EnsureReady();
   for (i32 option = 0; option < SETOPT_COUNT; ++option)
     if (HasOption(option)) sVocab.definitions[option].current = sVocab.defaults[option];
+}
+
+void Options_SetNameText(i32 option, const char* text) {
+  EnsureReady();
+  if (option != SETOPT_EDIT_FIRST_NAME && option != SETOPT_EDIT_LAST_NAME) return;
+  char* out = sChoices.nameTexts[option - SETOPT_EDIT_FIRST_NAME];
+  std::snprintf(out, EDIT_NAME_TEXT, "%s", text ? text : "");
 }
 
 const char* Options_SliderPageName(i32 sliderPage) {

@@ -3,4 +3,3 @@
 #include "screens/screen_handlers.h"
 
 void* RosterEdit_MenuHandler(const ScreenMessage&) { return nullptr; }
-void* EditPlayer_MenuHandler(const ScreenMessage&) { return nullptr; }

@@ -47,6 +47,9 @@ i32 Options_GetDefault(i32 option);
 i32 Options_OptionOfDefinition(const OptionDef* definition);
 // Every option's value := its default.
 void Options_ResetValues();
+// The one choice the player editor's "First Name" or "Last Name" row shows
+// (cut to 31 characters; other options are left alone).
+void Options_SetNameText(i32 option, const char* text);
 // The slider pages' names ("Human Offense" ... "Miscellaneous").
 const char* Options_SliderPageName(i32 sliderPage);
 

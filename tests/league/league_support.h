@@ -88,7 +88,11 @@ class LeagueTest : public ::testing::Test {
     gBullpen = BullpenState{};
     StatsDB_ResetState();
   }
-  void TearDown() override { Mem_SetCurrentPool(saved_); }
+  // The league lived in this test's heap: later tests must not find it.
+  void TearDown() override {
+    StatsDB_ForgetForTests();
+    Mem_SetCurrentPool(saved_);
+  }
 
   void Load(const PlayerTable& players, i32 teamGames = 150) {
     TeamDB_LoadFromMemory(MakeTeamTable(teamGames).data(), static_cast<u32>(MakeTeamTable(teamGames).size()));
