@@ -409,7 +409,6 @@ void TestHooks_RegisterGameLog() {
   codes[127] = 0;
   Event_RegisterListener(&sLogListener, "Test Game Log", OnEvent, codes);
   sLogging = 1;
-  TestHooks_LogSetup("start", gGame.settings);
 }
 
 void TestHooks_LogSetup(const char* when, const GameSettings* g) {
