@@ -7,8 +7,8 @@
 #      both drew, the same pictures as a (drawing changes nothing);
 #   w  with -DXVFB_RUN=path: in a real SDL2 window under Xvfb
 #      (VARDLE_TEST_UNPACED=1, --scale 1, SDL's dummy audio driver): the
-#      same pictures, WAV and log as a, and the window opened and closed
-#      in order.
+#      same WAV and log as a, the same pictures of the front end (to the
+#      game's first overlay), and the window opened and closed in order.
 # Run a's checks:
 #   - the menu trace ("menu NAME step=S") runs through the expected menus
 #     in order (others may stand between them) and ends on the last one;
@@ -233,9 +233,29 @@ if(XVFB_RUN)
   if(opened EQUAL -1 OR closed EQUAL -1 OR closed LESS opened)
     message(FATAL_ERROR "the window did not open and close in order (${WORK}/w.out)")
   endif()
+  # The pictures of the front end, to the game's first overlay: the game's
+  # own pictures also show what the 3-D passes carry from one drawn frame
+  # to the next (a figure drawn for the first time, the shadows), so a
+  # run that draws every frame differs there from one that draws every
+  # 60th, though the game is the same (the log and the WAV below).
+  file(STRINGS ${WORK}/a.log overlay REGEX "^menu HUD_Menu step=")
+  list(GET overlay 0 overlay)
+  string(REGEX REPLACE ".*step=" "" overlay "${overlay}")
   pictures(w 60 w_pictures)
-  if(NOT a_pictures STREQUAL w_pictures)
-    message(FATAL_ERROR "the window drew other pictures than the headless run (${WORK}/w, ${WORK}/a)")
+  string(REPLACE "\n" ";" w_lines "${w_pictures}")
+  string(REPLACE "\n" ";" a_lines "${a_pictures}")
+  set(compared 0)
+  foreach(line IN LISTS a_lines)
+    string(REGEX REPLACE "frame-0*([0-9]+)\\.png=.*" "\\1" frame "${line}")
+    if(line AND frame LESS overlay)
+      math(EXPR compared "${compared} + 1")
+      if(NOT line IN_LIST w_lines)
+        message(FATAL_ERROR "the window drew another picture than the headless run: ${line} (${WORK}/w, ${WORK}/a)")
+      endif()
+    endif()
+  endforeach()
+  if(compared LESS 20)
+    message(FATAL_ERROR "only ${compared} pictures of the window compared")
   endif()
   foreach(f wav log)
     file(SHA256 ${WORK}/a.${f} ha)
