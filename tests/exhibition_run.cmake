@@ -218,6 +218,8 @@ string(SUBSTRING "${log}" 0 ${c_length} a_head_log)
 if(NOT c_log STREQUAL a_head_log)
   message(FATAL_ERROR "drawing every frame changed the game log (${WORK}/c.log against ${WORK}/a.log)")
 endif()
+# A picture a frame is a lot of disc: the passed run keeps none.
+file(REMOVE_RECURSE ${WORK}/c)
 
 # ---- The window ----
 if(XVFB_RUN)
