@@ -19,13 +19,15 @@
 #     pinch hitter's substitution;
 #   - the WAV: the menu effect of each listed press sounds in the block
 #     after it (above -25 dBFS) over the quiet a few blocks before it
-#     (below -40 dBFS);
+#     (below -40 dBFS); the crowd is heard in every block of play (above
+#     -40 dBFS) and the commentary speaks;
 #   - the pictures whose content is stable equal their goldens
 #     (exhibition_golden.txt). -DREWRITE=ON rewrites that file from run a
 #     and prints the pictures' paths: look at them before committing.
 #   cmake -DVARDLE=path -DAUDIOBUILD=path -DINPUT=script -DGOLDEN=file -DWORK=dir
 #         -DFRAMES=N -DEVERY_FRAME_TO=N [-DXVFB_RUN=path] [-DREWRITE=ON] -P exhibition_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+cmake_policy(SET CMP0007 NEW)  # list() keeps empty elements
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 unset(ENV{VARDLE_TEST_SCREEN_LOG})
@@ -153,6 +155,39 @@ foreach(press IN LISTS sounding_presses)
   endif()
 endforeach()
 
+# The crowd during play: every block from a second after the overlay comes
+# up to the pause, and from the pause's end to the run's end, above -40
+# dBFS (the pause itself is silent); and the commentary spoke.
+file(STRINGS ${WORK}/a.log paused REGEX "^menu Pause2_Menu step=")
+file(STRINGS ${WORK}/a.log resumed REGEX "^menu HUD_Menu.? step=")
+string(REGEX REPLACE ".*step=" "" paused "${paused}")
+math(EXPR quiet_from "${paused} - 3")  # START went down two steps before
+set(play_from "")
+foreach(line IN LISTS resumed)
+  string(REGEX REPLACE ".*step=" "" s "${line}")
+  if(NOT play_from)
+    math(EXPR play_from "${s} + 60")
+  elseif(s GREATER paused)
+    math(EXPR play_again "${s} + 10")
+    break()
+  endif()
+endforeach()
+math(EXPR last_block "${FRAMES} - 1")
+foreach(range "${play_from};${quiet_from}" "${play_again};${last_block}")
+  list(GET range 0 from)
+  list(GET range 1 to)
+  foreach(block RANGE ${from} ${to})
+    if(NOT DEFINED rms_${block} OR rms_${block} LESS -40)
+      message(FATAL_ERROR "the crowd is not heard in block ${block} (${rms_${block}} dBFS; play ${from}-${to})")
+    endif()
+  endforeach()
+endforeach()
+string(REGEX MATCHALL "\ncomment-start " spoken "${log}")
+list(LENGTH spoken spoken)
+if(spoken LESS 3)
+  message(FATAL_ERROR "the commentary spoke ${spoken} lines in the game (${WORK}/a.log)")
+endif()
+
 # ---- The goldens ----
 pictures(a 60 a_pictures)
 if(REWRITE)
@@ -270,4 +305,8 @@ if(XVFB_RUN)
   message("the window's run: ${seconds} s")
 endif()
 list(LENGTH trace menus)
-message("the exhibition: ${menus} menus traced; two headless runs, every frame drawn and the window alike")
+set(alike "two headless runs and every frame drawn alike")
+if(XVFB_RUN)
+  set(alike "${alike}, and the window")
+endif()
+message("the exhibition: ${menus} menus traced; ${alike}")
