@@ -671,12 +671,12 @@ void* ApplySides(u16 menu, u16 button) {
   if (ValidController(last)) HUD_SetPauseController(last);
   SetFieldingLoops();
   sLastButton = button;
-  if (button == SYM_advanceButton) {
-    Screen_GotoMenu(nullptr, SYM_HUD_Menu);
-    if (menu == SYM_Loading_ChooseSide_Menu) {
-      HUD_SetSavedMenu(SYM_HUD_BannerL);
-      HUD_SetSavedMode(kHudBannerMode);
-    }
+  // Back keeps the new sides and lets the runtime go back to the pause menu.
+  if (button != SYM_advanceButton) return nullptr;
+  Screen_GotoMenu(nullptr, SYM_HUD_Menu);
+  if (menu == SYM_Loading_ChooseSide_Menu) {
+    HUD_SetSavedMenu(SYM_HUD_BannerL);
+    HUD_SetSavedMode(kHudBannerMode);
   }
   return Consume();
 }

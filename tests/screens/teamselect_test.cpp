@@ -305,4 +305,37 @@ TEST_F(TeamSelectTest, ChooseSidePagesReassignPadsInAPausedGame) {
   EXPECT_EQ(Queued(), SYM_HUD_Menu);
 }
 
+// The one person of a game moves his controller to the centre: both sides
+// become the computer's, whether he leaves with advance (back to the game)
+// or with Back (the runtime goes back to the pause menu).
+TEST_F(TeamSelectTest, ChooseSideCentreHandsBothSidesToTheComputer) {
+  struct Case {
+    u16 button;
+    i32 reply;   // -1 consumed, 0 the runtime's own move
+    u16 queued;  // the menu the page asks for
+  };
+  const Case cases[] = {
+      {SYM_advanceButton, -1, SYM_HUD_Menu},
+      {SYM_BackButton, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button == SYM_advanceButton ? "advance" : "back");
+    screen_->queuedMenu = 0;
+    SetWord(PREGAME_OFFSET_AWAY_CONTROLLER, 0);
+    SetWord(PREGAME_OFFSET_HOME_CONTROLLER, PREGAME_NO_HOME_CONTROLLER);
+    Shell_AssignPadsToSides();
+    ASSERT_EQ(Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM0_CONTROL], 0);
+    Send(SYM_startOfScreen, -1, SYM_ChooseSide_Menu);
+    ASSERT_EQ(Column(0), TEAMSELECT_COLUMN_AWAY);
+    Send(SYM_rightButton, 0, SYM_ChooseSide_Menu);
+    EXPECT_EQ(Column(0), TEAMSELECT_COLUMN_CENTRE);
+    EXPECT_EQ(Reply(Send(c.button, 0, SYM_ChooseSide_Menu)), c.reply);
+    EXPECT_EQ(Word(PREGAME_OFFSET_AWAY_CONTROLLER), PREGAME_NO_AWAY_CONTROLLER);
+    EXPECT_EQ(Word(PREGAME_OFFSET_HOME_CONTROLLER), PREGAME_NO_HOME_CONTROLLER);
+    EXPECT_EQ(Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM0_CONTROL], 1);
+    EXPECT_EQ(Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM1_CONTROL], 1);
+    EXPECT_EQ(Queued(), c.queued);
+  }
+}
+
 }  // namespace
