@@ -35,9 +35,10 @@ unset(ENV{VARDLE_TEST_SCREEN_LOG})
 # The menus the trace must pass, in order.
 set(expected_menus
   Title_Scrn MainSel_Menu GameModes_Menu TeamSelect1_Menu Exhibition_Rules_Menu TeamSelect1_Menu PreGameSub_Menu
-  Loading_Exhibition_Menu HUD_Menu Pause2_Menu Substitutions2_Menu OffensiveSub1_Menu Bench_Menu HUD_Menu)
-# The menu the run ends on: the overlay's batting view of the swings.
-set(expected_last HUD_MenuL)
+  Loading_Exhibition_Menu HUD_Menu Pause2_Menu Substitutions2_Menu OffensiveSub1_Menu Bench_Menu HUD_Menu
+  ChooseSide_Menu HUD_Menu BoxScore2_Menu MainSel_Menu)
+# The menu the run ends on.
+set(expected_last MainSel_Menu)
 # The set-up the team select commits: away team 5 (stepped once from the
 # record's 4) in uniform 3 (stepped once from 1, skipping the variant the
 # club lacks), one inning, pad 0 the away side's (block 0 is the away side
@@ -122,15 +123,38 @@ if(NOT started STREQUAL committed)
   message(FATAL_ERROR "the game started with\n  ${started}\nnot the committed\n  ${committed}")
 endif()
 file(READ ${WORK}/a.log log)
+# The box score of the game: the visitors' first two batters swapped on the
+# lineup card (1B id 214 leads off, C id 213 bats second; the card's order
+# was 213, 214), the pinch hitter (id 222) in the leadoff place with his
+# plate appearance and the man he batted for without one, the home side's
+# first pitcher the starter of rotation slot 2 chosen on the card (id 4),
+# and the teams rested after the game (the away team's rotation byte
+# advanced; the home team, 33, has no team record to rest).
 foreach(pattern
-    "event step=[0-9]+ code=[0-9]+ name=EVT_PITCH_START"   # the game is played
-    # the pinch hitter: the visitors' lineup set as the pause closes
+    "\nbat side=0 order=0 pos=3 id=214 pa=0 "
+    "\nbat side=0 order=1 pos=2 id=213 pa=1 "
+    "\nbat side=0 order=0 pos=[0-9]+ id=222 pa=1 "
+    "\ninnings: 1\n"
+    "\nrest team=5 rotation=1->2\n"
+    # the pinch hitter put in: the visitors' lineup set as the pause closes
     "code=5 name=EVT_LINEUP_SET a=0 b=[0-9]+\nevent step=[0-9]+ code=13 name=EVT_PAUSE_CLOSED"
     )
   if(NOT log MATCHES "${pattern}")
     message(FATAL_ERROR "the game log has no line matching ${pattern} (${WORK}/a.log)")
   endif()
 endforeach()
+string(REGEX MATCH "\npitch side=1 id=[0-9]+ " first_pitcher "${log}")
+if(NOT first_pitcher STREQUAL "\npitch side=1 id=4 ")
+  message(FATAL_ERROR "the home side's first pitcher is not the chosen starter (id 4):${first_pitcher} (${WORK}/a.log)")
+endif()
+# The game ended well before the run's frame count: the box score shows
+# at least 300 frames before the end.
+string(REGEX MATCH "\nmenu BoxScore2_Menu step=([0-9]+)" shown "${log}")
+set(shown "${CMAKE_MATCH_1}")
+math(EXPR latest "${FRAMES} - 300")
+if(NOT shown OR shown GREATER latest)
+  message(FATAL_ERROR "the box score showed at ${shown}, not before ${latest}")
+endif()
 
 # ---- The menu effects in the WAV ----
 execute_process(COMMAND ${AUDIOBUILD} wavstats ${WORK}/a.wav --block 800 --to-block ${FRAMES}
@@ -155,25 +179,36 @@ foreach(press IN LISTS sounding_presses)
   endif()
 endforeach()
 
-# The crowd during play: every block from a second after the overlay comes
-# up to the pause, and from the pause's end to the run's end, above -40
-# dBFS (the pause itself is silent); and the commentary spoke.
-file(STRINGS ${WORK}/a.log paused REGEX "^menu Pause2_Menu step=")
-file(STRINGS ${WORK}/a.log resumed REGEX "^menu HUD_Menu.? step=")
-string(REGEX REPLACE ".*step=" "" paused "${paused}")
-math(EXPR quiet_from "${paused} - 3")  # START went down two steps before
-set(play_from "")
-foreach(line IN LISTS resumed)
-  string(REGEX REPLACE ".*step=" "" s "${line}")
-  if(NOT play_from)
-    math(EXPR play_from "${s} + 60")
-  elseif(s GREATER paused)
-    math(EXPR play_again "${s} + 10")
-    break()
+# The crowd during play: every block of play (from a second after the
+# overlay first comes up, stopping three blocks before each pause and
+# going on ten after it, to the box score) above -40 dBFS (a pause is
+# silent); and the commentary spoke.
+set(ranges "")
+set(from "")
+set(playing 0)
+foreach(line IN LISTS trace)
+  string(REGEX REPLACE "^menu ([^ ]+) step=([0-9]+)$" "\\1;\\2" pair "${line}")
+  list(GET pair 0 n)
+  list(GET pair 1 at)
+  if(n MATCHES "^HUD_Menu" AND NOT playing)
+    if(from STREQUAL "")
+      math(EXPR from "${at} + 60")
+    else()
+      math(EXPR from "${at} + 10")
+    endif()
+    set(playing 1)
+  elseif(playing AND (n MATCHES "^Pause" OR n STREQUAL "Loading_Menu" OR n STREQUAL "BoxScore2_Menu"))
+    math(EXPR to "${at} - 3")
+    list(APPEND ranges "${from}:${to}")
+    set(playing 0)
   endif()
 endforeach()
-math(EXPR last_block "${FRAMES} - 1")
-foreach(range "${play_from};${quiet_from}" "${play_again};${last_block}")
+list(LENGTH ranges count)
+if(count LESS 3)
+  message(FATAL_ERROR "the trace shows ${count} stretches of play, not three (${ranges})")
+endif()
+foreach(range IN LISTS ranges)
+  string(REPLACE ":" ";" range "${range}")
   list(GET range 0 from)
   list(GET range 1 to)
   foreach(block RANGE ${from} ${to})
@@ -194,7 +229,7 @@ if(REWRITE)
   file(STRINGS ${GOLDEN} old_golden REGEX "^frame-")
   set(text "# The exhibition's stable pictures (exhibition_run.cmake, -DREWRITE=ON rewrites them):\n")
   string(APPEND text "# the title, the team select after its first moves, the lineup card after the swap,\n")
-  string(APPEND text "# the computer's list with its starting pitchers, the pause's bench list.\n")
+  string(APPEND text "# the computer's list with its starting pitchers, the pause's bench list, the box score's page 0.\n")
   foreach(line IN LISTS old_golden)
     string(REGEX REPLACE "=.*" "" n "${line}")
     file(SHA256 ${WORK}/a/${n} h)
