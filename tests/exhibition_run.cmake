@@ -6,9 +6,10 @@
 #   c  headless, a picture every frame up to EVERY_FRAME_TO: at the frames
 #      both drew, the same pictures as a (drawing changes nothing);
 #   w  with -DXVFB_RUN=path: in a real SDL2 window under Xvfb
-#      (VARDLE_TEST_UNPACED=1, --scale 1, SDL's dummy audio driver): the
-#      same WAV and log as a, the same pictures of the front end (to the
-#      game's first overlay), and the window opened and closed in order.
+#      (VARDLE_TEST_UNPACED=1, --scale 1, SDL's dummy audio driver; the
+#      first -DWINDOW_FRAMES of the script): the same WAV and log as a as
+#      far as they go, the same pictures of the front end (to the game's
+#      first overlay), and the window opened and closed in order.
 # Run a's checks:
 #   - the menu trace ("menu NAME step=S") runs through the expected menus
 #     in order (others may stand between them) and ends on the last one;
@@ -24,8 +25,10 @@
 #   - the pictures whose content is stable equal their goldens
 #     (exhibition_golden.txt). -DREWRITE=ON rewrites that file from run a
 #     and prints the pictures' paths: look at them before committing.
+# -DHEADLESS_ONLY=ON runs a and its checks alone.
 #   cmake -DVARDLE=path -DAUDIOBUILD=path -DINPUT=script -DGOLDEN=file -DWORK=dir
-#         -DFRAMES=N -DEVERY_FRAME_TO=N [-DXVFB_RUN=path] [-DREWRITE=ON] -P exhibition_run.cmake
+#         -DFRAMES=N -DEVERY_FRAME_TO=N [-DXVFB_RUN=path | -DHEADLESS_ONLY=ON] [-DREWRITE=ON]
+#         -P exhibition_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 cmake_policy(SET CMP0007 NEW)  # list() keeps empty elements
 file(REMOVE_RECURSE ${WORK})
@@ -254,6 +257,12 @@ foreach(line IN LISTS golden)
   endif()
 endforeach()
 
+# The sanitizers' build runs the headless script alone.
+if(HEADLESS_ONLY)
+  message("the exhibition: run a passed its checks (headless only)")
+  return()
+endif()
+
 # ---- Determinism: a second run ----
 run(b ${headless} --dump-frames ${WORK}/b --dump-every 60 --dump-audio ${WORK}/b.wav)
 pictures(b 60 b_pictures)
@@ -292,7 +301,19 @@ endif()
 file(REMOVE_RECURSE ${WORK}/c)
 
 # ---- The window ----
+# It draws every frame, which makes it the longest run: -DWINDOW_FRAMES=N
+# runs the script's first N frames in it (default: all of them), compared
+# with the same frames of a: the log and the WAV as far as the window's
+# go, the pictures of the front end (to the game's first overlay): the
+# game's own pictures also show what the 3-D passes carry from one drawn
+# frame to the next (a figure drawn for the first time, the shadows), so
+# a run that draws every frame differs there from one that draws every
+# 60th, though the game is the same.
 if(XVFB_RUN)
+  if(NOT WINDOW_FRAMES)
+    set(WINDOW_FRAMES ${FRAMES})
+  endif()
+  set(FRAMES_w ${WINDOW_FRAMES})
   set(ENV{VARDLE_TEST_UNPACED} 1)
   set(ENV{SDL_AUDIODRIVER} dummy)
   string(TIMESTAMP started "%s")
@@ -305,11 +326,6 @@ if(XVFB_RUN)
   if(opened EQUAL -1 OR closed EQUAL -1 OR closed LESS opened)
     message(FATAL_ERROR "the window did not open and close in order (${WORK}/w.out)")
   endif()
-  # The pictures of the front end, to the game's first overlay: the game's
-  # own pictures also show what the 3-D passes carry from one drawn frame
-  # to the next (a figure drawn for the first time, the shadows), so a
-  # run that draws every frame differs there from one that draws every
-  # 60th, though the game is the same (the log and the WAV below).
   file(STRINGS ${WORK}/a.log overlay REGEX "^menu HUD_Menu step=")
   list(GET overlay 0 overlay)
   string(REGEX REPLACE ".*step=" "" overlay "${overlay}")
@@ -319,7 +335,7 @@ if(XVFB_RUN)
   set(compared 0)
   foreach(line IN LISTS a_lines)
     string(REGEX REPLACE "frame-0*([0-9]+)\\.png=.*" "\\1" frame "${line}")
-    if(line AND frame LESS overlay)
+    if(line AND frame LESS overlay AND NOT frame GREATER WINDOW_FRAMES)
       math(EXPR compared "${compared} + 1")
       if(NOT line IN_LIST w_lines)
         message(FATAL_ERROR "the window drew another picture than the headless run: ${line} (${WORK}/w, ${WORK}/a)")
@@ -329,15 +345,29 @@ if(XVFB_RUN)
   if(compared LESS 20)
     message(FATAL_ERROR "only ${compared} pictures of the window compared")
   endif()
-  foreach(f wav log)
-    file(SHA256 ${WORK}/a.${f} ha)
-    file(SHA256 ${WORK}/w.${f} hw)
-    if(NOT ha STREQUAL hw)
-      message(FATAL_ERROR "the window's ${f} differs from the headless run's (${WORK}/w.${f}, ${WORK}/a.${f})")
-    endif()
-  endforeach()
+  file(READ ${WORK}/w.log w_log)
+  # The window's run quits in the game: its last line is the move to the
+  # quit mode (18), which run a has not made there.
+  string(REGEX REPLACE "event step=[0-9]+ code=87 name=EVT_APPMODE_CHANGED a=[0-9]+ b=18\n$" "" w_log "${w_log}")
+  string(LENGTH "${w_log}" w_length)
+  string(SUBSTRING "${log}" 0 ${w_length} a_head_log)
+  if(NOT w_log STREQUAL a_head_log)
+    message(FATAL_ERROR "the window's game log differs from the headless run's (${WORK}/w.log, ${WORK}/a.log)")
+  endif()
+  # The WAV's blocks after its 44-byte header, 3,200 bytes a step.
+  math(EXPR sound_bytes "${WINDOW_FRAMES} * 3200")
+  file(SIZE ${WORK}/w.wav w_size)
+  math(EXPR w_sound "${w_size} - 44")
+  if(w_sound LESS sound_bytes)
+    message(FATAL_ERROR "the window's WAV holds ${w_sound} bytes of sound, fewer than ${sound_bytes}")
+  endif()
+  execute_process(COMMAND cmp -i 44 -n ${sound_bytes} ${WORK}/a.wav ${WORK}/w.wav RESULT_VARIABLE differ
+                  OUTPUT_VARIABLE cmp_out ERROR_VARIABLE cmp_out)
+  if(NOT differ EQUAL 0)
+    message(FATAL_ERROR "the window's WAV differs from the headless run's: ${cmp_out}")
+  endif()
   math(EXPR seconds "${ended} - ${started}")
-  message("the window's run: ${seconds} s")
+  message("the window's run: ${WINDOW_FRAMES} frames in ${seconds} s")
 endif()
 list(LENGTH trace menus)
 set(alike "two headless runs and every frame drawn alike")
