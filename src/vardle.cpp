@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/framedump.h"
 #include "platform/sys.h"
+#include "platform/testhooks.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
@@ -16,10 +17,17 @@ int main(int argc, char** argv) {
   int parsed = Host_ParseArgs(argc, argv, &options);
   if (parsed != 0) return parsed > 0 ? 0 : 2;
   Host_SetOptions(options);
-  Clock_SetVirtual(options.headless);
-  // Disc reads complete on a worker thread in normal runs; headless runs
+  // Headless and scripted runs step time: one update step per frame of the
+  // main loop on the virtual clock, so a script (or a recording) plays the
+  // same steps with or without a window. A window paces those frames to 60
+  // a second, so a person watches a replay at its speed. Live play keeps
+  // the real clock.
+  const bool stepped = options.headless || options.inputPath;
+  Clock_SetVirtual(stepped);
+  Clock_SetPaced(stepped && !options.headless && !Host_TestUnpaced());
+  // Disc reads complete on a worker thread in live play; stepped runs
   // complete them at the next service, so they repeat exactly.
-  Cdvd_SetWorkerMode(options.headless ? 0 : 1);
+  Cdvd_SetWorkerMode(stepped ? 0 : 1);
   // Headless runs never start the window (no screen needed); others get
   // one when the graphics engine opens.
   if (!options.headless) Window_Request(options.scale);

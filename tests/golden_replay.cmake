@@ -83,11 +83,13 @@ endif()
 if(NOT a_digests STREQUAL b_digests)
   message(FATAL_ERROR "the digests of run A and ${b_kind} differ:\n${a_digests}\n---\n${b_digests}")
 endif()
-# The commentary's lines carry the main loop's update step, which run B's
-# wait at the title moves on: the logs are compared without it.
+# The commentary's lines and the menu trace carry the main loop's update
+# step, which run B's wait at the title moves on: the logs are compared
+# without it.
 foreach(name a b)
   file(READ ${WORK}/${name}.log text)
   string(REGEX REPLACE " update=[0-9]+" "" text "${text}")
+  string(REGEX REPLACE "menu ([^ \n]+) step=[0-9]+" "menu \\1" text "${text}")
   file(WRITE ${WORK}/${name}.game.log "${text}")
 endforeach()
 file(SHA256 ${WORK}/a.game.log a_hash)

@@ -10,6 +10,7 @@ packages=(
   libsdl2-dev libstb-dev pkg-config
   fonts-dejavu-core
   espeak-ng libespeak-ng-dev
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

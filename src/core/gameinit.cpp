@@ -154,6 +154,7 @@ i32 GameInit_StartStep(i32 state, GameSettings* settings) {
       Anim_InitInGame(ANIM_INGAME_HEAP, ANIM_INGAME_BUFFER);
       Event_Init();
       TestHooks_OnEventBusReset();
+      TestHooks_LogSetup("start", settings);
       GameEvent_Init();
       return 7;
     case 7: {

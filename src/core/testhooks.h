@@ -4,6 +4,8 @@
 
 #include "platform/types.h"
 
+struct GameSettings;
+
 // Called by the main loop after each frame; does nothing unless a test
 // hook is switched on. With Host_TestStartGame: once the title has loaded
 // the league it sets a game up as the front end's commit would (the
@@ -37,6 +39,11 @@ void TestHooks_AfterFrame();
 // test game's log listener goes first on the new bus, so it sees every
 // event of the game.
 void TestHooks_OnEventBusReset();
+// The game log (VARDLE_TEST_GAME_LOG) gets the set-up record's words:
+// "setup WHEN mode=.. innings=.. home=.. team0=.. uniform0=.. control0=..
+// pad0=.. team1=.. ..." (WHEN "commit" as the front end commits it, "start"
+// as the game's log starts). Nothing without the log.
+void TestHooks_LogSetup(const char* when, const GameSettings* settings);
 // With several test games in the run (Host_TestGameCount): 1 and the
 // seed of the game being set up (its number); else 0.
 int TestHooks_GetGameSeed(u32* seed);

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "base/event.h"
+#include "core/testhooks.h"
 #include "core/testhooks_local.h"
 #include "game/ball_launch.h"
 #include "game/game.h"
@@ -408,6 +409,21 @@ void TestHooks_RegisterGameLog() {
   codes[127] = 0;
   Event_RegisterListener(&sLogListener, "Test Game Log", OnEvent, codes);
   sLogging = 1;
+}
+
+void TestHooks_LogSetup(const char* when, const GameSettings* g) {
+  if (!g || !Host_TestGameLogPath()) return;
+  char text[220];
+  std::snprintf(text, sizeof text,
+                "setup %s mode=%d innings=%d home=%d team0=%d uniform0=%d control0=%d pad0=%d team1=%d uniform1=%d "
+                "control1=%d pad1=%d",
+                when, static_cast<int>(g->word[GAMESETTINGS_WORD_GAME_MODE]), static_cast<int>(g->word[GAMESETTINGS_WORD_INNINGS]),
+                static_cast<int>(g->word[GAMESETTINGS_WORD_HOME_INDEX]), static_cast<int>(GameSettings_GetTeamId(g, 0)),
+                static_cast<int>(GameSettings_GetUniform(g, 0)), static_cast<int>(g->word[GAMESETTINGS_WORD_TEAM0_CONTROL]),
+                static_cast<int>(g->word[GAMESETTINGS_WORD_TEAM0_PAD]), static_cast<int>(GameSettings_GetTeamId(g, 1)),
+                static_cast<int>(GameSettings_GetUniform(g, 1)), static_cast<int>(g->word[GAMESETTINGS_WORD_TEAM1_CONTROL]),
+                static_cast<int>(g->word[GAMESETTINGS_WORD_TEAM1_PAD]));
+  Host_TestGameLogLine(text);
 }
 
 void TestHooks_WriteBoxScore() {

@@ -46,6 +46,7 @@ void MenuIntro(FlashScreen* s, FlashSprite* clip, FlashVarTable* locals) {
   if (s->enteringMenu == SYM_Any || s->enteringMenu == menu) {
     const bool named = s->enteringMenu == menu;
     s->currentMenu = menu;
+    if (menu != before) Screen_TraceMenu(s, menu);
     if (named) Screen_SendEvent(s, SYM_firstOfScreen, menu);
     Screen_SendEvent(s, SYM_startOfScreen, menu);
     s->enteringMenu = 0;

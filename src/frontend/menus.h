@@ -81,5 +81,10 @@ void Screen_Log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 const char* Screen_LogName(FlashScreen* screen, u16 id);
 // The line of a firstOfScreen, startOfScreen or endOfScreen sent.
 void Screen_LogScreenEvent(FlashScreen* screen, u16 kind, u16 menu);
+// The menu trace: a menu that becomes current writes "menu NAME step=S" (S
+// the update step the input reads) to the game log (VARDLE_TEST_GAME_LOG),
+// so a scripted run's path is checked by the menus' names. Nothing when
+// the log is not asked for.
+void Screen_TraceMenu(FlashScreen* screen, u16 menu);
 // Tests: every log line (without its line feed) also goes to sink; null stops.
 void Screen_SetLogSink(void (*sink)(const char* line));

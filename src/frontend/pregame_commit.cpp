@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "base/staticinit.h"
+#include "core/testhooks.h"
 #include "frontend/pregame.h"
 #include "game/gameblock.h"
 #include "hud/hud_shell.h"
@@ -154,4 +155,5 @@ void Shell_CommitGameSetup(i32 skipTicker) {
   // 9. The league's clubs into the game team database, and the lineups.
   StatsDB_BuildGTDB(away, home);
   Lineup_PrepareForGame(away, home, dh);
+  TestHooks_LogSetup("commit", settings);
 }

@@ -6,6 +6,7 @@
 
 #include "frontend/menus.h"
 #include "frontend/shell.h"
+#include "platform/inputscript.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
 
@@ -48,6 +49,14 @@ void Screen_LogScreenEvent(FlashScreen* screen, u16 kind, u16 menu) {
   const char* set = Screen_GetLoadedName();
   Screen_Log("screen step=%u set=%s %s %s(%u)", static_cast<unsigned>(screen->frameCounter), set ? set : "?", what,
              Screen_LogName(screen, menu), static_cast<unsigned>(menu));
+}
+
+void Screen_TraceMenu(FlashScreen* screen, u16 menu) {
+  if (!Host_TestGameLogPath()) return;
+  char line[160];
+  std::snprintf(line, sizeof line, "menu %s step=%u", Screen_LogName(screen, menu),
+                static_cast<unsigned>(Input_GetStep()));
+  Host_TestGameLogLine(line);
 }
 
 // ---- The stack -----------------------------------------------------------------------

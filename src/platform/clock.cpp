@@ -17,6 +17,7 @@ Handler sHandlers[8];
 bool sEnabled[16];
 
 bool sVirtual = false;
+bool sPaced = false;
 u64 sVirtualUs = 0;
 ClockTickSource sTickSource = nullptr;
 std::chrono::steady_clock::time_point sTimerOrigin = std::chrono::steady_clock::now();
@@ -110,6 +111,8 @@ void Timer0_WriteHold(u16) {}
 
 void Clock_SetVirtual(bool on) { sVirtual = on; }
 bool Clock_IsVirtual() { return sVirtual; }
+void Clock_SetPaced(bool on) { sPaced = on; }
+bool Clock_IsPaced() { return sPaced; }
 void Clock_AdvanceVirtual(u64 microseconds) { sVirtualUs += microseconds; }
 u64 Clock_VirtualMicroseconds() { return sVirtualUs; }
 void Clock_SetTickSource(ClockTickSource source) { sTickSource = source; }
@@ -122,10 +125,15 @@ void Clock_SetRateTrim(i32 ppm) {
 }
 
 void Vblank_WaitNext() {
-  if (!sVirtual) {
-    // Sleep to the next 1/60 s boundary instead of spinning.
+  if (!sVirtual || sPaced) {
+    // Sleep to the next 1/60 s boundary instead of spinning. A paced
+    // virtual clock takes its step from real time here: the trim a sound
+    // device sets shortens or lengthens the period, so the device is fed
+    // at its own rate.
     auto now = std::chrono::steady_clock::now();
-    const auto period = std::chrono::microseconds(16667);
+    const auto period =
+        sVirtual ? std::chrono::nanoseconds(16666667LL * 1000000 / (1000000 + sTrimPpm)) :
+                   std::chrono::nanoseconds(std::chrono::microseconds(16667));
     if (sNextVblank <= now) {
       sNextVblank = now + period;
     } else {

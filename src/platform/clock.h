@@ -3,10 +3,10 @@
 // count whose overflow raises interrupt cause 9; the vertical blank raises
 // cause 2 sixty times a second.
 //
-// The host's tick source is the monotonic clock in a normal run and a
-// virtual clock in headless runs, where each frame advances time by exactly
-// one 16,667 µs step; so headless runs are deterministic and run as fast as
-// the machine allows. Interrupts are delivered on the main thread: an
+// The host's tick source is the monotonic clock in live play and a virtual
+// clock in headless and scripted (--input) runs, where each frame advances
+// time by exactly one 16,667 µs step; so those runs are deterministic, and
+// headless ones run as fast as the machine allows. Interrupts are delivered on the main thread: an
 // overflow is raised right after the count read that saw it, and a
 // vertical blank when the flip waits for one.
 #pragma once
@@ -37,6 +37,13 @@ void Timer0_WriteHold(u16 value);
 // The tick source. Virtual: time moves only by Clock_AdvanceVirtual.
 void Clock_SetVirtual(bool on);
 bool Clock_IsVirtual();
+// Paced: on the virtual clock, the vertical blank still waits for the next
+// 1/60 s of real time (shortened or lengthened by the rate trim), so a
+// scripted run in a window is watched at the game's own speed while its
+// steps stay those of the headless run. Off: the virtual clock's vertical
+// blank comes at once. The real clock is always paced.
+void Clock_SetPaced(bool on);
+bool Clock_IsPaced();
 void Clock_AdvanceVirtual(u64 microseconds);
 u64 Clock_VirtualMicroseconds();
 // The monotonic clock runs faster (positive) or slower than real time by
@@ -48,7 +55,8 @@ void Clock_SetRateTrim(i32 ppm);
 using ClockTickSource = u64 (*)();
 void Clock_SetTickSource(ClockTickSource source);
 
-// Waits for the next vertical blank and raises it (headless: at once).
+// Waits for the next vertical blank and raises it (on the virtual clock
+// unpaced: at once).
 void Vblank_WaitNext();
 
 // Calendar clock of the host: year (full), month, day, hour, minute, second.

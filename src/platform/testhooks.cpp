@@ -34,6 +34,11 @@ int Host_TestAnnouncerMute() {
   return value && std::strcmp(value, "1") == 0;
 }
 
+int Host_TestUnpaced() {
+  const char* value = std::getenv("VARDLE_TEST_UNPACED");
+  return value && std::strcmp(value, "1") == 0;
+}
+
 int Host_TestGameSteps() { return EnvNumber("VARDLE_TEST_GAME_STEPS", 0); }
 int Host_TestGameDigestInterval() { return EnvNumber("VARDLE_TEST_GAME_DIGEST", 0); }
 int Host_TestWindowQuitFrame() { return EnvNumber("VARDLE_TEST_WINDOW_QUIT", 0); }

@@ -25,6 +25,10 @@ int Host_TestGameDigestInterval();
 // would) at the end of that frame of the main loop (0, the default, none;
 // a number 1-1000000). Only a run with a window sees it.
 int Host_TestWindowQuitFrame();
+// VARDLE_TEST_UNPACED: "1" lets a scripted run (--input) in a window run
+// as fast as it draws instead of at 60 frames a second; its steps are the
+// same either way.
+int Host_TestUnpaced();
 // VARDLE_TEST_GAME_LOG: the file the test game's log goes to (every
 // posted event, and the box score at the game's end); null when unset.
 const char* Host_TestGameLogPath();

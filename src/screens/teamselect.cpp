@@ -46,6 +46,7 @@
 #include "online/online.h"
 #include "online/online_pause.h"
 #include "online/online_teamselect.h"
+#include "platform/testhooks.h"
 #include "season/season_select.h"
 #include "season/season_users.h"
 
@@ -796,6 +797,11 @@ void Exhibition_RestTeam(i32 side) {
   if (u8* record = TeamDB_GetTeam(team)) {
     i32 next = static_cast<i8>(record[TR_NEXT_ROTATION]) + 1;
     if (next > static_cast<i8>(record[TR_ROTATION_SIZE])) next = 1;
+    // A scripted run's game log notes the step (nothing without one).
+    char line[64];
+    std::snprintf(line, sizeof line, "rest team=%d rotation=%d->%d", static_cast<int>(team),
+                  static_cast<int>(static_cast<i8>(record[TR_NEXT_ROTATION])), static_cast<int>(next));
+    Host_TestGameLogLine(line);
     record[TR_NEXT_ROTATION] = static_cast<u8>(next);
   }
   const StatQuery query[3] = {{kQueryTeam, team}, {kQueryRoster, 0}, {QUERY_END, 0}};

@@ -9,8 +9,17 @@
 #include "season/info_pages.h"
 
 namespace {
+// The pre-game lineup page's movie writes the visitors' card into
+// StatsTopA_Field (slot 0) and the home side's into StatsBotmA_Field (slot
+// 1), the only body fields in their slots' ranges.
+bool PregameCardBody(const ListSlot* slot, u16 symbol) {
+  return slot && (slot->kind == SYM_PreGameSub_Menu || slot->kind == SYM_PreGameSub2_Menu) &&
+         (symbol == SYM_StatsTopA_Field || symbol == SYM_StatsBotmA_Field);
+}
+
 void Body(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
-  if (symbol == SYM_StatsDisp_Field || symbol == SYM_StatDisp_Field) ListView_LayoutListBody(out, capacity, slot);
+  if (symbol == SYM_StatsDisp_Field || symbol == SYM_StatDisp_Field || PregameCardBody(slot, symbol))
+    ListView_LayoutListBody(out, capacity, slot);
 }
 }  // namespace
 

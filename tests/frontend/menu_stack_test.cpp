@@ -2,8 +2,14 @@
 // and going back, the queue, the back steps a short stack refuses, the
 // glue that sets a clip's frame, and the stack's limit.
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "menu_host.h"
+#include "platform/inputscript.h"
+#include "platform/testhooks.h"
 
 namespace {
 
@@ -79,6 +85,38 @@ TEST_F(MenuStack, WalkingForwardAndBackRestoresTheFocusThatLeftEachMenu) {
   EXPECT_EQ(std::vector<std::string>(screenLog.begin(), screenLog.begin() + 2), expected);
   EXPECT_TRUE(Logged("goto Menu_B"));
   EXPECT_TRUE(Logged("goto PreviousPage"));
+}
+
+TEST_F(MenuStack, EveryMenuThatBecomesCurrentIsTracedInTheGameLogWithItsStep) {
+  const std::string path = ::testing::TempDir() + "menu_trace.log";
+  std::remove(path.c_str());
+  ::setenv("VARDLE_TEST_GAME_LOG", path.c_str(), 1);
+  Input_BeginStep(500);
+  LoadMenus();
+  Confirm();  // A_Go: Menu_B
+  Input_BeginStep(501);
+  ConfirmButton("B_Cell_4_3");  // Menu_C
+  Input_BeginStep(502);
+  Press(1, {PAD_BUTTON_TRIANGLE});  // back to Menu_B
+  ASSERT_TRUE(StepUntilHeld());
+  Screen_FocusButtonByName(nullptr, Id("A_Go"));  // no menu change: no line
+  Host_TestGameLogClose();
+  ::unsetenv("VARDLE_TEST_GAME_LOG");
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str(),
+            "menu Menu_A step=500\n"
+            "menu Menu_B step=500\n"
+            "menu Menu_C step=501\n"
+            "menu Menu_B step=502\n");
+  // Without the log asked for, nothing is written.
+  std::remove(path.c_str());
+  Press(1, {PAD_BUTTON_TRIANGLE});
+  ASSERT_TRUE(StepUntilHeld());
+  ASSERT_EQ(Current(), Id("Menu_A"));
+  EXPECT_FALSE(std::ifstream(path).good());
+  Input_BeginStep(0);
 }
 
 TEST_F(MenuStack, AMenuChangeEndsTheOldScreenBeforeTheNextFrameStarts) {
