@@ -2,5 +2,4 @@
 // handler answers.
 #include "screens/screen_handlers.h"
 
-void* RosterEdit_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* EditPlayer_MenuHandler(const ScreenMessage&) { return nullptr; }
