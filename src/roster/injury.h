@@ -18,3 +18,5 @@ i32 Injury_CheckPlayerUsable(const PlayerRecord* player);
 // The injury prompt of a user's injured player (disabled list for 15 or 60
 // days).
 void Franchise_SelfManageInjury_Dialog(const PlayerRecord* player);
+// The number of injury kinds (records of "INJURIES.stats"); at least 1.
+i32 Injury_GetKindCount();
