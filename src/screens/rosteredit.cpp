@@ -25,7 +25,7 @@
 #include "league/news.h"
 #include "league/teamdb.h"
 #include "roster/injury.h"
-#include "roster/roster.h"
+#include "roster/roster_edit.h"
 #include "save/card.h"
 #include "save/savegame.h"
 #include "screens/createdplayers.h"
@@ -261,7 +261,7 @@ void DisabledList(PlayerRecord* p, i32 days) {
   Roster_DemotePlayer(p, 0, 0);
   PR_SetI8(p, PR_DL_DAYS, days);
   // An empty injury table leaves kind 0 rather than dividing by nothing.
-  const i32 kinds = Injury_GetTableCount();
+  const i32 kinds = Injury_GetKindCount();
   PR_SetI8(p, PR_INJURY_KIND, kinds > 0 ? Rand_Int(&gRandSecond) % kinds : 0);
   Franchise_AddNewsEntry(kNewsDisabledList, Franchise_GetCurrentDate(), p, days);
   MarkDirty();
@@ -326,7 +326,7 @@ void StepCell(i32 delta) {
   if (next == value) return;
   PR_SetI8(p, cell->offset, next);
   Rating_RecomputeOverall(p);
-  Roster_UpdateDependentValues(p);
+  Rating_DeriveEditedFields(p);
   MarkDirty();
   Effect(kEffectChange);
 }
@@ -409,6 +409,12 @@ void* EditRoster(const ScreenMessage& m) {
 
 // ---- The destination of a move ----
 
+// The team lists show all thirty teams: the team term every list opens
+// with would keep team 0 alone.
+void ShowAllTeams(i32 slot) {
+  if (ListSlot* s = ListView_GetSlot(slot)) s->query[0] = StatQuery{QUERY_END, 0};
+}
+
 i32 CountGroup(i32 team, bool pitchers) {
   const StatQuery q[] = {{static_cast<u16>(StatField::TEAM), team},
                          {pitchers ? kFilterPitchers : kFilterHitters, 1},
@@ -440,6 +446,8 @@ void* ReleaseTeam(const ScreenMessage& m) {
     case SYM_startOfScreen:
       ListView_Open(0, SYM_Rosters_ReleaseTeam_Menu, 1);
       ListView_Open(1, SYM_Rosters_ReleaseTeam_Menu, 0);
+      ShowAllTeams(0);
+      ShowAllTeams(1);
       Shell_SetMenuSoundMask(2);
       return nullptr;
     case SYM_intDataRequest: {
@@ -479,6 +487,7 @@ void* Summary(const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_startOfScreen: {
       ListView_Open(kSlot, SYM_Rosters_Summary_Menu, 0);
+      ShowAllTeams(kSlot);
       Shell_SetMenuSoundMask(18);
       // The rows read which rosters are valid from the list's first word.
       i32 valid = 0;
