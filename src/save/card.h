@@ -19,6 +19,8 @@ int SaveGame_OfferAutosave();
 // answered (which also ends the pending state).
 int SaveGame_IsAutosaveOn();
 int SaveGame_AutosaveOffered();
+// Turns the autosave on or off (a screen that must not autosave turns it off).
+void SaveGame_SetAutosaveOn(int flag);
 // The flag of changes not yet saved (set by the mode screens).
 void SaveGame_SetUnsavedChanges(int flag);
 int SaveGame_HasUnsavedChanges();

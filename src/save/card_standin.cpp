@@ -22,6 +22,7 @@ int SaveGame_OfferAutosave() {
 }
 int SaveGame_IsAutosaveOn() { return 0; }
 int SaveGame_AutosaveOffered() { return 0; }
+void SaveGame_SetAutosaveOn(int) {}
 void SaveGame_SetUnsavedChanges(int flag) { sUnsaved = flag; }
 int SaveGame_HasUnsavedChanges() { return sUnsaved; }
 // Nothing can be saved yet: the question is logged and the screen goes on.

@@ -91,6 +91,8 @@ i32 EditPlayer_CountCreatedPlayers();
 // The list's rows: the entries in use, and one empty entry while fewer than
 // 24 are in use.
 i32 EditPlayer_GetCreatedListRowCount();
+// The r-th entry in use (0 first), null past the last: the list's row items.
+PlayerRecord* EditPlayer_GetCreatedInUse(i32 r);
 // The one check of a table that comes from outside (a restored settings
 // file): a team other than -1 or -2 empties the entry (-2); names end within
 // their field and lose bytes below 32; pitch kinds are 0-16 or 255 and a
@@ -125,6 +127,15 @@ void EditPlayer_ComputePitchShares(PlayerRecord* record);
 // gives it a new id and makes it a free agent, then shows the outcome in
 // Season_Custom_Dialog. -> the league record, or null (limit reached).
 PlayerRecord* EditPlayer_AddToLeague(const PlayerRecord* created);
+
+// ---- The preview (its own file) ----
+// Starts the preview of the working copy unless started (the models loaded
+// first unless the flag is 0 and the source has a selectable head).
+void EditPlayer_StartPreview(i32 reload);
+// Stops it when started; with the flag the model table is released too.
+void EditPlayer_StopPreview(i32 release);
+// The "Loading..." dialog's answer function; the preview starts when it closes.
+int EditPlayer_LoadingDialog(int event, int value, char* text);
 
 // ---- Screens ----
 // The list screen Rosters_CreatePlayer_Menu; 0 for other menus. Called by

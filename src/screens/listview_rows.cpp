@@ -8,6 +8,7 @@
 #include "league/teamdb.h"
 #include "online/online_lists.h"
 #include "roster/lineup.h"
+#include "screens/createdplayers.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
 #include "screens/rosteredit.h"
@@ -27,6 +28,9 @@ bool SaveKind(u16 k) {
                              SYM_Season_Save_Menu, SYM_InGame_Save_Menu});
 }
 bool PregameCard(u16 k) { return k == SYM_PreGameSub_Menu || k == SYM_PreGameSub2_Menu; }
+bool CreatedImport(u16 k) {
+  return ListView_IsKind(k, {SYM_Rosters_PlayerImport_Menu, SYM_Season_PlayerImport_Menu, SYM_Franchise_PlayerImport_Menu});
+}
 
 // The statistic the leaders are ranked by: the sort column's field.
 StatField LeaderField(const ListSlot* s) {
@@ -191,6 +195,9 @@ i32 FullCount(ListSlot* s) {
   // The box score's page text counts its own lines.
   if (ListView_IsKind(k, {SYM_BoxScore1_Menu, SYM_BoxScore2_Menu})) return s->rowCount;
   if (ListView_IsKind(k, {SYM_Load_Menu, SYM_Rosters_Load_Menu})) return SaveList_GetCount();
+  // Created players: those in use, and the empty entry while there is room.
+  if (k == SYM_Rosters_CreatePlayer_Menu) return EditPlayer_GetCreatedListRowCount();
+  if (CreatedImport(k)) return EditPlayer_CountCreatedPlayers();
   if (SaveKind(k)) {
     const i32 saves = SaveList_GetCount();
     return saves < kMaxSaves ? saves + 1 : kMaxSaves;
@@ -279,6 +286,10 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
   }
   if (ListView_IsKind(k, {SYM_Season_News_Menu, SYM_Franchise_News_Menu, SYM_Franchise_Regression_Menu}))
     return static_cast<const u8*>(Season_FindNewsEntry(s->team, r));
+  if (k == SYM_Rosters_CreatePlayer_Menu || CreatedImport(k)) {
+    const PlayerRecord* p = EditPlayer_GetCreatedInUse(r);
+    return p ? p->bytes : nullptr;
+  }
   if (ListView_IsKind(k, {SYM_Franchise_Day_Menu, SYM_Season_Day_Menu}))
     return static_cast<const u8*>(Schedule_FindNextGameOnDate(s->date, r));
   if (ListView_IsKind(k, {SYM_Lineups_Menu, SYM_DoubleSwitch1_Menu})) {

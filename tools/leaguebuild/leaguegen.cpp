@@ -53,6 +53,7 @@ struct Club {
 struct Params {
   u64 seed = 1;
   i32 teamGames = 81, pitchers = 12, batters = 13, minors = 15, freeAgents = 60, firstId = 1;
+  i32 spares = 0;  // spare records (team -2) after the league's players
   i32 ballparks = 30;  // ballparks on the disc: a club's park index is taken modulo this
   i32 statsYear = 2003;  // the season the counters belong to; the archived seasons end the year before
 };
@@ -499,6 +500,7 @@ bool ParseParams(const std::string& text, Params* p, std::string* error) {
     else if (kv[0] == "roster_batters") p->batters = static_cast<i32>(v);
     else if (kv[0] == "minor_players") p->minors = static_cast<i32>(v);
     else if (kv[0] == "free_agents") p->freeAgents = static_cast<i32>(v);
+    else if (kv[0] == "spare_records") p->spares = static_cast<i32>(v);
     else if (kv[0] == "first_player_id") p->firstId = static_cast<i32>(v);
     else if (kv[0] == "ballparks") p->ballparks = static_cast<i32>(v);
     else if (kv[0] == "stats_year") p->statsYear = static_cast<i32>(v);
@@ -515,8 +517,8 @@ bool ParseParams(const std::string& text, Params* p, std::string* error) {
     *error = "league.ini: 1-30 ballparks and a statistics year that a history entry can hold";
     return false;
   }
-  const i64 total = 30ll * (p->pitchers + p->batters + p->minors) + p->freeAgents;
-  if (total > STATS_MAX_PLAYERS || p->minors < 0 || p->freeAgents < 0) {
+  const i64 total = 30ll * (p->pitchers + p->batters + p->minors) + p->freeAgents + p->spares;
+  if (total > STATS_MAX_PLAYERS || p->minors < 0 || p->freeAgents < 0 || p->spares < 0) {
     *error = "league.ini: more players than the table holds";
     return false;
   }
@@ -690,6 +692,9 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   LeagueGen_AssignProfiles(&out->players);
   LineupGen_AssignLineups(&out->players, &out->teams);
   LeagueGen_BuildSpecialTeams(out->players, &out->specialTeams);
+  // The spare records go last, after everything drawn from the league, so
+  // the league's own players keep their bytes whatever their number.
+  LeagueGen_AppendSpareRecords(&out->players, p.spares);
   return LeagueGen_BuildNameFile(sources.nameDbFirst, &out->firstNames, error) &&
          LeagueGen_BuildNameFile(sources.nameDbLast, &out->lastNames, error) &&
          LeagueGen_BuildPlayBase(sources.playBase, &out->playBase, error) &&

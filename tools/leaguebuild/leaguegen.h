@@ -76,5 +76,12 @@ bool LeagueGen_BuildBattingProfiles(const std::string& text, std::vector<u8>* ou
 // profile (byte 267; 0 for the others), 0-3 from his ratings.
 void LeagueGen_AssignProfiles(std::vector<u8>* players);
 
+// Appends `count` spare records to a player table (and counts them in its
+// header): team -2, no id, season and game fields clear, plain average
+// ratings and looks. The created players start as copies of the first
+// one, and adding a created player to the league fills one.
+inline constexpr i8 LEAGUE_SPARE_TEAM = -2;
+void LeagueGen_AppendSpareRecords(std::vector<u8>* players, i32 count);
+
 // "UserRecords.stats" with `count` free profile slots (the disc has 10).
 std::vector<u8> LeagueGen_BuildUserRecords(u32 count);

@@ -160,9 +160,70 @@ std::string LeagueGen_SpokenNames(const std::vector<u8>& players) {
   const u32 count = StatsFile_GetCount(players.data());
   for (u32 i = 0; i < count; ++i) {
     const u8* r = players.data() + STATS_FILE_HEADER_SIZE + static_cast<size_t>(i) * PLAYER_RECORD_SIZE;
+    if (static_cast<i8>(r[PR_TEAM]) == LEAGUE_SPARE_TEAM) continue;  // nobody plays as a spare record
     const char* name = reinterpret_cast<const char*>(r + PR_NAME);
     out += std::to_string(static_cast<i16>(ReadLE16(r + PR_PLAYER_ID))) + ' ' +
            std::string(name, strnlen(name, 24)) + '\n';
   }
   return out;
+}
+
+void LeagueGen_AppendSpareRecords(std::vector<u8>* players, i32 count) {
+  if (count <= 0 || players->size() < STATS_FILE_HEADER_SIZE) return;
+  PlayerRecord r{};
+  PR_SetI8(&r, PR_TEAM, LEAGUE_SPARE_TEAM);
+  PR_SetI8(&r, PR_PREVIOUS_TEAM, LEAGUE_SPARE_TEAM);
+  PR_SetI8(&r, PR_POSITION, 2);
+  r.bytes[PR_UNIFORM] = '0';
+  r.bytes[PR_THROWS] = 'R';
+  r.bytes[PR_BATS] = 'R';
+  PR_SetI8(&r, PR_HEIGHT, 72);
+  PR_SetI16(&r, PR_PHYSICAL_MEASURE, 185);
+  r.bytes[PR_BODY_TYPE] = 'M';
+  PR_SetI8(&r, PR_AGE, 25);
+  // Plain average ratings: every rating the editor's pages show.
+  static constexpr u16 kRatings[] = {
+      PR_CONTACT_VS_L, PR_CONTACT_VS_R, PR_BAT_8_VS_L, PR_BAT_8_VS_R, PR_BAT_9_VS_L, PR_BAT_9_VS_R, PR_BAT_10_VS_L,
+      PR_BAT_10_VS_R, PR_FIELD_RATING_1, PR_FIELD_RATING_2, PR_FIELD_RATING_5, PR_FIELD_RATING_3, PR_FIELD_RATING_6,
+      PR_RATING_307, PR_RATING_306, PR_BAT_RATING_2, PR_BAT_RATING_4, PR_STEAL_AGGRESSION, PR_BAT_RATING_6,
+      PR_BUNT_FOR_HIT, PR_PITCH_RATING_0, PR_PITCH_RATING_1, PR_PITCH_RATING_2, PR_PITCH_RATING_3,
+      PR_PITCH_RATING_4, PR_PITCH_RATING_5, PR_PITCH_RATING_6, PR_PITCH_RATING_7, PR_POWER_VS_L, PR_POWER_VS_R,
+      PR_FIELD_RATING_0, PR_FIELD_RATING_4, PR_EDITOR_118, PR_EDITOR_101};
+  for (u16 at : kRatings) PR_SetI8(&r, at, 50);
+  for (u32 i = 0; i < 8; ++i) PR_SetI8(&r, PR_PROFICIENCY + i, 50);
+  PR_SetI8(&r, PR_OVERALL, 50);
+  PR_SetI8(&r, PR_POTENTIAL, 50);
+  PR_SetI8(&r, PR_DEVELOPMENT_GRADE, 6);
+  PR_SetI8(&r, PR_STAMINA, 70);
+  PR_SetI8(&r, PR_ENERGY, 100);
+  PR_SetI8(&r, PR_GROWTH_STOP_AGE, 28);
+  PR_SetI8(&r, PR_DECLINE_AGE, 32);
+  PR_SetI8(&r, PR_INJURY_PRONE_0, 15);
+  PR_SetI8(&r, PR_INJURY_PRONE_1, 15);
+  // A fastball alone: the other four pitch slots empty.
+  for (u32 s = 0; s < 5; ++s) PR_SetI8(&r, PLAYER_PITCH_SLOTS[s][0], s == 0 ? 0 : 255);
+  PR_SetI8(&r, PR_PITCH0_ATTR1, 50);
+  PR_SetI8(&r, PR_PITCH0_ATTR3, 50);
+  PR_SetI8(&r, PR_PITCH0_ATTR4, 80);
+  PR_SetI8(&r, PR_PITCH0_ATTR2, 100);
+  r.bytes[PR_STAFF_ROLE] = 'L';
+  r.bytes[PR_PITCHER_TYPE] = 'L';
+  // The looks of a new player; a generic head (no real-player assets).
+  r.bytes[PR_APPEARANCE_GROUP] = 'W';
+  r.bytes[PR_SELECTABLE_HEAD] = 'Y';
+  PR_SetI8(&r, PR_GENERATED, 1);
+  PR_SetI8(&r, PR_BATTING_STANCE, 49);
+  PR_SetI8(&r, PR_WINDUP_STYLE, 31);
+  const char looks[] = "AKALANNN";
+  for (u32 i = 0; i < 8; ++i) r.bytes[PR_LOOK_SKIN_TONE + i] = static_cast<u8>(looks[i]);
+  r.bytes[PR_LOOK_UNDERSHIRT] = 'A';
+  r.bytes[PR_LOOK_SOCKS] = 'A';
+  r.bytes[PR_LOOK_WRISTBANDS] = 'X';
+  r.bytes[PR_LOOK_SHIN_GUARD] = 'X';
+  for (u32 v = 0; v < 4; ++v) {
+    PR_SetI16(&r, PR_PARTNER + 2 * v, -1);
+    PR_SetI8(&r, PR_PARTNER_SHARE + v, 100);
+  }
+  for (i32 i = 0; i < count; ++i) players->insert(players->end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
+  WriteLE32(players->data() + STATS_FILE_COUNT_OFFSET, StatsFile_GetCount(players->data()) + static_cast<u32>(count));
 }
