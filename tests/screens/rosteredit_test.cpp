@@ -129,6 +129,7 @@ class RosterEditTest : public LeagueTest {
   // The edit-roster list on the team and filter, the cursor on the player:
   // -> the action box's answer function, opened on him.
   DialogAnswerFn Select(const PlayerRecord* player) {
+    Edit(SYM_startOfScreen);  // the screen shown again, as after another page
     for (i32 steps = 0; steps <= 31 && ShownTeam() != PR_GetI8(player, PR_TEAM); ++steps) Edit(SYM_rightTrigger);
     const u16 filter = ListView_GetSlot(0)->query[1].code;
     if ((filter == kPitchers) != PR_IsPitcher(player)) Edit(SYM_XButton);
