@@ -17,6 +17,7 @@
 #include "save/stickyram.h"
 #include "season/sim.h"
 #include "sound/sound.h"
+#include "screens/createdplayers.h"
 
 // The title mode: on the first pass the one-time start-up loads, in their
 // order (the resource manager's resident set, the animation system, the
@@ -134,6 +135,11 @@ int Title_LoadStep() {
                 static_cast<unsigned>(ReadLE32(pregame + PREGAME_OFFSET_MODE_BLOCK)),
                 static_cast<unsigned>(ReadLE32(pregame + PREGAME_OFFSET_MODE_BLOCK_SIZE)));
       StatsDB_Init();
+      // No settings come from a card yet: the created players start from
+      // their defaults, copies of the league's first spare record (drawn
+      // before the franchise generator is seeded below, so its later draws
+      // are the same with or without them).
+      EditPlayer_InitCreatedPlayers();
       TraceCarve(StickyRamBlock::TEAM_TABLE);
       TraceCarve(StickyRamBlock::STATS_DB);
       TraceCarve(StickyRamBlock::COACH_TABLE);

@@ -307,7 +307,6 @@ void EditPlayer_ResetNewPlayer(PlayerRecord* r) {
   PR_SetI16(r, PR_PHYSICAL_MEASURE, 185);
   r->bytes[PR_BODY_TYPE] = 'M';
   PR_SetI8(r, PR_AGE, 25);
-  r->bytes[PR_APPEARANCE_GROUP] = static_cast<u8>(Resource_GetHeadGroup(Main_GetResources(), r));
   PR_SetI8(r, PR_BATTING_STANCE, 49);
   PR_SetI8(r, PR_WINDUP_STYLE, 31);
   for (const LookDefault& look : kLookDefaults) r->bytes[look.at] = static_cast<u8>(look.letter);
@@ -326,6 +325,8 @@ void EditPlayer_ResetNewPlayer(PlayerRecord* r) {
   PR_SetI16(r, PR_HISTORY_HEAD, 0);
   PR_SetI16(r, PR_HEAD_INDEX, 0);
   PR_SetI16(r, PR_NAME_MARK, 0);
+  // The skin letter from the appearance code, once the head is settled.
+  r->bytes[PR_APPEARANCE_GROUP] = static_cast<u8>(Resource_GetHeadGroup(Main_GetResources(), r));
   Rating_RecomputeOverall(r);
   Progress_ComputePotential(r);
   PR_SetI8(r, PR_TEAM, CREATED_TEAM_EMPTY);
@@ -562,7 +563,7 @@ void* EditPlayer_CreatePlayerMenuHandler(const ScreenMessage& m) {
       sEdit.changed = 0;
       EditPlayer_SelectRecord(EditPlayer_GetCreatedPlayer(0));
       if (Main_GetResources()->headsLoaded) {
-        EditPlayer_StartPreview(1);
+        EditPlayer_StartPreview(0);
       } else {
         DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, EditPlayer_LoadingDialog);
       }
@@ -574,7 +575,7 @@ void* EditPlayer_CreatePlayerMenuHandler(const ScreenMessage& m) {
       ListView_Open(kListSlot, SYM_Rosters_CreatePlayer_Menu, 0);
       ListView_CountRows(kListSlot);
       SelectCursorEntry();
-      StatsDB_SortByField(static_cast<StatField>(1));
+      StatsDB_SortByField(StatField::PLAYER_ID);
       ListView_InitScrollBars(kListSlot);
       Shell_SetMenuSoundMask(3);
       SaveGame_SetAutosaveOn(0);

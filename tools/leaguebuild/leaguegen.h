@@ -77,10 +77,12 @@ bool LeagueGen_BuildBattingProfiles(const std::string& text, std::vector<u8>* ou
 void LeagueGen_AssignProfiles(std::vector<u8>* players);
 
 // Appends `count` spare records to a player table (and counts them in its
-// header): team -2, no id, season and game fields clear, plain average
+// header): team -2, ids from 32000 up (far from the league's and the created
+// players' ids), named "New Player", season and game fields clear, plain average
 // ratings and looks. The created players start as copies of the first
 // one, and adding a created player to the league fills one.
 inline constexpr i8 LEAGUE_SPARE_TEAM = -2;
+inline constexpr i32 LEAGUE_SPARE_FIRST_ID = 32000;
 void LeagueGen_AppendSpareRecords(std::vector<u8>* players, i32 count);
 
 // "UserRecords.stats" with `count` free profile slots (the disc has 10).

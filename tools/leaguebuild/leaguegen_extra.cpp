@@ -224,6 +224,10 @@ void LeagueGen_AppendSpareRecords(std::vector<u8>* players, i32 count) {
     PR_SetI16(&r, PR_PARTNER + 2 * v, -1);
     PR_SetI8(&r, PR_PARTNER_SHARE + v, 100);
   }
-  for (i32 i = 0; i < count; ++i) players->insert(players->end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
+  std::memcpy(r.bytes + PR_NAME, "New Player", 10);
+  for (i32 i = 0; i < count; ++i) {
+    PR_SetI16(&r, PR_PLAYER_ID, LEAGUE_SPARE_FIRST_ID + i);
+    players->insert(players->end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
+  }
   WriteLE32(players->data() + STATS_FILE_COUNT_OFFSET, StatsFile_GetCount(players->data()) + static_cast<u32>(count));
 }
