@@ -107,7 +107,7 @@ static_assert(sizeof kEditTable / sizeof kEditTable[0] == SET_COUNT);
 // open; never saved.
 struct RosterEditState {
   i32 team;             // 0-29, or -1 for the free agents
-  PlayerRecord* player;  // the player the last action dialog was opened on
+  PlayerRecord* player;  // the player the last action box was opened on
   i32 editMode;
   u16 filter;           // kFilterPitchers or kFilterHitters
   i32 columnSet;
@@ -315,9 +315,11 @@ void OpenEditList() {
   ListView_SetColumnCursor(kSlot, kFirstEditableColumn);
 }
 
+// The cell under the cursors: the player of the cursor row, the column of
+// the column cursor.
 void StepCell(i32 delta) {
   const EditCell* cell = CursorCell();
-  PlayerRecord* p = sEdit.player;
+  PlayerRecord* p = CursorPlayer();
   if (!cell || !p) return;
   const i32 value = PR_GetI8(p, cell->offset);
   i32 next = value + delta;

@@ -255,6 +255,35 @@ TEST_F(RosterEditTest, EditedCellsStopAtTheirRanges) {
   }
 }
 
+// In edit mode the buttons that would leave the cell do nothing.
+TEST_F(RosterEditTest, EditModeHoldsTheOtherButtons) {
+  PlayerRecord* p = Healthy(5, true);
+  ASSERT_NE(p, nullptr);
+  DialogAnswerFn answer = Select(p);
+  ASSERT_NE(answer, nullptr);
+  ListView_SetColumnCursor(0, 3);
+  CloseDialog();
+  answer(kDialogAnswer, EDIT_ATTRIBUTE, nullptr);
+  ASSERT_TRUE(InEditMode());
+  const u16 filter = ListView_GetSlot(0)->query[1].code;
+  const i32 set = ListView_GetColumnSetIndex(0);
+  gEffects.clear();
+  for (u16 button : {SYM_rightTrigger, SYM_leftTrigger, SYM_XButton, SYM_whiteButton, SYM_blackButton, SYM_BackButton}) {
+    EXPECT_EQ(IntReply(Edit(button)), -1) << button;
+    EXPECT_EQ(ShownTeam(), 5);
+    EXPECT_EQ(ListView_GetSlot(0)->query[1].code, filter);
+    EXPECT_EQ(ListView_GetColumnSetIndex(0), set);
+    EXPECT_TRUE(InEditMode());
+  }
+  EXPECT_TRUE(gEffects.empty());
+}
+
+TEST_F(RosterEditTest, TheQuitQuestionSaysTheRosterIsReset) {
+  char text[DIALOG_CUSTOM_TEXT] = {};
+  RosterEdit_QuitAnswer(kDialogText, 0, text);
+  EXPECT_STREQ(text, "Do you want to quit?  Your roster will be reset to default.");
+}
+
 TEST_F(RosterEditTest, TheFirstThreeColumnsCannotBeEdited) {
   PlayerRecord* p = Healthy(2, true);
   ASSERT_NE(p, nullptr);
