@@ -19,6 +19,7 @@
 #include "platform/sys.h"
 #include "save/stickyram.h"
 #include "screens/listview.h"
+#include "screens/rosteredit.h"
 #include "screens/screen_handlers.h"
 
 namespace {
@@ -26,10 +27,10 @@ namespace {
 struct World : BenchSampleLeague {
   // The all-players list: every player of the league, the batting columns.
   static void OpenAllPlayers() {
+    // The finder with nothing typed finds every player of the league.
+    RosterEdit_GetSearchText()[0] = '\0';
+    RosterEdit_CountFoundPlayers();
     ListView_Open(0, SYM_PlayerFinder_Menu, 0);
-    ListSlot* s = ListView_GetSlot(0);
-    s->query[0] = StatQuery{QUERY_ANY, 0};
-    s->query[1] = StatQuery{QUERY_END, 0};
     ListView_CountRows(0);
   }
 };

@@ -14,6 +14,8 @@
 // side of the current set-up; the playoffs record and its state.
 u8* Season_GetRecord();
 i32 Season_GetSideTeam(i32 side);
+// The lineup and rotation screens opened from the roster screens show side 0.
+void Season_SetSideTeam(i32 side, i32 team);
 u8* Playoffs_GetRecord();
 int Playoffs_IsPlayoffMode();
 i32 Playoffs_GetCurrentSeriesIndex();
@@ -22,7 +24,7 @@ void Info_SetHistoryEntryIndex(i32 index);
 
 // General-manager career, scouting and coaches: franchise/franchise.h.
 
-// Screens.
+// Screens: the roster-edited flag is set (screens/rosteredit.h).
 void RosterEdit_SetChanged();
 i32 ListView_GetView(i32 slot);
 const char* StatTable_ShortenFirstName(const char* name);  // screens/listview.h

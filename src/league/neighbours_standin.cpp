@@ -17,7 +17,6 @@ u8* sPlayoffs = nullptr;
 int sPlayoffMode = 0;
 i32 sSeriesIndex = -1;
 u32 sSeededMask = 0;
-int sRosterChanged = 0;
 
 }  // namespace
 
@@ -32,19 +31,14 @@ void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u
   sSeriesIndex = seriesIndex;
   sSeededMask = seededTeamMask;
 }
-int RosterEdit_StandinGetChanged() { return sRosterChanged; }
-void Neighbours_StandinClearRecorded() {
-  sRosterChanged = 0;
-}
 
 u8* Season_GetRecord() { return sSeason; }
 i32 Season_GetSideTeam(i32 side) { return sSideTeam[side & 1]; }
+void Season_SetSideTeam(i32 side, i32 team) { sSideTeam[side & 1] = team; }
 u8* Playoffs_GetRecord() { return sPlayoffs; }
 int Playoffs_IsPlayoffMode() { return sPlayoffMode; }
 i32 Playoffs_GetCurrentSeriesIndex() { return sPlayoffs ? sSeriesIndex : 0; }
 int Playoffs_IsTeamInPlayoffs(i32 team) { return team >= 0 && team < 32 && ((sSeededMask >> team) & 1u); }
-
-void RosterEdit_SetChanged() { sRosterChanged = 1; }
 
 i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_OVERALL); }
 

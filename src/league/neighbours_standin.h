@@ -6,10 +6,6 @@
 // Points the stand-in answers at caller-owned records (null: none).
 void Season_StandinSet(u8* seasonRecord, i32 side0Team, i32 side1Team);
 void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u32 seededTeamMask);
-int RosterEdit_StandinGetChanged();
-// Forgets what the stand-ins recorded (the roster-changed flag), as in a
-// fresh process.
-void Neighbours_StandinClearRecorded();
 // Saved game in progress: chunk 3 (the game team block) to hand out, null
 // for none.
 void SaveGame_StandinSetChunk3(const u8* chunk, u32 size);

@@ -2,6 +2,8 @@
 // and polls afterwards.
 #pragma once
 
+#include "platform/types.h"
+
 // Starts the scan of the memory cards; its end is reported to the shell
 // (Shell_SetCardScanDone, frontend/shell_menus.h).
 void Card_Scan();
@@ -22,3 +24,6 @@ void SaveGame_SetAutosaveOn(int flag);
 // The flag of changes not yet saved (set by the mode screens).
 void SaveGame_SetUnsavedChanges(int flag);
 int SaveGame_HasUnsavedChanges();
+// Leaving a screen of changes: with unsaved changes asks whether to save,
+// else goes to the menu.
+void SaveGame_ConfirmBackOut(i32 menu);

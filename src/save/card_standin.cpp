@@ -1,6 +1,7 @@
 // Stand-ins until the memory card's menus exist: the scan reports its end
 // at once; the start-up check and the poll find nothing to say.
 #include "base/standin_log.h"
+#include "frontend/shell.h"
 #include "frontend/shell_menus.h"
 #include "save/card.h"
 
@@ -24,3 +25,8 @@ int SaveGame_AutosaveOffered() { return 0; }
 void SaveGame_SetAutosaveOn(int) {}
 void SaveGame_SetUnsavedChanges(int flag) { sUnsaved = flag; }
 int SaveGame_HasUnsavedChanges() { return sUnsaved; }
+// Nothing can be saved yet: the question is logged and the screen goes on.
+void SaveGame_ConfirmBackOut(i32 menu) {
+  StandIn_Log("SaveGame_ConfirmBackOut", menu);
+  Screen_GotoMenu(nullptr, menu);
+}

@@ -11,6 +11,7 @@
 #include "screens/createdplayers.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
+#include "screens/rosteredit.h"
 #include "screens/statmenus.h"
 #include "screens/subscreen_pregame.h"
 #include "season/list_sources.h"
@@ -189,6 +190,8 @@ i32 FullCount(ListSlot* s) {
   if (ListView_IsKind(k, {SYM_Season_TeamStandings_Menu, SYM_Franchise_TeamStandings_Menu, SYM_Team_Standings_Menu}))
     return CountTeams(s);
   if (Leaders(k)) return CountQualified(s);
+  // The finder counted its matches when its screen started.
+  if (k == SYM_PlayerFinder_Menu) return RosterEdit_GetFoundCount();
   // The box score's page text counts its own lines.
   if (ListView_IsKind(k, {SYM_BoxScore1_Menu, SYM_BoxScore2_Menu})) return s->rowCount;
   if (ListView_IsKind(k, {SYM_Load_Menu, SYM_Rosters_Load_Menu})) return SaveList_GetCount();
@@ -271,6 +274,10 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
   if (r < 0) return nullptr;
   const u16 k = s->kind;
   if (Leaders(k)) return NthQualified(s, r) ? NthQualified(s, r)->bytes : nullptr;
+  if (k == SYM_PlayerFinder_Menu) {
+    StatsSlot* found = RosterEdit_FindPlayer(nullptr, r);
+    return found ? StatsDB_SlotRecord(found)->bytes : nullptr;
+  }
   if (PregameCard(k)) {
     CardRow row{nullptr, nullptr};
     if (r >= LineupCard(s, r, &row)) return nullptr;

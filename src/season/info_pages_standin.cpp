@@ -3,7 +3,8 @@
 // columns (heading rows write their heading), so every list shows its
 // header (the generic text) and its rows; the rotation's colour rule gives
 // the cursor colours alone; Ziv Azuz's choosing lists show each player's
-// list in his column. Info_NoText is the real one.
+// list in his column; a team list without columns shows the teams' names.
+// Info_NoText is the real one.
 #include "frontend/flash_symbol_ids.h"
 #include "screens/listview.h"
 #include "season/info_pages.h"
@@ -17,9 +18,13 @@ bool PregameCardBody(const ListSlot* slot, u16 symbol) {
          (symbol == SYM_StatsTopA_Field || symbol == SYM_StatsBotmA_Field);
 }
 
+// A team list whose kind names no columns (the roster screens' team
+// lists) shows each team's name.
+constexpr u16 kTeamNameColumns[] = {11, 0};
 void Body(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
-  if (symbol == SYM_StatsDisp_Field || symbol == SYM_StatDisp_Field || PregameCardBody(slot, symbol))
-    ListView_LayoutListBody(out, capacity, slot);
+  if (symbol != SYM_StatsDisp_Field && symbol != SYM_StatDisp_Field && !PregameCardBody(slot, symbol)) return;
+  if (slot && !slot->columns && slot->source == LIST_TEAMS) slot->columns = kTeamNameColumns;
+  ListView_LayoutListBody(out, capacity, slot);
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "league/neighbours_standin.h"
 #include "league/statsdb_local.h"
 #include "screens/careerfile.h"
+#include "screens/rosteredit.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "save/stickyram.h"
@@ -80,7 +81,7 @@ class LeagueTest : public ::testing::Test {
     Pregame_SetRecord(nullptr);
     Season_StandinSet(nullptr, 0, 1);
     Playoffs_StandinSet(nullptr, 0, -1, 0);
-    Neighbours_StandinClearRecorded();
+    RosterEdit_ClearChanged();
     Info_SetHistoryEntryIndex(-1);
     Info_SetCareerCardFlag(0);
     CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);

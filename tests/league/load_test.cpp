@@ -146,7 +146,7 @@ TEST_F(StatsRestore, OnlyAnImageOfTheRightSizeAndRangesIsTaken) {
     EXPECT_EQ(StatsDB_RestoreImage(bad.data(), static_cast<u32>(bad.size())), 0) << c.what;
     EXPECT_TRUE(std::equal(before.begin(), before.end(), StatsDB_GetBlock())) << c.what;
   }
-  EXPECT_EQ(RosterEdit_StandinGetChanged(), 0);
+  EXPECT_EQ(RosterEdit_HasChanged(), 0);
 }
 
 TEST_F(StatsRestore, TakenImageResetsHistoryChains) {
@@ -162,7 +162,7 @@ TEST_F(StatsRestore, TakenImageResetsHistoryChains) {
   EXPECT_EQ(PR_GetI16(ById(10), PR_HITS), 55);
   EXPECT_EQ(PR_GetI16(ById(10), PR_HISTORY_HEAD), 0);
   EXPECT_EQ(ReadLE16(history + 1 * STATS_HISTORY_ENTRY_SIZE + 2), 0);
-  EXPECT_EQ(RosterEdit_StandinGetChanged(), 1);
+  EXPECT_EQ(RosterEdit_HasChanged(), 1);
 }
 
 class SeasonReset : public LeagueTest {};

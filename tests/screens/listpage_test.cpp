@@ -27,6 +27,7 @@
 #include "platform/kit/kit_stream.h"
 #include "resource/resource.h"
 #include "screens/listview.h"
+#include "screens/rosteredit.h"
 #include "screens/screen_handlers.h"
 #include "season/season_menus.h"
 
@@ -88,10 +89,11 @@ class ListPageTest : public LeagueTest {
   // column cursor on it, the cursor on the fourth row; the page loaded
   // and held.
   void ShowThePage() {
+    // The finder with nothing typed finds every player of the league.
+    RosterEdit_GetSearchText()[0] = '\0';
+    RosterEdit_CountFoundPlayers();
     ListView_Open(0, SYM_PlayerFinder_Menu, 0);
     ListSlot* s = ListView_GetSlot(0);
-    s->query[0] = StatQuery{QUERY_ANY, 0};
-    s->query[1] = StatQuery{QUERY_END, 0};
     ListView_Scroll(0, 0, 0);  // counts the rows and sets the bar up, as the pages do
     ListView_MoveColumnCursor(0, 1, 0);
     ListView_MoveColumnCursor(0, 1, 0);

@@ -1,5 +1,0 @@
-// Stand-ins of the screens' chain entries until the screens exist: no
-// handler answers.
-#include "screens/screen_handlers.h"
-
-void* RosterEdit_MenuHandler(const ScreenMessage&) { return nullptr; }

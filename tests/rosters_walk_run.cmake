@@ -1,0 +1,61 @@
+# The rosters walk (rosters_walk_input.txt): from the title's main menu to
+# Rosters, the player finder on "ill", a pitcher of team 0 moved to team 5
+# from the edit-roster list, team 5's list with him and its lineup screen
+# opened from his action box. The screen log shows the menus and the box's
+# answers; the pictures of the finder's list, team 0's list, the action
+# box, the teams to move to, team 5's list and the lineup screen equal
+# their goldens; a second run, recorded, and the replay of its recording
+# write the same bytes.
+#   Goldens are SHA-256 of the PNG files; a change prints the new hashes,
+#   to put here after looking at the pictures in WORK/first.
+#   cmake -DVARDLE=path -DINPUT=script -DWORK=dir -P rosters_walk_run.cmake
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(frames frame-001200.png frame-001400.png frame-001480.png frame-001720.png frame-001920.png frame-002280.png)
+set(golden
+  frame-001200.png=ca36220995204ceacd8dfd9b518f558680911802435785cf48b0d78b511769bd
+  frame-001400.png=12bcb325f2cdb599cbed8bfbdebb2b1e86b8d8e48d62e4b8b20427c82a5059b9
+  frame-001480.png=e5b996850b9cd5682e3c069fc4a03b0e0f3e966c457bd83a6ca6e4346f7b4849
+  frame-001720.png=0a254ac290904a35967c036ccc5a860fa208da939aad163daa02a7b5259ae760
+  frame-001920.png=b32b7d25b64f6b7c59eb236528701162da3b4b12f0d2850d303ac511845d5e90
+  frame-002280.png=a03fb180c8527fb2d7837bd623672675fe834bef61a0f320f312129d2ca1994e)
+
+set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
+function(run name)
+  execute_process(COMMAND ${VARDLE} --headless --frames 2300 ${ARGN} --dump-frames ${WORK}/${name} --dump-every 40
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}")
+  endif()
+  foreach(expect "set=ATTRACT first Rosters_Main_Menu(409)" "keyboard open Search For" "keyboard done \"ill\""
+                 "set=ATTRACT first PlayerFinder_Menu(435)" "set=ATTRACT first Rosters_EditRoster_Menu(421)"
+                 "dialog answer Rosters_EditHealthyRosterAction_Dialog 4"
+                 "set=ATTRACT first Rosters_ReleaseTeam_Menu(422)"
+                 "dialog answer Rosters_EditHealthyRosterAction_Dialog 6" "set=ATTRACT first Trny_Sub1_Menu(688)")
+    string(FIND "${out}" "${expect}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${name}: the screen log lacks \"${expect}\"\n${out}")
+    endif()
+  endforeach()
+endfunction()
+run(first --input ${INPUT})
+run(second --input ${INPUT} --record ${WORK}/second.input)
+run(replay --input ${WORK}/second.input)
+set(failures "")
+foreach(frame IN LISTS frames)
+  file(SHA256 ${WORK}/first/${frame} hash)
+  foreach(other second replay)
+    file(SHA256 ${WORK}/${other}/${frame} again)
+    if(NOT again STREQUAL hash)
+      message(FATAL_ERROR "${frame}: the ${other} run wrote other bytes")
+    endif()
+  endforeach()
+  if(NOT "${frame}=${hash}" IN_LIST golden)
+    list(APPEND failures "${frame}=${hash}")
+  endif()
+endforeach()
+if(failures)
+  string(JOIN "\n  " failures ${failures})
+  message(FATAL_ERROR "rosters walk pictures differ from their goldens (see ${WORK}/first):\n  ${failures}")
+endif()
