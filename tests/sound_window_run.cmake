@@ -26,6 +26,11 @@ set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
 set(ENV{SDL_VIDEODRIVER} dummy)
 set(ENV{SDL_AUDIODRIVER} dummy)
+# The sound is compared step for step, so the window runs its scripted
+# steps as fast as it draws them; a run on the device plays in real time.
+if(NOT DEVICE)
+  set(ENV{VARDLE_TEST_UNPACED} 1)
+endif()
 
 function(run_game name)
   execute_process(COMMAND ${VARDLE} --input ${WORK}/seed.input ${ARGN}

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/mem.h"
 #include "frontend/dialog.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
@@ -25,6 +26,7 @@
 #include "moviebuild/moviebuild.h"
 #include "screens/createdplayers.h"
 #include "screens/editplayer.h"
+#include "screens/editpreview.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
 #include "screens/setup.h"
@@ -63,6 +65,13 @@ void KeepLog(const char* line) { gLog.emplace_back(line); }
 class EditPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The pages start and stop the preview, which takes its memory from
+    // the current pool.
+    static std::vector<u8> arena(kHeap);
+    previous_ = Mem_GetCurrentPool();
+    Mem_InitPool(&heap_, "DRAM", arena.data(), kHeap, 128, 0);
+    Mem_SetCurrentPool(&heap_);
+    EditPlayer_PreviewInit();
     std::string error;
     ASSERT_TRUE(MovieBuild_Dialogs("editplayer.dlg.txt", kBoxes, &dialogBytes_, &error)) << error;
     ASSERT_EQ(DialogFile_Bind(&dialogs_, dialogBytes_.data(), static_cast<u32>(dialogBytes_.size()), 509), nullptr);
@@ -85,7 +94,15 @@ class EditPlayerTest : public ::testing::Test {
     *Dialog_GetBox() = DialogBox{};
     Dialog_InstallFiles(nullptr, nullptr);
     EditPlayer_ResetState();
+    EditPlayer_StopPreview(0);
+    EditPlayer_PreviewShutdown();
+    EditPlayer_SetPreviewPlayer(nullptr);
+    Mem_SetCurrentPool(previous_);
   }
+
+  static constexpr u32 kHeap = 4u << 20;
+  MemPool heap_{};
+  MemPool* previous_ = nullptr;
 
   // A plain right-handed player of the given position.
   static void Fill(PlayerRecord* r, i32 position = 6) {
