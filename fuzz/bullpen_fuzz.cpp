@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_league.h"
 #include "base/event.h"
-#include "base/mem.h"
 #include "frontend/pregame.h"
 #include "game/bullpen.h"
 #include "game/gameblock.h"
@@ -34,25 +34,16 @@ TeamControl gControl;
 constexpr i32 PLAYERS = 24;  // ids 1-12 on side 0, 13-24 on side 1
 
 void LoadLeague() {
-  Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
-  Mem_SetCurrentPool(&gPool);
-  StickyRam_Init();
-  StatsDB_ForgetForTests();
-  StatsDB_ResetState();
-  std::vector<u8> teams(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
-  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
-  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
-  std::vector<u8> table(STATS_FILE_HEADER_SIZE + PLAYERS * PLAYER_RECORD_SIZE, 0);
-  WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, PLAYERS);
+  std::vector<u8> table = FuzzLeague_Begin(&gPool, gHeap, static_cast<u32>(PLAYERS));
   for (i32 i = 0; i < PLAYERS; ++i) {
-    PlayerRecord* r = reinterpret_cast<PlayerRecord*>(table.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+    PlayerRecord* r = FuzzLeague_Player(table, static_cast<u32>(i));
     PR_SetI16(r, PR_PLAYER_ID, i + 1);
     PR_SetI8(r, PR_POSITION, i % 12 == 0 ? 1 : 2 + i % 8);
     PR_SetI8(r, PR_TEAM, i < 12 ? 3 : 4);
     PR_SetI8(r, PR_MAJOR_ROSTER, 1);
     PR_SetI8(r, PR_ENERGY, 100);
   }
-  StatsDB_LoadLeagueFromMemory(table.data(), static_cast<u32>(table.size()));
+  FuzzLeague_Load(table);
   StatsDB_ClearGTDB();
   StatsDB_BuildGTDB(3, 4);  // the game view is current
 }

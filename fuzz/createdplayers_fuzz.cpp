@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/mem.h"
+#include "fuzz_league.h"
 #include "frontend/flash_symbol_ids.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
@@ -29,24 +29,15 @@ MemPool gPool;
 constexpr u32 kPlayers = 16, kSpares = 3;
 
 void LoadLeague() {
-  Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
-  Mem_SetCurrentPool(&gPool);
-  StickyRam_Init();
-  StatsDB_ForgetForTests();
-  StatsDB_ResetState();
-  std::vector<u8> teams(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
-  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
-  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
-  std::vector<u8> table(STATS_FILE_HEADER_SIZE + kPlayers * PLAYER_RECORD_SIZE, 0);
-  WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, kPlayers);
+  std::vector<u8> table = FuzzLeague_Begin(&gPool, gHeap, kPlayers);
   for (u32 i = 0; i < kPlayers; ++i) {
-    PlayerRecord* r = reinterpret_cast<PlayerRecord*>(table.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+    PlayerRecord* r = FuzzLeague_Player(table, static_cast<u32>(i));
     PR_SetI16(r, PR_PLAYER_ID, static_cast<i32>(i < kPlayers - kSpares ? i + 7199 : 32000 + i));
     PR_SetI8(r, PR_POSITION, 1 + static_cast<i32>(i % 9));
     PR_SetI8(r, PR_TEAM, i < kPlayers - kSpares ? static_cast<i32>(i % 3) : -2);
     PR_SetText(r, PR_NAME, 24, "Some Body");
   }
-  StatsDB_LoadLeagueFromMemory(table.data(), static_cast<u32>(table.size()));
+  FuzzLeague_Load(table);
 }
 
 bool Terminated(const char* text, u32 size) { return std::memchr(text, 0, size) != nullptr; }

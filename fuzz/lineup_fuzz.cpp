@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "base/mem.h"
+#include "fuzz_league.h"
 #include "league/gtdb.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
@@ -26,19 +26,10 @@ std::vector<u8> gHeap(1u << 20);
 MemPool gPool;
 
 void LoadLeague() {
-  Mem_InitPool(&gPool, "DRAM", gHeap.data(), static_cast<u32>(gHeap.size()), 128, 0);
-  Mem_SetCurrentPool(&gPool);
-  StickyRam_Init();
-  StatsDB_ForgetForTests();
-  StatsDB_ResetState();
-  std::vector<u8> teams(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
-  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
-  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
   const u32 players = 24;
-  std::vector<u8> table(STATS_FILE_HEADER_SIZE + players * PLAYER_RECORD_SIZE, 0);
-  WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, players);
+  std::vector<u8> table = FuzzLeague_Begin(&gPool, gHeap, players);
   for (u32 i = 0; i < players; ++i) {
-    PlayerRecord* r = reinterpret_cast<PlayerRecord*>(table.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+    PlayerRecord* r = FuzzLeague_Player(table, static_cast<u32>(i));
     PR_SetI16(r, PR_PLAYER_ID, static_cast<i32>(i + 1));
     PR_SetI8(r, PR_POSITION, i % 12 == 0 ? 1 : 2 + static_cast<i32>(i % 8));
     PR_SetI8(r, PR_TEAM, i < 12 ? 3 : 4);
@@ -47,7 +38,7 @@ void LoadLeague() {
     PR_SetI8(r, PR_THROWS, "LR"[i % 2]);
     PR_SetI8(r, PR_OVERALL, static_cast<i32>(40 + i));
   }
-  StatsDB_LoadLeagueFromMemory(table.data(), static_cast<u32>(table.size()));
+  FuzzLeague_Load(table);
   StatsDB_ClearGTDB();
   StatsDB_BuildGTDB(3, 4);  // 24 copies; the game view is current
 }
