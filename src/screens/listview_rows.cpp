@@ -13,6 +13,7 @@
 #include "screens/profile.h"
 #include "screens/rosteredit.h"
 #include "screens/statmenus.h"
+#include "screens/subscreen.h"
 #include "screens/subscreen_pregame.h"
 #include "season/list_sources.h"
 
@@ -221,6 +222,7 @@ i32 FullCount(ListSlot* s) {
     const i32 page = gListSlots[0].userWords[0];
     return page >= 0 && page < 4 ? kPages[page] : 18;
   }
+  if (ListView_IsKind(k, {SYM_Bench_Menu, SYM_DoubleSwitch2_Menu})) return SubScreen_BenchListCount(s->view);
   if (ListView_IsKind(k, {SYM_Franchise_Quorril3_Menu, SYM_Franchise_Quorril2_Menu})) return 3;
   if (ListView_IsKind(k, {SYM_DoubleSwitch1_Menu, SYM_DefensiveSub_Menu, SYM_OffensiveSub1_Menu, SYM_OffensiveSub2_Menu}))
     return 9;
@@ -292,6 +294,13 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
   }
   if (ListView_IsKind(k, {SYM_Franchise_Day_Menu, SYM_Season_Day_Menu}))
     return static_cast<const u8*>(Schedule_FindNextGameOnDate(s->date, r));
+  // The substitution screens' lists: the edited lineup in batting order
+  // and the bench it draws from.
+  if (ListView_IsKind(k, {SYM_Bench_Menu, SYM_DoubleSwitch2_Menu, SYM_OffensiveSub1_Menu, SYM_OffensiveSub2_Menu,
+                          SYM_DefensiveSub_Menu})) {
+    const PlayerRecord* p = SubScreen_ListPlayer(k, s->view, r);
+    return p ? p->bytes : nullptr;
+  }
   if (ListView_IsKind(k, {SYM_Lineups_Menu, SYM_DoubleSwitch1_Menu})) {
     const PlayerRecord* p = r < 9 ? Lineup_GetPlayerAtBattingOrder(s->view, r) : nullptr;
     return p ? p->bytes : nullptr;
