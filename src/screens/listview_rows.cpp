@@ -8,11 +8,13 @@
 #include "league/teamdb.h"
 #include "online/online_lists.h"
 #include "roster/lineup.h"
+#include "roster/lineup_variant.h"
 #include "screens/createdplayers.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
 #include "screens/rosteredit.h"
 #include "screens/statmenus.h"
+#include "screens/subscreen.h"
 #include "screens/subscreen_pregame.h"
 #include "season/list_sources.h"
 
@@ -168,6 +170,25 @@ i32 LineupCard(const ListSlot* s, i32 want, CardRow* out) {
   return row;
 }
 
+// The season lineup menus' lineup lists (slot 0 of the Sub1 and Sub2
+// kinds, slots 0 and 1 of the Sub3-Sub5 kinds): nine rows, row r the
+// starter batting r + 1 in the lineup variant in force.
+constexpr i32 kVariantRows = 9;
+bool VariantLineupList(const ListSlot* s) {
+  const u16 k = s->kind;
+  if (ListView_IsKind(k, {SYM_Season_Sub1_Menu, SYM_Franchise_Sub1_Menu, SYM_Trny_Sub1_Menu, SYM_Season_Sub2_Menu,
+                          SYM_Franchise_Sub2_Menu, SYM_Trny_Sub2_Menu}))
+    return s->slotNumber == 0;
+  if (ListView_IsKind(k, {SYM_Season_Sub3_Menu, SYM_Season_Sub4_Menu, SYM_Season_Sub5_Menu, SYM_Franchise_Sub3_Menu,
+                          SYM_Franchise_Sub4_Menu, SYM_Franchise_Sub5_Menu}))
+    return s->slotNumber == 0 || s->slotNumber == 1;
+  return false;
+}
+const PlayerRecord* VariantBatter(const ListSlot* s, i32 r) {
+  if (r < 0 || r >= kVariantRows) return nullptr;
+  return Lineup_FindStoredBatter(s->team, r + 1, Season_GetLineupVariantRHP(), Season_GetLineupVariantDH());
+}
+
 i32 FullCount(ListSlot* s) {
   const u16 k = s->kind;
   if (ListView_IsKind(k, {SYM_Franchise_PowerAlley_Menu, SYM_Rosters_Summary_Menu, SYM_Rosters_ReleaseTeam_Menu,
@@ -221,6 +242,8 @@ i32 FullCount(ListSlot* s) {
     const i32 page = gListSlots[0].userWords[0];
     return page >= 0 && page < 4 ? kPages[page] : 18;
   }
+  if (ListView_IsKind(k, {SYM_Bench_Menu, SYM_DoubleSwitch2_Menu})) return SubScreen_BenchListCount(s->view);
+  if (VariantLineupList(s)) return kVariantRows;
   if (ListView_IsKind(k, {SYM_Franchise_Quorril3_Menu, SYM_Franchise_Quorril2_Menu})) return 3;
   if (ListView_IsKind(k, {SYM_DoubleSwitch1_Menu, SYM_DefensiveSub_Menu, SYM_OffensiveSub1_Menu, SYM_OffensiveSub2_Menu}))
     return 9;
@@ -292,6 +315,17 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
   }
   if (ListView_IsKind(k, {SYM_Franchise_Day_Menu, SYM_Season_Day_Menu}))
     return static_cast<const u8*>(Schedule_FindNextGameOnDate(s->date, r));
+  // The substitution screens' lists: the edited lineup in batting order
+  // and the bench it draws from.
+  if (ListView_IsKind(k, {SYM_Bench_Menu, SYM_DoubleSwitch2_Menu, SYM_OffensiveSub1_Menu, SYM_OffensiveSub2_Menu,
+                          SYM_DefensiveSub_Menu})) {
+    const PlayerRecord* p = SubScreen_ListPlayer(k, s->view, r);
+    return p ? p->bytes : nullptr;
+  }
+  if (VariantLineupList(s)) {
+    const PlayerRecord* p = VariantBatter(s, r);
+    return p ? p->bytes : nullptr;
+  }
   if (ListView_IsKind(k, {SYM_Lineups_Menu, SYM_DoubleSwitch1_Menu})) {
     const PlayerRecord* p = r < 9 ? Lineup_GetPlayerAtBattingOrder(s->view, r) : nullptr;
     return p ? p->bytes : nullptr;

@@ -170,7 +170,7 @@ void AnswerInsertPitcher() {
     Lineup_SetPlayerAtPosition(side, position, pitcher);
     if (gForcedSub.pitcher) {
       Bullpen_SetWarmedUp(PR_GetI16(pitcher, PR_PLAYER_ID), side);
-      gForcedSub.pitcher = 0;
+      SubScreen_ForcedPitcherReplaced();
     }
     ClearPlayers();
     ListView_ClearMarks(0);
@@ -605,6 +605,18 @@ void SubScreen_ClearForced() {
   SubScreen_SetPitcherToReplace(nullptr, 0);
 }
 
+void SubScreen_ForcedPitcherReplaced() {
+  gForcedSub.pitcher = 0;
+  SubScreen_SetPitcherToReplace(nullptr, 0);
+}
+
+void SubScreen_StartDoubleSwitch(PlayerRecord* pitcher) {
+  gSubstState.incoming = Lineup_RefOf(pitcher);
+  gSubstState.outgoing = gSubstState.chosen =
+      Lineup_RefOf(Lineup_GetPlayerFromPosition(Side(), LINEUP_POSITION_PITCHER));
+  GoTo(SYM_DoubleSwitch1_Menu);
+}
+
 void SubScreen_MarkLineupChanged() { gSubstLineupChanged = 1; }
 int SubScreen_IsLineupChanged() { return gSubstLineupChanged ? 1 : 0; }
 void SubScreen_ClearLineupChanged() { gSubstLineupChanged = 0; }
@@ -687,7 +699,7 @@ void SubScreen_FinishReplacement(int stay) {
   }
   const PlayerRecord* in = SubScreen_Player(gSubstState.incoming);
   if (gForcedSub.pitcher && in && PR_IsPitcher(in)) Bullpen_SetWarmedUp(PR_GetI16(in, PR_PLAYER_ID), side);
-  gForcedSub = ForcedSubstitution{};
+  SubScreen_ClearForced();  // the bullpen's record of the pitcher too
   ClearPlayers();
   if (Played())
     ClosePause();

@@ -98,6 +98,13 @@ int SubScreen_IsLineupChanged();
 void SubScreen_ClearLineupChanged();
 // The forced record cleared (at the end of a game).
 void SubScreen_ClearForced();
+// A pitcher who had to be replaced came in from the bullpen: the forced
+// record no longer names him.
+void SubScreen_ForcedPitcherReplaced();
+// A bullpen dialog's double switch: the reliever chosen is the incoming
+// pitcher whose batting slot the double switch's first step chooses, the
+// side's pitcher the outgoing one.
+void SubScreen_StartDoubleSwitch(PlayerRecord* pitcher);
 // The last menu move the screens asked for (PreviousPage, a menu, HUD_Menu
 // when they closed the pause), for the host log and tests.
 u16 SubScreen_GetLastMove();
@@ -149,6 +156,14 @@ int SubScreen_WorkCopySwap(i32 a, i32 b);
 int SubScreen_CommitWorkCopy();
 // The bench count of the working copy.
 i32 SubScreen_WorkCopyBenchCount();
+// The rows of the substitution lists for the side of a list's view: the
+// lineup menus (OffensiveSub1/2, DefensiveSub) show the edited lineup in
+// batting order, row r batting slot r; Bench_Menu and DoubleSwitch2_Menu
+// the working copy's bench in its order. Null past the rows, for another
+// kind or a side the working copy is not about.
+const PlayerRecord* SubScreen_ListPlayer(u16 kind, i32 side, i32 row);
+// The bench lists' row count (0 for a side the working copy is not about).
+i32 SubScreen_BenchListCount(i32 side);
 
 // The marking of a lineup menu or Bench_Menu's row (actionButton) -> 2 a
 // change made in the working copy, 1 a single new mark, 0 nothing.

@@ -26,6 +26,7 @@
 #include "screens/ingame_pages.h"
 #include "screens/listview.h"
 #include "screens/stattable.h"
+#include "screens/subscreen.h"
 #include "season/sim.h"
 
 namespace {
@@ -179,8 +180,7 @@ void SubstituteNow() {
   if (sForced.pitcher && sForced.cause == CAUSE_CANNOT_GO_ON) Lineup_LogSubstitution(side, sQuestion.outgoing, incoming);
   ListView_ClearMarks(0);
   ListView_ClearMarks(1);
-  sForced.pitcher = nullptr;
-  sForced.cause = 0;
+  SubScreen_ForcedPitcherReplaced();  // both records of the pitcher to replace
   sState.incoming = nullptr;
   PlayerRecord* pitcher = Lineup_GetPlayerFromPosition(side, POSITION_PITCHER);
   sState.outgoing = sState.chosen = pitcher;
@@ -240,8 +240,9 @@ int QuestionAnswer(int event, int value, char* text) {
       break;
     }
     case Answer::DOUBLE_SWITCH:
+      // The double switch places the reliever chosen here.
       sState.incoming = sQuestion.incoming;
-      Screen_GotoMenu(nullptr, SYM_DoubleSwitch1_Menu);
+      SubScreen_StartDoubleSwitch(sQuestion.incoming);
       break;
     case Answer::NONE: break;
   }

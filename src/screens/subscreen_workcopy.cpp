@@ -4,6 +4,7 @@
 // committed.
 #include <cstring>
 
+#include "frontend/flash_symbol_ids.h"
 #include "league/statfield.h"
 #include "league/statsdb.h"
 #include "platform/sys.h"
@@ -46,6 +47,23 @@ i32 SubScreen_WorkCopyBenchCount() {
   i32 n = 0;
   while (n < WORKCOPY_BENCH && gWorkCopy.bench[n]) ++n;
   return n;
+}
+
+i32 SubScreen_BenchListCount(i32 side) {
+  return side == gWorkCopy.side ? SubScreen_WorkCopyBenchCount() : 0;
+}
+
+const PlayerRecord* SubScreen_ListPlayer(u16 kind, i32 side, i32 row) {
+  if (side != gWorkCopy.side || row < 0) return nullptr;
+  switch (kind) {
+    case SYM_OffensiveSub1_Menu:
+    case SYM_OffensiveSub2_Menu:
+    case SYM_DefensiveSub_Menu: return ValidSlot(row) ? SubScreen_Player(gWorkCopy.editedPlayer[row]) : nullptr;
+    case SYM_Bench_Menu:
+    case SYM_DoubleSwitch2_Menu:
+      return row < SubScreen_WorkCopyBenchCount() ? SubScreen_Player(gWorkCopy.bench[row]) : nullptr;
+    default: return nullptr;
+  }
 }
 
 i32 SubScreen_WorkCopySlotOf(u32 player) {

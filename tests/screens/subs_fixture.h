@@ -49,8 +49,8 @@ class SubsTest : public RosterTest {
     RosterTest::SetUp();
     ClearHudPair();
     PlayerTable t;
-    visitor_ = AddClub(t, 3, 100, 'R', 6);
-    home_ = AddClub(t, 4, 200, 'R', 6);
+    visitor_ = AddClub(t, 3, 100, 'R', BenchPlayers());
+    home_ = AddClub(t, 4, 200, 'R', BenchPlayers());
     for (PlayerRecord& r : t.records) {
       for (u32 p = 0; p < 8; ++p) PR_SetI8(&r, PR_PROFICIENCY + p, 100);
       PR_SetI8(&r, PR_ENERGY, 80);
@@ -89,6 +89,9 @@ class SubsTest : public RosterTest {
     std::memset(&gGameStats, 0, sizeof gGameStats);
     RosterTest::TearDown();
   }
+
+  // The healthy non-pitchers each club has beside its starting nine.
+  virtual i32 BenchPlayers() const { return 6; }
 
   const ClubIds& Club(i32 side) const { return side == 0 ? visitor_ : home_; }
   static PlayerRecord* Rec(i32 side, i32 id) { return GameCopy(id, side); }

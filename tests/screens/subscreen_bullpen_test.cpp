@@ -15,6 +15,7 @@
 #include "play/pitcher.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
+#include "screens/subscreen.h"
 #include "screens/subscreen_bullpen.h"
 #include "subs_fixture.h"
 
@@ -80,6 +81,20 @@ dialog PitchSubBullpenFromWarmupDH_Dialog dialog_choice
   Z "Cancel"
   Z "Substitute Now"
   Z "Remove From Bullpen"
+end
+dialog ChoosePitcherLoc_Menu dialog_choice
+  H "Choose the batting order spot for the new pitcher."
+  Z "OK"
+end
+dialog TradeVerify_Dialog dialog_choice
+  F
+  Z "No"
+  Z "Yes"
+end
+dialog SubVerify_Dialog dialog_choice
+  F
+  Z "No"
+  Z "Yes"
 end
 )";
 
@@ -418,6 +433,98 @@ TEST_F(BullpenScreenTest, BarsAndFiguresOfThePitcherAtTheCursor) {
   auto Bar2 = [](u16 bar) { return Int(Send(SYM_BullPen2_Menu, SYM_intDataRequest, bar)); };
   EXPECT_EQ(Bar2(SYM_TeamA_Bar1), 0);
   EXPECT_EQ(Text(Send(SYM_BullPen2_Menu, SYM_stringDataRequest, SYM_StatsBotmB_Field)), "");
+}
+
+// The double switch answered in a bullpen dialog places the reliever chosen
+// there: its first step asks where he bats, the second brings a bench
+// player in for the pitcher; a forced change ends with both records of the
+// pitcher to replace cleared.
+TEST_F(BullpenScreenTest, ADoubleSwitchFromTheBullpenPlacesTheRelieverChosen) {
+  struct Case {
+    bool forced;
+    u16 dialog;
+    i32 line;  // the dialog's double-switch line
+  };
+  for (const Case& c :
+       {Case{false, SYM_PitchSubBullpenFromWarmup_Dialog, 2}, Case{true, SYM_PitchSubBullpenFull_Dialog, 2}}) {
+    SCOPED_TRACE(c.forced ? "forced" : "free");
+    gGameStats.active = 1;  // a played game
+    gBullpen = BullpenState{};
+    Put(HOME, 1, Mound(), 9);  // the lineup as it was: the pitcher ninth, the left fielder sixth
+    Put(HOME, 7, Club(HOME).Fielder(7), 6);
+    const i32 leftField = IdAtPosition(HOME, 7);
+    Player mound{};
+    mound.record = Rec(HOME, Mound());
+    mound.fieldSlot = FIELDSLOT_PITCHER;
+    if (c.forced) {
+      SubScreen_OpenFromPlay(nullptr, &mound, SUBST_CAUSE_UNFIT, -1);
+    } else {
+      SubScreen_Open(HOME, 0, 0, 0);
+    }
+    // He has begun to warm up: his level tells whether he came in warm.
+    const i32 reliever = Reliever(c.forced ? 2 : 1);
+    ASSERT_EQ(Bullpen_StartWarmup(HOME, reliever), 1);
+    Choose(SYM_BullPen2_Menu, reliever);
+    ASSERT_EQ(OpenDialog(), c.dialog);
+    screen_.queuedMenu = 0;
+    AnswerLine(c.line);
+    EXPECT_EQ(screen_.queuedMenu, SYM_DoubleSwitch1_Menu);
+    EXPECT_EQ(gSubstState.incoming, Lineup_RefOf(Rec(HOME, reliever)));
+
+    *Dialog_GetBox() = DialogBox{};
+    Send(SYM_DoubleSwitch1_Menu, SYM_startOfScreen);
+    Send(SYM_DoubleSwitch1_Menu, SYM_firstOfScreen);
+    EXPECT_EQ(OpenDialog(), SYM_ChoosePitcherLoc_Menu) << "a new pitcher waits for his slot";
+    EXPECT_EQ(Text(Send(SYM_DoubleSwitch1_Menu, SYM_stringDataRequest, SYM_PlayerName_Field)).find("New Pitcher: "), 0u);
+
+    // He bats sixth, in the left fielder's place.
+    *Dialog_GetBox() = DialogBox{};
+    ListView_SetCursorRow(0, 5);
+    Send(SYM_DoubleSwitch1_Menu, SYM_actionButton);
+    ASSERT_EQ(OpenDialog(), SYM_TradeVerify_Dialog);
+    EXPECT_EQ(DialogText(), "Insert " + NameOf(HOME, reliever) + " into slot 6?");
+    AnswerLine(1);
+    EXPECT_EQ(IdAtPosition(HOME, 7), reliever);
+    EXPECT_EQ(screen_.queuedMenu, SYM_DoubleSwitch2_Menu);
+
+    const i32 bench = Id(reinterpret_cast<const PlayerRecord*>(ListView_GetItem(1, 0)));
+    ASSERT_GE(bench, 0);
+    *Dialog_GetBox() = DialogBox{};
+    ListView_SetCursorRow(1, 0);
+    Send(SYM_DoubleSwitch2_Menu, SYM_actionButton);
+    ASSERT_EQ(OpenDialog(), SYM_SubVerify_Dialog);
+    EXPECT_EQ(DialogText(), "Replace " + NameOf(HOME, bench) + " for " + NameOf(HOME, Mound()) + "?");
+    AnswerLine(1);
+    EXPECT_EQ(IdAtPosition(HOME, 1), reliever);
+    EXPECT_EQ(Lineup_GetBattingOrderOfPosition(HOME, 1), 5) << "the new pitcher bats sixth";
+    EXPECT_EQ(IdAtPosition(HOME, 7), bench);
+    EXPECT_EQ(Lineup_GetBattingOrderOfPosition(HOME, 7), 8) << "the new fielder bats ninth";
+    EXPECT_EQ(Lineup_GetPositionOfPlayer(HOME, Rec(HOME, leftField)), 0);
+    EXPECT_EQ(Lineup_GetPositionOfPlayer(HOME, Rec(HOME, Mound())), 0);
+    EXPECT_EQ(Bullpen_GetWarmupLevel(reliever, HOME) == BULLPEN_LEVEL_WARM, c.forced) << "a forced change counts him warm";
+    EXPECT_EQ(gForcedSub.pitcher, 0u);
+    EXPECT_EQ(SubScreen_GetForcedPitcherChange()->pitcher, nullptr);
+
+    // The bullpen, opened again, names no pitcher who must be replaced.
+    SubScreen_Open(HOME, 0, 0, 0);
+    *Dialog_GetBox() = DialogBox{};
+    Enter(SYM_BullPen_Menu);
+    EXPECT_EQ(OpenDialog(), 0);
+  }
+}
+
+TEST_F(BullpenScreenTest, AForcedChangeMadeInTheBullpenClearsTheSubstitutionRecordToo) {
+  Player mound{};
+  mound.record = Rec(HOME, Mound());
+  mound.fieldSlot = FIELDSLOT_PITCHER;
+  SubScreen_OpenFromPlay(nullptr, &mound, SUBST_CAUSE_UNFIT, -1);
+  ASSERT_EQ(gForcedSub.pitcher, Lineup_RefOf(Rec(HOME, Mound())));
+  Choose(SYM_BullPen_Menu, Reliever(2));
+  ASSERT_EQ(OpenDialog(), SYM_PitchSubBullpenFull_Dialog);
+  AnswerLine(1);
+  EXPECT_EQ(IdAtPosition(HOME, 1), Reliever(2));
+  EXPECT_EQ(gForcedSub.pitcher, 0u) << "a later double switch is not refused for him";
+  EXPECT_EQ(SubScreen_GetForcedPitcherChange()->pitcher, nullptr);
 }
 
 TEST_F(BullpenScreenTest, APositionPlayerOnTheMoundIsPointedOutNotForced) {

@@ -3,6 +3,8 @@
 // by the screen's messages.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "subs_pregame_fixture.h"
 
 namespace {
@@ -135,6 +137,52 @@ TEST_F(PregameLineupTest, BenchPlayerTakesTheLineupPlayersPositionUnlessInjured)
   MarkRow(0, RowOf(0, visitor_.Fielder(7)), 0);
   EXPECT_EQ(IdAtPosition(0, 7), visitor_.Bench(0));
   EXPECT_EQ(Marks(0), 0);
+}
+
+// Clubs whose lineup cards reach row 28: nine batters, the "Bench" heading
+// with ten players, the "Bullpen" heading with eight pitchers.
+class LegendsLineupTest : public LineupScreensTest {
+ protected:
+  i32 BenchPlayers() const override { return 9; }
+};
+
+// The starting pitcher (row 8) marked with the pitcher listed at row 28: on
+// the legends team the two whole records are exchanged through a copy, so
+// both are kept; on another team the reliever takes the pitcher's place.
+TEST_F(LegendsLineupTest, TheLegendsTeamExchangesWholeRecordsAndKeepsBoth) {
+  for (i32 team : {3, 32}) {
+    SCOPED_TRACE(team);
+    Put(0, 1, visitor_.Starter(1), 9);
+    WriteLE32(pregame_ + PREGAME_OFFSET_AWAY_TEAM, static_cast<u32>(team));
+    Enter();
+    ASSERT_GE(ListView_GetRowCount(0), 29);
+    PlayerRecord* starter = Rec(0, visitor_.Starter(1));
+    ASSERT_EQ(RowOf(0, visitor_.Starter(1)), 8);
+    PlayerRecord* reliever = const_cast<PlayerRecord*>(reinterpret_cast<const PlayerRecord*>(ListView_GetRowItem(0, 28, nullptr)));
+    ASSERT_NE(reliever, nullptr);
+    ASSERT_TRUE(PR_IsPitcher(reliever));
+    ASSERT_EQ(Lineup_GetPositionOfPlayer(0, reliever), 0);
+    const PlayerRecord starterBefore = *starter, relieverBefore = *reliever;
+    const i32 relieverId = Id(reliever);
+
+    MarkRow(0, 8, 0);
+    MarkRow(0, 28, 0);
+    EXPECT_EQ(Marks(0), 0);
+    if (team == 32) {
+      EXPECT_EQ(std::memcmp(starter, &relieverBefore, sizeof(PlayerRecord)), 0) << "the reliever's record in full";
+      EXPECT_EQ(std::memcmp(reliever, &starterBefore, sizeof(PlayerRecord)), 0) << "the starter's record kept";
+      EXPECT_EQ(IdAtPosition(0, 1), relieverId);
+      EXPECT_NE(StatsDB_FindGamePlayerById(visitor_.Starter(1), 0), nullptr) << "the starter is not lost";
+      *reliever = relieverBefore;  // the records back for the next case
+      *starter = starterBefore;
+    } else {
+      EXPECT_EQ(std::memcmp(starter, &starterBefore, sizeof(PlayerRecord)), 0);
+      EXPECT_EQ(std::memcmp(reliever, &relieverBefore, sizeof(PlayerRecord)), 0);
+      EXPECT_EQ(IdAtPosition(0, 1), relieverId) << "he takes the starter's position";
+      EXPECT_EQ(Lineup_GetPositionOfPlayer(0, starter), 0);
+    }
+    Pregame(SYM_endOfScreen);
+  }
 }
 
 TEST_F(PregameLineupTest, BackAfterTheStartRequestDoesNothing) {

@@ -3,9 +3,74 @@
 // and the starters' substitutes, driven by the Sub menus' buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "frontend/shell.h"
+
 #include "subs_pregame_fixture.h"
 
 namespace {
+
+// The handler answers the Sub menus of the season, the franchise and the
+// tournament and nothing else: the menu sound of Sub2, Sub4 and Sub5, the
+// action button, and left / right where those menus use them.
+TEST_F(SeasonLineupTest, TheHandlerAnswersEverySubMenuThroughItsEntry) {
+  struct Case {
+    u16 menu;
+    i32 number;  // Sub1-Sub5
+  };
+  const Case cases[] = {
+      {SYM_Season_Sub1_Menu, 1},    {SYM_Season_Sub2_Menu, 2},    {SYM_Season_Sub3_Menu, 3},
+      {SYM_Season_Sub4_Menu, 4},    {SYM_Season_Sub5_Menu, 5},    {SYM_Franchise_Sub1_Menu, 1},
+      {SYM_Franchise_Sub2_Menu, 2}, {SYM_Franchise_Sub3_Menu, 3}, {SYM_Franchise_Sub4_Menu, 4},
+      {SYM_Franchise_Sub5_Menu, 5}, {SYM_Trny_Sub1_Menu, 1},      {SYM_Trny_Sub2_Menu, 2},
+  };
+  auto reply = [](const void* answer) { return answer ? **static_cast<i32* const*>(answer) : -99; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "menu " << c.menu);
+    Open(c.menu);
+    Shell_SetMenuSoundMask(0);
+    EXPECT_EQ(Season(SYM_startOfScreen), nullptr);
+    EXPECT_EQ(Shell_GetMenuSoundMask(), c.number == 2 || c.number >= 4 ? 2u : 0u);
+    EXPECT_EQ(reply(Season(SYM_actionButton)), -1);
+    const bool sides = c.number <= 2 || c.number == 4;
+    EXPECT_EQ(reply(Season(SYM_rightButton)), sides ? -1 : -99);
+    EXPECT_EQ(reply(Season(SYM_leftButton)), sides ? -1 : -99);
+    *Dialog_GetBox() = DialogBox{};
+  }
+  for (u16 other : {SYM_Bench_Menu, SYM_PreGameSub_Menu, SYM_Season_Main_Menu}) {
+    EXPECT_EQ(Season(SYM_actionButton, other), nullptr) << other;
+    EXPECT_EQ(Season(SYM_rightButton, other), nullptr) << other;
+  }
+}
+
+// The lineup lists of the Sub menus show the variant's starters in batting
+// order (row r bats r + 1), the rows the handler acts on: list 0, and list 1
+// on the Sub3-Sub5 menus.
+TEST_F(SeasonLineupTest, LineupListsShowTheVariantInBattingOrder) {
+  const i32 catcher = visitor_.Fielder(2), shortstop = visitor_.Fielder(6);
+  Place(catcher, 2, 5);
+  Place(shortstop, 6, 1);
+  for (u16 menu : {SYM_Season_Sub1_Menu, SYM_Season_Sub2_Menu, SYM_Season_Sub3_Menu, SYM_Season_Sub5_Menu}) {
+    SCOPED_TRACE(menu);
+    Open(menu);
+    for (i32 slot = 0; slot < (MenuNumber(menu) >= 3 ? 2 : 1); ++slot) {
+      EXPECT_EQ(ListView_CountRows(slot), std::min(9, ListView_GetVisibleRows(slot))) << slot;
+      EXPECT_EQ(ListView_GetRowCount(slot), 9) << slot;
+      // Without a designated hitter the ninth row, the pitcher's, holds no
+      // stored starter.
+      for (i32 row = 0; row < 8; ++row) {
+        const PlayerRecord* r = reinterpret_cast<const PlayerRecord*>(ListView_GetRowItem(slot, row, nullptr));
+        ASSERT_NE(r, nullptr) << slot << " " << row;
+        EXPECT_EQ(Order(Id(r)), row + 1) << slot << " " << row;
+      }
+      EXPECT_EQ(ListView_GetRowItem(slot, 8, nullptr), nullptr);
+      EXPECT_EQ(Id(reinterpret_cast<const PlayerRecord*>(ListView_GetRowItem(slot, 0, nullptr))), shortstop);
+      EXPECT_EQ(Id(reinterpret_cast<const PlayerRecord*>(ListView_GetRowItem(slot, 4, nullptr))), catcher);
+      EXPECT_EQ(ListView_GetRowItem(slot, 9, nullptr), nullptr);
+    }
+  }
+}
 
 TEST_F(SeasonLineupTest, SubstitutePercentageRisesOnlyOnceAssignedAndStopsAtFifty) {
   Open(SYM_Season_Sub4_Menu);

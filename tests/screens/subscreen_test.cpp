@@ -3,6 +3,7 @@
 // an injury, the side-by-side pass, the double switch, the working copy's
 // commit and the openings from play. Screen messages are sent as the pause
 // chain sends them; the dialogs are answered through their callbacks.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,42 @@ TEST_F(SubScreenTest, PinchHittingMarksTheBatterDueAndCommitsOnLeaving) {
   EXPECT_EQ(Lineup_GetBattingOrderOfPlayer(VISITORS, Rec(VISITORS, bench)), 3);
   EXPECT_EQ(Lineup_GetSubstitutionCount(VISITORS), 0u) << "cause 0 logs nothing";
   EXPECT_EQ(SubScreen_GetLastMove(), SYM_HUD_Menu) << "the pause closed";
+}
+
+// The lineup menus' rows are the batting slots of the side opened (row r
+// batting slot r, whatever order the league keeps its players in), and the
+// bench list is the working copy's bench: a bench player put in shows in
+// his slot's row and leaves the bench list.
+TEST_F(SubScreenTest, ListRowsFollowTheBattingSlotsAndTheWorkingCopy) {
+  for (i32 side : {0, 1}) {
+    for (u16 menu : {SYM_OffensiveSub1_Menu, SYM_OffensiveSub2_Menu, SYM_DefensiveSub_Menu}) {
+      SCOPED_TRACE(testing::Message() << "side " << side << " menu " << menu);
+      SubScreen_Open(side, 0, 0, 0);
+      Send(menu, SYM_firstOfScreen);
+      ASSERT_EQ(ListView_GetRowCount(0), 9);
+      for (i32 slot = 0; slot < 9; ++slot)
+        EXPECT_EQ(ListView_GetItem(0, Row(slot)), Lineup_GetPlayerAtBattingOrder(side, slot)->bytes) << slot;
+      ASSERT_EQ(ListView_GetRowCount(1), SubScreen_WorkCopyBenchCount());
+      ASSERT_GT(ListView_GetRowCount(1), 1);
+      for (i32 row = 0; row < ListView_GetRowCount(1); ++row) {
+        const PlayerRecord* bench = reinterpret_cast<const PlayerRecord*>(ListView_GetItem(1, row));
+        ASSERT_NE(bench, nullptr) << row;
+        EXPECT_EQ(SubScreen_WorkCopyBenchIndexOf(Lineup_RefOf(bench)), row);
+        EXPECT_FALSE(PR_IsPitcher(bench));
+      }
+    }
+  }
+  SubScreen_Open(VISITORS, 0, 0, 0);
+  Send(SYM_DefensiveSub_Menu, SYM_firstOfScreen);
+  const i32 benchRows = ListView_GetRowCount(1);
+  const u8* second = ListView_GetItem(1, 1);
+  const u8* coming = ListView_GetItem(1, 0);
+  Act(SYM_DefensiveSub_Menu, 0, Row(2));
+  Act(SYM_Bench_Menu, 1, 0);
+  EXPECT_EQ(ListView_GetItem(0, Row(2)), coming) << "the edited lineup";
+  EXPECT_EQ(ListView_CountRows(1), std::min(benchRows - 1, ListView_GetVisibleRows(1)));
+  EXPECT_EQ(ListView_GetRowCount(1), benchRows - 1);
+  EXPECT_EQ(ListView_GetItem(1, 0), second) << "he left the bench list";
 }
 
 TEST_F(SubScreenTest, DefensiveSwapsNeedNoDialogAndSkipThePitcher) {
