@@ -14,6 +14,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/optlist.h"
 #include "league/franchise_state.h"
+#include "league/gstats_listener.h"
 #include "league/neighbours.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
@@ -163,13 +164,25 @@ void InningsText(char* out, size_t room, i32 innings, i32 outs) {
     Str_Format(out, room, "%d %d/3", innings, outs);
 }
 
-// The position text of a batter's line: his field position, or the pinch
-// hitter's and runner's tag for a substitute who left his spot again
-// without having made a play in the field.
-const char* PositionText(const GamePlayerLine& line, bool replaced, bool substitute, char* buffer, size_t room) {
+// Whether a batter's line shows that he took a field position: he was in
+// the field for a finished turn at bat (every fielder's batters-faced
+// counter), made a play or threw a pitch there, or stands at his position
+// on the side that is in the field now.
+bool TookFieldPosition(const GamePlayerLine& line, i32 side) {
+  if (line.b[GPL_BATTERS_FACED] || line.b[GPL_PUTOUTS] || line.b[GPL_ASSISTS] || line.b[GPL_ERRORS]) return true;
+  if (I16(&line, GPL_PITCHES) > 0) return true;
   const i32 position = line.b[GPL_POSITION];
-  const bool fielded = line.b[GPL_PUTOUTS] || line.b[GPL_ASSISTS] || line.b[GPL_ERRORS];
-  if (substitute && replaced && position != 1 && !fielded) return line.b[GPL_PLATE_APPEARANCES] ? "PH" : "PR";
+  if (position < 1 || position > 9) return false;
+  return GStats_FieldingBlock() == GStats_GetTeamBlock(side) && GStats_FindLineByPosition(side, position) == &line;
+}
+
+// The position text of a batter's line: his field position, or, for a
+// substitute who took none, the pinch hitter's tag when he came to the
+// plate (or stands there now) and the pinch runner's otherwise.
+const char* PositionText(const GamePlayerLine& line, i32 side, bool substitute, char* buffer, size_t room) {
+  const i32 position = line.b[GPL_POSITION];
+  if (substitute && !TookFieldPosition(line, side))
+    return line.b[GPL_PLATE_APPEARANCES] || GStats_Batter() == &line ? "PH" : "PR";
   if (position == 1) return "P";
   if (position == 10) return "DH";
   Str_Format(buffer, room, "%s", StatTable_GetPositionAbbrev(position >= 0 && position <= 10 ? position : 0));
@@ -284,10 +297,8 @@ void BattingBody(i32 side) {
     for (i32 i = 0; i < count; ++i) {
       const GamePlayerLine& l = block->lines[i];
       if (Order(l) != spot) continue;
-      bool replaced = false;
-      for (i32 j = i + 1; j < count && !replaced; ++j) replaced = Order(block->lines[j]) == spot;
       char buffer[8];
-      const char* position = PositionText(l, replaced, !starter, buffer, sizeof buffer);
+      const char* position = PositionText(l, side, !starter, buffer, sizeof buffer);
       starter = false;
       line[0] = 0;
       StatTable_FormatBattingLine(line, sizeof line, ShortName(GStats_GetLinePlayer(&l)).text, position, &l);
