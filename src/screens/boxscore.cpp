@@ -18,6 +18,7 @@
 #include "league/neighbours.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "platform/testhooks.h"
 #include "season/list_sources.h"
 
 namespace {
@@ -377,6 +378,37 @@ void PitchingBody(i32 side) {
   StatTable_WrapText(sBody, sizeof sBody, pitches.text, LIST_WRAP_WIDTH);
 }
 
+// A scripted run's game log gets each page of a finished game's box score
+// once (again only when the page's text changed): a line a row, the pen
+// moves between cells written as '|', the codes dropped. Nothing without
+// the log.
+void LogFinishedPage(i32 page) {
+  static u32 sLogged[5];
+  if (!Host_TestGameLogPath() || !GStats_IsGameOver() || page < 0 || page > 4) return;
+  u32 hash = 2166136261u;
+  for (const char* p = sBody; *p; ++p) hash = (hash ^ static_cast<u8>(*p)) * 16777619u;
+  if (sLogged[page] == hash) return;
+  sLogged[page] = hash;
+  char line[LIST_TEXT_BYTES];
+  i32 n = Str_Format(line, sizeof line, "boxscore page=%d ", page);
+  const i32 start = n;
+  for (const u8* p = reinterpret_cast<const u8*>(sBody); *p; ++p) {
+    if (*p == '\n') {
+      Host_TestGameLogLine(line);
+      n = start;
+      line[n] = 0;
+    } else if (*p == 1 || *p == 3) {
+      if (*p == 1 && n > start && line[n - 1] != '|' && n + 1 < static_cast<i32>(sizeof line)) line[n++] = '|';
+      line[n] = 0;
+      if (!*++p) break;
+    } else if (*p >= 32 && n + 1 < static_cast<i32>(sizeof line)) {
+      line[n++] = static_cast<char>(*p);
+      line[n] = 0;
+    }
+  }
+  if (n > start) Host_TestGameLogLine(line);
+}
+
 // Copies the visible lines of the body (from the first visible row, at
 // most the visible rows, whole lines only) and gives the slot the body's
 // line count.
@@ -544,6 +576,7 @@ void StatTable_BoxScoreText(char* out, i32 capacity, ListSlot* slot, u16 symbol)
         BattingBody(home ? 1 : 0);
       else
         PitchingBody(home ? 1 : 0);
+      LogFinishedPage(page);
       CutToVisibleRows(out, capacity, slot);
       break;
     default: break;
