@@ -150,6 +150,20 @@ string(REGEX MATCH "\npitch side=1 id=[0-9]+ " first_pitcher "${log}")
 if(NOT first_pitcher STREQUAL "\npitch side=1 id=4 ")
   message(FATAL_ERROR "the home side's first pitcher is not the chosen starter (id 4):${first_pitcher} (${WORK}/a.log)")
 endif()
+# The box score's visitors page (the game log's copy of each finished
+# page): the leadoff place lists the man batted for, without a turn at bat,
+# then the pinch hitter with his plate appearance (AB 1, SO 1). The tag
+# follows the box score's rule: "PH" while he has taken no field position;
+# here he stays in and plays first base in the bottom half (charged with an
+# error there: "e=1" on his line above, "E:" below), so his line reads 1B.
+foreach(pattern
+    "\nboxscore page=1 C\\. Quillfeather \\(1B\\)\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|[.0-9]+\nboxscore page=1 U\\. Hazelmere \\(1B\\)\\|1\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|1\\|"
+    "\nbat side=0 order=0 pos=3 id=222 pa=1 [^\n]* e=1\n"
+    "\nboxscore page=1 E:  U\\. Hazelmere\n")
+  if(NOT log MATCHES "${pattern}")
+    message(FATAL_ERROR "the box score in the game log has no line matching ${pattern} (${WORK}/a.log)")
+  endif()
+endforeach()
 # The game ended well before the run's frame count: the box score shows
 # at least 300 frames before the end.
 string(REGEX MATCH "\nmenu BoxScore2_Menu step=([0-9]+)" shown "${log}")

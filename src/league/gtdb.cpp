@@ -169,6 +169,30 @@ u32 Stats_GTDB_Save(u8* buffer) {
   return GTDB_SIZE;
 }
 
+namespace {
+
+// A copy that played for a team other than his own (a special team or an
+// assembled All-Star side) goes back to his club when the game is written
+// over the league: his team, his place on its roster and staff and his
+// lineup places are the club's, not the game's. Only the game's figures,
+// energy and condition are taken from the copy.
+constexpr u16 kClubBytes[] = {PR_TEAM,         PR_MAJOR_ROSTER,  PR_ROTATION_SLOT, PR_STAFF_ROLE,
+                              PR_ORDER_NODH_VS_R, PR_ORDER_DH_VS_L, PR_ORDER_NODH_VS_L, PR_ORDER_DH_VS_R,
+                              PR_POS_NODH_VS_R, PR_POS_DH_VS_R,   PR_POS_NODH_VS_L, PR_POS_DH_VS_L};
+struct KeepClub {
+  u8 bytes[sizeof kClubBytes / sizeof kClubBytes[0]];
+};
+bool KeepOriginClub(const PlayerRecord* origin, const PlayerRecord* copy, KeepClub* keep) {
+  if (PR_GetI8(origin, PR_TEAM) == PR_GetI8(copy, PR_TEAM)) return false;
+  for (size_t k = 0; k < sizeof kClubBytes / sizeof kClubBytes[0]; ++k) keep->bytes[k] = origin->bytes[kClubBytes[k]];
+  return true;
+}
+void RestoreOriginClub(PlayerRecord* origin, const KeepClub& keep) {
+  for (size_t k = 0; k < sizeof kClubBytes / sizeof kClubBytes[0]; ++k) origin->bytes[kClubBytes[k]] = keep.bytes[k];
+}
+
+}  // namespace
+
 void StatsDB_EndGTDB(int commit) {
   if (SituationGameActive()) return;
   if (StatsDB_GetCurrentView() != StatsDB_GetGameView()) return;
@@ -178,7 +202,10 @@ void StatsDB_EndGTDB(int commit) {
       PlayerRecord* origin = LeagueRecordOfWord(ReadLE32(OriginWord(i)));
       if (!origin) continue;  // unknown origin: nothing to write back to
       PR_SetI8(Copy(i), PR_GAME_SIDE, 0);
+      KeepClub keep;
+      const bool guest = KeepOriginClub(origin, Copy(i), &keep);
       Roster_CopyPlayerRecord(origin, Copy(i));
+      if (guest) RestoreOriginClub(origin, keep);
     }
   }
   StatsDB_SetCurrentView(StatsDB_GetLeagueView());

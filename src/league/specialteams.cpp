@@ -61,6 +61,15 @@ void SpecialTeams_Load() {
 
 u32 SpecialTeams_GetRowCount() { return sRows; }
 
+PlayerRecord* SpecialTeams_GetPlayer(i32 team, u32 n) {
+  for (u32 i = 0; i < sRows; ++i) {
+    if (RowAt(i)->team != team) continue;
+    PlayerRecord* player = StatsDB_FindPlayerById(static_cast<i16>(ReadLE16(RowAt(i)->playerId)));
+    if (player && n-- == 0) return player;
+  }
+  return nullptr;
+}
+
 void SpecialTeams_Forget() {
   sBlock = nullptr;
   sRows = 0;

@@ -40,6 +40,9 @@ u32 SpecialTeams_LoadFromMemory(const u8* data, u32 size);
 void SpecialTeams_AddToGTDB(i32 side, i32 team);
 // Rows of the loaded table.
 u32 SpecialTeams_GetRowCount();
+// The n-th (0-based) player of the current view that the special team's
+// rows name, rows of players not in it passed over; null past the last.
+PlayerRecord* SpecialTeams_GetPlayer(i32 team, u32 n);
 // Back to program start (tests).
 void SpecialTeams_Forget();
 

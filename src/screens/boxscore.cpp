@@ -14,9 +14,11 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/optlist.h"
 #include "league/franchise_state.h"
+#include "league/gstats_listener.h"
 #include "league/neighbours.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "platform/testhooks.h"
 #include "season/list_sources.h"
 
 namespace {
@@ -163,13 +165,25 @@ void InningsText(char* out, size_t room, i32 innings, i32 outs) {
     Str_Format(out, room, "%d %d/3", innings, outs);
 }
 
-// The position text of a batter's line: his field position, or the pinch
-// hitter's and runner's tag for a substitute who left his spot again
-// without having made a play in the field.
-const char* PositionText(const GamePlayerLine& line, bool replaced, bool substitute, char* buffer, size_t room) {
+// Whether a batter's line shows that he took a field position: he was in
+// the field for a finished turn at bat (every fielder's batters-faced
+// counter), made a play or threw a pitch there, or stands at his position
+// on the side that is in the field now.
+bool TookFieldPosition(const GamePlayerLine& line, i32 side) {
+  if (line.b[GPL_BATTERS_FACED] || line.b[GPL_PUTOUTS] || line.b[GPL_ASSISTS] || line.b[GPL_ERRORS]) return true;
+  if (I16(&line, GPL_PITCHES) > 0) return true;
   const i32 position = line.b[GPL_POSITION];
-  const bool fielded = line.b[GPL_PUTOUTS] || line.b[GPL_ASSISTS] || line.b[GPL_ERRORS];
-  if (substitute && replaced && position != 1 && !fielded) return line.b[GPL_PLATE_APPEARANCES] ? "PH" : "PR";
+  if (position < 1 || position > 9) return false;
+  return GStats_FieldingBlock() == GStats_GetTeamBlock(side) && GStats_FindLineByPosition(side, position) == &line;
+}
+
+// The position text of a batter's line: his field position, or, for a
+// substitute who took none, the pinch hitter's tag when he came to the
+// plate (or stands there now) and the pinch runner's otherwise.
+const char* PositionText(const GamePlayerLine& line, i32 side, bool substitute, char* buffer, size_t room) {
+  const i32 position = line.b[GPL_POSITION];
+  if (substitute && !TookFieldPosition(line, side))
+    return line.b[GPL_PLATE_APPEARANCES] || GStats_Batter() == &line ? "PH" : "PR";
   if (position == 1) return "P";
   if (position == 10) return "DH";
   Str_Format(buffer, room, "%s", StatTable_GetPositionAbbrev(position >= 0 && position <= 10 ? position : 0));
@@ -284,10 +298,8 @@ void BattingBody(i32 side) {
     for (i32 i = 0; i < count; ++i) {
       const GamePlayerLine& l = block->lines[i];
       if (Order(l) != spot) continue;
-      bool replaced = false;
-      for (i32 j = i + 1; j < count && !replaced; ++j) replaced = Order(block->lines[j]) == spot;
       char buffer[8];
-      const char* position = PositionText(l, replaced, !starter, buffer, sizeof buffer);
+      const char* position = PositionText(l, side, !starter, buffer, sizeof buffer);
       starter = false;
       line[0] = 0;
       StatTable_FormatBattingLine(line, sizeof line, ShortName(GStats_GetLinePlayer(&l)).text, position, &l);
@@ -364,6 +376,37 @@ void PitchingBody(i32 side) {
   BodyBlankLine();
   StatTable_StripTrailingComma(pitches.text);
   StatTable_WrapText(sBody, sizeof sBody, pitches.text, LIST_WRAP_WIDTH);
+}
+
+// A scripted run's game log gets each page of a finished game's box score
+// once (again only when the page's text changed): a line a row, the pen
+// moves between cells written as '|', the codes dropped. Nothing without
+// the log.
+void LogFinishedPage(i32 page) {
+  static u32 sLogged[5];
+  if (!Host_TestGameLogPath() || !GStats_IsGameOver() || page < 0 || page > 4) return;
+  u32 hash = 2166136261u;
+  for (const char* p = sBody; *p; ++p) hash = (hash ^ static_cast<u8>(*p)) * 16777619u;
+  if (sLogged[page] == hash) return;
+  sLogged[page] = hash;
+  char line[LIST_TEXT_BYTES];
+  i32 n = Str_Format(line, sizeof line, "boxscore page=%d ", page);
+  const i32 start = n;
+  for (const u8* p = reinterpret_cast<const u8*>(sBody); *p; ++p) {
+    if (*p == '\n') {
+      Host_TestGameLogLine(line);
+      n = start;
+      line[n] = 0;
+    } else if (*p == 1 || *p == 3) {
+      if (*p == 1 && n > start && line[n - 1] != '|' && n + 1 < static_cast<i32>(sizeof line)) line[n++] = '|';
+      line[n] = 0;
+      if (!*++p) break;
+    } else if (*p >= 32 && n + 1 < static_cast<i32>(sizeof line)) {
+      line[n++] = static_cast<char>(*p);
+      line[n] = 0;
+    }
+  }
+  if (n > start) Host_TestGameLogLine(line);
 }
 
 // Copies the visible lines of the body (from the first visible row, at
@@ -533,6 +576,7 @@ void StatTable_BoxScoreText(char* out, i32 capacity, ListSlot* slot, u16 symbol)
         BattingBody(home ? 1 : 0);
       else
         PitchingBody(home ? 1 : 0);
+      LogFinishedPage(page);
       CutToVisibleRows(out, capacity, slot);
       break;
     default: break;

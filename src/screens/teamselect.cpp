@@ -32,6 +32,7 @@
 #include "league/neighbours.h"
 #include "league/playerrecord.h"
 #include "league/ratings.h"
+#include "league/specialteams.h"
 #include "league/statfield.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
@@ -804,14 +805,18 @@ void Exhibition_RestTeam(i32 side) {
     Host_TestGameLogLine(line);
     record[TR_NEXT_ROTATION] = static_cast<u8>(next);
   }
-  const StatQuery query[3] = {{kQueryTeam, team}, {kQueryRoster, 0}, {QUERY_END, 0}};
-  for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s; s = StatsDB_NextMatch(s, query, 0)) {
-    PlayerRecord* r = StatsDB_SlotRecord(s);
-    if (!r) continue;
+  auto rest = [](PlayerRecord* r) {
     PR_SetI8(r, PR_INJURY_DAYS, 0);
     PR_SetI8(r, PR_INJURY_KIND, 0);
     StatsDB_SetEnergy(r, 1.0f);
-  }
+  };
+  const StatQuery query[3] = {{kQueryTeam, team}, {kQueryRoster, 0}, {QUERY_END, 0}};
+  for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s; s = StatsDB_NextMatch(s, query, 0))
+    if (PlayerRecord* r = StatsDB_SlotRecord(s)) rest(r);
+  // A special team's players went back to their clubs when the game was
+  // written over the league; they are the ones its table names.
+  if (team >= SPECIAL_TEAM_FIRST && team <= SPECIAL_TEAM_LAST)
+    for (u32 n = 0; PlayerRecord* r = SpecialTeams_GetPlayer(team, n); ++n) rest(r);
 }
 
 i32 Exhibition_AfterGame() {

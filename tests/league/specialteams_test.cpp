@@ -86,6 +86,47 @@ TEST_F(SpecialTeams, RowsOfUnknownPlayersAreSkipped) {
   EXPECT_TRUE(SideIds(0).empty());
 }
 
+// A game with a special team written over the league: each player takes
+// his game (energy, figures) but stays with his club, his roster and staff
+// places and his lineups; a player who played for his own club takes the
+// whole copy. The table names the team's players for its rest.
+TEST_F(SpecialTeams, ACommittedGameSendsItsPlayersBackToTheirClubs) {
+  const std::vector<u8> table = Table({
+      {1, 34, {1, 2, 3, 4, 5, 6, 7, 8}, 'S', 3},
+      {999, 34, {}, 0, 0},
+      {3, 34, {9, 9, 9, 9, 9, 9, 9, 9}, 'R', 0},
+  });
+  SpecialTeams_LoadFromMemory(table.data(), static_cast<u32>(table.size()));
+  PlayerRecord* guest = ById(1);
+  PlayerRecord* own = ById(2);
+  PR_SetI8(guest, PR_ORDER_NODH_VS_R, 4);
+  PR_SetI8(guest, PR_ROTATION_SLOT, 2);
+  const char role = PR_GetChar(guest, PR_STAFF_ROLE);
+  SpecialTeams_AddToGTDB(1, 34);
+  StatsDB_AddToGTDB(0, own);
+  StatsDB_BuildGTDB(-1, -1);
+  ASSERT_EQ(StatsDB_GetCurrentView(), StatsDB_GetGameView());
+  for (PlayerRecord* league : {guest, own}) {
+    PlayerRecord* copy = StatsDB_FindGTDBCopy(league);
+    ASSERT_NE(copy, nullptr);
+    PR_SetI16(copy, PR_AT_BATS, 4);
+    PR_SetI8(copy, PR_ROTATION_SLOT, 5);  // a game's change of a club's own player counts
+  }
+  StatsDB_EndGTDB(1);
+  EXPECT_EQ(PR_GetI16(guest, PR_AT_BATS), 4);
+  EXPECT_EQ(PR_GetI8(guest, PR_TEAM), 4);
+  EXPECT_EQ(PR_GetI8(guest, PR_ORDER_NODH_VS_R), 4);
+  EXPECT_EQ(PR_GetI8(guest, PR_ROTATION_SLOT), 2);
+  EXPECT_EQ(PR_GetChar(guest, PR_STAFF_ROLE), role);
+  EXPECT_EQ(PR_GetI8(own, PR_ROTATION_SLOT), 5);
+  EXPECT_EQ(PR_GetI16(own, PR_AT_BATS), 4);
+  // The table's players of the team, the unknown id passed over.
+  EXPECT_EQ(SpecialTeams_GetPlayer(34, 0), guest);
+  EXPECT_EQ(SpecialTeams_GetPlayer(34, 1), ById(3));
+  EXPECT_EQ(SpecialTeams_GetPlayer(34, 2), nullptr);
+  EXPECT_EQ(SpecialTeams_GetPlayer(35, 0), nullptr);
+}
+
 TEST_F(SpecialTeams, AddingStopsAtTheBlocksFiftyCopies) {
   std::vector<Row> rows(60, Row{1, 36, {}, 0, 0});
   const std::vector<u8> table = Table(rows);

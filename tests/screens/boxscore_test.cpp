@@ -242,6 +242,53 @@ TEST_F(BoxScoreTest, SubstitutesStealsErrorsAndHitBatsmen) {
   EXPECT_NE(pitching.find("Pitches-Strikes: F. Last201 40-40"), std::string::npos) << pitching;
 }
 
+// A substitute's tag on his side's batting page: "PH" or "PR" while he has
+// taken no field position, his position once he has (a finished turn at
+// bat in the field, or standing at his position on the side in the field).
+TEST_F(BoxScoreTest, PinchHittersAndRunnersUntilTheyTakeTheField) {
+  // The visitors' first half down to the sub.
+  const std::string twoDown = Half(0, 1) + StrikeOut(0, 2) + StrikeOut(0, 3);
+  const std::string forPitcher = Half(0, 1) + StrikeOut(0, 8) + StrikeOut(0, 9) + "sub 0 1\n" + StrikeOut(0, 1) +
+                                 "halfover\n";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<i32, i32>> before;  // (position, id) put in before `play`
+    std::string play;
+    std::vector<std::pair<i32, i32>> after;  // put in after `play`, before `rest`
+    std::string rest;
+    i32 id;
+    const char* want;
+  } cases[] = {
+      {"a pinch hitter in the last half, the game over before he fields", {{4, 113}},
+       twoDown + "sub 0 4\n" + StrikeOut(0, 4) + "halfover\n", {}, "gameover\n", 113, "PH"},
+      {"the same pinch hitter once a turn at bat ended with him at second", {{4, 113}},
+       twoDown + "sub 0 4\n" + StrikeOut(0, 4) + "halfover\n", {}, Half(1, 1) + StrikeOut(1, 2), 113, "2B"},
+      {"a pinch hitter still at the plate", {{4, 113}}, twoDown + "sub 0 4\n" + Batter(0, 4) + "pitch\nball\n", {},
+       "", 113, "PH"},
+      {"a pinch runner on first, the game over", {}, twoDown + Single(0, 4), {{4, 113}},
+       "sub 0 4\n" + StrikeOut(0, 5) + "halfover\ngameover\n", 113, "PR"},
+      {"a defensive substitute before his first batter is done", {},
+       ThreeDown(0, 1, 2) + Half(1, 1) + Batter(1, 2) + "pitch\nball\n", {{7, 114}}, "sub 0 7\n", 114, "LF"},
+      {"a pinch hitter for the pitcher, a reliever in after him", {{1, 113}}, forPitcher, {{1, 111}},
+       "sub 0 1\n" + Half(1, 1) + StrikeOut(1, 2), 113, "PH"},
+      {"that reliever", {{1, 113}}, forPitcher, {{1, 111}}, "sub 0 1\n" + Half(1, 1) + StrikeOut(1, 2), 111, "P"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start();
+    for (const auto& [position, id] : c.before) SetLineup(0, position, id);
+    Run(c.play);
+    for (const auto& [position, id] : c.after) SetLineup(0, position, id);
+    Run(c.rest);
+    const std::string page = Field(OpenPage(1), SYM_StatsDisp_Field);
+    const std::string name = "F. Last" + S(c.id) + " (";
+    const size_t at = page.find(name);
+    ASSERT_NE(at, std::string::npos) << page;
+    const size_t from = at + name.size();
+    EXPECT_EQ(page.substr(from, page.find(')', from) - from), c.want) << page;
+  }
+}
+
 TEST_F(BoxScoreTest, APageIsCutToTheVisibleRowsAndCountsItsLines) {
   Start();
   Run(ThreeDown(0, 1, 1) + ThreeDown(1, 1, 1));

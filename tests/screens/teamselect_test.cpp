@@ -18,6 +18,7 @@
 #include "game/game.h"
 #include "input/pad.h"
 #include "league/ratings.h"
+#include "league/specialteams.h"
 #include "render/stadium.h"
 #include "screens/screen_handlers.h"
 #include "screens/situation.h"
@@ -287,6 +288,27 @@ TEST_F(TeamSelectTest, ExhibitionRestAdvancesTheRotationAndRestsTheMajorRoster) 
   EXPECT_EQ(PR_GetI8(tired, PR_INJURY_DAYS), 0);
   EXPECT_EQ(PR_GetI8(tired, PR_INJURY_KIND), 0);
   EXPECT_FLOAT_EQ(StatsDB_GetEnergy(tired), 1.0f);
+}
+
+// A special team has no team record to step; its players, back with their
+// clubs after the game, are the ones its table names.
+TEST_F(TeamSelectTest, ExhibitionRestOfASpecialTeamRestsThePlayersItsTableNames) {
+  const StatQuery query[] = {{StatField_Id(StatField::TEAM), 7}, {StatField_Id(StatField::ROSTER_STATUS), 0}, {QUERY_END, 0}};
+  StatsSlot* slot = StatsDB_NextMatch(nullptr, query, 0);
+  ASSERT_NE(slot, nullptr);
+  PlayerRecord* guest = StatsDB_SlotRecord(slot);
+  std::vector<u8> table(STATS_FILE_HEADER_SIZE + SPECIAL_TEAM_ROW_SIZE, 0);
+  WriteLE32(table.data() + STATS_FILE_COUNT_OFFSET, 1);
+  WriteLE16(table.data() + STATS_FILE_HEADER_SIZE, static_cast<u16>(PR_GetI16(guest, PR_PLAYER_ID)));
+  table[STATS_FILE_HEADER_SIZE + 2] = 33;
+  ASSERT_EQ(SpecialTeams_LoadFromMemory(table.data(), static_cast<u32>(table.size())), 1u);
+  SetWord(PREGAME_OFFSET_HOME_TEAM, 33);
+  PR_SetI8(guest, PR_INJURY_DAYS, 4);
+  StatsDB_SetEnergy(guest, 0.5f);
+  Exhibition_RestTeam(1);
+  EXPECT_EQ(PR_GetI8(guest, PR_INJURY_DAYS), 0);
+  EXPECT_FLOAT_EQ(StatsDB_GetEnergy(guest), 1.0f);
+  SpecialTeams_Forget();
 }
 
 TEST_F(TeamSelectTest, ChooseSidePagesReassignPadsInAPausedGame) {
