@@ -7,14 +7,15 @@
 #      pictures of the appearance page (the figure in its stance with the
 #      bat), the finder's list, team 5's pitchers and the lineup with him
 #      in the bullpen equal their goldens;
-#   b  the same again: the same pictures (determinism);
+#   b  the same again: the same pictures (determinism; skipped with
+#      -DONE_RUN=ON);
 #   g  the whole script without pictures (skipped with -DMENU_ONLY=ON):
 #      the menu trace in order, the committed set-up (team 5 at home, one
 #      inning) and the box score with the new pitcher (id 7200, the first
 #      id a created player gets) as team 5's pitcher.
 #   Goldens are SHA-256 of the PNG files; a change prints the new hashes,
 #   to put here after looking at the pictures in WORK/a.
-#   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DMENU_ONLY=ON] -P rosters_run.cmake
+#   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DONE_RUN=ON] [-DMENU_ONLY=ON] -P rosters_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -65,14 +66,18 @@ foreach(step IN LISTS screen_steps)
   math(EXPR at "${at} + ${length}")
   string(SUBSTRING "${rest}" ${at} -1 rest)
 endforeach()
-run(b ${menu_frames} --dump-frames ${WORK}/b --dump-every 50)
+if(NOT ONE_RUN)
+  run(b ${menu_frames} --dump-frames ${WORK}/b --dump-every 50)
+endif()
 set(failures "")
 foreach(line IN LISTS golden)
   string(REGEX REPLACE "=.*" "" frame "${line}")
   file(SHA256 ${WORK}/a/${frame} hash)
-  file(SHA256 ${WORK}/b/${frame} again)
-  if(NOT again STREQUAL hash)
-    message(FATAL_ERROR "${frame}: the second run wrote other bytes (${WORK}/a, ${WORK}/b)")
+  if(NOT ONE_RUN)
+    file(SHA256 ${WORK}/b/${frame} again)
+    if(NOT again STREQUAL hash)
+      message(FATAL_ERROR "${frame}: the second run wrote other bytes (${WORK}/a, ${WORK}/b)")
+    endif()
   endif()
   if(NOT "${frame}=${hash}" IN_LIST golden)
     list(APPEND failures "${frame}=${hash}")
