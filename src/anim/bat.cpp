@@ -236,6 +236,18 @@ void MoveCulledBones(AnimSeq* seq, u32 bones) {
   }
 }
 
+// The bat's frame at its draw-skin's position (kit centimetres, y up);
+// the skin owns its draw.
+void PlaceHierarchyFrame(DrawSkin* skin) {
+  if (skin->hierarchyFrame) {
+    Kit_FrameSetIdentity(skin->hierarchyFrame);
+    const Vec3& p = skin->position;
+    Kit_FrameTranslate(skin->hierarchyFrame, KitV3{CM_PER_FT * p.x, CM_PER_FT * p.z, -CM_PER_FT * p.y},
+                       KIT_COMBINE_REPLACE);
+  }
+  skin->ownerFlag = 1;
+}
+
 u32 BoneCount(const DrawSkin* skin) {
   const AnimSeq* seq = skin->sequencer;
   if (!seq || !seq->matrices) return 0;
@@ -402,13 +414,7 @@ void Bat_DrawSwingTrail(BatObject* bat) {
   if (mode == APPDIR_MODE_SWIPE && previous == APPDIR_MODE_TRAXA) return;
   if (mode == APPDIR_MODE_CUTSCENE2 && Cutscene_GetCurrentNumber() == 58 && bat->batMotion == 0) return;
   Look_ApplyTextures(bat->holderLook);
-  if (skin->hierarchyFrame) {
-    Kit_FrameSetIdentity(skin->hierarchyFrame);
-    const Vec3& p = skin->position;
-    Kit_FrameTranslate(skin->hierarchyFrame, KitV3{CM_PER_FT * p.x, CM_PER_FT * p.z, -CM_PER_FT * p.y},
-                       KIT_COMBINE_REPLACE);
-  }
-  skin->ownerFlag = 1;
+  PlaceHierarchyFrame(skin);
   if (bones) MoveCulledBones(skin->sequencer, bones);
   const CharModel* holder = bat->holderChar ? bat->holderChar->model : nullptr;
   if (holder && holder->detailLevel != CHAR_LEVEL_NEAR)
@@ -418,6 +424,17 @@ void Bat_DrawSwingTrail(BatObject* bat) {
   Light_SelectLightSet(&gLightRig, LIGHTSET_OBJECTS);
   DrawSkin_Render(skin);
   Light_SelectLightSet(&gLightRig, LIGHTSET_PLAYERS);
+  if (modelFrame && skin->hierarchyFrame) Kit_FrameRemoveChild(modelFrame);
+}
+
+void Bat_DrawHeld(BatObject* bat) {
+  DrawSkin* skin = bat->drawSkin;
+  if (!skin || !skin->sequencer || !bat->holderLook || !bat->visible || bat->batMotion == 0) return;
+  Look_ApplyTextures(bat->holderLook);
+  PlaceHierarchyFrame(skin);
+  KitFrame* modelFrame = skin->clump ? Kit_ClumpGetFrame(skin->clump) : nullptr;
+  if (modelFrame && skin->hierarchyFrame) Kit_FrameAddChild(skin->hierarchyFrame, modelFrame);
+  DrawSkin_Render(skin);
   if (modelFrame && skin->hierarchyFrame) Kit_FrameRemoveChild(modelFrame);
 }
 

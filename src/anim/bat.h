@@ -66,6 +66,10 @@ void Bat_UpdateForReplay(BatObject* bat, const Mat4* rootMatrix, const Mat4* pie
 // The bat's draw inside the frame's batch, and the restore after the batch.
 void Bat_DrawSwingTrail(BatObject* bat);
 void Bat_SetBonePositions(BatObject* bat);
+// The bat of a figure drawn on its own (the editor's preview), inside the
+// caller's batch and light set: drawn as its matrices stand, nothing
+// culled. Nothing is drawn while it plays no bat motion.
+void Bat_DrawHeld(BatObject* bat);
 // The batter's bat at bat-ball contact: breaks when the swing's break kind
 // is the contact's kind (posts event 69 once).
 void Bat_OnContact(BatObject* bat, i32 contactKind);

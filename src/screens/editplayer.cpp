@@ -20,6 +20,7 @@
 #include "frontend/shell_chain.h"
 #include "frontend/shell_scene.h"
 #include "league/playerrecord.h"
+#include "resource/resource.h"
 #include "save/savegame.h"
 #include "screens/createdplayers.h"
 #include "screens/editplayer.h"
@@ -132,7 +133,7 @@ constexpr StyleOption kStyles[] = {
     {SETOPT_EDIT_WINDUP, 66, 1, 60},
     {SETOPT_EDIT_STRETCH, 139, 2, 71},
 };
-constexpr i32 HEAD_COUNT = 35;
+constexpr i32 HEAD_COUNT = RESOURCE_SELECTABLE_HEADS;
 
 // The page rows of the two option pages: a row table ends with a row
 // without a definition.
@@ -445,7 +446,12 @@ void StoreAppearanceRow(i32 option) {
       if (index >= 0 && index < static_cast<i32>(std::strlen(o.codes))) w[o.offset] = static_cast<u8>(o.codes[index]);
       return;
     }
-  if (option == SETOPT_EDIT_HEAD && w[SELECTABLE_HEAD] == 'Y') PR_SetI16(&Work(), PR_HEAD_INDEX, Value(option));
+  if (option == SETOPT_EDIT_HEAD && w[SELECTABLE_HEAD] == 'Y') {
+    // The chosen head brings its own skin letter.
+    PR_SetI16(&Work(), PR_HEAD_INDEX, Value(option));
+    if (const SelectableHead* head = Resource_GetSelectableHead(Value(option)))
+      w[PR_APPEARANCE_GROUP] = static_cast<u8>(head->group);
+  }
 }
 
 void OpenAppearancePage(u16 menu) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "anim/animdata.h"
+#include "anim/bat.h"
 #include "anim/character.h"
 #include "anim/look.h"
 #include "anim/motion.h"
@@ -114,6 +115,7 @@ struct Preview {
   i32 initialised;
   CharBody body;
   DrawSkin batSkin;
+  BatObject bat;    // in the figure's hand while a motion with a bat plays
   i32 batCreated;
   i32 ownPhase;     // the preview opened the animation phase itself
   i32 aimPending;   // the camera is aimed at once at the next update
@@ -201,6 +203,9 @@ void BuildLook() {
 void PlayMotion(i32 motion, i32 stance) {
   const i32 mirrored = EditPlayer_PreviewMirrored(Shown(), stance);
   Char_PlayMotion(&s.body, motion, mirrored, 1.0f);
+  // The bat goes with the motion: the stance's bat motion, none for the
+  // others.
+  if (s.batCreated) Bat_PlayForMotion(&s.bat, motion, mirrored, &Model()->drawSkin);
   s.status.motion = motion;
   s.status.mirrored = mirrored;
   s.status.loops = 0;
@@ -365,6 +370,7 @@ void EditPlayer_StartPreview(i32 reload) {
   if (AnimHierarchy* bat = Anim_GetHierarchy(ANIM_HIER_BAT); bat && bat->boneCount > 0 && Anim_GetInGamePool()) {
     DrawSkin_Create(&s.batSkin, bat, Anim_GetBatBank());
     DataBody_BindBat(&s.batSkin);
+    Bat_Create(&s.bat, &s.batSkin);
     s.batCreated = 1;
   }
   // The body: a figure of its own, never in the game's character list.
@@ -376,6 +382,7 @@ void EditPlayer_StartPreview(i32 reload) {
   body->opacity = 255;
   body->model = &body->modelData;
   CharModel_Init(body->model, 1, 0, r, 1.0f);
+  if (s.batCreated) Bat_SetHolderLook(&s.bat, &Model()->look);
   Char_SetState(body, 1);
   Model()->detailLevel = CHAR_LEVEL_NEAR;
   Model()->highDetail = 1;
@@ -405,6 +412,7 @@ void EditPlayer_StopPreview(i32 release) {
       DataBody_UnbindBat(&s.batSkin);
       DrawSkin_ReleaseSequencer(&s.batSkin);
       s.batSkin = DrawSkin{};
+      s.bat = BatObject{};
       s.batCreated = 0;
     }
     DataBody_DestroyAnimators();
@@ -447,6 +455,8 @@ void EditPlayer_UpdatePreview() {
     BuildLook();
   }
   DrawSkin_UpdateMatrices(&model->drawSkin, 1);
+  // The bat's matrices after the hand it is glued to.
+  if (s.batCreated) Bat_Update(&s.bat, kStep);
   if (s.aimPending) {
     s.aimPending = 0;
     f32 bone[3];
@@ -568,6 +578,7 @@ void EditPlayer_DrawPreviewWindow(i32 x, i32 y, i32 width, i32 height) {
     PushBuf_BeginBatch();
     Light_SelectLightSet(&gLightRig, LIGHTSET_PLAYERS);
     CharModel_Draw(Model(), CHARPASS_MODEL_NEAR, 0);
+    if (s.batCreated) Bat_DrawHeld(&s.bat);
     PushBuf_EndBatch();
     // The figure's parts and cells are not left to whatever the push
     // buffer draws next.

@@ -502,6 +502,37 @@ TEST_F(EditPlayerTest, AppearanceRowsReadCodesAndShowStylesByTheirMotion) {
   EXPECT_EQ(Options_GetValue(SETOPT_EDIT_GLOVE_STYLE), 0);
 }
 
+TEST_F(EditPlayerTest, HeadRowGivesTheChosenHeadsSkinLetterOnlyToAPlayerWhoChoseAHead) {
+  // A shortstop's create page: "Head" is row 1. Each step of the row
+  // stores the index and, for a player who uses a selectable head, that
+  // head's skin letter; without the head flag neither changes.
+  struct Case {
+    char flag;
+    i32 steps;
+    i32 wantHead;
+    char wantLetter;
+  };
+  const Case cases[] = {
+      {'Y', 1, 1, 'L'}, {'Y', 2, 2, 'B'}, {'Y', 3, 3, 'A'}, {'Y', 11, 11, 'A'}, {'Y', 14, 14, 'W'},
+      {'Y', -1, 34, 'B'},  // left from the first head wraps to the last
+      {'N', 2, 0, 'Q'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.flag) + " steps " + std::to_string(c.steps));
+    source_.bytes[PR_SELECTABLE_HEAD] = static_cast<u8>(c.flag);
+    PR_SetI16(&source_, PR_HEAD_INDEX, 0);
+    source_.bytes[PR_APPEARANCE_GROUP] = 'Q';
+    Select();
+    Enter(SYM_Rosters_CPAppearance_Menu);
+    ASSERT_EQ(Options_OptionOfDefinition(OptList_GetRowTable()[1].definition), SETOPT_EDIT_HEAD);
+    OptList_MoveCursor(1);
+    for (i32 i = 0; i < (c.steps < 0 ? -c.steps : c.steps); ++i)
+      Press(SYM_Rosters_CPAppearance_Menu, c.steps < 0 ? SYM_leftButton : SYM_rightButton);
+    EXPECT_EQ(PR_GetI16(&Work(), PR_HEAD_INDEX), c.wantHead);
+    EXPECT_EQ(Work().bytes[PR_APPEARANCE_GROUP], c.wantLetter);
+  }
+}
+
 TEST_F(EditPlayerTest, CreateStatsPageMarksTheEntryInUseAndFollowsAPositionChange) {
   PR_SetI8(&source_, PR_TEAM, CREATED_TEAM_EMPTY);
   PR_SetI8(&source_, PR_POSITION, 2);

@@ -1,0 +1,137 @@
+# The rosters script (rosters_input.txt): a pitcher created on the editor's
+# pages, added to the league, found, moved to team 5 and brought up, then a
+# one-inning exhibition with team 5 in which he starts on the mound.
+#   a  the menu part (to the game's start), headless, a picture every 50
+#      frames: the screen log's steps in order (the typed names, the
+#      commit, the add, the finder, the move, the call-up) and the
+#      pictures of the appearance page (the figure in its stance with the
+#      bat), the finder's list, team 5's pitchers and the lineup with him
+#      in the bullpen equal their goldens;
+#   b  the same again: the same pictures (determinism; skipped with
+#      -DONE_RUN=ON);
+#   g  the whole script without pictures (skipped with -DMENU_ONLY=ON):
+#      the menu trace in order, the committed set-up (team 5 at home, one
+#      inning) and the box score with the new pitcher (id 7200, the first
+#      id a created player gets) as team 5's pitcher.
+#   Goldens are SHA-256 of the PNG files; a change prints the new hashes,
+#   to put here after looking at the pictures in WORK/a.
+#   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DONE_RUN=ON] [-DMENU_ONLY=ON] -P rosters_run.cmake
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+set(menu_frames 5600)
+set(game_frames 27400)
+set(golden
+  frame-001850.png=ae553c041a8ae766c5da59c3d7e334f801bd0a6d32ad3debaba951d26123f573
+  frame-003250.png=dc2d452a9438f337369c7799e1d674050538bdcf1402f51c268cae8874b1b6e6
+  frame-004150.png=0d4e8a24e6919ce81be47e3a8ec350c8fa9ccfadb9a9b7fd420915da1c73a497
+  frame-005600.png=7e46e0e2197bb58b6e5d534c9aeceef944110ae700c4e9dba195eb5aa8329a2a)
+set(screen_steps "keyboard done \"Ross\"" "keyboard done \"Quade\"" "editor commit pops 7"
+                 "set=ATTRACT first Rosters_PlayerImport_Menu(411)" "dialog answer TradeVerify_Dialog 1"
+                 "keyboard done \"quade\"" "set=ATTRACT first PlayerFinder_Menu(435)"
+                 "dialog answer Rosters_EditFreeAgentRosterAction_Dialog 4"
+                 "set=ATTRACT first Rosters_ReleaseTeam_Menu(422)"
+                 "dialog answer Rosters_EditHealthyRosterAction_Dialog 3" "set=ATTRACT first PreGameSub_Menu(343)")
+set(expected_menus
+  Title_Scrn MainSel_Menu Rosters_Main_Menu Rosters_CreatePlayer_Menu Rosters_CPStats_Menu TypeWriter_Menu
+  Rosters_CPStats_Menu Rosters_CPAppearance_Menu Rosters_CPPitching1_Menu Rosters_CPPitching2_Menu
+  Rosters_CPPitching3_Menu Rosters_CreatePlayer_Menu Rosters_Main_Menu Rosters_PlayerImport_Menu Rosters_Main_Menu
+  TypeWriter_Menu PlayerFinder_Menu Rosters_Main_Menu Rosters_EditRoster_Menu Rosters_ReleaseTeam_Menu
+  Rosters_EditRoster_Menu MainSel_Menu GameModes_Menu TeamSelect1_Menu Exhibition_Rules_Menu TeamSelect1_Menu
+  PreGameSub_Menu Loading_Exhibition_Menu HUD_Menu Pause2_Menu ChooseSide_Menu HUD_Menu BoxScore2_Menu)
+
+function(run name frames)
+  set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${name}.log)
+  set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
+  execute_process(COMMAND ${VARDLE} --headless --input ${INPUT} --frames ${frames} ${ARGN}
+                  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  unset(ENV{VARDLE_TEST_GAME_LOG})
+  unset(ENV{VARDLE_TEST_SCREEN_LOG})
+  file(WRITE ${WORK}/${name}.out "${out}")
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "run ${name}: vardle exited with ${status} (${WORK}/${name}.out)\n${out}")
+  endif()
+  set(${name}_out "${out}" PARENT_SCOPE)
+endfunction()
+
+# ---- The menu part ----
+run(a ${menu_frames} --dump-frames ${WORK}/a --dump-every 50)
+set(rest "${a_out}")
+foreach(step IN LISTS screen_steps)
+  string(FIND "${rest}" "${step}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the screen log lacks \"${step}\" (in order; ${WORK}/a.out)")
+  endif()
+  string(LENGTH "${step}" length)
+  math(EXPR at "${at} + ${length}")
+  string(SUBSTRING "${rest}" ${at} -1 rest)
+endforeach()
+if(NOT ONE_RUN)
+  run(b ${menu_frames} --dump-frames ${WORK}/b --dump-every 50)
+endif()
+set(failures "")
+foreach(line IN LISTS golden)
+  string(REGEX REPLACE "=.*" "" frame "${line}")
+  file(SHA256 ${WORK}/a/${frame} hash)
+  if(NOT ONE_RUN)
+    file(SHA256 ${WORK}/b/${frame} again)
+    if(NOT again STREQUAL hash)
+      message(FATAL_ERROR "${frame}: the second run wrote other bytes (${WORK}/a, ${WORK}/b)")
+    endif()
+  endif()
+  if(NOT "${frame}=${hash}" IN_LIST golden)
+    list(APPEND failures "${frame}=${hash}")
+  endif()
+endforeach()
+if(failures)
+  string(JOIN "\n  " failures ${failures})
+  message(FATAL_ERROR "rosters pictures differ from their goldens (see ${WORK}/a):\n  ${failures}")
+endif()
+if(MENU_ONLY)
+  message("the rosters script: the menu part passed (menu only)")
+  return()
+endif()
+
+# ---- The whole script ----
+run(g ${game_frames})
+file(STRINGS ${WORK}/g.log trace REGEX "^menu ")
+set(names "")
+foreach(line IN LISTS trace)
+  string(REGEX REPLACE "^menu ([^ ]+) step=.*" "\\1" n "${line}")
+  list(APPEND names ${n})
+endforeach()
+set(at 0)
+list(LENGTH names count)
+foreach(want IN LISTS expected_menus)
+  set(found -1)
+  while(at LESS count)
+    list(GET names ${at} n)
+    math(EXPR at "${at} + 1")
+    if(n STREQUAL want)
+      set(found ${at})
+      break()
+    endif()
+  endwhile()
+  if(found EQUAL -1)
+    string(REPLACE ";" "\n" shown "${trace}")
+    message(FATAL_ERROR "the menu trace does not reach ${want} in order; re-time the script from ${WORK}/g.log:\n${shown}")
+  endif()
+endforeach()
+file(READ ${WORK}/g.log log)
+foreach(pattern
+    # team 5 at home, one inning, the home side the pad's at the start
+    "\nsetup start mode=0 innings=1 home=1 team0=[0-9]+ uniform0=[0-9]+ control0=1 pad0=[0-9]+ team1=5 "
+    "\ninnings: 1\n"
+    # the new pitcher in the pitcher's batting place and on the mound for team 5
+    "\nbat side=1 order=8 pos=1 id=7200 "
+    "\npitch side=1 id=7200 ip=[0-9.]+ bf=[1-9]")
+  if(NOT log MATCHES "${pattern}")
+    message(FATAL_ERROR "the game log has no line matching ${pattern} (${WORK}/g.log)")
+  endif()
+endforeach()
+string(REGEX MATCH "\npitch side=1 id=[0-9]+ " first_pitcher "${log}")
+if(NOT first_pitcher STREQUAL "\npitch side=1 id=7200 ")
+  message(FATAL_ERROR "team 5's first pitcher is not the created one (id 7200):${first_pitcher} (${WORK}/g.log)")
+endif()
+list(LENGTH trace menus)
+message("the rosters script: ${menus} menus traced; the created pitcher started for team 5")
