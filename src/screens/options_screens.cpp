@@ -13,7 +13,7 @@
 #include "frontend/shell.h"
 #include "frontend/shell_chain.h"
 #include "game/gameblock.h"
-#include "hud/hud_pause.h"
+#include "hud/hud.h"
 #include "online/online_pause.h"
 #include "online/online_teamselect.h"
 #include "save/card.h"
@@ -213,7 +213,11 @@ void* SettingsMessage(const ScreenMessage& m) {
       if (Value(SETOPT_BATTING_AIM) != OPT_AIM_CURSOR) Options_SetValue(SETOPT_BATTING_CURSOR_SIZE, OPT_CURSOR_NA);
       sState.appliedDifficulty = Value(SETOPT_GAME_DIFFICULTY);
       Shell_SetMenuSoundMask(SETTINGS_SOUND_MASK);
-      if (Online()) WriteLE32(Record() + PREGAME_OFFSET_CUSTOM_SLIDER, 0);
+      if (Online()) {
+        // The option too, or leaving the page would store the old value back.
+        WriteLE32(Record() + PREGAME_OFFSET_CUSTOM_SLIDER, 0);
+        Options_SetValue(SETOPT_CUSTOM_SLIDER, 0);
+      }
       if (m.menu != SYM_Options_GameOptions_Menu && sState.settingsPage == OPTPAGE_CAMERA) FollowFirstPerson();
       return nullptr;
     }
@@ -241,7 +245,11 @@ void* SettingsMessage(const ScreenMessage& m) {
     case SYM_advanceButton:
     case SYM_actionButton: return Screen_ReplyInt(-1);
     case SYM_startOfFrame:
-      if (exhibition && Online()) OnlineDlg_CheckControllerRemoved();
+      // An online match's settings page counts against the pause time.
+      if (exhibition && Online()) {
+        OnlineDlg_CheckControllerRemoved();
+        Sportsmanship_Step(m.frameTime);
+      }
       return nullptr;
     default: return nullptr;
   }
@@ -388,14 +396,6 @@ int Sliders_AskDisableAnswer(int event, int value, char* text) {
 }
 
 void* Options_ScreensHandler(const ScreenMessage& m) {
-  // The online pause clock, whatever the menu.
-  if (Key(m.kind, m.object) == Key(SYM_filmLoopInfoRequest, SYM_Timer_Floop))
-    return Online() ? m.reply : nullptr;
-  if (Key(m.kind, m.object) == Key(SYM_stringDataRequest, SYM_Timer_Field)) {
-    static char text[32];
-    HUD_FormatPauseTimer(text, sizeof text);
-    return Screen_ReplyText(text);
-  }
   if (m.menu == SYM_GameOptions_Menu) return HubMessage(m);
   if (IsSettingsMenu(m.menu)) return SettingsMessage(m);
   if (m.menu == SYM_GameplaySliders_Menu) return SlidersMessage(m);

@@ -86,8 +86,7 @@ void Options_OpenSliderPage();
 
 // The game options screens' share of the set-up screens' chain entry:
 // the options hub, the five settings variants, the sliders, the camera and
-// audio options, and the pause clock's film loop and text. -> null when the
-// message is not theirs.
+// audio options. -> null when the message is not theirs.
 void* Options_ScreensHandler(const ScreenMessage& message);
 
 // The slider question's answers (TradeVerify_Dialog, dialog_choice).

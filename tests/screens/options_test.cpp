@@ -476,6 +476,9 @@ TEST_F(OptionsTest, OnlineForcesCustomSliderOffEachTime) {
     EXPECT_EQ(ReadLE32(record_ + PREGAME_OFFSET_CUSTOM_SLIDER), 0u) << "time " << time;
     EXPECT_EQ(Options_GetPageRows(OPTPAGE_SETUP)[9].locked, 1) << "Custom Slider row disabled";
     EXPECT_EQ(Options_GetValue(SETOPT_PITCH_SPEED), 1) << "online pitch speed shows Medium";
+    EXPECT_EQ(Options_GetValue(SETOPT_CUSTOM_SLIDER), 0) << "the row shows what the record holds";
+    Send(SYM_Exhibition_Rules_Menu, SYM_BackButton);
+    EXPECT_EQ(ReadLE32(record_ + PREGAME_OFFSET_CUSTOM_SLIDER), 0u) << "still off when the page is left";
   }
   record_[PREGAME_OFFSET_GAME_MODE] = 2;
   Open(SYM_Exhibition_Rules_Menu);
