@@ -11,7 +11,7 @@ file(MAKE_DIRECTORY ${WORK})
 set(golden
   frame-000480.png=239d1c8ddf7eaa9046edb781d7743a08c6724e27664179d51d8e23baf888f513
   frame-000560.png=76ba6dd5ab8c42f292ed79889373fbabaa6b16bdc6bb9b554237477bf4d7b398
-  frame-000620.png=a09358020e6858efb610bfca6a135104a151024d787df75195a94711c7c96348)
+  frame-000620.png=b89ae5153ab4e14438fba013dbff6573a321c51125af5b2a8734bf8dd2da280c)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 620 ${ARGN} --dump-frames ${WORK}/${name} --dump-every 20

@@ -109,10 +109,19 @@ void HUD_AppendQuoted(char* out, std::size_t capacity, const char* text) {
   };
   if (n > 0 && out[n - 1] != ' ') put(' ');
   put('"');
+  // Layout codes (the pen moves and colours of positioned text) are
+  // written as \xNN, so a line stays one line of printable text.
   for (const char* p = text ? text : ""; *p; ++p) {
-    if (*p == '\n') {
+    const u8 c = static_cast<u8>(*p);
+    if (c == '\n') {
       put('\\');
       put('n');
+    } else if (c < 0x20 || c >= 0x7F) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      put('\\');
+      put('x');
+      put(kHex[c >> 4]);
+      put(kHex[c & 15]);
     } else {
       put(*p == '"' ? '\'' : *p);
     }

@@ -128,14 +128,16 @@ TEST(PauseMovie, EveryPageThePauseOpensIsAMenu) {
 TEST(PauseMovie, ItemsLeaveTheirDecisionsToTheGame) {
   // Team Options reaches the options hub by the movie's own push (the game
   // leaves it unanswered offline); the save page is pushed unless the game
-  // refuses; Resume, Quit and Substitutions push nothing of their own.
+  // refuses; Box Score pushes the running game's box score; Resume, Quit
+  // and Substitutions push nothing of their own.
   const struct {
     const char* button;
     const char* push;
   } kCases[] = {{"PauseTeamOptions_Def", "Pause_Options1_Menu"}, {"PauseSave_Def", "InGame_Save_Menu"},
                 {"PauseReplay_Def", "Replay_Menu"},           {"PauseResume_Def", ""},
                 {"PauseQuit_Def", ""},                        {"PauseSubs_Def", ""},
-                {"OptionsTeamSetup_Def", "TeamSetup_Menu"},    {"OptionsPresentation_Def", "Presentation_Menu"}};
+                {"OptionsTeamSetup_Def", "TeamSetup_Menu"},    {"OptionsPresentation_Def", "Presentation_Menu"},
+                {"PauseBoxScore_Def", "BoxScore1_Menu"}};
   for (const auto& c : kCases) {
     const MovieButton* b = FindButton(c.button);
     ASSERT_NE(b, nullptr) << c.button;

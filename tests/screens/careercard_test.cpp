@@ -220,6 +220,67 @@ TEST_F(CareerCardTest, PitchingItemsAndAPlayerMadeInTheGame) {
   CareerCard_PageHandler(Message(SYM_endOfScreen, 0, SYM_Player_Card_PitchStats_Menu));
 }
 
+// The sample league as the disc carries it: its own players are real
+// players (byte 318 clear), so a veteran's card shows his rows from the
+// disc's career files; the spare records stay made in the game.
+class SampleCareerCardTest : public LeagueTest {
+ protected:
+  void SetUp() override {
+    LeagueTest::SetUp();
+    CareerCard_ResetState();
+    ListView_ResetStateStack();
+  }
+  void TearDown() override {
+    CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
+    CareerCard_SetPlayer(nullptr);
+    LeagueTest::TearDown();
+  }
+};
+
+TEST_F(SampleCareerCardTest, TheLeaguesVeteransShowTheirFileRows) {
+  LeagueSources sources;
+  LeagueTables tables;
+  std::string error;
+  ASSERT_TRUE(LeagueGen_ReadSources(VARDLE_SOURCE_DIR "/data/league", &sources, &error)) << error;
+  ASSERT_TRUE(LeagueGen_Build(sources, &tables, &error)) << error;
+  LoadTables(tables);
+  CareerFile_SetMemoryFiles(tables.careerBatting.data(), static_cast<u32>(tables.careerBatting.size()),
+                            tables.careerPitching.data(), static_cast<u32>(tables.careerPitching.size()));
+  const u32 count = StatsFile_GetCount(tables.players.data());
+  i32 spares = 0;
+  for (u32 i = 0; i < count; ++i) {
+    const u8* r = tables.players.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE;
+    const bool spare = static_cast<i8>(r[PR_TEAM]) == LEAGUE_SPARE_TEAM;
+    spares += spare ? 1 : 0;
+    EXPECT_EQ(static_cast<i8>(r[PR_GENERATED]), spare ? 1 : 0) << "record " << i;
+  }
+  EXPECT_GT(spares, 0);
+  // The first rows of each file: a hitter and a pitcher with past seasons.
+  for (const bool pitcher : {false, true}) {
+    const std::vector<u8>& file = pitcher ? tables.careerPitching : tables.careerBatting;
+    const u32 rowSize = pitcher ? CAREER_PITCHING_ROW : CAREER_BATTING_ROW;
+    ASSERT_GT(StatsFile_GetCount(file.data()), 0u);
+    const u8* rows = file.data() + STATS_FILE_HEADER_SIZE;
+    const i16 id = static_cast<i16>(ReadLE16(rows));
+    i32 seasons = 0;
+    while (static_cast<u32>(seasons) < StatsFile_GetCount(file.data()) &&
+           static_cast<i16>(ReadLE16(rows + static_cast<u32>(seasons) * rowSize)) == id)
+      ++seasons;
+    PlayerRecord* player = ById(id);
+    ASSERT_NE(player, nullptr) << id;
+    ASSERT_EQ(PR_GetI8(player, PR_POSITION) == 1, pitcher) << id;
+    const u16 page = pitcher ? SYM_Player_Card_PitchStats_Menu : SYM_Player_Card_BatStats_Menu;
+    CareerCard_ResetState();  // a card opened afresh loads its player's rows
+    CareerCard_SetPlayer(player);
+    CareerCard_PageHandler(Message(SYM_firstOfScreen, 0, page));
+    CareerCard_PageHandler(Message(SYM_startOfScreen, 0, page));
+    EXPECT_EQ(pitcher ? CareerCard_GetPitchingRowCount() : CareerCard_GetBattingRowCount(),
+              std::min(seasons, CAREER_MAX_ROWS))
+        << id;
+    CareerCard_PageHandler(Message(SYM_endOfScreen, 0, page));
+  }
+}
+
 // --- The card's pages ---
 
 TEST_F(CareerCardTest, PageMoves) {

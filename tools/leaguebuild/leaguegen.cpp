@@ -326,7 +326,10 @@ struct Maker {
       SetW(r, PR_PARTNER + 2 * v, -1);
       SetB(r, PR_PARTNER_SHARE + v, 100);
     }
-    SetB(r, PR_GENERATED, 1);
+    // The league's own players are the disc's real players: their career
+    // rows, portraits and spoken names come with the disc. Only players the
+    // game makes (created, generated) carry the flag.
+    SetB(r, PR_GENERATED, 0);
     r.bytes[PR_STAFF_ROLE] = pitcher ? 'R' : ' ';
     r.bytes[PR_PITCHER_TYPE] = pitcher ? 'R' : ' ';
     return r;
