@@ -302,6 +302,9 @@ foreach(line IN LISTS c_lines)
   endif()
 endforeach()
 file(READ ${WORK}/c.log c_log)
+# Run c quits in the game: its last line is the move to the quit mode
+# (18), which run a has not made there.
+string(REGEX REPLACE "event step=[0-9]+ code=87 name=EVT_APPMODE_CHANGED a=[0-9]+ b=18\n$" "" c_log "${c_log}")
 string(LENGTH "${c_log}" c_length)
 string(SUBSTRING "${log}" 0 ${c_length} a_head_log)
 if(NOT c_log STREQUAL a_head_log)
