@@ -104,7 +104,7 @@ file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
 set(ball_golden 044503dcb59ad994fde0db3aa546295818071536b6a7c40abb93e245a817297e)
-set(fielding_golden fb061598331bbb03b3af6950b8fbb57fe019cba225bd67030a40a0b4bfe6c347)
+set(fielding_golden 89f9ffde6af3d4f013fdcb642c52b75c1827a4750515708be9a34b7c4894f86d)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

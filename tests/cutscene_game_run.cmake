@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 234a8e357298ccecc76bb9148656523086964817a4f39af86361adca65a506c2)
-set(inning_golden 15afbf9b6fae319b13f1e4d876b4c79dbea32a587a25b3c71360ea7133399005)
+set(opening_golden d7e939e9c6b3fb42fcbb7076e92861a35abbf2714b6ff2d3dd375a789b2858bf)
+set(inning_golden 6fd9ee7066996fb6351c8ffbec8fd2143030dcc3aac24ab9f0319b0c846b6aec)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

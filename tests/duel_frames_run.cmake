@@ -13,7 +13,7 @@ set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_START_DUEL} 2:2:1)
 set(golden
   frame-003500.png=35bde7429ab41bf8f38bd0198008fa6f3a728878e5223ec3aadfdf84a35f95ce
-  frame-004760.png=09721dfd4a60ac08642e3bb7e140735d0f614fee763034ed9ad1cafb9a2b711c)
+  frame-004760.png=b6cd2a6ffe7eddb4fac2a5b5019b88ecd39a6afedb77b0228cb239e08c53d781)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 4780 --dump-frames ${WORK}/${name} --dump-every 20

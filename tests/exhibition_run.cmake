@@ -3,13 +3,14 @@
 #   a  headless, a picture every 60 frames, the WAV and the game log (the
 #      menu trace, the committed set-up, the game's events);
 #   b  the same again: the same pictures, WAV and log (determinism);
-#   c  headless, a picture every frame up to EVERY_FRAME_TO: at the frames
-#      both drew, the same pictures as a (drawing changes nothing);
+#   c  headless, a picture every frame up to EVERY_FRAME_TO (into the
+#      game, past its first overlay): at the frames both drew, the same
+#      pictures as a (drawing changes nothing);
 #   w  with -DXVFB_RUN=path: in a real SDL2 window under Xvfb
 #      (VARDLE_TEST_UNPACED=1, --scale 1, SDL's dummy audio driver; the
-#      first -DWINDOW_FRAMES of the script): the same WAV and log as a as
-#      far as they go, the same pictures of the front end (to the game's
-#      first overlay), and the window opened and closed in order.
+#      first -DWINDOW_FRAMES of the script): the same WAV, log and
+#      pictures as a as far as they go, and the window opened and closed
+#      in order.
 # Run a's checks:
 #   - the menu trace ("menu NAME step=S") runs through the expected menus
 #     in order (others may stand between them) and ends on the last one;
@@ -292,6 +293,15 @@ foreach(f wav log)
 endforeach()
 
 # ---- Drawing changes nothing: every frame drawn ----
+# Into the game: at least one compared picture shows the game's overlay
+# (the first in-game pictures are the ones the 3-D passes could change).
+file(STRINGS ${WORK}/a.log overlay REGEX "^menu HUD_Menu step=")
+list(GET overlay 0 overlay)
+string(REGEX REPLACE ".*step=" "" overlay "${overlay}")
+math(EXPR in_game "(${overlay} / 60 + 1) * 60")
+if(EVERY_FRAME_TO LESS in_game)
+  message(FATAL_ERROR "run c stops at ${EVERY_FRAME_TO}, before the game's first picture with its overlay (${in_game})")
+endif()
 run(c ${headless} --dump-frames ${WORK}/c --dump-every 1)
 pictures(c 60 c_pictures)
 string(REPLACE "\n" ";" a_lines "${a_pictures}")
@@ -306,6 +316,9 @@ foreach(line IN LISTS c_lines)
   endif()
 endforeach()
 file(READ ${WORK}/c.log c_log)
+# Run c quits in the game: its last line is the move to the quit mode
+# (18), which run a has not made there.
+string(REGEX REPLACE "event step=[0-9]+ code=87 name=EVT_APPMODE_CHANGED a=[0-9]+ b=18\n$" "" c_log "${c_log}")
 string(LENGTH "${c_log}" c_length)
 string(SUBSTRING "${log}" 0 ${c_length} a_head_log)
 if(NOT c_log STREQUAL a_head_log)
@@ -318,11 +331,7 @@ file(REMOVE_RECURSE ${WORK}/c)
 # It draws every frame, which makes it the longest run: -DWINDOW_FRAMES=N
 # runs the script's first N frames in it (default: all of them), compared
 # with the same frames of a: the log and the WAV as far as the window's
-# go, the pictures of the front end (to the game's first overlay): the
-# game's own pictures also show what the 3-D passes carry from one drawn
-# frame to the next (a figure drawn for the first time, the shadows), so
-# a run that draws every frame differs there from one that draws every
-# 60th, though the game is the same.
+# go, and every picture both wrote, the front end's and the game's.
 if(XVFB_RUN)
   if(NOT WINDOW_FRAMES)
     set(WINDOW_FRAMES ${FRAMES})
@@ -340,16 +349,13 @@ if(XVFB_RUN)
   if(opened EQUAL -1 OR closed EQUAL -1 OR closed LESS opened)
     message(FATAL_ERROR "the window did not open and close in order (${WORK}/w.out)")
   endif()
-  file(STRINGS ${WORK}/a.log overlay REGEX "^menu HUD_Menu step=")
-  list(GET overlay 0 overlay)
-  string(REGEX REPLACE ".*step=" "" overlay "${overlay}")
   pictures(w 60 w_pictures)
   string(REPLACE "\n" ";" w_lines "${w_pictures}")
   string(REPLACE "\n" ";" a_lines "${a_pictures}")
   set(compared 0)
   foreach(line IN LISTS a_lines)
     string(REGEX REPLACE "frame-0*([0-9]+)\\.png=.*" "\\1" frame "${line}")
-    if(line AND frame LESS overlay AND NOT frame GREATER WINDOW_FRAMES)
+    if(line AND NOT frame GREATER WINDOW_FRAMES)
       math(EXPR compared "${compared} + 1")
       if(NOT line IN_LIST w_lines)
         message(FATAL_ERROR "the window drew another picture than the headless run: ${line} (${WORK}/w, ${WORK}/a)")

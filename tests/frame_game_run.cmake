@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden a27024793215630c108d65cd9d4f9bc2e7ea8a5236825ca4130e0ebba8742483)
-set(night_golden 35488ba5fdbeeda80799b9faa3d519e58bcb564fdb8d9f839a55c0918c4c3c74)
+set(day_golden 17f65ec199aa661974b78919a5e0e1fd625152f05978c30b09f589d205d52a5b)
+set(night_golden 5bca5f4ee6523862fe6de99debfdd142ed98143ba10aa9faa9552888a4da647f)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -87,7 +87,7 @@ if(NOT every_log MATCHES " ticker 37 \"[^\"]+\" \"[^\"]+\" \"7:05 p\\.m\\.\" ")
 endif()
 
 if(GOLDEN)
-  set(golden_000900 ea5078c5103b8c64cdb395074fcfa3bb8069eacb9c070a2274059bbaaedf5b12)
+  set(golden_000900 c4265c8c39fd8fe3a10b20fd8ceac1b227e0cb45459a601b60f549e9768f9597)
   file(SHA256 ${WORK}/every/frame-000900.png hash)
   if(NOT hash STREQUAL golden_000900)
     message(FATAL_ERROR "the ticker's golden picture changed (look at ${WORK}/every):\n  set(golden_000900 ${hash})")

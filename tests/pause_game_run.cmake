@@ -111,7 +111,7 @@ if(NOT pages STREQUAL "Setup;Gameplay;Controls")
 endif()
 
 if(GOLDEN)
-  set(golden_001020 fdc43aa97e60e017700ff7408103154846ec3e27a4943db5dcf5ab52da8cd0cd)
+  set(golden_001020 164c42e86920652b60155253ab76bd131016f9f2fa0807d2b80b31af05ad4663)
   file(SHA256 ${WORK}/a/frame-001020.png hash)
   if(NOT hash STREQUAL golden_001020)
     message(FATAL_ERROR "the pause menu's golden picture changed (look at ${WORK}/a):\n  set(golden_001020 ${hash})")

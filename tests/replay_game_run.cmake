@@ -166,7 +166,7 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden 5da65a80270c21ab63d5a7293965b17726480001bf6d554167a55c6370e3e8df)
+set(action_golden 899aa80a679a1e6c16db26356bf313aac524e348254ed9dded942ab035d590d8)
 set(instant_golden cf7ae6f3e8e1f51bbaecdbf0b5d96ccdfec494f907542d01589afc9c6483470c)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "

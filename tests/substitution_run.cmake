@@ -126,7 +126,7 @@ if(NOT pinch MATCHES "^[0-8] [0-9]+ [1-9]")
 endif()
 
 if(GOLDEN)
-  set(golden_001300 9d82298550b40f523ed40bd9a3f42a02c8abfb456bd042862eb3ede5034b0b90)
+  set(golden_001300 c111fd79d01e6a37a89dceff3084b633fd9f8c38273ae41e17fdc0d16e48f2d3)
   file(SHA256 ${WORK}/a/frame-001300.png hash)
   if(NOT hash STREQUAL golden_001300)
     message(FATAL_ERROR "the bench list's golden picture changed (look at ${WORK}/a):\n  set(golden_001300 ${hash})")

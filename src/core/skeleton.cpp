@@ -22,6 +22,7 @@
 #include "platform/testhooks.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"
+#include "render/gamerender.h"
 #include "render/render.h"
 #include "render/texture.h"
 #include "resource/rendercam.h"
@@ -390,7 +391,10 @@ void Main_Frame() {
   t.updateTime = static_cast<i32>(Ps2Main_GetTimerUs() - updateStart);
 
   u64 renderStart = Ps2Main_GetTimerUs();
-  if (sRenderThisFrame) AppDir_Render(&gAppDirector, t.stepCounter, t.frameCounter);
+  if (sRenderThisFrame)
+    AppDir_Render(&gAppDirector, t.stepCounter, t.frameCounter);
+  else
+    GameRender_FrameNotDrawn(t.frameCounter);
   ++t.frameCounter;
   t.renderTime = static_cast<i32>(Ps2Main_GetTimerUs() - renderStart);
 

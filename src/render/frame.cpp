@@ -141,6 +141,10 @@ void Render_DrawShadowPass(u32 frameCounter) {
   if (KitWorld* shadow = Resource_GetShadowWorld()) ShadowSys_Draw(shadow, 1, gLightRig.directional[0], frameCounter);
 }
 
+void Render_FollowShadowPass(u32 frameCounter) {
+  if (KitWorld* shadow = Resource_GetShadowWorld()) ShadowSys_Follow(shadow, frameCounter);
+}
+
 void Render_DrawShellScene() {
   Render_SetSceneStates();
   Render_DrawDeferred();

@@ -28,6 +28,9 @@ void Render_DrawBallpark();
 // The scene states, then the shadow world's draw (when it exists) with the
 // scene's first directional light.
 void Render_DrawShadowPass(u32 frameCounter);
+// The shadow pass of a frame that is not drawn: the shadows follow their
+// casters in the shadow world, nothing is drawn.
+void Render_FollowShadowPass(u32 frameCounter);
 // The scene states, then the deferred-draw pass.
 void Render_DrawShellScene();
 // The deferred list drawn opaque, then blended; render states 6, 8, 10 and
@@ -55,3 +58,4 @@ DeferredList* Render_GetDeferredList();
 
 // The projected-shadow system's draw of a shadow world.
 void ShadowSys_Draw(KitWorld* world, i32 mode, KitLight* light, u32 frameCounter);
+void ShadowSys_Follow(KitWorld* world, u32 frameCounter);

@@ -18,6 +18,7 @@
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_draw.h"
 #include "render/ballpass.h"
+#include "render/drawskin.h"
 #include "render/frame.h"
 #include "render/pushbuf.h"
 #include "render/render.h"
@@ -109,6 +110,15 @@ i32 GameRender_IsTraxaView() {
 void GameRender_ModeRender(u32 step, u32 frame, u8, f32 dt) {
   if (AppDir_GetMode(&gAppDirector) == APPDIR_MODE_GAME && Game_GetPlayState() == PLAY_STATE_RESET) return;
   GameRender_Frame(step, frame, dt);
+}
+
+void GameRender_FrameNotDrawn(u32 frame) {
+  const AppMode& m = gAppDirector.table[gAppDirector.current];
+  if (m.render != GameRender_ModeRender) return;
+  if (AppDir_GetMode(&gAppDirector) == APPDIR_MODE_GAME && Game_GetPlayState() == PLAY_STATE_RESET) return;
+  DrawSkin_SetUpdateOnQuery(0);
+  if (!GameRender_IsTraxaView()) ShadowSys_Update(frame);
+  Render_FollowShadowPass(frame);
 }
 
 void Render_UseMainCamera() { Render_SetCameraHolder(0, Main_GetCamera()); }

@@ -21,6 +21,11 @@ void GameRender_ModeRender(u32 step, u32 frame, u8 mode, f32 dt);
 // push-buffer batch, flares, projected shadows, particles, the transition
 // overlay, the HUD and the flip on the next vertical blank.
 void GameRender_Frame(u32 step, u32 frame, f32 dt);
+// A frame the host does not draw (a headless run draws only the pictures
+// it writes): what the in-game frame carries to the next one still moves
+// on, as if it had been drawn: the shadow textures of this frame and the
+// shadows following their casters. Nothing else of the frame is done.
+void GameRender_FrameNotDrawn(u32 frame);
 
 // The front end's scenes behind its movie; they end the camera update but
 // do not flip (the screen's render slot flips after its movie).

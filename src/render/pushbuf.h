@@ -325,6 +325,10 @@ int PushBuf_SetRenderState(int state, uintptr_t value);
 void PushBuf_Process(CPushBuffer* buffer);
 // The view constants of the camera (null changes nothing).
 void PushBuf_SetView(KitCamera* camera);
+// Writes the current light record's constants (registers 1-5) into the
+// open batch. Every batch begins with them, so a batch never lights its
+// models with what an earlier batch left in the registers.
+void PushBuf_WriteLightConstants();
 // Copies count qwords into VU data memory (vu1: 1 VU1, 0 VU0) at a qword.
 void PushBuf_CopyToVuMemory(const void* source, u32 vuQword, u32 count, int vu1);
 // Host view of VU data memory: VU0 256 qwords, VU1 1,024 qwords.

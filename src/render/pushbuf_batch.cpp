@@ -170,6 +170,9 @@ void PushBuf_BeginBatch() {
   g->primBits &= ~0x40u;
   PushBuf_QueueRegister(b, GS_PRIM, g->primBits | 4);  // triangle strip
   PushBuf_SetView(Kit_CameraGetCurrent());
+  // The lights in force, whether they were chosen inside a batch or
+  // between two (the game's set-up, a drawn frame skipped).
+  PushBuf_WriteLightConstants();
   PushBuf_CmdTransformSlot(b, 0);
   b->savedRenderState = Kit_RenderStateGetFn();
   Kit_RenderStateSetFn(PushBuf_SetRenderState);

@@ -270,9 +270,12 @@ void PushBuf_SetLights(const PushBufLightRecord* record) {
   sLightsSet = true;
   Normalise3(sLights.direction);
   Normalise3(sLights.direction2);
-  if (!PushBuf_IsBatchOpen()) return;
+  if (PushBuf_IsBatchOpen()) PushBuf_WriteLightConstants();
+}
+
+void PushBuf_WriteLightConstants() {
   f32 regs[5][4];
-  PushBuf_ComputeLightConstants(&sLights, regs);
+  PushBuf_ComputeLightConstants(PushBuf_GetLightRecord(), regs);
   u64 q[10];
   std::memcpy(q, regs, sizeof q);
   PushBuf_CmdVertexShaderConst(PushBuf_Get(), 1, 5, q);

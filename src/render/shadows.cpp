@@ -463,6 +463,49 @@ void CollectWorldTriangles(ProjectedShadow* s, KitWorld* world) {
   }
 }
 
+// Gathers the receiver triangles again once the target moved 10 units,
+// otherwise only recomputes their texture coordinates.
+void FollowTarget(ProjectedShadow* s, KitWorld* world) {
+  const KitV3 target = FromArray(s->target);
+  const KitV3 moved = Sub(target, FromArray(s->collectedAt));
+  if (Dot(moved, moved) <= RECOLLECT_DISTANCE_SQ && s->vertexCount > 0) {
+    for (u32 i = 0; i < s->vertexCount; ++i) {
+      ShadowVertex& v = s->vertices[i];
+      const KitV3 uvw = Project(s, V(v.x, v.y, v.z));
+      v.u = TexCoord(uvw.x);
+      v.v = TexCoord(uvw.y);
+    }
+  } else {
+    ToArray(target, s->collectedAt);
+    s->vertexCount = 0;
+    AddGroundQuad(s);
+    if (world) CollectWorldTriangles(s, world);
+  }
+}
+
+// Every assigned shadow follows its caster: re-projected at the caster's
+// new place when its texture was not rendered this frame, its receivers
+// followed; drawn when asked.
+void FollowCasters(KitWorld* world, u32 frame, bool draw) {
+  for (i32 i = 0; i < sSys.visibleCount; ++i) {
+    ShadowCaster* c = sSys.visible[i];
+    ProjectedShadow* s = c->slot ? c->slot->shadow : nullptr;
+    if (!s) continue;
+    const KitV3 target = CasterTarget(c->character);
+    if (c->lastRenderFrame != frame) {
+      if (sSys.lightCount <= 0) continue;
+      BindLight(s, &sSys.lights[0], target);
+      if (s->light->kind == SHADOW_LIGHT_DIRECTIONAL) s->intensity = s->light->intensity;
+      SetUpProjection(s, target, TARGET_RADIUS);
+    }
+    if (!s->light) continue;  // never projected
+    if (draw)
+      Shadow_Draw(s, world);
+    else
+      FollowTarget(s, world);
+  }
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -708,20 +751,7 @@ void ShadowSys_Draw(KitWorld* world, i32, KitLight*, u32 frame) {
   const u64 texa = Gs_ReadRegister(GS_TEXA);
   const u64 shadowTexa[1][2] = {{SHADOW_TEXA, GS_TEXA}};
   WriteRegisters(shadowTexa, 1);
-  for (i32 i = 0; i < sSys.visibleCount; ++i) {
-    ShadowCaster* c = sSys.visible[i];
-    ProjectedShadow* s = c->slot ? c->slot->shadow : nullptr;
-    if (!s) continue;
-    const KitV3 target = CasterTarget(c->character);
-    if (c->lastRenderFrame != frame) {
-      if (sSys.lightCount <= 0) continue;
-      BindLight(s, &sSys.lights[0], target);
-      if (s->light->kind == SHADOW_LIGHT_DIRECTIONAL) s->intensity = s->light->intensity;
-      SetUpProjection(s, target, TARGET_RADIUS);
-    }
-    if (!s->light) continue;  // never projected
-    Shadow_Draw(s, world);
-  }
+  FollowCasters(world, frame, true);
   for (int i = 0; i < 4; ++i) Kit_RenderStateSet(saved[i], values[i]);
   Kit_RenderStateSet(KIT_RS_TEXTURE_ADDRESS, 1);
   Kit_ConsoleStateSet(KIT_CONSOLE_DITHER, dither);
@@ -729,23 +759,13 @@ void ShadowSys_Draw(KitWorld* world, i32, KitLight*, u32 frame) {
   WriteRegisters(restore, 1);
 }
 
+void ShadowSys_Follow(KitWorld* world, u32 frame) {
+  if (sSys.initialised) FollowCasters(world, frame, false);
+}
+
 void Shadow_Draw(ProjectedShadow* s, KitWorld* world) {
   KitRaster* texture = s->result;
-  const KitV3 target = FromArray(s->target);
-  const KitV3 moved = Sub(target, FromArray(s->collectedAt));
-  if (Dot(moved, moved) <= RECOLLECT_DISTANCE_SQ && s->vertexCount > 0) {
-    for (u32 i = 0; i < s->vertexCount; ++i) {
-      ShadowVertex& v = s->vertices[i];
-      const KitV3 uvw = Project(s, V(v.x, v.y, v.z));
-      v.u = TexCoord(uvw.x);
-      v.v = TexCoord(uvw.y);
-    }
-  } else {
-    ToArray(target, s->collectedAt);
-    s->vertexCount = 0;
-    AddGroundQuad(s);
-    if (world) CollectWorldTriangles(s, world);
-  }
+  FollowTarget(s, world);
   if (!s->vertexCount) return;
   Kit_RenderStateSet(KIT_RS_ZWRITE, 0);
   KitIm3DVertex verts[SHADOW_MAX_VERTICES];

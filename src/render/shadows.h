@@ -145,6 +145,10 @@ void ShadowSys_Update(u32 frameCounter);
 // Draws every assigned shadow onto the ground triangles of the shadow
 // world; only the world and the frame counter are used.
 void ShadowSys_Draw(KitWorld* world, i32 mode, KitLight* light, u32 frameCounter);
+// What the draw does to the shadows, without drawing: each assigned shadow
+// re-projected and its receiver triangles followed. For a frame that is
+// not drawn, so the next drawn frame finds the shadows as if it had been.
+void ShadowSys_Follow(KitWorld* world, u32 frameCounter);
 
 // ---- one shadow ----
 // -> 1, 0 when a raster or camera could not be made. Intensity 0..1.

@@ -1,11 +1,13 @@
 // Batches, passes, the render-state translation, the options, the start-up
 // with its GS texture region, and the microcode marker.
+#include <cstring>
 #include <string>
 
 #include "platform/kit/gs.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/kit_draw.h"
 #include "pushbuf_support.h"
+#include "render/pushbuf_interp.h"
 #include "render/texture.h"
 
 namespace {
@@ -220,18 +222,20 @@ TEST_F(PushBufBatchTest, ABatchWritesItsOpeningStateAndTakesTheRenderStateEntry)
   EXPECT_EQ(PushBuf_IsBatchOpen(), 0);
   EXPECT_EQ(Kit_RenderStateGetFn(), Kit_RenderStateDefault);
   std::vector<PbCommand> cmds = PbSplit(gPbStream);
-  ASSERT_EQ(cmds.size(), 7u);
-  const u16 numbers[7] = {PS2CMD_UPLOADTEXTURE, PS2CMD_GIFPACKET, PS2CMD_SETMATERIAL, PS2CMD_SETTRANSFORMSLOT,
-                          PS2CMD_GIFPACKET,     PS2CMD_GIFPACKET, PS2CMD_NONE};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(cmds[i].number, numbers[i]) << i;
+  ASSERT_EQ(cmds.size(), 8u);
+  const u16 numbers[8] = {PS2CMD_UPLOADTEXTURE,    PS2CMD_GIFPACKET, PS2CMD_SETMATERIAL, PS2CMD_VERTEXSHADERCONST,
+                          PS2CMD_SETTRANSFORMSLOT, PS2CMD_GIFPACKET, PS2CMD_GIFPACKET,   PS2CMD_NONE};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(cmds[i].number, numbers[i]) << i;
   EXPECT_EQ(cmds[1].payload[8], 0x5000Du) << "TEST_1 value";
   EXPECT_EQ(cmds[1].payload[10], static_cast<u32>(GS_TEST_1));
   EXPECT_EQ(cmds[2].payload, (std::vector<u32>{0, 0xFFFFFFFF, 0, 0}));
-  EXPECT_EQ(cmds[3].word, 0u);
-  EXPECT_EQ(cmds[4].payload[8], 0x507FDu) << "the render state written during the batch";
+  EXPECT_EQ(cmds[3].payload[0], 1u) << "the light registers 1-5";
+  EXPECT_EQ(cmds[3].payload[1], 5u);
+  EXPECT_EQ(cmds[4].word, 0u);
+  EXPECT_EQ(cmds[5].payload[8], 0x507FDu) << "the render state written during the batch";
   // The pending list at the end: DIMX and PRIM (blend bit cleared, strip)
   // from the begin, TEXA and DIMX from the end, in one packet.
-  const std::vector<u32> pending = {5,          gPbBase + cmds[5].offset + 32,
+  const std::vector<u32> pending = {5,          gPbBase + cmds[6].offset + 32,
                                     0,          0,
                                     0x8004,     0x10000000,
                                     0x0E,       0,
@@ -243,8 +247,44 @@ TEST_F(PushBufBatchTest, ABatchWritesItsOpeningStateAndTakesTheRenderStateEntry)
                                     0x3B,       0,
                                     0x71603524, 0x60712435,
                                     0x44,       0};
-  EXPECT_EQ(cmds[5].payload, pending);
+  EXPECT_EQ(cmds[6].payload, pending);
   EXPECT_EQ(Kit_GetGsShadows()->primBits, 0x18u);
+}
+
+TEST_F(PushBufBatchTest, ABatchBeginsWithTheLightsChosenBetweenBatches) {
+  // Lights chosen inside one batch, then others between batches (the
+  // game's set-up chooses the players' set so): the next batch lights with
+  // the lights in force, not with what the last one left in the registers.
+  PushBufLightRecord inside;
+  PushBuf_GetDefaultLightRecord(&inside);
+  inside.colour1[0] = 200;
+  PushBufLightRecord between;
+  PushBuf_GetDefaultLightRecord(&between);
+  between.colour1[0] = 40;
+  between.ambient[2] = 90;
+  PushBuf_BeginBatch();
+  PushBuf_SetLights(&inside);
+  PushBuf_EndBatch();
+  PushBuf_SetLights(&between);
+  PushBuf_BeginBatch();
+  PushBuf_EndBatch();
+  f32 want[5][4];
+  PushBuf_ComputeLightConstants(&between, want);
+  std::vector<u32> words = {1, 5, 0, 0};
+  for (const auto& reg : want)
+    for (f32 v : reg) {
+      u32 w;
+      std::memcpy(&w, &v, 4);
+      words.push_back(w);
+    }
+  int found = 0;
+  for (const PbCommand& c : PbSplit(gPbStream))
+    if (c.number == PS2CMD_VERTEXSHADERCONST && c.payload.size() >= 2 && c.payload[0] == 1) {
+      ++found;
+      EXPECT_EQ(c.payload, words);
+    }
+  EXPECT_EQ(found, 1);
+  PushBuf_SetLights(nullptr);
 }
 
 TEST_F(PushBufBatchTest, ASecondBeginIsRefusedAndAnEndWithoutBeginDoesNothing) {

@@ -355,6 +355,50 @@ TEST_F(ShadowTest, ReceiversAreKeptUntilTheTargetMovesTenUnits) {
   EXPECT_NEAR(s->collectedAt[0], Kit(20, 30, 3).x, 1e-3);
 }
 
+TEST_F(ShadowTest, AShadowFollowedOverFramesNotDrawnIsTheShadowOfADrawnRun) {
+  MakeGround(kGround, Kit(0, 30, 0).x, Kit(0, 30, 0).z);
+  // A fielder walking 0.25 ft (7.6 units) a frame past the ground model's
+  // triangles: his receivers are gathered again every other frame or so.
+  struct Seen {
+    u32 vertexCount;
+    f32 collectedAt[3];
+    std::vector<ShadowVertex> vertices;
+    u8 intensity;
+  };
+  auto walk = [&](bool drawEveryFrame) {
+    CharBody* f = Figure(0, -1.5f, 30);
+    for (u32 frame = 1; frame <= 12; ++frame) {
+      Place(f, -1.5f + 0.25f * static_cast<f32>(frame - 1), 30);
+      ShadowSys_Update(frame);
+      if (drawEveryFrame || frame == 1 || frame == 12)
+        Draw(frame);
+      else
+        ShadowSys_Follow(world_, frame);
+    }
+    const ProjectedShadow* s = ShadowOf(f);
+    Seen seen{s->vertexCount, {s->collectedAt[0], s->collectedAt[1], s->collectedAt[2]},
+              std::vector<ShadowVertex>(s->vertices, s->vertices + s->vertexCount), s->intensity};
+    return seen;
+  };
+  const Seen drawn = walk(true);
+  // The same walk again from a fresh system, drawing only its first and
+  // last frames.
+  ShadowSys_Shutdown();
+  Char_ClearList();
+  ShadowSys_Init();
+  ShadowSys_SetLights(&kSun, 1);
+  const Seen followed = walk(false);
+  ASSERT_EQ(followed.vertexCount, drawn.vertexCount);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(followed.collectedAt[i], drawn.collectedAt[i]) << i;
+  for (u32 i = 0; i < drawn.vertexCount; ++i) {
+    EXPECT_EQ(followed.vertices[i].x, drawn.vertices[i].x) << i;
+    EXPECT_EQ(followed.vertices[i].z, drawn.vertices[i].z) << i;
+    EXPECT_EQ(followed.vertices[i].u, drawn.vertices[i].u) << i;
+    EXPECT_EQ(followed.vertices[i].v, drawn.vertices[i].v) << i;
+  }
+  EXPECT_EQ(followed.intensity, drawn.intensity);
+}
+
 TEST_F(ShadowTest, WithoutAGroundModelOnlyTheGroundQuadReceives) {
   CharBody* f = Figure(0, 0, 30);
   ShadowSys_Update(1);
