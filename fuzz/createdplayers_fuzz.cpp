@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_league.h"
+#include "core/appdir.h"
 #include "frontend/flash_symbol_ids.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
@@ -21,6 +22,7 @@
 #include "save/stickyram.h"
 #include "screens/createdplayers.h"
 #include "screens/listview.h"
+#include "screens/screen_handlers.h"
 
 namespace {
 
@@ -96,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (EditPlayer_ValidateCreatedPlayers(table) != 0) __builtin_trap();  // one check mends all
   for (const PlayerRecord& entry : table->entries) CheckEntry(&entry);
 
-  // The list rows.
+  // The list rows, asked as the front end asks them (its name column).
+  gAppDirector.current = APPDIR_MODE_SHELLDMV;
   for (u16 menu : {SYM_Rosters_CreatePlayer_Menu, SYM_Rosters_PlayerImport_Menu}) {
     ListView_Open(0, menu, 0);
     ListView_CountRows(0);
@@ -105,6 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (i32 r = 0; r < rows; ++r) {
       const u8* item = ListView_GetRowItem(0, r, nullptr);
       if (item && item != EditPlayer_GetCreatedPlayer(r)->bytes) __builtin_trap();
+    }
+    // The rows' text: every name laid out, the text terminated in its buffer.
+    char text[2044];
+    for (u16 field : {SYM_StatsTitle_Field, SYM_StatsDisp_Field}) {
+      ListView_FormatCell(text, sizeof text, 0, field);
+      if (!std::memchr(text, 0, sizeof text)) __builtin_trap();
     }
   }
   // Each entry selected, committed, and added when in use.

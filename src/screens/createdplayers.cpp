@@ -36,6 +36,7 @@ constexpr i32 kPitchNone = 255;   // an empty pitch slot
 constexpr i32 kFastball = 0;
 constexpr i32 kDonorSkip = 1550;  // records skipped for the appearance donor, before the view's count
 constexpr u32 kListSlot = 0;
+constexpr i32 kCellTextBytes = 2044;  // a list field's text, as the front end's grids answer it
 
 // The table and the editor: cleared at start-up; the table is filled by the
 // settings' reset and travels in the settings file, the editor state never
@@ -631,7 +632,8 @@ void* EditPlayer_ImportMenuHandler(const ScreenMessage& m) {
       Shell_SetMenuSoundMask(2);
       return nullptr;
     case SYM_stringDataRequest: {
-      char text[128];
+      // Room for the whole list body: nine rows of a name with its codes.
+      char text[kCellTextBytes];
       ListView_FormatCell(text, sizeof text, 0, m.object);
       return Screen_ReplyText(text);
     }

@@ -535,6 +535,11 @@ void EditPlayer_DrawPreviewWindow(i32 x, i32 y, i32 width, i32 height) {
   if (x + width > pw) width = pw - x;
   if (y + height > ph) height = ph - y;
   if (width <= 0 || height <= 0) return;
+  // The page's camera is closed while the preview's draws: placing the
+  // preview's camera opens and closes it too, which leaves no camera open,
+  // so whether the page's was open is taken before anything else.
+  const int mainOpen = Kit_CameraGetCurrent() == main;
+  if (mainOpen) Kit_CameraEndUpdate(main);
   // The camera's rasters are windows of the main camera's.
   KitRaster* window = s.camera ? Kit_CameraGetRaster(s.camera) : nullptr;
   if (!window || Kit_RasterGetParent(window) != parent || Kit_RasterGetOffsetX(window) != x ||
@@ -562,8 +567,6 @@ void EditPlayer_DrawPreviewWindow(i32 x, i32 y, i32 width, i32 height) {
   u32 alphaTest = 0;
   const int alphaKnown = Kit_ConsoleStateGet(KIT_CONSOLE_ALPHA_TEST, &alphaTest);
 
-  const int mainOpen = Kit_CameraGetCurrent() == main;
-  if (mainOpen) Kit_CameraEndUpdate(main);
   LightSet* players = LightRig_GetSet(&gLightRig, LIGHTSET_PLAYERS);
   if (players) s.savedLights = *players;
   Light_CopyLightSet(&gLightRig, &s.lights, LIGHTSET_PLAYERS);

@@ -43,6 +43,10 @@ const ListLayout kBullpenLayout = {LAYOUT(4, 4, 0, 8, 1), {0, 35, 65, 300}, {L, 
 const ListLayout kBullpen3Layout = {LAYOUT(4, 4, 0, 11, 1), {0, 35, 65, 300}, {L, L, L, 0}};
 const ListLayout kBullpen2Layout = {LAYOUT(2, 2, 0, 2, 1), {0, 200}, {L, L}};
 const ListLayout kBoxScoreLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 180, 300, 420}, {L, 0, 0, 0}};
+// The created players: their names, twelve rows on the list screen and nine
+// on the add-to-league screens.
+const ListLayout kCreatedPlayersLayout = {LAYOUT(1, 1, 0, 12, 0), {0}, {L}};
+const ListLayout kPlayerImportLayout = {LAYOUT(1, 1, 0, 9, 0), {0}, {L}};
 
 constexpr u16 kStandingsColumns[] = {11, 290, 291, 292, 305, 303, 304, 298, 302, 0};
 constexpr u16 kSaveColumns[] = {313, 320, 314, 0};
@@ -53,6 +57,7 @@ constexpr u16 kBenchColumns[] = {196, 5, 2, 200, 230, 232, 210, 217, 0};
 constexpr u16 kDefensiveColumns[] = {310, 211, 5, 2, 245, 200, 230, 232, 210, 217, 0};
 constexpr u16 kOffensive2Columns[] = {311, 310, 211, 5, 2, 236, 237, 200, 230, 232, 210, 217, 0};
 constexpr u16 kBullpenColumns[] = {196, 6, 2, 261, 0};
+constexpr u16 kCreatedPlayersColumns[] = {3, 0};
 
 // The user lists: the profiles in use (neither "NO USER" nor a free slot).
 constexpr StatQuery kUsersInUseQuery[] = {{322, 2}, {QUERY_END, 0}};
@@ -194,10 +199,10 @@ const ListKindEntry gListKinds[] = {
     {SYM_Franchise_CoachSigning_Menu, nullptr, nullptr, Info_CoachSigningText, nullptr},
     {SYM_Rosters_EditRoster_Menu, nullptr, nullptr, Info_EditRosterText, nullptr},
     {SYM_Rosters_ReleaseTeam_Menu, nullptr, nullptr, Info_ReleaseTeamText, nullptr},
-    {SYM_Rosters_CreatePlayer_Menu, nullptr, nullptr, Info_CreatedPlayersText, nullptr},
-    {SYM_Franchise_PlayerImport_Menu, nullptr, nullptr, Info_CreatedPlayersText, nullptr},
-    {SYM_Season_PlayerImport_Menu, nullptr, nullptr, Info_CreatedPlayersText, nullptr},
-    {SYM_Rosters_PlayerImport_Menu, nullptr, nullptr, Info_CreatedPlayersText, nullptr},
+    {SYM_Rosters_CreatePlayer_Menu, kCreatedPlayersColumns, &kCreatedPlayersLayout, Info_CreatedPlayersText, nullptr},
+    {SYM_Franchise_PlayerImport_Menu, kCreatedPlayersColumns, &kPlayerImportLayout, Info_CreatedPlayersText, nullptr},
+    {SYM_Season_PlayerImport_Menu, kCreatedPlayersColumns, &kPlayerImportLayout, Info_CreatedPlayersText, nullptr},
+    {SYM_Rosters_PlayerImport_Menu, kCreatedPlayersColumns, &kPlayerImportLayout, Info_CreatedPlayersText, nullptr},
     {SYM_Rosters_Summary_Menu, nullptr, nullptr, Info_RosterSummaryText, nullptr},
     {SYM_Rosters_Details_Menu, nullptr, nullptr, Info_RosterDetailsText, nullptr},
     {SYM_Rosters_CPPitching2_Menu, nullptr, nullptr, Info_PitchTypeListText, nullptr},

@@ -13,6 +13,7 @@
 #include "../league/league_support.h"
 #include "base/rand.h"
 #include "base/standin_log.h"
+#include "core/appdir.h"
 #include "frontend/dialog.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
@@ -24,6 +25,7 @@
 #include "screens/createdplayers.h"
 #include "screens/editpreview.h"
 #include "screens/listview.h"
+#include "screens/screen_handlers.h"
 
 namespace {
 
@@ -237,6 +239,61 @@ TEST_F(CreatedPlayersTest, TheListOffersAnEmptyEntryOnlyBelow24) {
     ListView_CountRows(2);
     EXPECT_EQ(ListView_GetRowCount(2), c.inUse);
   }
+}
+
+// The lists' texts as the movie asks for them: the header and one row per
+// created player in use, up to the list's visible rows (12 on the list
+// screen, 9 on the add-to-league screens, whose handler answers the text).
+TEST_F(CreatedPlayersTest, TheListsShowTheCreatedPlayersNames) {
+  // Printable text: the layout codes (a code below 8 and its argument) left out.
+  const auto Plain = [](const char* text) {
+    std::string out;
+    for (const char* c = text; c && *c; ++c) {
+      if (static_cast<u8>(*c) < 8) {
+        if (!*++c) break;
+        continue;
+      }
+      out += *c;
+    }
+    return out;
+  };
+  // The name column is the front end's: the lists are asked in the shell.
+  const auto mode = gAppDirector.current;
+  gAppDirector.current = APPDIR_MODE_SHELLDMV;
+  UseEntries(14);
+  for (i32 i = 0; i < 14; ++i)
+    PR_SetText(EditPlayer_GetCreatedPlayer(i), PR_NAME, 24, ("Ann Longfellowson" + std::to_string(i)).c_str());
+  struct Case {
+    u16 menu;
+    i32 visible;
+  };
+  // menu | rows shown
+  const Case cases[] = {{SYM_Rosters_CreatePlayer_Menu, 12}, {SYM_Rosters_PlayerImport_Menu, 9},
+                        {SYM_Season_PlayerImport_Menu, 9}, {SYM_Franchise_PlayerImport_Menu, 9}};
+  for (const Case& c : cases) {
+    std::string header, body;
+    char text[2048];
+    if (c.menu == SYM_Rosters_CreatePlayer_Menu) {
+      ListView_Open(0, c.menu, 0);
+      header = Plain(ListView_FormatCell(text, sizeof text, 0, SYM_StatsTitle_Field));
+      body = Plain(ListView_FormatCell(text, sizeof text, 0, SYM_StatsDisp_Field));
+    } else {
+      EditPlayer_ImportMenuHandler(Message(SYM_startOfScreen, c.menu));
+      const auto Ask = [&](u16 field) {
+        ScreenMessage m = Message(SYM_stringDataRequest, c.menu);
+        m.object = field;
+        return Plain(Screen_ReadTextReply(EditPlayer_ImportMenuHandler(m), nullptr));
+      };
+      header = Ask(SYM_StatsTitle_Field);
+      body = Ask(SYM_StatsDisp_Field);
+    }
+    EXPECT_NE(header.find("Name"), std::string::npos) << c.menu << ": " << header;
+    for (i32 i = 0; i < 14; ++i) {
+      const std::string row = "A. Longfellowson" + std::to_string(i) + "\n";
+      EXPECT_EQ(body.find(row) != std::string::npos, i < c.visible) << c.menu << " row " << i << ": " << body;
+    }
+  }
+  gAppDirector.current = mode;
 }
 
 TEST_F(CreatedPlayersTest, ARestoredTableIsBroughtIntoRange) {

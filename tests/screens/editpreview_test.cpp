@@ -14,9 +14,13 @@
 
 #include "anim/motion.h"
 #include "base/mem.h"
+#include "core/skeleton.h"
 #include "frontend/optlist.h"
 #include "league/playerrecord.h"
+#include "platform/kit/kit.h"
+#include "platform/kit/kit_draw.h"
 #include "platform/sys.h"
+#include "render/pushbuf.h"
 #include "resource/resource.h"
 
 namespace {
@@ -279,6 +283,58 @@ TEST_F(EditPreviewTest, TheLoadingDialogCountsDownAndStartsThePreviewWhenItClose
   EditPlayer_LoadingDialog(3, 0, nullptr);
   EXPECT_EQ(St().started, 1) << "closing the box starts the preview";
   resources->headsLoaded = saved;
+}
+
+}  // namespace
+
+namespace {
+
+// The preview drawn in the middle of a page's movie: the page's camera is
+// open before the figure's draw and must be open after it, or nothing the
+// page draws after the preview's window reaches the picture.
+class EditPreviewDrawTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static std::vector<u8> arena(16u << 20);
+    static MemPool pool{};
+    Mem_InitPool(&pool, "DRAM", arena.data(), static_cast<u32>(arena.size()), 128, 0);
+    Mem_SetCurrentPool(&pool);
+    Sys_SetTraceEnabled(false);
+    Kit_EngineInit(64 * 1024);
+    Main_AttachPlugins();
+    Kit_EngineOpen(nullptr);
+    Kit_EngineStart();
+    PushBuf_Open(PUSHBUF_COMMAND_MEMORY);
+    RsSetWindowSize(640, 448);
+    Main_InitWorld();
+    Main_CreateCameras();
+  }
+};
+
+TEST_F(EditPreviewDrawTest, ThePagesCameraStaysOpenAcrossTheFiguresDraw) {
+  PlayerRecord record{};
+  record.bytes[PR_POSITION] = 1;
+  record.bytes[PR_THROWS] = 'R';
+  record.bytes[PR_BATS] = 'R';
+  EditPlayer_PreviewInit();
+  EditPlayer_SetPreviewPlayer(&record);
+  EditPlayer_StartPreview(0);
+  ASSERT_EQ(EditPlayer_GetPreviewStatus()->started, 1);
+  KitCamera* page = Main_GetCamera();
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(Kit_CameraBeginUpdate(page), 1);
+  // Twice: the first draw makes the preview's camera, the second reuses it.
+  for (int frame = 0; frame < 2; ++frame) {
+    EditPlayer_DrawPreviewWindow(428, 76, PREVIEW_WINDOW_WIDTH, PREVIEW_WINDOW_HEIGHT);
+    EXPECT_EQ(Kit_CameraGetCurrent(), page) << "frame " << frame;
+  }
+  Kit_CameraEndUpdate(page);
+  // Without an open camera the preview leaves none open.
+  EditPlayer_DrawPreviewWindow(428, 76, PREVIEW_WINDOW_WIDTH, PREVIEW_WINDOW_HEIGHT);
+  EXPECT_EQ(Kit_CameraGetCurrent(), nullptr);
+  EditPlayer_StopPreview(0);
+  EditPlayer_PreviewShutdown();
+  EditPlayer_SetPreviewPlayer(nullptr);
 }
 
 }  // namespace
