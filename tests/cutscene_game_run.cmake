@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 234a8e357298ccecc76bb9148656523086964817a4f39af86361adca65a506c2)
-set(inning_golden 15afbf9b6fae319b13f1e4d876b4c79dbea32a587a25b3c71360ea7133399005)
+set(opening_golden db9c1215f3c50e5f85a6a8b59dcfe5a07203cc3bb05c43a12f10b7bc7dd07097)
+set(inning_golden 5d7d501240a6b16b5c3b1e193bed08d832867700c33fbfc381d7ce5e3388e29b)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

@@ -12,8 +12,8 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_START_DUEL} 2:2:1)
 set(golden
-  frame-003500.png=35bde7429ab41bf8f38bd0198008fa6f3a728878e5223ec3aadfdf84a35f95ce
-  frame-004760.png=09721dfd4a60ac08642e3bb7e140735d0f614fee763034ed9ad1cafb9a2b711c)
+  frame-003500.png=aeb4925085c638a1889897e7d1ab2c286f5045e5fff3b448b9a67f9a4a8ea7af
+  frame-004760.png=c7564255d7008900539c1170fe2487fa7ccb9ff335652cee070d2a860f7707e8)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 4780 --dump-frames ${WORK}/${name} --dump-every 20

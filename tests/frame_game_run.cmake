@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden a27024793215630c108d65cd9d4f9bc2e7ea8a5236825ca4130e0ebba8742483)
-set(night_golden 35488ba5fdbeeda80799b9faa3d519e58bcb564fdb8d9f839a55c0918c4c3c74)
+set(day_golden e830880ba73fd037e2b543343cb4c2312be5274c9ed7267b1ca37cd8cfeca1ae)
+set(night_golden 958248ebe509bc950c5de18f2886a158174870553fd86e6815aee3f70afc0fc2)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

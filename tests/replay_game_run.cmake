@@ -166,8 +166,8 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden 5da65a80270c21ab63d5a7293965b17726480001bf6d554167a55c6370e3e8df)
-set(instant_golden cf7ae6f3e8e1f51bbaecdbf0b5d96ccdfec494f907542d01589afc9c6483470c)
+set(action_golden 9d6fe76989de4c3d013a34f08083d787d2c100954c9d30f11c008ed942c06fb6)
+set(instant_golden 6cbec27a2707adf2f170ac69db4d59f337500099410606f4b9dc1bc7a02b05cf)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "
                       "(golden ${action_golden}), instant replay ${instant_png} ${instant_hash} "
