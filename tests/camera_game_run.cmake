@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 044503dcb59ad994fde0db3aa546295818071536b6a7c40abb93e245a817297e)
-set(fielding_golden fb061598331bbb03b3af6950b8fbb57fe019cba225bd67030a40a0b4bfe6c347)
+set(ball_golden 8f98c159328a9e7a606b45ac0d73d0da07bac7950d267bf7f7bf466342b554bd)
+set(fielding_golden a219f0b580c26cecd9f9bc2a4fbeec28b05d66da36eb55aea748e16ac2bb3339)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

@@ -87,7 +87,7 @@ if(NOT every_log MATCHES " ticker 37 \"[^\"]+\" \"[^\"]+\" \"7:05 p\\.m\\.\" ")
 endif()
 
 if(GOLDEN)
-  set(golden_000900 ea5078c5103b8c64cdb395074fcfa3bb8069eacb9c070a2274059bbaaedf5b12)
+  set(golden_000900 97dbbdaecbd92cd9dcb9b0967f3eb2de2605f4d0f2bedaf7436c0a316f0c1a8c)
   file(SHA256 ${WORK}/every/frame-000900.png hash)
   if(NOT hash STREQUAL golden_000900)
     message(FATAL_ERROR "the ticker's golden picture changed (look at ${WORK}/every):\n  set(golden_000900 ${hash})")

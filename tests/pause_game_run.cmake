@@ -111,7 +111,7 @@ if(NOT pages STREQUAL "Setup;Gameplay;Controls")
 endif()
 
 if(GOLDEN)
-  set(golden_001020 435464f0df04420b89981d595bc3d4abc90ff8fa5a78b010d86523efcd32a748)
+  set(golden_001020 7c0ce624823276ff1d7e9a8c0f6f5441d552982cf5450b4fb54adfc4ffd76098)
   file(SHA256 ${WORK}/a/frame-001020.png hash)
   if(NOT hash STREQUAL golden_001020)
     message(FATAL_ERROR "the pause menu's golden picture changed (look at ${WORK}/a):\n  set(golden_001020 ${hash})")

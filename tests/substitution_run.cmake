@@ -126,7 +126,7 @@ if(NOT pinch MATCHES "^[0-8] [0-9]+ [1-9]")
 endif()
 
 if(GOLDEN)
-  set(golden_001300 52451432042eecf365007234f255c04035f6c22c9cba9db9a9be270792883fda)
+  set(golden_001300 e8ae0a79314a31c80d591b793b0b2c63352baf35382b3c48cb334f261f28ef61)
   file(SHA256 ${WORK}/a/frame-001300.png hash)
   if(NOT hash STREQUAL golden_001300)
     message(FATAL_ERROR "the bench list's golden picture changed (look at ${WORK}/a):\n  set(golden_001300 ${hash})")
