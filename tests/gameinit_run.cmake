@@ -1,6 +1,6 @@
 # Runs the program headless with the game-start test hook and checks that
-# it walks from the title through the in-game initialisation into a game,
-# takes the game through its set-up and first half-inning start to the
+# it walks from the title and the front end through the in-game
+# initialisation into a game, takes the game through its set-up and first half-inning start to the
 # first pitch set-up (play states 1, 2, 8, 10 with the half-inning event
 # (0, 1) and the pitch-start event), on into the computer pitcher's set
 # (state 11), leaves for the front end and quits in order.
@@ -20,8 +20,10 @@ set(expected
   "mode APPDIR_MODE_LOADINGMOVIE -> APPDIR_MODE_TITLE"
   "host: title: league loaded"
   "host: title: attract set loaded"
+  "mode APPDIR_MODE_TITLE -> APPDIR_MODE_SHELLDMV_ATTRACT"
+  "mode APPDIR_MODE_SHELLDMV_ATTRACT -> APPDIR_MODE_SHELLDMV"
   "host: test hook: starting a game"
-  "mode APPDIR_MODE_TITLE -> APPDIR_MODE_PRE_GAMEINIT"
+  "mode APPDIR_MODE_SHELLDMV -> APPDIR_MODE_PRE_GAMEINIT"
   "mode APPDIR_MODE_PRE_GAMEINIT -> APPDIR_MODE_GAMEINIT"
   "host: anim: in-game phase opened (1521664 / 281600 bytes), residency reset"
   "GameInit(688): System heap free"
@@ -38,8 +40,10 @@ set(expected
   "mode APPDIR_MODE_GAME -> APPDIR_MODE_GAMETOSHELL"
   "host: anim: in-game phase closed, residency reset"
   "mode APPDIR_MODE_GAMETOSHELL -> APPDIR_MODE_TITLE"
+  "mode APPDIR_MODE_TITLE -> APPDIR_MODE_SHELLDMV_ATTRACT"
+  "mode APPDIR_MODE_SHELLDMV_ATTRACT -> APPDIR_MODE_SHELLDMV"
   "test hook: step cap reached, quitting"
-  "mode APPDIR_MODE_TITLE -> APPDIR_MODE_QUIT"
+  "mode APPDIR_MODE_SHELLDMV -> APPDIR_MODE_QUIT"
   "shut down in order")
 # Every mode change of the run, in order, must be exactly the expected ones.
 string(REGEX MATCHALL "host: mode [A-Z0-9_]+ -> [A-Z0-9_]+" changes "${out}")

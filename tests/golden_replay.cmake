@@ -1,6 +1,6 @@
 # A whole CPU game replays byte for byte: run A plays from an input file
 # with a seed line and records its input; run B plays A's recording (so the
-# same seed line) after waiting 300 frames at the title. Both write the
+# same seed line) after waiting 300 frames in the front end. Both write the
 # game log (every event, the line score and the box score) and print game
 # digests; the two logs (but for the commentary lines' update steps) and
 # the two digest lists must be the same.
@@ -84,10 +84,16 @@ if(NOT a_digests STREQUAL b_digests)
   message(FATAL_ERROR "the digests of run A and ${b_kind} differ:\n${a_digests}\n---\n${b_digests}")
 endif()
 # The commentary's lines and the menu trace carry the main loop's update
-# step, which run B's wait at the title moves on: the logs are compared
-# without it.
+# step, which run B's wait in the front end moves on: the logs are compared
+# without it. The front end's menus move on during the wait too (the splash
+# to the title), so the logs are compared from the game's set-up on.
 foreach(name a b)
   file(READ ${WORK}/${name}.log text)
+  string(FIND "${text}" "setup commit " at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "run ${name}'s game log has no set-up line (${WORK}/${name}.log)")
+  endif()
+  string(SUBSTRING "${text}" ${at} -1 text)
   string(REGEX REPLACE " update=[0-9]+" "" text "${text}")
   string(REGEX REPLACE "menu ([^ \n]+) step=[0-9]+" "menu \\1" text "${text}")
   file(WRITE ${WORK}/${name}.game.log "${text}")

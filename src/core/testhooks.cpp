@@ -10,7 +10,9 @@
 #include "core/gameinit.h"
 #include "core/testhooks_local.h"
 #include "frontend/drawlist.h"
+#include "frontend/menus.h"
 #include "frontend/movie.h"
+#include "frontend/shell_menus.h"
 #include "frontend/shell.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -36,7 +38,7 @@ int sStage = 0;
 int sChecked = 0;
 int sOn = 0;
 int sSteps = 0;           // the cap a test asked for, 0 none
-int sDelay = 0;         // frames still to wait at the loaded title
+int sDelay = 0;         // frames still to wait in the loaded front end
 int sHumanSide = -1;    // the side played from controller 0, -1 none
 int sGameOverSeen = 0;  // EVT_GAME_OVER has been posted
 int sCapReached = 0;
@@ -45,7 +47,7 @@ int sDigestEvery = 0;
 i32 sLastDigestStep = -1;
 TestStepWatch sStepWatch;
 int sStepsStopped = 0;    // the game's frames ran on without a new step
-i32 sFramesToTitle = 0;   // frames since the game was left
+i32 sFramesToShell = 0;   // frames since the game was left
 // Several games in a row (VARDLE_TEST_GAMES): how many, which one is under
 // way (1-based) and the breaches of the checks so far.
 int sGames = 0;
@@ -60,6 +62,8 @@ int sReplaysAvailable = 0;  // replays made available in the game under way
 int sWasAvailable = 0;
 int sInstantShown = 0;      // 1 once entered, 2 once left
 i64 sStepsPlayed = 0;
+// The franchise generator as the first game of the run found it.
+RandGen sFranchiseRandomAtStart;
 
 constexpr i32 MAX_STEPS_IN_PLAY_STATE = 7200;  // two minutes of game time
 // Six hours of game time (60 steps a second): no game lasts so long, so a
@@ -70,9 +74,9 @@ constexpr i32 STALL_STEPS = 6 * 60 * 60 * 60;
 // slowest slow motion (a tenth of normal speed) takes ten frames a step, so
 // a minute of frames without one means the steps have stopped.
 constexpr i32 MAX_FRAMES_WITHOUT_STEP = 60 * 60;
-// Frames from leaving a game until the title is back: the way to the front
-// end takes a few seconds; five minutes means the run would wait for ever.
-constexpr i32 MAX_FRAMES_TO_TITLE = 5 * 60 * 60;
+// Frames from leaving a game until the front end holds a menu again: the
+// way back takes a few seconds; five minutes means the run would wait for ever.
+constexpr i32 MAX_FRAMES_TO_SHELL = 5 * 60 * 60;
 constexpr i32 LEAGUE_CLUBS = 30;               // the clubs of the league proper
 
 constexpr i32 TEST_INNINGS = 9;
@@ -329,6 +333,13 @@ void FollowFrontEndGame(u8 mode) {
   }
 }
 
+// The front end is up: the shell's screen holds a menu over the loaded
+// league and attract set.
+bool FrontEndReady(u8 mode) {
+  return (mode == APPDIR_MODE_SHELLDMV_ATTRACT || mode == APPDIR_MODE_SHELLDMV) && TeamDB_GetCount() != 0 &&
+         Main_GetResources()->attractSetLoaded && Screen_GetCurrentMenu() != 0;
+}
+
 // The hooks asked for, read once.
 void CheckHooks() {
   if (sChecked) return;
@@ -357,13 +368,13 @@ void TestHooks_AfterFrame() {
   if (sFollow) FollowFrontEndGame(mode);
   if (!sOn || sStage == 3) return;
   if (sStage == 2) {
-    // Back at the title after the game: the run ends in order. A run that
-    // never gets there (the game was left but never ended) is a fault of
-    // the run, and it ends here rather than running for ever.
-    if (mode != APPDIR_MODE_TITLE) {
-      if (++sFramesToTitle <= MAX_FRAMES_TO_TITLE) return;
-      Sys_Trace("season fault: game %d seed %d: not back at the title %d frames after leaving the game (mode %d)",
-                sGameNumber, sGameNumber, static_cast<int>(MAX_FRAMES_TO_TITLE), static_cast<int>(mode));
+    // Back in the front end after the game: the run ends in order. A run
+    // that never gets there (the game was left but never ended) is a fault
+    // of the run, and it ends here rather than running for ever.
+    if (!FrontEndReady(mode)) {
+      if (++sFramesToShell <= MAX_FRAMES_TO_SHELL) return;
+      Sys_Trace("season fault: game %d seed %d: not back in the front end %d frames after leaving the game (mode %d)",
+                sGameNumber, sGameNumber, static_cast<int>(MAX_FRAMES_TO_SHELL), static_cast<int>(mode));
       ++sFaults;
       sStallSeen = 1;
       Sys_Trace("test hook: game stalled, quitting");
@@ -372,13 +383,13 @@ void TestHooks_AfterFrame() {
       return;
     }
     if (sGames > 0 && sGameNumber < sGames) {
-      // The next game of the run, from the title as the first.
+      // The next game of the run, from the front end as the first.
       ++sGameNumber;
       sStage = 0;
       sGameOverSeen = sCapReached = sStalled = sStateBreach = sStepsStopped = sTraxaShown = 0;
       sReplaysAvailable = sWasAvailable = sInstantShown = 0;
       sStepWatch = TestStepWatch{};
-      sFramesToTitle = 0;
+      sFramesToShell = 0;
       sListening = 0;
       sLastDigestStep = -1;
       return;
@@ -392,14 +403,28 @@ void TestHooks_AfterFrame() {
     return;
   }
   if (sStage == 0) {
-    // The title must have finished loading (league, animation banks, the
-    // attract set) first, as it has before a person can start a game.
-    if (mode != APPDIR_MODE_TITLE || TeamDB_GetCount() == 0 || !Main_GetResources()->attractSetLoaded) return;
+    // The front end must be up (league, animation banks and the attract
+    // set loaded, a menu current), as it is before a person can start a
+    // game.
+    if (!FrontEndReady(mode)) return;
     if (sDelay > 0) {
       --sDelay;
       return;
     }
     Sys_Trace("test hook: starting a game");
+    // A later game of the run starts from the league as the disc holds it,
+    // as it would played alone: the front end has taken the last game's
+    // results into the league (its statistics, the pitchers' energy) and,
+    // after a game left unfinished, rested both clubs and stepped their
+    // rotations.
+    // The franchise generator (the wind, the loading tips) goes back to
+    // where the first game found it, for the same reason.
+    if (sGameNumber > Host_TestFirstGame()) {
+      Shell_RefreshLeagueData();
+      gRandSecond = sFranchiseRandomAtStart;
+    } else {
+      sFranchiseRandomAtStart = gRandSecond;
+    }
     // The presentation's generator from its program-start state: game k of
     // a run speaks as it would played alone.
     Lib_RandSetState(0);

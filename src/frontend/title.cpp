@@ -11,7 +11,6 @@
 #include "render/databody.h"
 #include "platform/inputscript.h"
 #include "platform/sys.h"
-#include "platform/testhooks.h"
 #include "resource/resource.h"
 #include "save/savegame.h"
 #include "save/stickyram.h"
@@ -212,9 +211,7 @@ int Title_Update(f32 dt) {
   // The screen stays live (a box can show over it) while loading.
   Screen_Update(dt);
   if (!Title_Step()) return 1;
-  // A run that the game-start test hook drives starts its game from the
-  // loaded title.
-  if (!Host_TestStartGame()) AppDir_RequestMode(&gAppDirector, APPDIR_MODE_SHELLDMV_ATTRACT);
+  AppDir_RequestMode(&gAppDirector, APPDIR_MODE_SHELLDMV_ATTRACT);
   return 1;
 }
 

@@ -110,7 +110,12 @@ int Host_TestStartDuel(int* rounds, int* outs) {
   return fields[0];
 }
 
-int Host_TestStartDelay() { return EnvNumber("VARDLE_TEST_START_DELAY", 0); }
+int Host_TestStartDelay() {
+  // The title's idle countdown: 30 s of 60 frames.
+  constexpr int kTitleIdleFrames = 30 * 60;
+  const int frames = EnvNumber("VARDLE_TEST_START_DELAY", 0);
+  return frames < kTitleIdleFrames ? frames : 0;
+}
 
 int Host_TestNight() {
   const char* value = std::getenv("VARDLE_TEST_NIGHT");

@@ -5,7 +5,7 @@
 #pragma once
 
 // 1 when the environment variable VARDLE_TEST_START_GAME is "1": the run
-// starts a game from the title and plays it headless.
+// starts a game once the front end holds a menu and plays it headless.
 int Host_TestStartGame();
 // VARDLE_TEST_HEAR_INTRO: "1" lets the test game's loading wait for the
 // commentary's introduction, as a person's game does, instead of starting
@@ -49,8 +49,9 @@ int Host_TestHumanSide();
 // page's defaults for what is not given) -> the player count, 0 when unset
 // or malformed; the rounds and outs through the pointers.
 int Host_TestStartDuel(int* rounds, int* outs);
-// VARDLE_TEST_START_DELAY: frames the title waits before the test game
-// starts (0, the default; a number 1-1000000).
+// VARDLE_TEST_START_DELAY: frames the front end waits before the test game
+// starts (0, the default; a number 1-1799, below the title's 30 s idle,
+// after which the front end would start its own demo game).
 int Host_TestStartDelay();
 // VARDLE_TEST_NIGHT: "1" makes the test game a night game (the pregame
 // record's game conditions), anything else or unset a day game.
