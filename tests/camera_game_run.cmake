@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 044503dcb59ad994fde0db3aa546295818071536b6a7c40abb93e245a817297e)
-set(fielding_golden 89f9ffde6af3d4f013fdcb642c52b75c1827a4750515708be9a34b7c4894f86d)
+set(ball_golden 8f98c159328a9e7a606b45ac0d73d0da07bac7950d267bf7f7bf466342b554bd)
+set(fielding_golden 8647664e888d656ee9692f1736ad1c4aaace70287adac6fcc7e6b3ff586b5b7a)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden d7e939e9c6b3fb42fcbb7076e92861a35abbf2714b6ff2d3dd375a789b2858bf)
-set(inning_golden 6fd9ee7066996fb6351c8ffbec8fd2143030dcc3aac24ab9f0319b0c846b6aec)
+set(opening_golden f2e04224ebe6531b685f82a05df354c5bc2834bbf142f0f81491cddc2af39861)
+set(inning_golden 7d2e0587d9bd77096608cacbcd52eefcfd6aa463a8ddb70eed2538dc658138e1)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

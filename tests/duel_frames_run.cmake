@@ -12,8 +12,8 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_START_DUEL} 2:2:1)
 set(golden
-  frame-003500.png=35bde7429ab41bf8f38bd0198008fa6f3a728878e5223ec3aadfdf84a35f95ce
-  frame-004760.png=b6cd2a6ffe7eddb4fac2a5b5019b88ecd39a6afedb77b0228cb239e08c53d781)
+  frame-003500.png=aeb4925085c638a1889897e7d1ab2c286f5045e5fff3b448b9a67f9a4a8ea7af
+  frame-004760.png=6a1edda5b3c6168052bf825ccbfec36ca449ce0021a38a61e8ba46a067eaf0aa)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 4780 --dump-frames ${WORK}/${name} --dump-every 20

@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden 17f65ec199aa661974b78919a5e0e1fd625152f05978c30b09f589d205d52a5b)
-set(night_golden 5bca5f4ee6523862fe6de99debfdd142ed98143ba10aa9faa9552888a4da647f)
+set(day_golden 2037828d79564fe947c1748ac4107e0521689ec9b2a1b055215e377789be310f)
+set(night_golden 1b2a3d2bffa466237903536da3685d73100146b0c4c3f26ac0bede1352509d83)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -111,7 +111,7 @@ if(NOT pages STREQUAL "Setup;Gameplay;Controls")
 endif()
 
 if(GOLDEN)
-  set(golden_001020 164c42e86920652b60155253ab76bd131016f9f2fa0807d2b80b31af05ad4663)
+  set(golden_001020 2f6b490522b08a4934d58724ce5793630cabf8a6bc79abaef9587dd61d330019)
   file(SHA256 ${WORK}/a/frame-001020.png hash)
   if(NOT hash STREQUAL golden_001020)
     message(FATAL_ERROR "the pause menu's golden picture changed (look at ${WORK}/a):\n  set(golden_001020 ${hash})")

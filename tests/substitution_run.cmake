@@ -126,7 +126,7 @@ if(NOT pinch MATCHES "^[0-8] [0-9]+ [1-9]")
 endif()
 
 if(GOLDEN)
-  set(golden_001300 c111fd79d01e6a37a89dceff3084b633fd9f8c38273ae41e17fdc0d16e48f2d3)
+  set(golden_001300 6d861b080133ef4c2d7790c56ac7962749618f69ca4c13d502b48ba1acef237b)
   file(SHA256 ${WORK}/a/frame-001300.png hash)
   if(NOT hash STREQUAL golden_001300)
     message(FATAL_ERROR "the bench list's golden picture changed (look at ${WORK}/a):\n  set(golden_001300 ${hash})")

@@ -155,6 +155,7 @@ int Ps2Main_Main(int argc, char** argv) {
     // game runs at the speed of its simulation; drawing changes nothing
     // of the game.
     Main_SetRenderThisFrame(!host.headless || FrameDump_WillWrite(static_cast<u32>(framesRun) + 1));
+    Main_SetFramesDrawnLater(!host.headless || FrameDump_IsOn());
     RsDispatchAppEvent(RS_EVENT_IDLE, nullptr);
     // The frame's picture goes to the PNG files and the window; the
     // window's close reaches Power_Poll at the top of the next frame.
@@ -178,6 +179,7 @@ int Ps2Main_Main(int argc, char** argv) {
   }
 
   Main_SetRenderThisFrame(1);
+  Main_SetFramesDrawnLater(1);
   RsDispatchAppEvent(RS_EVENT_GRAPHICS_SHUTDOWN, nullptr);
   RsDispatchAppEvent(RS_EVENT_TERMINATE, nullptr);
   Ps2Main_StopTimer();

@@ -76,6 +76,7 @@ KitCamera* sMainCamera;
 KitCamera* sSceneCamera;
 int sInFrame;
 int sRenderThisFrame = 1;
+int sFramesDrawnLater = 1;
 MemPool sGameHeap;
 
 void Skeleton_StaticInit() {
@@ -85,6 +86,7 @@ void Skeleton_StaticInit() {
   sSceneCamera = nullptr;
   sInFrame = 0;
   sRenderThisFrame = 1;
+  sFramesDrawnLater = 1;
 }
 StaticInitRegistrar sSkeletonInit(0, "skeleton", Skeleton_StaticInit);
 
@@ -393,7 +395,7 @@ void Main_Frame() {
   u64 renderStart = Ps2Main_GetTimerUs();
   if (sRenderThisFrame)
     AppDir_Render(&gAppDirector, t.stepCounter, t.frameCounter);
-  else
+  else if (sFramesDrawnLater)
     GameRender_FrameNotDrawn(t.frameCounter);
   ++t.frameCounter;
   t.renderTime = static_cast<i32>(Ps2Main_GetTimerUs() - renderStart);
@@ -402,6 +404,7 @@ void Main_Frame() {
 }
 
 void Main_SetRenderThisFrame(int on) { sRenderThisFrame = on ? 1 : 0; }
+void Main_SetFramesDrawnLater(int on) { sFramesDrawnLater = on ? 1 : 0; }
 
 u64 Main_GetMicroseconds() { return Ps2Main_GetTimerUs(); }
 KitWorld* Main_GetWorld() { return sWorld; }

@@ -69,6 +69,12 @@ void Main_Frame();
 // otherwise). A headless run draws only the frames it writes out: the
 // steps, the clocks and the frame count go on either way.
 void Main_SetRenderThisFrame(int on);
+// Whether any later frame of the run may be drawn (1 until told otherwise).
+// A frame that is not drawn still moves the renderer's own per-frame state
+// on (the shadows), so a later picture is the one a run drawing every
+// frame shows; a run that draws nothing more (headless, no pictures
+// written) skips that work.
+void Main_SetFramesDrawnLater(int on);
 int Main_AttachPlugins();
 int Main_InitWorld();
 int Main_CreateCameras();

@@ -68,6 +68,8 @@ int FrameDump_Start(const char* dir, i32 every) {
 
 void FrameDump_Stop() { sDump = DumpState{}; }
 
+bool FrameDump_IsOn() { return sDump.on; }
+
 bool FrameDump_WillWrite(u32 frame) { return sDump.on && FrameDump_IsDue(frame, sDump.every); }
 
 void FrameDump_AfterFrame(u32 frame) {

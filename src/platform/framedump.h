@@ -19,6 +19,8 @@ void FrameDump_Stop();
 void FrameDump_AfterFrame(u32 frame);
 // 1 when dumping is on and FrameDump_AfterFrame will write that frame.
 bool FrameDump_WillWrite(u32 frame);
+// 1 while dumping is on.
+bool FrameDump_IsOn();
 // Files written since the start.
 u32 FrameDump_WrittenCount();
 

@@ -22,9 +22,15 @@ TEST(SampleMovies, EachPassesTheCheckAndBindsItsNames) {
     s.Enter(data, set);
     EXPECT_GE(s->characterCount, 1);
     EXPECT_EQ(s->textureRecordCount, Screen_CountTextureNames(data.data(), static_cast<u32>(data.size()), nullptr));
-    // The root defines the glue actions; every name is one the table holds.
+    // The root defines the glue actions; every name is one the table holds,
+    // but the pause menus' Box Score item, which our in-game movie adds.
     ASSERT_GT(s->nameCount, 0);
-    for (i32 n = 1; n <= s->nameCount; ++n) EXPECT_LT(Flash_GetNameSymbol(nullptr, n), FLASH_FIRST_DYNAMIC_ID) << n;
+    const u16 boxScoreItem = Flash_LookupSymbolId("Pause_BoxScoreBtn");
+    for (i32 n = 1; n <= s->nameCount; ++n) {
+      const u16 id = Flash_GetNameSymbol(nullptr, n);
+      if (std::string(set) == "INGAME" && id == boxScoreItem) continue;
+      EXPECT_LT(id, FLASH_FIRST_DYNAMIC_ID) << n << " " << Flash_GetSymbolName(nullptr, id);
+    }
     EXPECT_EQ(Flash_LookupSymbolId("AGlue_StartMovie"), SYM_AGlue_StartMovie);
     EXPECT_STREQ(Flash_GetSymbolName(nullptr, SYM_AGlue_SetFrameBasedOnTargetPlatform),
                  "AGlue_SetFrameBasedOnTargetPlatform");
