@@ -48,6 +48,11 @@ const char* Host_TestGameLogPath() {
   return value && *value ? value : nullptr;
 }
 
+const char* Host_TestAudioLogPath() {
+  const char* value = std::getenv("VARDLE_TEST_AUDIO_LOG");
+  return value && *value ? value : nullptr;
+}
+
 const char* Host_TestHudLogPath() {
   const char* value = std::getenv("VARDLE_TEST_HUD_LOG");
   return value && *value ? value : nullptr;

@@ -109,6 +109,9 @@ int Host_TestScreenLog();
 // else 1-4 in that order.
 int Host_TestHudPanel();
 int Host_TestHudPanelStep();
+// VARDLE_TEST_AUDIO_LOG=FILE: the sound system's log of effects, clips,
+// sets and voices; null when unset.
+const char* Host_TestAudioLogPath();
 // VARDLE_TEST_HUD_LOG: the file the overlay's log goes to (one line per
 // step that changes what the overlay shows); null when unset.
 const char* Host_TestHudLogPath();

@@ -3,10 +3,9 @@
 // effect ended or stopped and per speech voice made, with the library's
 // server step (the WAV block) and the game's update step.
 #include <cstdio>
-#include <cstdlib>
-
 #include "core/skeleton.h"
 #include "platform/sndlib.h"
+#include "platform/testhooks.h"
 #include "sound/sfx_local.h"
 
 namespace {
@@ -16,8 +15,8 @@ std::FILE* Log() {
   static std::FILE* file = nullptr;
   if (!opened) {
     opened = true;
-    const char* path = std::getenv("VARDLE_TEST_AUDIO_LOG");
-    if (path && path[0]) file = std::fopen(path, "w");
+    const char* path = Host_TestAudioLogPath();
+    if (path) file = std::fopen(path, "w");
   }
   return file;
 }
