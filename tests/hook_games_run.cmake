@@ -2,12 +2,13 @@
 # alone: game K+1 after game K in one process has the same starters and the
 # same game digests as game K+1 run by itself. Both games are capped, so
 # game K is left unfinished: the front end then rests both clubs and steps
-# their rotations, and one of them plays again in game K+1. Each run counts
-# its capped games as faults and exits with status 1.
+# their rotations, and one of them plays again in game K+1. The digests
+# are compared from the first, at step 250 (before the first pitch), on.
+# Each run counts its capped games as faults and exits with status 1.
 #   cmake -DVARDLE=path -DFIRST=K -P hook_games_run.cmake
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} 3000)
-set(ENV{VARDLE_TEST_GAME_DIGEST} 1000)
+set(ENV{VARDLE_TEST_GAME_DIGEST} 250)
 function(play games first out)
   set(ENV{VARDLE_TEST_GAMES} ${games})
   set(ENV{VARDLE_TEST_FIRST_GAME} ${first})
@@ -32,8 +33,9 @@ foreach(kind run alone)
          ${kind}_lines "${${kind}}")
 endforeach()
 list(LENGTH alone_lines count)
-if(count LESS 5)
-  message(FATAL_ERROR "game ${next} alone: only ${count} lineup and digest lines\n${alone}")
+string(FIND "${alone_lines}" "game digest step 250:" first)
+if(count LESS 14 OR first EQUAL -1)
+  message(FATAL_ERROR "game ${next} alone: ${count} lineup and digest lines, from step 250 to 3000 wanted\n${alone}")
 endif()
 if(NOT run_lines STREQUAL alone_lines)
   string(REPLACE ";" "\n" run_lines "${run_lines}")

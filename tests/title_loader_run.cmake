@@ -3,8 +3,12 @@
 # one before (a step that waits may take several); the persistent image is
 # carved block after block from its start, the pregame record naming the
 # game-mode block by its offset and size (bytes 84 and 88), the in-game save
-# buffer last; then the shell's resources and the attract set.
+# buffer last; then the shell's resources and the attract set. Before
+# them the loading movie asks for the title 180 frames after its loading
+# menu's screen starts: the screen starts on frame 1, the title is asked
+# for on frame 181.
 #   cmake -DVARDLE=path -P title_loader_run.cmake
+set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 execute_process(COMMAND ${VARDLE} --headless --frames 600
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
@@ -53,6 +57,8 @@ endif()
 
 # The fixed figures, and the hand-over in order around them.
 set(expected
+  "screen step=1 set=LOADING start Loading_Menu("
+  "loading movie: frame 181, Loading_Floop on frame "
   "mode APPDIR_MODE_LOADINGMOVIE -> APPDIR_MODE_TITLE"
   "title loader: step 4 on call "
   "title loader: carved \"Pregame Settings Ram\" at 4, 500 bytes"

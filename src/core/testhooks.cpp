@@ -14,6 +14,7 @@
 #include "frontend/movie.h"
 #include "frontend/shell_menus.h"
 #include "frontend/shell.h"
+#include "game/ball.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "hud/duel.h"
@@ -419,14 +420,24 @@ void TestHooks_AfterFrame() {
     // rotations.
     // The franchise generator (the wind, the loading tips) goes back to
     // where the first game found it, for the same reason.
+    // The game ball, its predicted path and its flight events live for the
+    // whole program: a game's set-up resets part of the ball, and nothing
+    // reads the rest (the last pitch's plate crossing, the last path and
+    // its events) before the first pitch rewrites it. The digests hash
+    // them all, so they too go back to where the program started.
     if (sGameNumber > Host_TestFirstGame()) {
       Shell_RefreshLeagueData();
       gRandSecond = sFranchiseRandomAtStart;
+      gBall = Ball{};
+      gBallPath = BallPath{};
+      for (BallEvent& event : gBallEvents) event = BallEvent{};
     } else {
       sFranchiseRandomAtStart = gRandSecond;
     }
     // The presentation's generator from its program-start state: game k of
-    // a run speaks as it would played alone.
+    // a run draws as it would played alone. What it says may still differ,
+    // as the commentary prefers recordings not heard since the program
+    // started.
     Lib_RandSetState(0);
     int rounds = 1, outs = 5;
     if (const int players = Host_TestStartDuel(&rounds, &outs)) {
