@@ -17,8 +17,9 @@
 #   - the committed set-up has the chosen away team and uniform, one
 #     inning, controller 0 on the away side and none on the home side;
 #   - the game's log has the swapped batters in their new order and the
-#     chosen starter on the mound (the pitcher's event lines), and the
-#     pinch hitter's substitution;
+#     chosen starter on the mound (the pitcher's event lines), the pinch
+#     hitter's substitution, and the box score's "PH" line of the pinch
+#     hitter, taken out for a defensive change before he took the field;
 #   - the WAV: the menu effect of each listed press sounds in the block
 #     after it (above -25 dBFS) over the quiet a few blocks before it
 #     (below -40 dBFS); the crowd is heard in every block of play (above
@@ -40,6 +41,7 @@ unset(ENV{VARDLE_TEST_SCREEN_LOG})
 set(expected_menus
   Title_Scrn MainSel_Menu GameModes_Menu TeamSelect1_Menu Exhibition_Rules_Menu TeamSelect1_Menu PreGameSub_Menu
   Loading_Exhibition_Menu HUD_Menu Pause2_Menu Substitutions2_Menu OffensiveSub1_Menu Bench_Menu HUD_Menu
+  Pause2_Replay_Menu Substitutions2_Menu DefensiveSub_Menu Bench_Menu
   ChooseSide_Menu HUD_Menu BoxScore2_Menu MainSel_Menu)
 # The menu the run ends on.
 set(expected_last MainSel_Menu)
@@ -130,14 +132,17 @@ file(READ ${WORK}/a.log log)
 # The box score of the game: the visitors' first two batters swapped on the
 # lineup card (1B id 214 leads off, C id 213 bats second; the card's order
 # was 213, 214), the pinch hitter (id 222) in the leadoff place with his
-# plate appearance and the man he batted for without one, the home side's
-# first pitcher the starter of rotation slot 2 chosen on the card (id 4),
+# plate appearance (a strikeout) and the man he batted for without one,
+# then the bench player who replaced him at first base (id 221), the home
+# side's first pitcher the starter of rotation slot 2 chosen on the card
+# (id 4),
 # and the teams rested after the game (the away team's rotation byte
 # advanced; the home team, 33, has no team record to rest).
 foreach(pattern
     "\nbat side=0 order=0 pos=3 id=214 pa=0 "
     "\nbat side=0 order=1 pos=2 id=213 pa=1 "
-    "\nbat side=0 order=0 pos=[0-9]+ id=222 pa=1 "
+    "\nbat side=0 order=0 pos=[0-9]+ id=222 pa=1 ab=1 [^\n]* so=1 "
+    "\nbat side=0 order=0 pos=3 id=221 pa=0 "
     "\ninnings: 1\n"
     "\nrest team=5 rotation=1->2\n"
     # the pinch hitter put in: the visitors' lineup set as the pause closes
@@ -153,14 +158,12 @@ if(NOT first_pitcher STREQUAL "\npitch side=1 id=4 ")
 endif()
 # The box score's visitors page (the game log's copy of each finished
 # page): the leadoff place lists the man batted for, without a turn at bat,
-# then the pinch hitter with his plate appearance (AB 1, SO 1). The tag
-# follows the box score's rule: "PH" while he has taken no field position;
-# here he stays in and plays first base in the bottom half (charged with an
-# error there: "e=1" on his line above, "E:" below), so his line reads 1B.
+# then the pinch hitter with his plate appearance (AB 1, SO 1), tagged "PH"
+# as the box score's rule has it while he has taken no field position: he
+# was taken out before his side took the field. Then the man who came in
+# at first base for him, at his position.
 foreach(pattern
-    "\nboxscore page=1 C\\. Quillfeather \\(1B\\)\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|[.0-9]+\nboxscore page=1 U\\. Hazelmere \\(1B\\)\\|1\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|1\\|"
-    "\nbat side=0 order=0 pos=3 id=222 pa=1 [^\n]* e=1\n"
-    "\nboxscore page=1 E:  U\\. Hazelmere\n")
+    "\nboxscore page=1 C\\. Quillfeather \\(1B\\)\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|[.0-9]+\nboxscore page=1 U\\. Hazelmere \\(PH\\)\\|1\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|1\\|[.0-9]+\nboxscore page=1 T\\. Emberton \\(1B\\)\\|0\\|")
   if(NOT log MATCHES "${pattern}")
     message(FATAL_ERROR "the box score in the game log has no line matching ${pattern} (${WORK}/a.log)")
   endif()

@@ -69,6 +69,10 @@ enum GamePlayerByte : u8 {
   GPL_RETIRED_IN_ROW = 88, GPL_STRIKEOUTS_IN_ROW = 89, GPL_HITS_IN_ROW = 90, GPL_WALKS_IN_ROW = 91,
   GPL_PITCHER_STRIKEOUTS = 92, GPL_REACHED_IN_ROW = 93,
   GPL_ASSISTS = 94, GPL_ERRORS = 95, GPL_PUTOUTS = 97, GPL_BATTERS_FACED = 98,
+  // 1 when he came in for a runner on base: the box score keeps calling a
+  // pinch runner "PR" after he comes to bat. The record's last byte, which
+  // nothing else uses; 0 on every other line.
+  GPL_ENTERED_AS_RUNNER = 99,
 };
 
 struct GamePlayerLine {

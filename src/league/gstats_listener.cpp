@@ -989,6 +989,7 @@ void GStats_AddLineForPosition(i32 side, i32 position) {
   if (base < 4) {
     GStats_SetRunnerBase(line, base);
     line->b[GPL_BASE] = static_cast<u8>(base);
+    line->b[GPL_ENTERED_AS_RUNNER] = base > 0 ? 1 : 0;
   }
   if (g.batter == Off(old)) g.batter = g.active && !Team_HasBatterSet(BattingTeam) ? 0 : Off(line);
 }

@@ -178,12 +178,16 @@ bool TookFieldPosition(const GamePlayerLine& line, i32 side) {
 }
 
 // The position text of a batter's line: his field position, or, for a
-// substitute who took none, the pinch hitter's tag when he came to the
-// plate (or stands there now) and the pinch runner's otherwise.
+// substitute who took none, the tag of the role he came in for: the pinch
+// runner's when he replaced a runner on base (even once he has batted
+// since), else the pinch hitter's when he came to the plate (or stands
+// there now) and the pinch runner's otherwise.
 const char* PositionText(const GamePlayerLine& line, i32 side, bool substitute, char* buffer, size_t room) {
   const i32 position = line.b[GPL_POSITION];
-  if (substitute && !TookFieldPosition(line, side))
+  if (substitute && !TookFieldPosition(line, side)) {
+    if (line.b[GPL_ENTERED_AS_RUNNER]) return "PR";
     return line.b[GPL_PLATE_APPEARANCES] || GStats_Batter() == &line ? "PH" : "PR";
+  }
   if (position == 1) return "P";
   if (position == 10) return "DH";
   Str_Format(buffer, room, "%s", StatTable_GetPositionAbbrev(position >= 0 && position <= 10 ? position : 0));

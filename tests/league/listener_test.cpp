@@ -502,8 +502,10 @@ TEST_F(ListenerTest, ASubstituteInheritsTheRunnerOnBase) {
   EXPECT_EQ(GStats_GetLinePlayer(runner), Copy(113));
   EXPECT_EQ(GStats_GetRunnerOnBase(2), runner);
   EXPECT_EQ(runner->b[GPL_BASE], 2);
+  EXPECT_EQ(runner->b[GPL_ENTERED_AS_RUNNER], 1) << "he came in for a runner";
   EXPECT_EQ(ReadLE32(runner->b + GPL_RESPONSIBLE), GStats_PlayerRef(Copy(201)));
   EXPECT_EQ(GStats_CurrentPitcher(), GStats_FindPlayerLine(1, Copy(211)));
+  EXPECT_EQ(GStats_CurrentPitcher()->b[GPL_ENTERED_AS_RUNNER], 0);
   Run(R"(
     batter 0 3
     pitch

@@ -245,6 +245,8 @@ TEST_F(BoxScoreTest, SubstitutesStealsErrorsAndHitBatsmen) {
 // A substitute's tag on his side's batting page: "PH" or "PR" while he has
 // taken no field position, his position once he has (a finished turn at
 // bat in the field, or standing at his position on the side in the field).
+// The tag is the role he came in for: a pinch runner who bats later stays
+// "PR".
 TEST_F(BoxScoreTest, PinchHittersAndRunnersUntilTheyTakeTheField) {
   // The visitors' first half down to the sub.
   const std::string twoDown = Half(0, 1) + StrikeOut(0, 2) + StrikeOut(0, 3);
@@ -267,6 +269,10 @@ TEST_F(BoxScoreTest, PinchHittersAndRunnersUntilTheyTakeTheField) {
        "", 113, "PH"},
       {"a pinch runner on first, the game over", {}, twoDown + Single(0, 4), {{4, 113}},
        "sub 0 4\n" + StrikeOut(0, 5) + "halfover\ngameover\n", 113, "PR"},
+      {"a pinch runner who scores and bats again in the half, the game over", {}, twoDown + Single(0, 4),
+       {{4, 113}}, "sub 0 4\n" + HomeRun(0, 5, 4) + StrikeOut(0, 4) + "halfover\ngameover\n", 113, "PR"},
+      {"a pinch runner at the plate again", {}, twoDown + Single(0, 4), {{4, 113}},
+       "sub 0 4\n" + HomeRun(0, 5, 4) + Batter(0, 4) + "pitch\nball\n", 113, "PR"},
       {"a defensive substitute before his first batter is done", {},
        ThreeDown(0, 1, 2) + Half(1, 1) + Batter(1, 2) + "pitch\nball\n", {{7, 114}}, "sub 0 7\n", 114, "LF"},
       {"a pinch hitter for the pitcher, a reliever in after him", {{1, 113}}, forPitcher, {{1, 111}},
