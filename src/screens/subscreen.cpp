@@ -71,17 +71,29 @@ bool SwitchMenu(u16 menu) { return menu == SYM_DoubleSwitch1_Menu || menu == SYM
 // season lineup handler answers; this handler gives their lists' texts.
 bool SeasonLineupMenu(u16 menu) {
   switch (menu) {
-    case SYM_Season_Sub1_Menu: case SYM_Season_Sub2_Menu: case SYM_Season_Sub3_Menu: case SYM_Season_Sub4_Menu:
-    case SYM_Season_Sub5_Menu: case SYM_Franchise_Sub1_Menu: case SYM_Franchise_Sub2_Menu:
-    case SYM_Franchise_Sub3_Menu: case SYM_Franchise_Sub4_Menu: case SYM_Franchise_Sub5_Menu:
-    case SYM_Trny_Sub1_Menu: case SYM_Trny_Sub2_Menu: return true;
+    case SYM_Season_Sub1_Menu:
+    case SYM_Season_Sub2_Menu:
+    case SYM_Season_Sub3_Menu:
+    case SYM_Season_Sub4_Menu:
+    case SYM_Season_Sub5_Menu:
+    case SYM_Franchise_Sub1_Menu:
+    case SYM_Franchise_Sub2_Menu:
+    case SYM_Franchise_Sub3_Menu:
+    case SYM_Franchise_Sub4_Menu:
+    case SYM_Franchise_Sub5_Menu:
+    case SYM_Trny_Sub1_Menu:
+    case SYM_Trny_Sub2_Menu: return true;
     default: return false;
   }
 }
 bool SeasonDepthChartMenu(u16 menu) {
   switch (menu) {
-    case SYM_Season_Sub3_Menu: case SYM_Season_Sub4_Menu: case SYM_Season_Sub5_Menu: case SYM_Franchise_Sub3_Menu:
-    case SYM_Franchise_Sub4_Menu: case SYM_Franchise_Sub5_Menu: return true;
+    case SYM_Season_Sub3_Menu:
+    case SYM_Season_Sub4_Menu:
+    case SYM_Season_Sub5_Menu:
+    case SYM_Franchise_Sub3_Menu:
+    case SYM_Franchise_Sub4_Menu:
+    case SYM_Franchise_Sub5_Menu: return true;
     default: return false;
   }
 }

@@ -3,9 +3,9 @@
 // columns (heading rows write their heading), so every list shows its
 // header (the generic text) and its rows; the rotation's colour rule gives
 // the cursor colours alone; the season lineup pages' lineup and bench rows
-// are laid out as the substitution pages' rows; Ziv Azuz's choosing lists show each player's
-// list in his column; a team list without columns shows the teams' names.
-// Info_NoText is the real one.
+// are laid out as the substitution pages' rows; Ziv Azuz's choosing lists
+// show each player's list in his column; a team list without columns shows
+// the teams' names. Info_NoText is the real one.
 #include "frontend/flash_symbol_ids.h"
 #include "screens/ingame_pages.h"
 #include "screens/listview.h"
@@ -26,8 +26,12 @@ bool PregameCardBody(const ListSlot* slot, u16 symbol) {
 bool SeasonLineupPage(const ListSlot* slot) {
   if (!slot) return false;
   switch (slot->kind) {
-    case SYM_Season_Sub1_Menu: case SYM_Franchise_Sub1_Menu: case SYM_Trny_Sub1_Menu:
-    case SYM_Season_Sub2_Menu: case SYM_Franchise_Sub2_Menu: case SYM_Trny_Sub2_Menu: return true;
+    case SYM_Season_Sub1_Menu:
+    case SYM_Franchise_Sub1_Menu:
+    case SYM_Trny_Sub1_Menu:
+    case SYM_Season_Sub2_Menu:
+    case SYM_Franchise_Sub2_Menu:
+    case SYM_Trny_Sub2_Menu: return true;
     default: return false;
   }
 }
