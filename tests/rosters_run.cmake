@@ -1,44 +1,51 @@
 # The rosters script (rosters_input.txt): a pitcher created on the editor's
-# pages, added to the league, found, moved to team 5 and brought up, then a
-# one-inning exhibition with team 5 in which he starts on the mound.
+# pages, added to the league, found, moved to team 5 and brought up, team
+# 5's first two batters swapped on its lineup screen, then a one-inning
+# exhibition with team 5 in which he starts on the mound.
 #   a  the menu part (to the game's start), headless, a picture every 50
 #      frames: the screen log's steps in order (the typed names, the
-#      commit, the add, the finder, the move, the call-up) and the
-#      pictures of the appearance page (the figure in its stance with the
-#      bat), the finder's list, team 5's pitchers and the lineup with him
-#      in the bullpen equal their goldens;
+#      commit, the add, the finder, the move, the call-up, the lineup
+#      screen and its swap) and the pictures of the appearance page (the
+#      figure in its stance with the bat), the finder's list, team 5's
+#      pitchers, its batting order after the swap and the game's lineup
+#      with him in the bullpen equal their goldens;
 #   b  the same again: the same pictures (determinism; skipped with
 #      -DONE_RUN=ON);
 #   g  the whole script without pictures (skipped with -DMENU_ONLY=ON):
 #      the menu trace in order, the committed set-up (team 5 at home, one
 #      inning) and the box score with the new pitcher (id 7200, the first
-#      id a created player gets) as team 5's pitcher.
+#      id a created player gets) as team 5's pitcher and its first
+#      baseman (214) leading off before its catcher (213), the order the
+#      lineup screen swapped (the sample league has them the other way).
 #   Goldens are SHA-256 of the PNG files; a change prints the new hashes,
 #   to put here after looking at the pictures in WORK/a.
 #   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DONE_RUN=ON] [-DMENU_ONLY=ON] -P rosters_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(menu_frames 5600)
-set(game_frames 27400)
+set(menu_frames 6110)
+set(game_frames 20610)
 set(golden
   frame-001850.png=dce09f342bb82563610120752f6fc5aee144614cb03440beaf108e0b69137e91
-  frame-003250.png=dc2d452a9438f337369c7799e1d674050538bdcf1402f51c268cae8874b1b6e6
+  frame-003250.png=cf50c83ea0dc3f0a9924c0070b76827ec074a775b95f725f0205a62adedf6aea
   frame-004150.png=0d4e8a24e6919ce81be47e3a8ec350c8fa9ccfadb9a9b7fd420915da1c73a497
-  frame-005600.png=7e46e0e2197bb58b6e5d534c9aeceef944110ae700c4e9dba195eb5aa8329a2a)
+  frame-004900.png=845048c539756a494dd0817e8278ce725aec83d85e36ccb7ffdce9ac0d6a06a5
+  frame-006100.png=22091bbfa49077b031a1c2fa5dba892d74855e0144af57545af6e73f1a8ba895)
 set(screen_steps "keyboard done \"Ross\"" "keyboard done \"Quade\"" "editor commit pops 7"
                  "set=ATTRACT first Rosters_PlayerImport_Menu(411)" "dialog answer TradeVerify_Dialog 1"
                  "keyboard done \"quade\"" "set=ATTRACT first PlayerFinder_Menu(435)"
                  "dialog answer Rosters_EditFreeAgentRosterAction_Dialog 4"
                  "set=ATTRACT first Rosters_ReleaseTeam_Menu(422)"
-                 "dialog answer Rosters_EditHealthyRosterAction_Dialog 3" "set=ATTRACT first PreGameSub_Menu(343)")
+                 "dialog answer Rosters_EditHealthyRosterAction_Dialog 3"
+                 "dialog answer Rosters_EditHealthyRosterAction_Dialog 6" "set=ATTRACT first Trny_Sub1_Menu(688)"
+                 "dialog answer Subchoice_Menu 0" "set=ATTRACT first PreGameSub_Menu(343)")
 set(expected_menus
   Title_Scrn MainSel_Menu Rosters_Main_Menu Rosters_CreatePlayer_Menu Rosters_CPStats_Menu TypeWriter_Menu
   Rosters_CPStats_Menu Rosters_CPAppearance_Menu Rosters_CPPitching1_Menu Rosters_CPPitching2_Menu
   Rosters_CPPitching3_Menu Rosters_CreatePlayer_Menu Rosters_Main_Menu Rosters_PlayerImport_Menu Rosters_Main_Menu
   TypeWriter_Menu PlayerFinder_Menu Rosters_Main_Menu Rosters_EditRoster_Menu Rosters_ReleaseTeam_Menu
-  Rosters_EditRoster_Menu MainSel_Menu GameModes_Menu TeamSelect1_Menu Exhibition_Rules_Menu TeamSelect1_Menu
-  PreGameSub_Menu Loading_Exhibition_Menu HUD_Menu Pause2_Menu ChooseSide_Menu HUD_Menu BoxScore2_Menu)
+  Rosters_EditRoster_Menu Trny_Sub1_Menu Rosters_EditRoster_Menu MainSel_Menu GameModes_Menu TeamSelect1_Menu
+  Exhibition_Rules_Menu TeamSelect1_Menu PreGameSub_Menu Loading_Exhibition_Menu HUD_Menu Pause2_Menu ChooseSide_Menu HUD_Menu BoxScore2_Menu)
 
 function(run name frames)
   set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${name}.log)
@@ -124,7 +131,9 @@ foreach(pattern
     "\ninnings: 1\n"
     # the new pitcher in the pitcher's batting place and on the mound for team 5
     "\nbat side=1 order=8 pos=1 id=7200 "
-    "\npitch side=1 id=7200 ip=[0-9.]+ bf=[1-9]")
+    "\npitch side=1 id=7200 ip=[0-9.]+ bf=[1-9]"
+    # the two batters the lineup screen swapped
+    "\nbat side=1 order=0 pos=3 id=214 " "\nbat side=1 order=1 pos=2 id=213 ")
   if(NOT log MATCHES "${pattern}")
     message(FATAL_ERROR "the game log has no line matching ${pattern} (${WORK}/g.log)")
   endif()

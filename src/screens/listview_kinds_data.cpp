@@ -42,6 +42,11 @@ const ListLayout kOffensive2Layout = {LAYOUT(8, 5, 5, 9, 1), {0, 45, 70, 105, 13
 const ListLayout kBullpenLayout = {LAYOUT(4, 4, 0, 8, 1), {0, 35, 65, 300}, {L, L, L, 0}};
 const ListLayout kBullpen3Layout = {LAYOUT(4, 4, 0, 11, 1), {0, 35, 65, 300}, {L, L, L, 0}};
 const ListLayout kBullpen2Layout = {LAYOUT(2, 2, 0, 2, 1), {0, 200}, {L, L}};
+// The season lineup pages' bench (the Sub2 kinds, list 1): the six rows its
+// box holds below the lineup.
+const ListLayout kSeasonBenchLayout = {LAYOUT(8, 1, 0, 6, 0),
+                                       {0, 125, 180, 235, 290, 355, 410, 465},
+                                       {LIST_ALIGN_LEFT, 0, 0, 0, 0, 0, 0, 0}};
 const ListLayout kBoxScoreLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 180, 300, 420}, {L, 0, 0, 0}};
 // The created players: their names, twelve rows on the list screen and nine
 // on the add-to-league screens.
@@ -145,9 +150,9 @@ const ListKindEntry gListKinds[] = {
     {SYM_Franchise_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
     {SYM_Trny_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
     {SYM_Season_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
-    {SYM_Franchise_Sub2_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
-    {SYM_Trny_Sub2_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
-    {SYM_Season_Sub2_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Franchise_Sub2_Menu, nullptr, &kSeasonBenchLayout, Info_SubstitutionText, nullptr},
+    {SYM_Trny_Sub2_Menu, nullptr, &kSeasonBenchLayout, Info_SubstitutionText, nullptr},
+    {SYM_Season_Sub2_Menu, nullptr, &kSeasonBenchLayout, Info_SubstitutionText, nullptr},
     {SYM_Franchise_Sub3_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},
     {SYM_Season_Sub3_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},
     {SYM_Franchise_Sub4_Menu, nullptr, nullptr, Info_DepthChartText, nullptr},

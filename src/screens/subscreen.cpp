@@ -67,6 +67,36 @@ bool LineupMenu(u16 menu) {
   return menu == SYM_OffensiveSub1_Menu || menu == SYM_OffensiveSub2_Menu || menu == SYM_DefensiveSub_Menu;
 }
 bool SwitchMenu(u16 menu) { return menu == SYM_DoubleSwitch1_Menu || menu == SYM_DoubleSwitch2_Menu; }
+// The season, franchise and tournament lineup screens, whose buttons the
+// season lineup handler answers; this handler gives their lists' texts.
+bool SeasonLineupMenu(u16 menu) {
+  switch (menu) {
+    case SYM_Season_Sub1_Menu:
+    case SYM_Season_Sub2_Menu:
+    case SYM_Season_Sub3_Menu:
+    case SYM_Season_Sub4_Menu:
+    case SYM_Season_Sub5_Menu:
+    case SYM_Franchise_Sub1_Menu:
+    case SYM_Franchise_Sub2_Menu:
+    case SYM_Franchise_Sub3_Menu:
+    case SYM_Franchise_Sub4_Menu:
+    case SYM_Franchise_Sub5_Menu:
+    case SYM_Trny_Sub1_Menu:
+    case SYM_Trny_Sub2_Menu: return true;
+    default: return false;
+  }
+}
+bool SeasonDepthChartMenu(u16 menu) {
+  switch (menu) {
+    case SYM_Season_Sub3_Menu:
+    case SYM_Season_Sub4_Menu:
+    case SYM_Season_Sub5_Menu:
+    case SYM_Franchise_Sub3_Menu:
+    case SYM_Franchise_Sub4_Menu:
+    case SYM_Franchise_Sub5_Menu: return true;
+    default: return false;
+  }
+}
 bool BullpenMenu(u16 menu) {
   return menu == SYM_BullPen_Menu || menu == SYM_BullPen2_Menu || menu == SYM_BullPen3_Menu;
 }
@@ -506,6 +536,25 @@ void* Bullet(const ScreenMessage& m) {
   return ListView_PositionMarkSprite(0, m);
 }
 
+// The lists' texts: the lineup from list 0, the bench from list 1 (list 2
+// on the season depth charts, whose list 1 holds the starters).
+void* ListText(const ScreenMessage& m) {
+  if (m.kind != SYM_stringDataRequest) return nullptr;
+  if (m.object != SYM_LineupDisp_Field && m.object != SYM_BenchDisp_Field) return nullptr;
+  const i32 list = m.object == SYM_LineupDisp_Field ? 0 : SeasonDepthChartMenu(m.menu) ? 2 : 1;
+  // The list's own text, else its header and rows.
+  char text[LIST_TEXT_BYTES];
+  text[0] = 0;
+  if (!ListView_FormatCell(text, sizeof text, list, m.object)) {
+    ListSlot* slot = ListView_GetSlot(list);
+    if (!slot || !slot->kind) return nullptr;
+    ListView_LayoutHeader(text, sizeof text, slot->columns, slot, 0, 4);
+    StatTable_AppendNewline(text, sizeof text);
+    ListView_LayoutListBody(text, sizeof text, slot);
+  }
+  return Screen_ReplyText(text);
+}
+
 void* Decoration(const ScreenMessage& m) {
   if (m.kind == SYM_spriteInfoRequest || m.kind == SYM_filmLoopInfoRequest) {
     if (m.object == SYM_BulletPoint_Green1_Pix) return Bullet(m);
@@ -520,21 +569,7 @@ void* Decoration(const ScreenMessage& m) {
     std::snprintf(text, sizeof text, "New Pitcher: %s", StatTable_ShortenFirstName(name));
     return Screen_ReplyText(text);
   }
-  if (m.object == SYM_LineupDisp_Field || m.object == SYM_BenchDisp_Field) {
-    // The lists' own text, else their header and rows.
-    const i32 list = m.object == SYM_LineupDisp_Field ? 0 : 1;
-    char text[LIST_TEXT_BYTES];
-    text[0] = 0;
-    if (!ListView_FormatCell(text, sizeof text, list, m.object)) {
-      ListSlot* slot = ListView_GetSlot(list);
-      if (!slot || !slot->kind) return nullptr;
-      ListView_LayoutHeader(text, sizeof text, slot->columns, slot, 0, 4);
-      StatTable_AppendNewline(text, sizeof text);
-      ListView_LayoutListBody(text, sizeof text, slot);
-    }
-    return Screen_ReplyText(text);
-  }
-  return nullptr;
+  return ListText(m);
 }
 
 }  // namespace
@@ -811,5 +846,6 @@ void* SubScreen_MessageHandler(const ScreenMessage& m) {
     return Screen_ReplyInt(value);
   }
   if (LineupMenu(m.menu) || SwitchMenu(m.menu) || m.menu == SYM_Bench_Menu) return SubScreen_LineupMenuHandler(m);
+  if (SeasonLineupMenu(m.menu)) return ListText(m);
   return nullptr;
 }
