@@ -7,8 +7,8 @@
 #include "core/appdir.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/text.h"
-#include "roster/lineup.h"
 #include "screens/columns_local.h"
+#include "screens/subscreen.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ void CellText(const ColumnDef* def, i32 field, const ListSlot* slot, const void*
     return;
   }
   if (field == 211 && slot->slotNumber == 0 && IsLineupSubKind(slot->kind)) {
-    const i32 position = Lineup_GetPositionAtBattingOrder(QuerySide(slot), slot->firstRow + row);
+    // The edited lineup: a position changed shows before it is committed.
+    const i32 position = SubScreen_ListPosition(QuerySide(slot), slot->firstRow + row);
     std::snprintf(cell, kCellBytes, "%s", StatTable_GetPositionAbbrev(position));
     return;
   }

@@ -189,6 +189,39 @@ const PlayerRecord* VariantBatter(const ListSlot* s, i32 r) {
   return Lineup_FindStoredBatter(s->team, r + 1, Season_GetLineupVariantRHP(), Season_GetLineupVariantDH());
 }
 
+// The season lineup menus' bench lists (the other slots of the Sub1 and
+// Sub2 kinds, slot 2 and above of the Sub3-Sub5 kinds): the team's healthy
+// major-league position players who do not bat in the variant in force, in
+// the order of the current view.
+bool VariantBenchList(const ListSlot* s) {
+  const u16 k = s->kind;
+  if (ListView_IsKind(k, {SYM_Season_Sub1_Menu, SYM_Franchise_Sub1_Menu, SYM_Trny_Sub1_Menu, SYM_Season_Sub2_Menu,
+                          SYM_Franchise_Sub2_Menu, SYM_Trny_Sub2_Menu}))
+    return s->slotNumber != 0;
+  if (ListView_IsKind(k, {SYM_Season_Sub3_Menu, SYM_Season_Sub4_Menu, SYM_Season_Sub5_Menu, SYM_Franchise_Sub3_Menu,
+                          SYM_Franchise_Sub4_Menu, SYM_Franchise_Sub5_Menu}))
+    return s->slotNumber >= 2;
+  return false;
+}
+// The r-th bench player of such a list (null past the last); with r < 0
+// the walk runs to the end and *count gets the number of players.
+const PlayerRecord* VariantBench(const ListSlot* s, i32 r, i32* count) {
+  const StatQuery q[] = {{static_cast<u16>(StatField::TEAM), s->team},
+                         {199, 0},  // on the major-league roster, not on the disabled list
+                         {QUERY_POSITION_NOT, 1},
+                         {static_cast<u16>(StatField::INJURY_DAYS), 0},
+                         {QUERY_END, 0}};
+  const u16 order = LineupVariant_Fields(Season_GetLineupVariantDH(), Season_GetLineupVariantRHP()).battingOrder;
+  i32 n = 0;
+  for (StatsSlot* m = StatsDB_NextMatch(nullptr, q, 0); m; m = StatsDB_NextMatch(m, q, 0)) {
+    const PlayerRecord* p = StatsDB_SlotRecord(m);
+    if (PR_GetI8(p, order) >= 1) continue;  // he bats in the variant
+    if (n++ == r) return p;
+  }
+  if (count) *count = n;
+  return nullptr;
+}
+
 i32 FullCount(ListSlot* s) {
   const u16 k = s->kind;
   if (ListView_IsKind(k, {SYM_Franchise_PowerAlley_Menu, SYM_Rosters_Summary_Menu, SYM_Rosters_ReleaseTeam_Menu,
@@ -244,6 +277,11 @@ i32 FullCount(ListSlot* s) {
   }
   if (ListView_IsKind(k, {SYM_Bench_Menu, SYM_DoubleSwitch2_Menu})) return SubScreen_BenchListCount(s->view);
   if (VariantLineupList(s)) return kVariantRows;
+  if (VariantBenchList(s)) {
+    i32 n = 0;
+    VariantBench(s, -1, &n);
+    return n;
+  }
   if (ListView_IsKind(k, {SYM_Franchise_Quorril3_Menu, SYM_Franchise_Quorril2_Menu})) return 3;
   if (ListView_IsKind(k, {SYM_DoubleSwitch1_Menu, SYM_DefensiveSub_Menu, SYM_OffensiveSub1_Menu, SYM_OffensiveSub2_Menu}))
     return 9;
@@ -324,6 +362,10 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
   }
   if (VariantLineupList(s)) {
     const PlayerRecord* p = VariantBatter(s, r);
+    return p ? p->bytes : nullptr;
+  }
+  if (VariantBenchList(s)) {
+    const PlayerRecord* p = VariantBench(s, r, nullptr);
     return p ? p->bytes : nullptr;
   }
   if (ListView_IsKind(k, {SYM_Lineups_Menu, SYM_DoubleSwitch1_Menu})) {

@@ -162,6 +162,9 @@ i32 SubScreen_WorkCopyBenchCount();
 // the working copy's bench in its order. Null past the rows, for another
 // kind or a side the working copy is not about.
 const PlayerRecord* SubScreen_ListPlayer(u16 kind, i32 side, i32 row);
+// The position shown in a lineup menu's row (batting slot row): the
+// working copy's edited position for its side, else the lineup's.
+i32 SubScreen_ListPosition(i32 side, i32 row);
 // The bench lists' row count (0 for a side the working copy is not about).
 i32 SubScreen_BenchListCount(i32 side);
 

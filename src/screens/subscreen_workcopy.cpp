@@ -66,6 +66,14 @@ const PlayerRecord* SubScreen_ListPlayer(u16 kind, i32 side, i32 row) {
   }
 }
 
+i32 SubScreen_ListPosition(i32 side, i32 row) {
+  // While the copy is about this side its edits show before they are
+  // committed; after the commit both agree.
+  if (side == gWorkCopy.side && ValidSlot(row) && gWorkCopy.editedPosition[row] != 0)
+    return gWorkCopy.editedPosition[row];
+  return Lineup_GetPositionAtBattingOrder(side, row);
+}
+
 i32 SubScreen_WorkCopySlotOf(u32 player) {
   if (!player) return -1;
   for (i32 i = 0; i < WORKCOPY_SLOTS; ++i)

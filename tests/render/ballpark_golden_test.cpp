@@ -30,6 +30,7 @@
 #include "resource/resource.h"
 #include "core/appdir.h"
 #include "game/gameblock.h"
+#include "hud/hud.h"
 #include "platform/kit/kit_stream.h"
 #include "resource/loader.h"
 #include "resource/resource_disc.h"
@@ -94,9 +95,11 @@ class BallparkGoldenTest : public ::testing::Test {
       RenderCamera_DestroyInWorld(&scene, Main_GetWorld());
     }
     Kit_WorldDestroy(Main_GetWorld());
-    // The render's camera holders must not keep the cameras just destroyed.
+    // The render's camera holders and the HUD must not keep the cameras
+    // just destroyed.
     Render_SetCameraHolder(0, nullptr);
     Render_SetCameraHolder(1, nullptr);
+    HUD_SetCamera(nullptr);
     TestDisc_Unmount();
     Kit_EngineStop();
     Kit_EngineClose();

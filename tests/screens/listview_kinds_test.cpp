@@ -28,6 +28,8 @@ class ListKindsTest : public LeagueTest {
     Payroll_StandInSetActive(0);
     FreeAgent_StandInSetHiringCoachType('F');
     Draft_StandInSetKind(0);
+    // The user records file as the sample disc holds it: every profile free.
+    UserBlockFixture_Load();
     PlayerTable t;
     for (i32 i = 0; i < 12; ++i) t.Add(100 + i, 1 + i % 9, i < 8 ? 0 : 16);  // teams 0 and 16
     Load(t);
@@ -171,7 +173,7 @@ TEST_F(ListKindsTest, RowsOfUsersCoachesAndOnlineLists) {
   } cases[] = {
       {SYM_Change_User_Menu, 'F', 1},   // no users: the new-user row
       {SYM_UR_Stats_Menu, 'F', 1},
-      {SYM_UR_Highscores_Menu, 'F', 0},
+      {SYM_UR_Highscores_Menu, 'F', USER_MAX_RECORDS},  // every record of the file
       {SYM_Franchise_OffSeasonHireCoaches_Menu, 'F', 5},  // the user's five posts
       {SYM_Franchise_OffSeasonHireCoaches_Menu, 'B', 0},
       {SYM_Franchise_Coaches_Scouts_Menu, 'F', 0},

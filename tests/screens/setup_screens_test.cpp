@@ -38,6 +38,10 @@ class SetupScreensTest : public LeagueTest {
   void SetUp() override {
     LeagueTest::SetUp();
     LoadTables(SampleLeague());
+    // A game set up here is committed into the shell's settings: they are
+    // given back as they were when the test ends.
+    savedGameSettings_ = *Shell_GetGameSettings();
+    savedBackup_.assign(Shell_GetBackupSettings(), Shell_GetBackupSettings() + PREGAME_SIZE);
     record_.assign(Shell_GetDefaultSettings(), Shell_GetDefaultSettings() + PREGAME_SIZE);
     Pregame_SetRecord(record_.data());
     std::memcpy(Shell_GetBackupSettings(), record_.data(), PREGAME_SIZE);
@@ -61,6 +65,8 @@ class SetupScreensTest : public LeagueTest {
     OptList_Close();
     Screen_SetCurrent(nullptr);
     Pregame_SetRecord(nullptr);
+    std::memcpy(Shell_GetBackupSettings(), savedBackup_.data(), PREGAME_SIZE);
+    *Shell_GetGameSettings() = savedGameSettings_;
     Stadium_ForgetDB();
     LeagueTest::TearDown();
   }
@@ -101,6 +107,8 @@ class SetupScreensTest : public LeagueTest {
 
   std::vector<u8> record_;
   std::vector<u8> stadiums_;
+  GameSettings savedGameSettings_{};
+  std::vector<u8> savedBackup_;
   std::unique_ptr<FlashScreen> screen_ = std::make_unique<FlashScreen>();
 };
 

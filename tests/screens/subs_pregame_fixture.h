@@ -152,19 +152,18 @@ class SeasonLineupTest : public LineupScreensTest {
       s->cursorRow = 0;
       ListView_ClearMarks(slot);
     }
-    // The bench: the club's position players outside the variant's lineup.
-    StatQuery* q = ListView_GetQuery(three ? 2 : 1);
-    q[0] = StatQuery{static_cast<u16>(StatField::TEAM), 3};
-    q[1] = StatQuery{QUERY_POSITION_NOT, 1};
-    q[2] = StatQuery{static_cast<u16>(LineupVariant_Fields(dh_, right_).positionField), 0};
-    q[3] = StatQuery{QUERY_END, 0};
   }
   static i32 MenuNumber(u16 menu) {
     switch (menu) {
-      case SYM_Season_Sub3_Menu: return 3;
-      case SYM_Season_Sub4_Menu: return 4;
-      case SYM_Season_Sub5_Menu: return 5;
-      case SYM_Season_Sub2_Menu: return 2;
+      case SYM_Season_Sub3_Menu:
+      case SYM_Franchise_Sub3_Menu: return 3;
+      case SYM_Season_Sub4_Menu:
+      case SYM_Franchise_Sub4_Menu: return 4;
+      case SYM_Season_Sub5_Menu:
+      case SYM_Franchise_Sub5_Menu: return 5;
+      case SYM_Season_Sub2_Menu:
+      case SYM_Franchise_Sub2_Menu:
+      case SYM_Trny_Sub2_Menu: return 2;
       default: return 1;
     }
   }

@@ -9,6 +9,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/menus.h"
 #include "frontend/movie.h"
+#include "frontend/pregame.h"
 #include "game/bullpen.h"
 #include "game/game.h"
 #include "moviebuild/moviebuild.h"
@@ -108,6 +109,10 @@ class BullpenScreenTest : public SubsTest {
     Dialog_InstallFiles(&dialogs_, nullptr);
     *Dialog_GetBox() = DialogBox{};
     WriteLE32(pregame_ + PREGAME_OFFSET_ACTIVE_BULLPEN, 1);
+    // The shell's settings of a game without a designated hitter (a
+    // substitution opened from play reads them).
+    savedShell_ = *Shell_GetGameSettings();
+    *Shell_GetGameSettings() = GameSettings{};
     gBullpen = BullpenState{};
     // The home side fields; a transition runs, so a menu asked for is
     // queued where the test reads it.
@@ -127,6 +132,7 @@ class BullpenScreenTest : public SubsTest {
     Screen_SetCurrent(savedScreen_);
     FieldingTeam = savedFielding_;
     gBullpen = BullpenState{};
+    *Shell_GetGameSettings() = savedShell_;
     *Dialog_GetBox() = DialogBox{};
     Dialog_InstallFiles(nullptr, nullptr);
     SubsTest::TearDown();
@@ -188,6 +194,7 @@ class BullpenScreenTest : public SubsTest {
   GameTeam* savedFielding_ = nullptr;
   FlashScreen screen_{};
   FlashScreen* savedScreen_ = nullptr;
+  GameSettings savedShell_{};
 };
 
 TEST_F(BullpenScreenTest, WithoutTheActiveBullpenOnlyADirectReplacement) {

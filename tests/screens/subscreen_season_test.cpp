@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "frontend/shell.h"
 
@@ -192,26 +193,80 @@ TEST_F(SeasonLineupTest, PlacingGoesToTheBestFreePosition) {
   }
 }
 
+// The bench lists of every Sub menu hold the club's healthy major-league
+// position players who do not bat in the variant in force: no pitcher, no
+// starter, nobody injured, on the disabled list or in the minors, and no
+// player of another club.
+TEST_F(SeasonLineupTest, BenchListsHoldHealthyPositionPlayersOutsideTheVariant) {
+  const ClubIds& c = visitor_;
+  PR_SetI8(League(c.Bench(1)), PR_INJURY_DAYS, 4);
+  PR_SetI8(League(c.Bench(2)), PR_DL_DAYS, 15);
+  PR_SetI8(League(c.Bench(3)), PR_MAJOR_ROSTER, 0);
+  const u16 menus[] = {SYM_Season_Sub1_Menu,    SYM_Season_Sub2_Menu,    SYM_Season_Sub3_Menu,    SYM_Season_Sub4_Menu,
+                       SYM_Season_Sub5_Menu,    SYM_Franchise_Sub1_Menu, SYM_Franchise_Sub2_Menu, SYM_Franchise_Sub3_Menu,
+                       SYM_Franchise_Sub4_Menu, SYM_Franchise_Sub5_Menu, SYM_Trny_Sub1_Menu,      SYM_Trny_Sub2_Menu};
+  // variant (designated hitter, right-handed) -> the bench by id
+  struct Case {
+    int dh, right;
+    std::vector<i32> bench;
+  };
+  const Case cases[] = {
+      {0, 1, {c.Hitter(), c.Bench(0), c.Bench(4), c.Bench(5)}},  // the designated hitter sits without one
+      {1, 0, {c.Bench(0), c.Bench(4), c.Bench(5)}},
+  };
+  for (const Case& v : cases) {
+    UseVariant(v.dh, v.right);
+    for (u16 menu : menus) {
+      SCOPED_TRACE(testing::Message() << "menu " << menu << " dh " << v.dh);
+      Open(menu);
+      const i32 slot = MenuNumber(menu) >= 3 ? 2 : 1;
+      ListView_CountRows(slot);
+      EXPECT_EQ(ListView_GetRowCount(slot), static_cast<i32>(v.bench.size()));
+      std::vector<i32> listed;
+      for (i32 r = 0; r < 64; ++r) {
+        const u8* item = ListView_GetRowItem(slot, r, nullptr);
+        if (!item) break;
+        listed.push_back(Id(reinterpret_cast<const PlayerRecord*>(item)));
+      }
+      std::sort(listed.begin(), listed.end());
+      EXPECT_EQ(listed, v.bench);
+    }
+  }
+}
+
 // The refusal table: on each menu, the lineup player a pitcher, the ninth
 // row of a variant without a designated hitter, the replacement injured.
+// An injured player is on no bench list, so on the menus that take the
+// replacement from the bench he cannot be chosen at all; a designated
+// substitute (Sub3 and Sub4 through the starters' list) is not tested and
+// goes in.
 TEST_F(SeasonLineupTest, RefusalTable) {
   enum Condition { PITCHER, NINTH_ROW, INJURED };
-  // menu, condition -> replaced, lineup marks left, source marks left.
+  // menu, condition -> offered on its list, replaced, lineup marks left,
+  // source marks left.
   struct Case {
     u16 menu;
     Condition condition;
+    bool offered;
     bool replaced;
     bool lineupMarked, sourceMarked;
   };
   const Case cases[] = {
-      {SYM_Season_Sub1_Menu, PITCHER, true, false, false},   {SYM_Season_Sub1_Menu, NINTH_ROW, false, false, true},
-      {SYM_Season_Sub1_Menu, INJURED, false, true, false},   {SYM_Season_Sub2_Menu, PITCHER, true, false, false},
-      {SYM_Season_Sub2_Menu, NINTH_ROW, false, true, false}, {SYM_Season_Sub2_Menu, INJURED, false, true, false},
-      {SYM_Season_Sub3_Menu, PITCHER, false, false, false},  {SYM_Season_Sub3_Menu, NINTH_ROW, false, false, false},
-      {SYM_Season_Sub3_Menu, INJURED, true, false, false},   {SYM_Season_Sub4_Menu, PITCHER, false, false, false},
-      {SYM_Season_Sub4_Menu, NINTH_ROW, false, false, false}, {SYM_Season_Sub4_Menu, INJURED, true, false, false},
-      {SYM_Season_Sub5_Menu, PITCHER, false, false, false},  {SYM_Season_Sub5_Menu, NINTH_ROW, false, false, false},
-      {SYM_Season_Sub5_Menu, INJURED, true, false, false},
+      {SYM_Season_Sub1_Menu, PITCHER, true, true, false, false},
+      {SYM_Season_Sub1_Menu, NINTH_ROW, true, false, false, true},
+      {SYM_Season_Sub1_Menu, INJURED, false, false, false, false},
+      {SYM_Season_Sub2_Menu, PITCHER, true, true, false, false},
+      {SYM_Season_Sub2_Menu, NINTH_ROW, true, false, true, false},
+      {SYM_Season_Sub2_Menu, INJURED, false, false, false, false},
+      {SYM_Season_Sub3_Menu, PITCHER, true, false, false, false},
+      {SYM_Season_Sub3_Menu, NINTH_ROW, true, false, false, false},
+      {SYM_Season_Sub3_Menu, INJURED, true, true, false, false},
+      {SYM_Season_Sub4_Menu, PITCHER, true, false, false, false},
+      {SYM_Season_Sub4_Menu, NINTH_ROW, true, false, false, false},
+      {SYM_Season_Sub4_Menu, INJURED, true, true, false, false},
+      {SYM_Season_Sub5_Menu, PITCHER, true, false, false, false},
+      {SYM_Season_Sub5_Menu, NINTH_ROW, true, false, false, false},
+      {SYM_Season_Sub5_Menu, INJURED, false, false, false, false},
   };
   const i32 pitcher = visitor_.Starter(1), bench = visitor_.Bench(0), hitter = visitor_.Hitter();
   for (const Case& c : cases) {
@@ -235,7 +290,15 @@ TEST_F(SeasonLineupTest, RefusalTable) {
     *Dialog_GetBox() = DialogBox{};
     Open(c.menu);
     const i32 menu = MenuNumber(c.menu);
-    const i32 source = menu <= 2 ? 1 : menu == 4 ? 1 : 2;
+    // Sub3 takes the injured man as the first starter's (the catcher's)
+    // designated substitute, through the starters' list.
+    const bool designated = menu == 4 || (menu == 3 && c.condition == INJURED);
+    const i32 source = menu <= 2 || designated ? 1 : 2;
+    if (!c.offered) {
+      EXPECT_EQ(BenchRowOf(source, bench), -1);
+      continue;
+    }
+    if (designated) Plan(visitor_.Fielder(2), bench, 90);
     switch (menu) {
       case 1:
         PreMark(1, BenchRowOf(1, bench));
@@ -246,12 +309,10 @@ TEST_F(SeasonLineupTest, RefusalTable) {
         Act(c.menu, 1, BenchRowOf(1, bench));
         break;
       case 3:
-        PreMark(2, BenchRowOf(2, bench));
+        PreMark(source, designated ? 0 : BenchRowOf(2, bench));
         Act(c.menu, 0, row);
         break;
       case 4:
-        // The designated substitute of the first starter (the catcher).
-        Plan(visitor_.Fielder(2), bench, 90);
         PreMark(0, row);
         Act(c.menu, 1, 0);
         break;
@@ -259,11 +320,6 @@ TEST_F(SeasonLineupTest, RefusalTable) {
         PreMark(0, row);
         Act(c.menu, 2, BenchRowOf(2, bench));
         break;
-    }
-    if (menu == 2 && c.condition == INJURED) {
-      // The bench's own injury prompt comes first and clears the mark.
-      EXPECT_EQ(Order(bench), 0);
-      continue;
     }
     EXPECT_EQ(Order(bench) == row + 1, c.replaced);
     EXPECT_EQ(MarkRow(0) >= 0, c.lineupMarked);

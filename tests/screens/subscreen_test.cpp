@@ -16,6 +16,7 @@
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
 #include "screens/subscreen.h"
+#include "listview_fixture.h"
 #include "subs_fixture.h"
 
 namespace {
@@ -206,6 +207,55 @@ TEST_F(SubScreenTest, DefensiveSwapsNeedNoDialogAndSkipThePitcher) {
   EXPECT_EQ(IdAtPosition(VISITORS, 3), catcher);
   EXPECT_EQ(Lineup_GetBattingOrderOfPlayer(VISITORS, Rec(VISITORS, catcher)), 0) << "he keeps his batting slot";
   EXPECT_EQ(SubScreen_GetLastMove(), SYM_HUD_Menu);
+}
+
+// The lineup menus' position column reads the working copy: positions
+// exchanged on DefensiveSub_Menu show at once, while the lineup keeps the
+// old ones until Back commits, and a bench player put in shows the
+// position of the man he replaces.
+TEST_F(SubScreenTest, TheLineupRowsShowTheEditedPositionsBeforeTheCommit) {
+  FixedFont font;
+  // The position column (the second cell) of each of list 0's rows.
+  auto shown = [] {
+    char text[LIST_TEXT_BYTES];
+    ListView_FormatCell(text, sizeof text, 0, SYM_LineupDisp_Field);
+    std::vector<std::string> positions;
+    std::vector<std::string> cells(1);
+    for (const u8* p = reinterpret_cast<const u8*>(text); *p; ++p) {
+      if (*p == '\n') {
+        positions.push_back(cells.size() > 1 ? cells[1] : "");
+        cells.assign(1, "");
+      } else if ((*p == 1 || *p == 3) && p[1]) {
+        ++p;
+        if (!cells.back().empty()) cells.emplace_back();
+      } else if (*p == ' ') {
+        if (!cells.back().empty()) cells.emplace_back();
+      } else {
+        cells.back() += static_cast<char>(*p);
+      }
+    }
+    return positions;
+  };
+  SubScreen_Open(VISITORS, 0, 0, 0);
+  Send(SYM_DefensiveSub_Menu, SYM_firstOfScreen);
+  const std::vector<std::string> entry = {"C", "1B", "2B", "3B", "SS", "LF", "CF", "RF", "P"};
+  EXPECT_EQ(shown(), entry);
+
+  const i32 catcher = IdAtPosition(VISITORS, 2);
+  Act(SYM_DefensiveSub_Menu, 0, Row(0));
+  Act(SYM_DefensiveSub_Menu, 0, Row(1));
+  Act(SYM_DefensiveSub_Menu, 0, Row(6));
+  Act(SYM_Bench_Menu, 1, 0);
+  const std::vector<std::string> edited = {"1B", "C", "2B", "3B", "SS", "LF", "CF", "RF", "P"};
+  EXPECT_EQ(shown(), edited);
+  EXPECT_EQ(IdAtPosition(VISITORS, 2), catcher) << "the lineup waits for the commit";
+  EXPECT_EQ(Lineup_GetPositionAtBattingOrder(VISITORS, 0), 2);
+
+  Send(SYM_DefensiveSub_Menu, SYM_BackButton);
+  EXPECT_EQ(IdAtPosition(VISITORS, 3), catcher);
+  EXPECT_EQ(Lineup_GetPositionAtBattingOrder(VISITORS, 0), 3);
+  Send(SYM_DefensiveSub_Menu, SYM_firstOfScreen);
+  EXPECT_EQ(shown(), edited) << "the committed lineup reads the same";
 }
 
 TEST_F(SubScreenTest, APinchRunnerOnlyForARunnersRow) {

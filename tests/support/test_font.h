@@ -81,6 +81,20 @@ struct TestFontScreen {
     screen->textureRecords = record.data();
     screen->textureRecordCount = 1;
   }
+  // Leaves nothing behind that points into this screen: the current screen
+  // and the text state's font and glyph page, which a later user would
+  // otherwise measure with after they are freed.
+  ~TestFontScreen() {
+    if (Screen_GetCurrent() == screen.get()) Screen_SetCurrent(nullptr);
+    const TextState* t = Text_GetState();
+    if (Within(t->font, fonts) || Within(t->page, record)) Text_Reset();
+  }
   TestFontScreen(const TestFontScreen&) = delete;
   TestFontScreen& operator=(const TestFontScreen&) = delete;
+
+ private:
+  static bool Within(const u8* p, const std::vector<u8>& bytes) {
+    const auto at = reinterpret_cast<uintptr_t>(p), first = reinterpret_cast<uintptr_t>(bytes.data());
+    return p && at >= first && at < first + bytes.size();
+  }
 };
