@@ -353,8 +353,9 @@ TEST_F(TextureTest, APictureIsCutIntoNamedTiles) {
                                     ".", &recipes, &error))
       << error;
   ASSERT_EQ(recipes.size(), 4u);
+  const char* quarterNames[] = {"q1", "q2", "q3", "q4"};
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(recipes[i].name, "q" + std::to_string(i + 1));
+    EXPECT_EQ(recipes[i].name, quarterNames[i]);
     EXPECT_EQ(recipes[i].image.width, 4u);
     EXPECT_EQ(pixel(i, 0, 0), (std::vector<u8>{0, static_cast<u8>(i == 3 ? 255 : 0), 0, 255})) << i;
   }

@@ -587,7 +587,8 @@ bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, 
       }
       if (quarters && w[1].size() + 1 >= KIT_TEXTURE_NAME_SIZE)
         return Fail(error, number, "quarters are named NAME1 to NAME4 within the name's size");
-      if (tileWidth && !quarters && ((width / tileWidth) * (height / tileHeight) > 99 || w[1].size() + 3 >= KIT_TEXTURE_NAME_SIZE))
+      if (tileWidth && !quarters &&
+          ((width / tileWidth) * (height / tileHeight) > 99 || w[1].size() + 3 >= KIT_TEXTURE_NAME_SIZE))
         return Fail(error, number, "tiles are named NAME_01 to NAME_99 within the name's size");
       if (r.format == TEXBUILD_KVQ && (!Pow2(static_cast<u32>(width)) || !Pow2(static_cast<u32>(height)) || width < 8 ||
                                        height < 8))

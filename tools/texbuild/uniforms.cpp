@@ -1,9 +1,10 @@
 // Recipes of the players' textures: the uniform dictionaries of every team
 // row and variant, drawn from the club colours, and the name-and-number
-// glyph sheet. The regions each texture paints follow the body's part
-// layout (data/look/bodyparts.csv): jersey torso v 0-0.75, sleeves below,
-// cuffs and name plate in the bottom tenth; caps in the top half; pants
-// with the socks from v 0.5 and the belt in the bottom tenth.
+// glyph sheet; and the team select's cap and uniform pictures of the clubs.
+// The regions each uniform texture paints follow the body's part layout
+// (data/look/bodyparts.csv): jersey torso v 0-0.75, sleeves below, cuffs
+// and name plate in the bottom tenth; caps in the top half; pants with the
+// socks from v 0.5 and the belt in the bottom tenth.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -140,7 +141,8 @@ std::string UniformPicture(const std::string& name, const Club& club, const Grou
   r += "  quad" + Points({112, 43, 104, 52, 100, 48, 108, 39}) + " " + T + "\n";
   r += "  rect" + Points({35, 13, 58, 76}) + " " + edge + "\n  rect" + Points({36, 14, 56, 74}) + " " + J + "\n";
   if (pinstripes)
-    for (int x = 40; x < 92; x += 8) r += "  rect" + Points({x, 14}) + " 1" + Points({74}) + " " + C(Shade(g.jersey, -28)) + "\n";
+    for (int x = 40; x < 92; x += 8)
+      r += "  rect" + Points({x, 14}) + " 1" + Points({74}) + " " + C(Shade(g.jersey, -28)) + "\n";
   // The collar and the placket in the trim.
   r += "  quad" + Points({52, 14, 76, 14, 68, 24, 60, 24}) + " " + T + "\n";
   r += "  rect" + Points({63, 24}) + " 2" + Points({64}) + " " + T + "\n";
@@ -152,7 +154,8 @@ std::string UniformPicture(const std::string& name, const Club& club, const Grou
   r += "  text " + U(66) + " " + U(54) + " 1 " + C(Contrast(g.jersey, club.secondary, club.primary)) + " " +
        std::to_string(10 + static_cast<int>(club.code[0] % 80)) + "\n";
   // The pants, their side stripes and the belt.
-  r += "  rect" + Points({39, 88, 50, 34}) + " " + edge + "\n  rect" + Points({40, 89, 48, 32}) + " " + C(g.pants) + "\n";
+  r += "  rect" + Points({39, 88, 50, 34}) + " " + edge + "\n";
+  r += "  rect" + Points({40, 89, 48, 32}) + " " + C(g.pants) + "\n";
   r += "  rect" + Points({63, 96}) + " 1" + Points({25}) + " " + edge + "\n";
   r += "  rect" + Points({40, 89, 48, 5}) + " 30 30 34 255\n";
   r += "  rect" + Points({40, 94}) + " 2" + Points({27}) + " " + P + "\n";
@@ -166,7 +169,8 @@ std::string CapPicture(const std::string& name, const Club& club, bool away, con
   const Rgb crown = club.primary, peak = away ? club.secondary : Shade(club.primary, -30);
   const Rgb letter = Contrast(crown, club.trim, club.secondary);
   std::string r = PictureHeader(name);
-  r += "  disc" + Points({64, 74, 45}) + " " + C(Shade(crown, -50)) + "\n  disc" + Points({64, 74, 44}) + " " + C(crown) + "\n";
+  r += "  disc" + Points({64, 74, 45}) + " " + C(Shade(crown, -50)) + "\n";
+  r += "  disc" + Points({64, 74, 44}) + " " + C(crown) + "\n";
   r += "  rect" + Points({0, 76, 128, 52}) + " 0 0 0 0\n";
   r += "  quad" + Points({20, 74, 108, 74, 122, 96, 6, 96}) + " " + C(Shade(peak, -50)) + "\n";
   r += "  quad" + Points({22, 76, 106, 76, 119, 94, 9, 94}) + " " + C(peak) + "\n";
