@@ -228,6 +228,72 @@ TEST_F(TextureTest, UniformDictionariesOfEveryTeamAndVariant) {
     EXPECT_GE(colours(Look_GlyphOf(code)), 2u) << code;
 }
 
+// An entry of a ".dir" archive the builders wrote; empty when it has none.
+std::vector<u8> ArchiveEntry(const std::vector<u8>& archive, const std::string& wanted) {
+  constexpr size_t kHeader = 32, kEntry = 32, kName = 24, kSector = 2048;
+  if (archive.size() < kHeader || std::memcmp(archive.data(), "DIRF", 4) != 0) return {};
+  const u32 count = ReadLE32(&archive[12]);
+  for (u32 i = 0; i < count && kHeader + kEntry * (i + 1) <= archive.size(); ++i) {
+    const u8* e = &archive[kHeader + kEntry * i];
+    if (std::string(reinterpret_cast<const char*>(e + 8), strnlen(reinterpret_cast<const char*>(e + 8), kName)) != wanted)
+      continue;
+    const size_t start = size_t{ReadLE32(e)} * kSector, size = ReadLE32(e + 4);
+    if (start + size > archive.size()) return {};
+    return std::vector<u8>(archive.begin() + static_cast<long>(start), archive.begin() + static_cast<long>(start + size));
+  }
+  return {};
+}
+
+// The team select's pictures: for each of the 30 clubs, the cap ("HL")
+// and uniform ("TL") pictures of its home and away variants, named by the
+// club's short text and the variant letter, as four quarters each; all of
+// them in the front end's movie dictionary, where the team select finds
+// them by name.
+TEST_F(TextureTest, TeamSelectPicturesOfEveryClubInTheFrontEndDictionary) {
+  std::string recipesText, error;
+  ASSERT_TRUE(TexBuild_TeamPictureRecipes(Source("data/league/clubs.txt"), Source("data/league/uniform_colours.txt"),
+                                          Source("data/look/uniforms.csv"), &recipesText, &error))
+      << error;
+  std::vector<TexRecipe> recipes;
+  ASSERT_TRUE(TexBuild_ParseRecipes(recipesText, ".", &recipes, &error)) << error;
+  // Names from the club list's short texts ("HCIT" for club 0, "EVER" for
+  // club 29), in club order: TL h, HL h, TL a, HL a, each parts 1-4.
+  ASSERT_EQ(recipes.size(), 30u * 2 * 2 * 4);
+  EXPECT_EQ(recipes[0].name, "TL_HCITh1");
+  EXPECT_EQ(recipes[7].name, "HL_HCITh4");
+  EXPECT_EQ(recipes[8].name, "TL_HCITa1");
+  EXPECT_EQ(recipes.back().name, "HL_EVERa4");
+  for (const TexRecipe& r : recipes) {
+    EXPECT_EQ(r.format, TEXBUILD_PAL4) << r.name;
+    EXPECT_EQ(r.image.width, 48u) << r.name;
+    EXPECT_EQ(r.image.height, 48u) << r.name;
+  }
+  // Drawn, not blank: a quarter of the jersey holds colour; two clubs'
+  // jerseys differ, and a club's home and away jerseys differ.
+  auto named = [&](const std::string& name) -> const TexRecipe* {
+    for (const TexRecipe& r : recipes)
+      if (r.name == name) return &r;
+    return nullptr;
+  };
+  ASSERT_NE(named("TL_GRANh1"), nullptr);
+  EXPECT_EQ(Pixel(*named("TL_HCITh2"), 0, 47)[3], 255u) << "the jersey's body";
+  EXPECT_EQ(Pixel(*named("TL_HCITh1"), 0, 0)[3], 0u) << "the clear ground";
+  EXPECT_NE(named("TL_HCITh1")->image.rgba, named("TL_GRANh1")->image.rgba);
+  EXPECT_NE(named("TL_HCITh1")->image.rgba, named("TL_HCITa1")->image.rgba);
+  EXPECT_NE(named("HL_HCITh1")->image.rgba, named("TL_HCITh1")->image.rgba);
+  // The staged front-end movie holds every one of them, readable.
+  const std::vector<u8> txd =
+      ArchiveEntry(FileBytes(std::string(VARDLE_BINARY_DIR) + "/disc/stage/DMVBIN/ATTRACT.BIN"), "ATTRACT.txd");
+  ASSERT_FALSE(txd.empty());
+  KitTexDictionary* dict = texture_support::ReadTexDict(txd);
+  ASSERT_NE(dict, nullptr);
+  for (const TexRecipe& r : recipes) ExpectReadable(Kit_TexDictFindTexture(dict, r.name.c_str()), r.name);
+  Kit_TexDictDestroy(dict);
+  // A club list line without its short text is refused.
+  EXPECT_FALSE(TexBuild_TeamPictureRecipes("0|N|E|Petrels|HCG\n", Source("data/league/uniform_colours.txt"),
+                                           Source("data/look/uniforms.csv"), &recipesText, &error));
+}
+
 // The shared textures the look reads from "system.txd", and the skin
 // texture's ten tone cells: each cell one tone, darker from cell to cell.
 TEST_F(TextureTest, SharedTexturesAndSkinToneCells) {

@@ -346,6 +346,20 @@ TEST_F(TextureTest, APictureIsCutIntoNamedTiles) {
   EXPECT_EQ(pixel(0, 7, 7), (std::vector<u8>{0, 0, 0, 255}));
   EXPECT_EQ(pixel(5, 3, 3), (std::vector<u8>{0, 0, 255, 255}));   // the quad is the last tile's
   EXPECT_EQ(pixel(4, 7, 7), (std::vector<u8>{0, 0, 0, 255}));
+  // "quarters": the four quarters NAME1 ... NAME4 in the same order.
+  ASSERT_TRUE(TexBuild_ParseRecipes("texture q 8 8 8888 quarters\n"
+                                    "  fill 0 0 0 255\n"
+                                    "  rect 4 4 4 4 0 255 0 255\n",
+                                    ".", &recipes, &error))
+      << error;
+  ASSERT_EQ(recipes.size(), 4u);
+  const char* quarterNames[] = {"q1", "q2", "q3", "q4"};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(recipes[i].name, quarterNames[i]);
+    EXPECT_EQ(recipes[i].image.width, 4u);
+    EXPECT_EQ(pixel(i, 0, 0), (std::vector<u8>{0, static_cast<u8>(i == 3 ? 255 : 0), 0, 255})) << i;
+  }
+  EXPECT_FALSE(TexBuild_ParseRecipes("texture q 7 8 8888 quarters\n", ".", &recipes, &error));
   // Tiles that do not divide the picture, and names too long for a tile.
   EXPECT_FALSE(TexBuild_ParseRecipes("texture p 24 16 8888 tiles 7 8\n", ".", &recipes, &error));
   EXPECT_FALSE(TexBuild_ParseRecipes("texture abcdefghijklmnopqrstuvwxyz123 16 16 8888 tiles 8 8\n", ".", &recipes,

@@ -50,7 +50,8 @@ constexpr int kMaxFieldBits = 24;
 
 class Writer {
  public:
-  Writer(const MovieSource& src, std::string* error) : src_(src), error_(error) {}
+  Writer(const MovieSource& src, std::string* error, const std::string& pictures = {})
+      : src_(src), error_(error), extraPictures_(pictures) {}
 
   bool Fail(const MovieWhere& at, const std::string& what) {
     *error_ = at.file + ":" + std::to_string(at.line) + ": " + what;
@@ -232,6 +233,14 @@ class Writer {
       if (!t.picture) PutString(&textureNames_, t.name);
     for (const std::string& n : textureOrder_) PutString(&textureNames_, n);
     textureNames_.push_back(0);
+    // Pictures a builder drew (recipes given with the source) join them.
+    if (!extraPictures_.empty()) {
+      std::vector<TexRecipe> extra;
+      std::string error;
+      if (!TexBuild_ParseRecipes(extraPictures_, ".", &extra, &error))
+        return Fail(src_.setWhere, "the added pictures: " + error);
+      pictures.insert(pictures.end(), extra.begin(), extra.end());
+    }
     // The pictures' tiles close the dictionary: the game finds them by name.
     for (TexRecipe& p : pictures) {
       for (const TexRecipe& r : recipes)
@@ -916,6 +925,7 @@ class Writer {
   std::map<std::string, u16> nameIndex_;
   std::map<size_t, Need> needs_;
   std::vector<Marker> markers_;
+  std::string extraPictures_;  // recipes whose textures join the pictures
   std::map<std::string, size_t> textureIndex_;
   std::vector<u8> textureNames_;
   std::vector<u8> records_;
@@ -935,13 +945,17 @@ bool MovieBuild_CompileText(const std::string& path, const std::string& text, co
 }
 
 bool MovieBuild_Compile(const std::string& path, const MovieSourceReader& reader, MovieBuildOutput* out,
-                        std::string* error) {
+                        std::string* error, const std::string& pictures) {
   std::string text;
   if (!reader(path, &text)) {
     *error = path + ": cannot read";
     return false;
   }
-  return MovieBuild_CompileText(path, text, reader, out, error);
+  if (pictures.empty()) return MovieBuild_CompileText(path, text, reader, out, error);
+  MovieSource src;
+  if (!MovieSource_Parse(path, text, reader, &src, error)) return false;
+  Writer w(src, error, pictures);
+  return w.Build(out);
 }
 
 bool MovieBuild_File(const MovieBuildOutput& movie, std::vector<u8>* out, std::string* error) {

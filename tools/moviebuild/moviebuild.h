@@ -24,9 +24,10 @@ struct MovieBuildOutput {
 
 // Compiles the source file at path (includes read through reader). false
 // with "FILE:LINE: what" in *error when the source is wrong or breaks a
-// runtime limit.
+// runtime limit. pictures: texture recipes (texrecipe.md) a builder drew,
+// whose textures join the movie's pictures at the dictionary's end.
 bool MovieBuild_Compile(const std::string& path, const MovieSourceReader& reader, MovieBuildOutput* out,
-                        std::string* error);
+                        std::string* error, const std::string& pictures = {});
 // The same from a text (its includes read through reader, relative to the
 // folder of path).
 bool MovieBuild_CompileText(const std::string& path, const std::string& text, const MovieSourceReader& reader,

@@ -1,8 +1,9 @@
 // moviebuild: the movie compiler.
 //
-//   moviebuild movie SOURCE OUT.bin
+//   moviebuild movie SOURCE OUT.bin [PICTURES]
 //       A movie file (a ".dir" archive of "mvdata.bin" and "SET.txd") from
-//       a movie source (docs/formats/moviesrc.md).
+//       a movie source (docs/formats/moviesrc.md); the textures of the
+//       recipe file PICTURES (drawn by a builder) join its dictionary.
 //   moviebuild data SOURCE OUT
 //       The screen resource "mvdata.bin" alone (fuzz seeds).
 //   moviebuild dump FILE
@@ -27,7 +28,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: moviebuild movie SOURCE OUT.bin\n"
+               "usage: moviebuild movie SOURCE OUT.bin [PICTURES]\n"
                "       moviebuild data SOURCE OUT\n"
                "       moviebuild dump FILE\n"
                "       moviebuild dlg HELPSCREEN.txt TICKERS.txt FOLDER\n"
@@ -46,10 +47,15 @@ int main(int argc, char** argv) {
   const std::string op = argv[1];
   const MovieSourceReader reader = MovieBuild_HostReader();
   std::string error;
-  if ((op == "movie" || op == "data") && argc == 4) {
+  if ((op == "movie" && (argc == 4 || argc == 5)) || (op == "data" && argc == 4)) {
     MovieBuildOutput movie;
     std::vector<u8> out;
-    if (!MovieBuild_Compile(argv[2], reader, &movie, &error) ||
+    std::string pictures;
+    if (argc == 5 && !reader(argv[4], &pictures)) {
+      std::fprintf(stderr, "moviebuild: cannot read %s\n", argv[4]);
+      return 1;
+    }
+    if (!MovieBuild_Compile(argv[2], reader, &movie, &error, pictures) ||
         (op == "movie" && !MovieBuild_File(movie, &out, &error))) {
       std::fprintf(stderr, "moviebuild: %s\n", error.c_str());
       return 1;

@@ -495,19 +495,23 @@ namespace {
 
 // A picture drawn whole and cut into tiles: the last recipe becomes its
 // tiles NAME_01, NAME_02 ... in rows from the top-left, each in the
-// picture's format and options.
-void CutIntoTiles(std::vector<TexRecipe>* out, u32* tileWidth, u32* tileHeight) {
+// picture's format and options; its quarters are named NAME1 ... NAME4.
+void CutIntoTiles(std::vector<TexRecipe>* out, u32* tileWidth, u32* tileHeight, bool* quarters) {
   if (!*tileWidth || out->empty()) return;
   const TexRecipe whole = std::move(out->back());
   out->pop_back();
   const u32 tw = *tileWidth, th = *tileHeight;
+  const bool quarterNames = *quarters;
   *tileWidth = *tileHeight = 0;
+  *quarters = false;
   u32 number = 0;
   for (u32 ty = 0; ty < whole.image.height; ty += th)
     for (u32 tx = 0; tx < whole.image.width; tx += tw) {
       TexRecipe tile = whole;
       char suffix[8];
-      std::snprintf(suffix, sizeof suffix, "_%02u", ++number);
+      ++number;
+      if (quarterNames) std::snprintf(suffix, sizeof suffix, "%u", number);
+      else std::snprintf(suffix, sizeof suffix, "_%02u", number);
       tile.name = whole.name + suffix;
       tile.image.width = tw;
       tile.image.height = th;
@@ -525,6 +529,7 @@ bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, 
                            std::string* error) {
   out->clear();
   u32 tileWidth = 0, tileHeight = 0;  // of the last texture, while it is to be cut
+  bool quarters = false;              // its tiles are its quarters NAME1 ... NAME4
   std::istringstream in(text);
   std::string raw;
   int number = 0;
@@ -541,7 +546,7 @@ bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, 
       if (w.size() < 5 || !Int(w[2], &width) || !Int(w[3], &height) || width < 1 || height < 1 || width > 1024 ||
           height > 1024 || w[1].size() >= KIT_TEXTURE_NAME_SIZE)
         return Fail(error, number, "texture wants NAME WIDTH HEIGHT FORMAT [options]");
-      CutIntoTiles(out, &tileWidth, &tileHeight);
+      CutIntoTiles(out, &tileWidth, &tileHeight, &quarters);
       TexRecipe r;
       r.name = w[1];
       i64 th = 0;
@@ -572,11 +577,18 @@ bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, 
           tileWidth = static_cast<u32>(v);
           tileHeight = static_cast<u32>(th);
           i += 2;
+        } else if (w[i] == "quarters" && width % 2 == 0 && height % 2 == 0) {
+          tileWidth = static_cast<u32>(width / 2);
+          tileHeight = static_cast<u32>(height / 2);
+          quarters = true;
         } else {
           return Fail(error, number, "unknown option \"" + w[i] + "\"");
         }
       }
-      if (tileWidth && ((width / tileWidth) * (height / tileHeight) > 99 || w[1].size() + 3 >= KIT_TEXTURE_NAME_SIZE))
+      if (quarters && w[1].size() + 1 >= KIT_TEXTURE_NAME_SIZE)
+        return Fail(error, number, "quarters are named NAME1 to NAME4 within the name's size");
+      if (tileWidth && !quarters &&
+          ((width / tileWidth) * (height / tileHeight) > 99 || w[1].size() + 3 >= KIT_TEXTURE_NAME_SIZE))
         return Fail(error, number, "tiles are named NAME_01 to NAME_99 within the name's size");
       if (r.format == TEXBUILD_KVQ && (!Pow2(static_cast<u32>(width)) || !Pow2(static_cast<u32>(height)) || width < 8 ||
                                        height < 8))
@@ -591,7 +603,7 @@ bool TexBuild_ParseRecipes(const std::string& text, const std::string& baseDir, 
       if (!Layer(w, number, baseDir, &out->back().image, error)) return false;
     }
   }
-  CutIntoTiles(out, &tileWidth, &tileHeight);
+  CutIntoTiles(out, &tileWidth, &tileHeight, &quarters);
   return true;
 }
 

@@ -115,6 +115,15 @@ struct UniformDictionary {
 // cells (glyphs.csv). false with "what" in *error.
 bool TexBuild_UniformRecipes(const std::string& colours, const std::string& uniformsCsv, const std::string& glyphsCsv,
                              std::vector<UniformDictionary>* out, std::string* error);
+// The team select's pictures of each club of the club list (clubs.txt)
+// in the home and away variants its uniform row allows: the uniform
+// "TL_{short text}{h|a}" and the cap "HL_{short text}{h|a}", 96 x 96
+// each, written as their quarters NAME1 ... NAME4 (top-left, top-right,
+// bottom-left, bottom-right; the game draws each quarter over 128 x 128
+// units), in the colours of the club's uniform row. A recipe text in
+// *out; false with "what" in *error.
+bool TexBuild_TeamPictureRecipes(const std::string& clubs, const std::string& colours, const std::string& uniformsCsv,
+                                 std::string* out, std::string* error);
 // The recipe of a 128 x 128 name-and-number sheet: every glyph of the
 // glyph table drawn in its cell (letters in letterInk on letterGround,
 // digits in numberInk on numberGround, the back numbers with a shadow).

@@ -12,10 +12,12 @@
 //       Fuzz seeds of every texture: OUTDIR/kvq/NAME (compressed
 //       payloads), OUTDIR/dds/NAME.dds (image files) and OUTDIR/texplugin/NAME
 //       (the texture plugin's chunk).
-//   texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR
+//   texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR [CLUBS PICTURES]
 //       The uniform dictionaries OUTDIR/{code}{variant letter}.txd of
 //       every team row and allowed variant, from the club colours, the
-//       uniform rows and the glyph cells.
+//       uniform rows and the glyph cells; with CLUBS, also the recipe file
+//       PICTURES of the team select's cap and uniform pictures of the
+//       clubs.
 //   texbuild icons CLUBS COLOURS BASE OUT
 //       A recipe file OUT: the recipes of BASE, then those of the 43 team
 //       icons drawn from the club list and the club colours.
@@ -60,12 +62,12 @@ int Usage() {
                "       texbuild nat RECIPE OUT [NAME [SOURCE]]\n"
                "       texbuild files RECIPE OUTDIR\n"
                "       texbuild seeds RECIPE OUTDIR\n"
-               "       texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR\n"
+               "       texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR [CLUBS PICTURES]\n"
                "       texbuild icons CLUBS COLOURS BASE OUT\n");
   return 2;
 }
 
-int Uniforms(char** argv) {
+int Uniforms(int argc, char** argv) {
   std::string colours, uniforms, glyphs, error;
   for (auto [path, text] : {std::pair{argv[2], &colours}, std::pair{argv[3], &uniforms}, std::pair{argv[4], &glyphs}})
     if (!ReadText(path, text)) {
@@ -85,6 +87,22 @@ int Uniforms(char** argv) {
     if (!TexBuild_ParseRecipes(set.recipes, ".", &recipes, &error) || !TexBuild_Dictionary(recipes, &bytes, &error) ||
         !WriteFile(path, bytes)) {
       std::fprintf(stderr, "texbuild: %s: %s\n", path.c_str(), error.c_str());
+      return 1;
+    }
+  }
+  if (argc == 8) {
+    std::string clubs, pictures;
+    if (!ReadText(argv[6], &clubs)) {
+      std::fprintf(stderr, "texbuild: cannot read %s\n", argv[6]);
+      return 1;
+    }
+    if (!TexBuild_TeamPictureRecipes(clubs, colours, uniforms, &pictures, &error)) {
+      std::fprintf(stderr, "texbuild: pictures: %s\n", error.c_str());
+      return 1;
+    }
+    const std::string text = "# The team select's cap and uniform pictures, drawn by texbuild.\n" + pictures;
+    if (!WriteFile(argv[7], std::vector<u8>(text.begin(), text.end()))) {
+      std::fprintf(stderr, "texbuild: cannot write %s\n", argv[7]);
       return 1;
     }
   }
@@ -113,7 +131,7 @@ int Icons(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 6 && std::string(argv[1]) == "uniforms") return Uniforms(argv);
+  if ((argc == 6 || argc == 8) && std::string(argv[1]) == "uniforms") return Uniforms(argc, argv);
   if (argc == 6 && std::string(argv[1]) == "icons") return Icons(argv);
   if (argc < 4) return Usage();
   const std::string op = argv[1], recipePath = argv[2], outPath = argv[3];

@@ -1,12 +1,14 @@
 // Recipes of the players' textures: the uniform dictionaries of every team
 // row and variant, drawn from the club colours, and the name-and-number
-// glyph sheet. The regions each texture paints follow the body's part
-// layout (data/look/bodyparts.csv): jersey torso v 0-0.75, sleeves below,
-// cuffs and name plate in the bottom tenth; caps in the top half; pants
-// with the socks from v 0.5 and the belt in the bottom tenth.
+// glyph sheet; and the team select's cap and uniform pictures of the clubs.
+// The regions each uniform texture paints follow the body's part layout
+// (data/look/bodyparts.csv): jersey torso v 0-0.75, sleeves below, cuffs
+// and name plate in the bottom tenth; caps in the top half; pants with the
+// socks from v 0.5 and the belt in the bottom tenth.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 
 #include "texbuild/texbuild.h"
@@ -88,6 +90,100 @@ Grounds VariantGrounds(const Club& club, int variant) {
   }
 }
 
+// The colour rows, by index from 0.
+bool ReadColours(const std::string& colours, std::vector<Club>* clubs, std::string* error) {
+  for (const auto& [number, line] : DataLines(colours)) {
+    const std::vector<std::string> f = Split(line, '|');
+    Club c;
+    if (f.size() != 5 || std::atoi(f[0].c_str()) != static_cast<int>(clubs->size()) || f[1].size() != 3 ||
+        !ParseRgb(f[2], &c.primary) || !ParseRgb(f[3], &c.secondary) || !ParseRgb(f[4], &c.trim)) {
+      if (error) *error = "colours line " + std::to_string(number) + ": index|code|R G B|R G B|R G B, by index from 0";
+      return false;
+    }
+    c.code = f[1];
+    clubs->push_back(c);
+  }
+  return true;
+}
+
+// The team select's pictures are drawn at 96 x 96: the game shows them at
+// about 100 pixels across, so a larger picture would only grow the front
+// end's dictionary. Coordinates below are on a 128-unit grid, scaled here.
+constexpr int kPictureSide = 96;
+std::string U(int v) { return std::to_string((v * kPictureSide + 64) / 128); }
+std::string Points(std::initializer_list<int> v) {
+  std::string out;
+  for (int x : v) {
+    out += ' ';
+    out += U(x);
+  }
+  return out;
+}
+std::string PictureHeader(const std::string& name) {
+  return "texture " + name + " " + std::to_string(kPictureSide) + " " + std::to_string(kPictureSide) +
+         " pal4 quarters\n  fill 0 0 0 0\n";
+}
+
+// The uniform picture: a jersey over its pants on a clear ground, the
+// club's letters across the chest and a number below them.
+std::string UniformPicture(const std::string& name, const Club& club, const Grounds& g, const std::string& letters,
+                           bool pinstripes) {
+  const Rgb ink = Contrast(g.jersey, club.primary, club.trim);
+  const std::string P = C(club.primary), S = C(club.secondary), T = C(club.trim), J = C(g.jersey);
+  const std::string edge = C(Shade(g.jersey, -60));
+  std::string r = PictureHeader(name);
+  // Sleeves with their cuffs, then the body over them; a dark edge outside.
+  r += "  quad" + Points({36, 14, 14, 44, 24, 54, 44, 30}) + " " + edge + "\n";
+  r += "  quad" + Points({92, 14, 114, 44, 104, 54, 84, 30}) + " " + edge + "\n";
+  r += "  quad" + Points({37, 16, 16, 44, 24, 52, 44, 31}) + " " + J + "\n";
+  r += "  quad" + Points({91, 16, 112, 44, 104, 52, 84, 31}) + " " + J + "\n";
+  r += "  quad" + Points({16, 43, 24, 52, 28, 48, 20, 39}) + " " + T + "\n";
+  r += "  quad" + Points({112, 43, 104, 52, 100, 48, 108, 39}) + " " + T + "\n";
+  r += "  rect" + Points({35, 13, 58, 76}) + " " + edge + "\n  rect" + Points({36, 14, 56, 74}) + " " + J + "\n";
+  if (pinstripes)
+    for (int x = 40; x < 92; x += 8)
+      r += "  rect" + Points({x, 14}) + " 1" + Points({74}) + " " + C(Shade(g.jersey, -28)) + "\n";
+  // The collar and the placket in the trim.
+  r += "  quad" + Points({52, 14, 76, 14, 68, 24, 60, 24}) + " " + T + "\n";
+  r += "  rect" + Points({63, 24}) + " 2" + Points({64}) + " " + T + "\n";
+  // The letters (8 pixels a letter) with a shadow, and the number.
+  const int width = static_cast<int>(letters.size()) * 8;
+  const int x = kPictureSide / 2 - width / 2;
+  r += "  text " + std::to_string(x + 1) + " " + U(34) + " 1 " + C(Shade(ink, -70)) + " " + letters + "\n";
+  r += "  text " + std::to_string(x) + " " + U(33) + " 1 " + C(ink) + " " + letters + "\n";
+  r += "  text " + U(66) + " " + U(54) + " 1 " + C(Contrast(g.jersey, club.secondary, club.primary)) + " " +
+       std::to_string(10 + static_cast<int>(club.code[0] % 80)) + "\n";
+  // The pants, their side stripes and the belt.
+  r += "  rect" + Points({39, 88, 50, 34}) + " " + edge + "\n";
+  r += "  rect" + Points({40, 89, 48, 32}) + " " + C(g.pants) + "\n";
+  r += "  rect" + Points({63, 96}) + " 1" + Points({25}) + " " + edge + "\n";
+  r += "  rect" + Points({40, 89, 48, 5}) + " 30 30 34 255\n";
+  r += "  rect" + Points({40, 94}) + " 2" + Points({27}) + " " + P + "\n";
+  r += "  rect" + Points({86, 94}) + " 2" + Points({27}) + " " + S + "\n";
+  return r;
+}
+
+// The cap picture: a crown of the primary colour with its seams and
+// button, the peak below, the club's first letter on the front.
+std::string CapPicture(const std::string& name, const Club& club, bool away, const std::string& letters) {
+  const Rgb crown = club.primary, peak = away ? club.secondary : Shade(club.primary, -30);
+  const Rgb letter = Contrast(crown, club.trim, club.secondary);
+  std::string r = PictureHeader(name);
+  r += "  disc" + Points({64, 74, 45}) + " " + C(Shade(crown, -50)) + "\n";
+  r += "  disc" + Points({64, 74, 44}) + " " + C(crown) + "\n";
+  r += "  rect" + Points({0, 76, 128, 52}) + " 0 0 0 0\n";
+  r += "  quad" + Points({20, 74, 108, 74, 122, 96, 6, 96}) + " " + C(Shade(peak, -50)) + "\n";
+  r += "  quad" + Points({22, 76, 106, 76, 119, 94, 9, 94}) + " " + C(peak) + "\n";
+  r += "  rect" + Points({20, 72, 88, 4}) + " " + C(club.trim) + "\n";
+  r += "  quad" + Points({63, 30, 65, 30, 45, 72, 42, 72}) + " " + C(Shade(crown, -35)) + "\n";
+  r += "  quad" + Points({63, 30, 65, 30, 86, 72, 83, 72}) + " " + C(Shade(crown, -35)) + "\n";
+  r += "  disc" + Points({64, 30, 5}) + " " + C(club.secondary) + "\n";
+  const std::string first = letters.substr(0, 1);
+  r += "  text " + U(57) + " " + U(46) + " 2 " + C(Shade(letter, -80)) + " " + first + "\n";
+  r += "  text " + U(56) + " " + U(45) + " 2 " + C(letter) + " " + first + "\n";
+  return r;
+}
+
 }  // namespace
 
 std::string TexBuild_GlyphSheetRecipe(const std::string& name, const std::string& glyphsCsv, const std::string& letterGround,
@@ -135,15 +231,7 @@ bool TexBuild_UniformRecipes(const std::string& colours, const std::string& unif
     return false;
   };
   std::vector<Club> clubs;
-  for (const auto& [number, line] : DataLines(colours)) {
-    const std::vector<std::string> f = Split(line, '|');
-    Club c;
-    if (f.size() != 5 || std::atoi(f[0].c_str()) != static_cast<int>(clubs.size()) || f[1].size() != 3 ||
-        !ParseRgb(f[2], &c.primary) || !ParseRgb(f[3], &c.secondary) || !ParseRgb(f[4], &c.trim))
-      return fail("colours line " + std::to_string(number) + ": index|code|R G B|R G B|R G B, by index from 0");
-    c.code = f[1];
-    clubs.push_back(c);
-  }
+  if (!ReadColours(colours, &clubs, error)) return false;
   static const char kLetters[] = "halcdef";
   size_t rows = 0;
   for (const auto& [number, line] : DataLines(uniformsCsv)) {
@@ -197,5 +285,44 @@ bool TexBuild_UniformRecipes(const std::string& colours, const std::string& unif
   }
   if (rows != clubs.size()) return fail("colours of " + std::to_string(clubs.size()) + " teams, uniform rows of " +
                                         std::to_string(rows));
+  return true;
+}
+
+bool TexBuild_TeamPictureRecipes(const std::string& clubs, const std::string& colours, const std::string& uniformsCsv,
+                                 std::string* out, std::string* error) {
+  auto fail = [&](const std::string& what) {
+    if (error) *error = what;
+    return false;
+  };
+  std::vector<Club> rows;
+  if (!ReadColours(colours, &rows, error)) return false;
+  // The variants each team row allows: "h" and "a" are the ones pictured.
+  std::vector<std::array<bool, 2>> allowed;
+  for (const auto& [number, line] : DataLines(uniformsCsv)) {
+    const std::vector<std::string> f = Split(line, ',');
+    if (f.size() != 9 || std::atoi(f[0].c_str()) != static_cast<int>(allowed.size()))
+      return fail("uniforms line " + std::to_string(number) + ": index,code and seven variants, by index from 0");
+    allowed.push_back({f[2].rfind("-1", 0) != 0, f[3].rfind("-1", 0) != 0});
+  }
+  out->clear();
+  int count = 0;
+  for (const auto& [number, line] : DataLines(clubs)) {
+    const std::vector<std::string> f = Split(line, '|');
+    if (f.size() < 6 || std::atoi(f[0].c_str()) != count || f[5].empty() || f[5].size() > 4)
+      return fail("clubs line " + std::to_string(number) + ": index|league|division|name|abbreviation|short text|...");
+    if (static_cast<size_t>(count) >= rows.size() || static_cast<size_t>(count) >= allowed.size())
+      return fail("club " + f[4] + " has no uniform row");
+    // The team's own uniform row: the colours its players wear.
+    const Club& club = rows[static_cast<size_t>(count)];
+    for (int v = 0; v < 2; ++v) {
+      if (!allowed[static_cast<size_t>(count)][static_cast<size_t>(v)]) continue;
+      const char letter = "ha"[v];
+      *out += "# " + f[3] + " variant " + letter + "\n";
+      *out += UniformPicture("TL_" + f[5] + letter, club, VariantGrounds(club, v), f[4], v == 0);
+      *out += CapPicture("HL_" + f[5] + letter, club, v == 1, f[4]);
+    }
+    ++count;
+  }
+  if (count == 0) return fail("the club list has no clubs");
   return true;
 }
