@@ -237,7 +237,7 @@ TEST_F(StatsArchive, InitLoadsTheSampleArchive) {
   EXPECT_EQ(Stadium_GetCount(), 30) << "the ballpark database loads with the league";
   Stadium_ForgetDB();
   EXPECT_EQ(StatsDB_GetViewCount(StatsDB_GetLeagueView()), StatsFile_GetCount(tables.players.data()));
-  EXPECT_EQ(TeamDB_GetCount(), 30u);
+  EXPECT_EQ(TeamDB_GetCount(), STATS_TEAM_TABLE_ROWS);
   EXPECT_TRUE(std::equal(tables.players.begin() + STATS_FILE_HEADER_SIZE, tables.players.begin() + 400,
                          StatsDB_GetBlock() + STATS_FILE_HEADER_SIZE));
   // The reload path reads the same tables again into the same blocks.
