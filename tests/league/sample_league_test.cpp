@@ -108,8 +108,8 @@ TEST_F(SampleLeague, EarnedRunAverageLeadersAmongQualifiedPitchers) {
 
 // After the 30 clubs the table holds the All-Star sides, the legends and
 // the special teams 33-42, each with its own name, abbreviation and short
-// text, in a division of its own; the team view and the season reset keep
-// to the clubs.
+// text, in a division of its own; the team view, the league ranks and the
+// season reset keep to the clubs.
 TEST_F(SampleLeague, TeamRowsAfterTheClubsAreNamed) {
   ASSERT_EQ(TeamDB_GetCount(), STATS_TEAM_TABLE_ROWS);
   EXPECT_STREQ(TeamDB_GetFieldText(TeamDB_GetTeam(33), TF_NAME), "AL West");  // the default exhibition home team
@@ -129,6 +129,10 @@ TEST_F(SampleLeague, TeamRowsAfterTheClubsAreNamed) {
   }
   const TeamView* view = TeamDB_GetView();
   EXPECT_EQ(view->last - view->first + 1, 30);
+  // League ranks count the clubs of the league (16 N, 14 A), whose earned
+  // run averages the rows after them (no games: 0) would all beat.
+  for (i32 team = 0; team < 30; ++team)
+    EXPECT_LE(TeamDB_GetLeagueRank(TeamDB_GetTeam(team), TF_ERA), team < 16 ? 16 : 14) << team;
   // The season reset clears the clubs' counters and leaves the other rows.
   u8* club = TeamDB_GetTeam(29);
   u8* special = TeamDB_GetTeam(33);
