@@ -71,9 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const u32 length = static_cast<u32>(size - 1);
   Fresh();
   if (kind == 1) {
-    // The team table: taken only when the check passes and it holds 30.
-    if (!StatsFile_Check(entry, length, TEAM_RECORD_SIZE, STATS_TEAM_COUNT) &&
-        StatsFile_GetCount(entry) == STATS_TEAM_COUNT)
+    // The team table: taken only when the check passes and it holds the
+    // clubs (the loader halts otherwise).
+    if (!StatsFile_Check(entry, length, TEAM_RECORD_SIZE, STATS_TEAM_TABLE_ROWS) &&
+        StatsFile_GetCount(entry) >= STATS_TEAM_COUNT)
       TeamDB_LoadFromMemory(entry, length);
     return 0;
   }

@@ -136,15 +136,15 @@ file(READ ${WORK}/a.log log)
 # then the bench player who replaced him at first base (id 221), the home
 # side's first pitcher the starter of rotation slot 2 chosen on the card
 # (id 4),
-# and the teams rested after the game (the away team's rotation byte
-# advanced; the home team, 33, has no team record to rest).
+# and the teams rested after the game (both rotation bytes advanced; the
+# home team is special team 33, whose row follows the clubs').
 foreach(pattern
     "\nbat side=0 order=0 pos=3 id=214 pa=0 "
     "\nbat side=0 order=1 pos=2 id=213 pa=1 "
     "\nbat side=0 order=0 pos=[0-9]+ id=222 pa=1 ab=1 [^\n]* so=1 "
     "\nbat side=0 order=0 pos=3 id=221 pa=0 "
     "\ninnings: 1\n"
-    "\nrest team=5 rotation=1->2\n"
+    "\nrest team=5 rotation=1->2\nrest team=33 rotation=1->2\n"
     # the pinch hitter put in: the visitors' lineup set as the pause closes
     "code=5 name=EVT_LINEUP_SET a=0 b=[0-9]+\nevent step=[0-9]+ code=13 name=EVT_PAUSE_CLOSED"
     )

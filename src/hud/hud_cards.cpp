@@ -49,6 +49,8 @@ bool IsPitcher(const PlayerRecord* r) { return PR_IsPitcher(r); }
 i32 TeamOf(const PlayerRecord* r) { return PR_GetI8(r, PR_TEAM); }
 bool DateMarkReached() { return Franchise_HasReachedDateMark() != 0; }
 
+// A club's record (the league ranks are the clubs' leagues); team names
+// read any row.
 const u8* TeamRecordOf(i32 team) {
   if (team < 0 || team >= 30 || static_cast<u32>(team) >= TeamDB_GetCount()) return nullptr;
   return TeamDB_GetTeam(team);
@@ -456,7 +458,7 @@ void HUD_FormatHitFact(char* out, i32 capacity, const PlayerRecord* r, i32 fact,
     case 1: t.Add("%d game hitting streak", PR_GetU8(r, PR_STREAK) + 1); break;
     case 2: {
       char team[TEAM_NAME_BYTES + 1] = {};
-      if (const u8* record = TeamRecordOf(TeamOf(r))) std::memcpy(team, record + TR_NAME, TEAM_NAME_BYTES);
+      if (const u8* record = TeamDB_GetTeam(TeamOf(r))) std::memcpy(team, record + TR_NAME, TEAM_NAME_BYTES);
       const i32 side = gHud.battingSide;
       const i32 hits = GStats_GetTeamHits(side), atBats = GStats_GetTeamAtBats(side);
       t.Add("%s have %d hits this inning\nBatting %s (%d-%d) as a team today", team, GStats_GetHalfInningHits(),
@@ -572,7 +574,7 @@ void* HUD_AnswerPlayerCard(const ScreenMessage& m) {
     case SYM_BatterName_Field: {
       if (!TeamPlate()) return Text(StatTable_FitText(NameOf(r), NAME_WIDTH));
       char team[TEAM_NAME_BYTES + 1] = {};
-      if (const u8* record = TeamRecordOf(TeamOf(r))) std::memcpy(team, record + TR_NAME, TEAM_NAME_BYTES);
+      if (const u8* record = TeamDB_GetTeam(TeamOf(r))) std::memcpy(team, record + TR_NAME, TEAM_NAME_BYTES);
       std::snprintf(sCardText, sizeof sCardText, "%s", team);
       return Text(sCardText);
     }

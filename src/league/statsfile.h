@@ -15,7 +15,11 @@ inline constexpr const char STATS_TEAM_ENTRY[] = "TeamDB.stats";
 // Capacities of the tables the loaders fill.
 inline constexpr u32 STATS_MAX_PLAYERS = 1575;   // league sort list slots
 inline constexpr u32 STATS_MAX_GAME_PLAYERS = 50;
-inline constexpr u32 STATS_TEAM_COUNT = 30;
+inline constexpr u32 STATS_TEAM_COUNT = 30;       // the league's clubs, teams 0-29
+// Rows of the team table: the clubs, then the All-Star sides 30 and 31, the
+// legends team 32 and the special teams 33-42. A table holds the clubs and
+// at most these rows; the persistent image keeps room for all of them.
+inline constexpr u32 STATS_TEAM_TABLE_ROWS = 43;
 
 // Checks a table's header against the entry's size and the table's
 // capacity: the entry must hold at least the header, and exactly count

@@ -8,13 +8,14 @@
 #include "league/statsfile.h"
 #include "save/stickyram.h"
 
-static_assert(STICKYRAM_TEAM_TABLE_SIZE == STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE);
+static_assert(STICKYRAM_TEAM_TABLE_SIZE == STATS_FILE_HEADER_SIZE + STATS_TEAM_TABLE_ROWS * TEAM_RECORD_SIZE);
 
 namespace {
 
 // The team table: the "statsload" block of the persistent image, taken by
 // the first load and re-read by later loads; the image travels with every
-// save. The block holds exactly the 30 teams.
+// save. The block has room for every row a table may hold (teams 0-42);
+// the loaded table fills its first rows.
 u8* sTable = nullptr;
 u32 sTableSize = 0;
 
@@ -34,8 +35,8 @@ constexpr SeasonClearPair TEAM_SEASON_LIST[] = {
 static_assert(sizeof(TEAM_SEASON_LIST) / sizeof(TEAM_SEASON_LIST[0]) == 48);
 
 void CheckOrHalt(const u8* header, u32 size) {
-  const char* why = StatsFile_Check(header, size, TEAM_RECORD_SIZE, STATS_TEAM_COUNT);
-  if (!why && StatsFile_GetCount(header) != STATS_TEAM_COUNT) why = "TeamDB.stats must hold 30 teams";
+  const char* why = StatsFile_Check(header, size, TEAM_RECORD_SIZE, STATS_TEAM_TABLE_ROWS);
+  if (!why && StatsFile_GetCount(header) < STATS_TEAM_COUNT) why = "TeamDB.stats must hold the 30 clubs";
   if (!why && sTable && size != sTableSize) why = "TeamDB.stats changed size since the first load";
   if (why) Err_Error(why);
 }
@@ -81,8 +82,10 @@ void TeamDB_ClearSeasonFields(u8* team) {
   team[TR_NEXT_ROTATION] = 1;
 }
 
+// Every team of the team view: the clubs; the special teams' rows keep theirs.
 void TeamDB_ResetSeasonStats() {
-  for (u32 i = 0; i < TeamDB_GetCount(); ++i) TeamDB_ClearSeasonFields(TeamDB_GetTeam(static_cast<i32>(i)));
+  if (!sTable || !sView.first) return;
+  for (const u32* slot = sView.first; slot <= sView.last; ++slot) TeamDB_ClearSeasonFields(TeamDB_SlotTeam(slot));
 }
 
 void TeamDB_Forget() {

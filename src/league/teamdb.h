@@ -1,6 +1,8 @@
-// The table of the league's 30 teams: the image of "TeamDB.stats" in the
-// persistent image, 324-byte records from byte 12, with its team view (the
-// "Team Sort List"), field ids, queries, sorts and ranks. A team record is
+// The table of teams: the image of "TeamDB.stats" in the persistent image,
+// 324-byte records from byte 12 (the league's 30 clubs, then the All-Star
+// sides, the legends and the special teams, up to team 42), with its team
+// view over the 30 clubs (the "Team Sort List"), field ids, queries, sorts
+// and ranks. A team record is
 // handled as its byte array (u8*), read through the offsets below.
 #pragma once
 
@@ -14,7 +16,7 @@ inline constexpr u32 TEAM_RECORD_SIZE = 324;
 // Byte offsets of the team record used by the player database and the
 // league builder.
 enum TeamByte : u16 {
-  TR_INDEX = 0,             // i8 team index 0-29
+  TR_INDEX = 0,             // i8 team index 0-42
   TR_SHORT_TEXT = 1,        // text shown as field 13
   TR_LEAGUE = 6,            // char 'N' or 'A'
   TR_DIVISION = 7,          // char 'W', 'C' or 'E'
@@ -111,8 +113,8 @@ struct TeamView {
 
 // Reads "TeamDB.stats" of the open archive (the first load carves the
 // table from the persistent image and allocates the team sort list from the
-// game heap). A missing entry or a table that is not exactly 30 teams halts
-// through Err_Error.
+// game heap). A missing entry or a table without the 30 clubs or with more
+// than 43 rows halts through Err_Error.
 void TeamDB_Load(int archive);
 // The same from a buffer holding the entry.
 void TeamDB_LoadFromMemory(const u8* data, u32 size);
@@ -122,7 +124,8 @@ TeamView* TeamDB_GetView();
 void TeamDB_ReserveSortList();
 // The team record behind a slot of the team view.
 u8* TeamDB_SlotTeam(const u32* slot);
-// Team record i (0-29), null for any other index or before the first load.
+// Team record i (0-42 as far as the table holds), null for any other index
+// or before the first load.
 u8* TeamDB_GetTeam(i32 index);
 u32 TeamDB_GetCount();
 u32 TeamDB_GetDataSize();  // count x 324

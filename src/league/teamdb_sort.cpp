@@ -124,8 +124,11 @@ i32 TeamDB_GetLeagueRank(const u8* team, i32 id) {
   const bool lowerIsBetter = id == TF_ERRORS || id == TF_ERA || id == TF_HOME_RUNS_ALLOWED;
   const f32 mine = ValueAsFloat(team, id);
   i32 rank = 1;
-  for (u32 i = 0; i < TeamDB_GetCount(); ++i) {
-    const u8* other = TeamDB_GetTeam(static_cast<i32>(i));
+  // The clubs of the team view: the rows after them belong to no league race.
+  const TeamView* view = TeamDB_GetView();
+  if (!view->first) return rank;
+  for (const u32* slot = view->first; slot <= view->last; ++slot) {
+    const u8* other = TeamDB_SlotTeam(slot);
     if (other[TR_LEAGUE] != team[TR_LEAGUE]) continue;
     const f32 v = ValueAsFloat(other, id);
     if (lowerIsBetter ? v < mine : v > mine) ++rank;

@@ -41,10 +41,11 @@ inline constexpr u32 STICKYRAM_GAME_MODE_SIZE = [] {
   return largest;
 }();
 // Table images: a 12-byte header and the records. The team table holds
-// exactly 30 teams of 324 bytes; the player table at most 1575 players of
+// up to 43 teams of 324 bytes (the 30 clubs, the All-Star sides, the
+// legends and the special teams); the player table at most 1575 players of
 // 332 bytes, followed by the 6000 20-byte entries of the season history.
 inline constexpr u32 STICKYRAM_TABLE_HEADER_SIZE = 12;
-inline constexpr u32 STICKYRAM_TEAM_TABLE_SIZE = STICKYRAM_TABLE_HEADER_SIZE + 30 * 324;
+inline constexpr u32 STICKYRAM_TEAM_TABLE_SIZE = STICKYRAM_TABLE_HEADER_SIZE + 43 * 324;
 inline constexpr u32 STICKYRAM_PLAYER_IMAGE_SIZE = STICKYRAM_TABLE_HEADER_SIZE + 1575 * 332;
 inline constexpr u32 STICKYRAM_HISTORY_SIZE = 6000 * 20;
 inline constexpr u32 STICKYRAM_STATS_DB_SIZE = STICKYRAM_PLAYER_IMAGE_SIZE + STICKYRAM_HISTORY_SIZE;

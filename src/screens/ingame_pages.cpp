@@ -366,7 +366,7 @@ void StatTable_SubstitutionText(char* out, i32 capacity, ListSlot* slot, u16 sym
     case SYM_TeamName_Field: {
       const i32 team = Lineup_GetTeam(slot->view);
       char name[TEAM_NAME_BYTES + 1] = "";
-      if (const u8* record = team >= 0 && team < 30 ? TeamDB_GetTeam(team) : nullptr)
+      if (const u8* record = TeamDB_GetTeam(team))
         PosText_CleanName(name, sizeof name, reinterpret_cast<const char*>(record + TR_NAME), TEAM_NAME_BYTES);
       const char* shown = team == 31 ? "American League All-Stars" : team == 30 ? "National League All-Stars" : name;
       char text[96];

@@ -392,8 +392,9 @@ TEST_F(PregameTest, TheDesignatedHitterFollowsTheRule) {
   struct Case {
     i32 rule, home, dh;
   };
-  // Clubs 0-15 play in league N, 16-29 in league A.
-  const Case cases[] = {{0, 20, 1}, {0, 3, 0}, {1, 3, 1}, {2, 20, 0}, {0, 35, 0}};
+  // Clubs 0-15 play in league N, 16-29 in league A; the special teams in
+  // their row's league (35 AL Central, 37 NL East).
+  const Case cases[] = {{0, 20, 1}, {0, 3, 0}, {1, 3, 1}, {2, 20, 0}, {0, 35, 1}, {0, 37, 0}};
   for (const Case& c : cases) {
     SetWord(r(), PREGAME_OFFSET_DH, c.rule);
     SetWord(r(), PREGAME_OFFSET_HOME_TEAM, c.home);

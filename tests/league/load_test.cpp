@@ -109,12 +109,31 @@ TEST_F(StatsLoad, IllFittingTablesAreRefused) {
   EXPECT_EQ(StatsDB_GetViewCount(StatsDB_GetLeagueView()), 3u);
 }
 
-TEST_F(StatsLoad, TeamTableMustHoldThirtyTeams) {
-  std::vector<u8> teams = MakeTeamTable(10);
-  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, 29);
-  teams.resize(teams.size() - TEAM_RECORD_SIZE);
-  EXPECT_HALT(TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size())));
-  EXPECT_EQ(TeamDB_GetCount(), 0u);
+// The team table holds the 30 clubs and at most the 13 rows after them.
+TEST_F(StatsLoad, TeamTableHoldsTheClubsAndAtMostFortyThreeRows) {
+  struct Case {
+    u32 rows;
+    bool loads;
+  };
+  //                 rows  loads
+  for (Case c : {Case{29, false}, Case{30, true}, Case{43, true}, Case{44, false}}) {
+    TeamDB_Forget();
+    StickyRam_Init();
+    std::vector<u8> teams = MakeTeamTable(10);
+    WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, c.rows);
+    teams.resize(STATS_FILE_HEADER_SIZE + c.rows * TEAM_RECORD_SIZE, 0);
+    if (c.loads) {
+      TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+      EXPECT_EQ(TeamDB_GetCount(), c.rows);
+      EXPECT_EQ(TeamDB_GetTeam(static_cast<i32>(c.rows) - 1) != nullptr, true) << c.rows;
+      EXPECT_EQ(TeamDB_GetTeam(static_cast<i32>(c.rows)), nullptr) << c.rows;
+      // The team view is the clubs' whatever the rows after them.
+      EXPECT_EQ(TeamDB_GetView()->last - TeamDB_GetView()->first, 29);
+    } else {
+      EXPECT_HALT(TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()))) << c.rows;
+      EXPECT_EQ(TeamDB_GetCount(), 0u) << c.rows;
+    }
+  }
 }
 
 class StatsRestore : public LeagueTest {};
@@ -218,7 +237,7 @@ TEST_F(StatsArchive, InitLoadsTheSampleArchive) {
   EXPECT_EQ(Stadium_GetCount(), 30) << "the ballpark database loads with the league";
   Stadium_ForgetDB();
   EXPECT_EQ(StatsDB_GetViewCount(StatsDB_GetLeagueView()), StatsFile_GetCount(tables.players.data()));
-  EXPECT_EQ(TeamDB_GetCount(), 30u);
+  EXPECT_EQ(TeamDB_GetCount(), STATS_TEAM_TABLE_ROWS);
   EXPECT_TRUE(std::equal(tables.players.begin() + STATS_FILE_HEADER_SIZE, tables.players.begin() + 400,
                          StatsDB_GetBlock() + STATS_FILE_HEADER_SIZE));
   // The reload path reads the same tables again into the same blocks.

@@ -105,3 +105,41 @@ TEST_F(SampleLeague, EarnedRunAverageLeadersAmongQualifiedPitchers) {
   ASSERT_NE(leader, nullptr);
   EXPECT_EQ(StatsDB_GetLeagueRank(leader, StatField::QUALIFIED_ERA, 1), 1);
 }
+
+// After the 30 clubs the table holds the All-Star sides, the legends and
+// the special teams 33-42, each with its own name, abbreviation and short
+// text, in a division of its own; the team view, the league ranks and the
+// season reset keep to the clubs.
+TEST_F(SampleLeague, TeamRowsAfterTheClubsAreNamed) {
+  ASSERT_EQ(TeamDB_GetCount(), STATS_TEAM_TABLE_ROWS);
+  EXPECT_STREQ(TeamDB_GetFieldText(TeamDB_GetTeam(33), TF_NAME), "AL West");  // the default exhibition home team
+  std::set<std::string> names, abbreviations;
+  for (i32 team = 0; team < static_cast<i32>(STATS_TEAM_TABLE_ROWS); ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    ASSERT_NE(t, nullptr) << team;
+    EXPECT_EQ(t[TR_INDEX], team);
+    const std::string name(reinterpret_cast<const char*>(t + TR_NAME), strnlen(reinterpret_cast<const char*>(t + TR_NAME), 16));
+    const std::string abbreviation(reinterpret_cast<const char*>(t + TR_ABBREVIATION), 3);
+    EXPECT_FALSE(name.empty()) << team;
+    EXPECT_NE(t[TR_SHORT_TEXT], 0) << team;
+    EXPECT_TRUE(names.insert(name).second) << team << " " << name;
+    EXPECT_TRUE(abbreviations.insert(abbreviation).second) << team << " " << abbreviation;
+    EXPECT_TRUE(t[TR_LEAGUE] == 'N' || t[TR_LEAGUE] == 'A') << team;
+    EXPECT_EQ(t[TR_DIVISION] == 'Z', team >= 30) << team;
+  }
+  const TeamView* view = TeamDB_GetView();
+  EXPECT_EQ(view->last - view->first + 1, 30);
+  // League ranks count the clubs of the league (16 N, 14 A), whose earned
+  // run averages the rows after them (no games: 0) would all beat.
+  for (i32 team = 0; team < 30; ++team)
+    EXPECT_LE(TeamDB_GetLeagueRank(TeamDB_GetTeam(team), TF_ERA), team < 16 ? 16 : 14) << team;
+  // The season reset clears the clubs' counters and leaves the other rows.
+  u8* club = TeamDB_GetTeam(29);
+  u8* special = TeamDB_GetTeam(33);
+  WriteLE16(special + TR_WINS, 3);
+  special[TR_NEXT_ROTATION] = 4;
+  TeamDB_ResetSeasonStats();
+  EXPECT_EQ(ReadLE16(club + TR_WINS), 0);
+  EXPECT_EQ(ReadLE16(special + TR_WINS), 3);
+  EXPECT_EQ(special[TR_NEXT_ROTATION], 4);
+}

@@ -9,18 +9,18 @@ namespace {
 
 TEST(StickyRam, EveryBlockHasItsPlaceAndSize) {
   // tag, size, offset; the team, player and coach tables at the most their
-  // files may hold (30 teams, 1575 players and the history, 319 coaches).
+  // files may hold (43 teams, 1575 players and the history, 253 coaches).
   const struct { StickyRamBlock block; const char* tag; u32 size, offset; } cases[] = {
       {StickyRamBlock::VALIDATION_HEADER, "Validation Header", 0, 0},
       {StickyRamBlock::CHECK_SUM, "Check Sum", 4, 0},
       {StickyRamBlock::PREGAME_SETTINGS, "Pregame Settings Ram", 500, 4},
       {StickyRamBlock::NEWS, "News Save Buffer", 40972, 504},
       {StickyRamBlock::GAME_MODE, "Game Mode Ram", 52116, 41476},
-      {StickyRamBlock::TEAM_TABLE, "statsload", 12 + 30 * 324, 93592},
-      {StickyRamBlock::STATS_DB, "StatsDB", 12 + 1575 * 332 + 120000, 103324},
-      {StickyRamBlock::COACH_TABLE, "UserRec", 12 + 319 * 64, 746236},
-      {StickyRamBlock::TICKER, "ZORV Ticker Buffer", 3348, 766664},
-      {StickyRamBlock::IN_GAME_SAVE, "Ingame Save Buffer", 24564, 770012},
+      {StickyRamBlock::TEAM_TABLE, "statsload", 12 + 43 * 324, 93592},
+      {StickyRamBlock::STATS_DB, "StatsDB", 12 + 1575 * 332 + 120000, 107536},
+      {StickyRamBlock::COACH_TABLE, "UserRec", 12 + 253 * 64, 750448},
+      {StickyRamBlock::TICKER, "ZORV Ticker Buffer", 3348, 766652},
+      {StickyRamBlock::IN_GAME_SAVE, "Ingame Save Buffer", 24564, 770000},
   };
   static_assert(sizeof cases / sizeof cases[0] == STICKYRAM_BLOCK_COUNT);
   StickyRam_Init();
@@ -30,7 +30,7 @@ TEST(StickyRam, EveryBlockHasItsPlaceAndSize) {
     EXPECT_EQ(StickyRam_GetBlockSize(c.block), c.size);
     EXPECT_EQ(StickyRam_GetBlock(c.block), StickyRam_GetImage() + c.offset);
   }
-  EXPECT_EQ(StickyRam_GetUsedSize(), 794576u);
+  EXPECT_EQ(StickyRam_GetUsedSize(), 794564u);
   EXPECT_LE(StickyRam_GetUsedSize(), 0xC2000u);
 }
 

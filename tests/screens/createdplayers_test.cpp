@@ -472,7 +472,9 @@ TEST_F(CreatedPlayersTest, TheAppearanceDonorIsFoundInASmallLeague) {
     PlayerRecord& r = small.Add(1 + i, 2, 0);
     for (u32 z = 0; z < 9; ++z) PR_SetI8(&r, PR_HIT_ZONES + z, i - 1);
   }
-  Load(small);
+  // Over the sample's team table (a reload keeps the table's size).
+  const std::vector<u8> players = small.Bytes();
+  StatsDB_LoadLeagueFromMemory(players.data(), static_cast<u32>(players.size()));
   for (u32 seed = 1; seed <= 20; ++seed) {
     Rand_Seed(&gRandSecond, seed);
     PlayerRecord r = *EditPlayer_GetCreatedPlayer(0);

@@ -15,6 +15,7 @@
 #include "frontend/movie.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
+#include "frontend/shell_pictures.h"
 #include "game/game.h"
 #include "input/pad.h"
 #include "league/ratings.h"
@@ -69,6 +70,10 @@ class TeamSelectTest : public LeagueTest {
   void Claim(i32 controller) { screen_->claimingPad = controller + 1; }
   static i32 Column(i32 c) { return TeamSelect_GetState()->column[c]; }
   u16 Queued() const { return screen_->queuedMenu; }
+  static std::string Text(u16 object) {
+    void* reply = Send(SYM_stringDataRequest, -1, SYM_TeamSelect1_Menu, object);
+    return reply ? std::string(static_cast<const char*>(reply) + MOVIE_REPLY_TEXT_OFFSET) : std::string("(none)");
+  }
   static i32 Reply(void* answer) { return answer == &Screen_GetIntReplyCell()->ref ? Screen_GetIntReplyCell()->value : 0; }
 
   std::vector<u8> record_;
@@ -290,8 +295,30 @@ TEST_F(TeamSelectTest, ExhibitionRestAdvancesTheRotationAndRestsTheMajorRoster) 
   EXPECT_FLOAT_EQ(StatsDB_GetEnergy(tired), 1.0f);
 }
 
-// A special team has no team record to step; its players, back with their
-// clubs after the game, are the ones its table names.
+// A special team on a side: its name, label and icon index from its row of
+// the team table, the icon texture the division's.
+TEST_F(TeamSelectTest, SpecialTeamShowsItsNameAndIcon) {
+  struct Case {
+    i32 team;
+    const char* name;
+    const char* label;
+    const char* icon;
+  };
+  //                 team  name             label            icon
+  for (const Case& c : {Case{33, "AL West", "AL West", "ALWest_S"}, Case{42, "Pacific Select", "Pacific Select", "Select4_S"},
+                        Case{30, "NL All-Stars", "NL", "National_S"}, Case{7, "Ironjacks", "Ironjacks", "Ironjacks_S"}}) {
+    SetWord(PREGAME_OFFSET_HOME_TEAM, c.team);
+    EXPECT_EQ(Text(SYM_TeamBName_Field), c.name) << c.team;
+    EXPECT_EQ(Text(SYM_TeamBSelected_Field), c.label) << c.team;
+    EXPECT_EQ(Reply(Send(SYM_intDataRequest, -1, SYM_TeamSelect1_Menu, SYM_HomeTeamLogo)), c.team);
+    char icon[32];
+    Shell_GetTeamIconName(c.team, icon, sizeof icon);
+    EXPECT_STREQ(icon, c.icon) << c.team;
+  }
+}
+
+// A special team's rotation steps like a club's; its players, back with
+// their clubs after the game, are the ones its table names.
 TEST_F(TeamSelectTest, ExhibitionRestOfASpecialTeamRestsThePlayersItsTableNames) {
   const StatQuery query[] = {{StatField_Id(StatField::TEAM), 7}, {StatField_Id(StatField::ROSTER_STATUS), 0}, {QUERY_END, 0}};
   StatsSlot* slot = StatsDB_NextMatch(nullptr, query, 0);
@@ -305,7 +332,11 @@ TEST_F(TeamSelectTest, ExhibitionRestOfASpecialTeamRestsThePlayersItsTableNames)
   SetWord(PREGAME_OFFSET_HOME_TEAM, 33);
   PR_SetI8(guest, PR_INJURY_DAYS, 4);
   StatsDB_SetEnergy(guest, 0.5f);
+  u8* special = TeamDB_GetTeam(33);
+  ASSERT_NE(special, nullptr);
+  special[TR_NEXT_ROTATION] = 1;
   Exhibition_RestTeam(1);
+  EXPECT_EQ(special[TR_NEXT_ROTATION], 2);
   EXPECT_EQ(PR_GetI8(guest, PR_INJURY_DAYS), 0);
   EXPECT_FLOAT_EQ(StatsDB_GetEnergy(guest), 1.0f);
   SpecialTeams_Forget();

@@ -528,26 +528,41 @@ bool ParseParams(const std::string& text, Params* p, std::string* error) {
   return true;
 }
 
-bool ParseClubs(const std::string& text, std::vector<Club>* clubs, std::string* error) {
+// Team rows "index|league|division|name|abbr|short|zone|park" listed by
+// index from `first`; exactly `count` of them.
+bool ParseTeamRows(const std::string& text, const char* file, i32 first, u32 count, std::vector<Club>* rows,
+                   std::string* error) {
   for (const std::string& line : Lines(text)) {
     auto f = Split(line, '|');
     if (f.size() != 8 || f[1].size() != 1 || f[2].size() != 1 || f[6].size() != 1 || f[3].empty() ||
         f[3].size() > 15 || f[4].size() > 3 || f[5].size() > 4) {
-      *error = "clubs.txt: bad line \"" + line + "\"";
+      *error = std::string(file) + ": bad line \"" + line + "\"";
       return false;
     }
     Club c{std::atoi(f[0].c_str()), f[1][0], f[2][0], f[6][0], f[3], f[4], f[5], std::atoi(f[7].c_str())};
-    if (c.index != static_cast<i32>(clubs->size())) {
-      *error = "clubs.txt: clubs must be listed by index from 0";
+    if (c.index != first + static_cast<i32>(rows->size())) {
+      *error = std::string(file) + ": teams must be listed by index from " + std::to_string(first);
       return false;
     }
-    clubs->push_back(c);
+    rows->push_back(c);
   }
-  if (clubs->size() != STATS_TEAM_COUNT) {
-    *error = "clubs.txt: the league has 30 clubs";
+  if (rows->size() != count) {
+    *error = std::string(file) + ": expected " + std::to_string(count) + " teams";
     return false;
   }
   return true;
+}
+
+void WriteTeamIdentity(u8* t, const Club& c, i32 ballparks) {
+  t[TR_INDEX] = static_cast<u8>(c.index);
+  SetText(t + TR_SHORT_TEXT, 5, c.shortText);
+  t[TR_LEAGUE] = static_cast<u8>(c.league);
+  t[TR_DIVISION] = static_cast<u8>(c.division);
+  // The club's own park where the disc has one, else one of those it has.
+  t[TR_BALLPARK] = static_cast<u8>(c.park % ballparks);
+  SetText(t + TR_NAME, 16, c.name);
+  SetText(t + TR_ABBREVIATION, 4, c.abbr);
+  t[TR_TIME_ZONE] = static_cast<u8>(c.zone);
 }
 
 }  // namespace
@@ -565,7 +580,7 @@ bool LeagueGen_ReadSources(const std::string& dir, LeagueSources* out, std::stri
     return true;
   };
   return read("first_names.txt", &out->firstNames) && read("last_names.txt", &out->lastNames) &&
-         read("clubs.txt", &out->clubs) && read("league.ini", &out->params) &&
+         read("clubs.txt", &out->clubs) && read("special_teams.txt", &out->specialTeamRows) && read("league.ini", &out->params) &&
          read("namedb_first.txt", &out->nameDbFirst) && read("namedb_last.txt", &out->nameDbLast) &&
          read("playbase.txt", &out->playBase) && read("pitchprofiles.txt", &out->pitchProfiles) &&
          read("battingprofiles.txt", &out->battingProfiles);
@@ -573,8 +588,12 @@ bool LeagueGen_ReadSources(const std::string& dir, LeagueSources* out, std::stri
 
 bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::string* error) {
   Params p;
-  std::vector<Club> clubs;
-  if (!ParseParams(sources.params, &p, error) || !ParseClubs(sources.clubs, &clubs, error)) return false;
+  std::vector<Club> clubs, specialRows;
+  if (!ParseParams(sources.params, &p, error) ||
+      !ParseTeamRows(sources.clubs, "clubs.txt", 0, STATS_TEAM_COUNT, &clubs, error) ||
+      !ParseTeamRows(sources.specialTeamRows, "special_teams.txt", static_cast<i32>(STATS_TEAM_COUNT),
+                     STATS_TEAM_TABLE_ROWS - STATS_TEAM_COUNT, &specialRows, error))
+    return false;
   const std::vector<std::string> first = Lines(sources.firstNames), last = Lines(sources.lastNames);
   if (first.empty() || last.empty()) {
     *error = "the name lists are empty";
@@ -594,25 +613,17 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   std::vector<std::vector<PastSeason>> past;
   std::vector<SimClub> sim;
 
-  WriteHeader(out->teams, TEAM_RECORD_SIZE, STATS_TEAM_COUNT);
-  out->teams.resize(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  WriteHeader(out->teams, TEAM_RECORD_SIZE, STATS_TEAM_TABLE_ROWS);
+  out->teams.resize(STATS_FILE_HEADER_SIZE + STATS_TEAM_TABLE_ROWS * TEAM_RECORD_SIZE, 0);
   u8* const teams = out->teams.data() + STATS_FILE_HEADER_SIZE;
   static const i32 BATTER_POSITIONS[] = {2, 3, 4, 5, 6, 7, 8, 9, 3, 2, 4, 6, 7, 8, 5, 9};
   static const char ROLES[12] = {'S', 'S', 'S', 'S', 'S', 'L', 'M', 'M', 'U', 'U', 'C', 'R'};
   for (const Club& c : clubs) {
     u8* t = teams + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
-    t[TR_INDEX] = static_cast<u8>(c.index);
-    SetText(t + TR_SHORT_TEXT, 5, c.shortText);
-    t[TR_LEAGUE] = static_cast<u8>(c.league);
-    t[TR_DIVISION] = static_cast<u8>(c.division);
-    // The club's own park where the disc has one, else one of those it has.
-    t[TR_BALLPARK] = static_cast<u8>(c.park % p.ballparks);
+    WriteTeamIdentity(t, c, p.ballparks);
     WriteLEF32(t + TR_CASH, static_cast<f32>(g.Range(15, 60)) * 1.0e6f);
     WriteLE16(t + TR_BUDGET, static_cast<u16>(g.Range(800, 2000)));
-    SetText(t + TR_NAME, 16, c.name);
     t[TR_ROTATION_SIZE] = 5;
-    SetText(t + TR_ABBREVIATION, 4, c.abbr);
-    t[TR_TIME_ZONE] = static_cast<u8>(c.zone);
 
     const i32 teamBase = g.Range(48, 68);
     const size_t firstOfTeam = players.size();
@@ -675,6 +686,17 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
     WriteLEF32(t + TR_SPENDING, income * static_cast<f32>(g.Range(80, 110)) / 100.0f);
     WriteLEF32(t + TR_CASH_2, ReadLEF32(t + TR_CASH));
     sim.push_back(club);
+  }
+  // The rows after the clubs have no finances and no players of their own.
+  // The game rates every team from 30 on at 100, which their rating bytes
+  // repeat; the special teams' rotations run 1-5 like the clubs'.
+  for (const Club& c : specialRows) {
+    u8* t = teams + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
+    WriteTeamIdentity(t, c, p.ballparks);
+    t[TR_NEXT_ROTATION] = 1;
+    t[TR_ROTATION_SIZE] = 5;
+    t[TR_HITTING_RATING] = 100;
+    t[TR_PITCHING_RATING] = 100;
   }
   for (i32 i = 0; i < p.freeAgents; ++i) {
     const i32 pos = i % 3 == 0 ? 1 : BATTER_POSITIONS[i % 8];

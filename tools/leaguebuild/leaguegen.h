@@ -13,6 +13,7 @@ struct LeagueSources {
   std::string firstNames;  // one name a line, '#' comments
   std::string lastNames;
   std::string clubs;       // index|league|division|name|abbr|short|zone|park
+  std::string specialTeamRows;  // the same for team rows 30-42
   std::string params;      // key=value lines
   std::string nameDbFirst; // name|frequency lines of the name generator
   std::string nameDbLast;

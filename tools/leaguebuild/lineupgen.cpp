@@ -149,7 +149,8 @@ void BuildRotation(Club& c) {
 void LineupGen_AssignLineups(std::vector<u8>* players, std::vector<u8>* teams) {
   if (players->size() < STATS_FILE_HEADER_SIZE || teams->size() < STATS_FILE_HEADER_SIZE) return;
   const u32 count = StatsFile_GetCount(players->data());
-  const u32 teamCount = StatsFile_GetCount(teams->data());
+  // The clubs only: the rows after them have no players of their own.
+  const u32 teamCount = std::min(StatsFile_GetCount(teams->data()), STATS_TEAM_COUNT);
   std::vector<Club> clubs(teamCount);
   for (u32 i = 0; i < count; ++i) {
     auto* r = reinterpret_cast<PlayerRecord*>(players->data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
