@@ -2277,9 +2277,16 @@ constexpr u64 RECORD_REGISTER = 2ull << 62;  // low bits: the address; the value
 constexpr u64 RECORD_RESET = 3ull << 62;     // the path dropped its packet
 constexpr u64 RECORD_KIND = 3ull << 62;
 
+// Appends a word to the running recording (little-endian).
+void RecordWord(u64 w) {
+  u8 b[8];
+  std::memcpy(b, &w, 8);
+  gRecording->stream.insert(gRecording->stream.end(), b, b + 8);
+}
+
 // Drops a packet in progress (the next quadword is a tag).
 void ResetPath(Device& d) {
-  if (gRecording) gRecording->stream.push_back(RECORD_RESET);
+  if (gRecording) RecordWord(RECORD_RESET);
   d.gif = GifPath{};
 }
 
@@ -2422,11 +2429,8 @@ void StripLoops(Device& d, const u8* p, u32 loops) {
 // write touches the path).
 void GifFeedRun(Device& d, const u8* p, u32 qwc) {
   if (gRecording && qwc) {
-    std::vector<u64>& r = gRecording->stream;
-    const size_t at = r.size();
-    r.resize(at + 1 + 2 * static_cast<size_t>(qwc));
-    r[at] = RECORD_GIF | qwc;
-    std::memcpy(&r[at + 1], p, 16 * static_cast<size_t>(qwc));
+    RecordWord(RECORD_GIF | qwc);
+    gRecording->stream.insert(gRecording->stream.end(), p, p + 16 * static_cast<size_t>(qwc));
   }
   u32 i = 0;
   while (i < qwc) {
@@ -2545,8 +2549,8 @@ void Gs_SetDrawLimit(u32 side) {
 
 void Gs_WriteRegister(u32 address, u64 value) {
   if (gRecording) {
-    gRecording->stream.push_back(RECORD_REGISTER | address);
-    gRecording->stream.push_back(value);
+    RecordWord(RECORD_REGISTER | address);
+    RecordWord(value);
   }
   WriteReg(Dev(), address, value);
 }
@@ -2712,24 +2716,33 @@ void Gs_RecordPlay(const GsRecording* rec) {
   std::memcpy(&start, rec->start.data(), sizeof start);
   PutState(d, start);
   gPlaying = true;
-  const std::vector<u64>& r = rec->stream;
+  const std::vector<u8>& r = rec->stream;
   size_t i = 0;
+  // The next word, 0 (no entry) past the end.
+  auto word = [&] {
+    u64 w = 0;
+    if (r.size() - i >= 8) std::memcpy(&w, &r[i], 8);
+    i = std::min(i + 8, r.size());
+    return w;
+  };
   while (i < r.size()) {
-    const u64 head = r[i++];
+    const u64 head = word();
     switch (head & RECORD_KIND) {
       case RECORD_GIF: {
-        const u32 qwc = static_cast<u32>(head & 0xFFFFFFFFu);
-        if (r.size() - i < 2 * static_cast<size_t>(qwc)) {
+        const size_t bytes = 16 * static_cast<size_t>(head & 0xFFFFFFFFu);
+        if (r.size() - i < bytes) {
           i = r.size();
           break;
         }
-        GifFeedRun(d, reinterpret_cast<const u8*>(&r[i]), qwc);
-        i += 2 * static_cast<size_t>(qwc);
+        GifFeedRun(d, &r[i], static_cast<u32>(head & 0xFFFFFFFFu));
+        i += bytes;
         break;
       }
-      case RECORD_REGISTER:
-        if (i < r.size()) WriteReg(d, static_cast<u32>(head & 0xFFFFFFFFu), r[i++]);
+      case RECORD_REGISTER: {
+        const u32 address = static_cast<u32>(head & 0xFFFFFFFFu);
+        WriteReg(d, address, word());
         break;
+      }
       case RECORD_RESET: d.gif = GifPath{}; break;
       default: i = r.size(); break;
     }

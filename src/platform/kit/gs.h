@@ -118,7 +118,7 @@ void Gs_SetChainLimit(u32 tags, u32 qwords);
 // ---------------------------------------------------------------------------
 
 struct GsRecording {
-  std::vector<u64> stream;  // tagged entries in the order they arrived
+  std::vector<u8> stream;   // tagged entries in the order they arrived
   std::vector<u8> start;    // the drawing state at Gs_RecordBegin
   u8 readsMemory;           // a recorded primitive samples a texture or uses depth
 };
