@@ -117,7 +117,7 @@ void GameRender_FrameNotDrawn(u32 frame) {
   if (m.render != GameRender_ModeRender) return;
   if (AppDir_GetMode(&gAppDirector) == APPDIR_MODE_GAME && Game_GetPlayState() == PLAY_STATE_RESET) return;
   DrawSkin_SetUpdateOnQuery(0);
-  if (!GameRender_IsTraxaView()) ShadowSys_Update(frame);
+  if (!GameRender_IsTraxaView()) ShadowSys_UpdateNotDrawn(frame);
   Render_FollowShadowPass(frame);
 }
 

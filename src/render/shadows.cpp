@@ -32,6 +32,18 @@ namespace {
 ShadowSystem sSys;
 u32 sSavedAlphaTest = 0;  // the kit's alpha-test word around a caster render
 
+// Textures of frames not drawn. Such a frame's renders are recorded by the
+// device instead of rasterized (the caster draw, its state changes and the
+// clear all still happen), and a shadow's recording is drawn into its
+// texture when a drawn frame first samples it. A later render of the same
+// shadow clears the texture and replaces the recording, so of all the
+// renders between two drawn frames only each texture's last one is
+// rasterized, and the texture holds what rendering every frame leaves.
+// Emptied by ShadowSys_Init and ShadowSys_Shutdown; never saved.
+GsRecording sRecorded[SHADOW_OBJECTS];
+bool sRecordedDue[SHADOW_OBJECTS] = {};
+bool sRecordRenders = false;  // set for the update of a frame not drawn
+
 constexpr f32 FEET_TO_KIT = 30.48f;
 constexpr f32 TARGET_RADIUS = 115.824f;     // 3.8 ft
 constexpr f32 CASTER_LIFT_FEET = 3.0f;      // the caster's point: 3 ft above its feet
@@ -370,6 +382,8 @@ void RenderCaster(ShadowCaster* c, u32 frame) {
       if (dist[order[i + 1]] < dist[order[i]]) std::swap(order[i], order[i + 1]);
   ProjectedShadow* s = c->slot ? c->slot->shadow : nullptr;
   if (!s) return;
+  const size_t index = static_cast<size_t>(s - sSys.shadows);
+  sRecordedDue[index] = false;  // the clear below overwrites whatever it held
   Kit_CameraSetRaster(s->camera, s->main);
   s->lastRenderFrame = frame;
   static const u8 kClear[4] = {0, 0, 255, 0};
@@ -378,9 +392,25 @@ void RenderCaster(ShadowCaster* c, u32 frame) {
   BindLight(s, &sSys.lights[order[0]], target);
   if (s->light->minimum < s->intensity) {
     SetUpProjection(s, target, TARGET_RADIUS);
+    // Filters sample the texture at once, so a filtered one is drawn now.
+    GsRecording* rec = &sRecorded[index];
+    bool record = sRecordRenders && !s->filterPasses && !(s->options & SHADOW_OPT_DOWNSAMPLE);
+    if (record) {
+      Kit_DmaFlush();  // what the kit still holds is not part of this render
+      record = Gs_RecordBegin(rec) != 0;
+    }
     Shadow_BeginCasterRender(s);
     CharPass_DrawShadowCaster(ch, 1);
     Shadow_EndCasterRender(s);
+    if (record) {
+      Kit_DmaFlush();
+      Gs_RecordEnd();
+      // A silhouette that read other memory must see it as it is now.
+      if (Gs_RecordReadsMemory(rec))
+        Gs_RecordPlay(rec);
+      else
+        sRecordedDue[index] = true;
+    }
   }
   ApplyFilters(s);
 }
@@ -517,6 +547,7 @@ const ShadowSystem* ShadowSys_Get() { return &sSys; }
 void ShadowSys_Init() {
   if (sSys.initialised) ShadowSys_Shutdown();
   std::memset(static_cast<void*>(&sSys), 0, sizeof sSys);
+  for (bool& due : sRecordedDue) due = false;
   ShadowSys_Create();
   sSys.initialised = 1;
 }
@@ -542,6 +573,10 @@ void ShadowSys_Shutdown() {
     }
   }
   std::memset(static_cast<void*>(&sSys), 0, sizeof sSys);
+  for (i32 i = 0; i < SHADOW_OBJECTS; ++i) {
+    sRecordedDue[i] = false;
+    sRecorded[i] = GsRecording{};
+  }
 }
 
 i32 Shadow_Create(ProjectedShadow* s, u32 options, f32 intensity) {
@@ -696,6 +731,21 @@ void ShadowSys_Update(u32 frame) {
   }
 }
 
+void ShadowSys_UpdateNotDrawn(u32 frame) {
+  sRecordRenders = true;
+  ShadowSys_Update(frame);
+  sRecordRenders = false;
+}
+
+void ShadowSys_DrawRecorded() {
+  Kit_DmaFlush();
+  for (i32 i = 0; i < SHADOW_OBJECTS; ++i) {
+    if (!sRecordedDue[i]) continue;
+    sRecordedDue[i] = false;
+    Gs_RecordPlay(&sRecorded[i]);
+  }
+}
+
 void Shadow_BeginCasterRender(ProjectedShadow* s) {
   Kit_CameraBeginUpdate(s->camera);
   Kit_RenderStateSet(KIT_RS_ZWRITE, 0);
@@ -736,6 +786,7 @@ void CharPass_DrawShadowCaster(CharBody* character, i32 shadowFlag) {
 
 void ShadowSys_Draw(KitWorld* world, i32, KitLight*, u32 frame) {
   if (!sSys.initialised) return;
+  ShadowSys_DrawRecorded();
   const int saved[] = {KIT_RS_VERTEX_ALPHA, KIT_RS_TEXTURE_FILTER, KIT_RS_SRC_BLEND, KIT_RS_DEST_BLEND};
   KitStateValue values[4] = {};
   for (int i = 0; i < 4; ++i) Kit_RenderStateGet(saved[i], &values[i]);

@@ -142,6 +142,13 @@ void ShadowSys_SetLights(const ShadowLight* lights, i32 count);
 // Chooses the casters, hands out the slots and renders at most two shadow
 // textures (plus the newly assigned ones).
 void ShadowSys_Update(u32 frameCounter);
+// ShadowSys_Update for a frame that is not drawn: the same choices and
+// caster draws, but the device records each texture's render instead of
+// rasterizing it, and the texture is filled when a drawn frame samples it.
+void ShadowSys_UpdateNotDrawn(u32 frameCounter);
+// Rasterizes the recorded renders still due, so every texture holds what
+// rendering on every frame leaves. ShadowSys_Draw does it first.
+void ShadowSys_DrawRecorded();
 // Draws every assigned shadow onto the ground triangles of the shadow
 // world; only the world and the frame counter are used.
 void ShadowSys_Draw(KitWorld* world, i32 mode, KitLight* light, u32 frameCounter);

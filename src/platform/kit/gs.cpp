@@ -782,6 +782,11 @@ bool gSpecialised = true;
 // measure what feeds the device). Set by Gs_SetPixelStage; never saved.
 bool gPixelStage = true;
 
+// The running recording (Gs_RecordBegin .. Gs_RecordEnd), and whether one
+// is being played (Gs_RecordPlay); neither is saved.
+GsRecording* gRecording = nullptr;
+bool gPlaying = false;
+
 // A row of pixels for a specialised loop: first pixel, count, frame and
 // depth rows (indexed by x), and each attribute's value at the first pixel
 // and step per pixel (16.16; S, T, Q in doubles).
@@ -1860,13 +1865,21 @@ constexpr FillFn kFills[2][2][3] = {
   }
 }
 
+// While a recording runs, a primitive that would draw only notes whether
+// it reads memory besides its frame; its pixels come when it is played.
+inline bool Recorded(const Draw& d) {
+  if (!gRecording) return false;
+  if (d.tme || d.zte) gRecording->readsMemory = 1;
+  return true;
+}
+
 [[gnu::always_inline]] inline void DrawTriangle(Device& dev, u64 prim, const Vtx& a0, const Vtx& a1, const Vtx& a2) {
   i64 area = static_cast<i64>(a1.x - a0.x) * (a2.y - a0.y) - static_cast<i64>(a2.x - a0.x) * (a1.y - a0.y);
   if (area == 0) return;
   const Draw* dc = SetupDraw(dev, prim);
   if (!dc) return;
   ++dev.stats.primitives;
-  if (!gPixelStage) return;
+  if (!gPixelStage || Recorded(*dc)) return;
   // Most triangles of distant models hold no pixel centre: out before any
   // set-up. The pixels whose centres the bounds hold (12.4 to pixels,
   // rounded up and down).
@@ -1890,7 +1903,7 @@ void DrawSprite(Device& dev, u64 prim, const Vtx& a, const Vtx& b) {
   i32 xa = a.x, xb = b.x, ya = a.y, yb = b.y;
   if (xa == xb || ya == yb) return;
   ++dev.stats.primitives;
-  if (!gPixelStage) return;
+  if (!gPixelStage || Recorded(d)) return;
   i32 lx = std::min(xa, xb), rx = std::max(xa, xb), ty = std::min(ya, yb), by = std::max(ya, yb);
   i32 px0 = std::max(d.sx0, static_cast<i32>(CeilDiv(lx, 16)));
   i32 px1 = std::min(d.sx1, static_cast<i32>(CeilDiv(rx, 16)) - 1);
@@ -1952,7 +1965,7 @@ void DrawPoint(Device& dev, u64 prim, const Vtx& a) {
   i32 px = static_cast<i32>(FloorDiv(a.x + 8, 16)), py = static_cast<i32>(FloorDiv(a.y + 8, 16));
   if (px < d.sx0 || px > d.sx1 || py < d.sy0 || py > d.sy1) return;
   ++dev.stats.primitives;
-  if (!gPixelStage) return;
+  if (!gPixelStage || Recorded(d)) return;
   u32 c = a.rgba;
   if (d.tme) c = TexFunc(d, Sample(d, d.fst ? a.u : Texel(a.q != 0 ? a.s / a.q * d.lv[0].w * 16 : 0),
                                    d.fst ? a.v : Texel(a.q != 0 ? a.t / a.q * d.lv[0].h * 16 : 0)),
@@ -2084,7 +2097,8 @@ void TransferPixel(Device& dev, u32 value) {
   if (t.index >= total) return;
   u32 x = static_cast<u32>(t.x0) + static_cast<u32>(t.index % static_cast<u64>(t.w));
   u32 y = static_cast<u32>(t.y0) + static_cast<u32>(t.index / static_cast<u64>(t.w));
-  WriteElem(dev.vram.data(), t.bp, t.bw, t.psm, x & 2047, y & 2047, value);
+  // A played recording's transfers were done when it was recorded.
+  if (!gPlaying) WriteElem(dev.vram.data(), t.bp, t.bw, t.psm, x & 2047, y & 2047, value);
   ++t.index;
 }
 
@@ -2131,6 +2145,7 @@ void StartTransfer(Device& dev, u32 dir) {
     u32 sbp = Bits(bb, 0, 14), sbw = std::max(1u, Bits(bb, 16, 6)) * 64;
     u32 dbp = Bits(bb, 32, 14), dbw = std::max(1u, Bits(bb, 48, 6)) * 64;
     u32 sx = Bits(pos, 0, 11), sy = Bits(pos, 16, 11), dx = Bits(pos, 32, 11), dy = Bits(pos, 48, 11);
+    if (gPlaying) return;
     if (gDrawLimit) {
       w = std::min(w, gDrawLimit);
       h = std::min(h, gDrawLimit);
@@ -2254,6 +2269,25 @@ void PackedWrite(Device& d, u32 r, u64 lo, u64 hi) {
 void ReglistWrite(Device& d, u32 r, u64 value) {
   if (r == 0xE || r == 0xF) return;
   WriteReg(d, r, value);
+}
+
+// Recording entries: a tag in the top two bits of a header word.
+constexpr u64 RECORD_GIF = 1ull << 62;       // low bits: quadwords, which follow (two words each)
+constexpr u64 RECORD_REGISTER = 2ull << 62;  // low bits: the address; the value follows
+constexpr u64 RECORD_RESET = 3ull << 62;     // the path dropped its packet
+constexpr u64 RECORD_KIND = 3ull << 62;
+
+// Appends a word to the running recording (little-endian).
+void RecordWord(u64 w) {
+  u8 b[8];
+  std::memcpy(b, &w, 8);
+  gRecording->stream.insert(gRecording->stream.end(), b, b + 8);
+}
+
+// Drops a packet in progress (the next quadword is a tag).
+void ResetPath(Device& d) {
+  if (gRecording) RecordWord(RECORD_RESET);
+  d.gif = GifPath{};
 }
 
 // Feeds one quadword to the path.
@@ -2394,6 +2428,10 @@ void StripLoops(Device& d, const u8* p, u32 loops) {
 // GifFeed one at a time, a PACKED loop's registers in one go (no register
 // write touches the path).
 void GifFeedRun(Device& d, const u8* p, u32 qwc) {
+  if (gRecording && qwc) {
+    RecordWord(RECORD_GIF | qwc);
+    gRecording->stream.insert(gRecording->stream.end(), p, p + 16 * static_cast<size_t>(qwc));
+  }
   u32 i = 0;
   while (i < qwc) {
     GifPath& g = d.gif;
@@ -2509,22 +2547,28 @@ void Gs_SetDrawLimit(u32 side) {
   gStateDirty = true;
 }
 
-void Gs_WriteRegister(u32 address, u64 value) { WriteReg(Dev(), address, value); }
+void Gs_WriteRegister(u32 address, u64 value) {
+  if (gRecording) {
+    RecordWord(RECORD_REGISTER | address);
+    RecordWord(value);
+  }
+  WriteReg(Dev(), address, value);
+}
 
 u64 Gs_ReadRegister(u32 address) { return address < GS_REG_COUNT ? Dev().reg[address] : 0; }
 
 u32 Gs_PlayGif(const u64* qwords, u32 qwc) {
   Device& d = Dev();
-  d.gif = GifPath{};
+  ResetPath(d);
   GifFeedRun(d, reinterpret_cast<const u8*>(qwords), qwc);
   if (d.gif.remaining) {
     Refuse(d, "GIF packet whose tag runs past its end");
-    d.gif = GifPath{};
+    ResetPath(d);
   }
   return qwc;
 }
 
-void Gs_ResetGifPath() { Dev().gif = GifPath{}; }
+void Gs_ResetGifPath() { ResetPath(Dev()); }
 
 u32 Gs_ReadImage(u32 bp, u32 bw, u32 psm, i32 x, i32 y, i32 w, i32 h, void* out, u32 outSize) {
   u32 bits = Gs_PsmBits(psm);
@@ -2596,6 +2640,116 @@ const GsStats* Gs_GetStats() { return &Dev().stats; }
 // ---------------------------------------------------------------------------
 // Device address space and the GIF DMA channel
 // ---------------------------------------------------------------------------
+
+// ---------------------------------------------------------------------------
+// Recordings
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// What a recording starts from and a play puts back: everything of the
+// device but its memory and counters.
+struct DrawingState {
+  u64 reg[GS_REG_COUNT];
+  u32 clut[512];
+  u32 cbp[2];
+  Vtx queue[3];
+  u8 order[3];
+  int queued;
+  Vtx cur;
+  Transfer xfer;
+  GifPath gif;
+};
+static_assert(std::is_trivially_copyable_v<DrawingState>);
+
+void TakeState(const Device& d, DrawingState* s) {
+  std::memcpy(s->reg, d.reg, sizeof s->reg);
+  std::memcpy(s->clut, d.clut, sizeof s->clut);
+  std::memcpy(s->cbp, d.cbp, sizeof s->cbp);
+  std::memcpy(s->queue, d.queue, sizeof s->queue);
+  std::memcpy(s->order, d.order, sizeof s->order);
+  s->queued = d.queued;
+  s->cur = d.cur;
+  s->xfer = d.xfer;
+  s->gif = d.gif;
+}
+
+void PutState(Device& d, const DrawingState& s) {
+  std::memcpy(d.reg, s.reg, sizeof d.reg);
+  std::memcpy(d.clut, s.clut, sizeof d.clut);
+  std::memcpy(d.cbp, s.cbp, sizeof d.cbp);
+  std::memcpy(d.queue, s.queue, sizeof d.queue);
+  std::memcpy(d.order, s.order, sizeof d.order);
+  d.queued = s.queued;
+  d.cur = s.cur;
+  d.xfer = s.xfer;
+  d.gif = s.gif;
+  gStateDirty = true;
+}
+
+}  // namespace
+
+int Gs_RecordBegin(GsRecording* rec) {
+  rec->stream.clear();
+  rec->readsMemory = 0;
+  if (gRecording || gPlaying) {
+    rec->start.clear();
+    return 0;
+  }
+  DrawingState state;
+  TakeState(Dev(), &state);
+  rec->start.resize(sizeof state);
+  std::memcpy(rec->start.data(), &state, sizeof state);
+  gRecording = rec;
+  return 1;
+}
+
+void Gs_RecordEnd() { gRecording = nullptr; }
+
+int Gs_RecordReadsMemory(const GsRecording* rec) { return rec->readsMemory; }
+
+void Gs_RecordPlay(const GsRecording* rec) {
+  if (gRecording || gPlaying || rec->start.size() != sizeof(DrawingState)) return;
+  Device& d = Dev();
+  DrawingState live, start;
+  TakeState(d, &live);
+  std::memcpy(&start, rec->start.data(), sizeof start);
+  PutState(d, start);
+  gPlaying = true;
+  const std::vector<u8>& r = rec->stream;
+  size_t i = 0;
+  // The next word, 0 (no entry) past the end.
+  auto word = [&] {
+    u64 w = 0;
+    if (r.size() - i >= 8) std::memcpy(&w, &r[i], 8);
+    i = std::min(i + 8, r.size());
+    return w;
+  };
+  while (i < r.size()) {
+    const u64 head = word();
+    switch (head & RECORD_KIND) {
+      case RECORD_GIF: {
+        const size_t bytes = 16 * static_cast<size_t>(head & 0xFFFFFFFFu);
+        if (r.size() - i < bytes) {
+          i = r.size();
+          break;
+        }
+        GifFeedRun(d, &r[i], static_cast<u32>(head & 0xFFFFFFFFu));
+        i += bytes;
+        break;
+      }
+      case RECORD_REGISTER: {
+        const u32 address = static_cast<u32>(head & 0xFFFFFFFFu);
+        WriteReg(d, address, word());
+        break;
+      }
+      case RECORD_RESET: d.gif = GifPath{}; break;
+      default: i = r.size(); break;
+    }
+  }
+  gPlaying = false;
+  PutState(d, live);
+}
 
 namespace {
 
@@ -2696,7 +2850,7 @@ void Gs_SetChainLimit(u32 tags, u32 qwords) {
 
 int Dma_PlayGifChain(u32 tagAddress) {
   Device& d = Dev();
-  d.gif = GifPath{};
+  ResetPath(d);
   u64 budget = gChainQwords ? gChainQwords : kMaxQwords;
   const u32 maxTags = gChainTags ? gChainTags : kMaxTags;
   u32 tadr = tagAddress;
@@ -2755,7 +2909,7 @@ int Dma_PlayGifChain(u32 tagAddress) {
   if (!ok) Refuse(d, "DMA chain (address outside the device space or too long)");
   if (d.gif.remaining) {
     if (ok) Refuse(d, "GIF packet whose tag runs past its chain");
-    d.gif = GifPath{};
+    ResetPath(d);
     ok = 0;
   }
   return ok;
@@ -2763,13 +2917,13 @@ int Dma_PlayGifChain(u32 tagAddress) {
 
 int Dma_PlayGifNormal(u32 address, u32 qwc) {
   Device& d = Dev();
-  d.gif = GifPath{};
+  ResetPath(d);
   u64 budget = gChainQwords ? gChainQwords : kMaxQwords;
   int ok = FeedBlock(d, address, qwc, &budget);
   if (!ok) Refuse(d, "DMA block outside the device space");
   if (d.gif.remaining) {
     if (ok) Refuse(d, "GIF packet whose tag runs past its block");
-    d.gif = GifPath{};
+    ResetPath(d);
     ok = 0;
   }
   return ok;

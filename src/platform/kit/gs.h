@@ -8,6 +8,8 @@
 // and the rest of it dropped, so no input writes outside the device.
 #pragma once
 
+#include <vector>
+
 #include "platform/types.h"
 
 // Video memory: 1,048,576 32-bit words, pages of 2,048 words, blocks of 64.
@@ -99,6 +101,37 @@ void Gs_SetDrawLimit(u32 side);
 // (65,536 tags, 4,194,304 quadwords) is; 0 keeps those. Keeps what one
 // chain that loops back on itself can cost bounded.
 void Gs_SetChainLimit(u32 tags, u32 qwords);
+
+// ---------------------------------------------------------------------------
+// Drawing later. A recording keeps what reaches the device between
+// Gs_RecordBegin and Gs_RecordEnd (GIF packets, register writes, path
+// resets) with the drawing state it began from. While it records, every
+// register, transfer and path step takes effect as usual and primitives are
+// set up and counted, but none writes a pixel. Gs_RecordPlay draws the
+// recorded primitives afterwards: from the recorded state, leaving out the
+// transfers (done already), and puts the device's own state back.
+//
+// The pixels equal those of drawing at once when the recorded primitives
+// read no memory besides their own frame (no texture, no depth buffer:
+// Gs_RecordReadsMemory) and nothing writes that frame in between. The
+// render layer defers the shadow textures of frames not drawn this way.
+// ---------------------------------------------------------------------------
+
+struct GsRecording {
+  std::vector<u8> stream;   // tagged entries in the order they arrived
+  std::vector<u8> start;    // the drawing state at Gs_RecordBegin
+  u8 readsMemory;           // a recorded primitive samples a texture or uses depth
+};
+
+// Starts recording into rec (emptied first). -> 1, 0 when another
+// recording is running (rec is left empty and nothing is recorded).
+int Gs_RecordBegin(GsRecording* rec);
+// Stops the running recording; the device draws again.
+void Gs_RecordEnd();
+int Gs_RecordReadsMemory(const GsRecording* rec);
+// Draws rec's primitives into video memory; the device's registers, path
+// and transfer state are as they were before the call. Not while recording.
+void Gs_RecordPlay(const GsRecording* rec);
 
 // ---------------------------------------------------------------------------
 // The 32-bit device address space and the GIF DMA channel.

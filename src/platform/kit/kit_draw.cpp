@@ -394,8 +394,12 @@ int KitDraw_Clear(KitCamera* c, const u8 rgba[4], int flags) {
           for (i32 x = 0; x < r->width; ++x) vram[(row + static_cast<u64>(r->x + x)) & (GS_VRAM_WORDS - 1)] = value;
       } else {
         u16* h = reinterpret_cast<u16*>(vram);
-        for (i32 x = 0; x < r->width; ++x)
-          h[(row * 2 + static_cast<u64>(r->x + x)) & (GS_VRAM_WORDS * 2 - 1)] = static_cast<u16>(value);
+        const u64 first = row * 2 + static_cast<u64>(r->x);
+        if (r->x >= 0 && first + static_cast<u64>(r->width) <= GS_VRAM_WORDS * 2)
+          std::fill_n(h + first, r->width, static_cast<u16>(value));
+        else
+          for (i32 x = 0; x < r->width; ++x)
+            h[(row * 2 + static_cast<u64>(r->x + x)) & (GS_VRAM_WORDS * 2 - 1)] = static_cast<u16>(value);
       }
     }
     done = 1;
