@@ -133,16 +133,16 @@ file(READ ${WORK}/a.log log)
 # lineup card (1B id 214 leads off, C id 213 bats second; the card's order
 # was 213, 214), the pinch hitter (id 222) in the leadoff place with his
 # plate appearance (a strikeout) and the man he batted for without one,
-# then the bench player who replaced him at first base (id 221), the home
-# side's first pitcher the starter of rotation slot 2 chosen on the card
-# (id 4),
-# and the teams rested after the game (both rotation bytes advanced; the
+# then the bench player who replaced him at first base (id 223; with the
+# home team's designated hitter, 221 bats ninth), the home side's first
+# pitcher the starter of rotation slot 2 chosen on the card (id 4), and the
+# teams rested after the game (both rotation bytes advanced; the
 # home team is special team 33, whose row follows the clubs').
 foreach(pattern
     "\nbat side=0 order=0 pos=3 id=214 pa=0 "
     "\nbat side=0 order=1 pos=2 id=213 pa=1 "
     "\nbat side=0 order=0 pos=[0-9]+ id=222 pa=1 ab=1 [^\n]* so=1 "
-    "\nbat side=0 order=0 pos=3 id=221 pa=0 "
+    "\nbat side=0 order=0 pos=3 id=223 pa=0 "
     "\ninnings: 1\n"
     "\nrest team=5 rotation=1->2\nrest team=33 rotation=1->2\n"
     # the pinch hitter put in: the visitors' lineup set as the pause closes
@@ -163,7 +163,7 @@ endif()
 # was taken out before his side took the field. Then the man who came in
 # at first base for him, at his position.
 foreach(pattern
-    "\nboxscore page=1 C\\. Quillfeather \\(1B\\)\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|[.0-9]+\nboxscore page=1 U\\. Hazelmere \\(PH\\)\\|1\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|1\\|[.0-9]+\nboxscore page=1 T\\. Emberton \\(1B\\)\\|0\\|")
+    "\nboxscore page=1 C\\. Quillfeather \\(1B\\)\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|[.0-9]+\nboxscore page=1 U\\. Hazelmere \\(PH\\)\\|1\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|1\\|[.0-9]+\nboxscore page=1 C\\. Underhill \\(1B\\)\\|0\\|")
   if(NOT log MATCHES "${pattern}")
     message(FATAL_ERROR "the box score in the game log has no line matching ${pattern} (${WORK}/a.log)")
   endif()
