@@ -141,18 +141,19 @@ void HUD_SetLoopGroup10(i32 kind) {
   }
 }
 
+// Both sides, though only the batting side scores: a situation game's
+// starting score reaches the line score after the overlay has written its
+// runs, and the side in the field would show 0 until it came to bat.
 void HUD_RefreshRunsText() {
-  const i32 side = gGame.homeBatting ? 1 : 0;
-  const i32 runs = GStats_GetTeamRuns(side);
-  i32& stored = side ? gHudText.homeRuns : gHudText.visitorRuns;
-  if (runs == stored) return;
-  stored = runs;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d", runs);
-  if (side)
-    HUD_SetText(gHudText.homeRunsText, text);
-  else
-    HUD_SetText(gHudText.visitorRunsText, text);
+  for (i32 side = 0; side < 2; ++side) {
+    const i32 runs = GStats_GetTeamRuns(side);
+    i32& stored = side ? gHudText.homeRuns : gHudText.visitorRuns;
+    if (runs == stored) continue;
+    stored = runs;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", runs);
+    HUD_SetText(side ? gHudText.homeRunsText : gHudText.visitorRunsText, text);
+  }
 }
 
 void HUD_RefreshCountLine() {
