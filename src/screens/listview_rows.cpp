@@ -194,14 +194,9 @@ const PlayerRecord* VariantBatter(const ListSlot* s, i32 r) {
 // major-league position players who do not bat in the variant in force, in
 // the order of the current view.
 bool VariantBenchList(const ListSlot* s) {
-  const u16 k = s->kind;
-  if (ListView_IsKind(k, {SYM_Season_Sub1_Menu, SYM_Franchise_Sub1_Menu, SYM_Trny_Sub1_Menu, SYM_Season_Sub2_Menu,
-                          SYM_Franchise_Sub2_Menu, SYM_Trny_Sub2_Menu}))
-    return s->slotNumber != 0;
-  if (ListView_IsKind(k, {SYM_Season_Sub3_Menu, SYM_Season_Sub4_Menu, SYM_Season_Sub5_Menu, SYM_Franchise_Sub3_Menu,
-                          SYM_Franchise_Sub4_Menu, SYM_Franchise_Sub5_Menu}))
-    return s->slotNumber >= 2;
-  return false;
+  const i32 menu = SubScreen_SeasonMenuNumber(s->kind);
+  if (menu == 0) return false;
+  return menu >= 3 ? s->slotNumber >= 2 : s->slotNumber != 0;
 }
 // The r-th bench player of such a list (null past the last); with r < 0
 // the walk runs to the end and *count gets the number of players.

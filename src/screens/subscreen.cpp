@@ -69,34 +69,9 @@ bool LineupMenu(u16 menu) {
 bool SwitchMenu(u16 menu) { return menu == SYM_DoubleSwitch1_Menu || menu == SYM_DoubleSwitch2_Menu; }
 // The season, franchise and tournament lineup screens, whose buttons the
 // season lineup handler answers; this handler gives their lists' texts.
-bool SeasonLineupMenu(u16 menu) {
-  switch (menu) {
-    case SYM_Season_Sub1_Menu:
-    case SYM_Season_Sub2_Menu:
-    case SYM_Season_Sub3_Menu:
-    case SYM_Season_Sub4_Menu:
-    case SYM_Season_Sub5_Menu:
-    case SYM_Franchise_Sub1_Menu:
-    case SYM_Franchise_Sub2_Menu:
-    case SYM_Franchise_Sub3_Menu:
-    case SYM_Franchise_Sub4_Menu:
-    case SYM_Franchise_Sub5_Menu:
-    case SYM_Trny_Sub1_Menu:
-    case SYM_Trny_Sub2_Menu: return true;
-    default: return false;
-  }
-}
-bool SeasonDepthChartMenu(u16 menu) {
-  switch (menu) {
-    case SYM_Season_Sub3_Menu:
-    case SYM_Season_Sub4_Menu:
-    case SYM_Season_Sub5_Menu:
-    case SYM_Franchise_Sub3_Menu:
-    case SYM_Franchise_Sub4_Menu:
-    case SYM_Franchise_Sub5_Menu: return true;
-    default: return false;
-  }
-}
+bool SeasonLineupMenu(u16 menu) { return SubScreen_SeasonMenuNumber(menu) != 0; }
+// Their depth charts (Sub3-Sub5), whose list 1 holds the starters.
+bool SeasonDepthChartMenu(u16 menu) { return SubScreen_SeasonMenuNumber(menu) >= 3; }
 bool BullpenMenu(u16 menu) {
   return menu == SYM_BullPen_Menu || menu == SYM_BullPen2_Menu || menu == SYM_BullPen3_Menu;
 }

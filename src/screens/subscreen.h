@@ -165,6 +165,9 @@ const PlayerRecord* SubScreen_ListPlayer(u16 kind, i32 side, i32 row);
 // The position shown in a lineup menu's row (batting slot row): the
 // working copy's edited position for its side, else the lineup's.
 i32 SubScreen_ListPosition(i32 side, i32 row);
+// The season, franchise and tournament lineup menus' number: 1-5 for
+// Sub1-Sub5 (the tournament has Sub1 and Sub2), 0 for any other menu.
+i32 SubScreen_SeasonMenuNumber(u16 menu);
 // The bench lists' row count (0 for a side the working copy is not about).
 i32 SubScreen_BenchListCount(i32 side);
 

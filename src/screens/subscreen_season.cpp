@@ -30,25 +30,6 @@ constexpr i32 kStarterList = 1;  // Sub3-Sub5
 constexpr i32 kBenchList12 = 1;  // Sub1, Sub2
 constexpr i32 kBenchList345 = 2;
 
-// The Sub menu number (1-5) of a menu, 0 for any other.
-i32 MenuNumber(u16 menu) {
-  switch (menu) {
-    case SYM_Season_Sub1_Menu:
-    case SYM_Franchise_Sub1_Menu:
-    case SYM_Trny_Sub1_Menu: return 1;
-    case SYM_Season_Sub2_Menu:
-    case SYM_Franchise_Sub2_Menu:
-    case SYM_Trny_Sub2_Menu: return 2;
-    case SYM_Season_Sub3_Menu:
-    case SYM_Franchise_Sub3_Menu: return 3;
-    case SYM_Season_Sub4_Menu:
-    case SYM_Franchise_Sub4_Menu: return 4;
-    case SYM_Season_Sub5_Menu:
-    case SYM_Franchise_Sub5_Menu: return 5;
-    default: return 0;
-  }
-}
-
 // Which marks a refusal clears.
 enum RefusalClear : u8 {
   REFUSE_NOT_TESTED = 0,
@@ -381,6 +362,24 @@ void* Consume() { return Screen_ReplyInt(-1); }
 
 }  // namespace
 
+i32 SubScreen_SeasonMenuNumber(u16 menu) {
+  switch (menu) {
+    case SYM_Season_Sub1_Menu:
+    case SYM_Franchise_Sub1_Menu:
+    case SYM_Trny_Sub1_Menu: return 1;
+    case SYM_Season_Sub2_Menu:
+    case SYM_Franchise_Sub2_Menu:
+    case SYM_Trny_Sub2_Menu: return 2;
+    case SYM_Season_Sub3_Menu:
+    case SYM_Franchise_Sub3_Menu: return 3;
+    case SYM_Season_Sub4_Menu:
+    case SYM_Franchise_Sub4_Menu: return 4;
+    case SYM_Season_Sub5_Menu:
+    case SYM_Franchise_Sub5_Menu: return 5;
+    default: return 0;
+  }
+}
+
 void SubScreen_PlaceInVariant(PlayerRecord* player, i32 battingIndex) {
   if (!player) return;
   const LineupVariantFields& f = Fields();
@@ -432,7 +431,7 @@ int SubScreen_SeasonPairAnswer(int event, int value, char*) {
 }
 
 void* SubScreen_SeasonLineupHandler(const ScreenMessage& m) {
-  const i32 menu = MenuNumber(m.menu);
+  const i32 menu = SubScreen_SeasonMenuNumber(m.menu);
   if (menu == 0) return nullptr;
   switch (m.kind) {
     case SYM_startOfScreen:

@@ -9,6 +9,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "screens/ingame_pages.h"
 #include "screens/listview.h"
+#include "screens/subscreen.h"
 #include "season/info_pages.h"
 
 namespace {
@@ -25,15 +26,8 @@ bool PregameCardBody(const ListSlot* slot, u16 symbol) {
 // the substitution pages do.
 bool SeasonLineupPage(const ListSlot* slot) {
   if (!slot) return false;
-  switch (slot->kind) {
-    case SYM_Season_Sub1_Menu:
-    case SYM_Franchise_Sub1_Menu:
-    case SYM_Trny_Sub1_Menu:
-    case SYM_Season_Sub2_Menu:
-    case SYM_Franchise_Sub2_Menu:
-    case SYM_Trny_Sub2_Menu: return true;
-    default: return false;
-  }
+  const i32 menu = SubScreen_SeasonMenuNumber(slot->kind);
+  return menu == 1 || menu == 2;
 }
 
 // A team list whose kind names no columns (the roster screens' team
