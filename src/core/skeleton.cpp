@@ -24,6 +24,7 @@
 #include "platform/sysheap.h"
 #include "render/gamerender.h"
 #include "render/render.h"
+#include "render/scene.h"
 #include "render/texture.h"
 #include "resource/rendercam.h"
 #include "resource/resource.h"
@@ -393,7 +394,10 @@ void Main_Frame() {
   t.updateTime = static_cast<i32>(Ps2Main_GetTimerUs() - updateStart);
 
   u64 renderStart = Ps2Main_GetTimerUs();
-  if (sRenderThisFrame)
+  // The swipe between two scenes is drawn over the picture its previous
+  // frame left: while it shows, a run that draws only some frames draws
+  // every one, so its pictures are those of a run that draws them all.
+  if (sRenderThisFrame || (sFramesDrawnLater && Transition_IsVisible()))
     AppDir_Render(&gAppDirector, t.stepCounter, t.frameCounter);
   else if (sFramesDrawnLater)
     GameRender_FrameNotDrawn(t.frameCounter);

@@ -119,6 +119,7 @@ void GameRender_FrameNotDrawn(u32 frame) {
   DrawSkin_SetUpdateOnQuery(0);
   if (!GameRender_IsTraxaView()) ShadowSys_UpdateNotDrawn(frame);
   Render_FollowShadowPass(frame);
+  Particles_NotDrawn();
 }
 
 void Render_UseMainCamera() { Render_SetCameraHolder(0, Main_GetCamera()); }

@@ -482,7 +482,7 @@ void Particles_Update(f32 dt) {
 }
 
 void Particles_Render() {
-  sLastBurst.emitter = -1;
+  Particles_NotDrawn();
   KitStateValue zwrite = 1, valpha = 0;
   u32 dither = 0, alphaTest = 0;
   Kit_RenderStateGet(KIT_RS_ZWRITE, &zwrite);
@@ -498,6 +498,13 @@ void Particles_Render() {
   Kit_RenderStateSet(KIT_RS_VERTEX_ALPHA, valpha);
   Kit_ConsoleStateSet(KIT_CONSOLE_DITHER, dither);
   Kit_ConsoleStateSet(KIT_CONSOLE_ALPHA_TEST, alphaTest);
+}
+
+void Particles_NotDrawn() {
+  // The last-burst record names the burst of one picture: a picture that is
+  // not drawn ends it all the same, or the replay recorder would store the
+  // burst again at every step until the next drawn one.
+  sLastBurst.emitter = -1;
 }
 
 void Particles_StopAll() {

@@ -253,6 +253,8 @@ void Particles_ClearRegistry();
 void Particles_RestartSeeds();
 void Particles_Update(f32 dt);
 void Particles_Render();
+// A picture that is not drawn: what drawing it does to the particles' state.
+void Particles_NotDrawn();
 void Particles_StopAll();
 void Particles_Release();
 void Particles_EmitAt(i32 k, const f32 p[3], f32 time);

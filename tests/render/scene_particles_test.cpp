@@ -67,6 +67,27 @@ TEST_F(ParticlesTest, DirtRaisesDustOnceWithinThePause) {
   EXPECT_EQ(dust->liveCount, 0);
 }
 
+// The last-burst record names the burst of one picture, for the replay
+// recorder's frame of that step: the next picture ends it, whether it is
+// drawn or not (a run that draws only some pictures records the same).
+TEST_F(ParticlesTest, BurstRecordEndsWithThePictureDrawnOrNot) {
+  gBall.speed = 25.0f;
+  gBall.position = {10.0f, 20.0f, 0.0f};
+  for (const bool drawn : {true, false}) {
+    Particles_StopAll();
+    Event_Post(EVT_BALL_ON_GROUND, 1, 0);
+    Particles_Update(0.05f);
+    EXPECT_EQ(Particles_GetLastBurst()->emitter, 0) << drawn;
+    if (drawn)
+      Particles_Render();
+    else
+      Particles_NotDrawn();
+    EXPECT_EQ(Particles_GetLastBurst()->emitter, -1) << drawn;
+    Particles_Update(0.05f);
+    EXPECT_EQ(Particles_GetLastBurst()->emitter, -1) << drawn;
+  }
+}
+
 // Event 86 posts seen by a listener of the test.
 std::vector<EventMessage> gDustPosts;
 void OnDust(const EventMessage* m) { gDustPosts.push_back(*m); }
