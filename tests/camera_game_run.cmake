@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 8f98c159328a9e7a606b45ac0d73d0da07bac7950d267bf7f7bf466342b554bd)
-set(fielding_golden 8647664e888d656ee9692f1736ad1c4aaace70287adac6fcc7e6b3ff586b5b7a)
+set(ball_golden 8b869d035860ccbc26751db470c31180a5b63d368f08620071d2f174abd56e78)
+set(fielding_golden 17c6941f095adf310d8aed06036583917e8db50fb1a42bcb5132d0d08b232355)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

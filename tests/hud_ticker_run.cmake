@@ -87,7 +87,7 @@ if(NOT every_log MATCHES " ticker 37 \"[^\"]+\" \"[^\"]+\" \"7:05 p\\.m\\.\" ")
 endif()
 
 if(GOLDEN)
-  set(golden_000900 f53296f5e8221e10af68798a7460af68dcdba9cfb8931536c6433eaa1dac4da0)
+  set(golden_000900 aba3824b96b4db1d990d66ad1c87a742db0dd7844c7757390f856e8c7c9d9e7d)
   file(SHA256 ${WORK}/every/frame-000900.png hash)
   if(NOT hash STREQUAL golden_000900)
     message(FATAL_ERROR "the ticker's golden picture changed (look at ${WORK}/every):\n  set(golden_000900 ${hash})")

@@ -111,7 +111,7 @@ if(NOT pages STREQUAL "Setup;Gameplay;Controls")
 endif()
 
 if(GOLDEN)
-  set(golden_001020 2f6b490522b08a4934d58724ce5793630cabf8a6bc79abaef9587dd61d330019)
+  set(golden_001020 bfae20d859bd1913629aeb3087b0a88e674e52833e30d68137101a4cc2a0387e)
   file(SHA256 ${WORK}/a/frame-001020.png hash)
   if(NOT hash STREQUAL golden_001020)
     message(FATAL_ERROR "the pause menu's golden picture changed (look at ${WORK}/a):\n  set(golden_001020 ${hash})")

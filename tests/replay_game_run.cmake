@@ -167,7 +167,7 @@ picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
 set(action_golden 389b72283a829caa62b59cf4e9ab61aa16560a3e869693ffcecace051b5f7129)
-set(instant_golden 6cbec27a2707adf2f170ac69db4d59f337500099410606f4b9dc1bc7a02b05cf)
+set(instant_golden 2ff8cc8951ec0692a320a640bcc351f59dee1faeefcadbcd215a59d41f1de892)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "
                       "(golden ${action_golden}), instant replay ${instant_png} ${instant_hash} "

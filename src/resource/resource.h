@@ -208,9 +208,10 @@ void Resource_CreateHeadTexDict(ResourceManager* resources);
 // named-model table has room (step 10).
 void Resource_QueueGameHeadTextures(ResourceManager* resources, PlayerRecord* const* players, int count);
 void Resource_QueueGameHeadModels(ResourceManager* resources, PlayerRecord* const* players, int count);
-// The team-code table of the uniform dictionaries (40 rows): the
-// three-letter lower-case code of a team-select index, "" outside it.
-inline constexpr int RESOURCE_TEAM_CODES = 40;
+// The team-code table of the uniform dictionaries, a row for every team
+// the team select offers (0-42): the three-letter lower-case code of a
+// team-select index, "" outside it.
+inline constexpr int RESOURCE_TEAM_CODES = 43;
 const char* Resource_GetTeamCode(i32 teamSelectIndex);
 
 // ---------------------------------------------------------------------------

@@ -46,13 +46,17 @@ constexpr int kTrophyFirst = 30;
 constexpr int kTrophyLast = 65;
 
 // The uniform dictionaries' team codes, by team-select index: the 30
-// clubs, then the two All-Star sides and the special teams.
+// clubs (their abbreviations), then the two All-Star sides, the legends
+// and the special teams 33-42: the codes of the same rows of the players'
+// uniform table, whose textures the dictionaries hold.
 constexpr const char* kTeamCodes[RESOURCE_TEAM_CODES] = {
     "hcg", "gfp", "lbk", "mhf", "pam", "prb", "cco", "irm", "lsh", "rbo",  // 0-9
-    "sph", "cms", "rcf", "svc", "ppp", "ngl", "bvc", "oqs", "kbr", "whs",  // 10-19
-    "tst", "ehf", "bps", "mcb", "tll", "spr", "gss", "crc", "eso", "nas",  // 20-29
+    "sph", "cms", "rcf", "svc", "ppp", "hdv", "ngl", "bvc", "oqs", "kbr",  // 10-19
+    "whs", "tst", "ehf", "bps", "mcb", "tll", "spr", "gss", "crc", "eso",  // 20-29
     "aas", "lgd", "hof", "sp1", "sp2", "sp3", "sp4", "sp5", "sp6", "sp7",  // 30-39
+    "xa1", "xa2", "xn1",                                                   // 40-42
 };
+static_assert(sizeof kTeamCodes / sizeof kTeamCodes[0] == RESOURCE_TEAM_CODES);
 
 // Each set's step and the archives it holds open between steps; put back
 // when the set finishes. The in-game-ready indicator is never cleared.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "anim/look.h"
@@ -244,32 +245,37 @@ std::vector<u8> ArchiveEntry(const std::vector<u8>& archive, const std::string& 
   return {};
 }
 
-// The team select's pictures: for each of the 30 clubs, the cap ("HL")
-// and uniform ("TL") pictures of its home and away variants, named by the
-// club's short text and the variant letter, as four quarters each; all of
-// them in the front end's movie dictionary, where the team select finds
-// them by name.
-TEST_F(TextureTest, TeamSelectPicturesOfEveryClubInTheFrontEndDictionary) {
+// The team select's pictures: for each of the 43 teams (the 30 clubs,
+// then the All-Star sides, the legends and the special teams), the cap
+// ("HL") and uniform ("TL") pictures of its home and away variants, named
+// by the team's short text and the variant letter, as four quarters each;
+// all of them in the front end's movie dictionary, where the team select
+// finds them by name.
+TEST_F(TextureTest, TeamSelectPicturesOfEveryTeamInTheFrontEndDictionary) {
+  const std::string teams = Source("data/league/clubs.txt") + "\n" + Source("data/league/special_teams.txt");
   std::string recipesText, error;
-  ASSERT_TRUE(TexBuild_TeamPictureRecipes(Source("data/league/clubs.txt"), Source("data/league/uniform_colours.txt"),
+  ASSERT_TRUE(TexBuild_TeamPictureRecipes(teams, Source("data/league/uniform_colours.txt"),
                                           Source("data/look/uniforms.csv"), &recipesText, &error))
       << error;
   std::vector<TexRecipe> recipes;
   ASSERT_TRUE(TexBuild_ParseRecipes(recipesText, ".", &recipes, &error)) << error;
-  // Names from the club list's short texts ("HCIT" for club 0, "EVER" for
-  // club 29), in club order: TL h, HL h, TL a, HL a, each parts 1-4.
-  ASSERT_EQ(recipes.size(), 30u * 2 * 2 * 4);
+  // Names from the short texts ("HCIT" for club 0, "PSEL" for team 42; the
+  // legends "hof", as the game asks for them), in team order: TL h, HL h,
+  // TL a, HL a, each parts 1-4.
+  ASSERT_EQ(recipes.size(), 43u * 2 * 2 * 4);
   EXPECT_EQ(recipes[0].name, "TL_HCITh1");
   EXPECT_EQ(recipes[7].name, "HL_HCITh4");
   EXPECT_EQ(recipes[8].name, "TL_HCITa1");
-  EXPECT_EQ(recipes.back().name, "HL_EVERa4");
+  EXPECT_EQ(recipes[32 * 16].name, "TL_hofh1");
+  EXPECT_EQ(recipes[33 * 16].name, "TL_ALWSh1");
+  EXPECT_EQ(recipes.back().name, "HL_PSELa4");
   for (const TexRecipe& r : recipes) {
     EXPECT_EQ(r.format, TEXBUILD_PAL4) << r.name;
     EXPECT_EQ(r.image.width, 48u) << r.name;
     EXPECT_EQ(r.image.height, 48u) << r.name;
   }
-  // Drawn, not blank: a quarter of the jersey holds colour; two clubs'
-  // jerseys differ, and a club's home and away jerseys differ.
+  // Drawn, not blank: a quarter of the jersey holds colour; two teams'
+  // jerseys differ, and a team's home and away jerseys differ.
   auto named = [&](const std::string& name) -> const TexRecipe* {
     for (const TexRecipe& r : recipes)
       if (r.name == name) return &r;
@@ -281,6 +287,9 @@ TEST_F(TextureTest, TeamSelectPicturesOfEveryClubInTheFrontEndDictionary) {
   EXPECT_NE(named("TL_HCITh1")->image.rgba, named("TL_GRANh1")->image.rgba);
   EXPECT_NE(named("TL_HCITh1")->image.rgba, named("TL_HCITa1")->image.rgba);
   EXPECT_NE(named("HL_HCITh1")->image.rgba, named("TL_HCITh1")->image.rgba);
+  ASSERT_NE(named("HL_ALWSh1"), nullptr);
+  EXPECT_NE(named("HL_ALWSh1")->image.rgba, named("HL_ALESh1")->image.rgba);
+  EXPECT_NE(named("HL_PSELa1")->image.rgba, named("HL_ESELa1")->image.rgba);
   // The staged front-end movie holds every one of them, readable.
   const std::vector<u8> txd =
       ArchiveEntry(FileBytes(std::string(VARDLE_BINARY_DIR) + "/disc/stage/DMVBIN/ATTRACT.BIN"), "ATTRACT.txd");
@@ -289,9 +298,41 @@ TEST_F(TextureTest, TeamSelectPicturesOfEveryClubInTheFrontEndDictionary) {
   ASSERT_NE(dict, nullptr);
   for (const TexRecipe& r : recipes) ExpectReadable(Kit_TexDictFindTexture(dict, r.name.c_str()), r.name);
   Kit_TexDictDestroy(dict);
-  // A club list line without its short text is refused.
+  // A team line without its short text is refused.
   EXPECT_FALSE(TexBuild_TeamPictureRecipes("0|N|E|Petrels|HCG\n", Source("data/league/uniform_colours.txt"),
                                            Source("data/look/uniforms.csv"), &recipesText, &error));
+}
+
+// Each team's pictures are drawn in the colours of its own uniform row,
+// which its players wear on the field: a picture recipe names the row's
+// primary colour, for the clubs whose rows came after a missing one too.
+TEST_F(TextureTest, TeamSelectPicturesWearTheTeamsOwnUniformRow) {
+  const std::string colours = Source("data/league/uniform_colours.txt");
+  std::map<int, std::string> primary;  // index -> "R G B 255"
+  {
+    std::istringstream in(colours);
+    for (std::string line; std::getline(in, line);) {
+      if (line.empty() || line[0] == '#') continue;
+      std::vector<std::string> f;
+      std::istringstream cells(line);
+      for (std::string cell; std::getline(cells, cell, '|');) f.push_back(cell);
+      ASSERT_EQ(f.size(), 5u) << line;
+      primary[std::atoi(f[0].c_str())] = f[2] + " 255";
+    }
+  }
+  const std::string teams = Source("data/league/clubs.txt") + "\n" + Source("data/league/special_teams.txt");
+  std::string recipesText, error;
+  ASSERT_TRUE(TexBuild_TeamPictureRecipes(teams, colours, Source("data/look/uniforms.csv"), &recipesText, &error))
+      << error;
+  // The cap's crown is a disc of the primary colour: "disc X Y R R G B 255".
+  for (const auto& [team, name] : {std::pair{15, "HL_HIGHh"}, std::pair{16, "HL_NORTh"}, std::pair{29, "HL_EVERh"},
+                                   std::pair{33, "HL_ALWSh"}, std::pair{42, "HL_PSELh"}}) {
+    const size_t at = recipesText.find("texture " + std::string(name) + " ");
+    ASSERT_NE(at, std::string::npos) << name;
+    const size_t end = recipesText.find("texture ", at + 1);
+    const std::string recipe = recipesText.substr(at, end - at);
+    EXPECT_NE(recipe.find(" " + primary[team] + "\n"), std::string::npos) << name << " in the colours of row " << team;
+  }
 }
 
 // The shared textures the look reads from "system.txd", and the skin

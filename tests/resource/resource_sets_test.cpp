@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "anim/look.h"
 #include "core/ps2main.h"
+#include "disc/skyfs.h"
 #include "game/game.h"
 #include "league/playerrecord.h"
 #include "platform/sysheap.h"
@@ -296,6 +301,45 @@ TEST_F(ResourceSetsTest, HeadNameTable) {
   PlayerRecord p = MakePlayer(7, 'L');
   EXPECT_STREQ(Resource_GetGenericHeadForPlayer(r_, &p), "Generic_Latino4");
   EXPECT_STREQ(Resource_GetGenericHeadBaseName(r_, &p), "Generic_Latino");
+}
+
+// The team codes name the uniform dictionaries the game set loads, and the
+// players' uniform rows name the textures in them: for every team the team
+// select offers the two agree, each club's is its abbreviation, and the
+// sample disc holds the dictionary of every variant the row allows.
+TEST_F(ResourceSetsTest, TeamCodesAreTheUniformRowsAndTheClubsAbbreviations) {
+  std::ifstream in(VARDLE_SOURCE_DIR "/data/league/clubs.txt");
+  ASSERT_TRUE(in);
+  std::vector<std::string> abbreviations;  // index|league|division|name|abbreviation|...
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<std::string> f;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '|');) f.push_back(cell);
+    ASSERT_GE(f.size(), 5u) << line;
+    for (char& c : f[4]) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    abbreviations.push_back(f[4]);
+  }
+  ASSERT_EQ(abbreviations.size(), 30u);
+  ASSERT_TRUE(ResourceDisc_MountSample()) << ResourceDisc_SamplePath();
+  const int teams = SkyFS_OpenDir("teams.dir", 0);
+  ASSERT_NE(teams, 0);
+  const char* letters = Look_GetDefaultPartSet();
+  for (i32 team = 0; team <= 42; ++team) {
+    const std::string code = Resource_GetTeamCode(team);
+    EXPECT_EQ(code, gTeamUniformRows[team].code) << "team " << team;
+    if (team < 30) {
+      EXPECT_EQ(code, abbreviations[static_cast<size_t>(team)]) << "club " << team;
+    }
+    for (i32 variant = 0; variant < LOOK_VARIANTS; ++variant) {
+      if (Look_GetUniformVariant(team, variant) < 0) continue;
+      const std::string file = code + letters[variant] + ".txd";
+      EXPECT_GT(SkyFS_GetEntrySize(teams, file.c_str()), 0u) << "team " << team << ": " << file;
+    }
+  }
+  EXPECT_STREQ(Resource_GetTeamCode(43), "");
+  EXPECT_STREQ(Resource_GetTeamCode(-1), "");
+  SkyFS_CloseDir(teams);
 }
 
 TEST_F(ResourceSetsTest, GenericNamesAndAssetRows) {

@@ -48,6 +48,7 @@ struct Club {
   char league, division, zone;
   std::string name, abbr, shortText;
   i32 park;
+  std::string draw;  // special teams: league, division and zone letters of the clubs drawn from
 };
 
 struct Params {
@@ -529,17 +530,22 @@ bool ParseParams(const std::string& text, Params* p, std::string* error) {
 }
 
 // Team rows "index|league|division|name|abbr|short|zone|park" listed by
-// index from `first`; exactly `count` of them.
-bool ParseTeamRows(const std::string& text, const char* file, i32 first, u32 count, std::vector<Club>* rows,
-                   std::string* error) {
+// index from `first`; exactly `count` of them. With `drawField` each row
+// ends with a ninth field: the draw of a special team's roster, "-" or
+// three letters (league, division, zone; '*' any).
+bool ParseTeamRows(const std::string& text, const char* file, i32 first, u32 count, bool drawField,
+                   std::vector<Club>* rows, std::string* error) {
   for (const std::string& line : Lines(text)) {
     auto f = Split(line, '|');
-    if (f.size() != 8 || f[1].size() != 1 || f[2].size() != 1 || f[6].size() != 1 || f[3].empty() ||
-        f[3].size() > 15 || f[4].size() > 3 || f[5].size() > 4) {
+    const size_t fields = drawField ? 9 : 8;
+    if (f.size() != fields || f[1].size() != 1 || f[2].size() != 1 || f[6].size() != 1 || f[3].empty() ||
+        f[3].size() > 15 || f[4].size() > 3 || f[5].size() > 4 ||
+        (drawField && f[8] != "-" && f[8].size() != 3)) {
       *error = std::string(file) + ": bad line \"" + line + "\"";
       return false;
     }
-    Club c{std::atoi(f[0].c_str()), f[1][0], f[2][0], f[6][0], f[3], f[4], f[5], std::atoi(f[7].c_str())};
+    Club c{std::atoi(f[0].c_str()), f[1][0], f[2][0], f[6][0], f[3], f[4], f[5], std::atoi(f[7].c_str()),
+           drawField && f[8] != "-" ? f[8] : std::string()};
     if (c.index != first + static_cast<i32>(rows->size())) {
       *error = std::string(file) + ": teams must be listed by index from " + std::to_string(first);
       return false;
@@ -551,6 +557,15 @@ bool ParseTeamRows(const std::string& text, const char* file, i32 first, u32 cou
     return false;
   }
   return true;
+}
+
+// The clubs a special team's draw matches.
+std::vector<i32> DrawnClubs(const std::string& draw, const std::vector<Club>& clubs) {
+  auto match = [](char want, char have) { return want == '*' || want == have; };
+  std::vector<i32> out;
+  for (const Club& c : clubs)
+    if (match(draw[0], c.league) && match(draw[1], c.division) && match(draw[2], c.zone)) out.push_back(c.index);
+  return out;
 }
 
 void WriteTeamIdentity(u8* t, const Club& c, i32 ballparks) {
@@ -590,10 +605,19 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   Params p;
   std::vector<Club> clubs, specialRows;
   if (!ParseParams(sources.params, &p, error) ||
-      !ParseTeamRows(sources.clubs, "clubs.txt", 0, STATS_TEAM_COUNT, &clubs, error) ||
+      !ParseTeamRows(sources.clubs, "clubs.txt", 0, STATS_TEAM_COUNT, false, &clubs, error) ||
       !ParseTeamRows(sources.specialTeamRows, "special_teams.txt", static_cast<i32>(STATS_TEAM_COUNT),
-                     STATS_TEAM_TABLE_ROWS - STATS_TEAM_COUNT, &specialRows, error))
+                     STATS_TEAM_TABLE_ROWS - STATS_TEAM_COUNT, true, &specialRows, error))
     return false;
+  std::vector<SpecialTeamDraw> draws;
+  for (const Club& c : specialRows) {
+    if (c.draw.empty()) continue;
+    draws.push_back({c.index, DrawnClubs(c.draw, clubs)});
+    if (draws.back().clubs.empty()) {
+      *error = "special_teams.txt: " + c.name + " draws from no club";
+      return false;
+    }
+  }
   const std::vector<std::string> first = Lines(sources.firstNames), last = Lines(sources.lastNames);
   if (first.empty() || last.empty()) {
     *error = "the name lists are empty";
@@ -716,7 +740,7 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
   LeagueGen_AssignProfiles(&out->players);
   LineupGen_AssignLineups(&out->players, &out->teams);
-  LeagueGen_BuildSpecialTeams(out->players, &out->specialTeams);
+  if (!LeagueGen_BuildSpecialTeams(out->players, draws, &out->specialTeams, error)) return false;
   // The spare records go last, after everything drawn from the league, so
   // the league's own players keep their bytes whatever their number.
   LeagueGen_AppendSpareRecords(&out->players, p.spares);

@@ -13,7 +13,8 @@ struct LeagueSources {
   std::string firstNames;  // one name a line, '#' comments
   std::string lastNames;
   std::string clubs;       // index|league|division|name|abbr|short|zone|park
-  std::string specialTeamRows;  // the same for team rows 30-42
+  std::string specialTeamRows;  // the same for team rows 30-42, with each draw
+                                // (special_teams.txt)
   std::string params;      // key=value lines
   std::string nameDbFirst; // name|frequency lines of the name generator
   std::string nameDbLast;
@@ -53,9 +54,18 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
 // A name file from name|frequency lines: header, then rows of {name[16],
 // f32 weight}, the weights the frequencies over their total.
 bool LeagueGen_BuildNameFile(const std::string& text, std::vector<u8>* out, std::string* error);
-// The special teams 33-42 drawn from the built player table: header, then
-// 16-byte rows, the rows of one team together.
-void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>* out);
+// A special team (33-42) and the clubs its roster is picked from.
+struct SpecialTeamDraw {
+  i32 team;
+  std::vector<i32> clubs;
+};
+// The special teams' rosters drawn from the built player table: header,
+// then 16-byte rows, the rows of one team together, in the order of
+// `draws`. False with a message when the clubs of a draw cannot fill a
+// roster (five starters, a fielder at every position and a designated
+// hitter).
+bool LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, const std::vector<SpecialTeamDraw>& draws,
+                                 std::vector<u8>* out, std::string* error);
 // The players the announcer names: one line "ID NAME" per player record,
 // in table order (the ballpark's speech list voices them).
 std::string LeagueGen_SpokenNames(const std::vector<u8>& players);

@@ -13,8 +13,6 @@ namespace {
 constexpr u32 NAME_ROW_SIZE = 20;
 constexpr u32 NAME_BYTES = 16;
 constexpr u32 SPECIAL_ROW_SIZE = 16;
-constexpr i32 SPECIAL_FIRST = 33;
-constexpr i32 SPECIAL_COUNT = 10;
 
 void Header(std::vector<u8>* table, u32 recordSize, u32 count) {
   table->assign(STATS_FILE_HEADER_SIZE, 0);
@@ -62,88 +60,128 @@ bool LeagueGen_BuildNameFile(const std::string& text, std::vector<u8>* out, std:
   return true;
 }
 
-// Special team 33 + k takes the best players of clubs 3k..3k+2: five
-// starters (rotation 1-5), seven relievers (the best the closer), the best
-// batter at each field position 2-9, the best remaining batter as the
-// designated hitter and four more on the bench. Batting orders go by
-// overall; the designated hitter bats only in the lineups that have one.
-void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>* out) {
+// A special team takes the best healthy major-leaguers of its clubs: five
+// starters (rotation 1-5; the pitchers with the most stamina make up a
+// short rotation), seven relievers (the best the closer), the best batter
+// at each field position 2-9 (the best fielder there when the clubs have
+// nobody of that position), the best remaining batter as the designated
+// hitter and four more on the bench. Batting orders go by overall: the
+// designated hitter's lineups bat the nine 1-9, the others the eight
+// fielders 1-8, with the pitcher ninth.
+bool LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, const std::vector<SpecialTeamDraw>& draws,
+                                 std::vector<u8>* out, std::string* error) {
   const u32 count = StatsFile_GetCount(players.data());
   auto record = [&](u32 i) {
     return reinterpret_cast<const PlayerRecord*>(players.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
   };
+  auto byOverall = [](std::vector<Candidate>& v) {
+    std::stable_sort(v.begin(), v.end(), [](const Candidate& a, const Candidate& b) { return a.overall > b.overall; });
+  };
   std::vector<u8> rows;
   u32 rowCount = 0;
-  for (i32 k = 0; k < SPECIAL_COUNT; ++k) {
+  for (const SpecialTeamDraw& draw : draws) {
     std::vector<Candidate> starters, relievers, batters;
     for (u32 i = 0; i < count; ++i) {
       const PlayerRecord* r = record(i);
       const i32 team = PR_GetI8(r, PR_TEAM);
-      if (team < 3 * k || team > 3 * k + 2 || PR_GetI8(r, PR_MAJOR_ROSTER) <= 0) continue;
+      if (std::find(draw.clubs.begin(), draw.clubs.end(), team) == draw.clubs.end()) continue;
+      if (PR_GetI8(r, PR_MAJOR_ROSTER) <= 0 || PR_GetI8(r, PR_DL_DAYS) > 0 || PR_GetI8(r, PR_INJURY_DAYS) > 0) continue;
       const Candidate c{r, PR_GetI8(r, PR_OVERALL)};
       if (!PR_IsPitcher(r)) batters.push_back(c);
       else if (PR_GetChar(r, PR_STAFF_ROLE) == 'S') starters.push_back(c);
       else relievers.push_back(c);
     }
-    auto best = [](std::vector<Candidate>& v) {
-      std::stable_sort(v.begin(), v.end(), [](const Candidate& a, const Candidate& b) { return a.overall > b.overall; });
-    };
-    best(starters);
-    best(relievers);
-    best(batters);
+    byOverall(starters);
+    byOverall(relievers);
+    byOverall(batters);
+    // Too few starters: the relievers with the most stamina fill the rotation.
+    if (starters.size() < 5) {
+      std::stable_sort(relievers.begin(), relievers.end(), [](const Candidate& a, const Candidate& b) {
+        return PR_GetI8(a.r, PR_STAMINA) > PR_GetI8(b.r, PR_STAMINA);
+      });
+      while (starters.size() < 5 && !relievers.empty()) {
+        starters.push_back(relievers.front());
+        relievers.erase(relievers.begin());
+      }
+      byOverall(relievers);
+    }
+    if (starters.size() < 5 || batters.size() < 9) {
+      *error = "special team " + std::to_string(draw.team) + ": its clubs have too few healthy players for a roster";
+      return false;
+    }
     struct Row {
       const PlayerRecord* r;
-      i32 order, position;  // order 0: does not bat in the no-DH lineups
+      i32 order, noDhOrder, position;  // batting orders with and without a designated hitter; 0 none
       bool dh;
       char role;
       i32 rotation;
     };
     std::vector<Row> team;
-    for (size_t i = 0; i < starters.size() && i < 5; ++i) team.push_back({starters[i].r, 0, 0, false, 'S', static_cast<i32>(i) + 1});
+    for (size_t i = 0; i < 5; ++i) team.push_back({starters[i].r, 0, 0, 0, false, 'S', static_cast<i32>(i) + 1});
     static const char RELIEF[7] = {'C', 'U', 'U', 'M', 'M', 'L', 'R'};
-    for (size_t i = 0; i < relievers.size() && i < 7; ++i) team.push_back({relievers[i].r, 0, 0, false, RELIEF[i], 0});
+    for (size_t i = 0; i < relievers.size() && i < 7; ++i)
+      team.push_back({relievers[i].r, 0, 0, 0, false, RELIEF[i], 0});
     std::vector<bool> taken(batters.size(), false);
-    std::vector<Row> lineup;
+    size_t at[10] = {};  // the batter at each field position 2-9
     for (i32 position = 2; position <= 9; ++position) {
+      at[position] = batters.size();
       for (size_t i = 0; i < batters.size(); ++i) {
         if (!taken[i] && PR_GetI8(batters[i].r, PR_POSITION) == position) {
           taken[i] = true;
-          lineup.push_back({batters[i].r, 0, position, false, 0, 0});
+          at[position] = i;
           break;
         }
       }
     }
+    for (i32 position = 2; position <= 9; ++position) {
+      if (at[position] != batters.size()) continue;
+      const u32 proficiency = PR_PROFICIENCY + static_cast<u32>(position - 2);
+      size_t best = batters.size();
+      for (size_t i = 0; i < batters.size(); ++i) {
+        if (taken[i]) continue;
+        if (best == batters.size() || PR_GetI8(batters[i].r, proficiency) > PR_GetI8(batters[best].r, proficiency))
+          best = i;
+      }
+      taken[best] = true;  // nine batters or more: one is left
+      at[position] = best;
+    }
+    std::vector<Row> lineup;
+    for (i32 position = 2; position <= 9; ++position)
+      lineup.push_back({batters[at[position]].r, 0, 0, position, false, 0, 0});
     i32 bench = 0;
     for (size_t i = 0; i < batters.size() && bench < 5; ++i) {
       if (taken[i]) continue;
       taken[i] = true;
-      lineup.push_back({batters[i].r, 0, 0, bench == 0, 0, 0});  // the first of them is the designated hitter
+      lineup.push_back({batters[i].r, 0, 0, 0, bench == 0, 0, 0});  // the first of them is the designated hitter
       ++bench;
     }
-    // Batting orders: the eight fielders and the designated hitter by overall.
+    // Batting orders by overall: the designated hitter's lineups over the
+    // nine who bat there, the others over the eight fielders.
     std::vector<size_t> hitters;
     for (size_t i = 0; i < lineup.size(); ++i)
       if (lineup[i].position != 0 || lineup[i].dh) hitters.push_back(i);
     std::stable_sort(hitters.begin(), hitters.end(), [&](size_t a, size_t b) {
       return PR_GetI8(lineup[a].r, PR_OVERALL) > PR_GetI8(lineup[b].r, PR_OVERALL);
     });
-    for (size_t n = 0; n < hitters.size(); ++n) lineup[hitters[n]].order = static_cast<i32>(n) + 1;
+    i32 fielders = 0;
+    for (size_t n = 0; n < hitters.size(); ++n) {
+      Row& hitter = lineup[hitters[n]];
+      hitter.order = static_cast<i32>(n) + 1;
+      if (!hitter.dh) hitter.noDhOrder = ++fielders;
+    }
     team.insert(team.end(), lineup.begin(), lineup.end());
     for (const Row& r : team) {
       u8 row[SPECIAL_ROW_SIZE] = {};
       WriteLE16(row, static_cast<u16>(PR_GetI16(r.r, PR_PLAYER_ID)));
-      row[2] = static_cast<u8>(SPECIAL_FIRST + k);
-      // No-DH lineups: the fielders bat; with a DH, the DH bats as 10.
-      const i32 noDhOrder = r.position != 0 ? r.order : 0;
-      const i32 dhOrder = r.order;
+      row[2] = static_cast<u8>(draw.team);
       const i32 dhPosition = r.dh ? 10 : r.position;
-      row[4] = static_cast<u8>(noDhOrder);   // no DH, against left-handers
+      row[4] = static_cast<u8>(r.noDhOrder); // no DH, against left-handers
       row[5] = static_cast<u8>(r.position);
-      row[6] = static_cast<u8>(dhOrder);     // DH, against left-handers
+      row[6] = static_cast<u8>(r.order);     // DH, against left-handers
       row[7] = static_cast<u8>(dhPosition);
-      row[8] = static_cast<u8>(noDhOrder);   // no DH, against right-handers
+      row[8] = static_cast<u8>(r.noDhOrder); // no DH, against right-handers
       row[9] = static_cast<u8>(r.position);
-      row[10] = static_cast<u8>(dhOrder);    // DH, against right-handers
+      row[10] = static_cast<u8>(r.order);    // DH, against right-handers
       row[11] = static_cast<u8>(dhPosition);
       row[12] = static_cast<u8>(r.role ? r.role : PR_GetChar(r.r, PR_STAFF_ROLE));
       row[13] = static_cast<u8>(r.rotation);
@@ -153,6 +191,7 @@ void LeagueGen_BuildSpecialTeams(const std::vector<u8>& players, std::vector<u8>
   }
   Header(out, SPECIAL_ROW_SIZE, rowCount);
   out->insert(out->end(), rows.begin(), rows.end());
+  return true;
 }
 
 std::string LeagueGen_SpokenNames(const std::vector<u8>& players) {

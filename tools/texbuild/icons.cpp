@@ -4,8 +4,8 @@
 // of the secondary colour and the club's abbreviation. The 30 clubs take
 // their nicknames and abbreviations from the league's club list and their
 // colours from the uniform colour row of the same code (else of the same
-// index); the leagues,
-// legends, divisions and special teams take the colour rows named below.
+// index); the leagues, legends, divisions and special teams take the
+// colour rows named below.
 #include <map>
 #include <sstream>
 
@@ -44,14 +44,15 @@ struct Colours {
   std::string primary, secondary, trim;  // "R G B"
 };
 
-// The colour row and label of icon entries 30-42, in table order.
+// The colour row and label of icon entries 30-42, in table order: each
+// team's own uniform row, the colours its players wear.
 struct ExtraIcon {
   const char* colours;
   const char* label;
 };
 constexpr ExtraIcon kExtras[SHELL_ICON_COUNT - SHELL_ICON_CLUBS] = {
-    {"nas", "NL"},  {"aas", "AL"},  {"hof", "HOF"}, {"aas", "ALW"}, {"aas", "ALE"}, {"aas", "ALC"}, {"nas", "NLW"},
-    {"nas", "NLE"}, {"nas", "NLC"}, {"sp1", "S1"},  {"sp2", "S2"},  {"sp3", "S3"},  {"sp4", "S4"}};
+    {"aas", "NL"},  {"lgd", "AL"},  {"hof", "HOF"}, {"sp1", "ALW"}, {"sp2", "ALE"}, {"sp3", "ALC"}, {"sp4", "NLW"},
+    {"sp5", "NLE"}, {"sp6", "NLC"}, {"sp7", "S1"},  {"xa1", "S2"},  {"xa2", "S3"},  {"xn1", "S4"}};
 
 std::string Icon(const std::string& name, const Colours& c, const std::string& label) {
   // The art: 92 x 70 from (18, 29); the built-in font's letters are 8

@@ -115,14 +115,16 @@ struct UniformDictionary {
 // cells (glyphs.csv). false with "what" in *error.
 bool TexBuild_UniformRecipes(const std::string& colours, const std::string& uniformsCsv, const std::string& glyphsCsv,
                              std::vector<UniformDictionary>* out, std::string* error);
-// The team select's pictures of each club of the club list (clubs.txt)
-// in the home and away variants its uniform row allows: the uniform
-// "TL_{short text}{h|a}" and the cap "HL_{short text}{h|a}", 96 x 96
-// each, written as their quarters NAME1 ... NAME4 (top-left, top-right,
-// bottom-left, bottom-right; the game draws each quarter over 128 x 128
-// units), in the colours of the club's uniform row. A recipe text in
-// *out; false with "what" in *error.
-bool TexBuild_TeamPictureRecipes(const std::string& clubs, const std::string& colours, const std::string& uniformsCsv,
+// The team select's pictures of each team of the team rows (clubs.txt,
+// then special_teams.txt: indexes from 0) in the home and away variants
+// its uniform row allows: the uniform "TL_{short text}{h|a}" and the cap
+// "HL_{short text}{h|a}" (the legends team, 32: "hof" for the short text,
+// as the game names them), 96 x 96 each, written as their quarters NAME1
+// ... NAME4 (top-left, top-right, bottom-left, bottom-right; the game
+// draws each quarter over 128 x 128 units), in the colours of the uniform
+// row of the team's index, which its players wear on the field. A recipe
+// text in *out; false with "what" in *error.
+bool TexBuild_TeamPictureRecipes(const std::string& teams, const std::string& colours, const std::string& uniformsCsv,
                                  std::string* out, std::string* error);
 // The recipe of a 128 x 128 name-and-number sheet: every glyph of the
 // glyph table drawn in its cell (letters in letterInk on letterGround,

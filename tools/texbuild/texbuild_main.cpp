@@ -12,12 +12,12 @@
 //       Fuzz seeds of every texture: OUTDIR/kvq/NAME (compressed
 //       payloads), OUTDIR/dds/NAME.dds (image files) and OUTDIR/texplugin/NAME
 //       (the texture plugin's chunk).
-//   texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR [CLUBS PICTURES]
+//   texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR [CLUBS SPECIAL PICTURES]
 //       The uniform dictionaries OUTDIR/{code}{variant letter}.txd of
 //       every team row and allowed variant, from the club colours, the
-//       uniform rows and the glyph cells; with CLUBS, also the recipe file
-//       PICTURES of the team select's cap and uniform pictures of the
-//       clubs.
+//       uniform rows and the glyph cells; with CLUBS and SPECIAL (the team
+//       rows after the clubs), also the recipe file PICTURES of the team
+//       select's cap and uniform pictures of every team.
 //   texbuild icons CLUBS COLOURS BASE OUT
 //       A recipe file OUT: the recipes of BASE, then those of the 43 team
 //       icons drawn from the club list and the club colours.
@@ -62,7 +62,7 @@ int Usage() {
                "       texbuild nat RECIPE OUT [NAME [SOURCE]]\n"
                "       texbuild files RECIPE OUTDIR\n"
                "       texbuild seeds RECIPE OUTDIR\n"
-               "       texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR [CLUBS PICTURES]\n"
+               "       texbuild uniforms COLOURS UNIFORMS GLYPHS OUTDIR [CLUBS SPECIAL PICTURES]\n"
                "       texbuild icons CLUBS COLOURS BASE OUT\n");
   return 2;
 }
@@ -90,19 +90,20 @@ int Uniforms(int argc, char** argv) {
       return 1;
     }
   }
-  if (argc == 8) {
-    std::string clubs, pictures;
-    if (!ReadText(argv[6], &clubs)) {
-      std::fprintf(stderr, "texbuild: cannot read %s\n", argv[6]);
-      return 1;
-    }
-    if (!TexBuild_TeamPictureRecipes(clubs, colours, uniforms, &pictures, &error)) {
+  if (argc == 9) {
+    std::string clubs, special, pictures;
+    for (auto [path, text] : {std::pair{argv[6], &clubs}, std::pair{argv[7], &special}})
+      if (!ReadText(path, text)) {
+        std::fprintf(stderr, "texbuild: cannot read %s\n", path);
+        return 1;
+      }
+    if (!TexBuild_TeamPictureRecipes(clubs + "\n" + special, colours, uniforms, &pictures, &error)) {
       std::fprintf(stderr, "texbuild: pictures: %s\n", error.c_str());
       return 1;
     }
     const std::string text = "# The team select's cap and uniform pictures, drawn by texbuild.\n" + pictures;
-    if (!WriteFile(argv[7], std::vector<u8>(text.begin(), text.end()))) {
-      std::fprintf(stderr, "texbuild: cannot write %s\n", argv[7]);
+    if (!WriteFile(argv[8], std::vector<u8>(text.begin(), text.end()))) {
+      std::fprintf(stderr, "texbuild: cannot write %s\n", argv[8]);
       return 1;
     }
   }
@@ -131,7 +132,7 @@ int Icons(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if ((argc == 6 || argc == 8) && std::string(argv[1]) == "uniforms") return Uniforms(argc, argv);
+  if ((argc == 6 || argc == 9) && std::string(argv[1]) == "uniforms") return Uniforms(argc, argv);
   if (argc == 6 && std::string(argv[1]) == "icons") return Icons(argv);
   if (argc < 4) return Usage();
   const std::string op = argv[1], recipePath = argv[2], outPath = argv[3];

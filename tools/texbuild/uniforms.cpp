@@ -1,6 +1,6 @@
 // Recipes of the players' textures: the uniform dictionaries of every team
 // row and variant, drawn from the club colours, and the name-and-number
-// glyph sheet; and the team select's cap and uniform pictures of the clubs.
+// glyph sheet; and the team select's cap and uniform pictures of the teams.
 // The regions each uniform texture paints follow the body's part layout
 // (data/look/bodyparts.csv): jersey torso v 0-0.75, sleeves below, cuffs
 // and name plate in the bottom tenth; caps in the top half; pants with the
@@ -288,7 +288,7 @@ bool TexBuild_UniformRecipes(const std::string& colours, const std::string& unif
   return true;
 }
 
-bool TexBuild_TeamPictureRecipes(const std::string& clubs, const std::string& colours, const std::string& uniformsCsv,
+bool TexBuild_TeamPictureRecipes(const std::string& teams, const std::string& colours, const std::string& uniformsCsv,
                                  std::string* out, std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what;
@@ -304,25 +304,28 @@ bool TexBuild_TeamPictureRecipes(const std::string& clubs, const std::string& co
       return fail("uniforms line " + std::to_string(number) + ": index,code and seven variants, by index from 0");
     allowed.push_back({f[2].rfind("-1", 0) != 0, f[3].rfind("-1", 0) != 0});
   }
+  // The game names the legends team's pictures "hof", not by its short text.
+  constexpr int kLegendsTeam = 32;
   out->clear();
   int count = 0;
-  for (const auto& [number, line] : DataLines(clubs)) {
+  for (const auto& [number, line] : DataLines(teams)) {
     const std::vector<std::string> f = Split(line, '|');
     if (f.size() < 6 || std::atoi(f[0].c_str()) != count || f[5].empty() || f[5].size() > 4)
-      return fail("clubs line " + std::to_string(number) + ": index|league|division|name|abbreviation|short text|...");
+      return fail("team line " + std::to_string(number) + ": index|league|division|name|abbreviation|short text|...");
     if (static_cast<size_t>(count) >= rows.size() || static_cast<size_t>(count) >= allowed.size())
-      return fail("club " + f[4] + " has no uniform row");
+      return fail("team " + f[4] + " has no uniform row");
     // The team's own uniform row: the colours its players wear.
     const Club& club = rows[static_cast<size_t>(count)];
+    const std::string shortName = count == kLegendsTeam ? "hof" : f[5];
     for (int v = 0; v < 2; ++v) {
       if (!allowed[static_cast<size_t>(count)][static_cast<size_t>(v)]) continue;
       const char letter = "ha"[v];
       *out += "# " + f[3] + " variant " + letter + "\n";
-      *out += UniformPicture("TL_" + f[5] + letter, club, VariantGrounds(club, v), f[4], v == 0);
-      *out += CapPicture("HL_" + f[5] + letter, club, v == 1, f[4]);
+      *out += UniformPicture("TL_" + shortName + letter, club, VariantGrounds(club, v), f[4], v == 0);
+      *out += CapPicture("HL_" + shortName + letter, club, v == 1, f[4]);
     }
     ++count;
   }
-  if (count == 0) return fail("the club list has no clubs");
+  if (count == 0) return fail("the team list has no teams");
   return true;
 }
