@@ -36,17 +36,25 @@ const ListLayout kSaveInGameLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 200, 330, 440},
 const ListLayout kPitcherStatusLayout = {LAYOUT(2, 2, 0, 3, 0), {0, 200}, {L, L}};
 const ListLayout kRulesLayout = {LAYOUT(2, 2, 0, 8, 0), {0, 260}, {L, L}};
 const ListLayout kLineupSubLayout = {LAYOUT(7, 4, 4, 9, 1), {0, 25, 60, 90, 280, 340, 400}, {L, L, L, L, 0, 0, 0}};
-const ListLayout kBenchSubLayout = {LAYOUT(6, 3, 3, 3, 1), {0, 35, 65, 280, 340, 400}, {L, L, L, 0, 0, 0}};
+// The bench under a lineup list has no batting-order column: its columns
+// stand under the lineup's from its second column on, and with one frozen
+// column fewer its column cursor and scroll keep step with the lineup's.
+const ListLayout kBenchSubLayout = {LAYOUT(6, 3, 3, 3, 1), {25, 60, 90, 280, 340, 400}, {L, L, L, 0, 0, 0}};
 const ListLayout kDefensiveLayout = {LAYOUT(7, 4, 4, 9, 2), {0, 25, 60, 90, 280, 340, 400}, {L, L, L, L, 0, 0, 0}};
 const ListLayout kOffensive2Layout = {LAYOUT(8, 5, 5, 9, 1), {0, 45, 70, 105, 135, 320, 370, 420}, {L, L, L, L, L, 0, 0, 0}};
 const ListLayout kBullpenLayout = {LAYOUT(4, 4, 0, 8, 1), {0, 35, 65, 300}, {L, L, L, 0}};
 const ListLayout kBullpen3Layout = {LAYOUT(4, 4, 0, 11, 1), {0, 35, 65, 300}, {L, L, L, 0}};
 const ListLayout kBullpen2Layout = {LAYOUT(2, 2, 0, 2, 1), {0, 200}, {L, L}};
-// The season lineup pages' bench (the Sub2 kinds, list 1): the six rows its
-// box holds below the lineup.
-const ListLayout kSeasonBenchLayout = {LAYOUT(8, 1, 0, 6, 0),
-                                       {0, 125, 180, 235, 290, 355, 410, 465},
-                                       {LIST_ALIGN_LEFT, 0, 0, 0, 0, 0, 0, 0}};
+// The season lineup pages: the lineup (the Sub1 kinds, list 0) with its
+// batting order, position, bats and name frozen, and under it the bench
+// (the Sub2 kinds, list 1) in the six rows its box holds, each column under
+// the lineup's column of the same field. The bench has no batting-order
+// column, so it has one column and one frozen column fewer, which keeps its
+// column cursor and scroll in step with the lineup's.
+const ListLayout kSeasonLineupLayout = {LAYOUT(8, 4, 4, 9, 0),
+                                        {0, 30, 70, 105, 290, 350, 410, 470},
+                                        {L, L, L, L, 0, 0, 0, 0}};
+const ListLayout kSeasonBenchLayout = {LAYOUT(7, 3, 3, 6, 0), {30, 70, 105, 290, 350, 410, 470}, {L, L, L, 0, 0, 0, 0}};
 const ListLayout kBoxScoreLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 180, 300, 420}, {L, 0, 0, 0}};
 // The created players: their names, twelve rows on the list screen and nine
 // on the add-to-league screens.
@@ -147,9 +155,9 @@ const ListKindEntry gListKinds[] = {
     {SYM_Season_Schedule_Menu, nullptr, nullptr, Info_ScheduleText, nullptr},
     {SYM_Franchise_Day_Menu, nullptr, nullptr, Info_DayGamesText, nullptr},
     {SYM_Season_Day_Menu, nullptr, nullptr, Info_DayGamesText, nullptr},
-    {SYM_Franchise_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
-    {SYM_Trny_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
-    {SYM_Season_Sub1_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
+    {SYM_Franchise_Sub1_Menu, nullptr, &kSeasonLineupLayout, Info_SubstitutionText, nullptr},
+    {SYM_Trny_Sub1_Menu, nullptr, &kSeasonLineupLayout, Info_SubstitutionText, nullptr},
+    {SYM_Season_Sub1_Menu, nullptr, &kSeasonLineupLayout, Info_SubstitutionText, nullptr},
     {SYM_Franchise_Sub2_Menu, nullptr, &kSeasonBenchLayout, Info_SubstitutionText, nullptr},
     {SYM_Trny_Sub2_Menu, nullptr, &kSeasonBenchLayout, Info_SubstitutionText, nullptr},
     {SYM_Season_Sub2_Menu, nullptr, &kSeasonBenchLayout, Info_SubstitutionText, nullptr},

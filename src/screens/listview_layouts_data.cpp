@@ -27,6 +27,10 @@ const ListLayout gOfferSideLayout = {LAYOUT(1, 1, 0, 2, 0), {0}, {L}};
 const ListLayout gDepthOrderLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 25, 60, 90}, {L, L, L, L}};
 const ListLayout gDepthBackupLayout = {LAYOUT(2, 2, 0, 9, 0), {0, 40}, {L, L}};
 const ListLayout gDepthBenchLayout = {LAYOUT(3, 3, 0, 3, 0), {0, 40, 70}, {L, L, L}};
+// The in-game bench under the pinch runner's lineup, whose base column puts
+// the position, bats and name further right: the bench's stand under them,
+// its statistics under the lineup's last three columns.
+const ListLayout gRunnersBenchLayout = {LAYOUT(6, 3, 3, 3, 1), {70, 105, 135, 320, 370, 420}, {L, L, L, C, C, C}};
 // The pre-game line-up card: both orders, then the benches.
 const ListLayout gPregameOrderLayout = {LAYOUT(4, 4, 0, 10, 2), {0, 25, 60, 110}, {L, L, L, L}};
 const ListLayout gPregameBenchLayout = {LAYOUT(3, 3, 0, 2, 0), {0, 40, 90}, {L, L, L}};

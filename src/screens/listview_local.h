@@ -69,6 +69,7 @@ extern const ListLayout gUserCardLayout, gUserCardSideLayout, gChallengeLayout0,
     gChallengeSideLayout, gBudgetLayout0, gBudgetSideLayout, gAwardsLayout0, gTeamAwardsLayout0, gAwardsSideLayout,
     gOfferLayout0, gOfferSideLayout, gDepthOrderLayout, gDepthBackupLayout, gDepthBenchLayout, gPregameOrderLayout,
     gPregameBenchLayout, gTrainingLayout, gPerformanceLayout, gPlayerCardRowLayout, gTeamSelectSideLayout,
-    gPickTeamLayout0, gPickTeamLayout2, gCardRatingsLayout, gCardDefenseLayout, gCardStatsLayout, gCardTextLayout;
+    gPickTeamLayout0, gPickTeamLayout2, gCardRatingsLayout, gCardDefenseLayout, gCardStatsLayout, gCardTextLayout,
+    gRunnersBenchLayout;
 extern const ListLayout gOnlineEulaLayout, gOnlineConfigLayout, gOnlineSignInLayout, gOnlineFormLayout,
     gOnlineLobbiesLayout, gOnlinePlayersLayout, gOnlineChatLayout, gOnlineLeadersLayout, gOnlineDownloadLayout;

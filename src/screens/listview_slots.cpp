@@ -269,6 +269,9 @@ void ListView_OpenStatList(i32 slot, u16 kind, i32 argument) {
   }
   if (kind == SYM_OffensiveSub1_Menu) s->colour = StatTable_BatterColour;
   if (kind == SYM_OffensiveSub2_Menu) s->colour = StatTable_RunnerColour;
+  // The bench stands under the lineup list that slot 0 opened before it.
+  if (kind == SYM_Bench_Menu && s != &gListSlots[0] && gListSlots[0].kind == SYM_OffensiveSub2_Menu)
+    s->layout = &gRunnersBenchLayout;
   if (ListView_IsPlayerCardKind(kind)) {
     s->text = StatTable_PlayerCardText;
     ListView_AdjustPlayerCard(s, kind);

@@ -530,6 +530,16 @@ void* ListText(const ScreenMessage& m) {
   return Screen_ReplyText(text);
 }
 
+// The season lineup pages' bullets: each beside its list's first marked
+// row (list 0 the lineup; list 1 the bench, or the starters on the depth
+// charts).
+void* SeasonMarkBullet(const ScreenMessage& m) {
+  if (m.kind != SYM_spriteInfoRequest && m.kind != SYM_filmLoopInfoRequest) return nullptr;
+  if (m.object == SYM_BulletPoint_Green1_Pix) return ListView_PositionMarkSprite(0, m);
+  if (m.object == SYM_BulletPoint_Green2_Pix) return ListView_PositionMarkSprite(1, m);
+  return nullptr;
+}
+
 void* Decoration(const ScreenMessage& m) {
   if (m.kind == SYM_spriteInfoRequest || m.kind == SYM_filmLoopInfoRequest) {
     if (m.object == SYM_BulletPoint_Green1_Pix) return Bullet(m);
@@ -821,6 +831,9 @@ void* SubScreen_MessageHandler(const ScreenMessage& m) {
     return Screen_ReplyInt(value);
   }
   if (LineupMenu(m.menu) || SwitchMenu(m.menu) || m.menu == SYM_Bench_Menu) return SubScreen_LineupMenuHandler(m);
-  if (SeasonLineupMenu(m.menu)) return ListText(m);
+  if (SeasonLineupMenu(m.menu)) {
+    if (void* reply = SeasonMarkBullet(m)) return reply;
+    return ListText(m);
+  }
   return nullptr;
 }

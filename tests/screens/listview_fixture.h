@@ -89,3 +89,54 @@ inline bool WellFormed(const char* text, i32 length) {
   }
   return text[length] == 0;
 }
+
+// A cell of a laid-out line: its text, where it starts and its width in
+// the current font.
+struct TextCell {
+  std::string text;
+  i32 start = 0;
+  i32 width = 0;
+};
+
+// The lines of a positioned text, each split into its cells: a colour code
+// opens a cell (the lists colour each cell, so an empty one still counts);
+// a move before its first character places it, a move after its text ends
+// it.
+inline std::vector<std::vector<TextCell>> TextCells(const char* text) {
+  std::vector<std::vector<TextCell>> lines(1);
+  i32 pen = 0;
+  bool open = false;
+  for (const u8* p = reinterpret_cast<const u8*>(text); p && *p; ++p) {
+    if ((*p == 1 || *p == 3) && p[1]) {
+      if (*p == 3) {
+        lines.back().push_back(TextCell{"", pen, 0});
+        open = true;
+      } else {
+        pen += static_cast<i8>(p[1]);
+        if (open && lines.back().back().text.empty())
+          lines.back().back().start = pen;
+        else
+          open = false;
+      }
+      ++p;
+    } else if (*p == '\n') {
+      lines.emplace_back();
+      pen = 0;
+      open = false;
+    } else {
+      if (!open) lines.back().push_back(TextCell{"", pen, 0});
+      open = true;
+      const i32 advance = Screen_GetCharAdvance(*p);
+      lines.back().back().text += static_cast<char>(*p);
+      lines.back().back().width += advance;
+      pen += advance;
+    }
+  }
+  return lines;
+}
+
+// Whether two cells stand in one column: the same start (left-aligned) or
+// the same centre (centred).
+inline bool SameColumn(const TextCell& a, const TextCell& b) {
+  return a.start == b.start || a.start + (a.width + 1) / 2 == b.start + (b.width + 1) / 2;
+}

@@ -13,6 +13,7 @@
 #include "league/neighbours_stats_standin.h"
 #include "season/season_menus.h"
 
+#include "listview_fixture.h"
 #include "subs_pregame_fixture.h"
 
 namespace {
@@ -148,6 +149,99 @@ TEST_F(TournamentLineupTest, ListTextsShowTheBattingOrderAndTheBench) {
   EXPECT_EQ(static_cast<i32>(bench.size()), benchRows);
   // Other menus' texts are not these lists'.
   EXPECT_EQ(Text(SYM_Season_Main_Menu, SYM_LineupDisp_Field), "");
+}
+
+// The fields a list's row shows, in its layout's order: the frozen
+// columns, then the others from the column scroll on.
+std::vector<i32> VisibleFields(i32 slot) {
+  const ListSlot* s = ListView_GetSlot(slot);
+  std::vector<i32> fields;
+  const i32 frozen = s->layout->frozenColumns > 0 ? s->layout->frozenColumns : 0;
+  for (i32 v = 0; v < s->layout->visibleColumns; ++v) {
+    const i32 entry = v < frozen ? v : v + s->columnScroll;
+    if (entry >= s->columnCount) break;
+    fields.push_back(s->columns[entry]);
+  }
+  return fields;
+}
+
+// The bench rows under the lineup (its own list, without the batting-order
+// column) stand each value under the lineup header's label of its field,
+// also after the right button has scrolled both lists' columns.
+TEST_F(TournamentLineupTest, BenchValuesStandUnderTheirHeadings) {
+  Send(SYM_startOfScreen, SYM_Trny_Sub1_Menu);
+  ASSERT_GT(ListView_CountRows(1), 0);
+  FixedFont font;
+  for (i32 press = 0; press < 7; ++press) {
+    SCOPED_TRACE(press);
+    ASSERT_EQ(ListView_GetColumnScroll(1), ListView_GetColumnScroll(0)) << "the lists scroll together";
+    char header[LIST_TEXT_BYTES];
+    ListView_FormatCell(header, sizeof header, 0, SYM_StatsTitle_Field);
+    const std::vector<TextCell> labels = TextCells(header)[0];
+    const std::vector<TextCell> values = TextCells(Text(SYM_Trny_Sub2_Menu, SYM_BenchDisp_Field).c_str())[0];
+    const std::vector<i32> fields = VisibleFields(1);
+    ASSERT_EQ(values.size(), fields.size()) << Readable(Text(SYM_Trny_Sub2_Menu, SYM_BenchDisp_Field).c_str());
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const std::string label = ListView_GetColumnShortLabel(fields[i]);
+      i32 found = -1;
+      for (size_t k = 0; k < labels.size(); ++k)
+        if (labels[k].text == label) found = static_cast<i32>(k);
+      ASSERT_GE(found, 0) << label << " is not in the header";
+      const TextCell& heading = labels[static_cast<size_t>(found)];
+      EXPECT_TRUE(SameColumn(values[i], heading))
+          << label << ": the value " << values[i].text << " at " << values[i].start << " (" << values[i].width
+          << " wide), the heading at " << heading.start << " (" << heading.width << " wide)";
+    }
+    Send(SYM_rightButton, SYM_Trny_Sub1_Menu);
+  }
+  EXPECT_EQ(ListView_GetColumnScroll(0), 2) << "the presses reached the lineup's last columns";
+}
+
+// The green bullets stand beside the first marked row of their lists, the
+// lineup's (list 0) and the bench's (list 1), on both pages, 18 pixels a
+// row; a list without a mark leaves its bullet unanswered (hidden).
+TEST_F(TournamentLineupTest, TheBulletsStandBesideEachListsFirstMark) {
+  Send(SYM_startOfScreen, SYM_Trny_Sub1_Menu);
+  ASSERT_GT(ListView_CountRows(1), 2);
+  auto bullet = [](u16 menu, u16 object, f32* down) -> bool {
+    FlashDrawState state;
+    Flash_RootDrawState(&state);
+    state.matrix.m[7] = 100.0f;
+    FlashRtcObject shape{0, 0, 0, 0, 0xBABA, nullptr, &state};
+    ScreenMessage m{SYM_spriteInfoRequest, object, menu, 0, 0, 0, &shape};
+    const void* answer = SubScreen_MessageHandler(m);
+    *down = state.matrix.m[7] - 100.0f;
+    return answer == &shape;
+  };
+  f32 down = 0.0f;
+  for (u16 menu : {SYM_Trny_Sub1_Menu, SYM_Trny_Sub2_Menu}) {
+    EXPECT_FALSE(bullet(menu, SYM_BulletPoint_Green1_Pix, &down)) << menu;
+    EXPECT_FALSE(bullet(menu, SYM_BulletPoint_Green2_Pix, &down)) << menu;
+  }
+  // A lineup row marked on Sub1, then (with the lineup's mark taken back, as
+  // a mark in each list would make the replacement) a bench row on Sub2.
+  struct Case {
+    u16 markMenu;
+    i32 list, row;
+    u16 shown, hidden;
+  };
+  for (const Case& c : {Case{SYM_Trny_Sub1_Menu, 0, 3, SYM_BulletPoint_Green1_Pix, SYM_BulletPoint_Green2_Pix},
+                        Case{SYM_Trny_Sub2_Menu, 1, 2, SYM_BulletPoint_Green2_Pix, SYM_BulletPoint_Green1_Pix}}) {
+    SCOPED_TRACE(c.list);
+    ListView_ClearMarks(0);
+    ListView_ClearMarks(1);
+    ListView_GetSlot(c.list)->cursorRow = static_cast<i16>(c.row);
+    Send(SYM_actionButton, c.markMenu);
+    ASSERT_EQ(MarkRow(c.list), c.row);
+    for (u16 menu : {SYM_Trny_Sub1_Menu, SYM_Trny_Sub2_Menu}) {
+      EXPECT_TRUE(bullet(menu, c.shown, &down)) << menu;
+      EXPECT_FLOAT_EQ(down, static_cast<f32>(c.row * 18));
+      EXPECT_FALSE(bullet(menu, c.hidden, &down)) << menu;
+    }
+  }
+  ListView_GetSlot(1)->firstRow = 3;
+  EXPECT_FALSE(bullet(SYM_Trny_Sub2_Menu, SYM_BulletPoint_Green2_Pix, &down)) << "its mark scrolled out above";
+  EXPECT_FALSE(bullet(SYM_Season_Main_Menu, SYM_BulletPoint_Green1_Pix, &down)) << "not a lineup page";
 }
 
 }  // namespace

@@ -209,6 +209,68 @@ TEST_F(SubScreenTest, DefensiveSwapsNeedNoDialogAndSkipThePitcher) {
   EXPECT_EQ(SubScreen_GetLastMove(), SYM_HUD_Menu);
 }
 
+// The bench list under each lineup menu has no batting-order column: its
+// position, bats and name stand under the lineup's, and under the lineups
+// with the same statistics (the pinch hitter's, the double switch's) each
+// value stands under the lineup's value of its field, on the pinch hitter's
+// page also once the right button has scrolled both lists.
+TEST_F(SubScreenTest, TheBenchRowsStandUnderTheLineupsColumns) {
+  FixedFont font;
+  // The fields a list's row shows, in its layout's order.
+  auto visibleFields = [](i32 slot) {
+    const ListSlot* s = ListView_GetSlot(slot);
+    std::vector<i32> fields;
+    const i32 frozen = s->layout->frozenColumns > 0 ? s->layout->frozenColumns : 0;
+    for (i32 v = 0; v < s->layout->visibleColumns; ++v) {
+      const i32 entry = v < frozen ? v : v + s->columnScroll;
+      if (entry >= s->columnCount) break;
+      fields.push_back(s->columns[entry]);
+    }
+    return fields;
+  };
+  auto firstRow = [](i32 slot, u16 symbol) {
+    char text[LIST_TEXT_BYTES];
+    ListView_FormatCell(text, sizeof text, slot, symbol);
+    return TextCells(text)[0];
+  };
+  struct Case {
+    u16 menu, enter;
+    size_t checked;  // the bench's leading fields checked (0: all)
+    i32 presses;     // right buttons, each after a check
+  };
+  for (const Case& c : {Case{SYM_OffensiveSub1_Menu, SYM_firstOfScreen, 0, 4},
+                        Case{SYM_DoubleSwitch1_Menu, SYM_startOfScreen, 0, 1},
+                        Case{SYM_DefensiveSub_Menu, SYM_firstOfScreen, 3, 1},
+                        Case{SYM_OffensiveSub2_Menu, SYM_firstOfScreen, 3, 1}}) {
+    SCOPED_TRACE(c.menu);
+    SubScreen_Open(VISITORS, 0, 0, 0);
+    Send(c.menu, c.enter);
+    ASSERT_GT(ListView_CountRows(1), 0);
+    for (i32 press = 0; press < c.presses; ++press) {
+      SCOPED_TRACE(press);
+      const std::vector<TextCell> lineup = firstRow(0, SYM_LineupDisp_Field);
+      const std::vector<TextCell> bench = firstRow(1, SYM_BenchDisp_Field);
+      const std::vector<i32> lineupFields = visibleFields(0), benchFields = visibleFields(1);
+      ASSERT_EQ(lineup.size(), lineupFields.size());
+      ASSERT_EQ(bench.size(), benchFields.size());
+      const size_t checked = c.checked ? c.checked : benchFields.size();
+      for (size_t i = 0; i < checked; ++i) {
+        const std::string label = ListView_GetColumnShortLabel(benchFields[i]);
+        size_t k = 0;
+        while (k < lineupFields.size() && ListView_GetColumnShortLabel(lineupFields[k]) != label) ++k;
+        ASSERT_LT(k, lineupFields.size()) << label;
+        EXPECT_TRUE(SameColumn(bench[i], lineup[k]))
+            << label << ": " << bench[i].text << " at " << bench[i].start << ", above it " << lineup[k].text << " at "
+            << lineup[k].start;
+      }
+      Send(c.menu, SYM_rightButton);
+    }
+    if (c.presses > 1) {
+      EXPECT_EQ(ListView_GetColumnScroll(1), 2) << "the presses scrolled both lists";
+    }
+  }
+}
+
 // The lineup menus' position column reads the working copy: positions
 // exchanged on DefensiveSub_Menu show at once, while the lineup keeps the
 // old ones until Back commits, and a bench player put in shows the
