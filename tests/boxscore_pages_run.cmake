@@ -5,6 +5,7 @@
 #   - The box score is entered once and left only by the cross's way to
 #     the main menu (Back on a finished game's box score goes nowhere).
 #   - The game log says "innings: 3".
+#   - No draw pool runs out (nothing of the pages goes undrawn).
 #   - The pictures of pages 0-4 and of page 0 again after the round equal
 #     their goldens (SHA-256 of the PNG files; a change prints the new
 #     hashes, after looking at the pictures in WORK/pictures). The studio
@@ -28,6 +29,9 @@ execute_process(COMMAND ${VARDLE} --headless --frames 66700 --input ${INPUT} --d
 file(WRITE ${WORK}/screen.log "${out}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "vardle exited with ${status}\n${out}")
+endif()
+if(out MATCHES "pool \\([0-9]+\\) is full")
+  message(FATAL_ERROR "a draw pool ran out, so something was not drawn (see ${WORK}/screen.log)")
 endif()
 
 # From the box score's first frame: no other menu until the cross's goto.

@@ -5,7 +5,7 @@
 # answers; the pictures of the finder's list, team 0's list, the action
 # box, the teams to move to, team 5's list and the lineup screen equal
 # their goldens; a second run, recorded, and the replay of its recording
-# write the same bytes.
+# write the same bytes. No draw pool runs out on the way.
 #   Goldens are SHA-256 of the PNG files; a change prints the new hashes,
 #   to put here after looking at the pictures in WORK/first.
 #   cmake -DVARDLE=path -DINPUT=script -DWORK=dir -P rosters_walk_run.cmake
@@ -27,6 +27,11 @@ function(run name)
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${name}: vardle exited with ${status}\n${out}")
+  endif()
+  # The roster editor's list under a player's action box is the busiest
+  # screen of the front end: everything of it is drawn.
+  if(out MATCHES "pool \\([0-9]+\\) is full")
+    message(FATAL_ERROR "${name}: a draw pool ran out, so something was not drawn\n${out}")
   endif()
   foreach(expect "set=ATTRACT first Rosters_Main_Menu(409)" "keyboard open Search For" "keyboard done \"ill\""
                  "set=ATTRACT first PlayerFinder_Menu(435)" "set=ATTRACT first Rosters_EditRoster_Menu(421)"

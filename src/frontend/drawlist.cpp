@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/sys.h"
+
 // ---- 3x3 matrices ----------------------------------------------------------------
 
 void Flash_MatrixIdentity(FlashMatrix* m) {
@@ -67,8 +69,23 @@ KitTexture* sHandles[kDrawTextureHandleCount];
 u8 sHandleTaken[kDrawTextureHandleCount];
 i32 sHandlesInUse;
 
+// The most each pool held since DrawPools_Init.
+i32 sVerticesPeak;
+i32 sPairsPeak;
+i32 sHandlesPeak;
+// A full pool is told once until the pools are set up again: the shape or
+// text that could not be built is then not drawn.
+bool sFullReported;
+
 constexpr i32 kPairCount = kDrawIndexCount / 2;
 static_assert(kDrawIndexCount % 2 == 0 && kDrawIndexCount < 0x4000, "jumps hold 14 bits");
+static_assert(kDrawVertexCount <= kDrawEntryLine, "vertex entries stop below the line mark");
+
+void ReportFull(const char* pool, i32 size) {
+  if (sFullReported) return;
+  sFullReported = true;
+  Sys_Warnf("movie: the draw-list %s pool (%d) is full; a shape or text is not drawn\n", pool, size);
+}
 
 i16 ToFixed(f32 value, f32 scale) {
   f32 r = Flash_RoundNearest(value * scale);
@@ -89,11 +106,12 @@ i32 TakePair(i32 from) {
   for (i32 p = from; p < kPairCount; ++p)
     if (!sPairTaken[p]) {
       sPairTaken[p] = 1;
-      ++sPairsInUse;
+      if (++sPairsInUse > sPairsPeak) sPairsPeak = sPairsInUse;
       sEntries[2 * p] = 0;
       sEntries[2 * p + 1] = 0;
       return p;
     }
+  ReportFull("index", kDrawIndexCount);
   return -1;
 }
 
@@ -109,9 +127,10 @@ i32 TakeHandle(KitTexture* texture) {
     if (!sHandleTaken[h]) {
       sHandleTaken[h] = 1;
       sHandles[h] = texture;
-      ++sHandlesInUse;
+      if (++sHandlesInUse > sHandlesPeak) sHandlesPeak = sHandlesInUse;
       return h;
     }
+  ReportFull("texture handle", kDrawTextureHandleCount);
   return -1;
 }
 
@@ -132,6 +151,8 @@ void DrawPools_Init() {
   for (KitTexture*& t : sHandles) t = nullptr;
   sVertexLowestFree = 0;
   sVerticesInUse = sPairsInUse = sHandlesInUse = 0;
+  sVerticesPeak = sPairsPeak = sHandlesPeak = 0;
+  sFullReported = false;
   DrawRecord_Reset();
 }
 
@@ -150,6 +171,9 @@ KitTexture* DrawPools_Texture(u16 handle) {
 i32 DrawPools_VerticesInUse() { return sVerticesInUse; }
 i32 DrawPools_PairsInUse() { return sPairsInUse; }
 i32 DrawPools_HandlesInUse() { return sHandlesInUse; }
+i32 DrawPools_VerticesPeak() { return sVerticesPeak; }
+i32 DrawPools_PairsPeak() { return sPairsPeak; }
+i32 DrawPools_HandlesPeak() { return sHandlesPeak; }
 
 i32 DrawVertex_Create(f32 x, f32 y, f32 u, f32 v, u32 color) {
   for (i32 i = sVertexLowestFree; i < kDrawVertexCount; ++i) {
@@ -161,11 +185,12 @@ i32 DrawVertex_Create(f32 x, f32 y, f32 u, f32 v, u32 color) {
     d.v = ToTexel(v);
     d.color = color;
     d.inUse = 1;
-    ++sVerticesInUse;
+    if (++sVerticesInUse > sVerticesPeak) sVerticesPeak = sVerticesInUse;
     sVertexLowestFree = i + 1;
     return i;
   }
   sVertexLowestFree = kDrawVertexCount;
+  ReportFull("vertex", kDrawVertexCount);
   return -1;
 }
 

@@ -78,10 +78,15 @@ u16 DrawPools_Entry(i32 position);
 bool DrawPools_PairFree(i32 position);
 // The texture a handle holds (nullptr for 0 or a free handle).
 KitTexture* DrawPools_Texture(u16 handle);
-// Counts of the pools' taken slots (for checks and the out-of-pool warnings).
+// Counts of the pools' taken slots (for checks), and the most each held
+// since DrawPools_Init. A pool that runs out is told once (a warning on the
+// host's console) until DrawPools_Init; what needed it is not drawn.
 i32 DrawPools_VerticesInUse();
 i32 DrawPools_PairsInUse();
 i32 DrawPools_HandlesInUse();
+i32 DrawPools_VerticesPeak();
+i32 DrawPools_PairsPeak();
+i32 DrawPools_HandlesPeak();
 
 // Takes the lowest free vertex slot; -1 when the pool is full.
 i32 DrawVertex_Create(f32 x, f32 y, f32 u, f32 v, u32 color);

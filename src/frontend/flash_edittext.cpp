@@ -14,7 +14,6 @@ const char kNoText[] = "";
 
 // Warned once a screen.
 constexpr u8 kShapePoolWarning = 0x04;
-constexpr u8 kDrawPoolWarning = 0x10;
 
 void WarnOnce(u8 bit, const char* what) {
   FlashScreen* s = Screen_GetCurrent();
@@ -136,7 +135,6 @@ i32 CFlashEditText::Draw(const FlashDrawState& state, i32 reuse) {
   }
   DrawList_SetReuse(&list, reuse && !dirty);
   Text_DrawInto(dirty, state, &list);
-  if (list.broken) WarnOnce(kDrawPoolWarning, "a draw-list pool is full; a shape or text is not drawn");
   dirty = 0;
   return 1;
 }
@@ -161,7 +159,6 @@ CFlashShape* Flash_CreateShape(FlashPlace* place, const u8* definition) {
   FlashReader r;
   Flash_ReaderInit(&r, definition, definition + TAG_HEADER_SIZE + ReadLE16(definition + 1));
   shape->Load(&r, code == TAG_DEFINE_SHAPE3);
-  if (shape->list.broken) WarnOnce(kDrawPoolWarning, "a draw-list pool is full; a shape or text is not drawn");
   (void)place;
   return shape;
 }

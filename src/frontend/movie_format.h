@@ -101,8 +101,12 @@ inline constexpr i32 SHAPE_MAX_POINTS = 329;
 // The draw pools every shape and edit text on the screen shares at one
 // time, and the polygon builder's points: the compiler refuses a frame that
 // would need more. Texture handle 0 means none, so 255 handles can be held.
-inline constexpr i32 DRAW_POOL_VERTICES = 3200;
-inline constexpr i32 DRAW_POOL_INDEX_ENTRIES = 5000;
+// The game's texts come on top of what the compiler counts: the busiest
+// screens of the sample disc (the roster editor's list with a player's
+// action box over it, the team select, the lineup lists) take up to about
+// 3,050 vertices and 4,950 index entries, so both pools are twice that.
+inline constexpr i32 DRAW_POOL_VERTICES = 6400;
+inline constexpr i32 DRAW_POOL_INDEX_ENTRIES = 10000;
 inline constexpr i32 DRAW_POOL_TEXTURE_HANDLES = 256;
 inline constexpr i32 DRAW_POOL_SHAPES = 225;
 inline constexpr i32 POLY_MAX_POINTS = 512;

@@ -56,7 +56,7 @@ void ClearPools() {
 void WarnPoolFull(FlashScreen* s, u8 bit, const char* what, u32 size) {
   if (!s || (s->poolWarnings & bit)) return;
   s->poolWarnings |= bit;
-  Sys_Warnf("movie %s: the %s pool (%u) is full; the tag is skipped", sLoadedName ? sLoadedName : "?", what, size);
+  Sys_Warnf("movie %s: the %s pool (%u) is full; the tag is skipped\n", sLoadedName ? sLoadedName : "?", what, size);
 }
 
 void SetDepthBit(FlashSprite* s, i32 depth, bool on) {

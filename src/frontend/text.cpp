@@ -306,7 +306,7 @@ FlashDrawList* Text_TakeScratchList() {
   FlashScreen* s = Screen_GetCurrent();
   if (s && !(s->poolWarnings & kScratchWarning)) {
     s->poolWarnings |= kScratchWarning;
-    Sys_Warnf("movie: the scratch list pool (%d) is full; a text or picture is not drawn", kScratchLists);
+    Sys_Warnf("movie: the scratch list pool (%d) is full; a text or picture is not drawn\n", kScratchLists);
   }
   return nullptr;
 }

@@ -439,16 +439,21 @@ void StepMeter(i32& meter, i32 target) {
   else meter += d > 0 ? 1 : -1;
 }
 
+// Each side's meters one step towards its team's ratings.
+void StepMeters(const i32 teams[2]) {
+  for (i32 side = 0; side < 2; ++side) {
+    StepMeter(sState.hittingMeter[side], MeterTarget(teams[side], TR_HITTING_RATING));
+    StepMeter(sState.pitchingMeter[side], MeterTarget(teams[side], TR_PITCHING_RATING));
+  }
+}
+
 void StartOfFrame(const ScreenMessage& m) {
   if (Online() && !sLeaving) {
     OnlineMatchDialogs();
     Sportsmanship_Step(m.frameTime);
   }
-  for (i32 side = 0; side < 2; ++side) {
-    const i32 team = ListView_GetTeam(side);
-    StepMeter(sState.hittingMeter[side], MeterTarget(team, TR_HITTING_RATING));
-    StepMeter(sState.pitchingMeter[side], MeterTarget(team, TR_PITCHING_RATING));
-  }
+  const i32 teams[2] = {ListView_GetTeam(0), ListView_GetTeam(1)};
+  StepMeters(teams);
   if (!ControllingTriggerHeld()) TeamSelect_CheckUniformPictures();
 }
 
@@ -696,6 +701,14 @@ void* ChooseSideMessage(const ScreenMessage& m) {
       Shell_SetMenuSoundMask(kMenuSoundMask);
       return nullptr;
     case SYM_startOfFrame:
+      // The pause's page shows the game's teams' meters. The list slots the
+      // team select read them from serve other pages by now, and a game
+      // resumed from the card never passed the team select, so the targets
+      // are the set-up's teams.
+      if (m.menu == SYM_ChooseSide_Menu) {
+        const i32 teams[2] = {Team(0), Team(1)};
+        StepMeters(teams);
+      }
       if (!ControllingTriggerHeld()) TeamSelect_CheckUniformPictures();
       return nullptr;
     case SYM_leftButton:

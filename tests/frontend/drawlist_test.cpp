@@ -2,6 +2,7 @@
 // runtime's 3x3 matrices.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "frontend/drawlist.h"
@@ -153,6 +154,59 @@ TEST_F(DrawListTest, FreeReturnsVerticesHandlesAndPairs) {
   EXPECT_EQ(list.first, kDrawEntryNone);
   // The lowest slots are taken again.
   EXPECT_EQ(DrawVertex_Create(0, 0, 0, 0, 0), 0);
+}
+
+// Each pool run out twice: one line on the host's console names it, the
+// second failure adds none, and after DrawPools_Init it is told again. The
+// peak stays where the pool filled after its slots are freed.
+TEST_F(DrawListTest, AFullPoolIsToldOnceUntilThePoolsAreSetUpAgain) {
+  static u8 textures[kDrawTextureHandleCount + 1];
+  struct Case {
+    const char* line;
+    i32 (*fill)(FlashDrawList* list);  // takes slots until one is refused; the slots taken
+    i32 (*peak)();
+  };
+  const Case cases[] = {
+      {"movie: the draw-list vertex pool (6400) is full; a shape or text is not drawn\n",
+       [](FlashDrawList*) {
+         i32 n = 0;
+         while (DrawVertex_Create(0, 0, 0, 0, 0) >= 0) ++n;
+         return n;
+       },
+       DrawPools_VerticesPeak},
+      {"movie: the draw-list index pool (10000) is full; a shape or text is not drawn\n",
+       [](FlashDrawList* l) {
+         while (DrawList_AppendIndex(l, 1)) {}
+         return DrawPools_PairsInUse();
+       },
+       DrawPools_PairsPeak},
+      {"movie: the draw-list texture handle pool (256) is full; a shape or text is not drawn\n",
+       [](FlashDrawList* l) {
+         i32 n = 0;
+         while (DrawList_SetTexture(l, reinterpret_cast<KitTexture*>(&textures[n]))) ++n;
+         return n;
+       },
+       DrawPools_HandlesPeak},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    for (int round = 0; round < 2; ++round) {
+      DrawPools_Init();
+      EXPECT_EQ(c.peak(), 0);
+      testing::internal::CaptureStderr();
+      FlashDrawList a{}, b{};
+      DrawList_Clear(&a);
+      DrawList_Clear(&b);
+      const i32 taken = c.fill(&a);
+      c.fill(&b);
+      EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << round;
+      EXPECT_EQ(c.peak(), taken);
+      DrawList_Free(&a);
+      DrawList_Free(&b);
+      EXPECT_EQ(c.peak(), taken);
+    }
+  }
+  DrawPools_Init();
 }
 
 TEST_F(DrawListTest, ARunOutPoolBreaksTheListWithoutWritingOutside) {

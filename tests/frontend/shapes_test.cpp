@@ -316,11 +316,11 @@ std::string Places(const char* character, int count, int depth) {
   return s;
 }
 
-// Each pool just filled and just passed. Vertices: 26 shapes of 40
-// triangles (3,120) and 20 rectangles (3,200), or 21 (3,204). Index entries:
-// 16 polygons (4,832 counting the end marks) and 21 rectangles (5,000), or
-// 22, inside a clip of a menu. Texts: 800 glyphs of 4 vertices, or 801.
-// Shape slots: 225 shapes known by their bounds, or 226.
+// Each pool just filled and just passed. Vertices: 53 shapes of 40
+// triangles (6,360) and 10 rectangles (6,400), or 11 (6,404). Index
+// entries: 32 polygons (9,664 counting the end marks) and 42 rectangles
+// (10,000), or 43, inside a clip of a menu. Texts: 1,600 glyphs of 4
+// vertices, or 1,601. Shape slots: 225 shapes known by their bounds, or 226.
 struct PoolCase {
   std::string body;
   const char* refusal;  // null: compiles
@@ -330,18 +330,19 @@ std::vector<PoolCase> PoolCases() {
   const std::string tri = Triangles("T", 40), poly = Polygon("P");
   const std::string text = std::string(kFont) + "text X 0 0 600 40 Arial15 text=";
   return {
-      {tri + Rects("R", 20) + "root\n  frame\n" + Places("T", 26, 1) + "    place 100 R\n", nullptr, 3200, 27 * 61},
-      {tri + Rects("R", 21) + "root\n  frame\n" + Places("T", 26, 1) + "    place 100 R\n",
-       "test.movie.txt:192: root frame 1 would draw 3,204 vertices at one time (the runtime holds 3,200)", 0, 0},
-      {poly + Rects("R", 1) + "clip C\n  frame\n" + Places("P", 16, 1) + Places("R", 21, 100) +
+      {tri + Rects("R", 10) + "root\n  frame\n" + Places("T", 53, 1) + "    place 100 R\n", nullptr, 6400,
+       53 * 61 + 31},
+      {tri + Rects("R", 11) + "root\n  frame\n" + Places("T", 53, 1) + "    place 100 R\n",
+       "test.movie.txt:182: root frame 1 would draw 6,404 vertices at one time (the runtime holds 6,400)", 0, 0},
+      {poly + Rects("R", 1) + "clip C\n  frame\n" + Places("P", 32, 1) + Places("R", 42, 100) +
            "end\nroot\n  frame\n  menu Main\n    place 1 C\n  end\n",
-       nullptr, 16 * 100 + 21 * 4, 2500},
-      {poly + Rects("R", 1) + "clip C\n  frame\n" + Places("P", 16, 1) + Places("R", 22, 100) +
+       nullptr, 32 * 100 + 42 * 4, 5000},
+      {poly + Rects("R", 1) + "clip C\n  frame\n" + Places("P", 32, 1) + Places("R", 43, 100) +
            "end\nroot\n  frame\n  menu Main\n    place 1 C\n  end\n",
-       "menu \"Main\" frame 1 (root frame 2) would draw 5,008 index entries at one time (the runtime holds 5,000)", 0,
-       0},
-      {text + std::string(800, 'W') + "\nroot\n  frame\n    place 1 X\n", nullptr, 0, 0},
-      {text + std::string(801, 'W') + "\nroot\n  frame\n    place 1 X\n", "3,204 vertices", 0, 0},
+       "menu \"Main\" frame 1 (root frame 2) would draw 10,008 index entries at one time (the runtime holds 10,000)",
+       0, 0},
+      {text + std::string(1600, 'W') + "\nroot\n  frame\n    place 1 X\n", nullptr, 0, 0},
+      {text + std::string(1601, 'W') + "\nroot\n  frame\n    place 1 X\n", "6,404 vertices", 0, 0},
       {"shape B 0 0 5 5\nroot\n  frame\n" + Places("B", 225, 1), nullptr, 0, 0},
       {"shape B 0 0 5 5\nroot\n  frame\n" + Places("B", 226, 1), "226 shapes and edit texts", 0, 0},
   };
@@ -374,7 +375,7 @@ TEST(ShapeChecks, AFrameThatJustFitsFillsThePoolsExactly) {
     MovieTestScreen screen;
     screen.Enter(out.data, "ATTRACT");
     // Characters 1 and 2 are the big shape and the rectangles.
-    const int big = k == 0 ? 26 : 16, small = k == 0 ? 1 : 21;
+    const int big = k == 0 ? 53 : 32, small = k == 0 ? 1 : 42;
     std::vector<CFlashShape*> shapes;
     for (int i = 0; i < big + small; ++i)
       shapes.push_back(Flash_CreateShape(nullptr, Screen_GetCharacter(screen.get(), i < big ? 1 : 2)));

@@ -20,6 +20,7 @@
 #include "input/pad.h"
 #include "league/ratings.h"
 #include "league/specialteams.h"
+#include "league/teamdb.h"
 #include "render/stadium.h"
 #include "screens/screen_handlers.h"
 #include "screens/situation.h"
@@ -388,6 +389,44 @@ TEST_F(TeamSelectTest, ChooseSideCentreHandsBothSidesToTheComputer) {
     EXPECT_EQ(Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM0_CONTROL], 1);
     EXPECT_EQ(Shell_GetGameSettings()->word[GAMESETTINGS_WORD_TEAM1_CONTROL], 1);
     EXPECT_EQ(Queued(), c.queued);
+  }
+}
+
+// The pause's page shows the game's teams' meters even when its game never
+// passed the team select (a game resumed from the card): they glide one
+// unit a frame from where they stood to the set-up's teams' ratings. The
+// loading screen's page has no meters and leaves them.
+TEST_F(TeamSelectTest, ChooseSideMetersGlideToTheGamesTeams) {
+  struct Case {
+    u16 menu;
+    i32 frames;
+    bool reached;  // the meters stand on the teams' ratings
+  };
+  const Case cases[] = {
+      {SYM_ChooseSide_Menu, 1, false},
+      {SYM_ChooseSide_Menu, 120, true},
+      {SYM_Loading_ChooseSide_Menu, 120, false},
+  };
+  SetWord(PREGAME_OFFSET_AWAY_TEAM, 4);
+  SetWord(PREGAME_OFFSET_HOME_TEAM, 11);
+  const i32 teams[2] = {4, 11};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << Flash_GetSymbolName(nullptr, c.menu) << " " << c.frames);
+    TeamSelectState* state = TeamSelect_GetState();
+    state->hittingMeter[0] = state->hittingMeter[1] = state->pitchingMeter[0] = state->pitchingMeter[1] = 0;
+    Send(SYM_startOfScreen, -1, c.menu);
+    for (i32 f = 0; f < c.frames; ++f) Send(SYM_startOfFrame, -1, c.menu);
+    for (i32 side = 0; side < 2; ++side) {
+      const u8* team = TeamDB_GetTeam(teams[side]);
+      const i32 hitting = static_cast<i8>(team[TR_HITTING_RATING]);
+      const i32 pitching = static_cast<i8>(team[TR_PITCHING_RATING]);
+      ASSERT_GT(hitting, 2);
+      ASSERT_GT(pitching, 2);
+      const i32 hittingWant = c.reached ? hitting : c.menu == SYM_ChooseSide_Menu ? c.frames : 0;
+      const i32 pitchingWant = c.reached ? pitching : c.menu == SYM_ChooseSide_Menu ? c.frames : 0;
+      EXPECT_EQ(state->hittingMeter[side], hittingWant) << side;
+      EXPECT_EQ(state->pitchingMeter[side], pitchingWant) << side;
+    }
   }
 }
 
