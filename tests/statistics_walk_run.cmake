@@ -5,7 +5,8 @@
 # the script visits them.
 # With -DGOLDEN=ON (optimized builds) the standings, the team statistics'
 # pitching view, the player statistics, the card's hitting statistics and
-# the leaders are golden pictures (SHA-256 of the PNG files; a change
+# the batting and pitching leaders (the pitching page shows no
+# "- BATTING") are golden pictures (SHA-256 of the PNG files; a change
 # prints the new hashes to put here, after looking at WORK/pictures).
 #   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DGOLDEN=ON] -P statistics_walk_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
@@ -16,7 +17,8 @@ set(golden
   frame-001200.png=7aa0e77423ad4ca22ec7473da45ea5938304615fc0c34c607d0e979ae20a5fa4
   frame-001380.png=113e1d64628b292459f4e64bcabe8447036d4526144aeb66f2aeaa2387164532
   frame-001520.png=df306ba44e0296b225277309c4426de09729ac729627fc5b8d963c263e3819b5
-  frame-001780.png=cdaa4448870844178c30f8afe8bf1608b07240a88a5f5bd91b727d401376c2ee)
+  frame-001780.png=cdaa4448870844178c30f8afe8bf1608b07240a88a5f5bd91b727d401376c2ee
+  frame-001980.png=f22dc8680ed3306ea40c9e132508b4da6dbaef81585e4875be76b3b4ef3560b4)
 
 set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/game.log)
 set(dump "")

@@ -216,8 +216,15 @@ void ReadUsbKeyboard() {
     if (const i32 code = Keyboard_MapUsbKey(keyCode)) Keyboard_TypeCode(code);
 }
 
-void StartOfFrame() {
-  ReadUsbKeyboard();
+// The USB keyboard is read on the keyboard's own page only. A keyboard
+// that is also the controller (K is cross, Enter is START) types the key
+// that opened the keyboard in the same step; read on the page it was
+// opened from, that character would land in the text before the page shows
+// (Enter would even finish it at once).
+bool OnKeyboardPage(u16 menu) { return menu == SYM_TypeWriter_Menu || menu == SYM_Online_LobbyKeyboard_Menu; }
+
+void StartOfFrame(u16 menu) {
+  if (OnKeyboardPage(menu)) ReadUsbKeyboard();
   if (!sKb.text) return;
   const u16 focused = Screen_GetFocusedButtonName(nullptr);
   if (focused >= kFirstKeySymbol && focused < kFirstKeySymbol + KEYBOARD_KEYS) sKb.highlighted = focused - kFirstKeySymbol;
@@ -364,7 +371,7 @@ void* Keyboard_MenuHandler(const ScreenMessage& m) {
       Shell_SetMenuSoundMask(2);
       if (AppDir_GetMode(&gAppDirector) == APPDIR_MODE_SHELLDMV) Shell_SetBackgroundSceneOn(1);
       return nullptr;
-    case SYM_startOfFrame: StartOfFrame(); return nullptr;
+    case SYM_startOfFrame: StartOfFrame(m.menu); return nullptr;
     case SYM_stringDataRequest:
       if (m.object == SYM_Description_Field) return Screen_ReplyText(kTitles[sKb.title]);
       if (m.object == SYM_Kybrd_textareaB) {

@@ -238,6 +238,32 @@ TEST_F(KeyboardTest, UsbTypingFiltersItsCharactersAndEnterFinishesOnce) {
   EXPECT_TRUE(IsOpen());
 }
 
+// The key that opens the keyboard can type too (K is cross, Enter is START
+// on a computer's keyboard): the page it was pressed on still gets the
+// step's messages, and the USB keyboard is not read there.
+TEST_F(KeyboardTest, UsbTypingWaitsForTheKeyboardsOwnPage) {
+  std::snprintf(text, sizeof text, "%s", "USER0");
+  Keyboard_Open(text, 12, 0, nullptr, 0, 6);
+  const auto frameOn = [](u16 menu) {
+    const ScreenMessage m{SYM_startOfFrame, 0, menu, 0, 1.0f / 60.0f, 1, nullptr};
+    Keyboard_MenuHandler(m);
+  };
+  UsbCharacter('k');
+  frameOn(SYM_UR_Stats_Menu);
+  EXPECT_STREQ(text, "USER0") << "no stray letter before the page shows";
+  UsbCharacter(10);
+  UsbKeyCode(USBKB_KEY_ENTER);
+  frameOn(SYM_UR_Stats_Menu);
+  EXPECT_TRUE(IsOpen()) << "Enter on the page it opened from does not finish it";
+  UsbNone();
+  Send(SYM_startOfScreen);
+  for (u16 menu : {SYM_TypeWriter_Menu, SYM_Online_LobbyKeyboard_Menu}) {
+    UsbCharacter('1');
+    frameOn(menu);
+  }
+  EXPECT_STREQ(text, "USER011") << "its own pages read it";
+}
+
 TEST_F(KeyboardTest, ShiftFollowsTheHeldButtonAndTheHandlerPressesTheHighlightedKey) {
   Open("", 16);
   effects.clear();
