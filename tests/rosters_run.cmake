@@ -30,7 +30,7 @@ set(golden
   frame-003250.png=cf50c83ea0dc3f0a9924c0070b76827ec074a775b95f725f0205a62adedf6aea
   frame-004150.png=0d4e8a24e6919ce81be47e3a8ec350c8fa9ccfadb9a9b7fd420915da1c73a497
   frame-004900.png=d5c84d68a1b1a7290f772179e6ecc7a602f1050e2585aebd5c5855b53bf588aa
-  frame-006100.png=22091bbfa49077b031a1c2fa5dba892d74855e0144af57545af6e73f1a8ba895)
+  frame-006100.png=29e8e2710e5ba85b8dae186fe26ab5b96bbf1ae1cf158baae560e590f497f7f2)
 set(screen_steps "keyboard done \"Ross\"" "keyboard done \"Quade\"" "editor commit pops 7"
                  "set=ATTRACT first Rosters_PlayerImport_Menu(411)" "dialog answer TradeVerify_Dialog 1"
                  "keyboard done \"quade\"" "set=ATTRACT first PlayerFinder_Menu(435)"

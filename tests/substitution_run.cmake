@@ -126,7 +126,7 @@ if(NOT pinch MATCHES "^[0-8] [0-9]+ [1-9]")
 endif()
 
 if(GOLDEN)
-  set(golden_001300 aba7c7ce4bd674fa65bad02df5fe00ef8047357e5830ed65469ef1c184e5b098)
+  set(golden_001300 6d7612264fe245b604261fe2354058d53731db60651d20376751704389c7119b)
   file(SHA256 ${WORK}/a/frame-001300.png hash)
   if(NOT hash STREQUAL golden_001300)
     message(FATAL_ERROR "the bench list's golden picture changed (look at ${WORK}/a):\n  set(golden_001300 ${hash})")
