@@ -49,6 +49,17 @@ constexpr PadButton kPadButtons[] = {
 
 }  // namespace
 
+void LiveMap_LatchPress(LiveKeyLatch* latch, u16 usage) {
+  if (usage < LIVE_KEY_COUNT) latch->pressed[usage] = 1;
+}
+
+void LiveMap_TakeHeld(LiveKeyLatch* latch, const u8* down, int count, u8* held) {
+  for (int k = 0; k < LIVE_KEY_COUNT; ++k) {
+    held[k] = static_cast<u8>((k < count && down[k]) || latch->pressed[k]);
+    latch->pressed[k] = 0;
+  }
+}
+
 InputPortState LiveMap_Keyboard(const u8* held) {
   InputPortState s{};
   s.kind = INPUT_PAD_ANALOG;

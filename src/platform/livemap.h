@@ -59,6 +59,20 @@ inline constexpr int LIVE_KEY_COUNT = 256;
 //   Right Shift       SELECT
 InputPortState LiveMap_Keyboard(const u8* held);
 
+// Keys pressed since the last reading of the held keys. A key pressed and
+// released between two frames is down in neither frame's keyboard state;
+// the latch keeps it held for the next reading, so a quick tap is never
+// lost.
+struct LiveKeyLatch {
+  u8 pressed[LIVE_KEY_COUNT];
+};
+// A key-down of the usage code (codes outside the array are ignored).
+void LiveMap_LatchPress(LiveKeyLatch* latch, u16 usage);
+// held[usage] = down[usage] (count entries, the rest up) or pressed since
+// the last reading; the latch is then emptied. held has LIVE_KEY_COUNT
+// entries.
+void LiveMap_TakeHeld(LiveKeyLatch* latch, const u8* down, int count, u8* held);
+
 // The game controller's buttons, numbered as the window's controller
 // layer numbers them (bit n of the held mask is button n).
 enum : u8 {

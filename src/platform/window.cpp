@@ -46,6 +46,7 @@ struct WindowState {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   LivePad pads[INPUT_PORT_COUNT];
+  LiveKeyLatch keys{};  // keys pressed since the last frame's reading
   u32 shown = 0;
 };
 WindowState sWin;
@@ -93,6 +94,7 @@ void TakeEvents() {
         PowerOff_Press();
         break;
       case SDL_KEYDOWN:
+        LiveMap_LatchPress(&sWin.keys, static_cast<u16>(e.key.keysym.scancode));
         if (u16 code = LiveMap_ControlKeyCode(static_cast<u16>(e.key.keysym.scancode))) Input_PushLiveKey(code);
         break;
       case SDL_TEXTINPUT:
@@ -126,8 +128,8 @@ InputPortState ReadController(SDL_GameController* c) {
 void FeedLiveInput() {
   int count = 0;
   const Uint8* keys = SDL_GetKeyboardState(&count);
-  u8 held[LIVE_KEY_COUNT] = {};
-  for (int k = 0; k < count && k < LIVE_KEY_COUNT; ++k) held[k] = keys[k];
+  u8 held[LIVE_KEY_COUNT];
+  LiveMap_TakeHeld(&sWin.keys, keys, count, held);
   InputPortState port0 = LiveMap_Keyboard(held);
   if (sWin.pads[0].controller) port0 = LiveMap_Merge(port0, ReadController(sWin.pads[0].controller));
   Input_SetLivePort(0, port0);

@@ -68,6 +68,28 @@ TEST(LiveMap, KeyboardGivesPortZeroItsButtonsAndSticks) {
   }
 }
 
+// A key pressed and released between two frames' readings is held for the
+// next reading only; a key down stays held; codes outside the array are
+// ignored.
+TEST(LiveMap, QuickTapIsHeldForOneReading) {
+  LiveKeyLatch latch{};
+  u8 down[LIVE_KEY_COUNT] = {};
+  u8 held[LIVE_KEY_COUNT];
+  LiveMap_LatchPress(&latch, USB_KEY_K);
+  LiveMap_LatchPress(&latch, LIVE_KEY_COUNT + 4);
+  LiveMap_TakeHeld(&latch, down, LIVE_KEY_COUNT, held);
+  EXPECT_EQ(held[USB_KEY_K], 1);
+  EXPECT_EQ(LiveMap_Keyboard(held).buttons, INPUT_BUTTON_CROSS);
+  LiveMap_TakeHeld(&latch, down, LIVE_KEY_COUNT, held);
+  EXPECT_EQ(held[USB_KEY_K], 0);
+  // Held down across readings, and a state shorter than the array.
+  down[USB_KEY_ENTER] = 1;
+  for (int reading = 0; reading < 2; ++reading) {
+    LiveMap_TakeHeld(&latch, down, USB_KEY_ENTER + 1, held);
+    EXPECT_EQ(LiveMap_Keyboard(held).buttons, INPUT_BUTTON_START) << reading;
+  }
+}
+
 TEST(LiveMap, StickAxisToByte) {
   const struct {
     i32 axis;
