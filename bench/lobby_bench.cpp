@@ -1,0 +1,105 @@
+// The lobby library, one core: the pool, the datagram codec, the session
+// poll, the dispatcher and the cipher. Each figure's bound is in its name's
+// comment; the library's closing notes (docs/formats/lobby.md) quote them.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "lobby/lobby.h"
+#include "lobby/lobby_local.h"
+
+namespace {
+
+int SendAll(void*, const uint8_t*, int length, uint32_t, uint16_t) { return length; }
+int NothingPending(void*) { return 0; }
+int NothingToReceive(void*, uint8_t*, int, uint32_t*, uint16_t*) { return -1; }
+
+constexpr uint32_t kPeer = 0x0100007Fu;
+
+// A session over a heap of its own, on a transport that takes every send.
+struct BenchSession {
+  LobbyHeap* heap = LobbyHeap_New();
+  LobbySession* session = nullptr;
+  explicit BenchSession(const LobbyTransport& t) {
+    LobbyEngine_Open(heap, "127.0.0.1", 100, nullptr, &t, &session);
+    SessionSetPeer(session, kPeer, 9090);
+  }
+  BenchSession() : BenchSession(LobbyTransport{nullptr, SendAll, NothingPending, NothingToReceive}) {}
+  ~BenchSession() {
+    LobbyEngine_Close(session);
+    LobbyHeap_Delete(heap);
+  }
+};
+
+// Three messages filling an 896-byte datagram, in host order.
+void FillThree(LobbyPacket* p) {
+  const int payloads[3] = {300, 300, 876 - 300 - 300 - 32};
+  const uint16_t flags[3] = {0xA800, 0xA000, 0x2000};
+  for (int i = 0; i < 3; ++i) {
+    uint8_t* h = Packet_Reserve(p, LOBBY_HEADER_SIZE);
+    std::memset(h, 0, LOBBY_HEADER_SIZE);
+    Msg_SetFlagsLength(h, flags[i], LOBBY_HEADER_SIZE + payloads[i]);
+    h[LOBBY_HDR_COMMAND] = 15;
+    Lobby_Store32(h + LOBBY_HDR_CONNECTION, 0x00010800);
+    Lobby_Store32(h + LOBBY_HDR_SEQUENCE, static_cast<uint32_t>(i));
+    std::memset(Packet_Reserve(p, payloads[i]), 'x', static_cast<size_t>(payloads[i]));
+  }
+}
+
+// <= 50 ns
+void BM_PoolAllocFree(benchmark::State& state) {
+  BenchSession b;
+  for (auto _ : state) {
+    LobbyPacket* p;
+    BufferPool_Alloc(b.session->pool, 100, true, true, &p);
+    benchmark::DoNotOptimize(p);
+    BufferPool_Free(b.session->pool, p);
+  }
+}
+BENCHMARK(BM_PoolAllocFree);
+
+// <= 0.5 us: the headers of a three-message 896-byte datagram to the wire,
+// and its trailer.
+void BM_HeadersToWire(benchmark::State& state) {
+  BenchSession b;
+  LobbyPacket* p = Session_NewReceiveBuffer(b.session);
+  FillThree(p);
+  const uint16_t length = p->length;
+  std::vector<uint8_t> host(Packet_Data(p), Packet_Data(p) + length);
+  for (auto _ : state) {
+    std::memcpy(Packet_Data(p), host.data(), 48);  // the headers back in host order
+    std::memcpy(Packet_Data(p) + 316, host.data() + 316, 16);
+    std::memcpy(Packet_Data(p) + 632, host.data() + 632, 16);
+    p->length = length;
+    Packet_ClearFlag(p, LOBBY_PKT_WIRE);
+    Packet_HeadersToWire(p);
+    benchmark::DoNotOptimize(Packet_Data(p));
+  }
+  if (p->length != LOBBY_DATAGRAM_MAX) state.SkipWithError("the datagram is not 896 bytes");
+  Session_FreePacket(b.session, p);
+}
+BENCHMARK(BM_HeadersToWire);
+
+// <= 1 us: the receive checks of the same datagram and the walk over its
+// messages.
+void BM_CheckAndWalk(benchmark::State& state) {
+  BenchSession b;
+  LobbyPacket* p = Session_NewReceiveBuffer(b.session);
+  FillThree(p);
+  Packet_HeadersToWire(p);
+  std::vector<uint8_t> wire(Packet_Data(p), Packet_Data(p) + p->length);
+  Session_FreePacket(b.session, p);
+  LobbyPacket* in = Session_NewReceiveBuffer(b.session);
+  for (auto _ : state) {
+    std::memcpy(Packet_Data(in), wire.data(), wire.size());
+    int r = Session_CheckReceived(b.session, in, static_cast<int>(wire.size()), kPeer, 9090);
+    int walked = 0;
+    for (uint8_t* m = Packet_Data(in); r == 0 && m != nullptr; m = Packet_NextMessage(in, m)) ++walked;
+    benchmark::DoNotOptimize(walked);
+  }
+  Session_FreePacket(b.session, in);
+}
+BENCHMARK(BM_CheckAndWalk);
+
+}  // namespace
