@@ -84,6 +84,9 @@ struct LobbyStats {
   uint32_t sends_deferred;         // pacing or the window
   uint32_t polls_nothing_queued;
   uint32_t datagrams_sent;
+  // The host's own figures.
+  uint32_t retransmissions;        // reliable datagrams requeued after a time-out
+  uint32_t held_high_water;        // most datagrams held out of order at once
   uint32_t heap_high_water;        // bytes of the private heap ever in use
 };
 

@@ -266,8 +266,11 @@ struct LobbySession {
   uint32_t datagrams_sent;
   LobbyHandler handlers[LOBBY_HANDLER_SLOTS];
   uint8_t request_sequence[16];
-  // The host's own: where the session lives and how it talks.
+  // The host's own: where the session lives and how it talks, and two
+  // figures of the statistics.
   LobbyHeap* heap;
+  uint32_t retransmissions;
+  uint32_t held_high_water;
   uint16_t server_port;         // option "SERVER_PORT"
   bool owns_socket;
   LobbyTransport transport;     // used when transport.send is set
@@ -353,3 +356,20 @@ void SocketShim_SetFaults(uint32_t faults);
 // transport, the dispatcher).
 int SessionSend(LobbySession* session, LobbyPacket* packet, uint16_t flags, int payload_length, int command, int tag);
 void SessionDispatch(LobbySession* session, uint8_t* message, int length);
+
+// The steps of the session poll (lobby_reliable.cpp, lobby_poll.cpp).
+int Bundle_MergeClass(uint16_t building, uint16_t next);
+int SendQueue_Coalesce(LobbySession* session);
+void Session_SendNext(LobbySession* session, uint32_t now);
+int Session_ScheduleAck(LobbySession* session, uint32_t sequence);
+void Session_HandleAck(LobbySession* session, uint32_t ack);
+void Latency_Update(LobbySession* session, uint32_t now, uint32_t sent, uint32_t adjusted, uint32_t retransmissions);
+void Session_UpdateLatency(LobbySession* session, const LobbyPacket* packet);
+// Takes a checked datagram: its acknowledgement, then its messages to the
+// hold or ready list; 0, or 6001-6004 (also in LobbyLastError).
+int Session_AcceptDatagram(LobbySession* session, LobbyPacket* packet);
+int Session_DeliverInOrder(LobbySession* session);
+int Session_DispatchReady(LobbySession* session);
+int Session_RetransmitDue(LobbySession* session, uint32_t now);
+// Gives every queued, held and ready packet back to the pool.
+void Session_ReleasePackets(LobbySession* session);

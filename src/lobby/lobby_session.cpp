@@ -209,6 +209,8 @@ void LobbyEngine_GetStats(const LobbySession* s, LobbyStats* out) {
   out->sends_deferred = s->sends_deferred;
   out->polls_nothing_queued = s->polls_nothing_queued;
   out->datagrams_sent = s->datagrams_sent;
+  out->retransmissions = s->retransmissions;
+  out->held_high_water = s->held_high_water;
   out->heap_high_water = s->heap->high_water;
 }
 
@@ -223,6 +225,8 @@ void LobbyEngine_ResetStats(LobbySession* s) {
   s->sends_deferred = 0;
   s->polls_nothing_queued = 0;
   s->datagrams_sent = 0;
+  s->retransmissions = 0;
+  s->held_high_water = 0;
 }
 
 void LobbyEngine_SetMessageHook(LobbySession* session, LobbyMessageHook hook, void* context) {
