@@ -102,4 +102,71 @@ void BM_CheckAndWalk(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckAndWalk);
 
+// A session on a loopback socket of its own.
+struct SocketSession {
+  LobbyHeap* heap = LobbyHeap_New();
+  LobbySession* session = nullptr;
+  SocketSession() {
+    const char* const options[] = {"LOCAL_PORT", "0", nullptr};
+    LobbyEngine_Open(heap, "127.0.0.1", 100, options, nullptr, &session);
+  }
+  ~SocketSession() {
+    LobbyEngine_Close(session);
+    LobbyHeap_Delete(heap);
+  }
+};
+
+void QueuePlain(LobbySession* s, int n) {
+  LobbyPacket* p = Session_NewPacket(s, 100);
+  std::memset(Packet_Reserve(p, 100), n, 100);
+  SessionSend(s, p, 0x2000, 100, 15, 0);
+}
+
+// <= 2 us: nothing queued, nothing to read.
+void BM_PollIdle(benchmark::State& state) {
+  SocketSession a;
+  SessionSetPeer(a.session, kPeer, 9);
+  for (auto _ : state) benchmark::DoNotOptimize(LobbyEngine_Poll(a.session));
+}
+BENCHMARK(BM_PollIdle);
+
+// <= 10 us: a poll that bundles three queued messages into one datagram,
+// sends it, and receives one datagram from the peer.
+void BM_PollSendAndReceive(benchmark::State& state) {
+  SocketSession a, b;
+  SessionSetPeer(a.session, kPeer, LobbyEngine_LocalPort(b.session));
+  SessionSetPeer(b.session, kPeer, LobbyEngine_LocalPort(a.session));
+  uint32_t now = 1000;
+  Clock_SetSource(+[]() -> uint32_t { return 0; });
+  LobbyPacket* in = Session_NewReceiveBuffer(b.session);
+  FillThree(in);
+  Packet_HeadersToWire(in);
+  uint8_t drain[LOBBY_DATAGRAM_MAX];
+  for (auto _ : state) {
+    state.PauseTiming();
+    static uint32_t s_now;
+    s_now = (now += 100);
+    Clock_SetSource(+[]() -> uint32_t { return s_now; });
+    for (int i = 0; i < 3; ++i) QueuePlain(a.session, i);
+    // A datagram from the peer waits at A's socket.
+    a.session->highest_unreliable_seen = 0;
+    SocketShim_SendTo(b.session->send_socket, Packet_Data(in), in->length, kPeer, LobbyEngine_LocalPort(a.session));
+    state.ResumeTiming();
+    LobbyEngine_Poll(a.session);
+    state.PauseTiming();
+    uint32_t address;
+    uint16_t port;
+    while (SocketShim_RecvFrom(b.session->receive_socket, drain, sizeof drain, &address, &port) >= 0) {
+    }
+    state.ResumeTiming();
+  }
+  Clock_SetSource(nullptr);
+  LobbyStats st;
+  LobbyEngine_GetStats(a.session, &st);
+  if (st.datagrams_received != st.datagrams_sent || st.datagrams_dropped != 0)
+    state.SkipWithError("every poll should send one datagram and receive one");
+  Session_FreePacket(b.session, in);
+}
+BENCHMARK(BM_PollSendAndReceive);
+
 }  // namespace

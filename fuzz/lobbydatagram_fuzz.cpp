@@ -1,9 +1,15 @@
-// Fuzz target of the lobby datagram: the input is one datagram received from
-// the session's peer. It goes through the receive checks (length, trailer,
-// the message walk with the headers converted to host order); a kept
-// datagram's messages are walked as the session walks them, and each must
-// lie inside the datagram with a zero after it. Every buffer goes back to
-// the pool. Seeds: written by the lobby tests' codec (LobbyFuzzSeeds).
+// Fuzz target of the lobby datagram and reliable delivery. An input is a
+// first byte (bits 0-1: how the transport takes sends: whole, would-block,
+// short; bits 2-4: reliable messages the session queues first; bits 5-7:
+// plain ones), then records of one byte of clock advance (ms), a big-endian
+// u16 length and that many bytes: a datagram received from the peer. Each
+// is fed to a fresh session through its poll, with the test clock moving,
+// so that the receive checks, acceptance, holding, in-order delivery,
+// acknowledgements and retransmission run. Checked per input: every message
+// handed over lies inside its datagram with a zero after it; reliable
+// datagrams are delivered in sequence order and none twice; after the
+// session gives its packets back every buffer is in its class. Seeds: made
+// by the lobby tests' codec (LobbyFuzzSeeds).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,40 +27,112 @@ constexpr uint32_t kPeer = 0x0100007Fu;
 constexpr uint16_t kPeerPort = 9090;
 
 LobbyHeap* g_heap;
+LobbyHeap* g_fresh;
 LobbySession* g_session;
+uint32_t g_now;
 
-int Send(void*, const uint8_t*, int length, uint32_t, uint16_t) { return length; }
-int Pending(void*) { return 0; }
-int Receive(void*, uint8_t*, int, uint32_t*, uint16_t*) { return -1; }
+struct Feed {
+  const uint8_t* data = nullptr;
+  int length = -1;  // -1: nothing waits
+  int send_mode = 0;
+  // Delivery record.
+  uint32_t poll = 0;
+  bool delivered_any = false;
+  uint32_t last_sequence = 0;
+  uint32_t last_poll = 0;
+} g_feed;
+
+uint32_t Now() { return g_now; }
+
+int Send(void*, const uint8_t*, int length, uint32_t, uint16_t) {
+  if (g_feed.send_mode == 1) return LOBBY_SEND_WOULD_BLOCK;
+  if (g_feed.send_mode == 2) return length - 1;
+  return length;
+}
+int Pending(void*) { return g_feed.length >= 0 ? 1 : 0; }
+int Receive(void*, uint8_t* buffer, int capacity, uint32_t* address, uint16_t* port) {
+  if (g_feed.length < 0) return -1;
+  const int n = g_feed.length < capacity ? g_feed.length : capacity;
+  if (n > 0) std::memcpy(buffer, g_feed.data, static_cast<size_t>(n));
+  g_feed.length = -1;
+  *address = kPeer;
+  *port = kPeerPort;
+  return n;
+}
+
+void Hook(LobbySession* s, void*, uint8_t* m, int length) {
+  Check(length >= LOBBY_HEADER_SIZE && length == Msg_Length(m) && m[length] == 0);
+  Check(m >= s->heap->bytes && m + length < s->heap->bytes + LOBBY_HEAP_SIZE);
+  if (!(Msg_Flags(m) & LOBBY_FLAG_RELIABLE)) return;
+  // A datagram's reliable messages all go in one poll; a number once
+  // delivered never comes again, and numbers only grow.
+  const uint32_t sequence = s->dispatching_sequence;
+  if (g_feed.delivered_any) {
+    Check(sequence >= g_feed.last_sequence);
+    Check(sequence != g_feed.last_sequence || g_feed.last_poll == g_feed.poll);
+  }
+  g_feed.delivered_any = true;
+  g_feed.last_sequence = sequence;
+  g_feed.last_poll = g_feed.poll;
+}
+
+void Queue(LobbySession* s, uint16_t flags, int n) {
+  LobbyPacket* p = Session_NewPacket(s, 4);
+  if (p == nullptr) return;
+  Lobby_WriteBE32(Packet_Reserve(p, 4), static_cast<uint32_t>(n));
+  if (SessionSend(s, p, flags, 4, 15, 0) != 0) Session_FreePacket(s, p);
+}
+
+void Poll(LobbySession* s) {
+  ++g_feed.poll;
+  LobbyEngine_Poll(s);
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // One session, opened once; its heap (links included: the area never
+  // moves) is copied back before every input.
   g_heap = LobbyHeap_New();
+  Clock_SetSource(Now);
+  g_now = 1000;
   LobbyTransport t{nullptr, Send, Pending, Receive};
-  if (LobbyEngine_Open(g_heap, "127.0.0.1", 100, nullptr, &t, &g_session) != 0) std::abort();
+  const char* const options[] = {"MAX_RETRIES", "2", nullptr};
+  Check(LobbyEngine_Open(g_heap, "127.0.0.1", 100, options, &t, &g_session) == 0);
   SessionSetPeer(g_session, kPeer, kPeerPort);
+  LobbyEngine_SetMessageHook(g_session, Hook, nullptr);
+  g_fresh = new LobbyHeap(*g_heap);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  LobbyPacket* p = Session_NewReceiveBuffer(g_session);
-  Check(p != nullptr);
-  // A receive takes at most the buffer; a longer datagram arrives cut.
-  const int n = size < LOBBY_DATAGRAM_MAX ? static_cast<int>(size) : LOBBY_DATAGRAM_MAX;
-  if (n > 0) std::memcpy(Packet_Data(p), data, static_cast<size_t>(n));
-  if (Session_CheckReceived(g_session, p, n, kPeer, kPeerPort) == 0) {
-    Check(p->length == n - LOBBY_TRAILER_SIZE);
-    const uint8_t* end = Packet_Data(p) + p->length;
-    int walked = 0;
-    for (uint8_t* m = Packet_Data(p); m != nullptr; m = Packet_NextMessage(p, m)) {
-      Check(Msg_Length(m) >= LOBBY_HEADER_SIZE && m + Msg_Length(m) <= end);
-      walked += Msg_Length(m);
-    }
-    Check(walked == p->length);
-    Check(*end == 0);
+  if (size < 1 || size > 1 << 16) return 0;
+  std::memcpy(g_heap->bytes, g_fresh->bytes, sizeof g_heap->bytes);
+  LobbySession* s = g_session;
+  g_feed = Feed{};
+  g_feed.send_mode = data[0] & 3;
+  g_now = 1000;
+  for (int i = 0; i < ((data[0] >> 2) & 7); ++i) Queue(s, 0xA000, i);
+  for (int i = 0; i < (data[0] >> 5); ++i) Queue(s, 0x2000, i);
+
+  size_t at = 1;
+  while (at + 3 <= size) {
+    g_now += data[at];
+    const int length = Lobby_ReadBE16(data + at + 1);
+    at += 3;
+    const int n = static_cast<size_t>(length) <= size - at ? length : static_cast<int>(size - at);
+    g_feed.data = data + at;
+    g_feed.length = n;
+    at += static_cast<size_t>(n);
+    Poll(s);
+    Poll(s);
   }
-  Session_FreePacket(g_session, p);
-  for (int c = 0; c < LOBBY_POOL_CLASSES; ++c) Check(g_session->pool->free[c].count == g_session->pool->stats.made[c]);
+  // Time passes: acknowledgements go out, retransmissions run out.
+  for (int i = 0; i < 12; ++i) {
+    g_now += 150;
+    Poll(s);
+  }
+  Session_ReleasePackets(s);
+  for (int c = 0; c < LOBBY_POOL_CLASSES; ++c) Check(s->pool->free[c].count == s->pool->stats.made[c]);
   return 0;
 }

@@ -271,6 +271,8 @@ struct LobbySession {
   LobbyHeap* heap;
   uint32_t retransmissions;
   uint32_t held_high_water;
+  uint32_t clean_latency;       // the estimate from the last datagram sent once
+  uint32_t dispatching_sequence; // the reliable number of the message being handed over
   uint16_t server_port;         // option "SERVER_PORT"
   bool owns_socket;
   LobbyTransport transport;     // used when transport.send is set

@@ -40,8 +40,16 @@ int Session_DispatchReady(LobbySession* s) {
     int r = List_PopFirst(s->ready, &node);
     if (r != 0) return r;
     LobbyPacket* p = Packet_FromNode(node);
-    if (s->message_hook != nullptr)
-      s->message_hook(s, s->message_hook_context, Packet_Data(p), p->length);
+    s->dispatching_sequence = p->reliable_sequence;
+    // A packet may hold a run of reliable messages; each is handed over
+    // alone, with a zero after its payload for the time of the call.
+    for (uint8_t* m = Packet_Data(p); m != nullptr; m = Packet_NextMessage(p, m)) {
+      uint8_t* end = m + Msg_Length(m);
+      const uint8_t saved = *end;
+      *end = 0;
+      if (s->message_hook != nullptr) s->message_hook(s, s->message_hook_context, m, Msg_Length(m));
+      *end = saved;
+    }
     Session_FreePacket(s, p);
   }
   return 0;

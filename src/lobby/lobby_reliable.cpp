@@ -292,8 +292,13 @@ void Latency_Update(LobbySession* s, uint32_t now, uint32_t sent, uint32_t adjus
 
 void Session_UpdateLatency(LobbySession* s, const LobbyPacket* p) {
   const uint32_t r = p->retransmit_count;
-  const uint32_t adjusted = r > 0 ? p->last_send - r * s->latency - p->slack : 0;
+  // The adjusted time takes off the estimate of the last datagram that was
+  // sent once: an estimate that itself came from a retransmitted datagram
+  // would be taken off again with every retransmission, and under steady
+  // loss the estimate (and with it every time-out) grew to its 32 s cap.
+  const uint32_t adjusted = r > 0 ? p->last_send - r * s->clean_latency - p->slack : 0;
   Latency_Update(s, s->now, p->last_send, adjusted, r);
+  if (r == 0) s->clean_latency = s->latency;
 }
 
 void Session_HandleAck(LobbySession* s, uint32_t ack) {
@@ -329,22 +334,55 @@ bool Held(LobbySession* s, uint32_t sequence) {
 }
 
 // What becomes of a reliable datagram numbered S: kept for the hold list,
-// a duplicate (acknowledged again, dropped), or too far ahead (dropped
-// without an acknowledgement).
-enum class Reliable { Keep, Duplicate, TooFar };
+// a duplicate (acknowledged again, dropped), or not to be held (dropped
+// without an acknowledgement, so that it comes again): too far ahead of the
+// number expected, or ahead of it when holding it would leave no buffer to
+// receive the missing ones into.
+enum class Reliable { Keep, Duplicate, NotHeld };
 
-Reliable Judge(LobbySession* s, uint32_t sequence) {
+Reliable Judge(LobbySession* s, uint32_t sequence, bool can_hold) {
   const uint32_t expected = s->reliable_in->next_expected;
-  if (sequence >= expected && sequence - expected > kHoldAhead) return Reliable::TooFar;
+  if (sequence >= expected && (sequence - expected > kHoldAhead || (sequence != expected && !can_hold)))
+    return Reliable::NotHeld;
   Session_ScheduleAck(s, sequence);
   if (sequence < expected || Held(s, sequence)) return Reliable::Duplicate;
   return Reliable::Keep;
 }
 
-// Whether the pool can take everything a received datagram may need: a
-// buffer for its acknowledgement and one for each further message of a
-// bundle (counted small-first, as they are taken).
-bool RoomFor(LobbySession* s, LobbyPacket* p) {
+// The smallest class with a free buffer for `size` bytes, below the
+// receive buffers' class; -1 when none.
+int SmallerClass(const LobbySession* s, int size) {
+  for (int c = 0; c < LOBBY_POOL_CLASSES - 1; ++c)
+    if (s->pool->classes[c].room >= size && List_Count(&s->pool->free[c]) > 0) return c;
+  return -1;
+}
+
+// The messages of a received datagram, walked once: the first, then at
+// most 56 more while a whole header fits.
+struct Walk {
+  uint8_t* messages[1 + 56];
+  int count = 0;
+  int leading_reliable = 0;  // the reliable messages that lead it
+};
+
+Walk WalkDatagram(LobbyPacket* p) {
+  Walk w;
+  uint8_t* first = Packet_Data(p);
+  w.messages[w.count++] = first;
+  if (Msg_Flags(first) & LOBBY_FLAG_MORE) {
+    for (uint8_t* m = Packet_NextMessage(p, first); m != nullptr && w.count < 1 + kMaxBundleWalk;
+         m = Packet_NextMessage(p, m))
+      w.messages[w.count++] = m;
+  }
+  while (w.leading_reliable < w.count && (Msg_Flags(w.messages[w.leading_reliable]) & LOBBY_FLAG_RELIABLE))
+    ++w.leading_reliable;
+  return w;
+}
+
+// Whether the pool can take everything the datagram may need besides the
+// buffer it came in: one for each message that is copied out and one for
+// its acknowledgement (counted small-first, as they are taken).
+bool RoomFor(LobbySession* s, const Walk& w) {
   int free[LOBBY_POOL_CLASSES];
   for (int c = 0; c < LOBBY_POOL_CLASSES; ++c) free[c] = List_Count(&s->pool->free[c]);
   auto take = [&](int size) {
@@ -356,37 +394,59 @@ bool RoomFor(LobbySession* s, LobbyPacket* p) {
     }
     return false;
   };
-  uint8_t* first = Packet_Data(p);
-  bool reliable = (Msg_Flags(first) & LOBBY_FLAG_RELIABLE) != 0;
-  int walked = 0;
-  if (Msg_Flags(first) & LOBBY_FLAG_MORE) {
-    for (uint8_t* m = Packet_NextMessage(p, first); m != nullptr && walked < kMaxBundleWalk;
-         m = Packet_NextMessage(p, m), ++walked) {
-      if (Msg_Flags(m) & LOBBY_FLAG_RELIABLE) reliable = true;
-      if (!take(Msg_Length(m))) return false;
-    }
+  bool reliable = w.leading_reliable > 0;
+  for (int i = w.leading_reliable > 0 ? w.leading_reliable : 1; i < w.count; ++i) {
+    if (Msg_Flags(w.messages[i]) & LOBBY_FLAG_RELIABLE) reliable = true;
+    if (!take(Msg_Length(w.messages[i]))) return false;
   }
   return !reliable || take(LOBBY_HEADER_SIZE);
 }
 
+// Copies one message into a buffer of its own on `list`: 0 or 6002-6004.
+int CopyOut(LobbySession* s, const uint8_t* m, uint32_t sequence, LobbyList* list) {
+  LobbyPacket* copy;
+  if (BufferPool_Alloc(s->pool, Msg_Length(m), true, false, &copy) != 0) return 6002;
+  if (Packet_AppendMessage(copy, m) != 0) {
+    Session_FreePacket(s, copy);
+    return 6003;
+  }
+  Packet_Data(copy)[copy->length] = 0;
+  copy->reliable_sequence = sequence;
+  Packet_SetFlag(copy, LOBBY_PKT_RECEIVED);
+  if (List_Append(list, &copy->link) != 0) {
+    Session_FreePacket(s, copy);
+    return 6004;
+  }
+  return 0;
+}
+
 }  // namespace
 
+// The reliable messages that lead a datagram stay together in the buffer it
+// came in (moved to a smaller one when they fit), held and delivered as one
+// and dispatched one by one; any other message kept is copied into a buffer
+// of its own. A datagram is dropped whole, unacknowledged, when the pool
+// could not take what it needs.
 int Session_AcceptDatagram(LobbySession* s, LobbyPacket* p) {
   uint8_t* first = Packet_Data(p);
   const uint16_t flags = Msg_Flags(first);
-  const uint16_t firstLength = static_cast<uint16_t>(Msg_Length(first));
   if (flags & LOBBY_FLAG_ACK) Session_HandleAck(s, Msg_Ack(first));
-  if (flags == LOBBY_FLAGS_ACK_ONLY && firstLength == LOBBY_HEADER_SIZE && !(flags & LOBBY_FLAG_MORE)) {
+  if (flags == LOBBY_FLAGS_ACK_ONLY && Msg_Length(first) == LOBBY_HEADER_SIZE) {
     // An acknowledgement alone has nothing to deliver.
     Session_FreePacket(s, p);
     return 0;
   }
-  if (!RoomFor(s, p)) {
-    // Nothing of it is acknowledged or kept: its sender sends it again.
+  const Walk w = WalkDatagram(p);
+  if (!RoomFor(s, w)) {
     ++s->receive_shortages;
     Session_FreePacket(s, p);
     return 0;
   }
+
+  // What P keeps: the leading reliable run, or the first message.
+  const int keptMessages = w.leading_reliable > 0 ? w.leading_reliable : 1;
+  const uint8_t* keptLast = w.messages[keptMessages - 1];
+  const int keptLength = static_cast<int>(keptLast + Msg_Length(keptLast) - first);
 
   LobbyList* target = nullptr;
   bool haveSequence = false;
@@ -395,10 +455,11 @@ int Session_AcceptDatagram(LobbySession* s, LobbyPacket* p) {
   if (flags & LOBBY_FLAG_RELIABLE) {
     sequence = Msg_Sequence(first);
     haveSequence = true;
-    Reliable j = Judge(s, sequence);
-    if (j == Reliable::TooFar) {
+    const bool canHold = SmallerClass(s, keptLength) >= 0 || List_Count(&s->pool->free[LOBBY_POOL_CLASSES - 1]) > 0;
+    Reliable j = Judge(s, sequence, canHold);
+    if (j == Reliable::NotHeld) {
       Session_FreePacket(s, p);
-      return 0;  // the whole datagram comes again
+      return 0;
     }
     if (j == Reliable::Keep) target = &s->reliable_in->held;
     else skipReliable = true;
@@ -414,54 +475,30 @@ int Session_AcceptDatagram(LobbySession* s, LobbyPacket* p) {
   }
 
   int result = 0;
-  if (flags & LOBBY_FLAG_MORE) {
-    int walked = 0;
-    for (uint8_t* m = Packet_NextMessage(p, first); m != nullptr && walked < kMaxBundleWalk;
-         m = Packet_NextMessage(p, m), ++walked) {
-      LobbyList* list;
-      if (Msg_Flags(m) & LOBBY_FLAG_RELIABLE) {
-        if (!haveSequence) {
-          sequence = Msg_Sequence(m);
-          haveSequence = true;
-          skipReliable = Judge(s, sequence) != Reliable::Keep;
-        }
-        if (skipReliable) continue;
-        list = &s->reliable_in->held;
-      } else {
-        if (Msg_Sequence(m) < s->highest_unreliable_seen) continue;
-        s->highest_unreliable_seen = Msg_Sequence(m);
-        list = s->ready;
+  for (int i = keptMessages; i < w.count && result == 0; ++i) {
+    uint8_t* m = w.messages[i];
+    if (Msg_Flags(m) & LOBBY_FLAG_RELIABLE) {
+      // Only a sender that puts a reliable message after a plain one gets here.
+      if (!haveSequence) {
+        sequence = Msg_Sequence(m);
+        haveSequence = true;
+        skipReliable = Judge(s, sequence, true) != Reliable::Keep;
       }
-      LobbyPacket* copy;
-      if (BufferPool_Alloc(s->pool, Msg_Length(m), true, false, &copy) != 0) {
-        result = 6002;
-        break;
-      }
-      if (Packet_AppendMessage(copy, m) != 0) {
-        Session_FreePacket(s, copy);
-        result = 6003;
-        break;
-      }
-      Packet_Data(copy)[copy->length] = 0;
-      copy->reliable_sequence = sequence;
-      Packet_SetFlag(copy, LOBBY_PKT_RECEIVED);
-      if (List_Append(list, &copy->link) != 0) {
-        Session_FreePacket(s, copy);
-        result = 6004;
-        break;
-      }
+      if (!skipReliable) result = CopyOut(s, m, sequence, &s->reliable_in->held);
+    } else if (Msg_Sequence(m) >= s->highest_unreliable_seen) {
+      s->highest_unreliable_seen = Msg_Sequence(m);
+      result = CopyOut(s, m, sequence, s->ready);
     }
   }
 
-  // P keeps its first message only, with the zero after it, in the smallest
-  // buffer that holds it: the receive buffers are the few large ones.
   if (target == nullptr) {
     Session_FreePacket(s, p);
   } else {
-    p->length = firstLength;
+    p->length = static_cast<uint16_t>(keptLength);
     Packet_Data(p)[p->length] = 0;
+    const int c = SmallerClass(s, keptLength);
     LobbyPacket* smaller;
-    if (p->size_class > 0 && BufferPool_Alloc(s->pool, firstLength, true, false, &smaller) == 0) {
+    if (c >= 0 && c < p->size_class && BufferPool_Alloc(s->pool, keptLength, true, false, &smaller) == 0) {
       if (smaller->size_class < p->size_class && Packet_CopyInto(p, smaller) == 0) {
         Packet_Data(smaller)[smaller->length] = 0;
         List_InsertAfter(target, &p->link, &smaller->link);

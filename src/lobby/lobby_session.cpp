@@ -178,6 +178,7 @@ int LobbyEngine_Open(LobbyHeap* heap, const char* local_address, uint16_t link_r
   s->initial_latency = settings.initial_latency;
   s->max_retries = settings.max_retries;
   s->latency = s->initial_latency;
+  s->clean_latency = s->latency;
   *out = s;
   return 0;
 }

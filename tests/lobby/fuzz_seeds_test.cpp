@@ -19,16 +19,36 @@ Bytes Datagram(LobbySession* s, const std::vector<Message>& messages) {
   return b;
 }
 
+// One record of the fuzz input: clock advance, big-endian length, datagram.
+void Record(Bytes* input, uint8_t advance, const Bytes& datagram) {
+  input->push_back(advance);
+  input->push_back(static_cast<uint8_t>(datagram.size() >> 8));
+  input->push_back(static_cast<uint8_t>(datagram.size()));
+  input->insert(input->end(), datagram.begin(), datagram.end());
+}
+
+Bytes Input(uint8_t head, const std::vector<std::pair<uint8_t, Bytes>>& records) {
+  Bytes input{head};
+  for (const auto& [advance, datagram] : records) Record(&input, advance, datagram);
+  return input;
+}
+
 std::map<std::string, Bytes> MakeSeeds(LobbySession* s) {
-  std::map<std::string, Bytes> seeds;
-  seeds["one_message.bin"] = Datagram(s, {{0xB000, 5, 3, 0x000107D0, 7, 0, {'a', 'b', 'c', 'd'}}});
-  seeds["bundle_of_three.bin"] = Datagram(s, {{0xE800, 0, 15, 1, 1, 9, {0xAA, 0xBB}},
-                                              {0xA000, 2, 16, 1, 0, 0, {}},
-                                              {0x2400, 0, 15, 1, 4, 0, {'h', 'i'}}});
-  seeds["ack_only.bin"] = Datagram(s, {{0x6000, 0, 0, 1, 0, 3, {}}});
-  Bytes bad = seeds["one_message.bin"];
+  const Bytes one = Datagram(s, {{0xB000, 5, 3, 0x000107D0, 0, 0, {'a', 'b', 'c', 'd'}}});
+  const Bytes three = Datagram(s, {{0xE800, 0, 15, 1, 1, 9, {0xAA, 0xBB}},
+                                   {0xA000, 2, 16, 1, 0, 0, {}},
+                                   {0x2400, 0, 15, 1, 4, 0, {'h', 'i'}}});
+  const Bytes ack = Datagram(s, {{0x6000, 0, 0, 1, 0, 0, {}}});
+  const Bytes plain = Datagram(s, {{0x2000, 0, 20, 1, 3, 0, {'p'}}});
+  Bytes bad = one;
   bad[1] = 0x0F;  // a length of 15
-  seeds["length_15.bin"] = bad;
+  std::map<std::string, Bytes> seeds;
+  // Head bytes: 0x04 one reliable message queued, 0x24 and a plain one.
+  seeds["one_message.bin"] = Input(0x00, {{0, one}});
+  seeds["out_of_order.bin"] = Input(0x04, {{5, three}, {40, one}, {1, three}});
+  seeds["acknowledged.bin"] = Input(0x24, {{20, ack}, {20, plain}});
+  seeds["would_block.bin"] = Input(0x05, {{10, one}, {10, ack}});
+  seeds["length_15.bin"] = Input(0x06, {{0, bad}});
   return seeds;
 }
 

@@ -380,28 +380,63 @@ TEST(LobbyReliable, ClosingCodes) {
 TEST(LobbyReliable, AReceiveBufferShortageKeepsNothingAndAcknowledgesNothing) {
   TestClock clock;
   Scripted x;
-  // Take every buffer but a small one (the bundle's second message needs it,
-  // and its acknowledgement another) and the large one the receive takes.
+  // Take every buffer but a small one (the bundle's plain message is copied
+  // out into it, and its acknowledgement needs another) and the large one
+  // the receive takes.
   std::vector<LobbyPacket*> taken;
   LobbyPacket* p;
-  while (List_Count(&x.s()->pool->free[0]) > 1 && BufferPool_Alloc(x.s()->pool, 1, true, false, &p) == 0)
-    taken.push_back(p);
-  while (List_Count(&x.s()->pool->free[1]) > 0 && BufferPool_Alloc(x.s()->pool, 200, true, false, &p) == 0)
-    taken.push_back(p);
-  while (List_Count(&x.s()->pool->free[2]) > 1 && BufferPool_Alloc(x.s()->pool, 600, true, false, &p) == 0)
-    taken.push_back(p);
-  x.Receive({{0xA800, 0, 15, 1, 0, 0, {'a'}}, {0xA000, 0, 15, 1, 0, 0, {'b'}}});
+  const int keep[LOBBY_POOL_CLASSES] = {1, 0, 1};
+  const int sizes[LOBBY_POOL_CLASSES] = {1, 200, 600};
+  for (int c = 0; c < LOBBY_POOL_CLASSES; ++c)
+    while (List_Count(&x.s()->pool->free[c]) > keep[c] && BufferPool_Alloc(x.s()->pool, sizes[c], true, false, &p) == 0)
+      taken.push_back(p);
+  const std::vector<Message> mixed = {{0xA800, 0, 15, 1, 0, 0, {'a'}}, {0x2000, 0, 20, 1, 0, 0, {'b'}}};
+  x.Receive(mixed);
   LobbyEngine_Poll(x.s());
   EXPECT_TRUE(x.in.messages.empty());
   EXPECT_EQ(x.s()->reliable_in->next_expected, 0u);
   EXPECT_EQ(Stats(x.s()).receive_shortages, 1u);
   for (LobbyPacket* t : taken) Session_FreePacket(x.s(), t);
-  x.Receive({{0xA800, 0, 15, 1, 0, 0, {'a'}}, {0xA000, 0, 15, 1, 0, 0, {'b'}}});
+  x.Receive(mixed);
   LobbyEngine_Poll(x.s());
-  EXPECT_EQ(x.in.Payloads(), (std::vector<std::string>{"a", "b"}));
+  // The plain message is ready at once, the reliable one once in order.
+  EXPECT_EQ(x.in.Payloads(), (std::vector<std::string>{"b", "a"}));
   clock.Advance(20);
   LobbyEngine_Poll(x.s());
   EXPECT_EQ(x.AcksSent(), std::vector<uint32_t>{0});
+  EXPECT_TRUE(PoolWhole(x.s()));
+}
+
+// Out-of-order bundles are held whole, one buffer each: a peer's bundles of
+// forty small messages never exhaust the pool while it waits for a gap.
+TEST(LobbyReliable, HeldBundlesTakeOneBufferEach) {
+  TestClock clock;
+  Scripted x;
+  auto bundle = [](uint32_t sequence) {
+    std::vector<Message> b;
+    for (int i = 0; i < 40; ++i)
+      b.push_back(Message{static_cast<uint16_t>(i == 0 ? 0xA800 : 0xA000), 0, 15, 1, sequence, 0,
+                          Bytes{static_cast<uint8_t>(sequence), static_cast<uint8_t>(i), 0, 0}});
+    return b;
+  };
+  for (uint32_t n = 1; n <= 8; ++n) {
+    x.Receive(bundle(n));
+    LobbyEngine_Poll(x.s());
+  }
+  EXPECT_EQ(List_Count(&x.s()->reliable_in->held), 8);
+  EXPECT_GE(List_Count(&x.s()->pool->free[0]), LOBBY_POOL_SMALL - 2);
+  x.Receive(bundle(0));
+  LobbyEngine_Poll(x.s());
+  ASSERT_EQ(x.in.messages.size(), 9u * 40u);
+  for (size_t i = 0; i < x.in.messages.size(); ++i) {
+    ASSERT_EQ(x.in.messages[i].payload[0], static_cast<char>(i / 40));
+    ASSERT_EQ(x.in.messages[i].payload[1], static_cast<char>(i % 40));
+  }
+  for (int i = 0; i < 20; ++i) {
+    clock.Advance(20);
+    LobbyEngine_Poll(x.s());
+  }
+  EXPECT_TRUE(PoolWhole(x.s()));
 }
 
 }  // namespace
