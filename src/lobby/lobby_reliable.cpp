@@ -293,12 +293,18 @@ void Latency_Update(LobbySession* s, uint32_t now, uint32_t sent, uint32_t adjus
 void Session_UpdateLatency(LobbySession* s, const LobbyPacket* p) {
   const uint32_t r = p->retransmit_count;
   // The adjusted time takes off the estimate of the last datagram that was
-  // sent once: an estimate that itself came from a retransmitted datagram
-  // would be taken off again with every retransmission, and under steady
-  // loss the estimate (and with it every time-out) grew to its 32 s cap.
+  // sent once, not one that itself came from a retransmitted datagram. And
+  // the sample of a retransmitted datagram, measured from the adjusted time
+  // (about its first transmission), is only an upper bound of the round
+  // trip: it may lower the estimate, never raise it. Taken as it came, each
+  // such sample added the waits before the retransmissions: under steady
+  // loss the estimate grew to seconds (to 32 s with the current estimate in
+  // the adjusted time), every time-out with it, and a session stalled.
   const uint32_t adjusted = r > 0 ? p->last_send - r * s->clean_latency - p->slack : 0;
+  const uint32_t before = s->latency;
   Latency_Update(s, s->now, p->last_send, adjusted, r);
   if (r == 0) s->clean_latency = s->latency;
+  else if (s->latency > before) s->latency = before;
 }
 
 void Session_HandleAck(LobbySession* s, uint32_t ack) {

@@ -204,16 +204,37 @@ TEST(LobbyReliable, RetransmissionTimes) {
   EXPECT_EQ(pollsAt(t1 + 36 + 216), 2u);
   EXPECT_EQ(pollsAt(t1 + 36 + 217), 3u);
   EXPECT_EQ(Stats(x.s()).retransmissions, 2u);
-  // An acknowledgement now: the sample comes from the adjusted time.
+  // An acknowledgement now: the sample comes from the adjusted time, r = 2
+  // and slack 417: adjusted = t2 - 2 x 34 - 417, sample = 10 + 485. An upper
+  // bound of the round trip, it lowers an estimate above it...
   const uint32_t t2 = t1 + 36 + 217;
   clock.now = t2 + 10;
+  x.s()->latency = 2000;
   x.Receive({{0x6000, 0, 0, 1, 0, 0, {}}});  // acknowledges number 0
   LobbyEngine_Poll(x.s());
   EXPECT_EQ(List_Count(&x.s()->reliable_out->unacked), 0);
-  // r = 2, slack 417: adjusted = t2 - 2 x 34 - 417, sample = 10 + 485,
-  // held to ten times the estimate of 34.
-  EXPECT_EQ(LobbyEngine_Latency(x.s()), 340u);
+  EXPECT_EQ(LobbyEngine_Latency(x.s()), 495u);
   EXPECT_TRUE(PoolWhole(x.s()));
+
+  // ...and never raises one below it.
+  x.s()->latency = 34;
+  Queue(x.s(), 0xA000, 15, std::string(84, 's'));
+  const uint32_t t3 = clock.now + 100;
+  pollsAt(t3);
+  pollsAt(t3 + 53);
+  ASSERT_EQ(x.t.sent.size(), 5u);
+  clock.now = t3 + 53 + 10;
+  x.Receive({{0x6000, 0, 0, 1, 0, 1, {}}});  // acknowledges number 1
+  LobbyEngine_Poll(x.s());
+  EXPECT_EQ(List_Count(&x.s()->reliable_out->unacked), 0);
+  EXPECT_EQ(LobbyEngine_Latency(x.s()), 34u);
+  // A datagram sent once sets it, as it comes.
+  Queue(x.s(), 0xA000, 15, "once");
+  pollsAt(clock.now + 100);
+  clock.now += 70;
+  x.Receive({{0x6000, 0, 0, 1, 0, 2, {}}});
+  LobbyEngine_Poll(x.s());
+  EXPECT_EQ(LobbyEngine_Latency(x.s()), 70u);
 }
 
 TEST(LobbyReliable, LatencySamples) {
