@@ -114,6 +114,25 @@ int SessionPoll(int id);
 // The open session of id 1, or null.
 LobbySession* Lobby_GetSession(int id);
 
+// ---------------------------------------------------------------------------
+// The login: the request to the lobby server (its address text, the port of
+// option "SERVER_PORT"), its challenge and grant, then the connect to the
+// game server it names. Every outcome reaches handler slot 28: status 0 with
+// (1, new connection id), or status 39 with (1 or the message's second word,
+// reason): 19 the grant named another user, 20 no answer in time, else the
+// server's reason. The user name is shorter than 16 characters; the user
+// data block at most 566 bytes (the most the connect message carries).
+// Returns 0, or -1 with LobbyLastError 100 (no session), 101 (no packet) or
+// 102 (refused).
+int Lobby_Login(int id, const char* user_name, const char* password, const char* account, const char* record_name,
+                const char* server_address, uint32_t client_number, uint32_t user_data_length,
+                const uint8_t* user_data, uint32_t client_word, LobbyHandler handler);
+// Queue command 2 (leaving the server): 0, or -1 with 100, 101 or 102.
+int Lobby_SendBye(LobbySession* session);
+int Lobby_Disconnect(int id);
+// The value granted with the login, or -1 with 100.
+int32_t Lobby_GetGrantValue(int id);
+
 // Sets the peer: address in network order (0 keeps it), port in host order
 // (0 keeps it). Giving an address restarts the three sequence counters.
 void SessionSetPeer(LobbySession* session, uint32_t address, uint16_t port);
@@ -159,6 +178,7 @@ uint16_t LobbyEngine_LocalPort(const LobbySession* session);
 uint32_t LobbyEngine_ConnectionId(const LobbySession* session);
 void LobbyEngine_SetConnectionId(LobbySession* session, uint32_t connection_id);
 uint32_t LobbyEngine_ClosingCode(const LobbySession* session);
+uint32_t LobbyEngine_LoginState(const LobbySession* session);
 uint32_t LobbyEngine_Latency(const LobbySession* session);
 
 // ---------------------------------------------------------------------------

@@ -375,3 +375,52 @@ int Session_DispatchReady(LobbySession* session);
 int Session_RetransmitDue(LobbySession* session, uint32_t now);
 // Gives every queued, held and ready packet back to the pool.
 void Session_ReleasePackets(LobbySession* session);
+
+// ---------------------------------------------------------------------------
+// The one reader of received payloads: every field is read, converted or
+// written through it, inside the payload's length.
+
+struct LobbyPayload {
+  uint8_t* data;
+  uint32_t length;
+  bool Has(uint64_t offset, uint64_t size) const { return offset + size <= length; }
+  // The 32-bit word at `offset` in network order to host order; false (and
+  // nothing touched) when it does not lie inside.
+  bool ToHost32(uint64_t offset) {
+    if (!Has(offset, 4)) return false;
+    Lobby_Swap32ToHost(data + offset);
+    return true;
+  }
+  // Host-order and network-order reads; 0 outside.
+  uint32_t Word(uint64_t offset) const { return Has(offset, 4) ? Lobby_Load32(data + offset) : 0; }
+  uint32_t WireWord(uint64_t offset) const { return Has(offset, 4) ? Lobby_ReadBE32(data + offset) : 0; }
+};
+
+// The login's messages and timer (lobby_login.cpp).
+constexpr int LOBBY_LOGIN_REQUEST_SIZE = 134;
+constexpr int LOBBY_LOGIN_RECORD_SIZE = 296;
+constexpr int LOBBY_USER_DATA_MAX = LOBBY_PAYLOAD_MAX - LOBBY_LOGIN_RECORD_SIZE - 14;  // 566
+constexpr int LOBBY_CHALLENGE_SIZE = 276;
+constexpr int LOBBY_CHALLENGE_ROOM = 280;  // 35 whole blocks
+constexpr int LOBBY_CHALLENGE_REPLY_SIZE = 136;
+constexpr int LOBBY_GRANT_SIZE = 320;
+constexpr int LOBBY_LOGIN_SLOT = 28;
+constexpr uint32_t LOBBY_REASON_WRONG_NAME = 19;
+constexpr uint32_t LOBBY_REASON_TIMEOUT = 20;
+static_assert(LOBBY_USER_DATA_MAX == 566);
+static_assert(LOBBY_CHALLENGE_ROOM % 8 == 0 && LOBBY_CHALLENGE_ROOM >= LOBBY_CHALLENGE_SIZE);
+static_assert(LOBBY_CHALLENGE_REPLY_SIZE % 8 == 0 && LOBBY_GRANT_SIZE % 8 == 0);
+
+void LoginChallengeReply(LobbySession* session, LobbyPayload payload);
+int OnLoginAccepted(LobbySession* session, LobbyPayload payload, uint32_t sender);
+void OnLoginRefusedCode(LobbySession* session, LobbyPayload payload, uint32_t sender);
+// Commands 41 and 49: false when the message is too short (dropped).
+bool OnConnected(LobbySession* session, LobbyPayload payload);
+bool OnConnectRefused(LobbySession* session, LobbyPayload payload, const LobbyEvent& event);
+void Session_SendConnect(LobbySession* session);
+void Session_LoginTimer(LobbySession* session);
+void Session_ReportTimeout(LobbySession* session);
+// Calls a handler slot (nothing when it is empty).
+void Session_CallSlot(LobbySession* session, int slot, const LobbyEvent& event, uint8_t* payload);
+// The login has ended: the password field is wiped, the state is 0.
+void Session_EndLogin(LobbySession* session);

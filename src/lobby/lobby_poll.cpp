@@ -47,7 +47,10 @@ int Session_DispatchReady(LobbySession* s) {
       uint8_t* end = m + Msg_Length(m);
       const uint8_t saved = *end;
       *end = 0;
-      if (s->message_hook != nullptr) s->message_hook(s, s->message_hook_context, m, Msg_Length(m));
+      if (s->message_hook != nullptr)
+        s->message_hook(s, s->message_hook_context, m, Msg_Length(m));
+      else
+        SessionDispatch(s, m, Msg_Length(m));
       *end = saved;
     }
     Session_FreePacket(s, p);
@@ -58,6 +61,7 @@ int Session_DispatchReady(LobbySession* s) {
 int LobbyEngine_Poll(LobbySession* s) {
   const uint32_t now = Clock_NowMs();
   s->now = now;
+  Session_LoginTimer(s);
   if (s->closing_code != 0) return Fail(s);
 
   // Send only when the head carries an acknowledgement, or the last send's
