@@ -20,9 +20,10 @@ void Words(LobbyPayload& p, uint64_t first, uint64_t last) {
   for (uint64_t w = first; w <= last; ++w) p.ToHost32(w * 4);
 }
 
-// Records after the list head: fixed size, words first..last of each.
-void FixedRecords(LobbyPayload& p, uint64_t size, uint64_t first, uint64_t last) {
-  Words(p, 0, 2);
+// Records after the list head: fixed size, words first..last of each. The
+// head's words from `head` on are converted (a reply's first two are).
+void FixedRecords(LobbyPayload& p, uint64_t head, uint64_t size, uint64_t first, uint64_t last) {
+  Words(p, head, 2);
   const uint32_t count = p.Word(8);
   if (count >= kListCap) return;
   uint64_t at = kListHead;
@@ -32,9 +33,9 @@ void FixedRecords(LobbyPayload& p, uint64_t size, uint64_t first, uint64_t last)
 
 // Records whose size comes from their data length d (at `length_at`):
 // (d + extra) with the low two bits cleared; words first..last converted.
-void VariableRecords(LobbyPayload& p, uint64_t length_at, uint64_t extra, uint64_t first, uint64_t last,
-                     bool capped) {
-  Words(p, 0, 2);
+void VariableRecords(LobbyPayload& p, uint64_t head, uint64_t length_at, uint64_t extra, uint64_t first,
+                     uint64_t last, bool capped) {
+  Words(p, head, 2);
   const uint32_t count = p.Word(8);
   if (capped && count >= kListCap) return;
   uint64_t at = kListHead;
@@ -49,8 +50,8 @@ void VariableRecords(LobbyPayload& p, uint64_t length_at, uint64_t extra, uint64
 }
 
 // The layout of a command's payload (messages of that command, and replies
-// to a list request).
-void ConvertLayout(int command, LobbyPayload& p) {
+// to a list request, whose first two words are converted already: head 2).
+void ConvertLayout(int command, LobbyPayload& p, uint64_t head = 0) {
   switch (command) {
     case 5: case 7: case 18: case 19: case 53: Words(p, 0, 0); break;
     case 12: Words(p, 0, 1); break;
@@ -62,12 +63,12 @@ void ConvertLayout(int command, LobbyPayload& p) {
       Words(p, 0, 1);
       if (p.Has(4, 4) && p.Word(4) != kTagName) Words(p, 2, 2);
       break;
-    case 10: VariableRecords(p, 20, 27, 4, 5, true); break;
-    case 11: case 71: case 72: FixedRecords(p, 36, 4, 8); break;
-    case 14: FixedRecords(p, 28, 4, 6); break;
-    case 73: FixedRecords(p, 40, 4, 9); break;
-    case 37: VariableRecords(p, 28, 35, 4, 7, true); break;
-    case 67: VariableRecords(p, 24, 31, 4, 6, false); break;
+    case 10: VariableRecords(p, head, 20, 27, 4, 5, true); break;
+    case 11: case 71: case 72: FixedRecords(p, head, 36, 4, 8); break;
+    case 14: FixedRecords(p, head, 28, 4, 6); break;
+    case 73: FixedRecords(p, head, 40, 4, 9); break;
+    case 37: VariableRecords(p, head, 28, 35, 4, 7, true); break;
+    case 67: VariableRecords(p, head, 24, 31, 4, 6, false); break;
     case 16:
       if (p.ToHost32(0)) {
         const uint32_t n = p.Word(0);
@@ -172,7 +173,7 @@ void DispatchReply(LobbySession* s, LobbyPayload p, const LobbyEvent& e, uint16_
   if (!p.Has(0, 8)) return;
   p.ToHost32(0);
   p.ToHost32(4);
-  if (IsListRequest(p.Word(0))) ConvertLayout(static_cast<int>(p.Word(0)), p);
+  if (IsListRequest(p.Word(0))) ConvertLayout(static_cast<int>(p.Word(0)), p, 2);
   Route r = RouteReply(s, p, e, flags);
   Call(s, r.slot, e, p, r.from_word);
 }
