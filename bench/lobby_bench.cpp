@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "lobby/lobby.h"
+#include "lobby/lobby_cipher.h"
 #include "lobby/lobby_local.h"
 
 namespace {
@@ -168,5 +169,71 @@ void BM_PollSendAndReceive(benchmark::State& state) {
   Session_FreePacket(b.session, in);
 }
 BENCHMARK(BM_PollSendAndReceive);
+
+// <= 5 us: a 64-entry lobby-list reply dispatched: its conversion and the
+// handler (which reads every entry).
+uint32_t g_listSum;
+void OnList(const LobbyEvent* e, uint8_t* payload) {
+  const uint32_t count = Lobby_Load32(payload + 8);
+  for (uint32_t i = 0; i < count && 12 + (i + 1) * 36 <= e->length; ++i)
+    g_listSum += Lobby_Load32(payload + 12 + i * 36 + 32) + Lobby_Load32(payload + 12 + i * 36 + 16);
+}
+
+void BM_DispatchLobbyList(benchmark::State& state) {
+  BenchSession b;
+  LobbyEngine_SetHandler(b.session, 49, OnList);
+  // The reply in its three parts (24, 24 and 16 entries: 876 payload bytes
+  // fill a message), each a 12-byte head and 36-byte records.
+  std::vector<std::vector<uint8_t>> parts;
+  int entry = 0;
+  for (int count : {24, 24, 16}) {
+    std::vector<uint8_t> m(16 + 12 + static_cast<size_t>(count) * 36 + 1, 0);
+    const int length = static_cast<int>(m.size()) - 1;
+    Msg_SetFlagsLength(m.data(), 0x1000, length);  // parts: the single flag clear
+    m[LOBBY_HDR_TAG] = static_cast<uint8_t>(parts.size() < 2 ? 2 - parts.size() : 0);
+    m[LOBBY_HDR_COMMAND] = LOBBY_CMD_REPLY;
+    uint8_t* p = m.data() + 16;
+    Lobby_WriteBE32(p, 72);
+    Lobby_WriteBE32(p + 8, static_cast<uint32_t>(count));
+    for (int i = 0; i < count; ++i, ++entry) {
+      std::memcpy(p + 12 + i * 36, "Rookie Park", 11);
+      Lobby_WriteBE32(p + 12 + i * 36 + 16, static_cast<uint32_t>(entry));
+      Lobby_WriteBE32(p + 12 + i * 36 + 32, static_cast<uint32_t>(1000 + entry));
+    }
+    parts.push_back(m);
+  }
+  std::vector<std::vector<uint8_t>> work = parts;
+  for (auto _ : state) {
+    for (size_t i = 0; i < parts.size(); ++i) {
+      std::memcpy(work[i].data(), parts[i].data(), parts[i].size());  // back in network order
+      SessionDispatch(b.session, work[i].data(), static_cast<int>(parts[i].size()) - 1);
+    }
+    benchmark::DoNotOptimize(g_listSum);
+  }
+  if (g_listSum == 0) state.SkipWithError("the handler saw no entry");
+}
+BENCHMARK(BM_DispatchLobbyList);
+
+// <= 25 us: Blowfish over 320 bytes with its key schedule.
+void BM_Blowfish320(benchmark::State& state) {
+  uint8_t grant[320] = {};
+  const uint8_t key[] = "kD4vQ9mZt";
+  for (auto _ : state) {
+    Blowfish_Decipher(grant, key, sizeof grant, 9);
+    benchmark::DoNotOptimize(grant);
+  }
+}
+BENCHMARK(BM_Blowfish320);
+
+// <= 2 us: SHA-1 of 168 bytes (a 40-byte password and a 128-byte nonce).
+void BM_Sha1Of168(benchmark::State& state) {
+  uint8_t text[168] = {};
+  uint8_t digest[LOBBY_SHA1_SIZE];
+  for (auto _ : state) {
+    Sha1_Digest(text, sizeof text, digest);
+    benchmark::DoNotOptimize(digest);
+  }
+}
+BENCHMARK(BM_Sha1Of168);
 
 }  // namespace

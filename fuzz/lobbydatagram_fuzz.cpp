@@ -9,7 +9,10 @@
 // handed over lies inside its datagram with a zero after it; reliable
 // datagrams are delivered in sequence order and none twice; after the
 // session gives its packets back every buffer is in its class. Seeds: made
-// by the lobby tests' codec (LobbyFuzzSeeds).
+// by the lobby tests' codec (LobbyFuzzSeeds). Each input runs four times,
+// once in each login state, through the dispatcher with every handler slot
+// installed; a handler checks that what it is handed lies inside the
+// message, and reads all of it.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +43,7 @@ struct Feed {
   bool delivered_any = false;
   uint32_t last_sequence = 0;
   uint32_t last_poll = 0;
+  uint32_t epoch = 0;
 } g_feed;
 
 uint32_t Now() { return g_now; }
@@ -65,7 +69,10 @@ void Hook(LobbySession* s, void*, uint8_t* m, int length) {
   Check(m >= s->heap->bytes && m + length < s->heap->bytes + LOBBY_HEAP_SIZE);
   if (!(Msg_Flags(m) & LOBBY_FLAG_RELIABLE)) return;
   // A datagram's reliable messages all go in one poll; a number once
-  // delivered never comes again, and numbers only grow.
+  // delivered never comes again, and numbers only grow, until a new peer
+  // (the login's game server) starts the numbering again.
+  if (s->peer_epoch != g_feed.epoch) g_feed.delivered_any = false;
+  g_feed.epoch = s->peer_epoch;
   const uint32_t sequence = s->dispatching_sequence;
   if (g_feed.delivered_any) {
     Check(sequence >= g_feed.last_sequence);
@@ -74,6 +81,25 @@ void Hook(LobbySession* s, void*, uint8_t* m, int length) {
   g_feed.delivered_any = true;
   g_feed.last_sequence = sequence;
   g_feed.last_poll = g_feed.poll;
+}
+
+// Every handler slot: what it is handed lies inside the message being
+// dispatched (or is the login's own 8-byte pair), and it reads all of it.
+uint8_t* g_messageStart;
+uint8_t* g_messageEnd;
+uint32_t g_sum;
+
+void AnyHandler(const LobbyEvent* e, uint8_t* payload) {
+  const bool inMessage = payload >= g_messageStart && payload + e->length <= g_messageEnd;
+  Check(inMessage || e->length == 8);
+  for (int i = 0; i < e->length; ++i) g_sum += payload[i];
+}
+
+void DispatchHook(LobbySession* s, void*, uint8_t* m, int length) {
+  Hook(s, nullptr, m, length);
+  g_messageStart = m + LOBBY_HEADER_SIZE;
+  g_messageEnd = m + length;
+  SessionDispatch(s, m, length);
 }
 
 void Queue(LobbySession* s, uint16_t flags, int n) {
@@ -100,18 +126,31 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   const char* const options[] = {"MAX_RETRIES", "2", nullptr};
   Check(LobbyEngine_Open(g_heap, "127.0.0.1", 100, options, &t, &g_session) == 0);
   SessionSetPeer(g_session, kPeer, kPeerPort);
-  LobbyEngine_SetMessageHook(g_session, Hook, nullptr);
+  LobbyEngine_SetMessageHook(g_session, DispatchHook, nullptr);
+  for (int slot = 0; slot < LOBBY_HANDLER_SLOTS; ++slot) LobbyEngine_SetHandler(g_session, slot, AnyHandler);
   g_fresh = new LobbyHeap(*g_heap);
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > 1 << 16) return 0;
+namespace {
+
+// One run of the input in a login state (0 idle, 1 login sent, 2 granted,
+// 3 connect sent).
+void RunInState(const uint8_t* data, size_t size, uint32_t state) {
   std::memcpy(g_heap->bytes, g_fresh->bytes, sizeof g_heap->bytes);
   LobbySession* s = g_session;
   g_feed = Feed{};
   g_feed.send_mode = data[0] & 3;
+  g_feed.epoch = s->peer_epoch;
   g_now = 1000;
+  s->login_state = state;
+  s->login_timer_base = g_now;
+  s->login_timeout = 5088;
+  std::memcpy(s->user_name, "ann", 4);
+  std::memset(s->password, 0, sizeof s->password);
+  if (state == 1) std::memcpy(s->password, "pw", 2);
+  s->game_server_address = kPeer;
+  s->game_server_port = kPeerPort;
   for (int i = 0; i < ((data[0] >> 2) & 7); ++i) Queue(s, 0xA000, i);
   for (int i = 0; i < (data[0] >> 5); ++i) Queue(s, 0x2000, i);
 
@@ -127,12 +166,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Poll(s);
     Poll(s);
   }
-  // Time passes: acknowledgements go out, retransmissions run out.
+  // Time passes: acknowledgements go out, retransmissions and the login run out.
   for (int i = 0; i < 12; ++i) {
-    g_now += 150;
+    g_now += 500;
     Poll(s);
   }
   Session_ReleasePackets(s);
   for (int c = 0; c < LOBBY_POOL_CLASSES; ++c) Check(s->pool->free[c].count == s->pool->stats.made[c]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 1 || size > 1 << 16) return 0;
+  for (uint32_t state = 0; state < 4; ++state) RunInState(data, size, state);
   return 0;
 }

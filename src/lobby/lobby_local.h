@@ -273,6 +273,7 @@ struct LobbySession {
   uint32_t held_high_water;
   uint32_t clean_latency;       // the estimate from the last datagram sent once
   uint32_t dispatching_sequence; // the reliable number of the message being handed over
+  uint32_t peer_epoch;          // raised each time a peer address restarts the numbering
   uint16_t server_port;         // option "SERVER_PORT"
   bool owns_socket;
   LobbyTransport transport;     // used when transport.send is set

@@ -244,6 +244,7 @@ uint32_t LobbyEngine_Latency(const LobbySession* s) { return s->latency; }
 void SessionSetPeer(LobbySession* s, uint32_t address, uint16_t port) {
   if (address != 0) {
     s->peer_address = address;
+    ++s->peer_epoch;
     s->next_unreliable = 0;
     s->reliable_out->next_sequence = 0;
     s->reliable_in->next_expected = 0;

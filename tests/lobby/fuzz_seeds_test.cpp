@@ -7,6 +7,7 @@
 #include <iterator>
 #include <map>
 
+#include "lobby/lobby_cipher.h"
 #include "lobby_test_util.h"
 
 namespace {
@@ -49,6 +50,42 @@ std::map<std::string, Bytes> MakeSeeds(LobbySession* s) {
   seeds["acknowledged.bin"] = Input(0x24, {{20, ack}, {20, plain}});
   seeds["would_block.bin"] = Input(0x05, {{10, one}, {10, ack}});
   seeds["length_15.bin"] = Input(0x06, {{0, bad}});
+
+  // The login's messages (the harness runs every login state, with the
+  // password "pw" in state 1) and a few the dispatcher converts.
+  const uint8_t* keyText = reinterpret_cast<const uint8_t*>("kD4vQ9mZt");
+  Bytes challenge(280, 0);
+  Lobby_WriteBE32(&challenge[4], 4);
+  Lobby_WriteBE32(&challenge[136], 8);
+  Lobby_WriteBE32(&challenge[140], 5);
+  Blowfish_Encipher(challenge.data(), challenge.data(), 280, keyText, 9);
+  Bytes grant(320, 0);
+  std::memcpy(grant.data(), "ann", 3);
+  Lobby_WriteBE32(&grant[44], 9090);
+  Lobby_WriteBE32(&grant[52], 4);
+  Blowfish_Encipher(grant.data(), grant.data(), 320, keyText, 9);
+  auto words = [](std::initializer_list<uint32_t> w) {
+    Bytes b;
+    for (uint32_t v : w) {
+      b.resize(b.size() + 4);
+      Lobby_WriteBE32(&b[b.size() - 4], v);
+    }
+    return b;
+  };
+  seeds["login.bin"] = Input(0x00, {{1, Datagram(s, {{0xB000, 0, 64, 1, 0, 0, challenge}})},
+                                    {1, Datagram(s, {{0xB000, 0, 45, 1, 1, 0, grant}})},
+                                    {200, Datagram(s, {{0x3000, 0, 41, 1, 0, 0, words({0, 0, 0x77})}})}});
+  seeds["refusals.bin"] = Input(0x00, {{1, Datagram(s, {{0x3000, 0, 46, 1, 0, 0, words({0, 21})}})},
+                                       {1, Datagram(s, {{0x3000, 0, 49, 1, 1, 0, words({0, 1, 23})}})}});
+  Bytes list = words({72, 0, 2});
+  for (int i = 0; i < 2; ++i) {
+    const Bytes record = words({0x41424300, 0, 0, 0, 3, 2, 0, 0, 77});
+    list.insert(list.end(), record.begin(), record.end());
+  }
+  seeds["dispatch.bin"] = Input(0x00, {{1, Datagram(s, {{0xB800, 1, 40, 1, 0, 0, list},
+                                                        {0xA400, 0, 15, 1, 0, 0, {'h', 'i'}},
+                                                        {0xA400, 0, 16, 1, 0, 0, words({1, 5, 0x68690000})},
+                                                        {0x2000, 0, 10, 1, 2, 0, words({10, 0, 1, 0, 0, 0, 0, 9, 4, 7})}})}});
   return seeds;
 }
 
