@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The service libraries never call up: each may include headers only from
-# itself and the libraries it is built on, and declares no UPCALLS.
+# itself and the libraries it is built on, and declares no UPCALLS. The lobby
+# library stands apart: it includes nothing of ours but its own headers.
 # Usage: tools/check-layers.sh [source dir]; exit 1 on the first report.
 set -euo pipefail
 root=${1:-$(dirname "$0")/..}
@@ -9,6 +10,7 @@ declare -A allowed=(
   [base]="base platform"
   [disc]="disc base platform"
   [input]="input base platform"
+  [lobby]="lobby"
 )
 status=0
 for lib in "${!allowed[@]}"; do
@@ -29,5 +31,10 @@ for lib in "${!allowed[@]}"; do
     fi
   done < <(grep -rHE '^\s*#\s*include "[a-z_]+/' "$dir" --include='*.h' --include='*.cpp' | sed -E 's/^([^:]+):(.*)$/\1:\2/')
 done
+# The lobby library is built on none of our libraries.
+if [ -f "$root/src/lobby/CMakeLists.txt" ] && grep -qE '^[^#]*\bDEPS\b' "$root/src/lobby/CMakeLists.txt"; then
+  echo "src/lobby/CMakeLists.txt: the lobby library declares DEPS"
+  status=1
+fi
 [ $status = 0 ] && echo "layers: the service libraries include nothing above them"
 exit $status

@@ -7,6 +7,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libgsm1-dev
+  nettle-dev
   libsdl2-dev libstb-dev pkg-config
   fonts-dejavu-core
   espeak-ng libespeak-ng-dev
