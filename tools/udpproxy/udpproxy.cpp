@@ -85,6 +85,7 @@ struct Pending {
   uint16_t to_port;
   int route;
   int direction;
+  uint16_t client_port;
   std::vector<uint8_t> bytes;
   bool operator>(const Pending& o) const { return due_ms != o.due_ms ? due_ms > o.due_ms : order > o.order; }
 };
@@ -112,6 +113,8 @@ struct UdpProxy {
   std::priority_queue<Pending, std::vector<Pending>, std::greater<Pending>> queue;
   uint64_t order = 0;
   int64_t silence_until[2] = {-1, -1};
+  uint16_t silenced_client = 0;
+  int64_t client_silence_until = -1;
   mutable std::mutex mutex;
   std::atomic<bool> stop{false};
   std::thread thread;
@@ -153,7 +156,7 @@ struct UdpProxy {
     }
 
     int64_t triggerDue = now + f.delay_ms;
-    if (Silenced(direction, now)) {
+    if (Silenced(direction, now) || (p.client_port == silenced_client && now < client_silence_until)) {
       ++c.silenced;
     } else if (lossDraw < f.loss) {
       ++c.dropped;
@@ -228,7 +231,7 @@ struct UdpProxy {
         clients[static_cast<size_t>(route)].push_back(Client{from.sin_addr.s_addr, ntohs(from.sin_port), up});
         c = &clients[static_cast<size_t>(route)].back();
       }
-      Pending p{0, 0, c->upstream, r.target_address, r.target_port, route, UDPPROXY_UP,
+      Pending p{0, 0, c->upstream, r.target_address, r.target_port, route, UDPPROXY_UP, c->port,
                 std::vector<uint8_t>(buffer, buffer + n)};
       Arrive(std::move(p), now);
     }
@@ -245,7 +248,7 @@ struct UdpProxy {
       if (n < 0) return;
       // Only the route's target speaks to a client through it.
       if (from.sin_addr.s_addr != r.target_address || ntohs(from.sin_port) != r.target_port) continue;
-      Pending p{0, 0, listen[static_cast<size_t>(route)], c.address, c.port, route, UDPPROXY_DOWN,
+      Pending p{0, 0, listen[static_cast<size_t>(route)], c.address, c.port, route, UDPPROXY_DOWN, c.port,
                 std::vector<uint8_t>(buffer, buffer + n)};
       Arrive(std::move(p), now);
     }
@@ -344,6 +347,12 @@ void UdpProxy_SilenceNow(UdpProxy* p, unsigned directions, uint32_t span_ms) {
   const int64_t until = MsSince(p->start) + span_ms;
   for (int d = 0; d < 2; ++d)
     if (directions & (1u << d)) p->silence_until[d] = until;
+}
+
+void UdpProxy_SilenceClient(UdpProxy* p, uint16_t client_port, uint32_t span_ms) {
+  std::lock_guard<std::mutex> lock(p->mutex);
+  p->silenced_client = client_port;
+  p->client_silence_until = MsSince(p->start) + span_ms;
 }
 
 std::string UdpProxy_Summary(const UdpProxy* p) {

@@ -68,5 +68,8 @@ int UdpProxy_ClientCount(const UdpProxy* proxy, int route);
 // Everything dropped in the given directions (a mask of 1 << direction) from
 // now on for span_ms.
 void UdpProxy_SilenceNow(UdpProxy* proxy, unsigned directions, uint32_t span_ms);
+// Everything from and to the client at client_port (on any route) dropped
+// from now on for span_ms.
+void UdpProxy_SilenceClient(UdpProxy* proxy, uint16_t client_port, uint32_t span_ms);
 // One line per route and direction.
 std::string UdpProxy_Summary(const UdpProxy* proxy);

@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The lobby scenarios: our lobby server on free loopback ports, the lossy
+# proxy in front of both its ports where a scenario asks, and one lobbyclient
+# process a client running its script from tests/lobby/scripts; then checks
+# of properties of their logs (timing varies from run to run, so no bytes
+# are compared). On failure every log stays in the work folder and its path
+# is printed.
+#
+#   lobby_run.sh SCENARIO SERVER CLIENT PROXY DATA_DIR WORK_DIR
+#
+# SERVER, CLIENT and PROXY are the three programs; DATA_DIR is tests/lobby.
+# The scenarios are the functions scenario_NAME below.
+set -u
+scenario=$1 server_bin=$2 client_bin=$3 proxy_bin=$4 data=$5 work=$6
+scripts=$data/scripts
+
+rm -rf "$work"
+mkdir -p "$work"
+pids=()
+server_pid= proxy_pid=
+server_lobby= server_game= proxy_lobby= proxy_game=
+
+finish() {
+  for p in "${pids[@]}" $server_pid $proxy_pid; do kill -TERM "$p" 2>/dev/null; done
+}
+trap finish EXIT
+
+fail() {
+  echo "lobby $scenario: FAIL: $*"
+  echo "logs kept in $work:"
+  for f in "$work"/*.log; do echo "  $f"; done
+  exit 1
+}
+
+note() { echo "lobby $scenario: $*"; }
+
+# The accounts file holds passwords: readable by its owner only.
+(umask 077 && printf 'A\tapw\nB\tbpw\nC\tcpw\nD\tdpw\n' > "$work/accounts")
+
+# The configured lobbies, as server arguments.
+lobbies=()
+while IFS= read -r name; do
+  case "$name" in ''|'#'*) continue ;; esac
+  lobbies+=(--lobby "$name")
+done < "$data/lobbies.txt"
+
+# wait_for TEST SECONDS: polls TEST (a command) every 50 ms.
+wait_for() {
+  local test=$1 seconds=$2 i
+  for ((i = 0; i < seconds * 20; ++i)); do
+    eval "$test" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# start_server LOG [ARGS...]: the server on free ports (or those in ARGS).
+start_server() {
+  local log=$1
+  shift
+  rm -f "$work/server.ports"
+  "$server_bin" --accounts "$work/accounts" --ports-file "$work/server.ports" --seed 11 \
+    --lobby-port 0 --game-port 0 "$@" >> "$work/$log.log" 2>&1 &
+  server_pid=$!
+  wait_for "[ -s '$work/server.ports' ]" 20 || fail "the server did not start"
+  server_lobby=$(sed -n 1p "$work/server.ports")
+  server_game=$(sed -n 2p "$work/server.ports")
+}
+
+stop_server() {
+  kill -TERM "$server_pid" 2>/dev/null
+  wait "$server_pid" 2>/dev/null
+  server_pid=
+}
+
+# free_port: a loopback port that was free a moment ago (the proxy's game
+# port must be named to the server before the proxy can bind it).
+free_port() { "$proxy_bin" --free-ports 1; }
+
+# start_proxy GAME_PORT [FAULTS...]: the proxy in front of the server's two
+# ports, its game route listening on GAME_PORT.
+start_proxy() {
+  proxy_game=$1
+  shift
+  rm -f "$work/proxy.ports"
+  "$proxy_bin" --route "0:127.0.0.1:$server_lobby" --route "$proxy_game:127.0.0.1:$server_game" \
+    --seed 5 --ports-file "$work/proxy.ports" "$@" > "$work/proxy.log" 2>&1 &
+  proxy_pid=$!
+  wait_for "[ -s '$work/proxy.ports' ]" 20 || fail "the proxy did not start"
+  proxy_lobby=$(sed -n 1p "$work/proxy.ports")
+}
+
+stop_proxy() {
+  kill -TERM "$proxy_pid" 2>/dev/null
+  wait "$proxy_pid" 2>/dev/null
+  proxy_pid=
+}
+
+# client NAME SCRIPT PORT [ARGS...]: one client process, its log NAME.log.
+declare -A client_pid
+client() {
+  local name=$1 script=$2 port=$3
+  shift 3
+  "$client_bin" --name "$name" --server "127.0.0.1:$port" --script "$scripts/$script" "$@" \
+    > "$work/$name.log" 2>&1 &
+  client_pid[$name]=$!
+  pids+=($!)
+}
+
+# wait_clients NAME...: every one must end with 0.
+wait_clients() {
+  local name status bad=
+  for name in "$@"; do
+    wait "${client_pid[$name]}"
+    status=$?
+    [ "$status" -eq 0 ] || bad="$bad $name($status)"
+  done
+  [ -z "$bad" ] || fail "clients failed:$bad"
+}
+
+# has LOG PATTERN [COUNT]: the log has lines matching PATTERN (COUNT of them).
+has() {
+  local n
+  n=$(grep -c -E -- "$2" "$work/$1.log")
+  if [ $# -ge 3 ]; then
+    [ "$n" -eq "$3" ] || fail "$1.log: $n lines match '$2', not $3"
+  else
+    [ "$n" -gt 0 ] || fail "$1.log: no line matches '$2'"
+  fi
+}
+
+# The server's tables at its stop are empty but for the configured lobbies.
+tables_empty() {
+  has "$1" "stopped: users 0, lobby members 0, rooms 0, room members 0, lobbies $2,"
+}
+
+# ---------------------------------------------------------------------------
+# On loopback, no proxy.
+
+scenario_login() {
+  start_server server
+  client A login_a.txt "$server_lobby"
+  wait_clients A
+  stop_server
+  has server "login A from .*: refused 21|login A: refused 21 \(wrong password\)" 1
+  has server "login Z from .*: refused 22 \(unknown user\)" 1
+  has server "login A from .*: challenged" 2
+  has server "connect A from .*: user" 1
+  start_server plain --no-challenge
+  client A2 login_plain_a.txt "$server_lobby"
+  wait_clients A2
+  stop_server
+  has plain "login A from .*: granted" 1
+  has plain "challenged" 0
+  has plain "session closed A \(bye\)" 1
+}
+
+scenario_lobbies() {
+  start_server server "${lobbies[@]}"
+  client A lobby_a.txt "$server_lobby"
+  client B lobby_b.txt "$server_lobby"
+  client C lobby_c.txt "$server_lobby"
+  wait_clients A B C
+  stop_server
+  has server "lobby list: 64 of 10[01]" 3
+  has server "session closed [ABC] \(bye\)" 3
+  tables_empty server 100
+}
+
+scenario_room() {
+  start_server server
+  client A room_a.txt "$server_lobby"
+  client B room_b.txt "$server_lobby"
+  client C room_c.txt "$server_lobby"
+  wait_clients A B C
+  stop_server
+  has server "A left room 1: relayed 1002 reliable and 1000 plain" 1
+  has server "B left room 1: relayed 1002 reliable and 1000 plain" 1
+  has server "session closed [ABC] \(bye\)" 3
+  tables_empty server 5
+}
+
+# The server's clock runs ten times as fast: C, silent, is dropped after
+# 30 s of it.
+scenario_silent() {
+  start_server server --clock-rate 10
+  client A silent_a.txt "$server_lobby"
+  client C silent_c.txt "$server_lobby"
+  wait_clients A C
+  stop_server
+  has server "session closed C \(silent for 30 s\)" 1
+  has server "session closed A \(bye\)" 1
+  tables_empty server 5
+}
+
+# ---------------------------------------------------------------------------
+
+declare -F "scenario_$scenario" > /dev/null || fail "no scenario $scenario"
+"scenario_$scenario"
+note "ok"
