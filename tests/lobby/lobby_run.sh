@@ -194,6 +194,70 @@ scenario_silent() {
 }
 
 # ---------------------------------------------------------------------------
+# Through the proxy in front of both ports; the grant names the proxy's
+# game port.
+
+faults=(--loss 20 --dup 5 --reorder 10 --delay 20 --jitter 60)
+
+# through_proxy [SERVER ARGS...]: the server, then the proxy with the faults
+# in $proxy_faults.
+through_proxy() {
+  local game
+  game=$(free_port) || fail "no free port"
+  start_server server --game-address "127.0.0.1:$game" "$@"
+  start_proxy "$game" "${proxy_faults[@]}"
+}
+
+# The figures of a client's last stats line, printed.
+report_stats() {
+  local name
+  for name in "$@"; do
+    note "$name: $(grep -E 'stats retransmissions' "$work/$name.log" | tail -1 | sed 's/.*stats //')"
+  done
+}
+
+# Every client's heap stayed within the library's 52,000 bytes.
+heaps_bounded() {
+  local name heap
+  for name in "$@"; do
+    heap=$(grep -E 'stats retransmissions' "$work/$name.log" | tail -1 | sed 's/.* heap //')
+    [ -n "$heap" ] && [ "$heap" -le 52000 ] || fail "$name: heap high-water mark '$heap'"
+  done
+}
+
+# proxy_share ROUTE DIRECTION: dropped / received on that route and way.
+proxy_share() {
+  awk -v r="route $1 $2:" 'index($0, r) { gsub(",", ""); print $9 / $5 }' "$work/proxy.log"
+}
+
+scenario_lossy() {
+  proxy_faults=("${faults[@]}")
+  through_proxy "${lobbies[@]}"
+  client A lossy_a.txt "$proxy_lobby"
+  client B lossy_b.txt "$proxy_lobby"
+  client C lossy_c.txt "$proxy_lobby"
+  wait_clients A B C
+  stop_proxy
+  stop_server
+  report_stats A B C
+  heaps_bounded A B C
+  has server "lobby list: 64 of 10[01]" 3
+  has server "session closed [ABC] \(bye\)" 3
+  tables_empty server 100
+  # Plain messages cross the proxy twice (client to server, server to
+  # client): the share lost is what the proxy dropped on the game route's
+  # two ways, within 3 points.
+  local up down name lost expected
+  up=$(proxy_share 1 up)
+  down=$(proxy_share 1 down)
+  for name in A B; do
+    lost=$(grep -E 'data plain received' "$work/$name.log" | sed 's/.* lost \([0-9.]*\)%.*/\1/')
+    expected=$(awk -v u="$up" -v d="$down" 'BEGIN { printf "%.2f", 100 * (1 - (1 - u) * (1 - d)) }')
+    note "$name: plain lost $lost%, the proxy dropped $expected% on the way"
+    awk -v l="$lost" -v e="$expected" 'BEGIN { exit !(l - e <= 3 && e - l <= 3) }' ||
+      fail "$name: plain lost $lost%, not within 3 points of $expected%"
+  done
+}
 
 declare -F "scenario_$scenario" > /dev/null || fail "no scenario $scenario"
 "scenario_$scenario"

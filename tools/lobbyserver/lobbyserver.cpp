@@ -42,7 +42,6 @@ constexpr size_t kOutboxCap = 16384;           // messages waiting for room in a
 constexpr int kQueueMark = 32;                 // packets fed to a session's send queue at most
 constexpr int kPollsPerStep = 64;
 constexpr int kNameField = 16;
-constexpr int kMaxPasswordLength = LOBBY_TEXT_FIELD - 1;  // what the client keeps of a password
 constexpr uint32_t kFirstUserId = 1001;
 constexpr uint32_t kNone = 0xFFFFFFFFu;  // "in no lobby" and "in no room" in a search record
 constexpr uint32_t kReasonServerFull = 24;
@@ -115,6 +114,20 @@ struct Writer {
   }
   void Raw(const uint8_t* p, size_t n) { bytes.insert(bytes.end(), p, p + n); }
   void PadTo(size_t size) { bytes.resize(size, 0); }
+};
+
+// The records of a list reply, back to back in one buffer.
+struct Records {
+  Writer w;
+  std::vector<size_t> ends;  // where each record ends
+  size_t start = 0;          // where the record being written starts
+  // Ends the record being written, padded to `size` bytes from its start.
+  void Close(size_t size) {
+    w.PadTo(start + size);
+    start = w.bytes.size();
+    ends.push_back(start);
+  }
+  size_t Count() const { return ends.size(); }
 };
 
 // A name as a log shows it: printable ASCII only.
@@ -423,30 +436,30 @@ struct LobbyServer {
   // head (the request's command, the total, the part's count) and the
   // records that fit; with more than one part the single flag is clear and
   // the tag byte counts the parts still to come.
-  void ReplyList(Connection* c, const Request& r, const std::vector<Bytes>& records) {
+  void ReplyList(Connection* c, const Request& r, const Records& records) {
     constexpr size_t kRoom = LOBBY_PAYLOAD_MAX - 12;
     std::vector<std::pair<size_t, size_t>> parts;  // first record, count
-    size_t first = 0, used = 0, count = 0;
-    for (size_t i = 0; i < records.size(); ++i) {
-      if (count > 0 && used + records[i].size() > kRoom) {
-        parts.emplace_back(first, count);
+    size_t first = 0, partStart = 0;
+    for (size_t i = 0; i < records.Count(); ++i) {
+      if (i > first && records.ends[i] - partStart > kRoom) {
+        parts.emplace_back(first, i - first);
         first = i;
-        used = 0;
-        count = 0;
+        partStart = records.ends[i - 1];
       }
-      used += records[i].size();
-      ++count;
     }
-    parts.emplace_back(first, count);
+    parts.emplace_back(first, records.Count() - first);
     if (parts.size() > 255) parts.resize(255);
     const uint16_t scope = r.scope() ? LOBBY_FLAG_SCOPE : 0;
     for (size_t p = 0; p < parts.size(); ++p) {
+      const auto [from, count] = parts[p];
+      const size_t begin = from == 0 ? 0 : records.ends[from - 1];
+      const size_t end = count == 0 ? begin : records.ends[from + count - 1];
       Writer w;
+      w.bytes.reserve(12 + end - begin);
       w.Word(static_cast<uint32_t>(r.command));
-      w.Word(static_cast<uint32_t>(records.size()));
-      w.Word(static_cast<uint32_t>(parts[p].second));
-      for (size_t i = parts[p].first; i < parts[p].first + parts[p].second; ++i)
-        w.Raw(records[i].data(), records[i].size());
+      w.Word(static_cast<uint32_t>(records.Count()));
+      w.Word(static_cast<uint32_t>(count));
+      w.Raw(records.w.bytes.data() + begin, end - begin);
       const bool single = parts.size() == 1;
       const uint16_t flags = static_cast<uint16_t>(LOBBY_FLAG_RELIABLE | scope | (single ? LOBBY_FLAG_SINGLE : 0));
       Queue(c, flags, LOBBY_CMD_REPLY, single ? r.tag : static_cast<int>(parts.size() - 1 - p), 0,
@@ -465,14 +478,17 @@ struct LobbyServer {
   // Records.
 
   // A user: 16-byte name, id, data length d, the data; (d + 27) & ~3 bytes.
+  static void UserRecord(const User& u, Records* r) {
+    r->w.Text(u.name, kNameField);
+    r->w.Word(u.id);
+    r->w.Word(static_cast<uint32_t>(u.data.size()));
+    r->w.Raw(u.data.data(), u.data.size());
+    r->Close((u.data.size() + 27) & ~static_cast<size_t>(3));
+  }
   static Bytes UserRecord(const User& u) {
-    Writer w;
-    w.Text(u.name, kNameField);
-    w.Word(u.id);
-    w.Word(static_cast<uint32_t>(u.data.size()));
-    w.Raw(u.data.data(), u.data.size());
-    w.PadTo((u.data.size() + 27) & ~static_cast<size_t>(3));
-    return w.bytes;
+    Records r;
+    UserRecord(u, &r);
+    return std::move(r.w.bytes);
   }
 
   int RoomsIn(uint32_t lobby) const {
@@ -483,15 +499,14 @@ struct LobbyServer {
 
   // A lobby: 16-byte name, players, game rooms, member limit, whether it
   // has a password, id (36 bytes).
-  Bytes LobbyRecord(const Lobby& l) const {
-    Writer w;
-    w.Text(l.name, kNameField);
-    w.Word(static_cast<uint32_t>(l.members.size()));
-    w.Word(static_cast<uint32_t>(RoomsIn(l.id)));
-    w.Word(LOBBYSERVER_LOBBY_MEMBERS);
-    w.Word(l.password.empty() ? 0 : 1);
-    w.Word(l.id);
-    return w.bytes;
+  static void LobbyRecord(const Lobby& l, int rooms_in, Records* r) {
+    r->w.Text(l.name, kNameField);
+    r->w.Word(static_cast<uint32_t>(l.members.size()));
+    r->w.Word(static_cast<uint32_t>(rooms_in));
+    r->w.Word(LOBBYSERVER_LOBBY_MEMBERS);
+    r->w.Word(l.password.empty() ? 0 : 1);
+    r->w.Word(l.id);
+    r->Close(36);
   }
 
   // A game room: 16-byte name, its player limit, players, the two values
@@ -509,16 +524,14 @@ struct LobbyServer {
 
   // A search result: 16-byte name, id, lobby, room, data length d, the
   // data; (d + 35) & ~3 bytes.
-  static Bytes SearchRecord(const User& u) {
-    Writer w;
-    w.Text(u.name, kNameField);
-    w.Word(u.id);
-    w.Word(u.lobby != 0 ? u.lobby : kNone);
-    w.Word(u.room != 0 ? u.room : kNone);
-    w.Word(static_cast<uint32_t>(u.data.size()));
-    w.Raw(u.data.data(), u.data.size());
-    w.PadTo((u.data.size() + 35) & ~static_cast<size_t>(3));
-    return w.bytes;
+  static void SearchRecord(const User& u, Records* r) {
+    r->w.Text(u.name, kNameField);
+    r->w.Word(u.id);
+    r->w.Word(u.lobby != 0 ? u.lobby : kNone);
+    r->w.Word(u.room != 0 ? u.room : kNone);
+    r->w.Word(static_cast<uint32_t>(u.data.size()));
+    r->w.Raw(u.data.data(), u.data.size());
+    r->Close((u.data.size() + 35) & ~static_cast<size_t>(3));
   }
 
   static Bytes Word(uint32_t v) {
@@ -980,13 +993,13 @@ struct LobbyServer {
       if (room == rooms.end()) return Refuse(c, r, LOBBYSERVER_ERR_NO_ROOM, "no such room");
       members = &room->second.members;
     }
-    std::vector<Bytes> records;
+    Records records;
     for (uint32_t m : *members) {
       auto x = users.find(m);
-      if (x != users.end()) records.push_back(UserRecord(x->second));
+      if (x != users.end()) UserRecord(x->second, &records);
     }
     ReplyList(c, r, records);
-    Log("%s: users of %s %u: %zu", Printable(u.name).c_str(), r.scope() ? "lobby" : "room", id, records.size());
+    Log("%s: users of %s %u: %zu", Printable(u.name).c_str(), r.scope() ? "lobby" : "room", id, records.Count());
   }
 
   void PostUserData(Connection* c, User& u, const Request& r) {
@@ -1059,11 +1072,11 @@ struct LobbyServer {
     const uint32_t a = std::min<uint32_t>(r.payload.Word(16), kNameField);
     const std::string name = r.payload.Text(0, static_cast<int>(a));
     const uint32_t most = std::max<uint32_t>(1, std::min<uint32_t>(r.payload.Word(20), LOBBYSERVER_LOBBY_MEMBERS));
-    std::vector<Bytes> records;
+    Records records;
     for (const auto& [id, x] : users)
-      if (x.name == name && records.size() < most) records.push_back(SearchRecord(x));
+      if (x.name == name && records.Count() < most) SearchRecord(x, &records);
     ReplyList(c, r, records);
-    Log("%s: search \"%s\": %zu found", Printable(u.name).c_str(), Printable(name).c_str(), records.size());
+    Log("%s: search \"%s\": %zu found", Printable(u.name).c_str(), Printable(name).c_str(), records.Count());
   }
 
   // Command 72: u32 most results, u8 term count, 3 bytes, then the terms.
@@ -1092,17 +1105,23 @@ struct LobbyServer {
       }
       at += 5 + size;
     }
-    std::vector<Bytes> records;
+    // Game rooms a lobby, counted once.
+    std::map<uint32_t, int> roomsIn;
+    for (const auto& [id, room] : rooms) ++roomsIn[room.lobby];
+    Records records;
+    records.w.bytes.reserve(std::min<size_t>(most, lobbies.size()) * 36);
     for (const auto& [id, l] : lobbies) {
-      if (records.size() >= most) break;
-      if (!byName || l.name == name) records.push_back(LobbyRecord(l));
+      if (records.Count() >= most) break;
+      if (byName && l.name != name) continue;
+      auto n = roomsIn.find(id);
+      LobbyRecord(l, n == roomsIn.end() ? 0 : n->second, &records);
     }
     ReplyList(c, r, records);
     if (byName)
       Log("%s: lobby \"%s\": %s", Printable(u.name).c_str(), Printable(name).c_str(),
-          records.empty() ? "none" : "found");
+          records.Count() == 0 ? "none" : "found");
     else
-      Log("%s: lobby list: %zu of %zu", Printable(u.name).c_str(), records.size(), lobbies.size());
+      Log("%s: lobby list: %zu of %zu", Printable(u.name).c_str(), records.Count(), lobbies.size());
   }
 
   void OnRequest(Connection* c, const Request& r) {

@@ -54,7 +54,6 @@ enum LobbyServerError : uint32_t {
   LOBBYSERVER_ERR_TOO_MANY = 10,
   LOBBYSERVER_ERR_WRONG_PASSWORD = 11,
   LOBBYSERVER_ERR_NOT_EMPTY = 12,
-  LOBBYSERVER_ERR_BUSY = 13,  // the server could not queue the answer
 };
 
 struct LobbyServerConfig {
