@@ -271,6 +271,7 @@ int LobbyEngine_Queue(LobbySession* session, uint16_t flags, int command, int ta
 // yet acknowledged.
 int LobbyEngine_Queued(const LobbySession* session);
 int LobbyEngine_Unacknowledged(const LobbySession* session);
+
 // What tests and our server read of a session.
 uint16_t LobbyEngine_LocalPort(const LobbySession* session);
 uint32_t LobbyEngine_ConnectionId(const LobbySession* session);

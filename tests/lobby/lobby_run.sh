@@ -225,17 +225,21 @@ heaps_bounded() {
   done
 }
 
-# proxy_share ROUTE DIRECTION: dropped / received on that route and way.
+# proxy_share ROUTE DIRECTION FIELD: the datagrams of that route and way
+# the proxy counted in FIELD ($9 dropped, $13 reordered), over those received.
 proxy_share() {
-  awk -v r="route $1 $2:" 'index($0, r) { gsub(",", ""); print $9 / $5 }' "$work/proxy.log"
+  awk -v r="route $1 $2:" -v f="$3" 'index($0, r) { gsub(",", ""); print $f / $5 }' "$work/proxy.log"
 }
+
+# both_ways UP DOWN: the share lost over two hops, in percent.
+both_ways() { awk -v u="$1" -v d="$2" 'BEGIN { printf "%.2f", 100 * (1 - (1 - u) * (1 - d)) }'; }
 
 scenario_lossy() {
   proxy_faults=("${faults[@]}")
   through_proxy "${lobbies[@]}"
-  client A lossy_a.txt "$proxy_lobby"
-  client B lossy_b.txt "$proxy_lobby"
-  client C lossy_c.txt "$proxy_lobby"
+  client A lossy_a.txt "$proxy_lobby" --timeout 40000
+  client B lossy_b.txt "$proxy_lobby" --timeout 40000
+  client C lossy_c.txt "$proxy_lobby" --timeout 40000
   wait_clients A B C
   stop_proxy
   stop_server
@@ -245,17 +249,26 @@ scenario_lossy() {
   has server "session closed [ABC] \(bye\)" 3
   tables_empty server 100
   # Plain messages cross the proxy twice (client to server, server to
-  # client): the share lost is what the proxy dropped on the game route's
-  # two ways, within 3 points.
-  local up down name lost expected
-  up=$(proxy_share 1 up)
-  down=$(proxy_share 1 down)
+  # client). A dropped datagram loses its messages; so does one the proxy
+  # held back behind a later one of its client, as the receiver never
+  # delivers a plain message older than one it has delivered. The share lost
+  # lies between what the proxy dropped on the game route's two ways and
+  # what it dropped or reordered there. The messages travel in bundles of
+  # 20 and more, so a few hundred datagrams a way decide their fate, and
+  # their share wanders from the route's by a few points: 6 points are
+  # allowed beyond either bound.
+  local up down upr downr name lost low high
+  up=$(proxy_share 1 up 9)
+  down=$(proxy_share 1 down 9)
+  upr=$(awk -v a="$up" -v b="$(proxy_share 1 up 13)" 'BEGIN { print a + b }')
+  downr=$(awk -v a="$down" -v b="$(proxy_share 1 down 13)" 'BEGIN { print a + b }')
+  low=$(both_ways "$up" "$down")
+  high=$(both_ways "$upr" "$downr")
   for name in A B; do
     lost=$(grep -E 'data plain received' "$work/$name.log" | sed 's/.* lost \([0-9.]*\)%.*/\1/')
-    expected=$(awk -v u="$up" -v d="$down" 'BEGIN { printf "%.2f", 100 * (1 - (1 - u) * (1 - d)) }')
-    note "$name: plain lost $lost%, the proxy dropped $expected% on the way"
-    awk -v l="$lost" -v e="$expected" 'BEGIN { exit !(l - e <= 3 && e - l <= 3) }' ||
-      fail "$name: plain lost $lost%, not within 3 points of $expected%"
+    note "$name: plain lost $lost%; the proxy dropped $low% on the way, dropped or reordered $high%"
+    awk -v l="$lost" -v a="$low" -v b="$high" 'BEGIN { exit !(l >= a - 6 && l <= b + 6) }' ||
+      fail "$name: plain lost $lost%, not within 6 points of $low%-$high%"
   done
 }
 

@@ -16,6 +16,7 @@
 
 #include "lobby/lobby.h"
 #include "lobby/lobby_format.h"
+#include "lobby/lobby_local.h"
 
 namespace {
 
@@ -25,7 +26,13 @@ constexpr uint32_t kClientWord = 0xFFE00501u;  // -2095871
 constexpr uint32_t kPlainEnd = 0xFFFFFFFFu;    // reliable messages closing a run of plain ones,
 constexpr uint32_t kReliableEnd = 0xFFFFFFFEu; // and of reliable ones, with the run's count
 constexpr uint32_t kPlainQuietMs = 1000;       // after the close, plain data still on its way
-constexpr int kQueueMark = 40;                 // packets queued at most while sending a run
+// Packets queued at most while chat lines go.
+constexpr int kQueueMark = 32;
+// Numbered messages queued at once while sending a run: reliable ones fill a
+// datagram (20 bytes each); a received bundle of plain ones takes a buffer
+// a message, so their batches are kept smaller.
+constexpr uint32_t kReliableBatch = 44;
+constexpr uint32_t kPlainBatch = 20;
 constexpr uint16_t kLobbyOption = 0x1000;      // what online play adds to texts
 
 enum Slot : int {
@@ -167,6 +174,12 @@ struct Client {
     va_end(a);
     failed = true;
     Print("FAIL %s", text);
+    // Where the session stood, for whoever reads the log.
+    if (const LobbySession* s = open ? Lobby_GetSession(1) : nullptr)
+      Print("session: queued %d, unacknowledged %d, held %d, expected %u, next %u, free %d %d %d, latency %u",
+            LobbyEngine_Queued(s), LobbyEngine_Unacknowledged(s), List_Count(&s->reliable_in->held),
+            s->reliable_in->next_expected, s->reliable_out->next_sequence, List_Count(&s->pool->free[0]),
+            List_Count(&s->pool->free[1]), List_Count(&s->pool->free[2]), s->latency);
   }
 
   std::string NameOf(uint32_t id) const {
@@ -689,11 +702,17 @@ struct Client {
     const uint32_t start = Now();
     while (next < n && !broken) {
       if (span != 0 && Now() - start >= span) break;
-      while (next < n && LobbyEngine_Queued(Lobby_GetSession(1)) < kQueueMark) {
-        uint8_t number[4];
-        Lobby_WriteBE32(number, next);
-        if (Lobby_SendData(1, reliable ? LOBBY_FLAG_RELIABLE : 0, number, 4) != 0) break;
-        ++next;
+      // A batch goes into an empty queue while the window has room: it leaves
+      // as one bundle with the next acknowledgement (which a packet carries
+      // past the pacing), before later acknowledgements settle on its queued
+      // packets (each of which would end a bundle).
+      const LobbySession* session = Lobby_GetSession(1);
+      if (LobbyEngine_Queued(session) == 0 && LobbyEngine_Unacknowledged(session) < LOBBY_WINDOW) {
+        for (uint32_t k = 0; k < (reliable ? kReliableBatch : kPlainBatch) && next < n; ++k, ++next) {
+          uint8_t number[4];
+          Lobby_WriteBE32(number, next);
+          if (Lobby_SendData(1, reliable ? LOBBY_FLAG_RELIABLE : 0, number, 4) != 0) break;
+        }
       }
       Pump();
       if (span == 0 && Now() - start >= ms) return Fail("send: %u of %u queued in %u ms", next, n, ms);
@@ -848,9 +867,9 @@ struct Client {
     if (!open) return;
     LobbyStats st;
     SessionGetStats(1, &st);
-    Event("stats retransmissions %u sent %u received %u latency %u-%u heap %u", st.retransmissions,
-          st.datagrams_sent, st.datagrams_received, latency_low == 0xFFFFFFFFu ? 0 : latency_low, latency_high,
-          st.heap_high_water);
+    Event("stats retransmissions %u sent %u received %u shortages %u latency %u-%u heap %u", st.retransmissions,
+          st.datagrams_sent, st.datagrams_received, st.receive_shortages,
+          latency_low == 0xFFFFFFFFu ? 0 : latency_low, latency_high, st.heap_high_water);
   }
 
   void Bye(uint32_t ms) {

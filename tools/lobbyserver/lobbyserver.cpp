@@ -39,7 +39,6 @@ constexpr uint32_t kLingerMs = 2000;           // an ended session still acknowl
 constexpr uint32_t kLoginLingerMs = 5000;      // a finished login's connection, once all is acknowledged
 constexpr size_t kInboxCap = 512;              // datagrams waiting for a session's poll
 constexpr size_t kOutboxCap = 16384;           // messages waiting for room in a session's queue
-constexpr int kQueueMark = 32;                 // packets fed to a session's send queue at most
 constexpr int kPollsPerStep = 64;
 constexpr int kNameField = 16;
 constexpr uint32_t kFirstUserId = 1001;
@@ -184,6 +183,7 @@ struct Connection {
   Deferred deferred = Deferred::None;
   Bytes deferred_payload;
   uint32_t probed_at = 0;  // when the last keep-alive probe went (0 none since it was heard)
+  bool congested = false;  // its waiting datagrams are at their limit (said once)
   // Figures of the game room's data relayed from this client.
   uint64_t relayed_reliable = 0, relayed_plain = 0;
 
@@ -405,14 +405,24 @@ struct LobbyServer {
                                  std::move(payload)});
   }
 
-  // Moves waiting messages into the session while its pool and queue allow.
+  // Moves waiting messages into the session, as many as one datagram
+  // takes, when its queue is empty and its window has room: they leave as
+  // one bundle with the next acknowledgement (which a packet carries past
+  // the pacing), before later acknowledgements of what the session receives
+  // settle on its queued packets (each of which would end a bundle).
   void Flush(Connection* c) {
-    if (c->session == nullptr) return;
-    while (!c->outbox.empty() && LobbyEngine_Queued(c->session) < kQueueMark) {
+    if (c->session == nullptr || c->outbox.empty() || LobbyEngine_Queued(c->session) != 0 ||
+        LobbyEngine_Unacknowledged(c->session) >= LOBBY_WINDOW)
+      return;
+    int room = LOBBY_DATAGRAM_MAX - LOBBY_TRAILER_SIZE;
+    for (bool first = true; !c->outbox.empty(); first = false) {
       const Outgoing& o = c->outbox.front();
+      const int size = LOBBY_HEADER_SIZE + static_cast<int>(o.payload.size());
+      if (!first && size > room) break;
       if (LobbyEngine_Queue(c->session, o.flags, o.command, o.tag, o.connection, o.payload.data(),
                             static_cast<int>(o.payload.size())) != 0)
         break;
+      room -= size;
       c->outbox.pop_front();
     }
   }
@@ -1206,8 +1216,18 @@ struct LobbyServer {
     Connection* c = it->second.get();
     if (c->inbox.size() >= kInboxCap) {
       ++counts.datagrams_dropped;
+      if (!c->congested) {
+        c->congested = true;
+        const LobbySession* x = c->session;
+        Log("%s: %zu datagrams wait; dropping (pool free %d %d %d, held %d, unacknowledged %d, queued %d, %zu to "
+            "queue, expected %u)",
+            Who(c).c_str(), c->inbox.size(), List_Count(&x->pool->free[0]), List_Count(&x->pool->free[1]),
+            List_Count(&x->pool->free[2]), List_Count(&x->reliable_in->held), LobbyEngine_Unacknowledged(x),
+            LobbyEngine_Queued(x), c->outbox.size(), x->reliable_in->next_expected);
+      }
       return;
     }
+    c->congested = false;
     c->inbox.emplace_back(data, data + length);
     c->last_heard = Clock_NowMs();
     c->probed_at = 0;

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <queue>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -110,6 +111,9 @@ struct UdpProxy {
   std::vector<UdpProxyCounts> counts;        // route * 2 + direction
   Generator generators[2];
   std::vector<Held> held[2];
+  // When each flow's (route, client, direction) last datagram is due: a
+  // varying delay keeps a flow's order; reordering is a fault of its own.
+  std::map<std::tuple<int, uint16_t, int>, int64_t> last_due;
   std::priority_queue<Pending, std::vector<Pending>, std::greater<Pending>> queue;
   uint64_t order = 0;
   int64_t silence_until[2] = {-1, -1};
@@ -144,10 +148,11 @@ struct UdpProxy {
     const double lossDraw = g.Unit(), dupDraw = g.Unit(), reorderDraw = g.Unit();
     const uint64_t jitterDraw = g.Next();
 
-    // Datagrams held back count this arrival.
+    // Datagrams held back count this arrival when it is of their flow.
     std::vector<Pending> released;
     for (size_t i = 0; i < held[direction].size();) {
-      if (--held[direction][i].arrivals_left <= 0) {
+      const Pending& h = held[direction][i].datagram;
+      if (h.route == p.route && h.client_port == p.client_port && --held[direction][i].arrivals_left <= 0) {
         released.push_back(std::move(held[direction][i].datagram));
         held[direction].erase(held[direction].begin() + static_cast<std::ptrdiff_t>(i));
       } else {
@@ -162,6 +167,9 @@ struct UdpProxy {
       ++c.dropped;
     } else {
       p.due_ms = now + f.delay_ms + (f.jitter_ms > 0 ? static_cast<int64_t>(jitterDraw % (f.jitter_ms + 1)) : 0);
+      int64_t& last = last_due[{p.route, p.client_port, direction}];
+      if (p.due_ms < last) p.due_ms = last;
+      last = p.due_ms;
       triggerDue = p.due_ms;
       if (dupDraw < f.duplicate) {
         ++c.duplicated;

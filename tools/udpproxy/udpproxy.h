@@ -21,10 +21,10 @@ struct UdpProxySilence {
 struct UdpProxyFaults {
   double loss = 0;
   double duplicate = 0;     // sent twice
-  double reorder = 0;       // held back and sent after the next `reorder_depth`
+  double reorder = 0;       // held back and sent after the next `reorder_depth` of its client
   int reorder_depth = 1;
   int delay_ms = 0;         // every datagram
-  int jitter_ms = 0;        // plus 0..jitter_ms, evenly
+  int jitter_ms = 0;        // plus 0..jitter_ms, evenly, never ahead of the client's earlier ones
   std::vector<UdpProxySilence> silences;
 };
 
