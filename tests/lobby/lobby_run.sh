@@ -11,7 +11,8 @@
 # SERVER, CLIENT and PROXY are the three programs; DATA_DIR is tests/lobby.
 # The scenarios are the functions scenario_NAME below.
 set -u
-scenario=$1 server_bin=$2 client_bin=$3 proxy_bin=$4 data=$5 work=$6
+scenario=$1 server_bin=$(realpath "$2") client_bin=$(realpath "$3") proxy_bin=$(realpath "$4")
+data=$(realpath "$5") work=$6
 scripts=$data/scripts
 
 rm -rf "$work"
@@ -96,13 +97,16 @@ stop_proxy() {
   proxy_pid=
 }
 
-# client NAME SCRIPT PORT [ARGS...]: one client process, its log NAME.log.
+# client NAME SCRIPT PORT [ARGS...]: one client process on a free local
+# port (or the one in ARGS), its log NAME.log, running in the work folder
+# (where the run script leaves the files its `until` lines wait for).
 declare -A client_pid
 client() {
-  local name=$1 script=$2 port=$3
+  local name=$1 script=$2 port=$3 local
   shift 3
-  "$client_bin" --name "$name" --server "127.0.0.1:$port" --script "$scripts/$script" "$@" \
-    > "$work/$name.log" 2>&1 &
+  local=$(free_port) || fail "no free port"
+  (cd "$work" && exec "$client_bin" --name "$name" --server "127.0.0.1:$port" --script "$scripts/$script" \
+    --local-port "$local" --max-retries 24 "$@" > "$work/$name.log" 2>&1) &
   client_pid[$name]=$!
   pids+=($!)
 }
@@ -270,6 +274,84 @@ scenario_lossy() {
     awk -v l="$lost" -v a="$low" -v b="$high" 'BEGIN { exit !(l >= a - 6 && l <= b + 6) }' ||
       fail "$name: plain lost $lost%, not within 6 points of $low%-$high%"
   done
+}
+
+# The proxy silent from the login request on: the login times out after
+# 5,088 ms (the initial latency of 34 ms); after the silence a wrong
+# password and an unknown user are refused, and the right one logs in.
+scenario_lossy_login() {
+  local port
+  port=$(free_port) || fail "no free port"
+  proxy_faults=("${faults[@]}" --silence-on-signal "$port:6000")
+  through_proxy "${lobbies[@]}"
+  kill -USR1 "$proxy_pid"
+  wait_for "grep -q 'silent for' '$work/proxy.log'" 10 || fail "the proxy did not fall silent"
+  client A lossy_login_a.txt "$proxy_lobby" --local-port "$port"
+  wait_clients A
+  stop_proxy
+  stop_server
+  local after
+  after=$(sed -n 's/.* login refused 20 after \([0-9]*\) ms.*/\1/p' "$work/A.log" | head -1)
+  note "A: the login timed out after $after ms"
+  [ -n "$after" ] && [ "$after" -ge 5088 ] && [ "$after" -le 6588 ] ||
+    fail "A: the login timed out after '$after' ms, not 5088 (+1500)"
+  has A "login refused 21" 1
+  has A "login refused 22" 1
+  has A "login ok" 1
+  has server "session closed A \(bye\)" 1
+  tables_empty server 100
+}
+
+# The proxy silent for A while it sends to the room: A's retries are spent
+# (the poll returns 39, the error is 300); the server, its clock three times
+# as fast (faster, its own retries would not outlast the proxy's delays),
+# drops A after 30 s of it and tells B.
+scenario_lossy_silent() {
+  local port
+  port=$(free_port) || fail "no free port"
+  proxy_faults=("${faults[@]}" --silence-on-signal "$port:600000")
+  through_proxy --clock-rate 3
+  client A lossy_silent_a.txt "$proxy_lobby" --local-port "$port"
+  client B lossy_silent_b.txt "$proxy_lobby"
+  wait_for "grep -q 'room member joined B' '$work/A.log'" 60 || fail "B never joined A's room"
+  sleep 0.5
+  kill -USR1 "$proxy_pid"
+  wait_clients A B
+  stop_proxy
+  stop_server
+  has A "failure 300 poll 39" 1
+  has server "session closed A \(silent for 30 s\)" 1
+  has server "session closed B \(bye\)" 1
+  tables_empty server 5
+}
+
+# The server stopped mid-session and started again on the same ports: the
+# clients' sessions end with 300, and each logs in again and finds the
+# configured lobbies.
+scenario_lossy_restart() {
+  proxy_faults=("${faults[@]}")
+  through_proxy "${lobbies[@]}"
+  client A lossy_restart_a.txt "$proxy_lobby"
+  client B lossy_restart_b.txt "$proxy_lobby"
+  wait_for "grep -q 'list complete' '$work/A.log' && grep -q 'list complete' '$work/B.log'" 60 ||
+    fail "the clients did not get the lobby list"
+  local lobby=$server_lobby game=$server_game
+  stop_server
+  touch "$work/server-stopped"
+  wait_for "grep -q 'failure' '$work/A.log' && grep -q 'failure' '$work/B.log'" 60 ||
+    fail "the clients did not see the server go"
+  start_server server2 --game-address "127.0.0.1:$proxy_game" --lobby-port "$lobby" --game-port "$game" "${lobbies[@]}"
+  wait_clients A B
+  stop_proxy
+  stop_server
+  has A "failure 300 poll 39" 1
+  has B "failure 300 poll 39" 1
+  has A "login ok" 2
+  has B "login ok" 2
+  has A "list complete 64" 2
+  has B "list complete 64" 2
+  has server2 "session closed [AB] \(bye\)" 2
+  tables_empty server2 100
 }
 
 declare -F "scenario_$scenario" > /dev/null || fail "no scenario $scenario"

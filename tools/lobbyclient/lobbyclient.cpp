@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -209,7 +210,7 @@ struct Client {
       if (r != 0) {
         broken = true;
         failure_code = LobbyLastError;
-        Event("failure %d", static_cast<int>(failure_code));
+        Event("failure %d poll %d", static_cast<int>(failure_code), r);
         return;
       }
       SessionGetStats(1, &after);
@@ -910,7 +911,24 @@ struct Client {
     else if (c == "expect") Expect(w, ms);
     else if (c == "stats") Stats();
     else if (c == "bye") Bye(ms);
-    else if (c == "wait" || c == "sleep") {
+    else if (c == "clock") {
+      double rate = 0;
+      char* end = nullptr;
+      if (w.size() == 2) rate = std::strtod(w[1].c_str(), &end);
+      if (w.size() != 2 || end == nullptr || *end != 0 || rate < 0.01 || rate > 1000 || !config.clock_rate) {
+        Fail("clock RATE");
+        return 0;
+      }
+      config.clock_rate(rate);
+    } else if (c == "until") {
+      // The run script's signal: a file it makes when the world has changed.
+      if (w.size() != 2) {
+        Fail("until FILE");
+        return 0;
+      }
+      const std::string file = w[1];
+      if (!PumpUntil(ms, [&file] { return std::ifstream(file).good(); })) Fail("until %s: not there in %u ms", file.c_str(), ms);
+    } else if (c == "wait" || c == "sleep") {
       uint32_t t;
       if (w.size() != 2 || !Number(w[1], &t)) {
         Fail("%s MS", c.c_str());

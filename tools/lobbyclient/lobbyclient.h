@@ -22,6 +22,9 @@ struct LobbyClientConfig {
   uint32_t max_retries = 24;    // option "MAX_RETRIES", as online play passes it
   uint32_t timeout_ms = 15000;  // a command's wait unless its line says "within MS"
   std::function<void(const std::string& line)> out;  // empty: stdout
+  // The command `clock RATE`: the client's clock runs RATE times as fast
+  // from then on (empty: the command is refused).
+  std::function<void(double rate)> clock_rate;
 };
 
 // Runs the script's lines; 0 when every command did what it asked and every

@@ -26,6 +26,8 @@
 //   expect data plain N          the peer's run of N plain messages: never out of order
 //   expect failure CODE          the session fails with LobbyLastError CODE
 //   wait MS | sleep MS           keep polling | stay silent
+//   clock RATE                   test fault: the clock runs RATE times as fast from now on
+//   until FILE                   keep polling until FILE exists (a signal from a test)
 //   stats | bye
 // Events: login ok ID | login refused REASON | list complete N | lobby created
 // NAME ID | lobby joined NAME ID | lobby left ID | user joined NAME ID | user
@@ -35,7 +37,7 @@
 // TEXT after MS ms | room added NAME ID | room removed ID | room created NAME
 // ID | room joined NAME ID | room member joined NAME ID | room member left
 // NAME ID | room left ID | sent N KIND | data ... | refused WHAT ERROR |
-// failure CODE | stats ... | bye. It exits with 0 only when every command
+// failure CODE poll RESULT | stats ... | bye. It exits with 0 only when every command
 // did what it asked and every expect was met.
 #include <arpa/inet.h>
 
@@ -56,6 +58,14 @@ std::chrono::steady_clock::time_point g_start;
 uint32_t ScaledClock() {
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_start).count();
   return g_base + static_cast<uint32_t>(static_cast<uint64_t>(ms * g_rate));
+}
+
+// The clock runs `rate` times as fast from now on, going on from where it is.
+void SetClockRate(double rate) {
+  g_base = Clock_NowMs();
+  g_start = std::chrono::steady_clock::now();
+  g_rate = rate;
+  Clock_SetSource(ScaledClock);
 }
 
 [[noreturn]] void Usage(const std::string& why) {
@@ -120,10 +130,7 @@ int main(int argc, char** argv) {
   if (!in) Usage("cannot read " + scriptFile);
   std::vector<std::string> script;
   for (std::string line; std::getline(in, line);) script.push_back(line);
-  if (g_rate != 1) {
-    g_base = Clock_NowMs();
-    g_start = std::chrono::steady_clock::now();
-    Clock_SetSource(ScaledClock);
-  }
+  if (g_rate != 1) SetClockRate(g_rate);
+  config.clock_rate = SetClockRate;
   return LobbyClient_Run(config, script);
 }

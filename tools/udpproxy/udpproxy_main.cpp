@@ -180,15 +180,16 @@ int main(int argc, char** argv) {
     ports += std::to_string(port) + "\n";
   }
   std::fflush(stdout);
+  // Signals are caught before the ports file says the proxy is ready.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (silencePort != 0) std::signal(SIGUSR1, OnSilence);
   if (!portsFile.empty()) {
     std::string temporary = portsFile + ".tmp";
     std::ofstream(temporary) << ports;
     std::rename(temporary.c_str(), portsFile.c_str());
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
-  if (silencePort != 0) std::signal(SIGUSR1, OnSilence);
   const auto start = std::chrono::steady_clock::now();
   while (!g_stop.load()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
