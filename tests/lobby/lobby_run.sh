@@ -354,6 +354,50 @@ scenario_lossy_restart() {
   tables_empty server2 100
 }
 
+# The soak, run by hand for now (a Release build; 2.5 minutes): four
+# clients in two rooms exchange reliable data for 120 s through the proxy;
+# nothing lost, repeated or reordered (each client's expect), the clients'
+# heap high-water marks the same at the end as before the data, the
+# server's resident size no larger at the end than at its second figures
+# (20 s, the data flowing) but for 1 MB. At 20 % loss the server today
+# fails the last check: it takes the senders' data faster than it passes it
+# on, and what waits for the recipients grows (about 1.3 MB in 120 s), so
+# the scenario is not among the tests until the server holds its senders
+# back.
+scenario_soak() {
+  proxy_faults=("${faults[@]}")
+  # For the figures at other rates: LOBBY_SOAK_FAULTS="--loss 0" and the like.
+  [ -z "${LOBBY_SOAK_FAULTS+x}" ] || read -ra proxy_faults <<< "$LOBBY_SOAK_FAULTS"
+  through_proxy --stats-every 10
+  local name
+  for name in A B C D; do
+    client "$name" "soak_${name,,}.txt" "$proxy_lobby"
+  done
+  wait_clients A B C D
+  stop_proxy
+  stop_server
+  report_stats A B C D
+  heaps_bounded A B C D
+  local first last heaps room n1 n2
+  for name in A B C D; do
+    heaps=$(grep -E 'stats retransmissions' "$work/$name.log" | sed 's/.* heap //' | sort -u | wc -l)
+    [ "$heaps" -eq 1 ] || fail "$name: its heap's high-water mark grew"
+  done
+  for room in "A B" "C D"; do
+    set -- $room
+    n1=$(sed -n 's/.* data reliable \([0-9]*\) in order.*/\1/p' "$work/$1.log")
+    n2=$(sed -n 's/.* data reliable \([0-9]*\) in order.*/\1/p' "$work/$2.log")
+    note "room of $1 and $2: $((n1 + n2)) messages in 120 s, $(((n1 + n2) / 120)) a second"
+  done
+  first=$(grep -E 'resident [0-9]+ KB' "$work/server.log" | sed -n '2s/.*resident \([0-9]*\) KB.*/\1/p')
+  last=$(grep -E 'resident [0-9]+ KB' "$work/server.log" | tail -1 | sed 's/.*resident \([0-9]*\) KB.*/\1/')
+  note "server resident: $first KB after 10 s, $last KB at the end"
+  [ -n "$first" ] && [ -n "$last" ] && [ "$last" -le $((first + 1024)) ] ||
+    fail "the server's resident size grew from '$first' KB to '$last' KB"
+  has server "session closed [ABCD] \(bye\)" 4
+  tables_empty server 5
+}
+
 declare -F "scenario_$scenario" > /dev/null || fail "no scenario $scenario"
 "scenario_$scenario"
 note "ok"
