@@ -360,10 +360,11 @@ scenario_lossy_restart() {
 # heap high-water marks the same at the end as before the data, the
 # server's resident size no larger at the end than at its second figures
 # (20 s, the data flowing) but for 1 MB. At 20 % loss the server today
-# fails the last check: it takes the senders' data faster than it passes it
-# on, and what waits for the recipients grows (about 1.3 MB in 120 s), so
-# the scenario is not among the tests until the server holds its senders
-# back.
+# takes the senders' data faster than it passes it on: the messages waiting
+# for a recipient (its figures' "waiting") grow by about 300 a second until
+# they reach their bound of 16,384 and data is dropped. The scenario joins
+# the tests once the server holds a sender back while its recipient's
+# backlog is long.
 scenario_soak() {
   proxy_faults=("${faults[@]}")
   # For the figures at other rates: LOBBY_SOAK_FAULTS="--loss 0" and the like.

@@ -1490,12 +1490,18 @@ std::string LobbyServer_Summary(const LobbyServer* s) {
     std::fclose(f);
   }
   const LobbyServerCounts c = LobbyServer_Counts(s);
-  char t[320];
+  // Messages waiting for room in the sessions' queues: all, and the most of one.
+  size_t waiting = 0, most = 0;
+  for (const auto& [key, owned] : s->connections) {
+    waiting += owned->outbox.size();
+    most = std::max(most, owned->outbox.size());
+  }
+  char t[360];
   std::snprintf(t, sizeof t,
                 "%s, lobbies %d, connections %d, requests %" PRIu64 ", datagrams in %" PRIu64 " (dropped %" PRIu64
-                "), resident %ld KB",
+                "), waiting %zu (most %zu), resident %ld KB",
                 s->TablesText().c_str(), c.lobbies, c.connections, c.requests, c.datagrams_in, c.datagrams_dropped,
-                rssKb);
+                waiting, most, rssKb);
   return t;
 }
 
