@@ -18,3 +18,38 @@ function(vardle_library name)
   endforeach()
   set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 5)
 endfunction()
+
+# vardle_quick_test_build(TARGET)
+#
+# Builds a test program's own sources for a quick build, whatever the build
+# type; the libraries it links keep the build type's flags, so in Release
+# the tests and the whole-program runs exercise the optimized game.
+#  - Code generation at -Og under GCC (its flow warnings still run) and -O0
+#    under clang (whose warnings do not depend on the level): test bodies are
+#    calls and checks, and generating their code at -O3 (or instrumented at
+#    -O1) was most of each configuration's build. Debug builds keep -O0.
+#  - The test framework and the standard headers most tests include are
+#    precompiled once per program (VARDLE_TEST_PCH, on by default). A source
+#    that must not see them first opts out in tests/CMakeLists.txt:
+#      set_source_files_properties(dir/x_test.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+#    ccache caches such compiles only with the sloppiness it documents for
+#    precompiled headers, which this target's launcher sets.
+option(VARDLE_TEST_PCH "Precompile the test framework's headers for the test programs" ON)
+function(vardle_quick_test_build target)
+  target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:$<IF:$<CXX_COMPILER_ID:GNU>,-Og,-O0>>)
+  if(NOT VARDLE_TEST_PCH)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE
+    <gtest/gtest.h> <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <fstream> <functional> <map> <memory>
+    <set> <sstream> <string> <vector>)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # Clang stamps its precompiled headers with the time unless told not to,
+    # which ccache cannot cache.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+  if(CCACHE_PROGRAM)
+    set_property(TARGET ${target} PROPERTY CXX_COMPILER_LAUNCHER
+      env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+  endif()
+endfunction()

@@ -11,15 +11,15 @@
 # summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs="$(nproc)"
+jobs="${VARDLE_CI_JOBS:-$(nproc)}"
 ./tools/install-deps.sh
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=CiSanitize \
   -DCMAKE_C_FLAGS_CISANITIZE="-O1 -gline-tables-only" -DCMAKE_CXX_FLAGS_CISANITIZE="-O1 -gline-tables-only" \
-  -DVARDLE_SANITIZE=ON -DVARDLE_LIBFUZZER=ON -DVARDLE_WERROR=ON \
+  -DVARDLE_SANITIZE=ON -DVARDLE_LIBFUZZER=ON -DVARDLE_WERROR=ON -DVARDLE_BENCH=OFF \
   -DVARDLE_FUZZ_SECONDS="${VARDLE_CI_FUZZ_SECONDS:-5}"
-CC=gcc-12 CXX=g++-12 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARDLE_WERROR=ON
-cmake --build build-test
-cmake --build build-release
+CC=gcc-12 CXX=g++-12 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARDLE_WERROR=ON -DVARDLE_FUZZ=OFF
+cmake --build build-test -j"$jobs"
+cmake --build build-release -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs"
 ctest --test-dir build-release --output-on-failure -j"$jobs"
