@@ -21,5 +21,5 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=
 CC=gcc-12 CXX=g++-12 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARDLE_WERROR=ON -DVARDLE_FUZZ=OFF
 cmake --build build-test -j"$jobs"
 cmake --build build-release -j"$jobs"
-ctest --test-dir build-test --output-on-failure -j"$jobs"
+ctest --test-dir build-test --output-on-failure -j"$jobs" -LE long
 ctest --test-dir build-release --output-on-failure -j"$jobs"
