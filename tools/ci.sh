@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The test command (README) and CI (.ci/run): two configurations, one per
-# compiler, both warning-clean (-Werror).
+# compiler, both warning-clean (-Werror); docs/architecture.md ("The test
+# command") says what keeps it within its time.
 #  1. clang 14 with AddressSanitizer and UndefinedBehaviorSanitizer (-O1):
-#     every test, and every fuzz target built as a libFuzzer program, its
-#     seeds replayed and then fuzzed for VARDLE_CI_FUZZ_SECONDS (default 5)
-#     seconds; the benchmarks built (build-test/).
-#  2. GCC 12, Release: the whole tree optimized, every test, the long
-#     determinism games and the benchmarks built (build-release/).
+#     every unit test, the whole-program tests but those labelled "long",
+#     and every fuzz target built as a libFuzzer program, its seeds
+#     replayed and then fuzzed for VARDLE_CI_FUZZ_SECONDS (default 5)
+#     seconds (build-test/).
+#  2. GCC 12, Release: the whole tree optimized, every test (the long
+#     whole-program runs and season games among them) and the benchmarks
+#     built (build-release/).
+# VARDLE_CI_JOBS caps the build's and the tests' jobs (default: every core).
 # Every step's failure stops the run; each configuration ends with ctest's
 # summary.
 set -euo pipefail
