@@ -34,9 +34,22 @@ endfunction()
 #      set_source_files_properties(dir/x_test.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 #    ccache caches such compiles only with the sloppiness it documents for
 #    precompiled headers, which this target's launcher sets.
+#  - The sources are compiled VARDLE_UNITY_BATCH at a time, included one
+#    after the other into one file (CMake's unity build), so the fixtures'
+#    headers and the framework's templates are compiled once per batch, not
+#    once per source; -DVARDLE_UNITY_BATCH=1 compiles each alone. Sources
+#    share a batch in name order, so two test files of one folder must not
+#    both define a helper of the same name at file level (in an anonymous
+#    namespace or static): the build stops with a redefinition naming the
+#    two files. Rename one, or list the file in `unity_alone` in
+#    tests/CMakeLists.txt, which compiles it alone.
 option(VARDLE_TEST_PCH "Precompile the test framework's headers for the test programs" ON)
+set(VARDLE_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
 function(vardle_quick_test_build target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:$<IF:$<CXX_COMPILER_ID:GNU>,-Og,-O0>>)
+  if(VARDLE_UNITY_BATCH GREATER 1)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARDLE_UNITY_BATCH})
+  endif()
   if(NOT VARDLE_TEST_PCH)
     return()
   endif()
