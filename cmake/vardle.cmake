@@ -37,12 +37,17 @@ endfunction()
 #  - The sources are compiled VARDLE_UNITY_BATCH at a time, included one
 #    after the other into one file (CMake's unity build), so the fixtures'
 #    headers and the framework's templates are compiled once per batch, not
-#    once per source; -DVARDLE_UNITY_BATCH=1 compiles each alone. Sources
-#    share a batch in name order, so two test files of one folder must not
-#    both define a helper of the same name at file level (in an anonymous
-#    namespace or static): the build stops with a redefinition naming the
-#    two files. Rename one, or list the file in `unity_alone` in
-#    tests/CMakeLists.txt, which compiles it alone.
+#    once per source; -DVARDLE_UNITY_BATCH=1 compiles each alone. A new
+#    test file joins a batch by itself. Sources share a batch in name order,
+#    and a new file moves its neighbours into other batches, so no two test
+#    files of one folder may define a helper, constant or type of the same
+#    name at file level (in an anonymous namespace or static), nor
+#    overloads that make a call ambiguous: the build stops with a
+#    redefinition (or an ambiguous call) naming the two files. Give the
+#    helper a name of the file's own, or list the file in `unity_alone` in
+#    tests/CMakeLists.txt, which compiles it alone. The files listed there
+#    clash with some other file of their folder; the rest clash with none,
+#    whatever their batches.
 option(VARDLE_TEST_PCH "Precompile the test framework's headers for the test programs" ON)
 set(VARDLE_UNITY_BATCH 8 CACHE STRING "Test sources compiled together in one unity batch (1: each alone)")
 function(vardle_quick_test_build target)
