@@ -54,6 +54,10 @@ function(vardle_quick_test_build target)
   target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:$<IF:$<CXX_COMPILER_ID:GNU>,-Og,-O0>>)
   if(VARDLE_UNITY_BATCH GREATER 1)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VARDLE_UNITY_BATCH})
+    # GCC takes every source of a batch for a header and warns of a test
+    # class built on a fixture of the file's anonymous namespace, which is
+    # sound in a source of its own.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   if(NOT VARDLE_TEST_PCH)
     return()
