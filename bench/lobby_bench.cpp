@@ -1,5 +1,6 @@
 // The lobby library, one core: the pool, the datagram codec, the session
-// poll, the dispatcher and the cipher. Each figure's bound is in its name's
+// poll, the dispatcher, the cipher, the request builders and our lobby
+// server's answer to the lobby list. Each figure's bound is in its name's
 // comment; the library's closing notes (docs/formats/lobby.md) quote them.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,7 @@
 #include "lobby/lobby.h"
 #include "lobby/lobby_cipher.h"
 #include "lobby/lobby_local.h"
+#include "lobbyserver.h"
 
 namespace {
 
@@ -235,5 +237,56 @@ void BM_Sha1Of168(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Sha1Of168);
+
+// <= 1 us each: a request builder from its call to the packet queued (the
+// packet then given back): a lobby join, and a reliable data message of 20
+// bytes, the match link's carrier.
+void BM_BuilderJoinLobby(benchmark::State& state) {
+  const char* const options[] = {"LOCAL_PORT", "0", nullptr};
+  SessionOpen("127.0.0.1", 100, options);
+  LobbySession* s = Lobby_GetSession(1);
+  SessionSetPeer(s, kPeer, 9090);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Lobby_JoinLobby(1, 7, OnList));
+    Session_ReleasePackets(s);
+  }
+  SessionClose(1);
+}
+BENCHMARK(BM_BuilderJoinLobby);
+
+void BM_BuilderSendData(benchmark::State& state) {
+  const char* const options[] = {"LOCAL_PORT", "0", nullptr};
+  SessionOpen("127.0.0.1", 100, options);
+  LobbySession* s = Lobby_GetSession(1);
+  SessionSetPeer(s, kPeer, 9090);
+  uint8_t record[20] = {1, 2, 3};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Lobby_SendData(1, LOBBY_FLAG_RELIABLE, record, sizeof record));
+    Session_ReleasePackets(s);
+  }
+  SessionClose(1);
+}
+BENCHMARK(BM_BuilderSendData);
+
+// <= 20 us: our server's answer to one "STAT" list query over 64 lobbies, in
+// process: the request checked, the 64 records built and the reply's three
+// parts queued in the asking user's session (then given back), its log
+// line included.
+void BM_ServerLobbyList(benchmark::State& state) {
+  LobbyServerConfig c;
+  c.use_sockets = false;
+  for (int i = 0; i < 64; ++i) c.lobbies.push_back("Rookie " + std::to_string(i));
+  c.log = [](const std::string&) {};
+  std::string error;
+  LobbyServer* server = LobbyServer_Start(c, &error);
+  const uint32_t user = LobbyServer_AddUser(server, "A", kPeer, 40001, 256);
+  const uint8_t query[] = {0, 0, 0, 64, 1, 0, 0, 0, 'S', 'T', 'A', 'T', 33, 0x40, 0, 0, 0, 0x40, 0, 0, 0};
+  for (auto _ : state) {
+    LobbyServer_Request(server, user, 0xB000, LOBBY_CMD_LIST, 0, query, sizeof query);
+    LobbyServer_DropQueued(server, user);
+  }
+  LobbyServer_Stop(server);
+}
+BENCHMARK(BM_ServerLobbyList);
 
 }  // namespace

@@ -133,6 +133,95 @@ int Lobby_Disconnect(int id);
 // The value granted with the login, or -1 with 100.
 int32_t Lobby_GetGrantValue(int id);
 
+// ---------------------------------------------------------------------------
+// The requests. Every builder checks the session (LobbyLastError 100 and -1
+// without one; 102 when its closing code is set), takes a packet (101 when
+// there is none; nothing is queued and the packet goes back to the pool on
+// any failure), lays out the payload big-endian with texts zero-padded and
+// cut to their fields, queues it and installs the reply's handler slot. A
+// builder of a request kind with a rolling tag counter returns the tag it
+// sent (the counter then moves on, 255 wrapping to 0); the others return 0.
+// The table of commands, flags, payloads and reply slots is in
+// docs/formats/lobby.md.
+
+// One term of a list query: the tag, the kind (its low byte is sent; kind
+// >> 5 gives the value: 1 two 32-bit words, 2 a 16-byte text, else one
+// word) and the value. A term with tag 0 ends an array.
+struct LobbyQueryTerm {
+  uint32_t tag;
+  uint32_t kind;
+  const void* value;
+};
+constexpr uint32_t LOBBY_TERM_STAT = 0x53544154;  // "STAT": the lobby list, kind 33
+constexpr uint32_t LOBBY_TERM_NAME = 0x4E414D45;  // "NAME": one lobby by name, kind 65
+constexpr int LOBBY_QUERY_TERMS_MAX = 32;
+
+// The user ids a user message goes to.
+struct LobbyRecipientList {
+  uint32_t count;
+  const uint32_t* ids;
+};
+
+int Lobby_CreateLobby(int id, const char* name, LobbyHandler handler);
+int Lobby_CreateGame(int id, const char* name, const char* text, uint32_t a, uint32_t b, uint32_t c,
+                     LobbyHandler handler);
+int Lobby_DeleteLobby(int id, uint32_t lobby_id, LobbyHandler handler);
+int Lobby_DeleteGame(int id, uint32_t game_id, LobbyHandler handler);
+int Lobby_JoinLobby(int id, uint32_t lobby_id, LobbyHandler handler);
+int Lobby_JoinLobbyWithPassword(int id, uint32_t lobby_id, const char* text, LobbyHandler handler);
+int Lobby_JoinGame(int id, uint32_t game_id, const char* text, uint32_t n, LobbyHandler handler);
+int Lobby_LeaveLobby(int id, LobbyHandler handler);
+int Lobby_LeaveGame(int id, LobbyHandler handler);
+// The data's first 32-bit word (host order) is sent big-endian unless the
+// tag is "NAME", whose data is text.
+int Lobby_SetAttribute(int id, uint32_t tag, const void* data, int length, uint16_t extra_flags,
+                       LobbyHandler handler);
+int Lobby_GameRequest9(int id, uint32_t a, uint32_t b, LobbyHandler handler);
+int Lobby_LobbyRequest9(int id, uint32_t a, uint32_t b, LobbyHandler handler);
+int Lobby_ListLobbyUsers(int id, uint32_t lobby_id, LobbyHandler handler);
+int Lobby_ListGameUsers(int id, uint32_t game_id, LobbyHandler handler);
+int Lobby_Request11(int id, uint32_t a, LobbyHandler handler);
+// Sends the user data length given at the login, from data.
+int Lobby_PostUserData(int id, const void* data, LobbyHandler handler);
+int Lobby_Request13(int id, uint32_t a, LobbyHandler handler);
+int Lobby_Request14(int id, LobbyHandler handler);
+// To the sender's lobby (text) and game room (data); extra_flags adds
+// header flags (0x1000 the lobby variant, 0x8000 reliable data).
+int Lobby_SendLobbyText(int id, const char* text, int length, uint16_t extra_flags);
+int Lobby_SendData(int id, uint16_t extra_flags, const void* data, int length);
+// To the listed users: count user ids (uint32_t) follow count. A list that
+// does not fit one message with the text is refused (101).
+int Lobby_SendUserText(int id, const char* text, int length, uint16_t extra_flags, int count, ...);
+int Lobby_SendUserTextList(int id, const char* text, int length, uint16_t extra_flags,
+                           const LobbyRecipientList* recipients);
+int Lobby_SendUserData(int id, uint16_t extra_flags, const void* data, int length, int count, ...);
+int Lobby_SendUserDataList(int id, uint16_t extra_flags, const void* data, int length,
+                           const LobbyRecipientList* recipients);
+int Lobby_SendData17(int id, uint16_t extra_flags, const void* data, int length);
+int Lobby_Send18(int id);
+int Lobby_Send19(int id);
+int Lobby_SendData20(int id, uint16_t extra_flags, const void* data, int length, LobbyHandler handler);
+int Lobby_SearchUser(int id, const char* name, uint32_t a, uint32_t b, LobbyHandler handler);
+int Lobby_SendRaw50(int id, const void* data, int length);
+// The text without its zero, at most 872 bytes.
+int Lobby_SendText52(int id, const char* text, LobbyHandler handler);
+// At most 876 bytes (longer data is cut); a negative length is refused (102).
+int Lobby_SendBlob62(int id, const void* data, int length);
+// The value little-endian, then the data; a length above 871 sends 872
+// bytes, a negative one is refused (102).
+int Lobby_SendTaggedBlob63(int id, uint32_t value, const void* data, int length);
+int Lobby_Request67(int id, uint32_t a, LobbyHandler handler);
+int Lobby_Request70(int id, const char* name, const char* text, uint32_t a, uint32_t b, LobbyHandler handler);
+int Lobby_Request71(int id, LobbyHandler handler);
+// At most 32 terms, until one with tag 0; terms may be null (no terms).
+int Lobby_ListQuery(int id, const LobbyQueryTerm* terms, uint32_t max_results, LobbyHandler handler);
+int Lobby_ListQuery73(int id, const LobbyQueryTerm* terms, uint32_t max_results, LobbyHandler handler);
+// Handlers of the unsolicited commands 110, 120 and 53 (slots 43, 44, 45):
+// 0, or -1 with 100 or 102.
+int Lobby_SetHandler110(int id, LobbyHandler handler);
+int Lobby_SetHandler120(int id, LobbyHandler handler);
+int Lobby_SetHandler53(int id, LobbyHandler handler);
+
 // Sets the peer: address in network order (0 keeps it), port in host order
 // (0 keeps it). Giving an address restarts the three sequence counters.
 void SessionSetPeer(LobbySession* session, uint32_t address, uint16_t port);
@@ -173,6 +262,16 @@ LobbyHandler LobbyEngine_SetHandler(LobbySession* session, int slot, LobbyHandle
 void LobbyEngine_GetStats(const LobbySession* session, LobbyStats* out);
 void LobbyEngine_ResetStats(LobbySession* session);
 void LobbyEngine_SetMessageHook(LobbySession* session, LobbyMessageHook hook, void* context);
+// Queues one message as given (our server's replies and relays): header
+// flags, command, tag byte and connection id field, then the payload. 0, or
+// -1 with LobbyLastError 101 (no packet: nothing queued) or 102 (closing).
+int LobbyEngine_Queue(LobbySession* session, uint16_t flags, int command, int tag, uint32_t connection,
+                      const void* payload, int length);
+// Packets waiting in the send queue, and reliable datagrams sent and not
+// yet acknowledged.
+int LobbyEngine_Queued(const LobbySession* session);
+int LobbyEngine_Unacknowledged(const LobbySession* session);
+
 // What tests and our server read of a session.
 uint16_t LobbyEngine_LocalPort(const LobbySession* session);
 uint32_t LobbyEngine_ConnectionId(const LobbySession* session);

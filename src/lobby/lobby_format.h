@@ -101,6 +101,7 @@ constexpr int LOBBY_LOCAL_PORT_SEARCH = 1000;         // ports tried upward from
 constexpr int LOBBY_KEY_TEXT_LENGTH = 9;              // printable characters
 constexpr int LOBBY_INITIAL_LATENCY_DEFAULT = 34;     // ms
 constexpr int LOBBY_MAX_RETRIES_DEFAULT = 4;
+constexpr int LOBBY_WINDOW = 10;  // reliable datagrams unacknowledged before only acknowledgements go
 
 // ---------------------------------------------------------------------------
 // Command numbers (both directions); the others are used by number.

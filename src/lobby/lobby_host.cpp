@@ -86,12 +86,14 @@ int SocketShim_Close(int fd) {
   return r;
 }
 
-int SocketShim_Bind(int fd, uint16_t port) {
+int SocketShim_Bind(int fd, uint16_t port) { return SocketShim_BindAddress(fd, htonl(INADDR_ANY), port); }
+
+int SocketShim_BindAddress(int fd, uint32_t address, uint16_t port) {
   if (g_faults & LOBBY_FAULT_BIND) {
     g_lastError = EADDRINUSE;
     return -1;
   }
-  sockaddr_in sa = MakeAddress(htonl(INADDR_ANY), port);
+  sockaddr_in sa = MakeAddress(address, port);
   if (bind(fd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) < 0) {
     g_lastError = errno;
     return -1;

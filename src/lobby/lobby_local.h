@@ -333,6 +333,8 @@ int SocketShim_Socket(int family, int type, int protocol);
 int SocketShim_Close(int fd);
 // Binds to the wildcard address and the port (0: any); 0 or -1.
 int SocketShim_Bind(int fd, uint16_t port);
+// The same on one address (network order; 0 the wildcard): our server's.
+int SocketShim_BindAddress(int fd, uint32_t address, uint16_t port);
 uint16_t SocketShim_BoundPort(int fd);
 // Returns the bytes sent, LOBBY_SEND_WOULD_BLOCK, or -1.
 int SocketShim_SendTo(int fd, const uint8_t* data, int length, uint32_t address, uint16_t port);

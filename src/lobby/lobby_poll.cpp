@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr uint32_t kWindow = 10;  // reliable datagrams unacknowledged at most
 
 // Zero-time-out readiness: bit LOBBY_READY_READ, LOBBY_READY_WRITE.
 int Readiness(LobbySession* s, bool test_write) {
@@ -73,7 +72,7 @@ int LobbyEngine_Poll(LobbySession* s) {
     const LobbyPacket* head = Packet_FromNode(List_First(q));
     if (Packet_TestFlag(head, LOBBY_PKT_CARRIES_ACK) ||
         (now - s->send_queue->last_send > s->send_queue->pacing_interval &&
-         List_Count(&s->reliable_out->unacked) < static_cast<int>(kWindow)))
+         List_Count(&s->reliable_out->unacked) < LOBBY_WINDOW))
       testWrite = true;
     else
       ++s->sends_deferred;

@@ -363,6 +363,23 @@ int SmallerClass(const LobbySession* s, int size) {
   return -1;
 }
 
+// Whether a datagram ahead of the expected one, `length` bytes kept, may be
+// held: after holding it (in the smallest buffer that takes it) the pool
+// must still have a large buffer to receive the next datagram into and the
+// small class's low mark for its acknowledgement and split messages, or the
+// missing datagram could never come in. Called with the datagram's own
+// receive buffer taken.
+bool CanHold(const LobbySession* s, int length) {
+  int large = List_Count(&s->pool->free[LOBBY_POOL_CLASSES - 1]);
+  int small = List_Count(&s->pool->free[0]);
+  const int c = SmallerClass(s, length);
+  if (c >= 0) {
+    ++large;  // its receive buffer goes back
+    if (c == 0) --small;
+  }
+  return large >= 1 && small >= s->pool->classes[0].low_mark;
+}
+
 // The messages of a received datagram, walked once: the first, then at
 // most 56 more while a whole header fits.
 struct Walk {
@@ -461,8 +478,7 @@ int Session_AcceptDatagram(LobbySession* s, LobbyPacket* p) {
   if (flags & LOBBY_FLAG_RELIABLE) {
     sequence = Msg_Sequence(first);
     haveSequence = true;
-    const bool canHold = SmallerClass(s, keptLength) >= 0 || List_Count(&s->pool->free[LOBBY_POOL_CLASSES - 1]) > 0;
-    Reliable j = Judge(s, sequence, canHold);
+    Reliable j = Judge(s, sequence, CanHold(s, keptLength));
     if (j == Reliable::NotHeld) {
       Session_FreePacket(s, p);
       return 0;

@@ -241,6 +241,35 @@ void LobbyEngine_SetConnectionId(LobbySession* s, uint32_t connection_id) { s->c
 uint32_t LobbyEngine_ClosingCode(const LobbySession* s) { return s->closing_code; }
 uint32_t LobbyEngine_Latency(const LobbySession* s) { return s->latency; }
 
+namespace {
+
+// A new peer numbers from 0: what the session still holds in the old
+// numbering would be taken for the new peer's numbers. Datagrams sent and
+// not acknowledged, numbered ones waiting to be sent again, acknowledgements
+// of the old peer's datagrams and the messages held out of order go; plain
+// messages are accepted again from 0.
+void ForgetOldPeer(LobbySession* s) {
+  List_FreePackets(s->pool, &s->reliable_out->unacked);
+  List_FreePackets(s->pool, &s->reliable_in->held);
+  LobbyList* q = &s->send_queue->list;
+  for (LobbyListNode* n = List_First(q); !List_IsEnd(q, n);) {
+    LobbyListNode* next = List_Next(n);
+    LobbyPacket* p = Packet_FromNode(n);
+    if (Packet_TestFlag(p, LOBBY_PKT_ACK_ONLY) ||
+        (Packet_TestFlag(p, LOBBY_PKT_RELIABLE) && Packet_TestFlag(p, LOBBY_PKT_WIRE))) {
+      List_Remove(q, n);
+      Session_FreePacket(s, p);
+    } else if (Packet_TestFlag(p, LOBBY_PKT_CARRIES_ACK)) {
+      Packet_ClearFlag(p, LOBBY_PKT_CARRIES_ACK);
+      p->ack_to_carry = 0;
+    }
+    n = next;
+  }
+  s->highest_unreliable_seen = 0;
+}
+
+}  // namespace
+
 void SessionSetPeer(LobbySession* s, uint32_t address, uint16_t port) {
   if (address != 0) {
     s->peer_address = address;
@@ -248,6 +277,7 @@ void SessionSetPeer(LobbySession* s, uint32_t address, uint16_t port) {
     s->next_unreliable = 0;
     s->reliable_out->next_sequence = 0;
     s->reliable_in->next_expected = 0;
+    ForgetOldPeer(s);
   }
   if (port != 0) s->peer_port = port;
 }

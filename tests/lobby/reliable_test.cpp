@@ -461,3 +461,44 @@ TEST(LobbyReliable, HeldBundlesTakeOneBufferEach) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new peer numbers from 0: nothing of the old numbering may pass for it.
+// Kept: a datagram sent and not acknowledged, one held out of order, an
+// acknowledgement waiting, plain messages seen up to 50. A stale
+// retransmission with number 0 would otherwise take the new peer's first
+// number, and its plain messages would be dropped until they pass 50.
+TEST(LobbyReliable, ANewPeerForgetsTheOldNumbering) {
+  TestClock clock;
+  Scripted x;
+  Queue(x.s(), 0xA000, 15, "to the old peer");
+  ASSERT_EQ(LobbyEngine_Poll(x.s()), 0);
+  ASSERT_EQ(LobbyEngine_Unacknowledged(x.s()), 1);
+  x.Receive({Message{0x2000, 0, 20, 1, 50, 0, Bytes{'p'}}});
+  x.Receive({Reliable(3, "held")});
+  ASSERT_EQ(LobbyEngine_Poll(x.s()), 0);
+  ASSERT_EQ(LobbyEngine_Poll(x.s()), 0);
+  ASSERT_EQ(List_Count(&x.s()->reliable_in->held), 1);
+  ASSERT_EQ(x.s()->highest_unreliable_seen, 50u);
+  ASSERT_GT(LobbyEngine_Queued(x.s()), 0);  // the acknowledgement of 3
+  x.in.messages.clear();
+
+  SessionSetPeer(x.s(), 0x0200007Fu, 9191);
+  EXPECT_EQ(LobbyEngine_Unacknowledged(x.s()), 0);
+  EXPECT_EQ(LobbyEngine_Queued(x.s()), 0);
+  EXPECT_EQ(List_Count(&x.s()->reliable_in->held), 0);
+  EXPECT_TRUE(PoolWhole(x.s()));
+
+  // The new peer's first messages: plain 0 and reliable 0, delivered.
+  x.t.from_address = 0x0200007Fu;
+  x.t.from_port = 9191;
+  x.Receive({Message{0x2000, 0, 20, 1, 0, 0, Bytes{'q'}}});
+  x.Receive({Reliable(0, "first")});
+  clock.Advance(20);
+  ASSERT_EQ(LobbyEngine_Poll(x.s()), 0);
+  ASSERT_EQ(LobbyEngine_Poll(x.s()), 0);
+  EXPECT_EQ(x.in.Payloads(), (std::vector<std::string>{"q", "first"}));
+}
+
+}  // namespace

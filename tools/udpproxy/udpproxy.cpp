@@ -20,6 +20,7 @@
 #include <mutex>
 #include <queue>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -85,6 +86,7 @@ struct Pending {
   uint16_t to_port;
   int route;
   int direction;
+  uint16_t client_port;
   std::vector<uint8_t> bytes;
   bool operator>(const Pending& o) const { return due_ms != o.due_ms ? due_ms > o.due_ms : order > o.order; }
 };
@@ -109,9 +111,14 @@ struct UdpProxy {
   std::vector<UdpProxyCounts> counts;        // route * 2 + direction
   Generator generators[2];
   std::vector<Held> held[2];
+  // When each flow's (route, client, direction) last datagram is due: a
+  // varying delay keeps a flow's order; reordering is a fault of its own.
+  std::map<std::tuple<int, uint16_t, int>, int64_t> last_due;
   std::priority_queue<Pending, std::vector<Pending>, std::greater<Pending>> queue;
   uint64_t order = 0;
   int64_t silence_until[2] = {-1, -1};
+  uint16_t silenced_client = 0;
+  int64_t client_silence_until = -1;
   mutable std::mutex mutex;
   std::atomic<bool> stop{false};
   std::thread thread;
@@ -141,10 +148,11 @@ struct UdpProxy {
     const double lossDraw = g.Unit(), dupDraw = g.Unit(), reorderDraw = g.Unit();
     const uint64_t jitterDraw = g.Next();
 
-    // Datagrams held back count this arrival.
+    // Datagrams held back count this arrival when it is of their flow.
     std::vector<Pending> released;
     for (size_t i = 0; i < held[direction].size();) {
-      if (--held[direction][i].arrivals_left <= 0) {
+      const Pending& h = held[direction][i].datagram;
+      if (h.route == p.route && h.client_port == p.client_port && --held[direction][i].arrivals_left <= 0) {
         released.push_back(std::move(held[direction][i].datagram));
         held[direction].erase(held[direction].begin() + static_cast<std::ptrdiff_t>(i));
       } else {
@@ -153,12 +161,15 @@ struct UdpProxy {
     }
 
     int64_t triggerDue = now + f.delay_ms;
-    if (Silenced(direction, now)) {
+    if (Silenced(direction, now) || (p.client_port == silenced_client && now < client_silence_until)) {
       ++c.silenced;
     } else if (lossDraw < f.loss) {
       ++c.dropped;
     } else {
       p.due_ms = now + f.delay_ms + (f.jitter_ms > 0 ? static_cast<int64_t>(jitterDraw % (f.jitter_ms + 1)) : 0);
+      int64_t& last = last_due[{p.route, p.client_port, direction}];
+      if (p.due_ms < last) p.due_ms = last;
+      last = p.due_ms;
       triggerDue = p.due_ms;
       if (dupDraw < f.duplicate) {
         ++c.duplicated;
@@ -228,7 +239,7 @@ struct UdpProxy {
         clients[static_cast<size_t>(route)].push_back(Client{from.sin_addr.s_addr, ntohs(from.sin_port), up});
         c = &clients[static_cast<size_t>(route)].back();
       }
-      Pending p{0, 0, c->upstream, r.target_address, r.target_port, route, UDPPROXY_UP,
+      Pending p{0, 0, c->upstream, r.target_address, r.target_port, route, UDPPROXY_UP, c->port,
                 std::vector<uint8_t>(buffer, buffer + n)};
       Arrive(std::move(p), now);
     }
@@ -245,7 +256,7 @@ struct UdpProxy {
       if (n < 0) return;
       // Only the route's target speaks to a client through it.
       if (from.sin_addr.s_addr != r.target_address || ntohs(from.sin_port) != r.target_port) continue;
-      Pending p{0, 0, listen[static_cast<size_t>(route)], c.address, c.port, route, UDPPROXY_DOWN,
+      Pending p{0, 0, listen[static_cast<size_t>(route)], c.address, c.port, route, UDPPROXY_DOWN, c.port,
                 std::vector<uint8_t>(buffer, buffer + n)};
       Arrive(std::move(p), now);
     }
@@ -344,6 +355,12 @@ void UdpProxy_SilenceNow(UdpProxy* p, unsigned directions, uint32_t span_ms) {
   const int64_t until = MsSince(p->start) + span_ms;
   for (int d = 0; d < 2; ++d)
     if (directions & (1u << d)) p->silence_until[d] = until;
+}
+
+void UdpProxy_SilenceClient(UdpProxy* p, uint16_t client_port, uint32_t span_ms) {
+  std::lock_guard<std::mutex> lock(p->mutex);
+  p->silenced_client = client_port;
+  p->client_silence_until = MsSince(p->start) + span_ms;
 }
 
 std::string UdpProxy_Summary(const UdpProxy* p) {

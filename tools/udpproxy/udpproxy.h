@@ -21,10 +21,10 @@ struct UdpProxySilence {
 struct UdpProxyFaults {
   double loss = 0;
   double duplicate = 0;     // sent twice
-  double reorder = 0;       // held back and sent after the next `reorder_depth`
+  double reorder = 0;       // held back and sent after the next `reorder_depth` of its client
   int reorder_depth = 1;
   int delay_ms = 0;         // every datagram
-  int jitter_ms = 0;        // plus 0..jitter_ms, evenly
+  int jitter_ms = 0;        // plus 0..jitter_ms, evenly, never ahead of the client's earlier ones
   std::vector<UdpProxySilence> silences;
 };
 
@@ -68,5 +68,8 @@ int UdpProxy_ClientCount(const UdpProxy* proxy, int route);
 // Everything dropped in the given directions (a mask of 1 << direction) from
 // now on for span_ms.
 void UdpProxy_SilenceNow(UdpProxy* proxy, unsigned directions, uint32_t span_ms);
+// Everything from and to the client at client_port (on any route) dropped
+// from now on for span_ms.
+void UdpProxy_SilenceClient(UdpProxy* proxy, uint16_t client_port, uint32_t span_ms);
 // One line per route and direction.
 std::string UdpProxy_Summary(const UdpProxy* proxy);

@@ -10,11 +10,20 @@
 //   --delay MS  --jitter MS  --silence START_MS:SPAN_MS (repeatable)
 // Other options: --seed N (decisions; default 1), --ports-file FILE (the
 // listening ports, one a line, written once bound), --duration S (stop
-// after S seconds; default: until SIGINT or SIGTERM). It prints one line
-// per route when it starts and a summary line per route and direction when
-// it stops.
+// after S seconds; default: until SIGINT or SIGTERM), --silence-on-signal
+// PORT:SPAN_MS (at SIGUSR1, everything from and to the client at that port
+// is dropped for SPAN_MS). It prints one line per route when it starts and
+// a summary line per route and direction when it stops.
+//
+//   udpproxy --free-ports N
+//
+// prints N UDP ports of 127.0.0.1 that were free a moment ago, one a line
+// (for a test that must name a port before the program that binds it
+// starts).
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -25,14 +34,39 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "udpproxy.h"
 
 namespace {
 
 std::atomic<bool> g_stop{false};
+std::atomic<bool> g_silence{false};
 
 void OnSignal(int) { g_stop.store(true); }
+void OnSilence(int) { g_silence.store(true); }
+
+// Binds n sockets to port 0 at once (so the ports differ), prints their
+// ports and lets them go.
+int FreePorts(int n) {
+  std::vector<int> fds;
+  for (int i = 0; i < n; ++i) {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0) {
+      std::fprintf(stderr, "udpproxy: no free port\n");
+      return 1;
+    }
+    std::printf("%u\n", ntohs(sa.sin_port));
+    fds.push_back(fd);
+  }
+  for (int fd : fds) close(fd);
+  return 0;
+}
 
 [[noreturn]] void Usage(const char* why) {
   std::fprintf(stderr, "udpproxy: %s\nusage: udpproxy --route LISTEN:HOST:PORT [--route ...] [--seed N] "
@@ -94,6 +128,7 @@ int main(int argc, char** argv) {
   UdpProxyConfig config;
   std::string portsFile;
   double duration = 0;
+  unsigned silencePort = 0, silenceSpan = 0;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg.rfind("--", 0) != 0) Usage(("unexpected argument " + arg).c_str());
@@ -112,6 +147,12 @@ int main(int argc, char** argv) {
       portsFile = value;
     } else if (name == "duration") {
       if (!ReadNumber(value, 0, 1e9, &duration)) Usage("bad duration");
+    } else if (name == "free-ports") {
+      if (!ReadNumber(value, 1, 64, &v)) Usage("bad --free-ports");
+      return FreePorts(static_cast<int>(v));
+    } else if (name == "silence-on-signal") {
+      if (std::sscanf(value, "%u:%u", &silencePort, &silenceSpan) != 2 || silencePort == 0 || silencePort > 65535)
+        Usage("a signalled silence is PORT:SPAN_MS");
     } else if (name.rfind("up-", 0) == 0) {
       if (!ApplyFault(name.substr(3), value, &config.up)) Usage(("bad option " + arg).c_str());
     } else if (name.rfind("down-", 0) == 0) {
@@ -139,17 +180,24 @@ int main(int argc, char** argv) {
     ports += std::to_string(port) + "\n";
   }
   std::fflush(stdout);
+  // Signals are caught before the ports file says the proxy is ready.
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  if (silencePort != 0) std::signal(SIGUSR1, OnSilence);
   if (!portsFile.empty()) {
     std::string temporary = portsFile + ".tmp";
     std::ofstream(temporary) << ports;
     std::rename(temporary.c_str(), portsFile.c_str());
   }
 
-  std::signal(SIGINT, OnSignal);
-  std::signal(SIGTERM, OnSignal);
   const auto start = std::chrono::steady_clock::now();
   while (!g_stop.load()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (g_silence.exchange(false)) {
+      UdpProxy_SilenceClient(proxy, static_cast<uint16_t>(silencePort), silenceSpan);
+      std::printf("udpproxy: client %u silent for %u ms\n", silencePort, silenceSpan);
+      std::fflush(stdout);
+    }
     if (duration > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= duration)
       break;
   }
