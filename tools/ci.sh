@@ -6,7 +6,8 @@
 #     seeds replayed and then fuzzed for VARDLE_CI_FUZZ_SECONDS (default 5)
 #     seconds; the benchmarks built (build-test/).
 #  2. GCC 12, Release: the whole tree optimized, every test, the long
-#     determinism games and the benchmarks built (build-release/).
+#     determinism games, the lobby soak and the benchmarks built
+#     (build-release/).
 # Every step's failure stops the run; each configuration ends with ctest's
 # summary.
 set -euo pipefail
