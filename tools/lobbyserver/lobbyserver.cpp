@@ -190,7 +190,7 @@ struct Connection {
   bool congested = false;  // its waiting datagrams are at their limit (said once)
   // Figures of the game room's data relayed from this client.
   uint64_t relayed_reliable = 0, relayed_plain = 0;
-  // Held back: its datagrams are cut to the acknowledgement they carry.
+  // Held back: its datagrams are read without their reliable messages.
   bool held = false;
   uint64_t holds = 0, datagrams_cut = 0;
 
@@ -399,8 +399,6 @@ struct LobbyServer {
     return true;
   }
 
-  // The option list of a login request (at 120) or a connect (after the
-  // record and its user data).
   // A client's datagram without its reliable messages, as its library
   // would have sent the acknowledgement and plain messages alone: the
   // plain ones (which may be lost but are never sent again) go on, the
@@ -443,6 +441,8 @@ struct LobbyServer {
     return true;
   }
 
+  // The option list of a login request (at 120) or a connect (after the
+  // record and its user data).
   static Reader OptionsOf(LobbyServerSide side, const Reader& p) {
     if (side == LOBBYSERVER_LOBBY) return p.Has(120, 14) ? Reader{p.data + 120, 14} : Reader{nullptr, 0};
     const uint32_t n = p.Word(4);
@@ -678,6 +678,7 @@ struct LobbyServer {
         if (r != rooms.end()) LogLeftRoom(c, u);
         LeaveRoom(u);
       }
+      c->held = false;  // what lingers acknowledges all
       if (u.lobby != 0) LeaveLobby(u);
       std::vector<uint32_t> created;
       for (const auto& [lid, l] : lobbies)
@@ -1302,10 +1303,11 @@ struct LobbyServer {
   // bundles fewer messages a datagram), and what waits would grow until
   // its bound drops data. So while a member of a client's game room has
   // kHoldMark messages waiting, the client is held back: the datagrams its
-  // session reads are cut to the acknowledgements they carry, so its own
-  // sending stops at its window and what it sent comes again later, while
-  // what it receives still flows (cutting it off whole would stall two
-  // clients that wait for each other).
+  // session reads lose their reliable messages (unacknowledged, they come
+  // again later, and its own sending stops at its window) but keep their
+  // acknowledgements and plain messages, so what it receives still flows
+  // (cutting it off whole would stall two clients that wait for each
+  // other) and plain data, never sent twice, is not lost to it.
   void UpdateHolds() {
     for (auto& [id, u] : users) {
       Connection* c = u.connection;
