@@ -425,7 +425,9 @@ void Flash_ExecuteActions(FlashPlayer* player, FlashReader* reader, FlashSprite*
   const u32 outerFloor = player->floor;
   player->floor = entry;
   player->overflow = 0;
-  Block block{};
+  // Only the pool's counted entries are ever read.
+  Block block;
+  block.constantCount = 0;
   while (!player->overflow) {
     const u32 code = Flash_ReadU8(reader);
     if (code == ACTION_END) break;

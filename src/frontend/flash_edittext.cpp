@@ -1,6 +1,7 @@
 // Edit texts and the shape pool: a text field asks the host for its text
 // each time it is drawn and lays it out again only when the answer changed;
 // the pool of 225 shape objects that places draw through.
+#include <cstdint>
 #include <new>
 
 #include "frontend/flash_shapes.h"
@@ -55,12 +56,27 @@ void MarkDirty(FlashPlace* place, u32 depth) {
 
 // ---- Edit texts --------------------------------------------------------------------------
 
+namespace {
+
+// The CRC's eight bit steps of each byte value, worked out once: a text is
+// hashed each time it is drawn.
+struct CrcTable {
+  u32 entry[256];
+  constexpr CrcTable() : entry() {
+    for (u32 b = 0; b < 256; ++b) {
+      u32 crc = b;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+      entry[b] = crc;
+    }
+  }
+};
+constexpr CrcTable kCrc;
+
+}  // namespace
+
 u32 Flash_TextHash(const char* text) {
   u32 crc = 0xFFFFFFFFu;
-  for (const u8* p = reinterpret_cast<const u8*>(text); p && *p; ++p) {
-    crc ^= *p;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (const u8* p = reinterpret_cast<const u8*>(text); p && *p; ++p) crc = (crc >> 8) ^ kCrc.entry[(crc ^ *p) & 0xFFu];
   return crc;
 }
 
@@ -164,12 +180,16 @@ CFlashShape* Flash_CreateShape(FlashPlace* place, const u8* definition) {
 }
 
 void Flash_ReleaseShape(CFlashShape* shape) {
-  for (i32 i = 0; i < FLASH_SHAPE_POOL; ++i)
-    if (sUsed[i] == shape && shape) {
-      shape->~CFlashShape();
-      sUsed[i] = nullptr;
-      return;
-    }
+  // A pool shape lives in the slot of its own index; anything else is not
+  // the pool's to release.
+  if (!shape) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(shape);
+  const auto first = reinterpret_cast<std::uintptr_t>(&sSlots[0]);
+  if (at < first || at >= first + sizeof sSlots) return;
+  const size_t i = (at - first) / sizeof(ShapeSlot);
+  if (sUsed[i] != shape) return;
+  shape->~CFlashShape();
+  sUsed[i] = nullptr;
 }
 
 void Flash_RetireShape(CFlashShape* shape) {

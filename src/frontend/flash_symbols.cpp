@@ -17,6 +17,24 @@ std::unordered_map<u32, std::vector<u16>>& TableIndex() {
 
 FlashScreen* sCurrent = nullptr;
 
+// The answers of recent lookups: the scripts ask the same few names (their
+// functions and parameters) every frame. An answer holds while the current
+// screen and its binding stay; a change of either starts a new generation,
+// which no kept answer belongs to. Never saved.
+struct Memo {
+  u32 generation = 0;
+  u32 hash = 0;
+  u16 id = 0;
+  char name[FLASH_VALUE_DATA] = {};
+};
+constexpr u32 kMemoSlots = 64;
+Memo sMemo[kMemoSlots];
+u32 sGeneration = 1;
+
+void ForgetLookups() { ++sGeneration; }
+
+u16 LookupUncached(const char* name, u32 hash);
+
 void HashTable() {
   if (sTableHashed) return;
   auto& index = TableIndex();
@@ -51,9 +69,13 @@ const char* NameAt(const FlashScreen* s, i32 index) {
 }  // namespace
 
 FlashScreen* Screen_GetCurrent() { return sCurrent; }
-void Screen_SetCurrent(FlashScreen* screen) { sCurrent = screen; }
+void Screen_SetCurrent(FlashScreen* screen) {
+  sCurrent = screen;
+  ForgetLookups();
+}
 
 void Flash_BindMovieNames(FlashScreen* s) {
+  ForgetLookups();
   HashTable();
   s->nameIds[0] = 0;
   s->nameOffsets.assign(1, 0);
@@ -85,6 +107,24 @@ u16 Flash_LookupGlobalSymbol(const char* name) {
 u16 Flash_LookupSymbolId(const char* name) {
   if (!name) return 0;
   const u32 hash = Flash_HashName(name);
+  // The hash's top byte is the name's length (to 255).
+  const size_t length = hash >> 24;
+  const bool keepable = length < sizeof(Memo::name) && name[length] == 0;
+  Memo& m = sMemo[(hash ^ hash >> 11 ^ hash >> 22) & (kMemoSlots - 1)];
+  if (keepable && m.generation == sGeneration && m.hash == hash && std::memcmp(m.name, name, length) == 0) return m.id;
+  const u16 id = LookupUncached(name, hash);
+  if (keepable) {
+    m.generation = sGeneration;
+    m.hash = hash;
+    m.id = id;
+    std::memcpy(m.name, name, length + 1);
+  }
+  return id;
+}
+
+namespace {
+
+u16 LookupUncached(const char* name, u32 hash) {
   if (const FlashScreen* s = sCurrent) {
     auto it = s->nameIndex.find(hash);
     if (it != s->nameIndex.end()) {
@@ -98,6 +138,8 @@ u16 Flash_LookupSymbolId(const char* name) {
   }
   return Flash_LookupGlobalSymbol(name);
 }
+
+}  // namespace
 
 u16 Flash_GetNameSymbol(FlashScreen* screen, i32 index) {
   const FlashScreen* s = Resolve(screen);
