@@ -1,6 +1,7 @@
 // The tag reader: little-endian values, bit fields, rectangles, matrices and
 // colour transforms of the movies' tag streams. Every read is bounded: past
 // the reader's end it gives 0 and the reader stays at the end.
+#include <bit>
 #include <cstring>
 
 #include "frontend/movie.h"
@@ -21,18 +22,21 @@ u32 Byte(FlashReader* r) { return Flash_ReadByte(r); }
 class BitRecord {
  public:
   explicit BitRecord(const FlashReader* r) : start_(r->position) {
-    const size_t left = r->end > r->position ? static_cast<size_t>(r->end - r->position) : 0;
-    available_ = left < kReach ? left : kReach;
-    std::memcpy(bytes_, start_, available_);
-    std::memset(bytes_ + available_, 0, sizeof bytes_ - available_);
-    available_ = left;
+    available_ = r->end > r->position ? static_cast<size_t>(r->end - r->position) : 0;
+    if (available_ >= sizeof bytes_) {
+      std::memcpy(bytes_, start_, sizeof bytes_);
+    } else {
+      std::memcpy(bytes_, start_, available_);
+      std::memset(bytes_ + available_, 0, sizeof bytes_ - available_);
+    }
   }
   // The next n bits (0 to 32), most significant first.
   u32 Take(i32 n) {
     if (n <= 0) return 0;
-    const u8* b = bytes_ + (at_ >> 3);
-    u64 window = 0;
-    for (int i = 0; i < 8; ++i) window = window << 8 | b[i];
+    u64 window;
+    std::memcpy(&window, bytes_ + (at_ >> 3), sizeof window);
+    // The stream's first byte is the most significant.
+    if constexpr (std::endian::native == std::endian::little) window = __builtin_bswap64(window);
     const u64 v = (window << (at_ & 7u)) >> (64 - n);
     at_ += static_cast<u32>(n);
     return static_cast<u32>(v);
