@@ -378,17 +378,16 @@ i32 Flash_SetProperty(FlashPlayer*, i32 index, const FlashValue&) {
 // ---- Calls -----------------------------------------------------------------------------
 
 void Flash_CallFunction(FlashPlayer* player, FlashReader*, FlashSprite* clip, u16 function) {
-  const FlashValue fn = *Flash_GetVariable(&player->globals, function);
+  const u8* parameters = nullptr;
+  const u8* blockEnd = nullptr;
+  // Only a function DefineFunction made is called; any other value counts
+  // as no function.
+  const bool defined = FunctionOf(*Flash_GetVariable(&player->globals, function), &parameters, &blockEnd);
   FlashValue countValue;
   Pop(player, &countValue);
   const i32 count = NumberOf(countValue, 0);
-  const u8* parameters = nullptr;
-  const u8* blockEnd = nullptr;
   FlashVariable localRecords[FLASH_PARAMETERS];
   FlashVarTable locals{0, FLASH_PARAMETERS, localRecords};
-  // Only a function DefineFunction made is called; any other value counts
-  // as no function.
-  const bool defined = FunctionOf(fn, &parameters, &blockEnd);
   if (defined) {
     FlashReader r;
     Flash_ReaderInit(&r, parameters, blockEnd);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "core/skeleton.h"
 #include "frontend/flash_shapes.h"
 #include "frontend/text.h"
 #include "platform/sys.h"
@@ -225,6 +226,12 @@ void Flash_ResetShapes() {
 
 void Flash_DrawPlaceShape(FlashPlace* place, const FlashDrawState& state, i32 reuse) {
   if (!place || place->character < 0 || place->child) return;
+  // A run that can never draw a frame (headless, writing no pictures) has
+  // no use for a shape's triangles. A text is drawn all the same: drawing it
+  // asks the host for its words.
+  if (!place->shape && !Main_GetFramesDrawnLater() && place->definition &&
+      place->definition[0] != TAG_DEFINE_EDIT_TEXT)
+    return;
   if (!place->shape) place->shape = Flash_CreateShape(place, place->definition);
   CFlashShape* shape = static_cast<CFlashShape*>(place->shape);
   if (!shape) return;

@@ -23,11 +23,11 @@ FlashScreen* sCurrent = nullptr;
 // which no kept answer belongs to. Never saved.
 struct Memo {
   u32 generation = 0;
-  u32 hash = 0;
+  u32 length = 0;
   u16 id = 0;
   char name[FLASH_VALUE_DATA] = {};
 };
-constexpr u32 kMemoSlots = 64;
+constexpr u32 kMemoSlots = 64;  // the top 6 bits of a name's key
 Memo sMemo[kMemoSlots];
 u32 sGeneration = 1;
 
@@ -106,19 +106,22 @@ u16 Flash_LookupGlobalSymbol(const char* name) {
 
 u16 Flash_LookupSymbolId(const char* name) {
   if (!name) return 0;
-  const u32 hash = Flash_HashName(name);
-  // The hash's top byte is the name's length (to 255).
-  const size_t length = hash >> 24;
-  const bool keepable = length < sizeof(Memo::name) && name[length] == 0;
-  Memo& m = sMemo[(hash ^ hash >> 11 ^ hash >> 22) & (kMemoSlots - 1)];
-  if (keepable && m.generation == sGeneration && m.hash == hash && std::memcmp(m.name, name, length) == 0) return m.id;
-  const u16 id = LookupUncached(name, hash);
-  if (keepable) {
-    m.generation = sGeneration;
-    m.hash = hash;
-    m.id = id;
-    std::memcpy(m.name, name, length + 1);
-  }
+  const size_t length = std::strlen(name);
+  if (length >= sizeof(Memo::name)) return LookupUncached(name, Flash_HashName(name));
+  // The slot from the length and the first and last bytes (names share
+  // their beginnings); the whole name is compared.
+  u64 head = 0, tail = 0;
+  const size_t part = length < sizeof head ? length : sizeof head;
+  std::memcpy(&head, name, part);
+  std::memcpy(&tail, name + length - part, part);
+  const u64 key = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length;
+  Memo& m = sMemo[key >> 58];
+  if (m.generation == sGeneration && m.length == length && std::memcmp(m.name, name, length) == 0) return m.id;
+  const u16 id = LookupUncached(name, Flash_HashName(name));
+  m.generation = sGeneration;
+  m.length = static_cast<u32>(length);
+  m.id = id;
+  std::memcpy(m.name, name, length + 1);
   return id;
 }
 
