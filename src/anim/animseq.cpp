@@ -9,9 +9,19 @@
 #include "anim/animseq.h"
 #include "base/mem.h"
 #include "core/appdir.h"
+#include "core/skeleton.h"
 #include "platform/sys.h"
 
 namespace {
+
+// Whether a walk of the hierarchy would call a bone's hook (the look-at
+// and bat hooks).
+bool CallsHooks(const AnimHierarchy* h) {
+  if (!h) return false;
+  for (i32 i = 0; i < h->boneCount; ++i)
+    if ((h->bones[i].flags & ANIM_BONE_CALLBACK) && h->bones[i].callback) return true;
+  return false;
+}
 
 MemPool* Pool() {
   MemPool* p = Anim_GetInGamePool();
@@ -237,7 +247,14 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
   static const AnimHierarchy* const body = Anim_GetHierarchy(ANIM_HIER_BODY);
   static const AnimHierarchy* const bat = Anim_GetHierarchy(ANIM_HIER_BAT);
   const bool own = h == body || h == bat;
-  bool useReduced = !own && reduced && reduced->nodeToBone;
+  // The fingers of the full body are only ever drawn: a run that can never
+  // draw a frame (headless, writing no pictures) walks the reduced set for
+  // it too. The reduced walk gives its bones the full walk's matrices bit
+  // for bit (each takes its parent's matrix the same way, along the chain
+  // or back from a pop) and leaves the fingers' matrices as they were;
+  // only a walk that calls no bone hook may be changed so.
+  const bool fingersUnseen = h == body && !Main_GetFramesDrawnLater() && !CallsHooks(h) && !CallsHooks(reduced);
+  bool useReduced = (!own || fingersUnseen) && reduced && reduced->nodeToBone;
   if (useReduced) {
     // The reduced walk writes the slots its map names: only for poses that
     // hold them all. Its map, like the record, never changes once loaded:
