@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "screen_host.h"
@@ -186,6 +187,35 @@ TEST_F(Timeline, TheMoveFlagAndPlacesAtUsedDepths) {
   ASSERT_NE(seven->child, nullptr);  // now a clip
   EXPECT_FLOAT_EQ(seven->matrix.m[6], 3.0f);
   EXPECT_FLOAT_EQ(seven->matrix.m[7], 4.0f);
+}
+
+// A tag played again after its bytes changed in place is read anew: the
+// timeline keeps what it read of a tag only while the bytes are the same.
+TEST_F(Timeline, ATagPlayedAgainAfterItsBytesChangedIsReadAnew) {
+  FlashSprite* moves = Clip("Moves_Clip");
+  ASSERT_NE(moves, nullptr);
+  host.Step();  // frame 2: place 7 at 3, 4
+  FlashPlace* seven = Flash_FindPlaceByDepth(moves, 7);
+  ASSERT_NE(seven, nullptr);
+  ASSERT_FLOAT_EQ(seven->matrix.m[6], 3.0f);
+  // The tag: PlaceObject2 with a character and a matrix at depth 7.
+  std::vector<u8>& d = host.data;
+  const u8 head[] = {static_cast<u8>(PLACE_HAS_CHARACTER | PLACE_HAS_MATRIX), 7, 0};
+  size_t at = 0;
+  for (size_t i = 0; i + 6 < d.size() && !at; ++i)
+    if (d[i] == TAG_PLACE_OBJECT2 && std::memcmp(&d[i + 3], head, sizeof head) == 0) at = i;
+  ASSERT_NE(at, 0u);
+  const u8* body = &d[at + 3];
+  const u8* end = body + ReadLE16(&d[at + 1]);
+  d[at + 9] ^= 0x20;  // a bit of the translation
+  FlashReader r;
+  Flash_ReaderInit(&r, body + 5, end);
+  FlashMatrix want;
+  Flash_ReadMatrix(&r, &want);
+  ASSERT_NE(want.m[6], 3.0f);
+  host.Step(3);  // past the last frame, frame 1, then frame 2 again
+  EXPECT_EQ(Flash_FindPlaceByDepth(moves, 7), seven);
+  EXPECT_EQ(std::memcmp(seven->matrix.m, want.m, sizeof want.m), 0);
 }
 
 // The reader's value formats on hand-made bytes.
