@@ -237,9 +237,11 @@ TEST_F(AnimSeqBlendTest, ARunThatCannotDrawLeavesTheFingersAlone) {
   auto unseen = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY));
   Mat4 sentinel;
   for (f32& v : sentinel.m) v = -3.0f;
+  const AnimPoseNode unsampled{Quat{0.5f, 0.5f, 0.5f, 0.5f}, Vec3{-3.0f, -3.0f, -3.0f}, 0.0f};
   for (AnimSeq* s : {drawn.get(), unseen.get()}) {
     for (u32 i = 0; i < 61; ++i) s->matrices[i] = sentinel;
     AnimSeq_Play(s, 0, H(0), ANIM_PLAY_LOOP, 0.0f, 1.0f);
+    for (i32 i = 0; i < s->ctrlA->pose->nodeCount; ++i) s->ctrlA->pose->nodes[i] = unsampled;
     Main_SetFramesDrawnLater(s == drawn.get());
     Step(s, STEP);
     Step(s, STEP);
@@ -248,10 +250,26 @@ TEST_F(AnimSeqBlendTest, ARunThatCannotDrawLeavesTheFingersAlone) {
   for (u32 i = 0; i < 61; ++i) {
     const bool left = std::memcmp(&unseen->matrices[i], &sentinel, sizeof sentinel) == 0;
     EXPECT_EQ(left, !covered[i]) << i;
+    const bool unsampledLeft =
+        std::memcmp(&unseen->ctrlA->pose->nodes[i].rotation, &unsampled.rotation, sizeof(Quat)) == 0;
+    EXPECT_EQ(unsampledLeft, !covered[i]) << "the rotation of node " << i;
     if (covered[i]) {
       EXPECT_EQ(std::memcmp(&unseen->matrices[i], &drawn->matrices[i], sizeof(Mat4)), 0) << i;
     }
   }
+}
+
+// Passing over the fingers keeps a standing figure's evaluations
+// recognised as repeats.
+TEST_F(AnimSeqBlendTest, ARunThatCannotDrawStillSkipsRepeatedEvaluations) {
+  EncodeSynthetic(61);
+  auto s = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY));
+  AnimSeq_Play(s.get(), 0, H(0), ANIM_PLAY_LOOP | ANIM_PLAY_PAUSED, 0.0f, 1.0f);
+  Main_SetFramesDrawnLater(0);
+  const u32 before = AnimRepeat_Skipped();
+  for (int i = 0; i < 5; ++i) Step(s.get(), STEP);
+  Main_SetFramesDrawnLater(1);
+  EXPECT_EQ(AnimRepeat_Skipped() - before, 3u) << "all but the first two";
 }
 
 std::vector<i32>* sCallbacks = nullptr;
