@@ -26,7 +26,8 @@ class BitRecord {
     if (available_ >= sizeof bytes_) {
       std::memcpy(bytes_, start_, sizeof bytes_);
     } else {
-      std::memcpy(bytes_, start_, available_);
+      // An empty reader may have no bytes at all (a null position).
+      if (available_ > 0) std::memcpy(bytes_, start_, available_);
       std::memset(bytes_ + available_, 0, sizeof bytes_ - available_);
     }
   }
