@@ -65,6 +65,7 @@ u32 Playoffs_InitRecordSlot() {
 u8* Season_GetRecord() { return sSeason; }
 u8* Playoffs_GetRecord() { return sPlayoffs; }
 void Playoffs_SetCurrentRecord(u8* record) { sPlayoffs = record; }
+void Season_SetCurrentRecord(u8* record) { sSeason = record; }
 void Playoffs_Detach() { sPlayoffs = nullptr; }
 void Season_Detach() { sSeason = nullptr; }
 
