@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_season.h"
 #include "base/list.h"
 #include "base/rand.h"
 #include "base/mem.h"
@@ -46,6 +47,7 @@
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "play/roles.h"
+#include "season/season.h"
 #include "sound/audio_listener.h"
 #include "sound/audio_route.h"
 #include "sound/comment_listeners.h"
@@ -444,10 +446,9 @@ void BM_HomeRunReplayAllTenCandidates(benchmark::State& state) {
   // ballpark 2, an event-82 value, a 3-1 count in the fifth inning: every
   // candidate is there, none of them in the priority list, so the list is
   // walked to its end and the event-82 line is spoken.
-  static std::vector<u8> season(SEASON_RECORD_SIZE);
-  season[SEASON_TODAY + 1] = 4;
-  season[SEASON_LAST_REGULAR_DAY + 1] = 8;
-  Season_StandinSet(season.data(), 0, 1);
+  static std::vector<u8> season = BenchSeason_Record(0);
+  season[SEASON_TODAY + 1] = 4;  // May
+  Season_AttachLoaded(season.data());
   static GameSettings settings;
   settings = GameSettings{};
   settings.word[GAMESETTINGS_WORD_BALLPARK] = 2;
@@ -484,7 +485,7 @@ void BM_HomeRunReplayAllTenCandidates(benchmark::State& state) {
     state.SkipWithError("a candidate is missing");
   gFieldSlots.slot[FIELDSLOT_BATTER] = nullptr;
   gGame.settings = savedSettings;
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
 }
 BENCHMARK(BM_HomeRunReplayAllTenCandidates);
 

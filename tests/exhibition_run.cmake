@@ -138,7 +138,7 @@ file(READ ${WORK}/a.log log)
 # plate appearance (a strikeout) and the man he batted for without one,
 # then the bench player who replaced him at first base (id 223; with the
 # home team's designated hitter, 221 bats ninth), the home side's first
-# pitcher the starter of rotation slot 2 chosen on the card (id 1083), and the
+# pitcher the starter of rotation slot 2 chosen on the card (id 1003), and the
 # teams rested after the game (both rotation bytes advanced; the
 # home team is special team 33, whose row follows the clubs').
 foreach(pattern
@@ -156,8 +156,8 @@ foreach(pattern
   endif()
 endforeach()
 string(REGEX MATCH "\npitch side=1 id=[0-9]+ " first_pitcher "${log}")
-if(NOT first_pitcher STREQUAL "\npitch side=1 id=1083 ")
-  message(FATAL_ERROR "the home side's first pitcher is not the chosen starter (id 1083):${first_pitcher} (${WORK}/a.log)")
+if(NOT first_pitcher STREQUAL "\npitch side=1 id=1003 ")
+  message(FATAL_ERROR "the home side's first pitcher is not the chosen starter (id 1003):${first_pitcher} (${WORK}/a.log)")
 endif()
 # The box score's visitors page (the game log's copy of each finished
 # page): the leadoff place lists the man batted for, without a turn at bat,

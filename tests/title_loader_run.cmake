@@ -1,7 +1,8 @@
 # The title's start-up loads, headless on the sample disc: the loader's
 # numbered steps come in their order, each on a call of its own after the
 # one before (a step that waits may take several); the persistent image is
-# carved block after block from its start, the pregame record naming the
+# carved block after block from its start, the season and playoff records
+# sized for the game-mode block, the pregame record naming the
 # game-mode block by its offset and size (bytes 84 and 88), the in-game save
 # buffer last; then the shell's resources and the attract set. Before
 # them the loading movie asks for the title 180 frames after its loading
@@ -64,6 +65,7 @@ set(expected
   "title loader: carved \"Pregame Settings Ram\" at 4, 500 bytes"
   "title loader: carved \"News Save Buffer\" at 504, 40972 bytes"
   "title loader: carved \"Game Mode Ram\" at 41476, 52116 bytes"
+  "title loader: season record 43884 bytes, playoff record 12112 bytes"
   "title loader: pregame bytes 84 and 88: 41476, 52116"
   "title loader: carved \"ZORV Ticker Buffer\" at "
   "title loader: step 6 on call "

@@ -244,7 +244,7 @@ i32 CommentSel_GameContextLine(u8 occasion) {
   i32 games = 0, game = 0;
   bool afterReference = false;
   if (record) {
-    games = Schedule_GetSeriesInfo(home, visiting, today, &game);
+    games = Schedule_GetSeriesInfo(visiting, home, today, &game);
     afterReference = OnOrAfterReference(record, today);
   }
   const u8* homeRecord = TeamDB_GetTeam(home);

@@ -41,6 +41,9 @@ i32 Staff_GetPitchingCoachBonusA(const u8* coach);  // 49, pitching coach
 i32 Staff_GetPitchingCoachBonusB(const u8* coach);  // 50
 i32 Staff_GetPitchingCoachBonusC(const u8* coach);  // 51
 i32 Staff_GetPitchingCoachBonusD(const u8* coach);  // 52
+// The attitude bonus a manager gives his players (his byte 45 when his
+// role letter is 'H', else 0).
+i32 Coach_GetAttitudeBonus(const u8* coach);
 
 // Test controls of the stand-in (removed with it): the coach of a team's
 // post (null: vacant) and the coaching option.

@@ -14,6 +14,7 @@
 #include "resource/resource.h"
 #include "save/savegame.h"
 #include "save/stickyram.h"
+#include "season/season.h"
 #include "season/sim.h"
 #include "sound/sound.h"
 #include "screens/createdplayers.h"
@@ -125,9 +126,18 @@ int Title_LoadStep() {
       for (u32 i = 0; i < PREGAME_SIZE; ++i) pregame[i] = Pregame_GetSettings()[i];
       Pregame_SetRecord(pregame);
       TraceCarve(StickyRamBlock::NEWS);
-      // The game-mode block ("Game Mode Ram") waits for the game modes; the
-      // record names it by its place in the image.
+      // The game-mode block ("Game Mode Ram") holds the largest record of a
+      // game mode; the season takes the news buffer by reference. The
+      // record names the block by its place in the image.
       TraceCarve(StickyRamBlock::GAME_MODE);
+      {
+        const u32 season = Season_InitRecordSlot();
+        const u32 playoffs = Playoffs_InitRecordSlot();
+        Sys_Trace("title loader: season record %u bytes, playoff record %u bytes", static_cast<unsigned>(season),
+                  static_cast<unsigned>(playoffs));
+        const u32 block = StickyRam_Spec(StickyRamBlock::GAME_MODE).size;
+        if (season > block || playoffs > block) Err_Error("The game-mode block is smaller than a season record");
+      }
       WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK, StickyRam_Spec(StickyRamBlock::GAME_MODE).offset);
       WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK_SIZE, StickyRam_Spec(StickyRamBlock::GAME_MODE).size);
       Sys_Trace("title loader: pregame bytes 84 and 88: %u, %u",

@@ -17,7 +17,8 @@
 #include "league/news.h"
 #include "league/statsdb.h"
 #include "season/calendar.h"
-#include "season/list_sources.h"
+#include "season/season.h"
+#include "season/season_record.h"
 #include "season/season_lineup.h"
 #include "season/sim.h"
 
@@ -44,15 +45,9 @@ void SetCounts(i32 entries, i32 news) {
 
 u8* EntryAt(i32 index) { return Ticker_GetBlock() + static_cast<u32>(index) * TICKER_ENTRY_SIZE; }
 
-// A schedule entry the season record refers to at `at` (an offset inside
-// the record), null when none or out of the record.
-const u8* SeasonGame(const u8* season, u32 at) {
-  const u32 offset = ReadLE32(season + at);
-  if (offset == 0 || offset > SEASON_RECORD_SIZE - SCHEDULE_ENTRY_SIZE) return nullptr;
-  return season + offset;
-}
-constexpr u32 SEASON_SIMULATED_GAME = 48;  // the schedule entry being simulated
-constexpr u32 SCHEDULE_AWAY_TEAM = 8;
+// The schedule entry the season record refers to at `at` (the selected or
+// the simulated game), null when none.
+const u8* SeasonGame(const u8* season, u32 at) { return Season_GetReferencedEntry(season, ReadLE32(season + at)); }
 
 // Entries of an earlier day than the game's all go.
 void DropStaleEntries(const u8* game) {
@@ -86,9 +81,9 @@ void TakeDayNews(const u8* game) {
   u8* block = Ticker_GetBlock();
   i32 taken = 0;
   for (i32 n = 0; taken < TICKER_MAX_NEWS && n < static_cast<i32>(NEWS_SLOTS); ++n) {
-    const void* found = Season_FindNewsEntry(ALL_TEAMS, n);
+    const NewsEntry* found = Season_FindNewsEntry(n, ALL_TEAMS, 0);
     if (!found) break;
-    const auto* item = static_cast<const NewsEntry*>(found);
+    const NewsEntry* item = found;
     const i32 slot = NewsSlotOf(found);
     if (slot < 0 || !Ticker_IsNewsKindShown(NewsKind(item))) continue;
     if (!game || item->month != static_cast<i8>(game[1]) || item->day != static_cast<i8>(game[2])) continue;
@@ -278,7 +273,7 @@ void Ticker_AddPlayedGame() {
   const u8* game = nullptr;
   for (const u32 at : {SEASON_SELECTED_GAME, SEASON_SIMULATED_GAME}) {
     const u8* g = SeasonGame(season, at);
-    if (g && g[SCHEDULE_AWAY_TEAM] == away && g[SCHEDULE_HOME_TEAM] == home) {
+    if (g && g[SCHEDULE_VISITOR_TEAM] == away && g[SCHEDULE_HOME_TEAM] == home) {
       game = g;
       break;
     }

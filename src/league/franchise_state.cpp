@@ -4,6 +4,7 @@
 
 #include "league/neighbours.h"
 #include "league/teamdb.h"
+#include "season/season_record.h"
 
 int Franchise_IsActive() {
   const u8* pregame = Pregame_GetSettings();
@@ -66,10 +67,9 @@ const u8* Franchise_GetSelectedGameDate() {
   static u8 sDate[SEASON_DATE_SIZE];
   const u8* season = Season_GetRecord();
   if (!season) return nullptr;
-  const u32 at = ReadLE32(season + SEASON_SELECTED_GAME);
-  // A selection outside the record is taken as none.
-  if (at == 0 || at > SEASON_RECORD_SIZE - SCHEDULE_ENTRY_SIZE) return season + SEASON_TODAY;
-  const u8* game = season + at;
+  // A reference that names no entry in use is taken as none.
+  const u8* game = Season_GetReferencedEntry(season, ReadLE32(season + SEASON_SELECTED_GAME));
+  if (!game) return season + SEASON_TODAY;
   std::memcpy(sDate, game, SEASON_DATE_SIZE);
   i32 time = static_cast<i16>(ReadLE16(game + 4));
   const u8* home = TeamDB_GetTeam(game[SCHEDULE_HOME_TEAM]);

@@ -8,6 +8,7 @@
 #include "league/franchise_state.h"
 #include "league/gstats_listener.h"
 #include "league/neighbours.h"
+#include "season/schedule.h"
 #include "season/sim.h"
 #include "screens/situation.h"
 

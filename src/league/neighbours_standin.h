@@ -3,9 +3,9 @@
 
 #include "platform/types.h"
 
-// Points the stand-in answers at caller-owned records (null: none).
-void Season_StandinSet(u8* seasonRecord, i32 side0Team, i32 side1Team);
-void Playoffs_StandinSet(u8* playoffsRecord, int playoffMode, i32 seriesIndex, u32 seededTeamMask);
+// The playoffs' answers: playoff mode, the current series (read while a
+// playoff record is current) and the seeded teams.
+void Playoffs_StandinSet(int playoffMode, i32 seriesIndex, u32 seededTeamMask);
 // Saved game in progress: chunk 3 (the game team block) to hand out, null
 // for none.
 void SaveGame_StandinSetChunk3(const u8* chunk, u32 size);
@@ -21,5 +21,3 @@ void SaveGame_StandinSetChunk6(const u8* chunk, u32 size);
 void Roster_StandinSetValidMask(u32 mask);
 void Rating_StandinSetTeamRating(i32 value);
 void Payroll_StandinSet(i32 payroll, i32 contractYears);
-// Zeroes the stand-in's news buffer.
-void Season_StandinClearNewsBuffer();

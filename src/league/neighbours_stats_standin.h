@@ -4,7 +4,6 @@
 
 #include "platform/types.h"
 
-void Season_StandinSetLineupVariant(i32 dh, i32 rhp);
 // Fixed estimates of the quick simulation by kind 0-5 (default 0).
 void Sim_StandinSetEstimate(i32 kind, f32 rate);
 void Stats_StandinResetNeighbours();

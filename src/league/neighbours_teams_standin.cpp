@@ -1,15 +1,13 @@
-// Stand-ins for the save, roster, rating, payroll and season operations
-// that the team, game-team, history and news code calls, until their
-// owners exist: no saved game in progress, every roster valid, ratings from the team record, no payroll, a news buffer of
-// its own.
+// Stand-ins for the save, roster, rating and payroll operations that the
+// team, game-team and history code calls, until their owners exist: no
+// saved game in progress, every roster valid, ratings from the team record,
+// no payroll.
 #include <cstring>
 
 #include "base/standin_log.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
-#include "league/news.h"
 #include "league/teamdb.h"
-#include "save/stickyram.h"
 
 namespace {
 
@@ -57,11 +55,6 @@ void Payroll_StandinSet(i32 payroll, i32 contractYears) {
   sPayroll = payroll;
   sContractYears = contractYears;
 }
-
-// The season's news ring is the image's "News Save Buffer".
-static_assert(NEWS_BUFFER_SIZE == STICKYRAM_NEWS_SIZE);
-void Season_StandinClearNewsBuffer() { std::memset(StickyRam_GetNewsBuffer(), 0, STICKYRAM_NEWS_SIZE); }
-u8* Season_GetNewsBuffer() { return StickyRam_GetNewsBuffer(); }
 
 // Only chunks 2 to 6 are known to the stand-in: any other chunk answers
 // "no saved game in progress".

@@ -17,6 +17,8 @@
 #include "screens/subscreen.h"
 #include "screens/subscreen_pregame.h"
 #include "season/list_sources.h"
+#include "season/schedule.h"
+#include "season/season.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ bool SaveKind(u16 k) {
                              SYM_Season_Save_Menu, SYM_InGame_Save_Menu});
 }
 bool PregameCard(u16 k) { return k == SYM_PreGameSub_Menu || k == SYM_PreGameSub2_Menu; }
+bool NewsKind(u16 k) {
+  return ListView_IsKind(k, {SYM_Season_News_Menu, SYM_Franchise_News_Menu, SYM_Franchise_Regression_Menu});
+}
+// The r-th news entry of the slot's team (43: the whole league).
+const NewsEntry* NewsItem(const ListSlot* s, i32 r) { return Season_FindNewsEntry(r, s->team, 0); }
 bool CreatedImport(u16 k) {
   return ListView_IsKind(k, {SYM_Rosters_PlayerImport_Menu, SYM_Season_PlayerImport_Menu, SYM_Franchise_PlayerImport_Menu});
 }
@@ -251,14 +258,16 @@ i32 FullCount(ListSlot* s) {
     const i32 saves = SaveList_GetCount();
     return saves < kMaxSaves ? saves + 1 : kMaxSaves;
   }
-  if (ListView_IsKind(k, {SYM_Season_News_Menu, SYM_Franchise_News_Menu, SYM_Franchise_Regression_Menu})) {
+  if (NewsKind(k)) {
     i32 n = 0;
-    while (n < 2048 && Season_FindNewsEntry(s->team, n)) ++n;
+    while (n < 2048 && NewsItem(s, n)) ++n;
     return n;
   }
   if (ListView_IsKind(k, {SYM_Franchise_Day_Menu, SYM_Season_Day_Menu})) {
     i32 n = 0;
-    while (n < 999 && Schedule_FindNextGameOnDate(s->date, n)) ++n;
+    for (const u8* game = Schedule_FindNextGameOnDate(s->date, nullptr, -1); game && n < 999;
+         game = Schedule_FindNextGameOnDate(s->date, game, -1))
+      ++n;
     return n;
   }
   if (ListView_IsKind(k, {SYM_Season_TeamStats_Menu, SYM_Franchise_TeamStats_Menu}))
@@ -340,14 +349,17 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
     if (heading) *heading = row.heading;
     return row.player ? row.player->bytes : nullptr;
   }
-  if (ListView_IsKind(k, {SYM_Season_News_Menu, SYM_Franchise_News_Menu, SYM_Franchise_Regression_Menu}))
-    return static_cast<const u8*>(Season_FindNewsEntry(s->team, r));
+  if (NewsKind(k)) return reinterpret_cast<const u8*>(NewsItem(s, r));
   if (k == SYM_Rosters_CreatePlayer_Menu || CreatedImport(k)) {
     const PlayerRecord* p = EditPlayer_GetCreatedInUse(r);
     return p ? p->bytes : nullptr;
   }
-  if (ListView_IsKind(k, {SYM_Franchise_Day_Menu, SYM_Season_Day_Menu}))
-    return static_cast<const u8*>(Schedule_FindNextGameOnDate(s->date, r));
+  if (ListView_IsKind(k, {SYM_Franchise_Day_Menu, SYM_Season_Day_Menu})) {
+    // The r-th game of the day: each search goes on after the one before.
+    const u8* game = Schedule_FindNextGameOnDate(s->date, nullptr, -1);
+    for (i32 n = 0; game && n < r; ++n) game = Schedule_FindNextGameOnDate(s->date, game, -1);
+    return game;
+  }
   // The substitution screens' lists: the edited lineup in batting order
   // and the bench it draws from.
   if (ListView_IsKind(k, {SYM_Bench_Menu, SYM_DoubleSwitch2_Menu, SYM_OffensiveSub1_Menu, SYM_OffensiveSub2_Menu,

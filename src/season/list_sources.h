@@ -1,15 +1,12 @@
-// What the list views read of the season, the save list and the other
-// pages' own lists (their row counts and items).
+// What the list views read of the save list and the other pages' own lists
+// (their row counts and items); the season's news and games are
+// season/season.h and season/schedule.h.
 #pragma once
 
 #include "platform/types.h"
 
 // The saves found on the memory card.
 i32 SaveList_GetCount();
-// The r-th news entry of a team and the r-th game on a date (null none).
-const void* Season_FindNewsEntry(i32 team, i32 r);
-const void* Schedule_FindNextGameOnDate(const u8* date, i32 r);
-
 // A team's trade offer, four places: add a player (0 when full), withdraw
 // one, the player at a place (null none).
 int Trade_AddToOffer(i32 team, const void* player);

@@ -1,5 +1,5 @@
-// Stand-ins of the lists' other sources until their owners exist: no news,
-// no games on any date; the save list's count and the awards page's
+// Stand-ins of the lists' other sources until their owners exist: the save
+// list's count and the awards page's
 // category and league are what a test sets (0); a plain four-place trade
 // offer per team.
 #include "season/list_sources.h"
@@ -43,8 +43,6 @@ void Trade_StandInClearOffers() {
 
 i32 SaveList_GetCount() { return sSaveCount; }
 void SaveList_StandInSetCount(i32 count) { sSaveCount = count; }
-const void* Season_FindNewsEntry(i32, i32) { return nullptr; }
-const void* Schedule_FindNextGameOnDate(const u8*, i32) { return nullptr; }
 i32 Info_GetAwardsCategory() { return sAwardsCategory; }
 i32 Info_GetAwardsLeague() { return sAwardsLeague; }
 void Info_StandInSetAwards(i32 category, i32 league) {

@@ -13,11 +13,11 @@
 #include "frontend/shell.h"
 #include "frontend/shell_chain.h"
 #include "league/neighbours.h"
-#include "league/neighbours_stats_standin.h"
 #include "league/teamdb.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
 #include "screens/subscreen_pregame.h"
+#include "season/day_state.h"
 #include "season/season_menus.h"
 
 namespace {
@@ -53,7 +53,7 @@ void StartLineupScreen(u16 menu) {
     ListView_SortByVisibleColumn(1, kBenchSortColumn);
     i32 selector = 0;
     if (menu == SYM_Trny_Sub1_Menu) selector = StartingSelector(team);
-    Season_StandinSetLineupVariant((selector >> 1) & 1, selector & 1);
+    gSeasonDay.lineupVariantSelector = static_cast<u32>(selector);
     ListView_SetUserWord(0, 0, selector);
     ListView_SetUserWord(0, 2, -1);
   }

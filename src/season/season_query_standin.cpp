@@ -1,7 +1,6 @@
-// Stand-ins for the quick simulation's play-by-play log, the playoffs'
-// shown series and the rival pairs until the season code exists: off
-// unless a test turns it on; scorers are logged by id; not in the
-// playoffs, no series shown, no rival pairs.
+// Stand-ins for the quick simulation's play-by-play log and the playoffs'
+// shown series until the season code exists: off unless a test turns it
+// on; scorers are logged by id; not in the playoffs, no series shown.
 #include "base/standin_log.h"
 #include "league/playerrecord.h"
 #include "season/sim.h"
@@ -11,7 +10,6 @@ namespace {
 int sPlayByPlay = 0;
 int sPlayoffsActive = 0;
 u8* sShownSeries = nullptr;
-i32 sRival[2] = {-1, -1};
 }  // namespace
 
 int Sim_IsPlayByPlayActive() { return sPlayByPlay; }
@@ -22,15 +20,7 @@ void Sim_StandInSetPlayByPlay(int active) { sPlayByPlay = active; }
 
 int Playoffs_IsActive() { return sPlayoffsActive; }
 u8* Playoffs_GetShownSeries() { return sShownSeries; }
-int Season_IsRivalPair(i32 teamA, i32 teamB) {
-  if (sRival[0] < 0) return 0;
-  return (teamA == sRival[0] && teamB == sRival[1]) || (teamA == sRival[1] && teamB == sRival[0]);
-}
 void Playoffs_StandInSetShown(int active, u8* series) {
   sPlayoffsActive = active;
   sShownSeries = series;
-}
-void Season_StandInSetRivalPair(i32 teamA, i32 teamB) {
-  sRival[0] = teamA;
-  sRival[1] = teamB;
 }

@@ -1,6 +1,5 @@
-// Stand-ins for the playoffs' current series and the schedule's series
-// until the season code exists: no series and no regular-season series
-// unless a test sets them, and no earlier meeting of two teams.
+// Stand-ins for the playoffs' current series until the playoffs exist: no
+// series unless a test sets one.
 #include "season/series.h"
 
 namespace {
@@ -13,9 +12,6 @@ struct Side {
 PlayoffSeries* sSeries = nullptr;
 i32 sKind = 0;
 Side sSides[2];
-i32 sScheduleGames = 0;
-i32 sScheduleGame = 0;
-const u8* sPreviousMeeting = nullptr;
 
 const Side* SideOf(const PlayoffSeries* series, i32 side) {
   if (!series || series != sSeries || side < 0 || side > 1) return nullptr;
@@ -41,13 +37,6 @@ i32 Playoffs_GetTrailingWinStreak(const PlayoffSeries* series, i32 side) {
   return s ? s->streak : -1;
 }
 
-i32 Schedule_GetSeriesInfo(i32, i32, const u8*, i32* gameNumber) {
-  if (gameNumber) *gameNumber = sScheduleGames > 0 ? sScheduleGame : 0;
-  return sScheduleGames;
-}
-
-const u8* Schedule_FindPreviousMeeting(i32, i32, const u8*) { return sPreviousMeeting; }
-
 void Playoffs_StandInSetSeries(PlayoffSeries* series, i32 kind) {
   sSeries = series;
   sKind = kind;
@@ -56,15 +45,8 @@ void Playoffs_StandInSetSide(i32 side, i32 team, i32 wins, i32 streak) {
   if (side < 0 || side > 1) return;
   sSides[side] = {team, wins, streak};
 }
-void Schedule_StandInSetSeriesInfo(i32 games, i32 gameNumber) {
-  sScheduleGames = games;
-  sScheduleGame = gameNumber;
-}
-void Schedule_StandInSetPreviousMeeting(const u8* entry) { sPreviousMeeting = entry; }
 void Playoffs_StandInClear() {
   sSeries = nullptr;
   sKind = 0;
   sSides[0] = sSides[1] = Side{};
-  sScheduleGames = sScheduleGame = 0;
-  sPreviousMeeting = nullptr;
 }

@@ -28,7 +28,7 @@ void Sim_StandInSetPlayByPlay(int active);
 i32 Sim_GetCurrentBattingIndex();
 i32 Sim_GetBattingIndexOfSide(i32 side);
 
-// ---- The playoffs and the rival pairs, as the box score sees them ----
+// ---- The playoffs, as the box score sees them ----
 // 1 in playoff mode, or in a season whose regular season is over.
 int Playoffs_IsActive();
 // The series record shown on the bracket (144 bytes; i32 words: 1 the seed
@@ -36,13 +36,9 @@ int Playoffs_IsActive();
 // games 1-7, 33 the series length, 34 games played, 35 the round depth),
 // null without a playoffs record.
 u8* Playoffs_GetShownSeries();
-// 1 when the two teams form one of the season's fixed rival pairs, in
-// either order.
-int Season_IsRivalPair(i32 teamA, i32 teamB);
-// Test controls of the stand-ins above (removed with them): the playoffs
-// flag and shown series (null: none), and one rival pair (-1: none).
+// Test control of the stand-ins above (removed with them): the playoffs
+// flag and shown series (null: none).
 void Playoffs_StandInSetShown(int active, u8* series);
-void Season_StandInSetRivalPair(i32 teamA, i32 teamB);
 
 // ---- A whole game played by the quick simulation ----
 // Plays a game between the two teams into the box score (the in-game team

@@ -107,7 +107,7 @@ void PlayVisitingTune(const Player* batter) {
 // The greeting of a franchise or season game: by the local start time,
 // -1 when no range covers it or the season has no game date.
 i32 TimedGreeting() {
-  const u8* date = Franchise_GetSeasonRecord() ? Season_GetSelectedGameLocalDate() : nullptr;
+  const u8* date = Franchise_GetSelectedGameDate();
   if (!date) return -1;
   const i32 time = static_cast<i16>(ReadLE16(date + 4));
   for (const OrganPATimeRange* r = kOrganPATimeRanges; r->startHour != -1; ++r) {

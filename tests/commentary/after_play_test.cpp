@@ -55,11 +55,11 @@ class AfterPlay : public commenttest::SelectorTest {
     gGame.half = 0;
     gGameStats.rbiOnPlay = 0;
     gGameStats.runsOnPlay = 0;
-    Season_StandinSet(nullptr, 0, 1);
+    SeasonFixture_Reset();
     Quiet();
   }
   void TearDown() override {
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     gGameBats[0].broken = 0;
     SelectorTest::TearDown();
   }
@@ -71,12 +71,9 @@ class AfterPlay : public commenttest::SelectorTest {
   // A season running (today before the regular season's last day), or
   // one whose date mark has been reached.
   void Season(bool running) {
-    season_.fill(0);
-    season_[SEASON_TODAY + 1] = running ? 4 : 9;
-    season_[SEASON_TODAY + 2] = 10;
-    season_[SEASON_LAST_REGULAR_DAY + 1] = 8;
-    season_[SEASON_LAST_REGULAR_DAY + 2] = 30;
-    Season_StandinSet(season_.data(), 0, 1);
+    season_ = SeasonFixture();
+    season_.LastDay(8, 30).Today(running ? 4 : 9, 10);
+    season_.Attach();
   }
   // A player of a side at a lineup position on a field slot, with a body,
   // a batting and a base-running part of his own.
@@ -135,7 +132,7 @@ class AfterPlay : public commenttest::SelectorTest {
   PlayerBaserunner made_runners_[kMade] = {};
   PlayerBatter made_batters_[kMade] = {};
   size_t made_ = 0;
-  std::array<u8, SEASON_RECORD_SIZE> season_{};
+  SeasonFixture season_;
   Player* fielders_[9] = {};
   Player* batter_ = nullptr;
   GamePlayerLine* line_ = nullptr;
@@ -178,7 +175,7 @@ TEST_F(AfterPlay, OutsideASeasonOnlyTheGameSectionsGiveARecordLine) {
       WriteLE32(line_->b + GPL_PLAYER, GStats_PlayerRef(Rec()));
       for (u32 at : {PR_HITS, PR_DOUBLES, PR_STOLEN_BASES, PR_STRIKEOUTS, PR_ARCH_WALKS}) PR_SetI16(Rec(), at, 0);
       PR_SetI8(Rec(), PR_TRIPLES, 0);
-      Season_StandinSet(nullptr, 0, 1);
+      Season_Detach();
       NotePlayOverKind(c.kind);
       gGameStats.rbiOnPlay = c.rbi;
       if (c.set) c.set(this);

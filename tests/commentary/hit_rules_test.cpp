@@ -43,7 +43,7 @@ class HitRules : public commenttest::SelectorTest {
     TeamHits(3);
   }
   void TearDown() override {
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     SelectorTest::TearDown();
   }
   // The batting side's hits in the game (all in the first inning).
@@ -348,8 +348,8 @@ TEST_F(HitRules, CareerHitMilestonesInASeason) {
   gGameStats.watchC[4].value = 4256;
   ASSERT_EQ(Franchise_GetSeasonRecord(), nullptr);
   EXPECT_EQ(CommentSel_HitsMilestone(), -1);
-  static u8 season[SEASON_RECORD_SIZE] = {};
-  Season_StandinSet(season, 0, 1);
+  SeasonFixture season;
+  season.Attach();
   EXPECT_EQ(Comment_CareerHitsTotal(), 3000);
   EXPECT_EQ(CommentSel_HitsMilestone(), 5789);
   gGameStats.watchC[4].value = 3001;

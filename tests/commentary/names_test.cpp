@@ -13,7 +13,7 @@
 #include "game/game.h"
 #include "game/onfield.h"
 #include "league/playerrecord.h"
-#include "season/season_settings.h"
+#include "season_fixture.h"
 
 namespace {
 
@@ -69,7 +69,8 @@ class PlayerNames : public ::testing::Test {
     Pregame_SetRecord(pregame_.data());
     saved_ = HomeTeam;
     HomeTeam = &home_;
-    Season_StandInSetSettingsByte13(0);
+    SeasonFixture_Reset();
+    fictional_.Setting(13, 1);  // "All Fictional Players" on
     Comment_ForgetLastNamed();
     std::memset(Comment_GetHomeNameClips(), 0xFF, sizeof(SpokenNameRecord) * COMMENT_SIDE_SLOTS);
     for (i32 n = 0; n < COMMENT_SIDE_SLOTS; ++n) {
@@ -79,7 +80,7 @@ class PlayerNames : public ::testing::Test {
   }
   void TearDown() override {
     HomeTeam = saved_;
-    Season_StandInSetSettingsByte13(0);
+    Season_Detach();
     Pregame_SetRecord(nullptr);
   }
   Player* Make(i32 index, const char* uniform, i16 family, i16 full) {
@@ -98,6 +99,7 @@ class PlayerNames : public ::testing::Test {
   }
   GameTeam home_{};
   GameTeam* saved_ = nullptr;
+  SeasonFixture fictional_;
   std::vector<u8> pregame_;
   std::vector<std::unique_ptr<Player>> players_;
   std::vector<std::unique_ptr<PlayerRecord>> records_;
@@ -131,11 +133,14 @@ TEST_F(PlayerNames, GenericPlayersAreCalledByTheirNumbers) {
     std::memset(p->record->bytes, 0, PLAYER_RECORD_SIZE);
     std::memcpy(p->record->bytes + PR_UNIFORM, "33", 2);
     p->record->bytes[c.at] = c.value;
-    Season_StandInSetSettingsByte13(c.season);
+    if (c.season)
+      fictional_.Attach();
+    else
+      Season_Detach();
     EXPECT_TRUE(Comment_UseGenericName(p)) << c.what;
     EXPECT_EQ(Comment_GetPlayerNameClip(p, 2), 7832) << c.what;
   }
-  Season_StandInSetSettingsByte13(0);
+  Season_Detach();
   std::memset(p->record->bytes, 0, PLAYER_RECORD_SIZE);
   p->record->bytes[PR_SELECTABLE_HEAD] = 'y';
   EXPECT_FALSE(Comment_UseGenericName(p)) << "only an upper-case 'Y'";

@@ -166,7 +166,7 @@ TEST_F(Openings, ExhibitionIntroduction) {
 }
 
 TEST_F(Openings, SeasonOpeningLinesByOccasionAndDate) {
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
+  SeasonFixture season;
   struct Case {
     i32 occasion, weekday, month, day, night, line;
   };
@@ -175,15 +175,15 @@ TEST_F(Openings, SeasonOpeningLinesByOccasionAndDate) {
       {9, 2, 6, 4, 0, 9847},  {9, 1, 8, 6, 0, 9848},  {9, 1, 8, 7, 1, 9858}, {9, 5, 6, 13, 0, 9849},
       {9, 0, 5, 2, 0, 9857},  {9, 6, 5, 2, 1, 9863},  {9, 9, 5, 2, 1, 9864},
   };
-  Season_StandinSet(season.data(), 0, 1);
+  season.Attach();
   for (const Case& c : cases) {
-    season[SEASON_TODAY] = static_cast<u8>(c.weekday);
-    season[SEASON_TODAY + 1] = static_cast<u8>(c.month);
-    season[SEASON_TODAY + 2] = static_cast<u8>(c.day);
+    season.bytes[SEASON_TODAY] = static_cast<u8>(c.weekday);
+    season.bytes[SEASON_TODAY + 1] = static_cast<u8>(c.month);
+    season.bytes[SEASON_TODAY + 2] = static_cast<u8>(c.day);
     pregame_[PREGAME_OFFSET_CONDITIONS] = static_cast<u8>(c.night);
     EXPECT_EQ(Comment_SeasonOpeningLine(c.occasion), c.line) << c.occasion << " " << c.month << "/" << c.day;
   }
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
 }
 
 TEST_F(Openings, GameModesWithoutAnIntroductionStartAtOnce) {
@@ -310,40 +310,36 @@ TEST(SeriesGameLine, TheMap) {
 TEST_F(Openings, TheThirdGameOfASweepingSeriesIsTheOnlyTopic) {
   // A playoff occasion leaves out the division, league and date topics;
   // ballpark 40 is in no list and the teams are no rival pair: the series
-  // of three, the home team 2-0, is the one topic.
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
-  season[SEASON_LAST_REGULAR_DAY + 1] = 9;
-  season[SEASON_LAST_REGULAR_DAY + 2] = 30;
-  season[SEASON_TODAY + 1] = 5;
-  season[SEASON_TODAY + 2] = 3;
-  Season_StandinSet(season.data(), 0, 1);
+  // of three (today's game its third), the home team 2-0, is the one topic.
+  SeasonFixture season;
+  season.LastDay(9, 30).Today(5, 3);
+  for (i32 day = 1; day <= 3; ++day) season.Game(5, day, 1905, kVisitors, kHome, day < 3 ? 2 : 0, day < 3 ? 4 : 0);
+  season.Game(5, 4, 1905, kHome, kVisitors);  // the return series starts a new one
+  season.Attach();
   Game(1, 21, 12, 40);
   League({1});
   WriteLE32(TeamDB_GetTeam(kHome) + TR_RECENT_RESULTS, 0x3u);  // won the last two
-  Schedule_StandInSetSeriesInfo(3, 3);
   for (u64 state = 1; state <= 4; ++state) {
     Lib_RandSetState(state);
     EXPECT_EQ(CommentSel_GameContextLine(1), 6236);
   }
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
 }
 
 TEST_F(Openings, AnEarlierMeetingThisSeasonIsATopicOutsideThePlayoffs) {
   // Both clubs of league 'N' in different divisions, no streak, no series,
   // an ordinary date and ballpark 40: the earlier meeting is the only topic
   // a regular-season game can have.
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
-  season[SEASON_LAST_REGULAR_DAY + 1] = 9;
-  season[SEASON_LAST_REGULAR_DAY + 2] = 30;
-  season[SEASON_TODAY + 1] = 5;
-  season[SEASON_TODAY + 2] = 3;
+  SeasonFixture met, notMet;
+  for (SeasonFixture* s : {&met, &notMet}) s->LastDay(9, 30).Today(5, 3);
+  met.Game(4, 20, 1905, kHome, kVisitors, 3, 5);  // played in April, either club at home
+  notMet.Game(4, 20, 1905, kHome, kVisitors);     // not played yet
   Game(1, 21, 12, 40);
   League({1});
   for (const auto& [team, division] : {std::pair{kVisitors, 'W'}, std::pair{kHome, 'E'}}) {
     TeamDB_GetTeam(team)[TR_LEAGUE] = 'N';
     TeamDB_GetTeam(team)[TR_LEAGUE + 1] = static_cast<u8>(division);
   }
-  const u8 meeting[10] = {2, 4, 20, 4, 0x71, 0x07, 3, 5, kHome, kVisitors};
   struct Case {
     bool season, met;
     u8 occasion;
@@ -356,14 +352,16 @@ TEST_F(Openings, AnEarlierMeetingThisSeasonIsATopicOutsideThePlayoffs) {
       {false, true, 0, -1},     // no season: the schedule is not asked
   };
   for (const Case& c : cases) {
-    Season_StandinSet(c.season ? season.data() : nullptr, 0, 1);
-    Schedule_StandInSetPreviousMeeting(c.met ? meeting : nullptr);
+    if (c.season)
+      (c.met ? met : notMet).Attach();
+    else
+      Season_Detach();
     for (u64 state = 1; state <= 4; ++state) {
       Lib_RandSetState(state);
       EXPECT_EQ(CommentSel_GameContextLine(c.occasion), c.line) << c.season << c.met << int{c.occasion};
     }
   }
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "platform/kit/kit_objects.h"
 #include "platform/kit/kit_stream.h"
 #include "resource/resource.h"
+#include "season/playoffs.h"
+#include "season/season.h"
 #include "season/playoff_games.h"
 #include "season/series.h"
 
@@ -71,7 +73,8 @@ class LoadingPictures : public testing::Test {
     if (previousPool_) Mem_SetCurrentPool(previousPool_);
     Playoffs_StandInClear();
     Playoffs_StandInSetHomeSides(0);
-    Playoffs_StandinSet(nullptr, 0, 0, 0);
+    Playoffs_StandinSet(0, 0, 0);
+    Playoffs_Detach();
   }
 
   static inline MovieBuildOutput sInGame;
@@ -113,7 +116,8 @@ TEST_F(LoadingPictures, ThePlayoffsPageShowsTheSeriesAsItsGolden) {
   WriteLE32(record.data() + 12 + 2 * 12, 11);
   WriteLE32(record.data() + 12 + 5 * 12, 4);
   WriteLE32(record.data() + 1116, 1);
-  Playoffs_StandinSet(record.data(), 1, 1, 0);
+  Playoffs_StandinSet(1, 1, 0);
+  Playoffs_Attach(record.data());
   PlayoffSeries series{};
   series.word[0] = -1;
   series.word[1] = 5;

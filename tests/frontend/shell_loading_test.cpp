@@ -19,6 +19,8 @@
 #include "league/neighbours_standin.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
+#include "season/playoffs.h"
+#include "season/season.h"
 #include "season/playoff_games.h"
 #include "season/series.h"
 
@@ -242,7 +244,8 @@ TEST_F(ShellLoading, ThePlayoffsPageShowsTheRoundTheClubsAndTheSeries) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
     WriteLE32(record.data() + 1116, static_cast<u32>(c.round));
-    Playoffs_StandinSet(record.data(), 1, c.round, 0);
+    Playoffs_StandinSet(1, c.round, 0);
+    Playoffs_Attach(record.data());
     play(c.games);
     Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
     EXPECT_EQ(Shell_IsMatchupShowing(), 1);
@@ -267,7 +270,8 @@ TEST_F(ShellLoading, ThePlayoffsPageShowsTheRoundTheClubsAndTheSeries) {
   series.word[2] = 8;  // no such seed
   Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
   EXPECT_EQ(text(SYM_SeriesName_Field), "");
-  Playoffs_StandinSet(nullptr, 0, 0, 0);
+  Playoffs_StandinSet(0, 0, 0);
+  Playoffs_Detach();
   Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
   EXPECT_EQ(text(SYM_Playoff_Title_Field), "");
   EXPECT_EQ(text(SYM_AwayTeamName_Field), "Blues (91 - 71)");

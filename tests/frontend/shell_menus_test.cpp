@@ -17,6 +17,7 @@
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
+#include "season_fixture.h"
 
 namespace {
 
@@ -110,15 +111,22 @@ TEST_F(ShellMenusTest, TheGameModesMenuDropsTheBlocksOfTheModesThatHaveThem) {
     u8 mode;
     bool dropped;
   } cases[] = {{0, false}, {2, false}, {7, false}, {8, false}, {3, true}, {4, true}, {5, true}};
+  SeasonFixture season;
+  std::vector<u8> playoffs(12112, 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     StandIn_ClearLog();
+    season.Attach();
+    Playoffs_Attach(playoffs.data());
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
     Send(SYM_startOfScreen, SYM_GameModes_Menu);
-    EXPECT_EQ((StandIn_FindCall("Season_Detach") >= 0), c.dropped);
+    EXPECT_EQ(Season_GetRecord() == nullptr, c.dropped);
+    EXPECT_EQ(Playoffs_GetRecord() == nullptr, c.dropped);
     EXPECT_EQ((StandIn_FindCall("Draft_Detach") >= 0), c.dropped);
     EXPECT_EQ(Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE], c.dropped ? 0 : c.mode);
   }
+  Season_Detach();
+  Playoffs_Detach();
 }
 
 TEST_F(ShellMenusTest, TheMainMenuCountsIdleOnlyAfterTheCardChecksAndNotUnderABox) {

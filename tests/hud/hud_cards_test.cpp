@@ -14,6 +14,7 @@
 #include "league/neighbours_stats_standin.h"
 #include "screens/careerfile.h"
 #include "season/sim.h"
+#include "season_fixture.h"
 
 void Playoffs_StandInSetShown(int active, u8* series);
 
@@ -30,16 +31,15 @@ class HudCardsTest : public HudTest {
     StickyRam_Init();
     StatsDB_ForgetForTests();
     StatsDB_ResetState();
-    Season_StandinSet(nullptr, 0, 1);
+    SeasonFixture_Reset();
     Playoffs_StandInSetShown(0, nullptr);
     CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
     CareerCard_ClearRows();
     gGameStats = GameStats{};
     for (GStatsBaseSlot& s : gGameStats.bases) s.base = GSTATS_BASE_EMPTY;
-    season_.assign(512, 0);
   }
   void TearDown() override {
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     Playoffs_StandInSetShown(0, nullptr);
     CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
     CareerCard_ClearRows();
@@ -124,9 +124,9 @@ class HudCardsTest : public HudTest {
   }
   // A season before its date mark, the batter's team `games` games in.
   void EarlySeason(i32 games) {
-    season_[SEASON_LAST_REGULAR_DAY + 1] = 9;
-    season_[SEASON_TODAY + 1] = 4;
-    Season_StandinSet(season_.data(), 0, 1);
+    season_ = SeasonFixture();
+    season_.Today(4, 1);  // May 1
+    season_.Attach();
     WriteLE16(TeamDB_GetTeam(BATTER_TEAM) + TR_GAMES, static_cast<u16>(games));
   }
   // A seed whose first draws (mod 100) pass the tests in order, so a row
@@ -157,7 +157,8 @@ class HudCardsTest : public HudTest {
     return static_cast<const char*>(reply) + MOVIE_REPLY_TEXT_OFFSET;
   }
 
-  std::vector<u8> teams_, players_, season_, careerFile_;
+  std::vector<u8> teams_, players_, careerFile_;
+  SeasonFixture season_;
   PlayerRecord* batter_ = nullptr;
   PlayerRecord* pitcher_ = nullptr;
 };

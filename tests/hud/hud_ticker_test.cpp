@@ -25,6 +25,7 @@
 #include "league/statsdb_local.h"
 #include "save/stickyram.h"
 #include "season/sim.h"
+#include "season_fixture.h"
 
 namespace {
 
@@ -64,8 +65,8 @@ class TickerTest : public HudTest {
       PR_SetI8(r, PR_SAVES, 20 + i);
     }
     StatsDB_LoadLeagueFromMemory(players_.data(), static_cast<u32>(players_.size()));
-    Season_StandinSet(nullptr, 0, 1);
-    Playoffs_StandinSet(nullptr, 0, -1, 0);
+    SeasonFixture_Reset();
+    Playoffs_StandinSet(0, -1, 0);
     Playoffs_StandInSetShown(0, nullptr);
     SetOption(2);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_CONDITIONS, 1);  // a 7:05 p.m. home start
@@ -78,7 +79,7 @@ class TickerTest : public HudTest {
   }
   void TearDown() override {
     Ticker_UseBlock(nullptr);
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     gAppDirector.current = APPDIR_MODE_NULL;
     StatsDB_ForgetForTests();
     HudTest::TearDown();
@@ -169,7 +170,7 @@ TEST_F(TickerTest, ALoadedBlockIsReadChecked) {
   }
 
   // News references hold a ring slot + 1; the subject is looked up by id.
-  Season_StandinClearNewsBuffer();
+  std::memset(Season_GetNewsBuffer(), 0, NEWS_BUFFER_SIZE);
   auto* ring = reinterpret_cast<NewsEntry*>(Season_GetNewsBuffer() + NEWS_HEADER_SIZE);
   WriteLE16(ring[5].kind, 3);
   const struct {
@@ -247,32 +248,31 @@ TEST_F(TickerTest, AMadeUpSlateNeverRepeatsATeamOrUsesTheLiveGames) {
 }
 
 TEST_F(TickerTest, ThePlayoffsAndASeasonAtItsMarkKeepNothing) {
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
   std::vector<u8> playoffs(12112, 0);
   SetCounts(4, 9);
   for (i32 i = 0; i < 4; ++i) PutGame(i, 1, 2, 9, 1905);
-  Playoffs_StandinSet(playoffs.data(), 1, 0, 0);
+  Playoffs_StandinSet(1, 0, 0);
+  Playoffs_Attach(playoffs.data());
   Ticker_BuildEntries(3, 20);
   EXPECT_EQ(Ticker_GetEntryCount(), 0);
   EXPECT_EQ(Ticker_GetNewsCount(), 0);
-  Playoffs_StandinSet(nullptr, 0, -1, 0);
+  Playoffs_StandinSet(0, -1, 0);
+  Playoffs_Detach();
 
   SetCounts(4, 9);
-  season[SEASON_TODAY + 1] = 9;  // today on the last regular day
-  season[SEASON_LAST_REGULAR_DAY + 1] = 9;
-  Season_StandinSet(season.data(), 3, 20);
+  SeasonFixture season;
+  season.Today(9, 3, 2359);  // today at the end of the last regular day
+  season.Attach();
   Ticker_BuildEntries(3, 20);
   EXPECT_EQ(Ticker_GetEntryCount(), 0);
   EXPECT_EQ(Ticker_GetNewsCount(), 0);
 }
 
 TEST_F(TickerTest, InASeasonAnEarlierDaysEntriesDropWhenALaterGameIsAdded) {
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
-  season[SEASON_LAST_REGULAR_DAY + 1] = 9;  // the regular season runs to October
-  constexpr u32 GAME_AT = 532;              // the schedule's first entry
-  u8* game = season.data() + GAME_AT;
-  WriteLE32(season.data() + SEASON_SELECTED_GAME, GAME_AT);
-  Season_StandinSet(season.data(), 9, 21);
+  SeasonFixture season;  // the regular season runs to October
+  u8* game = season.Game(4, 3, 1310, 9, 21);
+  season.Select(game);
+  season.Attach();
   u8* pregame = Pregame_GetSettings();
   WriteLE32(pregame + PREGAME_OFFSET_AWAY_TEAM, 9);
   WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, 21);
@@ -348,12 +348,9 @@ TEST_F(TickerTest, ScoreLinesFollowTheLiveGamesClock) {
 
 TEST_F(TickerTest, StartTextsAndTheWinnersColours) {
   // The start time as a clock: morning, noon hour and afternoon.
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
-  season[SEASON_LAST_REGULAR_DAY + 1] = 9;
-  constexpr u32 GAME_AT = 532;
-  WriteLE32(season.data() + SEASON_SELECTED_GAME, GAME_AT);
-  WriteLE16(season.data() + GAME_AT + 4, 905);  // the live game began at 9:05 a.m.
-  Season_StandinSet(season.data(), 3, 20);
+  SeasonFixture season;
+  season.Select(season.Game(3, 5, 905, 20, 3));  // the live game began at 9:05 a.m.
+  season.Attach();
   struct TimeCase {
     i32 start;
     const char* text;
@@ -370,7 +367,7 @@ TEST_F(TickerTest, StartTextsAndTheWinnersColours) {
     EXPECT_STREQ(gHud.tickerTime, c.text) << c.start;
     EXPECT_EQ(gHud.tickerInning, 0);
   }
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
 
   // Final games: the winner's lines in colour 9; a tie goes to the home side.
   struct FinalCase {
@@ -442,8 +439,8 @@ TEST_F(TickerTest, ExtraLinesNameThePitchersAndTheStars) {
   EXPECT_EQ(extras(), (std::vector<std::string>{std::string(C9) + "T24" + C1 + " A. Away (13 - 8)",
                                                 std::string(C9) + "T08" + C1 + " H. Home (14 - 9)"}));
   // In a season the decision of this game is already in the records.
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
-  Season_StandinSet(season.data(), 3, 20);
+  SeasonFixture season;
+  season.Attach();
   gHud.tickerEntry = 1;
   HUD_LoopTable()[19].state = 36;
   HUD_LoopTable()[20].state = 37;
@@ -451,7 +448,7 @@ TEST_F(TickerTest, ExtraLinesNameThePitchersAndTheStars) {
   HUD_AdvanceTicker();
   EXPECT_EQ(extras(), (std::vector<std::string>{std::string(C9) + "T24" + C1 + " A. Away (13 - 7)",
                                                 std::string(C9) + "T08" + C1 + " H. Home (13 - 9)"}));
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
 }
 
 TEST_F(TickerTest, TheAdvanceRunsScoresExtrasThenNewsAndStops) {
@@ -462,7 +459,7 @@ TEST_F(TickerTest, TheAdvanceRunsScoresExtrasThenNewsAndStops) {
   PutPlayer(a, GSUMMARY_LOSER, LOSER);
   PutGame(1, 17, 6, 9, 1305, {0}, {2});  // no decisions: no extra lines
   // Three news items of a shown kind.
-  Season_StandinClearNewsBuffer();
+  std::memset(Season_GetNewsBuffer(), 0, NEWS_BUFFER_SIZE);
   auto* ring = reinterpret_cast<NewsEntry*>(Season_GetNewsBuffer() + NEWS_HEADER_SIZE);
   for (u32 i = 0; i < 3; ++i) {
     WriteLE16(ring[i].kind, 1);
@@ -612,12 +609,11 @@ TEST_F(TickerTest, CommittedFuzzSeedsAreTheTickersOwnBlocks) {
   Ticker_BuildEntries(18, 25);
   keep("slate_in_one_league");
   // A season's day: two games on May 3, then one on May 4.
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
-  season[SEASON_LAST_REGULAR_DAY + 1] = 9;
-  constexpr u32 GAME_AT = 532;
-  u8* game = season.data() + GAME_AT;
-  WriteLE32(season.data() + SEASON_SELECTED_GAME, GAME_AT);
-  Season_StandinSet(season.data(), 9, 21);
+  SeasonFixture season;
+  u8* game = season.Game(4, 3, 1910, 9, 21);
+  season.Select(game);
+  season.Attach();
+  game[0] = game[3] = 0;  // the committed block's weekday and year bytes
   WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_AWAY_TEAM, 9);
   WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_HOME_TEAM, 21);
   game[8] = 9;
@@ -628,7 +624,7 @@ TEST_F(TickerTest, CommittedFuzzSeedsAreTheTickersOwnBlocks) {
     WriteLE16(game + 4, 1910);
     Ticker_AddPlayedGame();
   }
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
   keep("season_day");
 
   const std::string dir = std::string(VARDLE_SOURCE_DIR) + "/fuzz/corpus/ticker_block/";

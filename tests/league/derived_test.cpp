@@ -59,7 +59,7 @@ TEST_F(DerivedTest, ActualPerformanceScalesWithPlayingTimeOfTheSeason) {
       {0, 650, 200, 8},   {162, 650, 0, 0}};
   for (const auto& c : cases) {
     if (c.games) AttachSeason(c.games, true);
-    else Season_StandinSet(nullptr, 0, 1);
+    else Season_Detach();
     SetHistory(r, 7, 2004, {c.ab, c.hits});
     EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(249)), c.expected) << c.games << " " << c.ab;
   }
@@ -84,13 +84,13 @@ TEST_F(DerivedTest, PartnerAndShareFollowTheLineupVariant) {
       PR_SetI8(r, PR_PARTNER_SHARE + v, v == c.v ? 30 : 100);
     }
     for (const auto& d : cases) {
-      Season_StandinSetLineupVariant(d.dh, d.rhp);
+      gSeasonDay.lineupVariantSelector = static_cast<u32>(2 * d.dh + d.rhp);
       const bool match = d.v == c.v;
       EXPECT_STREQ(StatsDB_GetPlayerFieldText(r, StatField(246)), match ? "F. Last2" : " - ") << c.v << " " << d.v;
       EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(247)), match ? 70 : 0) << c.v << " " << d.v;
     }
   }
-  Season_StandinSetLineupVariant(0, 0);
+  gSeasonDay.lineupVariantSelector = 0;
   EXPECT_STREQ(StatsDB_GetPlayerFieldText(ById(3), StatField(246)), " - ");
   EXPECT_EQ(StatsDB_GetPlayerField(ById(3), StatField(247)), 0);
 }

@@ -228,7 +228,7 @@ void GameFixture::SetUp() {
   Sim_StandInSetPlayByPlay(0);
   UserBlockFixture_Load();
   StandIn_ClearLog();
-  Season_StandinClearNewsBuffer();
+  std::memset(Season_GetNewsBuffer(), 0, NEWS_BUFFER_SIZE);
   sOuts = 0;
   sPosted.clear();
 }

@@ -10,7 +10,6 @@ class FranchiseState : public LeagueTest {
     LeagueTest::SetUp();
     pregame_.assign(500, 0);
     career_.assign(52116, 0);
-    season_.assign(SEASON_RECORD_SIZE, 0);
     WriteLE32(pregame_.data() + PREGAME_OFFSET_INNINGS, 9);
     WriteLE32(career_.data() + GMCAREER_USER_TEAM, 12);
     WriteLE16(career_.data() + GMCAREER_YEAR, 2007);
@@ -23,19 +22,21 @@ class FranchiseState : public LeagueTest {
     LeagueTest::TearDown();
   }
   void SetDate(u32 at, i32 month, i32 day, i32 time) {
-    season_[at + 1] = static_cast<u8>(month);
-    season_[at + 2] = static_cast<u8>(day);
-    WriteLE16(season_.data() + at + 4, static_cast<u16>(time));
+    season_.bytes[at + 1] = static_cast<u8>(month);
+    season_.bytes[at + 2] = static_cast<u8>(day);
+    WriteLE16(season_.Record() + at + 4, static_cast<u16>(time));
   }
   void Franchise(bool on) {
     pregame_[PREGAME_OFFSET_GAME_MODE] = on ? GAME_MODE_FRANCHISE : 0;
     GMCareer_StandinAttach(on ? career_.data() : nullptr);
   }
-  std::vector<u8> pregame_, career_, season_;
+  std::vector<u8> pregame_, career_;
+  SeasonFixture season_;
 };
 
 TEST_F(FranchiseState, YearAndFirstSeason) {
-  Season_StandinSet(season_.data(), 4, 5);
+  season_.Attach();
+  Season_SetSideTeam(0, 4);
   Franchise(false);
   GMCareer_StandinAttach(career_.data());  // a career record alone does not make a franchise
   EXPECT_EQ(Franchise_IsActive(), 0);
@@ -52,38 +53,36 @@ TEST_F(FranchiseState, YearAndFirstSeason) {
 
 TEST_F(FranchiseState, DateMarkAndSeasonInProgress) {
   Franchise(false);
-  Season_StandinSet(nullptr, 0, 1);
   EXPECT_EQ(Franchise_HasReachedDateMark(), 1);
   EXPECT_EQ(Franchise_IsSeasonInProgress(), 0);
   EXPECT_EQ(Franchise_GetCurrentDate(), nullptr);
-  Season_StandinSet(season_.data(), 0, 1);
+  season_.Game(3, 5, 1905, 1, 2);
+  season_.Attach();
   EXPECT_EQ(Franchise_HasReachedDateMark(), 0);                 // the day before the last
   EXPECT_EQ(Franchise_IsSeasonInProgress(), 0);                 // 2004 and no first game yet
-  season_[SEASON_FIRST_GAME_SCORES + 1] = 3;
+  season_.Entry(0)[SCHEDULE_HOME_RUNS] = 3;
   EXPECT_EQ(Franchise_IsSeasonInProgress(), 1);
   SetDate(SEASON_TODAY, 8, 30, 1900);                           // the last day
   EXPECT_EQ(Franchise_HasReachedDateMark(), 1);
   EXPECT_EQ(Franchise_IsSeasonInProgress(), 0);
-  EXPECT_EQ(Franchise_GetCurrentDate(), season_.data() + SEASON_TODAY);
-  EXPECT_EQ(Franchise_GetThirdSeasonDate(), season_.data() + SEASON_THIRD_DATE);
+  EXPECT_EQ(Franchise_GetCurrentDate(), season_.Record() + SEASON_TODAY);
+  EXPECT_EQ(Franchise_GetThirdSeasonDate(), season_.Record() + SEASON_THIRD_DATE);
 }
 
 TEST_F(FranchiseState, SelectedGameTimeMovesToTheHomeZone) {
   std::vector<u8> teams = MakeTeamTable(0);
   teams[STATS_FILE_HEADER_SIZE + 7 * TEAM_RECORD_SIZE + TR_TIME_ZONE] = 'P';
   TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
-  Season_StandinSet(season_.data(), 0, 1);
-  EXPECT_EQ(Franchise_GetSelectedGameDate(), season_.data() + SEASON_TODAY);  // nothing selected
-  const u32 game = 1000;
-  season_[game + 1] = 5;
-  season_[game + 2] = 12;
-  WriteLE16(season_.data() + game + 4, 1905);
-  season_[game + SCHEDULE_HOME_TEAM] = 7;
-  WriteLE32(season_.data() + SEASON_SELECTED_GAME, game);
+  season_.Game(5, 12, 1905, 3, 7);
+  season_.Attach();
+  EXPECT_EQ(Franchise_GetSelectedGameDate(), season_.Record() + SEASON_TODAY);  // nothing selected
+  season_.Select(season_.Entry(0));
   const u8* date = Franchise_GetSelectedGameDate();
   EXPECT_EQ(date[1], 5);
   EXPECT_EQ(date[2], 12);
   EXPECT_EQ(ReadLE16(date + 4), 1605);
-  Season_StandinSet(nullptr, 0, 1);
+  WriteLE32(season_.Record() + SEASON_SELECTED_GAME, SEASON_SCHEDULE + 10);  // past the entries in use
+  EXPECT_EQ(Franchise_GetSelectedGameDate(), season_.Record() + SEASON_TODAY);
+  Season_Detach();
   EXPECT_EQ(Franchise_GetSelectedGameDate(), nullptr);
 }

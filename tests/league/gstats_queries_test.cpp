@@ -7,12 +7,14 @@
 #include "field_slots_support.h"
 #include "game/game.h"
 #include "league/records.h"
+#include "season/playoffs.h"
 #include "season/sim.h"
 #include "screens/situation.h"
 
 namespace {
 
 constexpr i32 VISITOR_TEAM = 3, HOME_TEAM = 4;
+constexpr i32 HOME_TEAM_RIVAL = 2;  // (4, 2) is one of the season's rival pairs; (3, 4) is not
 
 class GStatsQueriesTest : public GameFixture {
  protected:
@@ -25,9 +27,13 @@ class GStatsQueriesTest : public GameFixture {
   void TearDown() override {
     ClearSituation();
     Playoffs_StandInSetShown(0, nullptr);
-    Playoffs_StandinSet(nullptr, 0, -1, 0);
-    Season_StandInSetRivalPair(-1, -1);
+    Playoffs_StandinSet(0, -1, 0);
+    Playoffs_Detach();
     GameFixture::TearDown();
+  }
+  // The set-up's visiting club: a rival of the home club or not.
+  void SetRivals(bool rivals) {
+    WriteLE32(pregame_.data() + PREGAME_OFFSET_AWAY_TEAM, static_cast<u32>(rivals ? HOME_TEAM_RIVAL : VISITOR_TEAM));
   }
   static void ClearSituation() { std::memset(Settings_GetSituation(), 0, SITUATION_RECORD_SIZE); }
   static void SetSituation(u32 word, i32 value) { WriteLE32(Settings_GetSituation() + word * 4, static_cast<u32>(value)); }
@@ -185,7 +191,7 @@ TEST_F(GStatsQueriesTest, NotableAtBat) {
       AttachSeason(162, c.season == 1);
       Records_ResetToDefaults();
     } else
-      Season_StandinSet(nullptr, 0, 1);
+      Season_Detach();
     pregame_[PREGAME_OFFSET_GAME_MODE] = 0;
     StartGame();
     pregame_[PREGAME_OFFSET_GAME_MODE] = c.zivAzuz ? 8 : 0;
@@ -269,9 +275,10 @@ TEST_F(GStatsQueriesTest, GamePressureOutsideThePlayoffs) {
     other.c[IL_RUNS] = static_cast<u8>(c.otherRuns);
     // The side's own hits and runs do not count.
     GStats_GetTeamBlock(c.side)->innings[0].c[IL_HITS] = 9;
-    Season_StandInSetRivalPair(c.rivals ? HOME_TEAM : 20, c.rivals ? VISITOR_TEAM : 21);
+    SetRivals(c.rivals);
     EXPECT_EQ(GStats_GetGamePressure(c.side), c.expected)
         << "side " << c.side << " inning " << c.inning << "/" << c.scheduled << " rivals " << c.rivals;
+    SetRivals(false);
   }
 }
 
@@ -282,7 +289,8 @@ TEST_F(GStatsQueriesTest, GamePressureInThePlayoffs) {
   // Seed rows: the home club (4) at row 2, the visitors (3) at row 5.
   WriteLE32(playoffs.data() + 12 + 2 * 12, HOME_TEAM);
   WriteLE32(playoffs.data() + 12 + 5 * 12, VISITOR_TEAM);
-  Playoffs_StandinSet(playoffs.data(), 0, 0, 0);
+  Playoffs_StandinSet(0, 0, 0);
+  Playoffs_Attach(playoffs.data());
   std::vector<u8> series(144, 0);
   auto word = [&](u32 w, i32 v) { WriteLE32(series.data() + w * 4, static_cast<u32>(v)); };
 
@@ -327,10 +335,10 @@ TEST_F(GStatsQueriesTest, GamePressureInThePlayoffs) {
   Playoffs_StandInSetShown(1, nullptr);
   SetScore(3, 0, 0);
   EXPECT_EQ(GStats_GetGamePressure(1), 1);
-  Season_StandInSetRivalPair(HOME_TEAM, VISITOR_TEAM);
+  SetRivals(true);
   SetScore(9, 0, 0);
   EXPECT_EQ(GStats_GetGamePressure(1), 2);
-  Season_StandInSetRivalPair(-1, -1);
+  SetRivals(false);
 
   // A games-played word past the seven games a series holds reads seven.
   std::fill(series.begin(), series.end(), 0);

@@ -17,6 +17,7 @@
 #include "league/statsdb_local.h"
 #include "screens/careerfile.h"
 #include "screens/rosteredit.h"
+#include "season_fixture.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "save/stickyram.h"
@@ -79,8 +80,8 @@ class LeagueTest : public ::testing::Test {
     StickyRam_Init();
     StatsDB_ForgetForTests();
     Pregame_SetRecord(nullptr);
-    Season_StandinSet(nullptr, 0, 1);
-    Playoffs_StandinSet(nullptr, 0, -1, 0);
+    SeasonFixture_Reset();
+    Playoffs_StandinSet(0, -1, 0);
     RosterEdit_ClearChanged();
     Info_SetHistoryEntryIndex(-1);
     Info_SetCareerCardFlag(0);

@@ -49,7 +49,7 @@ TEST_F(MilestonesTest, CareerHitsMilestoneReplacesTheRecordChecks) {
   };
   for (const auto& c : cases) {
     AttachSeason(162, true);
-    Season_StandinClearNewsBuffer();
+    std::memset(Season_GetNewsBuffer(), 0, NEWS_BUFFER_SIZE);
     StandIn_ClearLog();
     StartGame();
     PR_SetI16(Copy(108), PR_ARCH_HITS, c.archived);
@@ -88,7 +88,7 @@ TEST_F(MilestonesTest, ASeasonRecordIsAnnouncedOnceAndKeepsRising) {
 // Without a season the single-game marks are the built-in book's, so an
 // ordinary at-bat breaks nothing.
 TEST_F(MilestonesTest, WithoutASeasonTheSingleGameMarksComeFromTheBuiltInBook) {
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
   StartGame();
   for (u32 i = 0; i < RECORDS_E_COUNT; ++i) {
     EXPECT_EQ(GStats_GetRecordBaselineE(static_cast<i32>(i)), static_cast<i16>(ReadLE16(RECORDS_DEFAULT_E[i].value)))
@@ -116,7 +116,7 @@ std::string ThreeTimesAround() {
 }
 
 TEST_F(MilestonesTest, SingleGameTiesAreAnnouncedEvenInAQuickSimulation) {
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
   StartGame(1, 0);  // the quick simulation: the box score is not active
   Run(ThreeTimesAround());
   EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 102, 8, 2), 1);
@@ -128,7 +128,7 @@ TEST_F(MilestonesTest, SingleGameTiesAreAnnouncedEvenInAQuickSimulation) {
 }
 
 TEST_F(MilestonesTest, ASecondPlayerEqualingTheNewRecordTies) {
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
   StartGame();
   Run(ThreeTimesAround());
   EXPECT_EQ(CountLoggedWith("HUD_PostSingleGameRecordTie", 102, 8, 2), 1);

@@ -12,8 +12,6 @@ class News : public LeagueTest {
  protected:
   void SetUp() override {
     LeagueTest::SetUp();
-    Season_StandinClearNewsBuffer();
-    season_.assign(SEASON_RECORD_SIZE, 0);
     date_[1] = 4;  // May 9
     date_[2] = 9;
     PlayerTable t;
@@ -21,13 +19,13 @@ class News : public LeagueTest {
     Load(t);
   }
   void TearDown() override {
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     GMCareer_StandinAttach(nullptr);
     LeagueTest::TearDown();
   }
   static u32 Header(u32 at) { return ReadLE32(Season_GetNewsBuffer() + at); }
   static const NewsEntry* Newest() { return News_GetSlot((Header(NEWS_WRITE_INDEX) + NEWS_SLOTS - 1) % NEWS_SLOTS); }
-  std::vector<u8> season_;
+  SeasonFixture season_;
   u8 date_[6] = {};
 };
 
@@ -39,7 +37,7 @@ TEST_F(News, NothingIsWrittenWithoutASeason) {
 }
 
 TEST_F(News, TheRingKeepsTheNewest2047) {
-  Season_StandinSet(season_.data(), 0, 1);
+  season_.Attach();
   for (i32 i = 0; i < 2047; ++i) Franchise_AddNewsEntry(6, date_, ById(77), i);
   EXPECT_EQ(Header(NEWS_WRITE_INDEX), 2047u);
   EXPECT_EQ(Header(NEWS_OLDEST_INDEX), 0u);
@@ -59,7 +57,8 @@ TEST_F(News, TheRingKeepsTheNewest2047) {
 }
 
 TEST_F(News, IdAndTeamByKind) {
-  Season_StandinSet(season_.data(), 9, 1);
+  season_.Attach();
+  Season_SetSideTeam(0, 9);
   u8 coach[64] = {};
   coach[18] = 21;
   WriteLE16(coach + 24, 345);
@@ -103,7 +102,7 @@ TEST_F(News, ExtensionsOfTheUsersPlayersAreCounted) {
   WriteLE16(career.data() + GMCAREER_YEAR, 2005);
   WriteLE32(career.data() + 52112, 2);  // the third job
   GMCareer_StandinAttach(career.data());
-  Season_StandinSet(season_.data(), 0, 1);
+  season_.Attach();
   Franchise_AddNewsEntry(15, date_, ById(77), 3);
   EXPECT_EQ(ReadLE32(career.data() + 50504 + 84 * 2), 1u);
   EXPECT_EQ(ReadLE32(career.data() + 49248), 1u);

@@ -9,21 +9,17 @@ namespace {
 
 class RecordsBook : public LeagueTest {
  protected:
-  void SetUp() override {
-    LeagueTest::SetUp();
-    season_.assign(SEASON_RECORD_SIZE, 0);
-  }
   void TearDown() override {
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     LeagueTest::TearDown();
   }
-  void WithSeason() { Season_StandinSet(season_.data(), 0, 1); }
-  std::vector<u8> season_;
+  void WithSeason() { season_.Attach(); }
+  SeasonFixture season_;
 };
 
 TEST_F(RecordsBook, CategoriesLieWhereTheSeasonRecordKeepsThem) {
   WithSeason();
-  u8* base = season_.data();
+  u8* base = season_.Record();
   EXPECT_EQ(reinterpret_cast<u8*>(Records_GetCategoryAEntry(1)), base + 41288 + 32);
   EXPECT_EQ(reinterpret_cast<u8*>(Records_GetCategoryCEntry(13)), base + 41768 + 13 * 28);
   EXPECT_EQ(reinterpret_cast<u8*>(Records_GetCategoryBEntry(9)), base + 42160 + 9 * 32);
@@ -89,8 +85,8 @@ TEST_F(RecordsBook, SingleGameEntries) {
   PlayerTable t;
   t.Add(1, 8, 12);
   Load(t);
-  season_[SEASON_TODAY + 1] = 6;   // July
-  season_[SEASON_TODAY + 2] = 14;
+  season_.bytes[SEASON_TODAY + 1] = 6;   // July
+  season_.bytes[SEASON_TODAY + 2] = 14;
   EXPECT_EQ(Records_SetSingleGameEntry(7, ById(1), 5), 1);
   EXPECT_EQ(Records_SetSingleGameEntry(7, ById(1), 6), 0);
   EXPECT_STREQ(e->holder, "First Last1");
@@ -110,7 +106,7 @@ TEST_F(RecordsBook, ResetWritesTheBuiltInHolders) {
   EXPECT_EQ(static_cast<i32>(ReadLE32(Records_GetCategoryBEntry(9)->value)), RECORDS_DEFAULT_B[9].value);
   EXPECT_STREQ(Records_GetCategoryCEntry(13)->holder, RECORDS_DEFAULT_C[13].holder);
   EXPECT_STREQ(Records_GetCategoryDEntry(8)->holder, RECORDS_DEFAULT_D[8].holder);
-  EXPECT_EQ(std::memcmp(season_.data() + RECORDS_E_OFFSET, RECORDS_DEFAULT_E, 18 * 64), 0);
+  EXPECT_EQ(std::memcmp(season_.Record() + RECORDS_E_OFFSET, RECORDS_DEFAULT_E, 18 * 64), 0);
   // The built-in titles are the single-game categories, in order.
   const char* titles[] = {"Innings Pitched", "K's Thrown (9 innings)", "Consecutive K's Thrown", "At Bats", "Hits",
                           "Doubles", "Triples", "Home Runs", "Home Runs in an inning", "Walks", "Runs",

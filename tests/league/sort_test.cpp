@@ -96,7 +96,7 @@ TEST_F(StatsSort, LastNameOrderOfShortenedAndPartnerNames) {
   PR_SetText(&t.records[1], PR_NAME, 24, "Cyd Moss");
   PR_SetText(&t.records[3], PR_NAME, 24, "Bo Abbott");
   Load(t);
-  Season_StandinSetLineupVariant(0, 0);
+  gSeasonDay.lineupVariantSelector = 0;
   // field -> ids after SortByField (reverse: the other way round)
   const struct { i32 field; std::vector<i32> ids; } cases[] = {
       {2, {1, 2, 9, 8, 7, 3, 4}},    // Zorn, Moss, Last9 ... Last3, Abbott
@@ -177,13 +177,15 @@ TEST_F(StatsSort, PitchingQualification) {
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(2), StatField(110)), 0);  // career fields: pitchers only
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(2), StatField::BLOWN_SAVES), 1);
   // Stand-alone playoffs under way: only seeded teams qualify.
-  Playoffs_StandinSet(StatsDB_GetBlock(), 1, 0, 1u << 5);
+  Playoffs_StandinSet(1, 0, 1u << 5);
+  Playoffs_Attach(StatsDB_GetBlock());
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 0);
   // Before the first playoff game the season's 162 games count.
-  Playoffs_StandinSet(StatsDB_GetBlock(), 1, -1, 0);
+  Playoffs_StandinSet(1, -1, 0);
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 0);
   PR_SetI16(ById(1), PR_INNINGS, 162);
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 1);
+  Playoffs_Detach();
 }
 
 TEST_F(StatsSort, LongSortsKeepSoundRunning) {
@@ -262,12 +264,12 @@ TEST_F(StatsSort, RanksKeptForAGameFollowTheLeaguesChanges) {
   // In one, 3.1 x 150 = 465: only 4 (480) does; at 140 games for 3's club
   // (434), 3 (460, the best average) does too.
   EXPECT_EQ(StatsDB_GetLeagueRankUpTo(league(3), StatField::QUALIFIED_AVERAGE, 1, 6), 1);
-  static u8 season[16];
-  Season_StandinSet(season, 0, 1);
+  SeasonFixture season;
+  season.Attach();
   EXPECT_EQ(StatsDB_GetLeagueRankUpTo(league(3), StatField::QUALIFIED_AVERAGE, 1, 6), 2);
   WriteLE16(TeamDB_GetTeam(2) + TR_GAMES, 140);
   EXPECT_EQ(StatsDB_GetLeagueRankUpTo(league(4), StatField::QUALIFIED_AVERAGE, 1, 6), 2);
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
 
   PlayerRecord* copy4 = StatsDB_FindGTDBCopy(league(4));
   ASSERT_NE(copy4, nullptr);

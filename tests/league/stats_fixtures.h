@@ -22,21 +22,17 @@ class StatsTest : public LeagueTest {
     Staff_StandinSetCoachingEnabled(0);
     StatsDB_ClearUserCoaches();
     Info_SetHistoryEntryIndex(-1);
-    season_.assign(SEASON_RECORD_SIZE, 0);
   }
   void TearDown() override {
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     LeagueTest::TearDown();
   }
-  // A season of `games` per team; today before (true) or on the regular
-  // season's last day.
+  // A season of `games` per team ending on September 30; today the day
+  // before (true) or the end of the regular season's last day.
   void AttachSeason(i32 games, bool beforeLastDay) {
-    WriteLE32(season_.data() + 8, static_cast<u32>(games));
-    season_[SEASON_LAST_REGULAR_DAY + 1] = 8;  // September 30
-    season_[SEASON_LAST_REGULAR_DAY + 2] = 30;
-    season_[SEASON_TODAY + 1] = 8;
-    season_[SEASON_TODAY + 2] = static_cast<u8>(beforeLastDay ? 29 : 30);
-    Season_StandinSet(season_.data(), 0, 1);
+    season_ = SeasonFixture();
+    season_.GamesPerTeam(games).LastDay(8, 30).Today(8, beforeLastDay ? 29 : 30, beforeLastDay ? 0 : 2359);
+    season_.Attach();
   }
   // Writes a one-entry history chain for the record: {at-bats or wins,
   // hits, strikeouts, stolen bases or innings, games, walks, home runs or
@@ -54,5 +50,5 @@ class StatsTest : public LeagueTest {
     for (u32 i = 0; i < 7; ++i) e[12 + i] = static_cast<u8>(v[4 + i]);
     PR_SetI16(r, PR_HISTORY_HEAD, index);
   }
-  std::vector<u8> season_;
+  SeasonFixture season_;
 };

@@ -158,13 +158,13 @@ TEST_F(Teams, NameWithTheStandingsMark) {
   SetName(t, "Herons");
   t[TR_STANDINGS_MARK] = 'y';
   EXPECT_STREQ(TeamDB_GetFieldText(t, TF_NAME_WITH_MARK), "Herons");  // no season loaded
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
-  Season_StandinSet(season.data(), 0, 1);
+  SeasonFixture season;
+  season.Attach();
   EXPECT_STREQ(TeamDB_GetFieldText(t, TF_NAME_WITH_MARK), "Herons -y");
   t[TR_STANDINGS_MARK] = 0;
   EXPECT_STREQ(TeamDB_GetFieldText(t, TF_NAME_WITH_MARK), "Herons");
   EXPECT_STREQ(TeamDB_GetFieldText(t, TF_NAME), "Herons");
-  Season_StandinSet(nullptr, 0, 1);
+  Season_Detach();
 }
 
 TEST_F(Teams, DivisionCodeQueries) {

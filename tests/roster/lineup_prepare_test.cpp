@@ -11,11 +11,10 @@ class LineupPrepareTest : public RosterTest {
     RosterTest::SetUp();
     pregame_.assign(PREGAME_SIZE, 0);
     Pregame_SetRecord(pregame_.data());
-    season_.assign(64, 0);
   }
   void TearDown() override {
     Pregame_SetRecord(nullptr);
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     RosterTest::TearDown();
   }
   // Clubs 3 (right-handed starters) and 4 (left-handed), and the two
@@ -42,14 +41,25 @@ class LineupPrepareTest : public RosterTest {
     StartGame(visitor, home);
     Lineup_PrepareForGame(visitor, home, dh);
   }
-  std::vector<u8> pregame_, season_;
+  // A season with the options "Depth Chart Subs" and "Lineup Management"
+  // and one user team (-1: a club of neither side), its menus showing the
+  // two sides.
+  void AttachSeason(int depthChart, int lineupManagement, i32 userTeam, i32 side0, i32 side1) {
+    season_ = SeasonFixture();
+    season_.Setting(7, static_cast<u8>(depthChart)).Setting(10, static_cast<u8>(lineupManagement));
+    season_.Users({userTeam < 0 ? 29 : userTeam});
+    season_.Attach();
+    Season_SetSideTeam(0, side0);
+    Season_SetSideTeam(1, side1);
+  }
+  std::vector<u8> pregame_;
+  SeasonFixture season_;
   ClubIds visitor_{}, home_{};
 };
 
 TEST_F(LineupPrepareTest, AResumedSaveRestoresBothLineupsAndRunsNoneOfTheLaterSteps) {
   Build();
-  Season_StandinSet(season_.data(), 3, 4);
-  Season_StandInSetLineupOptions(1, 1);
+  AttachSeason(1, 1, -1, 3, 4);
   pregame_[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
   Prepare(3, 4, 1);
   Lineup_SetPlayerAtPosition(1, 7, GameCopy(home_.Starter(3), 1));
@@ -205,9 +215,10 @@ TEST_F(LineupPrepareTest, TheComputerReworkSkipsTheSpecialTeams) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Build();
-    Season_StandinSet(c.season ? season_.data() : nullptr, c.visitor, c.home);
-    Season_StandInSetLineupOptions(c.depthChart, 0);
-    Season_StandInSetUserTeam(c.userTeam);
+    if (c.season)
+      AttachSeason(c.depthChart, 0, c.userTeam, c.visitor, c.home);
+    else
+      Season_Detach();
     Lineup_StandInSetRestDays(1, nullptr);
     pregame_[PREGAME_OFFSET_GAME_MODE] = c.mode;
     StandIn_ClearLog();

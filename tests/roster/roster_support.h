@@ -99,8 +99,6 @@ class RosterTest : public LeagueTest {
     StandIn_ClearLog();
     Audio_ResetListenerCount(Audio_GetListenerList());
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
-    Season_StandInSetLineupOptions(0, 0);
-    Season_StandInSetUserTeam(-1);
     Lineup_StandInSetRestDays(0, nullptr);
     Roster_StandInSetBestForPosition(nullptr);
     SaveGame_StandinSetChunk2(nullptr, 0);

@@ -86,7 +86,7 @@ class RosterEditTest : public LeagueTest {
     *Dialog_GetBox() = DialogBox{};
     Dialog_InstallFiles(nullptr, nullptr);
     Screen_SetCurrent(nullptr);
-    Season_StandinSet(nullptr, 0, 1);
+    Season_Detach();
     LeagueTest::TearDown();
   }
 
@@ -388,11 +388,11 @@ TEST_F(RosterEditTest, AFourthInjuredPlayerOfAGroupIsRefused) {
 }
 
 TEST_F(RosterEditTest, TheDisabledListSetsTheDaysAndWritesTheNews) {
-  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
-  season[SEASON_TODAY + 1] = 5;  // June 12
-  season[SEASON_TODAY + 2] = 12;
-  Season_StandinSet(season.data(), 10, 1);
-  Season_StandinClearNewsBuffer();
+  SeasonFixture season;
+  season.Today(5, 12);  // June 12
+  season.Attach();
+  Season_SetSideTeam(0, 10);
+  std::memset(Season_GetNewsBuffer(), 0, NEWS_BUFFER_SIZE);
   StatsDB_SeedFranchiseRandom(146);
   for (const auto& [action, days] : {std::pair{DL_15, 15}, std::pair{DL_60, 60}}) {
     SCOPED_TRACE(days);

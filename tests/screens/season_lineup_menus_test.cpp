@@ -10,7 +10,7 @@
 #include "frontend/shell.h"
 #include "frontend/shell_chain.h"
 #include "league/neighbours.h"
-#include "league/neighbours_stats_standin.h"
+#include "season/day_state.h"
 #include "season/season_menus.h"
 
 #include "listview_fixture.h"
@@ -80,7 +80,7 @@ class TournamentLineupTest : public SeasonLineupTest {
 // lineup screens; any other menu still goes to the career graph.
 TEST_F(TournamentLineupTest, StartOpensTheListsOnTheSideZeroTeamAndHandsTheButtonsOn) {
   Shell_SetMenuSoundMask(0);
-  Season_StandinSetLineupVariant(1, 0);
+  gSeasonDay.lineupVariantSelector = 2;  // designated hitter, against a left-hander
   EXPECT_EQ(Send(SYM_startOfScreen, SYM_Trny_Sub1_Menu), nullptr);
   EXPECT_EQ(ListView_GetKind(0), SYM_Trny_Sub1_Menu);
   EXPECT_EQ(ListView_GetKind(1), SYM_Trny_Sub2_Menu);

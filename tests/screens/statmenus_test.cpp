@@ -31,7 +31,6 @@ class StatMenusTest : public LeagueTest {
     PlayerTable t;
     for (i32 id = 1; id <= 6; ++id) t.Add(id, id == 1 ? 1 : 5, id % 3);
     Load(t);
-    season_.assign(SEASON_RECORD_SIZE, 0);
     gGameStats.finished = 0;
     gGameStats.active = 1;
   }
@@ -54,7 +53,7 @@ class StatMenusTest : public LeagueTest {
   u16 TakeGoto() { return static_cast<u16>(Flash_PopMenuStack(font_.screen.get())); }
 
   FixedFont font_;
-  std::vector<u8> season_;
+  SeasonFixture season_;
 };
 
 // A season's standings open on the user's league and division; without a
@@ -67,7 +66,12 @@ TEST_F(StatMenusTest, StandingsOpenOnTheSeasonUsersLeagueAndDivision) {
   };
   for (const Case& c : {Case{true, 16, 1, 1}, Case{true, 0, 0, 0}, Case{true, 20, 1, 2}, Case{true, 4, 0, 1},
                         Case{false, 16, 0, 0}}) {
-    Season_StandinSet(c.season ? season_.data() : nullptr, c.team, 1);
+    if (c.season) {
+      season_.Attach();
+      Season_SetSideTeam(0, c.team);
+    } else {
+      Season_Detach();
+    }
     Send(SYM_Season_TeamStandings_Menu, SYM_firstOfScreen);
     Send(SYM_Season_TeamStandings_Menu, SYM_startOfScreen);
     EXPECT_EQ(ListView_GetLeagueFilter(0), c.league) << c.team;
@@ -120,9 +124,10 @@ TEST_F(StatMenusTest, LeadersOpenOnFirstLeagueHittingAndWhiteKeepsTheLeague) {
 // The post-season statistics show only playoff teams, whichever way the
 // triggers step; with none at all the team stays.
 TEST_F(StatMenusTest, PostSeasonStatisticsShowOnlyPlayoffTeams) {
-  Season_StandinSet(season_.data(), 5, 1);
+  season_.Attach();
+  Season_SetSideTeam(0, 5);
   const u32 seeded = (1u << 3) | (1u << 7) | (1u << 25);
-  Playoffs_StandinSet(nullptr, 1, -1, seeded);
+  Playoffs_StandinSet(1, -1, seeded);
   for (u16 menu : {SYM_Season_PostPlayerStats_Menu, SYM_Franchise_PostPlayerStats_Menu}) {
     Send(menu, SYM_firstOfScreen);
     EXPECT_EQ(ListView_GetTeam(0), 7);
@@ -146,7 +151,7 @@ TEST_F(StatMenusTest, PostSeasonStatisticsShowOnlyPlayoffTeams) {
   Send(SYM_Season_PlayerStats_Menu, SYM_rightTrigger);
   EXPECT_EQ(ListView_GetTeam(0), 6);
 
-  Playoffs_StandinSet(nullptr, 1, -1, 0);
+  Playoffs_StandinSet(1, -1, 0);
   Send(SYM_Season_PostPlayerStats_Menu, SYM_firstOfScreen);
   EXPECT_EQ(ListView_GetTeam(0), 5);
   Send(SYM_Season_PostPlayerStats_Menu, SYM_leftTrigger);

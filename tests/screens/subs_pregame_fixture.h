@@ -19,6 +19,7 @@
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
 #include "screens/subscreen_pregame.h"
+#include "season/day_state.h"
 #include "subs_fixture.h"
 
 inline constexpr const char* kLineupDialogs = R"(
@@ -137,7 +138,7 @@ class SeasonLineupTest : public LineupScreensTest {
   void UseVariant(int dh, int right) {
     dh_ = dh;
     right_ = right;
-    Season_StandinSetLineupVariant(dh, right);
+    gSeasonDay.lineupVariantSelector = static_cast<u32>(2 * dh + right);
   }
   PlayerRecord* League(i32 id) { return StatsDB_FindPlayerById(id); }
   // Opens the menu's lists on the visitors' club.

@@ -24,6 +24,7 @@
 #include "league/neighbours_standin.h"
 #include "league/playerrecord.h"
 #include "season/season_settings.h"
+#include "season_fixture.h"
 #include "sound/ballpark.h"
 #include "sound/organpa.h"
 #include "sound/sfx.h"
@@ -111,8 +112,7 @@ class OrganTest : public SoundSystemTest {
     BattingTeam = saved_[2];
     gGame.settings = savedSettings_;
     Main_GetFrameTiming()->lastStepTime = 0.0f;
-    Season_StandInSetSelectedGameLocalDate(nullptr);
-    Season_StandinSet(nullptr, 0, 0);
+    Season_Detach();
     Comment_ResetBallInPlayNotes();
     TestDisc_Unmount();
     SoundSystemTest::TearDown();
@@ -265,9 +265,11 @@ TEST_F(OrganTest, TheBattersNameFollowsItsLeadInUnlessSomethingCameBetween) {
 TEST_F(OrganTest, AHomeBatterWithoutANameIsAnnouncedByHisNumber) {
   gGame.half = 1;
   gGame.outs = 1;
-  Season_StandInSetSettingsByte13(1);  // the season hides names
+  SeasonFixture fictional;
+  fictional.Setting(13, 1);  // the season hides names
+  fictional.Attach();
   OrganPA_AnnounceBatter(Batter(&home_, 1, 5, "42"));
-  Season_StandInSetSettingsByte13(0);
+  Season_Detach();
   std::vector<Heard> heard = Started();
   Drain();
   for (const Heard& h : Started()) heard.push_back(h);
@@ -295,15 +297,18 @@ TEST_F(OrganTest, TheGreetingFollowsTheFirstPitchByTheGamesTime) {
       {"a franchise game at 8:30, before every range", 5, 0, 830, 0, 0},
       {"a franchise game without a date", 5, 0, -1, 0, 0},
   };
-  static u8 season[8];
-  static u8 date[6];
   for (const Case& c : cases) {
     Reload();
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.gameMode;
     Pregame_GetSettings()[PREGAME_OFFSET_CONDITIONS] = static_cast<u8>(c.night);
-    Season_StandinSet(c.gameMode == 5 ? season : nullptr, 0, 0);
-    WriteLE16(date + 4, static_cast<u16>(c.localTime));
-    Season_StandInSetSelectedGameLocalDate(c.localTime >= 0 ? date : nullptr);
+    // The season's selected game at an Eastern park (no team table: no
+    // zone to move to); without one the date is today at time 0.
+    SeasonFixture season;
+    if (c.localTime >= 0) season.Select(season.Game(5, 12, c.localTime, 1, 2));
+    if (c.gameMode == 5)
+      season.Attach();
+    else
+      Season_Detach();
     gGame.balls = gGame.strikes = 0;
     OrganPA_OnPitchStart();  // before the first pitch: nothing
     EXPECT_TRUE(Started().empty()) << c.what;
@@ -325,6 +330,7 @@ TEST_F(OrganTest, TheGreetingFollowsTheFirstPitchByTheGamesTime) {
       EXPECT_TRUE(Started().empty()) << c.what << ": once a game";
     }
     Drain();
+    Season_Detach();
   }
   Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 0;
 }

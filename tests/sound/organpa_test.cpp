@@ -174,6 +174,7 @@ TEST(OrganPATables, EveryListedCueIsAValidIdAndNoListRepeatsOne) {
 #include "game/onfield.h"
 #include "league/playerrecord.h"
 #include "season/season_settings.h"
+#include "season_fixture.h"
 
 namespace {
 
@@ -195,6 +196,7 @@ TEST(OrganPANames, GenericRecordsHiddenNamesAndListedIdsAreNotAnnounced) {
       {"just past the list", 0, 0, 0, 3096, 0},
       {"an id of the second name range", 0, 0, 0, 4001, 0},
   };
+  SeasonFixture season;
   for (const Case& c : cases) {
     PlayerRecord record{};
     record.bytes[205] = c.mark205;
@@ -202,10 +204,11 @@ TEST(OrganPANames, GenericRecordsHiddenNamesAndListedIdsAreNotAnnounced) {
     WriteLE16(record.bytes + 198, static_cast<u16>(c.id));
     Player player{};
     player.record = &record;
-    Season_StandInSetSettingsByte13(c.hidden);
+    season.Setting(13, static_cast<u8>(c.hidden));
+    season.Attach();
     EXPECT_EQ(OrganPA_IsNamelessPlayer(&player), c.nameless) << c.what;
   }
-  Season_StandInSetSettingsByte13(0);
+  Season_Detach();
   EXPECT_EQ(OrganPA_IsNamelessPlayer(nullptr), 1);
   EXPECT_TRUE(std::is_sorted(kOrganPANamelessIds.begin(), kOrganPANamelessIds.end()));
 }

@@ -1,6 +1,6 @@
 // leaguebuild: writes the league's archives from data/league.
 //
-//   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt [CARSTATS.DIR]]]
+//   leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt [CARSTATS.DIR [SCHEDULE.DIR]]]]
 //        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
 //        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
 //        PLAYBASE.stats, STADIUMDB.stats (the ballparks from
@@ -9,7 +9,9 @@
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam; with SPOKEN.txt the list of
 //        the players' ids and names ("ID NAME" lines) the announcer voices;
 //        with CARSTATS.DIR also "CARSTATS.dir" with CAREERSTATSBATTING.car
-//        and CAREERSTATSPITCHER.car, the veterans' past seasons
+//        and CAREERSTATSPITCHER.car, the veterans' past seasons; with
+//        SCHEDULE.DIR also "SCHEDULE.dir" with the six schedules s10.sch ...
+//        s162.sch (from SOURCE_DIR/schedules.txt and the club table)
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,7 @@
 
 #include "discbuild/discbuild.h"
 #include "leaguegen.h"
+#include "schedulegen.h"
 #include "screens/userblock.h"
 
 
@@ -46,9 +49,9 @@ static bool WriteArchive(const std::string& path, const std::vector<DirArchiveEn
 
 int main(int argc, char** argv) {
   const bool tables = argc == 4 && std::strcmp(argv[2], "--tables") == 0;
-  if (argc < 3 || argc > 6) {
+  if (argc < 3 || argc > 7) {
     std::fprintf(stderr,
-                 "usage: leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt [CARSTATS.DIR]]] | "
+                 "usage: leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt [CARSTATS.DIR [SCHEDULE.DIR]]]] | "
                  "leaguebuild SOURCE_DIR --tables DIR\n");
     return 2;
   }
@@ -101,8 +104,19 @@ int main(int argc, char** argv) {
     const std::string spoken = LeagueGen_SpokenNames(t.players);
     if (!DiscBuild_WriteHostFile(argv[4], std::vector<u8>(spoken.begin(), spoken.end()))) error = "cannot write the spoken names";
   }
+  std::vector<DirArchiveEntry> schedules;
+  if (argc == 7) {
+    std::string scheduleText;
+    std::vector<ScheduleFile> files;
+    if (!ReadText(std::string(argv[1]) + "/schedules.txt", &scheduleText, &error) ||
+        !ScheduleGen_BuildAll(scheduleText, sources.clubs, &files, &error)) {
+      std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
+      return 1;
+    }
+    for (ScheduleFile& f : files) schedules.push_back({f.name, std::move(f.bytes)});
+  }
   if (!error.empty() || !WriteArchive(argv[2], stats, &error) || (argc >= 4 && !WriteArchive(argv[3], names, &error)) ||
-      (argc == 6 && !WriteArchive(argv[5], career, &error))) {
+      (argc >= 6 && !WriteArchive(argv[5], career, &error)) || (argc == 7 && !WriteArchive(argv[6], schedules, &error))) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.empty() ? "cannot write the archive" : error.c_str());
     return 1;
   }

@@ -1,0 +1,141 @@
+// The season's walks at their worst: a window search over a full schedule
+// (2,431 entries) that finds nothing, the series lookup of the last game,
+// and the news walk to the oldest entry of a full ring; a new 162-game
+// season over the sample league, with the share of its stored lineups, and
+// the builder's six schedules.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "../tools/leaguebuild/schedulegen.h"
+#include "bench_sample_league.h"
+#include "bench_season.h"
+#include "base/rand.h"
+#include "disc/skyfs.h"
+#include "disc/skyfs_local.h"
+#include "platform/cdvd.h"
+#include "roster/lineup_variant.h"
+#include "season/season_new.h"
+#include "league/news.h"
+#include "season/day_state.h"
+#include "season/schedule.h"
+#include "season/season.h"
+
+namespace {
+
+// A full season, every game played (so an unplayed-only search walks them
+// all), attached as a loaded one; the news ring full, every entry a kind
+// the filter takes.
+struct FullSeason {
+  std::vector<u8> record = BenchSeason_Record(SCHEDULE_CAPACITY);
+  FullSeason() {
+    gSeasonDay = SeasonDayState{};
+    Season_InitRecordSlot();
+    Playoffs_InitRecordSlot();
+    for (i32 k = 0; k < SCHEDULE_CAPACITY; ++k) Season_ScheduleEntry(record.data(), k)[SCHEDULE_HOME_RUNS] = 1;
+    u8* ring = Season_GetNewsBuffer();
+    for (u32 i = 0; i < NEWS_SLOTS; ++i) {
+      auto* e = reinterpret_cast<NewsEntry*>(ring + NEWS_HEADER_SIZE + i * sizeof(NewsEntry));
+      WriteLE16(e->kind, static_cast<u16>(1 + i % 110));
+      e->team = static_cast<i8>(i % 30);
+    }
+    ring[0] = 0;
+    WriteLE32(ring + NEWS_WRITE_INDEX, 700);
+    WriteLE32(ring + NEWS_OLDEST_INDEX, 701);
+    Season_AttachLoaded(record.data());
+  }
+  ~FullSeason() { Season_Detach(); }
+};
+
+void BM_FindGameInWindowFullSchedule(benchmark::State& state) {
+  FullSeason season;
+  if (Season_GetRecord() != season.record.data()) state.SkipWithError("the season was refused");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Schedule_FindGameInWindow(CALENDAR_SEASON_START, CALENDAR_SEASON_END, nullptr, 1, 1));
+}
+BENCHMARK(BM_FindGameInWindowFullSchedule);
+
+void BM_SeriesOfTheLastGame(benchmark::State& state) {
+  FullSeason season;
+  const u8* last = Season_ScheduleEntry(season.record.data(), SCHEDULE_CAPACITY - 1);
+  i32 game = 0;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(
+        Schedule_GetSeriesInfo(last[SCHEDULE_VISITOR_TEAM], last[SCHEDULE_HOME_TEAM], last, &game));
+  if (game < 1) state.SkipWithError("the last game was not found");
+}
+BENCHMARK(BM_SeriesOfTheLastGame);
+
+void BM_OldestNewsOfAFullRing(benchmark::State& state) {
+  FullSeason season;
+  for (auto _ : state) benchmark::DoNotOptimize(Season_FindNewsEntry(2046, 43, 0));
+  if (!Season_FindNewsEntry(2046, 43, 0)) state.SkipWithError("the ring is not full");
+}
+BENCHMARK(BM_OldestNewsOfAFullRing);
+
+}  // namespace
+
+// ---- A new season ----
+
+namespace {
+
+// The sample league built in memory, the sample disc mounted for the
+// schedule archive.
+struct SampleLeagueSeason {
+  BenchSampleLeague league;
+  std::vector<u8> record = std::vector<u8>(SEASON_RECORD_SIZE, 0);
+  bool mounted = false;
+  SampleLeagueSeason() {
+    gSeasonDay = SeasonDayState{};
+    Season_InitRecordSlot();
+    Playoffs_InitRecordSlot();
+    mounted = Cdvd_OpenImage(VARDLE_BINARY_DIR "/disc/vardle.iso") != 0;
+    if (mounted) {
+      IsoCache_Build("cdrom0:\\");
+      SkyFS_Init();
+    }
+    Rand_Seed(&gRandSecond, 2004);
+  }
+  ~SampleLeagueSeason() {
+    Season_Detach();
+    SkyFS_Init();
+    Cdvd_CloseImage();
+    IsoCache_Clear();
+  }
+};
+
+void BM_NewSeason162Games(benchmark::State& state) {
+  SampleLeagueSeason s;
+  if (!s.mounted) state.SkipWithError("the sample disc is not built");
+  const SeasonSettings settings{1, 5, 0, 6, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 1};
+  for (auto _ : state) Season_New(s.record.data(), &settings);
+}
+BENCHMARK(BM_NewSeason162Games)->Unit(benchmark::kMillisecond);
+
+// Its share: the 120 stored lineups (four for each club).
+void BM_NewSeasonsStoredLineups(benchmark::State& state) {
+  SampleLeagueSeason s;
+  for (auto _ : state)
+    for (i32 t = 0; t < 30; ++t)
+      for (const auto& [right, dh] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}})
+        RosterAI_BuildLineup(t, right, dh);
+}
+BENCHMARK(BM_NewSeasonsStoredLineups)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAllSixSchedules(benchmark::State& state) {
+  const auto read = [](const char* name) {
+    std::ifstream in(std::string(VARDLE_SOURCE_DIR "/data/league/") + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const std::string source = read("schedules.txt"), clubs = read("clubs.txt");
+  std::vector<ScheduleFile> files;
+  std::string error;
+  for (auto _ : state)
+    if (!ScheduleGen_BuildAll(source, clubs, &files, &error)) state.SkipWithError(error.c_str());
+}
+BENCHMARK(BM_BuildAllSixSchedules)->Unit(benchmark::kMillisecond);
+
+}  // namespace
