@@ -14,16 +14,16 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(golden
-  frame-066000.png=09af6187f27b1bc1992eaa6cf08a3844435bf7fdc99638a999e73f69b6a3b538
-  frame-066100.png=4e7437441eb6e75dd86500f388523e4c18cabe7300ddef89a0f13bf63792076e
-  frame-066200.png=8333c71c9fadb88c0fac9adc747deb72c9cbe48ac91f0d88390ea4422d6eb0a8
-  frame-066300.png=4ae4320fadf732e31eaf9bb8311c3a251811d1634135c756f6e50119d77ab1bd
-  frame-066400.png=5856ef40eb5cde746d1813d390b2f15ce93521b4c765ab3df931b85cdfa41976
-  frame-066500.png=aac920b5456a0a08472c02f221930fab2834a82e83187dc51b6a006727234fa9)
+  frame-089400.png=c76e220866775bafb2014e6f117fcdc35e46b4c2a82d8b9ccf335384d92206d5
+  frame-089500.png=420f16ae4902272ec5683e82f3dd1198c00294aa15823775864ab2caab137c1d
+  frame-089600.png=9e0eee5e2a6f76ec42e17f686273f0c0825d56fe611ab737b38dd67eb12a846c
+  frame-089700.png=80fb1c732ba4cfe3bd34df89e8fd9ea7485d56207b8bf53f93c65bef96d13e58
+  frame-089800.png=5dcdf8738ee904f0fd8f893c85c94f96f78f41308c883716cd5fb488b951d751
+  frame-089900.png=5d297bd0c07fdcd692a1827ed235cf10cb074ed3d69097c55f4133fbbc1f46ae)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/game.log)
-execute_process(COMMAND ${VARDLE} --headless --frames 66700 --input ${INPUT} --dump-frames ${WORK}/pictures
+execute_process(COMMAND ${VARDLE} --headless --frames 90100 --input ${INPUT} --dump-frames ${WORK}/pictures
                         --dump-every 100
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 file(WRITE ${WORK}/screen.log "${out}")

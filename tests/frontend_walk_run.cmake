@@ -26,7 +26,7 @@
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(frames 66700)
+set(frames 90100)
 set(golden
   frame-000600.png=285b2d7b7f551a63c6606b39d25d77a632804dc12349000ed3103ce3d15bb9a9
   frame-000700.png=7e9ff563e369de586950675b4f6b86b5ef22cc7eefa8db8c1e5b7c9a05a32e50
@@ -35,8 +35,8 @@ set(golden
   frame-002200.png=f705359c6358a1c4e1f322c4c03a9de965b5e9eb27d32560a940f5bbff9e6d67
   frame-002400.png=0a93ea309f6e40362235b5c2a52908ba312b8f79e5a5196a490fa9851163a36c)
 set(golden_after_game
-  frame-066000.png=09af6187f27b1bc1992eaa6cf08a3844435bf7fdc99638a999e73f69b6a3b538
-  frame-066600.png=d5a9951da905eb1c8fce73aa8f40d9d6b5f45a457f0c4fae47857f0f59045311)
+  frame-089400.png=c76e220866775bafb2014e6f117fcdc35e46b4c2a82d8b9ccf335384d92206d5
+  frame-090000.png=ef6ea6adcd24fdb0fbf73e8ffc94242045d2f743b70706f57dbf5f0007863b5f)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 600)

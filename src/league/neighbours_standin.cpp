@@ -39,6 +39,3 @@ u8* Playoffs_GetRecord() { return sPlayoffs; }
 int Playoffs_IsPlayoffMode() { return sPlayoffMode; }
 i32 Playoffs_GetCurrentSeriesIndex() { return sPlayoffs ? sSeriesIndex : 0; }
 int Playoffs_IsTeamInPlayoffs(i32 team) { return team >= 0 && team < 32 && ((sSeededMask >> team) & 1u); }
-
-i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_OVERALL); }
-
