@@ -14,16 +14,16 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(golden
-  frame-066000.png=2b1ce632e390481a97b702ed0804d1ad41dca83390796e603e02c338ec2d962a
-  frame-066100.png=f6e5801e46bd11da34793499cc283e11ff6df63d56be485dbfd9e97e0103beb7
-  frame-066200.png=ad99e28fe95284f9dc22c3ea37610784757bfeb701c478ba6393858faf826988
-  frame-066300.png=fb06358bbfc363fbaa34a476618ce172055c77ae4577695074d969e3290b82ba
-  frame-066400.png=1a2108204f327b163a01cadc4b120b4a6a39950beccc19bca27206738523efb0
-  frame-066500.png=ed5788a7b1fb7675be1d82395025dc6311c21be11d04992f4234ff4664bea180)
+  frame-089400.png=c76e220866775bafb2014e6f117fcdc35e46b4c2a82d8b9ccf335384d92206d5
+  frame-089500.png=420f16ae4902272ec5683e82f3dd1198c00294aa15823775864ab2caab137c1d
+  frame-089600.png=9e0eee5e2a6f76ec42e17f686273f0c0825d56fe611ab737b38dd67eb12a846c
+  frame-089700.png=80fb1c732ba4cfe3bd34df89e8fd9ea7485d56207b8bf53f93c65bef96d13e58
+  frame-089800.png=5dcdf8738ee904f0fd8f893c85c94f96f78f41308c883716cd5fb488b951d751
+  frame-089900.png=5d297bd0c07fdcd692a1827ed235cf10cb074ed3d69097c55f4133fbbc1f46ae)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/game.log)
-execute_process(COMMAND ${VARDLE} --headless --frames 66700 --input ${INPUT} --dump-frames ${WORK}/pictures
+execute_process(COMMAND ${VARDLE} --headless --frames 90100 --input ${INPUT} --dump-frames ${WORK}/pictures
                         --dump-every 100
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 file(WRITE ${WORK}/screen.log "${out}")
