@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kTexts =
+constexpr const char* kAfterPlayTexts =
     "clip 0 <pause 50>\n"
     "clips 7799 100 number {n}\n"
     "lines 3235 31 l{n+3235}\n"
@@ -40,7 +40,7 @@ class AfterPlay : public commenttest::SelectorTest {
  public:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kAfterPlayTexts);
     MountOwnDisc(disc);
     League({101});
     Comment_ResetPitchNotes();

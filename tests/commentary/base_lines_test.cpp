@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kTexts =
+constexpr const char* kBaseLinesTexts =
     "clip 0 <pause 50>\n"
     "clips 7799 100 number {n}\n"
     "clips 5587 28 clip {n}\n"
@@ -37,7 +37,7 @@ class BaseLines : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kBaseLinesTexts);
     MountOwnDisc(disc);
     Comment_ResetPitchNotes();
     for (i32 slot = FIELDSLOT_PITCHER; slot <= FIELDSLOT_RIGHT_FIELD; ++slot) {

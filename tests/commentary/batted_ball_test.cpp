@@ -19,7 +19,7 @@ namespace {
 
 using Ids = std::vector<i32>;
 
-constexpr const char* kTexts =
+constexpr const char* kBattedBallTexts =
     "clip 0 <pause 50>\n"
     "clips 7799 100 n\n"
     "lines 4 1 N\n"
@@ -54,7 +54,7 @@ class BallInPlay : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kBattedBallTexts);
     MountOwnDisc(disc);
     Fresh();
   }

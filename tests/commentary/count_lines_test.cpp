@@ -12,7 +12,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr const char* kTexts =
+constexpr const char* kCountLinesTexts =
     "clip 0 <pause 50>\n"
     "clips 7799 100 number {n}\n"
     "lines 8480 9 ball {n}\n"
@@ -25,7 +25,7 @@ class CountLines : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kCountLinesTexts);
     MountOwnDisc(disc);
     batter_ = Put(&batting_, 3, FIELDSLOT_BATTER);
     Quiet();

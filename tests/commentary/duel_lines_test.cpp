@@ -14,7 +14,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr const char* kTexts =
+constexpr const char* kDuelLinesTexts =
     "clip 0 <pause 50>\n"
     "lines 9635 107 duel {n+9635}\n";
 
@@ -22,7 +22,7 @@ class DuelLines : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kDuelLinesTexts);
     MountOwnDisc(disc);
     block_ = DuelState{};
     Duel_Init(block_.bytes);

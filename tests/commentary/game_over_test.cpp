@@ -22,7 +22,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr const char* kTexts =
+constexpr const char* kGameOverTexts =
     "clip 0 <pause 50>\n"
     "lines 6347 58 p{n+6347}\n"
     "lines 6962 52 g{n+6962}\n"
@@ -41,7 +41,7 @@ class GameOver : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kGameOverTexts);
     MountOwnDisc(disc);
     pregame_.assign(PREGAME_SIZE, 0);
     WriteLE32(pregame_.data() + PREGAME_OFFSET_AWAY_TEAM, kVisitors);

@@ -17,7 +17,7 @@ namespace {
 
 using Ids = std::vector<i32>;
 
-constexpr const char* kTexts =
+constexpr const char* kOnBaseSceneTexts =
     "clip 0 <pause 50>\n"
     "clips 7799 100 n\n"
     "lines 4 1 N\n"
@@ -35,7 +35,7 @@ class OnBaseScene : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kOnBaseSceneTexts);
     MountOwnDisc(disc);
     League({61, 62, 63, 64, 65});
     fielding_.side = 1;

@@ -26,7 +26,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr const char* kTexts =
+constexpr const char* kOpeningsTexts =
     "clip 0 <pause 50>\n"
     "lines 2182 1 closing\n"
     "lines 6196 50 context {n}\n"
@@ -57,7 +57,7 @@ class Openings : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kOpeningsTexts);
     MountOwnDisc(disc);
     pregame_.assign(PREGAME_SIZE, 0);
     Pregame_SetRecord(pregame_.data());

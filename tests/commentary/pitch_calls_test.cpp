@@ -23,7 +23,7 @@ using Ids = std::vector<i32>;
 
 // One short text per line: the recordings are as short as the tone voice
 // makes them.
-constexpr const char* kTexts =
+constexpr const char* kPitchCallsTexts =
     "clip 0 <pause 50>\n"
     "clips 7799 100 n\n"
     "lines 4 1 N\n"
@@ -55,7 +55,7 @@ class PitchCalls : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kPitchCallsTexts);
     MountOwnDisc(disc);
     League({61, 62});
     pitcher_ = Put(&fielding_, 1, FIELDSLOT_PITCHER);

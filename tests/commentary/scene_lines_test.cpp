@@ -16,7 +16,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-constexpr const char* kTexts =
+constexpr const char* kSceneLinesTexts =
     "clip 0 <pause 50>\n"
     "lines 1961 70 in {n+1961}\n"
     "lines 7478 387 s{n+7478}\n"
@@ -32,7 +32,7 @@ class SceneLines : public commenttest::SelectorTest {
  protected:
   void SetUp() override {
     SelectorTest::SetUp();
-    static const commenttest::CommentDisc disc = commenttest::DiscOf(kTexts);
+    static const commenttest::CommentDisc disc = commenttest::DiscOf(kSceneLinesTexts);
     MountOwnDisc(disc);
     League({});
     pregame_.assign(PREGAME_SIZE, 0);
