@@ -8,7 +8,7 @@
 #     replayed and then fuzzed for VARDLE_CI_FUZZ_SECONDS (default 5)
 #     seconds (build-test/).
 #  2. GCC 12, Release: the whole tree optimized, every test (the long
-#     whole-program runs and season games among them) and the benchmarks
+#     whole-program runs and season games and the lobby soak among them) and the benchmarks
 #     built (build-release/).
 # VARDLE_CI_JOBS caps the build's and the tests' jobs (default: every core).
 # Every step's failure stops the run; each configuration ends with ctest's

@@ -354,17 +354,14 @@ scenario_lossy_restart() {
   tables_empty server2 100
 }
 
-# The soak, run by hand for now (a Release build; 2.5 minutes): four
-# clients in two rooms exchange reliable data for 120 s through the proxy;
-# nothing lost, repeated or reordered (each client's expect), the clients'
-# heap high-water marks the same at the end as before the data, the
-# server's resident size no larger at the end than at its second figures
-# (20 s, the data flowing) but for 1 MB. At 20 % loss the server today
-# takes the senders' data faster than it passes it on: the messages waiting
-# for a recipient (its figures' "waiting") grow by about 300 a second until
-# they reach their bound of 16,384 and data is dropped. The scenario joins
-# the tests once the server holds a sender back while its recipient's
-# backlog is long.
+# The soak (Release builds only; 2.5 minutes): four clients in two rooms
+# exchange reliable data for 120 s through the proxy; nothing lost, repeated
+# or reordered (each client's expect), nothing the server relays dropped at
+# its bound, the clients' heap high-water marks the same at the end as
+# before the data, the server's resident size no larger at the end than at
+# its second figures (20 s, the data flowing) but for 1 MB. The server
+# holds a sender back while its room mate's backlog is long; how often is
+# in its "left room" lines.
 scenario_soak() {
   proxy_faults=("${faults[@]}")
   # For the figures at other rates: LOBBY_SOAK_FAULTS="--loss 0" and the like.
@@ -395,6 +392,8 @@ scenario_soak() {
   note "server resident: $first KB after 10 s, $last KB at the end"
   [ -n "$first" ] && [ -n "$last" ] && [ "$last" -le $((first + 1024)) ] ||
     fail "the server's resident size grew from '$first' KB to '$last' KB"
+  has server "messages wait; command [0-9]+ dropped" 0
+  grep -E 'left room' "$work/server.log" | sed 's/^lobbyserver: //' | while read -r line; do note "$line"; done
   has server "session closed [ABCD] \(bye\)" 4
   tables_empty server 5
 }

@@ -1,11 +1,15 @@
 // Our lobby server in-process against the library's own session (id 1),
 // both on loopback sockets and the test clock, pumped in turn: logins and
 // their refusals, requests the server refuses (command 39, nothing
-// changed), a long list in parts, and the keep-alive probe and the drop of
-// a silent client.
+// changed), a long list in parts, the keep-alive probe and the drop of a
+// silent client, and a client held back while its room mate lags behind.
 #include <algorithm>
 #include <functional>
 #include <string>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "lobby_test_util.h"
 #include "lobbyserver.h"
@@ -228,6 +232,113 @@ TEST(LobbyServer, AnIdleClientIsProbedAndASilentOneDropped) {
   EXPECT_LE(TestClock::now - stopped, 30000u);
   EXPECT_EQ(LobbyServer_Counts(rig.server).users, 0);
   EXPECT_EQ(LobbyServer_Counts(rig.server).lobby_members, 0);
+}
+
+// The room data of another member, counted as it comes to session 1.
+uint32_t g_data;
+void OnData(const LobbyEvent*, uint8_t*) { ++g_data; }
+
+// The most messages waiting for one session, from the server's figures.
+size_t MostWaiting(const LobbyServer* server) {
+  const std::string s = LobbyServer_Summary(server);
+  const size_t at = s.find("(most ");
+  return at == std::string::npos ? 0 : std::stoul(s.substr(at + 6));
+}
+
+// A's room mate B never acknowledges, so what the server relays to it
+// waits. Past 2,048 waiting messages A is held back: what it sends waits in
+// its own window, the server takes no more from it, and B's backlog stops
+// growing; yet A's plain messages still go, and what comes to A still
+// flows, as A's acknowledgements still count (B's 1,000 messages, more than
+// the server's window holds, reach A while it is held). Once B's backlog is
+// gone, A goes on, and every message A sent is relayed once.
+TEST(LobbyServer, AClientIsHeldBackWhileItsRoomMateLagsBehind) {
+  Rig rig;
+  ASSERT_TRUE(rig.Login("A", "apw"));
+  ASSERT_EQ(g_login.status, 0);
+  ASSERT_EQ(Lobby_CreateLobby(1, "Hold", OnReply), 0);
+  ASSERT_TRUE(rig.Pump(2000, [&] { return rig.Logged("created lobby 6"); }));
+  ASSERT_EQ(Lobby_JoinLobby(1, 6, OnReply), 0);
+  ASSERT_TRUE(rig.Pump(2000, [&] { return LobbyServer_Counts(rig.server).lobby_members == 1; }));
+  ASSERT_EQ(Lobby_CreateGame(1, "R", "", 2, 1, 0, OnReply), 0);
+  ASSERT_TRUE(rig.Pump(2000, [&] { return rig.Logged("created room 1"); }));
+  Lobby_SetHandler(1, 18, OnData);  // reliable room data
+
+  // B's address: a socket of this test that never reads.
+  const int sink = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(sink, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof a;
+  ASSERT_EQ(bind(sink, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(getsockname(sink, reinterpret_cast<sockaddr*>(&a), &size), 0);
+  const uint32_t b = LobbyServer_AddUser(rig.server, "B", a.sin_addr.s_addr, ntohs(a.sin_port), 16);
+  ASSERT_NE(b, 0u);
+  uint8_t id[4];
+  Lobby_WriteBE32(id, 6);
+  ASSERT_TRUE(LobbyServer_Request(rig.server, b, LOBBY_FLAG_RELIABLE | LOBBY_FLAG_SINGLE | LOBBY_FLAG_SCOPE,
+                                  LOBBY_CMD_JOIN_LOBBY, 0, id, 4));
+  Lobby_WriteBE32(id, 1);
+  ASSERT_TRUE(
+      LobbyServer_Request(rig.server, b, LOBBY_FLAG_RELIABLE | LOBBY_FLAG_SINGLE, LOBBY_CMD_JOIN_LOBBY, 0, id, 4));
+  ASSERT_EQ(LobbyServer_Counts(rig.server).room_members, 2);
+
+  // A sends as the scripted client does: a datagram's worth at a time into
+  // an empty queue while its window has room.
+  constexpr uint32_t kMessages = 4000;
+  uint32_t next = 0;
+  const auto send = [&] {
+    const LobbySession* s = Lobby_GetSession(1);
+    if (LobbyEngine_Queued(s) != 0 || LobbyEngine_Unacknowledged(s) >= LOBBY_WINDOW) return;
+    for (int k = 0; k < 44 && next < kMessages; ++k, ++next) {
+      uint8_t number[4];
+      Lobby_WriteBE32(number, next);
+      ASSERT_EQ(Lobby_SendData(1, LOBBY_FLAG_RELIABLE, number, 4), 0);
+    }
+  };
+  ASSERT_TRUE(rig.Pump(20000, [&] {
+    send();
+    return LobbyServer_Counts(rig.server).datagrams_cut > 20;
+  }));
+  const uint32_t sentWhenHeld = next;
+  EXPECT_LT(sentWhenHeld, kMessages);
+  rig.Pump(1000, [&] {
+    send();
+    return false;
+  });
+  EXPECT_LE(next, sentWhenHeld + 44 * LOBBY_WINDOW) << "A's window is full";
+  const size_t most = MostWaiting(rig.server);
+  EXPECT_GE(most, 2048u);
+  EXPECT_LT(most, 2048u + 44 * LOBBY_WINDOW);
+
+  // While A is held, its plain data still goes (it would never come again)
+  // and B's data reaches it.
+  for (uint32_t i = 0; i < 100; ++i) {
+    uint8_t number[4];
+    Lobby_WriteBE32(number, i);
+    ASSERT_EQ(Lobby_SendData(1, 0, number, 4), 0);
+  }
+  g_data = 0;
+  for (uint32_t i = 0; i < 1000; ++i) {
+    uint8_t number[4];
+    Lobby_WriteBE32(number, i);
+    ASSERT_TRUE(LobbyServer_Request(rig.server, b, LOBBY_FLAG_RELIABLE | LOBBY_FLAG_SINGLE, LOBBY_CMD_SEND_DATA, 0,
+                                    number, 4));
+  }
+  EXPECT_TRUE(rig.Pump(5000, [] { return g_data == 1000; })) << g_data << " of 1000";
+
+  // B's backlog given back whenever it grows: A sends the rest.
+  ASSERT_TRUE(rig.Pump(20000, [&] {
+    send();
+    LobbyServer_DropQueued(rig.server, b);
+    const LobbySession* s = Lobby_GetSession(1);
+    return next == kMessages && LobbyEngine_Queued(s) == 0 && LobbyEngine_Unacknowledged(s) == 0;
+  }));
+  ASSERT_EQ(Lobby_LeaveGame(1, OnReply), 0);
+  EXPECT_TRUE(rig.Pump(2000, [&] { return rig.Logged("A left room 1: relayed 4000 reliable and 100 plain"); }));
+  EXPECT_FALSE(rig.Logged("held back 0 times"));
+  close(sink);
 }
 
 }  // namespace

@@ -135,6 +135,10 @@ struct Client {
   std::vector<std::pair<std::vector<std::string>, int>> once;  // expects to hold once at the end
   std::vector<std::pair<std::string, uint32_t>> chat_counts;     // and chat runs that must not grow
   uint32_t latency_low = 0xFFFFFFFFu, latency_high = 0;
+  // Milliseconds the latency estimate spent at each value, for its median.
+  std::map<uint32_t, uint64_t> latency_time;
+  uint32_t latency_at = 0;  // when it was last looked at
+  bool latency_looked = false;
   uint32_t search_id = 0, search_lobby = 0;
   bool search_found = false;
 
@@ -221,6 +225,10 @@ struct Client {
     const uint32_t l = LobbyEngine_Latency(Lobby_GetSession(1));
     latency_low = std::min(latency_low, l);
     latency_high = std::max(latency_high, l);
+    const uint32_t now = Now();
+    if (latency_looked) latency_time[l] += now - latency_at;
+    latency_at = now;
+    latency_looked = true;
   }
 
   // Pumps for ms of the client clock, or until done() holds.
@@ -868,9 +876,20 @@ struct Client {
     if (!open) return;
     LobbyStats st;
     SessionGetStats(1, &st);
-    Event("stats retransmissions %u sent %u received %u shortages %u latency %u-%u heap %u", st.retransmissions,
-          st.datagrams_sent, st.datagrams_received, st.receive_shortages,
-          latency_low == 0xFFFFFFFFu ? 0 : latency_low, latency_high, st.heap_high_water);
+    // The estimate's median over the client's time so far.
+    uint64_t total = 0, seen = 0;
+    for (const auto& [l, ms] : latency_time) total += ms;
+    uint32_t median = latency_high;
+    for (const auto& [l, ms] : latency_time) {
+      seen += ms;
+      if (2 * seen >= total) {
+        median = l;
+        break;
+      }
+    }
+    Event("stats retransmissions %u sent %u received %u shortages %u latency %u-%u median %u heap %u",
+          st.retransmissions, st.datagrams_sent, st.datagrams_received, st.receive_shortages,
+          latency_low == 0xFFFFFFFFu ? 0 : latency_low, latency_high, median, st.heap_high_water);
   }
 
   void Bye(uint32_t ms) {

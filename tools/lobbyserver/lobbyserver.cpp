@@ -39,6 +39,10 @@ constexpr uint32_t kLingerMs = 2000;           // an ended session still acknowl
 constexpr uint32_t kLoginLingerMs = 5000;      // a finished login's connection, once all is acknowledged
 constexpr size_t kInboxCap = 512;              // datagrams waiting for a session's poll
 constexpr size_t kOutboxCap = 16384;           // messages waiting for room in a session's queue
+// A client is held back while a member of its game room has this many
+// messages waiting, until they are fewer than the second mark.
+constexpr size_t kHoldMark = 2048;
+constexpr size_t kReleaseMark = 1024;
 constexpr int kPollsPerStep = 64;
 constexpr int kNameField = 16;
 constexpr uint32_t kFirstUserId = 1001;
@@ -186,6 +190,9 @@ struct Connection {
   bool congested = false;  // its waiting datagrams are at their limit (said once)
   // Figures of the game room's data relayed from this client.
   uint64_t relayed_reliable = 0, relayed_plain = 0;
+  // Held back: its datagrams are read without their reliable messages.
+  bool held = false;
+  uint64_t holds = 0, datagrams_cut = 0;
 
   ~Connection() {
     if (session != nullptr) LobbyEngine_Close(session);
@@ -342,9 +349,18 @@ struct LobbyServer {
   static int TransportPending(void* context) { return static_cast<Connection*>(context)->inbox.empty() ? 0 : 1; }
   static int TransportReceive(void* context, uint8_t* buffer, int capacity, uint32_t* address, uint16_t* port) {
     auto* c = static_cast<Connection*>(context);
-    if (c->inbox.empty()) return -1;
-    const Bytes d = std::move(c->inbox.front());
-    c->inbox.pop_front();
+    Bytes d;
+    while (true) {
+      if (c->inbox.empty()) return -1;
+      d = std::move(c->inbox.front());
+      c->inbox.pop_front();
+      if (!c->held) break;
+      // Held back: the session reads what is left after its reliable
+      // messages.
+      ++c->datagrams_cut;
+      ++c->server->counts.datagrams_cut;
+      if (CutReliable(&d)) break;
+    }
     const int n = std::min(static_cast<int>(d.size()), capacity);
     std::memcpy(buffer, d.data(), static_cast<size_t>(n));
     *address = c->address;
@@ -380,6 +396,48 @@ struct LobbyServer {
     LobbyEngine_SetMessageHook(c->session, Hook, c);
     SessionSetPeer(c->session, c->address, c->port);
     c->outbox.clear();
+    return true;
+  }
+
+  // A client's datagram without its reliable messages, as its library
+  // would have sent the acknowledgement and plain messages alone: the
+  // plain ones (which may be lost but are never sent again) go on, the
+  // acknowledgement moves to the first that is left, or into an
+  // acknowledgement of its own. False when nothing is left or the datagram
+  // is not well formed.
+  static bool CutReliable(Bytes* datagram) {
+    const Bytes wire = *datagram;
+    Bytes& d = *datagram;  // headers in host order once checked
+    const int length = static_cast<int>(d.size());
+    if (Wire_CheckDatagram(d.data(), length) != 0) return false;
+    const bool acknowledges = (Msg_Flags(d.data()) & LOBBY_FLAG_ACK) != 0;
+    const uint32_t connection = Msg_Connection(d.data()), ack = Msg_Ack(d.data());
+    Bytes kept;
+    int plain = 0;
+    for (int at = 0; at + LOBBY_HEADER_SIZE <= length - LOBBY_TRAILER_SIZE; at += Msg_Length(&d[at])) {
+      const int n = Msg_Length(&d[at]);
+      const uint16_t flags = Msg_Flags(&d[at]);
+      if ((flags & LOBBY_FLAG_RELIABLE) || (flags == LOBBY_FLAGS_ACK_ONLY && n == LOBBY_HEADER_SIZE)) continue;
+      kept.insert(kept.end(), wire.begin() + at, wire.begin() + at + n);
+      ++plain;
+    }
+    if (plain == 0) {
+      if (!acknowledges) return false;
+      kept.assign(LOBBY_HEADER_SIZE, 0);
+      Lobby_WriteBE16(&kept[LOBBY_HDR_FLAGS_LENGTH], static_cast<uint16_t>(LOBBY_FLAGS_ACK_ONLY | LOBBY_HEADER_SIZE));
+      Lobby_WriteBE32(&kept[LOBBY_HDR_CONNECTION], connection);
+    }
+    // The first message says whether more follow and carries the
+    // acknowledgement.
+    uint16_t first = Lobby_ReadBE16(&kept[LOBBY_HDR_FLAGS_LENGTH]);
+    first = static_cast<uint16_t>(first & ~(LOBBY_FLAG_ACK | LOBBY_FLAG_MORE));
+    if (acknowledges) first |= LOBBY_FLAG_ACK;
+    if (plain > 1) first |= LOBBY_FLAG_MORE;
+    Lobby_WriteBE16(&kept[LOBBY_HDR_FLAGS_LENGTH], first);
+    Lobby_WriteBE32(&kept[LOBBY_HDR_ACK], acknowledges ? ack : 0);
+    kept.resize(kept.size() + LOBBY_TRAILER_SIZE);
+    Lobby_WriteBE32(&kept[kept.size() - LOBBY_TRAILER_SIZE], LOBBY_MAGIC);
+    d = std::move(kept);
     return true;
   }
 
@@ -598,6 +656,15 @@ struct LobbyServer {
     if (m.empty()) RemoveRoom(r->first);
   }
 
+  // The figures of the user's time in its game room, then cleared.
+  void LogLeftRoom(Connection* c, const User& u) {
+    Log("%s left room %u: relayed %" PRIu64 " reliable and %" PRIu64 " plain; held back %" PRIu64
+        " times, %" PRIu64 " datagrams cut",
+        Printable(u.name).c_str(), u.room, c->relayed_reliable, c->relayed_plain, c->holds, c->datagrams_cut);
+    c->relayed_reliable = c->relayed_plain = 0;
+    c->holds = c->datagrams_cut = 0;
+  }
+
   // The user's session is over: out of its room and lobby (the others are
   // told), its empty lobbies gone; the connection lingers to acknowledge.
   void EndUser(Connection* c, const char* why) {
@@ -608,11 +675,10 @@ struct LobbyServer {
       const uint32_t id = u.id;
       if (u.room != 0) {
         auto r = rooms.find(u.room);
-        if (r != rooms.end())
-          Log("%s left room %u: relayed %" PRIu64 " reliable and %" PRIu64 " plain", name.c_str(), u.room,
-              c->relayed_reliable, c->relayed_plain);
+        if (r != rooms.end()) LogLeftRoom(c, u);
         LeaveRoom(u);
       }
+      c->held = false;  // what lingers acknowledges all
       if (u.lobby != 0) LeaveLobby(u);
       std::vector<uint32_t> created;
       for (const auto& [lid, l] : lobbies)
@@ -983,9 +1049,7 @@ struct LobbyServer {
   void LeaveRoomRequest(Connection* c, User& u, const Request& r) {
     if (u.room == 0) return Refuse(c, r, LOBBYSERVER_ERR_NOT_IN_ROOM, "not in a room");
     const uint32_t id = u.room;
-    Log("%s left room %u: relayed %" PRIu64 " reliable and %" PRIu64 " plain", Printable(u.name).c_str(), id,
-        c->relayed_reliable, c->relayed_plain);
-    c->relayed_reliable = c->relayed_plain = 0;
+    LogLeftRoom(c, u);
     LeaveRoom(u);
     Reply(c, r, {id});
   }
@@ -1233,6 +1297,36 @@ struct LobbyServer {
     c->probed_at = 0;
   }
 
+  // Holding back. The server acknowledges a client's room data as fast as
+  // the client sends it, but passes it on only as fast as the other
+  // member's link takes it; under loss the two differ (the relayed side
+  // bundles fewer messages a datagram), and what waits would grow until
+  // its bound drops data. So while a member of a client's game room has
+  // kHoldMark messages waiting, the client is held back: the datagrams its
+  // session reads lose their reliable messages (unacknowledged, they come
+  // again later, and its own sending stops at its window) but keep their
+  // acknowledgements and plain messages, so what it receives still flows
+  // (cutting it off whole would stall two clients that wait for each
+  // other) and plain data, never sent twice, is not lost to it.
+  void UpdateHolds() {
+    for (auto& [id, u] : users) {
+      Connection* c = u.connection;
+      size_t most = 0;
+      auto room = rooms.find(u.room);
+      if (room != rooms.end())
+        for (uint32_t m : room->second.members) {
+          auto other = users.find(m);
+          if (m != id && other != users.end()) most = std::max(most, other->second.connection->outbox.size());
+        }
+      if (!c->held && most >= kHoldMark) {
+        c->held = true;
+        ++c->holds;
+      } else if (c->held && most < kReleaseMark) {
+        c->held = false;
+      }
+    }
+  }
+
   void PollSession(Connection* c) {
     LobbySession* s = c->session;
     for (int i = 0; i < kPollsPerStep && c->deferred == Deferred::None; ++i) {
@@ -1273,6 +1367,7 @@ struct LobbyServer {
     grants.erase(std::remove_if(grants.begin(), grants.end(),
                                 [now](const Grant& g) { return static_cast<int32_t>(g.expires - now) <= 0; }),
                  grants.end());
+    UpdateHolds();
     for (auto& [key, owned] : connections) {
       Connection* c = owned.get();
       if (c->dead) continue;
@@ -1499,9 +1594,9 @@ std::string LobbyServer_Summary(const LobbyServer* s) {
   char t[360];
   std::snprintf(t, sizeof t,
                 "%s, lobbies %d, connections %d, requests %" PRIu64 ", datagrams in %" PRIu64 " (dropped %" PRIu64
-                "), waiting %zu (most %zu), resident %ld KB",
+                ", cut %" PRIu64 "), waiting %zu (most %zu), resident %ld KB",
                 s->TablesText().c_str(), c.lobbies, c.connections, c.requests, c.datagrams_in, c.datagrams_dropped,
-                waiting, most, rssKb);
+                c.datagrams_cut, waiting, most, rssKb);
   return t;
 }
 

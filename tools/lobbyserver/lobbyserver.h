@@ -89,6 +89,7 @@ struct LobbyServerCounts {
   int tokens = 0;         // grants not yet presented
   uint64_t requests = 0;
   uint64_t datagrams_in = 0, datagrams_dropped = 0;
+  uint64_t datagrams_cut = 0;  // cut to their acknowledgement (the sender held back)
 };
 
 struct LobbyServer;
