@@ -89,8 +89,12 @@ inline Vec3 AnimLerpKey(const AnimHeader* h, const AnimCacheRecord& r) {
 }
 
 // Rotation channels first .. last - 1 into the pose, each sampled at the
-// controller's time first when asked (one pass over the records).
-void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample);
+// controller's time first when asked (one pass over the records). The
+// channels of the nodes `skip` marks (skip[node] != 0, for nodes below
+// skipCount) are passed over whole: neither their records nor their nodes
+// change.
+void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample, const u8* skip = nullptr,
+                               u32 skipCount = 0);
 
 // out = blend of a and b by the weight: translations linear, rotations by
 // the controller's interpolation from a toward b.
@@ -110,12 +114,16 @@ bool AnimRepeat_Eligible(const AnimSeq* seq);
 // walk (its bones without callbacks), root, scales and model scale. Then the
 // matrix stack has been left as the walk leaves it; nothing else is to be
 // done.
+// `skipping`: this evaluation's sampling passes over marked nodes; only an
+// evaluation remembered the same way repeats.
 bool AnimRepeat_Matches(const AnimSeq* seq, const AnimHierarchy* walk, const u8* slotMap, const Mat4& root,
-                        const Vec3* scales, const Vec3* modelScale);
+                        const Vec3* scales, const Vec3* modelScale, bool skipping = false);
 // Remembers the evaluation just made (`repeatable`: eligible, and its walk
-// ran no callback; `sampled`: it sampled controller A's pose).
+// ran no callback; `sampled`: it sampled controller A's pose, but for the
+// rotations of the nodes `skip` marks, below skipCount).
 void AnimRepeat_Made(const AnimSeq* seq, bool repeatable, bool sampled, const AnimHierarchy* walk, const u8* slotMap,
-                     const Mat4& root, const Vec3* scales, const Vec3* modelScale);
+                     const Mat4& root, const Vec3* scales, const Vec3* modelScale, const u8* skip = nullptr,
+                     u32 skipCount = 0);
 // Forgets the sequencer's last evaluation: the next is made in full.
 void AnimRepeat_Forget(const AnimSeq* seq);
 // Evaluations skipped as repeats since the program started.

@@ -38,8 +38,8 @@ __attribute__((noinline)) void Interpolate(Quat* out, const Quat& a, const Quat&
   *out = AnimInterp(a, b, f);
 }
 
-template <bool kSample>
-void BlendChannels(AnimCtrl* ctrl, i32 first, i32 last) {
+template <bool kSample, bool kSkip>
+void BlendChannels(AnimCtrl* ctrl, i32 first, i32 last, const u8* skip, u32 skipCount) {
   const AnimHeader* h = ctrl->header;
   const u8* decoded = h->decoded;
   AnimPoseNode* nodes = ctrl->pose->nodes;
@@ -55,6 +55,7 @@ void BlendChannels(AnimCtrl* ctrl, i32 first, i32 last) {
     AnimCacheRecord* r = slots[i];
     if (!r) continue;
     const AnimChannel& c = *r->channel;
+    if (kSkip && c.boneId < skipCount && skip[c.boneId]) continue;
     if (kSample) {
       // As AnimCtrl_SampleRecord, whose every other case it is left to.
       const f32* times = reinterpret_cast<const f32*>(decoded + c.times);
@@ -81,11 +82,17 @@ void BlendChannels(AnimCtrl* ctrl, i32 first, i32 last) {
 
 }  // namespace
 
-void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample) {
-  if (sample)
-    BlendChannels<true>(ctrl, first, last);
-  else
-    BlendChannels<false>(ctrl, first, last);
+void AnimBlendRotationChannels(AnimCtrl* ctrl, i32 first, i32 last, bool sample, const u8* skip, u32 skipCount) {
+  if (skip && skipCount) {
+    if (sample)
+      BlendChannels<true, true>(ctrl, first, last, skip, skipCount);
+    else
+      BlendChannels<false, true>(ctrl, first, last, skip, skipCount);
+  } else if (sample) {
+    BlendChannels<true, false>(ctrl, first, last, nullptr, 0);
+  } else {
+    BlendChannels<false, false>(ctrl, first, last, nullptr, 0);
+  }
 }
 
 void AnimSeq_BlendPoses(const AnimPose* a, const AnimPose* b, AnimPose* out, f32 weight) {

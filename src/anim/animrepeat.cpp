@@ -33,6 +33,7 @@ struct Repeat {
   u32 timeBits = 0;
   // The rest only while `whole`.
   bool whole = false;
+  bool skipping = false;  // its sampling passed over marked nodes
   const AnimHierarchy* walk = nullptr;
   const u8* slotMap = nullptr;
   const AnimPoseNode* nodes = nullptr;
@@ -96,9 +97,14 @@ void Keep(std::vector<T>* kept, const T* live, size_t count) {
 // same time leaves them: every one kept its key interval (`changed` 0, the
 // search flag clear). One that searched may move once more (two keys at
 // one time).
-bool Settled(const AnimCacheRecord* r, i32 n) {
+bool Settled(const AnimCacheRecord* r, i32 n, const u8* skip = nullptr, u32 skipCount = 0) {
   u32 moved = 0;
-  for (i32 i = 0; i < n; ++i) moved |= r[i].changed | r[i].searchFromStart;
+  for (i32 i = 0; i < n; ++i) {
+    // A record the sampling passed over is as the sampling before left it.
+    const u32 node = r[i].channel ? r[i].channel->boneId : skipCount;
+    if (skip && node < skipCount && skip[node]) continue;
+    moved |= r[i].changed | r[i].searchFromStart;
+  }
   return moved == 0;
 }
 
@@ -122,11 +128,11 @@ bool AnimRepeat_Eligible(const AnimSeq* seq) {
 }
 
 bool AnimRepeat_Matches(const AnimSeq* seq, const AnimHierarchy* walk, const u8* slotMap, const Mat4& root,
-                        const Vec3* scales, const Vec3* modelScale) {
+                        const Vec3* scales, const Vec3* modelScale, bool skipping) {
   const Repeat* r = Slot(seq);
   const AnimCtrl* a = seq->ctrlA;
   const AnimPose* pose = a->pose;
-  if (!r->whole || r->seq != seq || r->ctrl != a || r->header != a->header || r->timeBits != Bits(a->time) ||
+  if (!r->whole || r->skipping != skipping || r->seq != seq || r->ctrl != a || r->header != a->header || r->timeBits != Bits(a->time) ||
       r->walk != walk || r->slotMap != slotMap || r->nodes != pose->nodes ||
       r->pose.size() != static_cast<size_t>(pose->nodeCount) || r->matrices != seq->matrices ||
       r->translations != a->translationRecords ||
@@ -165,7 +171,7 @@ bool AnimRepeat_Matches(const AnimSeq* seq, const AnimHierarchy* walk, const u8*
 }
 
 void AnimRepeat_Made(const AnimSeq* seq, bool repeatable, bool sampled, const AnimHierarchy* walk, const u8* slotMap,
-                     const Mat4& root, const Vec3* scales, const Vec3* modelScale) {
+                     const Mat4& root, const Vec3* scales, const Vec3* modelScale, const u8* skip, u32 skipCount) {
   Repeat* r = Slot(seq);
   const AnimCtrl* a = seq->ctrlA;
   // Remembered whole on the second evaluation at one time, when it sampled
@@ -175,8 +181,9 @@ void AnimRepeat_Made(const AnimSeq* seq, bool repeatable, bool sampled, const An
   r->ctrl = a;
   r->header = a->header;
   r->timeBits = Bits(a->time);
-  r->whole = repeatable && sampled && still && Settled(a->rotationRecords, a->rotationCount) &&
+  r->whole = repeatable && sampled && still && Settled(a->rotationRecords, a->rotationCount, skip, skipCount) &&
              Settled(a->translationRecords, a->translationCount);
+  r->skipping = skip != nullptr;
   if (!r->whole) return;
   const AnimPose* pose = a->pose;
   const size_t n = static_cast<size_t>(pose->nodeCount);

@@ -7,11 +7,22 @@
 #include "anim/animctrl_local.h"
 #include "anim/animdata.h"
 #include "anim/animseq.h"
+#include "anim/animtables.h"
 #include "base/mem.h"
 #include "core/appdir.h"
+#include "core/skeleton.h"
 #include "platform/sys.h"
 
 namespace {
+
+// Whether a walk of the hierarchy would call a bone's hook (the look-at
+// and bat hooks).
+bool CallsHooks(const AnimHierarchy* h) {
+  if (!h) return false;
+  for (i32 i = 0; i < h->boneCount; ++i)
+    if ((h->bones[i].flags & ANIM_BONE_CALLBACK) && h->bones[i].callback) return true;
+  return false;
+}
 
 MemPool* Pool() {
   MemPool* p = Anim_GetInGamePool();
@@ -87,8 +98,9 @@ void ResetRoot(AnimRootMotion* r) {
   r->previousRotation = r->currentRotation = r->rotationDelta = Quat{0.0f, 0.0f, 0.0f, 1.0f};
 }
 
-// Re-samples channels 1 .. of both lists (channel 0 is the root's).
-void SamplePose(AnimCtrl* ctrl) {
+// Re-samples channels 1 .. of both lists (channel 0 is the root's), but
+// the rotations of the nodes `skip` marks.
+void SamplePose(AnimCtrl* ctrl, const u8* skip, u32 skipCount) {
   AnimHeader* h = ctrl->header;
   const i32 nt = h->translationList ? h->translationList->count : 0;
   const i32 nr = h->rotationList ? h->rotationList->count : 0;
@@ -99,7 +111,25 @@ void SamplePose(AnimCtrl* ctrl) {
     const AnimCacheRecord* r = ctrl->translationSlots[i];
     if (r && r->channel->boneId < n) nodes[r->channel->boneId].translation = AnimLerpKey(h, *r);
   }
-  AnimBlendRotationChannels(ctrl, 1, nr, true);  // sampled and interpolated in one pass
+  AnimBlendRotationChannels(ctrl, 1, nr, true, skip, skipCount);  // sampled and interpolated in one pass
+}
+
+// The body's nodes outside the reduced set (the fingers), marked.
+const u8* FingerNodes() {
+  static const struct Fingers {
+    u8 node[ANIM_BODY_BONE_COUNT];
+    Fingers() {
+      std::memset(node, 1, sizeof node);
+      const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+      if (!reduced || !reduced->nodeToBone) {
+        std::memset(node, 0, sizeof node);
+        return;
+      }
+      for (i32 i = 0; i < reduced->boneCount; ++i)
+        if (reduced->nodeToBone[i] < ANIM_BODY_BONE_COUNT) node[reduced->nodeToBone[i]] = 0;
+    }
+  } kFingers;
+  return kFingers.node;
 }
 
 }  // namespace
@@ -237,7 +267,14 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
   static const AnimHierarchy* const body = Anim_GetHierarchy(ANIM_HIER_BODY);
   static const AnimHierarchy* const bat = Anim_GetHierarchy(ANIM_HIER_BAT);
   const bool own = h == body || h == bat;
-  bool useReduced = !own && reduced && reduced->nodeToBone;
+  // The fingers of the full body are only ever drawn: a run that can never
+  // draw a frame (headless, writing no pictures) walks the reduced set for
+  // it too. The reduced walk gives its bones the full walk's matrices bit
+  // for bit (each takes its parent's matrix the same way, along the chain
+  // or back from a pop) and leaves the fingers' matrices as they were;
+  // only a walk that calls no bone hook may be changed so.
+  const bool fingersUnseen = h == body && !Main_GetFramesDrawnLater() && !CallsHooks(h) && !CallsHooks(reduced);
+  bool useReduced = (!own || fingersUnseen) && reduced && reduced->nodeToBone;
   if (useReduced) {
     // The reduced walk writes the slots its map names: only for poses that
     // hold them all. Its map, like the record, never changes once loaded:
@@ -252,9 +289,15 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
   }
   const AnimHierarchy* walk = useReduced ? reduced : h;
   const u8* slotMap = useReduced ? reduced->nodeToBone : nullptr;
+  // Nor are the fingers' rotations sampled then: no walk that anything
+  // reads uses them.
+  const bool bodyPose = (h == body || h == reduced) && seq->ctrlA->pose &&
+                        seq->ctrlA->pose->nodeCount == ANIM_BODY_BONE_COUNT;
+  const u8* skip = bodyPose && !Main_GetFramesDrawnLater() ? FingerNodes() : nullptr;
+  const u32 skipCount = skip ? ANIM_BODY_BONE_COUNT : 0;
   const bool eligible = AnimRepeat_Eligible(seq);
   const bool sampled = seq->ctrlA->poseDirty != 0;
-  if (eligible && AnimRepeat_Matches(seq, walk, slotMap, root, scales, modelScale)) {
+  if (eligible && AnimRepeat_Matches(seq, walk, slotMap, root, scales, modelScale, skip != nullptr)) {
     seq->ctrlA->poseDirty = 0;
     h->currentMatrices = seq->matrices;
     h->currentNodes = seq->shownPose->nodes;
@@ -264,7 +307,7 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
   for (AnimCtrl* c : {seq->ctrlA, seq->ctrlB}) {
     if (!c->poseDirty) continue;
     if (c->header) {
-      SamplePose(c);
+      SamplePose(c, skip, skipCount);
       c->poseDirty = 0;
     } else {
       seq->blendPending = 0;
@@ -278,7 +321,7 @@ void AnimSeq_Evaluate(AnimSeq* seq, const Mat4& root, const Vec3* scales, const 
   h->currentMatrices = seq->matrices;
   h->currentNodes = nodes;
   const bool pure = AnimWalk_Make(walk, slotMap, nodes, seq->matrices, root, scales, modelScale);
-  AnimRepeat_Made(seq, eligible && pure, sampled, walk, slotMap, root, scales, modelScale);
+  AnimRepeat_Made(seq, eligible && pure, sampled, walk, slotMap, root, scales, modelScale, skip, skipCount);
   seq->flags |= ANIMSEQ_MATRICES_MADE;
 }
 

@@ -375,7 +375,33 @@ void Char_StepAll(f32 dt) {
   for (i32 i = 0; i < s.count; ++i) Char_Step(s.list[i]);
 }
 
-void Char_UpdateDetailLevel(CharBody* body) {
+namespace {
+
+// What the detail levels of one pass over the list share: the render
+// camera's culling planes, the game camera's eye and view angle, the mode.
+struct DetailView {
+  bool culling;
+  ResourceSphereCuller culler;
+  f32 eye[3];
+  f32 viewAngle;
+  bool benchView;
+  const CharBody* onDeck;
+};
+
+DetailView CurrentDetailView() {
+  DetailView v{};
+  KitCamera* camera = RenderCamera();
+  v.culling = camera != nullptr;
+  if (camera) Resource_GetSphereCuller(camera, &v.culler);
+  GameCam_GetEye(v.eye);
+  v.viewAngle = GameCam_GetViewAngle();
+  const u8 mode = AppDir_GetMode(&gAppDirector);
+  v.benchView = mode == APPDIR_MODE_CUTSCENE2 || mode == APPDIR_MODE_INSTANTREPLAY2;
+  v.onDeck = Char_GetBackgroundSlot(0);
+  return v;
+}
+
+void UpdateDetailLevel(CharBody* body, const DetailView& v) {
   CharModel* model = body->model;
   const i8 old = model->detailLevel;
   i8 level;
@@ -384,19 +410,14 @@ void Char_UpdateDetailLevel(CharBody* body) {
     level = CHAR_LEVEL_INACTIVE;
   } else {
     const f32 centre[3] = {body->position[0], body->position[1], body->position[2] + CULL_RADIUS};
-    KitCamera* camera = RenderCamera();
-    body->visible = camera ? !Resource_SphereCulledByCamera(centre, camera, CULL_RADIUS) : 1;
-    const u8 mode = AppDir_GetMode(&gAppDirector);
-    const bool benchView = mode == APPDIR_MODE_CUTSCENE2 || mode == APPDIR_MODE_INSTANTREPLAY2;
-    if (IsBench(body->actionState) && body != Char_GetBackgroundSlot(0) && !benchView) {
+    body->visible = v.culling ? !Resource_SphereCulled(v.culler, centre, CULL_RADIUS) : 1;
+    if (IsBench(body->actionState) && body != v.onDeck && !v.benchView) {
       level = CHAR_LEVEL_FAR;
     } else if (body->kind == 3 || !body->visible || !body->active) {
       level = CHAR_LEVEL_FAR;
     } else {
-      f32 eye[3];
-      GameCam_GetEye(eye);
-      const f32 dx = body->position[0] - eye[0], dy = body->position[1] - eye[1], dz = body->position[2] - eye[2];
-      const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz) * GameCam_GetViewAngle();
+      const f32 dx = body->position[0] - v.eye[0], dy = body->position[1] - v.eye[1], dz = body->position[2] - v.eye[2];
+      const f32 d = std::sqrt(dx * dx + dy * dy + dz * dz) * v.viewAngle;
       level = d < NEAR_RANGE ? CHAR_LEVEL_NEAR : (d < MIDDLE_RANGE ? CHAR_LEVEL_MIDDLE : CHAR_LEVEL_FAR);
       if (body->actionState == CHAR_STATE_BENCH_IDLE && level == CHAR_LEVEL_NEAR && old != CHAR_LEVEL_NEAR)
         body->poseRequest = 1;
@@ -410,6 +431,10 @@ void Char_UpdateDetailLevel(CharBody* body) {
   if (HasSequencer(model)) AnimSeq_SetHierarchy(&model->sequencer, level == CHAR_LEVEL_NEAR ? full : reduced);
 }
 
+}  // namespace
+
+void Char_UpdateDetailLevel(CharBody* body) { UpdateDetailLevel(body, CurrentDetailView()); }
+
 void Char_MarkDrawn(CharBody* body) {
   {
     Publish publish(body);
@@ -420,7 +445,8 @@ void Char_MarkDrawn(CharBody* body) {
 }
 
 void Char_UpdateAll() {
-  for (i32 i = 0; i < s.count; ++i) Char_UpdateDetailLevel(s.list[i]);
+  const DetailView view = CurrentDetailView();
+  for (i32 i = 0; i < s.count; ++i) UpdateDetailLevel(s.list[i], view);
   for (i32 i = 0; i < s.count; ++i) {
     CharBody* b = s.list[i];
     if (b->actionState == CHAR_STATE_INACTIVE) continue;

@@ -409,6 +409,7 @@ void Main_Frame() {
 
 void Main_SetRenderThisFrame(int on) { sRenderThisFrame = on ? 1 : 0; }
 void Main_SetFramesDrawnLater(int on) { sFramesDrawnLater = on ? 1 : 0; }
+int Main_GetFramesDrawnLater() { return sFramesDrawnLater; }
 
 u64 Main_GetMicroseconds() { return Ps2Main_GetTimerUs(); }
 KitWorld* Main_GetWorld() { return sWorld; }

@@ -75,6 +75,7 @@ void Main_SetRenderThisFrame(int on);
 // frame shows; a run that draws nothing more (headless, no pictures
 // written) skips that work.
 void Main_SetFramesDrawnLater(int on);
+int Main_GetFramesDrawnLater();
 int Main_AttachPlugins();
 int Main_InitWorld();
 int Main_CreateCameras();

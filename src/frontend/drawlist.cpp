@@ -20,14 +20,30 @@ void Flash_TransformPoint(FlashPoint* out, const FlashMatrix& m, const FlashPoin
   out->y = y;
 }
 
+namespace {
+
+// Three floats worked as one: the compiler's generic vectors, each lane
+// doing the IEEE operation the scalar code would, in the same order.
+typedef f32 V4 __attribute__((vector_size(16)));
+
+inline V4 LoadRow(const f32* p) {
+  V4 v = {0.0f, 0.0f, 0.0f, 0.0f};
+  std::memcpy(&v, p, 3 * sizeof(f32));
+  return v;
+}
+
+}  // namespace
+
 void Flash_MatrixMultiply(FlashMatrix* out, const FlashMatrix& m1, const FlashMatrix& m2) {
-  // Row vectors: a point through m2 and then m1 is p (m2 m1).
-  FlashMatrix r;
-  for (int i = 0; i < 3; ++i)
-    for (int j = 0; j < 3; ++j)
-      r.m[3 * i + j] =
-          m2.m[3 * i] * m1.m[j] + m2.m[3 * i + 1] * m1.m[3 + j] + m2.m[3 * i + 2] * m1.m[6 + j];
-  *out = r;
+  // Row vectors: a point through m2 and then m1 is p (m2 m1). Row i of the
+  // product is m2's row i weighting m1's rows, summed in that order.
+  const V4 a = LoadRow(m1.m), b = LoadRow(m1.m + 3), c = LoadRow(m1.m + 6);
+  f32 r[12];
+  for (int i = 0; i < 3; ++i) {
+    const V4 row = m2.m[3 * i] * a + m2.m[3 * i + 1] * b + m2.m[3 * i + 2] * c;
+    std::memcpy(r + 3 * i, &row, sizeof row);
+  }
+  std::memcpy(out->m, r, sizeof out->m);
 }
 
 void Flash_MatrixCopy(FlashMatrix* out, const FlashMatrix& m) { *out = m; }

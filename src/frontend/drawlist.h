@@ -144,7 +144,11 @@ using DrawInsertFn = void (*)(void* data);
 
 struct DrawSubmission {
   FlashDrawList* list;  // its played mark and transform are kept by the play
-  DrawOutputTransform transform;  // offsets 0: the pass sets them
+  // The transform as submitted: the output transform is made from it when
+  // the record is played (a walk's record is often never played).
+  FlashMatrix matrix;
+  f32 mul[4];
+  f32 add[4];
   u8 reuse;
   DrawInsertFn insert;  // set: a host's drawing instead of a list
   void* insertData;

@@ -119,7 +119,8 @@ void PlaySubmission(const DrawSubmission& s) {
   }
   FlashDrawList* list = s.list;
   if (!list || list->first == kDrawEntryNone || list->broken) return;
-  DrawOutputTransform t = s.transform;
+  DrawOutputTransform t;
+  DrawOutput_Make(&t, s.matrix, s.mul, s.add);
   t.offsetX = sPass.offsetX;
   t.offsetY = sPass.offsetY;
   // The cache holds this list's output only for the transform it was last
@@ -210,7 +211,9 @@ void DrawList_Submit(FlashDrawList* list, const FlashMatrix& matrix, const f32 m
   }
   DrawSubmission& s = sRecord[sRecordCount++];
   s.list = list;
-  DrawOutput_Make(&s.transform, matrix, mul, add);
+  s.matrix = matrix;
+  std::memcpy(s.mul, mul, sizeof s.mul);
+  std::memcpy(s.add, add, sizeof s.add);
   s.reuse = list->reuse;
   s.insert = nullptr;
   s.insertData = nullptr;
@@ -225,7 +228,7 @@ void DrawRecord_SubmitInsert(DrawInsertFn fn, void* data) {
     }
     return;
   }
-  sRecord[sRecordCount++] = DrawSubmission{nullptr, DrawOutputTransform{}, 0, fn, data};
+  sRecord[sRecordCount++] = DrawSubmission{nullptr, FlashMatrix{}, {}, {}, 0, fn, data};
 }
 
 void DrawRecord_Clear() { sRecordCount = 0; }

@@ -378,17 +378,16 @@ i32 Flash_SetProperty(FlashPlayer*, i32 index, const FlashValue&) {
 // ---- Calls -----------------------------------------------------------------------------
 
 void Flash_CallFunction(FlashPlayer* player, FlashReader*, FlashSprite* clip, u16 function) {
-  const FlashValue fn = *Flash_GetVariable(&player->globals, function);
+  const u8* parameters = nullptr;
+  const u8* blockEnd = nullptr;
+  // Only a function DefineFunction made is called; any other value counts
+  // as no function.
+  const bool defined = FunctionOf(*Flash_GetVariable(&player->globals, function), &parameters, &blockEnd);
   FlashValue countValue;
   Pop(player, &countValue);
   const i32 count = NumberOf(countValue, 0);
-  const u8* parameters = nullptr;
-  const u8* blockEnd = nullptr;
   FlashVariable localRecords[FLASH_PARAMETERS];
   FlashVarTable locals{0, FLASH_PARAMETERS, localRecords};
-  // Only a function DefineFunction made is called; any other value counts
-  // as no function.
-  const bool defined = FunctionOf(fn, &parameters, &blockEnd);
   if (defined) {
     FlashReader r;
     Flash_ReaderInit(&r, parameters, blockEnd);
@@ -425,7 +424,9 @@ void Flash_ExecuteActions(FlashPlayer* player, FlashReader* reader, FlashSprite*
   const u32 outerFloor = player->floor;
   player->floor = entry;
   player->overflow = 0;
-  Block block{};
+  // Only the pool's counted entries are ever read.
+  Block block;
+  block.constantCount = 0;
   while (!player->overflow) {
     const u32 code = Flash_ReadU8(reader);
     if (code == ACTION_END) break;

@@ -1,8 +1,10 @@
 // Edit texts and the shape pool: a text field asks the host for its text
 // each time it is drawn and lays it out again only when the answer changed;
 // the pool of 225 shape objects that places draw through.
+#include <cstdint>
 #include <new>
 
+#include "core/skeleton.h"
 #include "frontend/flash_shapes.h"
 #include "frontend/text.h"
 #include "platform/sys.h"
@@ -55,12 +57,27 @@ void MarkDirty(FlashPlace* place, u32 depth) {
 
 // ---- Edit texts --------------------------------------------------------------------------
 
+namespace {
+
+// The CRC's eight bit steps of each byte value, worked out once: a text is
+// hashed each time it is drawn.
+struct CrcTable {
+  u32 entry[256];
+  constexpr CrcTable() : entry() {
+    for (u32 b = 0; b < 256; ++b) {
+      u32 crc = b;
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+      entry[b] = crc;
+    }
+  }
+};
+constexpr CrcTable kCrc;
+
+}  // namespace
+
 u32 Flash_TextHash(const char* text) {
   u32 crc = 0xFFFFFFFFu;
-  for (const u8* p = reinterpret_cast<const u8*>(text); p && *p; ++p) {
-    crc ^= *p;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
+  for (const u8* p = reinterpret_cast<const u8*>(text); p && *p; ++p) crc = (crc >> 8) ^ kCrc.entry[(crc ^ *p) & 0xFFu];
   return crc;
 }
 
@@ -164,12 +181,16 @@ CFlashShape* Flash_CreateShape(FlashPlace* place, const u8* definition) {
 }
 
 void Flash_ReleaseShape(CFlashShape* shape) {
-  for (i32 i = 0; i < FLASH_SHAPE_POOL; ++i)
-    if (sUsed[i] == shape && shape) {
-      shape->~CFlashShape();
-      sUsed[i] = nullptr;
-      return;
-    }
+  // A pool shape lives in the slot of its own index; anything else is not
+  // the pool's to release.
+  if (!shape) return;
+  const auto at = reinterpret_cast<std::uintptr_t>(shape);
+  const auto first = reinterpret_cast<std::uintptr_t>(&sSlots[0]);
+  if (at < first || at >= first + sizeof sSlots) return;
+  const size_t i = (at - first) / sizeof(ShapeSlot);
+  if (sUsed[i] != shape) return;
+  shape->~CFlashShape();
+  sUsed[i] = nullptr;
 }
 
 void Flash_RetireShape(CFlashShape* shape) {
@@ -205,6 +226,12 @@ void Flash_ResetShapes() {
 
 void Flash_DrawPlaceShape(FlashPlace* place, const FlashDrawState& state, i32 reuse) {
   if (!place || place->character < 0 || place->child) return;
+  // A run that can never draw a frame (headless, writing no pictures) has
+  // no use for a shape's triangles. A text is drawn all the same: drawing it
+  // asks the host for its words.
+  if (!place->shape && !Main_GetFramesDrawnLater() && place->definition &&
+      place->definition[0] != TAG_DEFINE_EDIT_TEXT)
+    return;
   if (!place->shape) place->shape = Flash_CreateShape(place, place->definition);
   CFlashShape* shape = static_cast<CFlashShape*>(place->shape);
   if (!shape) return;

@@ -17,6 +17,24 @@ std::unordered_map<u32, std::vector<u16>>& TableIndex() {
 
 FlashScreen* sCurrent = nullptr;
 
+// The answers of recent lookups: the scripts ask the same few names (their
+// functions and parameters) every frame. An answer holds while the current
+// screen and its binding stay; a change of either starts a new generation,
+// which no kept answer belongs to. Never saved.
+struct Memo {
+  u32 generation = 0;
+  u32 length = 0;
+  u16 id = 0;
+  char name[FLASH_VALUE_DATA] = {};
+};
+constexpr u32 kMemoSlots = 64;  // the top 6 bits of a name's key
+Memo sMemo[kMemoSlots];
+u32 sGeneration = 1;
+
+void ForgetLookups() { ++sGeneration; }
+
+u16 LookupUncached(const char* name, u32 hash);
+
 void HashTable() {
   if (sTableHashed) return;
   auto& index = TableIndex();
@@ -51,9 +69,13 @@ const char* NameAt(const FlashScreen* s, i32 index) {
 }  // namespace
 
 FlashScreen* Screen_GetCurrent() { return sCurrent; }
-void Screen_SetCurrent(FlashScreen* screen) { sCurrent = screen; }
+void Screen_SetCurrent(FlashScreen* screen) {
+  sCurrent = screen;
+  ForgetLookups();
+}
 
 void Flash_BindMovieNames(FlashScreen* s) {
+  ForgetLookups();
   HashTable();
   s->nameIds[0] = 0;
   s->nameOffsets.assign(1, 0);
@@ -84,7 +106,28 @@ u16 Flash_LookupGlobalSymbol(const char* name) {
 
 u16 Flash_LookupSymbolId(const char* name) {
   if (!name) return 0;
-  const u32 hash = Flash_HashName(name);
+  const size_t length = std::strlen(name);
+  if (length >= sizeof(Memo::name)) return LookupUncached(name, Flash_HashName(name));
+  // The slot from the length and the first and last bytes (names share
+  // their beginnings); the whole name is compared.
+  u64 head = 0, tail = 0;
+  const size_t part = length < sizeof head ? length : sizeof head;
+  std::memcpy(&head, name, part);
+  std::memcpy(&tail, name + length - part, part);
+  const u64 key = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length;
+  Memo& m = sMemo[key >> 58];
+  if (m.generation == sGeneration && m.length == length && std::memcmp(m.name, name, length) == 0) return m.id;
+  const u16 id = LookupUncached(name, Flash_HashName(name));
+  m.generation = sGeneration;
+  m.length = static_cast<u32>(length);
+  m.id = id;
+  std::memcpy(m.name, name, length + 1);
+  return id;
+}
+
+namespace {
+
+u16 LookupUncached(const char* name, u32 hash) {
   if (const FlashScreen* s = sCurrent) {
     auto it = s->nameIndex.find(hash);
     if (it != s->nameIndex.end()) {
@@ -98,6 +141,8 @@ u16 Flash_LookupSymbolId(const char* name) {
   }
   return Flash_LookupGlobalSymbol(name);
 }
+
+}  // namespace
 
 u16 Flash_GetNameSymbol(FlashScreen* screen, i32 index) {
   const FlashScreen* s = Resolve(screen);

@@ -1,5 +1,6 @@
 // Timelines: the frame tags of a clip, advancing clips and their children,
 // buttons and their condition actions, frame jumps and frame labels.
+#include <cstdint>
 #include <cstring>
 
 #include "frontend/movie.h"
@@ -23,33 +24,71 @@ void RunBlock(const u8* start, const u8* end, FlashSprite* clip) {
   Flash_PopValue(player, &dropped);
 }
 
+// A PlaceObject2 tag's fields as read.
+struct PlaceTag {
+  u32 flags;
+  i32 depth;
+  i32 character;  // -1: none
+  FlashMatrix matrix;
+  FlashColorTransform color;
+};
+
+PlaceTag ReadPlaceTag(FlashReader* r) {
+  PlaceTag t{};
+  t.flags = Flash_ReadU8(r);
+  t.depth = static_cast<i32>(Flash_ReadU16(r));
+  t.character = -1;
+  if (t.flags & PLACE_HAS_CHARACTER) t.character = static_cast<i32>(Flash_ReadU16(r));
+  if (t.flags & PLACE_HAS_MATRIX) Flash_ReadMatrix(r, &t.matrix);
+  if (t.flags & PLACE_HAS_CXFORM) Flash_ReadColorTransform(r, &t.color, 1);
+  if (t.flags & PLACE_HAS_RATIO) Flash_ReadU16(r);
+  return t;
+}
+
+// Recently read tags that carry a matrix or a colour transform (the costly
+// reads), by the tag's bytes: a clip that loops, or goes back and plays its
+// frames again, reads the same tags every frame. A kept tag is used only
+// while its bytes are the ones it was read from. Never saved.
+struct PlaceMemo {
+  const u8* at = nullptr;
+  u32 size = 0;
+  u8 bytes[48] = {};
+  PlaceTag tag{};
+};
+constexpr u32 kPlaceSlots = 64;  // the low 6 bits of a tag's hash
+PlaceMemo sPlaces[kPlaceSlots];
+
+PlaceTag ReadPlaceTagKept(FlashReader* r) {
+  const size_t size = r->end > r->position ? static_cast<size_t>(r->end - r->position) : 0;
+  const bool keepable = size > 0 && size <= sizeof PlaceMemo::bytes && (r->position[0] & (PLACE_HAS_MATRIX | PLACE_HAS_CXFORM)) &&
+                        !(r->position[0] & PLACE_HAS_NAME);
+  if (!keepable) return ReadPlaceTag(r);
+  const auto key = reinterpret_cast<std::uintptr_t>(r->position);
+  PlaceMemo& m = sPlaces[(key ^ key >> 7 ^ key >> 13) & (kPlaceSlots - 1)];
+  if (m.at == r->position && m.size == size && std::memcmp(m.bytes, r->position, size) == 0) return m.tag;
+  m.at = r->position;
+  m.size = static_cast<u32>(size);
+  std::memcpy(m.bytes, r->position, size);
+  m.tag = ReadPlaceTag(r);
+  return m.tag;
+}
+
 void PlaceObject2(FlashSprite* clip, FlashReader* r) {
-  const u32 flags = Flash_ReadU8(r);
-  const i32 depth = static_cast<i32>(Flash_ReadU16(r));
-  i32 character = -1;
-  if (flags & PLACE_HAS_CHARACTER) character = static_cast<i32>(Flash_ReadU16(r));
+  const PlaceTag t = ReadPlaceTagKept(r);
   FlashPlace* place;
-  if (flags & PLACE_MOVE) {
-    place = Flash_FindPlaceByDepth(clip, depth);
+  if (t.flags & PLACE_MOVE) {
+    place = Flash_FindPlaceByDepth(clip, t.depth);
     // A move at an empty depth places the character it names, if any.
-    if (!place && character >= 0) place = Flash_PlaceObject(clip, depth);
+    if (!place && t.character >= 0) place = Flash_PlaceObject(clip, t.depth);
   } else {
-    place = Flash_PlaceObject(clip, depth);
+    place = Flash_PlaceObject(clip, t.depth);
   }
   if (!place) return;
-  if (character >= 0) Flash_SetPlaceCharacter(place, character);
-  bool transformed = false;
-  if (flags & PLACE_HAS_MATRIX) {
-    Flash_ReadMatrix(r, &place->matrix);
-    transformed = true;
-  }
-  if (flags & PLACE_HAS_CXFORM) {
-    Flash_ReadColorTransform(r, &place->color, 1);
-    transformed = true;
-  }
-  if (flags & PLACE_HAS_RATIO) Flash_ReadU16(r);
-  if (flags & PLACE_HAS_NAME) place->name = Flash_LookupSymbolId(Flash_ReadString(r));
-  if (transformed) Flash_MarkTextsDirty(place);
+  if (t.character >= 0) Flash_SetPlaceCharacter(place, t.character);
+  if (t.flags & PLACE_HAS_MATRIX) place->matrix = t.matrix;
+  if (t.flags & PLACE_HAS_CXFORM) place->color = t.color;
+  if (t.flags & PLACE_HAS_NAME) place->name = Flash_LookupSymbolId(Flash_ReadString(r));
+  if (t.flags & (PLACE_HAS_MATRIX | PLACE_HAS_CXFORM)) Flash_MarkTextsDirty(place);
 }
 
 // Frames are counted; the catch-up loop of one advance ends after this many

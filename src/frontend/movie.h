@@ -399,9 +399,31 @@ struct FlashReader {
   i32 bitCount;
   i32 overrun;   // set by a read that passed the end
 };
-void Flash_ReaderInit(FlashReader* r, const u8* position, const u8* end);
-u32 Flash_ReadU8(FlashReader* r);
-u32 Flash_ReadU16(FlashReader* r);
+// The smallest reads are inline: the timelines and scripts make millions
+// of them a game.
+inline void Flash_ReaderInit(FlashReader* r, const u8* position, const u8* end) {
+  *r = FlashReader{};
+  r->position = position;
+  r->end = end;
+  r->tagStart = position;
+  r->tagEnd = end;
+}
+inline u32 Flash_ReadByte(FlashReader* r) {
+  if (r->position >= r->end) {
+    r->overrun = 1;
+    return 0;
+  }
+  return *r->position++;
+}
+inline u32 Flash_ReadU8(FlashReader* r) {
+  r->bitCount = 0;
+  return Flash_ReadByte(r);
+}
+inline u32 Flash_ReadU16(FlashReader* r) {
+  r->bitCount = 0;
+  const u32 lo = Flash_ReadByte(r);
+  return lo | Flash_ReadByte(r) << 8;
+}
 u32 Flash_ReadU32(FlashReader* r);
 f64 Flash_ReadDouble(FlashReader* r);
 // The string in place, or "" when it has no terminator before the end
@@ -418,7 +440,14 @@ void Flash_ReadMatrix(FlashReader* r, FlashMatrix* out);
 void Flash_ReadColorTransform(FlashReader* r, FlashColorTransform* out, i32 withAlpha);
 // -> the tag code; sets the tag's start, end and length (bounded by the
 // reader's end).
-u32 Flash_ReadTagHeader(FlashReader* r);
+inline u32 Flash_ReadTagHeader(FlashReader* r) {
+  r->tagStart = r->position;
+  const u32 code = Flash_ReadU8(r);
+  r->tagLength = Flash_ReadU16(r);
+  const size_t left = static_cast<size_t>(r->end - r->position);
+  r->tagEnd = r->position + (r->tagLength < left ? r->tagLength : left);
+  return code;
+}
 
 const u8* Flash_PlayFrameTags(FlashSprite* clip, const u8* position, i32 silent);
 void Flash_AdvanceSprite(FlashSprite* clip);

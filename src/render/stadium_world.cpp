@@ -38,6 +38,19 @@ KitWorldSector* sSector = nullptr;
 const u32* sSurfaces = nullptr;
 i32 sPolygonCount = 0;
 
+// Recent ground probes by the exact spot: a player standing still probes
+// where he stands every few steps. A probe's answer depends on the spot and
+// the collision sector alone; a new sector (or none) starts a new
+// generation, which no kept answer belongs to. Never saved.
+struct GroundMemo {
+  u32 generation = 0;
+  u32 x = 0, y = 0;  // the spot's bits
+  StadiumQuery answer{};
+};
+constexpr u32 kGroundSlots = 64;  // the top 6 bits of the spot's hash
+GroundMemo sGround[kGroundSlots];
+u32 sGroundGeneration = 1;
+
 #define SURFACE(name, friction, restitution) \
   { friction, restitution, name }
 const StadiumSurfaceInfo kSurfaces[STADIUM_SURFACE_COUNT] = {
@@ -130,12 +143,14 @@ void Stadium_InitWorldFrom(KitWorld* world) {
 }
 
 void Stadium_ForgetWorld() {
+  ++sGroundGeneration;
   sSector = nullptr;
   sSurfaces = nullptr;
   sPolygonCount = 0;
 }
 
 void Stadium_InitSector(KitWorldSector* sector) {
+  ++sGroundGeneration;
   sSector = sector;
   sSurfaces = Kit_SectorGetUserDataArray(sector, 0);
   sPolygonCount = Kit_SectorGetNumPolygons(sector);
@@ -234,10 +249,23 @@ void Stadium_CastWallRay(const f32 p[3], StadiumWallHit* out, f32 heading) {
 
 namespace {
 void GroundProbe(const f32 p[2], StadiumQuery* q) {
+  u32 x, y;
+  std::memcpy(&x, &p[0], sizeof x);
+  std::memcpy(&y, &p[1], sizeof y);
+  GroundMemo& m = sGround[(x * 0x9E3779B1u ^ y * 0x85EBCA77u) >> 26];
+  if (m.generation == sGroundGeneration && m.x == x && m.y == y) {
+    *q = m.answer;
+    return;
+  }
+  *q = StadiumQuery{};
   Stadium_InitCollisionQuery(q, 0, 1, 0, 1);
   const f32 from[3] = {p[0], p[1], 20.0f};
   const f32 to[3] = {p[0], p[1], -20.0f};
   Stadium_QueryLine(from, to, q);
+  m.generation = sGroundGeneration;
+  m.x = x;
+  m.y = y;
+  m.answer = *q;
 }
 }  // namespace
 

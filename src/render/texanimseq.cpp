@@ -186,6 +186,8 @@ void HAnimCtrl_Advance(HAnimCtrl* ctrl, f32 dt) {
   f32 t = ctrl->time + dt;
   if (t < 0.0f) t = 0.0f;
   if (t > len) t = len;
+  // Setting the time poses the hierarchy when the controller has its
+  // animation; posing it twice at one time gives the same matrices.
   HAnimCtrl_SetTime(ctrl, t);
-  Kit_HierarchyUpdateMatrices(ctrl->hierarchy);
+  if (!ctrl->animation) Kit_HierarchyUpdateMatrices(ctrl->hierarchy);
 }

@@ -159,20 +159,35 @@ int Resource_ApplyCameraView(KitCamera* camera, const RenderCameraView* view) {
   return 1;
 }
 
-int Resource_SphereCulledByCamera(const f32 centre[3], const KitCamera* camera, f32 radius) {
+void Resource_GetSphereCuller(const KitCamera* camera, ResourceSphereCuller* out) {
   f32 vw = 1.0f;
   Kit_CameraGetViewWindow(camera, &vw, nullptr);
   const KitPlane* planes = Kit_CameraGetFrustumPlanes(camera);
   for (int i = 0; i < 6; ++i) {
     const KitPlane* p = &planes[i];
     // Kit normal (x, y, z) in game axes is (x, -z, y); the distance in feet.
-    const f32 n[3] = {p->normal.x, -p->normal.z, p->normal.y};
-    const f32 dist = RENDERCAM_KIT_TO_FEET * p->distance;
-    const f32 s = centre[0] * n[0] + centre[1] * n[1] + centre[2] * n[2] - dist;
+    out->normal[i][0] = p->normal.x;
+    out->normal[i][1] = -p->normal.z;
+    out->normal[i][2] = p->normal.y;
+    out->distance[i] = RENDERCAM_KIT_TO_FEET * p->distance;
+  }
+  out->nearMargin = 1.0f / vw;
+}
+
+int Resource_SphereCulled(const ResourceSphereCuller& culler, const f32 centre[3], f32 radius) {
+  for (int i = 0; i < 6; ++i) {
+    const f32* n = culler.normal[i];
+    const f32 s = centre[0] * n[0] + centre[1] * n[1] + centre[2] * n[2] - culler.distance[i];
     // Plane 1 (near) culls what comes closer than the radius plus one over
     // the view-window width in front of it.
-    const f32 bound = i == 1 ? -(radius + 1.0f / vw) : radius;
+    const f32 bound = i == 1 ? -(radius + culler.nearMargin) : radius;
     if (s > bound) return 1;
   }
   return 0;
+}
+
+int Resource_SphereCulledByCamera(const f32 centre[3], const KitCamera* camera, f32 radius) {
+  ResourceSphereCuller culler;
+  Resource_GetSphereCuller(camera, &culler);
+  return Resource_SphereCulled(culler, centre, radius);
 }

@@ -57,3 +57,12 @@ int Resource_ApplyCameraView(KitCamera* camera, const RenderCameraView* view);
 // 1 when the sphere (centre in game feet, radius in feet) lies outside the
 // camera's frustum as last built, else 0.
 int Resource_SphereCulledByCamera(const f32 centre[3], const KitCamera* camera, f32 radius);
+// A camera's culling planes in game axes (feet), read once for many spheres:
+// Resource_SphereCulled with it answers as Resource_SphereCulledByCamera.
+struct ResourceSphereCuller {
+  f32 normal[6][3];
+  f32 distance[6];
+  f32 nearMargin;  // one over the view-window width
+};
+void Resource_GetSphereCuller(const KitCamera* camera, ResourceSphereCuller* out);
+int Resource_SphereCulled(const ResourceSphereCuller& culler, const f32 centre[3], f32 radius);

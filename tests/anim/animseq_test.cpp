@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "anim/animctrl_local.h"
+#include "core/skeleton.h"
 #include "animseq_support.h"
 
 namespace {
@@ -181,6 +182,94 @@ TEST_F(AnimSeqBlendTest, ReducedWalkLeavesUncoveredBonesAlone) {
     EXPECT_NE(std::memcmp(&full->matrices[i], &sentinel, sizeof sentinel), 0) << i;
     EXPECT_EQ(std::memcmp(&part->matrices[i], &sentinel, sizeof sentinel) != 0, covered[i]) << i;
   }
+}
+
+// The reduced walk gives each of its bones the full walk's matrix bit for
+// bit, whatever the pose, the root, the bone scales and the model scale:
+// its bones take their parents' matrices as the full walk does.
+TEST_F(AnimSeqBlendTest, TheReducedWalkGivesItsBonesTheFullWalksMatrices) {
+  EncodeSynthetic(61);
+  AnimHierarchy* body = Anim_GetHierarchy(ANIM_HIER_BODY);
+  const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+  ASSERT_EQ(body->boneCount, 61);
+  ASSERT_EQ(reduced->boneCount, 31);
+  u32 seed = 105;
+  auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<f32>((seed >> 8) & 0xFFFF) / 65536.0f - 0.5f;
+  };
+  for (int round = 0; round < 24; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<AnimPoseNode> nodes(61), reducedNodes;
+    std::vector<Vec3> scales(61);
+    for (int i = 0; i < 61; ++i) {
+      Quat q{next(), next(), next(), next() + 0.6f};
+      const f32 len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+      nodes[i].rotation = Quat{q.x / len, q.y / len, q.z / len, q.w / len};
+      nodes[i].translation = Vec3{next() * 3.0f, next() * 3.0f, next() * 3.0f};
+      if ((i + round) % 3 != 0) scales[i] = Vec3{1.0f + next(), 1.0f + 0.5f * next(), 1.0f + next()};
+    }
+    reducedNodes = nodes;
+    Mat4 root;
+    Mat4_FromQuatTranslation(&root, AnimTest_ZRotation(static_cast<f32>(round * 37)), Vec3{next() * 90, next() * 90, 0});
+    const Vec3 model{1.0f + 0.2f * next(), 1.0f + 0.2f * next(), 1.0f + 0.2f * next()};
+    const bool scaled = round % 2 == 0, modelled = round % 4 < 2;
+    std::vector<Mat4> full(61), part(61);
+    AnimSeq_MakeMatrices(body, nullptr, nodes.data(), full.data(), root, scaled ? scales.data() : nullptr,
+                         modelled ? &model : nullptr);
+    AnimSeq_MakeMatrices(reduced, reduced->nodeToBone, reducedNodes.data(), part.data(), root,
+                         scaled ? scales.data() : nullptr, modelled ? &model : nullptr);
+    for (i32 i = 0; i < reduced->boneCount; ++i) {
+      const u8 slot = reduced->nodeToBone[i];
+      EXPECT_EQ(std::memcmp(&full[slot], &part[slot], sizeof(Mat4)), 0) << "slot " << static_cast<int>(slot);
+    }
+  }
+}
+
+// A run that can never draw a frame walks a full body's reduced set: the
+// same matrices for its bones, and the fingers' matrices left alone.
+TEST_F(AnimSeqBlendTest, ARunThatCannotDrawLeavesTheFingersAlone) {
+  EncodeSynthetic(61);
+  const AnimHierarchy* reduced = Anim_GetHierarchy(ANIM_HIER_REDUCED);
+  bool covered[61] = {};
+  for (i32 i = 0; i < reduced->boneCount; ++i) covered[reduced->nodeToBone[i]] = true;
+  auto drawn = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY));
+  auto unseen = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY));
+  Mat4 sentinel;
+  for (f32& v : sentinel.m) v = -3.0f;
+  const AnimPoseNode unsampled{Quat{0.5f, 0.5f, 0.5f, 0.5f}, Vec3{-3.0f, -3.0f, -3.0f}, 0.0f};
+  for (AnimSeq* s : {drawn.get(), unseen.get()}) {
+    for (u32 i = 0; i < 61; ++i) s->matrices[i] = sentinel;
+    AnimSeq_Play(s, 0, H(0), ANIM_PLAY_LOOP, 0.0f, 1.0f);
+    for (i32 i = 0; i < s->ctrlA->pose->nodeCount; ++i) s->ctrlA->pose->nodes[i] = unsampled;
+    Main_SetFramesDrawnLater(s == drawn.get());
+    Step(s, STEP);
+    Step(s, STEP);
+  }
+  Main_SetFramesDrawnLater(1);
+  for (u32 i = 0; i < 61; ++i) {
+    const bool left = std::memcmp(&unseen->matrices[i], &sentinel, sizeof sentinel) == 0;
+    EXPECT_EQ(left, !covered[i]) << i;
+    const bool unsampledLeft =
+        std::memcmp(&unseen->ctrlA->pose->nodes[i].rotation, &unsampled.rotation, sizeof(Quat)) == 0;
+    EXPECT_EQ(unsampledLeft, !covered[i]) << "the rotation of node " << i;
+    if (covered[i]) {
+      EXPECT_EQ(std::memcmp(&unseen->matrices[i], &drawn->matrices[i], sizeof(Mat4)), 0) << i;
+    }
+  }
+}
+
+// Passing over the fingers keeps a standing figure's evaluations
+// recognised as repeats.
+TEST_F(AnimSeqBlendTest, ARunThatCannotDrawStillSkipsRepeatedEvaluations) {
+  EncodeSynthetic(61);
+  auto s = MakeSeq(Anim_GetHierarchy(ANIM_HIER_BODY));
+  AnimSeq_Play(s.get(), 0, H(0), ANIM_PLAY_LOOP | ANIM_PLAY_PAUSED, 0.0f, 1.0f);
+  Main_SetFramesDrawnLater(0);
+  const u32 before = AnimRepeat_Skipped();
+  for (int i = 0; i < 5; ++i) Step(s.get(), STEP);
+  Main_SetFramesDrawnLater(1);
+  EXPECT_EQ(AnimRepeat_Skipped() - before, 3u) << "all but the first two";
 }
 
 std::vector<i32>* sCallbacks = nullptr;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/mem.h"
+#include "core/skeleton.h"
 #include "frontend/dmv_host.h"
 #include "frontend/drawlist.h"
 #include "frontend/flash_shapes.h"
@@ -517,6 +518,26 @@ TEST_F(DrawPassTest, TheDrawFixtureMatchesItsGoldenFrames) {
       EXPECT_EQ(Hash(), every[g++]) << "frame " << frame << " drawn after skipped frames";
     }
   }
+}
+
+// A run that can never draw a frame makes no shape (only its texts, which
+// ask the host for their words); should one be drawn after all, its
+// shapes are made then and the picture is the golden one.
+TEST_F(DrawPassTest, ARunThatCannotDrawMakesNoShapes) {
+  struct DrawnLater {
+    DrawnLater() { Main_SetFramesDrawnLater(0); }
+    ~DrawnLater() { Main_SetFramesDrawnLater(1); }
+  };
+  RequestDrawFixture();
+  {
+    DrawnLater never;
+    for (i32 frame = 1; frame < 60; ++frame) Step(false);
+    ASSERT_NE(Screen_GetCurrent(), nullptr);
+    EXPECT_EQ(Flash_ShapesInUse(), 5) << "the five texts alone";
+  }
+  Step(true);
+  EXPECT_EQ(Flash_ShapesInUse(), 13);
+  EXPECT_EQ(Hash(), 0xf11f0c67182b50c2ull) << "frame 60";
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // control for game code and the tag reader's value formats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <random>
+
 #include "screen_host.h"
 
 namespace {
@@ -185,6 +189,35 @@ TEST_F(Timeline, TheMoveFlagAndPlacesAtUsedDepths) {
   EXPECT_FLOAT_EQ(seven->matrix.m[7], 4.0f);
 }
 
+// A tag played again after its bytes changed in place is read anew: the
+// timeline keeps what it read of a tag only while the bytes are the same.
+TEST_F(Timeline, ATagPlayedAgainAfterItsBytesChangedIsReadAnew) {
+  FlashSprite* moves = Clip("Moves_Clip");
+  ASSERT_NE(moves, nullptr);
+  host.Step();  // frame 2: place 7 at 3, 4
+  FlashPlace* seven = Flash_FindPlaceByDepth(moves, 7);
+  ASSERT_NE(seven, nullptr);
+  ASSERT_FLOAT_EQ(seven->matrix.m[6], 3.0f);
+  // The tag: PlaceObject2 with a character and a matrix at depth 7.
+  std::vector<u8>& d = host.data;
+  const u8 head[] = {static_cast<u8>(PLACE_HAS_CHARACTER | PLACE_HAS_MATRIX), 7, 0};
+  size_t at = 0;
+  for (size_t i = 0; i + 6 < d.size() && !at; ++i)
+    if (d[i] == TAG_PLACE_OBJECT2 && std::memcmp(&d[i + 3], head, sizeof head) == 0) at = i;
+  ASSERT_NE(at, 0u);
+  const u8* body = &d[at + 3];
+  const u8* end = body + ReadLE16(&d[at + 1]);
+  d[at + 9] ^= 0x20;  // a bit of the translation
+  FlashReader r;
+  Flash_ReaderInit(&r, body + 5, end);
+  FlashMatrix want;
+  Flash_ReadMatrix(&r, &want);
+  ASSERT_NE(want.m[6], 3.0f);
+  host.Step(3);  // past the last frame, frame 1, then frame 2 again
+  EXPECT_EQ(Flash_FindPlaceByDepth(moves, 7), seven);
+  EXPECT_EQ(std::memcmp(seven->matrix.m, want.m, sizeof want.m), 0);
+}
+
 // The reader's value formats on hand-made bytes.
 TEST(TagReader, ValueFormats) {
   struct Case {
@@ -256,6 +289,101 @@ TEST(TagReader, ValueFormats) {
     FlashReader r;
     Flash_ReaderInit(&r, c.bytes.data(), c.bytes.data() + c.bytes.size());
     c.check(&r);
+  }
+}
+
+// The bit-field records (rectangle, matrix, colour transform) and runs of
+// bit fields, on seeded random bytes of every length up to past the
+// longest record, against reading bit by bit: the values, the bytes taken,
+// the overrun past the end and the bits left pending for the next read.
+TEST(TagReader, BitFieldsReadAsBitByBit) {
+  struct Reference {
+    const std::vector<u8>& bytes;
+    size_t bit = 0;
+    bool overrun = false;
+    u32 Take(i32 n) {
+      u32 v = 0;
+      for (i32 i = 0; i < n; ++i, ++bit) {
+        const size_t at = bit / 8;
+        if (at >= bytes.size()) overrun = true;
+        const u32 byte = at < bytes.size() ? bytes[at] : 0u;
+        v = v << 1 | ((byte >> (7 - bit % 8)) & 1u);
+      }
+      return v;
+    }
+    i32 Signed(i32 n) {
+      if (n <= 0) return 0;
+      const u32 v = Take(n);
+      return n == 32 ? static_cast<i32>(v) : static_cast<i32>((v ^ (1u << (n - 1))) - (1u << (n - 1)));
+    }
+    size_t Taken() const { return std::min((bit + 7) / 8, bytes.size()); }
+    i32 Pending() const { return static_cast<i32>((bit + 7) / 8 * 8 - bit); }
+  };
+  std::mt19937 random(105);
+  for (int round = 0; round < 400; ++round) {
+    std::vector<u8> bytes(static_cast<size_t>(round % 30));
+    for (u8& b : bytes) b = static_cast<u8>(random());
+    SCOPED_TRACE(testing::Message() << "round " << round << ", " << bytes.size() << " bytes");
+    auto expectState = [&bytes](const FlashReader& r, const Reference& ref, i32 pending) {
+      EXPECT_EQ(static_cast<size_t>(r.position - bytes.data()), ref.Taken());
+      EXPECT_EQ(r.overrun != 0, ref.overrun);
+      EXPECT_EQ(r.bitCount, pending);
+    };
+    FlashReader r;
+    {
+      Flash_ReaderInit(&r, bytes.data(), bytes.data() + bytes.size());
+      Reference ref{bytes};
+      i32 rect[4];
+      Flash_ReadRect(&r, rect);
+      const i32 n = static_cast<i32>(ref.Take(5));
+      for (i32 v : rect) EXPECT_EQ(v, ref.Signed(n));
+      expectState(r, ref, ref.Pending());
+      EXPECT_EQ(Flash_ReadBits(&r, 11), ref.Take(11)) << "the pending bits come next";
+      expectState(r, ref, ref.Pending());
+    }
+    {
+      Flash_ReaderInit(&r, bytes.data(), bytes.data() + bytes.size());
+      Reference ref{bytes};
+      FlashMatrix m;
+      Flash_ReadMatrix(&r, &m);
+      f32 want[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+      for (int pair = 0; pair < 2; ++pair) {
+        if (!ref.Take(1)) continue;
+        const i32 n = static_cast<i32>(ref.Take(5));
+        want[pair == 0 ? 0 : 1] = static_cast<f32>(ref.Signed(n)) * (1.0f / 65536.0f);
+        want[pair == 0 ? 4 : 3] = static_cast<f32>(ref.Signed(n)) * (1.0f / 65536.0f);
+      }
+      const i32 n = static_cast<i32>(ref.Take(5));
+      want[6] = static_cast<f32>(ref.Signed(n)) * 0.05f;
+      want[7] = static_cast<f32>(ref.Signed(n)) * 0.05f;
+      for (int i = 0; i < 9; ++i) EXPECT_EQ(m.m[i], want[i]) << "entry " << i;
+      expectState(r, ref, 0);
+    }
+    for (i32 alpha = 0; alpha < 2; ++alpha) {
+      Flash_ReaderInit(&r, bytes.data(), bytes.data() + bytes.size());
+      Reference ref{bytes};
+      FlashColorTransform c;
+      Flash_ReadColorTransform(&r, &c, alpha);
+      const u32 hasAdd = ref.Take(1), hasMul = ref.Take(1);
+      const i32 n = static_cast<i32>(ref.Take(4));
+      for (int i = 0; i < 4; ++i) {
+        const bool read = i < 3 || alpha;
+        EXPECT_EQ(c.mul[i], hasMul && read ? static_cast<f32>(ref.Signed(n)) * 0.003921569f : 1.0f);
+      }
+      for (int i = 0; i < 4; ++i) {
+        const bool read = i < 3 || alpha;
+        EXPECT_EQ(c.add[i], hasAdd && read ? static_cast<f32>(ref.Signed(n)) * 0.003921569f : 0.0f);
+      }
+      expectState(r, ref, 0);
+    }
+    {
+      Flash_ReaderInit(&r, bytes.data(), bytes.data() + bytes.size());
+      Reference ref{bytes};
+      for (i32 n : {3, 0, 9, 32, 1, 17, 8, 5, 24}) {
+        EXPECT_EQ(Flash_ReadBits(&r, n), ref.Take(n)) << n << " bits";
+        expectState(r, ref, ref.Pending());
+      }
+    }
   }
 }
 
