@@ -16,7 +16,7 @@
 
 namespace {
 
-i32 B(const PlayerRecord& r, u32 at) { return PR_GetI8(&r, at); }
+i32 Field(const PlayerRecord& r, u32 at) { return PR_GetI8(&r, at); }
 
 // Every rating 50, development points 0 (factor 1.2), a major leaguer of
 // team 3; a pitcher throws a fastball (90 mph) and a curveball (75 mph).
@@ -76,28 +76,28 @@ TEST_F(ProgressStepsTest, OutcomesGiveTheGainsOfTheirArchetype) {
   // archetype 0 (lo 1) by 2 x 1 x 1.2 = 2.4; 188 (lo 0) stays.
   PlayerRecord poor = Player(2, 0, 1);
   Hitter(&poor, 2, {29});
-  EXPECT_EQ(B(poor, PR_FIELD_RATING_3), 47);
-  EXPECT_EQ(B(poor, PR_CONTACT_VS_L), 52);
-  EXPECT_EQ(B(poor, PR_CONTACT_VS_R), 52);
-  EXPECT_EQ(B(poor, PR_FIELD_RATING_5), 50);
+  EXPECT_EQ(Field(poor, PR_FIELD_RATING_3), 47);
+  EXPECT_EQ(Field(poor, PR_CONTACT_VS_L), 52);
+  EXPECT_EQ(Field(poor, PR_CONTACT_VS_R), 52);
+  EXPECT_EQ(Field(poor, PR_FIELD_RATING_5), 50);
   // Double, 1 step: 251 of archetype 1 (hi 5) by 2 x 5 x 1.2 = 12; 188
   // (hi 1) by 2.4; 59 (hi 2) by 4.8.
   PlayerRecord best = Player(3, 1, 12);
   Hitter(&best, 1, {99});
-  EXPECT_EQ(B(best, PR_BAT_8_VS_L), 62);
-  EXPECT_EQ(B(best, PR_FIELD_RATING_5), 52);
-  EXPECT_EQ(B(best, PR_FIELD_RATING_3), 54);
+  EXPECT_EQ(Field(best, PR_BAT_8_VS_L), 62);
+  EXPECT_EQ(Field(best, PR_FIELD_RATING_5), 52);
+  EXPECT_EQ(Field(best, PR_FIELD_RATING_3), 54);
   // Uniform + 1 (category 12, p = 50: s2 = 35 < p <= s3 = 56): the first
   // uniform draw (table H0, 59) at its top gives 2 + 1, x 1.2 = 3.6.
   PlayerRecord plus = Player(3, 1, 12);
   Hitter(&plus, 1, {49, 131072});
-  EXPECT_EQ(B(plus, PR_FIELD_RATING_3), 53);
+  EXPECT_EQ(Field(plus, PR_FIELD_RATING_3), 53);
   // A negative number of steps takes the uniform outcome whatever p is:
   // -6 x U(-1, 2) at the draw's bottom is +6, at its top -12.
   for (const auto& [draw, want] : {std::pair{0, 56}, std::pair{131072, 38}}) {
     PlayerRecord young = Player(3, 1, 12);
     Hitter(&young, -6, {99, draw});
-    EXPECT_EQ(B(young, PR_FIELD_RATING_3), want) << draw;
+    EXPECT_EQ(Field(young, PR_FIELD_RATING_3), want) << draw;
   }
 }
 
@@ -106,7 +106,7 @@ TEST_F(ProgressStepsTest, StepsOfMinusSixMoveByte59WithinMinus12ToPlus6) {
   for (int i = 0; i < 4000; ++i) {
     PlayerRecord r = Player(6, i % 31, 1 + i % 12);
     Progress_HitterDevelopmentStep(&r, -6);
-    const i32 change = B(r, PR_FIELD_RATING_3) - 50;
+    const i32 change = Field(r, PR_FIELD_RATING_3) - 50;
     ASSERT_GE(change, -12);
     ASSERT_LE(change, 6);
     low = std::min(low, change);
@@ -156,14 +156,14 @@ TEST_F(ProgressStepsTest, WithoutGrowthTheUnscaledPitchingRatingsStillMove) {
   const PlayerRecord before = r;
   // p = 100; 328 + (0 + 2 % 3), 329 + (0 + 2 % 3), 86 + (-1 + 4 % 5), 87 + (-1 + 0 % 5).
   Pitcher(&r, 1, {99, 2, 2, 4, 0});
-  EXPECT_EQ(B(r, PR_STAMINA), 82);  // 2 x 1 x 1
-  for (u16 at : {PR_PITCH_RATING_2, PR_PITCH_RATING_3, PR_PITCH_RATING_4, PR_PITCH_RATING_5}) EXPECT_EQ(B(r, at), 52);
-  EXPECT_EQ(B(r, PR_PITCH_RATING_6), 52);
-  EXPECT_EQ(B(r, PR_PITCH_RATING_7), 52);
-  EXPECT_EQ(B(r, PR_PITCH_RATING_0), 53);
-  EXPECT_EQ(B(r, PR_PITCH_RATING_1), 49);
+  EXPECT_EQ(Field(r, PR_STAMINA), 82);  // 2 x 1 x 1
+  for (u16 at : {PR_PITCH_RATING_2, PR_PITCH_RATING_3, PR_PITCH_RATING_4, PR_PITCH_RATING_5}) EXPECT_EQ(Field(r, at), 52);
+  EXPECT_EQ(Field(r, PR_PITCH_RATING_6), 52);
+  EXPECT_EQ(Field(r, PR_PITCH_RATING_7), 52);
+  EXPECT_EQ(Field(r, PR_PITCH_RATING_0), 53);
+  EXPECT_EQ(Field(r, PR_PITCH_RATING_1), 49);
   for (const auto& slot : PLAYER_PITCH_SLOTS)
-    for (i32 field : {PSF_SPEED, PSF_MOVEMENT, PSF_CONTROL}) EXPECT_EQ(B(r, slot[field]), B(before, slot[field]));
+    for (i32 field : {PSF_SPEED, PSF_MOVEMENT, PSF_CONTROL}) EXPECT_EQ(Field(r, slot[field]), Field(before, slot[field]));
 }
 
 // Over seeded runs of growth and decline: speeds inside their types'
@@ -178,23 +178,23 @@ TEST_F(ProgressStepsTest, StepsKeepSpeedsStaminaAndRatingsInTheirRanges) {
     for (u16 at : {PR_PITCH_RATING_0, PR_PITCH_RATING_6, PR_PITCH_RATING_7}) PR_SetI8(&r, at, i % 2 ? 100 : 0);
     const i32 steps = i % 13 - 6;
     Progress_PitcherDevelopmentStep(&r, steps);
-    ASSERT_GE(B(r, PR_STAMINA), 30);
-    ASSERT_LE(B(r, PR_STAMINA), 127);
+    ASSERT_GE(Field(r, PR_STAMINA), 30);
+    ASSERT_LE(Field(r, PR_STAMINA), 127);
     for (const auto& slot : PLAYER_PITCH_SLOTS) {
-      const i32 type = B(r, slot[PSF_TYPE]);
+      const i32 type = Field(r, slot[PSF_TYPE]);
       if (type < 0) continue;
       f32 lo = 0.0f, hi = 0.0f;
       Pitcher_GetPitchSpeedRange(type, &lo, &hi);
-      ASSERT_GE(B(r, slot[PSF_SPEED]), static_cast<i32>(lo)) << "steps " << steps;
-      ASSERT_LE(B(r, slot[PSF_SPEED]), static_cast<i32>(hi)) << "steps " << steps;
+      ASSERT_GE(Field(r, slot[PSF_SPEED]), static_cast<i32>(lo)) << "steps " << steps;
+      ASSERT_LE(Field(r, slot[PSF_SPEED]), static_cast<i32>(hi)) << "steps " << steps;
       for (i32 field : {PSF_MOVEMENT, PSF_CONTROL}) {
-        ASSERT_GE(B(r, slot[field]), 0);
-        ASSERT_LE(B(r, slot[field]), 100);
+        ASSERT_GE(Field(r, slot[field]), 0);
+        ASSERT_LE(Field(r, slot[field]), 100);
       }
     }
     for (u16 at : {PR_PITCH_RATING_0, PR_PITCH_RATING_1, PR_PITCH_RATING_6, PR_PITCH_RATING_7}) {
-      ASSERT_GE(B(r, at), 0);
-      ASSERT_LE(B(r, at), 100);
+      ASSERT_GE(Field(r, at), 0);
+      ASSERT_LE(Field(r, at), 100);
     }
   }
 }
@@ -203,20 +203,20 @@ TEST_F(ProgressStepsTest, TheStepsRecomputeTheOverallWhereTheyShould) {
   PlayerRecord pitcher = Player(1, 29, 7);
   PR_SetI8(&pitcher, PR_OVERALL, 7);
   Progress_HitterDevelopmentStep(&pitcher, 2);
-  EXPECT_EQ(B(pitcher, PR_OVERALL), 7);  // the hitter step leaves a pitcher's overall
+  EXPECT_EQ(Field(pitcher, PR_OVERALL), 7);  // the hitter step leaves a pitcher's overall
   Progress_PitcherDevelopmentStep(&pitcher, 2);
-  EXPECT_EQ(B(pitcher, PR_OVERALL), Rating_PitcherOverall(&pitcher));
+  EXPECT_EQ(Field(pitcher, PR_OVERALL), Rating_PitcherOverall(&pitcher));
   PlayerRecord derived = pitcher;
   PlayerGen_DerivePitcherFields(&derived);
-  EXPECT_EQ(B(pitcher, PR_WALK_FACTOR), B(derived, PR_WALK_FACTOR));
-  EXPECT_EQ(B(pitcher, PR_STRIKEOUT_FACTOR), B(derived, PR_STRIKEOUT_FACTOR));
+  EXPECT_EQ(Field(pitcher, PR_WALK_FACTOR), Field(derived, PR_WALK_FACTOR));
+  EXPECT_EQ(Field(pitcher, PR_STRIKEOUT_FACTOR), Field(derived, PR_STRIKEOUT_FACTOR));
 
   PlayerRecord hitter = Player(8, 22, 7);
   PR_SetI8(&hitter, PR_OVERALL, 7);
   Progress_PitcherDevelopmentStep(&hitter, 2);  // not a pitcher: nothing
-  EXPECT_EQ(B(hitter, PR_OVERALL), 7);
+  EXPECT_EQ(Field(hitter, PR_OVERALL), 7);
   Progress_HitterDevelopmentStep(&hitter, 2);
-  EXPECT_EQ(B(hitter, PR_OVERALL), Rating_HitterOverall(&hitter));
+  EXPECT_EQ(Field(hitter, PR_OVERALL), Rating_HitterOverall(&hitter));
 }
 
 // A record from outside: a category outside 1..12 reads the nearest, an
@@ -247,7 +247,7 @@ TEST_F(ProgressStepsTest, BytesOutsideTheTablesReadTheNearestRow) {
     Progress_HitterDevelopmentStep(&r, 6);
     Progress_PitcherDevelopmentStep(&r, 6);
   }
-  EXPECT_EQ(B(r, odd[PSF_SPEED]), -40);  // skipped like an empty slot
+  EXPECT_EQ(Field(r, odd[PSF_SPEED]), -40);  // skipped like an empty slot
 }
 
 }  // namespace
