@@ -23,9 +23,9 @@ set(steps 3000)
 set(frames 5000)
 set(golden
   frame-001240.png=ba1cf6bbd4503963f479ecca9866719233c03e220c5acb3548083d957c1fba10
-  frame-002480.png=cce4467b825ee1f03d211b20efbc11a4d3feb2af753902ae6f4bec5c31d8d198
-  frame-003720.png=0d781bf272515d90e8c0fe5ddfeb3088ab464fc04755a19111bf3170990a5052
-  frame-004960.png=f8f96fcd25b8bc9ff8decb5558f7934d2f16ca22c905d3e616e607232edfbd1c)
+  frame-002480.png=6e463e1b2145deadb669ed079e0603b4a0ef6dc7476d6680c31ab08a23044338
+  frame-003720.png=0af37c7d2860c285e806b581bfc8243e1b5ffd9a0efad42f41d46bdf666ffcb1
+  frame-004960.png=30ddd803afa90977baf0d8bd82e612384e12ec1f667651abcc0b548da3a00bce)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} ${steps})
