@@ -204,7 +204,7 @@ void BM_BoxScorePage1Frame(benchmark::State& state) {
 BENCHMARK(BM_BoxScorePage1Frame)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // The frames the exhibition's test runs its script for (tests/CMakeLists.txt).
-constexpr int kExhibitionFrames = 18000;
+constexpr int kExhibitionFrames = 14100;
 
 void BM_ScriptedExhibition(benchmark::State& state) {
   Figures f;

@@ -14,16 +14,16 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(golden
-  frame-066000.png=2b1ce632e390481a97b702ed0804d1ad41dca83390796e603e02c338ec2d962a
-  frame-066100.png=f6e5801e46bd11da34793499cc283e11ff6df63d56be485dbfd9e97e0103beb7
-  frame-066200.png=ad99e28fe95284f9dc22c3ea37610784757bfeb701c478ba6393858faf826988
-  frame-066300.png=fb06358bbfc363fbaa34a476618ce172055c77ae4577695074d969e3290b82ba
-  frame-066400.png=1a2108204f327b163a01cadc4b120b4a6a39950beccc19bca27206738523efb0
-  frame-066500.png=ed5788a7b1fb7675be1d82395025dc6311c21be11d04992f4234ff4664bea180)
+  frame-089400.png=08ee1449875bdea8f49edcd81c1572d274cee3d46f3c1c9bbf85bbe44c09553f
+  frame-089500.png=26073f846f027cc4f636e2b125053969996e6e5dfcedd0f4e8767cb8eb471601
+  frame-089600.png=131bef6e2def576f5982956ba7040a46c8091616df2a396e8162dd082f8b1c65
+  frame-089700.png=e1b4d2314bcfd22536e01049d1dc2b77176ef170b699b410c35f92650175d456
+  frame-089800.png=937f5bcddc4f1fc97689b1dfa10abb89c3ee82728feb937daa6a091d8e4d6a0f
+  frame-089900.png=07f766e56cf8d87422538ce16f8c339902051f0019732ba56d4a005fde9d2ff6)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/game.log)
-execute_process(COMMAND ${VARDLE} --headless --frames 66700 --input ${INPUT} --dump-frames ${WORK}/pictures
+execute_process(COMMAND ${VARDLE} --headless --frames 90100 --input ${INPUT} --dump-frames ${WORK}/pictures
                         --dump-every 100
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 file(WRITE ${WORK}/screen.log "${out}")

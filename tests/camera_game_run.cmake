@@ -103,8 +103,8 @@ frame_file(${fielding_golden_frame} fielding_png)
 file(SHA256 ${ball_png} ball)
 file(SHA256 ${fielding_png} fielding)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(ball_golden 8b869d035860ccbc26751db470c31180a5b63d368f08620071d2f174abd56e78)
-set(fielding_golden 17c6941f095adf310d8aed06036583917e8db50fb1a42bcb5132d0d08b232355)
+set(ball_golden b16f0e62ef001a940bea3611f9f4b026eb87753f5341890a172d8a1b52c0d609)
+set(fielding_golden 30dd3325dc250945a62a99248372e4a38786701e40fbeabecb93e97531b08d5d)
 if(NOT ball STREQUAL ball_golden OR NOT fielding STREQUAL fielding_golden)
   message(FATAL_ERROR "camera pictures differ from their goldens: ball in play ${ball_png} ${ball} "
                       "(golden ${ball_golden}), fielding ${fielding_png} ${fielding} (golden ${fielding_golden})")

@@ -1,6 +1,6 @@
 # The cut-scenes in whole programs.
 # - Presentation on (VARDLE_TEST_PRESENTATION=1: "Quick Play" off), a whole
-#   test game (seed 31), checked as the season's games are (no play state
+#   test game (seed 32), checked as the season's games are (no play state
 #   over its limit, the box score against the events), every 600th frame
 #   written. Its game log pairs every cut-scene start (54) with its end
 #   (53), and shows the opening (1), a batter's introduction (3 or 48),
@@ -54,7 +54,7 @@ endfunction()
 # ---- A whole game with presentation on ----
 set(ENV{VARDLE_TEST_PRESENTATION} 1)
 set(ENV{VARDLE_TEST_GAMES} 1)
-set(ENV{VARDLE_TEST_FIRST_GAME} 31)
+set(ENV{VARDLE_TEST_FIRST_GAME} 32)
 run_game(whole --dump-frames ${WORK}/whole --dump-every 600)
 unset(ENV{VARDLE_TEST_GAMES})
 unset(ENV{VARDLE_TEST_FIRST_GAME})
@@ -143,8 +143,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden f2e04224ebe6531b685f82a05df354c5bc2834bbf142f0f81491cddc2af39861)
-set(inning_golden 7d2e0587d9bd77096608cacbcd52eefcfd6aa463a8ddb70eed2538dc658138e1)
+set(opening_golden 7b453d839cb189fc348de87408d45156d712ad69c97127f0aaa0621a2bef8144)
+set(inning_golden 447b5f74fade303fbcb706d8448a63e35de9f4af7e552f200ea913da3a3fc026)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

@@ -12,8 +12,8 @@ file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_START_DUEL} 2:2:1)
 set(golden
-  frame-003500.png=aeb4925085c638a1889897e7d1ab2c286f5045e5fff3b448b9a67f9a4a8ea7af
-  frame-004760.png=6a1edda5b3c6168052bf825ccbfec36ca449ce0021a38a61e8ba46a067eaf0aa)
+  frame-003500.png=7d1931c83b36e62eee6093bc751a6340765447b5aaaa52c08ae5acac1d9dcbfe
+  frame-004760.png=7210f254abf860c1103c8df512fa063c674532456c62824f70f7322ee5f87043)
 
 function(run name)
   execute_process(COMMAND ${VARDLE} --headless --frames 4780 --dump-frames ${WORK}/${name} --dump-every 20

@@ -133,19 +133,20 @@ if(NOT started STREQUAL committed)
 endif()
 file(READ ${WORK}/a.log log)
 # The box score of the game: the visitors' first two batters swapped on the
-# lineup card (1B id 214 leads off, C id 213 bats second; the card's order
-# was 213, 214), the pinch hitter (id 222) in the leadoff place with his
+# lineup card (SS id 217 leads off, 1B id 214 bats second; the card's order
+# was 214, 217), the pinch hitter (id 222) in the leadoff place with his
 # plate appearance (a strikeout) and the man he batted for without one,
-# then the bench player who replaced him at first base (id 223; with the
-# home team's designated hitter, 221 bats ninth), the home side's first
-# pitcher the starter of rotation slot 2 chosen on the card (id 1003), and the
-# teams rested after the game (both rotation bytes advanced; the
-# home team is special team 33, whose row follows the clubs').
+# then the bench player who replaced him at shortstop (id 223, due to bat
+# in his place, without a turn in the one inning), the home side's first
+# pitcher the starter of rotation slot 2 chosen on the card (id 1003), the
+# game decided in its one inning, and the teams rested after the game (both
+# rotation bytes advanced; the home team is special team 33, whose row
+# follows the clubs').
 foreach(pattern
-    "\nbat side=0 order=0 pos=3 id=214 pa=0 "
-    "\nbat side=0 order=1 pos=2 id=213 pa=1 "
+    "\nbat side=0 order=0 pos=6 id=217 pa=0 "
+    "\nbat side=0 order=1 pos=3 id=214 pa=1 "
     "\nbat side=0 order=0 pos=[0-9]+ id=222 pa=1 ab=1 [^\n]* so=1 "
-    "\nbat side=0 order=0 pos=3 id=223 pa=0 "
+    "\nbat side=0 order=0 pos=6 id=223 pa=0 "
     "\ninnings: 1\n"
     "\nrest team=5 rotation=1->2\nrest team=33 rotation=1->2\n"
     # the pinch hitter put in: the visitors' lineup set as the pause closes
@@ -164,9 +165,9 @@ endif()
 # then the pinch hitter with his plate appearance (AB 1, SO 1), tagged "PH"
 # as the box score's rule has it while he has taken no field position: he
 # was taken out before his side took the field. Then the man who came in
-# at first base for him, at his position.
+# at shortstop for him, at his position, without a turn at bat.
 foreach(pattern
-    "\nboxscore page=1 C\\. Quillfeather \\(1B\\)\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|[.0-9]+\nboxscore page=1 U\\. Hazelmere \\(PH\\)\\|1\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|1\\|[.0-9]+\nboxscore page=1 C\\. Underhill \\(1B\\)\\|0\\|")
+    "\nboxscore page=1 F\\. Brackwell \\(SS\\)\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|[.0-9]+\nboxscore page=1 U\\. Hazelmere \\(PH\\)\\|1\\|0\\|0\\|0\\|0\\|0\\|0\\|0\\|1\\|[.0-9]+\nboxscore page=1 C\\. Underhill \\(SS\\)\\|0\\|")
   if(NOT log MATCHES "${pattern}")
     message(FATAL_ERROR "the box score in the game log has no line matching ${pattern} (${WORK}/a.log)")
   endif()

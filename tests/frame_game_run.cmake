@@ -126,8 +126,8 @@ if(NOT first_flares EQUAL 0 OR night_flares LESS 12)
                       "${night_flares} by night (expected at least 12)")
 endif()
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(day_golden ed3d5e5aa790d776d26e21206c0d058e293d42e1496d1a9a4d6229022f5640e1)
-set(night_golden fe4e95477de5451b9b2089f0d9317ce79b12d63b5761dd07e679ed601af21c83)
+set(day_golden 65292cd3a14ec531c6a5d5bef415eea1c802eaccd33642a5c47f5b1550e6d7f5)
+set(night_golden 5df1bdbf3225ded68bd7ec4765169fcdb611515b5d243c335a80e1b47194b12c)
 if(NOT day STREQUAL day_golden OR NOT night STREQUAL night_golden)
   message(FATAL_ERROR "frame 960 differs from its golden: day ${day} (golden ${day_golden}), "
                       "night ${night} (golden ${night_golden})")

@@ -26,7 +26,7 @@
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(frames 66700)
+set(frames 90100)
 set(golden
   frame-000600.png=285b2d7b7f551a63c6606b39d25d77a632804dc12349000ed3103ce3d15bb9a9
   frame-000700.png=7e9ff563e369de586950675b4f6b86b5ef22cc7eefa8db8c1e5b7c9a05a32e50
@@ -35,8 +35,8 @@ set(golden
   frame-002200.png=f705359c6358a1c4e1f322c4c03a9de965b5e9eb27d32560a940f5bbff9e6d67
   frame-002400.png=d5f57b56d7786fcb4a2adfdc5b2d5187d37e6b86fae48476db134e5f3f8c5c61)
 set(golden_after_game
-  frame-066000.png=2b1ce632e390481a97b702ed0804d1ad41dca83390796e603e02c338ec2d962a
-  frame-066600.png=1d263e29ea733c4ed2f9dd46a2dcda9486332fdcb937bbe69b27e7539b06dd26)
+  frame-089400.png=08ee1449875bdea8f49edcd81c1572d274cee3d46f3c1c9bbf85bbe44c09553f
+  frame-090000.png=601730767ca3bd1126bb19f3785bc48c5c50be28e818f60f081a4db68bcf9a78)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 600)

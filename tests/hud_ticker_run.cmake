@@ -87,7 +87,7 @@ if(NOT every_log MATCHES " ticker 37 \"[^\"]+\" \"[^\"]+\" \"7:05 p\\.m\\.\" ")
 endif()
 
 if(GOLDEN)
-  set(golden_000900 aba3824b96b4db1d990d66ad1c87a742db0dd7844c7757390f856e8c7c9d9e7d)
+  set(golden_000900 05e31ac55476b58615b0a5b6b32b1fd6077a7330eb9f92e125708bbfe101b7ad)
   file(SHA256 ${WORK}/every/frame-000900.png hash)
   if(NOT hash STREQUAL golden_000900)
     message(FATAL_ERROR "the ticker's golden picture changed (look at ${WORK}/every):\n  set(golden_000900 ${hash})")

@@ -111,7 +111,7 @@ if(NOT pages STREQUAL "Setup;Gameplay;Controls")
 endif()
 
 if(GOLDEN)
-  set(golden_001020 bfae20d859bd1913629aeb3087b0a88e674e52833e30d68137101a4cc2a0387e)
+  set(golden_001020 c24f90112bd33186ae199577a549c9b8f4872b18cc71e5db639fbd1d4fccef42)
   file(SHA256 ${WORK}/a/frame-001020.png hash)
   if(NOT hash STREQUAL golden_001020)
     message(FATAL_ERROR "the pause menu's golden picture changed (look at ${WORK}/a):\n  set(golden_001020 ${hash})")

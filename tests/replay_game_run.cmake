@@ -166,8 +166,8 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden 389b72283a829caa62b59cf4e9ab61aa16560a3e869693ffcecace051b5f7129)
-set(instant_golden 2ff8cc8951ec0692a320a640bcc351f59dee1faeefcadbcd215a59d41f1de892)
+set(action_golden d2b994952bd178e8b1a291919adb90d809c9c76f6d0c1792be609614864c3e75)
+set(instant_golden 6143610bb4deb0ce2700d5176119b4329293b2a99c46fd17987e636f2359ec4c)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "
                       "(golden ${action_golden}), instant replay ${instant_png} ${instant_hash} "

@@ -14,8 +14,8 @@
 #   g  the whole script without pictures (skipped with -DMENU_ONLY=ON):
 #      the menu trace in order, the committed set-up (team 5 at home, one
 #      inning) and the box score with the new pitcher (id 7200, the first
-#      id a created player gets) as team 5's pitcher and its first
-#      baseman (214) leading off before its catcher (213), the order the
+#      id a created player gets) as team 5's pitcher and its shortstop
+#      (217) leading off before its first baseman (214), the order the
 #      lineup screen swapped (the sample league has them the other way).
 #   Goldens are SHA-256 of the PNG files; a change prints the new hashes,
 #   to put here after looking at the pictures in WORK/a.
@@ -28,9 +28,9 @@ set(game_frames 29590)
 set(golden
   frame-001850.png=dce09f342bb82563610120752f6fc5aee144614cb03440beaf108e0b69137e91
   frame-003250.png=cf50c83ea0dc3f0a9924c0070b76827ec074a775b95f725f0205a62adedf6aea
-  frame-004150.png=0d4e8a24e6919ce81be47e3a8ec350c8fa9ccfadb9a9b7fd420915da1c73a497
-  frame-004900.png=d5c84d68a1b1a7290f772179e6ecc7a602f1050e2585aebd5c5855b53bf588aa
-  frame-006100.png=29e8e2710e5ba85b8dae186fe26ab5b96bbf1ae1cf158baae560e590f497f7f2)
+  frame-004150.png=31fc25fdae03cfc900ae7e5472628733f23191e9ff34e69fb133cdd790c6402e
+  frame-004900.png=a841cc836f437f6c510ae777ebe57d50a3449de4becd16579d9ccf803ee2de4f
+  frame-006100.png=aa63d451db79314560f035c43122f8a24e929b52f2c099adde87b6b32b7bae65)
 set(screen_steps "keyboard done \"Ross\"" "keyboard done \"Quade\"" "editor commit pops 7"
                  "set=ATTRACT first Rosters_PlayerImport_Menu(411)" "dialog answer TradeVerify_Dialog 1"
                  "keyboard done \"quade\"" "set=ATTRACT first PlayerFinder_Menu(435)"
@@ -133,7 +133,7 @@ foreach(pattern
     "\nbat side=1 order=8 pos=1 id=7200 "
     "\npitch side=1 id=7200 ip=[0-9.]+ bf=[1-9]"
     # the two batters the lineup screen swapped
-    "\nbat side=1 order=0 pos=3 id=214 " "\nbat side=1 order=1 pos=2 id=213 ")
+    "\nbat side=1 order=0 pos=6 id=217 " "\nbat side=1 order=1 pos=3 id=214 ")
   if(NOT log MATCHES "${pattern}")
     message(FATAL_ERROR "the game log has no line matching ${pattern} (${WORK}/g.log)")
   endif()

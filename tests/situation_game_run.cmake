@@ -1,7 +1,7 @@
 # A situation game through the test hook: the bottom of the 7th, 2 out,
-# runners on first and third, the home team ahead 3-2. The half-inning trace
-# opens in that half, the first pitch is thrown with two out, first and third
-# taken and second empty, and the box score's runs 2 and 3; the third out
+# runners on second and third, the home team ahead 3-2. The half-inning trace
+# opens in that half, the first pitch is thrown with two out, second and
+# third taken and first empty, and the box score's runs 2 and 3; the third out
 # leads to the top of the 8th. Two runs write the same log.
 #   cmake -DVARDLE=path -DWORK=dir [-DSTEPS=N] -P situation_game_run.cmake
 file(MAKE_DIRECTORY ${WORK})
@@ -10,7 +10,7 @@ if(NOT STEPS)
 endif()
 math(EXPR frames "${STEPS} + 2000")
 set(ENV{VARDLE_TEST_START_GAME} 1)
-set(ENV{VARDLE_TEST_SITUATION} 7:1:2:3:2:5)
+set(ENV{VARDLE_TEST_SITUATION} 7:1:2:3:2:6)
 set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
 
 function(run_game name)
@@ -41,7 +41,7 @@ if(NOT change STREQUAL "name=EVT_HALF_INNING a=1 b=7")
   message(FATAL_ERROR "the first half-inning event is '${change}', not the bottom of the 7th")
 endif()
 string(REGEX MATCH "state step=[0-9]+ when=pitch [^\n]*" pitch "${log}")
-if(NOT pitch MATCHES " inning=7 half=1 outs=2 r1=[1-9][0-9]* r2=0 r3=[1-9][0-9]* "
+if(NOT pitch MATCHES " inning=7 half=1 outs=2 r1=0 r2=[1-9][0-9]* r3=[1-9][0-9]* "
    OR NOT pitch MATCHES " box0=2,[^ ]* box1=3,")
   message(FATAL_ERROR "the first pitch is not thrown in the situation: '${pitch}'")
 endif()

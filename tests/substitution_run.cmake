@@ -126,7 +126,7 @@ if(NOT pinch MATCHES "^[0-8] [0-9]+ [1-9]")
 endif()
 
 if(GOLDEN)
-  set(golden_001300 6d7612264fe245b604261fe2354058d53731db60651d20376751704389c7119b)
+  set(golden_001300 9de25c5fcfb5b109f1b7e2231d2f59633405a4066d69a65e85cd68cfd19106a2)
   file(SHA256 ${WORK}/a/frame-001300.png hash)
   if(NOT hash STREQUAL golden_001300)
     message(FATAL_ERROR "the bench list's golden picture changed (look at ${WORK}/a):\n  set(golden_001300 ${hash})")

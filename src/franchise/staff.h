@@ -6,11 +6,12 @@
 // A coach of the coach table (64 bytes): i8 18 team (-1 free), char 19 role
 // letter ('H' manager, 'B' batting coach, 'P' pitching coach, 'M'
 // minor-league manager, 'S' scout), i16 24 coach id, i8 26 manager skill,
-// i8 43-52 effect values.
+// i8 37 minor-league effect, i8 43-52 effect values.
 inline constexpr u32 COACH_RECORD_SIZE = 64;
 inline constexpr u32 COACH_TEAM = 18;
 inline constexpr u32 COACH_ROLE = 19;
 inline constexpr u32 COACH_MANAGER_SKILL = 26;
+inline constexpr u32 COACH_MINOR_LEAGUE_EFFECT = 37;  // minor-league manager
 inline constexpr u32 COACH_MANAGER_BONUS_A = 43;  // batting
 inline constexpr u32 COACH_MANAGER_BONUS_B = 44;  // fielding
 inline constexpr u32 COACH_BATTING_BONUS_A = 46;

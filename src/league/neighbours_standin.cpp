@@ -25,6 +25,3 @@ void Playoffs_StandinSet(int playoffMode, i32 seriesIndex, u32 seededTeamMask) {
 int Playoffs_IsPlayoffMode() { return sPlayoffMode; }
 i32 Playoffs_GetCurrentSeriesIndex() { return Playoffs_GetRecord() ? sSeriesIndex : 0; }
 int Playoffs_IsTeamInPlayoffs(i32 team) { return team >= 0 && team < 32 && ((sSeededMask >> team) & 1u); }
-
-i32 Rating_GetOverall(const PlayerRecord* record) { return PR_GetI8(record, PR_OVERALL); }
-

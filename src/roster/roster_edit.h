@@ -5,17 +5,8 @@
 
 #include "league/playerrecord.h"
 #include "platform/types.h"
+#include "roster/rating.h"
 
-// The two overall formulas (0-100); they store nothing.
-i32 Rating_PitcherOverall(const PlayerRecord* player);
-i32 Rating_HitterOverall(const PlayerRecord* player);
-// The pitcher formula for position 1, else the hitter formula; stored in
-// byte 192 and returned.
-i32 Rating_RecomputeOverall(PlayerRecord* player);
-// After an editor changed ratings: for pitchers the pitcher-derived fields;
-// for everybody byte 107 = trunc(byte 307 / 5.5) and byte 105 =
-// min(100, 900 / byte 306), 100 when byte 306 is 0 or less.
-void Rating_DeriveEditedFields(PlayerRecord* player);
 // Byte 250 from the peak-start age and the development ahead.
 void Progress_ComputePotential(PlayerRecord* player);
 

@@ -1,8 +1,8 @@
 // Stand-in for the roster operations of the player editor and the
 // roster-editing screens until roster management and player development
-// exist: the overall formulas answer the stored overall, the potential
-// stays, promotion and the send-down set the roster byte, and the
-// injured-count tests count the club's disabled-list players.
+// exist: the potential stays, promotion and the send-down set the roster
+// byte, and the injured-count tests count the club's disabled-list
+// players.
 #include "league/statsdb.h"
 #include "league/statsfile.h"
 #include "roster/injury.h"
@@ -26,23 +26,6 @@ i32 CountDisabled(i32 club, bool pitchers) {
 }
 
 }  // namespace
-
-i32 Rating_PitcherOverall(const PlayerRecord* player) { return PR_GetI8(player, PR_OVERALL); }
-i32 Rating_HitterOverall(const PlayerRecord* player) { return PR_GetI8(player, PR_OVERALL); }
-
-i32 Rating_RecomputeOverall(PlayerRecord* player) {
-  const i32 overall = PR_IsPitcher(player) ? Rating_PitcherOverall(player) : Rating_HitterOverall(player);
-  PR_SetI8(player, PR_OVERALL, overall);
-  return overall;
-}
-
-void Rating_DeriveEditedFields(PlayerRecord* player) {
-  PR_SetI8(player, PR_BAT_RATING_5, static_cast<i32>(static_cast<f32>(PR_GetI8(player, PR_RATING_307)) / 5.5f));
-  const i32 b306 = PR_GetI8(player, PR_RATING_306);
-  i32 b105 = b306 > 0 ? 900 / b306 : 100;
-  if (b105 > 100) b105 = 100;
-  PR_SetI8(player, PR_COACHED_ATTR_A, b105);
-}
 
 void Progress_ComputePotential(PlayerRecord*) {}
 

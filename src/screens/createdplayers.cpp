@@ -447,7 +447,10 @@ void EditPlayer_ComputePitchShares(PlayerRecord* r) {
 }
 
 void EditPlayer_ComputeDerived(PlayerRecord* r) {
-  // Byte 105 first: step 1 reads it, so a commit uses the values just edited.
+  // The final step's bytes first (105, 107, and a pitcher's 220 and 221):
+  // step 1 and the overall read them, so a commit uses the values just
+  // edited.
+  Rating_DeriveEditedFields(r);
   PR_SetI8(r, PR_COACHED_ATTR_A, CoachedShare(r));
   const i32 b105 = PR_GetI8(r, PR_COACHED_ATTR_A);
   const i32 b152 = (100 - b105) / 2;

@@ -327,8 +327,10 @@ void StepCell(i32 delta) {
   if (next > cell->high) next = cell->high;
   if (next == value) return;
   PR_SetI8(p, cell->offset, next);
-  Rating_RecomputeOverall(p);
+  // The dependent values first, so an edit of a byte they come from shows
+  // in the overall at once.
   Rating_DeriveEditedFields(p);
+  Rating_RecomputeOverall(p);
   MarkDirty();
   Effect(kEffectChange);
 }

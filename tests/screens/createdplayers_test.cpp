@@ -387,16 +387,27 @@ TEST_F(CreatedPlayersTest, PitchSharesFollowControlAndMovement) {
 
 TEST_F(CreatedPlayersTest, ThePitchersRoleFollowsStaminaThenOverall) {
   struct Case {
-    i32 stamina, overall;
+    i32 stamina, rating, overall;
     char role;
   };
-  // stamina | overall | role letter
-  const Case cases[] = {{81, 40, 'S'}, {80, 71, 'U'}, {80, 81, 'C'}, {60, 61, 'M'}, {60, 60, 'L'}};
+  // With byte 220 of 11 (328 = 39), 96 and 97 of 0 and a lone fastball
+  // (usage 100, control 50, movement 0: 7.5), the six main ratings at r
+  // rate (0.415 r + 7.5) x 1.7 + 0.5.
+  // stamina | main ratings | overall | role letter
+  const Case cases[] = {
+      {81, 30, 34, 'S'}, {80, 82, 71, 'U'}, {80, 97, 81, 'C'}, {60, 68, 61, 'M'}, {60, 67, 60, 'L'}};
   for (const Case& c : cases) {
     PlayerRecord r = Pitcher({{{0, 50, 0, 80}}});
     PR_SetI8(&r, PR_STAMINA, c.stamina);
-    PR_SetI8(&r, PR_OVERALL, c.overall);
+    for (u16 at : {PR_PITCH_RATING_0, PR_PITCH_RATING_1, PR_PITCH_RATING_2, PR_PITCH_RATING_3, PR_PITCH_RATING_4,
+                   PR_PITCH_RATING_5})
+      PR_SetI8(&r, at, c.rating);
+    PR_SetI8(&r, PR_PITCH_RATING_6, 39);
+    PR_SetI8(&r, PR_INJURY_PRONE_0, 0);
+    PR_SetI8(&r, PR_INJURY_PRONE_1, 0);
+    PR_SetI8(&r, PLAYER_PITCH_SLOTS[0][2], 100);
     EditPlayer_ComputeDerived(&r);
+    EXPECT_EQ(PR_GetI8(&r, PR_OVERALL), c.overall) << c.rating;
     EXPECT_EQ(r.bytes[PR_PITCHER_TYPE], c.role) << c.stamina << "/" << c.overall;
     EXPECT_EQ(r.bytes[PR_STAFF_ROLE], c.role) << c.stamina << "/" << c.overall;
   }

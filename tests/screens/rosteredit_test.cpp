@@ -24,6 +24,7 @@
 #include "league/franchise_state.h"
 #include "league/news.h"
 #include "moviebuild/moviebuild.h"
+#include "roster/rating.h"
 #include "screens/listview.h"
 #include "screens/rosteredit.h"
 #include "screens/screen_handlers.h"
@@ -253,6 +254,30 @@ TEST_F(RosterEditTest, EditedCellsStopAtTheirRanges) {
     Edit(SYM_advanceButton);
     EXPECT_FALSE(InEditMode());
   }
+}
+
+// An edit of a byte the overall reads through a derived byte (328 makes
+// 220) shows in the overall at once.
+TEST_F(RosterEditTest, AnEditShowsInTheOverallAtOnce) {
+  PlayerRecord* p = Healthy(3, true);
+  ASSERT_NE(p, nullptr);
+  for (u16 at : {PR_PITCH_RATING_0, PR_PITCH_RATING_1, PR_PITCH_RATING_2, PR_PITCH_RATING_3, PR_PITCH_RATING_4,
+                 PR_PITCH_RATING_5})
+    PR_SetI8(p, at, 30);  // an overall below 100
+  PR_SetI8(p, PR_PITCH_RATING_6, 89);  // byte 220: 11 / 5.5 = 2
+  Rating_DeriveEditedFields(p);
+  const i32 before = Rating_RecomputeOverall(p);
+  DialogAnswerFn answer = Select(p);
+  ASSERT_NE(answer, nullptr);
+  ListView_GetSlot(0)->columnScroll = 0;
+  ListView_SetColumnCursor(0, 7);  // 328
+  CloseDialog();
+  answer(kDialogAnswer, EDIT_ATTRIBUTE, nullptr);
+  Edit(SYM_rightButton);
+  ASSERT_EQ(PR_GetI8(p, PR_PITCH_RATING_6), 90);
+  EXPECT_EQ(PR_GetI8(p, PR_WALK_FACTOR), 1);  // 10 / 5.5
+  EXPECT_EQ(PR_GetI8(p, PR_OVERALL), Rating_PitcherOverall(p));
+  EXPECT_GT(PR_GetI8(p, PR_OVERALL), before);  // 0.6 x 1.7 more
 }
 
 // In edit mode the buttons that would leave the cell do nothing.

@@ -13,6 +13,9 @@
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "leaguegen_local.h"
+#include "roster/playergen.h"
+#include "roster/playergen_local.h"
+#include "roster/rating.h"
 
 namespace {
 
@@ -304,7 +307,9 @@ struct Maker {
     r.bytes[PR_LOOK_SHIN_GUARD] = 'X';
     r.bytes[PR_SELECTABLE_HEAD] = 'N';
     r.bytes[PR_BODY_TYPE] = static_cast<u8>("MBHS"[g.Range(0, 3)]);
-    // Roster, contract and development.
+    // Roster, contract and development. The overall and the archetype
+    // drawn here keep their places in the draws; the formulas' pass after
+    // the season sets them (BringOntoTheFormulas).
     SetB(r, PR_OVERALL, Clamp(base + g.Range(-3, 3), 1, 99));
     SetB(r, PR_POTENTIAL, Clamp(base + g.Range(0, 15), 1, 99));
     SetB(r, PR_DEVELOPMENT_GRADE, g.Range(1, 12));
@@ -483,6 +488,41 @@ struct Maker {
   }
 };
 
+// The bytes the program's formulas give a meaning and a scale, brought
+// onto it with the program's own draws and formulas once the season is
+// played (the builder's own ratings, which the season and the played game
+// are calibrated on, stay): the archetype by the position's thresholds,
+// bytes 96 and 97, byte 307 as the position's generator draws it with 107
+// from it, byte 306 from the share 105 (and 105 from 306 again, so the
+// editor's rule gives it back unchanged), a pitcher's 220 and 221 from his
+// 328 and 329, empty pitch slots -1, and the overall by its formula. The
+// franchise generator draws them from the league's seed and is left as it
+// was.
+void BringOntoTheFormulas(std::vector<PlayerRecord>& players, u64 seed) {
+  const RandGen saved = gRandSecond;
+  Rand_Seed(&gRandSecond, static_cast<u32>(seed ^ (seed >> 32) ^ 0x0F0A11u));
+  for (PlayerRecord& r : players) {
+    const i32 position = GetB(r, PR_POSITION);
+    const i32 archetype = PlayerGen_ArchetypeFor(position, PlayerGen_DrawPercent());
+    SetB(r, PR_ARCHETYPE, archetype);
+    PlayerGen_DrawField96(&r, PLAYERGEN_FIELD96_MEAN, PLAYERGEN_FIELD96_SD);
+    PlayerGen_DrawField97(&r, PLAYERGEN_FIELD96_MEAN, PLAYERGEN_FIELD96_SD);
+    const BodyRow& body = position == 1 ? PLAYERGEN_PITCHER_BODY : PLAYERGEN_HITTER_BODIES[archetype];
+    const RatingDraw& d307 = body.draw[BD_307];
+    PlayerGen_DrawField307(&r, d307.min, d307.mean, d307.max, d307.sd);
+    SetB(r, PR_BAT_RATING_5, static_cast<i32>(static_cast<f32>(GetB(r, PR_RATING_307)) / 5.5f));
+    SetB(r, PR_RATING_306, 900 / GetB(r, PR_COACHED_ATTR_A));
+    SetB(r, PR_COACHED_ATTR_A, 900 / GetB(r, PR_RATING_306));
+    SetB(r, PR_COACHED_ATTR_C, 100 - GetB(r, PR_COACHED_ATTR_A) - GetB(r, PR_COACHED_ATTR_B));
+    PlayerGen_DerivePitcherFields(&r);
+    // A slot never filled: a fastball at 0 mph.
+    for (const auto& slot : PLAYER_PITCH_SLOTS)
+      if (GetB(r, slot[0]) == 0 && GetB(r, slot[4]) == 0) SetB(r, slot[0], -1);
+    Rating_RecomputeOverall(&r);
+  }
+  gRandSecond = saved;
+}
+
 void WriteHeader(std::vector<u8>& table, u32 recordSize, u32 count) {
   table.assign(STATS_FILE_HEADER_SIZE, 0);
   WriteLE32(table.data(), recordSize);  // words 0 and 1 are not read by the game
@@ -652,7 +692,6 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
     const i32 teamBase = g.Range(48, 68);
     const size_t firstOfTeam = players.size();
     SimClub club{c.index, {}, {}, {}};
-    i32 hitSum = 0, pitchSum = 0;
     for (i32 i = 0; i < p.pitchers; ++i) {
       PlayerRecord r = m.Make(1, c.index, true, Clamp(teamBase + g.Range(-12, 18), 30, 95));
       const char role = ROLES[i];
@@ -662,7 +701,6 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
       SetB(r, PR_STAMINA, role == 'S' ? g.Range(70, 95) : g.Range(30, 60));
       m.Repertoire(r, role);
       past.push_back(m.Career(r, true, p.statsYear));
-      pitchSum += GetB(r, PR_OVERALL);
       club.staff.push_back(players.size());
       players.push_back(r);
     }
@@ -684,7 +722,6 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
         SetB(r, PR_INJURY_DAYS, g.Range(3, 30));
         SetB(r, PR_INJURY_KIND, g.Range(1, 20));
       }
-      hitSum += GetB(r, PR_OVERALL);
       (starter ? club.lineup : club.bench).push_back(players.size());
       players.push_back(r);
     }
@@ -699,8 +736,6 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
       past.emplace_back();
       players.push_back(r);
     }
-    t[TR_HITTING_RATING] = static_cast<u8>(hitSum / p.batters);
-    t[TR_PITCHING_RATING] = static_cast<u8>(pitchSum / p.pitchers);
     // The season's injuries, finances and trades so far.
     i32 injuries = 0;
     for (size_t k = firstOfTeam; k < players.size(); ++k) injuries += GetB(players[k], PR_INJURY_DAYS) > 0 ? 1 : 0;
@@ -735,6 +770,19 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   // The season itself: every game's events credited to both clubs.
   if (!LeagueSim_PlaySeason(g, p.teamGames, sim, players, teams, error)) return false;
   BuildCareerFiles(past, players, &out->careerBatting, &out->careerPitching);
+  BringOntoTheFormulas(players, p.seed);
+  // The clubs' ratings: the means of their major leaguers' overalls.
+  for (const Club& c : clubs) {
+    i32 hitSum = 0, hitters = 0, pitchSum = 0, pitchers = 0;
+    for (const PlayerRecord& r : players) {
+      if (GetB(r, PR_TEAM) != c.index || GetB(r, PR_MAJOR_ROSTER) <= 0) continue;
+      (GetB(r, PR_POSITION) == 1 ? pitchSum : hitSum) += GetB(r, PR_OVERALL);
+      ++(GetB(r, PR_POSITION) == 1 ? pitchers : hitters);
+    }
+    u8* t = teams + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
+    t[TR_HITTING_RATING] = static_cast<u8>(hitters ? hitSum / hitters : 0);
+    t[TR_PITCHING_RATING] = static_cast<u8>(pitchers ? pitchSum / pitchers : 0);
+  }
 
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);

@@ -7,6 +7,7 @@
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
 #include "leaguegen.h"
+#include "roster/rating.h"
 
 namespace {
 
@@ -230,7 +231,6 @@ void LeagueGen_AppendSpareRecords(std::vector<u8>* players, i32 count) {
       PR_FIELD_RATING_0, PR_FIELD_RATING_4, PR_EDITOR_118, PR_EDITOR_101};
   for (u16 at : kRatings) PR_SetI8(&r, at, 50);
   for (u32 i = 0; i < 8; ++i) PR_SetI8(&r, PR_PROFICIENCY + i, 50);
-  PR_SetI8(&r, PR_OVERALL, 50);
   PR_SetI8(&r, PR_POTENTIAL, 50);
   PR_SetI8(&r, PR_DEVELOPMENT_GRADE, 6);
   PR_SetI8(&r, PR_STAMINA, 70);
@@ -264,6 +264,7 @@ void LeagueGen_AppendSpareRecords(std::vector<u8>* players, i32 count) {
     PR_SetI8(&r, PR_PARTNER_SHARE + v, 100);
   }
   std::memcpy(r.bytes + PR_NAME, "New Player", 10);
+  Rating_RecomputeOverall(&r);
   for (i32 i = 0; i < count; ++i) {
     PR_SetI16(&r, PR_PLAYER_ID, LEAGUE_SPARE_FIRST_ID + i);
     players->insert(players->end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);

@@ -122,8 +122,17 @@ void BuildVariants(Club& c) {
   }
 }
 
+// The relievers by overall: closer, setup, two middle relievers, long
+// relievers.
+void AssignBullpenRoles(std::vector<PlayerRecord*> bullpen) {
+  std::stable_sort(bullpen.begin(), bullpen.end(),
+                   [](const PlayerRecord* a, const PlayerRecord* b) { return B(a, PR_OVERALL) > B(b, PR_OVERALL); });
+  for (size_t i = 0; i < bullpen.size(); ++i)
+    PR_SetI8(bullpen[i], PR_STAFF_ROLE, i == 0 ? 'C' : i == 1 ? 'U' : i <= 3 ? 'M' : 'L');
+}
+
 // Five healthy starters by stamina in slots 1-5; the others relievers by
-// overall: closer, setup, two middle relievers, long relievers.
+// overall.
 void BuildRotation(Club& c) {
   std::vector<PlayerRecord*> healthy;
   for (PlayerRecord* r : c.pitchers) {
@@ -137,11 +146,26 @@ void BuildRotation(Club& c) {
     PR_SetI8(healthy[i], PR_ROTATION_SLOT, static_cast<i32>(i) + 1);
     PR_SetI8(healthy[i], PR_STAFF_ROLE, 'S');
   }
-  std::vector<PlayerRecord*> bullpen(healthy.begin() + static_cast<std::ptrdiff_t>(starters), healthy.end());
-  std::stable_sort(bullpen.begin(), bullpen.end(),
-                   [](const PlayerRecord* a, const PlayerRecord* b) { return B(a, PR_OVERALL) > B(b, PR_OVERALL); });
-  for (size_t i = 0; i < bullpen.size(); ++i)
-    PR_SetI8(bullpen[i], PR_STAFF_ROLE, i == 0 ? 'C' : i == 1 ? 'U' : i <= 3 ? 'M' : 'L');
+  AssignBullpenRoles(std::vector<PlayerRecord*>(healthy.begin() + static_cast<std::ptrdiff_t>(starters), healthy.end()));
+}
+
+// A valid club keeps who plays where and who starts; its batting orders
+// and bullpen roles follow the overalls.
+void OrderByOverall(Club& c) {
+  for (const u16* f : VARIANT_FIELDS) {
+    std::vector<PlayerRecord*> holders;
+    for (PlayerRecord* r : c.batters)
+      if (B(r, f[0]) != 0 && B(r, f[1]) >= 1) holders.push_back(r);
+    std::stable_sort(holders.begin(), holders.end(),
+                     [&](const PlayerRecord* a, const PlayerRecord* b) { return B(a, f[1]) < B(b, f[1]); });
+    std::stable_sort(holders.begin(), holders.end(),
+                     [](const PlayerRecord* a, const PlayerRecord* b) { return B(a, PR_OVERALL) > B(b, PR_OVERALL); });
+    for (size_t k = 0; k < holders.size(); ++k) PR_SetI8(holders[k], f[1], static_cast<i32>(k) + 1);
+  }
+  std::vector<PlayerRecord*> bullpen;
+  for (PlayerRecord* r : c.pitchers)
+    if (Healthy(r) && B(r, PR_ROTATION_SLOT) == 0) bullpen.push_back(r);
+  AssignBullpenRoles(bullpen);
 }
 
 }  // namespace
@@ -169,6 +193,7 @@ void LineupGen_AssignLineups(std::vector<u8>* players, std::vector<u8>* teams) {
     for (const PlayerRecord* r : c.pitchers)
       healthyStarters += Healthy(r) && PR_GetChar(r, PR_STAFF_ROLE) == 'S' && B(r, PR_ROTATION_SLOT) > 0 ? 1 : 0;
     if (!RotationValid(c) || healthyStarters < 5) BuildRotation(c);
+    OrderByOverall(c);
     u8* t = teams->data() + STATS_FILE_HEADER_SIZE + team * TEAM_RECORD_SIZE;
     t[TR_NEXT_ROTATION] = 1;
     t[TR_ROTATION_SIZE] = 5;

@@ -9,5 +9,6 @@
 #include "platform/types.h"
 
 // players: "FullLeagueStats.stats" (header, then player records); teams:
-// "TeamDB.stats". Clubs whose variants or rotation already pass keep them.
+// "TeamDB.stats". Clubs whose variants or rotation already pass keep them;
+// every club's batting orders and bullpen roles follow the overalls.
 void LineupGen_AssignLineups(std::vector<u8>* players, std::vector<u8>* teams);
