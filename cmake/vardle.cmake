@@ -62,9 +62,17 @@ function(vardle_quick_test_build target)
   if(NOT VARDLE_TEST_PCH)
     return()
   endif()
-  target_precompile_headers(${target} PRIVATE
-    <gtest/gtest.h> <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <fstream> <functional> <map> <memory>
-    <set> <sstream> <string> <vector>)
+  # Every test program compiles with the same flags and definitions, so the
+  # first one's precompiled header serves them all (one is ~100 MB with GCC).
+  get_property(pch_owner GLOBAL PROPERTY VARDLE_TEST_PCH_OWNER)
+  if(pch_owner)
+    target_precompile_headers(${target} REUSE_FROM ${pch_owner})
+  else()
+    set_property(GLOBAL PROPERTY VARDLE_TEST_PCH_OWNER ${target})
+    target_precompile_headers(${target} PRIVATE
+      <gtest/gtest.h> <algorithm> <cmath> <cstdio> <cstdlib> <cstring> <fstream> <functional> <map> <memory>
+      <set> <sstream> <string> <vector>)
+  endif()
   if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     # Clang stamps its precompiled headers with the time unless told not to,
     # which ccache cannot cache.
