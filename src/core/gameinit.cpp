@@ -327,7 +327,7 @@ i32 GameInit_IsSpecialMode() {
 
 i32 GameInit_RequestGameToShell() {
   HUD_SetReturnedFromGame(1);
-  Sim_EndGameHook();
+  Sim_StopPlayByPlay();
   u8* pregame = Pregame_GetSettings();
   WriteLE32(pregame + PREGAME_OFFSET_SITUATION, 0);
   i32 result = 6;

@@ -764,7 +764,7 @@ void GStats_CommitRuns() {
     GStats_CheckRunRecords(l);
     Confidence_OnRunBooked(l);
     g.playersOnBase -= 1;
-    if (!g.active && Sim_IsPlayByPlayActive()) Sim_NoteRunScorer(GStats_GetLinePlayer(l));
+    if (!g.active && Sim_IsPlayByPlayActive()) SimLog_AddRunner(GStats_GetLinePlayer(l));
     ++booked;
   }
   for (const PendingCredit& c : sRing)

@@ -67,6 +67,13 @@ enum TeamByte : u16 {
   TR_TIME_ZONE = 206,       // char 'E', 'C', 'M' or 'P'
   TR_HOME_WINS = 208,
   TR_HOME_LOSSES = 210,
+  // f32 terms the quick simulation adds to the base hit chance: batting at
+  // home, the visitors batting here, batting away, the home side batting
+  // against this team as visitors.
+  TR_SIM_HOME_BATTING = 212,
+  TR_SIM_HOME_FIELDING = 216,
+  TR_SIM_AWAY_BATTING = 220,
+  TR_SIM_AWAY_FIELDING = 224,
   TR_HITTING_RATING = 228,  // i8
   TR_PITCHING_RATING = 229, // i8
   TR_STANDINGS_MARK = 230,  // char shown after the name, 0 none

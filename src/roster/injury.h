@@ -20,3 +20,7 @@ i32 Injury_CheckPlayerUsable(const PlayerRecord* player);
 void Franchise_SelfManageInjury_Dialog(const PlayerRecord* player);
 // The number of injury kinds (records of "INJURIES.stats"); at least 1.
 i32 Injury_GetKindCount();
+
+// One step of loading "INJURIES.stats" from the open statistics archive:
+// -> the next step, 0 when finished.
+i32 Injury_LoadTableStep(int archive, i32 step);

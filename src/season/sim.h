@@ -5,28 +5,87 @@
 
 struct GameSettings;
 
-// Step of the in-game initialisation table: -> next state, 0 when done.
+struct PlayerRecord;
+struct SimData;
+struct SimLineupSlot;
+
+// ---- The simulation's data (SimData and the four tables) ----
+// One read per call: -> the next step, 0 when finished (start with 0). A
+// load with SimData present finishes at once. A table missing or refused
+// halts naming its file.
+i32 Sim_LoadDataStep(i32 step);
+// Step of the in-game initialisation table (and the title's loading):
+// -> 1 while loading, 0 once loaded.
 i32 Sim_LoadInGameData(i32 state, GameSettings* settings);
-// Clears the pointer to the quick-simulation data block (a game is left).
+// Forgets SimData (nothing freed): its heap region is being given back.
 void Sim_ClearDataPointer();
-// Clears the quick simulation's running word (a game is left).
-void Sim_EndGameHook();
+// SimData, null when not loaded.
+SimData* Sim_GetData();
+// A row of a loaded table (SimTableId): null before loading. Row indexes
+// are the caller's to keep within the table (the rating tables have 101).
+const void* Sim_GetTableRow(u32 table, i32 row);
+// The rows a loaded table holds.
+i32 Sim_GetTableRowCount(u32 table);
+// The next batting index of the side at bat in the game cast (0 without
+// SimData), and of a side (0/1).
+i32 Sim_GetCurrentBattingIndex();
+i32 Sim_GetBattingIndexOfSide(i32 side);
+// 1 in the game cast's bottom half (inning and half words both non-zero).
+i32 Sim_IsHomeBatting();
+i32 Sim_IsVisitorBatting();
+f32 Sim_Clamp(f32 value, f32 low, f32 high);
+
+// ---- Plate-appearance odds ----
+// The side's position-1 player becomes its current pitcher.
+void Sim_SetupPitcher(i32 side);
+// A new batter at the batting index: player, walk and hit-by-pitch chances.
+PlayerRecord* Sim_SetupBatter(SimLineupSlot* slot, i32 side, i32 battingIndex);
+// Refills a slot after a lineup change.
+void Sim_SetupBatterSlot(SimLineupSlot* slot, i32 side, i32 battingIndex);
+// Draws the fielder of the ball in play and fills the hit-type and
+// strikeout chances of the slot's batter against the fielding pitcher.
+void Sim_ComputeBattedBallOdds(SimLineupSlot* slot, i32 side);
+// Pitcher-independent estimate of a rate (kinds 0-5) for the projections.
+f32 Sim_EstimateRate(const PlayerRecord* player, i32 kind);
+
+// ---- Runners, pitches and the box-score feed ----
+// Moves a player (or nobody) to base 1-4 (4 scores), pushing the runner
+// ahead first (all of them, or only forced ones).
+void Sim_MoveRunner(i32 side, PlayerRecord* player, i32 base, i32 forcedOnly);
+// Moves the occupant of base 0-3 (0 the batter) one base on.
+void Sim_AdvanceRunner(i32 side, i32 base, i32 forcedOnly);
+// Tires the fielding pitcher by n pitches and reports them with their
+// strikes (a walk's are n - 4).
+void Sim_ThrowPitches(i32 side, i32 pitches, i32 walk);
+// The box score's direct events (handed to its handler, not the bus).
+void Sim_SendEvent(u8 code, u32 a, u32 b);
+// Kind of the next strikeout for the box score: 1 swinging, 0 looking,
+// 2 check swing.
+void Sim_SetStrikeoutKind(i32 kind);
+
+// ---- The play-by-play log ----
+// Clears the play-by-play flag (the game cast ended, a played game left).
+void Sim_StopPlayByPlay();
+// Sets the flag: a game cast that logs its plays starts.
+void Sim_StartPlayByPlay();
+// Empties the log and adds the first inning header.
+void SimLog_Reset();
+// Adds an entry (player and fielder may be null).
+void SimLog_Add(i32 kind, PlayerRecord* player, PlayerRecord* fielder, i32 fielderPosition);
+// A runner who scored on the newest entry's play.
+void SimLog_AddRunner(const PlayerRecord* player);
+// The newest three lines into out (capacity bytes, always terminated).
+void SimLog_FormatRecent(char* out, i32 capacity);
+// The display position (entries up to the newest shown) and the count.
+i32 SimLog_GetDisplayPosition();
+void SimLog_SetDisplayPosition(i32 position);
+i32 SimLog_GetCount();
 // The rest of a game simulated from the inning, half and outs given (the
 // quit-and-simulate choice of the pause).
 void Sim_FinishGame(i32 kind, i32 visitor, i32 home, i32 inning, i32 half, i32 outs);
 
-// ---- The quick simulation's play-by-play, as the box score sees it ----
-struct PlayerRecord;
 // 1 while a watched quick simulation with play-by-play text runs.
 int Sim_IsPlayByPlayActive();
-// Adds a run scorer to the current entry of the play-by-play log.
-void Sim_NoteRunScorer(const PlayerRecord* player);
-// Test control of the stand-in (removed with it).
-void Sim_StandInSetPlayByPlay(int active);
-// The next batting index of the side at bat in the game cast (0 without
-// the simulation's data), and of a side (0/1).
-i32 Sim_GetCurrentBattingIndex();
-i32 Sim_GetBattingIndexOfSide(i32 side);
 
 // ---- The playoffs, as the box score sees them ----
 // 1 in playoff mode, or in a season whose regular season is over.

@@ -27,6 +27,9 @@
 #include "platform/clock.h"
 #include "platform/inputscript.h"
 #include "render/render.h"
+#include "season/sim.h"
+#include "season/sim_local.h"
+#include "season/sim_records.h"
 #include "sound/crowd.h"
 #include "sound/sound.h"
 
@@ -56,6 +59,10 @@ class GameInitTest : public ::testing::Test {
     AppDir_Construct(&gAppDirector, gAppModes);
     if (liveObjects_ < 0) liveObjects_ = Kit_CountLiveObjects();  // tests run SetUp again per case
     GameInit_Enter(APPDIR_MODE_GAMEINIT);
+    // No disc here: the simulation's data counts as loaded, so its step
+    // ends in its first call.
+    static SimData simData;
+    Sim_SetData(&simData);
     StandIn_ClearLog();
   }
   void TearDown() override {
@@ -395,9 +402,9 @@ TEST_F(GameInitTest, LeavingAGame) {
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-    {0, 1, 6, {"Sim_EndGameHook"}},
-    {6, 0, 0, {"Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession"}},
-    {6, 1, 1, {"Sim_EndGameHook", "Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession",
+    {0, 1, 6, {}},
+    {6, 0, 0, {"Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession"}},
+    {6, 1, 1, {"Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession",
                "Online_ReportGameResult"}},
   };
   for (const Case& c : cases) {
@@ -407,7 +414,9 @@ TEST_F(GameInitTest, LeavingAGame) {
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
     Link_StandInSet(c.mode == 6, 1, 1);
     HUD_SetReturnedFromGame(0);
+    Sim_StartPlayByPlay();
     EXPECT_EQ(GameInit_RequestGameToShell(), c.result) << "mode " << int(c.mode);
+    EXPECT_EQ(Sim_IsPlayByPlayActive(), 0) << "the play-by-play stops";
     EXPECT_EQ(Calls(), c.calls) << "mode " << int(c.mode);
     EXPECT_EQ(HUD_GetReturnedFromGame(), 1);
     EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u);
@@ -417,9 +426,11 @@ TEST_F(GameInitTest, LeavingAGame) {
 }
 
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
+  SimData data{};
+  Sim_SetData(&data);
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Sim_ClearDataPointer",
-                                               "SaveGame_ClearChunks", "Resource_UnloadGameSet"}));
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"SaveGame_ClearChunks", "Resource_UnloadGameSet"}));
+  EXPECT_EQ(Sim_GetData(), nullptr) << "the simulation's data is forgotten with the heap";
   EXPECT_EQ(Screen_GetCurrent(), nullptr);
   EXPECT_EQ(Anim_GetInGamePool(), nullptr);
   GameToShell_Update(0, APPDIR_MODE_GAMETOSHELL, APPDIR_STEP_SECONDS);

@@ -74,11 +74,11 @@ TEST_F(PlayStateTest, TimersAndTheFirstStep) {
   EXPECT_EQ(gGame.framesInState, 3);
   // A watched simulation with play-by-play skips the opening.
   SetUp();
-  Sim_StandInSetPlayByPlay(1);
+  Sim_StartPlayByPlay();
   EnterState(PLAYSTATE_HALF_START);
   Cutscene_SetPending(7);
   Play(1);
-  Sim_StandInSetPlayByPlay(0);
+  Sim_StopPlayByPlay();
   EXPECT_EQ(Cutscene_GetPending(), 0);
   EXPECT_EQ(gGame.requestedPlayState, PLAYSTATE_HALF_CHANGE);
   EXPECT_TRUE(events().empty());

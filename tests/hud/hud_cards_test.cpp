@@ -11,7 +11,6 @@
 #include "league/franchise_state.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"
-#include "league/neighbours_stats_standin.h"
 #include "screens/careerfile.h"
 #include "season/sim.h"
 #include "season_fixture.h"

@@ -225,7 +225,7 @@ void GameFixture::SetUp() {
   if (BattingTeam) BattingTeam->pitching.beanBall = 0;
   AI_ClearState();
   Lineup_Clear();
-  Sim_StandInSetPlayByPlay(0);
+  Sim_StopPlayByPlay();
   UserBlockFixture_Load();
   StandIn_ClearLog();
   std::memset(Season_GetNewsBuffer(), 0, NEWS_BUFFER_SIZE);

@@ -1,6 +1,5 @@
 // Sorting the current view, ranks, leaders and qualification.
 #include "league/gtdb.h"
-#include "league/neighbours_stats_standin.h"
 #include "league_support.h"
 
 class StatsSort : public LeagueTest {};

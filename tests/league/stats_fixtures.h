@@ -10,7 +10,6 @@
 #include "franchise/staff.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
-#include "league/neighbours_stats_standin.h"
 #include "league/ratings.h"
 #include "league_support.h"
 
@@ -18,7 +17,6 @@ class StatsTest : public LeagueTest {
  protected:
   void SetUp() override {
     LeagueTest::SetUp();
-    Stats_StandinResetNeighbours();
     Staff_StandinSetCoachingEnabled(0);
     StatsDB_ClearUserCoaches();
     Info_SetHistoryEntryIndex(-1);

@@ -15,7 +15,6 @@
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "league/neighbours.h"
-#include "league/neighbours_stats_standin.h"
 #include "resource/resource.h"
 #include "roster/lineup.h"
 #include "roster/lineup_builder.h"
@@ -102,7 +101,6 @@ class RosterTest : public LeagueTest {
     Lineup_StandInSetRestDays(0, nullptr);
     Roster_StandInSetBestForPosition(nullptr);
     SaveGame_StandinSetChunk2(nullptr, 0);
-    Stats_StandinResetNeighbours();
     Main_GetResources()->headsLoaded = 0;
     gGameStats.active = 0;
   }

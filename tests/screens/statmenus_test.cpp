@@ -35,7 +35,7 @@ class StatMenusTest : public LeagueTest {
     gGameStats.active = 1;
   }
   void TearDown() override {
-    Sim_StandInSetPlayByPlay(0);
+    Sim_StopPlayByPlay();
     gGameStats.finished = 0;
     gGameStats.active = 0;
     LeagueTest::TearDown();
@@ -225,11 +225,11 @@ TEST_F(StatMenusTest, BoxScoreAfterTheGame) {
 TEST_F(StatMenusTest, SimulatedBoxScoreWaitsForTheWatchedSimulation) {
   gGameStats.finished = 1;
   gGameStats.active = 0;
-  Sim_StandInSetPlayByPlay(1);
+  Sim_StartPlayByPlay();
   Send(SYM_BoxScore2_Menu, SYM_firstOfScreen);
   EXPECT_EQ(IntOf(Send(SYM_BoxScore2_Menu, SYM_advanceButton)), -1);
   EXPECT_EQ(TakeGoto(), 0);
-  Sim_StandInSetPlayByPlay(0);
+  Sim_StopPlayByPlay();
   EXPECT_EQ(IntOf(Send(SYM_BoxScore2_Menu, SYM_advanceButton)), 0);
   EXPECT_EQ(TakeGoto(), SYM_MainSel_Menu);
 }

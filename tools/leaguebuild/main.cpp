@@ -4,8 +4,9 @@
 //        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
 //        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
 //        PLAYBASE.stats, STADIUMDB.stats (the ballparks from
-//        SOURCE_DIR/../ballpark) and UserRecords.stats (10 free
-//        profile slots); with NAMES.DIR also "NAMES.dir" with
+//        SOURCE_DIR/../ballpark), UserRecords.stats (10 free
+//        profile slots) and the quick simulation's four tables (from
+//        SOURCE_DIR/simtables.txt); with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam; with SPOKEN.txt the list of
 //        the players' ids and names ("ID NAME" lines) the announcer voices;
 //        with CARSTATS.DIR also "CARSTATS.dir" with CAREERSTATSBATTING.car
@@ -21,6 +22,7 @@
 #include "discbuild/discbuild.h"
 #include "leaguegen.h"
 #include "schedulegen.h"
+#include "simtablegen.h"
 #include "screens/userblock.h"
 
 
@@ -68,6 +70,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   t.userRecords = LeagueGen_BuildUserRecords(USER_MAX_RECORDS);
+  std::string simText;
+  std::vector<SimTableFile> simTables;
+  if (!ReadText(std::string(argv[1]) + "/simtables.txt", &simText, &error) ||
+      !SimTableGen_Build(simText, &simTables, &error)) {
+    std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
+    return 1;
+  }
   if (tables) {
     const std::string dir = argv[3];
     const std::pair<const char*, const std::vector<u8>*> files[] = {
@@ -83,6 +92,12 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+    for (const SimTableFile& f : simTables) {
+      if (!DiscBuild_WriteHostFile(dir + "/" + f.name, f.bytes)) {
+        std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
+        return 1;
+      }
+    }
     return 0;
   }
   std::vector<DirArchiveEntry> stats;
@@ -94,6 +109,7 @@ int main(int argc, char** argv) {
   stats.push_back({"PLAYBASE.stats", t.playBase});
   stats.push_back({"STADIUMDB.stats", stadiums});
   stats.push_back({"UserRecords.stats", t.userRecords});
+  for (SimTableFile& f : simTables) stats.push_back({f.name, std::move(f.bytes)});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
