@@ -9,6 +9,8 @@
 #include "frontend/shell.h"
 #include "resource/resource.h"
 #include "save/stickyram.h"
+#include "season/sim_local.h"
+#include "season/sim_records.h"
 
 namespace {
 
@@ -24,6 +26,9 @@ TEST(TitlePass, AReturnFromAGamePassesTheTitleWithTheImageUnchanged) {
   const u8 attractWasLoaded = resources->attractSetLoaded;
   resources->attractSetLoaded = 1;  // the shell's resources are in already
   Title_SkipStartUpLoadsForTest();
+  // No disc here: the quick simulation's data counts as loaded.
+  SimData simData{};
+  Sim_SetData(&simData);
   AppDir_Construct(&gAppDirector, gAppModes);
   Title_Enter(APPDIR_MODE_TITLE);
   int updates = 0;
@@ -32,6 +37,7 @@ TEST(TitlePass, AReturnFromAGamePassesTheTitleWithTheImageUnchanged) {
     ++updates;
   }
   resources->attractSetLoaded = attractWasLoaded;
+  Sim_SetData(nullptr);
 
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_SHELLDMV_ATTRACT) << "on to the shell";
   EXPECT_EQ(updates, 1) << "nothing to load on this pass";
