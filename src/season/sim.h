@@ -15,7 +15,7 @@ struct SimLineupSlot;
 // halts naming its file.
 i32 Sim_LoadDataStep(i32 step);
 // Step of the in-game initialisation table (and the title's loading):
-// -> 1 while loading, 0 once loaded.
+// runs the whole load in one call -> 0.
 i32 Sim_LoadInGameData(i32 state, GameSettings* settings);
 // Forgets SimData (nothing freed): its heap region is being given back.
 void Sim_ClearDataPointer();

@@ -103,9 +103,16 @@ i32 Sim_LoadDataStep(i32 step) {
   }
 }
 
+// The title's loading and the game's initialisation run the whole load in
+// one call: the reads wait for the disc anyway, and spreading them over
+// updates would move every later update of the title and of the game's
+// set-up (and with them the recorded inputs that drive a session).
 i32 Sim_LoadInGameData(i32 state, GameSettings*) {
-  if (state == 0 || state == 1) sInGameStep = Sim_LoadDataStep(sInGameStep);
-  return sInGameStep != 0 ? 1 : 0;
+  if (state != 0 && state != 1) return sInGameStep != 0 ? 1 : 0;
+  do {
+    sInGameStep = Sim_LoadDataStep(sInGameStep);
+  } while (sInGameStep != 0);
+  return 0;
 }
 
 void Sim_ClearDataPointer() { sData = nullptr; }

@@ -215,6 +215,7 @@ void Sim_ComputeBattedBallOdds(SimLineupSlot* slot, i32 side) {
 }
 
 f32 Sim_EstimateRate(const PlayerRecord* player, i32 kind) {
+  if (!player) return 0.0f;
   auto rating = [player](i32 k) { return F(StatsDB_GetAdjustedRating(player, k, 1, 0, 0)); };
   f32 value = 0.0f;
   switch (kind) {

@@ -70,13 +70,14 @@ TEST_F(SimLoad, LoadsOnceUntilClearedThenAgain) {
   EXPECT_EQ(CountStandInCalls("Injury_LoadTableStep"), 2);
 }
 
-TEST_F(SimLoad, TheInGameStepAnswersOneUntilLoaded) {
+TEST_F(SimLoad, TheInGameStepLoadsEverythingInOneCall) {
   ASSERT_TRUE(Mount(tables_));
-  int calls = 1;
-  while (Sim_LoadInGameData(0, nullptr) != 0 && calls < 100) ++calls;
-  EXPECT_EQ(calls, 10);
+  EXPECT_EQ(Sim_LoadInGameData(0, nullptr), 0);
   EXPECT_NE(Sim_GetData(), nullptr);
+  for (u32 t = 0; t < SIM_TABLE_COUNT; ++t) EXPECT_NE(Sim_GetTableRow(t, 0), nullptr) << SIM_TABLES[t].name;
+  EXPECT_EQ(CountStandInCalls("Injury_LoadTableStep"), 1);
   EXPECT_EQ(Sim_LoadInGameData(0, nullptr), 0) << "loaded: done at once";
+  EXPECT_EQ(CountStandInCalls("Injury_LoadTableStep"), 1);
 }
 
 TEST_F(SimLoad, RefusedTablesHaltNamingTheirFile) {
@@ -189,6 +190,47 @@ TEST_F(SimTest, TheSampleLeaguesSimulationBytesFollowTheirRawRatings) {
     const i32 b329 = clamp(PR_GetI8(&r, PR_PITCH_RATING_7));
     EXPECT_EQ(PR_GetI8(&r, PR_WALK_FACTOR), static_cast<i32>(static_cast<f32>(100 - b328) / 5.5f)) << "player " << id;
     EXPECT_EQ(PR_GetI8(&r, PR_STRIKEOUT_FACTOR), static_cast<i32>(900.0 / (70.0 + b329 / 1.8))) << "player " << id;
+  }
+}
+
+// The fuzz target's seeds: the four built tables behind their sizes, whole,
+// cut and altered (VARDLE_WRITE_SEEDS=1 writes them).
+TEST_F(SimTest, CommittedFuzzSeedsAreTheBuildersTables) {
+  auto seed = [](const std::vector<SimTableFile>& files) {
+    std::vector<u8> out(16, 0);
+    for (u32 t = 0; t < SIM_TABLE_COUNT; ++t) {
+      WriteLE32(out.data() + 4 * t, static_cast<u32>(files[t].bytes.size()));
+      out.insert(out.end(), files[t].bytes.begin(), files[t].bytes.end());
+    }
+    return out;
+  };
+  std::vector<std::pair<std::string, std::vector<u8>>> seeds;
+  seeds.emplace_back("built", seed(tables_));
+  std::vector<SimTableFile> cut = BuiltSimTables();
+  cut[SIM_TABLE_RATING_CHART].bytes.resize(cut[SIM_TABLE_RATING_CHART].bytes.size() - 76);
+  seeds.emplace_back("chart_row_cut", seed(cut));
+  std::vector<SimTableFile> one = BuiltSimTables();
+  one[SIM_TABLE_BATTERS_HITS].bytes.resize(STATS_FILE_HEADER_SIZE + sizeof(BattersHitsRow));
+  WriteLE32(one[SIM_TABLE_BATTERS_HITS].bytes.data() + STATS_FILE_COUNT_OFFSET, 1);
+  seeds.emplace_back("one_profile", seed(one));
+  std::vector<SimTableFile> odd = BuiltSimTables();
+  for (u32 t = 0; t < SIM_TABLE_COUNT; ++t)
+    for (size_t b = STATS_FILE_HEADER_SIZE; b + 4 <= odd[t].bytes.size(); b += 20)
+      WriteLEF32(odd[t].bytes.data() + b, t % 2 ? -3.5f : 1e9f);
+  seeds.emplace_back("extreme_values", seed(odd));
+
+  const std::string dir = std::string(VARDLE_SOURCE_DIR) + "/fuzz/corpus/simtables/";
+  const bool write = std::getenv("VARDLE_WRITE_SEEDS") != nullptr;
+  for (const auto& [name, bytes] : seeds) {
+    if (write) {
+      ASSERT_TRUE(DiscBuild_WriteHostFile(dir + name, bytes));
+    }
+    std::FILE* f = std::fopen((dir + name).c_str(), "rb");
+    ASSERT_NE(f, nullptr) << name;
+    std::vector<u8> stored(bytes.size() + 1);
+    stored.resize(std::fread(stored.data(), 1, stored.size(), f));
+    std::fclose(f);
+    EXPECT_EQ(stored, bytes) << name;
   }
 }
 
