@@ -2,13 +2,21 @@
 // (2,431 entries) that finds nothing, the series lookup of the last game,
 // and the news walk to the oldest entry of a full ring; a new 162-game
 // season over the sample league, with the share of its stored lineups, and
-// the builder's six schedules.
+// the builder's six schedules. The quick simulation's odds: a plate
+// appearance's batted-ball odds (target 0.5 us), a pitcher taking over
+// (0.3 us) and the play-by-play's three lines of three full entries (20 us).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "../tools/leaguebuild/schedulegen.h"
+#include "../tools/leaguebuild/simtablegen.h"
+#include "bench_league.h"
+#include "roster/lineup.h"
+#include "season/sim.h"
+#include "season/sim_local.h"
+#include "season/sim_records.h"
 #include "bench_sample_league.h"
 #include "bench_season.h"
 #include "base/rand.h"
@@ -137,5 +145,79 @@ void BM_BuildAllSixSchedules(benchmark::State& state) {
     if (!ScheduleGen_BuildAll(source, clubs, &files, &error)) state.SkipWithError(error.c_str());
 }
 BENCHMARK(BM_BuildAllSixSchedules)->Unit(benchmark::kMillisecond);
+
+// Two lineups of the bench league's first two clubs and the sample disc's
+// simulation tables.
+struct SimBench {
+  std::vector<u8> heap = std::vector<u8>(8u << 20);
+  MemPool pool{};
+  std::vector<SimTableFile> tables;
+  SimData data{};
+  SimBench() {
+    static const char roles[13] = "SSSSSRRRRRRC";
+    Bench_LoadLeague(heap, &pool, roles);
+    std::ifstream in(VARDLE_SOURCE_DIR "/data/league/simtables.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    if (!SimTableGen_Build(text.str(), &tables, &error)) std::abort();
+    for (u32 t = 0; t < tables.size(); ++t) Sim_InstallTable(t, tables[t].bytes.data());
+    Sim_SetData(&data);
+    Lineup_Clear();
+    Lineup_SetTeams(0, 1);
+    for (i32 side = 0; side < 2; ++side)
+      for (i32 p = 1; p <= 9; ++p) {
+        LineupSlot& slot = Lineup_GetState()->sides[side].slots[p];
+        slot.player = Lineup_RefOf(StatsDB_FindPlayerById(side * 25 + (p == 1 ? 1 : 11 + p)));
+        slot.battingOrder = static_cast<u32>(p);
+      }
+    Sim_SetupPitcher(0);
+    Sim_SetupPitcher(1);
+  }
+  ~SimBench() {
+    Sim_SetData(nullptr);
+    Sim_ForgetTables();
+    Lineup_Clear();
+  }
+};
+
+void BM_SimBattedBallOdds(benchmark::State& state) {
+  SimBench bench;
+  Rand_Seed(&gRandSecond, 5);
+  i32 index = 0;
+  for (auto _ : state) {
+    SimLineupSlot* slot = &bench.data.side[0].slots[index];
+    slot->player = Lineup_GetPlayerAtBattingOrder(0, index);
+    Sim_ComputeBattedBallOdds(slot, 0);
+    benchmark::DoNotOptimize(slot->single);
+    index = index == 8 ? 0 : index + 1;
+  }
+}
+BENCHMARK(BM_SimBattedBallOdds);
+
+void BM_SimSetupPitcher(benchmark::State& state) {
+  SimBench bench;
+  for (auto _ : state) {
+    Sim_SetupPitcher(1);
+    benchmark::DoNotOptimize(bench.data.side[1].pitcher.rowRight);
+  }
+}
+BENCHMARK(BM_SimSetupPitcher);
+
+void BM_SimLogFormatRecent(benchmark::State& state) {
+  SimBench bench;
+  SimLog_Reset();
+  PlayerRecord* batter = Lineup_GetPlayerAtBattingOrder(0, 3);
+  for (i32 i = 0; i < 3; ++i) {
+    SimLog_Add(SIMLOG_DOUBLE_PLAY, batter, Lineup_GetPlayerFromPosition(1, 6), 6);
+    for (i32 r = 0; r < 3; ++r) SimLog_AddRunner(Lineup_GetPlayerAtBattingOrder(0, r));
+  }
+  static char out[2048];
+  for (auto _ : state) {
+    SimLog_FormatRecent(out, sizeof out);
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+BENCHMARK(BM_SimLogFormatRecent);
 
 }  // namespace

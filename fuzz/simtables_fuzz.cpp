@@ -52,11 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       slot.player = Lineup_RefOf(StatsDB_FindPlayerById(100 + side * 9 + p - 1));
       slot.battingOrder = static_cast<u32>(p);
     }
+  PlayerRecord* players[18];
+  for (u32 i = 0; i < 18; ++i) players[i] = StatsDB_FindPlayerById(static_cast<i32>(100 + i));
   Rand_Seed(&gRandSecond, 1);
   for (i32 value : {0, 100}) {
     for (u32 i = 0; i < 18; ++i) {
-      PlayerRecord* r = StatsDB_FindPlayerById(static_cast<i32>(100 + i));
+      PlayerRecord* r = players[i];
       for (u32 b = PR_BATS + 1; b < PLAYER_RECORD_SIZE; ++b) r->bytes[b] = static_cast<u8>(value);
+      PR_SetI16(r, PR_PLAYER_ID, static_cast<i32>(100 + i));
       r->bytes[PR_BATS] = i % 2 ? 'R' : 'S';
       r->bytes[PR_THROWS] = i % 3 ? 'R' : 'L';
     }
