@@ -3,7 +3,9 @@
 # initialisation into a game, takes the game through its set-up and first half-inning start to the
 # first pitch set-up (play states 1, 2, 8, 10 with the half-inning event
 # (0, 1) and the pitch-start event), on into the computer pitcher's set
-# (state 11), leaves for the front end and quits in order.
+# (state 11), leaves for the front end and quits in order. The quick
+# simulation's four tables are read at the title, in the game's
+# initialisation and at the title again after the game.
 #   cmake -DVARDLE=path [-DFRAMES=3000] -P gameinit_run.cmake
 if(NOT FRAMES)
   set(FRAMES 3000)
@@ -20,6 +22,10 @@ set(expected
   "mode APPDIR_MODE_LOADINGMOVIE -> APPDIR_MODE_TITLE"
   "host: title: league loaded"
   "host: title: attract set loaded"
+  "host: sim: RATINGCHART2.stats 7688 bytes"
+  "host: sim: BattersHits.stats 768 bytes"
+  "host: sim: DefensiveAdj.stats 3648 bytes"
+  "host: sim: FieldAcc.stats 3648 bytes"
   "mode APPDIR_MODE_TITLE -> APPDIR_MODE_SHELLDMV_ATTRACT"
   "mode APPDIR_MODE_SHELLDMV_ATTRACT -> APPDIR_MODE_SHELLDMV"
   "host: test hook: starting a game"
@@ -27,6 +33,10 @@ set(expected
   "mode APPDIR_MODE_PRE_GAMEINIT -> APPDIR_MODE_GAMEINIT"
   "host: anim: in-game phase opened (1521664 / 281600 bytes), residency reset"
   "GameInit(688): System heap free"
+  "host: sim: RATINGCHART2.stats 7688 bytes"
+  "host: sim: BattersHits.stats 768 bytes"
+  "host: sim: DefensiveAdj.stats 3648 bytes"
+  "host: sim: FieldAcc.stats 3648 bytes"
   "mode APPDIR_MODE_GAMEINIT -> APPDIR_MODE_CUTSCENE2"
   "host: event 3 (0, 1)"
   "host: event 1 (1, 0)"
@@ -40,6 +50,10 @@ set(expected
   "mode APPDIR_MODE_GAME -> APPDIR_MODE_GAMETOSHELL"
   "host: anim: in-game phase closed, residency reset"
   "mode APPDIR_MODE_GAMETOSHELL -> APPDIR_MODE_TITLE"
+  "host: sim: RATINGCHART2.stats 7688 bytes"
+  "host: sim: BattersHits.stats 768 bytes"
+  "host: sim: DefensiveAdj.stats 3648 bytes"
+  "host: sim: FieldAcc.stats 3648 bytes"
   "mode APPDIR_MODE_TITLE -> APPDIR_MODE_SHELLDMV_ATTRACT"
   "mode APPDIR_MODE_SHELLDMV_ATTRACT -> APPDIR_MODE_SHELLDMV"
   "test hook: step cap reached, quitting"

@@ -4,7 +4,8 @@
 # carved block after block from its start, the season and playoff records
 # sized for the game-mode block, the pregame record naming the
 # game-mode block by its offset and size (bytes 84 and 88), the in-game save
-# buffer last; then the shell's resources and the attract set. Before
+# buffer last; then the shell's resources, the attract set and the quick
+# simulation's four tables. Before
 # them the loading movie asks for the title 180 frames after its loading
 # menu's screen starts: the screen starts on frame 1, the title is asked
 # for on frame 181.
@@ -75,6 +76,10 @@ set(expected
   "title loader: step 7 on call "
   "title: league loaded"
   "title: attract set loaded"
+  "sim: RATINGCHART2.stats 7688 bytes"
+  "sim: BattersHits.stats 768 bytes"
+  "sim: DefensiveAdj.stats 3648 bytes"
+  "sim: FieldAcc.stats 3648 bytes"
   "mode APPDIR_MODE_TITLE -> APPDIR_MODE_SHELLDMV_ATTRACT")
 set(rest "${out}")
 foreach(line IN LISTS expected)
