@@ -193,6 +193,15 @@ TEST_F(SimTest, TheSampleLeaguesSimulationBytesFollowTheirRawRatings) {
   }
 }
 
+TEST_F(SimTest, TheSampleClubsAddNothingToTheHitChance) {
+  const LeagueTables league = SampleLeague();
+  for (u32 t = 0; t < STATS_TEAM_COUNT; ++t) {
+    const u8* team = league.teams.data() + STATS_FILE_HEADER_SIZE + t * TEAM_RECORD_SIZE;
+    for (u32 at : {TR_SIM_HOME_BATTING, TR_SIM_HOME_FIELDING, TR_SIM_AWAY_BATTING, TR_SIM_AWAY_FIELDING})
+      EXPECT_EQ(ReadLEF32(team + at), 0.0f) << "team " << t << " byte " << at;
+  }
+}
+
 // The fuzz target's seeds: the four built tables behind their sizes, whole,
 // cut and altered (VARDLE_WRITE_SEEDS=1 writes them).
 TEST_F(SimTest, CommittedFuzzSeedsAreTheBuildersTables) {
