@@ -183,8 +183,10 @@ TEST_F(SimTest, TheSampleLeaguesSimulationBytesFollowTheirRawRatings) {
     EXPECT_EQ(PR_GetI8(&r, PR_COACHED_ATTR_A), 900 / b306) << "player " << id;
     EXPECT_EQ(PR_GetI8(&r, PR_COACHED_ATTR_A) + PR_GetI8(&r, PR_COACHED_ATTR_B) + PR_GetI8(&r, PR_COACHED_ATTR_C), 100)
         << "player " << id;
-    const i32 profile = PR_GetI8(&r, PR_HIT_LOCATION);
-    EXPECT_TRUE(profile >= 0 && profile < static_cast<i32>(SIMTABLEGEN_PROFILES)) << "player " << id;
+    EXPECT_EQ(PR_GetI8(&r, PR_HIT_LOCATION),
+              SimTableGen_ProfileFor(static_cast<char>(r.bytes[PR_BATS]),
+                                     (PR_GetI8(&r, PR_POWER_VS_R) + PR_GetI8(&r, PR_POWER_VS_L)) / 2))
+        << "player " << id;
     if (!PR_IsPitcher(&r)) continue;
     const i32 b328 = clamp(PR_GetI8(&r, PR_PITCH_RATING_6));
     const i32 b329 = clamp(PR_GetI8(&r, PR_PITCH_RATING_7));

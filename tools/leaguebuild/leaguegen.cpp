@@ -1,5 +1,6 @@
 #include "leaguegen.h"
 #include "lineupgen.h"
+#include "simtablegen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -515,6 +516,9 @@ void BringOntoTheFormulas(std::vector<PlayerRecord>& players, u64 seed) {
     SetB(r, PR_COACHED_ATTR_A, 900 / GetB(r, PR_RATING_306));
     SetB(r, PR_COACHED_ATTR_C, 100 - GetB(r, PR_COACHED_ATTR_A) - GetB(r, PR_COACHED_ATTR_B));
     PlayerGen_DerivePitcherFields(&r);
+    SetB(r, PR_HIT_LOCATION,
+         SimTableGen_ProfileFor(static_cast<char>(r.bytes[PR_BATS]),
+                                (GetB(r, PR_POWER_VS_R) + GetB(r, PR_POWER_VS_L)) / 2));
     // A slot never filled: a fastball at 0 mph.
     for (const auto& slot : PLAYER_PITCH_SLOTS)
       if (GetB(r, slot[0]) == 0 && GetB(r, slot[4]) == 0) SetB(r, slot[0], -1);

@@ -136,3 +136,13 @@ bool SimTableGen_Build(const std::string& text, std::vector<SimTableFile>* out, 
   out->push_back({SIM_TABLES[SIM_TABLE_FIELD_ACC].name, std::move(acc)});
   return true;
 }
+
+i32 SimTableGen_ProfileFor(char bats, i32 power) {
+  // Rows of a group in the source's order: neutral, pull-gb, pull-fb,
+  // spray-gb, spray-fb, oppo-gb, oppo-fb; by power band of ten from below 25.
+  static constexpr i32 BY_POWER[7] = {5, 3, 1, 0, 6, 4, 2};
+  i32 band = power < 25 ? 0 : (power - 15) / 10;
+  if (band > 6) band = 6;
+  const i32 group = bats == 'L' ? 1 : bats == 'S' ? 2 : 0;
+  return group * static_cast<i32>(SIMTABLEGEN_PROFILES / 3) + BY_POWER[band];
+}

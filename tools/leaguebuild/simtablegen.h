@@ -20,3 +20,10 @@ struct SimTableFile {
 // The four files in the loader's order; false with a message naming the
 // source line on a fault.
 bool SimTableGen_Build(const std::string& text, std::vector<SimTableFile>* out, std::string* error);
+
+// A batter's hit-location profile (player byte 214) from his batting hand
+// ('R', 'L', 'S' switch; anything else counts as right-handed) and his
+// power (0-100): the hand picks the group of seven rows, the power the
+// profile, from the opposite-field grounder hitter of the weakest to the
+// pull fly-ball hitter of the strongest.
+i32 SimTableGen_ProfileFor(char bats, i32 power);
