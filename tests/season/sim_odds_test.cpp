@@ -112,6 +112,22 @@ TEST_F(SimOdds, HitChancesAddTheTeamsAndDropTheFieldersShare) {
   EXPECT_GE(slot.double_, 0.0166f);
 }
 
+TEST_F(SimOdds, ALineupChangesSlotTakesItsWalkFromTheRatingAndNoFielderOrTeams) {
+  Replace(SIM_TABLE_RATING_CHART, 101, [](i32, i32 c) { return c == SIM_CHART_BATTER_COLUMN ? 0.25f : 0.0f; });
+  WriteLEF32(TeamDB_GetTeam(0) + TR_SIM_AWAY_BATTING, 0.05f);
+  PR_SetI8(Player(0, 3), PR_BAT_RATING_5, 40);
+  Sim_SetupPitcher(1);
+  SimLineupSlot& slot = data_.side[0].slots[2];
+  slot.strikeout = 0.123f;
+  Sim_SetupBatterSlot(&slot, 0, 2);
+  EXPECT_EQ(slot.player, Player(0, 3));
+  const f32 walk = static_cast<f32>(StatsDB_GetAdjustedRating(Player(0, 3), 5, 0, 1, 1)) * 0.01f;
+  ASSERT_GT(walk, 0.1f);
+  EXPECT_FLOAT_EQ(slot.walk, walk);
+  EXPECT_NEAR(slot.single + slot.double_ + slot.triple + slot.homeRun, 0.25f * (1.0f - walk) - 0.035f, 1e-6f);
+  EXPECT_EQ(slot.strikeout, 0.123f) << "left as it was";
+}
+
 TEST_F(SimOdds, ASwitchHitterUsesThePitchersRowForLeftHanders) {
   // Pitcher column: the row number / 1000, so the two rows tell apart.
   Replace(SIM_TABLE_RATING_CHART, 101, [](i32 r, i32 c) {
