@@ -19,7 +19,7 @@ class StatsTest : public LeagueTest {
   void SetUp() override {
     LeagueTest::SetUp();
     Stats_StandinResetNeighbours();
-    Staff_StandinSetCoachingEnabled(0);
+    CoachDB_Clear();
     StatsDB_ClearUserCoaches();
     Info_SetHistoryEntryIndex(-1);
   }

@@ -4,8 +4,8 @@
 //        "STATS.dir" with FullLeagueStats.stats, TeamDB.stats,
 //        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
 //        PLAYBASE.stats, STADIUMDB.stats (the ballparks from
-//        SOURCE_DIR/../ballpark) and UserRecords.stats (10 free
-//        profile slots); with NAMES.DIR also "NAMES.dir" with
+//        SOURCE_DIR/../ballpark), UserRecords.stats (10 free
+//        profile slots) and COACHDB.stats (the coaching staffs); with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam; with SPOKEN.txt the list of
 //        the players' ids and names ("ID NAME" lines) the announcer voices;
 //        with CARSTATS.DIR also "CARSTATS.dir" with CAREERSTATSBATTING.car
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
         {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames},
         {"PLAYBASE.stats", &t.playBase},       {"PITCHPROFILES.stats", &t.pitchProfiles},
         {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums},
-        {"UserRecords.stats", &t.userRecords},
+        {"UserRecords.stats", &t.userRecords}, {"COACHDB.stats", &t.coaches},
         {"CAREERSTATSBATTING.car", &t.careerBatting}, {"CAREERSTATSPITCHER.car", &t.careerPitching}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
   stats.push_back({"PLAYBASE.stats", t.playBase});
   stats.push_back({"STADIUMDB.stats", stadiums});
   stats.push_back({"UserRecords.stats", t.userRecords});
+  stats.push_back({"COACHDB.stats", t.coaches});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
