@@ -119,8 +119,8 @@ TEST_F(CareerRecordTest, HistoryValuesOfOneSeasonAndTheTotals) {
       {2, 623, 590},          // 101000 / 162 = 623.4; 191000 / 324 = 589.5 -> 590
       {3, 4, 2},              // seasons with a result >= 1
       {4, 4, 1},              // seasons with the title
-      {5, 267, 263},          // 1500000 / 5600; 2900000 / 11100
-      {6, 406, 468},          // 650 x 900 / 1440; 1350 x 900 / 2890 (earned runs x 9 per 100)
+      {5, 267, 261},          // 1500000 / 5600; 2900000 / 11100
+      {6, 406, 420},          // 650 x 900 / 1440; 1350 x 900 / 2890 (earned runs x 9 per 100)
       {7, 80, 67},            // the rating's average: 135 / 2
       {8, 70, 65},            // the overall's average: 131 / 2
       {9, 400, 820},

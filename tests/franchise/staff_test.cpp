@@ -242,6 +242,7 @@ TEST_F(StaffTest, ManagerFactorAddsInDouble) {
   EXPECT_EQ(Staff_GetManagerEffectFactor(Coach('B', 0, 0)), 1.0f);
   EXPECT_EQ(Staff_GetManagerEffectFactor(Staff_GetBlankCoach()), 1.0f);
   // Against the single-precision sum: never more than one last bit apart.
+  m = Coach('H', 0, 0);
   i32 differ = 0;
   for (i32 s = 0; s <= 100; ++s) {
     m[COACH_MANAGER_SKILL] = static_cast<u8>(s);
@@ -304,7 +305,7 @@ TEST_F(StaffTest, CategoryTablesForEveryRole) {
   for (u32 b = 43; b <= 56; ++b) c[b] = static_cast<u8>(b - 40);  // C43 = 3 ... C56 = 16
   const struct { char letter; i32 role; std::vector<i32> current; } cases[] = {
       {'H', STAFF_MANAGER, {3, 3, 3, 4, 4, 4, 5}},
-      {'B', STAFF_BATTING_COACH, {3, 3, 3, 2, 5}},      // 6/2, 13/4, 7/2, 7/4, 24/4
+      {'B', STAFF_BATTING_COACH, {3, 3, 3, 1, 6}},      // 6/2, 13/4, 7/2, 7/4, 24/4
       {'P', STAFF_PITCHING_COACH, {9, 10, 10, 10, 12}},  // (63+22+10)/10, (11+90)/10, (27+44+30)/10, (27+77)/10
       {'M', STAFF_MINOR_MANAGER, {}},
       {'S', STAFF_SCOUT, {13, 14, 15, 16}},
