@@ -4,6 +4,7 @@
 // the coach block (the sanitizers watch).
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "franchise/staff.h"
 

@@ -217,7 +217,7 @@ f32 Staff_GetFieldFloat(const u8* coach, i32 field) {
   return coach && field == F_ASKING ? static_cast<f32>(Staff_GetSalaryDemand(coach)) : 0.0f;
 }
 
-int Staff_IsIntegerField(i32 field) { return field < F_NAME || (field >= F_NAME && field <= F_ID) ? 1 : 0; }
+int Staff_IsIntegerField(i32 field) { return field <= F_ID ? 1 : 0; }
 
 void Staff_SortByField(i32 field) { Sort(field, true); }
 void Staff_SortByFieldAscending(i32 field) { Sort(field, false); }

@@ -36,9 +36,9 @@ class FranchiseState : public LeagueTest {
 
 TEST_F(FranchiseState, YearAndFirstSeason) {
   season_.Attach();
-  Season_SetSideTeam(0, 4);
   Franchise(false);
   GMCareer_Attach(career_.data());  // a career record alone does not make a franchise
+  Season_SetSideTeam(0, 4);         // (attaching made the career's club side 0)
   EXPECT_EQ(Franchise_IsActive(), 0);
   EXPECT_EQ(Franchise_GetYear(), 2004);
   EXPECT_EQ(Franchise_IsFirstSeason(), 1);
