@@ -39,8 +39,8 @@ StaffRoleInfo sRoles[STAFF_ROLE_COUNT] = {
 };
 static_assert(sizeof(sRoles) / sizeof(sRoles[0]) == STAFF_ROLE_COUNT);
 
-// Field ids of the coach lists.
-constexpr i32 F_NAME = 372, F_ROLE = 373, F_TEAM = 374, F_BATTING = 375, F_PITCHING = 376, F_YEARS = 377,
+// Field ids of the coach lists (372 is the name).
+constexpr i32 F_ROLE = 373, F_TEAM = 374, F_BATTING = 375, F_PITCHING = 376, F_YEARS = 377,
               F_SALARY = 378, F_ASKING = 379, F_ID = 380;
 
 i32 I8(const u8* c, u32 at) { return static_cast<i8>(c[at]); }
