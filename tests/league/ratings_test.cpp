@@ -1,6 +1,6 @@
 // The rating accessors that gameplay and the computer players read.
-#include "coach_table.h"
 #include "stats_fixtures.h"
+#include "coach_table.h"
 
 namespace {
 

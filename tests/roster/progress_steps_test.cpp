@@ -3,7 +3,6 @@
 // the clamps of speeds, stamina and ratings over seeded runs, the
 // overall's recomputation, and records from outside whose bytes lie
 // outside the tables.
-#include "coach_table.h"
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -16,6 +15,7 @@
 #include "play/pitcher.h"
 #include "roster/progress_local.h"
 #include "roster/rating.h"
+#include "coach_table.h"
 
 namespace {
 

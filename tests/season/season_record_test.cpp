@@ -1,6 +1,5 @@
 // The season record: its layout as a table, attaching a loaded record, the
 // check a loaded record passes, and the questions asked of it.
-#include "coach_table.h"
 #include <string>
 
 #include "franchise/staff.h"
@@ -11,6 +10,7 @@
 #include "season/season_record.h"
 #include "season_support.h"
 #include "user_block.h"
+#include "coach_table.h"
 
 namespace {
 
