@@ -4,8 +4,8 @@
 # carved block after block from its start, the season and playoff records
 # sized for the game-mode block, the pregame record naming the
 # game-mode block by its offset and size (bytes 84 and 88), the in-game save
-# buffer last; then the shell's resources, the attract set and the quick
-# simulation's four tables. Before
+# buffer last; the coach table's 210 coaches loaded; then the shell's
+# resources, the attract set and the quick simulation's four tables. Before
 # them the loading movie asks for the title 180 frames after its loading
 # menu's screen starts: the screen starts on frame 1, the title is asked
 # for on frame 181.
@@ -15,6 +15,11 @@ execute_process(COMMAND ${VARDLE} --headless --frames 600
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "vardle exited with ${status}\n${out}")
+endif()
+
+# The league's load reads the sample disc's coach table whole.
+if(NOT out MATCHES "coachdb: 210 coaches")
+  message(FATAL_ERROR "the start-up did not load the 210 coaches of COACHDB.stats\n${out}")
 endif()
 
 # The steps and the calls they ran on.

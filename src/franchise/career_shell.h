@@ -2,16 +2,11 @@
 // game ends and when it leaves a game mode.
 #pragma once
 
+#include "franchise/career.h"
 #include "platform/types.h"
 
 // The career's screens reload their league data on their next show.
 void GMCareer_MarkRefresh();
-// Let go of the career's block and of its screens' and the draft's.
-void GMCareer_Detach();
+// Let go of the career's screens' and the draft's blocks.
 void GMCareer_DetachScreens();
 void Draft_Detach();
-// 0 general-manager career, 1 franchise.
-void Franchise_SetKind(int kind);
-int Franchise_GetKind();
-// The menu after a game of the career.
-i32 GMCareer_AfterGameMenu(int played);

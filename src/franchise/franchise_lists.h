@@ -10,17 +10,20 @@
 // query's coach terms (373 role letter, 374 team, 380 coach id), after
 // skip matches are passed over; null at the end.
 u8* Staff_NextMatch(const u8* previous, const StatQuery* query, i32 skip);
-// Sorts the coach list by a field: largest first / smallest first.
+// Sorts the coach list by a field of the types byte, i16 or f32: largest
+// first / smallest first (heap sort); other fields leave the order.
 void Staff_SortByField(i32 field);
 void Staff_SortByFieldAscending(i32 field);
 // A coach field: integer, real, and whether the field reads as an integer.
 i32 Staff_GetField(const u8* coach, i32 field);
 f32 Staff_GetFieldFloat(const u8* coach, i32 field);
 int Staff_IsIntegerField(i32 field);
-// A staff role (0 manager .. 4 scout): its name and letter; null outside.
+// A staff role (0 manager .. 4 scout): its name, letter and the user's
+// coach of the role chosen on the coach draft screen; null outside.
 struct StaffRoleInfo {
   const char* name;
   char letter;
+  u8* coach;
 };
 const StaffRoleInfo* Staff_GetRoleInfo(i32 role);
 

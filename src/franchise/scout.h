@@ -8,3 +8,6 @@ const char* Scout_BuildReport(const PlayerRecord* player);
 // Appends the pitcher's pitch list to out (at most SCOUT_REPORT_BYTES in all).
 inline constexpr i32 SCOUT_REPORT_BYTES = 1024;
 void Scout_BuildPitchList(const PlayerRecord* player, char* out);
+
+// 1 in franchise mode with a career attached whose scouting option is on.
+int Scout_IsScoutingActive();

@@ -272,7 +272,7 @@ void* GameModes(const ScreenMessage& m) {
         return Screen_ReplyInt(-1);
       }
       if (m.argument == SYM_Main_FranchiseGM_Btn || m.argument == SYM_Main_Franchise_Btn) {
-        Franchise_SetKind(m.argument == SYM_Main_Franchise_Btn ? 1 : 0);
+        GMCareer_SetCareerOff(m.argument == SYM_Main_Franchise_Btn ? 1 : 0);
         return Screen_ReplyInt(0);
       }
       return nullptr;

@@ -135,8 +135,11 @@ int Title_LoadStep() {
         const u32 playoffs = Playoffs_InitRecordSlot();
         Sys_Trace("title loader: season record %u bytes, playoff record %u bytes", static_cast<unsigned>(season),
                   static_cast<unsigned>(playoffs));
+        // The career record (the largest) also forgets any attached career.
+        const u32 career = GMCareer_GetRecordSize();
         const u32 block = StickyRam_Spec(StickyRamBlock::GAME_MODE).size;
-        if (season > block || playoffs > block) Err_Error("The game-mode block is smaller than a season record");
+        if (season > block || playoffs > block || career > block)
+          Err_Error("The game-mode block is smaller than a game mode's record");
       }
       WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK, StickyRam_Spec(StickyRamBlock::GAME_MODE).offset);
       WriteLE32(pregame + PREGAME_OFFSET_MODE_BLOCK_SIZE, StickyRam_Spec(StickyRamBlock::GAME_MODE).size);

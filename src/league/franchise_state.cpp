@@ -16,7 +16,7 @@ u8* Franchise_GetCareerRecord() { return GMCareer_GetRecord(); }
 
 i32 Franchise_GetUserTeam() {
   const u8* career = GMCareer_GetRecord();
-  if (Franchise_IsActive() && career) return static_cast<i32>(ReadLE32(career + GMCAREER_USER_TEAM));
+  if (Franchise_IsActive() && career) return static_cast<i32>(ReadLE32(career + GMC_USER_TEAM));
   return Season_GetSideTeam(0);
 }
 
@@ -24,7 +24,7 @@ i32 Franchise_GetUserTeam() {
 // without one answers the first year rather than reading nothing.
 i32 Franchise_GetYear() {
   const u8* career = GMCareer_GetRecord();
-  if (Franchise_IsActive() && career) return static_cast<i16>(ReadLE16(career + GMCAREER_YEAR));
+  if (Franchise_IsActive() && career) return static_cast<i16>(ReadLE16(career + GMC_YEAR));
   return FRANCHISE_FIRST_YEAR;
 }
 

@@ -10,15 +10,13 @@
 
 namespace {
 
-// Fields of the records the writers pass.
-constexpr u32 COACH_TEAM = 18;  // i8, -1 free
-constexpr u32 COACH_ID = 24;    // i16
-// The general-manager career's extension counters.
-constexpr u32 CAREER_JOB_INDEX = 52112;      // i32 j
-constexpr u32 CAREER_JOB_EXTENSIONS = 50504;  // i32 at + 84 x j
-constexpr u32 CAREER_JOB_STRIDE = 84;
-constexpr u32 CAREER_JOB_SLOTS = 19;  // jobs whose counter lies before the job index word
-constexpr u32 CAREER_TOTAL_EXTENSIONS = 49248;
+// The general-manager career's re-signing counters: the current season
+// history line's (every line 0-19 has one) and the career's total.
+constexpr u32 CAREER_HISTORY_INDEX = GMC_HISTORY_INDEX;
+constexpr u32 CAREER_HISTORY_RESIGNED = GMC_HISTORY + HIST_RESIGNED;
+constexpr u32 CAREER_HISTORY_STRIDE = HISTORY_ENTRY_SIZE;
+constexpr u32 CAREER_HISTORY_LINES = GMCAREER_HISTORY_CAPACITY;
+constexpr u32 CAREER_TOTAL_EXTENSIONS = GMC_RESIGNED;
 
 bool IsCoachKind(i32 kind) { return kind >= NEWS_MANAGER_FIRED && kind <= NEWS_COACH_RETIRES; }
 bool IsSweepKind(i32 kind) { return kind >= NEWS_SWEEP_FIRST && kind <= NEWS_SWEEP_LAST; }
@@ -28,8 +26,8 @@ void AddToCareerWord(u8* career, u32 at) { WriteLE32(career + at, ReadLE32(caree
 void CountExtension(const PlayerRecord* player) {
   u8* career = Franchise_GetCareerRecord();
   if (!career || !player || !Franchise_IsActive() || PR_GetI8(player, PR_TEAM) != Franchise_GetUserTeam()) return;
-  const u32 job = ReadLE32(career + CAREER_JOB_INDEX);
-  if (job < CAREER_JOB_SLOTS) AddToCareerWord(career, CAREER_JOB_EXTENSIONS + CAREER_JOB_STRIDE * job);
+  const u32 line = ReadLE32(career + CAREER_HISTORY_INDEX);
+  if (line < CAREER_HISTORY_LINES) AddToCareerWord(career, CAREER_HISTORY_RESIGNED + CAREER_HISTORY_STRIDE * line);
   if (GMCareer_IsActive()) AddToCareerWord(career, CAREER_TOTAL_EXTENSIONS);
 }
 

@@ -26,7 +26,6 @@ namespace {
 constexpr u32 GMCAREER_FIRST_NAME = 49144;
 constexpr u32 GMCAREER_LAST_NAME = 49160;
 constexpr i32 GM_NAME_SIZE = 16;
-constexpr i32 COACH_NAME_SIZE = 18;
 constexpr i32 COACH_ROLE_LETTER = 19;
 constexpr i32 PLAYER_NAME_SIZE = 24;
 constexpr i32 TEAM_NAME_SIZE = 16;

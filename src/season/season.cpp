@@ -173,7 +173,7 @@ i32 Player_GetEffectiveAttitude(const PlayerRecord* player) {
   i32 attitude = PR_GetI8(player, PR_TEAM_MOOD_B);
   if (sSeason && Franchise_IsActive() && Staff_IsCoachingEnabled() &&
       Calendar_DateKey(sSeason + SEASON_TODAY) < Calendar_DateKey(sSeason + SEASON_LAST_REGULAR_DAY))
-    attitude += Coach_GetAttitudeBonus(Staff_GetTeamCoach(team, STAFF_MANAGER));
+    attitude += Staff_GetManagerBonusC(Staff_GetTeamCoach(team, STAFF_MANAGER));
   return attitude;
 }
 

@@ -219,7 +219,7 @@ void Season_New(u8* record, const SeasonSettings* settings) {
   // 14-17. The players; the career's ratings at the season's start; the
   // history; the home-field league.
   ResetPlayers(firstYear);
-  if (Franchise_IsActive()) GMCareer_StoreTeamRatings();
+  if (Franchise_IsActive()) GMCareer_StoreStartRatings();
   WriteLE32(record + SEASON_TRADING_BLOCK_NEWS, 0);
   WriteLE32(record + SEASON_BUDGET_NEWS, 0);
   if (firstYear) StatsDB_ClearHistory();

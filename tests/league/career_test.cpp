@@ -134,9 +134,9 @@ TEST_F(CareerTest, LastSeasonFromTheCardOrTheHistory) {
   // Later franchise seasons read the newest history entry.
   std::vector<u8> pregame(PREGAME_SIZE, 0), career(52116, 0);
   pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
-  WriteLE16(career.data() + GMCAREER_YEAR, 2006);
+  WriteLE16(career.data() + GMC_YEAR, 2006);
   Pregame_SetRecord(pregame.data());
-  GMCareer_StandinAttach(career.data());
+  GMCareer_Attach(career.data());
   SetHistory(r, 9, 2005, {500, 150, 0, 0, 140, 0, 25});
   EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(127)), 25);
   EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(122)), 300);
@@ -144,7 +144,7 @@ TEST_F(CareerTest, LastSeasonFromTheCardOrTheHistory) {
   Info_SetHistoryEntryIndex(9);
   EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(61)), 2005);
   EXPECT_EQ(StatsDB_GetPlayerField(r, StatField(69)), 25);
-  GMCareer_StandinAttach(nullptr);
+  GMCareer_Detach();
 }
 
 TEST_F(CareerTest, TheNamedCareerTotalsAddTheSeasonUntilTheDateMark) {

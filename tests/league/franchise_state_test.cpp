@@ -11,14 +11,14 @@ class FranchiseState : public LeagueTest {
     pregame_.assign(500, 0);
     career_.assign(52116, 0);
     WriteLE32(pregame_.data() + PREGAME_OFFSET_INNINGS, 9);
-    WriteLE32(career_.data() + GMCAREER_USER_TEAM, 12);
-    WriteLE16(career_.data() + GMCAREER_YEAR, 2007);
+    WriteLE32(career_.data() + GMC_USER_TEAM, 12);
+    WriteLE16(career_.data() + GMC_YEAR, 2007);
     Pregame_SetRecord(pregame_.data());
     SetDate(SEASON_LAST_REGULAR_DAY, 8, 30, 1900);  // September 30
     SetDate(SEASON_TODAY, 8, 29, 1900);
   }
   void TearDown() override {
-    GMCareer_StandinAttach(nullptr);
+    GMCareer_Detach();
     LeagueTest::TearDown();
   }
   void SetDate(u32 at, i32 month, i32 day, i32 time) {
@@ -28,7 +28,7 @@ class FranchiseState : public LeagueTest {
   }
   void Franchise(bool on) {
     pregame_[PREGAME_OFFSET_GAME_MODE] = on ? GAME_MODE_FRANCHISE : 0;
-    GMCareer_StandinAttach(on ? career_.data() : nullptr);
+    GMCareer_Attach(on ? career_.data() : nullptr);
   }
   std::vector<u8> pregame_, career_;
   SeasonFixture season_;
@@ -36,9 +36,9 @@ class FranchiseState : public LeagueTest {
 
 TEST_F(FranchiseState, YearAndFirstSeason) {
   season_.Attach();
-  Season_SetSideTeam(0, 4);
   Franchise(false);
-  GMCareer_StandinAttach(career_.data());  // a career record alone does not make a franchise
+  GMCareer_Attach(career_.data());  // a career record alone does not make a franchise
+  Season_SetSideTeam(0, 4);         // (attaching made the career's club side 0)
   EXPECT_EQ(Franchise_IsActive(), 0);
   EXPECT_EQ(Franchise_GetYear(), 2004);
   EXPECT_EQ(Franchise_IsFirstSeason(), 1);

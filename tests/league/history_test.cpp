@@ -19,14 +19,14 @@ class History : public LeagueTest {
     career_.assign(52116, 0);
     pregame_[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
     Pregame_SetRecord(pregame_.data());
-    GMCareer_StandinAttach(career_.data());
+    GMCareer_Attach(career_.data());
     SetYear(2004);
   }
   void TearDown() override {
-    GMCareer_StandinAttach(nullptr);
+    GMCareer_Detach();
     LeagueTest::TearDown();
   }
-  void SetYear(i32 year) { WriteLE16(career_.data() + GMCAREER_YEAR, static_cast<u16>(year)); }
+  void SetYear(i32 year) { WriteLE16(career_.data() + GMC_YEAR, static_cast<u16>(year)); }
   // A season of a hitter: games, at-bats, hits, home runs, doubles.
   static void HitterSeason(PlayerRecord* r, i32 games, i32 ab, i32 hits, i32 hr, i32 doubles) {
     PR_SetI16(r, PR_GAMES, games);

@@ -20,7 +20,7 @@ class News : public LeagueTest {
   }
   void TearDown() override {
     Season_Detach();
-    GMCareer_StandinAttach(nullptr);
+    GMCareer_Detach();
     LeagueTest::TearDown();
   }
   static u32 Header(u32 at) { return ReadLE32(Season_GetNewsBuffer() + at); }
@@ -95,21 +95,27 @@ TEST_F(News, IdAndTeamByKind) {
 }
 
 TEST_F(News, ExtensionsOfTheUsersPlayersAreCounted) {
-  std::vector<u8> pregame(PREGAME_SIZE, 0), career(52116, 0);
-  pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
-  Pregame_SetRecord(pregame.data());
-  WriteLE32(career.data() + GMCAREER_USER_TEAM, 6);
-  WriteLE16(career.data() + GMCAREER_YEAR, 2005);
-  WriteLE32(career.data() + 52112, 2);  // the third job
-  GMCareer_StandinAttach(career.data());
-  season_.Attach();
-  Franchise_AddNewsEntry(15, date_, ById(77), 3);
-  EXPECT_EQ(ReadLE32(career.data() + 50504 + 84 * 2), 1u);
-  EXPECT_EQ(ReadLE32(career.data() + 49248), 1u);
-  PR_SetI8(ById(77), PR_TEAM, 2);  // no longer the user's
-  Franchise_AddNewsEntry(15, date_, ById(77), 3);
-  EXPECT_EQ(ReadLE32(career.data() + 50504 + 84 * 2), 1u);
-  Pregame_SetRecord(nullptr);
+  // The current history line's counter, at a middle line and at the last
+  // one (a career's twentieth season).
+  for (const u32 line : {2u, 19u}) {
+    std::vector<u8> pregame(PREGAME_SIZE, 0), career(52116, 0);
+    pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
+    Pregame_SetRecord(pregame.data());
+    WriteLE32(career.data() + GMC_USER_TEAM, 6);
+    WriteLE16(career.data() + GMC_YEAR, 2005);
+    WriteLE32(career.data() + GMC_HISTORY_INDEX, line);
+    GMCareer_Attach(career.data());
+    season_.Attach();
+    PR_SetI8(ById(77), PR_TEAM, 6);
+    Franchise_AddNewsEntry(15, date_, ById(77), 3);
+    EXPECT_EQ(ReadLE32(career.data() + 50504 + 84 * line), 1u) << line;
+    EXPECT_EQ(ReadLE32(career.data() + 49248), 1u) << line;
+    PR_SetI8(ById(77), PR_TEAM, 2);  // no longer the user's
+    Franchise_AddNewsEntry(15, date_, ById(77), 3);
+    EXPECT_EQ(ReadLE32(career.data() + 50504 + 84 * line), 1u) << line;
+    GMCareer_Detach();
+    Pregame_SetRecord(nullptr);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The rating accessors that gameplay and the computer players read.
 #include "stats_fixtures.h"
+#include "coach_table.h"
 
 namespace {
 
@@ -52,23 +53,23 @@ TEST_F(RatingsTest, CoachingAddsTheBattingCoachUnderTheGate) {
   manager[COACH_MANAGER_SKILL] = 25;  // factor 1.0
   batting[COACH_ROLE] = 'B';
   batting[COACH_BATTING_BONUS_A] = 7;
-  Staff_StandinSetCoach(3, STAFF_MANAGER, manager);
-  Staff_StandinSetCoach(3, STAFF_BATTING_COACH, batting);
+  manager[COACH_TEAM] = 3;
+  batting[COACH_TEAM] = 3;
+  TestCoaches_Load({manager, batting});
   std::vector<u8> pregame(PREGAME_SIZE, 0), career(52116, 0);
   pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
   Pregame_SetRecord(pregame.data());
-  GMCareer_StandinAttach(career.data());
-  WriteLE32(career.data() + GMCAREER_USER_TEAM, 3);
+  GMCareer_Attach(career.data());
+  WriteLE32(career.data() + GMC_USER_TEAM, 3);
   StatsDB_CacheUserCoaches();
   EXPECT_EQ(StatsDB_GetAdjustedRating(r, 0, 0, 0, 1), 60);  // coaching off
-  Staff_StandinSetCoachingEnabled(1);
+  career[GMC_OPTIONS + FOPT_COACHING] = 1;
   EXPECT_EQ(StatsDB_GetAdjustedRating(r, 0, 0, 0, 1), 67);
   EXPECT_EQ(StatsDB_GetAdjustedRating(r, 0, 0, 0, 0), 60);
   PR_SetI8(r, PR_TEAM, 4);  // not the user's team
   EXPECT_EQ(StatsDB_GetAdjustedRating(r, 0, 0, 0, 1), 60);
-  GMCareer_StandinAttach(nullptr);
-  Staff_StandinSetCoach(3, STAFF_MANAGER, nullptr);
-  Staff_StandinSetCoach(3, STAFF_BATTING_COACH, nullptr);
+  GMCareer_Detach();
+  CoachDB_Clear();
 }
 
 TEST_F(RatingsTest, NormalisedAgainstTheLeagueRange) {

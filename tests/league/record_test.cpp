@@ -165,9 +165,9 @@ TEST_F(FieldReads, SetPlayerTeamTellsTheCareerOnlyForTheUsersTeam) {
   Load(t);
   std::vector<u8> pregame(500, 0), career(52116, 0);
   pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
-  WriteLE32(career.data() + GMCAREER_USER_TEAM, 6);
+  WriteLE32(career.data() + GMC_USER_TEAM, 6);
   Pregame_SetRecord(pregame.data());
-  GMCareer_StandinAttach(career.data());
+  GMCareer_Attach(career.data());
   const int before = GMCareer_StandinAcquiredCount();
   StatsDB_SetPlayerTeam(ById(1), 5, 1);   // another team
   StatsDB_SetPlayerTeam(ById(1), 6, 0);   // no notice asked
@@ -175,5 +175,5 @@ TEST_F(FieldReads, SetPlayerTeamTellsTheCareerOnlyForTheUsersTeam) {
   StatsDB_SetPlayerTeam(ById(1), 6, 1);
   EXPECT_EQ(GMCareer_StandinAcquiredCount(), before + 1);
   EXPECT_EQ(PR_GetI8(ById(1), PR_TEAM), 6);
-  GMCareer_StandinAttach(nullptr);
+  GMCareer_Detach();
 }

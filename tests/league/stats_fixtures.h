@@ -17,7 +17,8 @@ class StatsTest : public LeagueTest {
  protected:
   void SetUp() override {
     LeagueTest::SetUp();
-    Staff_StandinSetCoachingEnabled(0);
+    Stats_StandinResetNeighbours();
+    CoachDB_Clear();
     StatsDB_ClearUserCoaches();
     Info_SetHistoryEntryIndex(-1);
   }

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "base/rand.h"
+#include "franchise/career.h"
 #include "franchise/staff.h"
+#include "frontend/pregame.h"
 #include "play/pitcher.h"
 #include "roster/progress_local.h"
 #include "roster/rating.h"
+#include "coach_table.h"
 
 namespace {
 
@@ -64,9 +67,20 @@ class ProgressStepsTest : public ::testing::Test {
  protected:
   void SetUp() override { Rand_Seed(&gRandSecond, 124); }
   void TearDown() override {
-    Staff_StandinSetCoach(3, STAFF_MINOR_MANAGER, nullptr);
-    Staff_StandinSetCoachingEnabled(0);
+    CoachDB_Clear();
+    GMCareer_Detach();
+    Pregame_SetRecord(nullptr);
   }
+  // Franchise mode with a career whose coaching option is `on`.
+  void Coaching(int on) {
+    pregame_.assign(PREGAME_SIZE, 0);
+    pregame_[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
+    Pregame_SetRecord(pregame_.data());
+    career_.assign(GMCAREER_RECORD_SIZE, 0);
+    career_[GMC_OPTIONS + FOPT_COACHING] = static_cast<u8>(on);
+    GMCareer_Attach(career_.data());
+  }
+  std::vector<u8> pregame_, career_;
 };
 
 // Chosen outcomes: p = 30 is category 1's poor year (s1 = 40), p = 100 is
@@ -121,7 +135,7 @@ TEST_F(ProgressStepsTest, StepsOfMinusSixMoveByte59WithinMinus12ToPlus6) {
 TEST_F(ProgressStepsTest, GrowthFactor) {
   u8 coach[COACH_RECORD_SIZE] = {};
   coach[COACH_ROLE] = 'M';
-  Staff_StandinSetCoach(3, STAFF_MINOR_MANAGER, coach);
+  coach[COACH_TEAM] = 3;
   struct Case {
     i32 points, c, category, major, coaching, steps;
     f32 factor;
@@ -142,7 +156,8 @@ TEST_F(ProgressStepsTest, GrowthFactor) {
     PR_SetI16(&r, PR_DEVELOPMENT_POINTS, c.points);
     PR_SetI8(&r, PR_MAJOR_ROSTER, c.major);
     coach[37] = static_cast<u8>(static_cast<i8>(c.c));
-    Staff_StandinSetCoachingEnabled(c.coaching);
+    TestCoaches_Load({coach});
+    Coaching(c.coaching);
     EXPECT_NEAR(Progress_GrowthFactor(&r, c.steps), c.factor, 1e-5f)
         << c.points << " points, c " << c.c << ", category " << c.category;
   }

@@ -2,6 +2,7 @@
 // sorts, the trade ratings, marked items, award contenders and the online
 // lists' row counts.
 #include <string>
+#include <vector>
 
 #include "../league/league_support.h"
 #include "base/standin_log.h"
@@ -14,6 +15,7 @@
 #include "user_block.h"
 #include "season/info_pages.h"
 #include "season/list_sources.h"
+#include "coach_table.h"
 
 namespace {
 
@@ -153,16 +155,27 @@ TEST_F(ListKindsTest, QueriesCyclesAndAccessorsFollowTheKind) {
 }
 
 TEST_F(ListKindsTest, CoachListsSortWithTheStaffSorts) {
+  // Three coaches of batting 10, 30, 20: the column's first sort puts the
+  // largest first, the second the smallest.
+  u8 a[COACH_RECORD_SIZE] = {}, b[COACH_RECORD_SIZE] = {}, c[COACH_RECORD_SIZE] = {};
+  a[COACH_BATTING] = 10;
+  b[COACH_BATTING] = 30;
+  c[COACH_BATTING] = 20;
+  TestCoaches_Load({a, b, c});
   ListView_Open(0, SYM_Franchise_Coaches_Scouts_Menu, 0);
   static const u16 columns[] = {372, 375, 0};
   ListView_GetSlot(0)->columns = columns;
-  StandIn_ClearLog();
+  auto order = [] {
+    std::vector<i32> v;
+    for (i32 s = 0; s < Staff_GetCoachCount(); ++s) v.push_back(Staff_GetSortedCoach(s)[COACH_BATTING]);
+    return v;
+  };
   ListView_SortByColumn(0, 1);
+  EXPECT_EQ(order(), (std::vector<i32>{30, 20, 10}));
   ListView_SortByColumn(0, 1);
-  ASSERT_EQ(StandIn_GetCallCount(), 2);
-  EXPECT_STREQ(StandIn_GetCall(0)->name, "Staff_SortByField");
-  EXPECT_STREQ(StandIn_GetCall(1)->name, "Staff_SortByFieldAscending");
-  EXPECT_EQ(StandIn_GetCall(1)->args[0], 375);
+  EXPECT_EQ(order(), (std::vector<i32>{10, 20, 30}));
+  EXPECT_EQ(Staff_GetLastSortField(), 375);
+  CoachDB_Clear();
 }
 
 TEST_F(ListKindsTest, RowsOfUsersCoachesAndOnlineLists) {

@@ -58,10 +58,10 @@ class NewsTextTest : public LeagueTest {
     std::memcpy(career_.data() + 49144, "Morgan", 6);
     std::memcpy(career_.data() + 49160, "Blaylock", 8);
     Pregame_SetRecord(pregame_.data());
-    GMCareer_StandinAttach(career_.data());
+    GMCareer_Attach(career_.data());
   }
   void TearDown() override {
-    GMCareer_StandinAttach(nullptr);
+    GMCareer_Detach();
     Pregame_SetRecord(nullptr);
     LeagueTest::TearDown();
   }

@@ -67,7 +67,7 @@ class SeasonNewTest : public SeasonTest {
     Pregame_SetRecord(pregame_.data());
   }
   void TearDown() override {
-    GMCareer_StandinAttach(nullptr);
+    GMCareer_Detach();
     TestDisc_Unmount();
     SeasonTest::TearDown();
   }
@@ -80,8 +80,8 @@ class SeasonNewTest : public SeasonTest {
   // A franchise in its year (0: no franchise, the year counts as 2004).
   void Year(i32 year) {
     pregame_[PREGAME_OFFSET_GAME_MODE] = year ? GAME_MODE_FRANCHISE : 0;
-    WriteLE16(career_.data() + GMCAREER_YEAR, static_cast<u16>(year));
-    GMCareer_StandinAttach(year ? career_.data() : nullptr);
+    WriteLE16(career_.data() + GMC_YEAR, static_cast<u16>(year));
+    GMCareer_Attach(year ? career_.data() : nullptr);
   }
   // The set-up's first values with a season length.
   static SeasonSettings Settings(u8 length = 5) {

@@ -2,6 +2,7 @@
 // year, the schedule of each length, the shuffle of the later years, the
 // calendar and the fields every step sets, the re-signing attitude's
 // draws, the real league's reload, and refused schedules.
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -55,7 +56,12 @@ TEST_F(SeasonNewTest, TheRecordAndTheRecordsBookByTheYear) {
     }
     EXPECT_EQ(StatsDB_GetHistoryArea()[40], c.reset ? 0 : 7);
     EXPECT_EQ(PR_GetI16(StatsDB_GetRecordByIndex(0), PR_HISTORY_HEAD), c.reset ? 0 : 3);
-    EXPECT_EQ(StandIn_FindCall("GMCareer_StoreTeamRatings") >= 0, c.stored);
+    // The clubs' starting ratings go to the career's words (the sample's
+    // clubs are rated, so some word is set).
+    const bool stored = std::any_of(career_.begin() + GMC_START_RATINGS, career_.begin() + GMC_START_RATINGS + 120,
+                                    [](u8 b) { return b != 0; });
+    EXPECT_EQ(stored, c.stored);
+    std::fill(career_.begin() + GMC_START_RATINGS, career_.begin() + GMC_START_RATINGS + 120, 0);
     // Every year clears what lies before the book.
     for (const u32 at : {2u, 3u, 43u, SEASON_RESERVED_WORDS, 24842u, SEASON_START_RATINGS, 37196u, 37337u, 41270u})
       EXPECT_EQ(record[at], 0) << "byte " << at;

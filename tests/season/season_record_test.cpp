@@ -10,6 +10,7 @@
 #include "season/season_record.h"
 #include "season_support.h"
 #include "user_block.h"
+#include "coach_table.h"
 
 namespace {
 
@@ -178,43 +179,37 @@ TEST_F(SeasonRecordTest, TheEffectiveAttitudeAsksForTheManagersBonusInTheFranchi
   PR_SetI8(&t.Add(2, 5, 8), PR_MAJOR_ROSTER, 0);
   PR_SetI8(&t.Add(3, 5, -1), PR_TEAM_MOOD_B, 20);
   Load(t);
-  std::vector<u8> pregame(PREGAME_SIZE, 0);
+  std::vector<u8> pregame(PREGAME_SIZE, 0), career(GMCAREER_RECORD_SIZE, 0);
   pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
   Pregame_SetRecord(pregame.data());
   u8 manager[COACH_RECORD_SIZE] = {};
   manager[COACH_ROLE] = 'H';
-  WriteLE16(manager + 24, 77);
-  Staff_StandinSetCoachingEnabled(1);
+  manager[COACH_MANAGER_BONUS_C] = 5;
+  WriteLE16(manager + COACH_ID, 77);
+  GMCareer_Attach(career.data());
+  career[GMC_OPTIONS + FOPT_COACHING] = 1;
   SeasonFixture season;
   season.Today(6, 1);
   season.Attach();
-  // manager, today -> the bonus is asked for (with the coach's id)
+  // manager on the club, today -> the attitude with his bonus
   const struct {
     bool manager;
     i32 month, day, time;
-    i32 askedWith;  // 0: not asked
-  } cases[] = {{true, 6, 1, 0, 77}, {false, 6, 1, 0, -1}, {true, 9, 3, 2359, 0}, {true, 9, 3, 2358, 77}};
+    i32 attitude;
+  } cases[] = {{true, 6, 1, 0, -7}, {false, 6, 1, 0, -12}, {true, 9, 3, 2359, -12}, {true, 9, 3, 2358, -7}};
   for (const auto& c : cases) {
-    Staff_StandinSetCoach(8, STAFF_MANAGER, c.manager ? manager : nullptr);
+    manager[COACH_TEAM] = static_cast<u8>(c.manager ? 8 : -1);
+    TestCoaches_Load({manager});
     SeasonFixture_Date(season.Record() + SEASON_TODAY, c.month, c.day, c.time);
-    StandIn_ClearLog();
-    EXPECT_EQ(Player_GetEffectiveAttitude(ById(1)), -12);
-    const int at = StandIn_FindCall("Coach_GetAttitudeBonus");
-    if (c.askedWith == 0) {
-      EXPECT_EQ(at, -1) << "after the regular season";
-    } else {
-      ASSERT_EQ(at, 0);
-      EXPECT_EQ(StandIn_GetCall(at)->args[0], c.askedWith);
-    }
+    EXPECT_EQ(Player_GetEffectiveAttitude(ById(1)), c.attitude) << c.manager << " " << c.month << "/" << c.day;
   }
   EXPECT_EQ(Player_GetEffectiveAttitude(ById(2)), 0) << "off the major-league roster";
   EXPECT_EQ(Player_GetEffectiveAttitude(ById(3)), 0) << "without a team";
-  Staff_StandinSetCoachingEnabled(0);
-  StandIn_ClearLog();
+  career[GMC_OPTIONS + FOPT_COACHING] = 0;
   SeasonFixture_Date(season.Record() + SEASON_TODAY, 6, 1, 0);
-  EXPECT_EQ(Player_GetEffectiveAttitude(ById(1)), -12);
-  EXPECT_EQ(StandIn_FindCall("Coach_GetAttitudeBonus"), -1) << "coaching off";
-  Staff_StandinSetCoach(8, STAFF_MANAGER, nullptr);
+  EXPECT_EQ(Player_GetEffectiveAttitude(ById(1)), -12) << "coaching off";
+  CoachDB_Clear();
+  GMCareer_Detach();
 }
 
 // The home-field league is kept in the record's mark (2 + the flag), so a

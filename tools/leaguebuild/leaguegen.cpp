@@ -642,7 +642,7 @@ bool LeagueGen_ReadSources(const std::string& dir, LeagueSources* out, std::stri
          read("clubs.txt", &out->clubs) && read("special_teams.txt", &out->specialTeamRows) && read("league.ini", &out->params) &&
          read("namedb_first.txt", &out->nameDbFirst) && read("namedb_last.txt", &out->nameDbLast) &&
          read("playbase.txt", &out->playBase) && read("pitchprofiles.txt", &out->pitchProfiles) &&
-         read("battingprofiles.txt", &out->battingProfiles);
+         read("battingprofiles.txt", &out->battingProfiles) && read("coaches.ini", &out->coaches);
 }
 
 bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::string* error) {
@@ -800,5 +800,6 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
          LeagueGen_BuildNameFile(sources.nameDbLast, &out->lastNames, error) &&
          LeagueGen_BuildPlayBase(sources.playBase, &out->playBase, error) &&
          LeagueGen_BuildPitchProfiles(sources.pitchProfiles, p.seed ^ 0x70F11E5ull, &out->pitchProfiles, error) &&
-         LeagueGen_BuildBattingProfiles(sources.battingProfiles, &out->battingProfiles, error);
+         LeagueGen_BuildBattingProfiles(sources.battingProfiles, &out->battingProfiles, error) &&
+         LeagueGen_BuildCoachDB(sources.coaches, sources.firstNames, sources.lastNames, &out->coaches, error);
 }

@@ -21,6 +21,7 @@ struct LeagueSources {
   std::string playBase;        // playbase.txt: default codes and rules
   std::string pitchProfiles;   // pitchprofiles.txt: four "profile" sections
   std::string battingProfiles; // battingprofiles.txt: four "profile" sections
+  std::string coaches;         // coaches.ini: the coaching staffs' key=value lines
 };
 
 struct LeagueTables {
@@ -33,6 +34,7 @@ struct LeagueTables {
   std::vector<u8> pitchProfiles;   // "PITCHPROFILES.stats": 4 records of 236 bytes
   std::vector<u8> battingProfiles; // "BATTINGPROFILES.stats": 4 records of 44 bytes
   std::vector<u8> userRecords;     // "UserRecords.stats": 10 free profile slots
+  std::vector<u8> coaches;         // "COACHDB.stats": the coach table
   // The past seasons of the veterans, one row a season, sorted by player
   // id and then year: "CAREERSTATSBATTING.car" and "CAREERSTATSPITCHER.car"
   // of STATS\CARSTATS.dir. Their sums are the records' archived sums; the
@@ -98,3 +100,13 @@ void LeagueGen_AppendSpareRecords(std::vector<u8>* players, i32 count);
 
 // "UserRecords.stats" with `count` free profile slots (the disc has 10).
 std::vector<u8> LeagueGen_BuildUserRecords(u32 count);
+
+// "COACHDB.stats" (coachgen.cpp): the statistics file header, then the
+// coaches of coaches.ini's key=value lines (seed, coaches per role, rating,
+// attribute, age and contract ranges): for each role in order (manager,
+// batting coach, pitching coach, minor-league manager, scout) one coach on
+// each of the 30 clubs and the rest free; ids from 1; names "First Last" of
+// the name lists, at most 17 characters; the bytes a franchise starts them
+// with. False with a message when a key is missing or a range is empty.
+bool LeagueGen_BuildCoachDB(const std::string& params, const std::string& firstNames, const std::string& lastNames,
+                            std::vector<u8>* out, std::string* error);

@@ -5,8 +5,9 @@
 //        SpecialTeams.stats, PITCHPROFILES.stats, BATTINGPROFILES.stats,
 //        PLAYBASE.stats, STADIUMDB.stats (the ballparks from
 //        SOURCE_DIR/../ballpark), UserRecords.stats (10 free
-//        profile slots) and the quick simulation's four tables (from
-//        SOURCE_DIR/simtables.txt); with NAMES.DIR also "NAMES.dir" with
+//        profile slots), COACHDB.stats (the coaching staffs) and the
+//        quick simulation's four tables (from SOURCE_DIR/simtables.txt);
+//        with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam; with SPOKEN.txt the list of
 //        the players' ids and names ("ID NAME" lines) the announcer voices;
 //        with CARSTATS.DIR also "CARSTATS.dir" with CAREERSTATSBATTING.car
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
         {"FIRSTNAMESDB.nam", &t.firstNames},   {"LASTNAMESDB.nam", &t.lastNames},
         {"PLAYBASE.stats", &t.playBase},       {"PITCHPROFILES.stats", &t.pitchProfiles},
         {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums},
-        {"UserRecords.stats", &t.userRecords},
+        {"UserRecords.stats", &t.userRecords}, {"COACHDB.stats", &t.coaches},
         {"CAREERSTATSBATTING.car", &t.careerBatting}, {"CAREERSTATSPITCHER.car", &t.careerPitching}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
   stats.push_back({"STADIUMDB.stats", stadiums});
   stats.push_back({"UserRecords.stats", t.userRecords});
   for (SimTableFile& f : simTables) stats.push_back({f.name, std::move(f.bytes)});
+  stats.push_back({"COACHDB.stats", t.coaches});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
