@@ -12,6 +12,8 @@ struct PlayerRecord;
 u8* GMCareer_GetRecord();
 inline constexpr u32 GMCAREER_USER_TEAM = 43884;
 inline constexpr u32 GMCAREER_YEAR = 43896;
+// Byte 13 of the career's season options: coaching on (nonzero).
+inline constexpr u32 GMCAREER_COACHING_OPTION = 37335;
 // 1 when a career record is attached and its career is not switched off.
 int GMCareer_IsActive();
 // Records the player in every active owner goal that asks for such a player.

@@ -8,10 +8,15 @@
 // minor-league manager, 'S' scout), i16 24 coach id, i8 26 manager skill,
 // i8 37 minor-league effect, i8 43-52 effect values.
 inline constexpr u32 COACH_RECORD_SIZE = 64;
+inline constexpr u32 COACH_NAME = 0;  // at most 17 characters and a NUL
 inline constexpr u32 COACH_TEAM = 18;
 inline constexpr u32 COACH_ROLE = 19;
+inline constexpr u32 COACH_PITCHING_RATING = 20;
+inline constexpr u32 COACH_BATTING_RATING = 21;
 inline constexpr u32 COACH_MANAGER_SKILL = 26;
 inline constexpr u32 COACH_MINOR_LEAGUE_EFFECT = 37;  // minor-league manager
+inline constexpr u32 COACH_AGE = 61;
+inline constexpr u32 COACH_UPDATE_COUNTER = 62;  // of the yearly coach update
 inline constexpr u32 COACH_MANAGER_BONUS_A = 43;  // batting
 inline constexpr u32 COACH_MANAGER_BONUS_B = 44;  // fielding
 inline constexpr u32 COACH_BATTING_BONUS_A = 46;
@@ -30,6 +35,9 @@ enum StaffRole : i32 {
 int Staff_IsCoachingEnabled();
 // The team's coach holding the role; null when the post is vacant.
 u8* Staff_GetTeamCoach(i32 team, i32 role);
+// A coach record of zeros (every rating 0), for a first season whose
+// coaching option is on before any coach was hired.
+u8* Staff_GetBlankCoach();
 // 1.0, or for a manager ('H') 0.95 + 0.2 x skill / 100.
 f32 Staff_GetManagerEffectFactor(const u8* coach);
 // Signed effect bytes of the right kind of coach; 0 for any other role.

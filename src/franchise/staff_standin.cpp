@@ -21,6 +21,13 @@ void Staff_StandinSetCoach(i32 team, i32 role, u8* coach) {
 void Staff_StandinSetCoachingEnabled(int enabled) { sCoachingEnabled = enabled; }
 
 int Staff_IsCoachingEnabled() { return sCoachingEnabled; }
+u8* Staff_GetBlankCoach() {
+  // Rewritten on every call, so a caller that wrote into it never leaves a
+  // trace.
+  static u8 blank[COACH_RECORD_SIZE];
+  for (u8& b : blank) b = 0;
+  return blank;
+}
 u8* Staff_GetTeamCoach(i32 team, i32 role) {
   return team >= 0 && team < 32 && role >= 0 && role < 5 ? sCoaches[team][role] : nullptr;
 }
