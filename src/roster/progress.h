@@ -33,9 +33,9 @@ void Progress_InjuryDevelopmentLoss(PlayerRecord* player);
 
 // ---- Potential ----
 // The overall the player would have `years` years on (negative: back),
-// from a copy of his record; the record is never written. Seeds the
-// franchise generator from the record and reseeds it from the millisecond
-// clock afterwards.
+// from a copy of his record; the record is never written. Draws from the
+// franchise generator seeded from the record, and leaves the generator as
+// it found it.
 i32 Progress_ProjectOverall(const PlayerRecord* player, i32 years);
 // Byte 250: the projection to the peak-start age when he is younger, else
 // the current overall.

@@ -5,7 +5,6 @@
 // draw comes from the franchise generator.
 #include <cstring>
 
-#include "core/ps2main.h"
 #include "franchise/franchise.h"
 #include "franchise/scout.h"
 #include "franchise/staff.h"
@@ -130,6 +129,9 @@ void Progress_AgePitcherRatings(PlayerRecord* p, int backward) {
 
 i32 Progress_ProjectOverall(const PlayerRecord* player, i32 years) {
   const i32 age = B(player, PR_AGE);
+  // Seeded from the record, so a projection repeats; the caller's stream is
+  // put back afterwards (see the mends).
+  const RandGen saved = gRandSecond;
   Rand_Seed(&gRandSecond, static_cast<u32>(PR_GetI16(player, PR_GAMES) + B(player, PR_BAT_RATING_2) * age));
   const i32 peak = B(player, PR_GROWTH_STOP_AGE), decline = B(player, PR_DECLINE_AGE);
   i32 sum = 0;
@@ -156,7 +158,7 @@ i32 Progress_ProjectOverall(const PlayerRecord* player, i32 years) {
     if (steps != 0) Progress_HitterDevelopmentStep(&copy, steps);
     overall = Rating_HitterOverall(&copy);
   }
-  Rand_Seed(&gRandSecond, static_cast<u32>(Ps2Main_GetMilliseconds()));
+  gRandSecond = saved;
   return overall;
 }
 

@@ -268,6 +268,7 @@ TEST_F(ProgressAgeTest, ProjectionWorksOnACopy) {
     PlayerRecord p = Grown(position, 24);
     PR_SetI16(&p, PR_DEVELOPMENT_POINTS, 1800);
     const PlayerRecord before = p;
+    const RandGen stream = gRandSecond;
     EXPECT_EQ(Progress_ProjectOverall(&p, 0),
               position == 1 ? Rating_PitcherOverall(&p) : Rating_HitterOverall(&p));
     EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
@@ -276,6 +277,7 @@ TEST_F(ProgressAgeTest, ProjectionWorksOnACopy) {
     const i32 ahead = Progress_ProjectOverall(&p, 4);
     EXPECT_EQ(Progress_ProjectOverall(&p, 4), ahead);
     EXPECT_EQ(std::memcmp(&p, &before, sizeof p), 0);
+    EXPECT_EQ(std::memcmp(&gRandSecond, &stream, sizeof stream), 0) << "the caller's stream is put back";
     Progress_ComputePotential(&p);
     EXPECT_EQ(At(p, PR_POTENTIAL), ahead);
     EXPECT_EQ(Rating_GetPotential(&p), ahead);
