@@ -20,13 +20,16 @@
 #include "hud/duel.h"
 #include "input/pad.h"
 #include "league/gtdb.h"
+#include "league/names.h"
 #include "league/playerrecord.h"
+#include "league/ratings.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
 #include "render/scene.h"
 #include "resource/resource.h"
+#include "roster/playergen.h"
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
 #include "save/stickyram.h"
@@ -558,4 +561,21 @@ void TestHooks_ShellFrame() {
   EditPlayer_UpdatePreview();
   EditPlayer_FramePreview();
   DrawRecord_SubmitInsert(DrawTestPreview, nullptr);
+}
+
+void TestHooks_AfterLeagueLoad() {
+  if (!Host_TestGeneratedLeague()) return;
+  StatsView* view = StatsDB_GetLeagueView();
+  if (!view || !view->header) return;
+  NameDB_Load();
+  i32 made = 0;
+  for (StatsSlot* s = view->first; s <= view->last; ++s) {
+    PlayerRecord* p = StatsDB_GetSlotRecord(view, s);
+    if (PR_GetI8(p, PR_TEAM) == -2) continue;  // the player editor's spare records
+    PlayerGen_MakeGeneratedLeaguePlayer(p);
+    ++made;
+  }
+  NameDB_Free();
+  StatsDB_ComputeRatingRanges();
+  Sys_Trace("generated league: %d players made", made);
 }
