@@ -15,7 +15,7 @@ set(ENV{VARDLE_TEST_GENERATED_LEAGUE} 1)
 set(ENV{VARDLE_TEST_PRESENTATION} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} 3000)
 set(frame frame-001800.png)
-set(golden c906d686d5d65d2ca462fae5ca7e6d310092f3f369fba70549a7872ec3e4e17d)
+set(golden 73c8bb8b774da4ab97a8ce4cf7264e8673dcf862014fc82d18a0f2bf1f705989)
 
 function(run_game name)
   set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${name}.log)

@@ -61,6 +61,8 @@ void TestHooks_ShellFrame();
 // Called by the league's load after the player table is in: with
 // Host_TestGeneratedLeague every record of the league view (the editor's
 // spare records passed by) is made a generated player by the generated
-// league's own step, between loading and freeing the name tables, and the
-// rating ranges are taken again.
+// league's own step, between loading and freeing the name tables; then, as
+// a new season of such a league, every club's roster is brought into order
+// and its four stored lineups are built, and the rating ranges are taken
+// again.
 void TestHooks_AfterLeagueLoad();
