@@ -12,6 +12,7 @@
 #include "base/rand.h"
 #include "bench_sample_league.h"
 #include "league/names.h"
+#include "league/statsfile.h"
 #include "roster/playergen.h"
 #include "roster/progress.h"
 #include "roster/rating.h"
