@@ -11,9 +11,13 @@
 # With -DAVERAGES=ON the games' averages per team and game must also lie in
 # real-league ranges, with at least 20 different finals.
 #   cmake -DVARDLE=path -DGAMES=N [-DFIRST=K] [-DOUT=file] [-DSTEPS=N] [-DAVERAGES=ON] -P season_run.cmake
+# With -DGENERATED=ON the league is regenerated after each load
+# (VARDLE_TEST_GENERATED_LEAGUE): the games are played by generated players.
 # The aggregate of a season played in parts: the files the parts wrote,
 # together GAMES games, checked against the same ranges (no program run).
-#   cmake -DINPUTS=file1|file2|... -DGAMES=N -P season_run.cmake
+# With -DBESIDE=file1|... the averages of those games are printed too, and
+# with -DREPORT_ONLY=ON a miss of the ranges is printed, not failed.
+#   cmake -DINPUTS=file1|file2|... -DGAMES=N [-DBESIDE=...] [-DREPORT_ONLY=ON] -P season_run.cmake
 if(INPUTS)
   string(REPLACE "|" ";" INPUTS "${INPUTS}")
   set(games "")
@@ -37,6 +41,11 @@ else()
     file(REMOVE "${OUT}")
   endif()
   set(ENV{VARDLE_TEST_START_GAME} 1)
+  if(GENERATED)
+    set(ENV{VARDLE_TEST_GENERATED_LEAGUE} 1)
+  else()
+    unset(ENV{VARDLE_TEST_GENERATED_LEAGUE})
+  endif()
   if(STEPS)
     set(ENV{VARDLE_TEST_GAME_STEPS} ${STEPS})
   else()
@@ -76,6 +85,41 @@ if(NOT AVERAGES)
   return()
 endif()
 
+# The games beside which these are printed: their averages alone.
+if(BESIDE)
+  string(REPLACE "|" ";" BESIDE "${BESIDE}")
+  set(beside_games "")
+  foreach(input ${BESIDE})
+    if(EXISTS "${input}")
+      file(STRINGS "${input}" part REGEX "^season game ")
+      list(APPEND beside_games ${part})
+    endif()
+  endforeach()
+  list(LENGTH beside_games beside_played)
+  if(beside_played GREATER 0)
+    set(sum_runs 0)
+    set(sum_hits 0)
+    set(sum_hr 0)
+    set(sum_ab 0)
+    foreach(g ${beside_games})
+      foreach(stat runs hits hr ab)
+        if(g MATCHES " ${stat} ([0-9]+) ([0-9]+)")
+          math(EXPR sum_${stat} "${sum_${stat}} + ${CMAKE_MATCH_1} + ${CMAKE_MATCH_2}")
+        endif()
+      endforeach()
+    endforeach()
+    math(EXPR beside_teams "2 * ${beside_played}")
+    math(EXPR beside_runs "1000 * ${sum_runs} / ${beside_teams}")
+    math(EXPR beside_hits "1000 * ${sum_hits} / ${beside_teams}")
+    math(EXPR beside_hr "1000 * ${sum_hr} / ${beside_teams}")
+    if(sum_ab GREATER 0)
+      math(EXPR beside_avg "1000 * ${sum_hits} / ${sum_ab}")
+    else()
+      set(beside_avg 0)
+    endif()
+    message(STATUS "beside them, ${beside_played} games of the other league (x1000): runs ${beside_runs} hits ${beside_hits} hr ${beside_hr} avg ${beside_avg}")
+  endif()
+endif()
 # Sums over both teams of every game; averages per team and game x 1000,
 # and the batting and slugging averages (hits and total bases per at-bat)
 # x 1000. A line without a field the averages read fails the check.
@@ -136,5 +180,9 @@ if(distinct LESS 20)
 endif()
 if(bad)
   string(REPLACE ";" " " bad "${bad}")
-  message(FATAL_ERROR "outside the real-league ranges: ${bad} (at least 20 different finals needed)\n${report}")
+  if(REPORT_ONLY)
+    message(STATUS "outside the real-league ranges (reported): ${bad}")
+  else()
+    message(FATAL_ERROR "outside the real-league ranges: ${bad} (at least 20 different finals needed)\n${report}")
+  endif()
 endif()

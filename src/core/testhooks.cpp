@@ -1,6 +1,7 @@
 #include "core/testhooks.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "base/event.h"
 #include "base/rand.h"
@@ -20,13 +21,18 @@
 #include "hud/duel.h"
 #include "input/pad.h"
 #include "league/gtdb.h"
+#include "league/names.h"
 #include "league/playerrecord.h"
+#include "league/ratings.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
 #include "platform/testhooks.h"
 #include "render/scene.h"
 #include "resource/resource.h"
+#include "roster/lineup_variant.h"
+#include "roster/playergen.h"
+#include "roster/roster_check.h"
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
 #include "save/stickyram.h"
@@ -558,4 +564,33 @@ void TestHooks_ShellFrame() {
   EditPlayer_UpdatePreview();
   EditPlayer_FramePreview();
   DrawRecord_SubmitInsert(DrawTestPreview, nullptr);
+}
+
+void TestHooks_AfterLeagueLoad() {
+  if (!Host_TestGeneratedLeague()) return;
+  StatsView* view = StatsDB_GetLeagueView();
+  if (!view || !view->header) return;
+  NameDB_Load();
+  i32 made = 0;
+  for (StatsSlot* s = view->first; s <= view->last; ++s) {
+    PlayerRecord* p = StatsDB_GetSlotRecord(view, s);
+    if (PR_GetI8(p, PR_TEAM) == -2) continue;  // the player editor's spare records
+    // The step makes everybody a major leaguer, and the rosters' own
+    // check that would send the extras down is not built yet: each keeps
+    // the roster he was on, so the clubs' major rosters stay their size.
+    const i32 major = PR_GetI8(p, PR_MAJOR_ROSTER);
+    PlayerGen_MakeGeneratedLeaguePlayer(p);
+    PR_SetI8(p, PR_MAJOR_ROSTER, major);
+    ++made;
+  }
+  NameDB_Free();
+  // As a new season of a generated league: the rosters brought into order
+  // and every club's four stored lineups built from its new players.
+  for (i32 t = 0; t < 30; ++t) {
+    Roster_CheckAndFix(t, 0);
+    for (const auto& [right, dh] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}})
+      RosterAI_BuildLineup(t, right, dh);
+  }
+  StatsDB_ComputeRatingRanges();
+  Sys_Trace("generated league: %d players made", made);
 }

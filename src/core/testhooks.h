@@ -58,3 +58,11 @@ int TestHooks_GetExitStatus();
 // is started, stepped, framed and drawn into a 192 x 336 window at (400,
 // 56) of the picture, over the menu, as an editor page's window would be.
 void TestHooks_ShellFrame();
+// Called by the league's load after the player table is in: with
+// Host_TestGeneratedLeague every record of the league view (the editor's
+// spare records passed by) is made a generated player by the generated
+// league's own step, between loading and freeing the name tables; then, as
+// a new season of such a league, every club's roster is brought into order
+// and its four stored lineups are built, and the rating ranges are taken
+// again.
+void TestHooks_AfterLeagueLoad();

@@ -117,6 +117,8 @@ inline constexpr u32 GMCAREER_TEAMS = 30;
 // The career's areas inside the season record it starts with.
 inline constexpr u32 GMC_START_RATINGS = 36956;   // i32[30], each club's rating at the season's start
 inline constexpr u32 GMC_SEASON_SETTINGS = 37322;  // SeasonSettings; byte 2 the fantasy draft order
+// Byte 13 of the career's season settings: coaching on (nonzero).
+inline constexpr u32 GMCAREER_COACHING_OPTION = GMC_SEASON_SETTINGS + 13;
 inline constexpr u32 GMC_GAMES_PER_SEASON = 8;     // i32 of the season record
 
 // Offsets of the record's own fields.

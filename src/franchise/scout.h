@@ -11,3 +11,7 @@ void Scout_BuildPitchList(const PlayerRecord* player, char* out);
 
 // 1 in franchise mode with a career attached whose scouting option is on.
 int Scout_IsScoutingActive();
+// The player's overall one year ago as the user's scout sees it: the
+// projection of one year back; with the flag set and scouting active, the
+// scout's estimate of it.
+i32 Scout_GetScoutedPastOverall(const PlayerRecord* player, int scouted);

@@ -10,6 +10,7 @@
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"
 #include "league/teamdb.h"
+#include "roster/progress.h"
 
 namespace {
 
@@ -173,8 +174,8 @@ f32 FixedFloat(const PlayerRecord*, StatField) { return 5.3f; }
 i32 Scouted(const PlayerRecord* r, StatField f) {
   switch (Id(f)) {
     case 33: return Scout_GetScoutedOverall(r);
-    case 34: return B(r, PR_DEVELOPMENT_GRADE);  // the grade as scouted: the roster code's
-    default: return 0;                           // 35 progress: the roster code's
+    case 34: return Progress_GetScoutedCategory(r);
+    default: return Progress_GetPlayerProgress(r, 35);  // 35
   }
 }
 

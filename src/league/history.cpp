@@ -263,6 +263,23 @@ void StatsDB_RemovePlayerHistory(PlayerRecord* record) {
   PR_SetI16(record, PR_HISTORY_HEAD, 0);
 }
 
+void StatsDB_ClearPlayerHistory(PlayerRecord* record) {
+  if (gStatsDB.history) {
+    // A chain from a save may be damaged: only indexes inside the area are
+    // followed, and an index already cleared ends the walk.
+    static bool sCleared[STATS_HISTORY_ENTRIES];
+    std::memset(sCleared, 0, sizeof sCleared);
+    i32 index = PR_GetI16(record, PR_HISTORY_HEAD);
+    while (ValidIndex(index) && !sCleared[index]) {
+      const i32 next = NextOf(index);
+      std::memset(Entry(index), 0, STATS_HISTORY_ENTRY_SIZE);
+      sCleared[index] = true;
+      index = next;
+    }
+  }
+  PR_SetI16(record, PR_HISTORY_HEAD, 0);
+}
+
 i32 StatsDB_CountHistoryEntries(const PlayerRecord* record) {
   if (!gStatsDB.history) return 0;
   i32 n = 0;

@@ -153,5 +153,11 @@ void NameDB_AssignRandomName(PlayerRecord* record) {
 void NameDB_FormatRandomName(char* out) { FormatName(out, 23); }
 void NameDB_FormatRandomShortName(char* out) { FormatName(out, 17); }
 
+void NameDB_AssignRandomCoachName(u8* coach) {
+  char name[18] = {};
+  NameDB_FormatRandomShortName(name);
+  std::memcpy(coach, name, sizeof name);
+}
+
 u32 NameDB_GetCount(i32 list) { return list == 0 || list == 1 ? sTables[list].count : 0; }
 f32 NameDB_GetWeightSum(i32 list) { return list == 0 || list == 1 ? sTables[list].sum : 0.0f; }

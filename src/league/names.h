@@ -43,6 +43,9 @@ void NameDB_AssignRandomName(PlayerRecord* record);
 // 17 for the short form (out >= 18 bytes).
 void NameDB_FormatRandomName(char* out);
 void NameDB_FormatRandomShortName(char* out);
+// A coach's new name: the short form (at most 17 characters) written over
+// the coach record's name, from byte 0.
+void NameDB_AssignRandomCoachName(u8* coach);
 // Rows and weight sum of a loaded table (0: first names, 1: last names).
 u32 NameDB_GetCount(i32 list);
 f32 NameDB_GetWeightSum(i32 list);

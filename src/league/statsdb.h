@@ -173,6 +173,9 @@ void StatsDB_PurgeOldestSeason();
 // The entry's address; null outside 1-5999.
 HistoryEntry* StatsDB_GetHistoryEntry(i32 index);
 void StatsDB_RemovePlayerHistory(PlayerRecord* record);
+// Zeroes every entry of the player's chain (following the next index only
+// inside the area, never an entry twice) and sets the chain head to 0.
+void StatsDB_ClearPlayerHistory(PlayerRecord* record);
 i32 StatsDB_CountHistoryEntries(const PlayerRecord* record);
 i32 StatsDB_GetLastHistoryIndex(const PlayerRecord* record);
 // The entry index of the n-th (0 the oldest) entry of his chain, 0 none.

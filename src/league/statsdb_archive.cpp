@@ -3,6 +3,7 @@
 #include "base/event.h"
 #include "base/mem.h"
 #include "base/rand.h"
+#include "core/testhooks.h"
 #include "disc/skyfs.h"
 #include "league/neighbours.h"
 #include "league/statsdb_local.h"
@@ -63,6 +64,7 @@ void StatsDB_LoadLeague(int archive) {
     Err_Error("FullLeagueStats.stats could not be read");
   EntryRead read{archive, STATS_PLAYER_ENTRY};
   StatsDB_LoadLeagueChecked(size, header, ReadWholeEntry, &read);
+  TestHooks_AfterLeagueLoad();
 }
 
 void TeamDB_Load(int archive) {

@@ -151,6 +151,10 @@ int Host_TestSituation(int fields[6]) {
   return 1;
 }
 int Host_TestTraxaPitch() { return EnvNumber("VARDLE_TEST_TRAXA_PITCH", 0); }
+int Host_TestGeneratedLeague() {
+  const char* value = std::getenv("VARDLE_TEST_GENERATED_LEAGUE");
+  return value && std::strcmp(value, "1") == 0 ? 1 : 0;
+}
 int Host_TestPresentation() {
   const char* value = std::getenv("VARDLE_TEST_PRESENTATION");
   return value && std::strcmp(value, "1") == 0 ? 1 : 0;

@@ -79,6 +79,10 @@ int Host_TestPresentation();
 // VARDLE_TEST_TICKER: the "Sports Ticker" option of the test game, "0",
 // "1" or "2"; -1 (unset or anything else) leaves the pregame record's.
 int Host_TestTicker();
+// VARDLE_TEST_GENERATED_LEAGUE: "1" regenerates every player of the
+// league after each load of it, as the "All Fictional Players" option does,
+// so the test games are played by generated players; 0 else.
+int Host_TestGeneratedLeague();
 // VARDLE_TEST_GAMES: the test games played one after another in the run
 // (0, the default, one game as before; a number 1-1000000: that many,
 // game k seeded k, the clubs rotating through the league, each checked).

@@ -115,6 +115,23 @@ void PlayerGen_DerivePitcherFields(PlayerRecord* player);
 
 
 // ---- New players in place ----
-// Regenerates the player in place (a minor leaguer with the flag; a new
-// name with the name flag).
+// Regenerates the player in place as a young player of 18-23 (a minor
+// leaguer with the flag; a new name from the loaded tables with the name
+// flag): no past, a generated flag, a development profile, the position's
+// ratings made young again, potential and worth. Position, team and
+// appearance stay. A position outside 1..9 draws no ratings.
 void PlayerGen_NewPlayer(PlayerRecord* player, int minorLeague, int nameFlag);
+// Byte 246 from one draw: categories 1-12 by 11, 11, 10, 10, 9, 9, 8, 8,
+// 7, 6, 6, 5 per cent.
+void PlayerGen_DrawDevelopmentCategory(PlayerRecord* player);
+// Age 18-23, uniform number 01-60 and byte 107, in that order.
+void PlayerGen_DrawIdentity(PlayerRecord* player);
+void PlayerGen_DrawAge(PlayerRecord* player);
+void PlayerGen_DrawUniformNumber(PlayerRecord* player);
+// A free coach (team -1) of 30-44 with a new name and 0.7 of his pitching
+// and batting ratings.
+void PlayerGen_RegenerateCoach(u8* coach);
+// One player of a generated league: a generated name, a new major leaguer,
+// then a year of aging and development per year up to an age drawn from a
+// real league's ages (20-44); his potential is then taken again.
+void PlayerGen_MakeGeneratedLeaguePlayer(PlayerRecord* player);

@@ -60,3 +60,10 @@ void PlayerGen_SetSpeedsFromVelocity(PlayerRecord* player, i32 v);
 // 100 x the sum over the slots of usage / 100 x the kind's weighted speed,
 // control and movement (each clamped to 0..100, over 100).
 f32 PlayerGen_Composite(const PlayerRecord* player);
+
+// The development category of q = 0..99.
+i32 PlayerGen_CategoryFor(i32 q);
+// The youth steps (-4, -5, -6) of an age 18-23 for p = 1..100.
+i32 PlayerGen_YouthStepsFor(i32 age, i32 p);
+// Bytes 1-2: n as two digits.
+void PlayerGen_SetUniformNumber(PlayerRecord* player, i32 n);

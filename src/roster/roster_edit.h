@@ -5,10 +5,8 @@
 
 #include "league/playerrecord.h"
 #include "platform/types.h"
+#include "roster/progress.h"
 #include "roster/rating.h"
-
-// Byte 250 from the peak-start age and the development ahead.
-void Progress_ComputePotential(PlayerRecord* player);
 
 // An active major-leaguer is sent down; anyone else is brought up
 // (disabled list cleared, a first contract when he has none).

@@ -1,6 +1,6 @@
 // Stand-in for the roster operations of the player editor and the
 // roster-editing screens until roster management and player development
-// exist: the potential stays, promotion and the send-down set the roster
+// exist: promotion and the send-down set the roster
 // byte, and the injured-count tests count the club's disabled-list
 // players.
 #include "league/statsdb.h"
@@ -26,8 +26,6 @@ i32 CountDisabled(i32 club, bool pitchers) {
 }
 
 }  // namespace
-
-void Progress_ComputePotential(PlayerRecord*) {}
 
 void Roster_PromotePlayer(PlayerRecord* player, i32) {
   PR_SetI8(player, PR_MAJOR_ROSTER, 1);

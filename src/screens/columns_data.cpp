@@ -172,7 +172,7 @@ const ColumnDef gFrontEndColumns[] = {
     COLT(14, "BP", "Budget Points", Info_FormatSalary),
     COL(15, "BP", "Budget Points"),
     COL(16, "Years", "Contract Length"),
-    COLF(35, "Progress", "Player Progress", " "),
+    COLF(35, "Progress", "Player Progress", "%+d"),  // a gain with its sign
     COL(37, "Votes", "All Star Votes"),
     COL(51, "POW", "Power Rating"),
     COL(53, "LPOW", "LH Power Rating"),

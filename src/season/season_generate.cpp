@@ -48,21 +48,6 @@ PlayerRecord* NextPlayer() {
   return nullptr;
 }
 
-void MakePlayer(PlayerRecord* p) {
-  NameDB_AssignRandomName(p);
-  PlayerGen_NewPlayer(p, 0, 1);
-  // One draw, uniform over 0-10000 (a generator value taken modulo 10001
-  // would make 0-1059 one part in thirteen likelier, and the young ages
-  // with them).
-  const i32 target = Season_DrawGeneratedAge(Rand_Range(&gRandSecond, 0, 10000));
-  // A player generated at or above the drawn age keeps his age.
-  while (PR_GetI8(p, PR_AGE) < target) {
-    PR_SetI8(p, PR_AGE, PR_GetI8(p, PR_AGE) + 1);
-    Progress_AgePhysicalRatings(p);
-    Progress_YearlyRatingChanges(p);
-  }
-}
-
 }  // namespace
 
 i32 Season_DrawGeneratedAge(i32 r) {
@@ -99,7 +84,7 @@ int Season_GeneratePlayersTask(int event, int, char* text) {
           DMV_CloseDialog();
           break;
         }
-        MakePlayer(p);
+        PlayerGen_MakeGeneratedLeaguePlayer(p);
         if (++sMade % kPlayersPerFrame == 0) break;
       }
       sTextShown = false;

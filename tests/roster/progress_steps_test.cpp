@@ -23,7 +23,7 @@ i32 Field(const PlayerRecord& r, u32 at) { return PR_GetI8(&r, at); }
 
 // Every rating 50, development points 0 (factor 1.2), a major leaguer of
 // team 3; a pitcher throws a fastball (90 mph) and a curveball (75 mph).
-PlayerRecord Player(i32 position, i32 archetype, i32 category) {
+PlayerRecord DevPlayer(i32 position, i32 archetype, i32 category) {
   PlayerRecord r{};
   PR_SetI8(&r, PR_POSITION, position);
   PR_SetI8(&r, PR_ARCHETYPE, archetype);
@@ -88,7 +88,7 @@ class ProgressStepsTest : public ::testing::Test {
 TEST_F(ProgressStepsTest, OutcomesGiveTheGainsOfTheirArchetype) {
   // Poor, 2 steps: 59 (lo -1) by 2 x -1 x 1.2 = -2.4; 98 and 61 of
   // archetype 0 (lo 1) by 2 x 1 x 1.2 = 2.4; 188 (lo 0) stays.
-  PlayerRecord poor = Player(2, 0, 1);
+  PlayerRecord poor = DevPlayer(2, 0, 1);
   Hitter(&poor, 2, {29});
   EXPECT_EQ(Field(poor, PR_FIELD_RATING_3), 47);
   EXPECT_EQ(Field(poor, PR_CONTACT_VS_L), 52);
@@ -96,20 +96,20 @@ TEST_F(ProgressStepsTest, OutcomesGiveTheGainsOfTheirArchetype) {
   EXPECT_EQ(Field(poor, PR_FIELD_RATING_5), 50);
   // Double, 1 step: 251 of archetype 1 (hi 5) by 2 x 5 x 1.2 = 12; 188
   // (hi 1) by 2.4; 59 (hi 2) by 4.8.
-  PlayerRecord best = Player(3, 1, 12);
+  PlayerRecord best = DevPlayer(3, 1, 12);
   Hitter(&best, 1, {99});
   EXPECT_EQ(Field(best, PR_BAT_8_VS_L), 62);
   EXPECT_EQ(Field(best, PR_FIELD_RATING_5), 52);
   EXPECT_EQ(Field(best, PR_FIELD_RATING_3), 54);
   // Uniform + 1 (category 12, p = 50: s2 = 35 < p <= s3 = 56): the first
   // uniform draw (table H0, 59) at its top gives 2 + 1, x 1.2 = 3.6.
-  PlayerRecord plus = Player(3, 1, 12);
+  PlayerRecord plus = DevPlayer(3, 1, 12);
   Hitter(&plus, 1, {49, 131072});
   EXPECT_EQ(Field(plus, PR_FIELD_RATING_3), 53);
   // A negative number of steps takes the uniform outcome whatever p is:
   // -6 x U(-1, 2) at the draw's bottom is +6, at its top -12.
   for (const auto& [draw, want] : {std::pair{0, 56}, std::pair{131072, 38}}) {
-    PlayerRecord young = Player(3, 1, 12);
+    PlayerRecord young = DevPlayer(3, 1, 12);
     Hitter(&young, -6, {99, draw});
     EXPECT_EQ(Field(young, PR_FIELD_RATING_3), want) << draw;
   }
@@ -118,7 +118,7 @@ TEST_F(ProgressStepsTest, OutcomesGiveTheGainsOfTheirArchetype) {
 TEST_F(ProgressStepsTest, StepsOfMinusSixMoveByte59WithinMinus12ToPlus6) {
   i32 low = 99, high = -99;
   for (int i = 0; i < 4000; ++i) {
-    PlayerRecord r = Player(6, i % 31, 1 + i % 12);
+    PlayerRecord r = DevPlayer(6, i % 31, 1 + i % 12);
     Progress_HitterDevelopmentStep(&r, -6);
     const i32 change = Field(r, PR_FIELD_RATING_3) - 50;
     ASSERT_GE(change, -12);
@@ -152,7 +152,7 @@ TEST_F(ProgressStepsTest, GrowthFactor) {
       {0, 40, 12, 0, 1, 0, 1.0f},        // no growth
   };
   for (const Case& c : cases) {
-    PlayerRecord r = Player(4, 6, c.category);
+    PlayerRecord r = DevPlayer(4, 6, c.category);
     PR_SetI16(&r, PR_DEVELOPMENT_POINTS, c.points);
     PR_SetI8(&r, PR_MAJOR_ROSTER, c.major);
     coach[37] = static_cast<u8>(static_cast<i8>(c.c));
@@ -166,7 +166,7 @@ TEST_F(ProgressStepsTest, GrowthFactor) {
 // With 11,000 points F = 0: the scaled ratings stay while stamina, 257-260,
 // 86, 87, 328 and 329 still move (a double year, archetype 28).
 TEST_F(ProgressStepsTest, WithoutGrowthTheUnscaledPitchingRatingsStillMove) {
-  PlayerRecord r = Player(1, 28, 12);
+  PlayerRecord r = DevPlayer(1, 28, 12);
   PR_SetI16(&r, PR_DEVELOPMENT_POINTS, 11000);
   const PlayerRecord before = r;
   // p = 100; 328 + (0 + 2 % 3), 329 + (0 + 2 % 3), 86 + (-1 + 4 % 5), 87 + (-1 + 0 % 5).
@@ -186,7 +186,7 @@ TEST_F(ProgressStepsTest, WithoutGrowthTheUnscaledPitchingRatingsStillMove) {
 // rating within 0..100.
 TEST_F(ProgressStepsTest, StepsKeepSpeedsStaminaAndRatingsInTheirRanges) {
   for (int i = 0; i < 3000; ++i) {
-    PlayerRecord r = Player(1, 28 + i % 3, 1 + i % 12);
+    PlayerRecord r = DevPlayer(1, 28 + i % 3, 1 + i % 12);
     const auto& fast = PLAYER_PITCH_SLOTS[0];
     if (i % 3 == 0) PR_SetI8(&r, fast[PSF_SPEED], 120);  // outside its range
     PR_SetI8(&r, PR_STAMINA, i % 2 ? 127 : 30);
@@ -215,7 +215,7 @@ TEST_F(ProgressStepsTest, StepsKeepSpeedsStaminaAndRatingsInTheirRanges) {
 }
 
 TEST_F(ProgressStepsTest, TheStepsRecomputeTheOverallWhereTheyShould) {
-  PlayerRecord pitcher = Player(1, 29, 7);
+  PlayerRecord pitcher = DevPlayer(1, 29, 7);
   PR_SetI8(&pitcher, PR_OVERALL, 7);
   Progress_HitterDevelopmentStep(&pitcher, 2);
   EXPECT_EQ(Field(pitcher, PR_OVERALL), 7);  // the hitter step leaves a pitcher's overall
@@ -226,7 +226,7 @@ TEST_F(ProgressStepsTest, TheStepsRecomputeTheOverallWhereTheyShould) {
   EXPECT_EQ(Field(pitcher, PR_WALK_FACTOR), Field(derived, PR_WALK_FACTOR));
   EXPECT_EQ(Field(pitcher, PR_STRIKEOUT_FACTOR), Field(derived, PR_STRIKEOUT_FACTOR));
 
-  PlayerRecord hitter = Player(8, 22, 7);
+  PlayerRecord hitter = DevPlayer(8, 22, 7);
   PR_SetI8(&hitter, PR_OVERALL, 7);
   Progress_PitcherDevelopmentStep(&hitter, 2);  // not a pitcher: nothing
   EXPECT_EQ(Field(hitter, PR_OVERALL), 7);
@@ -249,12 +249,12 @@ TEST_F(ProgressStepsTest, BytesOutsideTheTablesReadTheNearestRow) {
       {-7, 50, 6, 30, 30, 6},
   };
   for (const Case& c : cases) {
-    PlayerRecord r = Player(c.position, c.archetype, c.category);
+    PlayerRecord r = DevPlayer(c.position, c.archetype, c.category);
     EXPECT_EQ(Progress_HitterArchetypeOf(&r), c.hitterArchetype) << c.position << "/" << c.archetype;
     EXPECT_EQ(Progress_PitcherArchetypeOf(&r), c.pitcherArchetype) << c.position << "/" << c.archetype;
     EXPECT_EQ(Progress_CategoryOf(&r), c.categoryRead) << c.category;
   }
-  PlayerRecord r = Player(1, 99, 0);
+  PlayerRecord r = DevPlayer(1, 99, 0);
   const auto& odd = PLAYER_PITCH_SLOTS[2];
   PR_SetI8(&r, odd[PSF_TYPE], 20);
   PR_SetI8(&r, odd[PSF_SPEED], -40);

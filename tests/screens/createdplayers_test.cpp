@@ -21,6 +21,7 @@
 #include "league/statsdb.h"
 #include "moviebuild/moviebuild.h"
 #include "resource/resource.h"
+#include "roster/progress.h"
 #include "save/card.h"
 #include "screens/createdplayers.h"
 #include "screens/editpreview.h"
@@ -191,6 +192,10 @@ TEST_F(CreatedPlayersTest, NewPlayerDefaultsByteForByte) {
   expected.bytes[85] = static_cast<u8>(70 + static_cast<i32>(15.0f * Rand_Float(&g)));
   // The skin letter comes from the appearance code of the record.
   expected.bytes[62] = static_cast<u8>(Resource_GetHeadGroup(Main_GetResources(), &expected));
+  // The potential is the projection of these bytes to the peak-start age.
+  PlayerRecord projected = expected;
+  Progress_ComputePotential(&projected);
+  expected.bytes[PR_POTENTIAL] = projected.bytes[PR_POTENTIAL];
   const PlayerRecord* entry = EditPlayer_GetCreatedPlayer(0);
   for (u32 i = 0; i < PLAYER_RECORD_SIZE; ++i)
     EXPECT_EQ(entry->bytes[i], expected.bytes[i]) << "byte " << i;

@@ -104,9 +104,13 @@ TEST_F(GeneratePlayersTest, OneHundredPlayersAFrameTheTextAndTheWorkTakingTurns)
     const PlayerRecord* p = StatsDB_GetRecordByIndex(static_cast<i32>(i));
     if (PR_GetI8(p, PR_TEAM) == -2) {
       EXPECT_EQ(PR_GetText(p, PR_NAME), before[i]) << i;
+      EXPECT_EQ(PR_GetI8(p, PR_AGE), ages[i]) << i;
+      continue;
     }
-    EXPECT_GE(PR_GetI8(p, PR_AGE), ages[i]) << "an age at or above the drawn one is kept";
-    EXPECT_LE(PR_GetI8(p, PR_AGE), std::max(44, ages[i]));
+    // Made at 18-23 and aged to a drawn age of 20-44, or kept when older.
+    EXPECT_EQ(PR_GetI8(p, PR_GENERATED), 1) << i;
+    EXPECT_GE(PR_GetI8(p, PR_AGE), 20) << i;
+    EXPECT_LE(PR_GetI8(p, PR_AGE), 44) << i;
   }
 }
 

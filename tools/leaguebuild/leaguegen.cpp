@@ -16,6 +16,8 @@
 #include "leaguegen_local.h"
 #include "roster/playergen.h"
 #include "roster/playergen_local.h"
+#include "roster/progress.h"
+#include "roster/progress_local.h"
 #include "roster/rating.h"
 
 namespace {
@@ -527,6 +529,32 @@ void BringOntoTheFormulas(std::vector<PlayerRecord>& players, u64 seed) {
   gRandSecond = saved;
 }
 
+// Every player's development profile as the program's new players get one:
+// the category, the peak-start and decline ages, the points of a player
+// generated at 18-23 (his youth steps) and the growth and decline points
+// he would have gathered up to his age (a factor of 1; his ratings stay as
+// the season left them), then the potential by the projection. Drawn after
+// everything else from a seed of their own, so no other byte moves; the
+// franchise generator is left as it was.
+void GiveDevelopmentProfiles(std::vector<PlayerRecord>& players, u64 seed) {
+  const RandGen saved = gRandSecond;
+  Rand_Seed(&gRandSecond, static_cast<u32>(seed ^ (seed >> 32) ^ 0xDE7E10u));
+  for (PlayerRecord& r : players) {
+    PlayerGen_DrawDevelopmentCategory(&r);
+    SetB(r, PR_GROWTH_STOP_AGE, 28 + PlayerGen_Draw() % 6);
+    do {
+      SetB(r, PR_DECLINE_AGE, 30 + PlayerGen_Draw() % 7);
+    } while (GetB(r, PR_DECLINE_AGE) < GetB(r, PR_GROWTH_STOP_AGE));
+    const i32 young = 18 + PlayerGen_Draw() % 6;
+    i32 points = 7000 + 1000 * PlayerGen_YouthStepsFor(young, PlayerGen_DrawPercent());
+    for (i32 age = young + 1; age <= GetB(r, PR_AGE); ++age)
+      points += Progress_YearPoints(age, GetB(r, PR_GROWTH_STOP_AGE), GetB(r, PR_DECLINE_AGE));
+    SetW(r, PR_DEVELOPMENT_POINTS, Clamp(points, -32768, 32767));
+    Progress_ComputePotential(&r);
+  }
+  gRandSecond = saved;
+}
+
 void WriteHeader(std::vector<u8>& table, u32 recordSize, u32 count) {
   table.assign(STATS_FILE_HEADER_SIZE, 0);
   WriteLE32(table.data(), recordSize);  // words 0 and 1 are not read by the game
@@ -775,6 +803,7 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   if (!LeagueSim_PlaySeason(g, p.teamGames, sim, players, teams, error)) return false;
   BuildCareerFiles(past, players, &out->careerBatting, &out->careerPitching);
   BringOntoTheFormulas(players, p.seed);
+  GiveDevelopmentProfiles(players, p.seed);
   // The clubs' ratings: the means of their major leaguers' overalls.
   for (const Club& c : clubs) {
     i32 hitSum = 0, hitters = 0, pitchSum = 0, pitchers = 0;
