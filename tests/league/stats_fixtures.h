@@ -17,7 +17,6 @@ class StatsTest : public LeagueTest {
  protected:
   void SetUp() override {
     LeagueTest::SetUp();
-    Stats_StandinResetNeighbours();
     CoachDB_Clear();
     StatsDB_ClearUserCoaches();
     Info_SetHistoryEntryIndex(-1);
