@@ -16,6 +16,7 @@ inline constexpr i32 RATING_CLUB_MAX = 128;
 // Filled by RatingClub_Gather; lives on the caller's stack.
 struct RatingClub {
   i32 team;
+  i32 dh;  // 1 unless the club's league ('N') plays without a designated hitter
   i32 count;
   PlayerRecord* players[RATING_CLUB_MAX];
   u32 places[RATING_CLUB_MAX];

@@ -6,7 +6,6 @@
 #include "base/list.h"
 #include "base/rand.h"
 #include "league/neighbours.h"
-#include "league/teamdb.h"
 #include "roster/lineup.h"
 #include "roster/lineup_builder.h"
 #include "roster/rating.h"
@@ -66,8 +65,7 @@ i32 Rating_ClubRoleStrength(const RatingClub* club, i32 role, i32 mode) {
     if (second < 0) return static_cast<i32>(0.95 * best);
     return static_cast<i32>(0.9 * best + 0.1 * second);
   }
-  const u8* t = TeamDB_GetTeam(club->team);
-  const bool noDh = t && t[TR_LEAGUE] == 'N';
+  const bool noDh = club->dh == 0;
   const u16 left = noDh ? PR_POS_NODH_VS_L : PR_POS_DH_VS_L;
   const u16 right = noDh ? PR_POS_NODH_VS_R : PR_POS_DH_VS_R;
   i32 sum = 0;

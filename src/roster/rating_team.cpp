@@ -48,8 +48,10 @@ bool IsActivePitcher(const PlayerRecord* r) { return PR_IsPitcher(r) && Rating_I
 
 void RatingClub_GatherTwo(RatingClub* a, i32 teamA, RatingClub* b, i32 teamB) {
   a->team = teamA;
+  a->dh = UsesDesignatedHitter(teamA) ? 1 : 0;
   a->count = 0;
   b->team = teamB;
+  b->dh = UsesDesignatedHitter(teamB) ? 1 : 0;
   b->count = 0;
   const StatsView* v = StatsDB_GetCurrentView();
   if (!v || !v->first) return;
@@ -94,6 +96,7 @@ void RatingClub_Exchange(RatingClub* result, const RatingClub* club, PlayerRecor
       inPlaces[j - 1] = keep;
     }
   result->team = club->team;
+  result->dh = club->dh;
   result->count = 0;
   i32 next = 0;
   for (i32 i = 0; i < club->count; ++i) {
@@ -112,7 +115,7 @@ void RatingClub_Exchange(RatingClub* result, const RatingClub* club, PlayerRecor
 // ---- Parts ----
 
 i32 Rating_ClubHittingValue(const RatingClub* club, i32 kind, int useLineup, int bothKinds) {
-  const bool dh = UsesDesignatedHitter(club->team);
+  const bool dh = club->dh != 0;
   f32 sum = 0.0f, count = 0.0f;
   if (useLineup) {
     PlayerRecord* candidates[BUILDER_MAX_CANDIDATES];
@@ -266,6 +269,17 @@ i32 Rating_GetTeamRating(i32 fieldId, i32 team, i32 useLineup) {
   if (team >= 30) return 100;  // the All-Star and special sides have no league players of their own
   RatingClub club;
   RatingClub_Gather(&club, team);
+  return Rating_ClubTeamRating(&club, fieldId, useLineup);
+}
+
+i32 Rating_GetClubRatingOfPlayers(PlayerRecord* const* players, i32 count, i32 team, char league, i32 fieldId,
+                                  i32 useLineup) {
+  RatingClub club;
+  club.team = team;
+  club.dh = league == 'N' ? 0 : 1;
+  club.count = 0;
+  for (i32 i = 0; i < count; ++i)
+    if (PR_GetI8(players[i], PR_TEAM) == team) Push(&club, players[i], static_cast<u32>(i));
   return Rating_ClubTeamRating(&club, fieldId, useLineup);
 }
 

@@ -25,6 +25,11 @@ inline constexpr i32 RATING_TEAM_MINORS = 29;
 // a club of 30 or more (the All-Star and special sides) gives 100.
 // Declared for the league's team fields in league/neighbours.h too.
 i32 Rating_GetTeamRating(i32 fieldId, i32 team, i32 useLineup);
+// The league builder's form, without a record view: rating `fieldId` of
+// club `team` (league letter `league`) from those of `players` (in table
+// order) whose team byte is the club's.
+i32 Rating_GetClubRatingOfPlayers(PlayerRecord* const* players, i32 count, i32 team, char league, i32 fieldId,
+                                  i32 useLineup);
 // Batting value of a kind (0 batting, 1 power, 2 speed), or with bothKinds
 // the mean of kinds 0 and 1; 0-100.
 i32 Rating_GetTeamHittingValue(i32 team, i32 kind, i32 useLineup, i32 bothKinds);
