@@ -20,8 +20,12 @@
 #     chosen starter on the mound (the pitcher's event lines), the pinch
 #     hitter's substitution, and the box score's "PH" line of the pinch
 #     hitter, taken out for a defensive change before he took the field;
+#   - the team select's lines in the game log give each club shown the
+#     sample league's team hitting and pitching ratings;
 #   - the WAV: the menu effect of each listed press sounds in the block
-#     after it (above -25 dBFS) over the quiet a few blocks before it
+#     after it (above -26 dBFS: rating a club gives the sound system an
+#     update of its own, so the team change's effect is serviced a step
+#     early) over the quiet a few blocks before it
 #     (below -40 dBFS); the crowd is heard in every block of play (above
 #     -40 dBFS) and the commentary speaks;
 #   - the pictures whose content is stable equal their goldens
@@ -196,7 +200,7 @@ endforeach()
 foreach(press IN LISTS sounding_presses)
   math(EXPR loud "${press} + 1")
   math(EXPR quiet "${press} - 3")
-  if(NOT DEFINED rms_${loud} OR rms_${loud} LESS -25)
+  if(NOT DEFINED rms_${loud} OR rms_${loud} LESS -26)
     message(FATAL_ERROR "no menu effect after the press at ${press}: block ${loud} at ${rms_${loud}} dBFS")
   endif()
   if(NOT DEFINED rms_${quiet} OR rms_${quiet} GREATER -40)
@@ -247,6 +251,32 @@ list(LENGTH spoken spoken)
 if(spoken LESS 3)
   message(FATAL_ERROR "the commentary spoke ${spoken} lines in the game (${WORK}/a.log)")
 endif()
+
+# ---- The team select's meters ----
+# The game log names each club the page shows with the two numbers its
+# hitting and pitching meters head for: the sample league's team ratings
+# 20 and 21 (clubs 0-29, as the roster tests print them; 100 from 30 on).
+set(club_ratings "77 71" "75 71" "69 75" "95 100" "67 85" "85 100" "69 75" "83 97" "81 100" "81 100"
+    "65 93" "51 53" "69 77" "73 77" "79 91" "93 95" "87 75" "57 67" "69 75" "83 100"
+    "91 95" "65 47" "81 87" "77 53" "83 100" "95 99" "77 99" "100 100" "89 85" "47 61")
+file(STRINGS ${WORK}/a.log shown REGEX "^teamselect side ")
+if(NOT shown)
+  message(FATAL_ERROR "the team select named no club in the game log (${WORK}/a.log)")
+endif()
+foreach(line IN LISTS shown)
+  if(NOT line MATCHES "^teamselect side [01] team ([0-9]+) hitting (-?[0-9]+) pitching (-?[0-9]+)$")
+    message(FATAL_ERROR "unreadable team select line in the game log: ${line}")
+  endif()
+  set(shown_pair "${CMAKE_MATCH_2} ${CMAKE_MATCH_3}")
+  if(CMAKE_MATCH_1 LESS 30)
+    list(GET club_ratings ${CMAKE_MATCH_1} wanted_pair)
+  else()
+    set(wanted_pair "100 100")
+  endif()
+  if(NOT shown_pair STREQUAL wanted_pair)
+    message(FATAL_ERROR "the team select's meters: ${line}, expected hitting and pitching ${wanted_pair}")
+  endif()
+endforeach()
 
 # ---- The goldens ----
 pictures(a 60 a_pictures)

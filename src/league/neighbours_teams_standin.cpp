@@ -1,7 +1,6 @@
-// Stand-ins for the save, roster, rating and payroll operations that the
-// team, game-team and history code calls, until their owners exist: no
-// saved game in progress, every roster valid, ratings from the team record,
-// no payroll.
+// Stand-ins for the save, roster and payroll operations that the team,
+// game-team and history code calls, until their owners exist: no saved game
+// in progress, every roster valid, no payroll.
 #include <cstring>
 
 #include "base/standin_log.h"
@@ -23,7 +22,6 @@ u32 sChunk5Size = 0;
 const u8* sChunk6 = nullptr;  // the bullpen chunk
 u32 sChunk6Size = 0;
 u32 sValidMask = 0x3FFFFFFFu;
-i32 sTeamRating = -1;  // -1: from the team record
 i32 sPayroll = 0;
 i32 sContractYears = 0;
 
@@ -50,7 +48,6 @@ void SaveGame_StandinSetChunk6(const u8* chunk, u32 size) {
   sChunk6Size = size;
 }
 void Roster_StandinSetValidMask(u32 mask) { sValidMask = mask; }
-void Rating_StandinSetTeamRating(i32 value) { sTeamRating = value; }
 void Payroll_StandinSet(i32 payroll, i32 contractYears) {
   sPayroll = payroll;
   sContractYears = contractYears;
@@ -84,32 +81,11 @@ u32 SaveGame_GetInGameChunkSize(i32 chunk) {
   return ChunkData(chunk, &size) ? size : 0;
 }
 
-PlayerRecord* Roster_CopyPlayerRecord(PlayerRecord* destination, const PlayerRecord* source) {
-  std::memmove(destination, source, sizeof(PlayerRecord));
-  return destination;
-}
-
 int Roster_IsMajorRosterValid(i32 team) { return team >= 0 && team < 30 && ((sValidMask >> team) & 1u); }
 // Fixing marks the roster valid (logged).
 void Roster_FixMajorRoster(i32 team) {
   StandIn_Log("Roster_FixMajorRoster", team);
   if (team >= 0 && team < 30) sValidMask |= 1u << team;
-}
-
-// Without the rating code: the team record's hitting (20) and pitching (21)
-// ratings and their mean (19); other kinds 50.
-i32 Rating_GetTeamRating(i32 fieldId, i32 team, i32) {
-  if (sTeamRating >= 0) return sTeamRating;
-  const u8* t = TeamDB_GetTeam(team);
-  if (!t) return 0;
-  const i32 hit = static_cast<i8>(t[TR_HITTING_RATING]);
-  const i32 pitch = static_cast<i8>(t[TR_PITCHING_RATING]);
-  switch (fieldId) {
-    case 19: return (hit + pitch) / 2;
-    case 20: return hit;
-    case 21: return pitch;
-    default: return fieldId >= 19 && fieldId <= 29 ? 50 : 0;
-  }
 }
 
 i32 Payroll_GetTeamPayroll(i32, i32) { return sPayroll; }

@@ -208,6 +208,7 @@ enum PlayerSeasonFlag : u8 {
   X(ENERGY,            262, PRK_I8,   1, PRS_NONE) /* 0-100, 100 rested */           \
   X(TEAM_MOOD_A,       263, PRK_I8,   1, PRS_NONE) /* team-wide mood, -99..99 */     \
   X(TEAM_MOOD_B,       264, PRK_I8,   1, PRS_NONE)                                   \
+  X(YEARS_WITH_CLUB,   265, PRK_I8,   1, PRS_NONE) /* 255: came in a season */      \
   X(BATTING_PROFILE,   266, PRK_U8,   1, PRS_NONE)                                   \
   X(PITCHING_PROFILE,  267, PRK_U8,   1, PRS_NONE)                                   \
   X(PARTNER,           268, PRK_I16,  4, PRS_NONE) /* per lineup variant, -1 none */ \

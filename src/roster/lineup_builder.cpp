@@ -23,6 +23,19 @@ bool IsOutfield(i32 position) { return position >= 7 && position <= 9; }
 
 f32 IdTerm(const PlayerRecord* r) { return static_cast<f32>(Roster_Id(r)) / 10000.0f; }
 
+// (fit / 100)^0.35 for the whole fits 0-100, taken once: the same powers the
+// scores computed one by one, without a power per candidate and position.
+struct FitPowers {
+  f32 value[101];
+  FitPowers() {
+    for (i32 fit = 0; fit <= 100; ++fit) value[fit] = std::pow(static_cast<f32>(fit) / 100.0f, 0.35f);
+  }
+};
+f32 FitPower(i32 fit) {
+  static const FitPowers powers;
+  return fit >= 0 && fit <= 100 ? powers.value[fit] : std::pow(static_cast<f32>(fit) / 100.0f, 0.35f);
+}
+
 // Copies every player of the team into the game team block as side 0 and
 // makes the game view current (anything open is committed first).
 void OpenWorkingCopy(i32 team, bool pitchersOnly) {
@@ -47,8 +60,9 @@ i32 RosterAI_PositionFit(const PlayerRecord* player, i32 position) {
 f32 RosterAI_ScorePosition(const PlayerRecord* player, i32 position, int rightHanded, int allStar) {
   const i32 batting = PR_GetI8(player, rightHanded ? PR_CONTACT_VS_R : PR_CONTACT_VS_L);
   f32 base = 0.75f * static_cast<f32>(PR_GetI8(player, PR_OVERALL)) + 0.25f * static_cast<f32>(batting) + IdTerm(player);
-  const f32 fit = static_cast<f32>(RosterAI_PositionFit(player, position));
-  if (!allStar) return base * std::pow(fit / 100.0f, 0.35f);
+  const i32 fitValue = RosterAI_PositionFit(player, position);
+  if (!allStar) return base * FitPower(fitValue);
+  const f32 fit = static_cast<f32>(fitValue);
   base = static_cast<f32>(PR_GetI16(player, PR_ALLSTAR_VOTES)) + base / 50.0f;
   const i32 primary = PR_GetI8(player, PR_POSITION);
   if (IsOutfield(position) && IsOutfield(primary)) return base;
@@ -57,7 +71,7 @@ f32 RosterAI_ScorePosition(const PlayerRecord* player, i32 position, int rightHa
 
 f32 RosterAI_ScorePositionPlain(const PlayerRecord* player, i32 position) {
   const f32 base = static_cast<f32>(PR_GetI8(player, PR_OVERALL)) + IdTerm(player);
-  return base * std::pow(static_cast<f32>(RosterAI_PositionFit(player, position)) / 100.0f, 0.35f);
+  return base * FitPower(RosterAI_PositionFit(player, position));
 }
 
 i32 RosterAI_PickBestAssignment(f32 (*scores)[BUILDER_SCORE_COLUMNS], i32 count, i32* positions, i32 round) {
@@ -126,18 +140,12 @@ i32 RosterAI_ImprovePositions(PlayerRecord* const* players, i32* positions, i32 
   return passes;
 }
 
-void RosterAI_BuildSideLineup(LineupSlot* slots, i32 side, i32 team, int dh, int rightHanded, int pairwise) {
-  PlayerRecord* candidates[BUILDER_MAX_CANDIDATES];
-  i32 count = 0;
-  const StatQuery q[] = {{Q_TEAM, team}, {Q_SIDE, side}, {Q_ACTIVE, 0}, {Q_HEALTHY, 0}, {QUERY_POSITION_NOT, 1},
-                         {QUERY_END, 0}};
-  Roster_ForEachMatch(q, [&](PlayerRecord* r) {
-    if (count < BUILDER_MAX_CANDIDATES) candidates[count++] = r;
-  });
-  const i32 n = dh ? 9 : 8;
+void RosterAI_ChooseLineup(PlayerRecord* const* candidates, i32 count, i32 team, int dh, int rightHanded,
+                           int pairwise, PlayerRecord** players, i32* positions) {
   const int allStar = IsAllStarTeam(team) ? 1 : 0;
   f32 scores[BUILDER_MAX_CANDIDATES][BUILDER_SCORE_COLUMNS];
   bool available[BUILDER_MAX_CANDIDATES];
+  if (count > BUILDER_MAX_CANDIDATES) count = BUILDER_MAX_CANDIDATES;
   for (i32 c = 0; c < count; ++c) {
     available[c] = true;
     for (i32 p = 0; p < BUILDER_SCORE_COLUMNS; ++p)
@@ -145,8 +153,10 @@ void RosterAI_BuildSideLineup(LineupSlot* slots, i32 side, i32 team, int dh, int
                          ? RosterAI_ScorePosition(candidates[c], p, rightHanded, allStar)
                          : -1.0f;
   }
-  PlayerRecord* players[ENTRIES] = {};
-  i32 positions[ENTRIES] = {};
+  for (i32 e = 0; e < ENTRIES; ++e) {
+    players[e] = nullptr;
+    positions[e] = 0;
+  }
   for (i32 k = 0; k < 8; ++k) {
     const i32 c = RosterAI_PickBestAssignment(scores, count, positions, k);
     if (c < 0) continue;  // fewer than eight candidates: the position stays empty
@@ -171,7 +181,21 @@ void RosterAI_BuildSideLineup(LineupSlot* slots, i32 side, i32 team, int dh, int
       RosterAI_PlaceDesignatedHitter(players, positions, 8);
     }
   }
-  if (pairwise) RosterAI_ImprovePositions(players, positions, n);
+  if (pairwise) RosterAI_ImprovePositions(players, positions, dh ? 9 : 8);
+}
+
+void RosterAI_BuildSideLineup(LineupSlot* slots, i32 side, i32 team, int dh, int rightHanded, int pairwise) {
+  PlayerRecord* candidates[BUILDER_MAX_CANDIDATES];
+  i32 count = 0;
+  const StatQuery q[] = {{Q_TEAM, team}, {Q_SIDE, side}, {Q_ACTIVE, 0}, {Q_HEALTHY, 0}, {QUERY_POSITION_NOT, 1},
+                         {QUERY_END, 0}};
+  Roster_ForEachMatch(q, [&](PlayerRecord* r) {
+    if (count < BUILDER_MAX_CANDIDATES) candidates[count++] = r;
+  });
+  const i32 n = dh ? 9 : 8;
+  PlayerRecord* players[ENTRIES] = {};
+  i32 positions[ENTRIES] = {};
+  RosterAI_ChooseLineup(candidates, count, team, dh, rightHanded, pairwise, players, positions);
   bool open[ENTRIES];
   for (i32 e = 0; e < ENTRIES; ++e) open[e] = players[e] != nullptr && e < n;
   for (i32 k = 0; k < n; ++k) {

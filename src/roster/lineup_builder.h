@@ -27,6 +27,12 @@ void RosterAI_PlaceDesignatedHitter(PlayerRecord** players, i32* positions, i32 
 // their fits together grow; at most 10 passes, ending at a pass without an
 // exchange. -> passes run.
 i32 RosterAI_ImprovePositions(PlayerRecord* const* players, i32* positions, i32 n);
+// The builder's choice from a team's candidates (at most 25 are read, in
+// the order given): players[0..7] the fielders at positions[0..7] and, with
+// a designated hitter, players[8] at position 10; empty entries are null.
+// Nothing is stored.
+void RosterAI_ChooseLineup(PlayerRecord* const* candidates, i32 count, i32 team, int dh, int rightHanded,
+                           int pairwise, PlayerRecord** players, i32* positions);
 // slots[position] = {player, batting order} for the side's team.
 void RosterAI_BuildSideLineup(LineupSlot* slots, i32 side, i32 team, int dh, int rightHanded, int pairwise);
 void RosterAI_BuildLineupsForTeams(i32 side, i32 firstTeam, i32 lastTeam, int force);

@@ -8,7 +8,8 @@
 #include "frontend/optlist.h"
 #include "frontend/shell_chain.h"
 #include "league/teamdb.h"
-#include "roster/trade_ratings.h"
+#include "roster/team_rating.h"
+#include "roster/trade.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
 #include "screens/subscreen_pregame.h"
@@ -284,7 +285,7 @@ i32 ListView_ToggleTradeMark(i32 slot) {
     s.marks[i] = s.marks[count - 1];
     s.marks[count - 1] = -1;
     --s.markCount;
-    Trade_WithdrawFromOffer(s.team, item);
+    Trade_RemoveOffered(s.team, reinterpret_cast<const PlayerRecord*>(item));
     ListView_PlaySound(1, 1);
     return 1;
   }
@@ -292,7 +293,7 @@ i32 ListView_ToggleTradeMark(i32 slot) {
   if (count >= limit) return 0;  // refused, silently
   s.marks[count] = row;
   ++s.markCount;
-  Trade_AddToOffer(s.team, item);
+  Trade_AddOffered(s.team, reinterpret_cast<const PlayerRecord*>(item));
   ListView_PlaySound(1, 1);
   return 1;
 }
@@ -302,7 +303,7 @@ void ListView_RefreshTradeMarks() {
   ListSlot& s = gListSlots[slot];
   ListView_ClearMarks(slot);
   for (i32 i = 0; i < 4 && i < LIST_MARKS; ++i) {
-    const void* player = Trade_GetOfferedPlayer(s.team, i);
+    const PlayerRecord* player = Trade_GetOfferedPlayer(s.team, i);
     if (!player) break;
     i32 row = 0, found = -1;
     for (StatsSlot* m = StatsDB_NextMatch(nullptr, s.query, 0); m; m = StatsDB_NextMatch(m, s.query, 0), ++row)

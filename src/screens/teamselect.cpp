@@ -206,6 +206,18 @@ void StoreRatings(i32 team) {
   record[TR_PITCHING_RATING] = static_cast<u8>(Rating_GetTeamRating(kPitchingRatingField, team, 0));
 }
 
+i32 MeterTarget(i32 team, u32 byte);
+
+// The test game log's line for a side's club: the two ratings its meters
+// head for.
+void LogShownRatings(i32 side) {
+  const i32 team = Team(side);
+  char line[96];
+  std::snprintf(line, sizeof line, "teamselect side %d team %d hitting %d pitching %d", side, team,
+                MeterTarget(team, TR_HITTING_RATING), MeterTarget(team, TR_PITCHING_RATING));
+  Host_TestGameLogLine(line);
+}
+
 void SetSlotTeam(i32 slot, i32 team) {
   if (ListSlot* s = ListView_GetSlot(slot)) s->team = static_cast<i8>(team);
 }
@@ -251,6 +263,7 @@ void StepTeam(i32 side, u16 button) {
   Set(TeamOffset(side), team);
   SetSlotTeam(side, team);
   StoreRatings(team);
+  LogShownRatings(side);
   if (!HasUniform(team, Get(UniformOffset(side)))) Set(UniformOffset(side), 1);
   if (side == 1 && sState.ballparkFollowsHome) Set(PREGAME_OFFSET_BALLPARK, Stadium_GetTeamStadiumIndex(team));
   SetAllStarBallpark();
@@ -417,6 +430,7 @@ void StartOfScreen() {
   StatsDB_EndGTDB(0);
   Event_Init();
   for (i32 team = 0; team <= kLastLeagueTeam; ++team) StoreRatings(team);
+  for (i32 side = 0; side < 2; ++side) LogShownRatings(side);
   if (Online()) {
     Screen_SetControllingPad(nullptr, 0);
     Screen_SetControllingPad(nullptr, SCREEN_ANY_PAD);

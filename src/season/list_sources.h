@@ -7,11 +7,6 @@
 
 // The saves found on the memory card.
 i32 SaveList_GetCount();
-// A team's trade offer, four places: add a player (0 when full), withdraw
-// one, the player at a place (null none).
-int Trade_AddToOffer(i32 team, const void* player);
-void Trade_WithdrawFromOffer(i32 team, const void* player);
-const void* Trade_GetOfferedPlayer(i32 team, i32 index);
 
 // The awards page's category (0-21) and league (0, 1 or 2 both).
 i32 Info_GetAwardsCategory();
@@ -20,7 +15,6 @@ i32 Info_GetAwardsLeague();
 // Test controls of the stand-ins (removed with them).
 void Info_StandInSetAwards(i32 category, i32 league);
 void SaveList_StandInSetCount(i32 count);
-void Trade_StandInClearOffers();
 
 // One save of the card's save list (row 0 up): its name, date text, size
 // in KB and kind name; null where the list has no save.

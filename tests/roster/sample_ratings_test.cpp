@@ -4,10 +4,15 @@
 // formula computes it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "../league/league_support.h"
 #include "roster/playergen.h"
 #include "roster/playergen_data.h"
 #include "roster/rating.h"
+#include "roster/team_rating.h"
 
 namespace {
 
@@ -43,6 +48,32 @@ TEST(SampleRatings, EveryRecordCarriesTheFormulasBytes) {
     ASSERT_EQ(PR_GetI8(&r, PR_STRIKEOUT_FACTOR), PR_GetI8(&edited, PR_STRIKEOUT_FACTOR));
     ASSERT_EQ(PR_GetI8(&r, PR_RATING_306), 900 / PR_GetI8(&r, PR_COACHED_ATTR_A));
     ASSERT_EQ(PR_GetI8(&r, PR_COACHED_ATTR_A) + PR_GetI8(&r, PR_COACHED_ATTR_B) + PR_GetI8(&r, PR_COACHED_ATTR_C), 100);
+  }
+}
+
+// The eight team ratings of the sample league's 30 clubs; the stored
+// hitting and pitching bytes are ratings 20 and 21 of the stored lineups.
+class SampleTeamRatingsTest : public LeagueTest {};
+
+TEST_F(SampleTeamRatingsTest, StoredBytesAreRatingsTwentyAndTwentyOne) {
+  const LeagueTables tables = ::SampleLeague();
+  TeamDB_LoadFromMemory(tables.teams.data(), static_cast<u32>(tables.teams.size()));
+  std::vector<u8> players = tables.players;
+  StatsDB_LoadLeagueFromMemory(players.data(), static_cast<u32>(players.size()));
+  static constexpr i32 kIds[] = {19, 20, 21, 25, 26, 27, 28, 29};
+  for (i32 team = 0; team < 30; ++team) {
+    std::string line = "club " + std::to_string(team) + ":";
+    for (const i32 id : kIds) {
+      const i32 rating = Rating_GetTeamRating(id, team, 0);
+      EXPECT_GE(rating, 0);
+      EXPECT_LE(rating, 100);
+      line += " " + std::to_string(rating);
+    }
+    std::printf("%s (with the built lineup: %d)\n", line.c_str(), Rating_GetTeamRating(19, team, 1));
+    const u8* t = TeamDB_GetTeam(team);
+    EXPECT_EQ(static_cast<i8>(t[TR_HITTING_RATING]), Rating_GetTeamRating(20, team, 0)) << "club " << team;
+    EXPECT_EQ(static_cast<i8>(t[TR_PITCHING_RATING]), Rating_GetTeamRating(21, team, 0)) << "club " << team;
+    EXPECT_GT(Rating_GetTeamRating(20, team, 0) + Rating_GetTeamRating(21, team, 0), 0) << "club " << team;
   }
 }
 

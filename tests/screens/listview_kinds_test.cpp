@@ -9,7 +9,7 @@
 #include "core/appdir.h"
 #include "franchise/franchise_lists.h"
 #include "frontend/flash_symbol_ids.h"
-#include "roster/trade_ratings.h"
+#include "roster/trade.h"
 #include "screens/listview_local.h"
 #include "screens/profile.h"
 #include "user_block.h"
@@ -40,8 +40,7 @@ class ListKindsTest : public LeagueTest {
     gAppDirector.current = savedMode_;
     Payroll_StandInSetActive(0);
     Info_StandInSetAwards(0, 0);
-    for (i32 role = -1; role <= 9; ++role) Rating_StandInSetRoleStrength(role, 0);
-    Trade_StandInClearOffers();
+    Trade_ClearOffers();
     LeagueTest::TearDown();
   }
   u8 savedMode_ = 0;
@@ -208,13 +207,21 @@ TEST_F(ListKindsTest, RowsOfUsersCoachesAndOnlineLists) {
 }
 
 TEST_F(ListKindsTest, TradeRatingsMarkedItemsAndAwardContenders) {
-  for (i32 role = -1; role <= 9; ++role) Rating_StandInSetRoleStrength(role, 10 + role);
-  // Positions 2-9 (12..19), then 5 x starters (11), 3 x bullpen (10), closer (9).
-  EXPECT_EQ(ListView_RateTeamForTrade(-1, 0), 124 + 55 + 30 + 9);
+  // Team 0: a starter of 70 (player 100) and one player of 40 at each of
+  // positions 2-8; nobody in right field, no reliever, no closer.
+  PlayerRecord* starter = StatsDB_FindLeaguePlayerById(100);
+  PR_SetI8(starter, PR_STAFF_ROLE, 'S');
+  PR_SetI8(starter, PR_OVERALL, 70);
+  for (i32 id = 101; id <= 107; ++id) PR_SetI8(StatsDB_FindLeaguePlayerById(id), PR_OVERALL, 40);
+  // Positions 2-8 (0.95 x 40 = 38) and 9 (0), then 5 x starters (70), 3 x
+  // the bullpen (the baseline 50), the closer (0).
+  EXPECT_EQ(ListView_RateTeamForTrade(-1, 0), 7 * 38 + 5 * 70 + 3 * 50);
   EXPECT_EQ(ListView_RateTeamForTrade(1, 0), 0);
-  EXPECT_EQ(ListView_GetTradeRating(1, 0), 12);
-  EXPECT_EQ(ListView_GetTradeRating(1, 8), 11);
-  EXPECT_EQ(ListView_GetTradeRating(1, 10), 9);
+  EXPECT_EQ(ListView_GetTradeRating(1, 0), 38);
+  EXPECT_EQ(ListView_GetTradeRating(1, 7), 0);
+  EXPECT_EQ(ListView_GetTradeRating(1, 8), 70);
+  EXPECT_EQ(ListView_GetTradeRating(1, 9), 50);
+  EXPECT_EQ(ListView_GetTradeRating(1, 10), 0);
   EXPECT_EQ(ListView_GetTradeRating(0, 0), 0);
   EXPECT_EQ(ListView_GetTradeRating(2, 0), 0);
   // The marked items of a trade list are the offered players.
@@ -226,8 +233,8 @@ TEST_F(ListKindsTest, TradeRatingsMarkedItemsAndAwardContenders) {
   }
   const u8* items[LIST_MARKS] = {};
   ASSERT_EQ(ListView_GetMarkedItems(0, items), 2);
-  EXPECT_EQ(items[0], Trade_GetOfferedPlayer(0, 0));
-  EXPECT_EQ(items[1], Trade_GetOfferedPlayer(0, 1));
+  EXPECT_EQ(items[0], Trade_GetOfferedPlayer(0, 0)->bytes);
+  EXPECT_EQ(items[1], Trade_GetOfferedPlayer(0, 1)->bytes);
   // Contenders: category 5 is the catchers (position 2) of both leagues.
   Info_StandInSetAwards(5, 2);
   const auto* first = reinterpret_cast<const PlayerRecord*>(ListView_GetAwardContender(0));

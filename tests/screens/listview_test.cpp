@@ -11,6 +11,7 @@
 #include "screens/columns_local.h"
 #include "screens/listview_local.h"
 #include "screens/screen_handlers.h"
+#include "roster/trade.h"
 #include "season/list_sources.h"
 
 namespace {
@@ -467,14 +468,14 @@ TEST_F(ListViewTest, AListPageShowsItsHeaderAndRows) {
 
 TEST_F(ListViewTest, TradeMarksFollowTheOffer) {
   LoadTeam0(8);
-  Trade_StandInClearOffers();
+  Trade_ClearOffers();
   ListView_ResetFocus();
   ListView_Open(0, SYM_Season_TradeRoster_Menu, 1);  // mark limit 4
   for (i32 row = 0; row < 4; ++row) {
     ListView_SetCursorRow(0, row);
     EXPECT_EQ(ListView_ToggleTradeMark(0), 1);
   }
-  EXPECT_EQ(Trade_GetOfferedPlayer(0, 3), ListView_GetItem(0, 3));
+  EXPECT_EQ(Trade_GetOfferedPlayer(0, 3)->bytes, ListView_GetItem(0, 3));
   sSounds = 0;
   ListView_SetCursorRow(0, 5);
   EXPECT_EQ(ListView_ToggleTradeMark(0), 0);  // at the limit: refused, no sound
@@ -483,14 +484,14 @@ TEST_F(ListViewTest, TradeMarksFollowTheOffer) {
   const void* withdrawn = ListView_GetItem(0, 1);
   EXPECT_EQ(ListView_ToggleTradeMark(0), 1);
   EXPECT_EQ(sSounds, 1);
-  for (i32 i = 0; i < 4; ++i) EXPECT_NE(Trade_GetOfferedPlayer(0, i), withdrawn);
+  for (i32 i = 0; i < 4; ++i) EXPECT_NE(static_cast<const void*>(Trade_GetOfferedPlayer(0, i)), withdrawn);
   EXPECT_EQ(ListView_GetSlot(0)->markCount, 3);
   // A sort keeps the offered players marked wherever they now stand.
   ListView_SortByColumn(0, 2);
   const ListSlot* s = ListView_GetSlot(0);
   ASSERT_EQ(s->markCount, 3);
-  for (i32 i = 0; i < 3; ++i) EXPECT_EQ(ListView_GetItem(0, s->marks[i]), Trade_GetOfferedPlayer(0, i));
-  Trade_StandInClearOffers();
+  for (i32 i = 0; i < 3; ++i) EXPECT_EQ(ListView_GetItem(0, s->marks[i]), Trade_GetOfferedPlayer(0, i)->bytes);
+  Trade_ClearOffers();
 }
 
 TEST_F(ListViewTest, MajorsAndMinorsSwapPagesAndKeepTheirMarksThroughASort) {

@@ -363,12 +363,26 @@ TEST_F(SeasonRecordTest, TeamQueriesOverTheLeague) {
   WriteLE16(TeamDB_GetTeam(2) + TR_WINS, 1);
   EXPECT_EQ(Season_HasTeamNotPlayed(2), 0);
   EXPECT_EQ(Season_HasTeamNotPlayed(3), 1);
-  Rating_StandinSetTeamRating(61);
+  // Club 0 ('N'): players 31 and 62 bat 50 in both stored lineups without
+  // a designated hitter, 93 is a starter of 80. Club 29 has nothing.
+  for (const i32 id : {31, 62}) {
+    PlayerRecord* r = ById(id);
+    for (const u16 at : {PR_CONTACT_VS_R, PR_CONTACT_VS_L, PR_BAT_10_VS_R, PR_BAT_10_VS_L}) PR_SetI8(r, at, 50);
+    PR_SetI8(r, PR_ORDER_NODH_VS_R, 1);
+    PR_SetI8(r, PR_ORDER_NODH_VS_L, 1);
+  }
+  PR_SetI8(ById(93), PR_POSITION, 1);
+  PR_SetI8(ById(93), PR_STAFF_ROLE, 'S');
+  PR_SetI8(ById(93), PR_OVERALL, 80);
+  for (const i32 team : {0, 29}) TeamDB_GetTeam(team)[TR_HITTING_RATING] = TeamDB_GetTeam(team)[TR_PITCHING_RATING] = 61;
   Season_RefreshTeamHitPitchRatings();
-  Rating_StandinSetTeamRating(-1);
-  for (const i32 team : {0, 29}) {
-    EXPECT_EQ(TeamDB_GetTeam(team)[TR_HITTING_RATING], 61);
-    EXPECT_EQ(TeamDB_GetTeam(team)[TR_PITCHING_RATING], 61);
+  // team -> hitting 2 x 50 - 35, pitching 2 x ((5 x 80 + the bullpen's baseline 50) / 7) - 75
+  const struct {
+    i32 team, hitting, pitching;
+  } cases[] = {{0, 65, 53}, {29, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(TeamDB_GetTeam(c.team)[TR_HITTING_RATING], c.hitting) << c.team;
+    EXPECT_EQ(TeamDB_GetTeam(c.team)[TR_PITCHING_RATING], c.pitching) << c.team;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "roster/progress.h"
 #include "roster/progress_local.h"
 #include "roster/rating.h"
+#include "roster/team_rating.h"
 
 namespace {
 
@@ -804,23 +805,28 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   BuildCareerFiles(past, players, &out->careerBatting, &out->careerPitching);
   BringOntoTheFormulas(players, p.seed);
   GiveDevelopmentProfiles(players, p.seed);
-  // The clubs' ratings: the means of their major leaguers' overalls.
-  for (const Club& c : clubs) {
-    i32 hitSum = 0, hitters = 0, pitchSum = 0, pitchers = 0;
-    for (const PlayerRecord& r : players) {
-      if (GetB(r, PR_TEAM) != c.index || GetB(r, PR_MAJOR_ROSTER) <= 0) continue;
-      (GetB(r, PR_POSITION) == 1 ? pitchSum : hitSum) += GetB(r, PR_OVERALL);
-      ++(GetB(r, PR_POSITION) == 1 ? pitchers : hitters);
-    }
-    u8* t = teams + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
-    t[TR_HITTING_RATING] = static_cast<u8>(hitters ? hitSum / hitters : 0);
-    t[TR_PITCHING_RATING] = static_cast<u8>(pitchers ? pitchSum / pitchers : 0);
-  }
-
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
   LeagueGen_AssignProfiles(&out->players);
   LineupGen_AssignLineups(&out->players, &out->teams);
+  // The clubs' stored hitting and pitching ratings: the game's team ratings
+  // 20 and 21 over the stored lineups, so team lists read before any
+  // screen refreshes them show what the screens would.
+  {
+    const u32 count = StatsFile_GetCount(out->players.data());
+    std::vector<PlayerRecord*> table(count);
+    for (u32 i = 0; i < count; ++i)
+      table[i] = reinterpret_cast<PlayerRecord*>(out->players.data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+    for (const Club& c : clubs) {
+      u8* t = out->teams.data() + STATS_FILE_HEADER_SIZE + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
+      const char league = static_cast<char>(t[TR_LEAGUE]);
+      const i32 n = static_cast<i32>(count);
+      t[TR_HITTING_RATING] =
+          static_cast<u8>(Rating_GetClubRatingOfPlayers(table.data(), n, c.index, league, RATING_TEAM_HITTING, 0));
+      t[TR_PITCHING_RATING] =
+          static_cast<u8>(Rating_GetClubRatingOfPlayers(table.data(), n, c.index, league, RATING_TEAM_PITCHING, 0));
+    }
+  }
   if (!LeagueGen_BuildSpecialTeams(out->players, draws, &out->specialTeams, error)) return false;
   // The spare records go last, after everything drawn from the league, so
   // the league's own players keep their bytes whatever their number.

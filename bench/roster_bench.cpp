@@ -1,0 +1,92 @@
+// The team ratings, the role needs, trade values and the computer's answer
+// to a trade, on the sample league (one core).
+#include <benchmark/benchmark.h>
+
+#include "bench_sample_league.h"
+
+#include "base/list.h"
+#include "base/mem.h"
+#include "league/statsdb.h"
+#include "roster/rating_local.h"
+#include "roster/team_rating.h"
+#include "roster/trade.h"
+
+namespace {
+
+BenchSampleLeague& League() {
+  static BenchSampleLeague league;
+  StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+  return league;
+}
+
+// The first `n` active major-leaguers of a club (pitchers with `pitchers`).
+i32 ActivePlayers(i32 team, bool pitchers, PlayerRecord** out, i32 n) {
+  RatingClub club;
+  RatingClub_Gather(&club, team);
+  i32 k = 0;
+  for (i32 i = 0; i < club.count && k < n; ++i)
+    if (Rating_IsActive(club.players[i]) && PR_IsPitcher(club.players[i]) == pitchers) out[k++] = club.players[i];
+  return k;
+}
+
+void BM_TeamOverallWithLineup(benchmark::State& state) {
+  League();
+  i32 team = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Rating_GetTeamRating(RATING_TEAM_OVERALL, team, 1));
+    team = team == 29 ? 0 : team + 1;
+  }
+}
+BENCHMARK(BM_TeamOverallWithLineup)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The eight ratings of all 30 clubs (argument: the use-lineup flag).
+void BM_EightRatingsOfAllClubs(benchmark::State& state) {
+  League();
+  const i32 useLineup = static_cast<i32>(state.range(0));
+  static constexpr i32 kIds[] = {19, 20, 21, 25, 26, 27, 28, 29};
+  for (auto _ : state)
+    for (i32 team = 0; team < 30; ++team)
+      for (const i32 id : kIds) benchmark::DoNotOptimize(Rating_GetTeamRating(id, team, useLineup));
+}
+BENCHMARK(BM_EightRatingsOfAllClubs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_QueueRoleNeeds(benchmark::State& state) {
+  League();
+  i32 team = 0;
+  for (auto _ : state) {
+    const int mark = Mem_PushMark();
+    SortHeap* heap = SortHeap_Create(16);
+    Rating_QueueRoleNeeds(team, heap, 0);
+    benchmark::DoNotOptimize(SortHeap_GetCount(heap));
+    Mem_PopMark(mark);
+    team = team == 29 ? 0 : team + 1;
+  }
+}
+BENCHMARK(BM_QueueRoleNeeds)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PlayerValue(benchmark::State& state) {
+  League();
+  PlayerRecord* players[16];
+  const i32 n = ActivePlayers(5, false, players, 16);
+  i32 k = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Trade_GetPlayerValue(players[k], 7));
+    k = k + 1 == n ? 0 : k + 1;
+  }
+}
+BENCHMARK(BM_PlayerValue)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Two for two between clubs 3 and 4: a hitter and a pitcher each way.
+void BM_EvaluateTwoForTwo(benchmark::State& state) {
+  League();
+  PlayerRecord* in[2];
+  PlayerRecord* out[2];
+  ActivePlayers(3, false, in, 1);
+  ActivePlayers(3, true, in + 1, 1);
+  ActivePlayers(4, false, out, 1);
+  ActivePlayers(4, true, out + 1, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(Trade_EvaluateOffer(2, 2, in, out));
+}
+BENCHMARK(BM_EvaluateTwoForTwo)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
