@@ -13,6 +13,7 @@
 #include "input/usbkb.h"
 #include "online/netstart.h"
 #include "online/online_start.h"
+#include "online/session.h"
 #include "platform/clock.h"
 #include "platform/framedump.h"
 #include "platform/iop.h"
@@ -120,7 +121,7 @@ int Ps2Main_Main(int argc, char** argv) {
 
   UsbKb_Init(UsbKb_GetKeyboard());
   HeadsetInit();
-  Online_StartupHooks();
+  Online_Startup();
   Http_Init();
   Audio_Startup();
 

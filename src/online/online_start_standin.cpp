@@ -2,8 +2,6 @@
 
 #include "core/ps2main.h"
 
-// Stand-ins until the online services exist: no headset; the start-up
-// hooks start the power-off handling as they must.
+// Stand-ins until the online services exist: no headset, no per-step hook.
 void HeadsetInit() {}
-void Online_StartupHooks() { Power_Start(); }
 void Online_StepHook() {}
