@@ -542,6 +542,7 @@ int sMatchConnectionLost = 0;
 void Online_Startup() {
   TcpPool_Init();
   Power_Start();
+  Sys_Trace("online: start-up: %d TCP connections pooled, power-off handling started", TCP_POOL_SIZE);
   Online_Reset();
 }
 
@@ -918,4 +919,36 @@ void Online_TestSetSessionOptions(const char* const* options) { sTestOptions = o
 void Online_TestSetLeft(int lobbyLeft, int gameLeft) {
   sOnline.flags.lobby_left = static_cast<u8>(lobbyLeft);
   sOnline.flags.game_left = static_cast<u8>(gameLeft);
+}
+
+LobbyHandler Online_TestHandler(int which) {
+  static const LobbyHandler kHandlers[ONLINE_TEST_HANDLERS] = {
+      Online_OnLoginReply,  Online_OnLobbyList,    Online_OnUserList,     Online_OnCreateLobby, Online_OnDeleteLobby,
+      Online_OnJoinLobby,   Online_OnCreateGame,   Online_OnJoinGame,     Online_OnLeaveLobby,  Online_OnLeaveGame,
+      Online_OnSearchUser,  Online_OnLeagueInfo,   Online_OnPostUserData, Online_OnMatchData,   Online_OnLobbyMessage,
+      Online_OnTextMessage, Online_OnUserJoined,   Online_OnUserLeft,     Online_OnGameAdded,   Online_OnGameRemoved,
+  };
+  return which >= 0 && which < ONLINE_TEST_HANDLERS ? kHandlers[which] : nullptr;
+}
+
+void Online_TestSetState(i32 state) { SetState(state); }
+
+void Online_TestFillUsers(int n) {
+  sOnline.user_count = 0;
+  for (int i = 0; i < n && i < ONLINE_LIST_MAX; ++i) {
+    LobbyUserRecord& u = sOnline.users[i];
+    std::memset(&u, 0, sizeof(u));
+    std::snprintf(u.name, sizeof(u.name), "user%d", i);
+    u.user_id = 1000 + i;
+    u.ping_ms = -1;
+    u.ping_countdown = 4 * i;
+    ++sOnline.user_count;
+  }
+  sOnline.flags.in_lobby = 1;
+}
+
+void Online_TestAttachSession(i32 id) {
+  sOnline.session_id = id;
+  sOnline.flags.session_open = Lobby_GetSession(id) != nullptr;
+  SetState(ONLINE_READY);
 }

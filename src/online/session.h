@@ -146,5 +146,20 @@ void Online_Poll();
 // Further options for the session's open (pairs of texts, a null after
 // them; null: none): tests point it at their server's port.
 void Online_TestSetSessionOptions(const char* const* options);
+// The manager's handlers by number, for the fuzz target: 0 login, 1 lobby
+// list, 2 user list, 3 create lobby, 4 delete lobby, 5 join lobby, 6 create
+// game, 7 join game, 8 leave lobby, 9 leave game, 10 search, 11 league
+// info, 12 post, 13 match data, 14 lobby message, 15 text, 16 user joined,
+// 17 user left, 18 game added, 19 game removed; null past them.
+inline constexpr int ONLINE_TEST_HANDLERS = 20;
+LobbyHandler Online_TestHandler(int which);
+// Sets the state and the searched-user wait as a sent request would.
+void Online_TestSetState(i32 state);
+// Users for the bench and the fuzz target: n users of the current lobby
+// (ids 1000 + i), in the lobby, with a session taken as open.
+void Online_TestFillUsers(int n);
+// Takes the lobby library's open session `id` as the manager's, in
+// ONLINE_READY (the bench's idle lobby).
+void Online_TestAttachSession(i32 id);
 // The leave replies' flags as a finished leave sets them.
 void Online_TestSetLeft(int lobbyLeft, int gameLeft);
