@@ -18,13 +18,14 @@ namespace {
 std::atomic<bool> sHoldResolver{false};
 std::atomic<bool> sHoldConnect{false};
 std::atomic<int> sResolverCalls{0};
+std::atomic<bool> sFailNames{false};
 constexpr int kAbortPollMs = 10;
 }  // namespace
 
 int HostSock_ResolveName(const char* name, HostSockEntry* out) {
   sResolverCalls.fetch_add(1);
   while (sHoldResolver.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  if (!name || !*name || !out) return -1;
+  if (!name || !*name || !out || sFailNames.load(std::memory_order_acquire)) return -1;
   in_addr dotted;
   if (::inet_pton(AF_INET, name, &dotted) == 1) return -1;
   addrinfo hints{};
@@ -104,4 +105,5 @@ void HostSock_Close(int socket) {
 
 void HostSock_TestHoldResolver(bool hold) { sHoldResolver.store(hold, std::memory_order_release); }
 int HostSock_TestResolverCalls() { return sResolverCalls.load(); }
+void HostSock_TestFailNames(bool fail) { sFailNames.store(fail, std::memory_order_release); }
 void HostSock_TestHoldConnect(bool hold) { sHoldConnect.store(hold, std::memory_order_release); }

@@ -40,6 +40,9 @@ void HostSock_Close(int socket);
 // released; the count of look-ups waiting or done.
 void HostSock_TestHoldResolver(bool hold);
 int HostSock_TestResolverCalls();
+// While set, every name look-up finds nothing at once (a name that
+// resolves nowhere, without asking the network).
+void HostSock_TestFailNames(bool fail);
 // While held, connects wait as for a peer that never answers (aborting
 // still ends them).
 void HostSock_TestHoldConnect(bool hold);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lobby/lobby_format.h"
@@ -355,6 +356,33 @@ TEST_F(OnlineSession, AFailedOpenStillReachesReadyAndRequestsAreRefused) {
   EXPECT_EQ(Online_RequestLobbyList(), 0);
   EXPECT_EQ(LobbyLastError, LOBBY_ERROR_NO_SESSION);
   EXPECT_EQ(Online_GetState(), ONLINE_READY);
+}
+
+TEST_F(OnlineSession, ANameThatResolvesNowhereIsLookedUpAgainAndAgain) {
+  Start({});
+  ASSERT_EQ(Online_Connect(100, 0), 1);
+  ASSERT_TRUE(WaitReady());
+  HostOptions options = Host_GetOptions();
+  const HostOptions saved = options;
+  options.onlineServer = "lobby.nowhere";
+  Host_SetOptions(options);
+  HostSock_TestFailNames(true);
+  const int calls = HostSock_TestResolverCalls();
+  ASSERT_EQ(Online_BeginLocate(), 1);
+  int looked = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    const int before = HostSock_TestResolverCalls();
+    OnlineConnectUpdate();
+    // The worker answers within the frame's wait.
+    for (int i = 0; i < 1000 && HostSock_TestResolverCalls() == before; ++i) std::this_thread::yield();
+    looked = HostSock_TestResolverCalls() - calls;
+  }
+  HostSock_TestFailNames(false);
+  Host_SetOptions(saved);
+  EXPECT_EQ(Online_GetState(), ONLINE_CONNECTING);
+  EXPECT_EQ(Online_GetFlags().session_open, 0);
+  EXPECT_GE(looked, 40);  // one look-up every frame or two, never given up
+  EXPECT_STREQ(Online_GetServerAddressText(), "");
 }
 
 TEST_F(OnlineSession, TeardownNeverWaitsForALookUpInTheResolver) {
