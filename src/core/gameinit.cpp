@@ -19,6 +19,7 @@
 #include "league/gstats.h"
 #include "online/online.h"
 #include "online/online_start.h"
+#include "online/session.h"
 #include "platform/inputscript.h"
 #include "platform/kit/kit.h"
 #include "render/render.h"
@@ -334,7 +335,7 @@ i32 GameInit_RequestGameToShell() {
   if (PregameMode() == PREGAME_MODE_ONLINE) {
     Online_EndVoiceChat();
     Link_Deactivate();
-    if (Online_GetEndSessionFlag()) Online_EndSession();
+    if (Online_GetEndSessionFlag()) Online_Close();
     result = 0;
     if (PregameWord(PREGAME_OFFSET_REPORT_RESULT) != 0) result = Online_ReportGameResult();
   }

@@ -11,11 +11,14 @@
 #include "core/testhooks.h"
 #include "disc/skyfs.h"
 #include "input/usbkb.h"
+#include "online/netstart.h"
 #include "online/online_start.h"
+#include "online/session.h"
 #include "platform/clock.h"
 #include "platform/framedump.h"
 #include "platform/iop.h"
 #include "platform/kit/kit.h"
+#include "platform/netif.h"
 #include "platform/power.h"
 #include "platform/sys.h"
 #include "platform/sysheap.h"
@@ -118,7 +121,7 @@ int Ps2Main_Main(int argc, char** argv) {
 
   UsbKb_Init(UsbKb_GetKeyboard());
   HeadsetInit();
-  Online_StartupHooks();
+  Online_Startup();
   Http_Init();
   Audio_Startup();
 
@@ -180,6 +183,7 @@ int Ps2Main_Main(int argc, char** argv) {
 
   Main_SetRenderThisFrame(1);
   Main_SetFramesDrawnLater(1);
+  NetDown();
   RsDispatchAppEvent(RS_EVENT_GRAPHICS_SHUTDOWN, nullptr);
   RsDispatchAppEvent(RS_EVENT_TERMINATE, nullptr);
   Ps2Main_StopTimer();
@@ -298,7 +302,10 @@ void Ps2Main_LaunchNetworkSetup() {
   Cd_Init(CD_INIT_EXIT);
   Sif_ExitCmd();
   Kernel_LoadExec(path, sArgc, sArgv);
-  // Still here: the host cannot start it. The caller's failure path goes on.
+  // Still here: the host cannot start the console's program. The host's
+  // own set-up runs in its place (a default configuration on the card when
+  // it has none) and the caller goes on.
+  NetIf_RunHostSetup();
 }
 
 int Ps2Main_VblankHandler(int) {
@@ -409,7 +416,7 @@ void Power_Poll() {
   // then leave through the quit mode so everything shuts down in order.
   sPowerHandled = 1;
   Sys_Trace("power-off requested");
-  Net_Shutdown();
+  NetDown();
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
 }
 

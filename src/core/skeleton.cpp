@@ -18,6 +18,7 @@
 #include "platform/cdvd.h"
 #include "platform/inputscript.h"
 #include "platform/kit/kit.h"
+#include "platform/netif.h"
 #include "platform/sndlib.h"
 #include "platform/testhooks.h"
 #include "platform/sys.h"
@@ -368,10 +369,13 @@ void Main_Frame() {
 
   u64 updateStart = Ps2Main_GetTimerUs();
   static const int discErrorStep = Host_TestDiscErrorStep();
+  static const int netDownStep = Host_TestNetDownAt();
   for (i32 i = 0; i < steps; ++i) {
     // A test's disc fails from its step on.
     if (discErrorStep > 0 && t.stepCounter + 1 == static_cast<u32>(discErrorStep))
       Cdvd_InjectStatus(CDVD_STATUS_READ_ERROR, 1 << 30);
+    // A test's network is lost from its step on.
+    if (netDownStep > 0 && t.stepCounter + 1 == static_cast<u32>(netDownStep)) NetIf_InjectDown();
     // Everything the host's input backends deliver is tied to this step.
     Input_BeginStep(t.stepCounter);
     AppDir_Input(&gAppDirector, t.stepCounter);

@@ -2,7 +2,7 @@
 #include "online/online.h"
 #include "online/online_start.h"
 
-// Stand-ins until the match link and the online session exist: the link
+// Stand-ins until the match link exists: the link
 // counts as synchronised at once; the result report answers 1 (sent).
 namespace {
 int sLocalSync = 0;
@@ -25,7 +25,6 @@ void Link_Deactivate() {
 }
 void Online_EndVoiceChat() { StandIn_Log("Online_EndVoiceChat"); }
 int Online_GetEndSessionFlag() { return 1; }
-void Online_EndSession() { StandIn_Log("Online_EndSession"); }
 int Online_ReportGameResult() {
   StandIn_Log("Online_ReportGameResult");
   return 1;

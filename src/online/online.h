@@ -21,9 +21,10 @@ void Link_StandInSet(int active, int inputReady, int remoteSide);
 void Online_ExchangeStep();
 
 // ---- The end of an online match ----
-// The two end-of-match lobby requests; their replies have both arrived.
-void Online_LeaveGame();
-void Online_LeaveLobby();
+// The two end-of-match lobby requests (the session manager's, 1 sent);
+// their replies have both arrived.
+int Online_LeaveGame();
+int Online_LeaveLobby();
 int Online_HasLeaveReplies();
 // The match's result accounted, then uploaded in two steps; the poll
 // answers 1 when the running step is done. The reset closes the
@@ -43,8 +44,10 @@ void Online_SetLocalWon(int flag);
 void Online_SetLocalLost(int flag);
 void Online_SetMatchEnded(int flag);
 int Online_GetMatchEnded();
+// The manager's lost connection, or the match's connection-lost byte; the
+// pause page writes the byte (never the manager's own flag).
 int Online_IsConnectionLost();
 void Online_SetConnectionLost(int flag);
 // Test controls of the stand-ins above (removed with them).
-void Online_StandInSetEnd(int leaveReplies, int uploadDone);
+void Online_StandInSetEnd(int uploadDone);
 void Online_StandInSetResult(int localWon, int localLost);

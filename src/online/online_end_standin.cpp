@@ -7,17 +7,12 @@
 #include "online/online.h"
 
 namespace {
-int sLeaveReplies = 1;
 int sUploadDone = 1;
 int sLocalWon = 0;
 int sLocalLost = 0;
-int sConnectionLost = 0;
 int sMatchEnded = 0;
 }  // namespace
 
-void Online_LeaveGame() { StandIn_Log("Online_LeaveGame"); }
-void Online_LeaveLobby() { StandIn_Log("Online_LeaveLobby"); }
-int Online_HasLeaveReplies() { return sLeaveReplies; }
 void OnlineStats_AccountMatch() { StandIn_Log("OnlineStats_AccountMatch"); }
 void OnlineStats_UploadResults() { StandIn_Log("OnlineStats_UploadResults"); }
 void OnlineStats_UploadStats() { StandIn_Log("OnlineStats_UploadStats"); }
@@ -31,11 +26,8 @@ void Online_SetLocalWon(int flag) { sLocalWon = flag; }
 void Online_SetLocalLost(int flag) { sLocalLost = flag; }
 void Online_SetMatchEnded(int flag) { sMatchEnded = flag; }
 int Online_GetMatchEnded() { return sMatchEnded; }
-int Online_IsConnectionLost() { return sConnectionLost; }
-void Online_SetConnectionLost(int flag) { sConnectionLost = flag; }
 
-void Online_StandInSetEnd(int leaveReplies, int uploadDone) {
-  sLeaveReplies = leaveReplies;
+void Online_StandInSetEnd(int uploadDone) {
   sUploadDone = uploadDone;
 }
 void Online_StandInSetResult(int localWon, int localLost) {

@@ -1,15 +1,9 @@
 // The online services' hooks in the program's start-up and frame.
 #pragma once
 
-// Loads the network I/O-processor modules (first of all modules).
-int NetStartupLoadModules();
 void HeadsetInit();
-// Among other things starts the power-off handling (Power_Start).
-void Online_StartupHooks();
 // Per update step, after the mode's input slot, before the pad snapshot.
 void Online_StepHook();
-// Brings the network down when it is up.
-void Net_Shutdown();
 
 // ---- The match link and the session around a game's start and end ----
 // (Link_IsActive is in online/online.h.)
@@ -28,8 +22,6 @@ void Link_Deactivate();
 void Online_EndVoiceChat();
 // The online session's end flag: when set, leaving a game ends the session.
 int Online_GetEndSessionFlag();
-// Ends the online session (session state 18) when not already ended.
-void Online_EndSession();
 // Sends the game result to the statistics server; -> result code.
 int Online_ReportGameResult();
 // Test controls of the stand-ins (removed with them): the remote sync flag

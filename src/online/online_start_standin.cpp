@@ -2,10 +2,6 @@
 
 #include "core/ps2main.h"
 
-// Stand-ins until the online services exist: no network modules, no
-// headset; the start-up hooks start the power-off handling as they must.
-int NetStartupLoadModules() { return 0; }
+// Stand-ins until the online services exist: no headset, no per-step hook.
 void HeadsetInit() {}
-void Online_StartupHooks() { Power_Start(); }
 void Online_StepHook() {}
-void Net_Shutdown() {}

@@ -124,8 +124,42 @@ void Clock_SetRateTrim(i32 ppm) {
   sTrimPpm = ppm;
 }
 
+namespace {
+int sNetworkRate = 0;
+u64 sNetworkNextNs = 0;
+u64 SteadyNowNs() {
+  return static_cast<u64>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+void SteadySleepNs(u64 untilNs) {
+  std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::nanoseconds(untilNs)));
+}
+ClockPacerNow sPacerNow = SteadyNowNs;
+ClockPacerSleep sPacerSleep = SteadySleepNs;
+}  // namespace
+
+void Clock_SetNetworkRate(int framesPerSecond) {
+  if (framesPerSecond != sNetworkRate) sNetworkNextNs = 0;
+  sNetworkRate = framesPerSecond > 0 ? framesPerSecond : 0;
+}
+int Clock_GetNetworkRate() { return sNetworkRate; }
+void Clock_SetPacerSource(ClockPacerNow now, ClockPacerSleep sleep) {
+  sPacerNow = now ? now : SteadyNowNs;
+  sPacerSleep = sleep ? sleep : SteadySleepNs;
+  sNetworkNextNs = 0;
+}
+
 void Vblank_WaitNext() {
-  if (!sVirtual || sPaced) {
+  if (sVirtual && !sPaced && sNetworkRate > 0) {
+    const u64 period = 1000000000ull / static_cast<u64>(sNetworkRate);
+    const u64 now = sPacerNow();
+    if (sNetworkNextNs <= now) {
+      sNetworkNextNs = now + period;
+    } else {
+      sPacerSleep(sNetworkNextNs);
+      sNetworkNextNs += period;
+    }
+  } else if (!sVirtual || sPaced) {
     // Sleep to the next 1/60 s boundary instead of spinning. A paced
     // virtual clock takes its step from real time here: the trim a sound
     // device sets shortens or lengthens the period, so the device is fed

@@ -55,6 +55,19 @@ void Clock_SetRateTrim(i32 ppm);
 using ClockTickSource = u64 (*)();
 void Clock_SetTickSource(ClockTickSource source);
 
+// While a network interface is up, a stepped run (headless or scripted) is
+// paced as well: the vertical blank waits for the next 1/rate s of the wall
+// clock, since the online protocols count frames against a real network.
+// The virtual clock still moves one step a frame. 0 (the default) turns it
+// off; a window run keeps its own pacing.
+void Clock_SetNetworkRate(int framesPerSecond);
+int Clock_GetNetworkRate();
+// Test seam of that pacer: the wall clock in nanoseconds and the sleep to a
+// moment of it (null restores the steady clock).
+using ClockPacerNow = u64 (*)();
+using ClockPacerSleep = void (*)(u64 untilNs);
+void Clock_SetPacerSource(ClockPacerNow now, ClockPacerSleep sleep);
+
 // Waits for the next vertical blank and raises it (on the virtual clock
 // unpaced: at once).
 void Vblank_WaitNext();

@@ -76,7 +76,19 @@ int Thread_GetId() { return 1; }
 int Thread_ChangePriority(int, int priority) { RecordInt("Thread_ChangePriority", priority); return 1; }
 void Kit_SetDriverBufferParams(u32, u32, u32) { Record("Kit_SetDriverBufferParams"); }
 
-int Iop_LoadModule(const char* path, int, const char*) {
+int Iop_LoadModule(const char* path, int argLength, const char* args) {
+  if (argLength > 0 && args) {
+    // The argument block follows the path in hex, byte for byte.
+    std::string text(path ? path : "");
+    text += " args=";
+    char hex[3];
+    for (int i = 0; i < argLength; ++i) {
+      std::snprintf(hex, sizeof(hex), "%02x", static_cast<unsigned char>(args[i]));
+      text += hex;
+    }
+    Record("Iop_LoadModule", text.c_str());
+    return ++sModuleIds;
+  }
   Record("Iop_LoadModule", path);
   return ++sModuleIds;
 }

@@ -28,7 +28,8 @@ int Http_Init();
 int Thread_GetId();
 int Thread_ChangePriority(int thread, int priority);
 void Kit_SetDriverBufferParams(u32 a, u32 b, u32 c);
-// Loads an I/O-processor module: recorded, nothing is executed.
+// Loads an I/O-processor module: recorded (an argument block follows the
+// path as " args=" and its bytes in hex), nothing is executed.
 // -> a module id above 0.
 int Iop_LoadModule(const char* path, int argLength, const char* args);
 // Replaces the running program. The host cannot start the console's

@@ -91,6 +91,12 @@ static void PrintUsage(const char* argv0) {
       "  --dump-audio FILE\n"
       "                 write the sound as a WAV file (PCM, 48,000 Hz, 16-bit, stereo),\n"
       "                 one 800-frame block per update step\n"
+      "  --online-server HOST\n"
+      "                 the online servers' host, a name or a dotted address (lobby\n"
+      "                 port 9090, statistics port 19999; default 127.0.0.1)\n"
+      "  --online-http-port N\n"
+      "                 the port of the registration, news and roster servers (1 to\n"
+      "                 65535; default 8080)\n"
       "  --help         show this text\n"
       "  --             end of the options: every argument after it goes to the game\n"
       "                 unchanged; any other argument is refused\n",
@@ -143,6 +149,17 @@ int Host_ParseArgs(int argc, char** argv, HostOptions* out) {
       if (!value(o.dumpDir)) return Refuse(argv0, "%s needs a value", a);
     } else if (std::strcmp(a, "--dump-audio") == 0) {
       if (!value(o.dumpAudioPath)) return Refuse(argv0, "%s needs a value", a);
+    } else if (std::strcmp(a, "--online-server") == 0) {
+      if (!value(o.onlineServer) || !*o.onlineServer) return Refuse(argv0, "%s needs a value", a);
+    } else if (std::strcmp(a, "--online-http-port") == 0) {
+      const char* v = nullptr;
+      if (!value(v)) return Refuse(argv0, "%s needs a value", a);
+      char* end = nullptr;
+      errno = 0;
+      long long n = std::strtoll(v, &end, 10);
+      if (*v == '\0' || *end != '\0' || errno == ERANGE || n < 1 || n > 65535)
+        return Refuse(argv0, "%s needs a whole number from 1 to 65535, not '%s'", a, v);
+      o.onlineHttpPort = static_cast<i32>(n);
     } else if (std::strcmp(a, "--frames") == 0 || std::strcmp(a, "--dump-every") == 0 ||
                std::strcmp(a, "--scale") == 0) {
       const char* v = nullptr;

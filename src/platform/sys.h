@@ -44,6 +44,11 @@ struct HostOptions {
   i32 dumpEvery = 60;              // every this many frames of the main loop
   i32 scale = 2;                   // the window shows 640 x 480 x scale (4:3)
   const char* dumpAudioPath = nullptr; // write the sound as a WAV file here
+  // The online servers: the lobby, statistics, registration, news and
+  // roster servers' host (a name or a dotted address), and the HTTP
+  // servers' port.
+  const char* onlineServer = "127.0.0.1";
+  i32 onlineHttpPort = 8080;
   // The arguments after "--": argv[gameArgFirst] on, gameArgCount of them,
   // passed to the game unchanged (after argv[0]).
   i32 gameArgFirst = 0;

@@ -39,6 +39,16 @@ int Host_TestUnpaced() {
   return value && std::strcmp(value, "1") == 0;
 }
 
+int Host_TestNoAdapter() {
+  const char* value = std::getenv("VARDLE_TEST_NO_ADAPTER");
+  return value && std::strcmp(value, "1") == 0;
+}
+int Host_TestNetDownAt() { return EnvNumber("VARDLE_TEST_NET_DOWN_AT", 0); }
+int Host_TestOnlineRate() {
+  const int rate = EnvNumber("VARDLE_TEST_ONLINE_RATE", 0);
+  return rate >= 60 && rate <= 960 ? rate : 0;
+}
+
 int Host_TestGameSteps() { return EnvNumber("VARDLE_TEST_GAME_STEPS", 0); }
 int Host_TestGameDigestInterval() { return EnvNumber("VARDLE_TEST_GAME_DIGEST", 0); }
 int Host_TestWindowQuitFrame() { return EnvNumber("VARDLE_TEST_WINDOW_QUIT", 0); }

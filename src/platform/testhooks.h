@@ -123,3 +123,12 @@ const char* Host_TestHudLogPath();
 // player in a window of the front end's menus (the editor's pages come
 // with the roster screens).
 int Host_TestPreview();
+// VARDLE_TEST_NO_ADAPTER: "1" makes the network adaptor's DEV9 module fail
+// to load, so the adaptor reads as missing; 0 else.
+int Host_TestNoAdapter();
+// VARDLE_TEST_NET_DOWN_AT: from that update step on (1 the first) the
+// network interface's status reads fail, as a lost network (0: never).
+int Host_TestNetDownAt();
+// VARDLE_TEST_ONLINE_RATE: the frames a second (60-960) to which a run is
+// paced while a network interface is up; 0 when unset or out of range (60).
+int Host_TestOnlineRate();

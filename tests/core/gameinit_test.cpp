@@ -22,6 +22,7 @@
 #include "game/gameblock.h"
 #include "input/pad.h"
 #include "league/gstats.h"
+#include "online/session.h"
 #include "online/online.h"
 #include "online/online_start.h"
 #include "platform/clock.h"
@@ -403,9 +404,8 @@ TEST_F(GameInitTest, LeavingAGame) {
   };
   const Case cases[] = {
     {0, 1, 6, {}},
-    {6, 0, 0, {"Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession"}},
-    {6, 1, 1, {"Online_EndVoiceChat", "Link_Deactivate", "Online_EndSession",
-               "Online_ReportGameResult"}},
+    {6, 0, 0, {"Online_EndVoiceChat", "Link_Deactivate"}},
+    {6, 1, 1, {"Online_EndVoiceChat", "Link_Deactivate", "Online_ReportGameResult"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -422,6 +422,9 @@ TEST_F(GameInitTest, LeavingAGame) {
     EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u);
     EXPECT_EQ(Link_IsActive(), 0);
     EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMETOSHELL);
+    // An online game closes the session.
+    EXPECT_EQ(Online_GetState(), c.mode == 6 ? ONLINE_CLOSING : ONLINE_IDLE) << "mode " << int(c.mode);
+    Online_Reset();
   }
 }
 

@@ -195,7 +195,13 @@ TEST_F(Ps2MainStartup, RunsInOrderAndShutsDown) {
   std::vector<std::string> modules;
   for (const std::string& c : calls)
     if (c.rfind("Iop_LoadModule ", 0) == 0) modules.push_back(c.substr(15));
+  // The network modules first (their argument blocks are checked with the
+  // network start-up), then the others.
+  for (std::string& m : modules) m = m.substr(0, m.find(" args="));
   const std::vector<std::string> kModules = {
+      "cdrom0:\\IOP\\INET.IRX",   "cdrom0:\\IOP\\MSIFRPC.IRX", "cdrom0:\\IOP\\NETCNF.IRX", "cdrom0:\\IOP\\INETCTL.IRX",
+      "cdrom0:\\IOP\\LIBNET.IRX", "cdrom0:\\IOP\\DEV9.IRX",    "cdrom0:\\IOP\\SMAP.IRX",   "cdrom0:\\IOP\\PPP.IRX",
+      "cdrom0:\\IOP\\PPPOE.IRX",
       "cdrom0:\\IOP\\LIBSD.IRX",  "cdrom0:\\IOP\\STREAM.IRX", "cdrom0:\\IOP\\ROVERORE.IRX", "cdrom0:\\IOP\\SIO2MAN.IRX",
       "cdrom0:\\IOP\\PADMAN.IRX", "cdrom0:\\IOP\\MCMAN.IRX",  "cdrom0:\\IOP\\MCSERV.IRX",   "cdrom0:\\IOP\\USBD.IRX",
       "cdrom0:\\IOP\\USBKB.IRX",  "cdrom0:\\IOP\\LGAUD.IRX"};

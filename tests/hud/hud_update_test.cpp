@@ -4,6 +4,7 @@
 #include "hud_fixture.h"
 #include "core/appdir.h"
 #include "online/online.h"
+#include "online/session.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ TEST_F(HudUpdateTest, LeaderCategories) {
 // ---- The online end ----
 
 TEST_F(HudUpdateTest, TheOnlineEndRunsToItsLastState) {
-  Online_StandInSetEnd(1, 1);
+  Online_StandInSetEnd(1);
+  Online_TestSetLeft(1, 1);
   HUD_SetOnlinePhase(1);
   std::vector<i32> states;
   for (int i = 0; i < 6; ++i) {
@@ -172,10 +174,12 @@ TEST_F(HudUpdateTest, EachWaitOfTheOnlineEndGivesUpAfterThirtySeconds) {
   };
   const Case cases[] = {{2, 0, 0}, {3, 1, 0}, {4, 1, 0}};
   for (const Case& c : cases) {
-    Online_StandInSetEnd(1, 1);
+    Online_StandInSetEnd(1);
+  Online_TestSetLeft(1, 1);
     HUD_SetOnlinePhase(1);
     while (HUD_GetOnlinePhase() < c.state) HUD_UpdateOnlineEnd(0.0f);
-    Online_StandInSetEnd(c.replies, c.done);
+    Online_StandInSetEnd(c.done);
+    Online_TestSetLeft(c.replies, c.replies);
     testing::internal::CaptureStderr();
     for (int s = 0; s < 29 * 10; ++s) HUD_UpdateOnlineEnd(0.1f);
     EXPECT_EQ(HUD_GetOnlinePhase(), c.state) << "still waiting at 29 s";
@@ -185,7 +189,8 @@ TEST_F(HudUpdateTest, EachWaitOfTheOnlineEndGivesUpAfterThirtySeconds) {
     EXPECT_NE(log.find("hud: online result upload gave up in state " + std::to_string(c.state)), std::string::npos)
         << log;
   }
-  Online_StandInSetEnd(1, 1);
+  Online_StandInSetEnd(1);
+  Online_TestSetLeft(1, 1);
 }
 
 }  // namespace

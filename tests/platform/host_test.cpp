@@ -131,6 +131,46 @@ TEST(HostArgs, WindowScaleAndFrameDumpOptions) {
     EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
+// The online servers' host and HTTP port, with their defaults and ranges;
+// --help lists them.
+TEST(HostArgs, OnlineServerOptions) {
+  struct Case {
+    std::vector<const char*> args;
+    int result;
+    const char* server;
+    int port;
+  };
+  const Case cases[] = {
+      // arguments                                              result server        port
+      {{},                                                       0,   "127.0.0.1",    8080},
+      {{"--online-server", "lobby.test", "--online-http-port", "81"}, 0, "lobby.test", 81},
+      {{"--online-http-port", "65535"},                          0,   "127.0.0.1",   65535},
+      {{"--online-http-port", "0"},                             -1,   nullptr,           0},
+      {{"--online-http-port", "65536"},                         -1,   nullptr,           0},
+      {{"--online-server"},                                     -1,   nullptr,           0},
+      {{"--online-server", ""},                                 -1,   nullptr,           0},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("vardle")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    HostOptions o;
+    testing::internal::CaptureStderr();
+    const int result = Host_ParseArgs(static_cast<int>(argv.size()), argv.data(), &o);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(result, c.result) << c.args.size();
+    if (result != 0) continue;
+    EXPECT_STREQ(o.onlineServer, c.server);
+    EXPECT_EQ(o.onlineHttpPort, c.port);
+  }
+  std::vector<char*> help = {const_cast<char*>("vardle"), const_cast<char*>("--help")};
+  HostOptions o;
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(Host_ParseArgs(2, help.data(), &o), 1);
+  std::string out = testing::internal::GetCapturedStdout();
+  for (const char* option : {"--online-server HOST", "--online-http-port N"})
+    EXPECT_NE(out.find(option), std::string::npos) << option;
+}
+
 // A disc image that cannot be opened, or that holds no ISO 9660 volume,
 // halts the start-up where it waits for the disc, with one message saying
 // why; a real image is ready.

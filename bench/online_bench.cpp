@@ -1,0 +1,102 @@
+// The online services, one core: a statistics message of 4,096 bytes
+// enciphered and deciphered with its key derivation (<= 100 us each,
+// median).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "online/stats/statscipher.h"
+
+namespace {
+
+struct Material {
+  u8 greeting[16];
+  u8 random[16];
+  Material() {
+    for (int i = 0; i < 16; ++i) {
+      greeting[i] = static_cast<u8>(i * 13 + 1);
+      random[i] = static_cast<u8>(i * 29 + 7);
+    }
+  }
+};
+
+void BM_StatsCipherEncipher4096(benchmark::State& state) {
+  Material m;
+  std::vector<u8> body(4096);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<u8>(i);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(StatsCipher_Encipher(body.data(), 4096, m.greeting, 16, m.random, 16));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_StatsCipherEncipher4096);
+
+void BM_StatsCipherDecipher4096(benchmark::State& state) {
+  Material m;
+  std::vector<u8> body(4096);
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<u8>(i);
+  for (auto _ : state) {
+    StatsCipher_Decipher(body.data(), 4096, m.greeting, 16, m.random, 16);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_StatsCipherDecipher4096);
+
+}  // namespace
+
+// ---- The session manager's frame ----
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "lobby/lobby.h"
+#include "online/session.h"
+#include "platform/netif.h"
+#include "platform/sys.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+// Counts the allocations made through operator new (the frame must make none).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(size_t n) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+// OnlineConnectUpdate in a lobby of 64 users with nothing arriving: the
+// ping round over 64 users (none due: no sends) and one poll of the idle
+// session socket (<= 10 us a frame, median; no heap allocation a frame).
+void BM_OnlineConnectUpdateIdleLobby(benchmark::State& state) {
+  Sys_SetTraceEnabled(false);
+  NetIfScript up{0, NETIF_SCRIPT_UP, 0x7F000001};
+  NetIf_TestSetScript(&up);
+  NetCtl_Up();
+  const char* options[] = {"LOCAL_PORT", "0", nullptr};
+  const int id = SessionOpen("127.0.0.1", 100, options);
+  if (id < 0) {
+    state.SkipWithError("no session");
+    return;
+  }
+  Online_TestAttachSession(id);
+  Online_TestFillUsers(64);
+  for (int i = 0; i < 64; ++i) Online_GetUserByIndex(i)->ping_countdown = 1 << 30;
+  const long before = gAllocations.load();
+  for (auto _ : state) benchmark::DoNotOptimize(OnlineConnectUpdate());
+  state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+  SessionClose(id);
+  NetCtl_Down();
+  NetIf_TestReset();
+  Online_Reset();
+}
+BENCHMARK(BM_OnlineConnectUpdateIdleLobby);
+
+}  // namespace

@@ -1,0 +1,404 @@
+// The online session manager against our lobby server, run in this process
+// on 127.0.0.1 with its ports chosen by the system. The manager is one
+// global record; the server's further users are its own test users
+// (LobbyServer_AddUser), whose requests the test hands it directly.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lobby/lobby_format.h"
+#include "lobby/lobby_local.h"
+#include "lobbyserver.h"
+#include "online/netstart.h"
+#include "online/session.h"
+#include "online_fixture.h"
+#include "platform/hostsock.h"
+#include "platform/sys.h"
+
+namespace {
+
+constexpr uint32_t kLoopback = 0x0100007Fu;  // network order
+
+class OnlineSession : public testing::Test {
+ protected:
+  void Start(std::vector<std::string> lobbies) {
+    Sys_SetTraceEnabled(false);
+    ASSERT_TRUE(TestDisc_Mount(OnlineTest_NetDiscFiles()));
+    SkyFS_SetBootDir("cdrom0:\\");
+    NetIf_TestReset();
+    NetStartupLoadModules();
+    card_.WriteConfig(OnlineTest_ConfigText({{"Host network", "Ethernet (host network)", 0, "auto"}}));
+    ASSERT_EQ(NetConfigList("mc0:"), 1);
+    LobbyServerConfig config;
+    config.lobby_port = 0;
+    config.game_port = 0;
+    config.accounts = {{"alice", "secret"}, {"bob", "hunter2"}};
+    config.lobbies = std::move(lobbies);
+    config.seed = 7;
+    config.log = [this](const std::string& line) { log_.push_back(line); };
+    std::string error;
+    server_ = LobbyServer_Start(config, &error);
+    ASSERT_NE(server_, nullptr) << error;
+    port_ = std::to_string(LobbyServer_Port(server_, LOBBYSERVER_LOBBY));
+    options_[0] = "SERVER_PORT";
+    options_[1] = port_.c_str();
+    options_[2] = "LOCAL_PORT";
+    options_[3] = "0";
+    options_[4] = nullptr;
+    Online_TestSetSessionOptions(options_);
+    Online_Reset();
+  }
+  void TearDown() override {
+    HostSock_TestHoldResolver(false);
+    SocketShim_SetFaults(0);
+    Online_Close();
+    OnlineConnectUpdate();
+    Online_TestSetSessionOptions(nullptr);
+    if (server_) LobbyServer_Stop(server_);
+    NetIf_TestReset();
+    TestDisc_Unmount();
+  }
+  // Frames of the server and the manager until `done`, at most `frames`.
+  bool Pump(int frames, const std::function<bool()>& done) {
+    for (int i = 0; i < frames; ++i) {
+      LobbyServer_Run(server_, 1);
+      OnlineConnectUpdate();
+      if (done()) return true;
+    }
+    return false;
+  }
+  bool WaitReady() {
+    return Pump(3000, [] { return Online_GetState() == ONLINE_READY; });
+  }
+  // Interface up, server located, session open.
+  void Connect() {
+    ASSERT_EQ(Online_Connect(100, 0), 1);
+    EXPECT_EQ(Online_GetState(), ONLINE_IFACE_WAIT);
+    ASSERT_TRUE(WaitReady());
+    EXPECT_EQ(Online_GetFlags().session_open, 0);
+    ASSERT_EQ(Online_BeginLocate(), 1);
+    EXPECT_EQ(Online_GetState(), ONLINE_CONNECTING);
+    ASSERT_TRUE(WaitReady());
+    EXPECT_EQ(Online_GetFlags().session_open, 1);
+    EXPECT_STREQ(Online_GetServerAddressText(), "127.0.0.1");
+  }
+  void Login(const char* name = "alice", const char* password = "secret") {
+    ASSERT_EQ(OnlineLogin(name, password), 1);
+    EXPECT_EQ(Online_GetState(), ONLINE_LOGIN_WAIT);
+    ASSERT_TRUE(WaitReady());
+  }
+  // Waits for the reply of a request that went out.
+  void Request(int sent) {
+    ASSERT_EQ(sent, 1);
+    ASSERT_NE(Online_GetState(), ONLINE_READY);
+    ASSERT_TRUE(WaitReady());
+  }
+  // A further user of the server, logged in from a port of its own.
+  uint32_t AddUser(const std::string& name, uint16_t port, uint32_t dataLength) {
+    return LobbyServer_AddUser(server_, name, kLoopback, port, dataLength);
+  }
+  void UserRequest(uint32_t user, uint16_t flags, int command, const std::vector<uint8_t>& payload) {
+    ASSERT_TRUE(LobbyServer_Request(server_, user, flags, command, 0, payload.data(), static_cast<int>(payload.size())));
+  }
+  static std::vector<uint8_t> Be32(std::initializer_list<uint32_t> words) {
+    std::vector<uint8_t> v;
+    for (uint32_t w : words) {
+      uint8_t b[4];
+      Lobby_WriteBE32(b, w);
+      v.insert(v.end(), b, b + 4);
+    }
+    return v;
+  }
+
+  OnlineCard card_;
+  LobbyServer* server_ = nullptr;
+  std::vector<std::string> log_;
+  std::string port_;
+  const char* options_[5] = {};
+};
+
+std::vector<std::string> ManyLobbies(int n) {
+  std::vector<std::string> v;
+  for (int i = 0; i < n; ++i) v.push_back("Lobby " + std::to_string(100 + i));
+  return v;
+}
+
+TEST_F(OnlineSession, ConnectsLocatesAndLogsIn) {
+  Start({});
+  Connect();
+  Login();
+  EXPECT_EQ(Online_GetFlags().logged_in, 1);
+  EXPECT_GE(Online_GetOwnUserId(), 1001);
+  // The ten inbound handlers are in their slots.
+  for (int slot : {18, 20, 13, 11, 14, 12, 7, 3, 4, 5}) {
+    LobbyHandler h = Lobby_SetHandler(Online_GetSessionId(), slot, nullptr);
+    EXPECT_NE(h, nullptr) << slot;
+    Lobby_SetHandler(Online_GetSessionId(), slot, h);
+  }
+}
+
+TEST_F(OnlineSession, RefusedLoginsLeaveTheServersReason) {
+  Start({});
+  Connect();
+  // A 16-character name never reaches the server.
+  const size_t before = log_.size();
+  EXPECT_EQ(OnlineLogin("sixteencharsname", "x"), 0);
+  EXPECT_EQ(Online_GetState(), ONLINE_READY);
+  Pump(20, [] { return false; });
+  for (size_t i = before; i < log_.size(); ++i) EXPECT_EQ(log_[i].find("sixteen"), std::string::npos) << log_[i];
+  struct Case {
+    const char* name;
+    const char* password;
+    i32 reason;
+  };
+  const Case cases[] = {{"mallory", "x", LOBBYSERVER_REASON_UNKNOWN_USER}, {"bob", "wrong", 21}};
+  for (const Case& c : cases) {
+    Login(c.name, c.password);
+    EXPECT_EQ(Online_GetFlags().logged_in, 0) << c.name;
+    EXPECT_EQ(Online_GetLastError(), c.reason) << c.name;
+  }
+}
+
+TEST_F(OnlineSession, TheLobbyListKeepsSixtyFourAndLeagueInfoFindsOneByName) {
+  Start(ManyLobbies(70));
+  Connect();
+  Login();
+  Request(Online_RequestLobbyList());
+  EXPECT_EQ(Online_GetLobbyCount(), 64);
+  EXPECT_EQ(Online_GetFlags().list_complete, 1);
+  EXPECT_STREQ(Online_GetLobbyName(0), "Lobby 100");
+  EXPECT_STREQ(Online_GetLobbyName(63), "Lobby 163");
+  EXPECT_EQ(Online_FindLobby("Lobby 105"), 5);
+  // A full list refuses a new lobby, the state unchanged.
+  EXPECT_EQ(Online_CreateLobby("Mine"), 0);
+  EXPECT_EQ(Online_GetState(), ONLINE_READY);
+  Request(Online_RequestLeagueInfo("Lobby 105"));
+  EXPECT_EQ(Online_GetFlags().league_info_ok, 1);
+  EXPECT_EQ(Online_GetLeagueValue1(), Online_GetLobbyId(5));
+  EXPECT_EQ(Online_GetLeagueValue2(), 0);
+  EXPECT_EQ(Online_GetLeagueValue3(), 0);
+  Request(Online_RequestLeagueInfo("Nowhere"));
+  EXPECT_EQ(Online_GetFlags().league_info_ok, 0);
+  EXPECT_EQ(Online_GetLeagueValue1(), -1);
+}
+
+TEST_F(OnlineSession, EachRequestWaitsForItsReply) {
+  Start({});
+  Connect();
+  Login();
+  Request(Online_RequestLobbyList());
+  const int configured = Online_GetLobbyCount();
+  ASSERT_EQ(configured, 5);
+  // Create, then join the new lobby.
+  Request(Online_CreateLobby("Mine"));
+  ASSERT_EQ(Online_GetLobbyCount(), configured + 1);
+  EXPECT_STREQ(Online_GetLobbyName(configured), "Mine");
+  EXPECT_GT(Online_GetLobbyId(configured), 0);
+  Request(Online_JoinLobby(configured));
+  EXPECT_EQ(Online_GetFlags().in_lobby, 1);
+  Request(Online_RequestUserList());
+  ASSERT_EQ(Online_GetUserCount(), 1);
+  EXPECT_STREQ(Online_GetLobbyUserName(0), "alice");
+  EXPECT_EQ(Online_GetLobbyUserId(0), Online_GetOwnUserId());
+  // A game room: created, announced to the lobby, left, gone.
+  Request(Online_CreateGame("Room"));
+  EXPECT_EQ(Online_GetFlags().game_created, 1);
+  Pump(200, [] { return Online_GetGameCount() == 1; });
+  ASSERT_EQ(Online_GetGameCount(), 1);
+  EXPECT_STREQ(Online_GetGameName(0), "Room");
+  Request(Online_LeaveGame());
+  EXPECT_EQ(Online_GetFlags().game_left, 1);
+  Pump(200, [] { return Online_GetGameCount() == 0; });
+  EXPECT_EQ(Online_GetGameCount(), 0);
+  // Search: found (in the lobby just made) and not found.
+  Request(Online_SearchUser("alice"));
+  EXPECT_EQ(Online_GetFlags().user_found, 1);
+  EXPECT_EQ(Online_GetSearchedUserId(), Online_GetOwnUserId());
+  EXPECT_EQ(Online_FindSearchedUserLobby(), configured);
+  Request(Online_SearchUser("nobody"));
+  EXPECT_EQ(Online_GetFlags().user_found, 0);
+  // Post the user data.
+  u8 data[ONLINE_USER_DATA_SIZE] = {1, 2, 3};
+  Request(Online_PostUserData(data));
+  EXPECT_EQ(Online_GetFlags().user_data_posted, 1);
+  // Leave the lobby, then delete it: the list shifts.
+  Request(Online_LeaveLobby());
+  EXPECT_EQ(Online_GetFlags().lobby_left, 1);
+  Request(Online_CreateLobby("Second"));
+  ASSERT_EQ(Online_GetLobbyCount(), configured + 2);
+  Pump(50, [] { return false; });  // the server drops "Mine" once it is empty
+  Request(Online_RequestLobbyList());
+  ASSERT_EQ(Online_FindLobby("Mine"), -1);
+  const int second = Online_FindLobby("Second");
+  ASSERT_GE(second, 0);
+  const std::string after = second + 1 < Online_GetLobbyCount() ? Online_GetLobbyName(second + 1) : "";
+  const int count = Online_GetLobbyCount();
+  Request(Online_DeleteLobby(second));
+  EXPECT_EQ(Online_GetLobbyCount(), count - 1);
+  EXPECT_EQ(Online_FindLobby("Second"), -1);
+  if (!after.empty()) {
+    EXPECT_STREQ(Online_GetLobbyName(second), after.c_str());
+  }
+  // A configured lobby cannot be deleted: nothing moves.
+  Request(Online_DeleteLobby(0));
+  EXPECT_EQ(Online_GetLobbyCount(), count - 1);
+}
+
+TEST_F(OnlineSession, UsersOfTheLobbyTheirDataJoinsLeavesTextsAndPings) {
+  Start({});
+  Connect();
+  Login();
+  Request(Online_RequestLobbyList());
+  Request(Online_JoinLobby(0));
+  const u32 lobby = static_cast<u32>(Online_GetLobbyId(0));
+  // Seven users with 1 to 7 bytes of data, and one with none.
+  std::vector<uint32_t> ids;
+  for (uint32_t d = 0; d < 8; ++d) {
+    const uint32_t id = AddUser("user" + std::to_string(d), static_cast<uint16_t>(41000 + d), d);
+    ASSERT_NE(id, 0u);
+    ids.push_back(id);
+    UserRequest(id, LOBBY_FLAG_RELIABLE | LOBBY_FLAG_SINGLE | LOBBY_FLAG_SCOPE, LOBBY_CMD_JOIN_LOBBY, Be32({lobby}));
+    std::vector<uint8_t> data;
+    for (uint32_t k = 0; k < d; ++k) data.push_back(static_cast<uint8_t>(0xA0 + d * 8 + k));
+    if (d) UserRequest(id, LOBBY_FLAG_RELIABLE | LOBBY_FLAG_SINGLE, LOBBY_CMD_POST_USER_DATA, data);
+  }
+  // Their joins arrive as notifications first (the list is not asked yet).
+  Pump(300, [] { return Online_GetUserCount() >= 8; });
+  Pump(100, [] { return false; });
+  Request(Online_RequestUserList());
+  ASSERT_EQ(Online_GetUserCount(), 9);
+  for (uint32_t d = 0; d < 8; ++d) {
+    const int i = static_cast<int>(d) + 1;  // alice first
+    EXPECT_EQ(std::string(Online_GetLobbyUserName(i)), "user" + std::to_string(d));
+    EXPECT_EQ(Online_GetLobbyUserId(i), static_cast<i32>(ids[d]));
+    const LobbyUserRecord* u = Online_GetUserByIndex(i);
+    for (uint32_t k = 0; k < d; ++k) EXPECT_EQ(u->user_data[k], 0xA0 + d * 8 + k) << d << " " << k;
+    EXPECT_EQ(u->user_data[d], 0) << d;
+    EXPECT_EQ(u->ping_countdown, i * 4);
+  }
+  // One leaves: removed, the others keep their order.
+  UserRequest(ids[3], LOBBY_FLAG_RELIABLE | LOBBY_FLAG_SINGLE | LOBBY_FLAG_SCOPE, LOBBY_CMD_LEAVE_LOBBY, {});
+  Pump(200, [] { return Online_GetUserCount() == 8; });
+  ASSERT_EQ(Online_GetUserCount(), 8);
+  EXPECT_STREQ(Online_GetLobbyUserName(3), "user2");
+  EXPECT_STREQ(Online_GetLobbyUserName(4), "user4");
+  // One joins: appended.
+  const uint32_t late = AddUser("late", 41100, 0);
+  UserRequest(late, LOBBY_FLAG_RELIABLE | LOBBY_FLAG_SINGLE | LOBBY_FLAG_SCOPE, LOBBY_CMD_JOIN_LOBBY, Be32({lobby}));
+  Pump(200, [] { return Online_GetUserCount() == 9; });
+  ASSERT_EQ(Online_GetUserCount(), 9);
+  EXPECT_STREQ(Online_GetLobbyUserName(8), "late");
+  // A text from a user reaches the text callback, terminated.
+  static std::string got;
+  static u32 from;
+  got.clear();
+  Online_SetTextCallback([](const LobbyEvent* e, u8*, const char* text) {
+    got = text;
+    from = e->sender;
+  });
+  std::vector<uint8_t> message = Be32({1, static_cast<uint32_t>(Online_GetOwnUserId())});
+  for (char ch : std::string("Dchallenge")) message.push_back(static_cast<uint8_t>(ch));
+  message.push_back(0);
+  UserRequest(ids[0], LOBBY_FLAG_RELIABLE | LOBBY_FLAG_SINGLE | LOBBY_FLAG_TEXT, LOBBY_CMD_USER_MESSAGE, message);
+  Pump(200, [] { return !got.empty(); });
+  EXPECT_EQ(got, "Dchallenge");
+  EXPECT_EQ(from, ids[0]);
+  // The test users never answer a ping: after 32 frames it reads 500.
+  LobbyUserRecord* first = Online_GetUserByIndex(1);
+  first->ping_countdown = 0;
+  first->ping_outstanding = 0;
+  Online_PingUsers();
+  EXPECT_EQ(first->ping_outstanding, 1);
+  for (int i = 0; i < 31; ++i) Online_PingUsers();
+  EXPECT_EQ(first->ping_ms, 496);
+  EXPECT_EQ(Online_GetUserPing(1), first->last_ping_ms);
+  Online_PingUsers();
+  EXPECT_EQ(first->ping_outstanding, 0);
+  EXPECT_EQ(Online_GetUserPing(1), 500);
+  // Local data before any search.
+  Online_GetLocalUserData()[0] = 0x5A;
+  EXPECT_EQ(Online_GetUserData(-1)[0], 0x5A);
+  Online_SetTextCallback(nullptr);
+}
+
+TEST_F(OnlineSession, ALostInterfaceEndsTheSessionAndTheNextCloseTearsDown) {
+  Start({});
+  Connect();
+  Login();
+  NetIf_InjectDown();
+  OnlineConnectUpdate();
+  EXPECT_EQ(Online_GetState(), ONLINE_IDLE);
+  EXPECT_EQ(Online_GetFlags().connection_lost, 1);
+  EXPECT_EQ(Online_IsConnectionLost(), 1);
+  Online_Close();
+  EXPECT_EQ(Online_GetState(), ONLINE_CLOSING);
+  OnlineConnectUpdate();
+  EXPECT_EQ(Online_GetState(), ONLINE_IDLE);
+  EXPECT_EQ(Online_GetSessionId(), -1);
+  EXPECT_EQ(Lobby_GetSession(1), nullptr);
+  EXPECT_EQ(NetIsInterfaceUp(), 0);
+}
+
+TEST_F(OnlineSession, AFailedOpenStillReachesReadyAndRequestsAreRefused) {
+  Start({});
+  ASSERT_EQ(Online_Connect(100, 0), 1);
+  ASSERT_TRUE(WaitReady());
+  SocketShim_SetFaults(LOBBY_FAULT_SOCKET);
+  ASSERT_EQ(Online_BeginLocate(), 1);
+  ASSERT_TRUE(WaitReady());
+  SocketShim_SetFaults(0);
+  EXPECT_EQ(Online_GetFlags().session_open, 0);
+  EXPECT_EQ(Online_RequestLobbyList(), 0);
+  EXPECT_EQ(LobbyLastError, LOBBY_ERROR_NO_SESSION);
+  EXPECT_EQ(Online_GetState(), ONLINE_READY);
+}
+
+TEST_F(OnlineSession, ANameThatResolvesNowhereIsLookedUpAgainAndAgain) {
+  Start({});
+  ASSERT_EQ(Online_Connect(100, 0), 1);
+  ASSERT_TRUE(WaitReady());
+  HostOptions options = Host_GetOptions();
+  const HostOptions saved = options;
+  options.onlineServer = "lobby.nowhere";
+  Host_SetOptions(options);
+  HostSock_TestFailNames(true);
+  const int calls = HostSock_TestResolverCalls();
+  ASSERT_EQ(Online_BeginLocate(), 1);
+  int looked = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    const int before = HostSock_TestResolverCalls();
+    OnlineConnectUpdate();
+    // The worker answers within the frame's wait.
+    for (int i = 0; i < 1000 && HostSock_TestResolverCalls() == before; ++i) std::this_thread::yield();
+    looked = HostSock_TestResolverCalls() - calls;
+  }
+  HostSock_TestFailNames(false);
+  Host_SetOptions(saved);
+  EXPECT_EQ(Online_GetState(), ONLINE_CONNECTING);
+  EXPECT_EQ(Online_GetFlags().session_open, 0);
+  EXPECT_GE(looked, 40);  // one look-up every frame or two, never given up
+  EXPECT_STREQ(Online_GetServerAddressText(), "");
+}
+
+TEST_F(OnlineSession, TeardownNeverWaitsForALookUpInTheResolver) {
+  Start({});
+  ASSERT_EQ(Online_Connect(100, 0), 1);
+  ASSERT_TRUE(WaitReady());
+  HostSock_TestHoldResolver(true);
+  const int calls = HostSock_TestResolverCalls();
+  ASSERT_EQ(Online_BeginLocate(), 1);
+  for (int i = 0; i < 50 && HostSock_TestResolverCalls() == calls; ++i) Pump(1, [] { return false; });
+  EXPECT_EQ(Online_GetState(), ONLINE_CONNECTING);
+  Online_Close();
+  OnlineConnectUpdate();  // tears down at once
+  EXPECT_EQ(Online_GetState(), ONLINE_IDLE);
+  EXPECT_EQ(NetIsInterfaceUp(), 0);
+  HostSock_TestHoldResolver(false);
+}
+
+}  // namespace
