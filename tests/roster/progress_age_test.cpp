@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "../league/league_support.h"
@@ -12,6 +13,7 @@
 #include "franchise/franchise.h"
 #include "franchise/franchise_standin.h"
 #include "franchise/staff.h"
+#include "coach_table.h"
 #include "roster/progress_local.h"
 #include "roster/rating.h"
 
@@ -49,6 +51,19 @@ PlayerRecord Grown(i32 position, i32 age) {
   return r;
 }
 
+// Puts club 4's coaches in the coach table: the batting coach, the pitching
+// coach and, when given, the minor-league manager.
+void SetClubCoaches(u8* batting, u8* pitching, u8* minors) {
+  std::vector<const u8*> coaches;
+  for (auto [coach, role] : {std::pair{batting, 'B'}, std::pair{pitching, 'P'}, std::pair{minors, 'M'}}) {
+    if (!coach) continue;
+    coach[COACH_TEAM] = 4;
+    coach[COACH_ROLE] = static_cast<u8>(role);
+    coaches.push_back(coach);
+  }
+  TestCoaches_Load(coaches);
+}
+
 class ProgressAgeTest : public LeagueTest {
  protected:
   void SetUp() override {
@@ -56,8 +71,8 @@ class ProgressAgeTest : public LeagueTest {
     Rand_Seed(&gRandSecond, 108);
   }
   void TearDown() override {
-    for (i32 role = 0; role < 5; ++role) Staff_StandinSetCoach(4, role, nullptr);
-    GMCareer_StandinAttach(nullptr);
+    CoachDB_Clear();
+    GMCareer_Detach();
     LeagueTest::TearDown();
   }
 };
@@ -88,10 +103,9 @@ TEST_F(ProgressAgeTest, CoachFactorByRosterAgeAndCoach) {
   minors[COACH_BATTING] = 20;
   PlayerRecord hitter = Grown(2, 25);
   EXPECT_FLOAT_EQ(Progress_CoachFactor(&hitter), 1.0f);  // no coaches
-  Staff_StandinSetCoach(4, STAFF_BATTING_COACH, batting);
-  Staff_StandinSetCoach(4, STAFF_PITCHING_COACH, pitching);
+  SetClubCoaches(batting, pitching, nullptr);
   EXPECT_FLOAT_EQ(Progress_CoachFactor(&hitter), 1.0f);  // a post still vacant
-  Staff_StandinSetCoach(4, STAFF_MINOR_MANAGER, minors);
+  SetClubCoaches(batting, pitching, minors);
   struct Case {
     i32 position, age, major;
     f32 factor;
@@ -114,7 +128,7 @@ TEST_F(ProgressAgeTest, CoachFactorByRosterAgeAndCoach) {
   // coaches of zeros.
   std::vector<u8> career(52116, 0);
   career[GMCAREER_COACHING_OPTION] = 1;
-  GMCareer_StandinAttach(career.data());
+  GMCareer_Attach(career.data());
   PlayerRecord minor = Grown(2, 25);
   PR_SetI8(&minor, PR_MAJOR_ROSTER, 0);
   EXPECT_FLOAT_EQ(Progress_CoachFactor(&minor), 0.9f);
@@ -124,9 +138,7 @@ TEST_F(ProgressAgeTest, CoachFactorByRosterAgeAndCoach) {
 TEST_F(ProgressAgeTest, YearlyPointsScaledByTheCoachAndStepsTaken) {
   u8 batting[COACH_RECORD_SIZE] = {}, pitching[COACH_RECORD_SIZE] = {}, minors[COACH_RECORD_SIZE] = {};
   batting[COACH_BATTING] = 100;
-  Staff_StandinSetCoach(4, STAFF_BATTING_COACH, batting);
-  Staff_StandinSetCoach(4, STAFF_PITCHING_COACH, pitching);
-  Staff_StandinSetCoach(4, STAFF_MINOR_MANAGER, minors);
+  SetClubCoaches(batting, pitching, minors);
   // One year before the peak: 500 x 1.15 = 575, no step crossed, nothing
   // else moves.
   PlayerRecord p = Grown(2, 27);
