@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cardbuild.h"
+#include "frontend/shell_menus.h"
 #include "platform/clock.h"
 #include "platform/memcard.h"
 
@@ -325,6 +327,81 @@ TEST(CardTexts, EveryTextByteExact) {
   }
   EXPECT_EQ(SaveGame_CardText(14, 2), nullptr);
   EXPECT_EQ(SaveGame_CardText(28, 0), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The format step as its dialog drives it: opened, first shown, then a
+// frame that polls the format to its end.
+class CardFormat : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Clock_SetVirtual(true);
+    McCard_UseMemory(false);
+    MemCard_ResetLayer();
+    MemCard_Init(1, 0);
+    MemCard_Poll(1);
+  }
+  void TearDown() override {
+    MemCard_ResetLayer();
+    McCard_Reset();
+  }
+  static void RunStep() {
+    char text[256];
+    SaveGame_FormatStep(0, 0, nullptr);
+    SaveGame_FormatStep(4, 0, text);
+    EXPECT_STREQ(text,
+                 "Formatting memory card(8 MB)(For PlayStation>2) in MEMORY CARD slot 1.  Do not remove memory "
+                 "card(8MB)(for PlayStation>2), reset, or power off.");
+    SaveGame_FormatStep(1, 0, nullptr);
+    EXPECT_EQ(SaveGame_FormatStarted(), 1);
+    EXPECT_EQ(MemCard_IsBusy(), 1);
+    SaveGame_FormatStep(2, 0, nullptr);
+  }
+};
+
+TEST_F(CardFormat, SuccessWritesTheHeaderAndTheCardIsFoundAgain) {
+  ASSERT_EQ(MemCard_IsUnformatted(0), 1);
+  RunStep();
+  EXPECT_EQ(SaveGame_FormatStarted(), 0);
+  EXPECT_EQ(SaveGame_FormatResult(), 1);
+  EXPECT_EQ(MemCard_IsBusy(), 0);
+  EXPECT_TRUE(McCard_IsFormatted());
+  EXPECT_EQ(MemCard_CheckSpace(), MEMCARD_ROOM_ALL);
+}
+
+TEST_F(CardFormat, FailuresWithTheCardInAndGone) {
+  McCard_InjectFault(1, MC_FAULT_FAIL);
+  RunStep();
+  EXPECT_EQ(SaveGame_FormatResult(), 0);
+  EXPECT_EQ(MemCard_IsBusy(), 0);
+  EXPECT_FALSE(McCard_IsFormatted());
+  EXPECT_EQ(MemCard_CheckSpace(), MEMCARD_UNFORMATTED);  // still in
+  McCard_InjectFault(1, MC_FAULT_REMOVED);
+  RunStep();
+  EXPECT_EQ(SaveGame_FormatResult(), 0);
+  EXPECT_EQ(MemCard_CheckSpace(), MEMCARD_NO_CARD);
+}
+
+// The start-up count: fewer than 25 saves report the count done at once;
+// 25 put up text 21 instead, whose close reports it.
+TEST(CardCount, TwentyFourAndTwentyFive) {
+  for (int saves : {24, 25}) {
+    Clock_SetVirtual(true);
+    CardBuildSpec spec;
+    CardBuild_AddDefaultSaves(&spec, 'E', saves, 1024);
+    spec.saves.push_back(CardBuildSave{"OOptions", 1024, true});  // not a save of the lists
+    ASSERT_EQ(CardBuild_Write(spec, nullptr), 1);
+    MemCard_ResetLayer();
+    MemCard_Init(1, 0);
+    Shell_SetCardScanDone(0);
+    SaveGame_CountSavesAtStartup();
+    EXPECT_EQ(Shell_IsCardScanDone(), saves < 25 ? 1 : 0) << saves;
+    MemCard_ResetLayer();
+    McCard_Reset();
+  }
 }
 
 }  // namespace
