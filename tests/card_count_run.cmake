@@ -43,11 +43,12 @@ endfunction()
 file(COPY ${WORK}/card/ DESTINATION ${WORK}/card2)
 run(full ${WORK}/card ${INPUT})
 expect_in_order(full "${out}" "set=ATTRACT first MainSel_Menu(135)" "dialog open Season_Custom_Dialog dialog_choice"
-                "dialog answer Season_Custom_Dialog" "focus Main_Options_Btn" "800 frames run, quitting")
+                "dialog answer Season_Custom_Dialog" "focus Main_FirstPerson_Btn" "800 frames run, quitting")
 
 # The same with the card pulled at frame 0: nothing is said.
 file(READ ${INPUT} script)
-file(WRITE ${WORK}/pulled_input.txt "${script}0 card out\n")
+string(REPLACE "vardle-input 1\n" "vardle-input 1\n0 card out\n" script "${script}")
+file(WRITE ${WORK}/pulled_input.txt "${script}")
 run(pulled ${WORK}/card2 ${WORK}/pulled_input.txt)
 expect_in_order(pulled "${out}" "set=ATTRACT first MainSel_Menu(135)" "800 frames run, quitting")
 string(FIND "${out}" "dialog open Season_Custom_Dialog" pos)
