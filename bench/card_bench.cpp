@@ -29,8 +29,7 @@ std::string FolderCard(int saves) {
 void BM_PollNotDue(benchmark::State& state) {
   const std::string dir = FolderCard(1);
   for (auto _ : state) {
-    // Nine of ten unforced calls are not due; the tenth polls.
-    MemCard_Poll(1);
+    // Calls 1-9 after a due one are not due; the tenth (due) is not timed.
     for (int i = 0; i < 9; ++i) benchmark::DoNotOptimize(MemCard_Poll(0));
     state.PauseTiming();
     MemCard_Poll(0);

@@ -336,6 +336,8 @@ struct CardState {
   u32 presence = 1;             // counts insertions; handles of an older one fail
   bool livePresent = true;      // the folder was there at the last information call
   u32 capacity = MC_CLUSTERS;
+  u32 used = 0;                 // clusters in use, while usedValid
+  bool usedValid = false;       // cleared by every change the card makes
   CardKind lastKind = KIND_NONE;
   u32 lastSerial = 0;
   std::string cwd;              // "" the root
@@ -473,7 +475,7 @@ u32 KbOf(u64 bytes) { return static_cast<u32>((bytes + MC_CLUSTER_BYTES - 1) / M
 // KB and one KB per two entries), a file in the root by its KB. Hidden
 // names (the header, temporaries) are not counted. The size of `skip`
 // (a file being replaced) is left out.
-u32 UsedClusters(const std::string& skip) {
+u32 ScanUsedClusters(const std::string& skip) {
   std::vector<StoreEntry> root;
   if (sCard.store->List("", &root) != 0) return sCard.capacity;
   u64 used = 0;
@@ -494,6 +496,17 @@ u32 UsedClusters(const std::string& skip) {
     used += (n == 0 ? 0 : (n - 1) / 2) + 1;
   }
   return used > sCard.capacity ? sCard.capacity : static_cast<u32>(used);
+}
+
+// The same, kept between the card's own changes (a poll need not look at
+// every file); a write measures afresh, leaving out the file it replaces.
+u32 UsedClusters(const std::string& skip) {
+  if (!skip.empty()) return ScanUsedClusters(skip);
+  if (!sCard.usedValid) {
+    sCard.used = ScanUsedClusters(skip);
+    sCard.usedValid = true;
+  }
+  return sCard.used;
 }
 
 // Removes the temporaries a crash or a pulled card left behind.
@@ -564,7 +577,10 @@ i32 McCard_GetInfo(int port, int slot, i32* type, i32* freeClusters, i32* format
   }
   const bool same = kind == sCard.lastKind && (kind != KIND_FORMATTED || serial == sCard.lastSerial);
   const bool mount = !same && (kind == KIND_FORMATTED || kind == KIND_UNFORMATTED);
-  if (!same) ++sCard.presence;  // open handles of the old card fail from now on
+  if (!same) {
+    ++sCard.presence;  // open handles of the old card fail from now on
+    sCard.usedValid = false;
+  }
   sCard.lastKind = kind;
   sCard.lastSerial = serial;
   if (kind == KIND_NONE) return MC_INFO_NONE;
@@ -688,6 +704,7 @@ i32 McCard_Close(i32 fd) {
     return MC_ERR_FAILED;
   }
   const std::string final = done.dir.empty() ? done.name : done.dir + "/" + done.name;
+  sCard.usedValid = false;
   int rc = OpFlush(done.temp, ClockStamp());
   if (rc == 0) rc = OpRename(done.temp, final);
   if (rc == 0) return OpFlushDir(done.dir) == 0 ? 0 : MC_ERR_FAILED;
@@ -705,6 +722,7 @@ i32 McCard_MkDir(int port, int slot, const char* path) {
   for (const StoreEntry& e : root)
     if (e.name == parts[0]) return e.dir ? MC_ERR_NOTEMPTY : MC_ERR_FAILED;
   if (UsedClusters(std::string()) + 1 > sCard.capacity) return MC_ERR_NOSPACE;
+  sCard.usedValid = false;
   rc = OpMakeDir(parts[0]);
   if (rc == 0) rc = OpFlushDir("");
   return rc;
@@ -772,6 +790,7 @@ i32 McCard_Delete(int port, int slot, const char* path) {
   std::vector<StoreEntry> entries;
   int rc = OpList(parts.size() == 2 ? parts[0] : std::string(), &entries);
   if (rc != 0) return rc;
+  sCard.usedValid = false;
   const StoreEntry* found = nullptr;
   for (const StoreEntry& e : entries)
     if (e.name == parts.back()) found = &e;
@@ -809,6 +828,7 @@ i32 McCard_FormatPoll(i32* result) {
     return 0;
   }
   sCard.formatting = false;
+  sCard.usedValid = false;
   auto finish = [&](i32 rc) {
     if (result) *result = rc;
     return 0;
@@ -916,6 +936,7 @@ void McCard_SetPresent(bool present) {
     // Whatever was open belongs to the card that left; a card put back is
     // a new card to the next information call.
     ++sCard.presence;
+    sCard.usedValid = false;
     sCard.lastKind = KIND_NONE;
     sCard.writeFd = -1;
     sCard.formatting = false;
@@ -929,7 +950,10 @@ bool McCard_IsFormatted() {
   u32 serial = 0;
   return ProbeKind(&serial) == KIND_FORMATTED;
 }
-void McCard_SetCapacity(u32 clusters) { sCard.capacity = clusters; }
+void McCard_SetCapacity(u32 clusters) {
+  sCard.capacity = clusters;
+  sCard.usedValid = false;
+}
 
 void McCard_InjectFault(u32 k, i32 kind) {
   sCard.faultAt = sCard.ops + k;
@@ -939,6 +963,7 @@ u32 McCard_HostOpCount() { return sCard.ops; }
 
 int McCard_MemPut(const char* path, const void* data, u32 size) {
   if (!sCard.memory || !path) return 0;
+  sCard.usedValid = false;
   std::string p = path;
   const size_t slash = p.find('/');
   MemoryStore::Node node;
