@@ -29,7 +29,7 @@
 #include "render/texture.h"
 #include "resource/rendercam.h"
 #include "resource/resource.h"
-#include "save/save_setup.h"
+#include "save/memcard.h"
 
 namespace {
 
@@ -236,7 +236,7 @@ int Main_Initialize() {
   Mem_InitPool(&sGameHeap, "DRAM", block, MEM_GAME_HEAP_SIZE, MEM_GAME_HEAP_GRANULE, 0);
   Mem_SetCurrentPool(&sGameHeap);
   Report("main", 1387);
-  Save_Setup(1, 0);
+  MemCard_Init(1, 0);
   Pad_SetLink(&kMatchLink);
   Pad_Init();
   Movie_TimingSetup();

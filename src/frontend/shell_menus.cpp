@@ -24,6 +24,7 @@
 #include "franchise/career_shell.h"
 #include "hud/hud_shell.h"
 #include "save/card.h"
+#include "save/memcard.h"
 #include "screens/profile.h"
 
 namespace {
@@ -114,7 +115,7 @@ void MainSelFrame(f32 dt) {
   switch (sMenus.cardStep) {
     case 0:
       sMenus.cardStep = 1;
-      Card_Scan();
+      SaveGame_CountSavesAtStartup();
       return;
     case 1:
       if (Shell_IsCardScanDone()) sMenus.cardStep = 2;

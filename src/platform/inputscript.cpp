@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/memcard.h"
 #include "platform/sys.h"
 
 namespace {
@@ -195,8 +196,13 @@ class LineParser {
         return Error(number, "franchise-seed needs one number 0-4294967295");
       e.type = INPUT_EVENT_FRANCHISE_SEED;
       e.seed = static_cast<u32>(v);
+    } else if (TokenIs(what, "card")) {
+      if (count != 3 || !(TokenIs(tokens[2], "in") || TokenIs(tokens[2], "out")))
+        return Error(number, "card needs in or out");
+      e.type = INPUT_EVENT_CARD;
+      e.card = TokenIs(tokens[2], "in") ? 1 : 0;
     } else {
-      return Error(number, "expected pad, keyboards, key, seed or franchise-seed");
+      return Error(number, "expected pad, keyboards, key, seed, franchise-seed or card");
     }
     lastFrame_ = e.frame;
     out_->events.push_back(e);
@@ -359,6 +365,8 @@ int Input_FormatEvent(const InputEvent& e, char* out, size_t size) {
   } else if (e.type == INPUT_EVENT_FRANCHISE_SEED) {
     s += " franchise-seed ";
     s += std::to_string(e.seed);
+  } else if (e.type == INPUT_EVENT_CARD) {
+    s += e.card ? " card in" : " card out";
   } else {
     return 0;
   }
@@ -422,6 +430,8 @@ void Advance(u32 step) {
     } else if (e.type == INPUT_EVENT_FRANCHISE_SEED) {
       sInput.hasFranchiseSeed = true;
       sInput.franchiseSeed = e.seed;
+    } else if (e.type == INPUT_EVENT_CARD) {
+      McCard_SetPresent(e.card != 0);
     } else {
       // Keys beyond the waiting room are dropped; the recorder writes only
       // keys delivered, so a replay drops nothing.
@@ -547,7 +557,12 @@ int Input_PushLiveKey(u16 key) {
   return 1;
 }
 
-void Input_BeginStep(u32 step) { sInput.step = step; }
+// The step's card line takes effect before anything of the step looks at
+// the card.
+void Input_BeginStep(u32 step) {
+  sInput.step = step;
+  Advance(step);
+}
 u32 Input_GetStep() { return sInput.step; }
 
 void Input_ReadPort(int port, u32 step, InputPortState* out) {
@@ -620,5 +635,13 @@ void Input_RecordFranchiseSeed(u32 seed) {
   InputEvent e{};
   e.type = INPUT_EVENT_FRANCHISE_SEED;
   e.seed = seed;
+  RecordEvent(sInput.step, e);
+}
+
+void Input_RecordCard(bool in) {
+  if (!sInput.record) return;
+  InputEvent e{};
+  e.type = INPUT_EVENT_CARD;
+  e.card = in ? 1 : 0;
   RecordEvent(sInput.step, e);
 }

@@ -84,6 +84,7 @@ enum : u8 {
   INPUT_EVENT_KEYS = 2,
   INPUT_EVENT_SEED = 3,
   INPUT_EVENT_FRANCHISE_SEED = 4,
+  INPUT_EVENT_CARD = 5,
 };
 
 // One line of an input file.
@@ -93,6 +94,7 @@ struct InputEvent {
   u8 port;            // INPUT_EVENT_PAD
   u8 keyboards;       // INPUT_EVENT_KEYBOARDS
   u8 keyCount;        // INPUT_EVENT_KEYS
+  u8 card;            // INPUT_EVENT_CARD: 1 the memory card in, 0 pulled
   u32 seed;           // INPUT_EVENT_SEED, _FRANCHISE_SEED: the generator's seed
   InputPortState pad; // INPUT_EVENT_PAD: the port's whole state from this frame on
   u16 keys[INPUT_MAX_KEYS];
@@ -173,3 +175,8 @@ void Input_RecordSeed(u32 seed);
 // through its own line.
 int Input_GetScriptFranchiseSeed(u32* seed);
 void Input_RecordFranchiseSeed(u32 seed);
+// The memory card of slot 1: a played file's `card in` / `card out` line
+// inserts or pulls it (platform/memcard.h) from its frame on; a script
+// starts with the card in. The card library reports a card the player put
+// in or pulled in live play, and the recorder writes it as a card line.
+void Input_RecordCard(bool in);

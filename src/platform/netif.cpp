@@ -1,5 +1,7 @@
 #include "platform/netif.h"
 
+#include "platform/memcard.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <netdb.h>
@@ -49,13 +51,7 @@ bool sTestCardSet = false;
 
 std::string CardFolderPath() {
   if (sTestCardSet) return sTestCard;
-  const HostOptions& o = Host_GetOptions();
-  if (o.cardDir) return o.cardDir;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/vardle/card1";
-  const char* home = std::getenv("HOME");
-  if (home && *home) return std::string(home) + "/.local/share/vardle/card1";
-  return std::string();
+  return Host_CardSlotDir();
 }
 
 bool IsFolder(const std::string& path) {

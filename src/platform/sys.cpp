@@ -77,7 +77,8 @@ static void PrintUsage(const char* argv0) {
   std::printf(kUsageLine, argv0);
   std::printf(
       "  --disc PATH    disc image to play (default: %s)\n"
-      "  --card DIR     folder holding the memory cards (default: $XDG_DATA_HOME/vardle)\n"
+      "  --card DIR     the folder that is the memory card in slot 1 (default:\n"
+      "                 $XDG_DATA_HOME/vardle/card1); made when missing\n"
       "  --headless     run without a window on a virtual clock\n"
       "  --frames N     leave through the quit mode after N frames (0 to %d)\n"
       "  --input FILE   play controller and keyboard input from FILE, one update step a\n"

@@ -4,9 +4,6 @@
 
 #include "platform/types.h"
 
-// Starts the scan of the memory cards; its end is reported to the shell
-// (Shell_SetCardScanDone, frontend/shell_menus.h).
-void Card_Scan();
 // The start-up check of the cards (once, after the scan).
 void Card_StartupCheck();
 // A look at the cards while a menu shows.

@@ -1,14 +1,10 @@
-// Stand-ins until the memory card's menus exist: the scan reports its end
-// at once; the start-up check and the poll find nothing to say.
+// Stand-ins until the persistent image is checked and carried: the
+// start-up check and the poll find nothing to say.
 #include "base/standin_log.h"
 #include "frontend/shell.h"
 #include "frontend/shell_menus.h"
 #include "save/card.h"
 
-void Card_Scan() {
-  StandIn_Log("Card_Scan");
-  Shell_SetCardScanDone(1);
-}
 void Card_StartupCheck() { StandIn_Log("Card_StartupCheck"); }
 void Card_Poll() {}
 

@@ -16,5 +16,6 @@ void SaveGame_ClearChunks();
 // Marks the game's save data changed (the pause's close).
 void SaveGame_MarkDirty();
 
-// One of the user-activity tests of a demonstration game: always 0.
+// One of the user-activity tests of a demonstration game: always 0 (the
+// card layer's, save/memcard.cpp).
 int MemCard_PollNone();

@@ -136,7 +136,7 @@ TEST_F(ShellMenusTest, TheMainMenuCountsIdleOnlyAfterTheCardChecksAndNotUnderABo
   // Scan, its end, the start of the checks, the start-up check: four frames.
   for (int frame = 0; frame < 4; ++frame) Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
   EXPECT_EQ(Shell_GetIdleCountdown(), 30.0f);
-  EXPECT_GE(StandIn_FindCall("Card_Scan"), 0);
+  EXPECT_EQ(Shell_IsCardScanDone(), 1);  // no card: nothing to count
   EXPECT_GE(StandIn_FindCall("Card_StartupCheck"), 0);
   Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
   EXPECT_EQ(Shell_GetIdleCountdown(), 29.0f);

@@ -1,5 +1,7 @@
 #include "platform/inputscript.h"
 
+#include "platform/memcard.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,6 +34,8 @@ bool SameEvent(const InputEvent& a, const InputEvent& b) {
     case INPUT_EVENT_SEED:
     case INPUT_EVENT_FRANCHISE_SEED:
       return a.seed == b.seed;
+    case INPUT_EVENT_CARD:
+      return a.card == b.card;
     default:
       if (a.keyCount != b.keyCount) return false;
       for (int i = 0; i < a.keyCount; ++i)
@@ -107,6 +111,9 @@ TEST(InputScript, ReportsAndSkipsMalformedLines) {
       "5 seed 1 2",                 // two seeds
       "5 franchise-seed",           // no seed
       "5 franchise-seed 4294967296",  // seed too large
+      "5 card",                     // no word
+      "5 card gone",                // neither in nor out
+      "5 card in out",              // two words
       "1 pad 0 analog",             // earlier than the line before
   };
   for (const char* line : bad) {
@@ -389,6 +396,40 @@ TEST_F(InputBackend, FranchiseSeedLinesStandApartFromTheGameSeed) {
   Input_Stop();
   EXPECT_EQ(ReadFile(path), "vardle-input 1\n254 franchise-seed 4242\n");
   std::remove(path.c_str());
+}
+
+// Card lines pull and insert the memory card from their frame on; a script
+// starts with the card in; the recorder writes what the card library saw.
+TEST_F(InputBackend, CardLinesPullAndInsertTheCard) {
+  McCard_UseMemory(true);
+  const std::string text = "vardle-input 1\n4 card out\n9 card in\n";
+  ASSERT_EQ(Input_StartScript(text.data(), text.size(), nullptr), 1);
+  const struct {
+    u32 step;
+    bool in;
+  } cases[] = {{0, true}, {3, true}, {4, false}, {8, false}, {9, true}, {50, true}};
+  for (const auto& c : cases) {
+    Input_BeginStep(c.step);
+    EXPECT_EQ(McCard_IsPresent(), c.in) << "step " << c.step;
+  }
+  Input_Stop();
+
+  const std::string path = testing::TempDir() + "inputscript_card.txt";
+  ASSERT_EQ(Input_StartDefault(path.c_str()), 1);
+  Input_BeginStep(30);
+  Input_RecordCard(false);
+  Input_BeginStep(31);
+  Input_RecordCard(true);
+  Input_Stop();
+  const std::string recorded = ReadFile(path);
+  EXPECT_EQ(recorded, "vardle-input 1\n30 card out\n31 card in\n");
+  InputScript again = Parse(recorded);
+  ASSERT_EQ(again.events.size(), 2u);
+  EXPECT_EQ(again.events[0].type, INPUT_EVENT_CARD);
+  EXPECT_EQ(again.events[0].card, 0);
+  EXPECT_EQ(again.events[1].card, 1);
+  std::remove(path.c_str());
+  McCard_Reset();
 }
 
 }  // namespace

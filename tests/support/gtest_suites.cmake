@@ -23,7 +23,8 @@ else()
       set(suite "${CMAKE_MATCH_1}")
       string(APPEND script
         "add_test(\"${TEST_PREFIX}${suite}\" \"${TEST_PROGRAM}\" \"--gtest_filter=${suite}.*\")\n"
-        "set_tests_properties(\"${TEST_PREFIX}${suite}\" PROPERTIES WORKING_DIRECTORY \"${TEST_DIR}\")\n")
+        "set_tests_properties(\"${TEST_PREFIX}${suite}\" PROPERTIES WORKING_DIRECTORY \"${TEST_DIR}\"\n"
+        "  ENVIRONMENT \"XDG_DATA_HOME=${TEST_DIR}/xdg/${TEST_PREFIX}${suite}\")\n")
     endif()
   endforeach()
 endif()
