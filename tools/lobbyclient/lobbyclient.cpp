@@ -445,7 +445,6 @@ struct Client {
     const uint32_t n = Word(p, e, 0);
     if (e->length < 4 || n > (e->length - 4u) / 4u) return;
     const uint32_t at = 4 + 4 * n;
-    Bytes("text", e, p + at, static_cast<uint32_t>(e->length) - at);
     const std::string text = Printable(reinterpret_cast<const char*>(p + at), e->length - at);
     if (text.rfind("A", 0) == 0 && text.size() == 1) {
       Lobby_SendUserText(1, "BC", 3, kLobbyOption, 1, e->sender);
@@ -457,6 +456,7 @@ struct Client {
       c->pings.erase(ping);
       return;
     }
+    Bytes("text", e, p + at, static_cast<uint32_t>(e->length) - at);
     c->Event("text from %s %s", c->NameOf(e->sender).c_str(), text.c_str());
   }
 
