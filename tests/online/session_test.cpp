@@ -526,6 +526,7 @@ TEST_F(OnlineSession, TextsAndMatchDataReachAnotherUserByteForByte) {
   ASSERT_EQ(Online_GetGameCount(), 1) << peer.Output();
   EXPECT_STREQ(Online_GetGameName(0), "Room");
   Request(Online_JoinGame(0));
+  EXPECT_EQ(Online_GetFlags().game_joined, 1) << Online_GetLastError();
   ASSERT_TRUE(Pump(60000, [&] { return !got.empty() || peer.Exited(); })) << peer.Output();
   Online_SetTextCallback(nullptr);
   EXPECT_EQ(got, "Dfrom_bob");
