@@ -508,7 +508,10 @@ TEST_F(OnlineSession, TextsAndMatchDataReachAnotherUserByteForByte) {
       {"match data, mode 0", reliable, "reliable", reliable,
        [](const std::string& b, i32) { return Online_SendMatchData(b.data(), static_cast<int>(b.size()), 0); }},
   };
-  std::vector<std::string> steps = {"login bob hunter2", "join Home", "users", "room create Room",
+  // The manager's lists outlive a reset, so the room's name is new each run.
+  static int run = 0;
+  const std::string room = "Room" + std::to_string(++run);
+  std::vector<std::string> steps = {"login bob hunter2", "join Home", "users", "room create " + room,
                                     "expect room member joined alice", "text alice Dfrom_bob"};
   for (const Case& c : cases) steps.push_back("expect bytes " + c.kind + " alice " + Hex(c.came));
   steps.push_back("bye");
@@ -522,10 +525,9 @@ TEST_F(OnlineSession, TextsAndMatchDataReachAnotherUserByteForByte) {
     from = e->sender;
   });
   // His room is announced; the manager joins it, and his text comes.
-  ASSERT_TRUE(Pump(60000, [&] { return Online_GetGameCount() == 1 || peer.Exited(); })) << peer.Output();
-  ASSERT_EQ(Online_GetGameCount(), 1) << peer.Output();
-  EXPECT_STREQ(Online_GetGameName(0), "Room");
-  Request(Online_JoinGame(0));
+  ASSERT_TRUE(Pump(60000, [&] { return Online_FindGame(room.c_str()) >= 0 || peer.Exited(); })) << peer.Output();
+  ASSERT_GE(Online_FindGame(room.c_str()), 0) << peer.Output();
+  Request(Online_JoinGame(Online_FindGame(room.c_str())));
   EXPECT_EQ(Online_GetFlags().game_joined, 1) << Online_GetLastError();
   ASSERT_TRUE(Pump(60000, [&] { return !got.empty() || peer.Exited(); })) << peer.Output();
   Online_SetTextCallback(nullptr);
