@@ -1,11 +1,19 @@
 // The online session manager against our lobby server, run in this process
 // on 127.0.0.1 with its ports chosen by the system. The manager is one
 // global record; the server's further users are its own test users
-// (LobbyServer_AddUser), whose requests the test hands it directly.
+// (LobbyServer_AddUser), whose requests the test hands it directly, or
+// tools/onlinepeer in a process of its own.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -400,5 +408,145 @@ TEST_F(OnlineSession, TeardownNeverWaitsForALookUpInTheResolver) {
   EXPECT_EQ(NetIsInterfaceUp(), 0);
   HostSock_TestHoldResolver(false);
 }
+
+#ifdef ONLINEPEER_PROGRAM
+// tools/onlinepeer run with `steps` against the server on `port`; what it
+// prints goes to a file of its own.
+class OnlinePeer {
+ public:
+  OnlinePeer(const std::string& port, const std::vector<std::string>& steps) {
+    char pattern[] = "/tmp/vardle_onlinepeer_XXXXXX";
+    const int fd = mkstemp(pattern);
+    out_ = pattern;
+    std::vector<std::string> args = {ONLINEPEER_PROGRAM, "--server", "127.0.0.1:" + port, "--name", "bob"};
+    args.insert(args.end(), steps.begin(), steps.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    posix_spawn_file_actions_adddup2(&actions, fd, 2);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fd);
+  }
+  ~OnlinePeer() {
+    if (pid_ > 0 && !exited_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    std::remove(out_.c_str());
+  }
+  bool Started() const { return pid_ > 0; }
+  bool Exited() {
+    if (!exited_ && pid_ > 0 && ::waitpid(pid_, &status_, WNOHANG) == pid_) exited_ = true;
+    return exited_;
+  }
+  int ExitCode() const { return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+  // Its events, without the label and the clock.
+  std::vector<std::string> Events() const {
+    std::vector<std::string> events;
+    std::ifstream in(out_);
+    for (std::string line; std::getline(in, line);) {
+      const size_t colon = line.find(": ");
+      const size_t space = colon == std::string::npos ? colon : line.find(' ', colon + 2);
+      events.push_back(space == std::string::npos ? line : line.substr(space + 1));
+    }
+    return events;
+  }
+  std::string Output() const {
+    std::string all;
+    for (const std::string& e : Events()) all += e + "\n";
+    return all;
+  }
+
+ private:
+  std::string out_;
+  pid_t pid_ = -1;
+  int status_ = 0;
+  bool exited_ = false;
+};
+
+std::string Hex(const std::string& bytes) {
+  std::string hex;
+  for (unsigned char b : bytes) {
+    char t[3];
+    std::snprintf(t, sizeof t, "%02x", b);
+    hex += t;
+  }
+  return hex;
+}
+
+// The manager's texts and match data reach another user, a process of its
+// own, byte for byte; and his text reaches the text callback.
+TEST_F(OnlineSession, TextsAndMatchDataReachAnotherUserByteForByte) {
+  Start({"Home"});
+  Connect();
+  Login();
+  Request(Online_RequestLobbyList());
+  Request(Online_JoinLobby(0));
+  struct Case {
+    const char* what;
+    std::string sent;  // what the call is given
+    std::string kind;  // how the peer reports it
+    std::string came;  // the bytes that arrive
+    int (*send)(const std::string& bytes, i32 peer);
+  };
+  const std::string odd("\x00\xff" "A\n\x7f\x80", 6);
+  const std::string reliable("\xca\xfe\x00\x00\x07\x08\x09\x0a", 8);
+  const std::string plain("\x01\x02\x00\xfe\x10", 5);
+  const Case cases[] = {
+      {"Online_SendText", "Hello, bob", "text", std::string("Hello, bob", 11),
+       [](const std::string& b, i32 peer) { return Online_SendText(b.c_str(), peer); }},
+      {"Online_SendBytes", odd, "text", odd,
+       [](const std::string& b, i32 peer) { return Online_SendBytes(b.data(), peer, static_cast<int>(b.size())); }},
+      {"Online_BroadcastText", "To all: 3-2 in the 9th", "chat", std::string("To all: 3-2 in the 9th", 23),
+       [](const std::string& b, i32) { return Online_BroadcastText(b.c_str()); }},
+      {"match data, mode 1", plain, "plain", plain,
+       [](const std::string& b, i32) { return Online_SendMatchData(b.data(), static_cast<int>(b.size()), 1); }},
+      {"match data, mode 0", reliable, "reliable", reliable,
+       [](const std::string& b, i32) { return Online_SendMatchData(b.data(), static_cast<int>(b.size()), 0); }},
+  };
+  // The manager's lists outlive a reset, so the room's name is new each run.
+  static int run = 0;
+  const std::string room = "Room" + std::to_string(++run);
+  std::vector<std::string> steps = {"login bob hunter2", "join Home", "users", "room create " + room,
+                                    "expect room member joined alice", "text alice Dfrom_bob"};
+  for (const Case& c : cases) steps.push_back("expect bytes " + c.kind + " alice " + Hex(c.came));
+  steps.push_back("bye");
+  OnlinePeer peer(port_, steps);
+  ASSERT_TRUE(peer.Started());
+  static std::string got;
+  static u32 from;
+  got.clear();
+  Online_SetTextCallback([](const LobbyEvent* e, u8*, const char* text) {
+    got = text;
+    from = e->sender;
+  });
+  // His room is announced; the manager joins it, and his text comes.
+  ASSERT_TRUE(Pump(60000, [&] { return Online_FindGame(room.c_str()) >= 0 || peer.Exited(); })) << peer.Output();
+  ASSERT_GE(Online_FindGame(room.c_str()), 0) << peer.Output();
+  Request(Online_JoinGame(Online_FindGame(room.c_str())));
+  EXPECT_EQ(Online_GetFlags().game_joined, 1) << Online_GetLastError();
+  ASSERT_TRUE(Pump(60000, [&] { return !got.empty() || peer.Exited(); })) << peer.Output();
+  Online_SetTextCallback(nullptr);
+  EXPECT_EQ(got, "Dfrom_bob");
+  for (const Case& c : cases) EXPECT_EQ(c.send(c.sent, static_cast<i32>(from)), 1) << c.what;
+  // Mode 2 is no mode: nothing goes.
+  const std::string none("\x5a\x5a", 2);
+  EXPECT_EQ(Online_SendMatchData(none.data(), 2, 2), 0);
+  ASSERT_TRUE(Pump(60000, [&] { return peer.Exited(); })) << peer.Output();
+  EXPECT_EQ(peer.ExitCode(), 0) << peer.Output();
+  // Each came once, exactly; nothing else did.
+  const std::vector<std::string> events = peer.Events();
+  int bytes = 0;
+  for (const std::string& e : events) bytes += e.rfind("bytes ", 0) == 0 ? 1 : 0;
+  for (const Case& c : cases)
+    EXPECT_EQ(std::count(events.begin(), events.end(), "bytes " + c.kind + " alice " + Hex(c.came)), 1)
+        << c.what << "\n" << peer.Output();
+  EXPECT_EQ(bytes, static_cast<int>(std::size(cases))) << peer.Output();
+}
+#endif
 
 }  // namespace

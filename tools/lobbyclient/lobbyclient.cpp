@@ -415,8 +415,22 @@ struct Client {
     g_client->Event("user data %s %s", g_client->NameOf(id).c_str(), DataText(p + 8, d).c_str());
   }
 
+  // With `bytes`, what came as the event "bytes KIND NAME HEX".
+  static void Bytes(const char* kind, const LobbyEvent* e, const uint8_t* p, uint32_t n) {
+    Client* c = g_client;
+    if (!c->config.bytes) return;
+    std::string hex;
+    for (uint32_t i = 0; i < n && i < 400; ++i) {
+      char t[3];
+      std::snprintf(t, sizeof t, "%02x", p[i]);
+      hex += t;
+    }
+    c->Event("bytes %s %s %s", kind, c->NameOf(e->sender).c_str(), hex.c_str());
+  }
+
   static void OnChat(const LobbyEvent* e, uint8_t* p) {
     Client* c = g_client;
+    Bytes("chat", e, p, static_cast<uint32_t>(e->length));
     const std::string text = Printable(reinterpret_cast<const char*>(p), e->length);
     c->Event("chat from %s %s", c->NameOf(e->sender).c_str(), text.c_str());
     const size_t space = text.rfind(' ');
@@ -442,11 +456,13 @@ struct Client {
       c->pings.erase(ping);
       return;
     }
+    Bytes("text", e, p + at, static_cast<uint32_t>(e->length) - at);
     c->Event("text from %s %s", c->NameOf(e->sender).c_str(), text.c_str());
   }
 
   static void OnReliableData(const LobbyEvent* e, uint8_t* p) {
     Client* c = g_client;
+    Bytes("reliable", e, p, static_cast<uint32_t>(e->length));
     if (e->length == 8 && Lobby_ReadBE32(p) == kPlainEnd) {
       c->plain_closed = true;
       c->plain_sent_by_peer = Lobby_ReadBE32(p + 4);
@@ -463,6 +479,7 @@ struct Client {
 
   static void OnPlainData(const LobbyEvent* e, uint8_t* p) {
     Client* c = g_client;
+    Bytes("plain", e, p, static_cast<uint32_t>(e->length));
     if (e->length < 4) return;
     c->plain_numbers.push_back(Lobby_ReadBE32(p));
     c->plain_last_at = c->Now();

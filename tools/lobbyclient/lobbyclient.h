@@ -25,6 +25,11 @@ struct LobbyClientConfig {
   // The command `clock RATE`: the client's clock runs RATE times as fast
   // from then on (empty: the command is refused).
   std::function<void(double rate)> clock_rate;
+  // Each text (but pings and pongs), chat line and data message that arrives
+  // is also the event "bytes KIND NAME HEX" (KIND text, chat, reliable or
+  // plain; HEX every byte of it as it came, terminators included), for a
+  // test to check exactly.
+  bool bytes = false;
 };
 
 // Runs the script's lines; 0 when every command did what it asked and every
