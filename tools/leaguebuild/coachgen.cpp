@@ -77,8 +77,13 @@ bool LeagueGen_BuildCoachDB(const std::string& params, const std::string& firstN
       // "First Last" within 17 characters (the 18th byte ends it); a pair
       // too long is drawn again, and at last an initial stands in.
       std::string name;
-      for (int tries = 0; tries < 20 && (name.empty() || name.size() > COACH_NAME_SIZE - 1); ++tries)
-        name = first[g.Next() % first.size()] + " " + last[g.Next() % last.size()];
+      for (int tries = 0; tries < 20 && (name.empty() || name.size() > COACH_NAME_SIZE - 1); ++tries) {
+        // The last name is drawn first; two draws in one expression would
+        // come in an order each compiler picks for itself.
+        const size_t lastPick = g.Next() % last.size();
+        const size_t firstPick = g.Next() % first.size();
+        name = first[firstPick] + " " + last[lastPick];
+      }
       if (name.size() > COACH_NAME_SIZE - 1) name = name.substr(0, 1) + ". " + name.substr(name.find(' ') + 1);
       if (name.size() > COACH_NAME_SIZE - 1) name.resize(COACH_NAME_SIZE - 1);
       std::copy(name.begin(), name.end(), c + COACH_NAME);

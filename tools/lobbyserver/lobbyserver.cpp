@@ -1619,7 +1619,7 @@ uint32_t LobbyServer_AddUser(LobbyServer* s, const std::string& name, uint32_t a
   u.id = s->next_user++;
   u.name = name.substr(0, 15);
   u.data.assign(user_data_length, 0);
-  std::memcpy(u.data.data(), u.name.data(), std::min<size_t>(u.name.size(), user_data_length));
+  if (!u.data.empty()) std::memcpy(u.data.data(), u.name.data(), std::min<size_t>(u.name.size(), user_data_length));
   u.connection = c.get();
   c->used = true;
   c->user = u.id;
