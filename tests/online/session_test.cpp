@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -407,6 +410,26 @@ TEST_F(OnlineSession, TeardownNeverWaitsForALookUpInTheResolver) {
   EXPECT_EQ(Online_GetState(), ONLINE_IDLE);
   EXPECT_EQ(NetIsInterfaceUp(), 0);
   HostSock_TestHoldResolver(false);
+}
+
+// The lobby library's session fails inside the poll (a datagram given up):
+// the manager drops the session, keeps the library's error and tears down.
+TEST_F(OnlineSession, APollErrorClosesTheSession) {
+  Start({});
+  Connect();
+  Login();
+  LobbySession* session = Lobby_GetSession(Online_GetSessionId());
+  ASSERT_NE(session, nullptr);
+  session->closing_code = LOBBY_CLOSE_RETRIES;
+  Online_Poll();
+  EXPECT_EQ(Online_GetFlags().session_open, 0);
+  EXPECT_EQ(Online_GetState(), ONLINE_CLOSING);
+  EXPECT_EQ(Online_GetLastError(), static_cast<i32>(LOBBY_CLOSE_RETRIES));
+  OnlineConnectUpdate();
+  EXPECT_EQ(Online_GetState(), ONLINE_IDLE);
+  EXPECT_EQ(Online_GetSessionId(), -1);
+  EXPECT_EQ(Lobby_GetSession(1), nullptr);
+  EXPECT_EQ(NetIsInterfaceUp(), 0);
 }
 
 #ifdef ONLINEPEER_PROGRAM
