@@ -432,6 +432,48 @@ TEST_F(OnlineSession, APollErrorClosesTheSession) {
   EXPECT_EQ(NetIsInterfaceUp(), 0);
 }
 
+// Every request the library refuses on a closing session answers 0, the
+// state stays ONLINE_READY and the library's error is left.
+TEST_F(OnlineSession, ARefusedRequestOnAClosingSessionAnswersZeroInReady) {
+  Start({});
+  Connect();
+  Login();
+  Request(Online_RequestLobbyList());
+  ASSERT_EQ(Online_GetLobbyCount(), 5);
+  const int lobbies = Online_GetLobbyCount();
+  struct Case {
+    const char* what;
+    int (*call)();
+  };
+  static u8 data[ONLINE_USER_DATA_SIZE];
+  const Case cases[] = {
+      {"login", [] { return OnlineLogin("alice", "secret"); }},
+      {"lobby list", [] { return Online_RequestLobbyList(); }},
+      {"league info", [] { return Online_RequestLeagueInfo("Lobby 100"); }},
+      {"create lobby", [] { return Online_CreateLobby("Mine"); }},
+      {"delete lobby", [] { return Online_DeleteLobby(0); }},
+      {"join lobby", [] { return Online_JoinLobby(0); }},
+      {"join with password", [] { return Online_JoinLobbyWithPassword(Online_GetLobbyId(0), "pw"); }},
+      {"user list", [] { return Online_RequestUserList(); }},
+      {"create game", [] { return Online_CreateGame("Room"); }},
+      {"leave lobby", [] { return Online_LeaveLobby(); }},
+      {"leave game", [] { return Online_LeaveGame(); }},
+      {"search", [] { return Online_SearchUser("bob"); }},
+      {"post user data", [] { return Online_PostUserData(data); }},
+  };
+  LobbySession* session = Lobby_GetSession(Online_GetSessionId());
+  ASSERT_NE(session, nullptr);
+  session->closing_code = LOBBY_CLOSE_RETRIES;
+  for (const Case& c : cases) {
+    LobbyLastError = 0;
+    EXPECT_EQ(c.call(), 0) << c.what;
+    EXPECT_EQ(Online_GetState(), ONLINE_READY) << c.what;
+    EXPECT_EQ(LobbyLastError, LOBBY_ERROR_REFUSED) << c.what;
+    EXPECT_EQ(Online_GetLobbyCount(), lobbies) << c.what;
+  }
+  session->closing_code = 0;
+}
+
 #ifdef ONLINEPEER_PROGRAM
 // tools/onlinepeer run with `steps` against the server on `port`; what it
 // prints goes to a file of its own.
