@@ -474,6 +474,37 @@ TEST_F(OnlineSession, ARefusedRequestOnAClosingSessionAnswersZeroInReady) {
   session->closing_code = 0;
 }
 
+// The threads of this process, by id.
+std::set<std::string> Threads() {
+  std::set<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(entry.path().filename());
+  return ids;
+}
+
+// Teardown stops the configuration scan's worker as well as the look-up's:
+// its thread ends, its result goes, and the next scan starts a new one.
+TEST_F(OnlineSession, TeardownStopsTheConfigScanWorker) {
+  Start({});
+  for (int run = 0; run < 2; ++run) {
+    const std::set<std::string> before = Threads();
+    ASSERT_EQ(Online_StartConfigScan(), 1) << run;
+    for (int i = 0; i < 1000000 && Online_IsConfigScanBusy(); ++i) std::this_thread::yield();
+    ASSERT_EQ(Online_IsConfigScanBusy(), 0) << run;
+    EXPECT_EQ(Online_GetConfigCount(), 1) << run;
+    std::vector<std::string> added;
+    for (const std::string& id : Threads())
+      if (!before.count(id)) added.push_back(id);
+    ASSERT_EQ(added.size(), 1u) << run;
+    Online_Teardown();
+    EXPECT_EQ(Online_GetState(), ONLINE_IDLE);
+    EXPECT_EQ(Online_IsConfigScanBusy(), 0) << run;
+    EXPECT_EQ(Online_GetConfigCount(), 0) << run;
+    const std::string task = "/proc/self/task/" + added[0];
+    for (int i = 0; i < 100000 && std::filesystem::exists(task); ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(task)) << run;
+  }
+}
+
 #ifdef ONLINEPEER_PROGRAM
 // tools/onlinepeer run with `steps` against the server on `port`; what it
 // prints goes to a file of its own.
