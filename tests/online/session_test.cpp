@@ -643,6 +643,68 @@ TEST_F(OnlineSession, TextsAndMatchDataReachAnotherUserByteForByte) {
         << c.what << "\n" << peer.Output();
   EXPECT_EQ(bytes, static_cast<int>(std::size(cases))) << peer.Output();
 }
+// Another user's joins, rooms and leaves reach the manager as the server's
+// notifications: user joined, game added, game removed, user left.
+TEST_F(OnlineSession, AnotherUsersActionsArriveAsNotifications) {
+  Start({"Home"});
+  Connect();
+  Login();
+  Request(Online_RequestLobbyList());
+  Request(Online_JoinLobby(0));
+  Request(Online_RequestUserList());
+  ASSERT_EQ(Online_GetUserCount(), 1);
+  const int games = Online_GetGameCount();
+  char dir[] = "/tmp/vardle_onlinepeer_go_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string go = std::string(dir) + "/go";
+  static int run = 0;
+  const std::string room = "Notice" + std::to_string(++run);
+  OnlinePeer peer(port_, {"login bob hunter2", "join Home", "room create " + room, "until " + go, "room leave",
+                          "leave", "bye"});
+  ASSERT_TRUE(peer.Started());
+  auto bob = [] {
+    for (int i = 0; i < Online_GetUserCount(); ++i)
+      if (std::strcmp(Online_GetLobbyUserName(i), "bob") == 0) return i;
+    return -1;
+  };
+  struct Stage {
+    const char* what;
+    std::function<bool()> seen;
+    bool signal;  // tell the peer to go on once seen
+  };
+  const Stage stages[] = {
+      {"user joined", [&] { return bob() >= 0; }, false},
+      {"game added", [&] { return Online_FindGame(room.c_str()) >= 0 && Online_GetGameCount() == games + 1; }, true},
+      // The lists outlive a reset: a room of an earlier session in this
+      // process may carry the same id and go first, so the count is checked.
+      {"game removed", [&] { return Online_GetGameCount() == games; }, false},
+      {"user left", [&] { return bob() < 0; }, false},
+  };
+  i32 bobId = -1;
+  for (const Stage& s : stages) {
+    Pump(60000, [&] {
+      if (bob() >= 0) bobId = Online_GetLobbyUserId(bob());
+      return s.seen() || peer.Exited();
+    });
+    EXPECT_TRUE(s.seen()) << s.what << "\n" << peer.Output();
+    if (s.signal) {
+      const int game = Online_FindGame(room.c_str());
+      EXPECT_GT(Online_GetGameId(game), 0);
+      std::ofstream(go).put('\n');
+    }
+  }
+  ASSERT_TRUE(Pump(60000, [&] { return peer.Exited(); })) << peer.Output();
+  std::remove(go.c_str());
+  ::rmdir(dir);
+  EXPECT_EQ(peer.ExitCode(), 0) << peer.Output();
+  // The joined user is the peer, by the id the server gave him.
+  const std::vector<std::string> events = peer.Events();
+  const std::string login = "login ok " + std::to_string(bobId) + " ";
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(login, 0) == 0; }))
+      << bobId << "\n" << peer.Output();
+  EXPECT_EQ(Online_GetUserCount(), 1);
+  EXPECT_STREQ(Online_GetLobbyUserName(0), "alice");
+}
 #endif
 
 }  // namespace
