@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -409,6 +412,99 @@ TEST_F(OnlineSession, TeardownNeverWaitsForALookUpInTheResolver) {
   HostSock_TestHoldResolver(false);
 }
 
+// The lobby library's session fails inside the poll (a datagram given up):
+// the manager drops the session, keeps the library's error and tears down.
+TEST_F(OnlineSession, APollErrorClosesTheSession) {
+  Start({});
+  Connect();
+  Login();
+  LobbySession* session = Lobby_GetSession(Online_GetSessionId());
+  ASSERT_NE(session, nullptr);
+  session->closing_code = LOBBY_CLOSE_RETRIES;
+  Online_Poll();
+  EXPECT_EQ(Online_GetFlags().session_open, 0);
+  EXPECT_EQ(Online_GetState(), ONLINE_CLOSING);
+  EXPECT_EQ(Online_GetLastError(), static_cast<i32>(LOBBY_CLOSE_RETRIES));
+  OnlineConnectUpdate();
+  EXPECT_EQ(Online_GetState(), ONLINE_IDLE);
+  EXPECT_EQ(Online_GetSessionId(), -1);
+  EXPECT_EQ(Lobby_GetSession(1), nullptr);
+  EXPECT_EQ(NetIsInterfaceUp(), 0);
+}
+
+// Every request the library refuses on a closing session answers 0, the
+// state stays ONLINE_READY and the library's error is left.
+TEST_F(OnlineSession, ARefusedRequestOnAClosingSessionAnswersZeroInReady) {
+  Start({});
+  Connect();
+  Login();
+  Request(Online_RequestLobbyList());
+  ASSERT_EQ(Online_GetLobbyCount(), 5);
+  const int lobbies = Online_GetLobbyCount();
+  struct Case {
+    const char* what;
+    int (*call)();
+  };
+  static u8 data[ONLINE_USER_DATA_SIZE];
+  const Case cases[] = {
+      {"login", [] { return OnlineLogin("alice", "secret"); }},
+      {"lobby list", [] { return Online_RequestLobbyList(); }},
+      {"league info", [] { return Online_RequestLeagueInfo("Lobby 100"); }},
+      {"create lobby", [] { return Online_CreateLobby("Mine"); }},
+      {"delete lobby", [] { return Online_DeleteLobby(0); }},
+      {"join lobby", [] { return Online_JoinLobby(0); }},
+      {"join with password", [] { return Online_JoinLobbyWithPassword(Online_GetLobbyId(0), "pw"); }},
+      {"user list", [] { return Online_RequestUserList(); }},
+      {"create game", [] { return Online_CreateGame("Room"); }},
+      {"leave lobby", [] { return Online_LeaveLobby(); }},
+      {"leave game", [] { return Online_LeaveGame(); }},
+      {"search", [] { return Online_SearchUser("bob"); }},
+      {"post user data", [] { return Online_PostUserData(data); }},
+  };
+  LobbySession* session = Lobby_GetSession(Online_GetSessionId());
+  ASSERT_NE(session, nullptr);
+  session->closing_code = LOBBY_CLOSE_RETRIES;
+  for (const Case& c : cases) {
+    LobbyLastError = 0;
+    EXPECT_EQ(c.call(), 0) << c.what;
+    EXPECT_EQ(Online_GetState(), ONLINE_READY) << c.what;
+    EXPECT_EQ(LobbyLastError, LOBBY_ERROR_REFUSED) << c.what;
+    EXPECT_EQ(Online_GetLobbyCount(), lobbies) << c.what;
+  }
+  session->closing_code = 0;
+}
+
+// The threads of this process, by id.
+std::set<std::string> Threads() {
+  std::set<std::string> ids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ids.insert(entry.path().filename());
+  return ids;
+}
+
+// Teardown stops the configuration scan's worker as well as the look-up's:
+// its thread ends, its result goes, and the next scan starts a new one.
+TEST_F(OnlineSession, TeardownStopsTheConfigScanWorker) {
+  Start({});
+  for (int run = 0; run < 2; ++run) {
+    const std::set<std::string> before = Threads();
+    ASSERT_EQ(Online_StartConfigScan(), 1) << run;
+    for (int i = 0; i < 1000000 && Online_IsConfigScanBusy(); ++i) std::this_thread::yield();
+    ASSERT_EQ(Online_IsConfigScanBusy(), 0) << run;
+    EXPECT_EQ(Online_GetConfigCount(), 1) << run;
+    std::vector<std::string> added;
+    for (const std::string& id : Threads())
+      if (!before.count(id)) added.push_back(id);
+    ASSERT_EQ(added.size(), 1u) << run;
+    Online_Teardown();
+    EXPECT_EQ(Online_GetState(), ONLINE_IDLE);
+    EXPECT_EQ(Online_IsConfigScanBusy(), 0) << run;
+    EXPECT_EQ(Online_GetConfigCount(), 0) << run;
+    const std::string task = "/proc/self/task/" + added[0];
+    for (int i = 0; i < 100000 && std::filesystem::exists(task); ++i) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(task)) << run;
+  }
+}
+
 #ifdef ONLINEPEER_PROGRAM
 // tools/onlinepeer run with `steps` against the server on `port`; what it
 // prints goes to a file of its own.
@@ -546,6 +642,68 @@ TEST_F(OnlineSession, TextsAndMatchDataReachAnotherUserByteForByte) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "bytes " + c.kind + " alice " + Hex(c.came)), 1)
         << c.what << "\n" << peer.Output();
   EXPECT_EQ(bytes, static_cast<int>(std::size(cases))) << peer.Output();
+}
+// Another user's joins, rooms and leaves reach the manager as the server's
+// notifications: user joined, game added, game removed, user left.
+TEST_F(OnlineSession, AnotherUsersActionsArriveAsNotifications) {
+  Start({"Home"});
+  Connect();
+  Login();
+  Request(Online_RequestLobbyList());
+  Request(Online_JoinLobby(0));
+  Request(Online_RequestUserList());
+  ASSERT_EQ(Online_GetUserCount(), 1);
+  const int games = Online_GetGameCount();
+  char dir[] = "/tmp/vardle_onlinepeer_go_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string go = std::string(dir) + "/go";
+  static int run = 0;
+  const std::string room = "Notice" + std::to_string(++run);
+  OnlinePeer peer(port_, {"login bob hunter2", "join Home", "room create " + room, "until " + go, "room leave",
+                          "leave", "bye"});
+  ASSERT_TRUE(peer.Started());
+  auto bob = [] {
+    for (int i = 0; i < Online_GetUserCount(); ++i)
+      if (std::strcmp(Online_GetLobbyUserName(i), "bob") == 0) return i;
+    return -1;
+  };
+  struct Stage {
+    const char* what;
+    std::function<bool()> seen;
+    bool signal;  // tell the peer to go on once seen
+  };
+  const Stage stages[] = {
+      {"user joined", [&] { return bob() >= 0; }, false},
+      {"game added", [&] { return Online_FindGame(room.c_str()) >= 0 && Online_GetGameCount() == games + 1; }, true},
+      // The lists outlive a reset: a room of an earlier session in this
+      // process may carry the same id and go first, so the count is checked.
+      {"game removed", [&] { return Online_GetGameCount() == games; }, false},
+      {"user left", [&] { return bob() < 0; }, false},
+  };
+  i32 bobId = -1;
+  for (const Stage& s : stages) {
+    Pump(60000, [&] {
+      if (bob() >= 0) bobId = Online_GetLobbyUserId(bob());
+      return s.seen() || peer.Exited();
+    });
+    EXPECT_TRUE(s.seen()) << s.what << "\n" << peer.Output();
+    if (s.signal) {
+      const int game = Online_FindGame(room.c_str());
+      EXPECT_GT(Online_GetGameId(game), 0);
+      std::ofstream(go).put('\n');
+    }
+  }
+  ASSERT_TRUE(Pump(60000, [&] { return peer.Exited(); })) << peer.Output();
+  std::remove(go.c_str());
+  ::rmdir(dir);
+  EXPECT_EQ(peer.ExitCode(), 0) << peer.Output();
+  // The joined user is the peer, by the id the server gave him.
+  const std::vector<std::string> events = peer.Events();
+  const std::string login = "login ok " + std::to_string(bobId) + " ";
+  EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const std::string& e) { return e.rfind(login, 0) == 0; }))
+      << bobId << "\n" << peer.Output();
+  EXPECT_EQ(Online_GetUserCount(), 1);
+  EXPECT_STREQ(Online_GetLobbyUserName(0), "alice");
 }
 #endif
 
