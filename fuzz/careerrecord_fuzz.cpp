@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (i32 i = -1; i <= 101; ++i) Check((GMCareer_GetHallOfFameEntry(i) != nullptr) == (i >= 0 && i < count));
   for (i32 row = -1; row <= 18; ++row)
     for (i32 col = -1; col <= 6; ++col) GMCareer_GetAwardTeam(row, col);
-  i32 sum = GMCareer_GetGamesPerSeason() + GMCareer_GetMainMenu() + GMCareer_IsActive();
+  // Unsigned, so the values of any record add up without overflow.
+  u32 sum = static_cast<u32>(GMCareer_GetGamesPerSeason()) + static_cast<u32>(GMCareer_GetMainMenu()) +
+            static_cast<u32>(GMCareer_IsActive());
   for (i32 code = -2; code <= 19; ++code)
-    for (i32 line = -2; line <= 20; ++line) sum += GMCareer_GetHistoryValue(code, line);
+    for (i32 line = -2; line <= 20; ++line) sum += static_cast<u32>(GMCareer_GetHistoryValue(code, line));
   Check(GMCareer_GetUserOwner() == nullptr ||
         (GMCareer_GetUserOwner() >= record.data() + GMC_OWNERS && GMCareer_GetUserOwner() < record.data() + GMC_GM_FIRST_NAME));
   GMCareer_AddManagerRating(7);
