@@ -24,7 +24,9 @@ namespace {
 
 constexpr i32 kGameModeZivAzuz = 3;
 constexpr CommentCategory kCategoryDeepFly = 21;
-constexpr i32 kContactFly = 5, kContactDeepFly = 6;
+// The batted ball's kinds in the air (the contact event's hit types; 5 and 6
+// are grounders and liners).
+constexpr i32 kContactDeepFly = HIT_TYPE_FLY_DEEP, kContactFly = HIT_TYPE_FLY_SHALLOW;
 
 bool IsZivAzuz() { return gGame.settings && gGame.settings->word[GAMESETTINGS_WORD_GAME_MODE] == kGameModeZivAzuz; }
 

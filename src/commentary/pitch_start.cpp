@@ -145,7 +145,7 @@ i32 Comment_GetBaseState() {
 }
 
 void Comment_StartPlay() {
-  if (Comment_GetQueueCount() >= 2 && !(Comment_InningBattersMask() & 1)) Comment_KeepOldestQueueEntry();
+  if (Comment_GetQueueCount() >= 2 && !(Comment_InningBattersMask() & 1)) Comment_KeepNewestQueueEntry();
   CrowdCheerListener_Instance();
   // A found cue would go to the organ's cue hook, which has nothing to do
   // with it; the shipped lists never find one.

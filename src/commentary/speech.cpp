@@ -217,10 +217,12 @@ void Comment_ClearQueue() {
 
 i32 Comment_GetQueueCount() { return sSpeech.count; }
 
-void Comment_KeepOldestQueueEntry() {
-  for (i32 i = 1; i < sSpeech.count; ++i)
-    CommentLog_Drop(sSpeech.queue[i].raw ? -1 : sSpeech.queue[i].id, "thinned");
-  if (sSpeech.count > 1) sSpeech.count = 1;
+void Comment_KeepNewestQueueEntry() {
+  if (sSpeech.count <= 1) return;
+  const i32 last = sSpeech.count - 1;
+  for (i32 i = 0; i < last; ++i) CommentLog_Drop(sSpeech.queue[i].raw ? -1 : sSpeech.queue[i].id, "thinned");
+  sSpeech.queue[0] = sSpeech.queue[last];
+  sSpeech.count = 1;
 }
 
 void Comment_UpdateQueue() {

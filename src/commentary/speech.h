@@ -48,8 +48,10 @@ void Comment_QueuePair(i32 id, i32 raw, i32 second, i32 pair, CommentCategory ca
 SpeechQueueEntry Comment_TakeQueueEntry(i32 index);
 void Comment_ClearQueue();
 i32 Comment_GetQueueCount();
-// Drops every entry but the oldest (logged as thinned).
-void Comment_KeepOldestQueueEntry();
+// Drops every entry but the newest, the line about the latest play (logged
+// as thinned): a queue that fell behind catches up with the game instead of
+// reading an old count to the next batter.
+void Comment_KeepNewestQueueEntry();
 bool Comment_IsInterruptibleCategory(CommentCategory category);
 bool Comment_IsSpeakingInterruptible();
 CommentCategory Comment_GetLastCategory();

@@ -1,8 +1,9 @@
 // The streaming-sound library's mixer: one server step of 800 stereo
 // frames at 48 kHz. Every channel keeps a 20.12 phase; the output
 // interpolates linearly between the two samples around it, scales each
-// side by (s x volume) >> 12 into 32-bit sums and saturates once at the
-// end. The same code advances every cursor when no samples are wanted
+// side by (s x volume) >> 12 into 32-bit sums and limits them once at the
+// end: softly above three quarters of full scale, so a loud moment bends
+// towards full scale and never flat-tops. The same code advances every cursor when no samples are wanted
 // (Produce false): it walks the same frames, flags and halves in blocks.
 #include <cstring>
 #if defined(__SSE2__)
@@ -475,6 +476,25 @@ template void Mixer_Step<false>(i32* sums);
 
 using namespace sndlib;
 
+namespace {
+
+// The output's limiter: sums within three quarters of full scale pass as
+// they are; above the knee the excess e is bent to knee + room e / (e + room),
+// which rises with e and stays below full scale (integers only, so the
+// output is the same on every host).
+constexpr i32 kLimiterKnee = 24576;
+constexpr i32 kLimiterRoom = 32767 - kLimiterKnee;
+
+i16 SoftLimit(i32 x) {
+  const i64 magnitude = x < 0 ? -static_cast<i64>(x) : x;
+  if (magnitude <= kLimiterKnee) return static_cast<i16>(x);
+  const i64 excess = magnitude - kLimiterKnee;
+  const i64 bent = kLimiterKnee + kLimiterRoom * excess / (excess + kLimiterRoom);
+  return static_cast<i16>(x < 0 ? -bent : bent);
+}
+
+}  // namespace
+
 void SOUND_ServerAdvance(i16* out) {
   if (out) {
     static i32 sums[2 * SOUND_STEP_FRAMES];
@@ -482,8 +502,8 @@ void SOUND_ServerAdvance(i16* out) {
     Mixer_Step<true>(sums);
     for (int i = 0; i < SOUND_STEP_FRAMES; ++i) {
       const i32 l = sums[i], r = sums[SOUND_STEP_FRAMES + i];
-      out[2 * i] = static_cast<i16>(l > 32767 ? 32767 : l < -32767 ? -32767 : l);
-      out[2 * i + 1] = static_cast<i16>(r > 32767 ? 32767 : r < -32767 ? -32767 : r);
+      out[2 * i] = SoftLimit(l);
+      out[2 * i + 1] = SoftLimit(r);
     }
   } else {
     Mixer_Step<false>(nullptr);

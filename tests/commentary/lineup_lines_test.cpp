@@ -257,14 +257,16 @@ TEST_F(LineupLines, DeepFlyLinesByDistanceAndZone) {
     const char* line;
   };
   const Case cases[] = {
-      {165.0f, 5.0f, 5, "L3394"},  // zone 37
-      {165.0f, 85.0f, 6, "L3388"}, // zone 30
-      {165.0f, 45.0f, 5, ""},      // zone 34 needs more than 170 ft
-      {175.0f, 45.0f, 5, "L3391"},
-      {175.0f, 70.0f, 5, "L3388"}, // zone 31
-      {175.0f, 20.0f, 6, "L3394"}, // zone 36
-      {155.0f, 5.0f, 5, ""},
-      {175.0f, 45.0f, 4, ""},      // not a fly ball
+      {165.0f, 5.0f, 3, "L3394"},  // zone 37
+      {165.0f, 85.0f, 4, "L3388"}, // zone 30
+      {165.0f, 45.0f, 3, ""},      // zone 34 needs more than 170 ft
+      {175.0f, 45.0f, 3, "L3391"},
+      {175.0f, 70.0f, 4, "L3388"}, // zone 31
+      {175.0f, 20.0f, 4, "L3394"}, // zone 36
+      {155.0f, 5.0f, 3, ""},
+      {175.0f, 45.0f, 5, ""},      // a grounder is no fly ball
+      {175.0f, 45.0f, 6, ""},      // nor a liner
+      {175.0f, 45.0f, 0, ""},      // nor a bunt
   };
   for (const Case& c : cases) {
     Quiet();

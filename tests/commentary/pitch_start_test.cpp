@@ -47,7 +47,7 @@ TEST(TalkTopic, ThirteenTopicsFromStartFiveThenARestartAtSeven) {
 
 using PitchStart = SelectorTest;
 
-TEST_F(PitchStart, TheQueueKeepsItsOldestOnceABatterHasComeUp) {
+TEST_F(PitchStart, TheQueueKeepsItsNewestOnceABatterHasComeUp) {
   for (u8 n : {u8{1}, u8{0}}) {
     PlateAppearances(0, 1, n);
     Quiet();
@@ -56,7 +56,7 @@ TEST_F(PitchStart, TheQueueKeepsItsOldestOnceABatterHasComeUp) {
     Comment_PlayClip(7803, 2, 1.0f);
     Comment_StartPlay();
     EXPECT_EQ(Comment_GetQueueCount(), n ? 1 : 3) << "plate appearances " << int{n};
-    EXPECT_EQ(Said().front(), "C7801");
+    EXPECT_EQ(Said().front(), n ? "C7803" : "C7801") << "plate appearances " << int{n};
   }
 }
 

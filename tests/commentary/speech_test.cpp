@@ -191,6 +191,26 @@ TEST_F(Speech, PlayingAClipNowPassesTheQueue) {
   EXPECT_EQ(Heard(), (std::vector<std::string>{"71 8", "71 5", "71 7801"}));
 }
 
+TEST_F(Speech, ThinningKeepsTheNewestLineOfAQueueThatFellBehind) {
+  PlayComment(8, 1, 0.0f);  // speaking: the next three wait
+  PlayComment(5, 1, 0.0f);
+  Comment_PlayClip(7801, 1, 0.0f);
+  PlayComment(6, 1, 0.0f);
+  EXPECT_EQ(Comment_GetQueueCount(), 3);
+  Comment_KeepNewestQueueEntry();
+  EXPECT_EQ(Comment_GetQueueCount(), 1);
+  UntilQuiet();
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"71 8", "71 6"})) << "the line about the latest play stays";
+  // One entry or none: nothing to drop.
+  Heard().clear();
+  Comment_KeepNewestQueueEntry();
+  PlayComment(8, 1, 0.0f);
+  PlayComment(5, 1, 0.0f);
+  Comment_KeepNewestQueueEntry();
+  UntilQuiet();
+  EXPECT_EQ(Heard(), (std::vector<std::string>{"71 8", "71 5"}));
+}
+
 TEST_F(Speech, ARefusedDiscLeavesTheGameWithoutASpeechVoice) {
   Audio_LeaveGame();
   TestDisc_Unmount();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #include "sndlib_support.h"
 
@@ -70,7 +72,7 @@ TEST_F(SoundTest, SideVolumesScaleTheRms) {
   }
 }
 
-TEST_F(SoundTest, EightFullScaleChannelsSaturateWithoutWrapping) {
+TEST_F(SoundTest, EightFullScaleChannelsBendBelowFullScaleWithoutWrapping) {
   std::vector<i16> square(28 * 60);
   for (size_t i = 0; i < square.size(); ++i) square[i] = (i / 40) % 2 ? -32000 : 32000;
   const std::vector<u8> frames = Adpcm_Encode(square.data(), square.size());
@@ -80,15 +82,29 @@ TEST_F(SoundTest, EightFullScaleChannelsSaturateWithoutWrapping) {
     SOUND_Command(SOUND_CMD_PLAY, {0, ch, SOUND_VOLUME_UNITY, SOUND_VOLUME_UNITY, SOUND_PITCH_UNITY, 0, 0});
   SOUND_FlushCommands(0);
   const std::vector<i16> out = Run(3);
-  i16 high = 0, low = 0;
+  // Quiet sums pass unchanged; loud ones keep their sign and order and stay
+  // short of full scale, however far past it the sum goes; they rise with the
+  // sum wherever a step of the square is larger than the bend can flatten.
+  std::vector<std::pair<i32, i16>> loud;
   for (size_t i = 0; i < decoded.size(); ++i) {
-    const i32 want = std::clamp(8 * decoded[i], -32767, 32767);
-    ASSERT_EQ(out[2 * i], want) << "sample " << i;
-    high = std::max(high, out[2 * i]);
-    low = std::min(low, out[2 * i]);
+    const i32 sum = 8 * decoded[i];
+    if (std::abs(sum) <= 24576) {
+      ASSERT_EQ(out[2 * i], sum) << "sample " << i;
+    } else {
+      ASSERT_GT(std::abs(out[2 * i]), 24576) << "sample " << i;
+      ASSERT_LT(std::abs(out[2 * i]), 32767) << "sample " << i;
+      ASSERT_EQ(out[2 * i] > 0, sum > 0) << "sample " << i;
+      loud.emplace_back(sum, out[2 * i]);
+    }
   }
-  EXPECT_EQ(high, 32767);
-  EXPECT_EQ(low, -32767);
+  ASSERT_GT(loud.size(), 100u);
+  std::sort(loud.begin(), loud.end());
+  for (size_t k = 1; k < loud.size(); ++k) {
+    ASSERT_LE(loud[k - 1].second, loud[k].second) << loud[k - 1].first << " against " << loud[k].first;
+    if (loud[k - 1].first < loud[k].first && std::abs(loud[k].first) < 32000 && loud[k - 1].first > 0) {
+      EXPECT_LT(loud[k - 1].second, loud[k].second) << "flat at " << loud[k].first;
+    }
+  }
 }
 
 }  // namespace

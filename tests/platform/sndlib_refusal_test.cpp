@@ -171,7 +171,7 @@ TEST(SoundNullStep, AScriptedRunGivesTheSameStateAtEveryStepWithAndWithoutSample
   EXPECT_EQ(last.snapshot.streams[0].state, 2);
   // Integer mixing: the same bytes from every compiler and optimisation
   // (this value is pinned by the GCC Release and clang Debug builds alike).
-  EXPECT_EQ(hash, 0xE55A663933F2B943ull) << std::hex << hash;
+  EXPECT_EQ(hash, 0xD3BB40A6213A5209ull) << std::hex << hash;
 }
 
 }  // namespace
