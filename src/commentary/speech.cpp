@@ -13,6 +13,7 @@
 #include "commentary/commentary.h"
 #include "core/skeleton.h"
 #include "platform/sys.h"
+#include "sound/organpa.h"
 #include "sound/voice.h"
 
 u32 Comment_BatterIntroDropped = 0;
@@ -33,7 +34,9 @@ struct RecentClipSet {
 };
 RecentClipSet sRecent = {};
 
-bool VoiceBusy() { return Voice_IsPlaying(sSpeech.voice) != 0; }
+// The one voice is busy while it speaks, and while the ballpark announcer
+// does: the two never talk over each other, the commentary waits.
+bool VoiceBusy() { return Voice_IsPlaying(sSpeech.voice) != 0 || OrganPA_IsAnnouncerSpeaking() != 0; }
 
 // -1 and a report for an id outside the bank; a damaged line (no
 // alternatives, or alternatives past the last clip) is silent too.

@@ -172,6 +172,8 @@ void OrganPA_Close() {
   for (Voice*& v : sOrgan.voices) v = nullptr;
 }
 
+int OrganPA_IsAnnouncerSpeaking() { return sOrgan.loaded && Voice_IsPlaying(VoiceOf(1)) ? 1 : 0; }
+
 void OrganPA_PlayCue(i32 mode, i32 cue, u8 tag) {
   i32 voice;
   if (mode & 2) {

@@ -128,6 +128,9 @@ inline constexpr u8 ORGANPA_TAG_ORGAN = 6;
 inline constexpr u8 ORGANPA_TAG_UMPIRE = 7;
 inline constexpr i32 ORGANPA_VOICES = 5;
 inline constexpr i32 ORGANPA_QUEUE = 5;
+// -> 1 while the ballpark announcer's voice is speaking (the commentary
+// holds its lines until he is done).
+int OrganPA_IsAnnouncerSpeaking();
 void OrganPA_PlayCue(i32 mode, i32 cue, u8 tag);
 void OrganPA_PlayUmpireCue(i32 mode, i32 cue, u8 tag);
 // The start-of-play cue the commentary chooses: nothing sounds.

@@ -214,6 +214,19 @@ TEST_F(OrganTest, ACuePlaysFromItsGroupsSectorsForItsWholeLength) {
   EXPECT_TRUE(Started().empty());
 }
 
+TEST_F(OrganTest, OnlyTheAnnouncersOwnVoiceCountsAsHimSpeaking) {
+  EXPECT_EQ(OrganPA_IsAnnouncerSpeaking(), 0);
+  OrganPA_PlayCue(2, kLongCue, ORGANPA_TAG_ORGAN);  // the organ
+  Updates(2);
+  EXPECT_EQ(OrganPA_IsAnnouncerSpeaking(), 0);
+  Drain();
+  OrganPA_PlayCue(1, kLongCue, ORGANPA_TAG_NAME);  // the announcer
+  Updates(2);
+  EXPECT_EQ(OrganPA_IsAnnouncerSpeaking(), 1);
+  Drain();
+  EXPECT_EQ(OrganPA_IsAnnouncerSpeaking(), 0) << "done speaking";
+}
+
 TEST_F(OrganTest, TheBattersNameFollowsItsLeadInUnlessSomethingCameBetween) {
   struct Case {
     const char* what;
