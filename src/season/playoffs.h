@@ -12,10 +12,9 @@ void Playoffs_Attach(u8* record);
 // better); little-endian words.
 inline constexpr u32 PLAYOFFS_SEED_SIZE = 12;
 inline constexpr u32 PLAYOFFS_SEEDS_SIZE = 8 * PLAYOFFS_SEED_SIZE;
-// Builds a season's postseason in its record from the eight seeds.
+// Builds a season's postseason in its record from the eight seeds (kept
+// in the record's bytes 12-107).
 void Playoffs_CreateFromSeason(u8* record, const u8* seeds);
 // The user profile of a team's seeded entry in the current playoffs; -1
 // when none.
 i32 Playoffs_GetSeededUserProfile(i32 team);
-// Test control of the stand-in (removed with it): the last seeds given.
-const u8* Playoffs_StandInGetSeeds();
