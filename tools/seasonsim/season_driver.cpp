@@ -107,10 +107,9 @@ void SeasonDriver_Init() {
   w.ready = true;
 }
 
-SeasonDriverResult SeasonDriver_RunSeason(u32 seed) {
+u8* SeasonDriver_NewSeason(u32 seed) {
   SeasonDriver_Init();
   World& w = TheWorld();
-  SeasonDriverResult out;
 
   // Program start: the heap, the persistent image, the league and the
   // tables; the set-up record in season mode.
@@ -141,13 +140,19 @@ SeasonDriverResult SeasonDriver_RunSeason(u32 seed) {
   // team 0, shown on side 0; stopping at other user teams' games finds none.
   // The trading-deadline notice is a dialog box, off in a run without a
   // screen.
-  const auto t0 = std::chrono::steady_clock::now();
   SeasonSettings settings{1, 5, 0, 6, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
   u8* record = w.season.data();
   Season_New(record, &settings);
   StatsDB_ResetSeasonStats();
   w.pregame[PREGAME_OFFSET_GAME_MODE] = 4;
   gSeasonDay.sideTeam[0] = 0;
+  return record;
+}
+
+SeasonDriverResult SeasonDriver_RunSeason(u32 seed) {
+  SeasonDriverResult out;
+  const auto t0 = std::chrono::steady_clock::now();
+  u8* record = SeasonDriver_NewSeason(seed);
   const auto t1 = std::chrono::steady_clock::now();
   out.newSeasonSeconds = std::chrono::duration<double>(t1 - t0).count();
 

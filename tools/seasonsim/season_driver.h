@@ -49,7 +49,12 @@ struct SeasonDriverResult {
 
 // Makes the world once (league, schedules, tables); later calls reuse it.
 void SeasonDriver_Init();
-// One season with the franchise generator seeded by `seed`.
+// Program start and a new season with the franchise generator seeded by
+// `seed`, as the season main menu's first visit leaves it -> the season
+// record (the driver's own).
+u8* SeasonDriver_NewSeason(u32 seed);
+// One season with the franchise generator seeded by `seed`, played to the
+// end of its regular season.
 SeasonDriverResult SeasonDriver_RunSeason(u32 seed);
 // The per-club standings and the figures of a season (or of pooled
 // totals) as text.
