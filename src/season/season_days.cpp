@@ -135,9 +135,13 @@ void Season_AfterGameSide(i32 side, const u8* date, int played) {
   const i32 days = Season_TakeRestDays(date, team);
   const i32 index = static_cast<i8>(team[TR_INDEX]);
   const bool fatigue = Season_IsHitterFatigueOn() != 0;
-  const StatQuery query[] = {{8, index}, {199, 0}, {QUERY_END, 0}};
-  for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s; s = StatsDB_NextMatch(s, query, 0)) {
-    PlayerRecord* p = StatsDB_SlotRecord(s);
+  // The team's active major leaguers in the league view's order; the team
+  // byte is tested first, as this walk runs twice a game over the whole
+  // league.
+  const StatsView* league = StatsDB_GetLeagueView();
+  for (const StatsSlot* s = league->first; s && s <= league->last; ++s) {
+    PlayerRecord* p = StatsDB_GetSlotRecord(league, s);
+    if (PR_GetI8(p, PR_TEAM) != index || PR_GetI8(p, PR_MAJOR_ROSTER) <= 0 || PR_GetI8(p, PR_DL_DAYS) != 0) continue;
     // The game's copies and box-score lines stay readable until the next
     // game clears them.
     const PlayerRecord* copy = StatsDB_FindGTDBCopy(p);

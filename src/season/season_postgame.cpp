@@ -109,7 +109,9 @@ void Season_ProcessGameResult(u8* entry, const u8* date, int played) {
   }
   Standings_UpdateClinchMark(home);
   Standings_UpdateClinchMark(visitors);
-  if (Schedule_CountUnplayedInWindow(record + SEASON_OPENING_DAY, record + SEASON_LAST_REGULAR_DAY, nullptr) == 0) {
+  // No unplayed game left in the regular season (the count of unplayed
+  // games is 0 exactly when the window's first unplayed game is none).
+  if (!Schedule_FindGameInWindow(record + SEASON_OPENING_DAY, record + SEASON_LAST_REGULAR_DAY, nullptr, 1, 1)) {
     for (i32 t = 0; t < 30; ++t) Standings_UpdateClinchMark(t);
     if (!gSeasonDay.seasonOverPending) {
       Season_EndRegularSeason();

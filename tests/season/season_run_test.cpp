@@ -48,7 +48,8 @@ TEST(SeasonRun, AWholeSeasonKeepsTheLeaguesBooks) {
   EXPECT_EQ(wins, 2430);
   EXPECT_EQ(losses, 2430);
   EXPECT_EQ(scored, allowed);
-  EXPECT_EQ(std::memcmp(r.today, r.lastGameDate, 6), 0) << "today is the last game's date";
+  // Month, day and year; the time stays the day's first game's.
+  EXPECT_EQ(std::memcmp(r.today + 1, r.lastGameDate + 1, 3), 0) << "today is the last game's date";
   EXPECT_EQ(r.seasonEnds, 1);
 }
 

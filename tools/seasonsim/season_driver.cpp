@@ -151,6 +151,7 @@ u8* SeasonDriver_NewSeason(u32 seed) {
 
 SeasonDriverResult SeasonDriver_RunSeason(u32 seed) {
   SeasonDriverResult out;
+  SeasonDriver_Init();
   const auto t0 = std::chrono::steady_clock::now();
   u8* record = SeasonDriver_NewSeason(seed);
   const auto t1 = std::chrono::steady_clock::now();
