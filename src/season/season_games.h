@@ -8,6 +8,8 @@
 
 #include "platform/types.h"
 
+struct PlayerRecord;
+
 // ---- Computer games and the selected game ----
 // Plays one entry without the user: the All-Star game draws its runs and
 // books its winner only; any other game is simulated, committed and booked.
@@ -47,8 +49,8 @@ void Awards_PlayerOfTheWeek();
 void Awards_BatterOfTheMonth();
 void Awards_PitcherOfTheMonth();
 // Hitter and pitcher award scores from a player's season totals.
-i32 Awards_HitterScore(const struct PlayerRecord* player);
-i32 Awards_PitcherScore(const struct PlayerRecord* player);
+i32 Awards_HitterScore(const PlayerRecord* player);
+i32 Awards_PitcherScore(const PlayerRecord* player);
 
 // ---- Standings ----
 // Team lists: team records, ended by null; at most 6 teams.
@@ -67,12 +69,3 @@ void Season_RecordSeasonRateRecords();
 // Empties the records book (holders "-", values 0; the two ERA records
 // 9999).
 void Records_ResetSeasonBook();
-
-// Seed entries handed to the postseason: {i32 team, i32 user profile (-1
-// computer), i32 place}.
-inline constexpr i32 SEASON_SEED_COUNT = 8;
-struct SeasonSeed {
-  i32 team;
-  i32 profile;
-  i32 place;
-};

@@ -642,6 +642,45 @@ TEST_F(SeasonGamesTest, SeedsKeepTheWildCardFromItsOwnDivisionsWinner) {
   for (i32 k = 0; k < 8; ++k) EXPECT_EQ(static_cast<i32>(ReadLE32(seeds + 12 * k + 4)), team(k) == 0 ? 0 : -1) << k;
 }
 
+TEST_F(SeasonGamesTest, TheWildCardGroupStopsAtSixTiedTeams) {
+  // National League winners 0, 1 and 2 clear; teams 3.. tied for the wild
+  // card, in name order; a user team in the group wins the tie-break, one
+  // past the sixth is not in it.
+  struct Row {
+    i32 tied, user, wildCard;
+  } const rows[] = {{5, 7, 7}, {7, 8, 8}, {7, 9, 3}};
+  for (const Row& r : rows) {
+    SeasonFixture season;
+    season.GamesPerTeam(20).Users({r.user});
+    season.Attach();
+    for (i32 t = 0; t < 30; ++t) {
+      char name[4] = {'T', static_cast<char>('0' + t / 10), static_cast<char>('0' + t % 10), 0};
+      std::memcpy(TeamDB_GetTeam(t) + TR_NAME, name, 4);
+      Record(t, 5, 15);
+    }
+    for (i32 t = 0; t < 3; ++t) Record(t, 18, 2);
+    for (i32 t = 3; t < 3 + r.tied; ++t) Record(t, 10, 10);
+    Season_EndRegularSeason();
+    EXPECT_EQ(static_cast<i32>(ReadLE32(season.Record() + SEASON_PLAYOFFS + 12 + 12 * 3)), r.wildCard)
+        << r.tied << " tied, user " << r.user;
+  }
+}
+
+TEST_F(SeasonGamesTest, AQualifiedEraBelowTheResetRecordTakesIt) {
+  PlayerTable players;
+  PlayerRecord& p = players.Add(41, 1, 2);
+  PR_SetI16(&p, PR_INNINGS, 90);
+  PR_SetI16(&p, PR_EARNED_RUNS, 30);
+  Load(players, 10);
+  SeasonFixture season;
+  season.Attach();
+  Records_ResetSeasonBook();
+  News_ResetRing();
+  Season_RecordSeasonRateRecords();
+  EXPECT_EQ(ReadLE32(Records_GetCategoryBEntry(3)->value), 300u) << "3.00 as hundredths";
+  EXPECT_EQ(ReadLE16(Newest()->kind), 50);
+}
+
 TEST_F(SeasonGamesTest, TieGroupsHoldSixTeams) {
   SeasonFixture season;
   season.GamesPerTeam(20);
