@@ -23,7 +23,9 @@
 #include "season/season_games.h"
 #include "season/season_shell.h"
 #include "season/season_users.h"
+#include "screens/profile.h"
 #include "season_support.h"
+#include "user_block.h"
 
 namespace {
 
@@ -714,6 +716,31 @@ TEST_F(SeasonGamesTest, AwardsFillTheSlotsAndGiveTheUsersAchievements) {
   for (const u32 at : {SEASON_MVP, SEASON_MVP + 2, SEASON_PITCHER, SEASON_PITCHER + 2, SEASON_RELIEVER,
                        SEASON_RELIEVER + 2, SEASON_ROOKIE, SEASON_ROOKIE + 2})
     EXPECT_NE(ReadLE16(r + at), 0xFFFF) << at;
+}
+
+TEST_F(SeasonGamesTest, TheUsersAchievementsFollowTheirPlayersAwards) {
+  // Profile 1 runs team 0 (National League) and team 16 (American League):
+  // the National League's Gold Glove shortstop and the American League's
+  // strikeout leader are his. Profile 2 runs team 5, which has no player;
+  // the American League's Gold Glove shortstop plays for the computer.
+  UserBlockFixture_Load();
+  for (const char* name : {"ANN", "BOB"}) ASSERT_NE(UserBlockFixture_Create(name), nullptr);
+  PlayerTable players;
+  players.Add(51, 6, 0);
+  PR_SetI16(&players.Add(52, 1, 16), PR_STRIKEOUTS_PITCHED, 40);
+  players.Add(53, 6, 21);
+  Load(players, 10);
+  SeasonFixture season;
+  season.Users({0, 16, 5});
+  season.Attach();
+  for (const i32 k : {0, 1}) WriteLE32(season.Record() + SEASON_USER_SLOTS + k * USER_SLOT_SIZE + USER_SLOT_PROFILE, 1);
+  WriteLE32(season.Record() + SEASON_USER_SLOTS + 2 * USER_SLOT_SIZE + USER_SLOT_PROFILE, 2);
+  Season_AwardSeasonHonours();
+  EXPECT_EQ(ReadLE16(season.Record() + SEASON_GOLD_GLOVE + 2 * 6), 51);
+  EXPECT_GT(UserRec_GetAchievementLevel(Profile_GetUser(1), 5), 0) << "the Gold Glove";
+  EXPECT_GT(UserRec_GetAchievementLevel(Profile_GetUser(1), 4), 0) << "the strikeout title";
+  EXPECT_EQ(ReadLE16(season.Record() + SEASON_GOLD_GLOVE + 20 + 2 * 6), 53);
+  EXPECT_EQ(UserRec_GetAchievementLevel(Profile_GetUser(2), 5), 0) << "team 5 has no winner";
 }
 
 TEST_F(SeasonGamesTest, RateRecordsReplaceTheBookOnlyWhenBeaten) {
