@@ -221,3 +221,111 @@ void BM_SimLogFormatRecent(benchmark::State& state) {
 BENCHMARK(BM_SimLogFormatRecent);
 
 }  // namespace
+
+// ---- The computer's season: the regular season of 2,430 games through the
+// headless driver (tools/seasonsim), one game's booking and the end of the
+// regular season with its awards and seeds, on the sample league ----
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "league/gstats.h"
+#include "league/gtdb.h"
+#include "league/teamdb.h"
+#include "season/season_games.h"
+#include "season_driver.h"
+
+namespace {
+// Host allocations, counted while a measured stretch runs.
+std::atomic<long> sAllocations{0};
+}  // namespace
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+  sAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void* operator new[](std::size_t size) {
+  sAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// Kept out of line: the compiler would otherwise see free() meet new.
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+void BM_RegularSeasonThroughTheDriver(benchmark::State& state) {
+  SeasonDriver_Init();
+  double newSeason = 0.0;
+  long allocations = 0, games = 0;
+  for (auto _ : state) {
+    const long before = sAllocations.load();
+    const SeasonDriverResult r = SeasonDriver_RunSeason(1);
+    allocations += sAllocations.load() - before;
+    if (r.simulationMissing) {
+      state.SkipWithError("the quick simulation leaves its games unfinished");
+      break;
+    }
+    games += r.played;
+    newSeason += r.newSeasonSeconds;
+    state.SetIterationTime(r.seconds);
+  }
+  if (state.iterations() > 0) {
+    state.counters["new_season_ms"] = 1000.0 * newSeason / static_cast<double>(state.iterations());
+    state.counters["allocations_per_game"] = games ? static_cast<double>(allocations) / static_cast<double>(games) : 0.0;
+  }
+}
+BENCHMARK(BM_RegularSeasonThroughTheDriver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A box score of a finished game, visitors 4, home 3.
+void FinishedBoxScore() {
+  std::memset(&gGameStats, 0, sizeof gGameStats);
+  gGameStats.finished = 1;
+  for (const i32 side : {0, 1}) {
+    GameStatsTeam* block = GStats_GetTeamBlock(side);
+    block->inning = 9;
+    block->innings[0].c[IL_RUNS] = static_cast<u8>(side == 0 ? 4 : 3);
+  }
+}
+
+void BM_ProcessGameResult(benchmark::State& state) {
+  u8* record = SeasonDriver_NewSeason(1);
+  u8* game = Season_ScheduleEntry(record, 0);
+  Lineup_SetTeams(game[SCHEDULE_VISITOR_TEAM], game[SCHEDULE_HOME_TEAM]);
+  StatsDB_ClearGTDB();
+  StatsDB_BuildGTDB(game[SCHEDULE_VISITOR_TEAM], game[SCHEDULE_HOME_TEAM]);
+  StatsDB_EndGTDB(0);
+  long allocations = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game[SCHEDULE_VISITOR_RUNS] = game[SCHEDULE_HOME_RUNS] = 0;
+    FinishedBoxScore();
+    const long before = sAllocations.load();
+    state.ResumeTiming();
+    Season_ProcessGameResult(game, game, 0);
+    allocations += sAllocations.load() - before;
+  }
+  state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ProcessGameResult)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_EndRegularSeason(benchmark::State& state) {
+  SeasonDriver_NewSeason(1);
+  // A finished season's standings: wins drawn once, 162 decisions a club.
+  for (i32 t = 0; t < 30; ++t) {
+    u8* team = TeamDB_GetTeam(t);
+    const i32 wins = 60 + (t * 37) % 41;
+    WriteLE16(team + TR_WINS, static_cast<u16>(wins));
+    WriteLE16(team + TR_LOSSES, static_cast<u16>(162 - wins));
+  }
+  for (auto _ : state) Season_EndRegularSeason();
+}
+BENCHMARK(BM_EndRegularSeason)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

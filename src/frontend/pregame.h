@@ -43,6 +43,7 @@ inline constexpr u32 PREGAME_OFFSET_AWAY_CONTROLLER = 76;
 inline constexpr u32 PREGAME_OFFSET_HOME_CONTROLLER = 80;
 inline constexpr u32 PREGAME_OFFSET_MODE_BLOCK = 84;    // u32 offset of the game-mode block in the persistent image
 inline constexpr u32 PREGAME_OFFSET_MODE_BLOCK_SIZE = 88;// u32 its size in bytes
+inline constexpr u32 PREGAME_OFFSET_GAME_SITUATION = 92;// i32 game-situation code of a season game (presentation)
 inline constexpr u32 PREGAME_OFFSET_SITUATION = 124;    // i32 situation-game flag
 inline constexpr u32 PREGAME_OFFSET_INJURIES = 128;     // i32
 inline constexpr u32 PREGAME_OFFSET_WORD_132 = 132;     // i32 kept for the game code

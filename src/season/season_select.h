@@ -1,5 +1,5 @@
-// What the team select asks of the season: the All-Star game's ballpark,
-// the scheduled game taken into the set-up, and the watch-game choice.
+// What the team select asks of the season: the All-Star game's ballpark
+// and the watch-game choice.
 #pragma once
 
 #include "platform/types.h"
@@ -7,8 +7,6 @@
 // The All-Star game's ballpark of a league (1 the first league's parks
 // 0-15, 0 the second's 16-29).
 i32 Season_GetAllStarBallpark(i32 league);
-// The season's current scheduled game (teams, day or night) into the set-up.
-void Season_SetUpCurrentGame();
 // 1 when the season or playoff game menu chose to watch the game.
 int Season_IsWatchGame();
 

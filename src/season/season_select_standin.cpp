@@ -1,7 +1,6 @@
 // Stand-in until the season's schedule and franchise years exist: the
-// All-Star game is always the first year's (ballpark 7), the scheduled game
-// is only logged, and nobody chose to watch a game unless a test says so.
-#include "base/standin_log.h"
+// All-Star game is always the first year's (ballpark 7), and nobody chose
+// to watch a game unless a test says so.
 #include "season/season_select.h"
 
 namespace {
@@ -10,8 +9,6 @@ int sWatch = 0;  // set by tests; never saved
 }  // namespace
 
 i32 Season_GetAllStarBallpark(i32) { return kFirstYearAllStarBallpark; }
-
-void Season_SetUpCurrentGame() { StandIn_Log("Season_SetUpCurrentGame"); }
 
 int Season_IsWatchGame() { return sWatch; }
 

@@ -8,7 +8,3 @@
 // playoffs are loaded or no user runs the team (the lists' -2 means no
 // profile as well).
 i32 Season_GetTeamUserProfile(i32 team);
-
-// Test control of the stand-in (removed with it): the team run by a user
-// profile (team -1: none).
-void Season_StandInSetTeamUserProfile(i32 team, i32 profile);

@@ -20,6 +20,8 @@
 #include "league/teamdb.h"
 #include "platform/clock.h"
 #include "screens/profile.h"
+#include "season/season_local.h"
+#include "season/season_record.h"
 #include "season/season_users.h"
 #include "user_block.h"
 
@@ -37,7 +39,7 @@ class AchievementTest : public ::testing::Test {
     Mem_SetCurrentPool(&pool_);
     Clock_SetVirtual(true);
     ResetProfiles();
-    Season_StandInSetTeamUserProfile(-1, -1);
+    Season_SetCurrentRecord(nullptr);
     std::memset(pregame_, 0, sizeof pregame_);
     Pregame_SetRecord(pregame_);
     pregame_[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_EXHIBITION;
@@ -55,7 +57,7 @@ class AchievementTest : public ::testing::Test {
   }
   void TearDown() override {
     Pregame_SetRecord(nullptr);
-    Season_StandInSetTeamUserProfile(-1, -1);
+    Season_SetCurrentRecord(nullptr);
     UserBlockFixture_Load();
     gHud.trophyPending = 0;
     Clock_SetVirtual(false);
@@ -166,7 +168,12 @@ TEST_F(AchievementTest, WhoseSideEarnsAGameMark) {
 TEST_F(AchievementTest, ASeasonAwardWonAgainKeepsItsLevelAndFirstDate) {
   UserRec_RecordSeasonAward(kBattingTitle, 3, &player_);
   EXPECT_EQ(Level(3, kBattingTitle), 0) << "no user runs the team";
-  Season_StandInSetTeamUserProfile(7, 3);
+  // A season in which profile 3 runs team 7.
+  std::vector<u8> season(SEASON_RECORD_SIZE, 0);
+  season[SEASON_SETTINGS] = 1;
+  WriteLE32(season.data() + SEASON_USER_SLOTS + USER_SLOT_TEAM, 7);
+  WriteLE32(season.data() + SEASON_USER_SLOTS + USER_SLOT_PROFILE, 3);
+  Season_SetCurrentRecord(season.data());
   UserRec_RecordSeasonAward(kBattingTitle, 3, &player_);
   EXPECT_EQ(Level(3, kBattingTitle), 3);
   EXPECT_EQ(Date(3, kBattingTitle), kToday);

@@ -1,0 +1,13 @@
+// The season's prompts that the booking of games opens: the trading
+// deadline's notice and the All-Star vote's progress box.
+#pragma once
+
+#include "platform/types.h"
+
+// "Today is the trading deadline.  Better make your moves today!" (a dialog
+// box callback).
+int Season_DeadlineDayCallback(int event, int value, char* text);
+// The All-Star vote count, one step a frame (a dialog box callback).
+int Season_AllStarVoteProgress(int event, int value, char* text);
+// Every player's All-Star vote score.
+void AllStar_ScoreAllPlayers();

@@ -1,0 +1,312 @@
+// The headless season driver (season_driver.h).
+#include "season_driver.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "../../tests/support/sha256.h"
+#include "base/mem.h"
+#include "base/rand.h"
+#include "disc/skyfs.h"
+#include "disc/skyfs_local.h"
+#include "discbuild/discbuild.h"
+#include "frontend/pregame.h"
+#include "league/gstats.h"
+#include "league/news.h"
+#include "league/statsdb.h"
+#include "league/statsdb_local.h"
+#include "league/teamdb.h"
+#include "leaguegen.h"
+#include "platform/cdvd.h"
+#include "platform/clock.h"
+#include "platform/sys.h"
+#include "save/stickyram.h"
+#include "schedulegen.h"
+#include "season/day_state.h"
+#include "season/playoffs.h"
+#include "season/season.h"
+#include "season/season_games.h"
+#include "season/season_new.h"
+#include "season/season_record.h"
+#include "season/sim_local.h"
+#include "season/sim_records.h"
+#include "simtablegen.h"
+
+namespace {
+
+// The driver's world: built once per process.
+struct World {
+  bool ready = false;
+  std::vector<u8> heap = std::vector<u8>(24u << 20);
+  MemPool pool{};
+  LeagueTables league;
+  std::vector<SimTableFile> simTables;
+  SimData simData{};
+  u8 pregame[PREGAME_SIZE] = {};
+  std::vector<u8> season = std::vector<u8>(SEASON_RECORD_SIZE);
+  std::string discPath;
+};
+World& TheWorld() {
+  static World w;
+  return w;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "seasonsim: %s\n", why.c_str());
+  std::exit(2);
+}
+
+// A frame of the clock for every game: clock-seeded rules see time pass as
+// they would in the simulation screen, one game a frame.
+constexpr u64 kFrameMicroseconds = 16667;
+
+i32 I16(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
+
+}  // namespace
+
+void SeasonDriver_Init() {
+  World& w = TheWorld();
+  if (w.ready) return;
+  Sys_SetTraceEnabled(false);
+  const std::string data = std::string(VARDLE_SOURCE_DIR) + "/data/league";
+  LeagueSources sources;
+  std::string error;
+  if (!LeagueGen_ReadSources(data, &sources, &error) || !LeagueGen_Build(sources, &w.league, &error))
+    Fail("the sample league cannot be built: " + error);
+  std::vector<ScheduleFile> schedules;
+  if (!ScheduleGen_BuildAll(ReadFile(data + "/schedules.txt"), ReadFile(data + "/clubs.txt"), &schedules, &error))
+    Fail("the schedules cannot be built: " + error);
+  if (!SimTableGen_Build(ReadFile(data + "/simtables.txt"), &w.simTables, &error))
+    Fail("the simulation tables cannot be built: " + error);
+  std::vector<DirArchiveEntry> entries;
+  for (const ScheduleFile& f : schedules) entries.push_back({f.name, f.bytes});
+  std::vector<u8> image;
+  if (!DiscBuild_WriteIso({{"STATS\\SCHEDULE.DIR", DiscBuild_MakeDirArchive(entries)}}, "SEASONSIM", &image, &error))
+    Fail("the disc cannot be written: " + error);
+  w.discPath = "/tmp/vardle_seasonsim_" + std::to_string(getpid()) + ".iso";
+  std::FILE* f = std::fopen(w.discPath.c_str(), "wb");
+  if (!f || std::fwrite(image.data(), 1, image.size(), f) != image.size()) Fail("cannot write " + w.discPath);
+  std::fclose(f);
+  if (!Cdvd_OpenImage(w.discPath.c_str())) Fail("cannot open " + w.discPath);
+  std::remove(w.discPath.c_str());  // the drive keeps it open
+  IsoCache_Build("cdrom0:\\");
+  SkyFS_Init();
+  w.ready = true;
+}
+
+u8* SeasonDriver_NewSeason(u32 seed) {
+  SeasonDriver_Init();
+  World& w = TheWorld();
+
+  // Program start: the heap, the persistent image, the league and the
+  // tables; the set-up record in season mode.
+  Mem_InitPool(&w.pool, "DRAM", w.heap.data(), static_cast<u32>(w.heap.size()), 128, 0);
+  Mem_SetCurrentPool(&w.pool);
+  StickyRam_Init();
+  TeamDB_Forget();
+  StatsDB_ForgetForTests();
+  StatsDB_ResetState();
+  std::memset(w.pregame, 0, sizeof w.pregame);
+  Pregame_SetRecord(w.pregame);
+  gSeasonDay = SeasonDayState{};
+  Season_InitRecordSlot();
+  Playoffs_InitRecordSlot();
+  TeamDB_LoadFromMemory(w.league.teams.data(), static_cast<u32>(w.league.teams.size()));
+  StatsDB_LoadLeagueFromMemory(w.league.players.data(), static_cast<u32>(w.league.players.size()));
+  for (u32 t = 0; t < w.simTables.size(); ++t) Sim_InstallTable(t, w.simTables[t].bytes.data());
+  w.simData = SimData{};
+  Sim_SetData(&w.simData);
+  // A person starting at another moment: the clock starts at seed x 7919 ms.
+  Clock_SetVirtual(true);
+  const u64 start = static_cast<u64>(seed) * 7919000u;
+  const u64 now = Clock_VirtualMicroseconds();
+  if (start > now) Clock_AdvanceVirtual(start - now);
+  Rand_Seed(&gRandSecond, static_cast<i32>(seed));
+
+  // The season, as the main menu's first visit leaves it: one user slot,
+  // team 0, shown on side 0; stopping at other user teams' games finds none.
+  // The trading-deadline notice is a dialog box, off in a run without a
+  // screen.
+  SeasonSettings settings{1, 5, 0, 6, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+  u8* record = w.season.data();
+  Season_New(record, &settings);
+  StatsDB_ResetSeasonStats();
+  w.pregame[PREGAME_OFFSET_GAME_MODE] = 4;
+  gSeasonDay.sideTeam[0] = 0;
+  return record;
+}
+
+SeasonDriverResult SeasonDriver_RunSeason(u32 seed) {
+  SeasonDriverResult out;
+  SeasonDriver_Init();
+  const auto t0 = std::chrono::steady_clock::now();
+  u8* record = SeasonDriver_NewSeason(seed);
+  const auto t1 = std::chrono::steady_clock::now();
+  out.newSeasonSeconds = std::chrono::duration<double>(t1 - t0).count();
+
+  out.entries = Season_EntryCount(record);
+  const u8* opening = record + SEASON_OPENING_DAY;
+  const u8* lastDay = record + SEASON_LAST_REGULAR_DAY;
+  i32 left = Schedule_CountUnplayedInWindow(opening, lastDay, nullptr);
+  while (left > 0) {
+    const u32 overBefore = gSeasonDay.seasonOverPending;
+    DayLoop_PlayNextInWindow(record + SEASON_TODAY, lastDay, nullptr);
+    Clock_AdvanceVirtual(kFrameMicroseconds);
+    if (!overBefore && gSeasonDay.seasonOverPending) ++out.seasonEnds;
+    const u8* game = Season_GetReferencedEntry(record, ReadLE32(record + SEASON_SIMULATED_GAME));
+    if (game && game[SCHEDULE_VISITOR_TEAM] < 30 && GStats_GetInning() > 9) ++out.totals.extraInningGames;
+    const i32 now_left = Schedule_CountUnplayedInWindow(opening, lastDay, nullptr);
+    if (now_left == left) {
+      // A game the quick simulation left unfinished stays unplayed: the
+      // day loop would find it again for ever.
+      out.failure = "a game was left unfinished";
+      out.simulationMissing = 1;
+      break;
+    }
+    left = now_left;
+  }
+  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
+
+  // What the season left.
+  for (i32 k = 0; k < out.entries; ++k) {
+    const u8* e = Season_ScheduleEntry(record, k);
+    if (!ScheduleEntry_IsPlayed(e)) continue;
+    ++out.played;
+    std::memcpy(out.lastGameDate, e, 6);
+    if (e[SCHEDULE_VISITOR_TEAM] >= 30) continue;
+    ++out.totals.games;
+    if (static_cast<i8>(e[SCHEDULE_HOME_RUNS]) > static_cast<i8>(e[SCHEDULE_VISITOR_RUNS])) ++out.totals.homeWins;
+  }
+  std::memcpy(out.today, record + SEASON_TODAY, 6);
+  for (i32 t = 0; t < 30; ++t) {
+    const u8* team = TeamDB_GetTeam(t);
+    SeasonDriverClub& c = out.clubs[t];
+    c.team = t;
+    std::memcpy(c.name, team + TR_NAME, 16);
+    c.league = static_cast<char>(team[TR_LEAGUE]);
+    c.division = static_cast<char>(team[TR_DIVISION]);
+    c.wins = I16(team, TR_WINS);
+    c.losses = I16(team, TR_LOSSES);
+    c.runsScored = I16(team, TR_RUNS);
+    c.runsAllowed = I16(team, TR_RUNS_ALLOWED);
+    c.mark = team[TR_STANDINGS_MARK];
+    SeasonDriverTotals& s = out.totals;
+    s.teamGames += c.wins + c.losses;
+    s.atBats += I16(team, TR_AT_BATS);
+    s.runs += c.runsScored;
+    s.hits += I16(team, TR_HITS);
+    s.doubles += I16(team, TR_DOUBLES);
+    s.triples += I16(team, TR_TRIPLES);
+    s.homeRuns += I16(team, TR_HOME_RUNS);
+    s.strikeouts += I16(team, TR_STRIKEOUTS);
+    s.walks += I16(team, TR_WALKS);
+    s.hitByPitch += I16(team, TR_HIT_BY_PITCH);
+    s.stolenBases += I16(team, TR_STOLEN_BASES);
+    s.errors += I16(team, TR_ERRORS);
+    s.sacrifices += I16(team, TR_SACRIFICES);
+  }
+  out.totals.plateAppearances = out.totals.atBats + out.totals.walks + out.totals.hitByPitch + out.totals.sacrifices;
+  // The seeds as the postseason record keeps them (bytes 12-107).
+  std::memcpy(out.seeds, record + SEASON_PLAYOFFS + 12, sizeof out.seeds);
+  for (u32 at = SEASON_GOLD_GLOVE; at < SEASON_RECORDS_BOOK; at += 2) out.awards.push_back(ReadLE16(record + at));
+
+  std::vector<uint8_t> bytes(record, record + SEASON_RECORD_SIZE);
+  bytes.insert(bytes.end(), StatsDB_GetBlock(), StatsDB_GetBlock() + StatsDB_GetBlockSize());
+  const u8* teams = TeamDB_GetTeam(0);
+  bytes.insert(bytes.end(), teams, teams + TeamDB_GetCount() * TEAM_RECORD_SIZE);
+  bytes.insert(bytes.end(), Season_GetNewsBuffer(), Season_GetNewsBuffer() + NEWS_BUFFER_SIZE);
+  out.digest = Sha256Hex(bytes);
+
+  Sim_SetData(nullptr);
+  Pregame_SetRecord(nullptr);
+  return out;
+}
+
+double SeasonDriver_WinPctSpread(const SeasonDriverResult& r) {
+  double sum = 0.0, squares = 0.0;
+  i32 n = 0;
+  for (const SeasonDriverClub& c : r.clubs) {
+    if (c.wins + c.losses == 0) continue;
+    const double pct = static_cast<double>(c.wins) / (c.wins + c.losses);
+    sum += pct;
+    squares += pct * pct;
+    ++n;
+  }
+  if (n == 0) return 0.0;
+  const double mean = sum / n;
+  return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+std::string SeasonDriver_FormatStandings(const SeasonDriverResult& r) {
+  std::string out;
+  char line[160];
+  for (const char league : {'N', 'A'})
+    for (const char division : {'W', 'C', 'E'}) {
+      std::snprintf(line, sizeof line, "%c%c %-16s   W   L   RS   RA\n", league, division, "club");
+      out += line;
+      for (const SeasonDriverClub& c : r.clubs) {
+        if (c.league != league || c.division != division) continue;
+        std::snprintf(line, sizeof line, "   %-16.16s %3d %3d %4d %4d %c\n", c.name, c.wins, c.losses, c.runsScored,
+                      c.runsAllowed, c.mark ? c.mark : ' ');
+        out += line;
+      }
+    }
+  return out;
+}
+
+std::string SeasonDriver_FormatFigures(const SeasonDriverTotals& s, bool* inside) {
+  struct Figure {
+    const char* name;
+    double value, real, low, high;
+    bool reported;
+  };
+  const double tg = s.teamGames > 0 ? static_cast<double>(s.teamGames) : 1.0;
+  const double ab = s.atBats > 0 ? static_cast<double>(s.atBats) : 1.0;
+  const double obpDen = static_cast<double>(s.atBats + s.walks + s.hitByPitch + s.sacrifices);
+  const double games = s.games > 0 ? static_cast<double>(s.games) : 1.0;
+  const double tb = static_cast<double>(s.hits + s.doubles + 2 * s.triples + 3 * s.homeRuns);
+  // The real league's figures and the simulated games' bands, per team and
+  // game unless a rate.
+  const Figure figures[] = {
+      {"runs", s.runs / tg, 4.5, 3.9, 5.2, false},
+      {"hits", s.hits / tg, 8.5, 7.8, 9.3, false},
+      {"doubles", s.doubles / tg, 1.7, 1.3, 2.1, false},
+      {"triples", s.triples / tg, 0.15, 0.05, 0.35, false},
+      {"home runs", s.homeRuns / tg, 1.1, 0.8, 1.5, false},
+      {"strikeouts", s.strikeouts / tg, 8.5, 6.5, 9.5, false},
+      {"walks", s.walks / tg, 3.2, 2.6, 3.8, false},
+      {"hit batsmen", s.hitByPitch / tg, 0.4, 0.2, 0.6, false},
+      {"stolen bases", s.stolenBases / tg, 0.55, 0.25, 1.0, false},
+      {"errors", s.errors / tg, 0.55, 0.3, 0.8, false},
+      {"AVG", s.hits / ab, 0.248, 0.235, 0.265, false},
+      {"OBP", obpDen > 0 ? (s.hits + s.walks + s.hitByPitch) / obpDen : 0.0, 0.318, 0.300, 0.335, false},
+      {"SLG", tb / ab, 0.405, 0.370, 0.440, false},
+      {"home share of wins", s.homeWins / games, 0.535, 0.49, 0.57, false},
+      {"extra-inning games", s.extraInningGames / games, 0.08, 0.04, 0.13, false},
+  };
+  std::string out = "figure                 simulated   real   band\n";
+  char line[160];
+  bool all = true;
+  for (const Figure& f : figures) {
+    const bool ok = f.reported || (f.value >= f.low && f.value <= f.high);
+    all = all && ok;
+    std::snprintf(line, sizeof line, "%-22s %9.3f %7.3f  %.3f-%.3f%s\n", f.name, f.value, f.real, f.low, f.high,
+                  ok ? "" : "  OUT OF BAND");
+    out += line;
+  }
+  if (inside) *inside = all;
+  return out;
+}

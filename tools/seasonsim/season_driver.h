@@ -1,0 +1,67 @@
+// The headless season: a 162-game season of the sample league made with
+// Season_New and played to its end by the day loop, every game the
+// computer's, as a test harness for the season's booking and standings.
+// The driver owns its heap, the league, a disc holding the schedules and
+// the quick simulation's tables; a run changes the process's game state.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+struct SeasonDriverClub {
+  i32 team;
+  char name[17];
+  char league, division;
+  i32 wins, losses, runsScored, runsAllowed;
+  u8 mark;  // clinch mark at the season's end
+};
+
+// Counting figures of a season, summed over the clubs' season lines and
+// the schedule's results.
+struct SeasonDriverTotals {
+  i64 teamGames, plateAppearances, atBats, runs, hits, doubles, triples, homeRuns, strikeouts, walks,
+      hitByPitch, stolenBases, errors, sacrifices;
+  i64 games, homeWins, extraInningGames;
+};
+
+struct SeasonDriverResult {
+  // Null when the regular season was played to its end, else what stopped
+  // it.
+  const char* failure = nullptr;
+  // 1 when the run stopped because a game was left unfinished by the quick
+  // simulation (none exists yet).
+  int simulationMissing = 0;
+  i32 entries = 0;           // schedule entries
+  i32 played = 0;            // entries played at the end
+  i32 seasonEnds = 0;        // times the regular season was ended
+  u8 today[6] = {};
+  u8 lastGameDate[6] = {};
+  SeasonDriverClub clubs[30] = {};
+  SeasonDriverTotals totals{};
+  u8 seeds[96] = {};         // the eight seed entries handed to the postseason
+  std::vector<u16> awards;   // the award slots, in the record's order
+  std::string digest;        // SHA-256 of the season record, the tables and the news ring
+  double seconds = 0.0;      // the games alone, on the host clock
+  double newSeasonSeconds = 0.0;
+};
+
+// Makes the world once (league, schedules, tables); later calls reuse it.
+void SeasonDriver_Init();
+// Program start and a new season with the franchise generator seeded by
+// `seed`, as the season main menu's first visit leaves it -> the season
+// record (the driver's own).
+u8* SeasonDriver_NewSeason(u32 seed);
+// One season with the franchise generator seeded by `seed`, played to the
+// end of its regular season.
+SeasonDriverResult SeasonDriver_RunSeason(u32 seed);
+// The per-club standings and the figures of a season (or of pooled
+// totals) as text.
+std::string SeasonDriver_FormatStandings(const SeasonDriverResult& result);
+// The figures of the quick simulation's table for the totals, beside the
+// real league's and its band; sets *inside to whether all lie in their
+// bands (reported figures excepted).
+std::string SeasonDriver_FormatFigures(const SeasonDriverTotals& totals, bool* inside);
+// The spread (standard deviation) of the clubs' winning percentages.
+double SeasonDriver_WinPctSpread(const SeasonDriverResult& result);
