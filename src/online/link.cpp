@@ -213,8 +213,13 @@ bool WellFormed(const u8* m, int length) {
 
 void ReceiveInput(MatchLink* link, const u8* m) {
   const i32 d = Link_FrameDifference(ReadLE16(m), link->frame);
+  // A peer exactly `delay` steps ahead has applied every step our ring
+  // holds, so it held all our records: its mask says so (as the low bits
+  // set below). Left out, the messages that said it last could all be
+  // lost, and then neither console ever moves again. 30 ahead is left out
+  // still: that is a peer past a switch, and nothing it holds is ours yet.
   u32 mask = 0;
-  if (-link->delay < d && d < link->delay) {
+  if (-link->delay < d && d <= link->delay && d < static_cast<i32>(CHANGE_LEAD)) {
     mask = ReadLE32(m + 8);
     if (d < 0)
       mask >>= -d;

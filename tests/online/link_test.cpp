@@ -108,7 +108,8 @@ TEST_F(LinkTest, AnInputMessageLandsByTheFrameDifference) {
   };
   const Case cases[] = {
       {"40 ahead: ignored, mask included", 40, 0x3FFFFFFF, 0, 0, 0},
-      {"10 ahead: outside the window", 10, 0x3FFFFFFF, 0, 0, 0},
+      {"10 ahead: every record held", 10, 0, 0, 0x3FF, 0},
+      {"11 ahead: outside the window", 11, 0x3FFFFFFF, 0, 0, 0},
       {"9 ahead: the low bits held", 9, 1, 0, 0x3FF, 1u << 9},
       {"level", 0, 5, 3, 5, 1u << 3},
       {"1 behind", 65535, 6, 2, 3, 1u << 1},
@@ -135,12 +136,12 @@ TEST_F(LinkTest, FrameNumbersWrapAround) {
   };
   const Case cases[] = {{65530, 4, -10}, {4, 65530, 10}, {0, 32768, -32768}, {0, 32769, 32767}, {7, 7, 0}};
   for (const Case& c : cases) EXPECT_EQ(Link_FrameDifference(c.a, c.b), c.difference) << c.a << " - " << c.b;
-  // A link at 65530 takes a peer at 65535 as 5 ahead and one at 4 as 10.
+  // A link at 65530 takes a peer at 65535 as 5 ahead and one at 5 as 11.
   link_.frame = 65530;
   Receive(LinkPeer_Input(65535, 1));
   EXPECT_EQ(link_.local_acked, 0x3Fu);
   link_.local_acked = 0;
-  Receive(LinkPeer_Input(4, 1));
+  Receive(LinkPeer_Input(5, 1));
   EXPECT_EQ(link_.local_acked, 0u);
 }
 
