@@ -310,10 +310,11 @@ int Link_ConsiderDelay(MatchLink* link, i32 candidate) {
 u32 MatchLinkChecksum(const void* message, int length) {
   const u8* m = static_cast<const u8*>(message);
   u32 sum = 0;
-  for (int i = 0; i < length; ++i) {
-    const i32 byte = (i >= 4 && i < 8) ? 0 : static_cast<i8>(m[i]);
-    sum = ((sum << 1) | (sum >> 31)) + static_cast<u32>(byte);
-  }
+  const int head = length < 4 ? length : 4;
+  for (int i = 0; i < head; ++i) sum = ((sum << 1) | (sum >> 31)) + static_cast<u32>(static_cast<i8>(m[i]));
+  // The checksum field itself counts as four zero bytes.
+  for (int i = 4; i < length && i < 8; ++i) sum = (sum << 1) | (sum >> 31);
+  for (int i = 8; i < length; ++i) sum = ((sum << 1) | (sum >> 31)) + static_cast<u32>(static_cast<i8>(m[i]));
   return sum;
 }
 
