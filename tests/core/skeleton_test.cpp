@@ -149,11 +149,18 @@ TEST_F(FrameTest, FailedSnapshotSkipsTheUpdateButStillRenders) {
   EXPECT_EQ(Main_GetStepCount(), 0u);
   EXPECT_EQ(Main_GetFrameTiming()->accumulator, 2 * 16667 - 2 * 16667);
   EXPECT_EQ(AppDir_GetMode(&gAppDirector), APPDIR_MODE_NULL);  // the request waits
-  // The peer's record for the step arrives: the step runs on it.
-  LinkPeer_FeedGame(false);
+  // The peer's record for the step arrives (its cross held): the step runs
+  // on it, and the remote player's slot reads the peer's input.
+  LinkInputRecord cross = LinkPeer_Record();
+  WriteLE32(cross.bytes, ReadLE32(cross.bytes) | (1u << PAD_BUTTON_CROSS));
+  const LinkBytes m = LinkPeer_Input(0, 0x3FF, {{0, cross}});
+  Link_Receive(m.data(), static_cast<int>(m.size()));
   EXPECT_EQ(Frame(16667), 1);
   EXPECT_EQ(AppDir_GetMode(&gAppDirector), APPDIR_MODE_TITLE);
   EXPECT_EQ(Link_GetGame()->counters.applied, 1);
+  EXPECT_EQ(Pad_GetSlot(Link_GetRemoteSide())->latched.held[PAD_BUTTON_CROSS], 1u);
+  EXPECT_EQ(Pad_GetSlot(Link_GetRemoteSide())->latched.pressed[PAD_BUTTON_CROSS], 1u);
+  EXPECT_EQ(Pad_GetSlot(Link_GetLocalSide())->latched.held[PAD_BUTTON_CROSS], 0u) << "the local slot: a blank record";
   Link_Stop();
 }
 

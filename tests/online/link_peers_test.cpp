@@ -1,5 +1,5 @@
 // Two processes of tools/onlinepeer log in to our lobby server through the
-// lossy proxy (20 % loss, duplication, reordering, 5-30 ms each way), meet in
+// lossy proxy (20 % loss, duplication, reordering, 5-30 ms), meet in
 // one game room and run the match link over it: neither link stops and both
 // print the same digest of the records they applied, with their counters.
 #include <gtest/gtest.h>
@@ -118,18 +118,17 @@ TEST(LinkPeers, TwoProcessesThroughTheLossyProxyApplyTheSameRecords) {
   faults.reorder_depth = 2;
   faults.delay_ms = 5;
   faults.jitter_ms = 25;
+  // The faults on the way to the server: each message between the peers
+  // passes them once (both ways, they would count twice).
   proxyConfig.up = faults;
-  proxyConfig.down = faults;
   proxyConfig.seed = 3;
   UdpProxy* proxy = UdpProxy_Start(proxyConfig, &error);
   ASSERT_NE(proxy, nullptr) << error;
   const std::string at = "127.0.0.1:" + std::to_string(UdpProxy_ListenPort(proxy, 0));
   // The game's own rate. The lobby session sends one datagram in 17 ms at
-  // most and the server relays each message apart, so through the lossy
-  // proxy the link applies only some ten steps a second whatever the rate
-  // (faster rates only stall more, and the 300 steps of a lost peer pass
-  // sooner); the run is kept short.
-  const char* stepsText = "200";
+  // most, so at faster rates the link mostly waits for its carrier (and the
+  // 300 steps of a lost peer pass sooner); the run is kept short.
+  const char* stepsText = "700";  // one round of the round-trip statistics
   const char* rateText = "60";
   const std::vector<std::string> link = {"--link", stepsText, "--seed", "42", "--rate", rateText};
   std::vector<std::string> a = {"--server", at, "--name", "alice", "--master", "1"};
