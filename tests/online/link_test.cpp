@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/appdir.h"
+#include "game/gameblock.h"
 #include "link_peer.h"
 
 namespace {
@@ -399,6 +400,41 @@ TEST_F(LinkTest, ARefusedMessageChangesNothing) {
   // The same shapes made right are taken.
   Receive(LinkPeer_Reliable(0, LINK_KIND_DELAY, 40, 30));
   EXPECT_EQ(link_.in_seq, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The game's link on a mismatch: the host's diagnostics get the frame, both
+// stamps, the compare's two lines and the step history, oldest first; the
+// history ring keeps the last 20 steps.
+TEST(LinkGameTest, AMismatchIsReportedWithTheStepHistory) {
+  gAppDirector.current = APPDIR_MODE_SHELLDMV;
+  LinkPeer_StartGame();
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(LinkPeer_RunGame(1, false), 1);
+  for (i32 step = 100; step < 125; ++step) {
+    gGame.stepCounter = step;
+    Game_RecordStepHistory();
+  }
+  EXPECT_EQ(Link_GetHistory()->count, 25);
+  EXPECT_EQ(Link_GetHistory()->ring[Link_GetHistory()->index].step_counter, 105) << "the oldest kept";
+  LinkInputRecord wrong = LinkPeer_Record();
+  LinkRecord_StampState(&wrong);
+  WriteLE32(wrong.bytes + LINK_RECORD_OFFSET_STAMP, ReadLE32(wrong.bytes + LINK_RECORD_OFFSET_STAMP) ^ (1u << 5));
+  const LinkBytes m = LinkPeer_Input(10, 0x3FF, {{0, wrong}});
+  Link_Receive(m.data(), static_cast<int>(m.size()));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Link_Step(), 0);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Link_IsActive(), 0);
+  EXPECT_NE(log.find("host: link: state mismatch at frame 10\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("host: link: remote stamp mode 4 state 1"), std::string::npos) << log;
+  EXPECT_NE(log.find("Game State = 0\nGame State Frame = 0\n"), std::string::npos) << log;
+  const size_t first = log.find("host: link: step 105 ");
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_NE(log.find("host: link: step 124 ", first), std::string::npos) << log;
+  EXPECT_EQ(log.find("host: link: step 104 "), std::string::npos) << "only 20 steps are kept";
 }
 
 }  // namespace
