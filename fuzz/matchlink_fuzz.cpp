@@ -6,7 +6,8 @@
 // also unpacked as an input record. Checked after each: the delay stays in
 // 5..30, both masks stay inside the ring's delay slots, the frame stays a
 // 16-bit number and the pending message fits its buffer. Seeds: messages
-// captured from the online tests' pair of links (LinkPairTest).
+// of the online tests' pair of links, made and replayed by
+// LinkPairTest.TheFuzzSeedsAreMessagesOfAPairRun.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

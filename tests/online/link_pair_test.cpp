@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -197,14 +200,15 @@ TEST(LinkPairTest, BothSidesApplyTheSameRecordsThroughALossyNetwork) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(b.changeFrames[s][i], a.changeFrames[s][i]) << s << " " << i;
 }
 
-// Writes messages of the pair's run as seeds of the link's fuzz target when
-// VARDLE_LINK_FUZZ_SEEDS names a folder (a developer's tool; nothing is
-// checked).
-TEST(LinkPairTest, CaptureFuzzSeeds) {
-  const char* folder = std::getenv("VARDLE_LINK_FUZZ_SEEDS");
-  if (!folder) GTEST_SKIP() << "VARDLE_LINK_FUZZ_SEEDS not set";
+// The link fuzz target's seeds are messages of a pair run (seed 7): this
+// test makes them, compares them with fuzz/corpus/matchlink/ and replays
+// each through a running link, which must take every one of them (none is
+// refused). Run with VARDLE_LINK_REWRITE_SEEDS=1 to write them after a
+// change of format.
+TEST(LinkPairTest, TheFuzzSeedsAreMessagesOfAPairRun) {
   std::vector<LinkBytes> capture;
   PairRun(7, &capture);
+  std::map<std::string, LinkBytes> seeds;
   int written = 0;
   int byType[4] = {};
   for (size_t i = 0; i < capture.size() && written < 24; ++i) {
@@ -212,20 +216,37 @@ TEST(LinkPairTest, CaptureFuzzSeeds) {
     const int type = m[2] & 3;
     if (byType[type] >= 6 || (type == LINK_MSG_INPUT && m[3] == 0 && byType[type] > 0)) continue;
     byType[type] += 1;
-    // The target's input: a state byte, then each message as u16 length and bytes.
+    // The target's input: a state byte, then the message as u16 length and bytes.
     for (u8 state = 0; state < 3; ++state) {
       if (state && type == LINK_MSG_INPUT && byType[type] > 2) continue;
       LinkBytes seed = {static_cast<u8>(state | (written % 2 ? 4 : 0)), static_cast<u8>(m.size() & 0xFF),
                         static_cast<u8>(m.size() >> 8)};
       seed.insert(seed.end(), m.begin(), m.end());
-      const std::string path = std::string(folder) + "/pair_" + std::to_string(written) + "_" + std::to_string(state);
-      std::FILE* f = std::fopen(path.c_str(), "wb");
-      ASSERT_NE(f, nullptr) << path;
-      std::fwrite(seed.data(), 1, seed.size(), f);
-      std::fclose(f);
+      seeds["pair_" + std::to_string(written) + "_" + std::to_string(state)] = seed;
     }
     ++written;
   }
+  const std::string folder = std::string(VARDLE_SOURCE_DIR) + "/fuzz/corpus/matchlink/";
+  const bool rewrite = std::getenv("VARDLE_LINK_REWRITE_SEEDS") != nullptr;
+  for (const auto& [name, bytes] : seeds) {
+    if (rewrite) {
+      std::ofstream(folder + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                           static_cast<std::streamsize>(bytes.size()));
+    }
+    std::ifstream in(folder + name, std::ios::binary);
+    const LinkBytes onDisc((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(onDisc, bytes) << name;
+    // Replayed: a running link takes the message.
+    static MatchLink link;
+    static PadSlot poll, slots[PAD_SLOT_COUNT];
+    link = MatchLink{};
+    link.input = &poll;
+    link.slots = slots;
+    Link_StartOn(&link, bytes[0] & 4 ? 1 : 0, 1, 0);
+    Link_ReceiveOn(&link, bytes.data() + 3, static_cast<int>(bytes.size()) - 3);
+    EXPECT_EQ(link.counters.messages_dropped, 0) << name;
+  }
+  EXPECT_EQ(seeds.size(), 46u);
 }
 
 }  // namespace
