@@ -3,6 +3,8 @@
 // median).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "online/stats/statscipher.h"
@@ -98,5 +100,68 @@ void BM_OnlineConnectUpdateIdleLobby(benchmark::State& state) {
   Online_Reset();
 }
 BENCHMARK(BM_OnlineConnectUpdateIdleLobby);
+
+}  // namespace
+
+// ---- The match link ----
+#include "core/appdir.h"
+#include "online/link_local.h"
+
+namespace {
+
+void BM_LinkDiscard(void*, const u8*, int) {}
+
+// One update step of the link on a null carrier with one peer input message
+// of 10 records received before it: the receive (its checksum, mask and
+// records) and the step (sends, apply, unpack, stamps, pack) (<= 2 us a
+// step, median; no heap allocation a step). The peer's message is brought
+// to the link's frame and sealed again each step, as a peer would.
+void BM_LinkStepWithPeerInput(benchmark::State& state) {
+  gAppDirector.current = APPDIR_MODE_NULL;
+  static MatchLink link;
+  static PadSlot poll, slots[PAD_SLOT_COUNT];
+  link = MatchLink{};
+  link.send = BM_LinkDiscard;
+  link.input = &poll;
+  link.slots = slots;
+  // The console that follows the delay: with no peer to agree a change, the
+  // deciding one would hold at its first change step.
+  Link_StartOn(&link, 0, 7, 0);
+  poll.flags = PAD_FLAG_CONNECTED;
+  poll.current.analog[0] = 0.5f;
+  u8 message[12 + 20 * 10] = {};
+  message[2] = LINK_MSG_INPUT;
+  message[3] = 10;
+  WriteLE32(message + 8, 0x3FFFFFFFu);
+  for (int k = 0; k < 10; ++k) {
+    LinkInputRecord r;
+    LinkRecord_Blank(&r);
+    std::memcpy(message + 12 + 20 * k, r.bytes, 20);
+    WriteLE32(message + 12 + 20 * k, ReadLE32(r.bytes) | (static_cast<u32>(k) << LINK_RECORD_SLOT_SHIFT));
+  }
+  const long before = gAllocations.load();
+  long applied = 0;
+  for (auto _ : state) {
+    WriteLE16(message, static_cast<u16>(link.frame));
+    MatchLinkSeal(message, sizeof(message));
+    Link_ReceiveOn(&link, message, sizeof(message));
+    applied += Link_StepOn(&link);
+  }
+  state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+  state.counters["applied"] = benchmark::Counter(static_cast<double>(applied), benchmark::Counter::kAvgIterations);
+  if (!link.active) state.SkipWithError(("the link stopped at " + std::to_string(link.counters.applied) + " stalls " + std::to_string(link.stall_steps) + " dropped " + std::to_string(link.counters.messages_dropped)).c_str());
+}
+BENCHMARK(BM_LinkStepWithPeerInput);
+
+// The checksum over the largest input message, 612 bytes (<= 0.5 us).
+void BM_MatchLinkChecksum612(benchmark::State& state) {
+  u8 message[LINK_INPUT_MESSAGE_MAX];
+  for (int i = 0; i < LINK_INPUT_MESSAGE_MAX; ++i) message[i] = static_cast<u8>(i * 37 + 11);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MatchLinkChecksum(message, LINK_INPUT_MESSAGE_MAX));
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_MatchLinkChecksum612);
 
 }  // namespace

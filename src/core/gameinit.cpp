@@ -239,7 +239,7 @@ i32 LoadingScreen_InitAndWaitForUserToPressAdvance(i32 state, GameSettings*) {
       i32 seed;
       if (PregameMode() == PREGAME_MODE_ONLINE) {
         if (!Link_BothSynced()) return 6;
-        seed = Link_GetSharedSeed();
+        seed = Link_GetSeed();
       } else {
         u32 clock[7];
         Main_GetClock(clock);
@@ -334,7 +334,7 @@ i32 GameInit_RequestGameToShell() {
   i32 result = 6;
   if (PregameMode() == PREGAME_MODE_ONLINE) {
     Online_EndVoiceChat();
-    Link_Deactivate();
+    Link_Stop();
     if (Online_GetEndSessionFlag()) Online_Close();
     result = 0;
     if (PregameWord(PREGAME_OFFSET_REPORT_RESULT) != 0) result = Online_ReportGameResult();

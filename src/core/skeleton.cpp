@@ -34,7 +34,7 @@
 namespace {
 
 // The online match link, which the controllers consult on every snapshot.
-constexpr PadLink kMatchLink = {Link_IsActive, Link_ExchangeInput, Link_GetRemoteSide};
+constexpr PadLink kMatchLink = {Link_IsActive, Link_Step, Link_GetRemoteSide};
 
 // Symbol ids of the disc-error dialog and its style in the movie runtime's
 // fixed symbol table.

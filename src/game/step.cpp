@@ -145,7 +145,7 @@ void RunStep(u8 mode, f32 dt) {
   Game_CheckPause();                                   // 26
   CheckDemonstrationExit();                            // 27
   if (Replay_IsRecording()) Replay_RecordFrame();      // 28
-  if (Game_IsOnline()) Online_ExchangeStep();          // 29
+  if (Game_IsOnline()) Game_RecordStepHistory();      // 29
   gGame.stepInProgress = 0;                            // 30
   gGame.stepCounter += 1;
   gGame.clock += dt;

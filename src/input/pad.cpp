@@ -326,7 +326,7 @@ int Pad_Snapshot() {
   PadInput saved[PAD_SLOT_COUNT];
   for (int s = 0; s < PAD_SLOT_COUNT; ++s) saved[s] = sSlots[s].current;
   if (LinkActive()) {
-    if (!sLink->exchangeInput()) return 0;
+    if (!sLink->step()) return 0;
   } else {
     for (int s = 0; s < PAD_SLOT_COUNT; ++s) {
       sSlots[s].current = sPollRecords[s].current;

@@ -96,12 +96,12 @@ static_assert(sizeof(PadPortRecord) == 384);
 enum { PAD_MODE_NONE = 0, PAD_MODE_DIGITAL = 1, PAD_MODE_ANALOG = 2, PAD_MODE_PRESSURE = 3 };
 
 // The online match link as the controllers see it: whether a match is on,
-// the step's input exchange (0 while the remote input is not ready) and the
-// remote player's slot. Installed by the engine, which owns the link; with
+// the link's step (the two players' input into their slots; 0 while the
+// remote input is not ready) and the remote player's slot. Installed by the engine, which owns the link; with
 // none installed there is never a match.
 struct PadLink {
   int (*isActive)();
-  int (*exchangeInput)();
+  int (*step)();
   int (*getRemoteSide)();
 };
 void Pad_SetLink(const PadLink* link);

@@ -16,7 +16,6 @@ char sMessage[ONLINE_MESSAGE_BYTES];
 
 int Online_IsChallenger() { return sChallenger; }
 void OnlineDlg_CheckControllerRemoved() { StandIn_Log("OnlineDlg_CheckControllerRemoved"); }
-void Online_RecordStep() { StandIn_Log("Online_RecordStep"); }
 int OnlineDlg_IsRanked() { return 0; }
 int OnlineDlg_IsDropPending() { return 0; }
 int OnlineDlg_DropAnswer(int event, int value, char*) {

@@ -3,12 +3,11 @@
 // answer of the cancelled match.
 #pragma once
 
+#include "online/link.h"
 #include "platform/types.h"
 
 // 1 when the online session's match word is zero.
 int Online_IsMatchWordClear();
-// The local player index (0 or 1).
-int Link_GetLocalSide();
 // The in-match dialog driver, once a frame of a pre-game screen.
 void OnlineMatchDialogs();
 // The answer of "Saving_Dialog" opened by the team select's Back online.

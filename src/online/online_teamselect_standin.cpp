@@ -1,12 +1,10 @@
 // Stand-in until the online match exists (game mode 6 cannot be entered
-// yet): the match word is clear, the local player is index 0, the dialogs
+// yet): the match word is clear, the dialogs
 // do nothing and the cancel answer is logged.
 #include "base/standin_log.h"
 #include "online/online_teamselect.h"
 
 int Online_IsMatchWordClear() { return 1; }
-
-int Link_GetLocalSide() { return 0; }
 
 void OnlineMatchDialogs() {}
 

@@ -25,6 +25,7 @@
 #include "online/session.h"
 #include "online/online.h"
 #include "online/online_start.h"
+#include "link_peer.h"
 #include "platform/clock.h"
 #include "platform/inputscript.h"
 #include "render/render.h"
@@ -53,9 +54,7 @@ class GameInitTest : public ::testing::Test {
     std::memset(Pregame_GetSettings(), 0, PREGAME_SIZE);
     std::memset(Shell_GetGameSettings(), 0, sizeof(GameSettings));
     for (int slot = 0; slot < PAD_SLOT_COUNT; ++slot) std::memset(Pad_GetSlot(slot), 0, sizeof(PadSlot));
-    Link_StandInSet(0, 1, 1);
-    Link_StandInSetSync(0, 1, 0);
-    Link_SetSyncFlag(0);
+    Link_Stop();
     Shell_SetMatchupShowing(0);
     AppDir_Construct(&gAppDirector, gAppModes);
     if (liveObjects_ < 0) liveObjects_ = Kit_CountLiveObjects();  // tests run SetUp again per case
@@ -76,8 +75,7 @@ class GameInitTest : public ::testing::Test {
     GameInit_FreeGame();
     Light_DestroySetUpLights(&gLightRig);
     EXPECT_EQ(Kit_CountLiveObjects(), liveObjects_);
-    Link_StandInSet(0, 1, 1);
-    Link_StandInSetSync(0, 1, 0);
+    Link_Stop();
     Event_Init();
   }
   static void Update() { GameInit_Update(0, APPDIR_MODE_GAMEINIT, APPDIR_STEP_SECONDS); }
@@ -347,8 +345,9 @@ TEST_F(GameInitTest, InputFileSeedLineReplacesTheClocksSeed) {
     Input_BeginStep(c.step);
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
     if (c.mode == 6) {
-      Link_StandInSet(1, 1, 1);
-      Link_StandInSetSync(1, 1, 999);
+      // Both consoles' raised flags arrive with the eleventh step.
+      LinkPeer_StartGame(1, 999);
+      LinkPeer_RunGame(11, true);
     }
     u32 clock[7];
     Main_GetClock(clock);
@@ -361,14 +360,17 @@ TEST_F(GameInitTest, InputFileSeedLineReplacesTheClocksSeed) {
 
 TEST_F(GameInitTest, OnlineSeedWaitsForBothSidesAndUsesTheLinksSeed) {
   Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 6;
-  Link_StandInSet(1, 1, 1);
-  Link_StandInSetSync(0, 0, 12345);
+  LinkPeer_StartGame(0, 12345);
+  Link_SetSyncFlag(0);
   EXPECT_EQ(RunStep(LOADING_STEP, 5), 6);
-  EXPECT_EQ(Link_GetLocalSyncFlag(), 1) << "state 5 raises the local sync flag";
+  EXPECT_EQ(Link_GetGame()->mark_sync, 1) << "state 5 raises the local sync flag";
   Game_SeedRandom(1);
+  LinkPeer_RunGame(11, false);
+  EXPECT_EQ(Link_GetLocalSyncFlag(), 1) << "the raised flag came through the delay";
   EXPECT_EQ(RunStep(LOADING_STEP, 6), 6);
-  EXPECT_EQ(gRandGame.seed, 1u) << "not seeded while the link waits";
-  Link_StandInSetSync(1, 1, 12345);
+  EXPECT_EQ(gRandGame.seed, 1u) << "not seeded while the peer's flag is down";
+  LinkPeer_RunGame(1, true);
+  EXPECT_EQ(Link_BothSynced(), 1);
   EXPECT_EQ(RunStep(LOADING_STEP, 6), 0);
   EXPECT_EQ(gRandGame.seed, 12345u);
 }
@@ -377,22 +379,26 @@ TEST_F(GameInitTest, PreGameInitAsksForGameInitOnceTheLinkIsQuiet) {
   // Off line: at the first update step.
   PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMEINIT);
-  EXPECT_EQ(StandIn_FindCall("Link_SetSyncFlag"), -1);
+  EXPECT_EQ(Link_GetGame()->mark_sync, 1) << "an inactive link is left alone";
 
+  // On line: both flags came through raised; the pre-game lowers the local
+  // one and waits until the applied records of both consoles carry it low.
   AppDir_Construct(&gAppDirector, gAppModes);
-  Link_StandInSet(1, 1, 1);
-  Link_SetSyncFlag(1);
-  Link_StandInSetSync(1, 1, 0);
-  StandIn_ClearLog();
+  LinkPeer_StartGame();
+  LinkPeer_RunGame(11, true);
+  ASSERT_EQ(Link_BothSynced(), 1);
   PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(Link_GetLocalSyncFlag(), 0);
-  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0) << "the remote record still carries the flag";
+  EXPECT_EQ(Link_GetGame()->mark_sync, 0);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0) << "both applied records still carry the flag";
+  LinkPeer_RunGame(1, false);
   PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0);
-  Link_StandInSetSync(0, 1, 0);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0) << "the local records made before still carry it";
+  LinkPeer_RunGame(9, false);
+  PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), 0) << "one local record of the delay is left";
+  LinkPeer_RunGame(1, false);
   PreGameInit_Update(0, APPDIR_MODE_PRE_GAMEINIT, APPDIR_STEP_SECONDS);
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMEINIT);
-  EXPECT_EQ(StandIn_GetCallCount(), 1) << "the local flag is cleared once";
 }
 
 TEST_F(GameInitTest, LeavingAGame) {
@@ -404,15 +410,15 @@ TEST_F(GameInitTest, LeavingAGame) {
   };
   const Case cases[] = {
     {0, 1, 6, {}},
-    {6, 0, 0, {"Online_EndVoiceChat", "Link_Deactivate"}},
-    {6, 1, 1, {"Online_EndVoiceChat", "Link_Deactivate", "Online_ReportGameResult"}},
+    {6, 0, 0, {"Online_EndVoiceChat"}},
+    {6, 1, 1, {"Online_EndVoiceChat", "Online_ReportGameResult"}},
   };
   for (const Case& c : cases) {
     SetUp();
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_REPORT_RESULT, c.reportWord);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
-    Link_StandInSet(c.mode == 6, 1, 1);
+    if (c.mode == 6) LinkPeer_StartGame();
     HUD_SetReturnedFromGame(0);
     Sim_StartPlayByPlay();
     EXPECT_EQ(GameInit_RequestGameToShell(), c.result) << "mode " << int(c.mode);

@@ -5,6 +5,7 @@
 #include "core/skeleton.h"
 #include "input/pad.h"
 #include "online/online.h"
+#include "link_peer.h"
 #include "platform/clock.h"
 #include "platform/sys.h"
 
@@ -18,7 +19,7 @@ void CountRender(u32, u32, u8, f32) { ++gRenders; }
 AppMode gTable[APPDIR_MODE_COUNT];
 
 // The match link as the engine installs it at start-up.
-const PadLink kLink = {Link_IsActive, Link_ExchangeInput, Link_GetRemoteSide};
+const PadLink kLink = {Link_IsActive, Link_Step, Link_GetRemoteSide};
 
 // Frames on the virtual clock, with a mode that counts its updates and
 // renders. The clock starts on a whole millisecond so microsecond readings
@@ -137,20 +138,30 @@ TEST_F(FrameTest, IdleEventIsGuardedAgainstReentry) {
 
 namespace {
 
-// In an online match whose exchanged input is not ready, the snapshot
-// answers 0: the step's switch and update are skipped and the step counter
-// stands still, but the frame still renders once.
+// In an online match whose peer's input has not come, the snapshot answers
+// 0: the step's switch and update are skipped and the step counter stands
+// still, but the frame still renders once.
 TEST_F(FrameTest, FailedSnapshotSkipsTheUpdateButStillRenders) {
-  Link_StandInSet(1, 0, 1);
+  LinkPeer_StartGame();
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_TITLE);
   Main_GetFrameTiming()->accumulator = 0;
   EXPECT_EQ(Frame(2 * 16667), 0);
   EXPECT_EQ(Main_GetStepCount(), 0u);
   EXPECT_EQ(Main_GetFrameTiming()->accumulator, 2 * 16667 - 2 * 16667);
   EXPECT_EQ(AppDir_GetMode(&gAppDirector), APPDIR_MODE_NULL);  // the request waits
-  Link_StandInSet(0, 1, 1);
+  // The peer's record for the step arrives (its cross held): the step runs
+  // on it, and the remote player's slot reads the peer's input.
+  LinkInputRecord cross = LinkPeer_Record();
+  WriteLE32(cross.bytes, ReadLE32(cross.bytes) | (1u << PAD_BUTTON_CROSS));
+  const LinkBytes m = LinkPeer_Input(0, 0x3FF, {{0, cross}});
+  Link_Receive(m.data(), static_cast<int>(m.size()));
   EXPECT_EQ(Frame(16667), 1);
   EXPECT_EQ(AppDir_GetMode(&gAppDirector), APPDIR_MODE_TITLE);
+  EXPECT_EQ(Link_GetGame()->counters.applied, 1);
+  EXPECT_EQ(Pad_GetSlot(Link_GetRemoteSide())->latched.held[PAD_BUTTON_CROSS], 1u);
+  EXPECT_EQ(Pad_GetSlot(Link_GetRemoteSide())->latched.pressed[PAD_BUTTON_CROSS], 1u);
+  EXPECT_EQ(Pad_GetSlot(Link_GetLocalSide())->latched.held[PAD_BUTTON_CROSS], 0u) << "the local slot: a blank record";
+  Link_Stop();
 }
 
 }  // namespace

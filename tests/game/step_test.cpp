@@ -6,6 +6,7 @@
 #include "core/gameevent.h"
 #include "hud/hud_local.h"
 #include "game_fixture.h"
+#include "online/link_local.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class StepTest : public GameTest {
 // One marker call for each stage the stand-ins can see.
 const std::vector<std::string> kStageMarkers = {
     "SceneObjects_Update",
-    "event", "Online_ExchangeStep"};
+    "event"};
 
 // The ticker's stop leaves its winner words at -1: marked beforehand, a
 // stop shows.
@@ -41,17 +42,18 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     const char* what;
     u8 pregameMode;
     std::vector<std::string> tail;  // the stages after the particles
+    i32 history;                    // snapshots of the online step history
   };
   const Case cases[] = {
       // Online: the sportsmanship timers (stage 10), the pause check (26)
       // on start of controller 0 (the ticker stops as the pause opens and
-      // as it enters its frame) and the link's exchange (29).
+      // as it enters its frame) and the step's history (29, below).
       {"online", 6,
        {"event",
-        "event", "Online_ExchangeStep"}},
+        "event"}, 1},
       // A demonstration game: no event 12; a held button ends it (27).
       {"demonstration", 9,
-       {"event"}},
+       {"event"}, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -65,6 +67,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     PlaceInSlot(0, pitcher);
     PlaceInSlot(9, CharTest_Create(1, 0, 10));
     Replay_StartRecording();
+    Link_ClearHistory();
     GameEvent_PostDelayed(1, EVT_PLAY_SETTLED, 0, 0);  // stage 25
     Press(0, PAD_BUTTON_START);
     Pad_GetSlot(0)->latched.held[PAD_BUTTON_CROSS] = 1;
@@ -104,6 +107,15 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     ASSERT_EQ(Replay_GetFrameCount(), 1) << c.what;
     EXPECT_EQ(Replay_GetBuffer()->frames[0].play.framesInPlayState, 61) << c.what;
     Replay_StopRecording();
+    // Stage 29, online games only: the history takes the step before its
+    // counter advances.
+    ASSERT_EQ(Link_GetHistory()->count, c.history) << c.what;
+    if (c.history) {
+      EXPECT_EQ(Link_GetHistory()->ring[0].step_counter, 41) << c.what;
+      EXPECT_EQ(Link_GetHistory()->ring[0].play_state, gGame.playState) << c.what;
+      EXPECT_EQ(Link_GetHistory()->ring[0].slots[0].action_state, Player_GetActionState(FieldSlot_GetPlayer(0)))
+          << c.what;
+    }
   }
 }
 

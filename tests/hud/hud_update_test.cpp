@@ -5,6 +5,7 @@
 #include "core/appdir.h"
 #include "online/online.h"
 #include "online/session.h"
+#include "link_peer.h"
 
 namespace {
 
@@ -153,7 +154,17 @@ TEST_F(HudUpdateTest, LeaderCategories) {
 
 // ---- The online end ----
 
+// Both consoles' raised sync flags through the real link: a scripted peer
+// keeps pace for eleven steps.
+void SyncTheLink() {
+  LinkPeer_StartGame();
+  LinkPeer_RunGame(11, true);
+  Link_Stop();
+}
+
 TEST_F(HudUpdateTest, TheOnlineEndRunsToItsLastState) {
+  SyncTheLink();
+  ASSERT_EQ(Link_BothSynced(), 1);
   Online_StandInSetEnd(1);
   Online_TestSetLeft(1, 1);
   HUD_SetOnlinePhase(1);
@@ -173,6 +184,7 @@ TEST_F(HudUpdateTest, EachWaitOfTheOnlineEndGivesUpAfterThirtySeconds) {
     int replies, done;
   };
   const Case cases[] = {{2, 0, 0}, {3, 1, 0}, {4, 1, 0}};
+  SyncTheLink();
   for (const Case& c : cases) {
     Online_StandInSetEnd(1);
   Online_TestSetLeft(1, 1);

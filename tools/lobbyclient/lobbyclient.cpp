@@ -480,6 +480,10 @@ struct Client {
   static void OnPlainData(const LobbyEvent* e, uint8_t* p) {
     Client* c = g_client;
     Bytes("plain", e, p, static_cast<uint32_t>(e->length));
+    if (c->config.plain_data) {
+      c->config.plain_data(p, static_cast<uint32_t>(e->length));
+      return;
+    }
     if (e->length < 4) return;
     c->plain_numbers.push_back(Lobby_ReadBE32(p));
     c->plain_last_at = c->Now();
@@ -947,6 +951,14 @@ struct Client {
     else if (c == "expect") Expect(w, ms);
     else if (c == "stats") Stats();
     else if (c == "bye") Bye(ms);
+    else if (c == "link") {
+      if (w.size() != 1 || !config.link) {
+        Fail("link");
+        return 0;
+      }
+      if (!Usable("link")) return 0;
+      if (!config.link([this] { Pump(); })) Fail("link: the match link did not finish");
+    }
     else if (c == "clock") {
       double rate = 0;
       char* end = nullptr;

@@ -30,6 +30,12 @@ struct LobbyClientConfig {
   // plain; HEX every byte of it as it came, terminators included), for a
   // test to check exactly.
   bool bytes = false;
+  // Each plain data message from the game room is also handed here.
+  std::function<void(const uint8_t* data, uint32_t length)> plain_data;
+  // The command `link`: runs this with a pump of the session (polls until
+  // nothing moves); it sends plain data itself. False fails the command
+  // (empty: the command is refused).
+  std::function<bool(const std::function<void()>& pump)> link;
 };
 
 // Runs the script's lines; 0 when every command did what it asked and every

@@ -29,6 +29,7 @@
 //   clock RATE                   test fault: the clock runs RATE times as fast from now on
 //   until FILE                   keep polling until FILE exists (a signal from a test)
 //   stats | bye
+//   link                         the match link (tools/onlinepeer --link only)
 // Events: login ok ID | login refused REASON | list complete N | lobby created
 // NAME ID | lobby joined NAME ID | lobby left ID | user joined NAME ID | user
 // left NAME ID | users N NAME=DATA... | user data NAME DATA | posted TEXT |

@@ -10,19 +10,116 @@
 // run in order. Besides the client's events, every text, chat line and data
 // message that arrives is printed as "bytes KIND NAME HEX" with all its
 // bytes. It exits with 0 only when every step did what it asked.
+//
+//   onlinepeer ... --link STEPS --master 0|1 --seed N --rate HZ STEP...
+//
+// With --link, after the steps (which log in and join a game room with the
+// other peer) the game's match link runs over the room's plain data: the
+// console that decides the delay with --master 1, stepped HZ times a
+// second until it has applied STEPS steps (then two seconds more, so that
+// the other peer can finish its own). The input of each step is drawn from
+// the seed, the side (0 master, 1 not) and the link's frame. At the end it
+// prints "link digest HEX applied N stopped 0|1 stalls S resends R
+// delay-changes C round-trip M": the digest of every applied record pair
+// (the master's first), whether the link stopped before STEPS, and its
+// counters (M: the mean round trip in steps over its measured rounds).
+// Data messages are not printed in this mode.
 #include <arpa/inet.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "lobby/lobby.h"
 #include "lobbyclient.h"
+#include "online/link_local.h"
 
 namespace {
 
+struct PeerLink {
+  MatchLink link;
+  PadSlot poll;
+  PadSlot slots[PAD_SLOT_COUNT];
+  long steps = 0;
+  long digested = 0;
+  uint32_t digest = 2166136261u;
+  uint32_t seed = 0;
+  int side = 0;
+};
+PeerLink g_peer;
+
+void PeerFold(const LinkInputRecord* r) {
+  for (uint8_t b : r->bytes) g_peer.digest = (g_peer.digest ^ b) * 16777619u;
+}
+
+void PeerApplied(void*, const LinkInputRecord* local, const LinkInputRecord* remote) {
+  if (g_peer.digested >= g_peer.steps) return;
+  PeerFold(g_peer.side == 0 ? local : remote);
+  PeerFold(g_peer.side == 0 ? remote : local);
+  g_peer.digested += 1;
+}
+
+void PeerSend(void*, const u8* message, int length) { Lobby_SendData(1, 0, message, length); }
+
+// The step's input, from the seed, the side and the frame (splitmix64).
+void PeerInput(u32 frame) {
+  uint64_t z = (static_cast<uint64_t>(g_peer.seed) << 32) ^ (static_cast<uint64_t>(g_peer.side) << 20) ^ frame;
+  z += 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  z ^= z >> 31;
+  g_peer.poll.flags = PAD_FLAG_CONNECTED;
+  for (int i = 0; i < PAD_BUTTON_COUNT; ++i) g_peer.poll.current.held[i] = (z >> i) & 1u;
+  for (int i = 0; i < PAD_ANALOG_COUNT; ++i)
+    g_peer.poll.current.analog[i] = static_cast<f32>(static_cast<int>((z >> (20 + 7 * i)) & 0xFF) - 128) / 128.0f;
+}
+
+bool RunLink(int master, double rate, const std::function<void()>& pump) {
+  MatchLink& link = g_peer.link;
+  link = MatchLink{};
+  link.send = PeerSend;
+  link.input = &g_peer.poll;
+  link.slots = g_peer.slots;
+  link.on_apply = PeerApplied;
+  g_peer.side = master ? 0 : 1;
+  Link_StartOn(&link, master, static_cast<i32>(g_peer.seed), 0);
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+  const auto start = Clock::now();
+  auto next = start;
+  Clock::time_point finished{};
+  bool done = false, stopped = false;
+  while (Clock::now() - start < std::chrono::seconds(600)) {
+    pump();
+    PeerInput(link.frame);
+    Link_StepOn(&link);
+    pump();
+    if (!link.active) {
+      stopped = g_peer.digested < g_peer.steps;
+      break;
+    }
+    if (g_peer.digested >= g_peer.steps) {
+      if (!done) finished = Clock::now();
+      done = true;
+      if (Clock::now() - finished > std::chrono::seconds(2)) break;
+    }
+    next += period;
+    std::this_thread::sleep_until(next);
+  }
+  const LinkCounters& k = link.counters;
+  std::printf("link digest %08x applied %ld stopped %d stalls %d resends %d delay-changes %d round-trip %.1f\n",
+              g_peer.digest, g_peer.digested, stopped ? 1 : 0, k.stalls, k.resends, k.delay_changes,
+              k.rtt_rounds ? static_cast<double>(k.rtt_mean_sum) / k.rtt_rounds : 0.0);
+  std::fflush(stdout);
+  return g_peer.digested >= g_peer.steps && !stopped;
+}
+
 [[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr, "onlinepeer: %s\nusage: onlinepeer --server HOST:PORT [--name LABEL] STEP...\n", why.c_str());
+  std::fprintf(stderr, "onlinepeer: %s\nusage: onlinepeer --server HOST:PORT [--name LABEL] [--link STEPS --master 0|1 --seed N --rate HZ] STEP...\n", why.c_str());
   std::exit(2);
 }
 
@@ -34,8 +131,23 @@ int main(int argc, char** argv) {
   config.bytes = true;
   std::vector<std::string> steps;
   bool server = false;
+  long linkSteps = 0;
+  int master = -1;
+  long seed = -1;
+  double rate = 0;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--link" || arg == "--master" || arg == "--seed" || arg == "--rate") {
+      if (i + 1 >= argc) Usage(arg + " needs a value");
+      char* end = nullptr;
+      const double v = std::strtod(argv[++i], &end);
+      if (end == nullptr || *end != 0) Usage(arg + " needs a number");
+      if (arg == "--link") linkSteps = static_cast<long>(v);
+      if (arg == "--master") master = static_cast<int>(v);
+      if (arg == "--seed") seed = static_cast<long>(v);
+      if (arg == "--rate") rate = v;
+      continue;
+    }
     if (arg == "--server" || arg == "--name") {
       if (i + 1 >= argc) Usage(arg + " needs a value");
       const std::string value = argv[++i];
@@ -61,5 +173,18 @@ int main(int argc, char** argv) {
   }
   if (!server) Usage("no server");
   if (steps.empty()) Usage("no steps");
+  if (linkSteps != 0 || master >= 0 || seed >= 0 || rate != 0) {
+    if (linkSteps < 1 || (master != 0 && master != 1) || seed < 0 || seed > 0xFFFFFFFFL || rate < 1 || rate > 10000)
+      Usage("--link STEPS (1 or more) needs --master 0|1, --seed N (0-4294967295) and --rate HZ (1-10000)");
+    g_peer.steps = linkSteps;
+    g_peer.seed = static_cast<uint32_t>(seed);
+    config.bytes = false;
+    config.plain_data = [](const uint8_t* data, uint32_t length) {
+      if (length >= 3 && data[2] == LINK_MSG_VOICE) return;
+      Link_ReceiveOn(&g_peer.link, data, static_cast<int>(length));
+    };
+    config.link = [master, rate](const std::function<void()>& pump) { return RunLink(master, rate, pump); };
+    steps.push_back("link");
+  }
   return LobbyClient_Run(config, steps);
 }
