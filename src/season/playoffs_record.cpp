@@ -208,6 +208,7 @@ u32 Playoffs_ConstantFormat() { return Playoffs_FormatReference(2, kConstantRow)
 void Playoffs_Build(u8* record, const PlayoffTemplate& templ) {
   Playoffs_SetCurrentRecord(record);
   sShownSeries = 0;
+  SeriesStat_ResetGlobals();
   std::memset(record, 0, PLAYOFFS_SIZE);
   PlayoffsRec_SetI32(record, PLAYOFFS_TEAM_COUNT, templ.teamCount);
   PlayoffsRec_SetI32(record, PLAYOFFS_RESERVED, templ.reserved);

@@ -222,6 +222,7 @@ TEST(PlayoffOpening, SeriesGroupsAndRoundOpenings) {
   EXPECT_EQ(Comment_GetSeriesGroup(3), 0);
   EXPECT_EQ(Comment_GetSeriesGroup(5), 2);
   EXPECT_EQ(Comment_GetSeriesGroup(7), 4);
+  League({1});  // the clubs' table: their leagues make the series kinds
   commenttest::SeriesRecord series(kVisitors, kHome);
   series.Set(7, 7, "");
   struct Case {

@@ -2,7 +2,7 @@
 // playoffs' own builder: two teams as seeds 0 (side 0) and 1 (side 1)
 // meeting in the series of a kind's round, their leagues set to give the
 // kind (1-3 division, 4-6 league championship, 7 the final; both 'N',
-// both 'A', mixed).
+// both 'A', mixed; kinds 1, 2, 4 and 5 need a team table).
 #pragma once
 
 #include <string>
@@ -26,7 +26,8 @@ class SeriesRecord {
       return;
     }
     const i32 index = kind == 7 ? 0 : kind >= 4 ? 1 : 3;
-    if (kind != 7) {
+    // Without a team table both letters read as none: a mixed pair.
+    if (kind != 7 && TeamDB_GetTeam(a_) && TeamDB_GetTeam(b_)) {
       const i32 k = kind % 3;
       TeamDB_GetTeam(a_)[TR_LEAGUE] = k == 2 ? 'A' : 'N';
       TeamDB_GetTeam(b_)[TR_LEAGUE] = k == 1 ? 'N' : 'A';

@@ -24,7 +24,9 @@ class PlayoffsBracket : public SeasonTest {
  protected:
   void SetUp() override {
     SeasonTest::SetUp();
-    LoadTables(SampleLeague());
+    static const LeagueTables tables = SampleLeague();
+    TeamDB_Forget();  // the season tests' small table makes way for the sample's
+    LoadTables(tables);
   }
   // The seeds: two leagues' best four by index, places 1-4 in each half.
   static PlayoffTemplate Template() {

@@ -182,8 +182,10 @@ TEST_F(PlayoffsStatsTest, TheLeadersPageShowsQualifiedNonZeroLeadersWithTies) {
   SeriesStat_SortBy(list, Playoffs_GetStatsBlock(0) + SERIES_STATS_LINES, 9);
   const u8* first = Playoffs_GetStatsBlock(0) + SERIES_STATS_LINES;
   EXPECT_EQ(ReadLE16(first + list[0] * SERIES_STAT_LINE_SIZE), 111) << "BA .250 qualified before 1.000 unqualified";
-  EXPECT_EQ(ReadLE16(first + list[1] * SERIES_STAT_LINE_SIZE), 112);
-  EXPECT_EQ(ReadLE16(first + list[2] * SERIES_STAT_LINE_SIZE), 0) << "then the pitchers, no at-bats";
+  // Then the unqualified (112 and the pitchers, in no order among
+  // themselves), and the empty lines last.
+  for (u32 k = 1; k < 4; ++k) EXPECT_NE(ReadLE16(first + list[k] * SERIES_STAT_LINE_SIZE), 0) << k;
+  for (u32 k = 4; k < SERIES_STAT_LINE_COUNT; ++k) EXPECT_EQ(ReadLE16(first + list[k] * SERIES_STAT_LINE_SIZE), 0) << k;
 }
 
 // "SERIES MVP" keeps its player after a sort for another page, until the
