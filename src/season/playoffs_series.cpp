@@ -223,15 +223,14 @@ void Playoffs_TickTeamBetweenGames(i32 side) {
   const i32 team = BlockTeam(GStats_GetTeamBlock(side));
   u8* t = team >= 0 && team < kLeagueTeams ? TeamDB_GetTeam(team) : nullptr;
   if (!t) return;
-  // 1. Every active pitcher regains a day of energy.
+  // 1. Every active pitcher regains a day of energy; 2. the ace starts
+  // again as soon as he is rested, from the third slot on (his energy read
+  // after his own day of rest). One walk over the league does both.
+  const i32 next = static_cast<i8>(t[TR_NEXT_ROTATION]);
   bool aceRested = false;
   ForEachTeamPlayer(team, [&](PlayerRecord* p) {
-    if (PR_GetI8(p, PR_POSITION) != 1 || PR_GetI8(p, PR_MAJOR_ROSTER) < 1 || PR_GetI8(p, PR_DL_DAYS) > 0) return;
-    StatsDB_RecoverEnergy(p, 1, PitchCountOf(side, p));
-  });
-  // 2. The ace starts again as soon as he is rested, from the third slot on.
-  const i32 next = static_cast<i8>(t[TR_NEXT_ROTATION]);
-  ForEachTeamPlayer(team, [&](PlayerRecord* p) {
+    if (PR_GetI8(p, PR_POSITION) == 1 && PR_GetI8(p, PR_MAJOR_ROSTER) >= 1 && PR_GetI8(p, PR_DL_DAYS) <= 0)
+      StatsDB_RecoverEnergy(p, 1, PitchCountOf(side, p));
     if (PR_GetI8(p, PR_ROTATION_SLOT) == 1 && PR_GetI8(p, PR_ENERGY) == 100 && next >= 3) aceRested = true;
   });
   // 3. The next rotation slot.

@@ -216,7 +216,7 @@ TEST(PitcherRecord, RowsInOrder) {
   }
 }
 
-TEST(PlayoffOpening, SeriesGroupsAndRoundOpenings) {
+TEST_F(Openings, SeriesGroupsAndRoundOpenings) {
   EXPECT_EQ(Comment_GetSeriesGroup(1), 1);
   EXPECT_EQ(Comment_GetSeriesGroup(2), 1);
   EXPECT_EQ(Comment_GetSeriesGroup(3), 0);
