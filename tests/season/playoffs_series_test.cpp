@@ -11,6 +11,7 @@
 #include "frontend/pregame.h"
 #include "playoffs_support.h"
 #include "roster/roster_find_standin.h"
+#include "season/playoffs_local.h"
 #include "season/season_shell.h"
 
 namespace {
