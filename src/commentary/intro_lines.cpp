@@ -375,7 +375,7 @@ i32 Comment_BuildPlayoffIntro(IntroItem* items, i32 capacity) {
   for (i32 side = 0; side < 2; ++side) {
     if (Playoffs_GetSeriesTeam(series, side) != home) continue;
     wins = Playoffs_CountSeriesWins(series, side);
-    streak = Playoffs_GetTrailingWinStreak(series, side);
+    streak = Playoffs_GetSeriesStreak(series, side);
     break;
   }
   for (const PlayoffSituationRule& rule : kPlayoffSituations) {

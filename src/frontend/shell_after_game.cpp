@@ -43,14 +43,14 @@ void Shell_FinishGameResults() {
     case 7: commit = true; break;
     case 3:
       commit = true;
-      if (over) Playoffs_RecordGame();
+      if (over) Playoffs_RecordGameStats();
       break;
     case 4:
     case 5: {
       commit = true;
       const i32 away = Word(PREGAME_OFFSET_AWAY_TEAM);
       if (away == kAllStarFirst || away == kAllStarSecond) over = false;
-      if (over && Franchise_HasReachedDateMark()) Playoffs_RecordGame();
+      if (over && Franchise_HasReachedDateMark()) Playoffs_RecordGameStats();
       Ticker_AddPlayedGame();
       break;
     }
@@ -77,7 +77,7 @@ i32 Shell_AfterGameMenu(int played) {
   switch (mode) {
     case 2:
     case 7: return Exhibition_AfterGame();
-    case 3: return Playoffs_AfterGameMenu(played);
+    case 3: return Playoffs_RecordGame(played);
     case 4: return Season_AfterGameMenu(played);
     case 5: return GMCareer_AfterGameMenu(played);
     case 6: return SYM_PS2_Online_Menu;

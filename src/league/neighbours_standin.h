@@ -3,9 +3,6 @@
 
 #include "platform/types.h"
 
-// The playoffs' answers: playoff mode, the current series (read while a
-// playoff record is current) and the seeded teams.
-void Playoffs_StandinSet(int playoffMode, i32 seriesIndex, u32 seededTeamMask);
 // Saved game in progress: chunk 3 (the game team block) to hand out, null
 // for none.
 void SaveGame_StandinSetChunk3(const u8* chunk, u32 size);

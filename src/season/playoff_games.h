@@ -7,9 +7,5 @@
 struct PlayoffSeries;
 
 // The seed index that is at home (home 1) or visiting (home 0) in the
-// series' game (from 0).
+// series' game (from 0); -1 without a series.
 i32 Playoffs_GetGameSide(const PlayoffSeries* series, i32 game, i32 home);
-
-// Test control of the stand-in (removed with it): bit g set puts side 1 of
-// the series at home in game g; 0 (the start) keeps side 0 at home.
-void Playoffs_StandInSetHomeSides(u32 sideOneAtHomeMask);

@@ -4,12 +4,14 @@
 
 #include "platform/types.h"
 
-// The menu after a game of the season or the playoffs (played: the user
-// played it).
+// The menu after a game of the season (played: the user played it).
 i32 Season_AfterGameMenu(int played);
-i32 Playoffs_AfterGameMenu(int played);
-// Records the result of the game just finished in the playoffs.
-void Playoffs_RecordGame();
+// After a playoff game, while its box score is present: the pitchers of
+// record and the series statistics.
+void Playoffs_RecordGameStats();
+// Records the game just finished (played 1) into the current series -> the
+// menu to open next.
+i32 Playoffs_RecordGame(int played);
 // Let go of the playoffs' and the season's blocks.
 void Playoffs_Detach();
 void Season_Detach();

@@ -95,9 +95,6 @@ int Playoffs_IsActive();
 // games 1-7, 33 the series length, 34 games played, 35 the round depth),
 // null without a playoffs record.
 u8* Playoffs_GetShownSeries();
-// Test control of the stand-ins above (removed with them): the playoffs
-// flag and shown series (null: none).
-void Playoffs_StandInSetShown(int active, u8* series);
 
 // ---- A whole game played by the quick simulation ----
 // Plays a game between the two teams into the box score (the in-game team

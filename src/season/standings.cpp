@@ -256,5 +256,7 @@ void Season_EndRegularSeason() {
     const bool secondBetter = first && second && Wins(second) > Wins(first);
     SwapSeeds(seeds, 4 * l + 2, secondBetter ? 4 * l + 1 : 4 * l);
   }
-  Playoffs_CreateFromSeason(record + SEASON_PLAYOFFS, seeds);
+  PlayoffSeed entries[PLAYOFFS_MAX_SEEDS];
+  for (i32 k = 0; k < PLAYOFFS_MAX_SEEDS; ++k) entries[k] = {SeedWord(seeds, k, 0), SeedWord(seeds, k, 1), SeedWord(seeds, k, 2)};
+  Playoffs_CreateFromSeason(record + SEASON_PLAYOFFS, entries);
 }

@@ -3,6 +3,7 @@
 // lines, and the end of the end-of-game scene when the last clip ends or
 // never does.
 #include <algorithm>
+#include <string>
 
 #include "base/event.h"
 #include "base/rand.h"
@@ -13,6 +14,7 @@
 #include "frontend/pregame.h"
 #include "roster/lineup.h"
 #include "season/series.h"
+#include "playoff_series_support.h"
 #include "selector_fixture.h"
 #include "sound/audio_listener.h"
 #include "sound/comment_listeners.h"
@@ -47,7 +49,6 @@ class GameOver : public commenttest::SelectorTest {
     WriteLE32(pregame_.data() + PREGAME_OFFSET_AWAY_TEAM, kVisitors);
     WriteLE32(pregame_.data() + PREGAME_OFFSET_HOME_TEAM, kHome);
     Pregame_SetRecord(pregame_.data());
-    Playoffs_StandInClear();
     Comment_SetGameOccasion(0);
     settings_.word[GAMESETTINGS_WORD_BALLPARK] = 3;
     gGame.inning = 9;
@@ -56,7 +57,7 @@ class GameOver : public commenttest::SelectorTest {
     Audio_ClearListeners(Audio_GetListenerList());
   }
   void TearDown() override {
-    Playoffs_StandInClear();
+    Playoffs_Detach();
     Comment_SetGameOccasion(0);
     Comment_ForgetLastClipOfGame();
     Audio_ClearListeners(Audio_GetListenerList());
@@ -160,11 +161,9 @@ TEST_F(GameOver, NoScorePairBeyondTheClipsNumbers) {
 
 TEST_F(GameOver, PlayoffResultsFollowTheSeriesStanding) {
   gGame.inning = 5;  // no pitcher's lines for an ordinary result
-  PlayoffSeries series{};
-  Playoffs_StandInSetSeries(&series, 1);
+  commenttest::SeriesRecord series(kHome, kVisitors);
   Comment_SetGameOccasion(1);
   // Best of five; the home team is side 0 of the series.
-  series.word[PLAYOFF_SERIES_WORD_LENGTH] = 5;
   Runs(1, 1, 4);  // the home team wins
   const struct {
     i32 played, wins;
@@ -177,16 +176,14 @@ TEST_F(GameOver, PlayoffResultsFollowTheSeriesStanding) {
       {1, 0, "C11815"},
   };
   for (const auto& c : cases) {
-    series.word[PLAYOFF_SERIES_WORD_PLAYED] = c.played;
-    Playoffs_StandInSetSide(0, kHome, c.wins, -1);
-    Playoffs_StandInSetSide(1, kVisitors, c.played - c.wins, -1);
+    series.Set(1, 5, std::string(static_cast<size_t>(c.wins), '0') + std::string(static_cast<size_t>(c.played - c.wins), '1'));
     const Strings said = Summary();
     ASSERT_GE(said.size(), 2u);
     EXPECT_TRUE(said[0] == "C14154" || said[0] == "C14155") << "the winner's name first: " << said[0];
     EXPECT_EQ(said[1], c.clip) << c.played << " " << c.wins;
   }
   // A series already over (played = length) is an ordinary game.
-  series.word[PLAYOFF_SERIES_WORD_PLAYED] = 5;
+  series.Words(5, 5);
   EXPECT_EQ(Summary()[1], "L7116");
 }
 

@@ -2,6 +2,8 @@
 // series' situation, the matchup, the season's days, the starting
 // pitchers' records, the wait for its last clip and the net when that clip
 // is never heard) and the broadcast opening when play begins.
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "league/playerrecord.h"
 #include "league/teamdb.h"
 #include "season/series.h"
+#include "playoff_series_support.h"
 #include "selector_fixture.h"
 #include "sound/audio_listener.h"
 #include "sound/comment_listeners.h"
@@ -62,15 +65,14 @@ class Openings : public commenttest::SelectorTest {
     pregame_.assign(PREGAME_SIZE, 0);
     Pregame_SetRecord(pregame_.data());
     Game(1, kVisitors, kHome, kBallpark);
-    series_ = PlayoffSeries{};
-    Playoffs_StandInClear();
+    series_.reset();
     Comment_SetGameOccasion(0);
     Disarm();
     Quiet();
   }
   void TearDown() override {
     Disarm();
-    Playoffs_StandInClear();
+    series_.reset();
     Comment_SetGameOccasion(0);
     Pregame_SetRecord(nullptr);
     SelectorTest::TearDown();
@@ -84,14 +86,11 @@ class Openings : public commenttest::SelectorTest {
     settings_.word[GAMESETTINGS_WORD_BALLPARK] = ballpark;
     settings_.word[GAMESETTINGS_WORD_CONDITIONS] = night;
   }
-  // A playoff game: the series' length, games played and kind; the home
-  // team as side 1 with its wins and trailing streak.
-  void Series(i32 bestOf, i32 played, i32 kind, i32 homeWins, i32 streak) {
-    series_.word[PLAYOFF_SERIES_WORD_LENGTH] = bestOf;
-    series_.word[PLAYOFF_SERIES_WORD_PLAYED] = played;
-    Playoffs_StandInSetSeries(&series_, kind);
-    Playoffs_StandInSetSide(0, kVisitors, played - homeWins, -1);
-    Playoffs_StandInSetSide(1, kHome, homeWins, streak);
+  // A playoff game: the series' length and kind, the home team as side 1;
+  // the games played by their winners ('1' the home team).
+  void Series(i32 bestOf, i32 kind, const std::string& games) {
+    series_.emplace(kVisitors, kHome);
+    series_->Set(kind, bestOf, games);
   }
   static void Disarm() {
     Audio_RemoveListener(Audio_GetListenerList(), EndOfIntroClipListener_Instance());
@@ -109,14 +108,14 @@ class Openings : public commenttest::SelectorTest {
   static std::string C(i32 clip) { return Tag('C', clip); }
   static std::string L(i32 line) { return Tag('L', line); }
   std::vector<u8> pregame_;
-  PlayoffSeries series_{};
+  std::optional<commenttest::SeriesRecord> series_;
 };
 
 TEST_F(Openings, PlayoffIntroductionNamesTheSeriesSituation) {
   // Game 5 of a best-of-7: the home team won games 1, 2 and 4.
   Game(4, kVisitors, kHome, kBallpark);
   Comment_SetGameOccasion(5);
-  Series(7, 4, 7, 3, 1);
+  Series(7, 7, "1101");
   const Strings expected = {L(9875), C(16847 + kVisitors), C(16959 + kHome), C(16727 + kHome), L(9829),
                             C(17129 + kBallpark)};
   EXPECT_EQ(Introduction(), expected);
@@ -129,7 +128,7 @@ TEST_F(Openings, PlayoffIntroductionWithoutASituationRow) {
   // Game 1 of a best-of-7 of series kind 3 (no series group).
   Game(4, kVisitors, kHome, kBallpark);
   Comment_SetGameOccasion(6);
-  Series(7, 0, 3, 0, -1);
+  Series(7, 3, "");
   const Strings expected = {L(9869), C(16847 + kVisitors), C(16959 + kHome), C(17129 + kBallpark)};
   EXPECT_EQ(Introduction(), expected);
 }
@@ -137,7 +136,7 @@ TEST_F(Openings, PlayoffIntroductionWithoutASituationRow) {
 TEST_F(Openings, AMissingPlayoffOpeningCancelsTheIntroduction) {
   Game(4, kVisitors, kHome, kBallpark);
   Comment_SetGameOccasion(1);
-  Series(7, 2, 7, 1, 0);  // the final has no round opening for occasions 1-4
+  Series(7, 7, "10");  // the final has no round opening for occasions 1-4
   EXPECT_TRUE(Introduction().empty());
   EXPECT_EQ(GameInit_GetAdvanceFlag(), 1) << "the game starts without waiting";
 }
@@ -217,30 +216,29 @@ TEST(PitcherRecord, RowsInOrder) {
   }
 }
 
-TEST(PlayoffOpening, SeriesGroupsAndRoundOpenings) {
+TEST_F(Openings, SeriesGroupsAndRoundOpenings) {
   EXPECT_EQ(Comment_GetSeriesGroup(1), 1);
   EXPECT_EQ(Comment_GetSeriesGroup(2), 1);
   EXPECT_EQ(Comment_GetSeriesGroup(3), 0);
   EXPECT_EQ(Comment_GetSeriesGroup(5), 2);
   EXPECT_EQ(Comment_GetSeriesGroup(7), 4);
-  PlayoffSeries series{};
+  League({1});  // the clubs' table: their leagues make the series kinds
+  commenttest::SeriesRecord series(kVisitors, kHome);
+  series.Set(7, 7, "");
   struct Case {
     i32 bestOf, played, line;
   };
   const Case cases[] = {{7, 0, 9869}, {1, 0, 9870}, {3, 1, 9871}, {5, 2, 9872}, {3, 2, 9873},
                         {7, 3, 9874}, {5, 4, 9876}, {7, 5, 9877}, {7, 6, 9878}, {9, 0, -1}, {7, 7, -1}};
   for (const Case& c : cases) {
-    series.word[PLAYOFF_SERIES_WORD_LENGTH] = c.bestOf;
-    series.word[PLAYOFF_SERIES_WORD_PLAYED] = c.played;
-    Playoffs_StandInSetSeries(&series, 7);
+    series.Words(c.bestOf, c.played);
     EXPECT_EQ(Comment_PlayoffOpeningLine(5), c.line) << c.played + 1 << " of " << c.bestOf;
   }
   const i32 byKind[8] = {-1, 9865, 9866, 9866, 9867, 9868, 9868, -1};
   for (i32 kind = 0; kind < 8; ++kind) {
-    Playoffs_StandInSetSeries(&series, kind);
+    series.Set(kind, 7, "");
     EXPECT_EQ(Comment_PlayoffOpeningLine(2), byKind[kind]) << kind;
   }
-  Playoffs_StandInClear();
 }
 
 // The loading waits for the introduction's last clip; when that clip is

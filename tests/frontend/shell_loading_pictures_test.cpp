@@ -22,6 +22,7 @@
 #include "platform/kit/kit_objects.h"
 #include "platform/kit/kit_stream.h"
 #include "resource/resource.h"
+#include "playoffs_fixture.h"
 #include "season/playoffs.h"
 #include "season/season.h"
 #include "season/playoff_games.h"
@@ -71,9 +72,6 @@ class LoadingPictures : public testing::Test {
     if (slot_) *slot_ = savedSlot_;
     if (dict_) Kit_TexDictDestroy(dict_);
     if (previousPool_) Mem_SetCurrentPool(previousPool_);
-    Playoffs_StandInClear();
-    Playoffs_StandInSetHomeSides(0);
-    Playoffs_StandinSet(0, 0, 0);
     Playoffs_Detach();
   }
 
@@ -112,12 +110,8 @@ TEST_F(LoadingPictures, ThePlayoffsPageShowsTheSeriesAsItsGolden) {
   WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, 4);
   pregame[PREGAME_OFFSET_GAME_MODE] = 3;
 
-  std::vector<u8> record(12112, 0);
-  WriteLE32(record.data() + 12 + 2 * 12, 11);
-  WriteLE32(record.data() + 12 + 5 * 12, 4);
-  WriteLE32(record.data() + 1116, 1);
-  Playoffs_StandinSet(1, 1, 0);
-  Playoffs_Attach(record.data());
+  PlayoffsFixture playoffs({20, 21, 11, 22, 23, 4, 24, 25});
+  playoffs.Place(5, 1);  // the Reds, the better place
   PlayoffSeries series{};
   series.word[0] = -1;
   series.word[1] = 5;
@@ -129,8 +123,7 @@ TEST_F(LoadingPictures, ThePlayoffsPageShowsTheSeriesAsItsGolden) {
   }
   series.word[PLAYOFF_SERIES_WORD_LENGTH] = 7;
   series.word[PLAYOFF_SERIES_WORD_PLAYED] = 3;
-  Playoffs_StandInSetSeries(&series, 4);
-  Playoffs_StandInSetHomeSides(0b0011100);
+  playoffs.Install(1, series);
 
   MovieTestCamera camera;
   Screen_Shutdown();

@@ -19,6 +19,7 @@
 #include "league/neighbours_standin.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
+#include "playoffs_fixture.h"
 #include "season/playoffs.h"
 #include "season/season.h"
 #include "season/playoff_games.h"
@@ -195,10 +196,10 @@ TEST_F(ShellLoading, ThePlayoffsPageShowsTheRoundTheClubsAndTheSeries) {
   WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, 4);
   SetMode(3);
 
-  // Seeds 2 (the Blues) and 5 (the Reds) in a best of seven.
-  std::vector<u8> record(12112, 0);
-  WriteLE32(record.data() + 12 + 2 * 12, 11);
-  WriteLE32(record.data() + 12 + 5 * 12, 4);
+  // Seeds 2 (the Blues) and 5 (the Reds, the better place) in a best of
+  // seven.
+  PlayoffsFixture playoffs({20, 21, 11, 22, 23, 4, 24, 25});
+  playoffs.Place(5, 1);
   PlayoffSeries series{};
   series.word[0] = -1;
   series.word[1] = 5;  // side 0: the Reds
@@ -212,8 +213,8 @@ TEST_F(ShellLoading, ThePlayoffsPageShowsTheRoundTheClubsAndTheSeries) {
       ++series.word[PLAYOFF_SERIES_WORD_PLAYED];
     }
   };
-  Playoffs_StandInSetSeries(&series, 7);
-  Playoffs_StandInSetHomeSides(0b0011100);  // 2-3-2: the Reds home in games 1, 2, 6 and 7
+  // 2-3-2: the Reds (no league letter: home field in a final without a
+  // season) at home in games 1, 2, 6 and 7.
   const auto text = [](u16 field) {
     ScreenMessage m{SYM_stringDataRequest, field, SYM_Loading_Playoffs_Menu, 0, 0.0f, 0, nullptr};
     void* answer = Shell_MatchupScreenHandler(m);
@@ -243,10 +244,8 @@ TEST_F(ShellLoading, ThePlayoffsPageShowsTheRoundTheClubsAndTheSeries) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    WriteLE32(record.data() + 1116, static_cast<u32>(c.round));
-    Playoffs_StandinSet(1, c.round, 0);
-    Playoffs_Attach(record.data());
     play(c.games);
+    playoffs.Install(c.round, series);
     Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
     EXPECT_EQ(Shell_IsMatchupShowing(), 1);
     EXPECT_EQ(text(SYM_Playoff_Title_Field), c.title);
@@ -262,22 +261,21 @@ TEST_F(ShellLoading, ThePlayoffsPageShowsTheRoundTheClubsAndTheSeries) {
   // A series that does not fit its record lists nothing; without a
   // playoffs record there is no title either.
   series.word[PLAYOFF_SERIES_WORD_LENGTH] = 9;
+  playoffs.Install(5, series);
   Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
   EXPECT_EQ(text(SYM_Playoff_Title_Field), "Division Series  ");
   EXPECT_EQ(text(SYM_SeriesName_Field), "");
   EXPECT_EQ(text(SYM_LoadingPlayoffDisp_Field), "");
   series.word[PLAYOFF_SERIES_WORD_LENGTH] = 7;
   series.word[2] = 8;  // no such seed
+  playoffs.Install(5, series);
   Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
   EXPECT_EQ(text(SYM_SeriesName_Field), "");
-  Playoffs_StandinSet(0, 0, 0);
   Playoffs_Detach();
   Send(SYM_startOfScreen, SYM_Loading_Playoffs_Menu);
   EXPECT_EQ(text(SYM_Playoff_Title_Field), "");
   EXPECT_EQ(text(SYM_AwayTeamName_Field), "Blues (91 - 71)");
 
-  Playoffs_StandInClear();
-  Playoffs_StandInSetHomeSides(0);
   Send(SYM_endOfScreen, SYM_Loading_Playoffs_Menu);
 }
 

@@ -17,6 +17,7 @@
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
+#include "playoffs_fixture.h"
 #include "season_fixture.h"
 
 namespace {
@@ -88,7 +89,7 @@ TEST_F(ShellMenusTest, TheMenuAfterAGameFollowsTheGameMode) {
       {0, SYM_MainSel_Menu, false},
       {2, SYM_MainSel_Menu, true},
       {7, SYM_MainSel_Menu, true},
-      {3, SYM_MainSel_Menu, false},
+      {3, SYM_Trny_SeriesSchedule_Menu, false},  // no playoff record: nothing recorded
       {4, SYM_MainSel_Menu, false},
       {5, SYM_MainSel_Menu, false},
       {6, SYM_PS2_Online_Menu, false},
@@ -112,12 +113,12 @@ TEST_F(ShellMenusTest, TheGameModesMenuDropsTheBlocksOfTheModesThatHaveThem) {
     bool dropped;
   } cases[] = {{0, false}, {2, false}, {7, false}, {8, false}, {3, true}, {4, true}, {5, true}};
   SeasonFixture season;
-  std::vector<u8> playoffs(12112, 0);
+  PlayoffsFixture playoffs;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     StandIn_ClearLog();
     season.Attach();
-    Playoffs_Attach(playoffs.data());
+    ASSERT_EQ(Playoffs_Attach(playoffs.Record()), 1);
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
     Send(SYM_startOfScreen, SYM_GameModes_Menu);
     EXPECT_EQ(Season_GetRecord() == nullptr, c.dropped);

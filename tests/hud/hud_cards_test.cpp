@@ -15,8 +15,6 @@
 #include "season/sim.h"
 #include "season_fixture.h"
 
-void Playoffs_StandInSetShown(int active, u8* series);
-
 namespace {
 
 constexpr i32 BATTER_ID = 1;
@@ -31,7 +29,6 @@ class HudCardsTest : public HudTest {
     StatsDB_ForgetForTests();
     StatsDB_ResetState();
     SeasonFixture_Reset();
-    Playoffs_StandInSetShown(0, nullptr);
     CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
     CareerCard_ClearRows();
     gGameStats = GameStats{};
@@ -39,7 +36,7 @@ class HudCardsTest : public HudTest {
   }
   void TearDown() override {
     Season_Detach();
-    Playoffs_StandInSetShown(0, nullptr);
+    if (Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] == GAME_MODE_PLAYOFFS) SetMode(PREGAME_GAME_MODE_EXHIBITION);
     CareerFile_SetMemoryFiles(nullptr, 0, nullptr, 0);
     CareerCard_ClearRows();
     gGameStats = GameStats{};
@@ -219,11 +216,11 @@ TEST_F(BatterFactRows, EachFactComesFromItsSituationWithItsDraws) {
   Run("early season, low draw", 0, none, [&] { EarlySeason(5); LastSeason(300); SeedFor({Below(50)}); }, 3,
       {HUD_DRAW_FACT_EARLY_SEASON});
   Run("six games in: not early", 6, none, [&] { EarlySeason(6); LastSeason(300); }, 5, {});
-  Run("playoffs, no last season", 0, none, [&] { Playoffs_StandInSetShown(1, nullptr); }, 5, {});
+  Run("playoffs, no last season", 0, none, [&] { SetMode(GAME_MODE_PLAYOFFS); }, 5, {});
   Run("playoffs, no season at-bats", 0, [](PlayerRecord& b) { PR_SetI16(&b, PR_AT_BATS, 0); },
-      [&] { Playoffs_StandInSetShown(1, nullptr); LastSeason(200); }, 4, {});
+      [&] { SetMode(GAME_MODE_PLAYOFFS); LastSeason(200); }, 4, {});
   Run("playoffs, low draw", 0, none,
-      [&] { Playoffs_StandInSetShown(1, nullptr); LastSeason(200); SeedFor({Below(50)}); }, 12,
+      [&] { SetMode(GAME_MODE_PLAYOFFS); LastSeason(200); SeedFor({Below(50)}); }, 12,
       {HUD_DRAW_FACT_PLAYOFFS});
   Run("hitting streak 14", 0, [](PlayerRecord& b) { PR_SetI8(&b, PR_STREAK, 14); }, [] {}, 14, {});
   Run("all ranks 6 or worse", 5, none, [] {}, 5, {});

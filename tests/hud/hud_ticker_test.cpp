@@ -15,6 +15,7 @@
 #include "input/pad.h"
 #include "hud/ticker.h"
 #include "hud_fixture.h"
+#include "playoffs_fixture.h"
 #include "league/franchise_state.h"
 #include "league/gstats.h"
 #include "league/neighbours.h"
@@ -66,8 +67,7 @@ class TickerTest : public HudTest {
     }
     StatsDB_LoadLeagueFromMemory(players_.data(), static_cast<u32>(players_.size()));
     SeasonFixture_Reset();
-    Playoffs_StandinSet(0, -1, 0);
-    Playoffs_StandInSetShown(0, nullptr);
+    Playoffs_Detach();
     SetOption(2);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_CONDITIONS, 1);  // a 7:05 p.m. home start
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_HOME_TEAM, 7);
@@ -248,16 +248,14 @@ TEST_F(TickerTest, AMadeUpSlateNeverRepeatsATeamOrUsesTheLiveGames) {
 }
 
 TEST_F(TickerTest, ThePlayoffsAndASeasonAtItsMarkKeepNothing) {
-  std::vector<u8> playoffs(12112, 0);
   SetCounts(4, 9);
   for (i32 i = 0; i < 4; ++i) PutGame(i, 1, 2, 9, 1905);
-  Playoffs_StandinSet(1, 0, 0);
-  Playoffs_Attach(playoffs.data());
-  Ticker_BuildEntries(3, 20);
-  EXPECT_EQ(Ticker_GetEntryCount(), 0);
-  EXPECT_EQ(Ticker_GetNewsCount(), 0);
-  Playoffs_StandinSet(0, -1, 0);
-  Playoffs_Detach();
+  {
+    PlayoffsFixture playoffs;
+    Ticker_BuildEntries(3, 20);
+    EXPECT_EQ(Ticker_GetEntryCount(), 0);
+    EXPECT_EQ(Ticker_GetNewsCount(), 0);
+  }
 
   SetCounts(4, 9);
   SeasonFixture season;
@@ -517,7 +515,7 @@ TEST_F(TickerTest, TheTickerStartsOnlyWhereItMay) {
     i32 option;
     u8 mode;
     u8 appMode;
-    int playoffs;
+    int playoffs;  // game mode 3: the playoffs are on
     i32 entries, news;
     bool starts;
   };
@@ -537,12 +535,10 @@ TEST_F(TickerTest, TheTickerStartsOnlyWhereItMay) {
     SetOption(c.option);
     SetMode(c.mode);
     gAppDirector.current = c.appMode;
-    Playoffs_StandInSetShown(c.playoffs, nullptr);
     SetCounts(c.entries, c.news);
     HUD_StartTicker();
     EXPECT_EQ(FilmLoop_GetRequest(19) == 36, c.starts) << c.what;
   }
-  Playoffs_StandInSetShown(0, nullptr);
 }
 
 TEST_F(TickerTest, AButtonStopsItOnlyBelowOption2AndThePauseStopsIt) {

@@ -5,6 +5,7 @@
 
 #include "event_script.h"
 #include "field_slots_support.h"
+#include "playoffs_fixture.h"
 #include "game/game.h"
 #include "league/records.h"
 #include "season/playoffs.h"
@@ -26,8 +27,7 @@ class GStatsQueriesTest : public GameFixture {
   }
   void TearDown() override {
     ClearSituation();
-    Playoffs_StandInSetShown(0, nullptr);
-    Playoffs_StandinSet(0, -1, 0);
+    PlayoffsFixture::PlayoffMode(false);
     Playoffs_Detach();
     GameFixture::TearDown();
   }
@@ -285,14 +285,12 @@ TEST_F(GStatsQueriesTest, GamePressureOutsideThePlayoffs) {
 // In a playoff series the side's club is counted as winning this game: a
 // game that can decide the series weighs most.
 TEST_F(GStatsQueriesTest, GamePressureInThePlayoffs) {
-  std::vector<u8> playoffs(12112, 0);
-  // Seed rows: the home club (4) at row 2, the visitors (3) at row 5.
-  WriteLE32(playoffs.data() + 12 + 2 * 12, HOME_TEAM);
-  WriteLE32(playoffs.data() + 12 + 5 * 12, VISITOR_TEAM);
-  Playoffs_StandinSet(0, 0, 0);
-  Playoffs_Attach(playoffs.data());
-  std::vector<u8> series(144, 0);
-  auto word = [&](u32 w, i32 v) { WriteLE32(series.data() + w * 4, static_cast<u32>(v)); };
+  // Seeds: the home club (4) at row 2, the visitors (3) at row 5; the
+  // bracket screen shows series 0, whose words each case writes.
+  PlayoffsFixture playoffs({10, 11, HOME_TEAM, 12, 13, VISITOR_TEAM, 14, 15});
+  PlayoffsFixture::PlayoffMode(true);
+  u8* series = reinterpret_cast<u8*>(playoffs.Series(0));
+  auto word = [&](u32 w, i32 v) { WriteLE32(series + w * 4, static_cast<u32>(v)); };
 
   struct Case {
     const char* name;
@@ -318,7 +316,7 @@ TEST_F(GStatsQueriesTest, GamePressureInThePlayoffs) {
   for (const Case& c : cases) {
     StartGame();
     SetScore(c.late ? 9 : 3, 0, 0);
-    std::fill(series.begin(), series.end(), 0);
+    std::fill(series, series + PLAYOFFS_SERIES_SIZE, 0);
     word(1, c.row);
     for (size_t g = 0; g < c.games.size(); ++g) {
       word(5 + static_cast<u32>(g), c.games[g].first);
@@ -327,12 +325,11 @@ TEST_F(GStatsQueriesTest, GamePressureInThePlayoffs) {
     word(33, c.length);
     word(34, static_cast<i32>(c.games.size()));
     word(35, c.stage);
-    Playoffs_StandInSetShown(1, series.data());
     EXPECT_EQ(GStats_GetGamePressure(c.side), c.expected) << c.name;
   }
 
   // In the playoffs with no series shown: at least 1.
-  Playoffs_StandInSetShown(1, nullptr);
+  Playoffs_SetShownSeriesIndex(PLAYOFFS_MAX_SERIES);
   SetScore(3, 0, 0);
   EXPECT_EQ(GStats_GetGamePressure(1), 1);
   SetRivals(true);
@@ -341,12 +338,12 @@ TEST_F(GStatsQueriesTest, GamePressureInThePlayoffs) {
   SetRivals(false);
 
   // A games-played word past the seven games a series holds reads seven.
-  std::fill(series.begin(), series.end(), 0);
+  Playoffs_SetShownSeriesIndex(0);
+  std::fill(series, series + PLAYOFFS_SERIES_SIZE, 0);
   word(1, 2);
   for (u32 g = 0; g < 7; ++g) word(5 + g, g < 3 ? 1 : 0);  // the first club won games 1-3
   word(33, 7);
   word(34, 40);
-  Playoffs_StandInSetShown(1, series.data());
   SetScore(3, 0, 0);
   EXPECT_EQ(GStats_GetGamePressure(1), 3);
 }

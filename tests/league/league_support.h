@@ -14,6 +14,7 @@
 #include "game/bullpen.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
+#include "season/season.h"
 #include "league/statsdb_local.h"
 #include "screens/careerfile.h"
 #include "screens/rosteredit.h"
@@ -81,7 +82,7 @@ class LeagueTest : public ::testing::Test {
     StatsDB_ForgetForTests();
     Pregame_SetRecord(nullptr);
     SeasonFixture_Reset();
-    Playoffs_StandinSet(0, -1, 0);
+    Playoffs_Detach();
     RosterEdit_ClearChanged();
     Info_SetHistoryEntryIndex(-1);
     Info_SetCareerCardFlag(0);

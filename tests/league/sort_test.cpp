@@ -1,6 +1,7 @@
 // Sorting the current view, ranks, leaders and qualification.
 #include "league/gtdb.h"
 #include "league_support.h"
+#include "playoffs_fixture.h"
 
 class StatsSort : public LeagueTest {};
 
@@ -176,15 +177,16 @@ TEST_F(StatsSort, PitchingQualification) {
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(2), StatField(110)), 0);  // career fields: pitchers only
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(2), StatField::BLOWN_SAVES), 1);
   // Stand-alone playoffs under way: only seeded teams qualify.
-  Playoffs_StandinSet(1, 0, 1u << 5);
-  Playoffs_Attach(StatsDB_GetBlock());
+  PlayoffsFixture playoffs({5, 20});
+  PlayoffsFixture::PlayoffMode(true);
+  playoffs.Current(0);
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 0);
   // Before the first playoff game the season's 162 games count.
-  Playoffs_StandinSet(1, -1, 0);
+  playoffs.Current(-1);
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 0);
   PR_SetI16(ById(1), PR_INNINGS, 162);
   EXPECT_EQ(StatsDB_IsPitchingQualified(ById(1), StatField::ERA), 1);
-  Playoffs_Detach();
+  PlayoffsFixture::PlayoffMode(false);
 }
 
 TEST_F(StatsSort, LongSortsKeepSoundRunning) {

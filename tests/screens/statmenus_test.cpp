@@ -1,6 +1,7 @@
 // The statistics menus and the box-score pages driven by scripted screen
 // messages through the front end's handler chain: where each opens, what
 // the pad steps and what the pages refuse.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "league/franchise_state.h"
 #include "league/gstats.h"
 #include "listview_fixture.h"
+#include "playoffs_fixture.h"
 #include "screens/boxscore.h"
 #include "screens/screen_handlers.h"
 #include "screens/statmenus.h"
@@ -126,8 +128,7 @@ TEST_F(StatMenusTest, LeadersOpenOnFirstLeagueHittingAndWhiteKeepsTheLeague) {
 TEST_F(StatMenusTest, PostSeasonStatisticsShowOnlyPlayoffTeams) {
   season_.Attach();
   Season_SetSideTeam(0, 5);
-  const u32 seeded = (1u << 3) | (1u << 7) | (1u << 25);
-  Playoffs_StandinSet(1, -1, seeded);
+  std::optional<PlayoffsFixture> playoffs(std::in_place, std::initializer_list<i32>{3, 7, 25, 28});
   for (u16 menu : {SYM_Season_PostPlayerStats_Menu, SYM_Franchise_PostPlayerStats_Menu}) {
     Send(menu, SYM_firstOfScreen);
     EXPECT_EQ(ListView_GetTeam(0), 7);
@@ -140,8 +141,8 @@ TEST_F(StatMenusTest, PostSeasonStatisticsShowOnlyPlayoffTeams) {
       Send(menu, SYM_leftTrigger);
       left.push_back(ListView_GetTeam(0));
     }
-    EXPECT_EQ(right, (std::vector<i32>{25, 3, 7, 25}));
-    EXPECT_EQ(left, (std::vector<i32>{7, 3, 25, 7}));
+    EXPECT_EQ(right, (std::vector<i32>{25, 28, 3, 7}));
+    EXPECT_EQ(left, (std::vector<i32>{3, 28, 25, 7}));
   }
   // The tournament's list steps the same way; the regular list takes every team.
   Send(SYM_Trny_Player_Stats_Menu, SYM_firstOfScreen);
@@ -151,7 +152,7 @@ TEST_F(StatMenusTest, PostSeasonStatisticsShowOnlyPlayoffTeams) {
   Send(SYM_Season_PlayerStats_Menu, SYM_rightTrigger);
   EXPECT_EQ(ListView_GetTeam(0), 6);
 
-  Playoffs_StandinSet(1, -1, 0);
+  playoffs.reset();
   Send(SYM_Season_PostPlayerStats_Menu, SYM_firstOfScreen);
   EXPECT_EQ(ListView_GetTeam(0), 5);
   Send(SYM_Season_PostPlayerStats_Menu, SYM_leftTrigger);

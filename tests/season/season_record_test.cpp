@@ -7,6 +7,7 @@
 #include "save/stickyram.h"
 #include "season/calendar.h"
 #include "season/day_state.h"
+#include "season/playoffs.h"
 #include "season/season_record.h"
 #include "season_support.h"
 #include "user_block.h"
@@ -40,20 +41,23 @@ TEST_F(SeasonRecordTest, EveryFieldRoundTripsThroughTheLayoutTable) {
 }
 
 // Attaching at the end of the last regular-season day (2359) finds the
-// regular season over and attaches the postseason record once; a minute
-// earlier it does neither.
+// regular season over and attaches the postseason record; a minute earlier
+// it does neither.
 TEST_F(SeasonRecordTest, AttachAtTheLastDaysEndFindsTheSeasonOver) {
   for (const i32 time : {2359, 2358}) {
     SCOPED_TRACE(time);
     StandIn_ClearLog();
     SeasonFixture season;
     season.Today(9, 3, time);
+    PlayoffSeed seeds[PLAYOFFS_MAX_SEEDS];
+    for (i32 s = 0; s < PLAYOFFS_MAX_SEEDS; ++s) seeds[s] = {s, -1, s + 1};
+    Playoffs_CreateFromSeason(season.Record() + SEASON_PLAYOFFS, seeds);
+    Playoffs_Detach();
     gSeasonDay.seasonOverPending = 1;
     season.Attach();
     const bool over = time == 2359;
     EXPECT_EQ(gSeasonDay.seasonOverPending, over ? 1u : 0u);
-    EXPECT_EQ(StandIn_GetCallCount(), over ? 1 : 0);
-    EXPECT_EQ(StandIn_FindCall("Playoffs_Attach"), over ? 0 : -1);
+    EXPECT_EQ(StandIn_GetCallCount(), 0);
     EXPECT_EQ(Playoffs_GetRecord(), over ? season.Record() + SEASON_PLAYOFFS : nullptr);
     EXPECT_EQ(gSeasonDay.newSeasonFlag, 0u);
     // The calendar date is today at time 0.
