@@ -210,9 +210,9 @@ i32 Playoffs_RecordGame(int played) {
     for (i32 side = 0; side < 2; ++side) {
       if (Playoffs_GetSeriesTeam(s, side) != user) continue;
       if (PlayoffsSeries_Runs(s, side, g) > PlayoffsSeries_Runs(s, 1 - side, g))
-        GMCareer_OnOwnerEvent(kOwnerEventPlayoffWin, nullptr);
+        GMCareer_OnOwnerEvent(kOwnerEventPlayoffWin, 0);
       else if (s->word[PLAYOFF_SERIES_WORD_WINNER] == -1)
-        GMCareer_OnOwnerEvent(kOwnerEventPlayoffLoss, nullptr);
+        GMCareer_OnOwnerEvent(kOwnerEventPlayoffLoss, 0);
       break;
     }
   }

@@ -94,7 +94,7 @@ void Season_ProcessGameResult(u8* entry, const u8* date, int played) {
     }
   }
   if (Calendar_DateKey(date) >= Calendar_DateKey(record + SEASON_LAST_REGULAR_DAY)) {
-    Playoffs_RecordGame();
+    Playoffs_RecordGame(1);
     return;
   }
   const i32 visitorRuns = GStats_GetTeamRuns(0), homeRuns = GStats_GetTeamRuns(1);
@@ -145,7 +145,7 @@ void Season_ProcessGameResult(u8* entry, const u8* date, int played) {
 i32 Season_AfterGameMenu(int played) {
   u8* record = Season_GetRecord();
   if (Franchise_HasReachedDateMark()) {
-    i32 menu = Playoffs_AfterGameMenu(played);
+    i32 menu = Playoffs_RecordGame(played);
     if (gSeasonDay.seasonOverPending) {
       const u8* playoffs = Playoffs_GetRecord();
       if (!playoffs || Playoffs_GetCurrentSeriesIndex() < 0)
