@@ -90,8 +90,10 @@ TEST_F(ShellMenusTest, TheMenuAfterAGameFollowsTheGameMode) {
       {2, SYM_MainSel_Menu, true},
       {7, SYM_MainSel_Menu, true},
       {3, SYM_Trny_SeriesSchedule_Menu, false},  // no playoff record: nothing recorded
-      {4, SYM_MainSel_Menu, false},
-      {5, SYM_MainSel_Menu, false},
+      // No season record: past the date mark, the playoffs' recorder, with
+      // no record either, answers its schedule.
+      {4, SYM_Trny_SeriesSchedule_Menu, false},
+      {5, SYM_Trny_SeriesSchedule_Menu, false},
       {6, SYM_PS2_Online_Menu, false},
       {8, SYM_Duel_Score_Menu, false},  // every turn played (none to play)
   };
