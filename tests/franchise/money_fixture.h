@@ -55,5 +55,7 @@ class MoneyTest : public LeagueTest {
     PR_SetI8(&r, PR_AGE, 28);
     return r;
   }
+
+ public:
   std::vector<u8> pregame_, record_;
 };

@@ -13,7 +13,9 @@ TEST(Owner, EveryRowSumsToTwoHundred) {
         i32 w, i, m;
         Owner_GetWeightsFor(p, payroll, rating, &w, &i, &m);
         ASSERT_EQ(w + i + m, 200) << p << " " << payroll << " " << rating;
-        if (p == OWNER_FAN || p == OWNER_DICTATOR) ASSERT_EQ(m, 0) << "never Make Money";
+        if (p == OWNER_FAN || p == OWNER_DICTATOR) {
+          ASSERT_EQ(m, 0) << "never Make Money";
+        }
       }
   // personality, payroll, rating -> weights
   const struct { i32 p, payroll, rating, win, improve, money; } cases[] = {
@@ -48,8 +50,12 @@ TEST_F(MoneyTest, TheFocusDrawFollowsTheWeights) {
       ASSERT_NE(owner[OWNER_FOCUS], OWNER_FOCUS_MONEY) << team;
       i32 w, i, m;
       Owner_GetFocusWeights(team, &w, &i, &m);
-      if (w == 200) EXPECT_STREQ(Owner_GetFocusName(owner), "Win");
-      if (i == 200) EXPECT_STREQ(Owner_GetFocusName(owner), "Improve Team");
+      if (w == 200) {
+        EXPECT_STREQ(Owner_GetFocusName(owner), "Win");
+      }
+      if (i == 200) {
+        EXPECT_STREQ(Owner_GetFocusName(owner), "Improve Team");
+      }
     }
   }
 }

@@ -63,7 +63,7 @@ class ScoutTest : public MoneyTest {
       PR_SetI8(&r, PR_NAME, 'A' + i);
       PR_SetI8(&r, PR_AGE, 20);
       PR_SetI8(&r, PR_OVERALL, 70);
-      PR_SetI8(&r, PR_POTENTIAL, 60 + i);
+      PR_SetI8(&r, PR_POTENTIAL, 70 + i);
       PR_SetI16(&r, PR_DEVELOPMENT_POINTS, 5000);
     }
     Load(t);
@@ -73,6 +73,8 @@ class ScoutTest : public MoneyTest {
     scout_[COACH_PITCHING] = 0;
     scout_[COACH_BATTING] = 0;
   }
+
+ public:
   u8* scout_ = nullptr;
 };
 
@@ -104,8 +106,10 @@ TEST_F(ScoutTest, WhoSeesTrueValues) {
     c.change(this);
     EXPECT_EQ(Scout_GetUserOverall(p), 70);
     EXPECT_EQ(Scout_GetOverall(5, p), 70);
-    EXPECT_EQ(Scout_GetPotential(5, p), 61);
-    if (c.ratings) EXPECT_EQ(Scout_EstimateForUser(44, 20, 1, p), 44);
+    EXPECT_EQ(Scout_GetPotential(5, p), 71);
+    if (c.ratings) {
+      EXPECT_EQ(Scout_EstimateForUser(44, 20, 1, p), 44);
+    }
     std::copy(saved.begin(), saved.end(), scout_);
     record_[GMC_OPTIONS + FOPT_SCOUTING] = 1;
   }

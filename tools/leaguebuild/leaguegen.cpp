@@ -13,6 +13,7 @@
 #include "league/statsfile.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "franchise/payroll.h"
 #include "leaguegen_local.h"
 #include "roster/playergen.h"
 #include "roster/playergen_local.h"
@@ -530,6 +531,45 @@ void BringOntoTheFormulas(std::vector<PlayerRecord>& players, u64 seed) {
   gRandSecond = saved;
 }
 
+// The league's money on the franchise's scale, drawn last from a seed of
+// its own so no other byte moves. Each player's worth by the finances'
+// formulas; a club's player earns worth x 0.8-1.3 (at least 1), a minor
+// leaguer 1-5 and a free agent nothing, on a contract of 1-5 years (about
+// a fifth end each year) with no extension agreed. Each club's budget
+// points are its payroll plus 25-75, as the standard budgets set them;
+// its cash 0-50, its income and spending the share of its 81 games so
+// far, and its career profit its cash.
+void GiveContracts(std::vector<PlayerRecord>& players, u8* teams, i32 clubs, u64 seed) {
+  Gen g{seed ^ 0xB0D6E7ull};
+  std::vector<i32> payroll(static_cast<size_t>(clubs), 0);
+  for (PlayerRecord& r : players) {
+    const f32 worth = GetB(r, PR_POSITION) == 1 ? Payroll_ComputePitcherWorth(&r) : Payroll_ComputeHitterWorth(&r);
+    SetW(r, PR_WORTH, static_cast<i32>(worth));
+    const i32 team = GetB(r, PR_TEAM);
+    const bool club = team >= 0 && team < clubs;
+    i32 salary = 0;
+    if (club && GetB(r, PR_MAJOR_ROSTER) > 0)
+      salary = std::max(1, static_cast<i32>(static_cast<f32>(static_cast<i32>(worth)) *
+                                            (0.8f + 0.5f * static_cast<f32>(g.Unit()))));
+    else if (club)
+      salary = g.Range(1, 5);
+    SetW(r, PR_SALARY, salary);
+    SetB(r, PR_CONTRACT_YEARS, club ? g.Range(1, 5) : 0);
+    WriteLE32(r.bytes + PR_NEXT_SALARY, 0);
+    if (club) payroll[static_cast<size_t>(team)] += salary;
+  }
+  for (i32 c = 0; c < clubs; ++c) {
+    u8* t = teams + static_cast<u32>(c) * TEAM_RECORD_SIZE;
+    const i32 budget = payroll[static_cast<size_t>(c)] + g.Range(25, 75);
+    const f32 cash = static_cast<f32>(g.Range(0, 50));
+    WriteLE16(t + TR_BUDGET, static_cast<u16>(budget));
+    WriteLEF32(t + TR_CASH, cash);
+    WriteLEF32(t + TR_INCOME, static_cast<f32>(budget) * 81.0f / 162.0f);
+    WriteLEF32(t + TR_SPENDING, static_cast<f32>(payroll[static_cast<size_t>(c)]) * 81.0f / 162.0f);
+    WriteLEF32(t + TR_CASH_2, cash);
+  }
+}
+
 // Every player's development profile as the program's new players get one:
 // the category, the peak-start and decline ages, the points of a player
 // generated at 18-23 (his youth steps) and the growth and decline points
@@ -805,6 +845,7 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   BuildCareerFiles(past, players, &out->careerBatting, &out->careerPitching);
   BringOntoTheFormulas(players, p.seed);
   GiveDevelopmentProfiles(players, p.seed);
+  GiveContracts(players, teams, static_cast<i32>(clubs.size()), p.seed);
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
   LeagueGen_AssignProfiles(&out->players);
