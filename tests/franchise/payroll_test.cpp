@@ -263,3 +263,37 @@ TEST_F(MoneyTest, BudgetsAtCreation) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MoneyTest, TheSampleLeaguesMoney) {
+  LoadTables(SampleLeague());
+  for (i32 team = 0; team < 30; ++team) {
+    const i32 payroll = Payroll_GetTeamPayroll(team, 0);
+    EXPECT_GE(payroll, 150) << team;
+    EXPECT_LE(payroll, 700) << team;
+    EXPECT_GE(Budget(team) - payroll, 25) << team;
+    EXPECT_LE(Budget(team) - payroll, 75) << team;
+    const f32 cash = ReadLEF32(Team(team) + TR_CASH);
+    EXPECT_TRUE(cash >= 0.0f && cash <= 50.0f) << team;
+  }
+  const StatsView* v = StatsDB_GetCurrentView();
+  i32 ending = 0, paid = 0;
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    const PlayerRecord* r = StatsDB_SlotRecord(s);
+    SCOPED_TRACE(PR_GetI16(r, PR_PLAYER_ID));
+    EXPECT_GE(PR_GetI16(r, PR_WORTH), 1);
+    EXPECT_LE(PR_GetI16(r, PR_WORTH), 150);
+    EXPECT_LE(PR_GetI32(r, PR_NEXT_SALARY), 0) << "no extension agreed";
+    if (PR_GetI8(r, PR_TEAM) == -1) {
+      EXPECT_EQ(PR_GetI16(r, PR_SALARY), 0);
+    }
+    if (PR_GetI8(r, PR_TEAM) >= 0 && PR_GetI8(r, PR_TEAM) < 30) {
+      ++paid;
+      ending += PR_GetI8(r, PR_CONTRACT_YEARS) == 1;
+    }
+  }
+  EXPECT_NEAR(static_cast<double>(ending) / paid, 0.2, 0.05) << "about a fifth of the contracts end this year";
+}
+
+}  // namespace
