@@ -6,6 +6,7 @@
 #include "base/mem.h"
 #include "base/rand.h"
 #include "base/str_format.h"
+#include "core/ps2main.h"
 #include "disc/skyfs.h"
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
@@ -130,7 +131,7 @@ void NameDB_Load() {
     FillTable(&sTables[list], file, file ? size : 0);
   }
   if (archive) SkyFS_CloseDir(archive);
-  Rand_Seed(&gRandSecond, Rand_FreshSeed());
+  Rand_Seed(&gRandSecond, static_cast<u32>(Ps2Main_GetMilliseconds()));
 }
 
 void NameDB_Free() {

@@ -87,23 +87,16 @@ TEST_F(Names, SixteenCharacterNamesAndTheLengthLimits) {
   EXPECT_STREQ(coach, "Maximilliano-Jon ");
 }
 
-TEST_F(Names, LoadingReseedsTheFranchiseGeneratorWithAFreshSeed) {
+TEST_F(Names, LoadingReseedsTheFranchiseGeneratorFromTheClock) {
+  const bool wasVirtual = Clock_IsVirtual();
+  Clock_SetVirtual(true);
+  Clock_AdvanceVirtual(123456789);
   Mount(NameFile({{"Amos", 1.0f}}), NameFile({{"Dunn", 1.0f}}));
-  const auto Draws = [] {
-    std::vector<i32> d;
-    for (int i = 0; i < 4; ++i) d.push_back(Rand_Int(&gRandSecond));
-    return d;
-  };
-  Rand_SeedFresh(77);
   NameDB_Load();
-  const std::vector<i32> first = Draws();
-  NameDB_Free();
-  NameDB_Load();
-  EXPECT_NE(Draws(), first) << "consecutive loads reseed differently, whatever the clock says";
-  NameDB_Free();
-  Rand_SeedFresh(77);
-  NameDB_Load();
-  EXPECT_EQ(Draws(), first) << "the same start seed replays them";
+  RandGen expected;
+  Rand_Seed(&expected, static_cast<u32>(Ps2Main_GetMilliseconds()));
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Rand_Int(&gRandSecond), Rand_Int(&expected));
+  Clock_SetVirtual(wasVirtual);
 }
 
 TEST_F(Names, TheSampleListsComeFromTheBuilder) {
