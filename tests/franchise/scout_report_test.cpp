@@ -120,8 +120,8 @@ TEST_F(ScoutReport, TheBestFieldersGetAFixedSentence) {
   const char* fixed[4] = {
       "Great fielding, a rocket arm, and superb range make him one of the best fielders in baseball.",
       "He's got everything you'd look for in a fielder -- a solid glove, excellent range, and a strong, accurate arm.",
-      "Sam Shortstop makes spectacular plays look routine; his quickness, soft hands, and strong arm are an asset to any "
-      "team.",
+      ("Sam Shortstop makes spectacular plays look routine; his quickness, soft hands, and strong arm are an asset "
+       "to any team."),
       "When it comes to defense, Sam Shortstop might be the best overall shortstop in the game today."};
   const auto endsWithFixed = [&](const std::string& r) {
     for (const char* f : fixed)
