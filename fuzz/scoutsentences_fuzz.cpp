@@ -4,7 +4,10 @@
 // They go through that table's chooser, then, as the only table present,
 // through a hitter's and a pitcher's report and the pitch list. Whatever a
 // record holds, nothing is formatted from it but %s and %%, and the
-// report stays within its buffer (the sanitizers watch).
+// report stays within its buffer (the sanitizers watch). The seeds are
+// the sample disc's eight tables (franchisebuild SOURCE --tables DIR) each
+// behind its three selector bytes, and two hostile tables (an unterminated
+// record holding %n, a count far past the entry).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
