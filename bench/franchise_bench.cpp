@@ -1,7 +1,10 @@
 // The franchise's hot reads: a club's coach of a role (the rating code asks
 // it for every adjusted rating), a sort of the coach table (the list views'
-// column sort) and a career total of the history page. Targets on one core:
-// at most 0.5 us, 30 us and 0.2 us.
+// column sort) and a career total of the history page; the money and the
+// scouts over the sample league: the payrolls of all 30 clubs (30-club
+// loops ask them), a contract demand, a scout's estimate and a scouting
+// report built and cached. Targets on one core: at most 0.5 us, 30 us,
+// 0.2 us; 0.3 ms, 3 us, 0.2 us, 100 us and 0.1 us.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -9,8 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "bench_sample_league.h"
 #include "franchise/career.h"
+#include "franchise/contract.h"
+#include "franchise/payroll.h"
+#include "franchise/scout.h"
 #include "franchise/staff.h"
+#include "franchisegen.h"
+#include "frontend/pregame.h"
 #include "leaguegen.h"
 
 namespace {
@@ -62,5 +71,85 @@ void BM_HistoryTotals(benchmark::State& state) {
   GMCareer_Detach();
 }
 BENCHMARK(BM_HistoryTotals);
+
+// The sample league in franchise mode with the sample coaches (coaching
+// and scouting on) and the sample disc's sentence tables in memory.
+struct MoneyWorld {
+  BenchSampleLeague league;
+  std::vector<u8> pregame = std::vector<u8>(PREGAME_SIZE, 0);
+  std::vector<u8> career = std::vector<u8>(GMCAREER_RECORD_SIZE, 0);
+  std::vector<std::vector<u8>> tables;
+  const u8* pointers[SCOUT_TABLE_COUNT] = {};
+  u32 sizes[SCOUT_TABLE_COUNT] = {};
+  MoneyWorld() {
+    LoadSampleCoaches();
+    pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
+    Pregame_SetRecord(pregame.data());
+    WriteLE32(career.data() + GMC_GAMES_PER_SEASON, 162);
+    WriteLE16(career.data() + GMC_YEAR, 2004);
+    WriteLE32(career.data() + GMC_USER_TEAM, 3);
+    career[GMC_OPTIONS + FOPT_SCOUTING] = 1;
+    GMCareer_Attach(career.data());
+    std::string error;
+    ScoutGen_BuildAll(VARDLE_SOURCE_DIR "/data/franchise/scouting", &tables, &error);
+    for (i32 i = 0; i < SCOUT_TABLE_COUNT && i < static_cast<i32>(tables.size()); ++i) {
+      pointers[i] = tables[i].data();
+      sizes[i] = static_cast<u32>(tables[i].size());
+    }
+    Scout_SetMemoryTables(pointers, sizes);
+  }
+};
+
+MoneyWorld& World() {
+  static MoneyWorld world;
+  return world;
+}
+
+PlayerRecord* SomeHitter() {
+  for (i32 i = 0;; ++i) {
+    PlayerRecord* p = StatsDB_GetRecordByIndex(i);
+    if (!PR_IsPitcher(p) && PR_GetI8(p, PR_TEAM) >= 0) return p;
+  }
+}
+
+void BM_PayrollOfAllClubs(benchmark::State& state) {
+  World();
+  for (auto _ : state)
+    for (i32 team = 0; team < 30; ++team) benchmark::DoNotOptimize(Payroll_GetTeamPayroll(team, team & 1));
+}
+BENCHMARK(BM_PayrollOfAllClubs);
+
+void BM_ContractDemand(benchmark::State& state) {
+  World();
+  const PlayerRecord* p = SomeHitter();
+  for (auto _ : state) benchmark::DoNotOptimize(Contract_GetDemand(p));
+}
+BENCHMARK(BM_ContractDemand);
+
+void BM_ScoutEstimateOverall(benchmark::State& state) {
+  World();
+  const PlayerRecord* p = SomeHitter();
+  const u8* scout = Staff_GetTeamCoach(3, STAFF_SCOUT);
+  for (auto _ : state) benchmark::DoNotOptimize(Scout_EstimateOverall(scout, p));
+}
+BENCHMARK(BM_ScoutEstimateOverall);
+
+void BM_ScoutReportUncached(benchmark::State& state) {
+  World();
+  const PlayerRecord* p = SomeHitter();
+  for (auto _ : state) {
+    Scout_ForgetReport();
+    benchmark::DoNotOptimize(Scout_BuildReport(p));
+  }
+}
+BENCHMARK(BM_ScoutReportUncached);
+
+void BM_ScoutReportCached(benchmark::State& state) {
+  World();
+  const PlayerRecord* p = SomeHitter();
+  Scout_BuildReport(p);
+  for (auto _ : state) benchmark::DoNotOptimize(Scout_BuildReport(p));
+}
+BENCHMARK(BM_ScoutReportCached);
 
 }  // namespace

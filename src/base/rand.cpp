@@ -22,6 +22,22 @@ static StaticInitRegistrar sRandGameInit(9, "game generator", Rand_InitGame);
 static StaticInitRegistrar sRandSecondInit(18, "second generator", Rand_InitSecond);
 static StaticInitRegistrar sRandParticleInit(31, "particle generator", Rand_InitParticle);
 
+// The fresh-seed generator (see Rand_FreshSeed); seeded with the second
+// generator's seed, mixed.
+static constexpr u32 RAND_FRESH_MIX = 0x9E3779B9u;
+static RandGen sRandFresh;
+static bool sRandFreshSeeded = false;
+
+u32 Rand_FreshSeed() {
+  if (!sRandFreshSeeded) Rand_SeedFresh(RAND_START_SEED);
+  return Rand_Next(&sRandFresh);
+}
+
+void Rand_SeedFresh(u32 seed) {
+  Rand_Seed(&sRandFresh, seed ^ RAND_FRESH_MIX);
+  sRandFreshSeeded = true;
+}
+
 RandGen* Rand_Construct(RandGen* g, u32 seed) {
   Rand_Seed(g, seed);
   return g;

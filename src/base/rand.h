@@ -49,6 +49,17 @@ i32 Rand_GetIndex(const RandGen* g);
 // 1 when state word 0 is non-zero.
 int Rand_IsSeeded(const RandGen* g);
 
+// ---- Fresh seeds ----
+// A seed for a generator that must not repeat its last draws (after a
+// repeatable draw the franchise generator is reseeded with one): the next
+// output of a private generator. Unlike the millisecond clock, consecutive
+// seeds differ even within one millisecond or on a virtual clock, and a run
+// from the same start seed replays them exactly.
+u32 Rand_FreshSeed();
+// Seeds the private generator from `seed` mixed with a constant, so its
+// stream differs from that of a generator given the same seed.
+void Rand_SeedFresh(u32 seed);
+
 // ---- The C library's generator ----
 // A 64-bit linear congruential generator (multiplier 6364136223846793005,
 // increment 1) whose result is bits 32-62 of the new state: 0 to 2^31 - 1.

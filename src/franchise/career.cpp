@@ -3,6 +3,7 @@
 #include "franchise/career.h"
 
 #include "franchise/franchise_records.h"
+#include "franchise/payroll.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/shell.h"
 #include "league/franchise_state.h"
@@ -268,4 +269,20 @@ i32 GMCareer_GetHistoryValue(i32 code, i32 index) {
   if (index == -1) return TotalValue(sCareer, code);
   if (index < 0 || index >= static_cast<i32>(GMCAREER_HISTORY_CAPACITY)) return 0;
   return SeasonValue(HistoryLine(sCareer, index), code);
+}
+
+i32 GMCareer_TeamBudgetPoints(const u8* team) { return team ? TeamDB_GetField(team, 14) : 0; }
+i32 GMCareer_TeamProjectedSpending(const u8* team) { return Payroll_ProjectSeasonSpending(team); }
+i32 GMCareer_TeamIncome(const u8* team) { return team ? static_cast<i32>(ReadLEF32(team + TR_INCOME)) : 0; }
+i32 GMCareer_TeamSpending(const u8* team) { return team ? static_cast<i32>(ReadLEF32(team + TR_SPENDING)) : 0; }
+i32 GMCareer_TeamPayroll(const u8* team) {
+  return team ? Payroll_GetTeamPayroll(static_cast<i8>(team[TR_INDEX]), 0) : 0;
+}
+i32 GMCareer_TeamCash(const u8* team) { return team ? TeamDB_GetField(team, 17) : 0; }
+
+GMCareerTeamColumn GMCareer_GetBudgetColumn(i32 column) {
+  static constexpr GMCareerTeamColumn kColumns[GMCAREER_BUDGET_COLUMNS] = {
+      GMCareer_TeamBudgetPoints, GMCareer_TeamProjectedSpending, GMCareer_TeamIncome,
+      GMCareer_TeamSpending,     GMCareer_TeamPayroll,           GMCareer_TeamCash};
+  return column >= 0 && column < GMCAREER_BUDGET_COLUMNS ? kColumns[column] : nullptr;
 }

@@ -72,3 +72,17 @@ void GMCareer_AddPlayersAcquired(u8* team, i32 count);
 // is -1, by code -1..17 (the career profile page's columns); 0 for other
 // codes and for a line outside the record.
 i32 GMCareer_GetHistoryValue(i32 code, i32 index);
+
+// The six team columns of the budget comparison page, each of a team
+// record: 0 budget points (team field 14), 1 projected season spending,
+// 2 income total, 3 spending total (both truncated), 4 payroll, 5 cash on
+// hand (team field 17). A column outside 0-5 is null.
+inline constexpr i32 GMCAREER_BUDGET_COLUMNS = 6;
+using GMCareerTeamColumn = i32 (*)(const u8* team);
+GMCareerTeamColumn GMCareer_GetBudgetColumn(i32 column);
+i32 GMCareer_TeamBudgetPoints(const u8* team);
+i32 GMCareer_TeamProjectedSpending(const u8* team);
+i32 GMCareer_TeamIncome(const u8* team);
+i32 GMCareer_TeamSpending(const u8* team);
+i32 GMCareer_TeamPayroll(const u8* team);
+i32 GMCareer_TeamCash(const u8* team);

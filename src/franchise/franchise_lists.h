@@ -46,6 +46,5 @@ const DraftPositionFilter* Draft_GetPositionFilter(i32 index);
 int Payroll_IsActive();
 
 // Test controls of the stand-ins (removed with them).
-void Payroll_StandInSetActive(int active);
 void FreeAgent_StandInSetHiringCoachType(char type);
 void Draft_StandInSetKind(i32 kind);

@@ -1,10 +1,9 @@
 // Stand-ins of what the list views read of the franchise until the draft
-// and the finances exist: no draft filters; finances, the hiring post and
-// the draft kind are what a test sets (off, 'F', none).
+// and free agency exist: no draft filters; the hiring post and the draft
+// kind are what a test sets ('F', none).
 #include "franchise/franchise_lists.h"
 
 namespace {
-int sPayrollActive = 0;
 char sHiringType = 'F';
 i32 sDraftKind = 0;
 }  // namespace
@@ -12,8 +11,6 @@ i32 sDraftKind = 0;
 char FreeAgent_GetHiringCoachType() { return sHiringType; }
 i32 Draft_GetKind() { return sDraftKind; }
 const DraftPositionFilter* Draft_GetPositionFilter(i32) { return nullptr; }
-int Payroll_IsActive() { return sPayrollActive; }
 
-void Payroll_StandInSetActive(int active) { sPayrollActive = active; }
 void FreeAgent_StandInSetHiringCoachType(char type) { sHiringType = type; }
 void Draft_StandInSetKind(i32 kind) { sDraftKind = kind; }

@@ -3,15 +3,11 @@
 // general manager's owner goals, owner events and season-end steps.
 #pragma once
 
+#include "franchise/payroll.h"
 #include "platform/types.h"
 
 // Each coach of the user's team one rating step toward his targets.
 void Staff_StepRatingsTowardTargets();
-// One game's payroll and income of a team; the fan-interest review every
-// 30 decisions; every team's budget at the season's end.
-void Payroll_BookGame(i32 team);
-void Payroll_ReviewFanInterest(i32 team);
-void Payroll_SeasonEndBudgets();
 // The owner's reaction to an event (codes 21-26 come from the season's
 // games); the argument is a goal or 0.
 void GMCareer_OnOwnerEvent(i32 code, i32 argument);

@@ -173,7 +173,7 @@ f32 FixedFloat(const PlayerRecord*, StatField) { return 5.3f; }
 
 i32 Scouted(const PlayerRecord* r, StatField f) {
   switch (Id(f)) {
-    case 33: return Scout_GetScoutedOverall(r);
+    case 33: return Scout_GetUserOverall(r);
     case 34: return Progress_GetScoutedCategory(r);
     default: return Progress_GetPlayerProgress(r, 35);  // 35
   }

@@ -58,10 +58,10 @@ int Roster_IsMajorRosterValid(i32 team);
 // Makes a team's major-league roster valid.
 void Roster_FixMajorRoster(i32 team);
 i32 Rating_GetTeamRating(i32 fieldId, i32 team, i32 argument);
-// Finances: a team's payroll in budget points and the contract years it is
-// committed for.
+// Finances: a team's payroll in budget points and what it can still spend
+// (team field 16, "Budget Remaining").
 i32 Payroll_GetTeamPayroll(i32 team, i32 nextYear);
-i32 Payroll_GetTeamContractYears(i32 team);
+i32 Payroll_GetBudgetRemaining(const u8* team);
 
 // --- Asked by the rating accessors, derived statistics, career lines and
 // the box score ---

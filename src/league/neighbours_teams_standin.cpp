@@ -1,6 +1,6 @@
-// Stand-ins for the save, roster and payroll operations that the team,
-// game-team and history code calls, until their owners exist: no saved game
-// in progress, every roster valid, no payroll.
+// Stand-ins for the save and roster operations that the team, game-team
+// and history code calls, until their owners exist: no saved game in
+// progress, every roster valid.
 #include <cstring>
 
 #include "base/standin_log.h"
@@ -22,8 +22,6 @@ u32 sChunk5Size = 0;
 const u8* sChunk6 = nullptr;  // the bullpen chunk
 u32 sChunk6Size = 0;
 u32 sValidMask = 0x3FFFFFFFu;
-i32 sPayroll = 0;
-i32 sContractYears = 0;
 
 }  // namespace
 
@@ -48,10 +46,6 @@ void SaveGame_StandinSetChunk6(const u8* chunk, u32 size) {
   sChunk6Size = size;
 }
 void Roster_StandinSetValidMask(u32 mask) { sValidMask = mask; }
-void Payroll_StandinSet(i32 payroll, i32 contractYears) {
-  sPayroll = payroll;
-  sContractYears = contractYears;
-}
 
 // Only chunks 2 to 6 are known to the stand-in: any other chunk answers
 // "no saved game in progress".
@@ -87,6 +81,3 @@ void Roster_FixMajorRoster(i32 team) {
   StandIn_Log("Roster_FixMajorRoster", team);
   if (team >= 0 && team < 30) sValidMask |= 1u << team;
 }
-
-i32 Payroll_GetTeamPayroll(i32, i32) { return sPayroll; }
-i32 Payroll_GetTeamContractYears(i32) { return sContractYears; }

@@ -51,7 +51,8 @@ struct StatQuery {
 // Clears the state, allocates both sort lists, points the game view at the
 // game team block, then loads the tables of "STATS\STATS.dir" in order.
 void StatsDB_Init();
-// Seeds the franchise random generator (the second generator); the title
+// Seeds the franchise random generator (the second generator) and, from
+// the same seed, the generator of fresh seeds (Rand_FreshSeed); the title
 // loading sequence calls it once.
 void StatsDB_SeedFranchiseRandom(u32 seed);
 // Opens "STATS\STATS.dir" for plain reads and keeps the handle; 0 when the

@@ -81,4 +81,7 @@ void TeamDB_Load(int archive) {
   Mem_PopMark(0);
 }
 
-void StatsDB_SeedFranchiseRandom(u32 seed) { Rand_Seed(&gRandSecond, seed); }
+void StatsDB_SeedFranchiseRandom(u32 seed) {
+  Rand_Seed(&gRandSecond, seed);
+  Rand_SeedFresh(seed);
+}

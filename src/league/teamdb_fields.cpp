@@ -162,7 +162,7 @@ i32 RatingField(const u8* t, i32 id) {
 
 i32 IntAccessor(const u8* t, i32 id) {
   switch (id) {
-    case 16: return Payroll_GetTeamContractYears(B(t, TR_INDEX));
+    case 16: return Payroll_GetBudgetRemaining(t);
     case 17: return SaturatedI32(ReadLEF32(t + TR_CASH) + 0.5f);
     case 31: {
       const i32 index = B(t, TR_INDEX);

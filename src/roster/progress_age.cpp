@@ -235,6 +235,6 @@ i32 Roster_GetAverageAge(i32 team) {
 }
 
 i32 Progress_GetPlayerProgress(const PlayerRecord* player, int scouted) {
-  if (!scouted) return B(player, PR_OVERALL) - Scout_GetScoutedPastOverall(player, 0);
-  return Scout_GetScoutedOverall(player) - Scout_GetScoutedPastOverall(player, 1);
+  if (!scouted) return B(player, PR_OVERALL) - Scout_ProjectUserOverall(player, 0);
+  return Scout_GetUserOverall(player) - Scout_ProjectUserOverall(player, 1);
 }

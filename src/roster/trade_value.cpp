@@ -1,6 +1,6 @@
 // A player's trade value to a club and a computer club's answer to a trade.
 #include "franchise/franchise_lists.h"
-#include "franchise/payroll_lists.h"
+#include "franchise/payroll.h"
 #include "franchise/scout_estimate.h"
 #include "league/franchise_state.h"
 #include "league/teamdb.h"
@@ -84,7 +84,7 @@ i32 Trade_GetPlayerValue(const PlayerRecord* player, i32 club) {
   if (overall >= 96) v += (overall - 95) * (overall - 95);
   if (Franchise_IsActive()) v += static_cast<i32>(youth * static_cast<f32>(Scout_GetPotential(club, player)));
   if (Payroll_IsActive())
-    v -= static_cast<i32>(0.3f * static_cast<f32>(Payroll_GetOverpay(player, 0)) * Payroll_GetPayFactor(club));
+    v -= static_cast<i32>(0.3f * static_cast<f32>(Payroll_GetOverpay(player, 0)) * Payroll_GetBudgetShortfall(club));
   v -= static_cast<i32>(0.08f * static_cast<f32>(PR_GetI8(player, PR_INJURY_PRONE_0)));
   v -= static_cast<i32>(0.02f * static_cast<f32>(PR_GetI8(player, PR_INJURY_PRONE_1)));
   return static_cast<i32>(static_cast<f32>(v) * (1.0f - 2.0f * (age - 30.0f) / 100.0f));
@@ -166,11 +166,11 @@ i32 Trade_EvaluateOffer(i32 countIn, i32 countOut, PlayerRecord* const* listIn, 
     const u8* t = TeamDB_GetTeam(deciding);
     const bool winning = t && static_cast<i16>(ReadLE16(t + TR_WINS)) >= static_cast<i16>(ReadLE16(t + TR_LOSSES));
     const i32 margin = offering == Franchise_GetUserTeam() && winning ? 50 : 0;
-    salary = Payroll_IsOverBudget(deciding, 0, margin) &&
-             Payroll_SumListSalary(countIn, listIn) > Payroll_SumListSalary(countOut, listOut);
+    salary = Payroll_IsOverBudgetWith(deciding, 0, margin) &&
+             Payroll_SumSalaries(countIn, listIn) > Payroll_SumSalaries(countOut, listOut);
     if (!salary) {
-      const i32 overpayIn = Payroll_SumListOverpay(countIn, listIn);
-      const i32 overpayOut = Payroll_SumListOverpay(countOut, listOut);
+      const i32 overpayIn = Payroll_SumOverpay(countIn, listIn);
+      const i32 overpayOut = Payroll_SumOverpay(countOut, listOut);
       overpaid = overpayIn >= 51 && overpayIn - overpayOut >= 26 && score / 2 < overpayIn - overpayOut;
     }
   }
@@ -181,11 +181,11 @@ i32 Trade_EvaluateOffer(i32 countIn, i32 countOut, PlayerRecord* const* listIn, 
     sReply.subject = notCommittedReply ? Lineup_RefOf(notCommitted) : 0;
     return 1;
   }
-  if (salary) return Refuse(TRADE_REPLY_SALARY, Payroll_GetHighestPaid(countIn, listIn));
+  if (salary) return Refuse(TRADE_REPLY_SALARY, Payroll_FindHighestPaid(countIn, listIn));
   if (k) return Refuse(TRADE_REPLY_FRANCHISE_PLAYER, untouchable);
   if (d < -1 || static_cast<f32>(diff) / static_cast<f32>(countIn + countOut) < -25.0f)
     return Refuse(TRADE_REPLY_BAD_OFFER, Trade_GetBestOfList(countOut, listOut));
-  if (overpaid) return Refuse(TRADE_REPLY_OVERPAID, Payroll_GetMostOverpaid(countIn, listIn));
+  if (overpaid) return Refuse(TRADE_REPLY_OVERPAID, Payroll_FindMostOverpaid(countIn, listIn));
 
   sReply.code = TRADE_REPLY_CLOSE;
   const u8* u = TeamDB_GetTeam(offering);

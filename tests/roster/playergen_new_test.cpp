@@ -10,6 +10,7 @@
 
 #include "../league/league_support.h"
 #include "base/rand.h"
+#include "franchise/payroll.h"
 #include "franchise/staff.h"
 #include "league/statsdb.h"
 #include "roster/playergen.h"
@@ -98,7 +99,9 @@ TEST_F(PlayerGenNewTest, ClearsThePastAndKeepsTheSlot) {
   EXPECT_GE(At(p, PR_AGE), 18);
   EXPECT_LE(At(p, PR_AGE), 23);
   EXPECT_EQ(At(p, PR_POTENTIAL), Progress_ProjectOverall(p, At(p, PR_GROWTH_STOP_AGE) - At(p, PR_AGE)));
-  EXPECT_EQ(PR_GetI16(p, PR_WORTH), At(p, PR_OVERALL)) << "the worth stand-in's value";
+  EXPECT_EQ(PR_GetI16(p, PR_WORTH),
+            static_cast<i32>(PR_IsPitcher(p) ? Payroll_ComputePitcherWorth(p) : Payroll_ComputeHitterWorth(p)))
+      << "the finances' worth";
   // What the slot keeps: position, team, name without the flag, id, the
   // season's statistics, contract, role letters, the appearance codes the
   // generators leave and the head.

@@ -39,14 +39,10 @@ class TradeTest : public RosterTest {
     RosterTest::SetUp();
     Trade_SetKeepOnce(0);
     Trade_ClearOffers();
-    Payroll_StandInSetActive(0);
-    Payroll_StandinSet(0, 0);
   }
   void TearDown() override {
     Trade_SetKeepOnce(0);
     Trade_ClearOffers();
-    Payroll_StandInSetActive(0);
-    Payroll_StandinSet(0, 0);
     Pregame_SetRecord(nullptr);
     RosterTest::TearDown();
   }
@@ -258,7 +254,6 @@ TEST_F(TradeTest, AnswersWithoutPayroll) {
     // Salaries that payroll would refuse: payroll is off.
     PR_SetI16(&t.records[0], PR_SALARY, 90);
     Load(t);
-    Payroll_StandinSet(1000, 0);
     PlayerRecord* in[1] = {LivePlayer(1)};
     PlayerRecord* out[1] = {LivePlayer(2)};
     const std::vector<u8> before = Block();
@@ -284,9 +279,9 @@ TEST_F(TradeTest, AnEmptyListIsRefusedUnweighed) {
 }
 
 TEST_F(TradeTest, AnswersWithPayroll) {
-  Payroll_StandInSetActive(1);
-  // A payroll of 30 is over a budget of 0 with no margin, within it with 50.
-  Payroll_StandinSet(30, 0);
+  SetFranchise();
+  // The deciding club's payroll of 10 is over a budget of 0 with no margin,
+  // within it with 50.
   // user club, deciding club's wins and losses -> code
   const struct {
     i32 user, wins, losses, accepted, code;
@@ -315,7 +310,6 @@ TEST_F(TradeTest, AnswersWithPayroll) {
 
 TEST_F(TradeTest, OverpaidAndTheCounterOffer) {
   SetFranchise();
-  Payroll_StandInSetActive(1);
   // Prospects of 31 in franchise mode: 70 is worth 82, 65 is worth 76.
   const struct {
     i32 inOverall, inSalary, code;

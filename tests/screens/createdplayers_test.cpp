@@ -13,6 +13,7 @@
 #include "../league/league_support.h"
 #include "base/rand.h"
 #include "base/standin_log.h"
+#include "franchise/payroll.h"
 #include "core/appdir.h"
 #include "frontend/dialog.h"
 #include "frontend/flash_symbol_ids.h"
@@ -453,7 +454,7 @@ TEST_F(CreatedPlayersTest, ACommitSetsTheDependentBytes) {
   EXPECT_EQ(PR_GetI8(&r, PR_EDITOR_223), 39);
   EXPECT_EQ(PR_GetI8(&r, PR_EDITOR_222), 40);
   EXPECT_EQ(PR_GetI8(&r, PR_ARCHETYPE), 16);
-  EXPECT_EQ(PR_GetI16(&r, PR_WORTH), PR_GetI8(&r, PR_OVERALL));
+  EXPECT_EQ(PR_GetI16(&r, PR_WORTH), static_cast<i32>(Payroll_ComputeHitterWorth(&r))) << "the finances' worth";
   EXPECT_EQ(PR_GetI8(&r, PR_ENERGY), 100);
   EXPECT_EQ(PR_GetI8(&r, PR_POS_DH_VS_L), 0);
   EXPECT_EQ(PR_GetI16(&r, PR_PARTNER + 4), -1);

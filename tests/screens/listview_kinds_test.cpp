@@ -27,7 +27,6 @@ class ListKindsTest : public LeagueTest {
     gAppDirector.current = APPDIR_MODE_SHELLDMV;
     ListView_ResetStateStack();
     StandIn_ClearLog();
-    Payroll_StandInSetActive(0);
     FreeAgent_StandInSetHiringCoachType('F');
     Draft_StandInSetKind(0);
     // The user records file as the sample disc holds it: every profile free.
@@ -38,7 +37,7 @@ class ListKindsTest : public LeagueTest {
   }
   void TearDown() override {
     gAppDirector.current = savedMode_;
-    Payroll_StandInSetActive(0);
+    Pregame_SetRecord(nullptr);
     Info_StandInSetAwards(0, 0);
     Trade_ClearOffers();
     LeagueTest::TearDown();
@@ -133,7 +132,9 @@ TEST_F(ListKindsTest, QueriesCyclesAndAccessorsFollowTheKind) {
   EXPECT_EQ(ListView_GetColumnSetIndex(0), 0);
   EXPECT_EQ(ListView_GetColumnSetIndex(1), 1);
   EXPECT_EQ(trade0->columns[2], 184);
-  Payroll_StandInSetActive(1);
+  std::vector<u8> pregame(PREGAME_SIZE, 0);  // finances apply in franchise mode
+  pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
+  Pregame_SetRecord(pregame.data());
   EXPECT_EQ(OpenAt(SYM_Franchise_TradeRoster_Menu, 0)->columns[2], 34);
   // The rotation colours its rows; the coach and user lists read their records.
   EXPECT_EQ(OpenAt(SYM_Season_PitcherRotation_Menu, 0)->colour, &Info_ColourRotation);

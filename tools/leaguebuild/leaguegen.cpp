@@ -13,6 +13,7 @@
 #include "league/statsfile.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "franchise/payroll.h"
 #include "leaguegen_local.h"
 #include "roster/playergen.h"
 #include "roster/playergen_local.h"
@@ -530,6 +531,82 @@ void BringOntoTheFormulas(std::vector<PlayerRecord>& players, u64 seed) {
   gRandSecond = saved;
 }
 
+// The league's money on the franchise's scale, drawn last from a seed of
+// its own so no other byte moves. Each player's worth by the finances'
+// formulas; a club's player earns worth x 0.8-1.3 (at least 1), a minor
+// leaguer 1-5 and a free agent nothing, on a contract of 1-5 years (about
+// a fifth end each year) with no extension agreed. A club whose payroll
+// would pass 700 (or stay under 150) has its major leaguers' salaries
+// scaled to bring it to 700 (150): the richest clubs' stars would
+// otherwise ask more than any budget can hold (budget points stay within
+// 950). Each club's budget points are its payroll plus 25-75, as the
+// standard budgets set them; its cash 0-50, its income and spending the
+// share of its 81 games so far, and its career profit its cash.
+void GiveContracts(std::vector<PlayerRecord>& players, u8* teams, i32 clubs, u64 seed) {
+  constexpr i32 LOWEST_PAYROLL = 150, HIGHEST_PAYROLL = 700;
+  Gen g{seed ^ 0xB0D6E7ull};
+  std::vector<i32> majors(static_cast<size_t>(clubs), 0), minors(static_cast<size_t>(clubs), 0);
+  const auto Club = [&](const PlayerRecord& r) {
+    const i32 team = GetB(r, PR_TEAM);
+    return team >= 0 && team < clubs ? team : -1;
+  };
+  for (PlayerRecord& r : players) {
+    const f32 worth = GetB(r, PR_POSITION) == 1 ? Payroll_ComputePitcherWorth(&r) : Payroll_ComputeHitterWorth(&r);
+    SetW(r, PR_WORTH, static_cast<i32>(worth));
+    const i32 club = Club(r);
+    i32 salary = 0;
+    if (club >= 0 && GetB(r, PR_MAJOR_ROSTER) > 0) {
+      salary = std::max(1, static_cast<i32>(static_cast<f32>(static_cast<i32>(worth)) *
+                                            (0.8f + 0.5f * static_cast<f32>(g.Unit()))));
+      majors[static_cast<size_t>(club)] += salary;
+    } else if (club >= 0) {
+      salary = g.Range(1, 5);
+      minors[static_cast<size_t>(club)] += salary;
+    }
+    SetW(r, PR_SALARY, salary);
+    SetB(r, PR_CONTRACT_YEARS, club >= 0 ? g.Range(1, 5) : 0);
+    WriteLE32(r.bytes + PR_NEXT_SALARY, 0);
+  }
+  // Clubs outside the band: the major leaguers' salaries scaled, the
+  // truncation's rest given to the first of them.
+  std::vector<i32> payroll(static_cast<size_t>(clubs), 0);
+  for (i32 c = 0; c < clubs; ++c) {
+    const size_t k = static_cast<size_t>(c);
+    const i32 total = majors[k] + minors[k];
+    const i32 target = total > HIGHEST_PAYROLL ? HIGHEST_PAYROLL : total < LOWEST_PAYROLL ? LOWEST_PAYROLL : total;
+    payroll[k] = target;
+    if (target == total || majors[k] == 0) {
+      payroll[k] = total;
+      continue;
+    }
+    const f32 scale = static_cast<f32>(target - minors[k]) / static_cast<f32>(majors[k]);
+    i32 sum = minors[k];
+    PlayerRecord* first = nullptr;
+    for (PlayerRecord& r : players) {
+      if (Club(r) != c || GetB(r, PR_MAJOR_ROSTER) <= 0) continue;
+      const i32 salary = std::max(1, static_cast<i32>(static_cast<f32>(PR_GetI16(&r, PR_SALARY)) * scale));
+      SetW(r, PR_SALARY, salary);
+      sum += salary;
+      if (!first) first = &r;
+    }
+    if (first && sum != target && PR_GetI16(first, PR_SALARY) + target - sum >= 1)
+      SetW(*first, PR_SALARY, PR_GetI16(first, PR_SALARY) + target - sum);
+    else
+      payroll[k] = sum;
+  }
+  for (i32 c = 0; c < clubs; ++c) {
+    u8* t = teams + static_cast<u32>(c) * TEAM_RECORD_SIZE;
+    const i32 paid = payroll[static_cast<size_t>(c)];
+    const i32 budget = paid + g.Range(25, 75);
+    const f32 cash = static_cast<f32>(g.Range(0, 50));
+    WriteLE16(t + TR_BUDGET, static_cast<u16>(budget));
+    WriteLEF32(t + TR_CASH, cash);
+    WriteLEF32(t + TR_INCOME, static_cast<f32>(budget) * 81.0f / 162.0f);
+    WriteLEF32(t + TR_SPENDING, static_cast<f32>(paid) * 81.0f / 162.0f);
+    WriteLEF32(t + TR_CASH_2, cash);
+  }
+}
+
 // Every player's development profile as the program's new players get one:
 // the category, the peak-start and decline ages, the points of a player
 // generated at 18-23 (his youth steps) and the growth and decline points
@@ -805,6 +882,7 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   BuildCareerFiles(past, players, &out->careerBatting, &out->careerPitching);
   BringOntoTheFormulas(players, p.seed);
   GiveDevelopmentProfiles(players, p.seed);
+  GiveContracts(players, teams, static_cast<i32>(clubs.size()), p.seed);
   WriteHeader(out->players, PLAYER_RECORD_SIZE, static_cast<u32>(players.size()));
   for (const PlayerRecord& r : players) out->players.insert(out->players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
   LeagueGen_AssignProfiles(&out->players);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "franchise/payroll.h"
 #include "league/playerrecord.h"
 #include "league/statsfile.h"
 #include "leaguegen.h"
@@ -265,6 +266,8 @@ void LeagueGen_AppendSpareRecords(std::vector<u8>* players, i32 count) {
   }
   std::memcpy(r.bytes + PR_NAME, "New Player", 10);
   Rating_RecomputeOverall(&r);
+  // What such a player is worth by the finances' formula (no salary).
+  PR_SetI16(&r, PR_WORTH, static_cast<i32>(Payroll_ComputeHitterWorth(&r)));
   for (i32 i = 0; i < count; ++i) {
     PR_SetI16(&r, PR_PLAYER_ID, LEAGUE_SPARE_FIRST_ID + i);
     players->insert(players->end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
