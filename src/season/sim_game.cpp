@@ -4,6 +4,7 @@
 // the "Simulation" listener that keeps the batter slots and pitchers in
 // step with lineup changes and lets the computer managers substitute.
 #include <cstdio>
+#include <cstring>
 
 #include "base/event.h"
 #include "frontend/pregame.h"
@@ -168,6 +169,13 @@ void Sim_PlayHalfInning(i32 side, i32 inning) {
 }
 
 i32 Sim_PlayGame(i32 visitor, i32 home) {
+  // Without the simulation's data (loaded at the title, before any game)
+  // nothing can be decided: the box score is left empty, a game not over,
+  // so nothing of an earlier game is taken for this one.
+  if (!Sim_GetData()) {
+    std::memset(&gGameStats, 0, sizeof gGameStats);
+    return 0;
+  }
   Sim_StopPlayByPlay();
   Sim_Begin(visitor, home, 1, 0);
   i32 half = 0;
@@ -215,7 +223,7 @@ void Sim_FinishGame(i32 keepState, i32 visitor, i32 home, i32 inning, i32 half, 
   }
   if (!over && !(inning >= innings && Runs(1) != Runs(0)) && inning < SIM_INNING_LIMIT)
     lastInning = PlayInnings(inning + 1, &lastHalf);
-  EndGame();
+  Sim_SendEvent(EVT_GAME_OVER, 0, 0);
   if (keepState == 0) {
     gGame.inning = lastInning;
     gGame.half = lastHalf;

@@ -98,6 +98,13 @@ void Rest(i32 team) {
 
 }  // namespace
 
+SeasonSimTally SeasonSim_TallySide(i32 side) {
+  SeasonSimTally t;
+  t.runs = GStats_GetTeamRuns(side);
+  AddSide(side, &t);
+  return t;
+}
+
 void SeasonSimTally::Add(const SeasonSimTally& o) {
   games += o.games;
   runs += o.runs, hits += o.hits, doubles += o.doubles, triples += o.triples, homeRuns += o.homeRuns;

@@ -20,6 +20,10 @@ struct SeasonSimTally {
   void Add(const SeasonSimTally& o);
 };
 
+// One side's batting in the current box score (its fielders' errors and
+// its pitchers' pitches included); games 0.
+SeasonSimTally SeasonSim_TallySide(i32 side);
+
 // A figure of the table: its name, what the real league shows and its band.
 struct SeasonSimFigure {
   std::string name;
