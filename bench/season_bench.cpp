@@ -307,6 +307,10 @@ BENCHMARK(BM_Simulated2430Games)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
+// GCC pairs the free below with this malloc only when it sees both.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t size) {
   gHostAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;

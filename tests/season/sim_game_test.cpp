@@ -19,6 +19,8 @@
 #include "league/gtdb.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
+#include "league/statsdb_local.h"
+#include "league/teamdb.h"
 #include "render/stadium.h"
 #include "roster/injury.h"
 #include "roster/lineup.h"
@@ -76,6 +78,9 @@ class SimGameTest : public ::testing::Test {
     Sim_SetData(nullptr);
     Sim_ForgetTables();
     Stadium_ForgetDB();
+    TeamDB_Forget();
+    std::memset(&gGameStats, 0, sizeof gGameStats);  // the last simulated game
+    StatsDB_ForgetForTests();
     Event_Init();
     Mem_SetCurrentPool(saved_);
   }
