@@ -83,3 +83,46 @@ TEST_F(SimPlate, OnlyAWatchedGameLogsItsPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "Simulation" listener's answer to a player put into a lineup
+// position: the batter slot, the base or the pitcher's block follow him.
+class SimListener : public SimPlate {
+ protected:
+  int Put(i32 side, i32 position, PlayerRecord* player, PlayerRecord* replaced) {
+    Lineup_GetState()->sides[side].slots[position].player = Lineup_RefOf(player);
+    Lineup_GetState()->lastReplaced = Lineup_RefOf(replaced);
+    const EventMessage m = {EVT_LINEUP_SET, static_cast<u32>(side), static_cast<u32>(position)};
+    return Sim_OnEvent(&m);
+  }
+};
+
+TEST_F(SimListener, APinchHitterTakesTheBatterSlotAndTheBox) {
+  data_.nextBatter[0] = 2;  // position 3 is up
+  PlayerRecord* hitter = Player(1, 7);
+  EXPECT_EQ(Put(0, 3, hitter, Player(0, 3)), 1);
+  EXPECT_EQ(data_.side[0].slots[2].player, hitter);
+  EXPECT_EQ(data_.bases[0], hitter);
+}
+
+TEST_F(SimListener, APinchRunnerTakesTheBaseOfTheManHeReplaces) {
+  data_.nextBatter[0] = 0;
+  data_.bases[2] = Player(0, 5);
+  PlayerRecord* runner = Player(1, 8);
+  EXPECT_EQ(Put(0, 5, runner, Player(0, 5)), 1);
+  EXPECT_EQ(data_.bases[2], runner);
+  EXPECT_EQ(data_.bases[0], nullptr) << "not the batter";
+}
+
+TEST_F(SimListener, ARelieverAtPositionOneBecomesThePitcher) {
+  PlayerRecord* reliever = Player(0, 1);  // a pitcher by his primary position
+  ASSERT_EQ(PR_GetI8(reliever, PR_POSITION), 1);
+  EXPECT_EQ(Put(1, 1, reliever, Player(1, 1)), 1);
+  EXPECT_EQ(data_.side[1].pitcher.pitcher, reliever);
+  // A position player put on the mound is no reliever: the block stays.
+  EXPECT_EQ(Put(1, 1, Player(0, 6), reliever), 1);
+  EXPECT_EQ(data_.side[1].pitcher.pitcher, reliever);
+}
+
+}  // namespace
