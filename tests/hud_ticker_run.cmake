@@ -1,12 +1,10 @@
 # The score ticker in a whole program: the game-start test hook with the
 # "Sports Ticker" option at 2 (VARDLE_TEST_TICKER) and the overlay's log
 # (VARDLE_TEST_HUD_LOG), which names what the ticker shows while it is up.
-# The exhibition's set-up made up a slate of the other clubs' games and
-# simulated them, so the ticker runs their final scores ("FINAL", the two
-# clubs' names and runs, a winner; a game that starts later than the
-# exhibition shows its start time instead), then each game's extra lines
-# (the winning and losing pitchers, the stars): at least three games, no
-# club twice, at least one final. A run writing
+# The exhibition's set-up made up a slate of the other clubs' games, not
+# played yet, so the ticker runs their score lines with the two clubs'
+# names and the start time ("7:05 p.m."), then each game's extra line with
+# the clubs' codes: at least three games, no club twice. A run writing
 # every 100th picture and one writing none print the same game digests and
 # the same log.
 # With the option at 1 the ticker comes up only after the batter has
@@ -15,7 +13,7 @@
 # for him and the batter steps out. A button he presses while the ticker
 # runs takes it down: the run with the press and one without log the same
 # until the step the ticker goes down, where the other still shows it. With -DGOLDEN=ON (optimized builds) the ticker up with a
-# game's final score and the league badge (frame 900) is a golden
+# game's names, its start time and the league badge (frame 900) is a golden
 # picture (SHA-256 of the PNG file; a change prints the new hash to put
 # here, after looking at WORK/every).
 #   cmake -DVARDLE=path -DWORK=dir -DINPUT=hud_ticker_input.txt [-DGOLDEN=ON] -P hud_ticker_run.cmake
@@ -24,13 +22,13 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
 set(ENV{VARDLE_TEST_TICKER} 2)
-set(ENV{VARDLE_TEST_GAME_STEPS} 8000)
+set(ENV{VARDLE_TEST_GAME_STEPS} 3000)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 60)
 
 function(run_game name)
   set(ENV{VARDLE_TEST_HUD_LOG} ${WORK}/${name}.hud.log)
   if(NOT DEFINED frames)
-    set(frames 6000)
+    set(frames 1900)
   endif()
   execute_process(COMMAND ${VARDLE} --headless --frames ${frames} ${ARGN}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -56,34 +54,20 @@ if(NOT every_log STREQUAL none_log)
   message(FATAL_ERROR "writing pictures changed the overlay's log")
 endif()
 
-# The games the ticker ran: their finals, then their extra lines.
+# The games the ticker ran: their names and start times, then their codes.
 file(STRINGS ${WORK}/every.hud.log lines REGEX " ticker ")
 set(games "")
 set(clubs "")
 set(extra 0)
-set(finals 0)
 foreach(line IN LISTS lines)
-  set(game "")
-  if(line MATCHES " ticker 37 \"([A-Za-z. ]+)  ([0-9]+)\" \"([A-Za-z. ]+)  ([0-9]+)\" \"FINAL\" ")
-    if(CMAKE_MATCH_2 EQUAL CMAKE_MATCH_4)
-      message(FATAL_ERROR "a final without a winner: ${line}")
-    endif()
-    set(first "${CMAKE_MATCH_1}")
-    set(second "${CMAKE_MATCH_3}")
-    set(game "${first} at ${second}")
-    math(EXPR finals "${finals} + 1")
-  elseif(line MATCHES " ticker 37 \"([A-Za-z. ]+)\" \"([A-Za-z. ]+)\" \"([0-9]+:[0-9][0-9] [ap]\\.m\\.)\" ")
-    set(first "${CMAKE_MATCH_1}")
-    set(second "${CMAKE_MATCH_2}")
-    set(game "${first} at ${second}")
-  endif()
-  if(NOT game STREQUAL "")
+  if(line MATCHES " ticker 37 \"([A-Za-z. ]+)\" \"([A-Za-z. ]+)\" \"([0-9]+:[0-9][0-9] [ap]\\.m\\.)\" ")
+    set(game "${CMAKE_MATCH_1} at ${CMAKE_MATCH_2}")
     if(NOT game IN_LIST games)
-      if(first IN_LIST clubs OR second IN_LIST clubs)
+      if(CMAKE_MATCH_1 IN_LIST clubs OR CMAKE_MATCH_2 IN_LIST clubs)
         message(FATAL_ERROR "a club plays twice in the made-up slate: ${line}")
       endif()
       list(APPEND games "${game}")
-      list(APPEND clubs "${first}" "${second}")
+      list(APPEND clubs "${CMAKE_MATCH_1}" "${CMAKE_MATCH_2}")
     endif()
   elseif(line MATCHES " ticker 38 ")
     math(EXPR extra "${extra} + 1")
@@ -98,12 +82,12 @@ endif()
 if(extra EQUAL 0)
   message(FATAL_ERROR "the ticker never showed a game's extra line")
 endif()
-if(finals EQUAL 0)
-  message(FATAL_ERROR "no final on the ticker:\n${lines}")
+if(NOT every_log MATCHES " ticker 37 \"[^\"]+\" \"[^\"]+\" \"7:05 p\\.m\\.\" ")
+  message(FATAL_ERROR "no evening game on the ticker:\n${lines}")
 endif()
 
 if(GOLDEN)
-  set(golden_000900 5e42003ad8b91b5d070e48cc8a63a203b9f0ed869e9b11acbfb46b2d3f280161)
+  set(golden_000900 05e31ac55476b58615b0a5b6b32b1fd6077a7330eb9f92e125708bbfe101b7ad)
   file(SHA256 ${WORK}/every/frame-000900.png hash)
   if(NOT hash STREQUAL golden_000900)
     message(FATAL_ERROR "the ticker's golden picture changed (look at ${WORK}/every):\n  set(golden_000900 ${hash})")
