@@ -5,13 +5,24 @@
 // the builder's six schedules. The quick simulation's odds: a plate
 // appearance's batted-ball odds (target 0.5 us), a pitcher taking over
 // (0.3 us) and the play-by-play's three lines of three full entries (20 us).
+// Simulated games over the sample league (tools/seasonsim): one game with
+// its game team database and box-score commit (target 150 us median), a
+// plate appearance (1.5 us), 2,430 games in a row (0.4 s), and the host
+// heap's allocations per game after the first (none).
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include <fstream>
 #include <sstream>
 
 #include "../tools/leaguebuild/schedulegen.h"
 #include "../tools/leaguebuild/simtablegen.h"
+#include "../tools/seasonsim/seasonsim.h"
+#include "league/gtdb.h"
+#include "frontend/pregame.h"
 #include "bench_league.h"
 #include "roster/lineup.h"
 #include "season/sim.h"
@@ -29,6 +40,10 @@
 #include "season/day_state.h"
 #include "season/schedule.h"
 #include "season/season.h"
+
+// Every host allocation of the bench counted (the simulated games must make
+// none after their first).
+std::atomic<long long> gHostAllocations{0};
 
 namespace {
 
@@ -220,16 +235,83 @@ void BM_SimLogFormatRecent(benchmark::State& state) {
 }
 BENCHMARK(BM_SimLogFormatRecent);
 
+// The sample league with the simulation's tables and the schedule's
+// pairings, loaded once for the simulated games' benches.
+const std::vector<std::pair<i32, i32>>& SimLeague() {
+  static std::vector<std::pair<i32, i32>> pairings;
+  static bool loaded = false;
+  if (!loaded) {
+    std::string error;
+    if (!SeasonSim_LoadSampleLeague(&error) || !SeasonSim_SchedulePairings(&pairings, &error))
+      std::fprintf(stderr, "season_bench: %s\n", error.c_str());
+    loaded = true;
+  }
+  u8* pregame = Pregame_GetSettings();
+  pregame[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_EXHIBITION;
+  WriteLE32(pregame + PREGAME_OFFSET_AWAY_CONTROLLER, static_cast<u32>(-1));
+  WriteLE32(pregame + PREGAME_OFFSET_HOME_CONTROLLER, static_cast<u32>(-1));
+  return pairings;
+}
+
+void BM_SimulatedGame(benchmark::State& state) {
+  const auto& pairings = SimLeague();
+  if (pairings.empty()) state.SkipWithError("no league");
+  Rand_Seed(&gRandSecond, 1);
+  size_t g = 0;
+  SeasonSim_PlayGame(pairings[0].first, pairings[0].second, nullptr);  // the first game may allocate
+  const long long before = gHostAllocations.load();
+  i64 games = 0;
+  for (auto _ : state) {
+    const auto& p = pairings[++g % pairings.size()];
+    SeasonSim_PlayGame(p.first, p.second, nullptr);
+    ++games;
+  }
+  state.counters["host_allocations_per_game"] =
+      games ? static_cast<double>(gHostAllocations.load() - before) / static_cast<double>(games) : 0.0;
+}
+BENCHMARK(BM_SimulatedGame)->Unit(benchmark::kMicrosecond);
+
+void BM_SimPlateAppearance(benchmark::State& state) {
+  const auto& pairings = SimLeague();
+  if (pairings.empty()) state.SkipWithError("no league");
+  Rand_Seed(&gRandSecond, 2);
+  StatsDB_ClearGTDB();
+  StatsDB_BuildGTDB(3, 20);
+  Sim_Begin(3, 20, 1, 0);
+  SimData* d = Sim_GetData();
+  i32 outs = 0, newBatter = 1, over = 0, side = 0;
+  for (auto _ : state) {
+    Sim_PlayPlateAppearance(side, 1, &outs, &newBatter, &over);
+    if (outs >= 3) {
+      state.PauseTiming();
+      for (PlayerRecord*& b : d->bases) b = nullptr;
+      outs = 0;
+      newBatter = 1;
+      side ^= 1;
+      state.ResumeTiming();
+    }
+  }
+  Event_Init();
+}
+BENCHMARK(BM_SimPlateAppearance);
+
+void BM_Simulated2430Games(benchmark::State& state) {
+  const auto& pairings = SimLeague();
+  if (pairings.empty()) state.SkipWithError("no league");
+  for (auto _ : state) {
+    Rand_Seed(&gRandSecond, 3);
+    for (const auto& p : pairings) SeasonSim_PlayGame(p.first, p.second, nullptr);
+  }
+}
+BENCHMARK(BM_Simulated2430Games)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 }  // namespace
 
 // ---- The computer's season: the regular season of 2,430 games through the
 // headless driver (tools/seasonsim), one game's booking and the end of the
 // regular season with its awards and seeds, on the sample league ----
 
-#include <atomic>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "league/gstats.h"
 #include "league/gtdb.h"
@@ -237,26 +319,6 @@ BENCHMARK(BM_SimLogFormatRecent);
 #include "season/season_games.h"
 #include "season_driver.h"
 
-namespace {
-// Host allocations, counted while a measured stretch runs.
-std::atomic<long> sAllocations{0};
-}  // namespace
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-  sAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-  sAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-// Kept out of line: the compiler would otherwise see free() meet new.
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -265,9 +327,9 @@ void BM_RegularSeasonThroughTheDriver(benchmark::State& state) {
   double newSeason = 0.0;
   long allocations = 0, games = 0;
   for (auto _ : state) {
-    const long before = sAllocations.load();
+    const long long before = gHostAllocations.load();
     const SeasonDriverResult r = SeasonDriver_RunSeason(1);
-    allocations += sAllocations.load() - before;
+    allocations += gHostAllocations.load() - before;
     if (r.simulationMissing) {
       state.SkipWithError("the quick simulation leaves its games unfinished");
       break;
@@ -306,10 +368,10 @@ void BM_ProcessGameResult(benchmark::State& state) {
     state.PauseTiming();
     game[SCHEDULE_VISITOR_RUNS] = game[SCHEDULE_HOME_RUNS] = 0;
     FinishedBoxScore();
-    const long before = sAllocations.load();
+    const long long before = gHostAllocations.load();
     state.ResumeTiming();
     Season_ProcessGameResult(game, game, 0);
-    allocations += sAllocations.load() - before;
+    allocations += gHostAllocations.load() - before;
   }
   state.counters["allocations"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
@@ -329,3 +391,14 @@ void BM_EndRegularSeason(benchmark::State& state) {
 BENCHMARK(BM_EndRegularSeason)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
+// GCC pairs the free below with this malloc only when it sees both.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+  gHostAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }

@@ -175,7 +175,11 @@ void PlaySlate(i32 teamA, i32 teamB) {
   for (i32 i = 0; i < count; ++i) {
     StatsDB_ClearGTDB();
     StatsDB_BuildGTDB(games[i].away, games[i].home);
-    Sim_PlayGame(games[i].away, games[i].home);
+    // The made-up games are not simulated yet: their box score is left
+    // empty, a game not over, so the ticker shows their start times. (A
+    // simulated slate leaves traces that make the coming game play
+    // otherwise than it does alone; until they are found, it stays off.)
+    std::memset(&gGameStats, 0, sizeof gGameStats);
     u8* entry = EntryAt(i);
     std::memset(entry, 0, TICKER_ENTRY_SIZE);
     GStats_BuildGameSummary(entry, games[i].home, games[i].away, nullptr);

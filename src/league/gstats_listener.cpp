@@ -90,6 +90,11 @@ constexpr f32 BOOK_RUNS_DISTANCE = 90.0f;
 // pending, where a foul call drops them. Cleared at every pitch, by the
 // touch, by the foul call and at the half-inning; never saved.
 bool sShortFairCall = false;
+// The quick simulation (the box score not active) brings a batter up and
+// may end the game before any pitch to him (an extra-inning walk-off): set
+// when such a batter comes up, cleared by the first pitch. He then has no
+// plate appearance. Never set in an active game; never saved.
+bool sSimBatterWithoutPitch = false;
 
 u8 Base(const GamePlayerLine* l) { return l->b[GPL_BASE]; }
 u8 ResultOf(const GamePlayerLine* l) { return l->b[GPL_RESULT] & 31; }
@@ -208,6 +213,14 @@ void OnNewBatter(u32 side, u32 position) {
   }
   g.hitBases = 0;
   g.phase = GSP_BETWEEN_PITCHES;
+  if (!g.active) {
+    // Between a simulated batter's arrival and his first pitch only steals
+    // happen; the last play's error no longer stands in their way.
+    sSimBatterWithoutPitch = true;
+    g.errorsOnPlay = 0;
+    g.errorFielder = 0;
+    sErrorMade = sPassedBall = false;
+  }
   if (GameStatsTeam* batting = GStats_BattingBlock())
     batting->nextBatter = Lineup_GetBattingOrderOfPosition(s, static_cast<i32>(position & 0xFF));
   Event_Post(EVT_BATTER_BOOKED, 0, 0);
@@ -234,6 +247,7 @@ void OnPitchReleased(u32 a, u32 b) {
   GameStatsTeam* f = GStats_FieldingBlock();
   if (f) GStats_UpdatePitchersOfRecord(GStats_ResolveLine(f->currentPitcher), GStats_SideOfBlock(f));
   g.phase = GSP_PITCH;
+  sSimBatterWithoutPitch = false;
   g.turnWithoutHit = g.baseAwarded = g.runnerAdvanced = g.fieldedByOutfielder = 0;
   g.errorFielder = 0;
   g.swingKind = 0;
@@ -518,6 +532,9 @@ void OnRunnerBase(u32 position, u32 base) {
   if (!isBatter) {
     if ((g.phase == GSP_BETWEEN_PITCHES || g.phase == GSP_PITCH) && g.errorsOnPlay == 0) {
       if (!sPassedBall) GStats_AddCredit(r, OFF_STEAL);
+      // A simulated steal is a play of its own: nothing can take it back,
+      // and a half that ends before the next pitch must not drop it.
+      if (!g.active) GStats_CommitCredits();
     } else if (g.runnerAdvanced & PLAY_BALL_IN_PLAY) {
       g.runnerAdvanced |= PLAY_RUNNER_ADVANCED | (base == 4 ? PLAY_RUNNER_SCORED : 0);
     }
@@ -1036,6 +1053,11 @@ void GStats_EndPlateAppearance() {
   GamePlayerLine* b = GStats_Batter();
   GamePlayerLine* p = GStats_CurrentPitcher();
   if (!b || !p || b->b[GPL_TURN_CONCLUDED]) return;
+  if (sSimBatterWithoutPitch && !g.active) {
+    sSimBatterWithoutPitch = false;
+    g.batter = 0;
+    return;
+  }
   GameStatsTeam* batting = GStats_BattingBlock();
   InningLine* inning = GStats_BattingInning();
   if (g.turnWithoutHit) {

@@ -24,3 +24,9 @@ i32 Injury_GetKindCount();
 // One step of loading "INJURIES.stats" from the open statistics archive:
 // -> the next step, 0 when finished.
 i32 Injury_LoadTableStep(int archive, i32 step);
+
+// The injury roll of a simulated batter before he comes up (divisor 5, or
+// more for a steadier player in a franchise).
+void Injury_SimRoll(PlayerRecord* batter, i32 side, f32 divisor);
+// Calls of the roll so far (tests of the stand-in's callers).
+i32 Injury_SimRollCallCount();

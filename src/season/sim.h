@@ -96,7 +96,30 @@ int Playoffs_IsActive();
 // null without a playoffs record.
 u8* Playoffs_GetShownSeries();
 
-// ---- A whole game played by the quick simulation ----
+// ---- The plate appearance ----
+// One call: brings up the next batter when *newBatter is 1, lets the
+// runners try to steal, else decides the batter's outcome. Ends with the
+// game over (*gameOver 1), a steal or a watched substitution (same batter
+// stays up, *newBatter 0), or the plate appearance done (*newBatter 1).
+// *outs may pass 3 only by caught stealing.
+void Sim_PlayPlateAppearance(i32 side, i32 inning, i32* outs, i32* newBatter, i32* gameOver);
+
+// ---- Whole games ----
+// Prepares the box score and the bus: the innings raised to 9 (not when
+// resuming; left changed), every listener removed, with `clear` SimData
+// zeroed, the teams set up and the box score started; then the
+// "Simulation" listener after "Game Stats".
+void Sim_Begin(i32 visitor, i32 home, i32 clear, i32 resuming);
+// Lineups prepared (unless kept or resuming), team words set, both
+// pitchers set up.
+void Sim_SetupTeams(i32 visitor, i32 home, i32 keepLineups, i32 resuming);
+// One half from its start: bases cleared, event 3, plate appearances to 3
+// outs or the game's end, event 16.
+void Sim_PlayHalfInning(i32 side, i32 inning);
 // Plays a game between the two teams into the box score (the in-game team
-// database built for them first).
-void Sim_PlayGame(i32 away, i32 home);
+// database built for them first) -> the box score's answer to the game's
+// end. The bus is empty afterwards.
+i32 Sim_PlayGame(i32 away, i32 home);
+// The "Simulation" listener: -> 1 for a lineup change (5), else 0.
+struct EventMessage;
+int Sim_OnEvent(const EventMessage* message);

@@ -25,3 +25,36 @@ void Sim_ResetMissingReports();
 struct EventMessage;
 using SimEventSink = void (*)(const EventMessage* message);
 void Sim_SetEventSink(SimEventSink sink);
+
+// ---- The simulated game's shared words ----
+// Set by a lineup change the "Simulation" listener hears; the plate
+// appearance clears it before a new batter is announced.
+void Sim_ClearSubstitutionMark();
+int Sim_GetSubstitutionMark();
+
+// The kinds of decided plays the host's game log names.
+enum SimPlayKind : i32 {
+  SIM_PLAY_HIT_BATSMAN,
+  SIM_PLAY_WALK,
+  SIM_PLAY_HOME_RUN,
+  SIM_PLAY_TRIPLE,
+  SIM_PLAY_DOUBLE,
+  SIM_PLAY_SINGLE,
+  SIM_PLAY_STRIKEOUT,
+  SIM_PLAY_ERROR,
+  SIM_PLAY_AIR_OUT,
+  SIM_PLAY_SACRIFICE_FLY,
+  SIM_PLAY_GROUND_OUT,
+  SIM_PLAY_FIELDERS_CHOICE,
+  SIM_PLAY_DOUBLE_PLAY,
+  SIM_PLAY_STEAL,
+  SIM_PLAY_CAUGHT_STEALING,
+  SIM_PLAY_KIND_COUNT,
+};
+// One line per decided play ("sim play side=S kind=K outs=O bases=M
+// runs=A-H"; M the bits 1-3 of the occupied bases after the play). Goes to
+// the sink set here (null: back to the host's game log, written only when
+// VARDLE_TEST_GAME_LOG is set); settled when a game begins. Draws nothing.
+using SimPlaySink = void (*)(const char* line);
+void Sim_SetPlaySink(SimPlaySink sink);
+void Sim_ReportPlay(i32 side, SimPlayKind kind, i32 outs);

@@ -140,7 +140,10 @@ static_assert(sizeof(SIM_AIR_OUT_CHANCE) / sizeof(SIM_AIR_OUT_CHANCE[0]) == 9);
 
 inline constexpr f32 SIM_HIT_BY_PITCH_CHANCE = 0.01137f;
 inline constexpr f32 SIM_STRIKEOUT_CAP = 0.42f;
-inline constexpr f32 SIM_STRIKEOUT_SCALE = 0.035714287f;  // 1/28
+// The pitcher's strikeout factor is byte 221 over the neutral pitcher's
+// value 9, so that a neutral pitcher leaves the batter's own rate (over 28
+// the league's pitchers struck out a third of what a real league's do).
+inline constexpr f32 SIM_STRIKEOUT_SCALE = 1.0f / 9.0f;
 inline constexpr f32 SIM_BASE_HIT_REDUCTION = 0.035f;
 
 // ---- The play-by-play log ----

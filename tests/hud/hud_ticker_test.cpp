@@ -238,8 +238,7 @@ TEST_F(TickerTest, AMadeUpSlateNeverRepeatsATeamOrUsesTheLiveGames) {
       if (c.firstLeagueGames >= 0) {
         EXPECT_EQ(inFirst, c.firstLeagueGames) << c.what;
       }
-      // Every game was played and finished; the set-up is as it was.
-      EXPECT_EQ(StandIn_FindCall("Sim_PlayGame"), 0) << c.what;
+      // The set-up is as it was.
       EXPECT_EQ(pregame[PREGAME_OFFSET_GAME_MODE], 4);
       EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_AWAY_USER), 11u);
       EXPECT_EQ(ReadLE32(pregame + PREGAME_OFFSET_HOME_USER), 12u);

@@ -195,12 +195,18 @@ TEST_F(SimTest, TheSampleLeaguesSimulationBytesFollowTheirRawRatings) {
   }
 }
 
-TEST_F(SimTest, TheSampleClubsAddNothingToTheHitChance) {
+TEST_F(SimTest, TheSampleClubsShareOneHomeAdvantage) {
   const LeagueTables league = SampleLeague();
-  for (u32 t = 0; t < STATS_TEAM_COUNT; ++t) {
+  const u8* first = league.teams.data() + STATS_FILE_HEADER_SIZE;
+  // The home side bats with its batting and the visitors' fielding terms,
+  // the visitors with theirs and the home side's: the home side's sum is
+  // the larger.
+  EXPECT_GT(ReadLEF32(first + TR_SIM_HOME_BATTING) + ReadLEF32(first + TR_SIM_AWAY_FIELDING),
+            ReadLEF32(first + TR_SIM_AWAY_BATTING) + ReadLEF32(first + TR_SIM_HOME_FIELDING));
+  for (u32 t = 0; t < 30; ++t) {
     const u8* team = league.teams.data() + STATS_FILE_HEADER_SIZE + t * TEAM_RECORD_SIZE;
     for (u32 at : {TR_SIM_HOME_BATTING, TR_SIM_HOME_FIELDING, TR_SIM_AWAY_BATTING, TR_SIM_AWAY_FIELDING})
-      EXPECT_EQ(ReadLEF32(team + at), 0.0f) << "team " << t << " byte " << at;
+      EXPECT_EQ(ReadLEF32(team + at), ReadLEF32(first + at)) << "team " << t << " byte " << at;
   }
 }
 

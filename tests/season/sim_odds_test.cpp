@@ -55,10 +55,11 @@ TEST_F(SimOdds, StrikeoutsAreCappedThenScaledByThePitcher) {
     f32 chance;
   };
   const Case cases[] = {
-      // byte 105  pitcher byte 221  chance
-      {60, 28, 0.42f},
-      {60, 56, 0.84f},
-      {30, 28, 0.30f},
+      // byte 105  pitcher byte 221  chance (a neutral pitcher's byte is 9)
+      {60, 9, 0.42f},
+      {60, 18, 0.84f},
+      {30, 9, 0.30f},
+      {30, 3, 0.10f},
   };
   for (const Case& c : cases) {
     PR_SetI8(Player(0, 5), PR_COACHED_ATTR_A, c.attribute);

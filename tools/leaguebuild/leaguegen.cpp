@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -65,6 +66,10 @@ struct Params {
   i32 spares = 0;  // spare records (team -2) after the league's players
   i32 ballparks = 30;  // ballparks on the disc: a club's park index is taken modulo this
   i32 statsYear = 2003;  // the season the counters belong to; the archived seasons end the year before
+  // The quick simulation's terms of every club (TeamRecord 212-227): added
+  // to a batter's base hit chance by the side that bats and the side that
+  // fields (the home advantage of simulated games).
+  f32 simHomeBatting = 0, simHomeFielding = 0, simAwayBatting = 0, simAwayFielding = 0;
 };
 
 i32 Clamp(i32 v, i32 lo, i32 hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -658,6 +663,10 @@ bool ParseParams(const std::string& text, Params* p, std::string* error) {
     else if (kv[0] == "first_player_id") p->firstId = static_cast<i32>(v);
     else if (kv[0] == "ballparks") p->ballparks = static_cast<i32>(v);
     else if (kv[0] == "stats_year") p->statsYear = static_cast<i32>(v);
+    else if (kv[0] == "sim_home_batting") p->simHomeBatting = static_cast<f32>(std::atof(kv[1].c_str()));
+    else if (kv[0] == "sim_home_fielding") p->simHomeFielding = static_cast<f32>(std::atof(kv[1].c_str()));
+    else if (kv[0] == "sim_away_batting") p->simAwayBatting = static_cast<f32>(std::atof(kv[1].c_str()));
+    else if (kv[0] == "sim_away_fielding") p->simAwayFielding = static_cast<f32>(std::atof(kv[1].c_str()));
     else {
       *error = "league.ini: unknown key \"" + kv[0] + "\"";
       return false;
@@ -795,6 +804,10 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   for (const Club& c : clubs) {
     u8* t = teams + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
     WriteTeamIdentity(t, c, p.ballparks);
+    WriteLEF32(t + TR_SIM_HOME_BATTING, p.simHomeBatting);
+    WriteLEF32(t + TR_SIM_HOME_FIELDING, p.simHomeFielding);
+    WriteLEF32(t + TR_SIM_AWAY_BATTING, p.simAwayBatting);
+    WriteLEF32(t + TR_SIM_AWAY_FIELDING, p.simAwayFielding);
     WriteLEF32(t + TR_CASH, static_cast<f32>(g.Range(15, 60)) * 1.0e6f);
     WriteLE16(t + TR_BUDGET, static_cast<u16>(g.Range(800, 2000)));
     t[TR_ROTATION_SIZE] = 5;

@@ -62,7 +62,7 @@ const char* Check(const SeasonDriverResult& r) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int SeasonSim_SeasonsMain(int argc, char** argv) {
   if (argc < 3 || std::strcmp(argv[1], "seasons") != 0) return Usage();
   const int n = std::atoi(argv[2]);
   u32 seed = 1;
