@@ -18,5 +18,4 @@ void SaveGame_StandinSetChunk5(const u8* chunk, u32 size);
 // The bullpen chunk 6 likewise (any size: the reader checks it).
 void SaveGame_StandinSetChunk6(const u8* chunk, u32 size);
 // Answers of the roster and payroll stand-ins.
-void Roster_StandinSetValidMask(u32 mask);
 void Payroll_StandinSet(i32 payroll, i32 contractYears);

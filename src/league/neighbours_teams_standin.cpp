@@ -1,9 +1,8 @@
-// Stand-ins for the save, roster and payroll operations that the team,
+// Stand-ins for the save and payroll operations that the team,
 // game-team and history code calls, until their owners exist: no saved game
-// in progress, every roster valid, no payroll.
+// in progress, no payroll.
 #include <cstring>
 
-#include "base/standin_log.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 #include "league/teamdb.h"
@@ -21,7 +20,6 @@ const u8* sChunk5 = nullptr;  // the game chunk (inning state)
 u32 sChunk5Size = 0;
 const u8* sChunk6 = nullptr;  // the bullpen chunk
 u32 sChunk6Size = 0;
-u32 sValidMask = 0x3FFFFFFFu;
 i32 sPayroll = 0;
 i32 sContractYears = 0;
 
@@ -47,7 +45,6 @@ void SaveGame_StandinSetChunk6(const u8* chunk, u32 size) {
   sChunk6 = chunk;
   sChunk6Size = size;
 }
-void Roster_StandinSetValidMask(u32 mask) { sValidMask = mask; }
 void Payroll_StandinSet(i32 payroll, i32 contractYears) {
   sPayroll = payroll;
   sContractYears = contractYears;
@@ -79,13 +76,6 @@ int SaveGame_ReadInGameChunk(i32 chunk, u8* destination) {
 u32 SaveGame_GetInGameChunkSize(i32 chunk) {
   u32 size = 0;
   return ChunkData(chunk, &size) ? size : 0;
-}
-
-int Roster_IsMajorRosterValid(i32 team) { return team >= 0 && team < 30 && ((sValidMask >> team) & 1u); }
-// Fixing marks the roster valid (logged).
-void Roster_FixMajorRoster(i32 team) {
-  StandIn_Log("Roster_FixMajorRoster", team);
-  if (team >= 0 && team < 30) sValidMask |= 1u << team;
 }
 
 i32 Payroll_GetTeamPayroll(i32, i32) { return sPayroll; }
