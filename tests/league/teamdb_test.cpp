@@ -249,7 +249,9 @@ TEST_F(Teams, RotationStarterWrapsOverFiveSlots) {
   EXPECT_EQ(TeamDB_GetRotationStarter(4, 0), nullptr);
 }
 
-TEST_F(Teams, ValidRosterMaskAndSeasonClear) {
+class ValidRosters : public LeagueTest {};
+
+TEST_F(ValidRosters, TheMaskHoldsTheClubsWithLegalRosters) {
   // Clubs 0 and 2 have a legal major roster (12 pitchers, 5 of them
   // starters, and 13 position players); club 1 is one pitcher short.
   PlayerTable legal;
@@ -261,8 +263,11 @@ TEST_F(Teams, ValidRosterMaskAndSeasonClear) {
   Load(legal);
   TeamDB_RefreshValidRosterMask();
   EXPECT_EQ(TeamDB_GetValidRosterMask(), 0x5u);
-  EXPECT_EQ(TeamDB_GetField(Team(2), 31), 1);
-  EXPECT_EQ(TeamDB_GetField(Team(1), 31), 0);
+  EXPECT_EQ(TeamDB_GetField(TeamDB_GetTeam(2), 31), 1);
+  EXPECT_EQ(TeamDB_GetField(TeamDB_GetTeam(1), 31), 0);
+}
+
+TEST_F(Teams, SeasonClear) {
   u8* t = Team(9);
   Set16(t, TR_WINS, 40);
   t[TR_NEXT_ROTATION] = 4;

@@ -29,7 +29,7 @@ TEST_F(RosterFixTest, ElevenPitchersAndFourteenHittersBringOnePitcherUpAndSendOn
     Player(100, 5, 1, false, 'R', 70);
     Player(101, 5, 1, false, 'S', 65);
     Minors(5, 2, 3, 102);
-    LoadClubs(t_);
+    LoadTable();
     PR_SetI8(ById(25), PR_OVERALL, 40);  // the weakest position player
     Roster_AutoAdjust(5, 1, -1);
     EXPECT_EQ(ActiveMajors(5, true), 12);
@@ -63,7 +63,7 @@ TEST_F(RosterFixTest, ACostlyPlayerIsWeighedAgainstACheapAlternative) {
     season.Users({0});
     season.Attach();
     Club(5, 13, 5, 13);
-    LoadClubs(t_);
+    LoadTable();
     Payroll_StandInSetActive(c.payroll);
     WriteLEF32(TeamDB_GetTeam(5) + 44, c.cash);
     WriteLE16(TeamDB_GetTeam(5) + 50, 0);
@@ -82,7 +82,7 @@ TEST_F(RosterFixTest, TwelveStartersLoseTheThreeLowest) {
   Club(5, 12, 10, 13);
   Player(100, 5, 1, false, 'S', 30);
   Player(101, 5, 1, false, 'S', 80);
-  LoadClubs(t_);
+  LoadTable();
   PR_SetI8(ById(3), PR_OVERALL, 35);
   PR_SetI8(ById(7), PR_OVERALL, 40);
   Roster_FixStarterCount(5);
@@ -97,7 +97,7 @@ TEST_F(RosterFixTest, TheMinorsAreTrimmedAndFilledByKind) {
   // 21 with 3 pitchers: 3 position players go.
   Club(5, 12, 5, 13);
   Minors(5, 3, 18, 100);
-  LoadClubs(t_);
+  LoadTable();
   Roster_BalanceMinors(5);
   EXPECT_EQ(ActiveMajors(5, true, false), 3);
   EXPECT_EQ(ActiveMajors(5, false, false), 15);
@@ -106,7 +106,7 @@ TEST_F(RosterFixTest, TheMinorsAreTrimmedAndFilledByKind) {
   Club(5, 12, 5, 13);
   Minors(5, 1, 4, 100);
   FreeAgents(-1, 4, 4, 200);
-  LoadClubs(t_);
+  LoadTable();
   Roster_BalanceMinors(5);
   EXPECT_EQ(ActiveMajors(5, true, false), 3);
   EXPECT_EQ(ActiveMajors(5, false, false), 5);
@@ -120,7 +120,7 @@ TEST_F(RosterFixTest, OnlyComputerClubsGetTheBonusForCheapFreeAgents) {
   PR_SetI16(&t_.records.back(), PR_WORTH, 600);
   Player(201, -1, 1, false, 'R', 40);  // worth 1: within the budget
   PR_SetI16(&t_.records.back(), PR_WORTH, 1);
-  LoadClubs(t_);
+  LoadTable();
   EXPECT_EQ(IdOf(CpuGM_PickFreeAgentForMinors(6, 1)), 201) << "40 + 100 against 2 x 90 / 600 = 0";
   EXPECT_EQ(IdOf(CpuGM_PickFreeAgentForMinors(5, 1)), 201) << "the user's club: 2 x 40 / 1 = 80";
   PR_SetI16(ById(201), PR_WORTH, 3);
@@ -133,7 +133,7 @@ TEST_F(RosterFixTest, OnlyComputerClubsGetTheBonusForCheapFreeAgents) {
 TEST_F(RosterFixTest, TheThinnestPositionsTieIsASeededDraw) {
   // One player at each of 2-9: every later position ties.
   for (i32 p = 2; p <= 9; ++p) Player(p, 5, p, true);
-  LoadClubs(t_);
+  LoadTable();
   Rand_Seed(&gRandSecond, 777);
   const i32 first = Roster_FindThinnestPosition(5);
   Rand_Seed(&gRandSecond, 777);
@@ -153,7 +153,7 @@ TEST_F(RosterFixTest, AClubOfHurtHittersWithNobodyToCallEndsItsFix) {
   // placements the hurt-hitter search finds nobody and asks for the club's
   // fix, which is running: the chain ends.
   Club(5, 12, 5, 8);
-  LoadClubs(t_);
+  LoadTable();
   for (i32 id = 13; id <= 20; ++id) PR_SetI8(ById(id), PR_INJURY_DAYS, 5 + id);
   Roster_CheckAndFix(5, 0);
   i32 disabled = 0;

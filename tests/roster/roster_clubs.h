@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/moviebuild/moviebuild.h"
+#include "frontend/dialog.h"
 #include "frontend/menus.h"
 #include "frontend/movie.h"
 #include "frontend/pregame.h"
@@ -21,8 +23,18 @@ class RosterClubTest : public RosterTest {
     pregame_.assign(PREGAME_SIZE, 0);
     Pregame_SetRecord(pregame_.data());
     News_ResetRing();
+    // The fix questions open on this box; a test reads the box's callback.
+    std::string error;
+    ASSERT_TRUE(MovieBuild_Dialogs("roster.dlg.txt", "dialog TradeVerify_Dialog dialog_choice\n  F\n  Z \"No\"\n  Z \"Yes\"\nend\n",
+                                   &dialogBytes_, &error))
+        << error;
+    ASSERT_EQ(DialogFile_Bind(&dialogs_, dialogBytes_.data(), static_cast<u32>(dialogBytes_.size()), 509), nullptr);
+    Dialog_InstallFiles(&dialogs_, nullptr);
+    *Dialog_GetBox() = DialogBox{};
   }
   void TearDown() override {
+    Dialog_InstallFiles(nullptr, nullptr);
+    *Dialog_GetBox() = DialogBox{};
     Season_Detach();
     Pregame_SetRecord(nullptr);
     RosterTest::TearDown();
@@ -102,6 +114,15 @@ class RosterClubTest : public RosterTest {
     const FlashScreen* s = Screen_GetCurrent();
     return s && s->transitionBusy && s->menuDepth > 0 ? static_cast<u16>(s->menuStack[s->menuDepth - 1]) : 0;
   }
+  // Loads the table padded to a fixed size with players of no club, so a
+  // test may load tables of several shapes one after another.
+  void LoadTable() {
+    PlayerTable padded = t_;
+    for (i32 id = 900; padded.records.size() < 96; ++id) padded.Add(id, 3, -3);
+    LoadClubs(padded);
+  }
   PlayerTable t_;
   std::vector<u8> pregame_;
+  std::vector<u8> dialogBytes_;
+  DialogFile dialogs_{};
 };

@@ -27,12 +27,10 @@ TEST_F(RosterMovesTest, SwappingPlacesMovesAttitudeOnlyAcrossTheActiveRoster) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     t_ = PlayerTable{};
-    PlayerRecord& a = Player(1, 5, 2, c.aMajor);
-    PR_SetI8(&a, PR_DL_DAYS, c.aDisabled ? 15 : 0);
-    PR_SetI8(&a, PR_TEAM_MOOD_B, 95);
-    PlayerRecord& b = Player(2, 5, 2, c.bMajor);
-    PR_SetI8(&b, PR_TEAM_MOOD_B, -95);
-    LoadClubs(t_);
+    PR_SetI8(&Player(1, 5, 2, c.aMajor), PR_TEAM_MOOD_B, 95);
+    PR_SetI8(&Player(2, 5, 2, c.bMajor), PR_TEAM_MOOD_B, -95);
+    LoadTable();
+    PR_SetI8(ById(1), PR_DL_DAYS, c.aDisabled ? 15 : 0);
     Roster_SwapPlaces(ById(1), ById(2), 0);
     EXPECT_EQ(Attitude(1), StatsDB_ClampPlusMinus99(95 + c.aDelta));
     EXPECT_EQ(Attitude(2), StatsDB_ClampPlusMinus99(-95 + c.bDelta));
@@ -50,7 +48,7 @@ TEST_F(RosterMovesTest, SwappingPlacesHandsOverTheLineupsWithoutBackupsAndSwapsP
   Player(3, 5, 1, true, 'S');
   PR_SetI8(&t_.records.back(), PR_ROTATION_SLOT, 4);
   Player(4, 5, 1, false, 'R');
-  LoadClubs(t_);
+  LoadTable();
   Roster_SwapPlaces(ById(1), ById(2), 1);
   for (i32 m = 0; m < 4; ++m) {
     SCOPED_TRACE(m);
@@ -76,7 +74,7 @@ TEST_F(RosterMovesTest, TheCallUpSearchGoesGroupByGroupAndSkipsTheHurt) {
   Player(42, 5, 5, false, 'R', 75);  // third baseman, hurt
   PR_SetI8(&t_.records.back(), PR_INJURY_DAYS, 2);
   Player(43, 5, 1, false, 'R', 90);  // pitcher
-  LoadClubs(t_);
+  LoadTable();
   EXPECT_EQ(IdOf(Roster_FindBestForPosition(5, 2, 0)), 41) << "no catcher: the best healthy infielder";
   EXPECT_EQ(IdOf(Roster_FindBestForPosition(5, 8, 0)), 40) << "an outfielder first";
   EXPECT_EQ(IdOf(Roster_FindBestForPosition(5, 1, 0)), 43);
@@ -90,7 +88,7 @@ TEST_F(RosterMovesTest, TheCallUpSearchGoesGroupByGroupAndSkipsTheHurt) {
 TEST_F(RosterMovesTest, TheBenchSearchLeavesOutTheGamesLineupAndBoxScore) {
   Club(5, 12, 5, 13);
   Club(6, 12, 5, 13, 100);
-  LoadClubs(t_);
+  LoadTable();
   PR_SetI8(ById(14), PR_OVERALL, 90);  // a first baseman
   StartGame(5, 6);
   Lineup_SetTeams(5, 6);
@@ -107,7 +105,7 @@ TEST_F(RosterMovesTest, TheDemotionCandidateIsNeverAStarter) {
   for (i32 k = 0; k < 9; ++k) Player(1 + k, 5, 1, true, k < 5 ? 'S' : 'R', k < 5 ? 10 : 60 - k);
   const i32 fielders[] = {2, 3, 4, 5, 6, 6, 7, 8, 9};
   for (i32 k = 0; k < 9; ++k) Player(20 + k, 5, fielders[k], true, 'R', 50 + k);
-  LoadClubs(t_);
+  LoadTable();
   EXPECT_EQ(IdOf(Roster_FindDemotionCandidate(5, 1)), 9) << "the lowest reliever";
   PR_SetI8(ById(9), PR_MAJOR_ROSTER, 0);
   EXPECT_EQ(IdOf(Roster_FindDemotionCandidate(5, 1)), 24) << "8 pitchers: the lower of the two shortstops";
@@ -120,7 +118,7 @@ TEST_F(RosterMovesTest, TheContractWeightKeepsACostlyWellLikedPlayer) {
   PR_SetI8(&t_.records.back(), PR_TEAM_MOOD_A, 50);
   Player(2, 5, 3, true, 'R', 80);
   PR_SetI8(&t_.records.back(), PR_TEAM_MOOD_A, 50);
-  LoadClubs(t_);
+  LoadTable();
   Contract_StandInSetCostly(ById(1), 30.0f);
   // 1.25 x 80 = 100 against 1.125 x 80 = 90.
   EXPECT_EQ(IdOf(Roster_FindLeastValuable(5, 1, 0, 0, 1)), 2);
@@ -136,7 +134,7 @@ TEST_F(RosterMovesTest, TheDisabledListCallsUpAReplacementWithNewsAndFixesACompu
   News_ResetRing();
   Club(5, 12, 5, 13);
   Minors(5, 3, 4, 100);
-  LoadClubs(t_);
+  LoadTable();
   BuildLineupsAndRotation(5);
   const i32 catcher = 13;  // the first position player
   const i32 before = static_cast<i16>(ReadLE16(TeamDB_GetTeam(5) + TR_DISABLED));
@@ -161,9 +159,13 @@ TEST_F(RosterMovesTest, TheDisabledListCallsUpAReplacementWithNewsAndFixesACompu
 
 TEST_F(RosterMovesTest, ALeavingStartersPlacesGoToTheBestFits) {
   Club(5, 12, 5, 13);
-  LoadClubs(t_);
+  LoadTable();
   BuildLineupsAndRotation(5);
-  PlayerRecord* leaving = ById(13);  // the catcher
+  PlayerRecord* leaving = nullptr;  // the catcher of the first variant
+  ForClub(5, [&](PlayerRecord* r) {
+    if (PR_GetI8(r, LINEUP_VARIANTS[0].position) == 2) leaving = r;
+  });
+  ASSERT_NE(leaving, nullptr);
   const i32 order = PR_GetI8(leaving, LINEUP_VARIANTS[0].battingOrder);
   ASSERT_GT(PR_GetI8(leaving, LINEUP_VARIANTS[0].position), 0);
   Roster_HandOverLineupPlaces(leaving);
@@ -191,7 +193,7 @@ TEST_F(RosterMovesTest, ALeavingStartersPlacesGoToTheBestFits) {
 
 TEST_F(RosterMovesTest, TheInjuryCountsTakeHurtPlayersAsWellAsTheDisabledList) {
   Club(5, 12, 5, 13);
-  LoadClubs(t_);
+  LoadTable();
   EXPECT_EQ(Roster_HasFewInjuredHitters(5), 1);
   PR_SetI8(ById(13), PR_INJURY_DAYS, 2);
   PR_SetI8(ById(14), PR_INJURY_DAYS, 2);

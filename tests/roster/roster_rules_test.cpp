@@ -34,7 +34,7 @@ TEST_F(RosterRulesTest, TheFirstBrokenRuleIsReportedWithTheCounts) {
     t_ = PlayerTable{};
     Club(5, c.pitchers, c.starters, c.hitters);
     for (i32 k = 0; k < c.hurtHitters; ++k) PR_SetI8(&t_.records[static_cast<size_t>(c.pitchers + k)], PR_INJURY_DAYS, 4);
-    LoadClubs(t_);
+    LoadTable();
     *Roster_GetCheckResult() = {99, 0, 0, 9};
     EXPECT_EQ(Roster_IsMajorRosterValid(5), c.valid);
     const RosterCheckResult& r = *Roster_GetCheckResult();
@@ -53,7 +53,7 @@ TEST_F(RosterRulesTest, AHurtPitcherCountsForTheRulesButNotTheChecklistAndTheMin
   Club(5, 9, 5, 16);
   PR_SetI8(&t_.records[8], PR_INJURY_DAYS, 3);  // a reliever
   Minors(5, 9, 9, 100);
-  LoadClubs(t_);
+  LoadTable();
   EXPECT_EQ(Roster_IsMajorRosterValid(5), 1);
   EXPECT_EQ(RosterRule_MajorPitchers(5), 0);
   EXPECT_EQ(RosterRule_MajorStarters(5), 1);
@@ -96,7 +96,7 @@ TEST_F(RosterRulesTest, CheckAndFixAsksOrFixesByClubAskFlagAndOptions) {
     t_ = PlayerTable{};
     Club(5, 12, 5, c.broken == MAJOR ? 12 : 13);
     Minors(5, 3, 3, 100);
-    LoadClubs(t_);
+    LoadTable();
     BuildLineupsAndRotation(5);
     if (c.broken == LINEUP) BreakLineup(5);
     if (c.broken == ROTATION) BreakRotation(5);
@@ -119,7 +119,7 @@ TEST_F(RosterRulesTest, CheckAndFixAsksOrFixesByClubAskFlagAndOptions) {
 TEST_F(RosterRulesTest, AComputerClubOf14PitchersAnd11HittersDropsTwoAndAddsTwo) {
   Club(5, 14, 5, 11);
   Minors(5, 3, 5, 100);
-  LoadClubs(t_);
+  LoadTable();
   Roster_CheckAndFix(5, 0);
   EXPECT_EQ(ActiveMajors(5, true), 12);
   EXPECT_EQ(ActiveMajors(5, false), 13);
@@ -154,7 +154,7 @@ TEST_F(RosterRulesTest, EachQuestionFormatsItsText) {
        "too few pitchers on your roster.  Would you like to have the AI automatically fix your roster?"},
   };
   Club(5, 8, 5, 13);
-  LoadClubs(t_);
+  LoadTable();
   // Sixteen name bytes and no terminator: the name is read with that bound.
   std::memcpy(TeamDB_GetTeam(5) + TR_NAME, "Rockets of the E", 16);
   TeamDB_GetTeam(5)[TR_NAME + 16] = 'X';
@@ -198,7 +198,7 @@ TEST_F(RosterRulesTest, EachQuestionsAnswersFixAndMoveOn) {
     t_ = PlayerTable{};
     Club(5, 12, 5, 12);
     Minors(5, 3, 4, 100);
-    LoadClubs(t_);
+    LoadTable();
     pregame_[PREGAME_OFFSET_GAME_MODE] = c.mode;
     TestHost host;
     EnterPromptMenu(&host, c.fromSimulation);
@@ -215,7 +215,7 @@ TEST_F(RosterRulesTest, TheMinorsQuestionBalancesTheMinorsInstead) {
   Club(5, 12, 5, 13);
   Minors(5, 1, 3, 100);
   FreeAgents(-1, 2, 0, 300);
-  LoadClubs(t_);
+  LoadTable();
   ASSERT_EQ(Roster_IsMinorRosterValid(5), 0);
   RosterPrompt_FixMinors(3, 1, nullptr);
   EXPECT_EQ(Roster_IsMinorRosterValid(5), 1);
