@@ -3,6 +3,8 @@
 // kept between 8 and 18 with 3 of each kind, the lineups and rotation
 // rebuilt. Every loop counts one pass per missing or surplus player, found
 // or not, so every fix ends; a fix that finds nobody leaves the roster short.
+#include <cstdio>
+
 #include "base/rand.h"
 #include "franchise/franchise_lists.h"
 #include "franchise/freeagent.h"
@@ -12,6 +14,7 @@
 #include "league/news.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "platform/testhooks.h"
 #include "roster/injury.h"
 #include "roster/lineup_builder.h"
 #include "roster/roster_check.h"
@@ -30,12 +33,42 @@ u32 sFixRunning = 0;
 
 u32 ClubBit(i32 club) { return club >= 0 && club < 30 ? 1u << club : 0u; }
 
+// The players the outermost running fix moved, for its line in the test
+// game log: run-time only.
+constexpr u32 MOVES_KEPT = 24;
+i32 sMoved[MOVES_KEPT];
+u32 sMoveCount = 0;
+
+// One line when the fix moved anybody: the club, its active major-league
+// pitchers and position players after the fix, and whom it moved.
+void LogFix(i32 club) {
+  if (sMoveCount == 0) return;
+  const i32 p = Roster_CountOfClub(club, [](const PlayerRecord* r) { return Roster_IsActiveMajor(r) && PR_IsPitcher(r); });
+  const i32 h = Roster_CountOfClub(club, [](const PlayerRecord* r) { return Roster_IsActiveMajor(r) && !PR_IsPitcher(r); });
+  char line[64 + MOVES_KEPT * 8];
+  int n = std::snprintf(line, sizeof line, "roster fix club %d: %d pitchers %d position players, moved", club, p, h);
+  for (u32 i = 0; i < sMoveCount && n > 0 && static_cast<size_t>(n) < sizeof line; ++i)
+    n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), " %d", sMoved[i]);
+  Host_TestGameLogLine(line);
+}
+
+void Sign(PlayerRecord* player, i32 club, i32 major) {
+  FreeAgent_SignPlayer(player, club, major);
+  Roster_NoteMove(player);
+}
+
+void ReleaseWithCost(PlayerRecord* player) {
+  Roster_NoteMove(player);
+  Contract_ReleaseAndClearLineupMarks(player);
+}
+
 i32 HealthyMajorStarters(i32 club) {
   return Roster_CountOfClub(club,
                             [](const PlayerRecord* r) { return Roster_IsActiveMajor(r) && Roster_IsStarter(r) && !Roster_IsHurt(r); });
 }
 
 void Release(PlayerRecord* player) {
+  Roster_NoteMove(player);
   const i32 club = PR_GetI8(player, PR_TEAM);
   Franchise_AddNewsEntry(NEWS_RELEASED, Franchise_GetCurrentDate(), player, club);
   StatsDB_SetPlayerTeam(player, -1, 1);
@@ -54,9 +87,14 @@ PlayerRecord* FirstFreeAgent(int pitcher) {
 
 bool Roster_IsFixRunning(i32 club) { return (sFixRunning & ClubBit(club)) != 0; }
 
+void Roster_NoteMove(const PlayerRecord* player) {
+  if (sFixRunning != 0 && sMoveCount < MOVES_KEPT) sMoved[sMoveCount++] = Roster_Id(player);
+}
+
 void Roster_AutoAdjust(i32 club, i32 dp, i32 dh) {
   const u32 bit = ClubBit(club);
-  const bool outer = (sFixRunning & bit) == 0;
+  const bool outer = sFixRunning == 0;
+  if (outer) sMoveCount = 0;
   sFixRunning |= bit;
   for (i32 i = 0; i < dp; ++i) Roster_AddMajorPlayer(club, 1);
   for (i32 i = 0; i < -dp; ++i) Roster_RemoveMajorPlayer(club, 1);
@@ -67,7 +105,9 @@ void Roster_AutoAdjust(i32 club, i32 dp, i32 dh) {
   Roster_BalanceMinors(club);
   RosterAI_AutoLineups(club, 0);
   RosterAI_AutoRotation(club);
-  if (outer) sFixRunning &= ~bit;
+  if (!outer) return;
+  sFixRunning = 0;
+  LogFix(club);
 }
 
 void Roster_AddMajorPlayer(i32 club, int pitcher) {
@@ -78,14 +118,14 @@ void Roster_AddMajorPlayer(i32 club, int pitcher) {
     return;
   }
   if (PlayerRecord* f = FreeAgent_ChooseForTeam(code, club)) {
-    FreeAgent_SignPlayer(f, club, 1);
+    Sign(f, club, 1);
     return;
   }
   if (PlayerRecord* m = Roster_FindBestMinorOfKind(club, pitcher)) {
     Roster_PromotePlayer(m, 1);
     return;
   }
-  if (PlayerRecord* f = FirstFreeAgent(pitcher)) FreeAgent_SignPlayer(f, club, 1);
+  if (PlayerRecord* f = FirstFreeAgent(pitcher)) Sign(f, club, 1);
 }
 
 i32 Roster_FindThinnestPosition(i32 club) {
@@ -117,7 +157,7 @@ void Roster_RemoveMajorPlayer(i32 club, int pitcher) {
   const f32 c = Contract_ReleaseCost(w);
   const f32 k = c <= 10.0f ? 0.9f : c <= 20.0f ? 0.85f : c <= 50.0f ? 0.8f : 0.5f;
   if (!a || !Payroll_IsActive()) {
-    Contract_ReleaseAndClearLineupMarks(w);
+    ReleaseWithCost(w);
     return;
   }
   if (Payroll_GetBudgetBalance(TeamDB_GetTeam(club), 0) <= 0) {
@@ -127,7 +167,7 @@ void Roster_RemoveMajorPlayer(i32 club, int pitcher) {
   if (static_cast<f32>(PR_GetU8(a, PR_OVERALL)) * k < static_cast<f32>(PR_GetU8(w, PR_OVERALL)))
     Roster_DemotePlayer(a, 1, 1);
   else
-    Contract_ReleaseAndClearLineupMarks(w);
+    ReleaseWithCost(w);
 }
 
 void Roster_FixHealthyHitters(i32 club) {
@@ -157,15 +197,15 @@ void Roster_AddStarter(i32 club) {
     if (o > best) minor = r, best = o;
   });
   if (!minor && f) {
-    FreeAgent_SignPlayer(f, club, 1);
+    Sign(f, club, 1);
   } else if (minor) {
-    if (f && Roster_CountOfClub(club, Roster_IsStarter) < 8) FreeAgent_SignPlayer(f, club, 0);
+    if (f && Roster_CountOfClub(club, Roster_IsStarter) < 8) Sign(f, club, 0);
     Roster_PromotePlayer(minor, 1);
   } else {
     PlayerRecord* other = FreeAgent_ChooseForTeam(ROSTER_CODE_RELIEVER, club);
     if (!other) other = FreeAgent_ChooseForTeam(ROSTER_CODE_CLOSER, club);
     if (!other) return;
-    FreeAgent_SignPlayer(other, club, 1);
+    Sign(other, club, 1);
   }
   const bool hasReliever =
       Roster_CountOfClub(club, [](const PlayerRecord* r) { return Roster_IsActiveMajor(r) && Roster_FitsCode(r, 0); }) > 0;
@@ -188,7 +228,7 @@ void Roster_ReleaseWorstStarter(i32 club) {
   if (PlayerRecord* m = Roster_FindBestMinorOfKind(club, 1))
     Roster_PromotePlayer(m, 0);
   else if (PlayerRecord* f = FreeAgent_ChooseForTeam(ROSTER_CODE_RELIEVER, club))
-    FreeAgent_SignPlayer(f, club, 1);
+    Sign(f, club, 1);
 }
 
 void Roster_BalanceMinors(i32 club) {
@@ -223,7 +263,7 @@ void Roster_ReleaseWorstMinor(i32 club, int pitcher) {
 }
 
 void CpuGM_SignBestFreeAgent(i32 club, int pitcher) {
-  if (PlayerRecord* r = CpuGM_PickFreeAgentForMinors(club, pitcher)) FreeAgent_SignPlayer(r, club, 0);
+  if (PlayerRecord* r = CpuGM_PickFreeAgentForMinors(club, pitcher)) Sign(r, club, 0);
 }
 
 PlayerRecord* CpuGM_PickFreeAgentForMinors(i32 club, int pitcher) {

@@ -86,5 +86,8 @@ inline bool Roster_FitsCode(const PlayerRecord* r, i32 code) {
 // fix of the club asked for meanwhile (the hurt-hitter search asks for one)
 // returns at once, so the chain through it ends.
 bool Roster_IsFixRunning(i32 club);
+// Notes a player the running fix moved; the fix's line in the test game log
+// names them.
+void Roster_NoteMove(const PlayerRecord* player);
 // 1 when the player holds a position in that lineup variant.
 bool Roster_IsPositionHeld(const PlayerRecord* r, int dh, int rightHanded);

@@ -75,6 +75,7 @@ void Roster_PromotePlayer(PlayerRecord* player, i32 balance) {
     PR_SetI8(player, PR_CONTRACT_YEARS, 3);
   }
   PR_SetI8(player, PR_DL_DAYS, 0);
+  Roster_NoteMove(player);
   if (Season_GetRecord()) Franchise_AddNewsEntry(NEWS_CALLED_UP, Franchise_GetCurrentDate(), player, 0);
   const i32 club = PR_GetI8(player, PR_TEAM);
   if (balance && ActiveMinors(club) < 8) Roster_BalanceMinors(club);
@@ -88,6 +89,7 @@ void Roster_DemotePlayer(PlayerRecord* player, i32 balance, i32 news) {
     PR_SetI8(player, f.startShare, 0);
   }
   PR_SetI8(player, PR_DL_DAYS, 0);
+  Roster_NoteMove(player);
   const i32 club = PR_GetI8(player, PR_TEAM);
   if (balance && ActiveMinors(club) >= 19) Roster_BalanceMinors(club);
 }
@@ -138,7 +140,11 @@ void Roster_PlaceOnDisabledList(PlayerRecord* player, i32 days, const u8* date) 
   if (u8* team = TeamDB_GetTeam(club))
     WriteLE16(team + TR_DISABLED, static_cast<u16>(static_cast<i16>(ReadLE16(team + TR_DISABLED)) + days));
   PlayerRecord* replacement = Roster_FindBestForPosition(club, PR_GetI8(player, PR_POSITION), 0);
-  if (replacement) Roster_SwapPlaces(player, replacement, 0);
+  Roster_NoteMove(player);
+  if (replacement) {
+    Roster_SwapPlaces(player, replacement, 0);
+    Roster_NoteMove(replacement);
+  }
   Franchise_AddNewsEntry(NEWS_DISABLED_LIST, date, player, days);
   if (replacement) Franchise_AddNewsEntry(NEWS_CALLED_UP, date, replacement, 0);
   if (!(Season_GetRecord() && Season_GetUserSlotOfTeam(club) >= 0)) Roster_CheckAndFix(club, 0);
