@@ -18,6 +18,7 @@
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
+#include "save/stickyram.h"
 #include "season_fixture.h"
 
 namespace {
@@ -71,6 +72,8 @@ void LoadClubs(std::initializer_list<i32> short2) {
   Mem_SetCurrentPool(&pool);
   StatsDB_ForgetForTests();
   Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  StickyRam_Init();
+  StatsDB_ResetState();
   TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
   StatsDB_LoadLeagueFromMemory(players.data(), static_cast<u32>(players.size()));
   Mem_SetCurrentPool(saved);
