@@ -128,16 +128,26 @@ RosterCheckResult* Roster_GetCheckResult() { return &sResult; }
 const char* Roster_GetReasonText(u32 reason) { return reason < ROSTER_REASON_COUNT ? REASON_TEXTS[reason] : ""; }
 
 int Roster_IsMajorRosterValid(i32 club) {
-  const i32 p = ActiveMajorPitchers(club);
-  const i32 h = ActiveMajorHitters(club);
+  // One walk over the club counts all four.
+  i32 p = 0, h = 0, healthyHitters = 0, healthyStarters = 0;
+  Roster_ForEachOfClub(club, [&](const PlayerRecord* r) {
+    if (!Roster_IsActiveMajor(r)) return;
+    if (PR_IsPitcher(r)) {
+      ++p;
+      healthyStarters += Roster_IsStarter(r) && !Roster_IsHurt(r) ? 1 : 0;
+    } else {
+      ++h;
+      healthyHitters += Roster_IsHurt(r) ? 0 : 1;
+    }
+  });
   u8 reason;
   if (p < 9)
     reason = ROSTER_REASON_FEW_PITCHERS;
-  else if (HealthyMajorHitters(club) < 12)
+  else if (healthyHitters < 12)
     reason = ROSTER_REASON_FEW_HEALTHY_BATTERS;
   else if (p + h != 25)
     reason = ROSTER_REASON_NOT_25;
-  else if (HealthyMajorStarters(club) < 5)
+  else if (healthyStarters < 5)
     reason = ROSTER_REASON_FEW_STARTERS;
   else
     return 1;
