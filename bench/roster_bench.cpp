@@ -1,6 +1,10 @@
 // The team ratings, the role needs, trade values and the computer's answer
-// to a trade, on the sample league (one core).
+// to a trade, the roster rules and the automatic roster fix, on the sample
+// league (one core).
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "bench_sample_league.h"
 
@@ -8,6 +12,8 @@
 #include "base/mem.h"
 #include "league/statsdb.h"
 #include "roster/rating_local.h"
+#include "roster/roster_check.h"
+#include "roster/roster_moves.h"
 #include "roster/team_rating.h"
 #include "roster/trade.h"
 
@@ -88,5 +94,51 @@ void BM_EvaluateTwoForTwo(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Trade_EvaluateOffer(2, 2, in, out));
 }
 BENCHMARK(BM_EvaluateTwoForTwo)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_IsMajorRosterValid(benchmark::State& state) {
+  League();
+  i32 team = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Roster_IsMajorRosterValid(team));
+    team = team == 29 ? 0 : team + 1;
+  }
+}
+BENCHMARK(BM_IsMajorRosterValid)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The check and fix of a legal computer club (nobody moves; its lineups and
+// rotation are rebuilt), one club and all 30.
+void BM_CheckAndFixLegalClub(benchmark::State& state) {
+  League();
+  for (auto _ : state) Roster_CheckAndFix(7, 0);
+}
+BENCHMARK(BM_CheckAndFixLegalClub)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_CheckAndFixAllClubs(benchmark::State& state) {
+  League();
+  for (auto _ : state)
+    for (i32 team = 0; team < 30; ++team) Roster_CheckAndFix(team, 0);
+}
+BENCHMARK(BM_CheckAndFixAllClubs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A club short two pitchers and a position player (sent down before each
+// pass, the league put back after it, both untimed).
+void BM_AutoAdjustShortClub(benchmark::State& state) {
+  League();
+  u8* block = StatsDB_GetBlock();
+  const std::vector<u8> saved(block, block + StatsDB_GetImageSize());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(saved.begin(), saved.end(), block);
+    PlayerRecord* pitchers[2];
+    PlayerRecord* hitter[1];
+    ActivePlayers(11, true, pitchers, 2);
+    ActivePlayers(11, false, hitter, 1);
+    for (PlayerRecord* r : {pitchers[0], pitchers[1], hitter[0]}) PR_SetI8(r, PR_MAJOR_ROSTER, 0);
+    state.ResumeTiming();
+    Roster_AutoAdjust(11, 2, 1);
+  }
+  std::copy(saved.begin(), saved.end(), block);
+}
+BENCHMARK(BM_AutoAdjustShortClub)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

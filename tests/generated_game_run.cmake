@@ -3,8 +3,9 @@
 # load ("generated league: N players made"), the game (with its
 # presentation, so the plates come up) plays to its cap and two runs write
 # the same game log and the same pictures byte for byte. Frame 1800 shows
-# the first batter's plate with a generated player's name (Percival
-# Dalloway, 21, where the sample league has Pascal Silverthorn, 17); with
+# the first batter's plate with a generated player's name (Delmar
+# Radcliffe, 39, the leadoff of the lineups the roster fix rebuilt after
+# the regeneration; the sample league has Pascal Silverthorn, 17); with
 # -DGOLDEN=ON (optimized builds) its SHA-256 is a golden (a change prints
 # the new hash, to put here after looking at the picture in WORK/first).
 #   cmake -DVARDLE=path -DWORK=dir [-DGOLDEN=ON] -P generated_game_run.cmake
@@ -15,7 +16,7 @@ set(ENV{VARDLE_TEST_GENERATED_LEAGUE} 1)
 set(ENV{VARDLE_TEST_PRESENTATION} 1)
 set(ENV{VARDLE_TEST_GAME_STEPS} 3000)
 set(frame frame-001800.png)
-set(golden 73c8bb8b774da4ab97a8ce4cf7264e8673dcf862014fc82d18a0f2bf1f705989)
+set(golden 6be3a8407f1c0616b1c35328f6823831b5a31f2b6bce2a61242e2ee2440a0e71)
 
 function(run_game name)
   set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${name}.log)

@@ -4,8 +4,8 @@
 # exhibition with team 5 in which he starts on the mound.
 #   a  the menu part (to the game's start), headless, a picture every 50
 #      frames: the screen log's steps in order (the typed names, the
-#      commit, the add, the finder, the move, the call-up, the lineup
-#      screen and its swap) and the pictures of the appearance page (the
+#      commit, the add, the finder, the move, the call-up, a reliever
+#      sent down so team 5 keeps 25, the lineup screen and its swap) and the pictures of the appearance page (the
 #      figure in its stance with the bat), the finder's list, team 5's
 #      pitchers, its batting order after the swap and the game's lineup
 #      with him in the bullpen equal their goldens;
@@ -23,19 +23,20 @@
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(menu_frames 6110)
-set(game_frames 29590)
+set(menu_frames 6360)
+set(game_frames 29840)
 set(golden
   frame-001850.png=dce09f342bb82563610120752f6fc5aee144614cb03440beaf108e0b69137e91
   frame-003250.png=cf50c83ea0dc3f0a9924c0070b76827ec074a775b95f725f0205a62adedf6aea
-  frame-004150.png=31fc25fdae03cfc900ae7e5472628733f23191e9ff34e69fb133cdd790c6402e
-  frame-004900.png=a841cc836f437f6c510ae777ebe57d50a3449de4becd16579d9ccf803ee2de4f
-  frame-006100.png=aa63d451db79314560f035c43122f8a24e929b52f2c099adde87b6b32b7bae65)
+  frame-004150.png=3519dcf6357964e6be5362709492dd21c6e814789a9c00995ebec163f4d5a7ba
+  frame-005150.png=c1bb0619714938350cf6e6df19c7a08e0307d3b3a61cd92e848438a50ae3d549
+  frame-006350.png=29f4c3c4784cb156921a3368350126b608f64782800f2a2fc16aadc9775cbde4)
 set(screen_steps "keyboard done \"Ross\"" "keyboard done \"Quade\"" "editor commit pops 7"
                  "set=ATTRACT first Rosters_PlayerImport_Menu(411)" "dialog answer TradeVerify_Dialog 1"
                  "keyboard done \"quade\"" "set=ATTRACT first PlayerFinder_Menu(435)"
                  "dialog answer Rosters_EditFreeAgentRosterAction_Dialog 4"
                  "set=ATTRACT first Rosters_ReleaseTeam_Menu(422)"
+                 "dialog answer Rosters_EditHealthyRosterAction_Dialog 3"
                  "dialog answer Rosters_EditHealthyRosterAction_Dialog 3"
                  "dialog answer Rosters_EditHealthyRosterAction_Dialog 6" "set=ATTRACT first Trny_Sub1_Menu(688)"
                  "dialog answer Subchoice_Menu 0" "set=ATTRACT first PreGameSub_Menu(343)")

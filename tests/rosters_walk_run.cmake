@@ -14,11 +14,11 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(frames frame-001200.png frame-001400.png frame-001480.png frame-001720.png frame-001920.png frame-002280.png)
 set(golden
-  frame-001200.png=80cf1defaea368facb333b86e02a21c01b2d3c954c7582266df02e6e13befd1e
-  frame-001400.png=3b4cc99ba11cf2478e3a3bab36dd1da1eff35bf06c866cb3979a73885948d461
-  frame-001480.png=cc7793bb2dfbc5884b055b8b892dc3f3ee91cd4c75c4fa142d5d92b28b0577a3
+  frame-001200.png=d0114e5054f8dae1a27a6cc393aa1158ac5c3b9f2f09fc734ff81ca02750a9d2
+  frame-001400.png=c299ef4b383198e3b224786f67ab04dc9d68be8a1887ae49fb6f941dafa52321
+  frame-001480.png=164ac27281c6e16c97f009ef9a8e3e9b1ed6089cc63e1e69edc887df00d926e1
   frame-001720.png=0a254ac290904a35967c036ccc5a860fa208da939aad163daa02a7b5259ae760
-  frame-001920.png=bab06033936c08470d829a5dd1f4c3f5268162a28f81bff39fade0078cc68f4c
+  frame-001920.png=14028978a7ad44ba60d552744c5a1c3062b48e20fa89f9acbf7b5d20afcf4475
   frame-002280.png=ef926b18dbfb88ca1d179b00d769b0786d4d2983213764cfcc11ce6d6fcd73b3)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)

@@ -575,9 +575,9 @@ void TestHooks_AfterLeagueLoad() {
   for (StatsSlot* s = view->first; s <= view->last; ++s) {
     PlayerRecord* p = StatsDB_GetSlotRecord(view, s);
     if (PR_GetI8(p, PR_TEAM) == -2) continue;  // the player editor's spare records
-    // The step makes everybody a major leaguer, and the rosters' own
-    // check that would send the extras down is not built yet: each keeps
-    // the roster he was on, so the clubs' major rosters stay their size.
+    // The step makes everybody a major leaguer: each keeps the roster he
+    // was on, so the clubs' major rosters stay their size and the roster
+    // fix below has no extras to send down.
     const i32 major = PR_GetI8(p, PR_MAJOR_ROSTER);
     PlayerGen_MakeGeneratedLeaguePlayer(p);
     PR_SetI8(p, PR_MAJOR_ROSTER, major);

@@ -23,6 +23,7 @@
 #include "league/teamdb.h"
 #include "franchise/career_shell.h"
 #include "hud/hud_shell.h"
+#include "roster/roster_check.h"
 #include "save/card.h"
 #include "save/memcard.h"
 #include "screens/profile.h"
@@ -292,7 +293,7 @@ int RosterProblemAnswer(int event, int value, char* text) {
   }
   if (event != kDialogEventAnswer) return 0;
   if (value == kRosterChoiceFix) {
-    Roster_FixMajorRoster(sMenus.rosterTeam);
+    Roster_CheckAndFix(sMenus.rosterTeam, 0);
     Shell_CheckRostersThenGoto(0, sMenus.rosterMenu);
   } else if (value >= 2) {
     Shell_CheckRostersThenGoto(1, sMenus.rosterMenu);
@@ -311,7 +312,7 @@ int Shell_CheckRostersThenGoto(int autoFix, i32 menu) {
       DMV_ShowDialog(SYM_Rosters_Validate_Dialog, SYM_dialog_choice, RosterProblemAnswer);
       return 0;
     }
-    Roster_FixMajorRoster(team);
+    Roster_CheckAndFix(team, 0);
   }
   if (menu) Screen_GotoMenu(nullptr, menu);
   return 1;

@@ -54,9 +54,8 @@ int SaveGame_ReadInGameChunk(i32 chunk, u8* destination);
 u32 SaveGame_GetInGameChunkSize(i32 chunk);
 // Roster and ratings.
 PlayerRecord* Roster_CopyPlayerRecord(PlayerRecord* destination, const PlayerRecord* source);
+// 1 when the team's major-league roster obeys the roster rules.
 int Roster_IsMajorRosterValid(i32 team);
-// Makes a team's major-league roster valid.
-void Roster_FixMajorRoster(i32 team);
 i32 Rating_GetTeamRating(i32 fieldId, i32 team, i32 argument);
 // Finances: a team's payroll in budget points and what it can still spend
 // (team field 16, "Budget Remaining").

@@ -14,5 +14,3 @@ void SaveGame_StandinSetChunk4(const u8* chunk, u32 size);
 void SaveGame_StandinSetChunk5(const u8* chunk, u32 size);
 // The bullpen chunk 6 likewise (any size: the reader checks it).
 void SaveGame_StandinSetChunk6(const u8* chunk, u32 size);
-// Answers of the roster stand-in.
-void Roster_StandinSetValidMask(u32 mask);

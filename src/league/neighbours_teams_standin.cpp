@@ -1,9 +1,7 @@
-// Stand-ins for the save and roster operations that the team, game-team
-// and history code calls, until their owners exist: no saved game in
-// progress, every roster valid.
+// Stand-ins for the save operations that the team, game-team and history
+// code calls, until their owner exists: no saved game in progress.
 #include <cstring>
 
-#include "base/standin_log.h"
 #include "league/neighbours.h"
 #include "league/neighbours_standin.h"
 #include "league/teamdb.h"
@@ -21,7 +19,6 @@ const u8* sChunk5 = nullptr;  // the game chunk (inning state)
 u32 sChunk5Size = 0;
 const u8* sChunk6 = nullptr;  // the bullpen chunk
 u32 sChunk6Size = 0;
-u32 sValidMask = 0x3FFFFFFFu;
 
 }  // namespace
 
@@ -45,7 +42,6 @@ void SaveGame_StandinSetChunk6(const u8* chunk, u32 size) {
   sChunk6 = chunk;
   sChunk6Size = size;
 }
-void Roster_StandinSetValidMask(u32 mask) { sValidMask = mask; }
 
 // Only chunks 2 to 6 are known to the stand-in: any other chunk answers
 // "no saved game in progress".
@@ -75,9 +71,3 @@ u32 SaveGame_GetInGameChunkSize(i32 chunk) {
   return ChunkData(chunk, &size) ? size : 0;
 }
 
-int Roster_IsMajorRosterValid(i32 team) { return team >= 0 && team < 30 && ((sValidMask >> team) & 1u); }
-// Fixing marks the roster valid (logged).
-void Roster_FixMajorRoster(i32 team) {
-  StandIn_Log("Roster_FixMajorRoster", team);
-  if (team >= 0 && team < 30) sValidMask |= 1u << team;
-}

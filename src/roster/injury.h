@@ -18,6 +18,11 @@ i32 Injury_CheckPlayerUsable(const PlayerRecord* player);
 // The injury prompt of a user's injured player (disabled list for 15 or 60
 // days).
 void Franchise_SelfManageInjury_Dialog(const PlayerRecord* player);
+// Of the team's hurt position players on the major roster and off the
+// disabled list, the one with the most injury days (first of equals). When
+// there is none the view is sorted by the roster byte and the roster checked
+// and fixed (no ask): null.
+PlayerRecord* Injury_FindLongestHurtHitter(i32 team);
 // The number of injury kinds (records of "INJURIES.stats"); at least 1.
 i32 Injury_GetKindCount();
 

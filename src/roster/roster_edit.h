@@ -7,6 +7,7 @@
 #include "platform/types.h"
 #include "roster/progress.h"
 #include "roster/rating.h"
+#include "roster/roster_check.h"
 
 // An active major-leaguer is sent down; anyone else is brought up
 // (disabled list cleared, a first contract when he has none).
@@ -18,8 +19,3 @@ void Roster_PromotePlayer(PlayerRecord* player, i32 balance);
 // disabled-list days 0.
 void Roster_DemotePlayer(PlayerRecord* player, i32 balance, i32 news);
 
-// 1 while fewer than 3 of the club's position players (pitchers) are on the
-// disabled list.
-i32 Roster_HasFewInjuredHitters(i32 club);
-i32 Roster_HasFewInjuredPitchers(i32 club);
-inline constexpr i32 ROSTER_MAX_INJURED = 3;

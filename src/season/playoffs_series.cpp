@@ -20,7 +20,7 @@
 #include "roster/lineup_neighbours.h"
 #include "season/playoffs.h"
 #include "season/playoffs_local.h"
-#include "season/playoffs_neighbours.h"
+#include "roster/roster_moves.h"
 #include "season/season.h"
 #include "season/sim.h"
 

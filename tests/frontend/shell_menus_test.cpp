@@ -1,7 +1,9 @@
 // The shell's first menus: the menu the front end's movie starts on and the
 // one after a game, the main menu's idle countdown behind the start-up card
 // checks and open boxes, and the roster check with its box.
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -13,11 +15,11 @@
 #include "frontend/shell_menus.h"
 #include "game/gameblock.h"
 #include "league/neighbours.h"
-#include "league/neighbours_standin.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "playoffs_fixture.h"
+#include "save/stickyram.h"
 #include "season_fixture.h"
 
 namespace {
@@ -36,7 +38,47 @@ dialog Network_YesOrNoDialog dialog_choice
 end
 )";
 
-constexpr u32 kAllValid = 0x3FFFFFFFu;
+// A league of 30 clubs, each with 12 pitchers (5 starters) and 13 position
+// players on the major roster and 4 of each kind in the minors; the clubs
+// of `short2` have two of their position players in the minors instead, so
+// their rosters fail until two are called up. The league stays loaded for
+// the rest of the run, in a heap of its own.
+void LoadClubs(std::initializer_list<i32> short2) {
+  std::vector<u8> players(STATS_FILE_HEADER_SIZE, 0);
+  u32 count = 0;
+  for (i32 team = 0; team < 30; ++team) {
+    const bool isShort = std::find(short2.begin(), short2.end(), team) != short2.end();
+    for (i32 k = 0; k < 33; ++k) {
+      PlayerRecord r{};
+      const bool pitcher = k < 12 || (k >= 25 && k < 29);
+      PR_SetI16(&r, PR_PLAYER_ID, team * 40 + k + 1);
+      PR_SetI8(&r, PR_POSITION, pitcher ? 1 : 2 + k % 8);
+      PR_SetI8(&r, PR_TEAM, team);
+      PR_SetI8(&r, PR_STAFF_ROLE, k < 5 ? 'S' : 'R');
+      PR_SetI8(&r, PR_OVERALL, 50 + k);
+      const bool major = k < 25 && !(isShort && (k == 23 || k == 24));
+      PR_SetI8(&r, PR_MAJOR_ROSTER, major ? 1 : 0);
+      players.insert(players.end(), r.bytes, r.bytes + PLAYER_RECORD_SIZE);
+      ++count;
+    }
+  }
+  WriteLE32(players.data() + STATS_FILE_COUNT_OFFSET, count);
+  std::vector<u8> teams(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
+  WriteLE32(teams.data() + STATS_FILE_COUNT_OFFSET, STATS_TEAM_COUNT);
+  for (u32 i = 0; i < STATS_TEAM_COUNT; ++i) teams[STATS_FILE_HEADER_SIZE + i * TEAM_RECORD_SIZE + TR_INDEX] = static_cast<u8>(i);
+  static std::vector<u8> heap(4u << 20);
+  static MemPool pool{};
+  if (!pool.name) Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  MemPool* saved = Mem_GetCurrentPool();
+  Mem_SetCurrentPool(&pool);
+  StatsDB_ForgetForTests();
+  Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  StickyRam_Init();
+  StatsDB_ResetState();
+  TeamDB_LoadFromMemory(teams.data(), static_cast<u32>(teams.size()));
+  StatsDB_LoadLeagueFromMemory(players.data(), static_cast<u32>(players.size()));
+  Mem_SetCurrentPool(saved);
+}
 
 class ShellMenusTest : public DialogTest {
  protected:
@@ -47,7 +89,6 @@ class ShellMenusTest : public DialogTest {
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 0;
   }
   void TearDown() override {
-    Roster_StandinSetValidMask(kAllValid);
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 0;
     DialogTest::TearDown();
   }
@@ -160,7 +201,7 @@ TEST_F(ShellMenusTest, TheMainMenuCountsIdleOnlyAfterTheCardChecksAndNotUnderABo
 
 TEST_F(ShellMenusTest, ARosterProblemAsksOnceAndFixAllFixesItAndEveryLaterOne) {
   Load(kBoxes);
-  Roster_StandinSetValidMask(kAllValid & ~(1u << 7) & ~(1u << 20));
+  LoadClubs({7, 20});
   EXPECT_EQ(Shell_CheckRostersThenGoto(0, SYM_TeamSelect1_Menu), 0);
   EXPECT_EQ(DMV_IsDialogOpen(), 1);
   EXPECT_FALSE(Roster_IsMajorRosterValid(7)) << "without auto-fix nothing is fixed";
@@ -176,7 +217,7 @@ TEST_F(ShellMenusTest, ARosterProblemAsksOnceAndFixAllFixesItAndEveryLaterOne) {
 
 TEST_F(ShellMenusTest, ChoiceOneFixesThatTeamAndChecksAgainWithoutAutoFix) {
   Load(kBoxes);
-  Roster_StandinSetValidMask(kAllValid & ~(1u << 7) & ~(1u << 20));
+  LoadClubs({7, 20});
   ASSERT_EQ(Shell_CheckRostersThenGoto(0, 0), 0);
   DMV_GetDialogCallback()(3, 1, nullptr);
   EXPECT_TRUE(Roster_IsMajorRosterValid(7));

@@ -37,8 +37,12 @@ TEST_F(SampleLeague, EveryClubHasAFullPlausibleRoster) {
     StatsDB_CopyQuery(q, active);
     StatsDB_SetQueryValue(q, 8, team);
     EXPECT_EQ(StatsDB_CountMatches(nullptr, q, 0), 25) << "team " << team;
-    const StatQuery starters[] = {{8, team}, {193, 1}, {QUERY_END, 0}};
+    // Five starters on the active roster; minor-leaguers keep a starter's
+    // natural role, up to nine starters a club.
+    const StatQuery starters[] = {{8, team}, {199, 0}, {193, 1}, {QUERY_END, 0}};
     EXPECT_EQ(StatsDB_CountMatches(nullptr, starters, 0), 5) << "team " << team;
+    const StatQuery allStarters[] = {{8, team}, {193, 1}, {QUERY_END, 0}};
+    EXPECT_LE(StatsDB_CountMatches(nullptr, allStarters, 0), 9) << "team " << team;
     const u8* t = TeamDB_GetTeam(team);
     EXPECT_EQ(t[TR_LEAGUE], team < 16 ? 'N' : 'A');
     EXPECT_EQ(ReadLE16(t + 202) + ReadLE16(t + 192), ReadLE16(t + TR_GAMES)) << "wins and losses, team " << team;

@@ -249,13 +249,25 @@ TEST_F(Teams, RotationStarterWrapsOverFiveSlots) {
   EXPECT_EQ(TeamDB_GetRotationStarter(4, 0), nullptr);
 }
 
-TEST_F(Teams, ValidRosterMaskAndSeasonClear) {
-  Roster_StandinSetValidMask(0x5u);
+class ValidRosters : public LeagueTest {};
+
+TEST_F(ValidRosters, TheMaskHoldsTheClubsWithLegalRosters) {
+  // Clubs 0 and 2 have a legal major roster (12 pitchers, 5 of them
+  // starters, and 13 position players); club 1 is one pitcher short.
+  PlayerTable legal;
+  for (i32 team : {0, 1, 2})
+    for (i32 k = team == 1 ? 1 : 0; k < 25; ++k) {
+      PlayerRecord& r = legal.Add(100 * team + k + 1, k < 12 ? 1 : 2 + k % 8, team);
+      PR_SetI8(&r, PR_STAFF_ROLE, k < 5 ? 'S' : 'R');
+    }
+  Load(legal);
   TeamDB_RefreshValidRosterMask();
   EXPECT_EQ(TeamDB_GetValidRosterMask(), 0x5u);
-  EXPECT_EQ(TeamDB_GetField(Team(2), 31), 1);
-  EXPECT_EQ(TeamDB_GetField(Team(1), 31), 0);
-  Roster_StandinSetValidMask(0x3FFFFFFFu);
+  EXPECT_EQ(TeamDB_GetField(TeamDB_GetTeam(2), 31), 1);
+  EXPECT_EQ(TeamDB_GetField(TeamDB_GetTeam(1), 31), 0);
+}
+
+TEST_F(Teams, SeasonClear) {
   u8* t = Team(9);
   Set16(t, TR_WINS, 40);
   t[TR_NEXT_ROTATION] = 4;

@@ -21,7 +21,9 @@
 #include "roster/lineup_checks.h"
 #include "roster/lineup_game.h"
 #include "roster/lineup_variant.h"
-#include "roster/roster_find_standin.h"
+#include "franchise/franchise_lists.h"
+#include "franchise/freeagent.h"
+#include "season/contract.h"
 #include "season/season_lineup.h"
 #include "sound/audio_listener.h"
 
@@ -99,7 +101,9 @@ class RosterTest : public LeagueTest {
     Audio_ResetListenerCount(Audio_GetListenerList());
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
     Lineup_StandInSetRestDays(0, nullptr);
-    Roster_StandInSetBestForPosition(nullptr);
+    FreeAgent_StandInSetChoice(nullptr);
+    Contract_StandInSetCostly(nullptr, 0.0f);
+    Payroll_StandInSetActive(0);
     SaveGame_StandinSetChunk2(nullptr, 0);
     Main_GetResources()->headsLoaded = 0;
     gGameStats.active = 0;

@@ -314,18 +314,22 @@ TEST_F(RotationTest, AHurtPlayerIsReplacedAndLogged) {
   StartGame(5, 6);
   Lineup_SetTeams(5, 6);
   LineupSlot* slots = Lineup_GetState()->sides[0].slots;
-  slots[6] = {Lineup_RefOf(GameCopy(516, 0)), 5};
-  Roster_StandInSetBestForPosition(GameCopy(521, 0));
+  slots[1] = {Lineup_RefOf(GameCopy(500, 0)), 9};
+  for (i32 p = 2; p <= 9; ++p) slots[p] = {Lineup_RefOf(GameCopy(510 + p, 0)), static_cast<u32>(p - 1)};
+  // The bench: first baseman 520 (the designated hitter of the other
+  // lineups, overall 60), catcher 521 and first baseman 522 (50); the idle
+  // pitchers are hurt.
+  for (i32 id = 501; id <= 508; ++id) PR_SetI8(GameCopy(id, 0), PR_INJURY_DAYS, 3);
   Lineup_ReplaceInjuredPlayer(0, 6);
-  EXPECT_EQ(IdAt(0, 6), 521);
+  EXPECT_EQ(IdAt(0, 6), 520) << "the bench's best infielder";
   EXPECT_EQ(OrderAt(0, 6), 5u);
   ASSERT_EQ(Lineup_GetSubstitutionCount(0), 1u);
   // Pairs read back as the league records the copies came from.
   EXPECT_EQ(Lineup_GetSubstitutionPair(0, 0, 0), StatsDB_GetGTDBOrigin(GameCopy(516, 0)));
-  EXPECT_EQ(Lineup_GetSubstitutionPair(0, 0, 1), StatsDB_GetGTDBOrigin(GameCopy(521, 0)));
+  EXPECT_EQ(Lineup_GetSubstitutionPair(0, 0, 1), StatsDB_GetGTDBOrigin(GameCopy(520, 0)));
   EXPECT_NE(Lineup_GetSubstitutionPair(0, 0, 1), nullptr);
-  Roster_StandInSetBestForPosition(nullptr);
-  Lineup_ReplaceInjuredPlayer(0, 6);  // nobody left: the position empties
+  for (i32 id : {516, 521, 522}) PR_SetI8(GameCopy(id, 0), PR_INJURY_DAYS, 3);
+  Lineup_ReplaceInjuredPlayer(0, 6);  // nobody healthy left: the position empties
   EXPECT_EQ(IdAt(0, 6), -1);
   EXPECT_EQ(Lineup_GetSubstitutionPair(0, 1, 1), nullptr);
   EXPECT_EQ(Lineup_GetSubstitutionCount(0), 2u);

@@ -1,6 +1,8 @@
 // The sample league's clubs pass the real checks, play with prepared
-// lineups, and stay valid after the computer rebuilds them.
+// lineups, stay valid after the computer rebuilds them, and pass the roster
+// rules.
 #include "../../tools/leaguebuild/lineupgen.h"
+#include "roster/roster_check.h"
 #include "roster_support.h"
 
 class SampleLineups : public RosterTest {
@@ -100,4 +102,56 @@ TEST_F(SampleLineups, TheBuildersLastPassRepairsDamagedClubs) {
       EXPECT_EQ(Roster_HasMinimumPlayers(team), 1) << team;
     }
   }
+}
+
+TEST_F(SampleLineups, EveryClubPassesTheRosterRulesAndItsFixMovesNobody) {
+  for (i32 team = 0; team < 30; ++team) {
+    SCOPED_TRACE(team);
+    EXPECT_EQ(Roster_IsMajorRosterValid(team), 1) << "reason " << int{Roster_GetCheckResult()->reason};
+    EXPECT_EQ(Roster_IsMinorRosterValid(team), 1);
+    EXPECT_EQ(RosterRule_MinorTotal(team), 1);
+    const StatQuery minors[] = {{8, team}, {QUERY_END, 0}};
+    i32 minorCount = 0;
+    for (StatsSlot* s = StatsDB_NextMatch(nullptr, minors, 0); s; s = StatsDB_NextMatch(s, minors, 0)) {
+      const PlayerRecord* r = StatsDB_SlotRecord(s);
+      minorCount += PR_GetI8(r, PR_MAJOR_ROSTER) <= 0 && PR_GetI8(r, PR_DL_DAYS) <= 0 ? 1 : 0;
+    }
+    EXPECT_GE(minorCount, 8);
+  }
+  // The fix of a legal club moves nobody: every roster byte stays.
+  const StatsView* view = StatsDB_GetLeagueView();
+  const u32 count = StatsDB_GetViewCount(view);
+  std::vector<u8> before;
+  auto rosterBytes = [&] {
+    std::vector<u8> out;
+    for (u32 i = 0; i < count; ++i) {
+      const PlayerRecord* r = StatsDB_GetRecordByIndex(static_cast<i32>(i));
+      for (u32 at : {PR_TEAM, PR_MAJOR_ROSTER, PR_DL_DAYS, PR_INJURY_DAYS}) out.push_back(r->bytes[at]);
+    }
+    return out;
+  };
+  before = rosterBytes();
+  for (i32 team = 0; team < 30; ++team) Roster_CheckAndFix(team, 0);
+  const std::vector<u8> after = rosterBytes();
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < after.size(); ++i)
+    EXPECT_EQ(after[i], before[i]) << "player index " << i / 4 << " byte " << i % 4 << " team "
+                                   << int{static_cast<i8>(before[i / 4 * 4])};
+  for (i32 team = 0; team < 30; ++team) {
+    EXPECT_EQ(Lineup_IsValid(team), 1) << team;
+    EXPECT_EQ(Roster_IsRotationValid(team), 1) << team;
+  }
+}
+
+TEST_F(SampleLineups, TheFreeAgentsCoverEveryPositionCode) {
+  i32 byCode[11] = {};  // code + 1: closers, relievers, starters, positions 2-9
+  const StatQuery agents[] = {{8, -1}, {QUERY_END, 0}};
+  for (StatsSlot* s = StatsDB_NextMatch(nullptr, agents, 0); s; s = StatsDB_NextMatch(s, agents, 0)) {
+    const PlayerRecord* r = StatsDB_SlotRecord(s);
+    const i32 position = PR_GetI8(r, PR_POSITION);
+    const char role = PR_GetChar(r, PR_STAFF_ROLE);
+    const i32 code = position != 1 ? position : role == 'S' ? 1 : role == 'C' ? -1 : 0;
+    if (code >= -1 && code <= 9) ++byCode[code + 1];
+  }
+  for (i32 code = -1; code <= 9; ++code) EXPECT_GT(byCode[code + 1], 0) << "code " << code;
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "../league/league_support.h"
 #include "core/appdir.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/optlist.h"
@@ -40,6 +41,32 @@ class SituationTest : public ::testing::Test {
     OptList_Close();
     SetPregameWord(PREGAME_OFFSET_SITUATION, 0);
     std::memset(Settings_GetSituation(), 0, SITUATION_RECORD_SIZE);
+  }
+  static void* Send(u16 kind) { return Situation_PageHandler(Message(kind, SYM_Situation_Rules_Menu)); }
+  static void SetRow(i32 row, i32 value) { Situation_GetPageRows()[row].definition->current = static_cast<i16>(value); }
+};
+
+// The page's advance checks the rosters before the team select: a league
+// of 30 legal clubs (12 pitchers, 5 of them starters, and 13 position
+// players each).
+class SituationPageTest : public LeagueTest {
+ protected:
+  void SetUp() override {
+    LeagueTest::SetUp();
+    PlayerTable t;
+    for (i32 team = 0; team < 30; ++team)
+      for (i32 k = 0; k < 25; ++k)
+        PR_SetI8(&t.Add(team * 30 + k + 1, k < 12 ? 1 : 2 + k % 8, team), PR_STAFF_ROLE, k < 5 ? 'S' : 'R');
+    Load(t);
+    std::memset(Settings_GetSituation(), 0, SITUATION_RECORD_SIZE);
+    SetPregameWord(PREGAME_OFFSET_SITUATION, 0);
+    SetPregameWord(PREGAME_OFFSET_INNINGS, 9);
+  }
+  void TearDown() override {
+    OptList_Close();
+    SetPregameWord(PREGAME_OFFSET_SITUATION, 0);
+    std::memset(Settings_GetSituation(), 0, SITUATION_RECORD_SIZE);
+    LeagueTest::TearDown();
   }
   static void* Send(u16 kind) { return Situation_PageHandler(Message(kind, SYM_Situation_Rules_Menu)); }
   static void SetRow(i32 row, i32 value) { Situation_GetPageRows()[row].definition->current = static_cast<i16>(value); }
@@ -148,7 +175,7 @@ TEST_F(SituationTest, MenOnBasePutsTheRunnersOnTheirBases) {
   EXPECT_EQ(values->names[8], nullptr);
 }
 
-TEST_F(SituationTest, ThePageStartsFromItsValuesAndItsAdvanceSetsTheSituation) {
+TEST_F(SituationPageTest, ThePageStartsFromItsValuesAndItsAdvanceSetsTheSituation) {
   Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 7;
   Send(SYM_firstOfScreen);
   Send(SYM_startOfScreen);
@@ -193,7 +220,7 @@ TEST_F(SituationTest, ThePageStartsFromItsValuesAndItsAdvanceSetsTheSituation) {
   EXPECT_EQ(Situation_GetPageRows()[0].definition->current, 1);
 }
 
-TEST_F(SituationTest, ValuesOutsideTheirOptionsAreHeldToThem) {
+TEST_F(SituationPageTest, ValuesOutsideTheirOptionsAreHeldToThem) {
   Send(SYM_firstOfScreen);
   const i32 values[SITUATION_PAGE_ROWS] = {12, 4, 7, 25, -3, 0, 10, 9};
   for (i32 r = 0; r < SITUATION_PAGE_ROWS; ++r) SetRow(r, values[r]);

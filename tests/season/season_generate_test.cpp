@@ -9,6 +9,8 @@
 #include "frontend/movie.h"
 #include "frontend/optlist.h"
 #include "league/names.h"
+#include "roster/lineup_checks.h"
+#include "roster/roster_check.h"
 #include "save/stickyram.h"
 #include "season/day_state.h"
 #include "season_new_support.h"
@@ -134,15 +136,13 @@ TEST_F(GeneratePlayersTest, ClosingFixesTheRostersAndCreatesTheSeasonOrTheFranch
     StandIn_ClearLog();
     Season_GeneratePlayersTask(3, 1, nullptr);
     for (i32 t = 0; t < 30; ++t) {
-      ASSERT_LT(t, StandIn_GetCallCount());
-      EXPECT_STREQ(StandIn_GetCall(t)->name, "Roster_CheckAndFix");
-      EXPECT_EQ(StandIn_GetCall(t)->args[0], t);
-      EXPECT_EQ(StandIn_GetCall(t)->args[1], 0);
+      EXPECT_EQ(Roster_IsMajorRosterValid(t), 1) << "club " << t;
+      EXPECT_EQ(Lineup_IsValid(t), 1) << "club " << t;
     }
     EXPECT_EQ(PR_GetChar(pitcher, PR_STAFF_ROLE) == PR_GetChar(pitcher, PR_PITCHER_TYPE), !franchise);
     EXPECT_EQ(PR_GetI16(pitcher, PR_HITS), 0) << "the season statistics are reset";
     if (franchise) {
-      EXPECT_EQ(StandIn_FindCall("Franchise_CreateFromMenu"), 30);
+      EXPECT_GE(StandIn_FindCall("Franchise_CreateFromMenu"), 0);
       EXPECT_EQ(Season_GetRecord(), nullptr);
     } else {
       EXPECT_EQ(StandIn_FindCall("Franchise_CreateFromMenu"), -1);

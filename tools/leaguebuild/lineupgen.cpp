@@ -168,6 +168,67 @@ void OrderByOverall(Club& c) {
   AssignBullpenRoles(bullpen);
 }
 
+PlayerRecord* RecordAt(std::vector<u8>* players, u32 i) {
+  return reinterpret_cast<PlayerRecord*>(players->data() + STATS_FILE_HEADER_SIZE + i * PLAYER_RECORD_SIZE);
+}
+
+// Pitchers outside the major rosters keep their natural role where it is a
+// starter's or a closer's, so the call-up and signing searches by role find
+// them; the rest stay plain relievers. A club keeps at most 9 starters over
+// both rosters (the roster fix releases the tenth), and the free agents
+// hold at least one starter and one closer.
+void NaturalRoles(std::vector<u8>* players, u32 teamCount) {
+  const u32 count = StatsFile_GetCount(players->data());
+  std::vector<i32> starters(teamCount, 0);
+  for (u32 i = 0; i < count; ++i) {
+    const PlayerRecord* r = RecordAt(players, i);
+    const i32 team = B(r, PR_TEAM);
+    if (team >= 0 && static_cast<u32>(team) < teamCount && B(r, PR_MAJOR_ROSTER) > 0 && PR_IsPitcher(r) &&
+        PR_GetChar(r, PR_STAFF_ROLE) == 'S')
+      ++starters[static_cast<u32>(team)];
+  }
+  PlayerRecord* freeStarter = nullptr;
+  PlayerRecord* freeCloser = nullptr;
+  for (u32 i = 0; i < count; ++i) {
+    PlayerRecord* r = RecordAt(players, i);
+    const i32 team = B(r, PR_TEAM);
+    if (!PR_IsPitcher(r) || B(r, PR_MAJOR_ROSTER) > 0 || team < -1 || team >= static_cast<i32>(teamCount)) continue;
+    char natural = PR_GetChar(r, PR_PITCHER_TYPE);
+    if (natural == 'S' && team >= 0 && starters[static_cast<u32>(team)] >= 9) natural = 'R';
+    if (natural != 'S' && natural != 'C') continue;
+    PR_SetI8(r, PR_STAFF_ROLE, natural);
+    if (natural == 'S' && team >= 0) ++starters[static_cast<u32>(team)];
+    if (team == -1 && natural == 'S') freeStarter = r;
+    if (team == -1 && natural == 'C') freeCloser = r;
+  }
+  // The free agents' most durable and best other pitchers fill a missing
+  // starter and closer.
+  PlayerRecord* durable = nullptr;
+  PlayerRecord* best = nullptr;
+  for (u32 i = 0; i < count; ++i) {
+    PlayerRecord* r = RecordAt(players, i);
+    if (!PR_IsPitcher(r) || B(r, PR_TEAM) != -1 || PR_GetChar(r, PR_STAFF_ROLE) == 'S' ||
+        PR_GetChar(r, PR_STAFF_ROLE) == 'C')
+      continue;
+    if (!durable || B(r, PR_STAMINA) > B(durable, PR_STAMINA)) durable = r;
+  }
+  if (!freeStarter && durable) {
+    PR_SetI8(durable, PR_STAFF_ROLE, 'S');
+    PR_SetI8(durable, PR_PITCHER_TYPE, 'S');
+  }
+  for (u32 i = 0; i < count; ++i) {
+    PlayerRecord* r = RecordAt(players, i);
+    if (!PR_IsPitcher(r) || B(r, PR_TEAM) != -1 || PR_GetChar(r, PR_STAFF_ROLE) == 'S' ||
+        PR_GetChar(r, PR_STAFF_ROLE) == 'C')
+      continue;
+    if (!best || B(r, PR_OVERALL) > B(best, PR_OVERALL)) best = r;
+  }
+  if (!freeCloser && best) {
+    PR_SetI8(best, PR_STAFF_ROLE, 'C');
+    PR_SetI8(best, PR_PITCHER_TYPE, 'C');
+  }
+}
+
 }  // namespace
 
 void LineupGen_AssignLineups(std::vector<u8>* players, std::vector<u8>* teams) {
@@ -184,7 +245,8 @@ void LineupGen_AssignLineups(std::vector<u8>* players, std::vector<u8>* teams) {
   }
   for (u32 team = 0; team < teamCount; ++team) {
     Club& c = clubs[team];
-    HealEnough(c.batters, 9);
+    // The roster rules ask for 12 healthy position players.
+    HealEnough(c.batters, 12);
     HealEnough(c.pitchers, 5);
     bool valid = true;
     for (i32 m = 0; m < 4; ++m) valid = valid && VariantValid(c, m);
@@ -198,4 +260,5 @@ void LineupGen_AssignLineups(std::vector<u8>* players, std::vector<u8>* teams) {
     t[TR_NEXT_ROTATION] = 1;
     t[TR_ROTATION_SIZE] = 5;
   }
+  NaturalRoles(players, teamCount);
 }

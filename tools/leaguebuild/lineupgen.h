@@ -1,7 +1,8 @@
 // The sample league's stored lineups and rotations: a last pass over the
 // built tables that gives every club four valid stored lineup variants, a
 // valid five-man rotation with bullpen roles, and the healthy players both
-// need. Deterministic.
+// and the roster rules need (12 healthy position players); pitchers outside
+// the major rosters keep a starter's or closer's natural role. Deterministic.
 #pragma once
 
 #include <vector>
