@@ -2,6 +2,7 @@
 // starters and the minors, and the end of the fix's re-entry.
 #include "base/rand.h"
 #include "franchise/freeagent.h"
+#include "frontend/pregame.h"
 #include "roster/injury.h"
 #include "roster/roster_moves.h"
 #include "roster_clubs.h"
@@ -64,7 +65,9 @@ TEST_F(RosterFixTest, ACostlyPlayerIsWeighedAgainstACheapAlternative) {
     season.Attach();
     Club(5, 13, 5, 13);
     LoadTable();
-    Payroll_StandInSetActive(c.payroll);
+    // The payroll counts only in franchise mode.
+    const u8 mode = Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE];
+    if (c.payroll) Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
     WriteLEF32(TeamDB_GetTeam(5) + 44, c.cash);
     WriteLE16(TeamDB_GetTeam(5) + 50, 0);
     for (i32 id = 1; id <= 13; ++id) PR_SetI8(ById(id), PR_OVERALL, c.others);
@@ -74,6 +77,7 @@ TEST_F(RosterFixTest, ACostlyPlayerIsWeighedAgainstACheapAlternative) {
     Roster_RemoveMajorPlayer(5, 1);
     EXPECT_EQ(Team(12), c.costlyStays ? 5 : -1);
     EXPECT_EQ(Major(1), !c.costlyStays) << "the alternative";
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = mode;
     Season_Detach();
   }
 }

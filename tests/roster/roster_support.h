@@ -103,7 +103,6 @@ class RosterTest : public LeagueTest {
     Lineup_StandInSetRestDays(0, nullptr);
     FreeAgent_StandInSetChoice(nullptr);
     Contract_StandInSetCostly(nullptr, 0.0f);
-    Payroll_StandInSetActive(0);
     SaveGame_StandinSetChunk2(nullptr, 0);
     Main_GetResources()->headsLoaded = 0;
     gGameStats.active = 0;
