@@ -6,17 +6,6 @@
 // The playoffs' answers: playoff mode, the current series (read while a
 // playoff record is current) and the seeded teams.
 void Playoffs_StandinSet(int playoffMode, i32 seriesIndex, u32 seededTeamMask);
-// Saved game in progress: chunk 3 (the game team block) to hand out, null
-// for none.
-void SaveGame_StandinSetChunk3(const u8* chunk, u32 size);
-// Chunk 2 (the lineups, 268 bytes) likewise.
-void SaveGame_StandinSetChunk2(const u8* chunk, u32 size);
-// The teams' chunk 4 (situation, 32 bytes) and the game chunk 5 (inning
-// state, 12 bytes) to hand out, null for none.
-void SaveGame_StandinSetChunk4(const u8* chunk, u32 size);
-void SaveGame_StandinSetChunk5(const u8* chunk, u32 size);
-// The bullpen chunk 6 likewise (any size: the reader checks it).
-void SaveGame_StandinSetChunk6(const u8* chunk, u32 size);
 // Answers of the roster and payroll stand-ins.
 void Roster_StandinSetValidMask(u32 mask);
 void Payroll_StandinSet(i32 payroll, i32 contractYears);

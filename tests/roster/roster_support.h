@@ -15,6 +15,7 @@
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "league/neighbours.h"
+#include "support/ingame_chunks.h"
 #include "resource/resource.h"
 #include "roster/lineup.h"
 #include "roster/lineup_builder.h"
@@ -100,7 +101,7 @@ class RosterTest : public LeagueTest {
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
     Lineup_StandInSetRestDays(0, nullptr);
     Roster_StandInSetBestForPosition(nullptr);
-    SaveGame_StandinSetChunk2(nullptr, 0);
+    TestChunks_Put(2, nullptr, 0);
     Main_GetResources()->headsLoaded = 0;
     gGameStats.active = 0;
   }
@@ -109,7 +110,7 @@ class RosterTest : public LeagueTest {
     Audio_ResetListenerCount(Audio_GetListenerList());
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
     Main_GetResources()->headsLoaded = 0;
-    SaveGame_StandinSetChunk2(nullptr, 0);
+    TestChunks_Put(2, nullptr, 0);
     Event_Init();
     Sys_SetTraceEnabled(true);
     LeagueTest::TearDown();
