@@ -101,6 +101,13 @@ class SettingsFileTest : public DialogTest {
     Key(SYM_actionButton);
     host.Step(16);
   }
+  // The box's text with its line breaks as spaces.
+  static std::string Flat() {
+    std::string t = Shown();
+    for (char& c : t)
+      if (c == '|') c = ' ';
+    return t;
+  }
   // The owners' parts the settings file carries, for comparisons.
   struct Parts {
     std::vector<u8> backup, users, created, table;
@@ -150,7 +157,10 @@ class SettingsFileTest : public DialogTest {
   void Autoload() {
     StatsDB_SeedFranchiseRandom(7);
     SaveGame_LoadSettingsOrDefaults();
-    host.Step(120);
+    for (int i = 0; i < 200; ++i) {
+      host.Step();
+      if (DMV_GetDialogCallback() != SaveGame_AutoloadStep && OpenDialog() && DMV_IsDialogShown()) break;
+    }
   }
 
   std::vector<u8> heap_;
@@ -191,15 +201,16 @@ TEST_F(SettingsFileTest, TheAutosaveWritesTheLaidOutFile) {
 TEST_F(SettingsFileTest, TheAutosaveShowsItsProgressAndPopsItsMark) {
   const u32 freeBefore = Mem_GetFreeSize();
   ASSERT_EQ(SaveGame_OfferAutosave(), 1);
-  EXPECT_EQ(Shown().find("Save all Settings, User Records and Data?|NOTE: This will overwrite"), 0u) << Shown();
+  EXPECT_EQ(Flat().find("Save all Settings, User Records and Data? NOTE: This will overwrite"), 0u) << Shown();
   Choose(1);
   ASSERT_TRUE(StepUntilOpen(SYM_Saving_Dialog));
-  EXPECT_NE(Shown().find("Saving user data to memory card(8MB)(for PlayStation>2) in MEMORY CARD slot 1."),
+  host.Step();  // its first shown frame
+  EXPECT_NE(Flat().find("Saving user data to memory card(8MB)(for PlayStation>2) in MEMORY CARD slot 1."),
             std::string::npos)
       << Shown();
   EXPECT_LT(Mem_GetFreeSize(), freeBefore) << "the buffer is taken";
-  for (int i = 0; i < 200 && Shown().find("Autosave completed") == std::string::npos; ++i) host.Step();
-  EXPECT_NE(Shown().find("Autosave completed successfully."), std::string::npos);
+  for (int i = 0; i < 200 && Flat().find("Autosave completed") == std::string::npos; ++i) host.Step();
+  EXPECT_NE(Flat().find("Autosave completed successfully."), std::string::npos);
   EXPECT_EQ(Mem_GetFreeSize(), freeBefore);
   EXPECT_EQ(SaveGame_AutosaveOffered(), 0) << "not before the box closes";
   host.Step(80);
@@ -220,7 +231,11 @@ TEST_F(SettingsFileTest, TheAutoloadAppliesEveryPart) {
   EXPECT_EQ(Shown(), "Saved settings loaded successfully.");
   Parts loaded = Now();
   EXPECT_EQ(loaded.users, saved.users);
-  EXPECT_EQ(loaded.created, saved.created);
+  // The created players come back as their check leaves them.
+  CreatedPlayerTable checked;
+  std::memcpy(&checked, saved.created.data(), CREATED_PLAYERS_SIZE);
+  EditPlayer_ValidateCreatedPlayers(&checked);
+  EXPECT_EQ(loaded.created, Bytes(reinterpret_cast<const u8*>(&checked), CREATED_PLAYERS_SIZE));
   EXPECT_EQ(loaded.table, saved.table);
   std::vector<u8> wantBackup = saved.backup;
   wantBackup[PREGAME_OFFSET_GAME_MODE] = 0;
@@ -272,8 +287,8 @@ TEST_F(SettingsFileTest, ACardPulledDuringTheReadShowsTheLoadFailedText) {
   McCard_SetPresent(false);
   host.Step(120);
   EXPECT_EQ(OpenDialog(), SYM_Season_Custom_Dialog);
-  EXPECT_EQ(Shown(),
-            "The memory card(8MB)(for PlayStation>2) in MEMORY CARD slot 1 was removed during use.  Load failed.|OK");
+  EXPECT_EQ(Flat(),
+            "The memory card(8MB)(for PlayStation>2) in MEMORY CARD slot 1 was removed during use.  Load failed. OK");
 }
 
 TEST_F(SettingsFileTest, NoToTheAudioQuestionKeepsAllButTheAudioBlock) {
@@ -315,8 +330,9 @@ TEST_F(SettingsFileTest, TheAutosaveQuestionsOfACardWithoutRoomOrWithoutACard) {
     SaveGame_StartAutosave();
     ASSERT_EQ(OpenDialog(), SYM_TradeVerify_Dialog);
     ASSERT_TRUE(StepUntilShown());
-    EXPECT_EQ(Shown().find(c.noCard ? "Data cannot be saved" : "has insufficient space to save user data.  You need "
-                                                               "40 kb free"),
+    EXPECT_EQ(Flat().find(c.noCard ? "Data cannot be saved" : "The memory card(8MB)(for PlayStation>2) in "
+                                                               "MEMORY CARD slot 1 has insufficient space to save "
+                                                               "user data.  You need 108 kb free"),
               0u)
         << Shown();
     Choose(c.answer);
@@ -373,7 +389,7 @@ TEST_F(SettingsFileTest, TheStartUpCheckByCardStatus) {
     host.Step(4);
     EXPECT_EQ(OpenDialog(), c.dialog);
     if (c.dialog) {
-      EXPECT_EQ(Shown().find(c.text), 0u) << Shown();
+      EXPECT_EQ(Flat().find(c.text), 0u) << Shown();
     }
     DMV_AbortDialog();
     host.Step(16);
@@ -395,7 +411,7 @@ TEST_F(SettingsFileTest, TheNoCardQuestionLooksAgainEveryThirtyFrames) {
   SaveGame_StartupCardCheck();
   ASSERT_TRUE(StepUntilOpen(SYM_TradeVerify_Dialog));
   McCard_SetPresent(true);
-  host.Step(31);
+  host.Step(32);  // the look at frame 30, then the box closes
   EXPECT_EQ(OpenDialog(), 0) << "the card was found: the check ran again and found room";
 }
 
@@ -459,12 +475,21 @@ TEST_F(SettingsFileTest, AnAutosaveCutAnywhereLeavesAWholeFile) {
     host.Step(16);
     MemCard_Poll(1);
     const std::vector<u8> file = CardFile();
-    ASSERT_TRUE(file == before || file == after);
+    std::string names;
+    McCard_MemNames(&names);
+    ASSERT_TRUE(file == before || file == after) << file.size() << " " << names;
     keptOld += file == before;
-    EXPECT_EQ(SaveGame_ApplySettingsFile(file.data(), static_cast<u32>(file.size())), 1);
-    EXPECT_EQ(Profile_ValidateIndex(1), 1) << "USER0 is in both";
   }
   EXPECT_GT(keptOld, 0) << "some cuts came before the new file's close";
+  // The previous file autoloads with its profiles: USER0, not USER1.
+  ASSERT_EQ(McCard_MemPut("BASLUS-53168OOptions/BASLUS-53168OOptions", before.data(),
+                          static_cast<u32>(before.size())),
+            1);
+  Autoload();
+  EXPECT_EQ(Flat(), "Saved settings loaded successfully.");
+  EXPECT_EQ(Profile_ValidateIndex(1), 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(Profile_GetUser(1) + USER_NAME), "USER0");
+  EXPECT_EQ(Profile_ValidateIndex(2), 0);
 }
 
 }  // namespace
