@@ -144,7 +144,7 @@ TEST_F(ShellMenusTest, TheMainMenuCountsIdleOnlyAfterTheCardChecksAndNotUnderABo
   EXPECT_EQ(Shell_IsCardScanDone(), 1);  // no card: nothing to count
   // No card: the start-up check asks whether to go on without one.
   ASSERT_EQ(DMV_IsDialogOpen(), 1);
-  EXPECT_EQ(DMV_GetDialogRecord()[0] | DMV_GetDialogRecord()[1] << 8, SYM_TradeVerify_Dialog);
+  EXPECT_EQ(Dialog_GetBox()->dialog, SYM_TradeVerify_Dialog);
   DMV_AbortDialog();
   host.Step(16);
   Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
