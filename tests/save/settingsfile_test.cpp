@@ -18,6 +18,7 @@
 #include "screens/createdplayers.h"
 #include "screens/profile.h"
 #include "support/user_block.h"
+#include "cardbuild.h"
 
 namespace {
 
@@ -490,6 +491,34 @@ TEST_F(SettingsFileTest, AnAutosaveCutAnywhereLeavesAWholeFile) {
   EXPECT_EQ(Profile_ValidateIndex(1), 1);
   EXPECT_STREQ(reinterpret_cast<const char*>(Profile_GetUser(1) + USER_NAME), "USER0");
   EXPECT_EQ(Profile_ValidateIndex(2), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SettingsFileTest, CardbuildsFilesAreTakenOrRefusedAsTheySay) {
+  // spec -> taken
+  const struct { const char* spec; int taken; } cases[] = {
+      {"records=10,profiles=USER0+USER1,created=2,scores=10", 1},
+      {"records=10,profiles=USER0,broken", 0},
+      {"records=10,size=-1", 0},
+      {"records=10,size=1", 0},
+      {"records=9", 0},  // another U: another size
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spec);
+    CardBuildSettings spec;
+    ASSERT_EQ(CardBuild_ParseSettings(c.spec, &spec), 1);
+    const std::vector<u8> file = CardBuild_SettingsFile(spec);
+    EXPECT_EQ(SaveGame_ApplySettingsFile(file.data(), static_cast<u32>(file.size())), c.taken);
+  }
+  EXPECT_STREQ(reinterpret_cast<const char*>(Profile_GetUser(2) + USER_NAME), "USER1");
+  EXPECT_EQ(EditPlayer_CountCreatedPlayers(), 2);
+  // A game save of the image's size carries a correct check word.
+  const std::string image = CardBuild_SaveData(CardBuildSave{"EExhib1", CARD_GAME_SAVE_BYTES, true, {}});
+  const u8* bytes = reinterpret_cast<const u8*>(image.data());
+  EXPECT_EQ(SaveGame_ReadCheckWord(bytes), SaveGame_CheckWord(bytes, CARD_GAME_SAVE_BYTES));
 }
 
 }  // namespace
