@@ -16,6 +16,7 @@
 #include "save/savegame.h"
 #include "screens/createdplayers.h"
 #include "screens/profile.h"
+#include "platform/sys.h"
 #include "sound/music.h"
 
 namespace {
@@ -370,9 +371,11 @@ int SaveGame_AutosaveStep(int event, int, char* text) {
       }
       if (sFile.status == 0) MemCard_PollWrite(&sFile.status);
       if (sFile.status == CARD_STATUS_FAILED) {
+        Sys_Trace("save: autosave failed; the card keeps its previous settings file");
         DropBuffer();
         DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_choice, AutosaveFailedAnswer);
       } else if (sFile.status == 1 && sFile.minFrames <= 0) {
+        Sys_Trace("save: autosave wrote %s (%u bytes)", CARD_SETTINGS_NAME, static_cast<unsigned>(sFile.size));
         DropBuffer();
         DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, AutosaveDoneAnswer);
       }
@@ -429,6 +432,7 @@ int SaveGame_AutoloadStep(int event, int, char* text) {
       if (sFile.waiting || sFile.done || !sFile.buffer) break;
       if (sFile.minFrames > 0 && --sFile.minFrames > 0) break;
       if (sFile.status != 1) {
+        Sys_Trace("save: settings file refused: the read failed");
         DropBuffer();
         sFile.done = true;
         if (MemCard_CheckSpace() != MEMCARD_NO_CARD)
@@ -439,6 +443,8 @@ int SaveGame_AutoloadStep(int event, int, char* text) {
       }
       // A file of another size than this build's is not ours to read.
       if (sFile.readSize != sFile.size) {
+        Sys_Trace("save: settings file refused: %u bytes, not %u", static_cast<unsigned>(sFile.readSize),
+                  static_cast<unsigned>(sFile.size));
         DropBuffer();
         sFile.done = true;
         DMV_ShowDialog(SYM_LoadFailedCorrupted_Dialog, SYM_dialog_choice, CorruptedAnswer);
@@ -448,10 +454,12 @@ int SaveGame_AutoloadStep(int event, int, char* text) {
       sFile.done = true;
       const bool match = SaveGame_ReadCheckWord(sFile.buffer) == sFile.sum.value + SAVEGAME_CHECK_ADDEND;
       if (match && ApplyCheckedParts(sFile.buffer)) {
+        Sys_Trace("save: settings file loaded (%d profiles)", static_cast<int>(Profile_CountUsers()));
         sFile.loaded = true;
         DropBuffer();
         DMV_CloseDialog();
       } else {
+        Sys_Trace("save: settings file refused: %s", match ? "a part failed its check" : "check word");
         DropBuffer();
         DMV_ShowDialog(SYM_LoadFailedCorrupted_Dialog, SYM_dialog_choice, CorruptedAnswer);
       }
