@@ -4,7 +4,7 @@
 #                "Format Successful." and the header on disk;
 #   pulled       `0 card out`: the no-card question; `640 card in`: the
 #                question looks again within 30 frames, finds the card and
-#                goes away unanswered;
+#                goes away unanswered, so the presses reach the main menu;
 #   settings     a card with a settings file of one profile (cardbuild
 #                --settings): the autoload takes it at the main menu; a
 #                second run on the same card does the same, with the same
@@ -68,13 +68,17 @@ endif()
 
 # The card pulled before start-up and put back at the question.
 file(READ ${INPUT} script)
-string(REPLACE "vardle-input 1\n" "vardle-input 1\n0 card out\n640 card in\n" pulled "${script}")
+string(REPLACE "vardle-input 1\n" "vardle-input 1\n0 card out\n" pulled "${script}")
+string(REPLACE "564 pad 0 analog\n" "564 pad 0 analog\n640 card in\n" pulled "${pulled}")
 file(WRITE ${WORK}/pulled_input.txt "${pulled}")
 build(${WORK}/pulled)
 run(pulled ${WORK}/pulled ${WORK}/pulled_input.txt)
+# The question closes unanswered (the log's answer line shows 0) after the
+# card went in at 640 and before the presses at 680: cross then reaches the
+# main menu's focused button (Quick Game).
 expect_in_order(pulled "${out}" "first MainSel_Menu(135)" "dialog open TradeVerify_Dialog dialog_choice"
+                "host: frame 660 written" "dialog answer TradeVerify_Dialog 0" "goto TeamSelect1_Menu"
                 "900 frames run, quitting")
-expect_absent(pulled "${out}" "dialog answer TradeVerify_Dialog")
 
 # A settings file of one profile, loaded at start-up, twice.
 build(${WORK}/settings --settings records=10,profiles=USER0,created=1)

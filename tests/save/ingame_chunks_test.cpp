@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/event.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "save/savegame.h"
@@ -84,6 +85,19 @@ TEST_F(InGameChunks, ALoadWithNothingToResumeClearsTheMark) {
     EXPECT_EQ(SaveGame_ReadInGameChunk(0, nullptr), 0) << c.roster << c.marked;
     EXPECT_EQ(std::memcmp(Chunk(0), "\0\0\0\0", 4), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InGameSaveStep, RegistersTheSaveGameListenerOnceAndIsDone) {
+  Event_Init();
+  EXPECT_EQ(SaveGame_InGameInit(0, nullptr), 0);
+  EXPECT_EQ(SaveGame_InGameInit(0, nullptr), 0) << "a second game lists it once";
+  EXPECT_EQ(Event_GetListenerCount(), 1);
+  Event_Post(3, 0, 0);  // the half-inning: taken, nothing done
+  Event_Init();
 }
 
 }  // namespace
