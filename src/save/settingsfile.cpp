@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "base/mem.h"
+#include "base/rand.h"
 #include "franchise/gm_highscore.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
@@ -487,7 +488,13 @@ int SaveGame_AutoloadStep(int event, int, char* text) {
 void SaveGame_UseDefaultSettings(int startMusic) {
   Shell_ResetGameSettings();
   std::memcpy(Shell_GetBackupSettings(), Pregame_GetSettings(), PREGAME_SIZE);
+  // The new players' draws leave the franchise generator where it was, so
+  // the matchups and games that follow are the same whichever way the
+  // settings came (the title's first reset draws before the generator is
+  // seeded, for the same reason).
+  const RandGen franchise = gRandSecond;
   EditPlayer_InitCreatedPlayers();
+  gRandSecond = franchise;
   if (startMusic) StartMusic();
   GMHighScore_Reset();
 }
