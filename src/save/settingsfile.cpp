@@ -57,7 +57,10 @@ struct SettingsFileState {
   i32 periodicCountdown = kFirstPeriodicLook;
   bool periodicArmed = false;
   i32 noCardFrames = 0;
-  bool settingsReady = false;  // the shell's start-up screens have run
+  // The shell's start-up screens have run (the defaults then start no
+  // music). Set until the save flows' start-up screens exist, which clear
+  // it while they run: today the main menu's check starts no music.
+  bool settingsReady = true;
 };
 SettingsFileState sFile;
 
