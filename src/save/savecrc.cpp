@@ -14,17 +14,21 @@ constexpr u32 CrcEntry(u32 n) {
   for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
   return c;
 }
+// Eight tables: entry[0] the classic one, entry[k][n] the CRC of byte n
+// followed by k zero bytes, so a pass takes eight bytes at once.
 struct CrcTable {
-  u32 entry[256];
+  u32 entry[8][256];
 };
 constexpr CrcTable kCrc = [] {
   CrcTable t{};
-  for (u32 n = 0; n < 256; ++n) t.entry[n] = CrcEntry(n);
+  for (u32 n = 0; n < 256; ++n) t.entry[0][n] = CrcEntry(n);
+  for (u32 k = 1; k < 8; ++k)
+    for (u32 n = 0; n < 256; ++n) t.entry[k][n] = (t.entry[k - 1][n] >> 8) ^ t.entry[0][t.entry[k - 1][n] & 0xFFu];
   return t;
 }();
-static_assert(kCrc.entry[1] == 0x77073096u && kCrc.entry[255] == 0x2D02EF8Du);
+static_assert(kCrc.entry[0][1] == 0x77073096u && kCrc.entry[0][255] == 0x2D02EF8Du);
 
-inline u32 Step(u32 value, u8 byte) { return (value >> 8) ^ kCrc.entry[(value ^ byte) & 0xFFu]; }
+inline u32 Step(u32 value, u8 byte) { return (value >> 8) ^ kCrc.entry[0][(value ^ byte) & 0xFFu]; }
 
 }  // namespace
 
@@ -33,15 +37,14 @@ u32 SaveGame_Crc32(u32 value, const void* data, i32 length) {
   const u8* p = static_cast<const u8*>(data);
   u32 left = static_cast<u32>(length);
   // Eight bytes a pass while more than eight remain, then the rest.
+  // (the result is the byte-by-byte one; the bytes are read in address
+  // order, whatever the host's byte order).
   while (left > 8) {
-    value = Step(value, p[0]);
-    value = Step(value, p[1]);
-    value = Step(value, p[2]);
-    value = Step(value, p[3]);
-    value = Step(value, p[4]);
-    value = Step(value, p[5]);
-    value = Step(value, p[6]);
-    value = Step(value, p[7]);
+    const u32 lo = value ^ (static_cast<u32>(p[0]) | static_cast<u32>(p[1]) << 8 | static_cast<u32>(p[2]) << 16 |
+                            static_cast<u32>(p[3]) << 24);
+    value = kCrc.entry[7][lo & 0xFFu] ^ kCrc.entry[6][(lo >> 8) & 0xFFu] ^ kCrc.entry[5][(lo >> 16) & 0xFFu] ^
+            kCrc.entry[4][lo >> 24] ^ kCrc.entry[3][p[4]] ^ kCrc.entry[2][p[5]] ^ kCrc.entry[1][p[6]] ^
+            kCrc.entry[0][p[7]];
     p += 8;
     left -= 8;
   }
