@@ -1,7 +1,7 @@
 // Two sessions through the lossy proxy on loopback, on the real clock:
 // numbered reliable messages each way arrive exactly once and in order,
 // plain ones never out of order; with the default max retries a session
-// ends with code 300.
+// on a link that falls silent ends with code 300.
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -65,7 +65,8 @@ struct Side {
 struct LossyRun {
   std::unique_ptr<Side> a, b;
   UdpProxy* proxy = nullptr;
-  explicit LossyRun(const char* retries, uint64_t seed) {
+  // A link that goes silent both ways from silenceFromMs on (0: never).
+  explicit LossyRun(const char* retries, uint64_t seed, uint32_t silenceFromMs = 0) {
     const char* const options[] = {"LOCAL_PORT", "0", "MAX_RETRIES", retries, nullptr};
     a = std::make_unique<Side>(options);
     b = std::make_unique<Side>(options);
@@ -78,6 +79,7 @@ struct LossyRun {
     f.reorder_depth = 2;
     f.delay_ms = 20;
     f.jitter_ms = 40;
+    if (silenceFromMs != 0) f.silences.push_back(UdpProxySilence{silenceFromMs, 600000});
     c.up = f;
     c.down = f;
     c.seed = seed;
@@ -177,8 +179,11 @@ TEST(LobbyLossy, EveryReliableMessageOnceAndInOrder) {
   std::printf("%s", UdpProxy_Summary(run.proxy).c_str());
 }
 
+// Loss alone ends a session only when one message happens to lose every try,
+// which depends on timing; a link that falls silent after a second of lossy
+// traffic always runs a message out of tries.
 TEST(LobbyLossy, TheDefaultRetriesEndASession) {
-  LossyRun run("4", 12);
+  LossyRun run("4", 12, 1000);
   EXPECT_FALSE(run.Run(2000, 20.0));
   EXPECT_TRUE(run.a->result == LOBBY_POLL_FAILED || run.b->result == LOBBY_POLL_FAILED);
   EXPECT_EQ(LobbyLastError, 300);
