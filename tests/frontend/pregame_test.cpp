@@ -9,6 +9,7 @@
 #include "../league/league_support.h"
 #include "base/rand.h"
 #include "base/standin_log.h"
+#include "core/appdir.h"
 #include "frontend/movie.h"
 #include "frontend/pregame.h"
 #include "frontend/screen_pads.h"
@@ -19,6 +20,8 @@
 #include "league/gtdb.h"
 #include "render/stadium.h"
 #include "roster/lineup.h"
+#include "save/card.h"
+#include "save/savegame.h"
 
 namespace {
 
@@ -448,6 +451,41 @@ TEST_F(PregameTest, TheCommitBuildsGameSettingsAndBothLineups) {
       EXPECT_NE(Lineup_GetPlayerAtBattingOrder(side, order), nullptr) << "side " << side << ", order " << order;
   }
   StatsDB_EndGTDB(0);
+}
+
+// A loaded card with a game saved from the pause: its profile words are
+// checked (a profile that is gone plays as the default one, a lost
+// controller stays lost), the HUD hears of it, the set-up is committed on
+// the record's teams and the game is asked for.
+TEST_F(PregameTest, ALoadedSavedGameIsResumedOnItsTeams) {
+  LoadTables(SampleLeague());
+  LoadStadiums(30);
+  SetWord(r(), PREGAME_OFFSET_AWAY_TEAM, 4);
+  SetWord(r(), PREGAME_OFFSET_HOME_TEAM, 20);
+  SetWord(r(), PREGAME_OFFSET_AWAY_USER, 99);
+  SetWord(r(), PREGAME_OFFSET_HOME_USER, -1);
+  SaveGame_InitInGameBuffer();
+  SaveGame_WriteInGameChunks();
+  HUD_SetResumedFromSave(0);
+  AppDir_RequestMode(&gAppDirector, APPDIR_MODE_NULL);
+  gs()->word[GAMESETTINGS_WORD_GAME_MODE] = 7;
+  StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+  EXPECT_EQ(SaveGame_ResumeLoadedGame(0), 1);
+  EXPECT_EQ(Word(r(), PREGAME_OFFSET_AWAY_USER), 0);
+  EXPECT_EQ(Word(r(), PREGAME_OFFSET_HOME_USER), -1);
+  EXPECT_EQ(SaveGame_HasUnsavedChanges(), 1);
+  EXPECT_EQ(HUD_IsResumedFromSave(), 1);
+  EXPECT_EQ(TeamEntry(0)[0], 4);
+  EXPECT_EQ(TeamEntry(1)[0], 20);
+  EXPECT_EQ(Lineup_GetTeam(0), 4);
+  EXPECT_EQ(Lineup_GetTeam(1), 20);
+  EXPECT_EQ(gs()->word[GAMESETTINGS_WORD_GAME_MODE], 0);
+  EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_PRE_GAMEINIT);
+  EXPECT_EQ(SaveGame_ReadInGameChunk(0, nullptr), 1) << "the game's chunks stay for its set-up to read";
+  StatsDB_EndGTDB(0);
+  SaveGame_ClearInGameBuffer();
+  HUD_SetResumedFromSave(0);
+  AppDir_RequestMode(&gAppDirector, APPDIR_MODE_NULL);
 }
 
 TEST_F(PregameTest, TheTickerIsRebuiltOnlyOutsideTheExcludedCases) {
