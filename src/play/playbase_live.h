@@ -143,8 +143,7 @@ int PlayBase_IsSpotPastBall(const Vec3& spot, i32 base);
 void PlayBase_AimAtCutoff(Player* thrower, Vec3* target);
 f32 PlayBase_GetCutoffFraction(f32 distance);
 
-// ---- What the roles ask of their neighbours (stand-ins answer until their
-// owners exist: playbase_live_neighbours_standin.cpp) ----
+// ---- What the roles ask of their neighbours ----
 // The game camera's mode byte.
 i32 GameCam_GetMode();
 // The fielder who covers base 1-4, null none.

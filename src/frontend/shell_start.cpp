@@ -1,5 +1,5 @@
-// Stand-in for the shell's game start until the shell modes exist: the
-// start kind into the in-game settings and the switch to PRE_GAMEINIT.
+// The shell's request for a game: the start kind into the in-game settings
+// and the switch to PRE_GAMEINIT.
 #include "core/appdir.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"

@@ -1,6 +1,7 @@
-// Stand-ins for what the live-play roles ask of the base runners until
-// those exist: a runner is still running while active, not leaving and not
-// out, and caught between bases as the runners' own rule reads.
+// What the live-play roles ask of the base runners: a runner is still
+// running while active, not leaving and not out; he is caught between bases
+// when he is off every base with none chosen and would reach the base he
+// runs to no more than ten frames before a throw there.
 #include "anim/anim.h"
 #include "game/onfield.h"
 #include "play/ai.h"
