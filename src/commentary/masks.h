@@ -85,5 +85,3 @@ u8 Comment_PinchHitterMask();
 // ---- The fielding lines' masks and the out record (built with them) ----
 u8 Comment_LastOutBaseMask();
 u8 Comment_LastThrowActionMask();
-// Notes the out of the play: the player put out, the ball holder, the base.
-void Comment_MakeOutRecord(Player* player, Player* holder, i32 base);

@@ -100,7 +100,6 @@ AudioEventResult TagOutEventListener::handle(AudioListenerList*, const EventMess
   key.distance = -1;
   if (m->code == EVT_PLAYER_OUT) {
     Player* player = BattingPlayerAt(m->a);
-    Comment_MakeOutRecord(player, gBall.holder, static_cast<i32>(m->b));
     if (m->b < OUT_BASE_NONE && player && player->runner && player->runner->committedBase >= 1 &&
         player->runner->committedBase <= 4) {
       key.target = Comment_RunnerTargetMask(player->runner);

@@ -122,7 +122,6 @@ TEST_F(FollowupTest, ARunnerThrownOutThreeFeetShortOfFirstGetsRowThree) {
   Clear();
   const AudioEventResult r = Hear(EVT_PLAYER_OUT, 7, 2);
   EXPECT_EQ(r.claim, AUDIO_CLAIM_LINE);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"Comment_MakeOutRecord 7 -1 2"}));
   EXPECT_EQ(Spoken(), (std::vector<i32>{First(7868)}));
   EXPECT_EQ(Comment_GetLastCategory(), 17);
   // Farther from the base, another row of the same family.
