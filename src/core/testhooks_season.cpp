@@ -33,7 +33,7 @@ enum class Stage { kOff, kWaiting, kRunning, kDone };
 struct SeasonRun {
   Stage stage = Stage::kOff;
   int games = 0, users = 1;
-  u32 seed = 0;
+  unsigned seed = 0;
   i32 frames = 0;
   i32 frameLimit = 0;
   i32 played = 0;        // entries played so far

@@ -205,7 +205,7 @@ int Host_TestPreview() {
   return on;
 }
 
-int Host_TestSeason(int* games, u32* seed, int* users) {
+int Host_TestSeason(int* games, unsigned* seed, int* users) {
   const char* value = std::getenv("VARDLE_TEST_SEASON");
   if (!value) return 0;
   long fields[3] = {0, 0, 1};
@@ -228,7 +228,7 @@ int Host_TestSeason(int* games, u32* seed, int* users) {
   if (g != 10 && g != 20 && g != 40 && g != 80 && g != 120 && g != 162) return 0;
   if (fields[2] < 1 || fields[2] > 30) return 0;
   *games = static_cast<int>(g);
-  *seed = static_cast<u32>(fields[1]);
+  *seed = static_cast<unsigned>(fields[1]);
   *users = static_cast<int>(fields[2]);
   return 1;
 }

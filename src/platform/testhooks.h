@@ -137,4 +137,4 @@ int Host_TestOnlineRate();
 // SEED (0-1000000) and USERS user-run clubs (1-30, default 1), simulated
 // from the day loop once the front end holds its first menu. -> 1 and the
 // fields when set and well formed, else 0.
-int Host_TestSeason(int* games, u32* seed, int* users);
+int Host_TestSeason(int* games, unsigned* seed, int* users);

@@ -124,6 +124,8 @@ void DayLoop_Step() {
   u8* record = Season_GetRecord();
   u8* selected = record ? SelectedEntry(record) : nullptr;
   const u8 state = gSeasonDay.loopState;
+  // A user team that is not ready stops state 7 before anything is played.
+  if (state == DAYLOOP_PLAY_DAY && !UserTeamsReady()) return;
   if (state == DAYLOOP_PLAY_DAY || state == DAYLOOP_PLAY_DAY_SCHEDULED) {
     if (!PlayOtherGamesOfTheDay(record, selected)) return;
   }
@@ -132,7 +134,6 @@ void DayLoop_Step() {
       DMV_ShowDialog(SYM_Season_DoneSim_Play_Menu, SYM_dialog_choice, Season_DoneSimPlayCallback);
       break;
     case DAYLOOP_PLAY_DAY:
-      if (!UserTeamsReady()) return;
       SendToTeamSelect(selected);
       gSeasonDay.loopState = DAYLOOP_IDLE;
       break;

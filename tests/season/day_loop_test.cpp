@@ -33,7 +33,9 @@ TEST_F(DayLoopTest, SimulatingToADateWeekAheadPlaysOneGameAFrameThenAsksOnce) {
     const i32 before = Played();
     Frame();
     ++frames;
-    if (gSeasonDay.loopState == DAYLOOP_SIM_TO_DATE) ASSERT_EQ(Played(), before + 1) << "frame " << frames;
+    if (gSeasonDay.loopState == DAYLOOP_SIM_TO_DATE) {
+      ASSERT_EQ(Played(), before + 1) << "frame " << frames;
+    }
   }
   EXPECT_EQ(Played(), due);
   EXPECT_EQ(frames, due + 1) << "a game a frame, then the move to state 6";

@@ -10,6 +10,7 @@
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "roster/lineup_builder.h"
 #include "roster/lineup_checks.h"
 #include "roster/lineup_variant.h"
 #include "roster/roster_check.h"
@@ -281,7 +282,9 @@ TEST_F(SeasonPromptsTest, TheDeadlineTaskNamesAClubEveryFifteenthFrameAndAsksAft
       if (before == 0xFFFFFFFFu) continue;
       if (firstNamed < 0) firstNamed = frame;
       if (names.empty() || frame - lastChange >= 15) {
-        if (lastChange >= 0) EXPECT_EQ((frame - lastChange) % 15, 0);
+        if (lastChange >= 0) {
+          EXPECT_EQ((frame - lastChange) % 15, 0);
+        }
         names.push_back(text);
         lastChange = frame;
       }
