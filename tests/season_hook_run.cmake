@@ -1,7 +1,8 @@
 # The headless season of the test hook: runs VARDLE with
 # VARDLE_TEST_SEASON=SEASON (GAMES:SEED[:USERS]) and checks what it prints:
-# exit status 0, "season check: ok", thirty club lines whose wins and
-# losses add up to GAMES and eight seeds. With TWICE the run is made again
+# exit status 0, "season check: ok" (every club's wins and losses are its
+# scheduled games), thirty club lines (whose wins and losses add up to
+# GAMES when it is not 0) and eight seeds. With TWICE the run is made again
 # and must print the same season lines (standings, seeds and digest).
 # Usage: cmake -DVARDLE=... -DSEASON=162:7[:2] -DGAMES=162 [-DTWICE=ON] -P season_hook_run.cmake
 foreach(name START_GAME GAMES FIRST_GAME GENERATED_LEAGUE GAME_STEPS GAME_LOG GAME_DIGEST)
@@ -33,7 +34,7 @@ function(run_season out_lines)
   foreach(club ${clubs})
     string(REGEX REPLACE ".* w=([0-9]+) l=([0-9]+)" "\\1+\\2" sum "${club}")
     math(EXPR games "${sum}")
-    if(NOT games EQUAL GAMES)
+    if(NOT GAMES EQUAL 0 AND NOT games EQUAL GAMES)
       message(FATAL_ERROR "${club}: ${games} games, not ${GAMES}")
     endif()
   endforeach()

@@ -23,6 +23,7 @@
 #include "season/playoffs.h"
 #include "season/season.h"
 #include "season/season_new.h"
+#include "season/season_prompts.h"
 #include "season/season_record.h"
 #include "season/simulation_screen_standin.h"
 
@@ -70,8 +71,8 @@ u64 Hash(u64 h, const u8* bytes, u32 size) {
 
 // The season as the set-up menu's rows and the season main menu's first
 // visit leave it, and the loop as the schedule screen's answer "simulate
-// to date" to the last regular-season day and the simulation screen's start
-// leave it.
+// to date" to the last regular-season day leaves it: the simulation start
+// box opened, which enters the simulation screen.
 void StartSeason() {
   SeasonSettings settings;
   SeasonSettings_FromMenuOptions(&settings);
@@ -92,6 +93,7 @@ void StartSeason() {
   WriteLE32(record + SEASON_SIMULATED_GAME, 0);
   std::memcpy(gSeasonDay.targetDate, record + SEASON_LAST_REGULAR_DAY, sizeof gSeasonDay.targetDate);
   gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
+  DMV_ShowDialog(SYM_Season_Schedule3_Menu, SYM_dialog_choice, Season_SimProgressCallback);
   Season_SetSimContinue(1);
   sRun.frameLimit = 4 * Season_EntryCount(record) + 36000;
   Sys_Trace("season: %d games a club, seed %u, %d user clubs, %d entries", sRun.games, sRun.seed, sRun.users,
@@ -119,7 +121,14 @@ void AnswerBox() {
 
 void Finish() {
   const u8* record = Season_GetRecord();
-  const i32 perTeam = Season_GetGamesPerTeam();
+  // Each club's scheduled games (a schedule may give a pair of clubs one
+  // more than the season's length).
+  i32 scheduled[30] = {};
+  for (i32 k = 0; record && k < Season_EntryCount(record); ++k) {
+    const u8* e = Season_ScheduleEntry(record, k);
+    for (const u32 at : {SCHEDULE_VISITOR_TEAM, SCHEDULE_HOME_TEAM})
+      if (e[at] < 30) ++scheduled[e[at]];
+  }
   i32 wins = 0, losses = 0, scored = 0, allowed = 0;
   for (i32 t = 0; t < 30; ++t) {
     const u8* team = TeamDB_GetTeam(t);
@@ -132,7 +141,7 @@ void Finish() {
     Sys_Trace("season team=%d w=%d l=%d rs=%d ra=%d mark=%c", static_cast<int>(t), static_cast<int>(w),
               static_cast<int>(l), static_cast<int>(rs), static_cast<int>(ra),
               team[TR_STANDINGS_MARK] ? team[TR_STANDINGS_MARK] : '-');
-    if (w + l != perTeam) Break("a club's wins and losses are not its games");
+    if (w + l != scheduled[t]) Break("a club's wins and losses are not its scheduled games");
   }
   if (wins != losses) Break("the wins are not the losses");
   if (scored != allowed) Break("the runs scored are not the runs allowed");
