@@ -12,10 +12,12 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "frontend/pregame.h"
+#include "frontend/shell_menus.h"
 #include "league/news.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
+#include "roster/roster_check.h"
 #include "platform/testhooks.h"
 #include "save/stickyram.h"
 #include "season/day_loop.h"
@@ -71,8 +73,8 @@ u64 Hash(u64 h, const u8* bytes, u32 size) {
 
 // The season as the set-up menu's rows and the season main menu's first
 // visit leave it, and the loop as the schedule screen's answer "simulate
-// to date" to the last regular-season day leaves it: the simulation start
-// box opened, which enters the simulation screen.
+// to date" to the last regular-season day and the simulation start box
+// leave it.
 void StartSeason() {
   SeasonSettings settings;
   SeasonSettings_FromMenuOptions(&settings);
@@ -93,7 +95,11 @@ void StartSeason() {
   WriteLE32(record + SEASON_SIMULATED_GAME, 0);
   std::memcpy(gSeasonDay.targetDate, record + SEASON_LAST_REGULAR_DAY, sizeof gSeasonDay.targetDate);
   gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
-  DMV_ShowDialog(SYM_Season_Schedule3_Menu, SYM_dialog_choice, Season_SimProgressCallback);
+  // The simulation start box's opening without its menu change: the
+  // sample disc's movie has no season menus, and a menu it lacks sends it
+  // back to its start, whose answer books the last game again.
+  for (i32 team = 0; team < 30; ++team)
+    if (Season_GetUserSlotOfTeam(team) >= 0) Roster_CheckAndFix(team, 1);
   Season_SetSimContinue(1);
   sRun.frameLimit = 4 * Season_EntryCount(record) + 36000;
   Sys_Trace("season: %d games a club, seed %u, %d user clubs, %d entries", sRun.games, sRun.seed, sRun.users,
@@ -198,6 +204,10 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
     Finish();
     return;
   }
+  // The season's screens stand in for the title the front end shows: its
+  // idle countdown holds and the game mode stays the season's.
+  Shell_RestartIdleCountdown();
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
   AnswerBox();
   Season_SimulationFrameStep();
   const i32 played = PlayedEntries(record);
