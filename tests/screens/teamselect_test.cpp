@@ -26,6 +26,7 @@
 #include "screens/situation.h"
 #include "screens/teamselect.h"
 #include "season/day_state.h"
+#include "season/season_select.h"
 
 namespace {
 
