@@ -143,9 +143,20 @@ TEST_F(SeasonPromptsTest, TheStartBoxFramesTickAndItsAnswerFollowsTheStopReason)
   u8 target[6];
   std::memcpy(target, record_ + SEASON_LAST_REGULAR_DAY, 6);
   Start(DAYLOOP_SIM_TO_DATE, target);
+  gSeasonDay.simContinue = 0;
   ShowBox(Season_SimProgressCallback);
+  Season_SimProgressCallback(1, 0, nullptr);  // the first shown frame
+  EXPECT_EQ(gSeasonDay.simContinue, 1u);
   Season_SimProgressCallback(2, 0, nullptr);
   EXPECT_EQ(Played(), 1);
+  // A stop raised by a tick closes the box and stops the simulation.
+  Users(2);
+  gSeasonDay.stopAtUserGames = 1;
+  for (int i = 0; i < 400 && gSeasonDay.stopReason == DAYLOOP_STOP_NONE; ++i)
+    Season_SimProgressCallback(2, 0, nullptr);
+  EXPECT_EQ(gSeasonDay.stopReason, DAYLOOP_STOP_USER_GAME);
+  EXPECT_EQ(gSeasonDay.simContinue, 0u);
+  EXPECT_EQ(Dialog_GetBox()->state, DIALOG_CLOSE_REQUESTED);
   struct Case {
     u8 reason;
     const char* dialog;
