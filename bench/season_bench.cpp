@@ -308,7 +308,8 @@ BENCHMARK(BM_Simulated2430Games)->Unit(benchmark::kMillisecond)->Iterations(3);
 }  // namespace
 
 // ---- The computer's season: the regular season of 2,430 games through the
-// headless driver (tools/seasonsim), one game's booking and the end of the
+// headless driver (tools/seasonsim), one a frame through the day loop's
+// DayLoop_Tick, one game's booking and the end of the
 // regular season with its awards and seeds, on the sample league ----
 
 #include <cstring>
@@ -316,6 +317,8 @@ BENCHMARK(BM_Simulated2430Games)->Unit(benchmark::kMillisecond)->Iterations(3);
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "league/teamdb.h"
+#include "season/day_loop.h"
+#include "season/day_state.h"
 #include "season/season_games.h"
 #include "season_driver.h"
 
@@ -344,6 +347,23 @@ void BM_RegularSeasonThroughTheDriver(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RegularSeasonThroughTheDriver)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The day loop's tick over a window without unplayed games (every game of
+// the season played, the window the whole regular season): the walk finds
+// nothing and the state moves on.
+void BM_DayLoopTickOverAPlayedWindow(benchmark::State& state) {
+  u8* record = SeasonDriver_NewSeason(1);
+  for (i32 k = 0; k < Season_EntryCount(record); ++k) Season_ScheduleEntry(record, k)[SCHEDULE_HOME_RUNS] = 1;
+  std::memcpy(record + SEASON_TODAY, record + SEASON_OPENING_DAY, 6);
+  std::memcpy(gSeasonDay.targetDate, record + SEASON_LAST_REGULAR_DAY, 6);
+  for (auto _ : state) {
+    gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
+    DayLoop_Tick();
+    benchmark::DoNotOptimize(gSeasonDay.loopState);
+  }
+  gSeasonDay.loopState = DAYLOOP_IDLE;
+}
+BENCHMARK(BM_DayLoopTickOverAPlayedWindow)->Unit(benchmark::kMicrosecond);
 
 // A box score of a finished game, visitors 4, home 3.
 void FinishedBoxScore() {

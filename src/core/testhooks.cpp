@@ -372,6 +372,7 @@ void CheckHooks() {
 void TestHooks_AfterFrame() {
   CheckHooks();
   u8 mode = AppDir_GetMode(&gAppDirector);
+  TestHooks_SeasonAfterFrame(FrontEndReady(mode));
   if (sFollow) FollowFrontEndGame(mode);
   if (!sOn || sStage == 3) return;
   if (sStage == 2) {
@@ -541,7 +542,7 @@ int TestHooks_GetGameSeed(u32* seed) {
 
 i64 TestHooks_GetGameStepsPlayed() { return sStepsPlayed; }
 
-int TestHooks_GetExitStatus() { return sStallSeen || sFaults > 0 ? 1 : 0; }
+int TestHooks_GetExitStatus() { return sStallSeen || sFaults > 0 || TestHooks_SeasonExitStatus() ? 1 : 0; }
 
 namespace {
 // The preview's window in the picture (pixels), where an editor page's

@@ -34,3 +34,11 @@ struct TestStepWatch {
 // One frame with the game's step counter: 1 once the counter has stayed
 // the same for more than `limit` frames in a row, else 0.
 int TestHooks_StepsStopped(TestStepWatch* watch, i32 step, i32 limit);
+
+// The headless season of VARDLE_TEST_SEASON, once a frame after the frame
+// (core/testhooks_season.cpp): waits for the front end to be ready, then
+// runs the season's day loop to the end of its regular season, prints its
+// books and quits. Nothing without the hook.
+void TestHooks_SeasonAfterFrame(bool frontEndReady);
+// 1 once the headless season broke one of its checks, else 0.
+int TestHooks_SeasonExitStatus();

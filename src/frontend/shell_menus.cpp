@@ -343,6 +343,7 @@ i32 Shell_GetStartMenu() {
 
 void Shell_ResetMenusForTest() { sMenus = ShellMenus{}; }
 f32 Shell_GetIdleCountdown() { return sMenus.idle; }
+void Shell_RestartIdleCountdown() { sMenus.idle = kIdleSeconds; }
 int Shell_TakeStartMarker() {
   const int answered = sMenus.startMarkerAnswered;
   sMenus.startMarkerAnswered = 0;

@@ -42,3 +42,6 @@ int Shell_IsCardScanDone();
 // countdown (s).
 void Shell_ResetMenusForTest();
 f32 Shell_GetIdleCountdown();
+// The test hooks' season: the idle countdown of the title and the main
+// menus starts again, as a person's presence would keep it.
+void Shell_RestartIdleCountdown();

@@ -204,3 +204,31 @@ int Host_TestPreview() {
   }();
   return on;
 }
+
+int Host_TestSeason(int* games, unsigned* seed, int* users) {
+  const char* value = std::getenv("VARDLE_TEST_SEASON");
+  if (!value) return 0;
+  long fields[3] = {0, 0, 1};
+  int n = 0;
+  const char* p = value;
+  while (n < 3) {
+    if (*p < '0' || *p > '9') return 0;
+    long v = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+      v = v * 10 + (*p - '0');
+      if (v > 1000000) return 0;
+    }
+    fields[n++] = v;
+    if (*p == 0) break;
+    if (*p != ':') return 0;
+    ++p;
+  }
+  if (*p != 0 || n < 2) return 0;
+  const long g = fields[0];
+  if (g != 10 && g != 20 && g != 40 && g != 80 && g != 120 && g != 162) return 0;
+  if (fields[2] < 1 || fields[2] > 30) return 0;
+  *games = static_cast<int>(g);
+  *seed = static_cast<unsigned>(fields[1]);
+  *users = static_cast<int>(fields[2]);
+  return 1;
+}

@@ -132,3 +132,9 @@ int Host_TestNetDownAt();
 // VARDLE_TEST_ONLINE_RATE: the frames a second (60-960) to which a run is
 // paced while a network interface is up; 0 when unset or out of range (60).
 int Host_TestOnlineRate();
+// VARDLE_TEST_SEASON=GAMES:SEED[:USERS]: a headless season of GAMES games a
+// club (10, 20, 40, 80, 120 or 162) with the franchise generator seeded by
+// SEED (0-1000000) and USERS user-run clubs (1-30, default 1), simulated
+// from the day loop once the front end holds its first menu. -> 1 and the
+// fields when set and well formed, else 0.
+int Host_TestSeason(int* games, unsigned* seed, int* users);

@@ -24,7 +24,7 @@
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
 #include "screens/subscreen_pregame.h"
-#include "season/season_day.h"
+#include "season/day_state.h"
 
 namespace {
 
@@ -206,9 +206,9 @@ void MarkOtherStarter(i32 own) {
 void Advance(i32 own) {
   sPregame.ready = static_cast<u8>(sPregame.ready | ReadyBit(own));
   if (!BothReady()) return;
-  const bool dayInProgress = Franchise_GetSeasonRecord() && Season_IsDayInProgress();
+  const bool dayInProgress = Franchise_GetSeasonRecord() && Season_IsScheduledGameStart();
   const u8 mode = GameMode();
-  if (mode == kQuorrilMode || dayInProgress || (mode == GAME_MODE_PLAYOFFS && Season_IsDayInProgress())) {
+  if (mode == kQuorrilMode || dayInProgress || (mode == GAME_MODE_PLAYOFFS && Season_IsScheduledGameStart())) {
     Screen_GotoMenu(nullptr, SYM_Franchise_SlowSim_Menu);
     return;
   }

@@ -48,6 +48,7 @@
 #include "online/online_pause.h"
 #include "online/online_teamselect.h"
 #include "platform/testhooks.h"
+#include "season/day_state.h"
 #include "season/season_select.h"
 #include "season/season_users.h"
 
@@ -343,8 +344,8 @@ void* Back() {
 
 bool WatchGame() {
   if (Mode() == kModeCareer) return true;
-  if (Season_GetRecord() && Season_IsWatchGame()) return true;
-  return Mode() == kModePlayoffs && Season_IsWatchGame();
+  if (Season_GetRecord() && Season_IsScheduledGameStart()) return true;
+  return Mode() == kModePlayoffs && Season_IsScheduledGameStart();
 }
 
 void* Advance() {

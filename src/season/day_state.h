@@ -40,6 +40,16 @@ struct SeasonDayState {
   u8* newsRing;               // the news ring: the persistent image's "News Save Buffer"
 };
 extern SeasonDayState gSeasonDay;
+// The loop state kept while the day loop is paused, so that a restart can
+// take it up again.
+extern u8 gSeasonKeptState;
+
+// The day state's scheduledGameStart: 1 when the next team selection
+// starts a scheduled game of the season (the day loop sets it for a game
+// the user plays on its own schedule; the playoffs set and clear it too).
+// The team select and the pre-game lineup screen read it.
+int Season_IsScheduledGameStart();
+void Season_SetScheduledGameStart(int value);
 
 // The lineup variant the lineup screens show: the selector / 2 (designated
 // hitter) and its bit 0 (facing a right-handed pitcher).

@@ -1,5 +1,4 @@
-// Stand-ins for the season's rest days and day loop until they exist:
-// nobody rests; the day loop's calls are logged.
+// Stand-in for the season's rest days until they exist: nobody rests.
 #include "base/standin_log.h"
 #include "season/season_lineup.h"
 
@@ -19,5 +18,3 @@ int Lineup_PlanRestDays(i32 team, int rightHanded, int dh, i32 side) {
   if (sRestHook) sRestHook(team, rightHanded, dh, side);
   return sRestAnswer;
 }
-void Season_SetSimContinue(i32 value) { StandIn_Log("Season_SetSimContinue", value); }
-void Season_PauseDayLoop() { StandIn_Log("Season_PauseDayLoop"); }

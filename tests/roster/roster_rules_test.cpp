@@ -9,6 +9,7 @@
 #include "roster/roster_check.h"
 #include "roster/roster_moves.h"
 #include "roster_clubs.h"
+#include "season/day_state.h"
 
 namespace {
 
@@ -204,8 +205,12 @@ TEST_F(RosterRulesTest, EachQuestionsAnswersFixAndMoveOn) {
     EnterPromptMenu(&host, c.fromSimulation);
     ASSERT_EQ(Roster_IsMajorRosterValid(5), 0);
     StandIn_ClearLog();
+    gSeasonDay.loopState = 5;
+    gSeasonKeptState = 0;
     c.prompt(3, c.answer, nullptr);
-    EXPECT_EQ(StandIn_FindCall("Season_PauseDayLoop") >= 0, c.paused);
+    EXPECT_EQ(gSeasonKeptState == 5, c.paused);
+    EXPECT_EQ(gSeasonDay.loopState, c.paused ? 0 : 5);
+    gSeasonDay = SeasonDayState{};
     EXPECT_EQ(MenuAsked(), c.menu ? Flash_LookupGlobalSymbol(c.menu) : 0);
     EXPECT_EQ(Roster_IsMajorRosterValid(5), c.fixed ? 1 : 0);
   }

@@ -7,6 +7,7 @@
 #include "frontend/movie.h"
 #include "frontend/screen_host.h"
 #include "roster_support.h"
+#include "season/day_state.h"
 
 class RotationTest : public RosterTest {
  protected:
@@ -295,12 +296,15 @@ TEST_F(RotationTest, PromptAnswers) {
     ASSERT_EQ(Screen_GetMenuStackEntry(-4) == Flash_LookupGlobalSymbol("Franchise_Simulation_Menu"), c.stackEntry != 0);
     ASSERT_EQ(Lineup_IsValid(5), 0);
     StandIn_ClearLog();
+    // A running loop: a pause keeps its state and stops the simulation.
+    gSeasonDay.loopState = 5;
+    gSeasonDay.simContinue = 1;
+    gSeasonKeptState = 0;
     c.prompt(3, c.answer, nullptr);
-    EXPECT_EQ(StandIn_FindCall("Season_PauseDayLoop") >= 0, c.paused);
-    if (c.paused) {
-      ASSERT_GE(StandIn_FindCall("Season_SetSimContinue"), 0);
-      EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Season_SetSimContinue"))->args[0], 0);
-    }
+    EXPECT_EQ(gSeasonKeptState == 5, c.paused);
+    EXPECT_EQ(gSeasonDay.loopState, c.paused ? 0 : 5);
+    EXPECT_EQ(gSeasonDay.simContinue, c.paused ? 0u : 1u);
+    gSeasonDay = SeasonDayState{};
     EXPECT_EQ(MenuAsked(), c.menu ? Flash_LookupGlobalSymbol(c.menu) : 0);
     EXPECT_EQ(Lineup_IsValid(5), c.fixed ? 1 : 0);
     EXPECT_EQ(StatsDB_GetCurrentView(), StatsDB_GetLeagueView());

@@ -27,7 +27,7 @@
 #include "screens/setup.h"
 #include "screens/statmenus.h"
 #include "screens/teamselect.h"
-#include "season/season_select.h"
+#include "season/day_state.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ class SetupScreensTest : public LeagueTest {
     Options_GetScreenState() = OptionsScreenState{};
     StatMenus_ResetState();
     TeamSelect_StandInAllowAssembledTeams(0);
-    Season_StandInSetWatchGame(0);
+    Season_SetScheduledGameStart(0);
     StandIn_ClearLog();
     Open(SYM_TeamSelect1_Menu);  // every controller in the centre
   }

@@ -25,6 +25,7 @@
 #include "screens/screen_handlers.h"
 #include "screens/situation.h"
 #include "screens/teamselect.h"
+#include "season/day_state.h"
 #include "season/season_select.h"
 
 namespace {
@@ -46,7 +47,7 @@ class TeamSelectTest : public LeagueTest {
     screen_->transitionBusy = 1;  // menu changes wait in the queue, where the tests read them
     gAppDirector.requested = 0;
     TeamSelect_StandInAllowAssembledTeams(0);
-    Season_StandInSetWatchGame(0);
+    Season_SetScheduledGameStart(0);
     StandIn_ClearLog();
     Send(SYM_firstOfScreen);
     Send(SYM_startOfScreen);

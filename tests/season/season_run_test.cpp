@@ -10,6 +10,7 @@
 #include <string>
 
 #include "league/teamdb.h"
+#include "season/season_record.h"
 #include "season_driver.h"
 
 namespace {
@@ -89,6 +90,30 @@ TEST(SeasonRun, TheSameSeedGivesTheSameSeasonAndOthersDiffer) {
   std::set<std::string> standings;
   for (u32 seed = 1; seed <= 3; ++seed) standings.insert(SeasonDriver_FormatStandings(Season(seed)));
   EXPECT_EQ(standings.size(), 3u);
+}
+
+TEST(SeasonRun, EverySeasonLengthKeepsItsBooksThroughTheDayLoop) {
+  // Lengths 0-4 (10 ... 120 games); 162 is the season above. A schedule may
+  // give a pair of clubs one game more than the length.
+  for (i32 length = 0; length < 5; ++length) {
+    SCOPED_TRACE(length);
+    const SeasonDriverResult r = SeasonDriver_RunSeason(2, length);
+    SKIP_WITHOUT_SIMULATION(r);
+    ASSERT_EQ(r.failure, nullptr) << r.failure;
+    EXPECT_EQ(r.played, r.entries);
+    EXPECT_EQ(r.seasonEnds, 1);
+    const i32 games = SEASON_GAMES_BY_LENGTH[length];
+    i32 wins = 0, losses = 0;
+    for (const SeasonDriverClub& c : r.clubs) {
+      EXPECT_GE(c.wins + c.losses, games) << c.name;
+      EXPECT_LE(c.wins + c.losses, games + 1) << c.name;
+      wins += c.wins;
+      losses += c.losses;
+    }
+    EXPECT_EQ(wins, losses);
+    EXPECT_EQ(wins, static_cast<i32>(r.totals.games));
+    EXPECT_EQ(SeasonDriver_RunSeason(2, length).digest, r.digest);
+  }
 }
 
 }  // namespace

@@ -28,14 +28,17 @@
 #include "platform/sys.h"
 #include "save/stickyram.h"
 #include "schedulegen.h"
+#include "season/day_loop.h"
 #include "season/day_state.h"
 #include "season/playoffs.h"
 #include "season/season.h"
 #include "season/season_games.h"
 #include "season/season_new.h"
+#include "season/season_prompts.h"
 #include "season/season_record.h"
 #include "season/sim_local.h"
 #include "season/sim_records.h"
+#include "season/simulation_screen_standin.h"
 #include "simtablegen.h"
 
 namespace {
@@ -107,7 +110,7 @@ void SeasonDriver_Init() {
   w.ready = true;
 }
 
-u8* SeasonDriver_NewSeason(u32 seed) {
+u8* SeasonDriver_NewSeason(u32 seed, i32 seasonLength) {
   SeasonDriver_Init();
   World& w = TheWorld();
 
@@ -140,7 +143,7 @@ u8* SeasonDriver_NewSeason(u32 seed) {
   // team 0, shown on side 0; stopping at other user teams' games finds none.
   // The trading-deadline notice is a dialog box, off in a run without a
   // screen.
-  SeasonSettings settings{1, 5, 0, 6, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
+  SeasonSettings settings{1, static_cast<u8>(seasonLength), 0, 6, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0};
   u8* record = w.season.data();
   Season_New(record, &settings);
   StatsDB_ResetSeasonStats();
@@ -149,27 +152,37 @@ u8* SeasonDriver_NewSeason(u32 seed) {
   return record;
 }
 
-SeasonDriverResult SeasonDriver_RunSeason(u32 seed) {
+SeasonDriverResult SeasonDriver_RunSeason(u32 seed, i32 seasonLength) {
   SeasonDriverResult out;
   SeasonDriver_Init();
   const auto t0 = std::chrono::steady_clock::now();
-  u8* record = SeasonDriver_NewSeason(seed);
+  u8* record = SeasonDriver_NewSeason(seed, seasonLength);
   const auto t1 = std::chrono::steady_clock::now();
   out.newSeasonSeconds = std::chrono::duration<double>(t1 - t0).count();
 
   out.entries = Season_EntryCount(record);
   const u8* opening = record + SEASON_OPENING_DAY;
   const u8* lastDay = record + SEASON_LAST_REGULAR_DAY;
+  // The loop as the schedule screen's "simulate to date" up to the last
+  // regular-season day and the simulation screen's start leave it; then the
+  // simulation screen's frame step once a frame. Its box after the stretch
+  // ("Season_DoneSim_Play_Menu") has no screen here: it is answered "Stop".
+  WriteLE32(record + SEASON_SELECTED_GAME, 0);
+  std::memcpy(gSeasonDay.targetDate, lastDay, sizeof gSeasonDay.targetDate);
+  gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
+  Season_SetSimContinue(1);
   i32 left = Schedule_CountUnplayedInWindow(opening, lastDay, nullptr);
-  while (left > 0) {
+  while (gSeasonDay.simContinue) {
     const u32 overBefore = gSeasonDay.seasonOverPending;
-    DayLoop_PlayNextInWindow(record + SEASON_TODAY, lastDay, nullptr);
+    const u8 stateBefore = gSeasonDay.loopState;
+    Season_SimulationFrameStep();
     Clock_AdvanceVirtual(kFrameMicroseconds);
     if (!overBefore && gSeasonDay.seasonOverPending) ++out.seasonEnds;
-    const u8* game = Season_GetReferencedEntry(record, ReadLE32(record + SEASON_SIMULATED_GAME));
-    if (game && game[SCHEDULE_VISITOR_TEAM] < 30 && GStats_GetInning() > 9) ++out.totals.extraInningGames;
     const i32 now_left = Schedule_CountUnplayedInWindow(opening, lastDay, nullptr);
-    if (now_left == left) {
+    if (now_left != left) {
+      const u8* game = Season_GetReferencedEntry(record, ReadLE32(record + SEASON_SIMULATED_GAME));
+      if (game && game[SCHEDULE_VISITOR_TEAM] < 30 && GStats_GetInning() > 9) ++out.totals.extraInningGames;
+    } else if (gSeasonDay.loopState == stateBefore && gSeasonDay.simContinue) {
       // A game the quick simulation left unfinished stays unplayed: the
       // day loop would find it again for ever.
       out.failure = "a game was left unfinished";
@@ -178,6 +191,8 @@ SeasonDriverResult SeasonDriver_RunSeason(u32 seed) {
     }
     left = now_left;
   }
+  if (gSeasonDay.loopState == DAYLOOP_ASK_AFTER_STRETCH) Season_DoneSimPlayCallback(3, 1, nullptr);
+  if (!out.failure && gSeasonDay.loopState != DAYLOOP_IDLE) out.failure = "the day loop did not come to rest";
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t1).count();
 
   // What the season left.

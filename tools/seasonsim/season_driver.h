@@ -1,6 +1,6 @@
-// The headless season: a 162-game season of the sample league made with
-// Season_New and played to its end by the day loop, every game the
-// computer's, as a test harness for the season's booking and standings.
+// The headless season: a season of the sample league (162 games unless
+// asked otherwise) made with Season_New and played to its end by the day
+// loop, every game the computer's, as a test harness for the season's booking and standings.
 // The driver owns its heap, the league, a disc holding the schedules and
 // the quick simulation's tables; a run changes the process's game state.
 #pragma once
@@ -51,11 +51,13 @@ struct SeasonDriverResult {
 void SeasonDriver_Init();
 // Program start and a new season with the franchise generator seeded by
 // `seed`, as the season main menu's first visit leaves it -> the season
-// record (the driver's own).
-u8* SeasonDriver_NewSeason(u32 seed);
+// record (the driver's own). The length is the "Season Length" choice 0-5
+// (10 ... 162 games a club).
+u8* SeasonDriver_NewSeason(u32 seed, i32 seasonLength = 5);
 // One season with the franchise generator seeded by `seed`, played to the
-// end of its regular season.
-SeasonDriverResult SeasonDriver_RunSeason(u32 seed);
+// end of its regular season by the day loop, one game a frame through the
+// simulation screen's frame step.
+SeasonDriverResult SeasonDriver_RunSeason(u32 seed, i32 seasonLength = 5);
 // The per-club standings and the figures of a season (or of pooled
 // totals) as text.
 std::string SeasonDriver_FormatStandings(const SeasonDriverResult& result);
