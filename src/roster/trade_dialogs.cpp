@@ -349,7 +349,10 @@ int TradeDialog_PlayerObjects(int event, int value, char* text) {
     const char* tail = "  Continue with trade?";
     switch (sProtest.variant) {
       case 0:
-        if (k == 0) break;
+        if (k == 0) {
+          Put(text, "");
+          break;
+        }
         Put(text, head + "I love the people of " + TeamText(a, TR_CITY) +
                       ".  My family is happy here.  Please don't trade me." +
                       (k >= 2 ? "  I'm not the only player in this deal that doesn't want to be traded." : "") +

@@ -9,6 +9,8 @@
 #include "base/mem.h"
 #include "base/rand.h"
 #include "league/ratings.h"
+#include "roster/cpugm_trade.h"
+#include "roster/roster_check.h"
 #include "roster/team_rating.h"
 #include "roster/trade.h"
 #include "roster/trade_local.h"
@@ -247,6 +249,7 @@ TEST_F(TradeSearchTest, SampleLeagueProposals) {
   }
   std::printf("%s%d proposals, %d with two pitchers or more\n", pinned.c_str(), built, severalPitchers);
   EXPECT_GT(built, 10);
+  EXPECT_GT(severalPitchers, 0);
   EXPECT_EQ(pinned,
             "kind 0 club 0: 622 628 for 1 10 9\n"
             "kind 0 club 3: 816 834 828 for 121 139\n"
@@ -260,6 +263,46 @@ TEST_F(TradeSearchTest, SampleLeagueProposals) {
             "kind 3 club 0: 816 for 16 1\n"
             "kind 3 club 3: 1093 for 133 138 158\n"
             "kind 3 club 6: 619 640 for 259 245 250\n");
+}
+
+// Computer clubs trading through a season's worth of attempts on the
+// sample league: after every trade both clubs are legal and every player
+// belongs to one club; the same seed gives the same trades.
+TEST_F(TradeSearchTest, ComputerTradesKeepClubsLegalAndRepeat) {
+  const LeagueTables tables = ::SampleLeague();
+  std::string runs[2];
+  for (std::string& log : runs) {
+    LoadTables(tables);
+    SeasonFixture season;  // club 0 user-run, "CPU Trading" on
+    season.Attach();
+    Rand_Seed(&gRandSecond, 77);
+    i32 made = 0;
+    for (i32 attempt = 0; attempt < 240; ++attempt) {
+      const i32 club = 1 + attempt % 29;
+      i32 involved = 0;
+      if (!CpuGM_TryTrade(club, attempt % 4, &involved, 0)) continue;
+      ++made;
+      log += std::to_string(club) + ":";
+      std::vector<i32> count(30, 0);
+      const StatsView* v = StatsDB_GetLeagueView();
+      for (StatsSlot* s = v->first; s <= v->last; ++s) {
+        const PlayerRecord* r = StatsDB_GetSlotRecord(v, s);
+        const i32 team = ClubOf(r);
+        if (team >= 0 && team < 30) ++count[team];
+      }
+      for (i32 t = 0; t < 30; ++t) {
+        log += " " + std::to_string(count[t]);
+        if (t != 0) {
+          EXPECT_EQ(Roster_IsMajorRosterValid(t), 1) << "club " << t << " after attempt " << attempt;
+        }
+      }
+      log += "\n";
+    }
+    std::printf("%d trades\n", made);
+    EXPECT_GT(made, 0);
+    Season_Detach();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
 }
 
 }  // namespace
