@@ -162,6 +162,23 @@ void GatherYouth(i32 club, SortHeap* heap) {
   }
 }
 
+// Whether the current view already stands in the order a sort by the
+// user's scout's overall gives (highest first, then the higher id): the
+// sort's order is total, so sorting again would change nothing.
+bool InScoutedOrder() {
+  const StatsView* v = StatsDB_GetCurrentView();
+  if (!v || !v->first || !v->last) return true;
+  i32 lastValue = 0, lastId = 0;
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    const PlayerRecord* r = StatsDB_GetSlotRecord(v, s);
+    const i32 value = StatsDB_GetPlayerField(r, StatField::SCOUTED_OVERALL), id = PR_GetI16(r, PR_PLAYER_ID);
+    if (s != v->first && (value > lastValue || (value == lastValue && id > lastId))) return false;
+    lastValue = value;
+    lastId = id;
+  }
+  return true;
+}
+
 i32 Worth(i32 value, i32 baseline) { return value > baseline ? 2 * (value - baseline) : 0; }
 
 // The club's players (any roster) and how many there are.
@@ -231,8 +248,10 @@ i32 Trade_GetTeamAreaRating(i32 club, i32 area, i32 averages) {
 
 void Trade_GatherTargets(i32 club, i32 kind, SortHeap* heap, i32 area) {
   // Best first as the user's scout sees them; the walks that stop at the
-  // club's own first player find only those better than its best.
-  StatsDB_SortByField(StatField::SCOUTED_OVERALL);
+  // club's own first player find only those better than its best. A view
+  // still in that order (the searches of one day follow each other) is not
+  // sorted again.
+  if (!InScoutedOrder()) StatsDB_SortByField(StatField::SCOUTED_OVERALL);
   switch (kind) {
     case TRADE_KIND_NEED: GatherNeeds(club, heap); break;
     case TRADE_KIND_MONEY: GatherMoney(club, heap); break;
