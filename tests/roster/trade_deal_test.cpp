@@ -477,7 +477,7 @@ TEST_F(TradeDealTest, PlayerProtest) {
 // Every club has one to three protest lines, each fitting the box's text
 // with the longest name a player can have.
 TEST_F(TradeDealTest, ProtestLinesFitTheBox) {
-  const std::string name(23, 'W');
+  const std::string name(24, 'W');  // a name fills its 24 bytes at most
   for (i32 club = 0; club < 30; ++club) {
     const TradeProtestLines* lines = Trade_GetProtestLines(club);
     ASSERT_NE(lines, nullptr);
