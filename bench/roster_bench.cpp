@@ -7,9 +7,16 @@
 #include <vector>
 
 #include "bench_sample_league.h"
+#include "bench_season.h"
 
 #include "base/list.h"
 #include "base/mem.h"
+#include "base/rand.h"
+#include "frontend/pregame.h"
+#include "roster/cpugm_trade.h"
+#include "roster/trade_local.h"
+#include "season/day_state.h"
+#include "season/season.h"
 #include "league/statsdb.h"
 #include "roster/rating_local.h"
 #include "roster/roster_check.h"
@@ -140,5 +147,84 @@ void BM_AutoAdjustShortClub(benchmark::State& state) {
   std::copy(saved.begin(), saved.end(), block);
 }
 BENCHMARK(BM_AutoAdjustShortClub)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// ---- Trades between clubs ----
+
+// The sample league with a season of one user team (club 0), "CPU
+// Trading" on; franchise mode for the kinds that need it. The league and
+// the clubs' records are put back after each timed pass.
+struct TradeWorld {
+  std::vector<u8> record = BenchSeason_Record(0);
+  std::vector<u8> pregame = std::vector<u8>(PREGAME_SIZE, 0);
+  std::vector<u8> players, teams;
+  explicit TradeWorld(bool franchise) {
+    League();
+    pregame[PREGAME_OFFSET_GAME_MODE] = franchise ? GAME_MODE_FRANCHISE : 0;
+    Pregame_SetRecord(pregame.data());
+    gSeasonDay = SeasonDayState{};
+    Season_InitRecordSlot();
+    Playoffs_InitRecordSlot();
+    Season_AttachLoaded(record.data());
+    players.assign(StatsDB_GetBlock(), StatsDB_GetBlock() + StatsDB_GetImageSize());
+    teams.assign(TeamDB_GetTeam(0), TeamDB_GetTeam(0) + 30 * TEAM_RECORD_SIZE);
+  }
+  void Restore() {
+    std::copy(players.begin(), players.end(), StatsDB_GetBlock());
+    std::copy(teams.begin(), teams.end(), TeamDB_GetTeam(0));
+  }
+  ~TradeWorld() {
+    Restore();
+    Season_Detach();
+    Pregame_SetRecord(nullptr);
+  }
+};
+
+// One proposal of each kind (argument), clubs in turn; kind 3 with the
+// club's area given.
+void BM_BuildProposal(benchmark::State& state) {
+  const i32 kind = static_cast<i32>(state.range(0));
+  TradeWorld world(kind == 1 || kind == 2);
+  Rand_Seed(&gRandSecond, 17);
+  i32 club = 1, built = 0;
+  for (auto _ : state) {
+    PlayerRecord* wanted[4];
+    PlayerRecord* offered[4];
+    i32 nw = 0, no = 0;
+    built += Trade_BuildProposalInArea(club, kind, kind == 3 ? club % 4 : -1, &nw, &no, wanted, offered);
+    club = club == 29 ? 1 : club + 1;
+  }
+  state.counters["built"] = benchmark::Counter(built, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BuildProposal)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A computer club's attempt of kind 0 (its partners are computer clubs but
+// club 0), the league put back untimed after each.
+void BM_TryTradeComputerPartner(benchmark::State& state) {
+  TradeWorld world(false);
+  Rand_Seed(&gRandSecond, 23);
+  i32 club = 1, made = 0;
+  for (auto _ : state) {
+    i32 involved = 0;
+    made += CpuGM_TryTrade(club, 0, &involved, 0);
+    state.PauseTiming();
+    world.Restore();
+    club = club == 29 ? 1 : club + 1;
+    state.ResumeTiming();
+  }
+  state.counters["made"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_TryTradeComputerPartner)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_DeadlineDealsForRandomTeam(benchmark::State& state) {
+  TradeWorld world(false);
+  Rand_Seed(&gRandSecond, 29);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(CpuGM_DeadlineDealsForRandomTeam());
+    state.PauseTiming();
+    world.Restore();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_DeadlineDealsForRandomTeam)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -42,12 +42,14 @@ struct SeasonRun {
   i32 played = 0;        // entries played so far
   i32 seasonEnds = 0;
   i32 stops = 0;         // the loop stopped for a user team's game
+  i32 resumes = 0;       // the simulation begun again after a trade's box stopped it
   u32 overBefore = 0;
   u8 stopBefore = 0;
   const char* broken = nullptr;  // the first rule the run broke
   int failed = 0;
 };
 SeasonRun sRun;
+constexpr i32 kMostResumes = 50;
 
 i32 I16(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
 
@@ -107,8 +109,8 @@ void StartSeason() {
 }
 
 // A shown box answered as a person pressing would: "Yes" to simulating the
-// user teams' games, "Stop" after a simulated stretch, the first line on
-// any other question; a progress box is left to run, its text asked for as
+// user teams' games, "Stop" after a simulated stretch, "Accept" to a
+// computer club's trade offer (the trade screen is not on the disc), the first line on any other question; a progress box is left to run, its text asked for as
 // the box's drawing asks it (a headless frame draws nothing).
 void AnswerBox() {
   if (!DMV_IsDialogShown()) return;
@@ -121,6 +123,7 @@ void AnswerBox() {
   i32 answer = 0;
   if (box->dialog == SYM_Franchise_SimulateUserGame_Dialog) answer = 1;
   else if (box->dialog == SYM_Season_DoneSim_Play_Menu) answer = 1;
+  else if (box->dialog == SYM_TradeOffered_Dialog) answer = 1;
   box->selected = answer;
   box->pendingKey = SYM_actionButton;
 }
@@ -222,7 +225,16 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
   sRun.stopBefore = gSeasonDay.stopReason;
   ++sRun.frames;
   const bool idle = gSeasonDay.loopState == DAYLOOP_IDLE && !gSeasonDay.simContinue && DMV_IsNoDialogOpen();
-  if (idle) {
+  if (idle && played < Season_EntryCount(record) && gSeasonDay.stopReason != DAYLOOP_STOP_USER_GAME &&
+      sRun.resumes < kMostResumes) {
+    // A computer club's trade answered on its box leaves the loop stopped
+    // for the trade screen; the person goes back to the schedule and
+    // simulates to the same date again.
+    ++sRun.resumes;
+    gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
+    Season_SetSimContinue(1);
+    Sys_Trace("season: simulating on after a stop at frame %d", static_cast<int>(sRun.frames));
+  } else if (idle) {
     Sys_Trace("season: the loop is idle after %d frames", static_cast<int>(sRun.frames));
     Finish();
   } else if (sRun.frames > sRun.frameLimit) {

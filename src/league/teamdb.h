@@ -27,6 +27,7 @@ enum TeamByte : u16 {
   TR_CASH = 44,             // f32
   TR_BUDGET = 50,           // i16 budget points
   TR_RECENT_RESULTS = 88,   // u32: one bit a game, newest in bit 0, 1 = win
+  TR_CITY = 92,             // text[16] home city (16 characters leave no terminator)
   TR_NAME = 108,            // text[16] team name (16 characters leave no terminator)
   TR_NEXT_ROTATION = 124,   // i8 rotation slot 1-5 of the next starter
   TR_ROTATION_SIZE = 125,   // i8 starters in the rotation

@@ -7,6 +7,9 @@
 #include "league/playerrecord.h"
 #include "platform/types.h"
 
+struct SortHeap;
+struct StatQuery;
+
 inline constexpr i32 TRADE_CLUBS = 30;
 inline constexpr i32 TRADE_LIST_MAX = 4;
 
@@ -100,3 +103,91 @@ const TradeReplyLines* Trade_GetReplyLines(i32 code);
 // listOut; fills the reply either way. An empty list is refused (code 0)
 // without evaluating anything.
 i32 Trade_EvaluateOffer(i32 countIn, i32 countOut, PlayerRecord* const* listIn, PlayerRecord* const* listOut);
+
+// ---- Carrying a trade out ----
+
+// News kind of a traded player (value: the club he left).
+inline constexpr i32 TRADE_NEWS_TRADED = 5;
+// Owner events a trade of the user's club raises in a career.
+inline constexpr i32 TRADE_OWNER_GAVE_STAR = 29;   // gave a 90 or more for 7 less or worse
+inline constexpr i32 TRADE_OWNER_GOT_STAR = 30;    // got a 90 or more for 7 less or worse
+inline constexpr i32 TRADE_OWNER_IMPROVED = 31;    // hitting + pitching rating rose
+inline constexpr i32 TRADE_OWNER_WEAKENED = 32;    // ... fell
+
+// Executes the trade of the table rows of the trade screen's sides 0 and
+// 1: moves the players, writes news 5, counts them in both clubs' career
+// counters, fixes the rosters (the side-0 club asked first) and empties the
+// table. With `refresh` the screen's comparison rows, marks and focused
+// list are redone too.
+void Trade_ExecuteScreenTrade(int refresh);
+// Executes a trade between the clubs of listA's and listB's first players
+// (two computer clubs, or one staged for nobody to see): moves, news 5, the
+// rosters of the computer-run clubs brought back to 12 pitchers and 13
+// position players, career counters.
+void Trade_ExecuteCpuTrade(i32 countA, i32 countB, PlayerRecord* const* listA, PlayerRecord* const* listB);
+// Loads a trade into the table (listA's club on side 1, listB's on side 0)
+// with the keep-once flag set; with `ask` opens the trade-offer box, else
+// goes to the season's (franchise's) trade screen.
+void Trade_StageOffer(i32 countA, i32 countB, PlayerRecord* const* listA, PlayerRecord* const* listB, int ask);
+
+// ---- The user's proposals and the replies ----
+
+// Judges the trade screen's proposal of club a (side 0) to club b (side 1)
+// and opens the box that answers it; nothing with an empty row.
+void Trade_ProposeFromScreen(i32 a, i32 b);
+// The acceptance box that fits the user's club's money after the trade.
+void Trade_ConfirmAccepted();
+// The reply boxes' answer callbacks (frontend DialogAnswerFn); texts are
+// written within the box's 256-byte buffer.
+inline constexpr u32 TRADE_DIALOG_TEXT_SIZE = 256;
+int TradeDialog_TooManyPlayers(int event, int value, char* text);
+int TradeDialog_HumanOffer(int event, int value, char* text);
+int TradeDialog_CpuOffer(int event, int value, char* text);
+int TradeDialog_PlayerObjects(int event, int value, char* text);
+int TradeDialog_CounterOffer(int event, int value, char* text);
+int TradeDialog_Accepted(int event, int value, char* text);
+int TradeDialog_AcceptedDebt(int event, int value, char* text);
+int TradeDialog_OwnerHesitates(int event, int value, char* text);
+int TradeDialog_OwnerHesitatesDebt(int event, int value, char* text);
+int TradeDialog_Rejected(int event, int value, char* text);
+
+// What a player says about moving to a club's city: one to three lines per
+// destination club 0-29.
+struct TradeProtestLines {
+  i32 count;
+  const char* lines[3];
+};
+const TradeProtestLines* Trade_GetProtestLines(i32 club);
+
+// ---- Building a proposal ----
+
+// Kinds of proposal: the club's weakest roles, money (franchise with
+// payroll), youth (franchise), the club's weak area.
+enum TradeKind : i32 { TRADE_KIND_NEED = 0, TRADE_KIND_MONEY = 1, TRADE_KIND_YOUTH = 2, TRADE_KIND_AREA = 3 };
+// Areas of a club's weakness: power, batting average, speed, defense.
+inline constexpr i32 TRADE_AREA_COUNT = 4;
+
+// 1 when the club put a proposal together: `wanted` names 1-3 players of
+// one other club (the target first), `offered` 1-4 of its own; both lists
+// hold 4 entries, unused ones null.
+i32 Trade_BuildProposal(i32 club, i32 kind, i32* wantedCount, i32* offeredCount, PlayerRecord** wanted,
+                        PlayerRecord** offered);
+// The candidate targets of a kind: nodes {player reference, trade value,
+// key}; at most 48.
+void Trade_GatherTargets(i32 club, i32 kind, SortHeap* heap, i32 area);
+// Takes a target off the heap (skipping up to a third of the best) and up
+// to two of his club's minor-leaguers with him; -> the value asked.
+i32 Trade_PickTarget(i32 club, SortHeap* heap, PlayerRecord** wanted, i32* key, i32* wantedCount);
+// The club's players it could give for `wanted`: nodes {player reference,
+// extra, key trade value}.
+void Trade_GatherOwnOffers(i32 club, i32 kind, PlayerRecord* wanted, SortHeap* heap);
+// The club's level in an area (0-3), the search's values with flag 0,
+// free agency's averages with flag 1; 0 for another area.
+i32 Trade_GetTeamAreaRating(i32 club, i32 area, i32 averages);
+// The league-wide query of a position code (-1 closers, 0 relievers, 1
+// starters, 2-10 primary position); a shared template, patched each call.
+const StatQuery* Trade_QueryForCode(i32 code);
+// 1 when a player before the list's first null has that primary position.
+i32 Trade_ListHasPosition(PlayerRecord* const* list, i32 position);
+// Kind 0 or 3, even odds (the manager's trade suggestions).
+i32 Trade_PickSuggestionKind(i32 club);

@@ -11,7 +11,7 @@
 #include "frontend/shell.h"
 #include "league/franchise_state.h"
 #include "league/teamdb.h"
-#include "roster/cpugm_trading_standin.h"
+#include "roster/cpugm_trade.h"
 #include "roster/injury_manage_standin.h"
 #include "roster/lineup_builder.h"
 #include "roster/lineup_checks.h"

@@ -7,7 +7,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "league/teamdb.h"
-#include "roster/cpugm_trading_standin.h"
+#include "roster/cpugm_trade.h"
 #include "roster/roster_check.h"
 #include "season/day_state.h"
 #include "season/season.h"

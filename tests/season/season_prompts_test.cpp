@@ -14,6 +14,7 @@
 #include "roster/lineup_checks.h"
 #include "roster/lineup_variant.h"
 #include "roster/roster_check.h"
+#include "roster/cpugm_trade.h"
 #include "season/season_prompts.h"
 #include "day_loop_support.h"
 
@@ -272,6 +273,9 @@ TEST_F(SeasonPromptsTest, TheRosterTaskFixesEveryComputerClubOneAFrameTextAndWor
 }
 
 TEST_F(SeasonPromptsTest, TheDeadlineTaskNamesAClubEveryFifteenthFrameAndAsksAfterTheThird) {
+  // The clubs' trades themselves are the computer managers' (their own
+  // tests); with "CPU Trading" off every drawn club only shows its name.
+  CpuGM_SetTradingOn(0);
   std::set<i32> stopsAfter;
   for (u32 seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE(seed);

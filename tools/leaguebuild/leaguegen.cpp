@@ -58,6 +58,7 @@ struct Club {
   std::string name, abbr, shortText;
   i32 park;
   std::string draw;  // special teams: league, division and zone letters of the clubs drawn from
+  std::string city;  // clubs: the home city
 };
 
 struct Params {
@@ -696,15 +697,15 @@ bool ParseTeamRows(const std::string& text, const char* file, i32 first, u32 cou
                    std::vector<Club>* rows, std::string* error) {
   for (const std::string& line : Lines(text)) {
     auto f = Split(line, '|');
-    const size_t fields = drawField ? 9 : 8;
-    if (f.size() != fields || f[1].size() != 1 || f[2].size() != 1 || f[6].size() != 1 || f[3].empty() ||
+    // The ninth field: a special team's draw, or a club's home city.
+    if (f.size() != 9 || f[1].size() != 1 || f[2].size() != 1 || f[6].size() != 1 || f[3].empty() ||
         f[3].size() > 15 || f[4].size() > 3 || f[5].size() > 4 ||
-        (drawField && f[8] != "-" && f[8].size() != 3)) {
+        (drawField && f[8] != "-" && f[8].size() != 3) || (!drawField && (f[8].empty() || f[8].size() > 15))) {
       *error = std::string(file) + ": bad line \"" + line + "\"";
       return false;
     }
     Club c{std::atoi(f[0].c_str()), f[1][0], f[2][0], f[6][0], f[3], f[4], f[5], std::atoi(f[7].c_str()),
-           drawField && f[8] != "-" ? f[8] : std::string()};
+           drawField && f[8] != "-" ? f[8] : std::string(), drawField ? std::string() : f[8]};
     if (c.index != first + static_cast<i32>(rows->size())) {
       *error = std::string(file) + ": teams must be listed by index from " + std::to_string(first);
       return false;
@@ -735,6 +736,7 @@ void WriteTeamIdentity(u8* t, const Club& c, i32 ballparks) {
   // The club's own park where the disc has one, else one of those it has.
   t[TR_BALLPARK] = static_cast<u8>(c.park % ballparks);
   SetText(t + TR_NAME, 16, c.name);
+  SetText(t + TR_CITY, 16, c.city);
   SetText(t + TR_ABBREVIATION, 4, c.abbr);
   t[TR_TIME_ZONE] = static_cast<u8>(c.zone);
 }
