@@ -16,6 +16,7 @@
 #include "roster/trade.h"
 #include "roster/trade_local.h"
 #include "roster_clubs.h"
+#include "season/day_loop.h"
 #include "season_fixture.h"
 
 namespace {
@@ -324,13 +325,15 @@ TEST_F(TradeDealTest, BoxTextsAndAnswers) {
             "You have acquired too many players.  Would you like the CPU to automatically rebuild your team?");
   // The computer's offer: 1 accepts, 2 rejects (attitude), 0 looks it over
   // and stops the simulation.
+  gSeasonDay.simContinue = 0;
   TradeDialog_CpuOffer(3, 2, nullptr);
   EXPECT_EQ(PR_GetI8(P(250), PR_TEAM_MOOD_B), 7);
   EXPECT_EQ(TeamOf(250), 4);
-  EXPECT_GE(StandIn_FindCall("Season_SetSimContinue"), 0);
-  StandIn_ClearLog();
+  EXPECT_EQ(gSeasonDay.simContinue, 1u) << "the simulation goes on";
+  gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
   TradeDialog_CpuOffer(3, 0, nullptr);
-  EXPECT_GE(StandIn_FindCall("Season_PauseDayLoop"), 0);
+  EXPECT_EQ(gSeasonDay.simContinue, 0u);
+  EXPECT_EQ(gSeasonKeptState, static_cast<u32>(DAYLOOP_SIM_TO_DATE)) << "the day loop paused where it was";
   EXPECT_EQ(TeamOf(250), 4);
   TradeDialog_CpuOffer(3, 1, nullptr);
   EXPECT_EQ(TeamOf(250), 0);
