@@ -101,6 +101,7 @@ class CpuGMTest : public RosterClubTest {
   }
   static i32 NewsId(const NewsEntry* e) { return e ? static_cast<i32>(ReadLE32(e->id)) : -999; }
   static i32 Id(const PlayerRecord* r) { return r ? PR_GetI16(r, PR_PLAYER_ID) : 0; }
+  static bool IsMajor(const PlayerRecord* r) { return r && PR_GetI8(r, PR_MAJOR_ROSTER) >= 1; }
   // Club 5: 12 major pitchers (ids 1-5 starters, 6-12 relievers) and 13
   // position players (13-25), every one overall 60; reliever 6 and catcher
   // 13 (overall 40) are the least valuable of their kinds.
@@ -195,13 +196,13 @@ TEST_F(CpuGMTest, AtFiftyEveryClearLossDrawsAMoveFromTheTable) {
     Player(101, CLUB, 2, false, 'R', 70);
     Player(200, -1, 1, false, 'R', 80);
     LoadTable();
+    GMCareer_Detach();
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
+    if (c.franchise) Franchise(1);
     Season([&](SeasonFixture& s) {
       s.Setting(14, 1);  // "Trade Deadline" on
       if (c.pastDeadline) s.Today(7, 2);
     });
-    GMCareer_Detach();
-    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
-    if (c.franchise) Franchise(1);
     News_ResetRing();
     Record(CLUB, 20, 20);
     CpuGM_SetFrustration(CLUB, 60);
@@ -218,17 +219,19 @@ TEST_F(CpuGMTest, AtFiftyEveryClearLossDrawsAMoveFromTheTable) {
     if (move) {
       EXPECT_EQ(NewsKinds().front(), 11) << "the move's news comes first";
       EXPECT_EQ(static_cast<i32>(ReadLE32(move->value)), c.newsRow);
-      EXPECT_EQ(NewsId(move), 1) << "the club's first player names the club";
+      EXPECT_EQ(move->team, CLUB) << "the club's first player names the club";
     }
     EXPECT_EQ(NewsOf(13) != nullptr, c.newsRow == 0 && c.candidate);
     EXPECT_EQ(CpuGM_StandInTradeAttempts(), c.newsRow == 1 ? 1 : 0);
     if (c.newsRow == 2) {
       EXPECT_NE(NewsOf(7), nullptr);
       EXPECT_NE(NewsOf(8), nullptr);
-      EXPECT_TRUE(Roster_IsMajor(ById(NewsId(NewsOf(7)))));
-      EXPECT_FALSE(Roster_IsMajor(ById(NewsId(NewsOf(8)))));
+      EXPECT_TRUE(IsMajor(ById(NewsId(NewsOf(7)))));
+      EXPECT_FALSE(IsMajor(ById(NewsId(NewsOf(8)))));
     }
-    if (c.newsRow == 3) EXPECT_EQ(PR_GetI8(ById(200), PR_TEAM), CLUB);
+    if (c.newsRow == 3) {
+      EXPECT_EQ(PR_GetI8(ById(200), PR_TEAM), CLUB);
+    }
   }
 }
 
@@ -259,7 +262,7 @@ TEST_F(CpuGMTest, TheCallUpSwapKeepsStartersAndReleasesACostlyPlayer) {
     if (c.costly) Contract_StandInSetCostly(ById(1), 30.0f);
     SeedNextDraw(2, 1, 1);  // odd: a pitcher
     EXPECT_EQ(CpuGM_CallUpSwap(CLUB), c.made);
-    EXPECT_EQ(Roster_IsMajor(ById(100)), c.made == 1);
+    EXPECT_EQ(IsMajor(ById(100)), c.made == 1);
     EXPECT_EQ(PR_GetI8(ById(1), PR_TEAM), c.costly ? -1 : CLUB);
     EXPECT_EQ(NewsOf(6) != nullptr, c.costly == 1) << "released";
     EXPECT_EQ(NewsOf(8) != nullptr, c.made && !c.costly) << "sent down";
@@ -388,8 +391,9 @@ class CpuGMExtensionTest : public CpuGMTest {
       PR_SetI8(&r, PR_CONTRACT_YEARS, k <= candidates ? 1 : 2);
     }
     LoadTable();
-    Season();
     Franchise(0);
+    Season();
+    ASSERT_EQ(Season_GetRecord(), season_.Record());
     Cash(CLUB, 1000.0f);
     Payroll_StandInSetMoney(100, 100);
     CpuGM_BuildExtensionList(CLUB);
