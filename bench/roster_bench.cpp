@@ -154,16 +154,16 @@ BENCHMARK(BM_AutoAdjustShortClub)->Unit(benchmark::kMicrosecond)->Repetitions(5)
 
 namespace {
 
-// A season of 162 games attached over the sample league, no user club (the
-// first option byte counts none), every club .500 after 40 games, calm.
+// A season of 162 games attached over the sample league, club 0 the user's,
+// every club .500 after 40 games, calm.
 struct GMSeason {
   std::vector<u8> record = BenchSeason_Record(0);
   explicit GMSeason(int cpuTrading) {
     League();
-    record[SEASON_SETTINGS] = 0;
     record[SEASON_SETTINGS + 5] = static_cast<u8>(cpuTrading);
     Season_InitRecordSlot();
     Season_AttachLoaded(record.data());
+    if (Season_GetRecord() != record.data()) Sys_Print("bench: the season record was refused\n");
     Rand_Seed(&gRandSecond, 1);
     Reset();
   }
