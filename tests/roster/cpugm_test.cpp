@@ -597,3 +597,30 @@ TEST_F(CpuGMReportTest, YearsUntilTheBestGradeOverTheSampleLeague) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CpuGMExtensionTest, APositionPlayerIsComparedWithTheRegularWhoWouldReplaceHim) {
+  struct Case {
+    const char* what;
+    bool regular;  // another catcher (overall 70, potential 70) on the club
+    i32 value;
+  };
+  // The player: a catcher of overall 80 and potential 90.
+  const Case cases[] = {
+      {"against the other catcher", true, (90 - 70) / 2 + (80 - 70)},
+      {"nobody to replace him: against 0 and 0", false, 90 / 2 + 80},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    t_ = PlayerTable{};
+    PR_SetI8(&Player(1, CLUB, 2, true, 'R', 80), PR_POTENTIAL, 90);
+    if (c.regular) PR_SetI8(&Player(2, CLUB, 2, true, 'R', 70), PR_POTENTIAL, 70);
+    LoadTable();
+    Season();
+    EXPECT_EQ(CpuGM_ExtensionValue(ById(1), CLUB), c.value);
+    EXPECT_EQ(PR_GetI8(ById(1), PR_TEAM), CLUB) << "back on his club";
+  }
+}
+
+}  // namespace
