@@ -1,5 +1,6 @@
 // The team ratings, the role needs, trade values and the computer's answer
-// to a trade, the roster rules and the automatic roster fix, on the sample
+// to a trade, the roster rules and the automatic roster fix, the computer
+// general managers after games and the minor-league report, on the sample
 // league (one core).
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,9 @@
 #include "roster/cpugm_trade.h"
 #include "roster/trade_local.h"
 #include "season/day_state.h"
+#include "frontend/movie.h"
+#include "roster/cpugm.h"
+#include "roster/season_games_roster.h"
 #include "season/season.h"
 #include "league/statsdb.h"
 #include "roster/rating_local.h"
@@ -226,5 +230,125 @@ void BM_DeadlineDealsForRandomTeam(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DeadlineDealsForRandomTeam)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+// ---- The computer general managers ----
+
+namespace {
+
+// A season of 162 games attached over the sample league, club 0 the user's,
+// every club .500 after 40 games, calm.
+struct GMSeason {
+  std::vector<u8> record = BenchSeason_Record(0);
+  explicit GMSeason(int cpuTrading) {
+    League();
+    record[SEASON_SETTINGS + 5] = static_cast<u8>(cpuTrading);
+    Season_InitRecordSlot();
+    Season_AttachLoaded(record.data());
+    if (Season_GetRecord() != record.data()) Sys_Print("bench: the season record was refused\n");
+    Rand_Seed(&gRandSecond, 1);
+    Reset();
+  }
+  ~GMSeason() { Season_Detach(); }
+  static void Reset() {
+    for (i32 t = 0; t < 30; ++t) {
+      u8* team = TeamDB_GetTeam(t);
+      WriteLE16(team + TR_WINS, 20);
+      WriteLE16(team + TR_LOSSES, 20);
+      team[TR_FRUSTRATION] = 0;
+    }
+  }
+};
+
+// One game day: the 30 clubs after their games, margins drawn as a season
+// gives them (argument: "CPU Trading").
+void BM_CpuGMAfterGameOneDay(benchmark::State& state) {
+  GMSeason season(static_cast<int>(state.range(0)));
+  RandGen results;
+  Rand_Seed(&results, 7);
+  i32 day = 0;
+  for (auto _ : state) {
+    for (i32 club = 0; club < 30; club += 2) {
+      const i32 margin = 1 + Rand_Int(&results) % 8;
+      const bool first = Rand_Int(&results) & 1;
+      CpuGM_AfterGame(club, first ? margin : -margin);
+      CpuGM_AfterGame(club + 1, first ? -margin : margin);
+    }
+    if (++day == 100) {
+      state.PauseTiming();
+      GMSeason::Reset();
+      day = 0;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_CpuGMAfterGameOneDay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// A whole season's after-game work: 2,430 games of seeded results, both
+// clubs of each, the records growing game by game ("CPU Trading" on).
+void BM_CpuGMAfterGameSeason(benchmark::State& state) {
+  GMSeason season(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    GMSeason::Reset();
+    for (i32 t = 0; t < 30; ++t) {
+      WriteLE16(TeamDB_GetTeam(t) + TR_WINS, 0);
+      WriteLE16(TeamDB_GetTeam(t) + TR_LOSSES, 0);
+    }
+    RandGen results;
+    Rand_Seed(&results, 11);
+    state.ResumeTiming();
+    for (i32 game = 0; game < 2430; ++game) {
+      const i32 home = Rand_Int(&results) % 30;
+      const i32 visitors = (home + 1 + Rand_Int(&results) % 29) % 30;
+      const i32 margin = 1 + Rand_Int(&results) % 8;
+      const i32 winner = Rand_Int(&results) & 1 ? home : visitors, loser = winner == home ? visitors : home;
+      u8* w = TeamDB_GetTeam(winner);
+      u8* l = TeamDB_GetTeam(loser);
+      WriteLE16(w + TR_WINS, static_cast<u16>(ReadLE16(w + TR_WINS) + 1));
+      WriteLE16(l + TR_LOSSES, static_cast<u16>(ReadLE16(l + TR_LOSSES) + 1));
+      CpuGM_AfterGame(home, home == winner ? margin : -margin);
+      CpuGM_AfterGame(visitors, visitors == winner ? margin : -margin);
+    }
+  }
+}
+BENCHMARK(BM_CpuGMAfterGameSeason)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The minor-league report of a club with 18 minor-leaguers: built on the
+// screen's first frame and freed by Back.
+void BM_CpuGMMinorReport18(benchmark::State& state) {
+  GMSeason season(0);
+  const i32 club = 3;
+  Season_SetSideTeam(0, club);
+  i32 minors = 0;
+  const StatsView* v = StatsDB_GetLeagueView();
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    PlayerRecord* r = StatsDB_GetSlotRecord(v, s);
+    if (PR_GetI8(r, PR_TEAM) == club && PR_GetI8(r, PR_MAJOR_ROSTER) < 1) {
+      if (minors < 18) ++minors;
+      else PR_SetI8(r, PR_TEAM, -1);
+    }
+  }
+  for (const StatsSlot* s = v->first; s <= v->last && minors < 18; ++s) {
+    PlayerRecord* r = StatsDB_GetSlotRecord(v, s);
+    if (PR_GetI8(r, PR_TEAM) != -1) continue;
+    PR_SetI8(r, PR_TEAM, club);
+    PR_SetI8(r, PR_MAJOR_ROSTER, 0);
+    PR_SetI8(r, PR_DL_DAYS, 0);
+    ++minors;
+  }
+  ScreenMessage first{}, back{};
+  first.kind = SYM_firstOfScreen;
+  back.kind = SYM_BackButton;
+  first.object = back.object = SYM_Franchise_MinorLeagueReport;
+  for (auto _ : state) {
+    CpuGM_MinorReportHandler(first);
+    benchmark::DoNotOptimize(CpuGM_CountMinorReportEntries());
+    CpuGM_MinorReportHandler(back);
+  }
+  state.counters["rows"] = minors;
+}
+BENCHMARK(BM_CpuGMMinorReport18)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

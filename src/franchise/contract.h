@@ -33,3 +33,7 @@ const u8* Contract_GetYearsRow(i32 overallClass, i32 ageClass);
 
 // 1 while the user's negotiation record is open for a re-signing.
 int Negotiation_IsResigning();
+
+// A computer club's offer to extend the player's contract: accepted, his
+// years grow (news 15); refused, his attitude drops.
+void Contract_CpuExtend(i32 team, PlayerRecord* player);

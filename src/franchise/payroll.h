@@ -23,6 +23,12 @@ i32 Payroll_GetTeamPayroll(i32 team, i32 nextYear);
 i32 Payroll_GetBudgetBalance(const u8* team, int nextYear);
 // The same with the flag clear: team field 16, "Budget Remaining".
 i32 Payroll_GetBudgetRemaining(const u8* team);
+// What the club expects to earn this year: its budget points weighed
+// against its winning percentage as its season goes on.
+i32 Payroll_GetExpectedIncome(i32 team);
+// Cash + expected income - payroll, plus the salaries of its active
+// major-leaguers in their last contract year.
+i32 Payroll_GetSpendable(i32 team);
 // 1 when the payroll exceeds extra + budget points + cash (as floats).
 i32 Payroll_IsOverBudgetWith(i32 team, i32 nextYear, i32 extra);
 // Worth (i16 at 224).

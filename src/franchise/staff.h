@@ -68,6 +68,13 @@ u8* Staff_FindReplacementManager(const u8* manager);
 // is positive; the setter writes that option.
 int Staff_IsCoachingEnabled();
 void Staff_SetCoachingEnabled(int value);
+// The free manager with the best rating whose salary the club can afford
+// in place of `manager`; null when none.
+u8* Staff_FindManagerCandidate(const u8* manager);
+// The coach becomes free (news 12 for a manager).
+void Staff_DismissCoach(u8* coach);
+// Gives the coach to the club.
+void Staff_AssignCoachToTeam(u8* coach, i32 team);
 // 1 when scouting is on (the career's scouting option).
 int Staff_IsScoutingEnabled();
 

@@ -66,6 +66,7 @@ enum TeamByte : u16 {
   TR_STRIKEOUTS = 200,
   TR_WINS = 202,
   TR_TIME_ZONE = 206,       // char 'E', 'C', 'M' or 'P'
+  TR_FRUSTRATION = 207,     // i8 the general manager's frustration, held at 127
   TR_HOME_WINS = 208,
   TR_HOME_LOSSES = 210,
   // f32 terms the quick simulation adds to the base hit chance: batting at

@@ -32,3 +32,5 @@ i32 CpuGM_TryProposal(i32 club, i32 wantedCount, i32 offeredCount, PlayerRecord*
 // passes CpuGM_TryTrade).
 using CpuGM_AttemptFn = i32 (*)(i32 club, i32 kind, i32* userInvolved, i32 force);
 void CpuGM_RunDeadlineAttempts(i32 club, CpuGM_AttemptFn attempt);
+// The attempt the after-game moves make; null puts back CpuGM_TryTrade.
+void CpuGM_SetTradeAttempt(CpuGM_AttemptFn attempt);

@@ -59,7 +59,7 @@ inline constexpr u32 SEASON_WEAKNESS = 37076;        // 30 x i32 weakness catego
 inline constexpr u32 SEASON_LAST_ASSESSMENT = 37316; // first 4 bytes of a SeasonDate
 inline constexpr u32 SEASON_SETTINGS = 37322;        // SeasonSettings, 15 bytes
 // Contract-extension lists: per club 10 entries of {u32 player reference
-// (the box score's reference: league index + 1, 0 none), u32 done, u32
+// (his record index in the league table, 0x80000000 none), u32 done, u32
 // offers made}.
 inline constexpr u32 SEASON_EXTENSIONS = 37340;
 inline constexpr u32 SEASON_EXTENSION_COUNTS = 40940; // 30 x u32

@@ -271,7 +271,6 @@ TEST_F(SeasonGamesTest, TheAllStarGameGivesHomeFieldToTheWinnersLeague) {
     EXPECT_EQ(ReadLE16(Newest()->kind), 104);
     EXPECT_EQ(game[SCHEDULE_VISITOR_RUNS], r.visitorRuns);
     EXPECT_EQ(Count("Injury_AfterGameSide"), 0) << "no rest after the All-Star game";
-    EXPECT_EQ(Count("CpuGM_AfterGame"), 0);
   }
 }
 
@@ -292,12 +291,13 @@ TEST_F(SeasonGamesTest, OneGamesStepsRunInTheirOrder) {
   // out of the sequence.
   const std::vector<std::string> expected = {
       "Injury_DailyTick", "Staff_StepRatingsTowardTargets", "Injury_AfterGameSide", "Injury_AfterGameSide",
-      "CpuGM_AfterGame", "CpuGM_AfterGame", "GMCareer_CheckGoalsMet", "GMCareer_CheckGoalsFailed",
-      "GMCareer_OfferRivalSeriesGoal", "GMCareer_CheckBudgetGoal", "GMCareer_OnOwnerEvent"};
+      "GMCareer_CheckGoalsMet", "GMCareer_CheckGoalsFailed", "GMCareer_OfferRivalSeriesGoal",
+      "GMCareer_CheckBudgetGoal", "GMCareer_OnOwnerEvent"};
   EXPECT_EQ(LoggedNames("Payroll_"), expected);
-  const StandInCall* margin = StandIn_GetCall(StandIn_FindCall("CpuGM_AfterGame"));
-  EXPECT_EQ(margin->args[0], 4);
-  EXPECT_EQ(margin->args[1], -3) << "the home team first, with its margin";
+  // The general managers saw the result: the home team's loss by 3 made its
+  // manager 3 more frustrated, the winners' not at all.
+  EXPECT_EQ(static_cast<i8>(TeamDB_GetTeam(4)[TR_FRUSTRATION]), 3);
+  EXPECT_EQ(static_cast<i8>(TeamDB_GetTeam(3)[TR_FRUSTRATION]), 0);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("GMCareer_OnOwnerEvent"))->args[0], 21) << "a user win";
   EXPECT_EQ(ReadLE32(career_.data() + GMC_CAREER_WINS), 1u);
   EXPECT_EQ(game[SCHEDULE_VISITOR_RUNS], 5);
@@ -401,12 +401,13 @@ TEST_F(SeasonGamesTest, TheLastUnplayedGameEndsTheRegularSeasonOnce) {
   u8* game = season.Game(4, 11, 1905, 3, 4);
   season.Attach();
   Lineup_SetTeams(3, 4);
-  BoxScore(2, 1);
+  Record(4, 20, 20);
+  BoxScore(9, 2);
   Season_ProcessGameResult(game, game, 0);
   EXPECT_EQ(gSeasonDay.seasonOverPending, 1u);
   u8* seeds = season.Record() + SEASON_PLAYOFFS + 12;
   EXPECT_NE(static_cast<i32>(ReadLE32(seeds)), -1) << "the seeds were handed on";
-  EXPECT_EQ(Count("CpuGM_AfterGame"), 0) << "the general managers rest after the last game";
+  EXPECT_EQ(static_cast<i8>(TeamDB_GetTeam(4)[TR_FRUSTRATION]), 0) << "the general managers rest after the last game";
   std::memset(seeds, 0x55, PLAYOFFS_SEEDS_SIZE);
   game[SCHEDULE_VISITOR_RUNS] = game[SCHEDULE_HOME_RUNS] = 0;
   Season_ProcessGameResult(game, game, 0);

@@ -739,6 +739,7 @@ void WriteTeamIdentity(u8* t, const Club& c, i32 ballparks) {
   SetText(t + TR_CITY, 16, c.city);
   SetText(t + TR_ABBREVIATION, 4, c.abbr);
   t[TR_TIME_ZONE] = static_cast<u8>(c.zone);
+  t[TR_FRUSTRATION] = 0;  // every general manager starts calm
 }
 
 }  // namespace
