@@ -102,7 +102,8 @@ int Lineup_PlanRestDays(i32 team, int rightHanded, int dh, i32 side) {
   if (!record) return 0;
   const i32 wins = TeamWord(team, TR_WINS), losses = TeamWord(team, TR_LOSSES);
   if (wins + losses == 0) return 0;
-  if (Calendar_DateKey(record + SEASON_TODAY) >= Calendar_DateKey(record + SEASON_LAST_REGULAR_DAY)) return 0;
+  // Nobody rests on the last regular-season day or later.
+  if (Calendar_DayNumber(record + SEASON_TODAY) >= Calendar_DayNumber(record + SEASON_LAST_REGULAR_DAY)) return 0;
   if (!Lineup_HasRestableStarters(team)) {
     for (const int right : {0, 1})
       for (const int withDh : {0, 1}) RosterAI_BuildLineup(team, right, withDh);
