@@ -58,14 +58,16 @@ void CountUserRelease(i32 oldTeam) {
   if (GMCareer_IsActive()) AddToWord(career, GMC_RELEASED);
 }
 
-// The marked players of both lists (null where a mark names no row).
+// The marked players of both lists (marks naming no row are skipped).
 i32 MarkedPlayers(PlayerRecord** out) {
   i32 n = 0;
   for (i32 slot = 0; slot < MARKED_LISTS; ++slot) {
-    const u8* items[LIST_MARKS] = {};
-    const i32 count = ListView_GetMarkedItems(slot, items);
-    for (i32 k = 0; k < count; ++k)
-      if (items[k]) out[n++] = reinterpret_cast<PlayerRecord*>(const_cast<u8*>(items[k]));
+    const i16* marks = nullptr;
+    const i32 count = ListView_GetMarks(slot, &marks);
+    const ListSlot* s = ListView_GetSlot(slot);
+    for (i32 k = 0; k < count && s; ++k)
+      if (const u8* item = ListView_GetItem(slot, marks[k] - s->firstRow))
+        out[n++] = reinterpret_cast<PlayerRecord*>(const_cast<u8*>(item));
   }
   return n;
 }
