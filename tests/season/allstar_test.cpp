@@ -290,6 +290,7 @@ TEST_F(AllStarTeamTest, TheBallparkFollowsTheFranchiseYearAndTheHostLeague) {
   EXPECT_EQ(Season_PickAllStarBallpark(0), 7) << "outside a franchise the year counts as 2004";
   pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
   GMCareer_Attach(career.data());
+  Rand_Seed(&gRandSecond, 11);
   const struct {
     i32 year, nationalHosts, low, high;
   } cases[] = {{2004, 1, 7, 7}, {2004, 0, 7, 7}, {2005, 0, 22, 22}, {2006, 1, 0, 15}, {2007, 0, 16, 29}, {2010, 1, 0, 15}};
