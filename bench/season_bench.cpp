@@ -8,7 +8,9 @@
 // Simulated games over the sample league (tools/seasonsim): one game with
 // its game team database and box-score commit (target 150 us median), a
 // plate appearance (1.5 us), 2,430 games in a row (0.4 s), and the host
-// heap's allocations per game after the first (none).
+// heap's allocations per game after the first (none). The All-Star vote in
+// one pass (2 ms) and one step of its count (0.3 ms), and a club's rest-day
+// plan (20 us).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -319,7 +321,9 @@ BENCHMARK(BM_Simulated2430Games)->Unit(benchmark::kMillisecond)->Iterations(3);
 #include "league/teamdb.h"
 #include "season/day_loop.h"
 #include "season/day_state.h"
+#include "season/allstar.h"
 #include "season/season_games.h"
+#include "season/season_lineup.h"
 #include "season_driver.h"
 
 
@@ -409,6 +413,47 @@ void BM_EndRegularSeason(benchmark::State& state) {
   for (auto _ : state) Season_EndRegularSeason();
 }
 BENCHMARK(BM_EndRegularSeason)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The All-Star vote on opening day of the driver's season: every
+// major-leaguer scored in one pass (target 2 ms), and one step of the
+// ballot box's count, one group of one league (0.3 ms).
+void BM_AllStarScoreAllPlayers(benchmark::State& state) {
+  SeasonDriver_Init();
+  SeasonDriver_NewSeason(1);
+  if (Season_GetAllStarDayNumber() == 0) state.SkipWithError("the season has no All-Star game");
+  for (auto _ : state) AllStar_ScoreAllPlayers();
+}
+BENCHMARK(BM_AllStarScoreAllPlayers)->Unit(benchmark::kMicrosecond);
+
+void BM_AllStarCountVotesStep(benchmark::State& state) {
+  SeasonDriver_Init();
+  SeasonDriver_NewSeason(1);
+  u32 row = 0;
+  for (auto _ : state) {
+    gSeasonDay.voteStep = 3;
+    gSeasonDay.allStarLeague = row & 1u;
+    gSeasonDay.voteGroup = ALLSTAR_VOTE_GROUP_TABLE + row % ALLSTAR_VOTE_GROUPS;
+    AllStar_CountVotesStep();
+    ++row;
+  }
+}
+BENCHMARK(BM_AllStarCountVotesStep)->Unit(benchmark::kMicrosecond);
+
+// One club's rest-day plan before a game (target 20 us): its stored lineups
+// as the new season built them, a record that changes every game.
+void BM_PlanRestDays(benchmark::State& state) {
+  SeasonDriver_Init();
+  SeasonDriver_NewSeason(1);
+  Lineup_SetTeams(3, 4);
+  i32 wins = 1;
+  for (auto _ : state) {
+    WriteLE16(TeamDB_GetTeam(3) + TR_WINS, static_cast<u16>(wins));
+    WriteLE16(TeamDB_GetTeam(3) + TR_LOSSES, 1);
+    benchmark::DoNotOptimize(Lineup_PlanRestDays(3, 1, 0, 0));
+    wins = wins % 150 + 1;
+  }
+}
+BENCHMARK(BM_PlanRestDays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 // GCC pairs the free below with this malloc only when it sees both.

@@ -126,8 +126,8 @@ void Shell_CommitGameSetup(i32 skipTicker) {
   // special teams.
   StatsDB_ClearGTDB();
   if (!SituationKeepsTeams(record)) {
-    if (Assembled(away)) AllStar_BuildSide(0, away);
-    if (Assembled(home)) AllStar_BuildSide(1, home);
+    if (Assembled(away)) AllStar_BuildTeam(0, away);
+    if (Assembled(home)) AllStar_BuildTeam(1, home);
   }
   if (Special(away) || Special(home)) {
     // The table is disc data: read on first use, kept for later games.

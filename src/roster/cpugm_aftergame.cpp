@@ -27,7 +27,7 @@
 #include "roster/team_rating.h"
 #include "roster/trade_local.h"
 #include "season/contract.h"
-#include "season/release_player_standin.h"
+#include "season/contract.h"
 #include "season/season.h"
 #include "season/season_record.h"
 

@@ -90,7 +90,6 @@ constexpr u32 kUniformNameOffsets[4] = {231, 243, 259, 277};
 constexpr u32 kUniformNameBytes[4] = {12, 16, 18, 16};
 
 TeamSelectState sState;
-int sAllowAssembled = 0;
 u16 sLastButton = 0;
 int sLeaving = 0;  // an online team select's Back asked to leave the match
 
@@ -194,10 +193,6 @@ bool ControllingTriggerHeld() {
 
 // ---- Teams ----
 
-i32 AssembledTeamValidator(i32 team) {
-  return !sAllowAssembled && (team == kFirstAllStarTeam || team == kSecondAllStarTeam) ? -1 : team;
-}
-
 bool HasUniform(i32 team, i32 variant) { return Look_GetUniformVariant(team, variant) != -1; }
 
 void StoreRatings(i32 team) {
@@ -225,8 +220,8 @@ void SetSlotTeam(i32 slot, i32 team) {
 
 void SetAllStarBallpark() {
   const i32 home = Team(1);
-  if (home == kFirstAllStarTeam) Set(PREGAME_OFFSET_BALLPARK, Season_GetAllStarBallpark(1));
-  else if (home == kSecondAllStarTeam) Set(PREGAME_OFFSET_BALLPARK, Season_GetAllStarBallpark(0));
+  if (home == kFirstAllStarTeam) Set(PREGAME_OFFSET_BALLPARK, Season_PickAllStarBallpark(1));
+  else if (home == kSecondAllStarTeam) Set(PREGAME_OFFSET_BALLPARK, Season_PickAllStarBallpark(0));
 }
 
 // ---- Buttons of the team select ----
@@ -258,8 +253,7 @@ void* LeftRight(i32 c, bool right, bool profiles) {
 }
 
 void StepTeam(i32 side, u16 button) {
-  const i32 team = Shell_StepValue(Team(side), button, sState.lowestTeam, sState.highestTeam, 1,
-                                   AssembledTeamValidator);
+  const i32 team = Shell_StepValue(Team(side), button, sState.lowestTeam, sState.highestTeam, 1, nullptr);
   sState.fadeMark[side] = 1;
   Set(TeamOffset(side), team);
   SetSlotTeam(side, team);
@@ -745,8 +739,6 @@ void* ChooseSideMessage(const ScreenMessage& m) {
 }  // namespace
 
 TeamSelectState* TeamSelect_GetState() { return &sState; }
-
-void TeamSelect_StandInAllowAssembledTeams(int allow) { sAllowAssembled = allow; }
 
 void TeamSelect_Begin(u8* record, i32 extended) {
   sState.callerRecord = record;

@@ -63,10 +63,6 @@ void TeamSelect_CheckUniformPictures();
 // The side's next starter advances; its major roster is healed and rested.
 void Exhibition_RestTeam(i32 side);
 
-// Stand-in rule until the season area assembles the All-Star sides: teams
-// 30 and 31 are stepped over. Tests lift it (1) to reach them.
-void TeamSelect_StandInAllowAssembledTeams(int allow);
-
 // ---- What the team select asks of its neighbours on the set-up screens ----
 // The settings' edit side (0 away, 1 home, 2 both).
 void Options_SetEditSide(i32 side);

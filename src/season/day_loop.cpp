@@ -15,7 +15,7 @@
 #include "roster/lineup_checks.h"
 #include "roster/roster_check.h"
 #include "screens/teamselect.h"
-#include "season/allstar_team_standin.h"
+#include "season/allstar.h"
 #include "season/calendar.h"
 #include "season/day_state.h"
 #include "season/schedule.h"

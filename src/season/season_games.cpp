@@ -22,6 +22,7 @@
 #include "season/playoffs.h"
 #include "season/schedule.h"
 #include "season/season.h"
+#include "season/allstar.h"
 #include "season/season_games.h"
 #include "season/season_prompts.h"
 #include "season/season_record.h"
@@ -129,7 +130,7 @@ i32 Season_SetUpSelectedGame(u8* entry) {
     entry[SCHEDULE_VISITOR_TEAM] = nationalHome ? ALLSTAR_TEAM_AL : ALLSTAR_TEAM_NL;
     SetWord(PREGAME_OFFSET_AWAY_TEAM, entry[SCHEDULE_VISITOR_TEAM]);
     SetWord(PREGAME_OFFSET_HOME_TEAM, entry[SCHEDULE_HOME_TEAM]);
-    SetWord(PREGAME_OFFSET_BALLPARK, Season_GetAllStarBallpark(nationalHome ? 1 : 0));
+    SetWord(PREGAME_OFFSET_BALLPARK, Season_PickAllStarBallpark(nationalHome ? 1 : 0));
     SetWord(PREGAME_OFFSET_GAME_SITUATION, kAllStarSituation);
     RestEveryone();
   } else {

@@ -3,6 +3,8 @@
 
 #include "platform/types.h"
 
-// The All-Star game's ballpark of a league (1 the first league's parks
-// 0-15, 0 the second's 16-29).
-i32 Season_GetAllStarBallpark(i32 league);
+// The All-Star game's ballpark (nationalHosts 1 when the National League
+// hosts): 7 in the first franchise year (and outside a franchise), 22 in
+// the second, afterwards a random park of the host league (0-15 National,
+// 16-29 American).
+i32 Season_PickAllStarBallpark(i32 nationalHosts);

@@ -571,10 +571,19 @@ TEST_F(PregameTest, AssembledAndSpecialTeamsComeFromTheirOwnSources) {
   SetWord(r(), PREGAME_OFFSET_AWAY_TEAM, 31);
   SetWord(r(), PREGAME_OFFSET_HOME_TEAM, 35);
   Shell_CommitGameSetup(1);
-  const int call = StandIn_FindCall("AllStar_BuildSide");
-  ASSERT_GE(call, 0);
-  EXPECT_EQ(StandIn_GetCall(call)->args[0], 0);
-  EXPECT_EQ(StandIn_GetCall(call)->args[1], 31);
-  EXPECT_EQ(StandIn_FindCall("AllStar_BuildSide", call + 1), -1) << "35 is a special team";
+  // The American League's All-Stars: 25 copies on side 0 with team code 31,
+  // each from a club of the American League.
+  i32 allStars = 0;
+  StatsDB_SetCurrentView(StatsDB_GetGameView());
+  for (u32 i = 0; i < StatsDB_GetGTDBCount(); ++i) {
+    const PlayerRecord* copy = StatsDB_GetRecordByIndex(static_cast<i32>(i));
+    if (PR_GetI8(copy, PR_GAME_SIDE) != 0) continue;
+    ++allStars;
+    EXPECT_EQ(PR_GetI8(copy, PR_TEAM), 31);
+    const PlayerRecord* origin = StatsDB_GetGTDBOrigin(copy);
+    ASSERT_NE(origin, nullptr);
+    EXPECT_NE(TeamDB_GetTeam(PR_GetI8(origin, PR_TEAM))[TR_LEAGUE], 'N');
+  }
+  EXPECT_EQ(allStars, 25);
   StatsDB_EndGTDB(0);
 }

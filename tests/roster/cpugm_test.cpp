@@ -20,6 +20,7 @@
 #include "roster/trade_local.h"
 #include "roster/season_games_roster.h"
 #include "roster_clubs.h"
+#include "roster_support.h"
 #include "support/season_fixture.h"
 
 namespace {
@@ -273,14 +274,13 @@ TEST_F(CpuGMTest, TheCallUpSwapKeepsStartersAndReleasesACostlyPlayer) {
     LoadTable();
     Season();
     News_ResetRing();
-    if (c.costly) Contract_StandInSetCostly(ById(1), 30.0f);
+    if (c.costly) MakeCostlyVeteran(ById(1), 30);
     SeedNextDraw(2, 1, 1);  // odd: a pitcher
     EXPECT_EQ(CpuGM_CallUpSwap(CLUB), c.made);
     EXPECT_EQ(IsMajor(ById(100)), c.made == 1);
     EXPECT_EQ(PR_GetI8(ById(1), PR_TEAM), c.costly ? -1 : CLUB);
     EXPECT_EQ(NewsOf(6) != nullptr, c.costly == 1) << "released";
     EXPECT_EQ(NewsOf(8) != nullptr, c.made && !c.costly) << "sent down";
-    Contract_StandInSetCostly(nullptr, 0.0f);
   }
 }
 

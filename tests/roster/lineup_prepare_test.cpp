@@ -75,7 +75,6 @@ TEST_F(LineupPrepareTest, AResumedSaveRestoresBothLineupsAndRunsNoneOfTheLaterSt
   EXPECT_EQ(std::memcmp(Lineup_GetState(), &saved, sizeof saved), 0);
   EXPECT_EQ(Lineup_GetTeam(0), 3) << "the saved teams, not the arguments";
   EXPECT_EQ(TeamDB_GetTeam(3)[TR_ROTATION_SIZE], 5) << "no starter was picked";
-  EXPECT_EQ(StandIn_FindCall("Lineup_PlanRestDays"), -1);
   EXPECT_EQ(Lineup_GetLastReplacedPlayer(), GameCopy(home_.Fielder(7), 1));
 }
 
@@ -199,34 +198,46 @@ TEST_F(LineupPrepareTest, TheComputerReworkSkipsTheSpecialTeams) {
     int depthChart;
     u8 mode;
     i32 userTeam;
-    int plannerCalls;
+    bool rests;  // the rest days are planned: each side's three outfielders share a backup, one rests
     bool visitorsReordered;
   };
   const Case cases[] = {
-      {"a franchise game", 3, 4, true, 1, GAME_MODE_FRANCHISE, -1, 2, true},
-      {"a season game", 3, 4, true, 1, 4, -1, 2, true},
-      {"a user team without lineup management", 3, 4, true, 1, 4, 3, 2, false},
-      {"the National League All-Stars visit", 30, 31, true, 1, GAME_MODE_FRANCHISE, -1, 0, false},
-      {"the American League All-Stars visit", 31, 30, true, 1, GAME_MODE_FRANCHISE, -1, 0, false},
-      {"an exhibition", 3, 4, true, 1, 1, -1, 0, false},
-      {"no season", 3, 4, false, 1, GAME_MODE_FRANCHISE, -1, 0, false},
-      {"depth chart substitutions off", 3, 4, true, 0, GAME_MODE_FRANCHISE, -1, 0, false},
+      {"a franchise game", 3, 4, true, 1, GAME_MODE_FRANCHISE, -1, true, true},
+      {"a season game", 3, 4, true, 1, 4, -1, true, true},
+      {"a user team without lineup management", 3, 4, true, 1, 4, 3, true, false},
+      {"the National League All-Stars visit", 30, 31, true, 1, GAME_MODE_FRANCHISE, -1, false, false},
+      {"the American League All-Stars visit", 31, 30, true, 1, GAME_MODE_FRANCHISE, -1, false, false},
+      {"an exhibition", 3, 4, true, 1, 1, -1, false, false},
+      {"no season", 3, 4, false, 1, GAME_MODE_FRANCHISE, -1, false, false},
+      {"depth chart substitutions off", 3, 4, true, 0, GAME_MODE_FRANCHISE, -1, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Build();
+    Build([](PlayerTable& t) {
+      for (const i32 first : {100, 200}) {
+        PlayerRecord& bench = t.Add(first + 21, 7, first == 100 ? 3 : 4);
+        PR_SetI8(&bench, PR_OVERALL, 50);
+        for (i32 m = 0; m < 4; ++m) SetVariant(bench, m & 1, m >> 1, 0, 0, 0, -1);
+        for (i32 p = 7; p <= 9; ++p)
+          for (i32 m = 0; m < 4; ++m) SetVariant(Record(t, first + 10 + p), m & 1, m >> 1, p, p - 1, 50, first + 21);
+      }
+    });
+    for (const i32 team : {3, 4}) {
+      WriteLE16(TeamDB_GetTeam(team) + TR_WINS, 1);
+      WriteLE16(TeamDB_GetTeam(team) + TR_LOSSES, 1);
+    }
     if (c.season)
       AttachSeason(c.depthChart, 0, c.userTeam, c.visitor, c.home);
     else
       Season_Detach();
-    Lineup_StandInSetRestDays(1, nullptr);
     pregame_[PREGAME_OFFSET_GAME_MODE] = c.mode;
     StandIn_ClearLog();
     Prepare(c.visitor, c.home, 0);
-    int calls = 0;
-    for (int i = StandIn_FindCall("Lineup_PlanRestDays"); i >= 0; i = StandIn_FindCall("Lineup_PlanRestDays", i + 1))
-      ++calls;
-    EXPECT_EQ(calls, c.plannerCalls);
+    for (const i32 side : {0, 1}) {
+      const i32 backup = (side == 0 ? 100 : 200) + 21;
+      const bool in = IdAt(side, 7) == backup || IdAt(side, 8) == backup || IdAt(side, 9) == backup;
+      EXPECT_EQ(in, c.rests && c.visitor < 30) << "side " << side;
+    }
     EXPECT_EQ(OrderAt(0, 2), c.visitorsReordered ? 3u : 1u) << "the catcher bats third after the rework";
   }
 }

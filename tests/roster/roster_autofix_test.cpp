@@ -73,7 +73,7 @@ TEST_F(RosterFixTest, ACostlyPlayerIsWeighedAgainstACheapAlternative) {
     for (i32 id = 1; id <= 13; ++id) PR_SetI8(ById(id), PR_OVERALL, c.others);
     PR_SetI8(ById(12), PR_OVERALL, 70);
     PR_SetI8(ById(12), PR_TEAM_MOOD_A, -99);
-    Contract_StandInSetCostly(ById(12), 30.0f);
+    MakeCostlyVeteran(ById(12), 30);
     Roster_RemoveMajorPlayer(5, 1);
     EXPECT_EQ(Team(12), c.costlyStays ? 5 : -1);
     EXPECT_EQ(Major(1), !c.costlyStays) << "the alternative";

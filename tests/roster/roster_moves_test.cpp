@@ -119,7 +119,7 @@ TEST_F(RosterMovesTest, TheContractWeightKeepsACostlyWellLikedPlayer) {
   Player(2, 5, 3, true, 'R', 80);
   PR_SetI8(&t_.records.back(), PR_TEAM_MOOD_A, 50);
   LoadTable();
-  Contract_StandInSetCostly(ById(1), 30.0f);
+  MakeCostlyVeteran(ById(1), 30);
   // 1.25 x 80 = 100 against 1.125 x 80 = 90.
   EXPECT_EQ(IdOf(Roster_FindLeastValuable(5, 1, 0, 0, 1)), 2);
   EXPECT_EQ(IdOf(Roster_FindLeastValuable(5, 1, 0, 0, 0)), 1) << "without the weight the first of equals";

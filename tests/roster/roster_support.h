@@ -34,6 +34,15 @@ inline void DeliverAudioEvent(u8 code) {
   Audio_DispatchToListeners(Audio_GetListenerList(), &message, AudioEventResult{});
 }
 
+// A veteran whose release on opening day costs `cost` budget points (a
+// salary of cost / 0.75 and one contract year left): with a season loaded
+// he cannot be sent down.
+inline void MakeCostlyVeteran(PlayerRecord* r, i32 cost) {
+  PR_SetI8(r, PR_AGE, 30);
+  PR_SetI16(r, PR_SALARY, cost * 4 / 3);
+  PR_SetI8(r, PR_CONTRACT_YEARS, 1);
+}
+
 // Sets a player's fields in one variant.
 inline void SetVariant(PlayerRecord& r, int dh, int right, i32 position, i32 order, i32 share = 100, i32 backup = -1) {
   const LineupVariantFields& f = LineupVariant_Fields(dh, right);
@@ -101,9 +110,7 @@ class RosterTest : public LeagueTest {
     StandIn_ClearLog();
     Audio_ResetListenerCount(Audio_GetListenerList());
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
-    Lineup_StandInSetRestDays(0, nullptr);
     FreeAgent_StandInSetChoice(nullptr);
-    Contract_StandInSetCostly(nullptr, 0.0f);
     TestChunks_Put(2, nullptr, 0);
     Main_GetResources()->headsLoaded = 0;
     gGameStats.active = 0;

@@ -55,7 +55,6 @@ class SetupScreensTest : public LeagueTest {
     Options_ResetValues();
     Options_GetScreenState() = OptionsScreenState{};
     StatMenus_ResetState();
-    TeamSelect_StandInAllowAssembledTeams(0);
     Season_SetScheduledGameStart(0);
     StandIn_ClearLog();
     Open(SYM_TeamSelect1_Menu);  // every controller in the centre

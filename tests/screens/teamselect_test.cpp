@@ -46,14 +46,12 @@ class TeamSelectTest : public LeagueTest {
     Screen_SetCurrent(screen_.get());
     screen_->transitionBusy = 1;  // menu changes wait in the queue, where the tests read them
     gAppDirector.requested = 0;
-    TeamSelect_StandInAllowAssembledTeams(0);
     Season_SetScheduledGameStart(0);
     StandIn_ClearLog();
     Send(SYM_firstOfScreen);
     Send(SYM_startOfScreen);
   }
   void TearDown() override {
-    TeamSelect_StandInAllowAssembledTeams(0);
     Screen_SetCurrent(nullptr);
     Pregame_SetRecord(nullptr);
     Stadium_ForgetDB();
@@ -184,12 +182,11 @@ TEST_F(TeamSelectTest, AllStarHomeTeamTakesTheLeaguesBallparkAndTheParkFollowsTh
   Send(SYM_rightButton, 0);  // home side, team row
   SetWord(PREGAME_OFFSET_HOME_TEAM, 29);
   Send(SYM_rightTrigger, 0);
-  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_TEAM), 32) << "30 and 31 are stepped over while they cannot be fielded";
-  TeamSelect_StandInAllowAssembledTeams(1);
-  SetWord(PREGAME_OFFSET_HOME_TEAM, 29);
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_TEAM), 30) << "the All-Star sides can be chosen";
+  EXPECT_EQ(Word(PREGAME_OFFSET_BALLPARK), 7) << "outside a franchise the first year's All-Star park";
   Send(SYM_rightTrigger, 0);
-  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_TEAM), 30);
-  EXPECT_EQ(Word(PREGAME_OFFSET_BALLPARK), Season_GetAllStarBallpark(1));
+  EXPECT_EQ(Word(PREGAME_OFFSET_HOME_TEAM), 31);
+  EXPECT_EQ(Word(PREGAME_OFFSET_BALLPARK), 7);
   SetWord(PREGAME_OFFSET_HOME_TEAM, 3);
   Send(SYM_rightTrigger, 0);
   EXPECT_EQ(Word(PREGAME_OFFSET_BALLPARK), Stadium_GetTeamStadiumIndex(4));

@@ -138,6 +138,9 @@ u8* SeasonDriver_NewSeason(u32 seed, i32 seasonLength) {
   const u64 now = Clock_VirtualMicroseconds();
   if (start > now) Clock_AdvanceVirtual(start - now);
   Rand_Seed(&gRandSecond, static_cast<i32>(seed));
+  // The fresh seeds that follow a repeatable draw (the regulars' rest days)
+  // come from the same seed, so a season replays.
+  Rand_SeedFresh(seed);
 
   // The season, as the main menu's first visit leaves it: one user slot,
   // team 0, shown on side 0; stopping at other user teams' games finds none.
