@@ -18,6 +18,7 @@
 #include "screens/screen_handlers.h"
 #include "screens/subscreen_pregame.h"
 #include "season/day_state.h"
+#include "season/gamecast.h"
 #include "season/season_menus.h"
 
 namespace {
@@ -93,9 +94,11 @@ void* ListChain_Handler(const ScreenMessage& message) {
   if (void* reply = Shell_ScrollBarHandler(message)) return reply;
   return ListView_InGameDispatcher(message);
 }
-// The tournament lineup screens, then the franchise pages' career graph.
+// The tournament lineup screens, the game cast, then the franchise pages'
+// career graph.
 void* Franchise_MenuHandler(const ScreenMessage& message) {
   if (message.menu == SYM_Trny_Sub1_Menu || message.menu == SYM_Trny_Sub2_Menu) return LineupScreen(message);
+  if (void* reply = Sim_GameCastHandler(message)) return reply;
   return CareerGraph_MenuHandler(message);
 }
 void Season_StandInReopenLineupScreens() { sLineupReopen = true; }
