@@ -1,5 +1,7 @@
 // The clubs' weaknesses (when they are assessed and how they are ranked)
 // and the manager rating from the team statistics' ranks.
+#include <memory>
+
 #include "league/teamdb.h"
 #include "season/team_assessment.h"
 #include "season_support.h"
@@ -11,12 +13,13 @@ class TeamAssessmentTest : public SeasonTest {
   // A season attached with today and the last assessment as given (month,
   // day), every club's weakness speed, which no assessment of these alike clubs gives.
   void Attach(i32 todayMonth, i32 todayDay, i32 lastMonth, i32 lastDay) {
-    SeasonFixture season;
-    season.Today(todayMonth, todayDay);
-    SeasonFixture_Date(season.Record() + SEASON_LAST_ASSESSMENT, lastMonth, lastDay, 0);
-    for (i32 t = 0; t < 30; ++t) WriteLE32(season.Record() + SEASON_WEAKNESS + 4 * t, WEAKNESS_SPEED);
-    season.Attach();
+    season_ = std::make_unique<SeasonFixture>();
+    season_->Today(todayMonth, todayDay);
+    SeasonFixture_Date(season_->Record() + SEASON_LAST_ASSESSMENT, lastMonth, lastDay, 0);
+    for (i32 t = 0; t < 30; ++t) WriteLE32(season_->Record() + SEASON_WEAKNESS + 4 * t, WEAKNESS_SPEED);
+    season_->Attach();
   }
+  std::unique_ptr<SeasonFixture> season_;
   static i32 Stored(i32 team) {
     return static_cast<i32>(ReadLE32(Season_GetRecord() + SEASON_WEAKNESS + 4 * team));
   }
