@@ -237,8 +237,8 @@ PlayerRecord* Info_FindTeamLeader(i32 field, i32* rank) {
   if (rank) *rank = 0;
   const i32 team = Franchise_GetUserTeam();
   const StatField id = static_cast<StatField>(field);
-  if (field == 272) StatsDB_SortByFieldReverse(id);
-  else StatsDB_SortByField(id);
+  // (The players' sort takes the earned run average lowest first itself.)
+  StatsDB_SortByField(id);
   static const StatQuery kAll[] = {{QUERY_END, 0}};
   i32 place = 0;
   for (StatsSlot* s = StatsDB_NextMatch(nullptr, kAll, 0); s; s = StatsDB_NextMatch(s, kAll, 0)) {
