@@ -14,6 +14,7 @@
 #include "league/gstats.h"
 #include "league/playerrecord.h"
 #include "league/teamdb.h"
+#include "platform/testhooks.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
 #include "screens/situation.h"
@@ -196,6 +197,13 @@ void Sim_GameCastStep() {
 }
 
 void Sim_EndGameCast() {
+  // A scripted run's game log gets the cast's final line.
+  if (Host_TestGameLogPath()) {
+    const SimData* d = Sim_GetData();
+    char line[64];
+    std::snprintf(line, sizeof line, "cast final innings=%d runs=%d-%d", d ? d->inning : 0, Runs(0), Runs(1));
+    Host_TestGameLogLine(line);
+  }
   Sim_SendEvent(EVT_GAME_OVER, 0, 0);
   Event_Init();
   Sim_StopPlayByPlay();
