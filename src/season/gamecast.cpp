@@ -262,6 +262,12 @@ int Sim_JoinGameAnswer(int event, int value, char* text) {
   if (event != kEventOpen || value != 1) return 0;
   const SimData* d = Sim_GetData();
   if (!d) return 0;
+  if (Host_TestGameLogPath()) {
+    char line[96];
+    std::snprintf(line, sizeof line, "cast join inning=%d half=%d outs=%d runs=%d-%d", d->inning, d->half, d->outs,
+                  Runs(0), Runs(1));
+    Host_TestGameLogLine(line);
+  }
   if (Pregame()[PREGAME_OFFSET_GAME_MODE] == kModeQuorril) Pregame()[PREGAME_OFFSET_GAME_MODE] = kModeSituation;
   Situation_Begin(d->bases[1] ? 1 : 0, d->bases[2] ? 1 : 0, d->bases[3] ? 1 : 0, d->inning, d->half, d->outs,
                   d->nextBatter[1], d->nextBatter[0], 1, 0, 0, 0, 0, 0);
