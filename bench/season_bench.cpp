@@ -10,7 +10,8 @@
 // plate appearance (1.5 us), 2,430 games in a row (0.4 s), and the host
 // heap's allocations per game after the first (none). The All-Star vote in
 // one pass (2 ms) and one step of its count (0.3 ms), and a club's rest-day
-// plan (20 us).
+// plan (20 us). The game cast's step with a frame of its field's requests
+// (1 ms), the clubs' weaknesses (1 ms) and the team summary's text (2 ms).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -42,6 +43,15 @@
 #include "season/day_state.h"
 #include "season/schedule.h"
 #include "season/season.h"
+#include "season/gamecast.h"
+#include "roster/lineup_game.h"
+#include "season/season_summary_screens.h"
+#include "season/team_assessment.h"
+#include "season/season_record.h"
+#include "frontend/flash_symbol_ids.h"
+#include "base/event.h"
+#include <cstring>
+#include <vector>
 
 // Every host allocation of the bench counted (the simulated games must make
 // none after their first).
@@ -467,3 +477,75 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+// The game cast: one step (a plate appearance, a half change or the
+// coach's warning) and one frame of the field's text and number requests
+// (target 1 ms); a new cast starts when one ends.
+void BM_GameCastStepAndFrame(benchmark::State& state) {
+  SimLeague();
+  static constexpr u16 kTexts[] = {
+      SYM_AwayTeam_Field,     SYM_HomeTeam_Field,     SYM_BattingTeam_Field, SYM_PitchingTeam_Field,
+      SYM_Inning_Field,       SYM_AwayRuns_Field,     SYM_HomeRuns_Field,    SYM_AwayHits_Field,
+      SYM_HomeHits_Field,     SYM_AwayErrors_Field,   SYM_HomeErrors_Field,  SYM_AwayScore_Field,
+      SYM_HomeScore_Field,    SYM_BatterName_Field,   SYM_PitcherName_Field, SYM_BatterStats_Field,
+      SYM_PitcherStats_Field, SYM_Pitcher_Field,      SYM_Catcher_Field,     SYM_First_Field,
+      SYM_Second_Field,       SYM_Third_Field,        SYM_Shortstop_Field,   SYM_Left_Field,
+      SYM_Center_Field,       SYM_Right_Field,        SYM_Info_Field,
+  };
+  auto message = [](u16 kind, u16 object) {
+    ScreenMessage m{};
+    m.kind = kind;
+    m.menu = SYM_Franchise_SlowSim_Menu;
+    m.object = object;
+    return Sim_GameCastHandler(m);
+  };
+  auto start = [&]() {
+    u8* pregame = Pregame_GetSettings();
+    WriteLE32(pregame + PREGAME_OFFSET_AWAY_TEAM, 3);
+    WriteLE32(pregame + PREGAME_OFFSET_HOME_TEAM, 20);
+    WriteLE32(pregame + PREGAME_OFFSET_INNINGS, 9);
+    Sim_StopPlayByPlay();
+    StatsDB_ClearGTDB();
+    StatsDB_BuildGTDB(3, 20);
+    Lineup_PrepareForGame(3, 20, 1);
+    message(SYM_firstOfScreen, 0);
+  };
+  Rand_Seed(&gRandSecond, 3);
+  start();
+  for (auto _ : state) {
+    if (Sim_GetGameCastState()->gameOver) {
+      state.PauseTiming();
+      Sim_EndGameCast();
+      start();
+      state.ResumeTiming();
+    }
+    Sim_GameCastStep();
+    for (const u16 field : kTexts) benchmark::DoNotOptimize(message(SYM_stringDataRequest, field));
+    for (u16 k = 0; k < 3; ++k) benchmark::DoNotOptimize(message(SYM_intDataRequest, SYM_BaseRunner_Base1 + k));
+  }
+  Sim_StopPlayByPlay();
+  Event_Init();
+}
+BENCHMARK(BM_GameCastStepAndFrame)->Unit(benchmark::kMicrosecond);
+
+// The clubs' weaknesses assessed over the sample league's 30 clubs (target
+// 1 ms): today is the opening day, so every call assesses.
+void BM_AssessTeamWeaknesses(benchmark::State& state) {
+  SimLeague();
+  std::vector<u8> record = BenchSeason_Record(100);
+  std::memcpy(record.data() + SEASON_TODAY, record.data() + SEASON_OPENING_DAY, SEASON_DATE_SIZE);
+  Season_InitRecordSlot();
+  Season_AttachLoaded(record.data());
+  for (auto _ : state) benchmark::DoNotOptimize(Season_AssessTeamWeaknesses(7));
+  Season_Detach();
+}
+BENCHMARK(BM_AssessTeamWeaknesses)->Unit(benchmark::kMicrosecond);
+
+// The team summary's text of a sample club (target 2 ms): the eleven team
+// ranks and the thirteen leaders.
+void BM_BuildTeamSummaryText(benchmark::State& state) {
+  SimLeague();
+  static char text[TEAM_SUMMARY_TEXT_BYTES];
+  for (auto _ : state) benchmark::DoNotOptimize(Info_BuildTeamSummaryText(text, sizeof text));
+}
+BENCHMARK(BM_BuildTeamSummaryText)->Unit(benchmark::kMicrosecond);

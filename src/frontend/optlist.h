@@ -147,6 +147,8 @@ const TextBoxState* TextBox_GetState();
 // Sets the box up from the current font (its line height and extra).
 void TextBox_Init(i32 top, i32 bottom, f32 speed);
 void TextBox_ResetSpeed();
+// A speed of the box's own (the team summary's up and down buttons).
+void TextBox_SetSpeed(f32 speed);
 f32 TextBox_GetSpeed();
 // Each line gets a 10-byte prefix of alpha and move codes; lines that do not
 // fit the buffer are left out.

@@ -56,6 +56,7 @@ void TextBox_Init(i32 top, i32 bottom, f32 speed) {
 }
 
 void TextBox_ResetSpeed() { sBox.speed = TEXTBOX_DEFAULT_SPEED; }
+void TextBox_SetSpeed(f32 speed) { sBox.speed = speed; }
 f32 TextBox_GetSpeed() { return sBox.speed; }
 
 void TextBox_SetText(const char* text) {

@@ -15,7 +15,7 @@
 #include "roster/team_rating.h"
 #include "roster/trade.h"
 #include "roster/trade_local.h"
-#include "season/team_weakness.h"
+#include "season/team_assessment.h"
 #include "sound/sound.h"
 
 namespace {

@@ -418,7 +418,7 @@ const u8* ListView_GetItem(i32 slot, i32 visibleRow) {
 const u8* ListView_GetAwardContender(i32 n) {
   // Categories 0 and 2 all players of the league, 1 and 3 its pitchers,
   // 4-12 and 13-21 its players at position (category - 3) or (- 12).
-  const i32 category = Info_GetAwardsCategory();
+  const i32 category = Info_GetAwardCursor();
   StatQuery q[4] = {{QUERY_LEAGUE, Info_GetAwardsLeague()}, {QUERY_END, 0}, {QUERY_END, 0}, {QUERY_END, 0}};
   constexpr u16 kPosition = static_cast<u16>(StatField::POSITION);
   if (category == 1 || category == 3) {

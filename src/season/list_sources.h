@@ -8,12 +8,12 @@
 // The saves found on the memory card.
 i32 SaveList_GetCount();
 
-// The awards page's category (0-21) and league (0, 1 or 2 both).
-i32 Info_GetAwardsCategory();
+// The award contenders page's award index (0-21) and league (0 National,
+// 1 American): season/season_summary_screens.h.
+i32 Info_GetAwardCursor();
 i32 Info_GetAwardsLeague();
 
-// Test controls of the stand-ins (removed with them).
-void Info_StandInSetAwards(i32 category, i32 league);
+// Test control of the stand-in (removed with it).
 void SaveList_StandInSetCount(i32 count);
 
 // One save of the card's save list (row 0 up): its name, date text, size

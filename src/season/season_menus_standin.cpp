@@ -18,6 +18,8 @@
 #include "screens/screen_handlers.h"
 #include "screens/subscreen_pregame.h"
 #include "season/day_state.h"
+#include "season/gamecast.h"
+#include "season/season_summary_screens.h"
 #include "season/season_menus.h"
 
 namespace {
@@ -93,9 +95,12 @@ void* ListChain_Handler(const ScreenMessage& message) {
   if (void* reply = Shell_ScrollBarHandler(message)) return reply;
   return ListView_InGameDispatcher(message);
 }
-// The tournament lineup screens, then the franchise pages' career graph.
+// The tournament lineup screens, the game cast, the summary and award
+// screens, then the franchise pages' career graph.
 void* Franchise_MenuHandler(const ScreenMessage& message) {
   if (message.menu == SYM_Trny_Sub1_Menu || message.menu == SYM_Trny_Sub2_Menu) return LineupScreen(message);
+  if (void* reply = Sim_GameCastHandler(message)) return reply;
+  if (void* reply = Info_SummaryScreensHandler(message)) return reply;
   return CareerGraph_MenuHandler(message);
 }
 void Season_StandInReopenLineupScreens() { sLineupReopen = true; }

@@ -70,14 +70,13 @@ void EntryText(const SimLogEntry& e, char* out, size_t capacity) {
     if (written > 0) n += static_cast<size_t>(written);
     if (n >= capacity) n = capacity - 1;
   };
-  if (e.fielder) {
-    char fielder[32];
-    FullName(e.fielder, fielder, sizeof fielder);
-    const i32 p = e.fielderPosition >= 1 && e.fielderPosition <= 9 ? e.fielderPosition - 1 : 0;
-    put(std::snprintf(out, capacity, SIM_LOG_TEXTS[e.kind], name, POSITION_ABBREVIATIONS[p], fielder));
-  } else {
-    put(std::snprintf(out, capacity, SIM_LOG_TEXTS[e.kind], name));
-  }
+  // Every text takes the same three names: a kind with a fielder whose
+  // position stood empty names nobody there rather than reading past its
+  // arguments.
+  char fielder[32];
+  FullName(e.fielder, fielder, sizeof fielder);
+  const i32 p = e.fielderPosition >= 1 && e.fielderPosition <= 9 ? e.fielderPosition - 1 : 0;
+  put(std::snprintf(out, capacity, SIM_LOG_TEXTS[e.kind], name, POSITION_ABBREVIATIONS[p], fielder));
   put(std::snprintf(out + n, capacity - n, "."));
   char s[3][32];
   i32 scorers = 0;

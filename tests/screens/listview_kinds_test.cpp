@@ -15,6 +15,7 @@
 #include "user_block.h"
 #include "season/info_pages.h"
 #include "season/list_sources.h"
+#include "season/season_summary_screens.h"
 #include "coach_table.h"
 
 namespace {
@@ -38,7 +39,7 @@ class ListKindsTest : public LeagueTest {
   void TearDown() override {
     gAppDirector.current = savedMode_;
     Pregame_SetRecord(nullptr);
-    Info_StandInSetAwards(0, 0);
+    Info_SetAwardCursor(0, 0);
     Trade_ClearOffers();
     LeagueTest::TearDown();
   }
@@ -237,14 +238,14 @@ TEST_F(ListKindsTest, TradeRatingsMarkedItemsAndAwardContenders) {
   EXPECT_EQ(items[0], Trade_GetOfferedPlayer(0, 0)->bytes);
   EXPECT_EQ(items[1], Trade_GetOfferedPlayer(0, 1)->bytes);
   // Contenders: category 5 is the catchers (position 2) of both leagues.
-  Info_StandInSetAwards(5, 2);
+  Info_SetAwardCursor(5, 2);
   const auto* first = reinterpret_cast<const PlayerRecord*>(ListView_GetAwardContender(0));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(PR_GetI8(first, PR_POSITION), 2);
   const u8* second = ListView_GetAwardContender(1);
   EXPECT_NE(second, first->bytes);
   EXPECT_EQ(ListView_GetAwardContender(7), second);  // fewer match: the last
-  Info_StandInSetAwards(4, 2);                       // position 1, the pitchers
+  Info_SetAwardCursor(4, 2);                       // position 1, the pitchers
   EXPECT_EQ(PR_GetI8(reinterpret_cast<const PlayerRecord*>(ListView_GetAwardContender(0)), PR_POSITION), 1);
 }
 

@@ -114,4 +114,10 @@ TEST_F(SimLog, ASmallBufferHoldsACutTerminatedText) {
   EXPECT_EQ(cut, full.substr(0, 63));
 }
 
+TEST_F(SimLog, AnOutWhoseFielderStoodEmptyNamesNobody) {
+  SimLog_Add(SIMLOG_GROUND_OUT, &players_[0], nullptr, 4);
+  const std::string text = Recent();
+  EXPECT_EQ(text.substr(text.find("Abel")), "Abel Batter grounds out to 2B ().\n");
+}
+
 }  // namespace
