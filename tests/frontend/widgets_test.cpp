@@ -108,7 +108,7 @@ TEST(ScrollBar, TheListSubChainPlacesTheThumbsOfTheListViewShowingTheMenu) {
   auto ask = [&](u16 object, u16 menu) {
     f.Reset();
     const ScreenMessage m{SYM_spriteInfoRequest, object, menu, 0, 1.0f / 60.0f, 0, &f.object};
-    return ListChain_Handler(m);
+    return Info_ListHostHandler(m);
   };
   EXPECT_EQ(ask(SYM_scrollThumb_floop, SYM_Exhibition_Rules_Menu), &f.object);
   EXPECT_FLOAT_EQ(f.state.matrix.m[4], 0.5f);
