@@ -13,6 +13,7 @@
 #include "frontend/shell_chain.h"
 #include "league/news.h"
 #include "playoffs_fixture.h"
+#include "screens/columns_local.h"
 #include "screens/listview_local.h"
 #include "screens/screen_handlers.h"
 #include "season/info_pages.h"
@@ -316,6 +317,37 @@ TEST_F(InfoPagesTest, APlayerOutsideTheQueryHasNoRow) {
   ListView_Open(0, SYM_Season_Rosters_Menu, 0);  // team 0's major leaguers
   EXPECT_EQ(Info_FindRowOfPlayer(StatsDB_FindPlayerById(2)), 1);
   EXPECT_EQ(Info_FindRowOfPlayer(StatsDB_FindPlayerById(3)), -1);
+}
+
+// ---- Cell formatters the league pages print with ----
+
+TEST_F(InfoPagesTest, TheLeagueColumnsEdgeCases) {
+  u8* team = TeamDB_GetTeam(6);
+  WriteLE16(team + TR_GAMES, 6);
+  WriteLE32(team + TR_RECENT_RESULTS, 0x2Du);  // newest first: W L W W L W
+  WriteLE16(team + TR_STREAK, 0);
+  PlayerRecord contract{};
+  PR_SetI32(&contract, PR_NEXT_SALARY, 15);
+  PR_SetI8(&contract, PR_CONTRACT_YEARS, 3);
+  PlayerRecord oneYear = contract;
+  PR_SetI8(&oneYear, PR_CONTRACT_YEARS, 1);
+  char b[32];
+  // got, expected
+  const std::pair<std::string, std::string> cases[] = {
+      {Info_FormatLastTen(team, 0, b, 32), "4-2"},       {Info_FormatStreak(team, 0, b, 32), "---"},
+      {Info_FormatSalary(&contract, 12, b, 32), "12(15)"}, {Info_FormatSalary(&oneYear, 12, b, 32), "12"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.first, c.second);
+  // Games back against the list's first team: 60-40 ahead of 55-44, 59-41
+  // and itself.
+  Record(0, 60, 40);
+  Record(3, 55, 44);
+  Record(6, 59, 41);
+  Record(9, 60, 40);
+  ListView_Open(0, SYM_Season_TeamStandings_Menu, 0);
+  ListView_GetSlot(0)->team = 0;
+  const std::pair<i32, std::string> back[] = {{3, "4.5"}, {6, "1"}, {9, "-"}, {0, "-"}};
+  for (const auto& c : back) EXPECT_EQ(Info_FormatGamesBack(TeamDB_GetTeam(c.first), 0, b, 32), c.second) << c.first;
 }
 
 // ---- Standings ----
