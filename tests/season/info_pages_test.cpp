@@ -409,6 +409,20 @@ TEST_F(InfoPagesTest, TheWildCardLeavesOutTheLeadersAndBreaksTiesByIndex) {
   for (const std::string& name : FirstCells(Standings(1, 3))) EXPECT_GE(std::stoi(name.substr(4)), 16) << name;
 }
 
+TEST_F(InfoPagesTest, TheLeadersRankTheirRowsAndStopAtTheLastPlayer) {
+  ListView_Open(0, SYM_Season_LeagueLeaders_Menu, 0);
+  ListView_SetLeagueFilter(0, 0);
+  // The National League's hitters: clubs 0's catcher and first baseman.
+  std::vector<std::string> ranks;
+  for (const auto& row : Cells(Field(SYM_StatsDisp_Field).c_str())) ranks.push_back(row.empty() ? "" : row[0]);
+  EXPECT_EQ(ranks, (std::vector<std::string>{"1", "2"}));
+  ListView_GetSlot(0)->firstRow = 1;
+  ranks.clear();
+  for (const auto& row : Cells(Field(SYM_StatsDisp_Field).c_str())) ranks.push_back(row.empty() ? "" : row[0]);
+  EXPECT_EQ(ranks, std::vector<std::string>{"2"});
+  EXPECT_EQ(Field(SYM_TeamName_Field), "National League ");
+}
+
 TEST_F(InfoPagesTest, ThePowerRankingIsDoubleSpaced) {
   ListView_Open(0, SYM_Franchise_PowerAlley_Menu, 0);
   ListView_GetQuery(0)[0] = StatQuery{QUERY_END, 0};  // the menu's ranking query: every club in the team order
