@@ -66,14 +66,91 @@ bool ReadBones(CharBody* body, Vec3 bones[CHAR_BONE_SLOTS]) {
   return true;
 }
 
-// The unit direction and length of the sweep start -> end; false for a
-// sweep of no length (it has no direction).
-bool SweepDirection(const Vec3& start, const Vec3& end, Vec3* d, f32* length) {
-  *d = Vec3_Sub(end, start);
-  *length = Vec3_Length(*d);
-  if (!(*length > MATH_MIN_NORMAL)) return false;
-  Vec3_Normalize(d);
+// A sweep: its start, unit direction and length.
+struct Sweep {
+  Vec3 start, d;
+  f32 length;
+};
+
+// false for a sweep of no length (it has no direction).
+bool MakeSweep(const Vec3& start, const Vec3& end, Sweep* sweep) {
+  sweep->start = start;
+  sweep->d = Vec3_Sub(end, start);
+  sweep->length = Vec3_Length(sweep->d);
+  if (!(sweep->length > MATH_MIN_NORMAL)) return false;
+  Vec3_Normalize(&sweep->d);
   return true;
+}
+
+int RaySphere(const Sweep& s, const Vec3& centre, f32* distance, Vec3* point, Vec3* normal, f32 radius) {
+  const Vec3 w = Vec3_Sub(centre, s.start);
+  const f32 m = Dot(w, s.d);
+  const f32 q = radius * radius - (Dot(w, w) - m * m);
+  if (q < 0.0f) return 0;
+  const f32 t = m - std::sqrt(q);
+  if (t < 0.0f || t > s.length) return 0;
+  *distance = t;
+  *point = Vec3_Add(s.start, Vec3_Scale(s.d, t));
+  *normal = Vec3_Sub(*point, centre);
+  Vec3_Normalize(normal);
+  return 1;
+}
+
+int RayCylinder(const Sweep& s, const Vec3& a, const Vec3& b, f32* distance, Vec3* point, Vec3* normal,
+                f32 radius) {
+  const Vec3& d = s.d;
+  Vec3 u = Vec3_Sub(b, a);
+  if (!(Vec3_Length(u) > MATH_MIN_NORMAL)) return 0;  // no axis: the end spheres answer
+  Vec3_Normalize(&u);
+  Vec3 n = Cross(d, u);
+  const f32 crossLength = Vec3_Length(n);
+  if (!(crossLength > MATH_MIN_NORMAL)) return 0;  // along the axis: the end spheres answer
+  Vec3_Normalize(&n);
+  const Vec3 w = Vec3_Sub(s.start, a);
+  const f32 h = std::fabs(Dot(w, n));  // between the ray's line and the axis line
+  if (h > radius) return 0;
+  Vec3 m = Cross(n, u);
+  Vec3_Normalize(&m);
+  const f32 dm = Dot(d, m);
+  if (dm == 0.0f) return 0;
+  // t0: along d from start to the point of the ray's line nearest the axis.
+  const f32 t0 = -Dot(Cross(w, u), n) / crossLength;
+  const f32 t = t0 - std::fabs(std::sqrt(radius * radius - h * h) / dm);
+  if (t < 0.0f || t > s.length) return 0;
+  const Vec3 p = Vec3_Add(s.start, Vec3_Scale(d, t));
+  const Vec3 pa = Vec3_Sub(p, a);
+  const f32 along = Dot(pa, u);
+  if (along < 0.0f || Dot(Vec3_Sub(p, b), u) > 0.0f) return 0;
+  // The entry point lies on the cylinder by construction: the check allows
+  // for the rounding of its coordinates, which would otherwise turn away
+  // nearly half of the side hits.
+  if (Vec3_Distance(p, Vec3_Add(a, Vec3_Scale(u, along))) > radius * SIDE_ROUNDING) return 0;
+  *distance = t;
+  *point = p;
+  *normal = Vec3_Sub(pa, Vec3_Scale(u, along));
+  Vec3_Normalize(normal);
+  return 1;
+}
+
+int RayCapsule(const Sweep& s, const Vec3& a, const Vec3& b, f32* distance, Vec3* point, Vec3* normal,
+               f32 radius) {
+  if (RayCylinder(s, a, b, distance, point, normal, radius)) return 1;
+  if (RaySphere(s, a, distance, point, normal, radius)) return 1;
+  return RaySphere(s, b, distance, point, normal, radius);
+}
+
+// Whether the sweep passes far enough from the capsule a-b that none of its
+// three tests can hit: every hit lies within the radius (and the side
+// test's allowance) of the segment, so within |b - a| / 2 + that of its
+// middle. Only a saving: the margin keeps rounding on the safe side.
+bool SweepMissesCapsule(const Sweep& s, const Vec3& a, const Vec3& b, f32 radius) {
+  const Vec3 centre = Vec3_Scale(Vec3_Add(a, b), 0.5f);
+  const f32 reach = 0.5f * Vec3_Distance(a, b) + radius * SIDE_ROUNDING + 0.001f;
+  const Vec3 w = Vec3_Sub(centre, s.start);
+  f32 m = Dot(w, s.d);
+  m = m < 0.0f ? 0.0f : (m > s.length ? s.length : m);
+  const Vec3 off = Vec3_Sub(w, Vec3_Scale(s.d, m));
+  return Dot(off, off) > reach * reach;
 }
 
 }  // namespace
@@ -103,86 +180,44 @@ f32 Body_DistanceToBall(const Vec3& point, CharBody* body) {
 
 int Body_RaySphere(const Vec3& start, const Vec3& end, const Vec3& centre, f32* distance, Vec3* point,
                    Vec3* normal, f32 radius) {
-  Vec3 d;
-  f32 length;
-  if (!SweepDirection(start, end, &d, &length)) return 0;
-  const Vec3 w = Vec3_Sub(centre, start);
-  const f32 m = Dot(w, d);
-  const f32 q = radius * radius - (Dot(w, w) - m * m);
-  if (q < 0.0f) return 0;
-  const f32 t = m - std::sqrt(q);
-  if (t < 0.0f || t > length) return 0;
-  *distance = t;
-  *point = Vec3_Add(start, Vec3_Scale(d, t));
-  *normal = Vec3_Sub(*point, centre);
-  Vec3_Normalize(normal);
-  return 1;
+  Sweep s;
+  return MakeSweep(start, end, &s) ? RaySphere(s, centre, distance, point, normal, radius) : 0;
 }
 
 int Body_RayCylinder(const Vec3& start, const Vec3& end, const Vec3& a, const Vec3& b, f32* distance, Vec3* point,
                      Vec3* normal, f32 radius) {
-  Vec3 d;
-  f32 length;
-  if (!SweepDirection(start, end, &d, &length)) return 0;
-  Vec3 u = Vec3_Sub(b, a);
-  if (!(Vec3_Length(u) > MATH_MIN_NORMAL)) return 0;  // no axis: the end spheres answer
-  Vec3_Normalize(&u);
-  Vec3 n = Cross(d, u);
-  const f32 crossLength = Vec3_Length(n);
-  if (!(crossLength > MATH_MIN_NORMAL)) return 0;  // along the axis: the end spheres answer
-  Vec3_Normalize(&n);
-  const Vec3 w = Vec3_Sub(start, a);
-  const f32 h = std::fabs(Dot(w, n));  // between the ray's line and the axis line
-  if (h > radius) return 0;
-  Vec3 m = Cross(n, u);
-  Vec3_Normalize(&m);
-  const f32 dm = Dot(d, m);
-  if (dm == 0.0f) return 0;
-  // t0: along d from start to the point of the ray's line nearest the axis.
-  const f32 t0 = -Dot(Cross(w, u), n) / crossLength;
-  const f32 t = t0 - std::fabs(std::sqrt(radius * radius - h * h) / dm);
-  if (t < 0.0f || t > length) return 0;
-  const Vec3 p = Vec3_Add(start, Vec3_Scale(d, t));
-  const Vec3 pa = Vec3_Sub(p, a);
-  const f32 along = Dot(pa, u);
-  if (along < 0.0f || Dot(Vec3_Sub(p, b), u) > 0.0f) return 0;
-  // The entry point lies on the cylinder by construction: the check allows
-  // for the rounding of its coordinates, which would otherwise turn away
-  // nearly half of the side hits.
-  if (Vec3_Distance(p, Vec3_Add(a, Vec3_Scale(u, along))) > radius * SIDE_ROUNDING) return 0;
-  *distance = t;
-  *point = p;
-  *normal = Vec3_Sub(pa, Vec3_Scale(u, along));
-  Vec3_Normalize(normal);
-  return 1;
+  Sweep s;
+  return MakeSweep(start, end, &s) ? RayCylinder(s, a, b, distance, point, normal, radius) : 0;
 }
 
 int Body_RayCapsule(const Vec3& start, const Vec3& end, const Vec3& a, const Vec3& b, f32* distance, Vec3* point,
                     Vec3* normal, f32 radius) {
-  if (Body_RayCylinder(start, end, a, b, distance, point, normal, radius)) return 1;
-  if (Body_RaySphere(start, end, a, distance, point, normal, radius)) return 1;
-  return Body_RaySphere(start, end, b, distance, point, normal, radius);
+  Sweep s;
+  return MakeSweep(start, end, &s) ? RayCapsule(s, a, b, distance, point, normal, radius) : 0;
 }
 
 int Body_SweepBall(const Ball* ball, CharBody* body, Vec3* point, Vec3* normal) {
   const Vec3 end = ball->position;
   const Vec3 feet{body->position[0], body->position[1], body->position[2]};
   if (Vec3_Distance(end, feet) > BODY_TEST_RANGE) return 0;
-  const Vec3 start = Vec3_Sub(end, Vec3_Scale(ball->velocity, BODY_SWEEP_SECONDS));
-  Vec3 d;
-  f32 length;
-  if (!SweepDirection(start, end, &d, &length)) return 0;
+  Sweep s;
+  if (!MakeSweep(Vec3_Sub(end, Vec3_Scale(ball->velocity, BODY_SWEEP_SECONDS)), end, &s)) return 0;
   Vec3 bones[CHAR_BONE_SLOTS];
   if (!ReadBones(body, bones)) return 0;
   f32 best = BODY_NO_HIT;
   int hit = 0;
   for (const BodyPart* part = gBodyParts; part->kind != BODY_PART_END; ++part) {
     const f32 r = part->radius + BODY_BALL_RADIUS;
+    const Vec3& a = bones[part->boneA];
     f32 t;
     Vec3 p, n;
-    const int met = part->kind == BODY_PART_SPHERE
-                        ? Body_RaySphere(start, end, bones[part->boneA], &t, &p, &n, r)
-                        : Body_RayCapsule(start, end, bones[part->boneA], bones[part->boneB], &t, &p, &n, r);
+    int met;
+    if (part->kind == BODY_PART_SPHERE) {
+      met = RaySphere(s, a, &t, &p, &n, r);
+    } else {
+      const Vec3& b = bones[part->boneB];
+      met = !SweepMissesCapsule(s, a, b, r) && RayCapsule(s, a, b, &t, &p, &n, r);
+    }
     if (!met || !(t < best)) continue;
     best = t;
     *point = p;
