@@ -43,7 +43,6 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
-#include "league/neighbours_standin.h"
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "play/roles.h"

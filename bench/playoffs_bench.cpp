@@ -84,17 +84,24 @@ void BM_WholeBracket(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeBracket)->Unit(benchmark::kMillisecond);
 
-void BM_RecordOneGame(benchmark::State& state) {
+// A bracket whose first two seeds are teams 0 and 3, built into the
+// record (which becomes current), with a box score filled.
+void BuildBracketOfTeams0And3(std::vector<u8>* record) {
   TheLeague();
-  std::vector<u8> record(PLAYOFFS_SIZE);
+  record->assign(PLAYOFFS_SIZE, 0);
   PlayoffTemplate t = Template();
   t.seeds[0].team = 0;
   t.seeds[1].team = 3;
-  Playoffs_Build(record.data(), t);
+  Playoffs_Build(record->data(), t);
+  FillBox();
+}
+
+void BM_RecordOneGame(benchmark::State& state) {
+  std::vector<u8> record;
+  BuildBracketOfTeams0And3(&record);
   Playoffs_SeedFirstRound();
   WriteLE32(record.data() + PLAYOFFS_CURRENT, 3);
   PlayoffSeries* s = Playoffs_GetCurrentSeries();
-  FillBox();
   for (auto _ : state) {
     s->word[PLAYOFF_SERIES_WORD_PLAYED] = 1;  // the statistics keep adding up
     s->word[PLAYOFF_SERIES_WORD_WINNER] = -1;
@@ -106,13 +113,8 @@ void BM_RecordOneGame(benchmark::State& state) {
 BENCHMARK(BM_RecordOneGame)->Unit(benchmark::kMicrosecond);
 
 void BM_TrophyPages(benchmark::State& state) {
-  TheLeague();
-  std::vector<u8> record(PLAYOFFS_SIZE);
-  PlayoffTemplate t = Template();
-  t.seeds[0].team = 0;
-  t.seeds[1].team = 3;
-  Playoffs_Build(record.data(), t);
-  FillBox();
+  std::vector<u8> record;
+  BuildBracketOfTeams0And3(&record);
   for (i32 g = 0; g < 5; ++g) Playoffs_AddGameLines(0, GStats_GetTeamBlock(0));
   SeriesStat_SetQualifiers(10, 5);
   char text[4096];

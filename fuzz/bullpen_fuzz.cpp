@@ -17,7 +17,8 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gtdb.h"
-#include "league/neighbours_standin.h"
+#include "save/savegame.h"
+#include "save/stickyram.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
@@ -26,6 +27,25 @@
 #include "save/stickyram.h"
 
 namespace {
+
+// The bullpen's chunk put into the in-game save buffer as a pause save
+// leaves it (cut or padded to the layout's size); null empties the buffer.
+void PutBullpenChunk(const u8* data, u32 size) {
+  static bool ready = false;
+  if (!ready) {
+    SaveGame_InitInGameBuffer();
+    ready = true;
+  }
+  if (!data) {
+    SaveGame_ClearInGameBuffer();
+    return;
+  }
+  u8* at = StickyRam_GetInGameSaveBuffer();
+  for (int i = 0; i < 6; ++i) at += STICKYRAM_IN_GAME_CHUNK_SIZES[i];
+  std::memset(at, 0, BULLPEN_SAVE_SIZE);
+  std::memcpy(at, data, size < BULLPEN_SAVE_SIZE ? size : BULLPEN_SAVE_SIZE);
+  SaveGame_SaveMark(StickyRam_GetInGameSaveBuffer());
+}
 
 std::vector<u8> gHeap(1u << 20);
 MemPool gPool;
@@ -110,22 +130,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<u8> chunk(BULLPEN_SAVE_SIZE, 0);
   for (u32 i = 0; restSize > 0 && i < BULLPEN_SAVE_SIZE; ++i) chunk[i] = rest[i % restSize];
 
-  // A chunk of the wrong size: refused, the state untouched, and the
-  // set-up starts fresh from it.
+  // A chunk of the wrong size: refused, the state untouched; with no saved
+  // game the set-up starts fresh.
   if (restSize != BULLPEN_SAVE_SIZE) {
     gBullpen = BullpenState{};
     gBullpen.warmingLevel[0][0] = 7;
     const BullpenState before = gBullpen;
     if (Bullpen_Restore(rest, restSize)) __builtin_trap();
     if (std::memcmp(&before, &gBullpen, sizeof before) != 0) __builtin_trap();
-    SaveGame_StandinSetChunk6(rest, restSize);
+    PutBullpenChunk(nullptr, 0);
     Bullpen_Init();
     if (gBullpen.pitcherInGameLevel[0] != BULLPEN_LEVEL_WARM) __builtin_trap();
   }
   // The whole-size chunk through the set-up.
-  SaveGame_StandinSetChunk6(chunk.data(), BULLPEN_SAVE_SIZE);
+  PutBullpenChunk(chunk.data(), BULLPEN_SAVE_SIZE);
   Bullpen_Init();
-  SaveGame_StandinSetChunk6(nullptr, 0);
+  PutBullpenChunk(nullptr, 0);
   CheckState();
   Exercise();
 

@@ -350,7 +350,7 @@ void GameInit_FreeGameObjects() {
   Anim_ShutdownInGame();
   Audio_LeaveGame();
   Sim_ClearDataPointer();
-  SaveGame_ClearChunks();
+  SaveGame_ClearInGameBuffer();
   Screen_Release(nullptr);
 }
 

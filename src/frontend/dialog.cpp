@@ -106,9 +106,12 @@ void StartOfFrame() {
     --sBox.closeCountdown;
     if (sBox.closeCountdown == 1) {
       Screen_Log("dialog answer %s %d", NameOf(sBox.dialog), sBox.selected);
+      // The answer may open the next box (a question's yes opens its
+      // progress box): that box stays.
       Answer(3, sBox.selected);
+    } else if (sBox.closeCountdown == 0) {
+      sBox.record = nullptr;
     }
-    if (sBox.closeCountdown == 0) sBox.record = nullptr;
   }
 }
 

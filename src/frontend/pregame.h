@@ -1,7 +1,7 @@
 // The front end's 500-byte game set-up record (`PregameSettings`): every
-// choice made before a game. It is the first block of the persistent image
-// ("Pregame Settings Ram"), so it travels with every save and its layout is
-// a file format: little-endian fields at fixed byte offsets, read and
+// choice made before a game. Its saved copy is the first block of the
+// persistent image ("Pregame Settings Ram") and the settings file's first
+// part, so its layout is a file format: little-endian fields at fixed byte offsets, read and
 // written only through the offsets below. From byte 148 on it is the
 // in-game `GameOptions` view (two 84-byte `TeamControl` halves, then the
 // shared options and the gameplay sliders; field offsets in
@@ -109,12 +109,11 @@ inline constexpr i32 PREGAME_LAST_SPECIAL_TEAM = 42;
 inline constexpr i32 PREGAME_NO_AWAY_CONTROLLER = 4;
 inline constexpr i32 PREGAME_NO_HOME_CONTROLLER = 5;
 
-// The live record: the block the title's loading carved from the
-// persistent image, or until then a working record holding the defaults.
+// The live record: the front end's own working record, which starts as the
+// defaults (the persistent image's settings block is only the saved copy).
 u8* Pregame_GetSettings();
 // Points the record at caller-owned memory (null: the working record
-// again). Used by the title's loading once it has carved the record, and by
-// tests.
+// again). Used by tests.
 void Pregame_SetRecord(u8* record);
 
 // ---- Resets and copies (all keep bytes 84-91, the game-mode block) ----

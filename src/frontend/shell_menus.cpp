@@ -125,12 +125,12 @@ void MainSelFrame(f32 dt) {
       sMenus.cardStep = 3;
       return;
     case 3:
-      Card_StartupCheck();
+      SaveGame_StartupCardCheck();
       sMenus.cardStep = 4;
       return;
     default:
       if (IdleRunsOut(dt)) Screen_GotoMenu(nullptr, SYM_Title_Scrn);
-      Card_Poll();
+      SaveGame_PeriodicCardCheck();
       return;
   }
 }

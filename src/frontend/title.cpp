@@ -120,11 +120,14 @@ int Title_LoadStep() {
       // the ticker buffer; every block keeps its place for the whole run.
       StickyRam_Init();
       TraceStep(4, "persistent image");
-      u8* pregame = StickyRam_GetPregameSettings();
+      // The image's settings block is the saved copy a save writes and a
+      // load reads; the front end keeps its own live record, so a roster
+      // save or load leaves the live set-up alone. The copy starts as the
+      // default set-up.
+      u8* saved = StickyRam_GetPregameSettings();
       TraceCarve(StickyRamBlock::PREGAME_SETTINGS);
-      // A fresh record starts as the default set-up.
-      for (u32 i = 0; i < PREGAME_SIZE; ++i) pregame[i] = Pregame_GetSettings()[i];
-      Pregame_SetRecord(pregame);
+      for (u32 i = 0; i < PREGAME_SIZE; ++i) saved[i] = Pregame_GetSettings()[i];
+      u8* pregame = Pregame_GetSettings();
       TraceCarve(StickyRamBlock::NEWS);
       // The game-mode block ("Game Mode Ram") holds the largest record of a
       // game mode; the season takes the news buffer by reference. The

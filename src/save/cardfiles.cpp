@@ -246,10 +246,11 @@ int MemCard_HasRoom(int slot, u32 bytes, u32* lacking) {
   return 0;
 }
 
-u32 SaveGame_SettingsFileSize() {
-  const u32 content = UserRec_GetSaveSize() + 9084;
+u32 SaveGame_SettingsFileSizeFor(u32 userBytes) {
+  const u32 content = userBytes + 9084;
   return (content + 8191) / 8192 * 8192;
 }
+u32 SaveGame_SettingsFileSize() { return SaveGame_SettingsFileSizeFor(UserRec_GetSaveSize()); }
 
 u32 MemCard_LackingKB(int which) {
   u32 lacking = 0;

@@ -182,7 +182,7 @@ int SaveGame_FormatQuestionAnswer(int event, int value, char* text) {
     sTexts.formatSlot = 0;
     DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, SaveGame_FormatStep);
   } else if (sTexts.formatFrom == CARDFORMAT_FROM_CHECK) {
-    Card_StartupCheck();
+    SaveGame_StartupCardCheck();
   } else if (sTexts.formatFrom == CARDFORMAT_FROM_SCREEN) {
     SaveGame_SetUnsavedChanges(0);
     Screen_GotoMenu(nullptr, SYM_PreviousPage);

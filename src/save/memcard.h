@@ -74,7 +74,9 @@ void MemCard_ToCardChars(const char* text, u8* out, int outSize);
 // The icon's bytes from memory instead of the disc file (tests and tools
 // that run without a disc); null goes back to the disc.
 void MemCard_SetIconSource(const u8* data, u32 size);
-// The settings file's data size (user records and the fixed parts).
+// The settings file's data size S: the user records (U bytes) and the
+// fixed parts, raised to a multiple of 8192; for this build's U.
+u32 SaveGame_SettingsFileSizeFor(u32 userBytes);
 u32 SaveGame_SettingsFileSize();
 
 // --- Save kinds ------------------------------------------------------------------

@@ -15,7 +15,6 @@
 #include "game/gameblock.h"
 #include "league/franchise_state.h"
 #include "league/statsdb.h"
-#include "league/neighbours_standin.h"
 #include "play/roles.h"
 #include "selector_fixture.h"
 #include "shipped_texts.h"

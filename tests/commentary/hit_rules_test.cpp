@@ -12,7 +12,6 @@
 #include "commentary/masks.h"
 #include "game/ball.h"
 #include "league/franchise_state.h"
-#include "league/neighbours_standin.h"
 #include "selector_fixture.h"
 
 namespace {

@@ -15,7 +15,6 @@
 #include "core/gameinit.h"
 #include "frontend/pregame.h"
 #include "league/franchise_state.h"
-#include "league/neighbours_standin.h"
 #include "league/playerrecord.h"
 #include "league/teamdb.h"
 #include "season/series.h"

@@ -27,6 +27,8 @@
 #include "online/online_start.h"
 #include "link_peer.h"
 #include "platform/clock.h"
+#include "save/savegame.h"
+#include "save/stickyram.h"
 #include "platform/inputscript.h"
 #include "render/render.h"
 #include "season/sim.h"
@@ -437,8 +439,14 @@ TEST_F(GameInitTest, LeavingAGame) {
 TEST_F(GameInitTest, GameToShellReleasesTheGameThenGoesToTheTitle) {
   SimData data{};
   Sim_SetData(&data);
+  // A game saved from the pause and then left: the in-game save buffer is
+  // emptied, so a save from the shell carries no game to resume.
+  SaveGame_InitInGameBuffer();
+  SaveGame_SaveMark(StickyRam_GetInGameSaveBuffer());
+  ASSERT_EQ(SaveGame_ReadInGameChunk(SAVEGAME_CHUNK_MARK, nullptr), 1);
   GameToShell_Enter(APPDIR_MODE_GAMETOSHELL);
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"SaveGame_ClearChunks", "Resource_UnloadGameSet"}));
+  EXPECT_EQ(SaveGame_ReadInGameChunk(SAVEGAME_CHUNK_MARK, nullptr), 0);
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Resource_UnloadGameSet"}));
   EXPECT_EQ(Sim_GetData(), nullptr) << "the simulation's data is forgotten with the heap";
   EXPECT_EQ(Screen_GetCurrent(), nullptr);
   EXPECT_EQ(Anim_GetInGamePool(), nullptr);

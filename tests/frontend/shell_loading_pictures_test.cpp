@@ -14,7 +14,6 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
-#include "league/neighbours_standin.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "movie_fixtures.h"

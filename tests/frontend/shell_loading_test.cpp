@@ -16,7 +16,6 @@
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "base/mem.h"
-#include "league/neighbours_standin.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "playoffs_fixture.h"

@@ -36,6 +36,11 @@ dialog Network_YesOrNoDialog dialog_choice
   Z "No"
   Z "Yes"
 end
+dialog TradeVerify_Dialog dialog_choice
+  F
+  Z "No"
+  Z "Yes"
+end
 )";
 
 // A league of 30 clubs, each with 12 pitchers (5 starters) and 13 position
@@ -181,7 +186,11 @@ TEST_F(ShellMenusTest, TheMainMenuCountsIdleOnlyAfterTheCardChecksAndNotUnderABo
   for (int frame = 0; frame < 4; ++frame) Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
   EXPECT_EQ(Shell_GetIdleCountdown(), 30.0f);
   EXPECT_EQ(Shell_IsCardScanDone(), 1);  // no card: nothing to count
-  EXPECT_GE(StandIn_FindCall("Card_StartupCheck"), 0);
+  // No card: the start-up check asks whether to go on without one.
+  ASSERT_EQ(DMV_IsDialogOpen(), 1);
+  EXPECT_EQ(Dialog_GetBox()->dialog, SYM_TradeVerify_Dialog);
+  DMV_AbortDialog();
+  host.Step(16);
   Send(SYM_startOfFrame, SYM_MainSel_Menu, 1.0f);
   EXPECT_EQ(Shell_GetIdleCountdown(), 29.0f);
   ASSERT_EQ(DMV_ShowDialog(SYM_Rosters_Validate_Dialog, SYM_dialog_choice, Record), 1);

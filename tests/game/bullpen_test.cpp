@@ -8,7 +8,7 @@
 #include "base/event.h"
 #include "base/rand.h"
 #include "game/bullpen.h"
-#include "league/neighbours_standin.h"
+#include "support/ingame_chunks.h"
 #include "team_fixture.h"
 
 namespace {
@@ -30,14 +30,14 @@ class BullpenTest : public TeamTest {
     StatsDB_SetCurrentView(StatsDB_GetGameView());
     SetActiveBullpen(true);
     SetFatigue(false);
-    SaveGame_StandinSetChunk6(nullptr, 0);
+    TestChunks_Put(6, nullptr, 0);
     Game_SeedRandom(4321);
     gGame.stepInProgress = 1;  // the draws are a step's
     Bullpen_Init();
   }
   void TearDown() override {
     gGame.stepInProgress = 0;
-    SaveGame_StandinSetChunk6(nullptr, 0);
+    TestChunks_Put(6, nullptr, 0);
     StatsDB_SetCurrentView(savedView_);
     TeamTest::TearDown();
   }
@@ -284,7 +284,7 @@ TEST_F(BullpenTest, ChunkSixRoundTripsFieldByField) {
   };
   for (const Field& f : fields) EXPECT_EQ(static_cast<i32>(ReadLE32(bytes.data() + f.offset)), f.value) << f.name;
   // Restored through the game set-up: the same record, the same bytes.
-  SaveGame_StandinSetChunk6(bytes.data(), static_cast<u32>(bytes.size()));
+  TestChunks_Put(6, bytes.data(), static_cast<u32>(bytes.size()));
   gBullpen = BullpenState{};
   Bullpen_Init();
   EXPECT_EQ(std::memcmp(&state, &gBullpen, sizeof state), 0);
@@ -310,8 +310,8 @@ TEST_F(BullpenTest, ABadChunkIsRefused) {
   }
   EXPECT_EQ(Bullpen_Restore(longer.data(), static_cast<u32>(longer.size())), 0);
   EXPECT_EQ(Bullpen_Restore(nullptr, BULLPEN_SAVE_SIZE), 0);
-  // The game set-up starts fresh on a chunk of the wrong size.
-  SaveGame_StandinSetChunk6(longer.data(), static_cast<u32>(longer.size()));
+  // The game set-up starts fresh when the buffer holds no saved game.
+  TestChunks_Put(6, nullptr, 0);
   Bullpen_Init();
   EXPECT_EQ(Bullpen_HasWarmingPitcher(1), 0);
   EXPECT_EQ(gBullpen.pitcherInGameLevel[1], 20);

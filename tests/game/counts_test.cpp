@@ -3,7 +3,7 @@
 #include "camera/cutscene_player.h"
 #include "hud/duel.h"
 #include "hud/hud.h"
-#include "league/neighbours_standin.h"
+#include "support/ingame_chunks.h"
 #include "team_fixture.h"
 
 namespace {
@@ -260,9 +260,9 @@ TEST_F(HalfInningTest, Chunk5RoundTrip) {
   const u8 expected[12] = {4, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   EXPECT_EQ(std::memcmp(chunk, expected, sizeof chunk), 0);
   // The set-up restores it one half back; the first change re-enters it.
-  SaveGame_StandinSetChunk5(chunk, sizeof chunk);
+  TestChunks_Put(5, chunk, sizeof chunk);
   Game_SetupStep(settings, options, 21);
-  SaveGame_StandinSetChunk5(nullptr, 0);
+  TestChunks_Put(5, nullptr, 0);
   Game_ChangeHalfInning();
   EXPECT_EQ(gGame.inning, 4);
   EXPECT_EQ(gGame.half, 1);

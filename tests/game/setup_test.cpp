@@ -10,7 +10,7 @@
 #include "game/control.h"
 #include "game_fixture.h"
 #include "league/neighbours.h"
-#include "league/neighbours_standin.h"
+#include "support/ingame_chunks.h"
 #include "play/batting_ai.h"
 #include "play/playbase_live.h"
 #include "play/roles.h"
@@ -25,7 +25,7 @@ namespace {
 class SetupTest : public GameTest {
  protected:
   void TearDown() override {
-    SaveGame_StandinSetChunk5(nullptr, 0);
+    TestChunks_Put(5, nullptr, 0);
     GameTest::TearDown();
   }
   // Runs the set-up from step 0 to the end; -> the steps returned.
@@ -229,7 +229,7 @@ TEST_F(SetupTest, InningStateOfANewASavedAndASituationGame) {
     WriteLE32(chunk, c.savedInning);
     WriteLE32(chunk + 4, c.savedHalf);
     chunk[8] = c.savedFlag;
-    SaveGame_StandinSetChunk5(c.saved ? chunk : nullptr, sizeof chunk);
+    TestChunks_Put(5, c.saved ? chunk : nullptr, sizeof chunk);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, c.situation ? 1u : 0u);
     WriteLE32(Settings_GetSituation() + 4 * SITUATION_WORD_INNING, static_cast<u32>(c.situationInning));
     WriteLE32(Settings_GetSituation() + 4 * SITUATION_WORD_HALF, static_cast<u32>(c.situationHalf));
@@ -244,7 +244,7 @@ TEST_F(SetupTest, InningStateOfANewASavedAndASituationGame) {
     Game_ChangeHalfInning();
     EXPECT_EQ(gGame.inning, c.inningAfterChange) << c.what << " after the first change";
     EXPECT_EQ(gGame.half, c.halfAfterChange) << c.what << " after the first change";
-    SaveGame_StandinSetChunk5(nullptr, 0);
+    TestChunks_Put(5, nullptr, 0);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 0);
   }
 }

@@ -3,7 +3,7 @@
 #include "frontend/pregame.h"
 #include "platform/sys.h"
 #include "league/neighbours.h"
-#include "league/neighbours_standin.h"
+#include "support/ingame_chunks.h"
 #include "play/batting_ai.h"
 #include "play/pitching_ai.h"
 #include "roster/lineup.h"
@@ -21,7 +21,7 @@ class TeamsTest : public TeamTest {
     StandIn_ClearLog();
   }
   void TearDown() override {
-    SaveGame_StandinSetChunk4(nullptr, 0);
+    TestChunks_Put(4, nullptr, 0);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 0);
     std::memset(Settings_GetSituation(), 0, SITUATION_RECORD_SIZE);
     TeamTest::TearDown();
@@ -282,7 +282,7 @@ TEST_F(TeamsTest, Chunk4RoundTrip) {
     const i32 words[8] = {6, 2, first, -1, third, c.outs, c.runners ? 2 : 0, c.runners ? 1 : 0};
     for (i32 w = 0; w < 8; ++w) EXPECT_EQ(static_cast<i32>(ReadLE32(chunk + 4 * w)), words[w]) << "word " << w;
     // Back: the batting orders through the side set-up, the runners by id.
-    SaveGame_StandinSetChunk4(chunk, sizeof chunk);
+    TestChunks_Put(4, chunk, sizeof chunk);
     Team_Init(Team_Get(0), nullptr, nullptr);
     EXPECT_EQ(Team_Get(0)->battingOrderIndex, 6);
     EXPECT_EQ(Team_Get(0)->restored, 1);
@@ -298,7 +298,7 @@ TEST_F(TeamsTest, Chunk4RoundTrip) {
       EXPECT_EQ(PlayerOf(0, 5)->character->actionState, 19);
       EXPECT_FLOAT_EQ(PlayerOf(0, 5)->character->position[1], 89.375f);
     }
-    SaveGame_StandinSetChunk4(nullptr, 0);
+    TestChunks_Put(4, nullptr, 0);
   }
 }
 

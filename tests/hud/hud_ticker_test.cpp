@@ -19,7 +19,6 @@
 #include "league/franchise_state.h"
 #include "league/gstats.h"
 #include "league/neighbours.h"
-#include "league/neighbours_standin.h"
 #include "league/news.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"

@@ -3,6 +3,7 @@
 #include "league/franchise_state.h"
 #include "league/gtdb.h"
 #include "league/neighbours.h"
+#include "support/ingame_chunks.h"
 #include "league_support.h"
 #include "screens/situation.h"
 
@@ -31,7 +32,7 @@ class GameTeams : public LeagueTest {
     StatsDB_ClearGTDB();
   }
   void TearDown() override {
-    SaveGame_StandinSetChunk3(nullptr, 0);
+    TestChunks_Put(3, nullptr, 0);
     WriteLE32(Settings_GetSituation() + 4 * SITUATION_WORD_JOIN, 0);
     LeagueTest::TearDown();
   }
@@ -130,7 +131,7 @@ TEST_F(GameTeams, ChunkThreeRoundTripsByPlayerId) {
 
   StatsDB_EndGTDB(0);
   StatsDB_ClearGTDB();
-  SaveGame_StandinSetChunk3(chunk.data(), GTDB_SIZE);
+  TestChunks_Put(3, chunk.data(), GTDB_SIZE);
   StatsDB_InitGTDB(5, 5);  // a resumed game: the saved copies, not team 5
   EXPECT_EQ(StatsDB_GetCurrentView(), StatsDB_GetGameView());
   EXPECT_EQ(GameIds(0), (std::vector<i32>{1, 2}));

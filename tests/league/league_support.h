@@ -13,7 +13,6 @@
 #include "frontend/pregame.h"
 #include "game/bullpen.h"
 #include "league/neighbours.h"
-#include "league/neighbours_standin.h"
 #include "season/season.h"
 #include "league/statsdb_local.h"
 #include "screens/careerfile.h"

@@ -67,7 +67,7 @@ TEST_F(LineupPrepareTest, AResumedSaveRestoresBothLineupsAndRunsNoneOfTheLaterSt
   const LineupState saved = *Lineup_GetState();
   u8 chunk[LINEUP_STATE_SIZE];
   Lineup_Save(chunk);
-  SaveGame_StandinSetChunk2(chunk, sizeof chunk);
+  TestChunks_Put(2, chunk, sizeof chunk);
   TeamDB_GetTeam(3)[TR_NEXT_ROTATION] = 5;
   GameCopy(visitor_.Starter(5), 0)->bytes[PR_ROTATION_SLOT] = 0;
   StandIn_ClearLog();

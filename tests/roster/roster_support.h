@@ -15,6 +15,7 @@
 #include "league/gstats.h"
 #include "league/gtdb.h"
 #include "league/neighbours.h"
+#include "support/ingame_chunks.h"
 #include "resource/resource.h"
 #include "roster/lineup.h"
 #include "roster/lineup_builder.h"
@@ -103,7 +104,7 @@ class RosterTest : public LeagueTest {
     Lineup_StandInSetRestDays(0, nullptr);
     FreeAgent_StandInSetChoice(nullptr);
     Contract_StandInSetCostly(nullptr, 0.0f);
-    SaveGame_StandinSetChunk2(nullptr, 0);
+    TestChunks_Put(2, nullptr, 0);
     Main_GetResources()->headsLoaded = 0;
     gGameStats.active = 0;
   }
@@ -112,7 +113,7 @@ class RosterTest : public LeagueTest {
     Audio_ResetListenerCount(Audio_GetListenerList());
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
     Main_GetResources()->headsLoaded = 0;
-    SaveGame_StandinSetChunk2(nullptr, 0);
+    TestChunks_Put(2, nullptr, 0);
     Event_Init();
     Sys_SetTraceEnabled(true);
     LeagueTest::TearDown();

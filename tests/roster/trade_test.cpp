@@ -10,7 +10,6 @@
 #include "base/rand.h"
 #include "franchise/franchise_lists.h"
 #include "frontend/pregame.h"
-#include "league/neighbours_standin.h"
 #include "roster/rating_local.h"
 #include "roster_support.h"
 #include "roster/team_rating.h"

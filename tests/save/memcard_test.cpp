@@ -392,7 +392,7 @@ TEST(CardCount, TwentyFourAndTwentyFive) {
     Clock_SetVirtual(true);
     CardBuildSpec spec;
     CardBuild_AddDefaultSaves(&spec, 'E', saves, 1024);
-    spec.saves.push_back(CardBuildSave{"OOptions", 1024, true});  // not a save of the lists
+    spec.saves.push_back(CardBuildSave{"OOptions", 1024, true, {}});  // not a save of the lists
     ASSERT_EQ(CardBuild_Write(spec, nullptr), 1);
     MemCard_ResetLayer();
     MemCard_Init(1, 0);

@@ -18,7 +18,10 @@
 #include "frontend/pregame.h"
 #include "frontend/settings_options.h"
 #include "moviebuild/moviebuild.h"
+#include "platform/memcard.h"
 #include "platform/types.h"
+#include "save/card.h"
+#include "save/memcard.h"
 #include "screens/screen_handlers.h"
 #include "screens/setup.h"
 
@@ -548,10 +551,18 @@ TEST_F(OptionsTest, ResetDialogResetsAndBackWaitsForTheAutosaveOffer) {
   // Without a change Back leaves at once; after one the autosave is offered.
   Options_SetChangedFlag(0x100);
   EXPECT_EQ(Send(SYM_GameOptions_Menu, SYM_BackButton), 0);
+  // On a card with room the autosave question is put and Back waits for it.
+  McCard_UseMemory(true);
+  MemCard_ResetLayer();
+  ASSERT_EQ(MemCard_Init(1, 0), 1);
+  SaveGame_ResetSettingsFileState();
   Options_SetChangedFlag(1);
-  StandIn_ClearLog();
-  Send(SYM_GameOptions_Menu, SYM_BackButton);
-  EXPECT_GE(StandIn_FindCall("SaveGame_OfferAutosave"), 0);
+  EXPECT_EQ(Send(SYM_GameOptions_Menu, SYM_BackButton), -1);
+  EXPECT_EQ(SaveGame_IsAutosaveOn(), 1);
+  EXPECT_EQ(SaveGame_AutosaveOffered(), 0);
+  SaveGame_ResetSettingsFileState();
+  MemCard_ResetLayer();
+  McCard_Reset();
 }
 
 }  // namespace

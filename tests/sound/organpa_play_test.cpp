@@ -21,7 +21,6 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "league/gstats.h"
-#include "league/neighbours_standin.h"
 #include "league/playerrecord.h"
 #include "season/season_settings.h"
 #include "season_fixture.h"

@@ -1,12 +1,19 @@
 #include "cardbuild.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "frontend/pregame.h"
+#include "league/playerrecord.h"
 #include "platform/memcard.h"
+#include "save/card.h"
 #include "save/cardformat.h"
 #include "save/memcard.h"
+#include "save/savegame.h"
+#include "screens/userblock.h"
 
 namespace {
 
@@ -55,6 +62,7 @@ std::vector<u8> CardBuild_Icon() {
 }
 
 std::string CardBuild_SaveData(const CardBuildSave& save) {
+  if (!save.bytes.empty()) return std::string(save.bytes.begin(), save.bytes.end());
   std::string data(save.dataBytes, '\0');
   u32 h = 2166136261u;
   for (char c : save.name) h = (h ^ static_cast<u8>(c)) * 16777619u;
@@ -62,7 +70,81 @@ std::string CardBuild_SaveData(const CardBuildSave& save) {
     h = h * 1103515245u + 12345u;
     data[i] = static_cast<char>(h >> 24);
   }
+  if (save.dataBytes == CARD_GAME_SAVE_BYTES) {
+    u8* image = reinterpret_cast<u8*>(data.data());
+    SaveGame_WriteCheckWord(image, SaveGame_CheckWord(image, CARD_GAME_SAVE_BYTES));
+  }
   return data;
+}
+
+std::vector<u8> CardBuild_SettingsFile(const CardBuildSettings& spec) {
+  const u32 users = spec.records ? UserBlock_SaveSize(spec.records) : 0;
+  const u32 size = SaveGame_SettingsFileSizeFor(users);
+  std::vector<u8> file(size, 0);
+  u8* f = file.data();
+  std::memcpy(f + 4, Shell_GetDefaultSettings(), PREGAME_SIZE);
+  f[4 + PREGAME_OFFSET_GAME_MODE] = 0;
+  u8* block = f + SETTINGSFILE_USERS_OFFSET;
+  for (u32 r = 0; r < spec.records; ++r) {
+    u8* rec = block + r * USER_RECORD_SIZE;
+    const bool used = r < spec.profiles.size();
+    const u16 id = used ? static_cast<u16>(r + 1) : USER_ID_FREE;
+    rec[USER_ID] = static_cast<u8>(id);
+    rec[USER_ID + 1] = static_cast<u8>(id >> 8);
+    if (used) std::snprintf(reinterpret_cast<char*>(rec + USER_NAME), USER_NAME_SIZE, "%s", spec.profiles[r].c_str());
+  }
+  u8* created = block + users;
+  for (int n = 0; n < 25; ++n) {
+    PlayerRecord* p = reinterpret_cast<PlayerRecord*>(created + n * PLAYER_RECORD_SIZE);
+    PR_SetI8(p, PR_TEAM, n < spec.created ? -1 : -2);
+    if (n < spec.created) {
+      char name[24];
+      std::snprintf(name, sizeof name, "Made Player%d", n + 1);
+      PR_SetText(p, PR_NAME, 24, name);
+      PR_SetI8(p, PR_POSITION, 1 + n % 9);
+    }
+  }
+  u8* table = created + 8300;
+  for (int e = 0; e < 10 && e < spec.highScores; ++e) {
+    std::snprintf(reinterpret_cast<char*>(table + e * 28), 24, "Manager %d", e + 1);
+    const u32 score = static_cast<u32>(250 - 20 * e);
+    for (int i = 0; i < 4; ++i) table[e * 28 + 24 + i] = static_cast<u8>(score >> (8 * i));
+  }
+  SaveGame_WriteCheckWord(f, SaveGame_CheckWord(f, size) ^ (spec.brokenWord ? 1u : 0u));
+  if (spec.sizeChange < 0 && static_cast<u32>(-spec.sizeChange) <= size) file.resize(size - static_cast<u32>(-spec.sizeChange));
+  if (spec.sizeChange > 0) file.resize(size + static_cast<u32>(spec.sizeChange), 0);
+  return file;
+}
+
+int CardBuild_ParseSettings(const std::string& text, CardBuildSettings* out) {
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(',', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string item = text.substr(at, end - at);
+    const size_t eq = item.find('=');
+    const std::string key = item.substr(0, eq);
+    const std::string value = eq == std::string::npos ? "" : item.substr(eq + 1);
+    if (key == "records") out->records = static_cast<u32>(std::strtoul(value.c_str(), nullptr, 10));
+    else if (key == "created") out->created = std::atoi(value.c_str());
+    else if (key == "scores") out->highScores = std::atoi(value.c_str());
+    else if (key == "size") out->sizeChange = std::atoi(value.c_str());
+    else if (key == "broken") out->brokenWord = true;
+    else if (key == "profiles") {
+      size_t p = 0;
+      while (p <= value.size()) {
+        size_t plus = value.find('+', p);
+        if (plus == std::string::npos) plus = value.size();
+        if (plus > p) out->profiles.push_back(value.substr(p, plus - p));
+        p = plus + 1;
+      }
+    } else if (!key.empty()) {
+      return 0;
+    }
+    at = end + 1;
+  }
+  if (out->records > static_cast<u32>(USER_MAX_RECORDS) || out->profiles.size() > out->records || out->created > 25) return 0;
+  return 1;
 }
 
 void CardBuild_AddDefaultSaves(CardBuildSpec* spec, char letter, int count, u32 dataBytes) {

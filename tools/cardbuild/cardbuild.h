@@ -14,6 +14,21 @@ struct CardBuildSave {
   std::string name;      // the save's name, kind letter first ("FFranc1")
   u32 dataBytes = 1024;  // the data file's size (bytes drawn from the name)
   bool dataFile = true;  // false: a partial directory without its data file
+  std::vector<u8> bytes; // the data file itself when not empty (dataBytes unused)
+};
+
+// A settings file ("OOptions"): the default settings record, a user block
+// of `records` slots (U = 596 N + 8448 + 136 N; 0 slots: U = 0) with the
+// named profiles in use, `created` created players in use, `highScores`
+// named entries of the high-score table; then its check word, unless
+// broken, and `sizeChange` bytes added (or cut) at the end.
+struct CardBuildSettings {
+  u32 records = 10;
+  std::vector<std::string> profiles;
+  int created = 0;
+  int highScores = 10;
+  bool brokenWord = false;
+  i32 sizeChange = 0;
 };
 
 struct CardBuildSpec {
@@ -30,8 +45,14 @@ struct CardBuildSpec {
 // u16 height, u32 pixel format 1 (16-bit 1-5-5-5), u32 reserved, then the
 // pixels row by row, little endian.
 std::vector<u8> CardBuild_Icon();
-// The bytes of a save's data file.
+// The bytes of a save's data file. A save of the persistent image's size
+// carries a correct check word.
 std::string CardBuild_SaveData(const CardBuildSave& save);
+// The data file of a settings file.
+std::vector<u8> CardBuild_SettingsFile(const CardBuildSettings& settings);
+// Parses "records=10,profiles=USER0+USER1,created=2,scores=10,broken,size=-1"
+// (every key optional) -> 1, or 0 for a key it does not know.
+int CardBuild_ParseSettings(const std::string& text, CardBuildSettings* out);
 // `count` saves of a kind letter with the game's default names (FFranc1 ...).
 void CardBuild_AddDefaultSaves(CardBuildSpec* spec, char letter, int count, u32 dataBytes);
 // Writes the card into the folder (made when missing), or, with folder

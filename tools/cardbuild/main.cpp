@@ -1,5 +1,6 @@
 // cardbuild DIR [--unformatted] [--save NAME[:BYTES]]... [--partial NAME]...
 //               [--damaged NAME]... [--filler NAME:KB]... [--count LETTER N]
+//               [--settings records=N,profiles=A+B,created=N,scores=N,broken,size=+-N]
 //               [--icon FILE]
 // Writes a memory card folder for tests (see cardbuild.h); --icon writes
 // the save icon instead (the sample disc's ICONS\ZORVVIEW.ICO).
@@ -12,11 +13,13 @@
 #include "cardbuild.h"
 #include "platform/clock.h"
 #include "platform/memcard.h"
+#include "save/cardformat.h"
 
 static int Usage() {
   std::fprintf(stderr,
                "usage: cardbuild DIR [--unformatted] [--save NAME[:BYTES]]... [--partial NAME]...\n"
                "                     [--damaged NAME]... [--filler NAME:KB]... [--count LETTER N]\n"
+               "                     [--settings records=N,profiles=A+B,created=N,scores=N,broken,size=+-N]\n"
                "       cardbuild --icon FILE\n");
   return 2;
 }
@@ -47,6 +50,14 @@ int main(int argc, char** argv) {
       s.name = text.substr(0, colon);
       if (colon != std::string::npos) s.dataBytes = static_cast<u32>(std::strtoul(text.c_str() + colon + 1, nullptr, 10));
       s.dataFile = a == "--save";
+      spec.saves.push_back(s);
+    } else if (a == "--settings") {
+      const char* v = next();
+      CardBuildSettings settings;
+      if (!v || !CardBuild_ParseSettings(v, &settings)) return Usage();
+      CardBuildSave s;
+      s.name = CARD_SETTINGS_NAME;
+      s.bytes = CardBuild_SettingsFile(settings);
       spec.saves.push_back(s);
     } else if (a == "--damaged") {
       const char* v = next();
