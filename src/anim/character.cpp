@@ -288,6 +288,16 @@ void Char_AdjustOpacity(CharBody* body, i32 delta) {
 
 void Char_GetBonePosition(CharBody* body, i32 slot, f32 out[3]) {
   if (slot < 0 || slot >= CHAR_BONE_SLOTS) Sys_Halt("Char_GetBonePosition: bone slot outside 0-21");
+  {
+    // A query that brings the pose up to date (the update-on-query switch
+    // on, the figure moved on since its matrices were built) makes the
+    // slots cached from the older pose stale: every slot read in this step
+    // must come from one pose, or a body test mixes the hands and feet of
+    // the last step with the trunk of this one.
+    Publish publish(body);
+    if (DrawSkin_RefreshForQuery(&body->modelData.drawSkin))
+      std::memset(body->boneCacheValid, 0, sizeof body->boneCacheValid);
+  }
   if (!body->boneCacheValid[slot]) {
     const i32 bone = gCharBoneSlotBones[slot][body->mirrored ? 1 : 0];
     Vec3 p;

@@ -158,6 +158,33 @@ TEST_F(CharacterTest, ASlotIsComputedOncePerStepAndAgainAfterTheClear) {
   EXPECT_EQ(fresh[0], first[0] + 3.0f);
 }
 
+TEST_F(CharacterTest, AQueryThatBringsThePoseUpToDateDropsTheSlotsCachedFromTheOlderPose) {
+  CharBody* b = Make(2);
+  Char_PlayMotion(b, 0, 0, 1.0f);
+  Step();
+  DrawSkin_SetUpdateOnQuery(0);
+  f32 before[3];
+  Char_GetBonePosition(b, 0, before);  // the hand, cached from the pose built last step
+  // The figure moves on 5 ft: its matrices are due again.
+  DrawSkin* skin = &b->model->drawSkin;
+  DrawSkin_SetPositionXYZ(skin, skin->position.x + 5.0f, skin->position.y, skin->position.z);
+  skin->sequencer->flags &= ~ANIMSEQ_MATRICES_MADE;
+  f32 root[3], hand[3];
+  {
+    AnimTestUpdate u;
+    DrawSkin_SetUpdateOnQuery(1);
+    Char_GetBonePosition(b, 4, root);  // brings the pose up to date
+    Char_GetBonePosition(b, 0, hand);
+    DrawSkin_SetUpdateOnQuery(0);
+  }
+  Vec3 expect;
+  AnimSeq_GetBonePosition(skin->sequencer, 36, &expect);
+  EXPECT_EQ(hand[0], expect.x) << "read again from the new pose, as the root was";
+  EXPECT_EQ(hand[1], expect.y);
+  EXPECT_EQ(hand[2], expect.z);
+  EXPECT_GT(hand[0] - before[0], 4.0f);
+}
+
 TEST_F(CharacterTest, ASlotOutsideTheTableHalts) {
   CharBody* b = Make(2);
   f32 out[3];
