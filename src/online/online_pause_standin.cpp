@@ -49,7 +49,6 @@ int Online_IsLinkLost() { return sLinkLost; }
 u32 Online_GetTick() { return sTick; }
 void Online_StartWait() { StandIn_Log("Online_StartWait"); }
 int Online_IsConnectionGone() { return sGone; }
-void Download_Reset() { StandIn_Log("Download_Reset"); }
 int Online_IsPauseClockHeld() { return sClockHeld; }
 const char* Online_GetLocalUserName() { return "Player 1"; }
 const char* Online_GetRemoteUserName() { return "Player 2"; }

@@ -110,3 +110,9 @@ std::vector<u8> LeagueGen_BuildUserRecords(u32 count);
 // with. False with a message when a key is missing or a range is empty.
 bool LeagueGen_BuildCoachDB(const std::string& params, const std::string& firstNames, const std::string& lastNames,
                             std::vector<u8>* out, std::string* error);
+
+// The player image after `trades` trades: in trade k the first major-roster
+// player of club 2k and the first of club 2k + 1 at the same position change
+// clubs (club, batting orders, roster, rotation slot and staff role go with
+// the place). The web server's downloadable rosters.
+std::vector<u8> LeagueGen_TradedImage(const std::vector<u8>& players, int trades);

@@ -15,6 +15,9 @@
 //        SCHEDULE.DIR also "SCHEDULE.dir" with the six schedules s10.sch ...
 //        s162.sch (from SOURCE_DIR/schedules.txt and the club table)
 //   leaguebuild SOURCE_DIR --tables DIR   the tables as loose files
+//   leaguebuild SOURCE_DIR --rosters DIR  the web server's roster files:
+//        sample_opening.ros (the player image) and sample_traded.ros (the
+//        same after five trades)
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -52,10 +55,11 @@ static bool WriteArchive(const std::string& path, const std::vector<DirArchiveEn
 
 int main(int argc, char** argv) {
   const bool tables = argc == 4 && std::strcmp(argv[2], "--tables") == 0;
+  const bool rosters = argc == 4 && std::strcmp(argv[2], "--rosters") == 0;
   if (argc < 3 || argc > 7) {
     std::fprintf(stderr,
                  "usage: leaguebuild SOURCE_DIR OUT.DIR [NAMES.DIR [SPOKEN.txt [CARSTATS.DIR [SCHEDULE.DIR]]]] | "
-                 "leaguebuild SOURCE_DIR --tables DIR\n");
+                 "leaguebuild SOURCE_DIR --tables DIR | leaguebuild SOURCE_DIR --rosters DIR\n");
     return 2;
   }
   LeagueSources sources;
@@ -69,6 +73,15 @@ int main(int argc, char** argv) {
       !LeagueGen_BuildStadiumDB(stadiumTable, parks, &stadiums, &error)) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
     return 1;
+  }
+  if (rosters) {
+    const std::string dir = argv[3];
+    if (!DiscBuild_WriteHostFile(dir + "/sample_opening.ros", t.players) ||
+        !DiscBuild_WriteHostFile(dir + "/sample_traded.ros", LeagueGen_TradedImage(t.players, 5))) {
+      std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
+      return 1;
+    }
+    return 0;
   }
   t.userRecords = LeagueGen_BuildUserRecords(USER_MAX_RECORDS);
   std::string simText;
