@@ -12,11 +12,11 @@
 
 namespace {
 
-std::atomic<int> gCalls{0};
-std::atomic<int> gResult{-1};
+std::atomic<int> gPostCalls{0};
+std::atomic<int> gPostResult{-1};
 void OnPosted(int result) {
-  gResult.store(result);
-  gCalls.fetch_add(1);
+  gPostResult.store(result);
+  gPostCalls.fetch_add(1);
 }
 
 void FillForm(const char* name, const char* password) {
@@ -31,13 +31,13 @@ void FillForm(const char* name, const char* password) {
 }
 
 // Posts the form and waits for the completion -> its result.
-int Post() {
-  gCalls.store(0);
-  gResult.store(-1);
+int PostForm() {
+  gPostCalls.store(0);
+  gPostResult.store(-1);
   EXPECT_EQ(PostAccountCreation(OnPosted), 1);
-  EXPECT_TRUE(HttpTest_WaitFor([] { return gCalls.load() == 1; }));
+  EXPECT_TRUE(HttpTest_WaitFor([] { return gPostCalls.load() == 1; }));
   EXPECT_TRUE(HttpTest_WaitFor([] { return Http_TestClientCount() == 0; })) << "the client is closed";
-  return gResult.load();
+  return gPostResult.load();
 }
 
 TEST(AccountForm, BodyAtTheStartValues) {
@@ -152,8 +152,10 @@ TEST(AccountPost, AnswersGiveResultAndErrorKind) {
   for (const Case& c : cases) {
     CannedServer canned(c.answer);
     FillForm("abcd", "secret1");
-    EXPECT_EQ(Post(), c.result) << c.what;
-    if (c.kind >= 0) EXPECT_EQ(Account_GetErrorKind(), c.kind) << c.what;
+    EXPECT_EQ(PostForm(), c.result) << c.what;
+    if (c.kind >= 0) {
+      EXPECT_EQ(Account_GetErrorKind(), c.kind) << c.what;
+    }
     const std::string request = canned.Request();
     EXPECT_EQ(request.rfind("POST /nq_auth/servlets/login HTTP/1.1\r\n", 0), 0u) << c.what;
     EXPECT_NE(request.find("\r\nContent-Type: application/x-www-form-urlencoded\r\n"), std::string::npos);
@@ -164,11 +166,11 @@ TEST(AccountPost, AnswersGiveResultAndErrorKind) {
 
 TEST(AccountPost, ClientThatCannotBeMadeAnswersZeroWithoutCompletion) {
   FillForm("abcd", "secret1");
-  gCalls.store(0);
+  gPostCalls.store(0);
   Http_TestFailCreate(true);
   EXPECT_EQ(PostAccountCreation(OnPosted), 0);
   Http_TestFailCreate(false);
-  EXPECT_EQ(gCalls.load(), 0);
+  EXPECT_EQ(gPostCalls.load(), 0);
   EXPECT_TRUE(HttpTest_WaitFor([] { return Http_TestClientCount() == 0; }));
 }
 
@@ -179,13 +181,13 @@ TEST(AccountPost, OurServerRegistersOnceAndTheOutputNeverHoldsThePassword) {
   HttpServerRun server(config);
   testing::internal::CaptureStdout();
   FillForm("Slugger 9", "Pw&=+% 42");
-  const int first = Post();
+  const int first = PostForm();
   std::strcpy(Account_GetUserName(), "sLUGGER 9");  // the same name in other letters
-  const int second = Post();
+  const int second = PostForm();
   const int secondKind = Account_GetErrorKind();
   std::strcpy(Account_GetUserName(), "Slugger 10");
   std::strcpy(Account_GetZipCode(), "1234");  // our server checks the form too
-  const int third = Post();
+  const int third = PostForm();
   const int thirdKind = Account_GetErrorKind();
   const std::string output = testing::internal::GetCapturedStdout();
   EXPECT_EQ(first, 1);

@@ -22,34 +22,34 @@
 
 namespace {
 
-std::atomic<int> gCalls{0};
-std::atomic<int> gResult{-1};
-std::atomic<int> gStatus{-1};
-void OnDone(int result) {
-  gResult.store(result);
-  gCalls.fetch_add(1);
+std::atomic<int> gDlCalls{0};
+std::atomic<int> gDlResult{-1};
+std::atomic<int> gDlStatus{-1};
+void OnDlDone(int result) {
+  gDlResult.store(result);
+  gDlCalls.fetch_add(1);
 }
-void OnNews(int result, int status) {
-  gStatus.store(status);
-  OnDone(result);
+void OnDlNews(int result, int status) {
+  gDlStatus.store(status);
+  OnDlDone(result);
 }
-void Reset() {
-  gCalls.store(0);
-  gResult.store(-1);
-  gStatus.store(-1);
+void ResetDl() {
+  gDlCalls.store(0);
+  gDlResult.store(-1);
+  gDlStatus.store(-1);
 }
-bool Done() {
-  return HttpTest_WaitFor([] { return gCalls.load() == 1; }) &&
+bool DlDone() {
+  return HttpTest_WaitFor([] { return gDlCalls.load() == 1; }) &&
          HttpTest_WaitFor([] { return Http_TestClientCount() <= 1; });
 }
 
-std::vector<std::string> Names() {
+std::vector<std::string> ListedNames() {
   std::vector<std::string> names;
   for (int i = 0; i < Download_GetListingCount(); ++i) names.push_back(Download_GetListingName(i));
   return names;
 }
 
-int Parse(const std::string& text) {
+int ParseText(const std::string& text) {
   return Download_ParseListing(reinterpret_cast<const u8*>(text.data()), static_cast<u32>(text.size()));
 }
 
@@ -78,15 +78,15 @@ TEST(DownloadListing, ParserCases) {
       {"empty", "", {}, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Parse(c.text), static_cast<int>(c.names.size())) << c.what;
-    EXPECT_EQ(Names(), c.names) << c.what;
+    EXPECT_EQ(ParseText(c.text), static_cast<int>(c.names.size())) << c.what;
+    EXPECT_EQ(ListedNames(), c.names) << c.what;
     for (size_t i = 0; i < c.titles.size(); ++i) EXPECT_STREQ(Download_GetListingTitle(static_cast<int>(i)), c.titles[i].c_str()) << c.what;
   }
-  EXPECT_EQ(Parse(many), DOWNLOAD_LISTING_MAX) << "entries stop at 256";
+  EXPECT_EQ(ParseText(many), DOWNLOAD_LISTING_MAX) << "entries stop at 256";
   EXPECT_STREQ(Download_GetListingName(255), "f255.ros");
   EXPECT_STREQ(Download_GetListingName(256), "");
   EXPECT_STREQ(Download_GetListingName(-1), "");
-  EXPECT_EQ(Parse(std::string(4096, 'a') + "\r"), 0) << "over 4096 bytes";
+  EXPECT_EQ(ParseText(std::string(4096, 'a') + "\r"), 0) << "over 4096 bytes";
 }
 
 // The sample league loaded into a game heap of the test's own.
@@ -113,7 +113,7 @@ class Downloads : public ::testing::Test {
     data_.Write("opening.ros", std::string(tables_.players.begin(), tables_.players.end()));
     data_.Write("traded.ros", std::string(traded_.begin(), traded_.end()));
     data_.Write("longer.ros", longer);
-    Reset();
+    ResetDl();
   }
   void TearDown() override {
     Download_Reset();
@@ -136,16 +136,16 @@ class Downloads : public ::testing::Test {
   }
   // Lists the server's rosters -> the listing's result.
   int List() {
-    Reset();
-    EXPECT_EQ(Download_StartListing(OnDone), 1);
-    EXPECT_TRUE(Done());
-    return gResult.load();
+    ResetDl();
+    EXPECT_EQ(Download_StartListing(OnDlDone), 1);
+    EXPECT_TRUE(DlDone());
+    return gDlResult.load();
   }
   int Fetch(int entry) {
-    Reset();
-    EXPECT_EQ(Download_StartFile(OnDone, entry), 1);
-    EXPECT_TRUE(Done());
-    return gResult.load();
+    ResetDl();
+    EXPECT_EQ(Download_StartFile(OnDlDone, entry), 1);
+    EXPECT_TRUE(DlDone());
+    return gDlResult.load();
   }
 
   std::vector<u8> heap_;
@@ -158,10 +158,10 @@ class Downloads : public ::testing::Test {
 
 TEST_F(Downloads, NewsIsKeptUntilTheReset) {
   HttpServerRun server(Config());
-  ASSERT_EQ(Download_StartNews(OnNews), 1);
-  ASSERT_TRUE(Done());
-  EXPECT_EQ(gResult.load(), 1);
-  EXPECT_EQ(gStatus.load(), 200);
+  ASSERT_EQ(Download_StartNews(OnDlNews), 1);
+  ASSERT_TRUE(DlDone());
+  EXPECT_EQ(gDlResult.load(), 1);
+  EXPECT_EQ(gDlStatus.load(), 200);
   EXPECT_EQ(Download_GetNewsLength(), 22u);
   EXPECT_STREQ(Download_GetNewsText(), "Hello from the league.");
   EXPECT_EQ(Http_TestClientCount(), 1) << "the news client stays";
@@ -174,33 +174,33 @@ TEST_F(Downloads, NewsIsKeptUntilTheReset) {
 TEST_F(Downloads, NewsFailures) {
   {
     HttpServerRun server(Config(WEBFAULT_STATUS, 404));
-    Reset();
-    ASSERT_EQ(Download_StartNews(OnNews), 1);
-    ASSERT_TRUE(Done());
-    EXPECT_EQ(gResult.load(), 0);
-    EXPECT_EQ(gStatus.load(), 404) << "the completion gets the status";
+    ResetDl();
+    ASSERT_EQ(Download_StartNews(OnDlNews), 1);
+    ASSERT_TRUE(DlDone());
+    EXPECT_EQ(gDlResult.load(), 0);
+    EXPECT_EQ(gDlStatus.load(), 404) << "the completion gets the status";
     EXPECT_EQ(Download_GetNewsLength(), 0u);
     Download_Reset();
   }
   {
     HttpServerRun server(Config(WEBFAULT_TRUNCATE));
-    Reset();
-    ASSERT_EQ(Download_StartNews(OnNews), 1);
-    ASSERT_TRUE(HttpTest_WaitFor([] { return gCalls.load() == 1 && Http_TestClientCount() == 0; }));
-    EXPECT_EQ(gResult.load(), 0) << "a transfer error resets the news";
+    ResetDl();
+    ASSERT_EQ(Download_StartNews(OnDlNews), 1);
+    ASSERT_TRUE(HttpTest_WaitFor([] { return gDlCalls.load() == 1 && Http_TestClientCount() == 0; }));
+    EXPECT_EQ(gDlResult.load(), 0) << "a transfer error resets the news";
   }
   Http_TestFailCreate(true);
-  Reset();
-  EXPECT_EQ(Download_StartNews(OnNews), 0);
+  ResetDl();
+  EXPECT_EQ(Download_StartNews(OnDlNews), 0);
   Http_TestFailCreate(false);
-  EXPECT_EQ(gCalls.load(), 0);
+  EXPECT_EQ(gDlCalls.load(), 0);
 }
 
 TEST_F(Downloads, ListingOfOurServerAndItsFailures) {
   {
     HttpServerRun server(Config());
     EXPECT_EQ(List(), 1);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"opening.ros", "traded.ros", "longer.ros"}));
+    EXPECT_EQ(ListedNames(), (std::vector<std::string>{"opening.ros", "traded.ros", "longer.ros"}));
     EXPECT_STREQ(Download_GetListingTitle(1), "Traded");
   }
   {
@@ -227,17 +227,17 @@ TEST_F(Downloads, FileLengthIsAnnouncedAndTheTransferAborted) {
   EXPECT_EQ(Download_GetFileLength(), 0u) << "no transfer";
   EXPECT_EQ(Download_GetFileReceived(), 0u);
   HttpServerRun server(Config(WEBFAULT_SLOW));
-  ASSERT_EQ(Parse("Opening\r\nopening.ros\r\n"), 1);
+  ASSERT_EQ(ParseText("Opening\r\nopening.ros\r\n"), 1);
   const std::string before = Image();
-  ASSERT_EQ(Download_StartFile(OnDone, 0), 1);
+  ASSERT_EQ(Download_StartFile(OnDlDone, 0), 1);
   ASSERT_TRUE(HttpTest_WaitFor([] { return Download_GetFileLength() != 0; }));
   EXPECT_EQ(Download_GetFileLength(), tables_.players.size());
   Download_AbortFile();
-  ASSERT_TRUE(Done());
-  EXPECT_EQ(gResult.load(), 0);
+  ASSERT_TRUE(DlDone());
+  EXPECT_EQ(gDlResult.load(), 0);
   EXPECT_EQ(Download_GetFileLength(), 0u) << "closed";
   EXPECT_EQ(Image(), before);
-  EXPECT_EQ(Download_StartFile(OnDone, 5), 0) << "no such entry";
+  EXPECT_EQ(Download_StartFile(OnDlDone, 5), 0) << "no such entry";
 }
 
 TEST_F(Downloads, RosterTakenOnlyAtTheImageSize) {

@@ -12,19 +12,19 @@
 
 namespace {
 
-struct Outcome {
+struct ClientOutcome {
   std::atomic<int> calls{0};
   std::atomic<int> error{-1};
 };
 
-void OnDone(int, int error, void* arg) {
-  Outcome* o = static_cast<Outcome*>(arg);
+void OnClientDone(int, int error, void* arg) {
+  ClientOutcome* o = static_cast<ClientOutcome*>(arg);
   o->error.store(error);
   o->calls.fetch_add(1);
 }
 
 // Starts a GET of the URL with the cap -> the client (running).
-int StartGet(const std::string& text, Outcome* outcome, u32 cap = 1 << 20, int mode = HTTP_CAP_FAIL) {
+int StartClientGet(const std::string& text, ClientOutcome* outcome, u32 cap = 1 << 20, int mode = HTTP_CAP_FAIL) {
   HttpUrl* url = Http_ParseUrl(text.c_str());
   EXPECT_NE(url, nullptr) << text;
   const int client = Http_CreateClient();
@@ -33,7 +33,7 @@ int StartGet(const std::string& text, Outcome* outcome, u32 cap = 1 << 20, int m
   Http_FreeUrl(url);
   EXPECT_EQ(Http_SetMethod(client, HTTP_METHOD_GET), 0);
   EXPECT_EQ(Http_SetClientName(client, "R8TSports"), 0);
-  EXPECT_EQ(Http_SetCallback(client, OnDone, outcome), 0);
+  EXPECT_EQ(Http_SetCallback(client, OnClientDone, outcome), 0);
   EXPECT_EQ(Http_SetAsync(client, 1), 0);
   EXPECT_EQ(Http_SetBodyCap(client, cap, mode), 0);
   EXPECT_EQ(Http_Open(client), 0);
@@ -41,13 +41,13 @@ int StartGet(const std::string& text, Outcome* outcome, u32 cap = 1 << 20, int m
   return client;
 }
 
-std::string Body(int client) {
+std::string ClientBody(int client) {
   u32 length = 0;
   const u8* body = Http_GetBody(client, &length);
   return body ? std::string(reinterpret_cast<const char*>(body), length) : std::string();
 }
 
-std::string Pattern(size_t n) {
+std::string FilePattern(size_t n) {
   std::string s;
   for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('a' + i * 7 % 26));
   return s;
@@ -58,7 +58,7 @@ class HttpClient : public ::testing::Test {
   void SetUp() override {
     data_.Write("news.txt", "Short news.");
     data_.Write("rosters.txt", "big.ros\tA big file\n");
-    data_.Write("big.ros", Pattern(3000));
+    data_.Write("big.ros", FilePattern(3000));
     HttpTest_WaitFor([] { return Http_TestClientCount() == 0; });
     baseline_ = Http_TestClientCount();
   }
@@ -105,24 +105,32 @@ TEST_F(HttpClient, FramingsAndFaultsOfOurServer) {
   };
   for (const Case& c : cases) {
     HttpServerRun server(Config(c.fault, c.faultStatus));
-    Outcome outcome;
-    const int client = StartGet(server.Url(c.path), &outcome, c.cap, c.mode);
+    ClientOutcome outcome;
+    const int client = StartClientGet(server.Url(c.path), &outcome, c.cap, c.mode);
     ASSERT_TRUE(HttpTest_WaitFor([&] { return outcome.calls.load() == 1; })) << c.what;
     EXPECT_EQ(outcome.error.load(), c.error) << c.what;
     EXPECT_EQ(Http_GetStatus(client), c.status) << c.what;
-    EXPECT_EQ(Body(client).size(), c.length) << c.what;
-    if (c.status == 200) EXPECT_EQ(Body(client), Pattern(3000).substr(0, c.length)) << c.what;
-    if (std::string(c.what) == "over cap, announced") EXPECT_EQ(Http_GetReceived(client), 0u) << "stopped at the head";
-    if (std::string(c.what) == "over cap, chunked") EXPECT_LE(Http_GetReceived(client), 2000u) << "stopped early";
-    if (c.fault == WEBFAULT_NONE && c.status == 200) EXPECT_EQ(Http_GetContentLength(client), 3000);
+    EXPECT_EQ(ClientBody(client).size(), c.length) << c.what;
+    if (c.status == 200) {
+      EXPECT_EQ(ClientBody(client), FilePattern(3000).substr(0, c.length)) << c.what;
+    }
+    if (std::string(c.what) == "over cap, announced") {
+      EXPECT_EQ(Http_GetReceived(client), 0u) << "stopped at the head";
+    }
+    if (std::string(c.what) == "over cap, chunked") {
+      EXPECT_LE(Http_GetReceived(client), 2000u) << "stopped early";
+    }
+    if (c.fault == WEBFAULT_NONE && c.status == 200) {
+      EXPECT_EQ(Http_GetContentLength(client), 3000);
+    }
     Http_DestroyClient(client);
     EXPECT_EQ(outcome.calls.load(), 1) << c.what;
   }
 }
 
 TEST_F(HttpClient, RefusedConnectionFails) {
-  Outcome outcome;
-  const int client = StartGet("http://127.0.0.1:" + std::to_string(HttpTest_ClosedPort()) + "/latestnews", &outcome);
+  ClientOutcome outcome;
+  const int client = StartClientGet("http://127.0.0.1:" + std::to_string(HttpTest_ClosedPort()) + "/latestnews", &outcome);
   ASSERT_TRUE(HttpTest_WaitFor([&] { return outcome.calls.load() == 1; }));
   EXPECT_EQ(outcome.error.load(), 1);
   EXPECT_EQ(Http_GetStatus(client), 0);
@@ -132,8 +140,8 @@ TEST_F(HttpClient, RefusedConnectionFails) {
 TEST_F(HttpClient, SlowServerAbortedOrOutwaited) {
   HttpServerRun server(Config(WEBFAULT_SLOW));
   {
-    Outcome outcome;
-    const int client = StartGet(server.Url("/big.ros"), &outcome);
+    ClientOutcome outcome;
+    const int client = StartClientGet(server.Url("/big.ros"), &outcome);
     ASSERT_TRUE(HttpTest_WaitFor([&] { return Http_GetContentLength(client) == 3000; })) << "the length is announced";
     Http_Abort(client);
     ASSERT_TRUE(HttpTest_WaitFor([&] { return outcome.calls.load() == 1; }));
@@ -144,16 +152,16 @@ TEST_F(HttpClient, SlowServerAbortedOrOutwaited) {
   {
     // The server sends every 100 ms: a 30 ms limit without progress ends it.
     Http_TestSetLimits(0, 30);
-    Outcome outcome;
-    const int client = StartGet(server.Url("/big.ros"), &outcome);
+    ClientOutcome outcome;
+    const int client = StartClientGet(server.Url("/big.ros"), &outcome);
     ASSERT_TRUE(HttpTest_WaitFor([&] { return outcome.calls.load() == 1; }));
     EXPECT_EQ(outcome.error.load(), 1);
     Http_DestroyClient(client);
   }
   {
     // Destroyed while running: it ends, and its completion never runs.
-    Outcome outcome;
-    const int client = StartGet(server.Url("/big.ros"), &outcome);
+    ClientOutcome outcome;
+    const int client = StartClientGet(server.Url("/big.ros"), &outcome);
     Http_DestroyClient(client);
     EXPECT_EQ(outcome.calls.load(), 0);
     EXPECT_EQ(Http_GetStatus(client), 0) << "a destroyed handle answers nothing";
@@ -165,7 +173,7 @@ TEST_F(HttpClient, RequestCarriesMethodNameHeadersAndBody) {
   CannedServer canned("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok");
   HttpUrl* url = Http_ParseUrl(("http://127.0.0.1:" + std::to_string(canned.Port()) + "/a/b?c").c_str());
   ASSERT_NE(url, nullptr);
-  Outcome outcome;
+  ClientOutcome outcome;
   const int client = Http_CreateClient();
   const HttpHeader headers[] = {{"Content-Type", "application/x-www-form-urlencoded"}};
   EXPECT_EQ(Http_Open(client), -1) << "no URL yet";
@@ -174,7 +182,7 @@ TEST_F(HttpClient, RequestCarriesMethodNameHeadersAndBody) {
   ASSERT_EQ(Http_SetMethod(client, HTTP_METHOD_POST), 0);
   ASSERT_EQ(Http_SetClientName(client, "R8TSports"), 0);
   ASSERT_EQ(Http_SetBody(client, "x=1\n", 4), 0);
-  ASSERT_EQ(Http_SetCallback(client, OnDone, &outcome), 0);
+  ASSERT_EQ(Http_SetCallback(client, OnClientDone, &outcome), 0);
   ASSERT_EQ(Http_SetAsync(client, 1), 0);
   const HttpHeader split[] = {{"X-Bad", "a\r\nInjected: 1"}};
   EXPECT_EQ(Http_SetHeaders(client, split, 1), -1) << "no line break inside a header";
@@ -184,7 +192,7 @@ TEST_F(HttpClient, RequestCarriesMethodNameHeadersAndBody) {
   ASSERT_EQ(Http_Request(client), 0);
   ASSERT_TRUE(HttpTest_WaitFor([&] { return outcome.calls.load() == 1; }));
   EXPECT_EQ(outcome.error.load(), 0);
-  EXPECT_EQ(Body(client), "ok");
+  EXPECT_EQ(ClientBody(client), "ok");
   EXPECT_EQ(canned.Request(),
             "POST /a/b?c HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(canned.Port()) +
                 "\r\nUser-Agent: R8TSports\r\nConnection: close\r\nContent-Type: "

@@ -13,7 +13,7 @@
 namespace {
 
 // One exchange over a fresh connection -> what came back (until the close).
-std::string Exchange(uint16_t port, const std::string& request) {
+std::string ExchangeRaw(uint16_t port, const std::string& request) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
@@ -31,13 +31,13 @@ std::string Exchange(uint16_t port, const std::string& request) {
   return answer;
 }
 
-int StatusOf(const std::string& answer) { return answer.size() > 12 ? std::stoi(answer.substr(9, 3)) : 0; }
-std::string BodyOf(const std::string& answer) {
+int AnswerStatus(const std::string& answer) { return answer.size() > 12 ? std::stoi(answer.substr(9, 3)) : 0; }
+std::string AnswerBody(const std::string& answer) {
   const size_t end = answer.find("\r\n\r\n");
   return end == std::string::npos ? "" : answer.substr(end + 4);
 }
 
-std::string Form(const std::vector<std::pair<std::string, std::string>>& changes) {
+std::string FormBody(const std::vector<std::pair<std::string, std::string>>& changes) {
   std::vector<std::pair<std::string, std::string>> fields = {
       {"cmd", "create"},      {"username", "Rookie 7"}, {"password", "hunter22"}, {"first_name", "Ty"},
       {"last_name", "Cobb"},  {"month", "12"},          {"day", "18"},            {"year", "2004"},
@@ -50,8 +50,8 @@ std::string Form(const std::vector<std::pair<std::string, std::string>>& changes
   return body + "\n";
 }
 
-std::string Post(uint16_t port, const std::string& body) {
-  return Exchange(port, "POST /nq_auth/servlets/login HTTP/1.1\r\nHost: x\r\nContent-Length: " +
+std::string PostRaw(uint16_t port, const std::string& body) {
+  return ExchangeRaw(port, "POST /nq_auth/servlets/login HTTP/1.1\r\nHost: x\r\nContent-Length: " +
                             std::to_string(body.size()) + "\r\n\r\n" + body);
 }
 
@@ -99,17 +99,17 @@ TEST_F(WebServerTest, EachRegistrationRuleRefuses) {
   };
   HttpServerRun server(config_);
   for (const Case& c : cases) {
-    const std::string answer = Post(server.Port(), Form(c.changes));
-    EXPECT_EQ(StatusOf(answer), 400) << Form(c.changes);
-    EXPECT_NE(BodyOf(answer).find(c.message), std::string::npos) << BodyOf(answer);
+    const std::string answer = PostRaw(server.Port(), FormBody(c.changes));
+    EXPECT_EQ(AnswerStatus(answer), 400) << FormBody(c.changes);
+    EXPECT_NE(AnswerBody(answer).find(c.message), std::string::npos) << AnswerBody(answer);
   }
-  EXPECT_EQ(StatusOf(Post(server.Port(), "cmd=create&username=%zz")), 400) << "a bad escape";
-  EXPECT_EQ(StatusOf(Post(server.Port(), Form({}) + "&cmd=create")), 400) << "a name given twice";
+  EXPECT_EQ(AnswerStatus(PostRaw(server.Port(), "cmd=create&username=%zz")), 400) << "a bad escape";
+  EXPECT_EQ(AnswerStatus(PostRaw(server.Port(), FormBody({}) + "&cmd=create")), 400) << "a name given twice";
   EXPECT_FALSE(std::ifstream(data_.Folder() + "/accounts.txt")) << "nothing stored";
   // The age rule against the server's date.
   WebAccount account;
   std::vector<std::pair<std::string, std::string>> fields;
-  ASSERT_TRUE(WebServer_DecodeForm(Form({{"year", "2004"}, {"month", "12"}, {"day", "18"}}), &fields));
+  ASSERT_TRUE(WebServer_DecodeForm(FormBody({{"year", "2004"}, {"month", "12"}, {"day", "18"}}), &fields));
   EXPECT_NE(WebServer_CheckForm(fields, 2017, 12, 17, &account).find("13 years"), std::string::npos);
   EXPECT_EQ(WebServer_CheckForm(fields, 2017, 12, 18, &account), "") << "on the birthday";
   EXPECT_NE(WebServer_CheckForm(fields, 2017, 11, 30, &account).find("13 years"), std::string::npos);
@@ -118,13 +118,13 @@ TEST_F(WebServerTest, EachRegistrationRuleRefuses) {
 
 TEST_F(WebServerTest, DuplicateNameInOtherLettersAndTheAccountsFile) {
   HttpServerRun server(config_);
-  const std::string first = Post(server.Port(), Form({}));
-  EXPECT_EQ(StatusOf(first), 200);
-  EXPECT_EQ(BodyOf(first), "<SUCCESS>");
-  const std::string again = Post(server.Port(), Form({{"username", "rOOKIE+7"}, {"password", "other1"}}));
-  EXPECT_EQ(StatusOf(again), 409);
-  EXPECT_EQ(BodyOf(again), "Account already exists.");
-  EXPECT_EQ(StatusOf(Post(server.Port(), Form({{"username", "Rookie+8"}}))), 200);
+  const std::string first = PostRaw(server.Port(), FormBody({}));
+  EXPECT_EQ(AnswerStatus(first), 200);
+  EXPECT_EQ(AnswerBody(first), "<SUCCESS>");
+  const std::string again = PostRaw(server.Port(), FormBody({{"username", "rOOKIE+7"}, {"password", "other1"}}));
+  EXPECT_EQ(AnswerStatus(again), 409);
+  EXPECT_EQ(AnswerBody(again), "Account already exists.");
+  EXPECT_EQ(AnswerStatus(PostRaw(server.Port(), FormBody({{"username", "Rookie+8"}}))), 200);
   const std::string path = data_.Folder() + "/accounts.txt";
   struct stat st{};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
@@ -140,11 +140,11 @@ TEST_F(WebServerTest, DuplicateNameInOtherLettersAndTheAccountsFile) {
 
 TEST_F(WebServerTest, StoppedBetweenWriteAndRenameLeavesTheFileLoadable) {
   HttpServerRun server(config_);
-  ASSERT_EQ(StatusOf(Post(server.Port(), Form({}))), 200);
+  ASSERT_EQ(AnswerStatus(PostRaw(server.Port(), FormBody({}))), 200);
   const std::string path = data_.Folder() + "/accounts.txt";
   const std::string before = HttpTest_ReadFile(path);
   WebServer_TestStopBeforeRename(true);
-  EXPECT_EQ(StatusOf(Post(server.Port(), Form({{"username", "Second"}}))), 500);
+  EXPECT_EQ(AnswerStatus(PostRaw(server.Port(), FormBody({{"username", "Second"}}))), 500);
   EXPECT_EQ(HttpTest_ReadFile(path), before) << "the old file stands whole";
   EXPECT_NE(HttpTest_ReadFile(path + ".tmp").find("Second\t"), std::string::npos) << "the new one never replaced it";
   std::vector<std::pair<std::string, std::string>> accounts;
@@ -152,7 +152,7 @@ TEST_F(WebServerTest, StoppedBetweenWriteAndRenameLeavesTheFileLoadable) {
   ASSERT_TRUE(LobbyServer_ReadAccounts(path, &accounts, &problems));
   EXPECT_EQ(accounts.size(), 1u);
   // The next write goes through over the stale temporary file.
-  EXPECT_EQ(StatusOf(Post(server.Port(), Form({{"username", "Second"}}))), 200);
+  EXPECT_EQ(AnswerStatus(PostRaw(server.Port(), FormBody({{"username", "Second"}}))), 200);
   ASSERT_TRUE(LobbyServer_ReadAccounts(path, &accounts, &problems));
   EXPECT_EQ(accounts.size(), 2u);
 }
@@ -182,11 +182,12 @@ TEST_F(WebServerTest, ServesIndexedFilesOnly) {
       {"POST /nq_auth/servlets/login HTTP/1.1\r\nContent-Length: 9000\r\n\r\n", 413, "The request is too large."},
   };
   for (const Case& c : cases) {
-    const std::string answer = Exchange(server.Port(), c.request);
-    EXPECT_EQ(StatusOf(answer), c.status) << c.request.substr(0, 60);
-    EXPECT_EQ(BodyOf(answer), c.body) << c.request.substr(0, 60);
-    if (c.status == 200)
+    const std::string answer = ExchangeRaw(server.Port(), c.request);
+    EXPECT_EQ(AnswerStatus(answer), c.status) << c.request.substr(0, 60);
+    EXPECT_EQ(AnswerBody(answer), c.body) << c.request.substr(0, 60);
+    if (c.status == 200) {
       EXPECT_NE(answer.find("\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n"), std::string::npos);
+    }
   }
 }
 

@@ -344,9 +344,13 @@ void WebServer_Run(WebServer* server, int wait_ms) {
   std::vector<pollfd> fds;
   fds.push_back({server->listener, POLLIN, 0});
   bool slowWaiting = false;
+  const Clock::time_point now = Clock::now();
   for (auto& c : server->connections) {
     short events = c->answered ? POLLOUT : POLLIN;
-    if (c->answered && server->config.fault == WEBFAULT_SLOW) slowWaiting = true;
+    if (c->answered && server->config.fault == WEBFAULT_SLOW) {
+      slowWaiting = true;
+      if (now < c->nextSlow) events = 0;  // not due: the short wait below comes back for it
+    }
     fds.push_back({c->fd, events, 0});
   }
   ::poll(fds.data(), fds.size(), slowWaiting ? std::min(wait_ms, 10) : wait_ms);

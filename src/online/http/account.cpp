@@ -45,6 +45,7 @@ void Print(const std::string& text) { Sys_Print(text.c_str()); }
 void OnPostDone(int client, int error, void*) {
   AccountDoneFn done = sPostDone.load();
   if (error) {
+    sErrorKind.store(1);  // not "exists": the kind of an earlier post must not stand
     Account_CloseClient();
     if (done) done(0);
     return;
