@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -189,6 +191,9 @@ TEST_F(WebServerTest, ServesIndexedFilesOnly) {
       EXPECT_NE(answer.find("\r\nContent-Length: " + std::to_string(c.body.size()) + "\r\n"), std::string::npos);
     }
   }
+  const std::string log = server.Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), static_cast<long>(std::size(cases))) << "one line a request";
+  EXPECT_NE(log.find(" GET /open.ros -> 200 4 bytes\n"), std::string::npos) << log;
 }
 
 TEST_F(WebServerTest, RefusesABadIndex) {

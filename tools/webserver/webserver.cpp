@@ -35,6 +35,7 @@ constexpr int kSlowEveryMs = 100;
 struct Connection {
   int fd = -1;
   std::string peer;
+  std::string what = "request";  // the log's words for the request
   Clock::time_point deadline;
   std::string in;
   std::string out;
@@ -109,6 +110,8 @@ struct WebServer {
   void Answer(Connection* c, int status, const std::string& body, const char* type) {
     if (config.fault == WEBFAULT_STATUS) status = config.fault_status;
     c->answered = true;
+    Log("webserver: " + c->peer + " " + c->what + " -> " + std::to_string(status) + " " + std::to_string(body.size()) +
+        " bytes" + (config.fault == WEBFAULT_CLOSE ? " (closed unanswered)" : ""));
     if (config.fault == WEBFAULT_CLOSE) {
       c->out.clear();
       c->sendLimit = 0;
@@ -133,7 +136,6 @@ struct WebServer {
     head += "\r\n";
     c->out = head + framed;
     if (config.fault == WEBFAULT_TRUNCATE) c->sendLimit = head.size() + body.size() / 2;
-    Log("webserver: " + c->peer + " -> " + std::to_string(status) + " " + std::to_string(body.size()) + " bytes");
   }
 
   void Register(Connection* c, const std::string& body) {
@@ -164,7 +166,7 @@ struct WebServer {
   }
 
   void Serve(Connection* c, const std::string& method, const std::string& path, const std::string& body) {
-    Log("webserver: " + c->peer + " " + method + " " + LogPath(path));
+    c->what = method + " " + LogPath(path);
     if (method == "POST" && path == kRegisterPath) return Register(c, body);
     if (method == "GET" && path == "/latestnews") {
       bool ok;
@@ -194,7 +196,7 @@ struct WebServer {
     const size_t end = c->in.find("\r\n\r\n");
     if (end == std::string::npos) {
       if (c->in.size() > WEBSERVER_REQUEST_MAX) {
-        Log("webserver: " + c->peer + " request over " + std::to_string(WEBSERVER_REQUEST_MAX) + " bytes");
+        c->what = "request over " + std::to_string(WEBSERVER_REQUEST_MAX) + " bytes";
         Answer(c, 413, "The request is too large.", "text/plain");
       }
       return;
@@ -205,9 +207,10 @@ struct WebServer {
     const size_t sp1 = requestLine.find(' ');
     const size_t sp2 = sp1 == std::string::npos ? sp1 : requestLine.find(' ', sp1 + 1);
     if (sp2 == std::string::npos || requestLine.compare(sp2 + 1, 7, "HTTP/1.") != 0) {
-      Log("webserver: " + c->peer + " bad request line");
+      c->what = "bad request line";
       return Answer(c, 400, "Bad request.", "text/plain");
     }
+    c->what = requestLine.substr(0, sp1) + " " + LogPath(requestLine.substr(sp1 + 1, sp2 - sp1 - 1));
     long long length = 0;
     size_t at = lineEnd == std::string::npos ? head.size() : lineEnd + 2;
     while (at < head.size()) {
@@ -229,7 +232,7 @@ struct WebServer {
       }
     }
     if (end + 4 + static_cast<unsigned long long>(length) > WEBSERVER_REQUEST_MAX) {
-      Log("webserver: " + c->peer + " request over " + std::to_string(WEBSERVER_REQUEST_MAX) + " bytes");
+      c->what += " (over " + std::to_string(WEBSERVER_REQUEST_MAX) + " bytes)";
       return Answer(c, 413, "The request is too large.", "text/plain");
     }
     if (c->in.size() < end + 4 + static_cast<size_t>(length)) return;  // the body is still coming

@@ -19,9 +19,9 @@ AccountForm gForm = {{0}, {0}, {0}, {0}, {0}, 0, 1, 1975, {0}, {0}};
 
 // The registration: the running post's client (or -1) and the error kind of
 // the last failed post. The completion's argument is the caller's function.
-std::atomic<int> sRegistrationClient{-1};
-std::atomic<i32> sErrorKind{1};
-std::atomic<AccountDoneFn> sPostDone{nullptr};
+std::atomic<int> registration_client{-1};
+std::atomic<i32> error_kind{1};
+std::atomic<AccountDoneFn> post_done{nullptr};
 
 const char* const kMonthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
@@ -42,10 +42,10 @@ i32 LowerDay() {
 
 void Print(const std::string& text) { Sys_Print(text.c_str()); }
 
-void OnPostDone(int client, int error, void*) {
-  AccountDoneFn done = sPostDone.load();
+void Account_OnPostDone(int client, int error, void*) {
+  AccountDoneFn done = post_done.load();
   if (error) {
-    sErrorKind.store(1);  // not "exists": the kind of an earlier post must not stand
+    error_kind.store(1);  // not "exists": the kind of an earlier post must not stand
     Account_CloseClient();
     if (done) done(0);
     return;
@@ -60,7 +60,7 @@ void OnPostDone(int client, int error, void*) {
     if (Http_GetStatus(client) == 200 && std::strstr(text.c_str(), ACCOUNT_SUCCESS_MARK)) {
       result = 1;
     } else {
-      sErrorKind.store(Str_FindNoCase(text.c_str(), ACCOUNT_EXISTS_MARK) ? 0 : 1);
+      error_kind.store(Str_FindNoCase(text.c_str(), ACCOUNT_EXISTS_MARK) ? 0 : 1);
       // One line of the answer, printable characters only.
       std::string shown;
       for (size_t i = 0; i < text.size() && shown.size() < ACCOUNT_ERROR_PRINT_MAX && text[i] != '\0'; ++i)
@@ -68,7 +68,7 @@ void OnPostDone(int client, int error, void*) {
       Print("Error: " + shown + "\n");
     }
   } else {
-    sErrorKind.store(1);
+    error_kind.store(1);
   }
   Account_CloseClient();
   if (done) done(result);
@@ -121,7 +121,7 @@ i32 Account_PrevDay() {
   return MonthLength();
 }
 
-i32 Account_GetErrorKind() { return sErrorKind.load(); }
+i32 Account_GetErrorKind() { return error_kind.load(); }
 
 std::string Account_EncodeValue(const char* value) {
   static const char kHex[] = "0123456789ABCDEF";
@@ -163,17 +163,17 @@ int PostAccountCreation(AccountDoneFn done) {
   // buffer); the debug output never shows the password.
   const std::string body = Account_BuildPostBody(false);
   Print(Account_BuildPostBody(true) + "\n");
-  sPostDone.store(done);
+  post_done.store(done);
   bool sent = false;
   HttpUrl* url = Http_ParseUrl(OnlineHttp_ServerUrl(ACCOUNT_POST_PATH).c_str());
   const int client = url ? Http_CreateClient() : -1;
   if (client > 0) {
-    sRegistrationClient.store(client);
+    registration_client.store(client);
     static const HttpHeader kHeaders[] = {{"Content-Type", "application/x-www-form-urlencoded"}};
     if (Http_SetUrl(client, url) != 0 || Http_SetMethod(client, HTTP_METHOD_POST) != 0 ||
         Http_SetClientName(client, ONLINE_HTTP_CLIENT_NAME) != 0 ||
         Http_SetBody(client, body.data(), static_cast<u32>(body.size())) != 0 ||
-        Http_SetCallback(client, OnPostDone, nullptr) != 0 || Http_SetAsync(client, 1) != 0 ||
+        Http_SetCallback(client, Account_OnPostDone, nullptr) != 0 || Http_SetAsync(client, 1) != 0 ||
         Http_SetHeaders(client, kHeaders, 1) != 0 || Http_SetBodyCap(client, ACCOUNT_ANSWER_CAP, HTTP_CAP_DROP) != 0) {
       Print("sceHTTPSetOption failed\n");
     } else if (Http_Open(client) != 0) {
@@ -190,6 +190,6 @@ int PostAccountCreation(AccountDoneFn done) {
 }
 
 void Account_CloseClient() {
-  const int client = sRegistrationClient.exchange(-1);
+  const int client = registration_client.exchange(-1);
   if (client > 0) Http_DestroyClient(client);
 }

@@ -22,22 +22,22 @@ struct NewsDownload {
   u32 length = 0;
   std::string text;
 };
-NewsDownload sNews;
-std::atomic<int> sNewsClient{-1};
+NewsDownload news_download;
+std::atomic<int> news_client{-1};
 
 // The listing: the body as received (a terminator after it) and pointers to
 // each entry's trimmed lines inside it; valid until the next listing starts.
-std::atomic<DownloadDoneFn> sListingDone{nullptr};
-std::atomic<int> sListingClient{-1};
-char sListingBuffer[DOWNLOAD_LISTING_BYTES + 1];
-const char* sListingTitles[DOWNLOAD_LISTING_MAX];
-const char* sListingFiles[DOWNLOAD_LISTING_MAX];
-std::atomic<int> sListingCount{0};
+std::atomic<DownloadDoneFn> listing_done{nullptr};
+std::atomic<int> listing_client{-1};
+char listing_buffer[DOWNLOAD_LISTING_BYTES + 1];
+const char* listing_titles[DOWNLOAD_LISTING_MAX];
+const char* listing_files[DOWNLOAD_LISTING_MAX];
+std::atomic<int> listing_count{0};
 
 // The roster file: cleared by Download_CloseFile.
-std::atomic<DownloadDoneFn> sFileDone{nullptr};
-std::atomic<int> sFileClient{-1};
-std::atomic<u8> sFileAborted{0};
+std::atomic<DownloadDoneFn> file_done{nullptr};
+std::atomic<int> file_client{-1};
+std::atomic<u8> file_aborted{0};
 
 bool IsFileName(const char* name) {
   const size_t n = std::strlen(name);
@@ -80,8 +80,8 @@ int StartGet(const std::string& text, HttpDoneFn done, u32 cap, std::atomic<int>
   return sent ? client : -1;
 }
 
-void OnNewsDone(int client, int error, void*) {
-  DownloadNewsFn done = sNews.done.load();
+void Download_OnNewsDone(int client, int error, void*) {
+  DownloadNewsFn done = news_download.done.load();
   if (error) {
     if (done) done(0, error);
     Download_Reset();
@@ -92,15 +92,15 @@ void OnNewsDone(int client, int error, void*) {
   if (status == 200) {
     u32 length = 0;
     const u8* body = Http_GetBody(client, &length);
-    sNews.text.assign(body ? reinterpret_cast<const char*>(body) : "", body ? length : 0);
-    sNews.length = length;
+    news_download.text.assign(body ? reinterpret_cast<const char*>(body) : "", body ? length : 0);
+    news_download.length = length;
     result = length != 0 && body ? 1 : 0;
   }
   if (done) done(result, status);
 }
 
-void OnListingDone(int client, int error, void*) {
-  DownloadDoneFn done = sListingDone.load();
+void Download_OnListingDone(int client, int error, void*) {
+  DownloadDoneFn done = listing_done.load();
   if (error) {
     Download_CloseListing();
     if (done) done(0);
@@ -113,21 +113,21 @@ void OnListingDone(int client, int error, void*) {
     if (Http_GetStatus(client) == 200) {
       Download_ParseListing(body, length);
     } else {
-      sListingCount.store(0);
-      std::memcpy(sListingBuffer, body, length);
-      sListingBuffer[length] = '\0';
+      listing_count.store(0);
+      std::memcpy(listing_buffer, body, length);
+      listing_buffer[length] = '\0';
     }
   } else {
-    sListingCount.store(0);
+    listing_count.store(0);
   }
   Download_CloseListing();
   if (done) done(result);
 }
 
-void OnFileDone(int client, int error, void*) {
-  DownloadDoneFn done = sFileDone.load();
+void Download_OnFileDone(int client, int error, void*) {
+  DownloadDoneFn done = file_done.load();
   int result = 0;
-  if (!error && !sFileAborted.load() && Http_GetStatus(client) == 200) {
+  if (!error && !file_aborted.load() && Http_GetStatus(client) == 200) {
     u32 length = 0;
     const u8* data = Http_GetBody(client, &length);
     // The result is the roster check's: a file of another size changes
@@ -141,60 +141,60 @@ void OnFileDone(int client, int error, void*) {
 }  // namespace
 
 int Download_StartNews(DownloadNewsFn done) {
-  sNews.done.store(done);
-  if (StartGet(OnlineHttp_ServerUrl("/latestnews"), OnNewsDone, DOWNLOAD_NEWS_CAP, &sNewsClient) > 0) return 1;
+  news_download.done.store(done);
+  if (StartGet(OnlineHttp_ServerUrl("/latestnews"), Download_OnNewsDone, DOWNLOAD_NEWS_CAP, &news_client) > 0) return 1;
   Download_Reset();
   return 0;
 }
 
-u32 Download_GetNewsLength() { return sNews.length; }
-const char* Download_GetNewsText() { return sNews.text.c_str(); }
+u32 Download_GetNewsLength() { return news_download.length; }
+const char* Download_GetNewsText() { return news_download.text.c_str(); }
 
 void Download_Reset() {
-  const int client = sNewsClient.exchange(-1);
+  const int client = news_client.exchange(-1);
   if (client > 0) Http_DestroyClient(client);
-  sNews.done.store(nullptr);
-  sNews.length = 0;
-  sNews.text.clear();
+  news_download.done.store(nullptr);
+  news_download.length = 0;
+  news_download.text.clear();
 }
 
 int Download_StartListing(DownloadDoneFn done) {
-  sListingCount.store(0);
-  sListingDone.store(done);
+  listing_count.store(0);
+  listing_done.store(done);
   // One byte over the listing's limit is kept, so a longer body is known.
-  if (StartGet(OnlineHttp_ServerUrl("/rosterlisting"), OnListingDone, DOWNLOAD_LISTING_BYTES + 1, &sListingClient) > 0)
+  if (StartGet(OnlineHttp_ServerUrl("/rosterlisting"), Download_OnListingDone, DOWNLOAD_LISTING_BYTES + 1, &listing_client) > 0)
     return 1;
   Download_CloseListing();
   return 0;
 }
 
-int Download_GetListingCount() { return sListingCount.load(); }
+int Download_GetListingCount() { return listing_count.load(); }
 
 const char* Download_GetListingName(int entry) {
-  return entry >= 0 && entry < sListingCount.load() ? sListingFiles[entry] : "";
+  return entry >= 0 && entry < listing_count.load() ? listing_files[entry] : "";
 }
 
 const char* Download_GetListingTitle(int entry) {
-  return entry >= 0 && entry < sListingCount.load() ? sListingTitles[entry] : "";
+  return entry >= 0 && entry < listing_count.load() ? listing_titles[entry] : "";
 }
 
 void Download_CloseListing() {
-  const int client = sListingClient.exchange(-1);
+  const int client = listing_client.exchange(-1);
   if (client > 0) Http_DestroyClient(client);
 }
 
 int Download_ParseListing(const u8* body, u32 length) {
-  sListingCount.store(0);
+  listing_count.store(0);
   if (!body || length > DOWNLOAD_LISTING_BYTES) return 0;
-  std::memcpy(sListingBuffer, body, length);
-  sListingBuffer[length] = '\0';
+  std::memcpy(listing_buffer, body, length);
+  listing_buffer[length] = '\0';
   int count = 0;
   const char* title = nullptr;
   u32 start = 0;
   for (u32 i = 0; i < length; ++i) {
-    if (sListingBuffer[i] != 13) continue;
-    sListingBuffer[i] = '\0';
-    const char* line = TrimLine(sListingBuffer + start, i - start);
+    if (listing_buffer[i] != 13) continue;
+    listing_buffer[i] = '\0';
+    const char* line = TrimLine(listing_buffer + start, i - start);
     start = i + 1;
     if (*line == '\0') continue;
     if (!title) {
@@ -202,47 +202,47 @@ int Download_ParseListing(const u8* body, u32 length) {
       continue;
     }
     if (count < DOWNLOAD_LISTING_MAX && IsFileName(line)) {
-      sListingTitles[count] = title;
-      sListingFiles[count] = line;
+      listing_titles[count] = title;
+      listing_files[count] = line;
       ++count;
     }
     title = nullptr;
   }
-  sListingCount.store(count);
+  listing_count.store(count);
   return count;
 }
 
 int Download_StartFile(DownloadDoneFn done, int entry) {
-  sFileDone.store(done);
-  sFileAborted.store(0);
+  file_done.store(done);
+  file_aborted.store(0);
   const char* name = Download_GetListingName(entry);
   // One byte over the player image is kept, so a longer file is refused by
   // the roster check rather than cut to fit.
   const u32 cap = StatsDB_GetImageSize() + 1;
-  if (*name && StartGet(OnlineHttp_ServerUrl("/") + name, OnFileDone, cap, &sFileClient) > 0) return 1;
+  if (*name && StartGet(OnlineHttp_ServerUrl("/") + name, Download_OnFileDone, cap, &file_client) > 0) return 1;
   Download_CloseFile();
   return 0;
 }
 
 u32 Download_GetFileLength() {
-  const int client = sFileClient.load();
+  const int client = file_client.load();
   const i32 length = client > 0 ? Http_GetContentLength(client) : -1;
   return length > 0 ? static_cast<u32>(length) : 0;
 }
 
 u32 Download_GetFileReceived() {
-  const int client = sFileClient.load();
+  const int client = file_client.load();
   return client > 0 ? Http_GetReceived(client) : 0;
 }
 
 void Download_AbortFile() {
-  sFileAborted.store(1);
-  const int client = sFileClient.load();
+  file_aborted.store(1);
+  const int client = file_client.load();
   if (client > 0) Http_Abort(client);
 }
 
 void Download_CloseFile() {
-  const int client = sFileClient.exchange(-1);
+  const int client = file_client.exchange(-1);
   if (client > 0) Http_DestroyClient(client);
-  sFileDone.store(nullptr);
+  file_done.store(nullptr);
 }
