@@ -83,7 +83,7 @@ std::string WebServer_CheckForm(const std::vector<std::pair<std::string, std::st
 
 // ---- The accounts file ----
 struct WebAccountsFile {
-  std::vector<std::string> lines;     // every line as read, written back unchanged
+  std::vector<std::string> lines;     // every line as read (without its line feed), written back unchanged
   std::vector<std::string> names;     // the names of the well-formed accounts
   std::vector<int> skipped;           // numbers of lines that break the rules
 };

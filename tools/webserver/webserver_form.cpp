@@ -161,8 +161,8 @@ void WebServer_ReadAccounts(const std::string& text, WebAccountsFile* out) {
     if (end == std::string::npos) end = text.size();
     std::string line = text.substr(start, end - start);
     start = end + 1;
+    out->lines.push_back(line);  // as read, so a rewrite reads the same
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    out->lines.push_back(line);
     if (line.empty() || line[0] == '#') continue;
     const size_t tab = line.find('\t');
     const std::string name = line.substr(0, tab);
