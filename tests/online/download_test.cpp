@@ -196,6 +196,17 @@ TEST_F(Downloads, NewsFailures) {
   EXPECT_EQ(gDlCalls.load(), 0);
 }
 
+TEST_F(Downloads, ASecondStartEndsTheFirstWithoutItsCompletion) {
+  HttpServerRun server(Config(WEBFAULT_SLOW));
+  ASSERT_EQ(Download_StartNews(OnDlNews), 1);
+  ASSERT_EQ(Download_StartNews(OnDlNews), 1);
+  ASSERT_TRUE(HttpTest_WaitFor([] { return gDlCalls.load() >= 1; }));
+  EXPECT_EQ(gDlResult.load(), 1);
+  EXPECT_STREQ(Download_GetNewsText(), "Hello from the league.");
+  EXPECT_TRUE(HttpTest_WaitFor([] { return Http_TestClientCount() == 1; })) << "the first client is gone";
+  EXPECT_EQ(gDlCalls.load(), 1) << "one completion";
+}
+
 TEST_F(Downloads, ListingOfOurServerAndItsFailures) {
   {
     HttpServerRun server(Config());

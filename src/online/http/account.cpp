@@ -161,6 +161,7 @@ std::string Account_BuildPostBody(bool masked) {
 int PostAccountCreation(AccountDoneFn done) {
   // The body is sized to its content (encoded values can outgrow a fixed
   // buffer); the debug output never shows the password.
+  Account_CloseClient();  // a post still running is ended: its completion never runs
   const std::string body = Account_BuildPostBody(false);
   Print(Account_BuildPostBody(true) + "\n");
   post_done.store(done);

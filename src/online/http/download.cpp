@@ -140,7 +140,11 @@ void Download_OnFileDone(int client, int error, void*) {
 
 }  // namespace
 
+// A start first closes its download's client if one is still open: that
+// waits for its worker, whose completion then never runs, so a completion
+// always belongs to the client in the record.
 int Download_StartNews(DownloadNewsFn done) {
+  Download_Reset();
   news_download.done.store(done);
   if (StartGet(OnlineHttp_ServerUrl("/latestnews"), Download_OnNewsDone, DOWNLOAD_NEWS_CAP, &news_client) > 0) return 1;
   Download_Reset();
@@ -159,6 +163,7 @@ void Download_Reset() {
 }
 
 int Download_StartListing(DownloadDoneFn done) {
+  Download_CloseListing();
   listing_count.store(0);
   listing_done.store(done);
   // One byte over the listing's limit is kept, so a longer body is known.
@@ -213,6 +218,7 @@ int Download_ParseListing(const u8* body, u32 length) {
 }
 
 int Download_StartFile(DownloadDoneFn done, int entry) {
+  Download_CloseFile();
   file_done.store(done);
   file_aborted.store(0);
   const char* name = Download_GetListingName(entry);
