@@ -172,6 +172,8 @@ void GMCareer_Attach(u8* record) {
 
 void GMCareer_Detach() { sCareer = nullptr; }
 
+void GMCareer_SetRecord(u8* record) { sCareer = record; }
+
 i32 GMCareer_AfterGameMenu(int played) { return Season_AfterGameMenu(played); }
 
 i32 GMCareer_GetMainMenu() {
