@@ -98,7 +98,6 @@ void Induct(const PlayerRecord* p, i32 score) {
   Franchise_AddNewsEntry(NEWS_HALL_OF_FAME, GMCareer_GetNewsDate(), p, score);
   i32 next = static_cast<i32>(ReadLE32(career + GMC_HOF_NEXT));
   i32 count = static_cast<i32>(ReadLE32(career + GMC_HOF_COUNT));
-  // The ring: at its end entry 0 is written again and the next is 1.
   if (next < 0 || next >= static_cast<i32>(GMCAREER_HOF_CAPACITY)) next = 0;
   u8* e = career + GMC_HALL_OF_FAME + sizeof(HallOfFameEntry) * static_cast<u32>(next);
   char name[24];
@@ -107,7 +106,9 @@ void Induct(const PlayerRecord* p, i32 score) {
   WriteLE32(e + HOF_POSITION, static_cast<u32>(PR_GetI8(p, PR_POSITION)));
   WriteLE32(e + HOF_YEAR, static_cast<u32>(Franchise_GetYear()));
   WriteLE32(e + HOF_VOTE, static_cast<u32>(score));
-  ++next;
+  // The next index stays below 100: after entry 99 the ring starts again
+  // at entry 0, so the 101st induction overwrites entry 0 and the next is 1.
+  if (++next >= static_cast<i32>(GMCAREER_HOF_CAPACITY)) next = 0;
   if (count < static_cast<i32>(GMCAREER_HOF_CAPACITY)) ++count;
   WriteLE32(career + GMC_HOF_NEXT, static_cast<u32>(next));
   WriteLE32(career + GMC_HOF_COUNT, static_cast<u32>(count));
