@@ -7,9 +7,11 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/rand.h"
 #include "franchise/coach_draft.h"
+#include "franchise/franchise_log.h"
 #include "franchise_world.h"
 #include "league/records.h"
 
@@ -294,6 +296,48 @@ TEST_F(CoachDraft, ScoutsAloneTakeOneRound) {
     }
   }
   for (i32 t = 0; t < 30; ++t) EXPECT_NE(Staff_GetTeamCoach(t, STAFF_SCOUT), nullptr) << t;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoachDraft, ThePickDisplayShowsOnePickAFrameAndStopsForTheUser) {
+  AutopilotOptions o;
+  o.managementDraft = 1;  // the club pick leaves the draft to the screen
+  Create(o, 10, 6);
+  std::vector<std::string> lines;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &lines;
+  Franchise_SetLogSink([](const char* line) { sink->push_back(line); });
+  Staff_SetUpCoachDraft();
+  char text[256];
+  Staff_PickDisplayCallback(4, 0, text);
+  EXPECT_STREQ(text, " ") << "no pick yet";
+  i32 frames = 0, userTurns = 0;
+  while (Staff_GetCoachDraftData() && frames < 1000) {
+    const size_t before = lines.size();
+    Staff_PickDisplayCallback(2, 0, nullptr);
+    ++frames;
+    if (!Staff_GetCoachDraftData()) break;
+    const i32 onClock = static_cast<i32>(ReadLE32(Staff_GetCoachDraftData() + CDD_ON_CLOCK));
+    if (lines.size() == before) {
+      // The box closed for the user's turn: he takes the computer's choice.
+      ASSERT_EQ(onClock, 6) << "frame " << frames;
+      ++userTurns;
+      Staff_ComputerPick();
+    } else {
+      ASSERT_EQ(lines.size(), before + 1) << "one pick a frame";
+    }
+    Staff_PickDisplayCallback(4, 0, text);
+    const std::string shown = text;
+    ASSERT_NE(shown.find(" have drafted "), std::string::npos) << shown;
+  }
+  Franchise_SetLogSink(nullptr);
+  EXPECT_EQ(Staff_GetCoachDraftData(), nullptr) << "the draft ended";
+  EXPECT_EQ(userTurns, 5);
+  EXPECT_EQ(lines.size(), 150u);
+  for (i32 t = 0; t < 30; ++t) EXPECT_TRUE(Staff_IsStaffComplete(t)) << t;
 }
 
 }  // namespace
