@@ -31,6 +31,11 @@ namespace {
 // The running draft's data (COACH_DRAFT_SIZE bytes in the game heap above
 // the draft's mark), null when none; the last pick for the display.
 u8* sDraft = nullptr;
+// The pool's mark depth with the draft's mark pushed: the mark is popped
+// only while it is still there (leaving the game mode drops the franchise's
+// heap blocks, the draft's with them).
+int sDraftMarkDepth = 0;
+std::uintptr_t sDraftMarkBottom = 0;
 u8* sLastPick = nullptr;
 i32 sLastPickTeam = -1;
 int sTextShown = 0;
@@ -139,6 +144,15 @@ int BudgetAnswer(int event, int, char* text) {
   return 0;
 }
 
+void ReleaseDraftData();
+
+// The quit question's answer: yes lets the draft's data go before the shell
+// leaves the game mode and drops its own mark, so the marks balance.
+int QuitAnswer(int event, int value, char* text) {
+  if (event == 3 && value == 1) ReleaseDraftData();
+  return Shell_KillGameAnswer(event, value, text);
+}
+
 }  // namespace
 
 void Staff_DrawRoundOrder(f32 u1, f32 u2, i32 order[30]) {
@@ -162,6 +176,8 @@ const u8* Staff_GetCoachDraftData() { return sDraft; }
 
 void Staff_SetUpCoachDraft() {
   Mem_PushMark();
+  sDraftMarkDepth = Mem_GetCurrentPool()->markDepth;
+  sDraftMarkBottom = Mem_GetCurrentPool()->marks[sDraftMarkDepth - 1].bottom;
   sDraft = static_cast<u8*>(Mem_Alloc("Coach Draft Data", COACH_DRAFT_SIZE, 0));
   std::memset(sDraft, 0, COACH_DRAFT_SIZE);
   sLastPick = nullptr;
@@ -227,11 +243,20 @@ u8* Staff_ComputerPick() {
   return pick;
 }
 
+namespace {
+void ReleaseDraftData() {
+  if (!sDraft) return;
+  sDraft = nullptr;
+  const MemPool* pool = Mem_GetCurrentPool();
+  if (pool && pool->markDepth == sDraftMarkDepth && pool->marks[sDraftMarkDepth - 1].bottom == sDraftMarkBottom)
+    Mem_PopMark(0);
+}
+}  // namespace
+
 void Staff_EndCoachDraft() {
   if (!sDraft) return;
   const bool first = Word(CDD_FIRST_SEASON) != 0;
-  sDraft = nullptr;
-  Mem_PopMark(0);
+  ReleaseDraftData();
   if (first)
     GMCareer_GotoStartMenu();
   else
@@ -245,8 +270,7 @@ void Staff_RunCoachDraftForAll() {
     Staff_ComputerPick();
     Staff_AdvanceDraft();
   }
-  sDraft = nullptr;
-  Mem_PopMark(0);
+  ReleaseDraftData();
 }
 
 i32 Staff_StepRolePage(i32 direction) {
@@ -332,7 +356,7 @@ void* Staff_CoachDraftMenuHandler(const ScreenMessage& m) {
     case SYM_rightTrigger: Staff_StepRolePage(1); return nullptr;
     case SYM_leftButton: ListView_MoveColumnCursor(0, -1, 1); return nullptr;
     case SYM_rightButton: ListView_MoveColumnCursor(0, 1, 1); return nullptr;
-    case SYM_BackButton: DMV_ShowDialog(SYM_KillGame_Dialog, SYM_dialog_choice, Shell_KillGameAnswer); return nullptr;
+    case SYM_BackButton: DMV_ShowDialog(SYM_KillGame_Dialog, SYM_dialog_choice, QuitAnswer); return nullptr;
     case SYM_actionButton:
       sAsked = CoachUnderCursor();
       if (sAsked) DMV_ShowDialog(SYM_TradeVerify_Dialog, SYM_dialog_choice, DraftAnswer);

@@ -341,3 +341,128 @@ TEST_F(CoachDraft, ThePickDisplayShowsOnePickAFrameAndStopsForTheUser) {
 }
 
 }  // namespace
+
+#include <memory>
+
+#include "base/mem.h"
+#include "frontend/dialog.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/frontend.h"
+#include "frontend/movie.h"
+#include "frontend/shell.h"
+#include "moviebuild/moviebuild.h"
+#include "screens/listview.h"
+
+namespace {
+
+class CoachDraftScreen : public FranchiseWorld {
+ protected:
+  void SetUp() override {
+    AutopilotOptions o;
+    o.managementDraft = 1;
+    Create(o, 12, 6);
+    // The sample disc's dialogs.
+    std::string error;
+    ASSERT_TRUE(MovieBuild_Dialogs("helpscreen.dlg.txt", CoachFixture_Read("../dialogs/helpscreen.dlg.txt"),
+                                   &dialogBytes_, &error))
+        << error;
+    ASSERT_EQ(DialogFile_Bind(&dialogs_, dialogBytes_.data(), static_cast<u32>(dialogBytes_.size()), 509), nullptr);
+    Dialog_InstallFiles(&dialogs_, nullptr);
+    *Dialog_GetBox() = DialogBox{};
+    screen_ = std::make_unique<FlashScreen>();
+    Screen_SetCurrent(screen_.get());
+    screen_->currentMenu = SYM_Franchise_Coaches_Scouts_Menu;
+  }
+  void TearDown() override {
+    *Dialog_GetBox() = DialogBox{};
+    Dialog_InstallFiles(nullptr, nullptr);
+    Screen_SetCurrent(nullptr);
+    FranchiseWorld::TearDown();
+  }
+  static void* Send(u16 kind) {
+    ScreenMessage m{};
+    m.kind = kind;
+    m.menu = SYM_Franchise_Coaches_Scouts_Menu;
+    m.object = SYM_Franchise_Coaches_Scouts_Menu;
+    return Staff_CoachDraftMenuHandler(m);
+  }
+  static std::string Text() {
+    char text[256] = {};
+    if (!DMV_GetDialogCallback()) return "(no dialog)";
+    DMV_GetDialogCallback()(4, 0, text);
+    return text;
+  }
+  static int Marks() { return Mem_GetCurrentPool()->markDepth; }
+  // Frames of the pick display until it closes or the draft ends.
+  static void RunDisplay() {
+    for (i32 frame = 0; frame < 1000 && Staff_GetCoachDraftData(); ++frame) {
+      char text[256];
+      Staff_PickDisplayCallback(4, 0, text);
+      Staff_PickDisplayCallback(2, 0, nullptr);
+      if (!Staff_GetCoachDraftData()) return;
+      const i32 onClock = static_cast<i32>(ReadLE32(Staff_GetCoachDraftData() + CDD_ON_CLOCK));
+      // The box closes for the user's turn: he picks on the screen.
+      if (onClock == 6 && !ReadLE32(Staff_GetCoachDraftData() + CDD_AUTO))
+        return;
+    }
+  }
+  std::unique_ptr<FlashScreen> screen_;
+  std::vector<u8> dialogBytes_;
+  DialogFile dialogs_{};
+};
+
+TEST_F(CoachDraftScreen, TheUserDraftsOneCoachThenLetsTheComputerFinish) {
+  const int marks = Marks();
+  Send(SYM_firstOfScreen);
+  EXPECT_EQ(Marks(), marks + 1) << "the draft's mark";
+  EXPECT_EQ(ListView_GetKind(0), SYM_Franchise_Coaches_Scouts_Menu);
+  EXPECT_EQ(ListView_GetColumnCursor(0), 1);
+  Send(SYM_startOfScreen);
+  EXPECT_EQ(Shell_GetMenuSoundMask(), 14u);
+  // The budget, the introduction, then the pick display.
+  EXPECT_NE(Text().find("You have "), std::string::npos);
+  EXPECT_NE(Text().find(" budget points available"), std::string::npos);
+  DMV_GetDialogCallback()(3, 0, nullptr);
+  EXPECT_NE(DMV_GetDialogCallback(), &Staff_PickDisplayCallback) << "the introduction first";
+  DMV_GetDialogCallback()(3, 0, nullptr);
+  ASSERT_EQ(DMV_GetDialogCallback(), &Staff_PickDisplayCallback);
+  RunDisplay();
+  ASSERT_NE(Staff_GetCoachDraftData(), nullptr);
+  ASSERT_EQ(static_cast<i32>(ReadLE32(Staff_GetCoachDraftData() + CDD_ON_CLOCK)), 6) << "the user's turn";
+
+  // Action on the coach under the cursor, and yes.
+  const u8* item = ListView_GetItem(0, ListView_GetCursorRow(0));
+  ASSERT_NE(item, nullptr) << "a free coach listed";
+  Send(SYM_actionButton);
+  EXPECT_NE(Text().find("Would you like to draft "), std::string::npos);
+  DMV_GetDialogCallback()(3, 1, nullptr);
+  EXPECT_EQ(static_cast<i8>(item[COACH_TEAM]), 6) << "he joined the user's club";
+  ASSERT_EQ(DMV_GetDialogCallback(), &Staff_PickDisplayCallback);
+  EXPECT_NE(Text().find(" have drafted "), std::string::npos);
+  RunDisplay();
+  ASSERT_NE(Staff_GetCoachDraftData(), nullptr);
+
+  // Advance and yes: the computer drafts the rest, the user's too.
+  Send(SYM_advanceButton);
+  DMV_GetDialogCallback()(3, 1, nullptr);
+  RunDisplay();
+  EXPECT_EQ(Staff_GetCoachDraftData(), nullptr) << "the draft ended";
+  EXPECT_EQ(Marks(), marks) << "the mark popped once";
+  for (i32 t = 0; t < 30; ++t) EXPECT_TRUE(Staff_IsStaffComplete(t)) << t;
+}
+
+TEST_F(CoachDraftScreen, LeavingFromTheScreenReleasesTheDraftOnce) {
+  Mem_PushMark();  // the game mode's mark, which the shell pops when it leaves
+  const int marks = Marks();
+  Send(SYM_firstOfScreen);
+  EXPECT_EQ(Marks(), marks + 1);
+  Send(SYM_BackButton);
+  ASSERT_NE(DMV_GetDialogCallback(), nullptr) << "the quit question";
+  DMV_GetDialogCallback()(3, 1, nullptr);
+  EXPECT_EQ(Staff_GetCoachDraftData(), nullptr);
+  EXPECT_EQ(Marks(), marks - 1) << "the draft's mark and the mode's, each once";
+  Staff_EndCoachDraft();
+  EXPECT_EQ(Marks(), marks - 1) << "nothing released twice";
+}
+
+}  // namespace
