@@ -289,3 +289,123 @@ TEST_F(FranchiseYear, TheSameSeedCarriesTheSameFranchise) {
 }
 
 }  // namespace
+
+#include <memory>
+
+#include "franchise/prompts.h"
+#include "frontend/dialog.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/frontend.h"
+#include "frontend/menus.h"
+#include "frontend/movie.h"
+#include "frontend/shell.h"
+#include "league/franchise_state.h"
+#include "moviebuild/moviebuild.h"
+#include "season/season_new.h"
+
+namespace {
+
+// The menus the creation and the picks go to, read from the screen's log.
+class FranchiseMenus : public FranchiseWorld {
+ protected:
+  void Open() {
+    std::string error;
+    ASSERT_TRUE(MovieBuild_Dialogs("helpscreen.dlg.txt", CoachFixture_Read("../dialogs/helpscreen.dlg.txt"),
+                                   &dialogBytes_, &error))
+        << error;
+    ASSERT_EQ(DialogFile_Bind(&dialogs_, dialogBytes_.data(), static_cast<u32>(dialogBytes_.size()), 509), nullptr);
+    Dialog_InstallFiles(&dialogs_, nullptr);
+    screen_ = std::make_unique<FlashScreen>();
+    Screen_SetCurrent(screen_.get());
+    *Dialog_GetBox() = DialogBox{};
+    sGotos = &gotos_;
+    Screen_SetLogSink([](const char* line) {
+      const std::string l = line;
+      if (l.rfind("goto ", 0) == 0) sGotos->push_back(l.substr(5));
+    });
+  }
+  void TearDown() override {
+    Screen_SetLogSink(nullptr);
+    *Dialog_GetBox() = DialogBox{};
+    Dialog_InstallFiles(nullptr, nullptr);
+    Screen_SetCurrent(nullptr);
+    FranchiseWorld::TearDown();
+  }
+  // The last menu gone to ("" none), the screen ready for the next.
+  std::string Took() {
+    screen_->transitionBusy = 0;
+    const std::string last = gotos_.empty() ? "" : gotos_.back();
+    gotos_.clear();
+    return last;
+  }
+  static inline std::vector<std::string>* sGotos = nullptr;
+  std::vector<std::string> gotos_;
+  std::unique_ptr<FlashScreen> screen_;
+  std::vector<u8> dialogBytes_;
+  DialogFile dialogs_{};
+};
+
+TEST_F(FranchiseMenus, CreationGoesToBudgetsClubPickOrName) {
+  // budgets, career off -> menu ("" the name prompt)
+  const struct { u8 budgets, careerOff; const char* menu; } cases[] = {
+      {LEAGUE_BUDGETS_CUSTOM, 0, "Franchise_CustomBudgets_Menu"},
+      {LEAGUE_BUDGETS_CUSTOM, 1, "Franchise_CustomBudgets_Menu"},
+      {LEAGUE_BUDGETS_STANDARD, 1, "Franchise_PickTeam_Menu"},
+      {LEAGUE_BUDGETS_RANDOM, 0, ""},
+  };
+  for (const auto& c : cases) {
+    Start(2);
+    Open();
+    GMCareer_SetSetupChoices(FranchiseSetupChoices{c.budgets, 1, 1, 0, 0});
+    GMCareer_SetCareerOff(c.careerOff);
+    GMCareer_CreateFranchise();
+    EXPECT_EQ(Took(), c.menu) << int{c.budgets} << " " << int{c.careerOff};
+    if (!*c.menu) {
+      EXPECT_EQ(DMV_GetDialogCallback(), &Prompt_EnterName);
+    }
+    TearDown();
+  }
+}
+
+TEST_F(FranchiseMenus, TheClubAndJobPicksBranches) {
+  // career off, coaching, management draft, fantasy draft -> menu after the club pick
+  const struct { u8 careerOff, coaching, managementDraft, fantasy; const char* menu; } cases[] = {
+      {0, 1, 0, 0, "Franchise_GMMain_Menu"},
+      {1, 1, 0, 0, "Franchise_Main_Menu"},
+      {0, 1, 1, 0, "Franchise_Coaches_Scouts_Menu"},
+      {0, 1, 0, 2, "Franchise_Draft_Summary_Menu"},
+  };
+  for (const auto& c : cases) {
+    AutopilotOptions o;
+    o.careerOff = c.careerOff;
+    o.fantasyDraft = c.fantasy;
+    Create(o, 3, 5);
+    Open();
+    record_[GMC_OPTIONS + FOPT_MANAGEMENT_DRAFT] = c.managementDraft;
+    record_[GMC_OPTIONS + FOPT_COACHING] = c.coaching;
+    EXPECT_EQ(GMCareer_FinishTeamPick(), 1);
+    EXPECT_EQ(Took(), c.menu) << int{c.careerOff} << int{c.managementDraft} << int{c.fantasy};
+    EXPECT_EQ(Word(record_, GMC_USER_TEAM), 5);
+    TearDown();
+  }
+  // A job taken in the season and after its regular season (no playoffs).
+  // career off, season over -> menu
+  const struct { u8 careerOff; bool over; const char* menu; } jobs[] = {
+      {0, false, "Franchise_GMMain_Menu"},
+      {0, true, "GM_MainPost_Menu"},
+      {1, true, "Franchise_MainPost_Menu"},
+  };
+  for (const auto& j : jobs) {
+    AutopilotOptions o;
+    o.careerOff = j.careerOff;
+    Create(o, 3, 5);
+    Open();
+    if (j.over) std::memcpy(record_ + SEASON_TODAY, record_ + SEASON_LAST_REGULAR_DAY, SEASON_DATE_SIZE);
+    ASSERT_EQ(Franchise_HasReachedDateMark(), j.over ? 1 : 0);
+    EXPECT_EQ(GMCareer_FinishJobPick(), 1);
+    EXPECT_EQ(Took(), j.menu) << int{j.careerOff} << j.over;
+    TearDown();
+  }
+}
+
+}  // namespace
