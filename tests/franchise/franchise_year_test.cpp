@@ -5,6 +5,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "franchise/career_create.h"
@@ -202,11 +203,34 @@ TEST_F(FranchiseYear, TheRolloverCarriesTheLeagueIntoTheNextSeason) {
     for (u32 b = COACH_BONUSES; b < COACH_SALARY; ++b) ASSERT_EQ(c[b], 0) << i;
   }
 
+  // Later years keep the coaches' focus values and clear their bonuses.
+  u8* kept = Staff_GetCoach(0);
+  kept[COACH_ATTRIBUTES] = 77;
+  kept[COACH_BONUSES] = 5;
+  GMCareer_ResetCoaches();
+  EXPECT_EQ(kept[COACH_ATTRIBUTES], 77);
+  EXPECT_EQ(kept[COACH_BONUSES], 0);
+
   // The draft class: retired coaches and the pool made new.
+  std::vector<std::pair<i32, i32>> retiredRatings(Staff_GetCoachCount(), {-1, -1});
+  i32 retiredCoaches = 0;
+  for (i32 i = 0; i < Staff_GetCoachCount(); ++i) {
+    const u8* c = Staff_GetCoach(i);
+    if (static_cast<i8>(c[COACH_TEAM]) != -3) continue;
+    retiredRatings[i] = {static_cast<i8>(c[COACH_PITCHING]), static_cast<i8>(c[COACH_BATTING])};
+    ++retiredCoaches;
+  }
+  EXPECT_GT(retiredCoaches, 0);
   GMCareer_MakeDraftClass();
   for (i32 i = 0; i < Staff_GetCoachCount(); ++i) {
     const u8* c = Staff_GetCoach(i);
     ASSERT_NE(static_cast<i8>(c[COACH_TEAM]), -3) << i;
+    if (retiredRatings[i].first < 0) continue;
+    EXPECT_EQ(static_cast<i8>(c[COACH_TEAM]), -1) << i;
+    EXPECT_TRUE(c[COACH_AGE] >= 30 && c[COACH_AGE] <= 44) << i;
+    EXPECT_EQ(c[COACH_SEASONS_FREE], 0) << i;
+    EXPECT_EQ(static_cast<i8>(c[COACH_PITCHING]), static_cast<i32>(0.7f * static_cast<f32>(retiredRatings[i].first)));
+    EXPECT_EQ(static_cast<i8>(c[COACH_BATTING]), static_cast<i32>(0.7f * static_cast<f32>(retiredRatings[i].second)));
   }
   for (i32 i = 0; i < count; ++i) {
     const PlayerRecord* p = Player(i);
