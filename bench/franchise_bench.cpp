@@ -4,7 +4,10 @@
 // scouts over the sample league: the payrolls of all 30 clubs (30-club
 // loops ask them), a contract demand, a scout's estimate and a scouting
 // report built and cached. Targets on one core: at most 0.5 us, 30 us,
-// 0.2 us; 0.3 ms, 3 us, 0.2 us, 100 us and 0.1 us.
+// 0.2 us; 0.3 ms, 3 us, 0.2 us, 100 us and 0.1 us. The franchise's year on
+// the sample league through the headless season driver: the rollover at
+// most 60 ms, the retirement sweep 10 ms, the first season's coach draft
+// for every club 10 ms.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -13,7 +16,11 @@
 #include <vector>
 
 #include "bench_sample_league.h"
+#include "base/rand.h"
+#include "franchise/autopilot.h"
 #include "franchise/career.h"
+#include "franchise/coach_draft.h"
+#include "franchise/rollover.h"
 #include "franchise/contract.h"
 #include "franchise/payroll.h"
 #include "franchise/scout.h"
@@ -21,6 +28,7 @@
 #include "franchisegen.h"
 #include "frontend/pregame.h"
 #include "leaguegen.h"
+#include "season_driver.h"
 
 namespace {
 
@@ -151,5 +159,45 @@ void BM_ScoutReportCached(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(Scout_BuildReport(p));
 }
 BENCHMARK(BM_ScoutReportCached);
+
+}  // namespace
+
+namespace {
+
+// A franchise on the sample league, created by the autopilot.
+void NewFranchise() {
+  SeasonDriver_NewSeason(1);
+  LoadSampleCoaches();
+  Autopilot_Create(AutopilotOptions{}, 0, 1);
+}
+
+void BM_RolloverSeason(benchmark::State& state) {
+  NewFranchise();
+  for (auto _ : state) {
+    GMCareer_RolloverSeason();
+    state.PauseTiming();
+    GMCareer_MakeDraftClass();
+    GMCareer_ReleaseRecyclePool();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RolloverSeason)->Unit(benchmark::kMillisecond);
+
+void BM_RetireYearlySweep(benchmark::State& state) {
+  NewFranchise();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Retire_YearlySweep());
+    state.PauseTiming();
+    GMCareer_ReleaseRecyclePool();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RetireYearlySweep)->Unit(benchmark::kMillisecond);
+
+void BM_CoachDraftForAll(benchmark::State& state) {
+  NewFranchise();
+  for (auto _ : state) Staff_RunCoachDraftForAll();
+}
+BENCHMARK(BM_CoachDraftForAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace

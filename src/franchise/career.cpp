@@ -2,6 +2,7 @@
 // loaded record, and the record's small accessors and counters.
 #include "franchise/career.h"
 
+#include "franchise/franchise_log.h"
 #include "franchise/franchise_records.h"
 #include "franchise/payroll.h"
 #include "frontend/flash_symbol_ids.h"
@@ -168,9 +169,13 @@ void GMCareer_Attach(u8* record) {
   Season_AttachLoaded(record);
   Season_SetSideTeam(0, UserTeamValid(record) ? Word(record, GMC_USER_TEAM) : -1);
   SetWord(record, GMC_PROFILE, Profile_ValidateIndex(Word(record, GMC_PROFILE)));
+  Franchise_Log("franchise attach year=%d team=%d career=%d", static_cast<i16>(ReadLE16(record + GMC_YEAR)),
+                Word(record, GMC_USER_TEAM), record[GMC_OPTIONS + FOPT_CAREER_OFF] ? 0 : 1);
 }
 
 void GMCareer_Detach() { sCareer = nullptr; }
+
+void GMCareer_SetRecord(u8* record) { sCareer = record; }
 
 i32 GMCareer_AfterGameMenu(int played) { return Season_AfterGameMenu(played); }
 

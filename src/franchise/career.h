@@ -24,6 +24,9 @@ u32 GMCareer_GetRecordSize();
 // empty, and each is named once in a host line.
 void GMCareer_Attach(u8* record);
 void GMCareer_Detach();
+// Points the career at a record being created (nothing is checked or
+// installed; the creation fills it).
+void GMCareer_SetRecord(u8* record);
 // The menu to show after a franchise game (the season's).
 i32 GMCareer_AfterGameMenu(int played);
 // Franchise_Main_Menu for a plain franchise, else Franchise_GMMain_Menu.

@@ -5,8 +5,6 @@
 #include "franchise/career.h"
 #include "platform/types.h"
 
-// The career's screens reload their league data on their next show.
-void GMCareer_MarkRefresh();
 // Let go of the career's screens' and the draft's blocks.
 void GMCareer_DetachScreens();
 void Draft_Detach();

@@ -26,6 +26,9 @@ struct StaffRoleInfo {
   u8* coach;
 };
 const StaffRoleInfo* Staff_GetRoleInfo(i32 role);
+// Sets the user's coach slot of a role (the coach draft's set-up); a role
+// outside 0-4 is ignored.
+void Staff_SetUserRoleCoach(i32 role, u8* coach);
 
 // The letter of the coach post being filled ('F': the user's own staff).
 char FreeAgent_GetHiringCoachType();

@@ -1,7 +1,12 @@
 // Stand-in of the general manager's screens until they exist: only the
-// minor-league report's messages are answered, by the report's own handler
-// (the screens forward them); everything else is not answered.
+// minor-league report's and the coach draft's messages are answered, by
+// their pages' own handlers (the screens forward them); everything else is
+// not answered.
+#include "franchise/coach_draft.h"
 #include "franchise/gm_screens.h"
 #include "roster/cpugm.h"
 
-void* GMScreens_Handler(const ScreenMessage& message) { return CpuGM_MinorReportHandler(message); }
+void* GMScreens_Handler(const ScreenMessage& message) {
+  if (void* reply = Staff_CoachDraftMenuHandler(message)) return reply;
+  return CpuGM_MinorReportHandler(message);
+}

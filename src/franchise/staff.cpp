@@ -179,6 +179,10 @@ u8* Staff_GetTeamCoach(i32 team, i32 role) {
 
 const StaffRoleInfo* Staff_GetRoleInfo(i32 role) { return role >= 0 && role < STAFF_ROLE_COUNT ? &sRoles[role] : nullptr; }
 
+void Staff_SetUserRoleCoach(i32 role, u8* coach) {
+  if (role >= 0 && role < STAFF_ROLE_COUNT) sRoles[role].coach = coach;
+}
+
 const char* Staff_GetRoleName(const u8* coach) {
   const i32 role = coach ? RoleOfLetter(Letter(coach)) : -1;
   return role >= 0 ? sRoles[role].name : nullptr;

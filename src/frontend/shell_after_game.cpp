@@ -18,6 +18,7 @@
 #include "league/transfer.h"
 #include "save/card.h"
 #include "screens/screen_handlers.h"
+#include "season/career_season_standin.h"
 #include "season/season_shell.h"
 
 namespace {
@@ -92,7 +93,7 @@ void Shell_RefreshLeagueData() {
     StatsDB_LoadLeague(archive);
     StatsDB_CloseArchive();
   }
-  GMCareer_MarkRefresh();
+  Season_SetPendingRefresh(1);
 }
 
 void Shell_DropModeBlocks() {

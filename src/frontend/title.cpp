@@ -14,6 +14,7 @@
 #include "resource/resource.h"
 #include "save/savegame.h"
 #include "save/stickyram.h"
+#include "season/career_season_standin.h"
 #include "season/season.h"
 #include "season/sim.h"
 #include "sound/sound.h"
@@ -83,7 +84,7 @@ int Title_Step() {
     sStep = 3;
     Main_HeapReport("Title", kHeapReportLine);
     if (sFranchiseRefresh) {
-      GMCareer_MarkRefresh();
+      Season_SetPendingRefresh(1);
       sFranchiseRefresh = 0;
     }
   }

@@ -476,3 +476,20 @@ i32 StatsDB_GetWalksTotal(const PlayerRecord* record) { return CareerOf(record, 
 i32 StatsDB_GetStolenBasesTotal(const PlayerRecord* record) { return CareerOf(record, 104); }
 i16 StatsDB_GetBatterStrikeoutsTotal(const PlayerRecord* record) { return static_cast<i16>(CareerOf(record, 103)); }
 i16 StatsDB_GetPitcherStrikeoutsTotal(const PlayerRecord* record) { return static_cast<i16>(CareerOf(record, 120)); }
+
+i32 StatsDB_GetAtBatsTotal(const PlayerRecord* record) { return CareerOf(record, 95); }
+i32 StatsDB_GetCareerBattingAverage(const PlayerRecord* record) { return CareerOf(record, 94); }
+i32 StatsDB_GetCareerTotalBases(const PlayerRecord* record) {
+  return record && !PR_IsPitcher(record) ? CareerTotalBases(record) : 0;
+}
+f32 StatsDB_GetCareerERA(const PlayerRecord* record) { return record ? CareerEra(record, 111) : 999.0f; }
+i32 StatsDB_GetOnBaseAverage1000(const PlayerRecord* record) {
+  if (!record) return 0;
+  const i32 onBase = W(record, PR_HITS) + W(record, PR_WALKS);
+  return Nearest1000(onBase, W(record, PR_AT_BATS) + W(record, PR_WALKS));
+}
+i32 StatsDB_GetSluggingAverage1000(const PlayerRecord* record) {
+  if (!record) return 0;
+  const i32 bases = W(record, PR_HITS) + W(record, PR_DOUBLES) + 2 * B(record, PR_TRIPLES) + 3 * W(record, PR_HOME_RUNS);
+  return Nearest1000(bases, W(record, PR_AT_BATS));
+}

@@ -43,3 +43,20 @@ i32 StatsDB_GetRbiTotal(const PlayerRecord* record);
 i32 StatsDB_GetWalksTotal(const PlayerRecord* record);
 i16 StatsDB_GetBatterStrikeoutsTotal(const PlayerRecord* record);
 i16 StatsDB_GetPitcherStrikeoutsTotal(const PlayerRecord* record);
+
+// The totals and averages the retirements weigh (the franchise's career
+// records and its Hall of Fame vote). Career figures include the running
+// season until the date mark; 0 for no record, and a pitcher's batting
+// figures are 0.
+i32 StatsDB_GetAtBatsTotal(const PlayerRecord* record);
+// Hits x 1000 / at-bats, rounded; 0 without at-bats.
+i32 StatsDB_GetCareerBattingAverage(const PlayerRecord* record);
+// Hits + doubles + 2 x triples + 3 x home runs.
+i32 StatsDB_GetCareerTotalBases(const PlayerRecord* record);
+// 9 x earned runs / innings; 999.0 without innings or for a hitter.
+f32 StatsDB_GetCareerERA(const PlayerRecord* record);
+// The season's on-base average ((hits + walks) / (at-bats + walks)) and
+// slugging average (total bases / at-bats) x 1000, rounded; 0 with a
+// divisor of 0.
+i32 StatsDB_GetOnBaseAverage1000(const PlayerRecord* record);
+i32 StatsDB_GetSluggingAverage1000(const PlayerRecord* record);

@@ -1,0 +1,27 @@
+// The franchise autopilot: a franchise's steps driven without a screen, in
+// the order the franchise's pages and the season's code take them. Used by
+// the tests, the tools and the bench; the game itself never calls it. The
+// league, the disc's schedules and the coach table must be loaded.
+#pragma once
+
+#include "platform/types.h"
+
+struct AutopilotOptions {
+  u8 leagueBudgets = 1;    // 0 "Random", 1 "Standard" (2 "Custom" has its page, not driven here)
+  u8 fantasyDraft = 0;     // 0 off
+  u8 injuries = 1;
+  u8 cpuTrading = 1;
+  u8 randomPotential = 0;
+  u8 managementDraft = 0;  // the screen's draft is not driven: the computer drafts every staff
+  u8 careerOff = 0;        // 1 a plain franchise
+  u8 allFictional = 0;
+};
+
+// A franchise created with the options, the user's club picked and the
+// first season's staff drafted; the franchise generator's fresh seeds come
+// from `seed`, so the same seed makes the same franchise. -> 0 when the
+// club is outside 0-29 (nothing is created).
+int Autopilot_Create(const AutopilotOptions& options, i32 userTeam, u32 seed);
+// One off-season: the rollover, the draft class, and the pool released
+// into free agency as the amateur draft's end leaves it.
+void Autopilot_Offseason();
