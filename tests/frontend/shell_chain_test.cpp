@@ -128,12 +128,12 @@ TEST_F(ShellChain, OnTheOnlineScreensTheDispatcherKeepsTheScreensPad) {
   }
 }
 
-TEST(ShellChainOrder, TheFrontEndChainHasItsTwentyEntriesInOrder) {
+TEST(ShellChainOrder, TheFrontEndChainHasItsTwentyOneEntriesInOrder) {
   const char* names[] = {"DMV_DialogHandler",        "Shell_PlayMenuSounds",   "Info_ListHostHandler",
                          "Shell_OpenPlayerCard",     "Shell_DrawCardPicture",  "OptList_MenuHandler",
                          "Shell_MainMenuHandler",    "BoxScore_MenuHandler",   "Duel_FrontEndHandler",
                          "Keyboard_MenuHandler",     "SetupScreens_MenuHandler", "GMScreens_Handler",
-                         "Franchise_MenuHandler",    "Playoffs_PromptHandler", "RosterEdit_MenuHandler",
+                         "Franchise_MenuHandler",    "Playoffs_MenuHandler", "Playoffs_TrophyScreenHandler", "RosterEdit_MenuHandler",
                          "SubScreen_MessageHandler", "Profile_ScreenHandler",  "EditPlayer_MenuHandler",
                          "SaveGame_MenuHandler",     "Shell_ScrollBackgroundStrips"};
   const FrontEndHandlerChain* chain = Shell_GetFrontEndChain();
