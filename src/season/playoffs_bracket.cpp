@@ -56,6 +56,15 @@ i32 TeamWord(i32 team, u32 at) {
   return t ? static_cast<i16>(ReadLE16(t + at)) : 0;
 }
 
+// Games a side won outright (a game with equal runs counts for neither),
+// as the series line counts them.
+i32 OutrightWins(const PlayoffSeries* s, i32 side) {
+  i32 n = 0;
+  for (i32 g = 0; g < s->word[PLAYOFF_SERIES_WORD_PLAYED] && g < PLAYOFF_SERIES_GAMES; ++g)
+    n += PlayoffsSeries_Runs(s, side, g) > PlayoffsSeries_Runs(s, 1 - side, g) ? 1 : 0;
+  return n;
+}
+
 // The shown series' new index for a move, or the index itself.
 i32 MovedSeries(i32 k, i32 direction, i32 count) {
   switch (direction) {
@@ -133,7 +142,7 @@ void Playoffs_SeriesLine(const PlayoffSeries* s, char* out, i32 capacity) {
   out[0] = 0;
   if (!s) return;
   const size_t cap = static_cast<size_t>(capacity);
-  const i32 w0 = Playoffs_CountSeriesWins(s, 0), w1 = Playoffs_CountSeriesWins(s, 1);
+  const i32 w0 = OutrightWins(s, 0), w1 = OutrightWins(s, 1);
   const i32 next = s->word[PLAYOFF_SERIES_WORD_PLAYED] + 1, length = s->word[PLAYOFF_SERIES_WORD_LENGTH];
   char name[32];
   const i32 winner = s->word[PLAYOFF_SERIES_WORD_WINNER];

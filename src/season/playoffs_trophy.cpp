@@ -117,7 +117,7 @@ void* Playoffs_TrophyScreenHandler(const ScreenMessage& m) {
     case SYM_firstOfScreen: FirstOfScreen(m.menu); return nullptr;
     case SYM_startOfFrame: TextBox_Scroll(m.frameTime); return nullptr;
     case SYM_stringDataRequest:
-      if (m.object == SYM_StatsDisp_Field) return Screen_ReplyText(StatsText(0.0f));
+      if (m.object == SYM_StatsDisp_Field) return Screen_ReplyText(StatsText(m.frameTime));
       if (m.object == SYM_Champion_Field) return Screen_ReplyText(ChampionText());
       if (m.object == SYM_TeamName_Field) {
         static char name[32];
@@ -125,6 +125,9 @@ void* Playoffs_TrophyScreenHandler(const ScreenMessage& m) {
         return Screen_ReplyText(name);
       }
       return nullptr;
+    case SYM_intDataRequest:
+      // The winner's badge.
+      return m.object == SYM_AwayTeamLogo ? Screen_ReplyInt(WinnerTeam()) : nullptr;
     case SYM_advanceButton:
     case SYM_BackButton: {
       const u8* record = Playoffs_GetRecord();

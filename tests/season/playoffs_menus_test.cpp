@@ -19,12 +19,13 @@
 #include "screens/listview.h"
 #include "season/playoffs.h"
 #include "season/playoffs_local.h"
+#include "season/info_local.h"
 #include "season/playoffs_menus.h"
 #include "day_loop_support.h"
 
 namespace {
 
-void* Send(u16 kind, u16 menu, u16 object = 0, i32 argument = 0, f32 dt = 1.0f / 60.0f) {
+void* MenuSend(u16 kind, u16 menu, u16 object = 0, i32 argument = 0, f32 dt = 1.0f / 60.0f) {
   ScreenMessage m{};
   m.kind = kind;
   m.menu = menu;
@@ -34,8 +35,11 @@ void* Send(u16 kind, u16 menu, u16 object = 0, i32 argument = 0, f32 dt = 1.0f /
   if (void* reply = Playoffs_MenuHandler(m)) return reply;
   return Playoffs_TrophyScreenHandler(m);
 }
-std::string Text(void* reply) { return reply ? std::string(static_cast<const char*>(reply)) : std::string("<null>"); }
-i32 Int(void* reply) { return reply ? *static_cast<const i32*>(reply) : -999; }
+std::string ReplyString(void* reply) {
+  const char* text = reply ? Screen_ReadTextReply(reply, nullptr) : nullptr;
+  return text ? std::string(text) : std::string("<null>");
+}
+i32 ReplyNumber(void* reply) { return reply ? Screen_GetIntReplyCell()->value : -999; }
 
 class PlayoffsMenusTest : public DayLoopTest {
  protected:
@@ -99,7 +103,7 @@ class PlayoffsMenusTest : public DayLoopTest {
   }
   // The schedule's list opened on the shown series with the cursor on row r.
   static void ScheduleRow(i32 r) {
-    Send(SYM_startOfScreen, SYM_Trny_SeriesSchedule_Menu);
+    MenuSend(SYM_startOfScreen, SYM_Trny_SeriesSchedule_Menu);
     ListView_MoveCursor(0, -10, 0);
     ListView_MoveCursor(0, r, 0);
     ASSERT_EQ(ListView_GetListRow(0, ListView_GetCursorRow(0)), r);
@@ -119,41 +123,41 @@ TEST_F(PlayoffsMenusTest, BracketNavigationOverTwoFourAndEightTeams) {
       {2, 0, {-2, 2, 1, -1}, {0, 0, 0, 0}},                       // only series 0
       {4, 0, {-2, -2, -1, 1, 2, 2}, {2, 2, 2, 1, 0, 0}},         // left takes the lower child after no up move
       {4, 0, {1, -2, -1, 1}, {0, 1, 2, 1}},                       // up from the final stays; left to the upper child
-      {8, 0, {-2, -2, 1, 1, 1, 2, 2}, {2, 6, 5, 4, 3, 1, 0}},
+      {8, 1, {-1, 2, -2, -2, 1, 1, 1, 2, 2}, {2, 0, 2, 6, 5, 4, 3, 1, 0}},  // the last vertical move picks the child
       {8, 2, {1, -2, -1, -1, -1, -1, 2}, {1, 3, 4, 5, 6, 6, 2}},
   };
   for (const Case& c : cases) {
     Build(c.count, 0);
     Playoffs_SetShownSeriesIndex(c.start);
-    Send(SYM_firstOfScreen, Playoffs_GetLadderMenu());
+    MenuSend(SYM_firstOfScreen, Playoffs_GetLadderMenu());
     Playoffs_SetShownSeriesIndex(c.start);
     for (size_t k = 0; k < c.moves.size(); ++k) {
       const i32 mv = c.moves[k];
       const u16 kind = mv == 2 ? SYM_rightButton : mv == -2 ? SYM_leftButton : mv == 1 ? SYM_upButton : SYM_downButton;
-      Send(kind, Playoffs_GetLadderMenu());
+      MenuSend(kind, Playoffs_GetLadderMenu());
       EXPECT_EQ(Playoffs_GetShownSeriesIndex(), c.after[k]) << c.count << " teams, move " << k;
     }
   }
   // With 2 teams series 0's tier box is lit and no other.
   Build(2, 0);
-  EXPECT_EQ(Int(Send(SYM_intDataRequest, SYM_Trny_Ladder1_Menu, SYM_Tier1_Selected)), 1);
-  EXPECT_EQ(Int(Send(SYM_intDataRequest, SYM_Trny_Ladder1_Menu, SYM_Tier2A_Selected)), 0);
+  EXPECT_EQ(ReplyNumber(MenuSend(SYM_intDataRequest, SYM_Trny_Ladder1_Menu, SYM_Tier1_Selected)), 1);
+  EXPECT_EQ(ReplyNumber(MenuSend(SYM_intDataRequest, SYM_Trny_Ladder1_Menu, SYM_Tier2A_Selected)), 0);
 }
 
 TEST_F(PlayoffsMenusTest, BracketFieldsStayEmptyUntilKnownAndPlayed) {
   Build(4, 0);  // 1-1: series 1 and 2 first, the final 0
   const u16 menu = SYM_Trny_Ladder2_Menu;
   const i32 s1Team0 = Playoffs_GetSeriesTeam(Series(1), 0);
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_Team10_field)), Name(s1Team0));
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_BracketScore10_Field)), "") << "no game played";
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_Team20_field)), "") << "the final's sides are unknown";
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_Team10_field)), Name(s1Team0));
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_BracketScore10_Field)), "") << "no game played";
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_Team20_field)), "") << "the final's sides are unknown";
   Games(1, {{5, 2}});
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_BracketScore10_Field)), "1");
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_BracketScore11_Field)), "0");
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_Team20_field)), Name(s1Team0)) << "the winner moves on";
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_BracketScore20_Field)), "");
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_National_Field)), "") << "no season";
-  EXPECT_EQ(Int(Send(SYM_intDataRequest, menu, SYM_BG_Logo)), 34);
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_BracketScore10_Field)), "1");
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_BracketScore11_Field)), "0");
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_Team20_field)), Name(s1Team0)) << "the winner moves on";
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_BracketScore20_Field)), "");
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_National_Field)), "") << "no season";
+  EXPECT_EQ(ReplyNumber(MenuSend(SYM_intDataRequest, menu, SYM_BG_Logo)), 34);
 }
 
 TEST_F(PlayoffsMenusTest, TheSeriesLineDecidedLeadingTiedAndWithoutWins) {
@@ -214,26 +218,26 @@ TEST_F(PlayoffsMenusTest, TheScheduleChoosesItsBoxByTheSelectedRow) {
   // The final's opponent is not known yet.
   Playoffs_SetShownSeriesIndex(0);
   ScheduleRow(0);
-  Send(SYM_advanceButton, menu);
+  MenuSend(SYM_advanceButton, menu);
   EXPECT_EQ(DMV_GetDialogCallback(), &Playoffs_GamePlayedAnswer);
   DMV_AbortDialog();
   // Series 1 at 0-0 in a best-of-7: two rows ahead offers the choice; game 5 only if necessary.
   const i32 s = Playoffs_GetSeriesUser(Series(1), 0) >= 0 || Playoffs_GetSeriesUser(Series(1), 1) >= 0 ? 1 : 2;
   Playoffs_SetShownSeriesIndex(s);
   ScheduleRow(2);
-  Send(SYM_advanceButton, menu);
+  MenuSend(SYM_advanceButton, menu);
   EXPECT_EQ(DMV_GetDialogCallback(), &Playoffs_PlayOrSimAnswer);
   EXPECT_EQ(Playoffs_GetCurrentSeriesIndex(), s);
   DMV_AbortDialog();
   ScheduleRow(4);
-  Send(SYM_advanceButton, menu);
+  MenuSend(SYM_advanceButton, menu);
   EXPECT_EQ(DMV_GetDialogCallback(), &Playoffs_IfNecessaryAnswer);
   EXPECT_EQ(DialogText(&Playoffs_IfNecessaryAnswer), "This game will only be played if necessary.");
   DMV_AbortDialog();
   // The other series has no user: the computer's box.
   Playoffs_SetShownSeriesIndex(3 - s);
   ScheduleRow(0);
-  Send(SYM_advanceButton, menu);
+  MenuSend(SYM_advanceButton, menu);
   EXPECT_EQ(DMV_GetDialogCallback(), &Playoffs_PreSimSeriesAnswer);
   DMV_AbortDialog();
   EXPECT_EQ(DialogText(&Playoffs_GamePlayedAnswer), "You have chosen a game that has already been played.");
@@ -243,14 +247,14 @@ TEST_F(PlayoffsMenusTest, TheStartOfThePlayoffsProperRunsOnce) {
   Build(4, 0, {0});
   EXPECT_EQ(Playoffs_GetCurrentSeriesIndex(), -1);
   Playoffs_SetShownSeriesIndex(1);
-  Send(SYM_advanceButton, SYM_Trny_Ladder2_Menu);
+  MenuSend(SYM_advanceButton, SYM_Trny_Ladder2_Menu);
   EXPECT_EQ(PlayoffsRec_I32(record_.data(), PLAYOFFS_STARTED), 1);
   EXPECT_EQ(Playoffs_GetCurrentSeriesIndex(), 1);
   EXPECT_EQ(MenuAsked(), SYM_Trny_SeriesSchedule_Menu);
   // A second opening leaves the season statistics of a player alone.
   PlayerRecord* p = TeamDB_GetRotationStarter(Playoffs_GetSeriesTeam(Series(1), 0), 0);
   PR_SetI8(p, PR_WINS, 3);
-  Send(SYM_advanceButton, SYM_Trny_Ladder2_Menu);
+  MenuSend(SYM_advanceButton, SYM_Trny_Ladder2_Menu);
   EXPECT_EQ(PR_GetI8(p, PR_WINS), 3);
 }
 
@@ -359,7 +363,7 @@ TEST_F(PlayoffsMenusTest, TheRulesRowsAndTheBuiltRecord) {
   Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 0;
   OptionRow* r = Playoffs_SelectRulesOptions(1);
   r[1].definition->current = 0;
-  Send(SYM_advanceButton, SYM_Trny_SetRules_Menu);
+  MenuSend(SYM_advanceButton, SYM_Trny_SetRules_Menu);
   EXPECT_EQ(Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE], GAME_MODE_PLAYOFFS);
   ASSERT_EQ(Playoffs_GetRecord(), StickyRam_GetGameModeRam());
   EXPECT_EQ(Playoffs_GetTeamCount(), 4);
@@ -382,22 +386,22 @@ TEST_F(PlayoffsMenusTest, FreeTeamsWrapAndSkipTakenOnes) {
 
 TEST_F(PlayoffsMenusTest, ASeedsTeamChangesWithTheTriggersOnlyBeforeTheFirstSeries) {
   Build(4, 0, {0});
-  Send(SYM_startOfScreen, SYM_Trny_PickTeam_Menu);
+  MenuSend(SYM_startOfScreen, SYM_Trny_PickTeam_Menu);
   const OptionRow* rows = OptList_GetState()->rows;
   ASSERT_NE(rows, nullptr);
   EXPECT_EQ(std::string(rows[0].definition->values->title), Name(12));
   EXPECT_EQ(rows[4].definition, nullptr) << "one row a seed";
-  Send(SYM_rightTrigger, SYM_Trny_PickTeam_Menu);
+  MenuSend(SYM_rightTrigger, SYM_Trny_PickTeam_Menu);
   EXPECT_EQ(Playoffs_SeedTeam(0), 13);
   EXPECT_EQ(std::string(rows[0].definition->values->title), Name(13));
-  Send(SYM_leftTrigger, SYM_Trny_PickTeam_Menu);
-  Send(SYM_leftTrigger, SYM_Trny_PickTeam_Menu);
+  MenuSend(SYM_leftTrigger, SYM_Trny_PickTeam_Menu);
+  MenuSend(SYM_leftTrigger, SYM_Trny_PickTeam_Menu);
   EXPECT_EQ(Playoffs_SeedTeam(0), 10) << "11 is seed 3's";
-  EXPECT_EQ(Int(Send(SYM_intDataRequest, SYM_Trny_PickTeam_Menu, SYM_BG_Logo)), 10);
+  EXPECT_EQ(ReplyNumber(MenuSend(SYM_intDataRequest, SYM_Trny_PickTeam_Menu, SYM_BG_Logo)), 10);
   PlayoffsRec_SetI32(record_.data(), PLAYOFFS_STARTED, 1);
-  Send(SYM_rightTrigger, SYM_Trny_PickTeam_Menu);
+  MenuSend(SYM_rightTrigger, SYM_Trny_PickTeam_Menu);
   EXPECT_EQ(Playoffs_SeedTeam(0), 10) << "started: no change";
-  EXPECT_EQ(Int(Send(SYM_endOfScreen, SYM_Trny_PickTeam_Menu)), 10);
+  EXPECT_EQ(ReplyNumber(MenuSend(SYM_endOfScreen, SYM_Trny_PickTeam_Menu)), 10);
 }
 
 TEST_F(PlayoffsMenusTest, TheRosterTeamCursorRestsOnUserSeeds) {
@@ -409,7 +413,7 @@ TEST_F(PlayoffsMenusTest, TheRosterTeamCursorRestsOnUserSeeds) {
   EXPECT_EQ(Playoffs_GetCursorSeed(), 4);
   EXPECT_EQ(Playoffs_StepRosterTeam(1), 1);
   EXPECT_EQ(Playoffs_GetCursorSeed(), 1) << "wraps";
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, SYM_Trny_Play_Menu, SYM_TeamName_Field)), Name(Playoffs_SeedTeam(1)));
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, SYM_Trny_Play_Menu, SYM_TeamName_Field)), Name(Playoffs_SeedTeam(1)));
   Build(4, 0, {});
   EXPECT_EQ(Playoffs_StepRosterTeam(-1), 0) << "no user seed: the cursor stays";
   EXPECT_EQ(Playoffs_GetCursorSeed(), 0);
@@ -422,23 +426,26 @@ TEST_F(PlayoffsMenusTest, TrophyPagesCycleAndTheSpeedSteps) {
   Games(0, {{4, 1}});
   PlayoffsRec_SetI32(record_.data(), PLAYOFFS_CURRENT, 0);
   const u16 menu = SYM_Trophy_ScreenWS_Menu;
-  Send(SYM_firstOfScreen, menu);
+  MenuSend(SYM_firstOfScreen, menu);
   EXPECT_EQ(Playoffs_GetTrophyPage(), 3);
   EXPECT_EQ(TextBox_GetSpeed(), 30.0f) << "the first frame's right-trigger step from 20";
   std::vector<i32> pages;
   for (int i = 0; i < 4000 && pages.size() < 5; ++i) {
     const i32 before = Playoffs_GetTrophyPage();
-    Send(SYM_startOfFrame, menu, 0, 0, 0.5f);
-    const std::string shown = Text(Send(SYM_stringDataRequest, menu, SYM_StatsDisp_Field));
-    if (Playoffs_GetTrophyPage() != before) pages.push_back(Playoffs_GetTrophyPage());
-    if (pages.size() == 1 && Playoffs_GetTrophyPage() == 0) EXPECT_NE(shown.find("SERIES MVP"), std::string::npos);
+    MenuSend(SYM_startOfFrame, menu, 0, 0, 0.5f);
+    const std::string shown = ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_StatsDisp_Field));
+    if (Playoffs_GetTrophyPage() == before) continue;
+    pages.push_back(Playoffs_GetTrophyPage());
+    if (pages.size() == 1) {
+      EXPECT_NE(shown.find("SERIES MVP"), std::string::npos) << "the first page shown";
+    }
   }
   EXPECT_EQ(pages, (std::vector<i32>{0, 1, 2, 3, 0}));
-  for (int i = 0; i < 20; ++i) Send(SYM_rightTrigger, menu);
+  for (int i = 0; i < 20; ++i) MenuSend(SYM_rightTrigger, menu);
   EXPECT_EQ(TextBox_GetSpeed(), 150.0f);
-  for (int i = 0; i < 20; ++i) Send(SYM_leftTrigger, menu);
+  for (int i = 0; i < 20; ++i) MenuSend(SYM_leftTrigger, menu);
   EXPECT_EQ(TextBox_GetSpeed(), 0.0f);
-  EXPECT_EQ(Text(Send(SYM_stringDataRequest, menu, SYM_TeamName_Field)), Name(Playoffs_GetSeriesTeam(Series(0), 0)));
+  EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, menu, SYM_TeamName_Field)), Name(Playoffs_GetSeriesTeam(Series(0), 0)));
 }
 
 TEST_F(PlayoffsMenusTest, ChampionTextsByGameModeAndDepth) {
@@ -463,7 +470,7 @@ TEST_F(PlayoffsMenusTest, ChampionTextsByGameModeAndDepth) {
   for (const Case& c : cases) {
     PlayoffsRec_SetI32(record_.data(), PLAYOFFS_CURRENT, c.series);
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
-    EXPECT_EQ(Text(Send(SYM_stringDataRequest, SYM_Trophy_ScreenWS_Menu, SYM_Champion_Field)), c.text)
+    EXPECT_EQ(ReplyString(MenuSend(SYM_stringDataRequest, SYM_Trophy_ScreenWS_Menu, SYM_Champion_Field)), c.text)
         << c.series << " " << int(c.mode);
   }
 }
@@ -487,7 +494,7 @@ TEST_F(PlayoffsMenusTest, AFranchiseUsersWinnerEarnsItsCredits) {
     PlayoffsRec_SetI32(record_.data(), PLAYOFFS_CURRENT, c.series);
     const i32 winner = Playoffs_GetSeriesTeam(Series(c.series), 0);
     WriteLE32(career.data() + GMC_USER_TEAM, static_cast<u32>(c.user ? winner : (winner + 1) % 30));
-    Send(SYM_firstOfScreen, SYM_Trophy_ScreenDivision_Menu);
+    MenuSend(SYM_firstOfScreen, SYM_Trophy_ScreenDivision_Menu);
     EXPECT_EQ(static_cast<i8>(career[GMC_RATING_THIS_YEAR]), c.rating) << c.series;
     EXPECT_EQ(career[GMC_CHAMPIONSHIPS], c.titles) << c.series;
   }
@@ -495,11 +502,11 @@ TEST_F(PlayoffsMenusTest, AFranchiseUsersWinnerEarnsItsCredits) {
 
 TEST_F(PlayoffsMenusTest, TheBracketsBackIsRefusedOnceASeasonsChampionIsKnown) {
   Build(2, 0, {0});
-  EXPECT_EQ(Send(SYM_BackButton, SYM_Trny_Ladder1_Menu), nullptr) << "stand-alone: passes";
+  EXPECT_EQ(MenuSend(SYM_BackButton, SYM_Trny_Ladder1_Menu), nullptr) << "stand-alone: passes";
   NewSeason(0);
   Build(2, 0, {0});
   Games(0, {{3, 1}});
-  EXPECT_EQ(Int(Send(SYM_BackButton, SYM_Trny_Ladder1_Menu)), -1);
+  EXPECT_EQ(ReplyNumber(MenuSend(SYM_BackButton, SYM_Trny_Ladder1_Menu)), -1);
 }
 
 }  // namespace
