@@ -55,13 +55,17 @@ const char* const kTwoTeamFormats[] = {"Best of 1", "Best of 3", "Best of 5", "B
 const char* const kFourTeamFormats[] = {"1-1", "1-3", "3-3", "3-5", "5-5", "5-7", "7-7", nullptr};
 const char* const kEightTeamFormats[] = {"1-1-1", "1-1-3", "1-3-5", "3-3-3", "3-3-5", "3-5-5",
                                          "3-5-7", "5-5-5", "5-5-7", "5-7-7", "7-7-7", nullptr};
-const OptionValueTable kCountValues = {"Set the number of teams in the playoffs.  ", 0, kCountNames};
-constexpr const char* kFormatTitle =
-    "Decide how the playoffs should be run. How many games should be played in each bracket?";
+const OptionValueTable kCountValues = {"Number of Teams", 0, kCountNames};
+constexpr const char* kFormatTitle = "Playoff Format";
 const OptionValueTable kFormatValues[PLAYOFFS_FORMAT_TABLES] = {
     {kFormatTitle, 0, kTwoTeamFormats},
     {kFormatTitle, 0, kFourTeamFormats},
     {kFormatTitle, 0, kEightTeamFormats},
+};
+// The rows' help lines, under the list.
+constexpr const char* kRulesHelp[2] = {
+    "Set the number of teams in the playoffs.  ",
+    "Decide how the playoffs should be run. How many games should be played in each bracket?",
 };
 
 // The rules screen's options and rows: static, their values kept for the
@@ -199,6 +203,9 @@ void* SetRules(const ScreenMessage& m) {
       return nullptr;
     case SYM_advanceButton: BuildFromRules(); return nullptr;
     case SYM_endOfScreen: OptList_Close(); return nullptr;
+    case SYM_stringDataRequest:
+      if (m.object != SYM_Description_Field) return nullptr;
+      return Screen_ReplyText(OptList_GetCursorRow() == 1 ? kRulesHelp[1] : kRulesHelp[0]);
     case SYM_BackButton:
       if (!Playoffs_IsPlayoffMode()) return nullptr;
       DMV_ShowDialog(SYM_TradeVerify_Dialog, SYM_dialog_choice, RosterEdit_QuitAnswer);

@@ -81,7 +81,9 @@ void FirstOfScreen(u16 menu) {
 }
 
 const char* StatsText(f32 dt) {
-  const char* shown = TextBox_Draw(dt);
+  // An empty box (the screen's first frame) takes its page at once rather
+  // than after the pause that ends a page.
+  const char* shown = TextBox_GetState()->text[0] ? TextBox_Draw(dt) : nullptr;
   if (shown) return shown;
   sPage = (sPage + 1) % SERIES_PAGE_COUNT;
   SeriesPage_Build(sPage, WinnerSeed(), sPageText, kPageBytes);
