@@ -314,7 +314,9 @@ void* PickTeam(const ScreenMessage& m) {
     case SYM_advanceButton:
     case SYM_BackButton: TeamSelect_ClearMode(); return nullptr;
     case SYM_endOfScreen: {
-      const i32 team = Playoffs_SeedTeam(PickCursorSeed());
+      // The option list has closed before this handler hears the end: the
+      // record's cursor holds the row.
+      const i32 team = Playoffs_SeedTeam(Playoffs_GetCursorSeed());
       if (sMenus.pickTeamMark) Mem_PopMark(0);
       sMenus.pickTeamMark = false;
       sMenus.rulesRows = nullptr;
