@@ -22,6 +22,7 @@
 #include "season/info_local.h"
 #include "season/playoffs_menus.h"
 #include "day_loop_support.h"
+#include "user_block.h"
 
 namespace {
 
@@ -402,6 +403,23 @@ TEST_F(PlayoffsMenusTest, ASeedsTeamChangesWithTheTriggersOnlyBeforeTheFirstSeri
   MenuSend(SYM_rightTrigger, SYM_Trny_PickTeam_Menu);
   EXPECT_EQ(Playoffs_SeedTeam(0), 10) << "started: no change";
   EXPECT_EQ(ReplyNumber(MenuSend(SYM_endOfScreen, SYM_Trny_PickTeam_Menu)), 10);
+}
+
+TEST_F(PlayoffsMenusTest, TheUserStepSkipsProfilesOtherSeedsHold) {
+  UserBlockFixture_Load();
+  for (const char* name : {"ANN", "BOB", "CID"}) ASSERT_NE(UserBlockFixture_Create(name), nullptr);
+  Build(4, 0, {0, 2, -1, -1});  // seed 1 holds profile 2
+  MenuSend(SYM_startOfScreen, SYM_Trny_PickTeam_Menu);
+  const OptionRow* rows = OptList_GetState()->rows;
+  ASSERT_NE(rows, nullptr);
+  // Seed 0 (the cursor row), black: 0 -> 1; black: 2 is seed 1's -> 3; white: back to 1.
+  const i32 expected[][2] = {{SYM_blackButton, 1}, {SYM_blackButton, 3}, {SYM_whiteButton, 1}};
+  for (const auto& e : expected) {
+    EXPECT_EQ(ReplyNumber(MenuSend(static_cast<u16>(e[0]), SYM_Trny_PickTeam_Menu)), -1) << "consumed";
+    EXPECT_EQ(Playoffs_SeedUser(0), e[1]);
+  }
+  EXPECT_EQ(std::string(rows[0].definition->values->names[0]), "ANN") << "the row shows the user's name";
+  MenuSend(SYM_endOfScreen, SYM_Trny_PickTeam_Menu);
 }
 
 TEST_F(PlayoffsMenusTest, TheRosterTeamCursorRestsOnUserSeeds) {
