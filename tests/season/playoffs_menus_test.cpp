@@ -12,6 +12,7 @@
 #include "franchise/franchise_records.h"
 #include "frontend/optlist.h"
 #include "frontend/pregame.h"
+#include "frontend/shell_chain.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
@@ -400,8 +401,13 @@ TEST_F(PlayoffsMenusTest, ASeedsTeamChangesWithTheTriggersOnlyBeforeTheFirstSeri
   EXPECT_EQ(Playoffs_SeedTeam(0), 10) << "11 is seed 3's";
   EXPECT_EQ(ReplyNumber(MenuSend(SYM_intDataRequest, SYM_Trny_PickTeam_Menu, SYM_BG_Logo)), 10);
   PlayoffsRec_SetI32(record_.data(), PLAYOFFS_STARTED, 1);
+  static i32 sounds = 0;
+  sounds = 0;
+  Shell_SetMenuEffectObserver([](i32 id) { sounds += id == 0 ? 1 : 0; });
   MenuSend(SYM_rightTrigger, SYM_Trny_PickTeam_Menu);
+  Shell_SetMenuEffectObserver(nullptr);
   EXPECT_EQ(Playoffs_SeedTeam(0), 10) << "started: no change";
+  EXPECT_EQ(sounds, 1) << "the sound plays either way";
   EXPECT_EQ(ReplyNumber(MenuSend(SYM_endOfScreen, SYM_Trny_PickTeam_Menu)), 10);
 }
 
