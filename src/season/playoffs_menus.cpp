@@ -312,6 +312,9 @@ void* PickTeam(const ScreenMessage& m) {
     case SYM_whiteButton: return StepPickUser(-1);
     case SYM_blackButton: return StepPickUser(1);
     case SYM_advanceButton:
+      TeamSelect_ClearMode();
+      TeamDB_RefreshAllTeams();
+      return nullptr;
     case SYM_BackButton: TeamSelect_ClearMode(); return nullptr;
     case SYM_endOfScreen: {
       // The option list has closed before this handler hears the end: the
