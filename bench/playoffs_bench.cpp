@@ -2,7 +2,10 @@
 // (at most 105 games, each with its statistics and rest; target 60 ms,
 // bounded by the quick simulation's speed), one game's statistics and
 // recording with 25 lines a side (20 us), and the four trophy pages of one
-// winner (0.2 ms).
+// winner (0.2 ms); one front-end frame of the 8-team bracket (every team,
+// score and tier request through the playoff menus' handler; 0.5 ms) and
+// one frame of a trophy screen (the text box drawn and, when it runs out,
+// the next page built; 0.5 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -12,7 +15,10 @@
 #include "frontend/pregame.h"
 #include "league/gstats.h"
 #include "league/statsdb.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/optlist.h"
 #include "season/playoffs.h"
+#include "season/playoffs_menus.h"
 #include "season/season.h"
 
 namespace {
@@ -125,5 +131,71 @@ void BM_TrophyPages(benchmark::State& state) {
   Playoffs_Detach();
 }
 BENCHMARK(BM_TrophyPages)->Unit(benchmark::kMicrosecond);
+
+void* Ask(u16 kind, u16 menu, u16 object, f32 dt = 1.0f / 60.0f) {
+  ScreenMessage m{};
+  m.kind = kind;
+  m.menu = menu;
+  m.object = object;
+  m.frameTime = dt;
+  if (void* reply = Playoffs_MenuHandler(m)) return reply;
+  return Playoffs_TrophyScreenHandler(m);
+}
+
+// A bracket with its first round played: every field has a text.
+void BuildPlayedFirstRound(std::vector<u8>* record) {
+  BuildBracketOfTeams0And3(record);
+  Playoffs_SeedFirstRound();
+  for (i32 k = 3; k <= 6; ++k) {
+    PlayoffSeries* s = Playoffs_GetSeries(k);
+    for (i32 g = 0; g < 4; ++g) s->word[PLAYOFF_SERIES_WORD_RUNS + g] = 5;
+    s->word[PLAYOFF_SERIES_WORD_PLAYED] = 4;
+  }
+  Playoffs_ResolveSeries(record->data(), 0);
+}
+
+void BM_LadderFrame(benchmark::State& state) {
+  std::vector<u8> record;
+  BuildPlayedFirstRound(&record);
+  static constexpr u16 kFields[] = {
+      SYM_Team00_field,         SYM_Team01_field,         SYM_Team02_field,         SYM_Team03_field,
+      SYM_Team10_field,         SYM_Team11_field,         SYM_Team20_field,         SYM_Team21_field,
+      SYM_Team30_field,         SYM_Team31_field,         SYM_Team40_field,         SYM_Team41_field,
+      SYM_Team42_field,         SYM_Team43_field,         SYM_BracketScore00_Field, SYM_BracketScore01_Field,
+      SYM_BracketScore02_Field, SYM_BracketScore03_Field, SYM_BracketScore10_Field, SYM_BracketScore11_Field,
+      SYM_BracketScore20_Field, SYM_BracketScore21_Field, SYM_BracketScore30_Field, SYM_BracketScore31_Field,
+      SYM_BracketScore40_Field, SYM_BracketScore41_Field, SYM_BracketScore42_Field, SYM_BracketScore43_Field,
+      SYM_National_Field,       SYM_American_Field,
+  };
+  static constexpr u16 kTiers[] = {SYM_Tier1_Selected,  SYM_Tier2A_Selected, SYM_Tier2B_Selected, SYM_Tier3A_Selected,
+                                   SYM_Tier3B_Selected, SYM_Tier3C_Selected, SYM_Tier3D_Selected};
+  for (auto _ : state) {
+    for (const u16 f : kFields) benchmark::DoNotOptimize(Ask(SYM_stringDataRequest, SYM_Trny_Ladder3_Menu, f));
+    for (const u16 t : kTiers) benchmark::DoNotOptimize(Ask(SYM_intDataRequest, SYM_Trny_Ladder3_Menu, t));
+    benchmark::DoNotOptimize(Ask(SYM_intDataRequest, SYM_Trny_Ladder3_Menu, SYM_BG_Logo));
+  }
+  Playoffs_Detach();
+}
+BENCHMARK(BM_LadderFrame)->Unit(benchmark::kMicrosecond);
+
+// A trophy frame: the scroll, the text box drawn and the titles; the box
+// runs out every few frames here (a page a frame at worst), so each page
+// build is in the figure.
+void BM_TrophyFrame(benchmark::State& state) {
+  std::vector<u8> record;
+  BuildPlayedFirstRound(&record);
+  WriteLE32(record.data() + PLAYOFFS_CURRENT, 3);
+  for (i32 g = 0; g < 4; ++g) Playoffs_AddGameLines(Playoffs_GetSeries(3)->word[PLAYOFF_SERIES_WORD_SEED], GStats_GetTeamBlock(0));
+  Ask(SYM_firstOfScreen, SYM_Trophy_ScreenDivision_Menu, 0);
+  for (auto _ : state) {
+    Ask(SYM_startOfFrame, SYM_Trophy_ScreenDivision_Menu, 0, 2.0f);
+    benchmark::DoNotOptimize(Ask(SYM_stringDataRequest, SYM_Trophy_ScreenDivision_Menu, SYM_StatsDisp_Field, 2.0f));
+    benchmark::DoNotOptimize(Ask(SYM_stringDataRequest, SYM_Trophy_ScreenDivision_Menu, SYM_Champion_Field));
+    benchmark::DoNotOptimize(Ask(SYM_stringDataRequest, SYM_Trophy_ScreenDivision_Menu, SYM_TeamName_Field));
+  }
+  state.counters["page"] = Playoffs_GetTrophyPage();
+  Playoffs_Detach();
+}
+BENCHMARK(BM_TrophyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

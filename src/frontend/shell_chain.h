@@ -13,7 +13,7 @@ struct FrontEndHandlerChain {
   ShellHandler handler;
   const char* name;
 };
-inline constexpr u32 SHELL_CHAIN_ENTRIES = 20;
+inline constexpr u32 SHELL_CHAIN_ENTRIES = 21;
 // The front-end chain in order, then its end record.
 const FrontEndHandlerChain* Shell_GetFrontEndChain();
 // Walks a chain: the first reply other than null.

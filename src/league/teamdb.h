@@ -176,6 +176,9 @@ void TeamDB_SortByFieldReverse(i32 id);
 i32 TeamDB_GetLeagueRank(const u8* team, i32 id);
 
 // --- Rosters ---
+// Recomputes the derived fields of every team (the playoffs' teams have
+// been picked).
+void TeamDB_RefreshAllTeams();
 void TeamDB_RefreshValidRosterMask();
 u32 TeamDB_GetValidRosterMask();
 // The team's active starter holding the rotation slot `offset` steps from

@@ -1,6 +1,8 @@
 // Playoff series play: home field of each game, the set-up of the next
 // game, recording a played or simulated game with its pitchers of record
 // and statistics, the teams' rest between games and the screen after it.
+#include <cstdio>
+
 #include "franchise/career.h"
 #include "franchise/season_books.h"
 #include "frontend/flash_symbol_ids.h"
@@ -14,6 +16,7 @@
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
+#include "platform/testhooks.h"
 #include "render/stadium.h"
 #include "roster/lineup.h"
 #include "roster/lineup_builder.h"
@@ -112,6 +115,25 @@ void ForEachTeamPlayer(i32 team, Fn fn) {
 bool IsUserTeam(i32 team) {
   if (Season_GetRecord()) return Season_GetUserSlotOfTeam(team) >= 0;
   return Playoffs_IsUserSeedTeam(team) != 0;
+}
+
+// The test log's lines of a recorded game: the game (series, game
+// number, side 0's and side 1's runs), the series' end (the winner's team,
+// its wins and the loser's) and the champion's team.
+void LogRecordedGame(const PlayoffSeries* s, i32 index, i32 g) {
+  char line[96];
+  std::snprintf(line, sizeof line, "playoffs recorded series=%d game=%d runs=%d-%d", index, g + 1,
+                PlayoffsSeries_Runs(s, 0, g), PlayoffsSeries_Runs(s, 1, g));
+  Host_TestGameLogLine(line);
+  const i32 w = s->word[PLAYOFF_SERIES_WORD_WINNER];
+  if (w != 0 && w != 1) return;
+  std::snprintf(line, sizeof line, "playoffs series=%d winner=%d wins=%d-%d", index, Playoffs_GetSeriesTeam(s, w),
+                Playoffs_CountSeriesWins(s, w), Playoffs_CountSeriesWins(s, 1 - w));
+  Host_TestGameLogLine(line);
+  if (index == 0) {
+    std::snprintf(line, sizeof line, "playoffs champion=%d", Playoffs_GetSeriesTeam(s, w));
+    Host_TestGameLogLine(line);
+  }
 }
 
 }  // namespace
@@ -216,6 +238,7 @@ i32 Playoffs_RecordGame(int played) {
       break;
     }
   }
+  LogRecordedGame(s, Playoffs_GetCurrentSeriesIndex(), g);
   const i32 trophy = Playoffs_GetTrophyMenu(SYM_Trny_SeriesSchedule_Menu);
   return trophy ? trophy : SYM_Trny_SeriesSchedule_Menu;
 }

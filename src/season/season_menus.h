@@ -4,10 +4,10 @@
 #include "frontend/movie.h"
 #include "platform/types.h"
 #include "season/info_pages.h"
+#include "season/playoffs_menus.h"
 
 // Chain entries: (message) -> the answer, null when not their own.
 void* Franchise_MenuHandler(const ScreenMessage& message);
-void* Playoffs_PromptHandler(const ScreenMessage& message);
 // The information pages keep their menu-stack entry once.
 void InfoPages_KeepMenuOnce(i32 flag);
 // Test control of the stand-in: the tournament lineup screens build their

@@ -2,7 +2,7 @@
 // franchise pages pass their messages to the career graph, and the
 // tournament lineup screens (which the roster editor opens) open their
 // lists, cycle, go back and hand their buttons to the season lineup screens;
-// the prompt answers nothing; the information pages' flag is logged.
+// the information pages' flag is logged.
 #include "base/standin_log.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
@@ -96,5 +96,4 @@ void* Franchise_MenuHandler(const ScreenMessage& message) {
   return CareerGraph_MenuHandler(message);
 }
 void Season_StandInReopenLineupScreens() { sLineupReopen = true; }
-void* Playoffs_PromptHandler(const ScreenMessage&) { return nullptr; }
 void InfoPages_KeepMenuOnce(i32 flag) { StandIn_Log("InfoPages_KeepMenuOnce", flag); }

@@ -128,14 +128,14 @@ TEST_F(ShellChain, OnTheOnlineScreensTheDispatcherKeepsTheScreensPad) {
   }
 }
 
-TEST(ShellChainOrder, TheFrontEndChainHasItsTwentyEntriesInOrder) {
-  const char* names[] = {"DMV_DialogHandler",        "Shell_PlayMenuSounds",   "Info_ListHostHandler",
-                         "Shell_OpenPlayerCard",     "Shell_DrawCardPicture",  "OptList_MenuHandler",
-                         "Shell_MainMenuHandler",    "BoxScore_MenuHandler",   "Duel_FrontEndHandler",
-                         "Keyboard_MenuHandler",     "SetupScreens_MenuHandler", "GMScreens_Handler",
-                         "Franchise_MenuHandler",    "Playoffs_PromptHandler", "RosterEdit_MenuHandler",
-                         "SubScreen_MessageHandler", "Profile_ScreenHandler",  "EditPlayer_MenuHandler",
-                         "SaveGame_MenuHandler",     "Shell_ScrollBackgroundStrips"};
+TEST(ShellChainOrder, TheFrontEndChainHasItsTwentyOneEntriesInOrder) {
+  const char* names[] = {"DMV_DialogHandler",        "Shell_PlayMenuSounds",         "Info_ListHostHandler",
+                         "Shell_OpenPlayerCard",     "Shell_DrawCardPicture",        "OptList_MenuHandler",
+                         "Shell_MainMenuHandler",    "BoxScore_MenuHandler",         "Duel_FrontEndHandler",
+                         "Keyboard_MenuHandler",     "SetupScreens_MenuHandler",     "GMScreens_Handler",
+                         "Franchise_MenuHandler",    "Playoffs_MenuHandler",         "Playoffs_TrophyScreenHandler",
+                         "RosterEdit_MenuHandler",   "SubScreen_MessageHandler",     "Profile_ScreenHandler",
+                         "EditPlayer_MenuHandler",   "SaveGame_MenuHandler",         "Shell_ScrollBackgroundStrips"};
   const FrontEndHandlerChain* chain = Shell_GetFrontEndChain();
   for (u32 i = 0; i < SHELL_CHAIN_ENTRIES; ++i) {
     ASSERT_NE(chain[i].handler, nullptr) << i;
@@ -143,7 +143,7 @@ TEST(ShellChainOrder, TheFrontEndChainHasItsTwentyEntriesInOrder) {
   }
   EXPECT_EQ(chain[SHELL_CHAIN_ENTRIES].handler, nullptr);
   EXPECT_EQ(chain[0].handler, &DMV_DialogHandler);
-  EXPECT_EQ(chain[19].handler, &Shell_ScrollBackgroundStrips);
+  EXPECT_EQ(chain[SHELL_CHAIN_ENTRIES - 1].handler, &Shell_ScrollBackgroundStrips);
 }
 
 TEST_F(ShellChain, AControllerPageWrapsItsRowAndTheTriggersStepItsGroupsPages) {
