@@ -22,6 +22,7 @@
 #include "league/statsdb.h"
 #include "league/statsdb_local.h"
 #include "league/teamdb.h"
+#include "roster/lineup_variant.h"
 #include "leaguegen.h"
 #include "platform/cdvd.h"
 #include "platform/clock.h"
@@ -77,6 +78,45 @@ std::string ReadFile(const std::string& path) {
 constexpr u64 kFrameMicroseconds = 16667;
 
 i32 I16(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
+
+// Who was available for his club's next game, and his games so far.
+struct Availability {
+  struct Player {
+    PlayerRecord* record;
+    i32 id, team, games;
+    bool fit;
+  };
+  std::vector<Player> players;
+  i32 teamGames[30] = {};
+
+  void Take() {
+    static const StatQuery kAll[] = {{QUERY_END, 0}};
+    players.clear();
+    for (StatsSlot* s = StatsDB_NextMatch(nullptr, kAll, 0); s; s = StatsDB_NextMatch(s, kAll, 0)) {
+      PlayerRecord* r = StatsDB_SlotRecord(s);
+      const i32 team = PR_GetI8(r, PR_TEAM);
+      if (team < 0 || team >= 30 || PR_IsPitcher(r)) continue;
+      const bool fit = PR_GetI8(r, PR_MAJOR_ROSTER) >= 1 && PR_GetI8(r, PR_INJURY_DAYS) <= 0 &&
+                       PR_GetI8(r, PR_DL_DAYS) <= 0;
+      players.push_back({r, PR_GetI16(r, PR_PLAYER_ID), team, PR_GetI16(r, PR_GAMES), fit});
+    }
+    for (i32 t = 0; t < 30; ++t) teamGames[t] = I16(TeamDB_GetTeam(t), TR_GAMES);
+  }
+  // After a frame: every fit player whose club played a game since, and
+  // who is still with it, was available; he played when his games grew.
+  void Count(std::vector<i32>* available, std::vector<i32>* played) const {
+    for (const Player& p : players) {
+      if (!p.fit || p.id < 0 || PR_GetI8(p.record, PR_TEAM) != p.team) continue;
+      if (I16(TeamDB_GetTeam(p.team), TR_GAMES) == teamGames[p.team]) continue;
+      if (static_cast<size_t>(p.id) >= available->size()) {
+        available->resize(p.id + 1);
+        played->resize(p.id + 1);
+      }
+      ++(*available)[p.id];
+      if (PR_GetI16(p.record, PR_GAMES) > p.games) ++(*played)[p.id];
+    }
+  }
+};
 
 }  // namespace
 
@@ -175,10 +215,13 @@ SeasonDriverResult SeasonDriver_RunSeason(u32 seed, i32 seasonLength) {
   gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
   Season_SetSimContinue(1);
   i32 left = Schedule_CountUnplayedInWindow(opening, lastDay, nullptr);
+  Availability availability;
   while (gSeasonDay.simContinue) {
     const u32 overBefore = gSeasonDay.seasonOverPending;
     const u8 stateBefore = gSeasonDay.loopState;
+    availability.Take();
     Season_SimulationFrameStep();
+    availability.Count(&out.gamesAvailable, &out.gamesPlayed);
     Clock_AdvanceVirtual(kFrameMicroseconds);
     if (!overBefore && gSeasonDay.seasonOverPending) ++out.seasonEnds;
     const i32 now_left = Schedule_CountUnplayedInWindow(opening, lastDay, nullptr);
@@ -250,6 +293,47 @@ SeasonDriverResult SeasonDriver_RunSeason(u32 seed, i32 seasonLength) {
 
   Sim_SetData(nullptr);
   Pregame_SetRecord(nullptr);
+  return out;
+}
+
+std::string SeasonDriver_FormatStartShares(const SeasonDriverResult& result, i32* regularsOut, i32* withinOut) {
+  std::string out = "club player               mark  games of available  share\n";
+  char line[160];
+  i32 regulars = 0, within = 0;
+  double distance = 0.0;
+  static const StatQuery kAll[] = {{QUERY_END, 0}};
+  for (StatsSlot* s = StatsDB_NextMatch(nullptr, kAll, 0); s; s = StatsDB_NextMatch(s, kAll, 0)) {
+    const PlayerRecord* r = StatsDB_SlotRecord(s);
+    const i32 team = PR_GetI8(r, PR_TEAM);
+    if (team < 0 || team >= 30 || PR_GetI8(r, PR_MAJOR_ROSTER) < 1) continue;
+    const int dh = team >= 16 ? 1 : 0;
+    if (LineupVariant_GetOrder(r, dh, 1) < 1) continue;
+    const i32 mark = LineupVariant_GetShare(r, dh, 1);
+    if (mark < 50 || mark > 98 || LineupVariant_GetBackup(r, dh, 1) < 0) continue;
+    const i32 id = PR_GetI16(r, PR_PLAYER_ID);
+    if (id < 0 || static_cast<size_t>(id) >= result.gamesAvailable.size()) continue;
+    const i32 available = result.gamesAvailable[id], games = result.gamesPlayed[id];
+    // Too few games to measure a share (a late call-up or trade).
+    if (available < 40) continue;
+    const double share = 100.0 * games / available;
+    const bool close = std::fabs(share - mark) <= 10.0;
+    ++regulars;
+    if (close) ++within;
+    distance += std::fabs(share - mark);
+    char name[25] = {};
+    std::memcpy(name, PR_GetText(r, PR_NAME), 24);
+    std::snprintf(line, sizeof line, "%4d %-20.20s %4d %6d of %6d %8.1f%s\n", static_cast<int>(team), name,
+                  static_cast<int>(mark), static_cast<int>(games), static_cast<int>(available), share,
+                  close ? "" : "  more than 10 points off");
+    out += line;
+  }
+  std::snprintf(line, sizeof line,
+                "%d regulars with a mark of 50-98 (40 games available or more), %d within 10 points of it, "
+                "mean distance %.1f\n",
+                static_cast<int>(regulars), static_cast<int>(within), regulars ? distance / regulars : 0.0);
+  out += line;
+  if (regularsOut) *regularsOut = regulars;
+  if (withinOut) *withinOut = within;
   return out;
 }
 

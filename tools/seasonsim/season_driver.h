@@ -43,6 +43,9 @@ struct SeasonDriverResult {
   u8 seeds[96] = {};         // the eight seed entries handed to the postseason
   std::vector<u16> awards;   // the award slots, in the record's order
   std::string digest;        // SHA-256 of the season record, the tables and the news ring
+  // By player id: the club games he was fit and on the club's major-league
+  // roster before (available), and the ones of those he played in.
+  std::vector<i32> gamesAvailable, gamesPlayed;
   double seconds = 0.0;      // the games alone, on the host clock
   double newSeasonSeconds = 0.0;
 };
@@ -65,5 +68,15 @@ std::string SeasonDriver_FormatStandings(const SeasonDriverResult& result);
 // real league's and its band; sets *inside to whether all lie in their
 // bands (reported figures excepted).
 std::string SeasonDriver_FormatFigures(const SeasonDriverTotals& totals, bool* inside);
+// The regulars' rest days as the season just run left them: every
+// regular of a club with a start share ("mark") of 50-98 in his club's
+// usual lineup (opposing starter right-handed, designated hitter in the
+// American League), his games over his club's games beside his mark, and
+// how many of them lie within 10 points of it. The share is of the games
+// he was available for (fit, on the club's major-league roster), so that
+// injuries and trades do not count as rest. Reads the driver's league
+// after SeasonDriver_RunSeason and before the next season.
+std::string SeasonDriver_FormatStartShares(const SeasonDriverResult& result, i32* regulars = nullptr,
+                                           i32* within = nullptr);
 // The spread (standard deviation) of the clubs' winning percentages.
 double SeasonDriver_WinPctSpread(const SeasonDriverResult& result);
