@@ -70,22 +70,24 @@ const ListLayout kCreatedPlayersLayout = {LAYOUT(1, 1, 0, 12, 0), {0}, {L}};
 const ListLayout kPlayerImportLayout = {LAYOUT(1, 1, 0, 9, 0), {0}, {L}};
 // The season's other pages. A layout with one frozen column in the default
 // shape (eight columns) keeps the default's first selectable column 0;
-// other frozen columns are also the first selectable one.
-const ListLayout kAwardContendersLayout = {LAYOUT(9, 2, 2, 8, 0), {0, 35, 160, 210, 260, 310, 360, 425, 480}, {0, L}};
+// other frozen columns are also the first selectable one. Where the page
+// names no alignment, a first column at x 0 is left-aligned (a centred
+// one would stand half outside the list) and the others are centred.
+const ListLayout kAwardContendersLayout = {LAYOUT(9, 2, 2, 8, 0), {0, 35, 160, 210, 260, 310, 360, 425, 480}, {L, L}};
 const ListLayout kPlayerStatsLayout = {LAYOUT(8, 1, 0, 13, 0), {0, 140, 195, 250, 305, 360, 415, 470}, {L}};
 const ListLayout kBenchMenuLayout = {LAYOUT(6, 3, 3, 3, 1), {50, 90, 130, 340, 400, 460}, {L, L, L, 0, 0, 0}};
 const ListLayout kRotationLayout = {LAYOUT(7, 4, 4, 13, 2), {20, 170, 255, 310, 360, 415, 470}, {0, L}};
 const ListLayout kRostersLayout = {LAYOUT(8, 1, 0, 13, 0), {-10, 130, 185, 240, 295, 350, 405, 460}, {L}};
 const ListLayout kEditRosterLayout = {LAYOUT(8, 3, 3, 8, 1), {0, 135, 185, 235, 295, 355, 415, 475}, {L}};
-const ListLayout kReleaseTeamLayout = {LAYOUT(1, -1, -1, 13, 1), {0}, {0}};
-const ListLayout kPitchTypesLayout = {LAYOUT(3, -1, -1, 12, 1), {0, 100, 300}, {0}};
+const ListLayout kReleaseTeamLayout = {LAYOUT(1, -1, -1, 13, 1), {0}, {L}};
+const ListLayout kPitchTypesLayout = {LAYOUT(3, -1, -1, 12, 1), {0, 100, 300}, {L}};
 const ListLayout kPlayerFinderLayout = {LAYOUT(8, 1, 0, 11, 0), {0, 140, 195, 250, 305, 360, 415, 470}, {L}};
 const ListLayout kStaffAdviceLayout = {LAYOUT(1, -1, -1, 4, 0), {0}, {L}};
 const ListLayout kBattingCoachLayout = {LAYOUT(1, -1, -1, 3, 0), {0}, {L}};
 const ListLayout kMinorManagerLayout = {LAYOUT(3, -1, -1, 3, 0), {0, 120, 160}, {L, L, L}};
 const ListLayout kTradeOptionsLayout = {LAYOUT(3, -1, -1, 4, 0), {0, 150, 180}, {L}};
 const ListLayout kRosterSummaryLayout = {LAYOUT(2, -1, -1, 12, 1), {0, 225}, {L}};
-const ListLayout kRosterDetailsLayout = {LAYOUT(3, -1, -1, 12, 1), {0, 100, 300}, {0}};
+const ListLayout kRosterDetailsLayout = {LAYOUT(3, -1, -1, 12, 1), {0, 100, 300}, {L}};
 const ListLayout kBudgetItemsLayout = {LAYOUT(1, -1, -1, 9, 0), {0}, {L}};
 const ListLayout kBudgetSummaryLayout = {LAYOUT(1, -1, -1, 6, 0), {0}, {L}};
 const ListLayout kCustomBudgetsLayout = {LAYOUT(2, 2, 2, 13, 0), {0, 350}, {L, 0}};
@@ -105,11 +107,11 @@ const ListLayout kNewsLayout = {LAYOUT(3, -1, -1, 12, 0), {0, 80, 130}, {L, L, L
 const ListLayout kInjuriesLayout = {LAYOUT(4, -1, -1, 10, 0), {0, 35, 170, 210}, {L, L, L, L}};
 const ListLayout kHallOfFameLayout = {LAYOUT(4, -1, -1, 13, 0), {0, 175, 275, 425}, {L, 0, 0, 0}};
 const ListLayout kCareerProfileLayout = {LAYOUT(2, -1, -1, 13, 0), {0, 350}, {L, L}};
-const ListLayout kDraftLayout = {LAYOUT(8, 2, 2, 11, 1), {0, 38, 178, 236, 294, 352, 410, 466}, {0, L}};
-const ListLayout kUserDraftLayout = {LAYOUT(8, 2, 2, 13, 1), {0, 35, 175, 235, 295, 355, 415, 475}, {0, L}};
-const ListLayout kFreeAgentLayout = {LAYOUT(8, 2, 2, 13, 1), {0, 35, 170, 225, 285, 345, 405, 465}, {0, L}};
+const ListLayout kDraftLayout = {LAYOUT(8, 2, 2, 11, 1), {0, 38, 178, 236, 294, 352, 410, 466}, {L, L}};
+const ListLayout kUserDraftLayout = {LAYOUT(8, 2, 2, 13, 1), {0, 35, 175, 235, 295, 355, 415, 475}, {L, L}};
+const ListLayout kFreeAgentLayout = {LAYOUT(8, 2, 2, 13, 1), {0, 35, 170, 225, 285, 345, 405, 465}, {L, L}};
 const ListLayout kDraftResultsLayout = {LAYOUT(5, -1, -1, 13, 0), {20, 80, 150, 210, 441}, {0, 0, 0, L, 0}};
-const ListLayout kDraftRosterLayout = {LAYOUT(4, 2, 2, 13, 1), {0, 40, 185, 230}, {0, L}};
+const ListLayout kDraftRosterLayout = {LAYOUT(4, 2, 2, 13, 1), {0, 40, 185, 230}, {L, L}};
 const ListLayout kSigningsLayout = {LAYOUT(6, -1, -1, 13, 0), {8, 60, 120, 180, 411, 470}, {0, 0, 0, L, 0, 0}};
 const ListLayout kUserStatsLayout = {LAYOUT(7, 1, 1, 12, 0), {-10, 170, 230, 290, 350, 410, 470}, {L}};
 const ListLayout kBatTendenciesLayout = {LAYOUT(1, -1, -1, 9, 0), {48}, {R}};
