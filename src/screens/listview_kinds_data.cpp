@@ -216,6 +216,7 @@ const ListKindEntry gListKinds[] = {
     {SYM_Franchise_Player_Progress_Menu, kProgressColumns, &kProgressLayout, Info_PlayerProgressText, kTeamQuery},
     {SYM_Franchise_PLVRecords_Menu, nullptr, nullptr, Info_RecordsText, nullptr},
     {SYM_Season_PLVRecords_Menu, nullptr, nullptr, Info_RecordsText, nullptr},
+    {SYM_Team_Stats_Menu, kTeamStatsColumns, nullptr, Info_TeamStatsText, kLeagueQuery},
     {SYM_Player_Stats_Menu, gBattingStatsColumns, &kPlayerStatsLayout, Info_PlayerStatsText, nullptr},
     {SYM_Trny_Team_Stats_Menu, kTeamStatsColumns, nullptr, Info_TeamStatsText, kLeagueQuery},
     {SYM_Franchise_TeamStats_Menu, kTeamStatsColumns, nullptr, Info_TeamStatsText, kLeagueQuery},
