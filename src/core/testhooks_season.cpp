@@ -2,8 +2,11 @@
 // made as its set-up and main menu make it, the day loop run once a frame
 // by the simulation screen's frame step, its boxes answered as a press
 // would, and the season's books printed and checked at its end.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/rand.h"
 #include "core/appdir.h"
@@ -12,8 +15,12 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "frontend/pregame.h"
+#include "frontend/menus.h"
+#include "frontend/shell.h"
 #include "frontend/shell_menus.h"
+#include "league/gtdb.h"
 #include "league/news.h"
+#include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
@@ -21,6 +28,8 @@
 #include "platform/testhooks.h"
 #include "save/stickyram.h"
 #include "season/day_loop.h"
+#include "season/allstar.h"
+#include "season/calendar.h"
 #include "season/day_state.h"
 #include "season/playoffs.h"
 #include "season/season.h"
@@ -31,7 +40,7 @@
 
 namespace {
 
-enum class Stage { kOff, kWaiting, kRunning, kDone };
+enum class Stage { kOff, kWaiting, kRunning, kPages, kDone };
 
 struct SeasonRun {
   Stage stage = Stage::kOff;
@@ -47,9 +56,33 @@ struct SeasonRun {
   u8 stopBefore = 0;
   const char* broken = nullptr;  // the first rule the run broke
   int failed = 0;
+  i32 allStarEntry = -2;  // the All-Star game's entry; -1 none, -2 not looked for
+  bool allStarPlayed = false;
+  std::vector<std::pair<i32, i16>> votes;  // every player's votes after the All-Star game
+  i32 page = 0, pageFrames = 0;  // the page shown after the season and its frames so far
 };
 SeasonRun sRun;
 constexpr i32 kMostResumes = 50;
+
+// The pages shown after the season (VARDLE_TEST_SEASON_PAGES=1), each for
+// kPageFrames frames: the league's standings, statistics and leaders as
+// the main menu's Statistics shows them, then the team summary, the
+// individual awards and the award contenders.
+struct SeasonPage {
+  u16 menu;
+  const char* name;
+};
+constexpr SeasonPage kSeasonPages[] = {
+    {SYM_Team_Standings_Menu, "Team_Standings_Menu"},
+    {SYM_Team_Stats_Menu, "Team_Stats_Menu"},
+    {SYM_Player_Stats_Menu, "Player_Stats_Menu"},
+    {SYM_Batting_Leaders_Menu, "Batting_Leaders_Menu"},
+    {SYM_Pitching_Leaders_Menu, "Pitching_Leaders_Menu"},
+    {SYM_Season_TeamSummary_Menu, "Season_TeamSummary_Menu"},
+    {SYM_Season_IndividualAwards_Menu, "Season_IndividualAwards_Menu"},
+    {SYM_Season_AwardContenders_Menu, "Season_AwardContenders_Menu"},
+};
+constexpr i32 kPageFrames = 120;
 
 i32 I16(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
 
@@ -62,6 +95,106 @@ i32 PlayedEntries(const u8* record) {
 
 void Break(const char* why) {
   if (!sRun.broken) sRun.broken = why;
+}
+
+template <class F>
+void ForEachPlayer(const StatQuery* query, F f) {
+  for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s; s = StatsDB_NextMatch(s, query, 0))
+    f(StatsDB_SlotRecord(s));
+}
+constexpr StatQuery kEveryPlayer[] = {{QUERY_END, 0}};
+
+i32 FindAllStarEntry(const u8* record) {
+  for (i32 k = 0, count = Season_EntryCount(record); k < count; ++k) {
+    const u8* e = Season_ScheduleEntry(record, k);
+    if (e[SCHEDULE_VISITOR_TEAM] == ALLSTAR_TEAM_NL || e[SCHEDULE_VISITOR_TEAM] == ALLSTAR_TEAM_AL) return k;
+  }
+  return -1;
+}
+
+// News of a kind in the ring, oldest to newest.
+i32 CountNews(i32 kind) {
+  const u8* ring = Season_GetNewsBuffer();
+  if (!ring) return 0;
+  const u32 oldest = ReadLE32(ring + NEWS_OLDEST_INDEX), next = ReadLE32(ring + NEWS_WRITE_INDEX);
+  i32 n = 0;
+  for (u32 k = oldest % NEWS_SLOTS, steps = 0; k != next % NEWS_SLOTS && steps < NEWS_SLOTS;
+       k = (k + 1) % NEWS_SLOTS, ++steps)
+    if (const NewsEntry* e = News_GetSlot(k); e && ReadLE16(e->kind) == kind) ++n;
+  return n;
+}
+
+// The All-Star game just played by the computer: the vote was counted
+// before it (each league's top vote-getter holds votes), its news written
+// once, and the home field of the series goes to its winner's league, in
+// the record's byte too. The votes are kept to see that none changes later.
+void CheckAllStarGame(const u8* record, const u8* entry) {
+  const i32 homeRuns = static_cast<i8>(entry[SCHEDULE_HOME_RUNS]);
+  const i32 visitorRuns = static_cast<i8>(entry[SCHEDULE_VISITOR_RUNS]);
+  const i32 winner = homeRuns > visitorRuns ? entry[SCHEDULE_HOME_TEAM] : entry[SCHEDULE_VISITOR_TEAM];
+  const i32 national = winner == ALLSTAR_TEAM_NL ? 1 : 0;
+  if (Season_NLHasHomeField() != national) Break("the home field is not the All-Star winner's league");
+  if (record[SEASON_HOME_FIELD_MARK] != 2 + national) Break("the record's home-field byte is not the winner's league");
+  const i32 news = CountNews(NEWS_USER_TEAM);
+  if (news != 1) Break("the All-Star game's news was not written once");
+  i32 top[2] = {};
+  for (i32 league = 0; league < 2; ++league) {
+    const StatQuery q[] = {{QUERY_LEAGUE, league}, {QUERY_END, 0}};
+    ForEachPlayer(q, [&](const PlayerRecord* r) { top[league] = std::max<i32>(top[league], PR_GetI16(r, PR_ALLSTAR_VOTES)); });
+    if (top[league] <= 0) Break("a league's top vote-getter holds no votes after the All-Star game");
+  }
+  sRun.votes.clear();
+  ForEachPlayer(kEveryPlayer, [](const PlayerRecord* r) {
+    sRun.votes.emplace_back(PR_GetI16(r, PR_PLAYER_ID), static_cast<i16>(PR_GetI16(r, PR_ALLSTAR_VOTES)));
+  });
+  Sys_Trace("season all-star: day %d, visitors %d home %d, won by %d, news %d, national league home field %d, "
+            "top votes %d and %d",
+            static_cast<int>(Calendar_DayNumber(entry)), static_cast<int>(visitorRuns), static_cast<int>(homeRuns),
+            static_cast<int>(winner), static_cast<int>(news), Season_NLHasHomeField(), static_cast<int>(top[0]),
+            static_cast<int>(top[1]));
+}
+
+void CheckVotesKept() {
+  if (sRun.allStarEntry >= 0 && !sRun.allStarPlayed) Break("the All-Star game was not played");
+  for (const auto& [id, votes] : sRun.votes) {
+    const PlayerRecord* r = StatsDB_FindPlayerById(id);
+    if (r && PR_GetI16(r, PR_ALLSTAR_VOTES) != votes) {
+      Break("an All-Star vote changed after the All-Star day");
+      return;
+    }
+  }
+}
+
+// Each league's All-Star side as the game would choose it now (after the
+// books are hashed): 24 or 25 players, all of the side's league, the top
+// vote-getter at catcher and each infield position among them.
+void CheckAllStarTeams() {
+  for (const i32 code : {ALLSTAR_TEAM_NL, ALLSTAR_TEAM_AL}) {
+    const i32 league = code == ALLSTAR_TEAM_NL ? 0 : 1;
+    StatsDB_ClearGTDB();
+    AllStar_BuildTeam(league, code);
+    i32 chosen = 0, strangers = 0;
+    ForEachPlayer(kEveryPlayer, [&](PlayerRecord* r) {
+      if (!StatsDB_FindGTDBCopy(r)) return;
+      ++chosen;
+      const i32 team = PR_GetI8(r, PR_TEAM);
+      if ((team < 16 ? 0 : 1) != league || team < 0) ++strangers;
+    });
+    for (i32 position = 2; position <= 6; ++position) {
+      const StatQuery q[] = {{QUERY_LEAGUE, league}, {StatField_Id(StatField::POSITION), position},
+                             {StatField_Id(StatField::ROSTER_STATUS), 0}, {StatField_Id(StatField::INJURY_DAYS), 0},
+                             {QUERY_END, 0}};
+      PlayerRecord* best = nullptr;
+      ForEachPlayer(q, [&](PlayerRecord* r) {
+        if (!best || PR_GetI16(r, PR_ALLSTAR_VOTES) > PR_GetI16(best, PR_ALLSTAR_VOTES)) best = r;
+      });
+      if (best && !StatsDB_FindGTDBCopy(best)) Break("a position's top vote-getter is not on his All-Star side");
+    }
+    Sys_Trace("season all-star side %d: %d players", static_cast<int>(code), static_cast<int>(chosen));
+    if (chosen < ALLSTAR_TEAM_SIZE - 1 || chosen > ALLSTAR_TEAM_SIZE) Break("an All-Star side is not 24 or 25 players");
+    if (strangers) Break("an All-Star side holds a player of the other league");
+  }
+  StatsDB_ClearGTDB();
 }
 
 // 64-bit FNV-1a over the bytes.
@@ -174,14 +307,45 @@ void Finish() {
   if (TeamDB_GetCount()) h = Hash(h, TeamDB_GetTeam(0), TeamDB_GetCount() * TEAM_RECORD_SIZE);
   if (Season_GetNewsBuffer()) h = Hash(h, Season_GetNewsBuffer(), NEWS_BUFFER_SIZE);
   Sys_Trace("season digest %016llx", static_cast<unsigned long long>(h));
+  CheckVotesKept();
+  if (sRun.allStarEntry >= 0) CheckAllStarTeams();
   if (sRun.broken) {
     Sys_Trace("season check: %s", sRun.broken);
     sRun.failed = 1;
   } else {
     Sys_Trace("season check: ok");
   }
+  if (Host_TestSeasonPages()) {
+    sRun.stage = Stage::kPages;
+    sRun.page = -1;
+    return;
+  }
   sRun.stage = Stage::kDone;
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
+}
+
+// One frame of the pages after the season: the next page opens when the
+// one shown has had its frames; after the last the run quits.
+void StepPages() {
+  Shell_RestartIdleCountdown();
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
+  AnswerBox();
+  if (sRun.page >= 0 && ++sRun.pageFrames < kPageFrames) return;
+  if (sRun.page >= 0) {
+    const SeasonPage& shown = kSeasonPages[sRun.page];
+    Sys_Trace("season page %s: up %d", shown.name, static_cast<int>(Screen_GetCurrentMenu() == shown.menu));
+  }
+  ++sRun.page;
+  sRun.pageFrames = 0;
+  constexpr i32 count = static_cast<i32>(sizeof kSeasonPages / sizeof kSeasonPages[0]);
+  if (sRun.page >= count) {
+    sRun.stage = Stage::kDone;
+    AppDir_RequestMode(&gAppDirector, APPDIR_MODE_QUIT);
+    return;
+  }
+  const SeasonPage& p = kSeasonPages[sRun.page];
+  Screen_GotoMenu(nullptr, p.menu);
+  Sys_Trace("season page %s: asked at frame %d", p.name, static_cast<int>(sRun.frames));
 }
 
 }  // namespace
@@ -195,6 +359,11 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
     sRun.stage = Stage::kWaiting;
   }
   if (sRun.stage == Stage::kDone) return;
+  if (sRun.stage == Stage::kPages) {
+    ++sRun.frames;
+    StepPages();
+    return;
+  }
   if (sRun.stage == Stage::kWaiting) {
     if (!frontEndReady) return;
     StartSeason();
@@ -215,6 +384,14 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
   Season_SimulationFrameStep();
   const i32 played = PlayedEntries(record);
   if (played > sRun.played + 1) Break("a frame played more than one game");
+  if (sRun.allStarEntry == -2) sRun.allStarEntry = FindAllStarEntry(record);
+  if (sRun.allStarEntry >= 0 && !sRun.allStarPlayed) {
+    const u8* entry = Season_ScheduleEntry(record, sRun.allStarEntry);
+    if (ScheduleEntry_IsPlayed(entry)) {
+      sRun.allStarPlayed = true;
+      CheckAllStarGame(record, entry);
+    }
+  }
   sRun.played = played;
   if (!sRun.overBefore && gSeasonDay.seasonOverPending) ++sRun.seasonEnds;
   sRun.overBefore = gSeasonDay.seasonOverPending;

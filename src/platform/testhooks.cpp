@@ -205,6 +205,11 @@ int Host_TestPreview() {
   return on;
 }
 
+int Host_TestSeasonPages() {
+  const char* value = std::getenv("VARDLE_TEST_SEASON_PAGES");
+  return value && std::strcmp(value, "1") == 0 ? 1 : 0;
+}
+
 int Host_TestSeason(int* games, unsigned* seed, int* users) {
   const char* value = std::getenv("VARDLE_TEST_SEASON");
   if (!value) return 0;

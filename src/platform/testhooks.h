@@ -138,3 +138,6 @@ int Host_TestOnlineRate();
 // from the day loop once the front end holds its first menu. -> 1 and the
 // fields when set and well formed, else 0.
 int Host_TestSeason(int* games, unsigned* seed, int* users);
+// VARDLE_TEST_SEASON_PAGES=1: after the headless season its league, summary
+// and award pages are shown one after another before the run quits.
+int Host_TestSeasonPages();

@@ -37,6 +37,9 @@ i32 ListView_ColumnBar(i32 slot, i32* x, i32* width) {
   const ListLayout& l = Layout(s);
   const i32 first = l.firstSelectable > 0 ? l.firstSelectable : 0;
   if (s.noColumnBar || l.visibleColumns - first < 2) return 0;
+  // A column list with fewer than two columns to choose from (a list of
+  // names) has no column to stand over.
+  if (s.columns && s.columnCount - first < 2) return 0;
   const i32 c = s.columnCursor;
   if (c < 0 || c >= l.visibleColumns || c >= LIST_MAX_COLUMNS) return 0;
   const bool centred = l.align[c] == LIST_ALIGN_CENTRE;

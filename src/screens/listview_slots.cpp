@@ -61,7 +61,8 @@ void Adjust(ListSlot* s) {
     ListView_UseTeamAccessors(s);
   }
   if (ListView_IsKind(k, {SYM_Franchise_PowerAlley_Menu, SYM_Season_TeamStats_Menu, SYM_Franchise_TeamStats_Menu,
-                          SYM_Trny_Team_Stats_Menu, SYM_Rosters_ReleaseTeam_Menu, SYM_Rosters_Summary_Menu}))
+                          SYM_Trny_Team_Stats_Menu, SYM_Team_Stats_Menu, SYM_Rosters_ReleaseTeam_Menu,
+                          SYM_Rosters_Summary_Menu}))
     ListView_UseTeamAccessors(s);
   if (ListView_IsKind(k, {SYM_Franchise_CustomBudgets_Menu})) {
     ListView_UseTeamAccessors(s);

@@ -1,6 +1,7 @@
 // The All-Star teams: each side's 25 picked from its league by the votes
 // and copied into the game team database with lineups and a rotation; the
 // ballot box that shows the count; the All-Star game's ballpark.
+#include <cstdio>
 #include <cstring>
 
 #include "base/rand.h"
@@ -9,6 +10,7 @@
 #include "league/gtdb.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "platform/testhooks.h"
 #include "roster/lineup_builder.h"
 #include "screens/listview.h"
 #include "season/allstar.h"
@@ -82,6 +84,20 @@ void AllStar_BuildTeam(i32 side, i32 code) {
   p.Take(Q_POSITION, 1, MORE_PITCHERS, [&](const PlayerRecord* r) { return !AllStar_IsInList(p.list, p.count, r); });
   p.Take(QUERY_POSITION_NOT, 1, MORE_HITTERS,
          [&](const PlayerRecord* r) { return !AllStar_IsInList(p.list, p.count, r) && !PR_IsPitcher(r); });
+  // The game log (tests): the side's players by id, and how many of them
+  // come from the side's own league.
+  char line[400];
+  i32 at = std::snprintf(line, sizeof line, "allstar side=%d team=%d", static_cast<int>(side), static_cast<int>(code));
+  i32 own = 0;
+  for (i32 k = 0; k < p.count; ++k) {
+    const i32 team = PR_GetI8(p.list[k], PR_TEAM);
+    if (team >= 0 && (team < 16 ? 0 : 1) == p.league) ++own;
+  }
+  at += std::snprintf(line + at, sizeof line - at, " players=%d own-league=%d ids", static_cast<int>(p.count),
+                      static_cast<int>(own));
+  for (i32 k = 0; k < p.count && at < static_cast<i32>(sizeof line) - 8; ++k)
+    at += std::snprintf(line + at, sizeof line - at, " %d", static_cast<int>(PR_GetI16(p.list[k], PR_PLAYER_ID)));
+  Host_TestGameLogLine(line);
   for (i32 k = 0; k < p.count; ++k)
     if (PlayerRecord* copy = StatsDB_AddToGTDB(side, p.list[k])) StatsDB_SetPlayerTeam(copy, code, 1);
   StatsDB_BuildGTDB(-1, -1);

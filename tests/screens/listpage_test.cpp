@@ -144,12 +144,12 @@ TEST_F(ListPageTest, ThePlayersSortedByAverageMatchTheGoldenPicture) {
     ShowThePage();
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(HighlightFrame(), 4) << "the bar stands on cursor row 3";
-    // The list set its bars up: every player against 13 rows, the columns
+    // The list set its bars up: every player against 11 rows, the columns
     // against the 8 shown.
     const ScrollBarState* rows = Shell_GetScrollBar(SYM_scrollV1_floop);
     const ScrollBarState* columns = Shell_GetScrollBar(SYM_scrollH1_floop);
     EXPECT_EQ(rows->total, ListView_GetRowCount(0));
-    EXPECT_EQ(rows->page, 13);
+    EXPECT_EQ(rows->page, 11);
     EXPECT_EQ(columns->page, 8);
     EXPECT_GT(columns->total, 8);
     ASSERT_TRUE(camera_->Draw());

@@ -205,7 +205,7 @@ TEST_F(ListViewTest, OpeningKeepsOtherSlotsAndStartsFromTheKindsRow) {
   EXPECT_EQ(ListView_GetUserWord(3, 2), 0);
   EXPECT_EQ(ListView_GetKind(3), 0);
   // No column list and no layout: the default layout, 8 columns.
-  ListView_Open(0, SYM_Franchise_HallofFame_Menu, 0);
+  ListView_Open(0, SYM_Franchise_CoachReports_Menu, 0);
   EXPECT_EQ(ListView_GetSlot(0)->layout, &gDefaultListLayout);
   EXPECT_EQ(ListView_GetSlot(0)->columnCount, 8);
   // The kind named twice: the first row.
@@ -380,7 +380,7 @@ TEST_F(ListViewTest, TheColumnBarMovesFromTheListsEdgeOverItsColumn) {
   ListView_Open(0, SYM_Season_Rosters_Menu, 0);
   ListView_SetTeam(0, 0);
   ListSlot* s = ListView_GetSlot(0);
-  s->columnCursor = 2;  // centred at 180 between 125 and 235: gap 55, width 63
+  s->columnCursor = 2;  // centred at 185 between 130 and 240: gap 55, width 63
   FlashDrawState state;
   Flash_RootDrawState(&state);
   state.matrix.m[6] = 60.0f;
@@ -388,7 +388,7 @@ TEST_F(ListViewTest, TheColumnBarMovesFromTheListsEdgeOverItsColumn) {
   FlashObjectRef ref{0, 0, 0, nullptr, &state};
   const ScreenMessage m{SYM_filmLoopInfoRequest, SYM_ColumnBack_Pix, SYM_Season_Rosters_Menu, 0, 0, 0, &ref};
   EXPECT_EQ(ListView_HandleColumnBar(m), &ref);
-  EXPECT_FLOAT_EQ(state.matrix.m[6], 60.0f + 180.0f);
+  EXPECT_FLOAT_EQ(state.matrix.m[6], 60.0f + 185.0f);
   EXPECT_FLOAT_EQ(state.matrix.m[7], 96.0f);
   EXPECT_FLOAT_EQ(state.matrix.m[0], 63.0f / 40.0f);
   EXPECT_FLOAT_EQ(state.matrix.m[4], 1.0f);
@@ -454,10 +454,10 @@ TEST_F(ListViewTest, AListPageShowsItsHeaderAndRows) {
   ListView_Open(0, SYM_Season_Rosters_Menu, 0);
   char out[LIST_TEXT_BYTES];
   ASSERT_NE(ListView_FormatCell(out, sizeof out, 0, SYM_StatsTitle_Field), nullptr);
-  EXPECT_EQ(Readable(out).substr(0, 20), "[c4]Name[c4][>95]PS[");
+  EXPECT_EQ(Readable(out).substr(0, 24), "[c4][>-10]Name[c4][>110]");
   ListView_FormatCell(out, sizeof out, 0, SYM_StatsDisp_Field);
   EXPECT_EQ(std::count(out, out + std::strlen(out), '\n'), 3);
-  EXPECT_EQ(Readable(out).substr(0, 20), "[c8]F. Last100[c8][>");
+  EXPECT_EQ(Readable(out).substr(0, 24), "[c8][>-10]F. Last100[c8]");
   ListView_FormatCell(out, sizeof out, 0, SYM_StatName_Field);
   EXPECT_STREQ(out, "Player Name");
   // A list without a text callback answers nothing.

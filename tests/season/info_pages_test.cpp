@@ -185,6 +185,131 @@ TEST_F(InfoPagesTest, TheLeagueRowsOfTheKindTable) {
   EXPECT_EQ(std::string(ListView_GetColumnLongLabel(302)), "Road Record");
 }
 
+// The rows of the season's other pages: a column list (empty: the row's
+// own choice), a layout as {columns, frozen (-1 none), rows, marks, x...}
+// (none: empty), a query as {code, value} pairs (none: empty).
+TEST_F(InfoPagesTest, TheOtherSeasonRowsOfTheKindTable) {
+  struct Row {
+    std::vector<u16> kinds;
+    std::vector<u16> columns;
+    std::vector<i16> layout;
+    std::vector<i32> query;
+  };
+  const std::vector<i16> draft = {8, 2, 11, 1, 0, 38, 178, 236, 294, 352, 410, 466};
+  const std::vector<u16> signings = {308, 8, 196, 3, 14, 16};
+  const std::vector<i16> minor = {8, 2, 8, 4, -15, 22, 162, 220, 278, 336, 394, 452};
+  const Row rows[] = {
+      {{SYM_Franchise_AwardContenders_Menu, SYM_Season_AwardContenders_Menu}, {},
+       {9, 2, 8, 0, 0, 35, 160, 210, 260, 310, 360, 425, 480}, {}},
+      {{SYM_Season_PlayerStats_Menu, SYM_Trny_Player_Stats_Menu, SYM_Season_PostPlayerStats_Menu},
+       {},
+       {8, 1, 13, 0, 0, 140, 195, 250, 305, 360, 415, 470},
+       {}},
+      {{SYM_Bench_Menu}, {196, 5, 2, 200, 230, 232, 210, 217}, {6, 3, 3, 1, 50, 90, 130, 340, 400, 460},
+       {10, 0, 384, 0, 386, 1}},
+      {{SYM_Season_PitcherRotation_Menu, SYM_Trny_PitcherRotation_Menu}, {},
+       {7, 4, 13, 2, 20, 170, 255, 310, 360, 415, 470}, {8, 0, 199, 0, 196, 1}},
+      {{SYM_Season_Rosters_Menu, SYM_Trny_Rosters_Menu}, {}, {8, 1, 13, 0, -10, 130, 185, 240, 295, 350, 405, 460}, {}},
+      {{SYM_Rosters_EditRoster_Menu}, {}, {8, 3, 8, 1, 0, 135, 185, 235, 295, 355, 415, 475}, {8, 0}},
+      {{SYM_Rosters_ReleaseTeam_Menu}, {11}, {1, -1, 13, 1, 0}, {}},
+      {{SYM_Rosters_CreatePlayer_Menu}, {3}, {1, 1, 12, 0, 0}, {}},
+      {{SYM_Season_PlayerImport_Menu, SYM_Rosters_PlayerImport_Menu}, {3}, {1, 1, 9, 0, 0}, {}},
+      {{SYM_Rosters_CPPitching2_Menu, SYM_Rosters_EPPitching2_Menu}, {}, {3, -1, 12, 1, 0, 100, 300}, {}},
+      {{SYM_PlayerFinder_Menu}, {}, {8, 1, 11, 0, 0, 140, 195, 250, 305, 360, 415, 470}, {}},
+      {{SYM_Franchise_MajorsManager_Menu, SYM_Franchise_Scout_Menu}, {}, {1, -1, 4, 0, 0}, {}},
+      {{SYM_Franchise_BattingCoach_Menu}, {}, {1, -1, 3, 0, 0}, {}},
+      {{SYM_Franchise_MinorLeagueManager_Menu}, {2, 33, 34}, {3, -1, 3, 0, 0, 120, 160}, {8, 0, 199, 1}},
+      {{SYM_Franchise_TradeOptions_Menu}, {2, 196, 33, 34}, {3, -1, 4, 0, 0, 150, 180}, {}},
+      {{SYM_Season_TradeRoster_Menu}, {}, {8, 2, 9, 4, -15, 22, 162, 220, 278, 336, 394, 452}, {8, 0}},
+      {{SYM_Rosters_Summary_Menu}, {11, 31}, {2, -1, 12, 1, 0, 225}, {}},
+      {{SYM_Rosters_Details_Menu}, {}, {3, -1, 12, 1, 0, 100, 300}, {}},
+      {{SYM_Franchise_TeamBudget_Menu}, {}, {}, {8, 0, 199, 0}},
+      {{SYM_Franchise_TeamBudget1_Menu}, {}, {1, -1, 9, 0, 0}, {}},
+      {{SYM_Franchise_TeamBudget2_Menu}, {}, {1, -1, 6, 0, 0}, {}},
+      {{SYM_Franchise_CustomBudgets_Menu}, {11, 15}, {2, 2, 13, 0, 0, 350}, {}},
+      {{SYM_Franchise_Minor_Roster},
+       {196, 2, 33, 34, 184, 14, 16, 39, 48, 42, 45, 59, 60, 55, 54, 57, 41, 40, 43, 44, 46, 47, 49, 50},
+       minor,
+       {}},
+      {{SYM_Season_Minor_Roster},
+       {196, 2, 184, 33, 39, 48, 42, 45, 59, 60, 55, 54, 57, 41, 40, 43, 44, 46, 47, 49, 50},
+       minor,
+       {}},
+      {{SYM_Franchise_Major_Roster, SYM_Season_Major_Roster}, {}, {8, 1, 8, 4, 0, 125, 180, 235, 290, 345, 400, 455}, {}},
+      {{SYM_Franchise_OffSeasonHireCoaches_Menu}, {372, 375, 376}, {3, 1, 13, 1, 0, 350, 442}, {}},
+      {{SYM_Franchise_CoachSigning_Menu}, {372, 379, 375, 376}, {4, 1, 12, 1, 0, 280, 380, 455}, {374, -1, 373, 0}},
+      {{SYM_Franchise_Coaches_Scouts_Menu}, {372, 375, 376, 378, 377}, {5, 1, 13, 1, 0, 195, 285, 370, 440},
+       {374, -1, 373, 0}},
+      {{SYM_Franchise_CoachSigningsLog_Menu}, {}, {5, -1, 13, 0, 0, 150, 300, 400, 475}, {}},
+      {{SYM_Franchise_CoachesOffer_Menu}, {}, {1, -1, 2, 0, 0}, {}},
+      {{SYM_Franchise_HireCoaches_Menu}, {}, {5, -1, 10, 0, 0, 171, 250, 340, 442}, {}},
+      {{SYM_Franchise_CoachReports_Menu}, {}, {}, {}},
+      {{SYM_Franchise_Owner_Menu}, {}, {1, -1, 5, 0, 0}, {}},
+      {{SYM_Franchise_MinorLeagueReport}, {2, 196, 33, 34}, {4, -1, 13, 0, 0, 180, 310, 410}, {}},
+      {{SYM_Franchise_Player_Progress_Menu}, {2, 35, 33, 196, 184}, {5, -1, 12, 0, 0, 180, 240, 300, 360}, {8, 0}},
+      {{SYM_Franchise_Regression_Menu}, {}, {7, -1, 10, 0, 0, 70, 140, 210, 280, 350, 420}, {}},
+      {{SYM_Season_News_Menu, SYM_Franchise_News_Menu}, {}, {3, -1, 12, 0, 0, 80, 130}, {}},
+      {{SYM_Franchise_InjuredReserve_Menu, SYM_Season_InjuredReserve_Menu}, {196, 2, 215, 213},
+       {4, -1, 10, 0, 0, 35, 170, 210}, {8, 0, 213, 1}},
+      {{SYM_Franchise_HallofFame_Menu}, {}, {4, -1, 13, 0, 0, 175, 275, 425}, {}},
+      {{SYM_Franchise_PLVRecords_Menu, SYM_Season_PLVRecords_Menu}, {}, {}, {}},
+      {{SYM_Franchise_CareerProfile1_Menu}, {}, {2, -1, 13, 0, 0, 350}, {}},
+      {{SYM_Franchise_Draft_Menu, SYM_Franchise_RookieDraft_Menu}, {}, draft, {}},
+      {{SYM_Season_UserDraft_Menu}, {}, {8, 2, 13, 1, 0, 35, 175, 235, 295, 355, 415, 475}, {}},
+      {{SYM_Franchise_Free_Agent_Draft_Menu, SYM_Franchise_MidSeasonFA_Menu}, {}, draft, {8, -1, 381, 0}},
+      {{SYM_Season_FreeAgent_Menu}, {}, {8, 2, 13, 1, 0, 35, 170, 225, 285, 345, 405, 465}, {8, -1, 381, 0}},
+      {{SYM_Franchise_Contracts_Menu}, {}, draft, {8, 0, 16, 0, 381, 0}},
+      {{SYM_Season_Draft_Menu, SYM_Franchise_Draft_Summary_Menu}, {308, 8, 196, 3, 33, 34},
+       {5, -1, 13, 0, 20, 80, 150, 210, 441}, {}},
+      {{SYM_Season_Draft_Roster_Menu, SYM_Franchise_Draft_Roster_Menu}, {}, {4, 2, 13, 1, 0, 40, 185, 230}, {}},
+      {{SYM_Franchise_Free_Agent_Signings_Menu, SYM_Franchise_Free_Agent_Signings2_Menu}, signings,
+       {6, -1, 13, 0, 8, 60, 120, 180, 411, 470}, {}},
+      {{SYM_UR_Stats_Menu}, {321, 325, 323, 324, 330, 331, 332, 326, 327}, {7, 1, 12, 0, -10, 170, 230, 290, 350, 410, 470},
+       {322, 2}},
+      {{SYM_Change_User_Menu}, {321}, {7, 1, 12, 0, -10, 170, 230, 290, 350, 410, 470}, {322, 2}},
+      {{SYM_UR_BatTendencies2_Menu}, {}, {1, -1, 9, 0, 48}, {322, 2}},
+      {{SYM_UR_BatTendencies2a_Menu}, {}, {1, -1, 9, 0, 15}, {322, 2}},
+  };
+  for (const Row& r : rows)
+    for (const u16 kind : r.kinds) {
+      const ListKindEntry* e = ListView_FindKind(gListKinds, kind);
+      ASSERT_EQ(e->kind, kind) << "kind " << kind << " has no row";
+      EXPECT_TRUE(InSymbolTable(kind)) << kind;
+      if (!r.columns.empty()) {
+        std::vector<u16> got;
+        for (i32 i = 0; e->columns && e->columns[i]; ++i) got.push_back(e->columns[i]);
+        EXPECT_EQ(got, r.columns) << "kind " << kind;
+      }
+      if (r.layout.empty()) {
+        EXPECT_EQ(e->layout, nullptr) << "kind " << kind;
+      } else {
+        ASSERT_NE(e->layout, nullptr) << "kind " << kind;
+        const ListLayout& l = *e->layout;
+        std::vector<i16> got = {l.visibleColumns, l.frozenColumns, l.visibleRows, l.markLimit};
+        for (i32 i = 0; i < static_cast<i32>(r.layout.size()) - 4; ++i) got.push_back(l.x[i]);
+        EXPECT_EQ(got, r.layout) << "kind " << kind;
+      }
+      std::vector<i32> query;
+      for (i32 i = 0; e->query && e->query[i].code != QUERY_END; ++i) {
+        query.push_back(e->query[i].code);
+        query.push_back(e->query[i].value);
+      }
+      EXPECT_EQ(query, r.query) << "kind " << kind;
+    }
+  // The alignments the pages name: the owner's lines right-aligned, the
+  // news and injuries all left, the names of the draft results and signings left.
+  const auto align = [](u16 kind, i32 column) {
+    return ListView_FindKind(gListKinds, kind)->layout->align[column];
+  };
+  EXPECT_EQ(align(SYM_Franchise_Owner_Menu, 0), LIST_ALIGN_RIGHT);
+  EXPECT_EQ(align(SYM_UR_BatTendencies2_Menu, 0), LIST_ALIGN_RIGHT);
+  for (i32 c = 0; c < 3; ++c) EXPECT_EQ(align(SYM_Season_News_Menu, c), LIST_ALIGN_LEFT) << c;
+  for (i32 c = 0; c < 4; ++c) EXPECT_EQ(align(SYM_Season_InjuredReserve_Menu, c), LIST_ALIGN_LEFT) << c;
+  EXPECT_EQ(align(SYM_Season_Draft_Menu, 3), LIST_ALIGN_LEFT);
+  EXPECT_EQ(align(SYM_Franchise_Free_Agent_Signings_Menu, 3), LIST_ALIGN_LEFT);
+  EXPECT_EQ(align(SYM_Franchise_HallofFame_Menu, 1), LIST_ALIGN_CENTRE);
+}
+
 // ---- The host handler ----
 
 TEST_F(InfoPagesTest, TheRightThumbSortsOnlyTheSortableMenus) {

@@ -22,6 +22,7 @@
 #include "league/statsdb.h"
 #include "league/statsdb_local.h"
 #include "league/teamdb.h"
+#include "roster/lineup_variant.h"
 #include "leaguegen.h"
 #include "platform/cdvd.h"
 #include "platform/clock.h"
@@ -77,6 +78,81 @@ std::string ReadFile(const std::string& path) {
 constexpr u64 kFrameMicroseconds = 16667;
 
 i32 I16(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
+
+// Who was available for his club's next game, his games so far and his
+// marks in the four stored lineups (0 where he does not start); the
+// pitchers' starts, to find who started against his club.
+struct Availability {
+  struct Player {
+    PlayerRecord* record;
+    i32 id, team, games;
+    i32 marks[2][2];  // [designated hitter][opposing starter right-handed]
+    bool fit;
+  };
+  struct Pitcher {
+    PlayerRecord* record;
+    i32 team, starts;
+  };
+  std::vector<Player> players;
+  std::vector<Pitcher> pitchers;
+  i32 teamGames[30] = {};
+
+  void Take() {
+    static const StatQuery kAll[] = {{QUERY_END, 0}};
+    players.clear();
+    pitchers.clear();
+    for (StatsSlot* s = StatsDB_NextMatch(nullptr, kAll, 0); s; s = StatsDB_NextMatch(s, kAll, 0)) {
+      PlayerRecord* r = StatsDB_SlotRecord(s);
+      const i32 team = PR_GetI8(r, PR_TEAM);
+      if (team < 0 || team >= 30) continue;
+      if (PR_IsPitcher(r)) {
+        pitchers.push_back({r, team, PR_GetI8(r, PR_GAMES_STARTED)});
+        continue;
+      }
+      const bool fit = PR_GetI8(r, PR_MAJOR_ROSTER) >= 1 && PR_GetI8(r, PR_INJURY_DAYS) <= 0 &&
+                       PR_GetI8(r, PR_DL_DAYS) <= 0;
+      Player p{r, PR_GetI16(r, PR_PLAYER_ID), team, PR_GetI16(r, PR_GAMES), {}, fit};
+      for (const int dh : {0, 1})
+        for (const int right : {0, 1})
+          p.marks[dh][right] = LineupVariant_GetOrder(r, dh, right) >= 1 ? LineupVariant_GetShare(r, dh, right) : 0;
+      players.push_back(p);
+    }
+    for (i32 t = 0; t < 30; ++t) teamGames[t] = I16(TeamDB_GetTeam(t), TR_GAMES);
+  }
+  // The hand of the pitcher who started against the club in the frame's
+  // game: 1 right, 0 left, -1 not found.
+  i32 OpposingStarterRight(i32 team, i32 opponent) const {
+    for (const Pitcher& p : pitchers)
+      if (p.team == opponent && PR_GetI8(p.record, PR_GAMES_STARTED) > p.starts)
+        return PR_GetChar(p.record, PR_THROWS) == 'L' ? 0 : 1;
+    (void)team;
+    return -1;
+  }
+  // After a frame that played a game: every fit player of its two clubs
+  // still with his club was available, with the mark of the lineup the
+  // game called for (designated hitter in an American League park, the
+  // opposing starter's hand); he played when his games grew.
+  void Count(const u8* entry, SeasonStartShares* shares) const {
+    if (!entry || entry[SCHEDULE_VISITOR_TEAM] >= 30 || entry[SCHEDULE_HOME_TEAM] >= 30) return;
+    const i32 visitors = entry[SCHEDULE_VISITOR_TEAM], home = entry[SCHEDULE_HOME_TEAM];
+    const int dh = home >= 16 ? 1 : 0;
+    for (const Player& p : players) {
+      if (!p.fit || p.id < 0 || PR_GetI8(p.record, PR_TEAM) != p.team) continue;
+      if (p.team != visitors && p.team != home) continue;
+      if (I16(TeamDB_GetTeam(p.team), TR_GAMES) == teamGames[p.team]) continue;
+      const i32 right = OpposingStarterRight(p.team, p.team == home ? visitors : home);
+      if (right < 0) continue;
+      if (static_cast<size_t>(p.id) >= shares->available.size()) {
+        shares->available.resize(p.id + 1);
+        shares->played.resize(p.id + 1);
+        shares->marks.resize(p.id + 1);
+      }
+      ++shares->available[p.id];
+      shares->marks[p.id] += p.marks[dh][right];
+      if (PR_GetI16(p.record, PR_GAMES) > p.games) ++shares->played[p.id];
+    }
+  }
+};
 
 }  // namespace
 
@@ -175,10 +251,13 @@ SeasonDriverResult SeasonDriver_RunSeason(u32 seed, i32 seasonLength) {
   gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
   Season_SetSimContinue(1);
   i32 left = Schedule_CountUnplayedInWindow(opening, lastDay, nullptr);
+  Availability availability;
   while (gSeasonDay.simContinue) {
     const u32 overBefore = gSeasonDay.seasonOverPending;
     const u8 stateBefore = gSeasonDay.loopState;
+    availability.Take();
     Season_SimulationFrameStep();
+    availability.Count(Season_GetReferencedEntry(record, ReadLE32(record + SEASON_SIMULATED_GAME)), &out.starts);
     Clock_AdvanceVirtual(kFrameMicroseconds);
     if (!overBefore && gSeasonDay.seasonOverPending) ++out.seasonEnds;
     const i32 now_left = Schedule_CountUnplayedInWindow(opening, lastDay, nullptr);
@@ -250,6 +329,44 @@ SeasonDriverResult SeasonDriver_RunSeason(u32 seed, i32 seasonLength) {
 
   Sim_SetData(nullptr);
   Pregame_SetRecord(nullptr);
+  return out;
+}
+
+std::string SeasonDriver_FormatStartShares(const SeasonDriverResult& result, i32* regularsOut, i32* withinOut) {
+  std::string out = "club player                mark  games of available  share\n";
+  char line[160];
+  i32 regulars = 0, within = 0;
+  double distance = 0.0;
+  const SeasonStartShares& s = result.starts;
+  static const StatQuery kAll[] = {{QUERY_END, 0}};
+  for (StatsSlot* slot = StatsDB_NextMatch(nullptr, kAll, 0); slot; slot = StatsDB_NextMatch(slot, kAll, 0)) {
+    const PlayerRecord* r = StatsDB_SlotRecord(slot);
+    const i32 id = PR_GetI16(r, PR_PLAYER_ID);
+    if (id < 0 || static_cast<size_t>(id) >= s.available.size()) continue;
+    const i32 available = s.available[id], games = s.played[id];
+    // Too few games to measure a share (a late call-up or trade).
+    if (available < 40) continue;
+    const double mark = static_cast<double>(s.marks[id]) / available;
+    if (mark < 50.0 || mark > 98.0) continue;
+    const double share = 100.0 * games / available;
+    const bool close = std::fabs(share - mark) <= 10.0;
+    ++regulars;
+    if (close) ++within;
+    distance += std::fabs(share - mark);
+    char name[25] = {};
+    std::memcpy(name, PR_GetText(r, PR_NAME), 24);
+    std::snprintf(line, sizeof line, "%4d %-20.20s %5.1f %6d of %6d %8.1f%s\n", static_cast<int>(PR_GetI8(r, PR_TEAM)),
+                  name, mark, static_cast<int>(games), static_cast<int>(available), share,
+                  close ? "" : "  more than 10 points off");
+    out += line;
+  }
+  std::snprintf(line, sizeof line,
+                "%d regulars with a mark of 50-98 (40 games available or more), %d within 10 points of it, "
+                "mean distance %.1f\n",
+                static_cast<int>(regulars), static_cast<int>(within), regulars ? distance / regulars : 0.0);
+  out += line;
+  if (regularsOut) *regularsOut = regulars;
+  if (withinOut) *withinOut = within;
   return out;
 }
 

@@ -26,6 +26,14 @@ struct SeasonDriverTotals {
   i64 games, homeWins, extraInningGames;
 };
 
+// The regulars' rest days measured, by player id: the club games he was
+// fit and on the club's major-league roster before (available), the ones
+// of those he played in, and the sum of his marks (start shares) in the
+// lineups those games called for.
+struct SeasonStartShares {
+  std::vector<i32> available, played, marks;
+};
+
 struct SeasonDriverResult {
   // Null when the regular season was played to its end, else what stopped
   // it.
@@ -43,6 +51,7 @@ struct SeasonDriverResult {
   u8 seeds[96] = {};         // the eight seed entries handed to the postseason
   std::vector<u16> awards;   // the award slots, in the record's order
   std::string digest;        // SHA-256 of the season record, the tables and the news ring
+  SeasonStartShares starts;
   double seconds = 0.0;      // the games alone, on the host clock
   double newSeasonSeconds = 0.0;
 };
@@ -65,5 +74,14 @@ std::string SeasonDriver_FormatStandings(const SeasonDriverResult& result);
 // real league's and its band; sets *inside to whether all lie in their
 // bands (reported figures excepted).
 std::string SeasonDriver_FormatFigures(const SeasonDriverTotals& totals, bool* inside);
+// The regulars' rest days as the season just run left them: every hitter
+// whose mean mark (start share of the lineup each game called for) over
+// the games he was available for (fit, on his club's major-league roster)
+// is 50-98, the games he played of those beside his mark, and how many lie
+// within 10 points of it; injuries and trades do not count as rest. Reads
+// the driver's league after SeasonDriver_RunSeason and before the next
+// season.
+std::string SeasonDriver_FormatStartShares(const SeasonDriverResult& result, i32* regulars = nullptr,
+                                           i32* within = nullptr);
 // The spread (standard deviation) of the clubs' winning percentages.
 double SeasonDriver_WinPctSpread(const SeasonDriverResult& result);

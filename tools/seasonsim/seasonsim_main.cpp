@@ -83,7 +83,12 @@ int SeasonSim_SeasonsMain(int argc, char** argv) {
       std::printf("season %u: %s; no season can be played\n", seed + k, r.failure);
       return 77;
     }
-    if (k == 0) std::printf("Season of seed %u\n%s", seed, SeasonDriver_FormatStandings(r).c_str());
+    if (k == 0) {
+      std::printf("Season of seed %u\n%s", seed, SeasonDriver_FormatStandings(r).c_str());
+      // The regulars' rest days ("Depth Chart Subs" on): each one's share
+      // of his club's games beside his mark.
+      std::printf("Starts of the regulars who share a position\n%s", SeasonDriver_FormatStartShares(r).c_str());
+    }
     const char* fault = Check(r);
     const double spread = SeasonDriver_WinPctSpread(r);
     spreadSum += spread;
