@@ -1,7 +1,8 @@
 // The league pages over the sample league: the texts one frame asks of
 // each page (its list body and its title fields), the simulation page with
-// a full news ring and a full schedule, and the American League's wild card
-// with its sort.
+// a full news ring and a full schedule, the American League's wild card
+// with its sort, the news page over the full ring filtered to one club and
+// the records page.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -111,5 +112,26 @@ void BM_AmericanWildCard(benchmark::State& state) {
   for (auto _ : state) Frame(kFields, 1);
 }
 BENCHMARK(BM_AmericanWildCard)->Unit(benchmark::kMicrosecond);
+
+// The news page with the full ring filtered to one club: the list, the
+// selected item's text and its date.
+void BM_NewsPageOneTeam(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Season_News_Menu, 0);
+  ListView_SetTeam(0, 3);
+  static constexpr u16 kFields[] = {SYM_StatsTopA_Field, SYM_StatsBotmB_Field, SYM_StatsBotmA_Field};
+  for (auto _ : state) Frame(kFields, 3);
+}
+BENCHMARK(BM_NewsPageOneTeam)->Unit(benchmark::kMicrosecond);
+
+// The records page's single-season batting book: title, header and rows.
+void BM_RecordsPage(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Season_PLVRecords_Menu, 0);
+  ListView_SetUserWord(0, 0, 0);
+  static constexpr u16 kFields[] = {SYM_StatName_Field, SYM_StatsTitle_Field, SYM_StatsDisp_Field};
+  for (auto _ : state) Frame(kFields, 3);
+}
+BENCHMARK(BM_RecordsPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

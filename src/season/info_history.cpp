@@ -289,7 +289,11 @@ void Info_HallOfFameText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
     PutLine(out, capacity, line, &kHallOfFameLayout);
     ++written;
   }
-  if (!written) StatTable_LayoutTabbedText(out, capacity, "\nThere are no players in the Hall of Fame.", &kHallOfFameLayout);
+  // A blank line, then the notice.
+  if (!written) {
+    StatTable_AppendNewline(out, capacity);
+    PutLine(out, capacity, "There are no players in the Hall of Fame.", &kHallOfFameLayout);
+  }
 }
 
 void Info_RecordsText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {

@@ -142,6 +142,19 @@ void* NewsMenu(const ScreenMessage& m) {
 
 // ---- The injured reserve ----
 
+// The list's players: the team's, injured or on the disabled list (query
+// 213 = 1), where the list's kind does not ask for the injured itself.
+void InjuredQuery(ListSlot* slot) {
+  if (!slot) return;
+  for (const StatQuery& q : slot->query) {
+    if (q.code == QUERY_END) break;
+    if (q.code == static_cast<u16>(StatField::INJURY_DAYS)) return;
+  }
+  slot->query[0] = StatQuery{static_cast<u16>(StatField::TEAM), 0};
+  slot->query[1] = StatQuery{static_cast<u16>(StatField::INJURY_DAYS), 1};
+  slot->query[2] = StatQuery{QUERY_END, 0};
+}
+
 PlayerRecord* SelectedInjured() {
   const i32 row = ListView_GetCursorRow(0);
   const u8* item = row < 0 ? nullptr : ListView_GetItem(0, row);
@@ -153,6 +166,7 @@ void* InjuredMenu(const ScreenMessage& m) {
     case SYM_firstOfScreen:
       StatsDB_SortByField(static_cast<StatField>(215));
       for (i32 s = 0; s < kNewsSlots; ++s) ListView_Open(s, m.menu, 0);
+      InjuredQuery(ListView_GetSlot(0));
       ListView_SetTeam(0, Season_GetSideTeam(0));
       ListView_InitScrollBars(0);
       Shell_SetMenuSoundMask(8);

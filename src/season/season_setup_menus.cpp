@@ -3,6 +3,7 @@
 // team checks before the schedule, the general manager's, management,
 // league and statistics menus, the post-season menus and the play menu's
 // schedule button.
+#include <cstdio>
 #include <cstring>
 
 #include "base/mem.h"
@@ -20,6 +21,7 @@
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "platform/testhooks.h"
 #include "roster/lineup_builder.h"
 #include "roster/lineup_checks.h"
 #include "roster/roster_check.h"
@@ -80,6 +82,16 @@ bool IsButton(const ScreenMessage& m, u16 button) { return SeasonMenus_IsPress(m
 
 // ---- The rules ----
 
+// The test runs' game log names the season the rules made.
+void TraceCreatedSeason() {
+  const u8* r = Record();
+  if (!r || !Host_TestGameLogPath()) return;
+  char line[96];
+  std::snprintf(line, sizeof line, "season created users=%d games=%d entries=%d", UserCount(),
+                static_cast<int>(ReadLE32(r + SEASON_GAMES_PER_TEAM)), static_cast<int>(Season_EntryCount(r)));
+  Host_TestGameLogLine(line);
+}
+
 void* RulesMenu(const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_firstOfScreen:
@@ -94,8 +106,12 @@ void* RulesMenu(const ScreenMessage& m) {
       SetGameMode(kSeasonMode);
       SeasonSettings settings;
       SeasonSettings_FromMenuOptions(&settings);
-      if (settings.allFictional) DMV_ShowDialog(SYM_Generic_VMU, SYM_dialog_vmu, Season_GeneratePlayersTask);
-      else Season_CreateFromMenu();
+      if (settings.allFictional) {
+        DMV_ShowDialog(SYM_Generic_VMU, SYM_dialog_vmu, Season_GeneratePlayersTask);
+      } else {
+        Season_CreateFromMenu();
+        TraceCreatedSeason();
+      }
       return SeasonMenus_Consume();
     }
     case SYM_BackButton:

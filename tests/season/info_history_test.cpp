@@ -17,7 +17,9 @@
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "screens/listview.h"
+#include "season/day_state.h"
 #include "season/info_pages.h"
+#include "season/season_menus.h"
 #include "season/season_local.h"
 
 namespace {
@@ -104,8 +106,9 @@ TEST_F(InfoHistoryTest, AnInjuredPlayersTextBeforeWrapping) {
   PlayerRecord* p = PlayerOf(0);
   PR_SetI8(p, PR_INJURY_DAYS, 12);
   PR_SetI8(p, PR_DL_DAYS, 10);
-  ListView_Open(0, SYM_Season_InjuredReserve_Menu, 0);
-  ListView_SetTeam(0, 0);
+  gSeasonDay.sideTeam[0] = 0;
+  ScreenMessage open{SYM_firstOfScreen, 0, SYM_Season_InjuredReserve_Menu, 0, 0.0f, 0, nullptr};
+  Franchise_MenuHandler(open);
   ListView_CountRows(0);
   i32 row = -1;
   for (i32 r = 0; r < ListView_GetVisibleRows(0) && row < 0; ++r)
@@ -253,8 +256,7 @@ TEST_F(InfoHistoryTest, NoHallOfFameEntry) {
   ListView_Open(0, SYM_Franchise_HallofFame_Menu, 0);
   ASSERT_EQ(GMCareer_GetHallOfFameEntry(0), nullptr);
   const std::vector<std::string> lines = PageLines(Page(Info_HallOfFameText, 0, SYM_StatsDisp_Field));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "There are no players in the Hall of Fame.");
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "There are no players in the Hall of Fame."}));
 }
 
 }  // namespace
