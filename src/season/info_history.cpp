@@ -57,7 +57,10 @@ constexpr RecordCategory kCategories[5] = {
     {"Single Game Records", "Category\tDate\tName\tRecord", &kGameRecordLayout, 18},
 };
 
+// A line in the plain colour (4), laid out in the layout's columns.
 void PutLine(char* out, i32 capacity, const char* tabbed, const ListLayout* layout) {
+  PosText t = PosText_Begin(out, capacity);
+  PosText_PutCode(&t, 3, 4);
   StatTable_LayoutTabbedLine(out, capacity, tabbed, layout);
   StatTable_AppendNewline(out, capacity);
 }

@@ -1,6 +1,6 @@
 // The season's and franchise's information menus: the news with its team
-// and category filters, the injured reserve, the rosters and the scouting
-// comparison of two clubs.
+// and category filters, the injured reserve, the rosters, the scouting
+// comparison of two clubs and the records book's list.
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "frontend/shell.h"
@@ -41,6 +41,7 @@ bool IsInjuredMenu(u16 menu) {
 }
 bool IsRostersMenu(u16 menu) { return menu == SYM_Season_Rosters_Menu || menu == SYM_Franchise_Rosters_Menu; }
 bool IsScoutingMenu(u16 menu) { return menu == SYM_Season_Scouting_Menu || menu == SYM_Franchise_Scouting_Menu; }
+bool IsRecordsMenu(u16 menu) { return menu == SYM_Season_PLVRecords_Menu || menu == SYM_Franchise_PLVRecords_Menu; }
 
 // ---- The news ----
 
@@ -288,5 +289,11 @@ void* SeasonMenus_InfoHandler(const ScreenMessage& m) {
   if (IsInjuredMenu(m.menu)) return InjuredMenu(m);
   if (IsRostersMenu(m.menu)) return RostersMenu(m);
   if (IsScoutingMenu(m.menu)) return ScoutingMenu(m);
+  // The records book's list: its category (user word 0) from the first,
+  // single-season batting.
+  if (IsRecordsMenu(m.menu) && m.kind == SYM_firstOfScreen) {
+    ListView_Open(0, m.menu, 0);
+    ListView_SetUserWord(0, 0, 0);
+  }
   return nullptr;
 }
