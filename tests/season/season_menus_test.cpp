@@ -4,6 +4,7 @@
 // advance, the main menu's first entry and the team checks before the
 // schedule, the nine-pitcher test, the post-season statistics, the news
 // filters, the injured reserve's question and the scouting meters.
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,32 @@ TEST_F(SeasonMenusTest, TheBackgroundLogoByMenu) {
   for (const Case& c : cases) EXPECT_EQ(Int(Send(SYM_intDataRequest, c.menu, SYM_BG_Logo)), c.logo) << c.menu;
   gSeasonDay.sideTeam[0] = -1;
   EXPECT_EQ(Send(SYM_intDataRequest, SYM_Season_Main_Menu, SYM_BG_Logo), nullptr);
+}
+
+TEST_F(SeasonMenusTest, HandedMenusAnswerThroughTheirHandlersAndTheCalendarPasses) {
+  // menu, message, object: the reply's text (null: passed)
+  struct Case {
+    u16 menu;
+    u16 kind, object;
+    const char* text;
+  };
+  const Case cases[] = {
+      {SYM_Season_TeamSummary_Menu, SYM_stringDataRequest, SYM_StatTitle_Field, " "},  // the summary screens
+      {SYM_Season_Main_Menu, SYM_stringDataRequest, SYM_TeamName_Field, nullptr},      // the main menu: the team
+      {SYM_Season_Schedule_Menu, SYM_stringDataRequest, SYM_TeamName_Field, nullptr},  // the calendar passes
+      {SYM_Season_FreeAgent_Menu, SYM_stringDataRequest, SYM_TeamName_Field, nullptr}, // free agency
+  };
+  gSeasonDay.sideTeam[0] = 2;
+  char team[40];
+  std::snprintf(team, sizeof team, "%.16s %.16s", reinterpret_cast<const char*>(TeamDB_GetTeam(2) + TR_CITY),
+                reinterpret_cast<const char*>(TeamDB_GetTeam(2) + TR_NAME));
+  for (const Case& c : cases) {
+    ScreenMessage m{c.kind, c.object, c.menu, 0, 1.0f / 60.0f, 0, nullptr};
+    void* reply = Franchise_MenuHandler(m);
+    if (c.menu == SYM_Season_Main_Menu) EXPECT_EQ(Text(reply), team);
+    else if (c.text) EXPECT_EQ(Text(reply), c.text) << c.menu;
+    else EXPECT_EQ(reply, nullptr) << c.menu;
+  }
 }
 
 TEST_F(SeasonMenusTest, TheAlternativePathIsAnsweredOnceAfterTheCalendarAsked) {
