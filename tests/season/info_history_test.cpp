@@ -11,6 +11,10 @@
 
 #include "day_loop_support.h"
 #include "franchise/career.h"
+#include "franchise/franchise_records.h"
+#include "franchise/staff.h"
+#include "league/franchise_state.h"
+#include "../support/coach_table.h"
 #include "league/news.h"
 #include "league/playerrecord.h"
 #include "league/records.h"
@@ -171,6 +175,31 @@ TEST_F(InfoHistoryTest, AnEntryWhosePlayerIsGoneShowsItsDateAndTeam) {
   ListView_SetCursorRow(0, 0);
   EXPECT_EQ(Page(Info_NewsText, 0, SYM_PlayerName_Field), " ");
   EXPECT_EQ(PlainPage(Info_NewsText, 0, SYM_TeamName_Field), "Major Leagues\n");
+}
+
+TEST_F(InfoHistoryTest, CoachNewsNamesTheCoachAndTheUsersTransactionsTheirClub) {
+  u8 coach[COACH_RECORD_SIZE] = {};
+  std::memcpy(coach + COACH_NAME, "Walt Skipper", 12);
+  WriteLE16(coach + COACH_ID, 77);
+  TestCoaches_Load({coach});
+  ASSERT_NE(Staff_FindCoachById(77), nullptr);
+  Franchise_AddNewsEntry(NEWS_MANAGER_HIRED, nullptr, Staff_FindCoachById(77), 0);
+  ListView_Open(0, SYM_Season_News_Menu, 0);
+  ListView_SetTeam(0, 43);
+  const std::vector<std::string> lines = PageLines(Page(Info_NewsText, 0, SYM_StatsTopA_Field));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Walt Skipper"), std::string::npos) << lines[0];
+  ListView_SetCursorRow(0, 0);
+  EXPECT_EQ(PlainPage(Info_NewsText, 0, SYM_PlayerName_Field), "Walt Skipper\n");
+  CoachDB_Clear();
+  // The transactions page of the user's club names it.
+  ListView_Open(0, SYM_Franchise_Regression_Menu, 0);
+  const i32 user = Franchise_GetUserTeam();
+  ASSERT_GE(user, 0);
+  ListView_SetTeam(0, user);
+  char name[24];
+  std::snprintf(name, sizeof name, "%.16s", reinterpret_cast<const char*>(TeamDB_GetTeam(user) + TR_NAME));
+  EXPECT_EQ(PlainPage(Info_TransactionsText, 0, SYM_TeamName_Field), std::string(name) + " News\n");
 }
 
 TEST_F(InfoHistoryTest, TheRecordsBooksRowsByCategory) {
