@@ -144,10 +144,15 @@ void FollowSlot(i32 slot) {
   SeasonMenus_StoreHitPitchRatings(sPick.team);
 }
 
+// The rows built again under a fresh heap mark, so that stepping teams and
+// users does not use up the heap.
 void RebuildRows() {
   u8* r = Record();
   if (!r) return;
   const i32 cursor = OptList_GetState()->cursorLine;
+  if (sPick.marked) Mem_PopMark(0);
+  Mem_PushMark();
+  sPick.marked = true;
   sPick.rows = _MakePickTeamRules(UserCount(), r + SEASON_USER_SLOTS);
   OptList_Open(sPick.rows, OptList_DefaultLayout());
   for (i32 k = 0; k < cursor; ++k) OptList_MoveCursor(1);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/mem.h"
 #include "day_loop_support.h"
 #include "frontend/movie_format.h"
 #include "frontend/optlist.h"
@@ -146,6 +147,11 @@ TEST_F(SeasonMenusTest, ThePickTriggersStepToAFreeTeamUnlessEveryTeamIsAUsers) {
   EXPECT_EQ(SlotTeam(0), 29) << "wraps below 0, past the other slot's team";
   EXPECT_EQ(ListView_GetTeam(0), 29);
   EXPECT_EQ(ListView_GetTeam(2), 29);
+  // Stepping on and on does not use up the heap.
+  const u32 free = Mem_GetFreeSize();
+  ASSERT_GT(free, 0u);
+  for (i32 k = 0; k < 200; ++k) Send(SYM_rightTrigger, SYM_Season_PickTeams_Menu);
+  EXPECT_EQ(Mem_GetFreeSize(), free);
   Send(SYM_endOfScreen, SYM_Season_PickTeams_Menu);
 
   // With all 30 clubs the users' the triggers only refresh the ratings.
