@@ -1,13 +1,16 @@
 // The league pages over the sample league: the texts one frame asks of
 // each page (its list body and its title fields), the simulation page with
-// a full news ring and a full schedule, and the American League's wild card
-// with its sort.
+// a full news ring and a full schedule, the American League's wild card
+// with its sort, the news page over the full ring filtered to one club and
+// the records page, and a frame of the team pick through the front end's
+// chain.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "bench_sample_league.h"
 #include "core/appdir.h"
+#include "frontend/shell_chain.h"
 #include "league/news.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
@@ -111,5 +114,51 @@ void BM_AmericanWildCard(benchmark::State& state) {
   for (auto _ : state) Frame(kFields, 1);
 }
 BENCHMARK(BM_AmericanWildCard)->Unit(benchmark::kMicrosecond);
+
+// The news page with the full ring filtered to one club: the list, the
+// selected item's text and its date.
+void BM_NewsPageOneTeam(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Season_News_Menu, 0);
+  ListView_SetTeam(0, 3);
+  static constexpr u16 kFields[] = {SYM_StatsTopA_Field, SYM_StatsBotmB_Field, SYM_StatsBotmA_Field};
+  for (auto _ : state) Frame(kFields, 3);
+}
+BENCHMARK(BM_NewsPageOneTeam)->Unit(benchmark::kMicrosecond);
+
+// The records page's single-season batting book: title, header and rows.
+void BM_RecordsPage(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Season_PLVRecords_Menu, 0);
+  ListView_SetUserWord(0, 0, 0);
+  static constexpr u16 kFields[] = {SYM_StatName_Field, SYM_StatsTitle_Field, SYM_StatsDisp_Field};
+  for (auto _ : state) Frame(kFields, 3);
+}
+BENCHMARK(BM_RecordsPage)->Unit(benchmark::kMicrosecond);
+
+// One front-end frame of the team pick through the chain: the frame's
+// start (the meters step), the three meters' clips, the option rows and
+// the team panel's previous season.
+void BM_PickTeamsFrame(benchmark::State& state) {
+  World& w = TheWorld();
+  w.record[SEASON_SETTINGS] = 2;
+  WriteLE32(w.record.data() + SEASON_USER_SLOTS + USER_SLOT_SIZE, 5);
+  const auto send = [](u16 kind, u16 object) {
+    ScreenMessage m{kind, object, SYM_Season_PickTeams_Menu, 0, 1.0f / 60.0f, 0, nullptr};
+    return Shell_WalkChain(Shell_GetFrontEndChain(), m);
+  };
+  send(SYM_startOfScreen, 0);
+  char out[LIST_TEXT_BYTES];
+  for (auto _ : state) {
+    send(SYM_startOfFrame, 0);
+    for (const u16 meter : {SYM_Hitting_Meter, SYM_Pitching_Meter, SYM_Overall_Meter})
+      benchmark::DoNotOptimize(send(SYM_filmLoopInfoRequest, meter));
+    benchmark::DoNotOptimize(send(SYM_stringDataRequest, SYM_RulesDisp_Field));
+    ListView_FormatCell(out, sizeof out, 0, SYM_CurrentTeamStats_Field);
+    benchmark::DoNotOptimize(out[0]);
+  }
+  send(SYM_endOfScreen, 0);
+}
+BENCHMARK(BM_PickTeamsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

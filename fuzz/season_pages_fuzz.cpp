@@ -1,9 +1,12 @@
 // The league pages over a fuzzed season: the input gives the schedule's
 // entries (byte 0 the count, at most 64, then 64 entries of 10 bytes), the
 // news ring's two indexes and its first 32 entries, and the 30 clubs' name,
-// abbreviation and time-zone bytes (21 a club); what the input lacks is 0.
+// abbreviation and time-zone bytes (21 a club), the records book (the
+// record's last 2596 bytes) and each club's last-season text and titles (29
+// bytes a club); what the input lacks is 0.
 // The record goes through the season's attach check first (a refused one
-// is not shown). Every field of every league page is then asked for at
+// is not shown). Every field of every league, news, injury, records and
+// team panel page is then asked for at
 // rooms from 1 byte up to its whole text: each answer must end inside its
 // room and leave the bytes past it alone.
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "fuzz_buffer.h"
 #include "league/news.h"
+#include "league/records.h"
 #include "league/statsdb_local.h"
 #include "league/statsfile.h"
 #include "league/teamdb.h"
@@ -33,7 +37,11 @@ namespace {
 constexpr size_t kEntries = 64, kNews = 32, kTeamBytes = 21;
 constexpr size_t kNewsAt = 1 + kEntries * SCHEDULE_ENTRY_SIZE;
 constexpr size_t kTeamsAt = kNewsAt + 8 + kNews * sizeof(NewsEntry);
-constexpr size_t kInputBytes = kTeamsAt + 30 * kTeamBytes;
+constexpr size_t kRecordsAt = kTeamsAt + 30 * kTeamBytes;
+constexpr size_t kRecordsBytes = SEASON_RECORD_SIZE - RECORDS_A_OFFSET;
+constexpr size_t kHistoryAt = kRecordsAt + kRecordsBytes;
+constexpr size_t kHistoryBytes = TEAM_PREVIOUS_SEASON_SIZE + 1;
+constexpr size_t kInputBytes = kHistoryAt + 30 * kHistoryBytes;
 constexpr u32 kGuard = 16;
 
 std::vector<u8> gHeap(1u << 20);
@@ -118,7 +126,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(team + TR_NAME, bytes, 16);
     std::memcpy(team + TR_ABBREVIATION, bytes + 16, 4);
     team[TR_TIME_ZONE] = bytes[20];
+    const u8* history = input.data() + kHistoryAt + static_cast<size_t>(t) * kHistoryBytes;
+    std::memcpy(team + TR_PREVIOUS_SEASON, history, TEAM_PREVIOUS_SEASON_SIZE);
+    team[TR_CHAMPIONSHIPS] = history[TEAM_PREVIOUS_SEASON_SIZE];
   }
+  std::memcpy(record + RECORDS_A_OFFSET, input.data() + kRecordsAt, kRecordsBytes);
   if (Season_CheckLoadedRecord(record)) return 0;
   Season_SetCurrentRecord(record);
 
@@ -135,6 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {SYM_Season_TeamStats_Menu, {SYM_StatsDisp_Field, SYM_TeamName_Field, 0, 0, 0}},
       {SYM_Season_AllStar_Menu, {SYM_StatsDisp_Field, SYM_StatName_Field, 0, 0, 0}},
       {SYM_Season_LeagueLeaders_Menu, {SYM_StatsDisp_Field, SYM_TeamName_Field, 0, 0, 0}},
+      {SYM_Season_News_Menu,
+       {SYM_StatsTopA_Field, SYM_StatsBotmB_Field, SYM_StatsBotmA_Field, SYM_PlayerName_Field, SYM_TeamName_Field}},
+      {SYM_Franchise_Regression_Menu, {SYM_StatsDisp_Field, SYM_TeamName_Field, 0, 0, 0}},
+      {SYM_Season_InjuredReserve_Menu, {SYM_StatsTopA_Field, SYM_StatsBotmB_Field, SYM_StatsBotmA_Field, 0, 0}},
+      {SYM_Season_PLVRecords_Menu, {SYM_StatName_Field, SYM_StatsTitle_Field, SYM_StatsDisp_Field, 0, 0}},
+      {SYM_Season_PickTeams_Menu, {SYM_CurrentTeamStats_Field, SYM_StatsTopA_Field, SYM_StatsBotmA_Field, 0, 0}},
   };
   const u8* first = count ? Season_ScheduleEntry(record, 0) : record + SEASON_TODAY;
   for (const auto& page : kPages) {
@@ -146,6 +164,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::memcpy(gSeasonDay.calendarDate, first, SEASON_DATE_SIZE);
       gSeasonDay.sideTeam[0] = first[SCHEDULE_VISITOR_TEAM];
       ListView_GetSlot(0)->team = static_cast<i8>(first[SCHEDULE_HOME_TEAM]);
+      // The news lists every club's news on team 43; the records book's
+      // category comes from the input.
+      if (page.kind == SYM_Season_News_Menu && league == 1) ListView_GetSlot(0)->team = 43;
+      ListView_SetUserWord(0, 0, input[kRecordsAt] % 5);
       for (const u16 field : page.fields)
         if (field) Ask(ListView_GetSlot(0), field);
     }

@@ -230,9 +230,9 @@ void StartSeason() {
   WriteLE32(record + SEASON_SIMULATED_GAME, 0);
   std::memcpy(gSeasonDay.targetDate, record + SEASON_LAST_REGULAR_DAY, sizeof gSeasonDay.targetDate);
   gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
-  // The simulation start box's opening without its menu change: the
-  // sample disc's movie has no season menus, and a menu it lacks sends it
-  // back to its start, whose answer books the last game again.
+  // The simulation start box's opening without its menu change: the hook
+  // runs the day loop itself, a frame at a time, beneath whatever menu the
+  // front end shows.
   for (i32 team = 0; team < 30; ++team)
     if (Season_GetUserSlotOfTeam(team) >= 0) Roster_CheckAndFix(team, 1);
   Season_SetSimContinue(1);

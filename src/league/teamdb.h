@@ -15,6 +15,7 @@ inline constexpr u32 TEAM_RECORD_SIZE = 324;
 
 // Byte offsets of the team record used by the player database and the
 // league builder.
+inline constexpr i32 TEAM_PREVIOUS_SEASON_SIZE = 28;  // bytes 16-43, ending before the cash
 enum TeamByte : u16 {
   TR_INDEX = 0,             // i8 team index 0-42
   TR_SHORT_TEXT = 1,        // text shown as field 13
@@ -24,7 +25,9 @@ enum TeamByte : u16 {
   TR_ASSISTS = 10,          // i16 fielding counters: assists, errors, putouts
   TR_ERRORS = 12,
   TR_PUTOUTS = 14,
+  TR_PREVIOUS_SEASON = 16,  // text[28] "W-L (League Division)" of the season before
   TR_CASH = 44,             // f32
+  TR_CHAMPIONSHIPS = 48,    // i8 titles won
   TR_BUDGET = 50,           // i16 budget points
   TR_RECENT_RESULTS = 88,   // u32: one bit a game, newest in bit 0, 1 = win
   TR_CITY = 92,             // text[16] home city (16 characters leave no terminator)

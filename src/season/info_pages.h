@@ -24,14 +24,18 @@ struct ListSlot;
   X(Info_BudgetSummaryText) X(Info_CustomBudgetsText) X(Info_HireCoachesText) X(Info_CoachOfferText)            \
   X(Info_CoachSigningText) X(Info_CoachSigningsLogText) X(Info_CoachesScoutsText) X(Info_CoachReportText)       \
   X(Info_CoachCandidatesText) X(Info_OwnerGoalsText) X(Info_MinorReportText) X(Info_PlayerProgressText)         \
-  X(Info_TransactionsText) X(Info_NewsText) X(Info_InjuriesText) X(Info_HallOfFameText) X(Info_RecordsText)     \
-  X(Info_CareerProfileText) X(Info_DraftPoolText) X(Info_FreeAgentPoolText) X(Info_DraftResultsText)            \
+  X(Info_DraftPoolText) X(Info_FreeAgentPoolText) X(Info_DraftResultsText)            \
   X(Info_DraftRosterText) X(Info_SigningsText) X(Info_SigningsSummaryText) X(Info_UserStatsText)                \
   X(Info_UserListText) X(Info_UserHighScoresText) X(Info_PitchFilterText) X(Info_BatTendenciesText)             \
   X(Info_BatTendenciesZoneText) X(Info_OnlineUserCardText) X(Info_OnlineScreenText)                             \
-  X(Info_SeasonLinesText) X(Info_PregameLineupText) X(Info_TeamHistoryText) X(Info_TeamFieldsText)              \
-  X(Info_ContractOfferText) X(Info_TrainingResultsText) X(Info_PerformanceText)
-#define INFO_PAGE_PROVIDERS(X) INFO_LEAGUE_PAGES(X) INFO_OTHER_PAGES(X)
+  X(Info_SeasonLinesText) X(Info_PregameLineupText) X(Info_ContractOfferText) X(Info_TrainingResultsText) X(Info_PerformanceText)
+// The news, transactions and injured-reserve pages (info_news.cpp); the
+// team pickers' panels, the profile, the Hall of Fame and the records book
+// (info_history.cpp).
+#define INFO_HISTORY_PAGES(X)                                                                                     \
+  X(Info_TransactionsText) X(Info_NewsText) X(Info_InjuriesText) X(Info_TeamHistoryText) X(Info_TeamFieldsText) \
+  X(Info_CareerProfileText) X(Info_HallOfFameText) X(Info_RecordsText)
+#define INFO_PAGE_PROVIDERS(X) INFO_LEAGUE_PAGES(X) INFO_HISTORY_PAGES(X) INFO_OTHER_PAGES(X)
 
 #define INFO_PAGE_DECLARE(name) void name(char* out, i32 capacity, ListSlot* slot, u16 symbol);
 INFO_PAGE_PROVIDERS(INFO_PAGE_DECLARE)

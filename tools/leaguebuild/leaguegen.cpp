@@ -613,6 +613,24 @@ void GiveContracts(std::vector<PlayerRecord>& players, u8* teams, i32 clubs, u64
   }
 }
 
+// Each club's line of the season the builder just played, as the team
+// pickers show it ("88-74 (NL East)"), and its titles: a few clubs have
+// won, drawn from a generator of their own so the league's other draws
+// stay as they were.
+void WritePreviousSeasons(u8* teams, const std::vector<Club>& clubs, u64 seed) {
+  Gen titles{seed ^ 0x7469746C6573ull};
+  for (const Club& c : clubs) {
+    u8* t = teams + static_cast<u32>(c.index) * TEAM_RECORD_SIZE;
+    const char* division = t[TR_DIVISION] == 'W' ? "West" : t[TR_DIVISION] == 'C' ? "Central" : "East";
+    char text[TEAM_PREVIOUS_SEASON_SIZE] = {};
+    std::snprintf(text, sizeof text, "%d-%d (%s %s)", static_cast<int>(static_cast<i16>(ReadLE16(t + TR_WINS))),
+                  static_cast<int>(static_cast<i16>(ReadLE16(t + TR_LOSSES))), t[TR_LEAGUE] == 'N' ? "NL" : "AL",
+                  division);
+    std::memcpy(t + TR_PREVIOUS_SEASON, text, sizeof text);
+    t[TR_CHAMPIONSHIPS] = static_cast<u8>(titles.Chance(0.3) ? titles.Range(1, 5) : 0);
+  }
+}
+
 // Every player's development profile as the program's new players get one:
 // the category, the peak-start and decline ages, the points of a player
 // generated at 18-23 (his youth steps) and the growth and decline points
@@ -895,6 +913,7 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   }
   // The season itself: every game's events credited to both clubs.
   if (!LeagueSim_PlaySeason(g, p.teamGames, sim, players, teams, error)) return false;
+  WritePreviousSeasons(teams, clubs, p.seed);
   BuildCareerFiles(past, players, &out->careerBatting, &out->careerPitching);
   BringOntoTheFormulas(players, p.seed);
   GiveDevelopmentProfiles(players, p.seed);
