@@ -11,3 +11,6 @@ int Season_DeadlineDayCallback(int event, int value, char* text);
 int Season_AllStarVoteProgress(int event, int value, char* text);
 // Every player's All-Star vote score.
 void AllStar_ScoreAllPlayers();
+// The simulation start box's callback (Season_Schedule3_Menu): the day
+// loop's progress while it runs.
+int Season_SimProgressCallback(int event, int value, char* text);
