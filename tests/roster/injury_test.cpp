@@ -7,6 +7,8 @@
 #include "../../fuzz/injuries_body.h"
 #include "../../tools/leaguebuild/injurygen.h"
 #include "roster/injury.h"
+#include "roster/injury_local.h"
+#include "roster/roster_moves.h"
 #include "roster/season_games_roster.h"
 #include "roster_clubs.h"
 #include "season/day_state.h"
@@ -202,8 +204,11 @@ TEST_F(InjuryTest, RowChanceReadsItsSituationsColumnAndScalesByAttributeAndEnerg
 }
 
 TEST_F(InjuryTest, DaysRunFromTheMinimumToAtMostOneHundred) {
-  const std::vector<u8> t = Build(Row("Long", 20, 150, "5|0|0|0") + Row("Short", 0, 0, "5|0|0|0"));
+  std::vector<u8> t = Build(Row("Long", 20, 150, "5|0|0|0") + Row("Short", 1, 1, "5|0|0|0"));
   const u8* longRow = t.data() + STATS_FILE_HEADER_SIZE;
+  u8* shortRow = t.data() + STATS_FILE_HEADER_SIZE + INJURY_RECORD_SIZE;
+  shortRow[INJURY_OFFSET_MIN_DAYS] = 0;  // a row from outside: no days at all
+  WriteLE16(shortRow + INJURY_OFFSET_MAX_DAYS, 0);
   EXPECT_EQ(Injury_DaysFromDraw(longRow, 0.0f), 20);
   EXPECT_EQ(Injury_DaysFromDraw(longRow, 0.5f), 60);
   EXPECT_EQ(Injury_DaysFromDraw(longRow, 1.0f), 100);
@@ -323,7 +328,9 @@ TEST_F(InjuryTest, AfterAGameAHurtPlayerIsSettledOrAskedAbout) {
     Injury_AfterGameSide(0, TeamDB_GetTeam(c.team), season.Record() + SEASON_TODAY, 1);
     EXPECT_EQ(DlDays(20), c.dl);
     EXPECT_EQ(Injury_GetPromptPlayer() == ById(20) && gSeasonDay.stopReason == 2, c.asked);
-    if (c.asked) EXPECT_EQ(Injury_GetPromptFromPlayedGame(), 1);
+    if (c.asked) {
+      EXPECT_EQ(Injury_GetPromptFromPlayedGame(), 1);
+    }
     Season_Detach();
   }
 }
