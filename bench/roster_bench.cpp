@@ -18,6 +18,7 @@
 #include "roster/injury.h"
 #include "roster/season_games_roster.h"
 #include "base/mem.h"
+#include "league/gtdb.h"
 #include "league/statsdb.h"
 #include "roster/rating_local.h"
 #include "roster/roster_check.h"
@@ -173,8 +174,16 @@ void BM_InjurySimRoll(benchmark::State& state) {
   League();
   static InjuryWorld world;
   world.Install();
+  // A simulated game works over its two clubs' game copies.
+  StatsDB_ClearGTDB();
+  StatsDB_BuildGTDB(3, 4);
   PlayerRecord* batters[9];
-  const i32 n = ActivePlayers(3, false, batters, 9);
+  i32 n = 0;
+  for (i32 k = 0; n < 9; ++k) {
+    PlayerRecord* r = StatsDB_GetNthGamePlayer(0, k);
+    if (!r) break;
+    if (!PR_IsPitcher(r)) batters[n++] = r;
+  }
   Rand_Seed(&gRandSecond, 5);
   i32 k = 0;
   for (auto _ : state) {
@@ -183,6 +192,7 @@ void BM_InjurySimRoll(benchmark::State& state) {
     if (PR_GetI8(b, PR_INJURY_DAYS) > 0) PR_SetI8(b, PR_INJURY_DAYS, 0);
     k = k + 1 == n ? 0 : k + 1;
   }
+  StatsDB_EndGTDB(0);
   Pregame_SetRecord(nullptr);
 }
 BENCHMARK(BM_InjurySimRoll)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
