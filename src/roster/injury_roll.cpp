@@ -55,6 +55,7 @@ constexpr u32 NOTICE_TEXT_SIZE = 128;
 bool SeasonLoaded() { return Franchise_GetSeasonRecord() != nullptr; }
 
 i32 SetupInjuries() {
+  if (Host_TestInjuriesOff()) return 0;
   const u8* pregame = Pregame_GetSettings();
   return pregame ? static_cast<i32>(ReadLE32(pregame + PREGAME_OFFSET_INJURIES)) : 0;
 }
