@@ -73,6 +73,11 @@ u64 Hash(u64 h, const u8* bytes, u32 size) {
   return h;
 }
 
+void FixUserRosters() {
+  for (i32 team = 0; team < 30; ++team)
+    if (Season_GetUserSlotOfTeam(team) >= 0) Roster_CheckAndFix(team, 1);
+}
+
 // The season as the set-up menu's rows and the season main menu's first
 // visit leave it, and the loop as the schedule screen's answer "simulate
 // to date" to the last regular-season day and the simulation start box
@@ -83,6 +88,9 @@ void StartSeason() {
   for (u8 k = 0; k < 6; ++k)
     if (SEASON_GAMES_BY_LENGTH[k] == sRun.games) settings.seasonLength = k;
   settings.numberOfPlayers = static_cast<u8>(sRun.users);
+  // The computer manages the user clubs' injuries too: their questions
+  // reopen the simulation start box, whose screen the disc does not have.
+  settings.injuryManagement = 2;
   Rand_Seed(&gRandSecond, sRun.seed);
   Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
   Season_SetMenuListWord(0);
@@ -100,8 +108,7 @@ void StartSeason() {
   // The simulation start box's opening without its menu change: the
   // sample disc's movie has no season menus, and a menu it lacks sends it
   // back to its start, whose answer books the last game again.
-  for (i32 team = 0; team < 30; ++team)
-    if (Season_GetUserSlotOfTeam(team) >= 0) Roster_CheckAndFix(team, 1);
+  FixUserRosters();
   Season_SetSimContinue(1);
   sRun.frameLimit = 4 * Season_EntryCount(record) + 36000;
   Sys_Trace("season: %d games a club, seed %u, %d user clubs, %d entries", sRun.games, sRun.seed, sRun.users,
@@ -110,8 +117,9 @@ void StartSeason() {
 
 // A shown box answered as a person pressing would: "Yes" to simulating the
 // user teams' games, "Stop" after a simulated stretch, "Accept" to a
-// computer club's trade offer (the trade screen is not on the disc), the first line on any other question; a progress box is left to run, its text asked for as
-// the box's drawing asks it (a headless frame draws nothing).
+// computer club's trade offer (the trade screen is not on the disc), the
+// first line on any other question; a progress box is left to run, its text
+// asked for as the box's drawing asks it (a headless frame draws nothing).
 void AnswerBox() {
   if (!DMV_IsDialogShown()) return;
   DialogBox* box = Dialog_GetBox();
@@ -235,7 +243,7 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
     Season_SetSimContinue(1);
     Sys_Trace("season: simulating on after a stop at frame %d", static_cast<int>(sRun.frames));
   } else if (idle) {
-    Sys_Trace("season: the loop is idle after %d frames", static_cast<int>(sRun.frames));
+    Sys_Trace("season: the loop is idle after %d frames (%d of %d games, stop %d)", static_cast<int>(sRun.frames), static_cast<int>(played), static_cast<int>(Season_EntryCount(record)), static_cast<int>(gSeasonDay.stopReason));
     Finish();
   } else if (sRun.frames > sRun.frameLimit) {
     Break("the day loop stalled");
