@@ -4,13 +4,16 @@
 // three fielders running near each other (stepping around), the
 // outfielders deep enough for the wall push, the batter-runner and three
 // runners near their bases; the step counter advances so the ground probe
-// rotates over the slots as in a game.
+// rotates over the slots as in a game. The ball against a full body: the
+// sweep of a pitch into a standing batter (budget 1 us a call) and the
+// distance test (0.3 us), bones cached as after the step's first query.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "anim/anim.h"
 #include "game/ball.h"
+#include "game/body_hit.h"
 #include "game/coll.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
@@ -142,5 +145,45 @@ void BM_BatContactDuringASwing(benchmark::State& state) {
   gGame.playState = 0;
 }
 BENCHMARK(BM_BatContactDuringASwing)->Arg(0)->Arg(1);
+
+// A standing figure at the origin facing +x with its 22 bone slots cached
+// (ft: pelvis 3.2 up, head 5.6, hands at chest height 1 ft ahead).
+void StandWithBonesCached(CharBody* body) {
+  static constexpr f32 kSlots[CHAR_BONE_SLOTS][3] = {
+      {1.0f, 0.7f, 4.5f},   {1.0f, -0.7f, 4.5f},  {0.5f, 0.35f, 0.1f},  {0.5f, -0.35f, 0.1f}, {0.0f, 0.0f, 3.2f},
+      {0.0f, 0.0f, 5.6f},   {0.0f, 0.35f, 3.1f},  {0.0f, -0.35f, 3.1f}, {0.1f, 0.35f, 1.7f},  {0.1f, -0.35f, 1.7f},
+      {0.0f, 0.8f, 4.8f},   {0.0f, -0.8f, 4.8f},  {0.5f, 0.8f, 4.3f},   {0.5f, -0.8f, 4.3f},  {0.8f, 0.75f, 4.4f},
+      {0.8f, -0.75f, 4.4f}, {0.0f, 0.6f, 4.9f},   {0.0f, -0.6f, 4.9f},  {0.0f, 0.35f, 0.3f},  {0.0f, -0.35f, 0.3f},
+      {1.0f, 0.7f, 4.5f},   {1.0f, -0.7f, 4.5f},
+  };
+  *body = CharBody{};
+  for (i32 slot = 0; slot < CHAR_BONE_SLOTS; ++slot) {
+    for (int k = 0; k < 3; ++k) body->boneCache[slot][k] = kSlots[slot][k];
+    body->boneCacheValid[slot] = 1;
+  }
+}
+
+// A 130 ft/s pitch into the left hip: every part is tried, the hip's met.
+void BM_BodySweepBall(benchmark::State& state) {
+  static CharBody body;
+  StandWithBonesCached(&body);
+  Ball ball{};
+  ball.position = {0.0f, 0.55f, 3.1f};
+  ball.velocity = {0.0f, -130.0f, 0.0f};
+  Vec3 point{}, normal{};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(Body_SweepBall(&ball, &body, &point, &normal));
+    benchmark::DoNotOptimize(point);
+  }
+}
+BENCHMARK(BM_BodySweepBall);
+
+void BM_BodyDistanceToBall(benchmark::State& state) {
+  static CharBody body;
+  StandWithBonesCached(&body);
+  const Vec3 ball{1.5f, 0.2f, 4.0f};
+  for (auto _ : state) benchmark::DoNotOptimize(Body_DistanceToBall(ball, &body));
+}
+BENCHMARK(BM_BodyDistanceToBall);
 
 }  // namespace

@@ -195,7 +195,6 @@ void OpenTeamSelect(const uint8_t* extra, size_t count) {
                                   SYM_TeamBUniform_Field, SYM_UserName1_Field};
   auto screen = std::make_unique<FlashScreen>();
   Screen_SetCurrent(screen.get());
-  TeamSelect_StandInAllowAssembledTeams(1);
   SendTeamSelect(SYM_firstOfScreen, 0);
   SendTeamSelect(SYM_startOfScreen, 0);
   for (size_t k = 0; k + 1 < count && k < 64; k += 2) {
@@ -217,7 +216,6 @@ void OpenTeamSelect(const uint8_t* extra, size_t count) {
   }
   const i32 ballpark = static_cast<i32>(ReadLE32(gRecord + PREGAME_OFFSET_BALLPARK));
   Check(ballpark >= 0 && ballpark < static_cast<i32>(PARKS));
-  TeamSelect_StandInAllowAssembledTeams(0);
   Screen_SetCurrent(nullptr);
 }
 

@@ -1,6 +1,6 @@
 # The cut-scenes in whole programs.
 # - Presentation on (VARDLE_TEST_PRESENTATION=1: "Quick Play" off), a whole
-#   test game (seed 32), checked as the season's games are (no play state
+#   test game (seed 35), checked as the season's games are (no play state
 #   over its limit, the box score against the events), every 600th frame
 #   written. Its game log pairs every cut-scene start (54) with its end
 #   (53), and shows the opening (1), a batter's introduction (3 or 48),
@@ -54,7 +54,10 @@ endfunction()
 # ---- A whole game with presentation on ----
 set(ENV{VARDLE_TEST_PRESENTATION} 1)
 set(ENV{VARDLE_TEST_GAMES} 1)
-set(ENV{VARDLE_TEST_FIRST_GAME} 32)
+if(NOT SEED)
+  set(SEED 35)
+endif()
+set(ENV{VARDLE_TEST_FIRST_GAME} ${SEED})
 run_game(whole --dump-frames ${WORK}/whole --dump-every 600)
 unset(ENV{VARDLE_TEST_GAMES})
 unset(ENV{VARDLE_TEST_FIRST_GAME})
@@ -143,8 +146,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 7b453d839cb189fc348de87408d45156d712ad69c97127f0aaa0621a2bef8144)
-set(inning_golden 447b5f74fade303fbcb706d8448a63e35de9f4af7e552f200ea913da3a3fc026)
+set(opening_golden 910ad12e3b39fbe667904205d20622739808fc52ebb9a78c5b5228a5e5aafbeb)
+set(inning_golden a5fb935bb2cf0c7525ec5b8446ce7c70e41b104db42252cb274e494c6c26f7b5)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

@@ -3,8 +3,9 @@
 # menus, and from the player statistics to a player's card and his hitting
 # statistics. The game log's menu trace must show the menus in the order
 # the script visits them.
-# With -DGOLDEN=ON (optimized builds) the standings, the team statistics'
-# pitching view, the player statistics, the card's hitting statistics and
+# With -DGOLDEN=ON (optimized builds) the standings (the National League's
+# three divisions and wild card, the American League's wild card), the team
+# statistics' pitching view, the player statistics, the card's hitting statistics and
 # the batting and pitching leaders (the pitching page shows no
 # "- BATTING") are golden pictures (SHA-256 of the PNG files; a change
 # prints the new hashes to put here, after looking at WORK/pictures).
@@ -13,7 +14,11 @@ cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(golden
-  frame-001000.png=b77220bd067e06394755fec8b22462bf5f1e503fd18d03956b1991dca8156310
+  frame-000920.png=78c7bf9f6454256e08868f2d8e256a746ff261be2e6cafe623faf6bc08b985dd
+  frame-000940.png=21d669042ba5a2f8d261cb328b5b97f033ffc5ec684cec9de13b8e9b8b752c05
+  frame-000960.png=fded9045bf48263d0ff07e3d1f4d9f4406d55e26160bc8504478d90a764ddf00
+  frame-000980.png=eeb223db93c4ca7af4c1a88e29cc0b6de56a8804995a42f1108f8479dc50382c
+  frame-001000.png=628bc3c3be4c496169da9e6381b4303a605b27b376c312026861477b43033db2
   frame-001200.png=7aa0e77423ad4ca22ec7473da45ea5938304615fc0c34c607d0e979ae20a5fa4
   frame-001380.png=113e1d64628b292459f4e64bcabe8447036d4526144aeb66f2aeaa2387164532
   frame-001520.png=df306ba44e0296b225277309c4426de09729ac729627fc5b8d963c263e3819b5

@@ -4,9 +4,10 @@
 Plays games FIRST..LAST with the program's test hooks (game k seeded k, as
 the season check plays them), several processes side by side, and prints
 the averages per team and game beside a real major league's: runs, hits,
-doubles, triples, home runs, strikeouts, walks, errors, pitches, pitches a
-plate appearance, AVG/OBP/SLG, the share of bat contacts that go foul, of
-balls in play that are fly balls and of full swings that are power swings.
+doubles, triples, home runs, strikeouts, walks, errors, hit batsmen,
+pitches, pitches a plate appearance, AVG/OBP/SLG, the share of bat contacts
+that go foul, of balls in play that are fly balls and of full swings that
+are power swings.
 Every figure comes from the "season game" line the program prints at each
 game's end (the box score's counts, then the event stream's swings and
 contacts; src/core/testhooks_log.cpp).
@@ -41,6 +42,7 @@ REAL = {
     "so": (8.5, (6.0, 10.5)),
     "bb": (3.2, (2.2, 4.2)),
     "e": (0.55, (0.0, 1.0)),
+    "hbp": (0.35, None),
     "pitches": (146.0, None),
     "p/pa": (3.9, None),
     "avg": (0.245, (0.225, 0.275)),
@@ -106,7 +108,7 @@ def averages(games):
     t = {k: total(games, k) for k in ("runs", "hits", "2b", "3b", "hr", "so", "bb", "e", "ab", "pa", "hbp", "sac",
                                       "pitches", "swings", "power", "contacts", "fouls", "inplay", "flies")}
     out = {}
-    for k in ("runs", "hits", "2b", "3b", "hr", "so", "bb", "e", "pitches"):
+    for k in ("runs", "hits", "2b", "3b", "hr", "so", "bb", "e", "hbp", "pitches"):
         out[k] = t[k] / teams if t[k] is not None else None
 
     def ratio(a, b, scale=1.0):

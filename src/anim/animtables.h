@@ -96,17 +96,3 @@ extern const AnimSkeletonBone ANIM_BODY_SKELETON[ANIM_BODY_BONE_COUNT];
 extern const AnimSkeletonBone ANIM_REDUCED_SKELETON[ANIM_REDUCED_BONE_COUNT];
 extern const u8 ANIM_REDUCED_BONE_MAP[ANIM_REDUCED_BONE_COUNT];
 extern const AnimSkeletonBone ANIM_BAT_SKELETON[ANIM_BAT_BONE_COUNT];
-
-// ---- collision shapes of the body ----
-inline constexpr u8 BODY_SHAPE_SPHERE = 0;   // centre = bone A
-inline constexpr u8 BODY_SHAPE_CAPSULE = 1;  // axis from bone A to bone B
-struct BodyShape {
-  u8 kind;  // BODY_SHAPE_*
-  u8 boneA;
-  u8 boneB;  // = boneA for a sphere
-  u8 reserved;
-  f32 radius;  // feet
-};
-static_assert(sizeof(BodyShape) == 8);
-inline constexpr int BODY_SHAPE_COUNT = 12;
-extern const BodyShape BODY_SHAPES[BODY_SHAPE_COUNT];

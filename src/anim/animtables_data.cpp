@@ -2232,19 +2232,3 @@ const AnimSkeletonBone ANIM_BAT_SKELETON[ANIM_BAT_BONE_COUNT] = {
     {2, 1, {0.9f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},  // 3 barrel
     {3, 1, {0.9f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 1.0f}},  // 4 tip
 };
-
-// kind, boneA, boneB, radius
-const BodyShape BODY_SHAPES[BODY_SHAPE_COUNT] = {
-    {0, 60, 60, 0, 0.45f},
-    {1, 1, 14, 0, 0.6f},
-    {1, 14, 59, 0, 0.4f},
-    {1, 2, 3, 0, 0.35f},
-    {1, 3, 4, 0, 0.3f},
-    {1, 7, 8, 0, 0.35f},
-    {1, 8, 9, 0, 0.3f},
-    {1, 16, 17, 0, 0.3f},
-    {1, 17, 19, 0, 0.25f},
-    {1, 38, 39, 0, 0.3f},
-    {1, 39, 41, 0, 0.25f},
-    {0, 36, 36, 0, 0.4f},
-};

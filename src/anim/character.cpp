@@ -288,6 +288,16 @@ void Char_AdjustOpacity(CharBody* body, i32 delta) {
 
 void Char_GetBonePosition(CharBody* body, i32 slot, f32 out[3]) {
   if (slot < 0 || slot >= CHAR_BONE_SLOTS) Sys_Halt("Char_GetBonePosition: bone slot outside 0-21");
+  {
+    // A query that brings the pose up to date (the update-on-query switch
+    // on, the figure moved on since its matrices were built) makes the
+    // slots cached from the older pose stale: every slot read in this step
+    // must come from one pose, or a body test mixes the hands and feet of
+    // the last step with the trunk of this one.
+    Publish publish(body);
+    if (DrawSkin_RefreshForQuery(&body->modelData.drawSkin))
+      std::memset(body->boneCacheValid, 0, sizeof body->boneCacheValid);
+  }
   if (!body->boneCacheValid[slot]) {
     const i32 bone = gCharBoneSlotBones[slot][body->mirrored ? 1 : 0];
     Vec3 p;
@@ -652,132 +662,3 @@ void DrawFigure(CharModel* model, i32 bodyModelId, i32 shadowPass) {
   }
 }
 }  // namespace
-
-// ---- body collision ----
-
-namespace {
-
-struct Shape {
-  Vec3 a, b;  // axis ends (equal for a sphere), ft
-  f32 radius;
-};
-
-// The shapes on the figure's last built bone matrices; 0 without a pose.
-int BodyShapes(const CharBody* body, Shape* out) {
-  const AnimSeq* seq = body->modelData.drawSkin.sequencer;
-  if (!seq || !seq->matrices) return 0;
-  for (int i = 0; i < BODY_SHAPE_COUNT; ++i) {
-    const BodyShape& s = BODY_SHAPES[i];
-    AnimSeq_GetBonePosition(seq, s.boneA, &out[i].a);
-    if (s.kind == BODY_SHAPE_SPHERE)
-      out[i].b = out[i].a;
-    else
-      AnimSeq_GetBonePosition(seq, s.boneB, &out[i].b);
-    out[i].radius = s.radius;
-  }
-  return BODY_SHAPE_COUNT;
-}
-
-Vec3 Sub(const Vec3& a, const Vec3& b) { return Vec3{a.x - b.x, a.y - b.y, a.z - b.z}; }
-f32 Dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-// The point of segment a-b nearest to p.
-Vec3 NearestOnAxis(const Shape& s, const Vec3& p) {
-  const Vec3 ab = Sub(s.b, s.a);
-  const f32 len2 = Dot(ab, ab);
-  f32 t = len2 > 0.0f ? Dot(Sub(p, s.a), ab) / len2 : 0.0f;
-  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-  return Vec3{s.a.x + ab.x * t, s.a.y + ab.y * t, s.a.z + ab.z * t};
-}
-
-f32 AxisDistance(const Shape& s, const Vec3& p) {
-  const Vec3 d = Sub(p, NearestOnAxis(s, p));
-  return std::sqrt(Dot(d, d));
-}
-
-Vec3 Along(const Vec3& from, const Vec3& to, f32 t) {
-  return Vec3{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
-}
-
-// The first fraction of the sweep from -> to at which the ball (its
-// centre) comes within reach of the shape; -1 when it never does. Sampled
-// in 32 steps, then halved 16 times between the last point outside and
-// the first inside.
-f32 FirstContact(const Shape& s, f32 reach, const Vec3& from, const Vec3& to) {
-  constexpr int SAMPLES = 32;
-  if (AxisDistance(s, from) <= reach) return 0.0f;
-  f32 outside = 0.0f;
-  for (int i = 1; i <= SAMPLES; ++i) {
-    const f32 t = static_cast<f32>(i) / SAMPLES;
-    if (AxisDistance(s, Along(from, to, t)) > reach) {
-      outside = t;
-      continue;
-    }
-    f32 inside = t;
-    for (int k = 0; k < 16; ++k) {
-      const f32 mid = 0.5f * (outside + inside);
-      if (AxisDistance(s, Along(from, to, mid)) <= reach)
-        inside = mid;
-      else
-        outside = mid;
-    }
-    return inside;
-  }
-  return -1.0f;
-}
-
-}  // namespace
-
-int Body_TestBall(const f32 ballPosition[3], const f32 ballVelocity[3], const CharBody* body, f32 point[3],
-                  f32 normal[3]) {
-  const f32 dx = ballPosition[0] - body->position[0], dy = ballPosition[1] - body->position[1],
-            dz = ballPosition[2] - body->position[2];
-  if (dx * dx + dy * dy + dz * dz > BODY_TEST_RANGE * BODY_TEST_RANGE) return 0;
-  Shape shapes[BODY_SHAPE_COUNT];
-  const int n = BodyShapes(body, shapes);
-  const Vec3 to{ballPosition[0], ballPosition[1], ballPosition[2]};
-  const Vec3 from{to.x - ballVelocity[0] / 30.0f, to.y - ballVelocity[1] / 30.0f, to.z - ballVelocity[2] / 30.0f};
-  f32 best = 2.0f;
-  int hit = -1;
-  for (int i = 0; i < n; ++i) {
-    const f32 t = FirstContact(shapes[i], shapes[i].radius + BODY_BALL_RADIUS, from, to);
-    if (t >= 0.0f && t < best) {
-      best = t;
-      hit = i;
-    }
-  }
-  if (hit < 0) return 0;
-  const Vec3 centre = Along(from, to, best);
-  const Vec3 axis = NearestOnAxis(shapes[hit], centre);
-  Vec3 d = Sub(centre, axis);
-  const f32 len = std::sqrt(Dot(d, d));
-  // A ball centred on the axis is pushed back along its movement.
-  if (len > 0.0f) {
-    d = Vec3{d.x / len, d.y / len, d.z / len};
-  } else {
-    Vec3 back = Sub(from, to);
-    const f32 bl = std::sqrt(Dot(back, back));
-    d = bl > 0.0f ? Vec3{back.x / bl, back.y / bl, back.z / bl} : Vec3{1.0f, 0.0f, 0.0f};
-  }
-  const f32 r = shapes[hit].radius;
-  point[0] = axis.x + d.x * r;
-  point[1] = axis.y + d.y * r;
-  point[2] = axis.z + d.z * r;
-  normal[0] = d.x;
-  normal[1] = d.y;
-  normal[2] = d.z;
-  return 1;
-}
-
-f32 Body_GetDistance(const f32 point[3], const CharBody* body) {
-  Shape shapes[BODY_SHAPE_COUNT];
-  const int n = BodyShapes(body, shapes);
-  if (n == 0) return BODY_NO_SHAPES;
-  const Vec3 p{point[0], point[1], point[2]};
-  f32 best = BODY_NO_SHAPES;
-  for (int i = 0; i < n; ++i) {
-    const f32 d = AxisDistance(shapes[i], p) - shapes[i].radius;
-    if (d < best) best = d;
-  }
-  return best;
-}

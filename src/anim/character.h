@@ -244,15 +244,3 @@ void CharModel_PlayMotion(CharModel* model, i32 motionId, u32 flags, f32 blendSe
 // "M" (and any unknown letter) 0, "B" 1, "H" 2, "S" 3.
 void CharModel_SetBodyType(CharModel* model, char letter);
 void CharModel_ReleaseSequencer(CharModel* model);
-
-// ---- body collision (the shared shape table over the figure's bones) ----
-inline constexpr f32 BODY_BALL_RADIUS = 0.12102417f;
-inline constexpr f32 BODY_TEST_RANGE = 12.0f;
-inline constexpr f32 BODY_NO_SHAPES = 999.9f;
-// The ball's movement over the last 1/30 s swept against the shapes (each
-// widened by the ball's radius) -> 1 with the nearest contact and its unit
-// normal; 0 when nothing is met or the figure is beyond 12 ft.
-int Body_TestBall(const f32 ballPosition[3], const f32 ballVelocity[3], const CharBody* body, f32 point[3],
-                  f32 normal[3]);
-// Distance from the point to the nearest shape's surface (999.9 without shapes).
-f32 Body_GetDistance(const f32 point[3], const CharBody* body);

@@ -2,6 +2,7 @@
 // from the bar's total, page and position when the movie draws it.
 #include "frontend/optlist.h"
 #include "screens/screen_handlers.h"
+#include "season/info_pages.h"
 
 namespace {
 
@@ -53,9 +54,8 @@ i32 Shell_PlaceScrollThumb(FlashRtcObject* thumb, const ScrollBarState* bar) {
 void* Shell_ScrollBarHandler(const ScreenMessage& m) {
   if (m.kind != SYM_spriteInfoRequest || (m.object != SYM_scrollThumb_floop && m.object != SYM_GraphBar1))
     return nullptr;
-  u16 vertical = 0, horizontal = 0;
-  if (!ListView_GetScrollBarSymbols(m.menu, &vertical, &horizontal)) return nullptr;
-  const u16 symbol = m.object == SYM_scrollThumb_floop ? vertical : horizontal;
+  // The bar of the list whose scroll-bar widget holds the thumb.
+  const u16 symbol = m.object == SYM_scrollThumb_floop ? Info_GetVerticalScrollBar(m) : Info_GetHorizontalScrollBar(m);
   if (!symbol) return nullptr;
   auto* thumb = static_cast<FlashRtcObject*>(m.reply);
   return Shell_PlaceScrollThumb(thumb, Shell_GetScrollBar(symbol)) ? thumb : nullptr;

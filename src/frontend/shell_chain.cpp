@@ -30,7 +30,7 @@ constexpr u32 Key(u16 kind, u16 object) { return static_cast<u32>(kind) << 16 | 
 constexpr FrontEndHandlerChain kChain[SHELL_CHAIN_ENTRIES + 1] = {
     {DMV_DialogHandler, "DMV_DialogHandler"},
     {Shell_PlayMenuSounds, "Shell_PlayMenuSounds"},
-    {ListChain_Handler, "ListChain_Handler"},
+    {Info_ListHostHandler, "Info_ListHostHandler"},
     {Shell_OpenPlayerCard, "Shell_OpenPlayerCard"},
     {Shell_DrawCardPicture, "Shell_DrawCardPicture"},
     {OptList_MenuHandler, "OptList_MenuHandler"},

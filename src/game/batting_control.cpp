@@ -14,7 +14,7 @@
 #include "input/pad.h"
 #include "league/neighbours.h"
 #include "play/baserunner.h"
-#include "play/playbase_standin.h"
+#include "play/playbase_neighbours.h"
 #include "play/play.h"
 #include "play/roles.h"
 

@@ -15,7 +15,7 @@
 #include "league/gstats.h"
 #include "play/pitcher.h"
 #include "play/play.h"
-#include "play/playbase_standin.h"
+#include "play/playbase_neighbours.h"
 #include "play/roles.h"
 #include "render/stadium.h"
 

@@ -12,6 +12,7 @@
 #include "core/appdir.h"
 #include "core/gameevent.h"
 #include "game/ball.h"
+#include "game/body_hit.h"
 #include "game/coll_neighbours.h"
 #include "game/game_local.h"
 #include "game/onfield.h"
@@ -290,12 +291,10 @@ void Coll_CheckDeflections() {
       const f32 reach = fielder->catchRadius + 0.01f;
       if (DistanceSq(hand, gBall.position) <= reach * reach) continue;
     }
-    const f32 p[3] = {gBall.position.x, gBall.position.y, gBall.position.z};
-    const f32 v[3] = {gBall.velocity.x, gBall.velocity.y, gBall.velocity.z};
-    f32 point[3], normal[3];
-    if (!Body_TestBall(p, v, body, point, normal)) continue;
+    Vec3 point, normal;
+    if (!Body_SweepBall(&gBall, body, &point, &normal)) continue;
     Ball_ResetFlight(&gBall, 1);
-    Coll_BounceBall(Vec3{point[0], point[1], point[2]}, Vec3{normal[0], normal[1], normal[2]}, DEFLECT_RESTITUTION);
+    Coll_BounceBall(point, normal, DEFLECT_RESTITUTION);
     Fielder_SetBallFielder(-1);
     Ball_PredictPath(&gBall, 1);
     if (InFairGround(gBall.position)) gBall.fielderTouched = 1;
@@ -321,13 +320,8 @@ void Coll_BounceBall(const Vec3& point, const Vec3& normal, f32 restitution) {
 void Coll_CheckHitByPitch() {
   if (gGame.playState != PLAYSTATE_RELEASED || !FieldingTeam || !FieldingTeam->pitching.beanBall) return;
   CharBody* body = ActiveCharacter(FieldSlot_GetPlayer(FIELDSLOT_BATTER));
-  f32 point[3], normal[3];
-  int contact = 0;
-  if (body) {
-    const f32 p[3] = {gBall.position.x, gBall.position.y, gBall.position.z};
-    const f32 v[3] = {gBall.velocity.x, gBall.velocity.y, gBall.velocity.z};
-    contact = Body_TestBall(p, v, body, point, normal);
-  }
+  Vec3 point{}, normal{};
+  const int contact = body ? Body_SweepBall(&gBall, body, &point, &normal) : 0;
   // Without a touch the pitch counts as reaching him 2 ft past the plate.
   const bool reached = contact || 0.7071f * (gBall.position.x + gBall.position.y) < -2.0f;
   if (!reached) return;
@@ -336,8 +330,7 @@ void Coll_CheckHitByPitch() {
     Ball_ResetFlight(&gBall, 1);
     gBall.hitByPitch = 1;
     if (contact)
-      Coll_BounceBall(Vec3{point[0], point[1], point[2]}, Vec3{normal[0], normal[1], normal[2]},
-                      HIT_BATTER_RESTITUTION);
+      Coll_BounceBall(point, normal, HIT_BATTER_RESTITUTION);
     Event_Post(EVT_PITCH_HIT_BATTER, static_cast<u32>(BattingTeam ? BattingTeam->battingOrderIndex : 0), 0);
   }
   Game_RequestPlayState(PLAYSTATE_PITCH_RESULT);

@@ -18,7 +18,7 @@
 #include "play/pitcher.h"
 #include "play/play.h"
 #include "play/playbase.h"
-#include "play/playbase_standin.h"
+#include "play/playbase_neighbours.h"
 #include "play/roles.h"
 #include "render/stadium.h"
 

@@ -9,6 +9,7 @@
 #include "core/appdir.h"
 #include "game/ball.h"
 #include "game/ball_launch.h"
+#include "game/body_hit.h"
 #include "game/coll.h"
 #include "game/coll_neighbours.h"
 #include "game/gameblock.h"
@@ -167,8 +168,7 @@ void Coll_CheckTags() {
     const f32 dy = gBall.position.y - body->position[1];
     const f32 h = std::sqrt(dx * dx + dy * dy);
     if (h > TAG_RANGE) continue;
-    const f32 ball[3] = {gBall.position.x, gBall.position.y, gBall.position.z};
-    const f32 b = Body_GetDistance(ball, body);
+    const f32 b = Body_DistanceToBall(gBall.position, body);
     const bool tagged = playsBall ? (b <= TAG_REACH_FIELDER || h <= TAG_REACH_FIELDER) : b <= TAG_REACH_OTHER;
     if (!tagged) continue;
     const u16 action = holder->character->actionId;

@@ -20,7 +20,7 @@
 #include "play/ai.h"
 #include "play/baserunner_local.h"
 #include "play/batter.h"
-#include "play/playbase_standin.h"
+#include "play/playbase_neighbours.h"
 #include "play/tuning.h"
 #include "render/databody.h"
 #include "render/stadium.h"

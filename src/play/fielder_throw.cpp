@@ -23,7 +23,7 @@
 #include "play/fielder_throw_neighbours.h"
 #include "play/play.h"
 #include "play/playbase_live.h"
-#include "play/playbase_standin.h"
+#include "play/playbase_neighbours.h"
 #include "play/roles.h"
 #include "play/tuning.h"
 

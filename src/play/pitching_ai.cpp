@@ -18,7 +18,7 @@
 #include "play/pitcher_neighbours.h"
 #include "play/pitching_ai.h"
 #include "play/pitchingstate.h"
-#include "play/playbase_standin.h"
+#include "play/playbase_neighbours.h"
 #include "play/roles.h"
 #include "play/tuning.h"
 #include "roster/lineup.h"

@@ -15,7 +15,7 @@
 #include "play/play.h"
 #include "play/playbase_local.h"
 #include "play/fielder_position.h"
-#include "play/playbase_standin.h"
+#include "play/playbase_neighbours.h"
 
 namespace {
 // The play-base table: its records (image + 12) and count, from the league

@@ -164,6 +164,14 @@ void Refresh(DrawSkin* skin) {
 }
 }  // namespace
 
+int DrawSkin_RefreshForQuery(DrawSkin* skin) {
+  const AnimSeq* seq = skin->sequencer;
+  if (!sUpdateOnQuery || !seq) return 0;
+  const u32 before = seq->flags & ANIMSEQ_MATRICES_MADE;
+  Refresh(skin);
+  return !before && (seq->flags & ANIMSEQ_MATRICES_MADE) ? 1 : 0;
+}
+
 void DrawSkin_GetBonePosition(DrawSkin* skin, i32 bone, Vec3* out) {
   Refresh(skin);
   if (!skin->sequencer || !skin->sequencer->matrices) {

@@ -65,6 +65,10 @@ void DrawSkin_UpdateMatrices(DrawSkin* skin, i32 advance);
 void DrawSkin_SetUpdateOnQuery(int flag);
 int DrawSkin_GetUpdateOnQuery();
 void DrawSkin_GetBonePosition(DrawSkin* skin, i32 bone, Vec3* out);
+// A bone query's bring-up-to-date on its own (only while the
+// update-on-query switch is on) -> 1 when it rebuilt the bone matrices, so
+// that bone positions read from them before are out of date.
+int DrawSkin_RefreshForQuery(DrawSkin* skin);
 // World matrix of a bone of a skinned model (brought up to date as a bone
 // position query is).
 void DrawSkin_GetBoneMatrix(DrawSkin* skin, i32 bone, Mat4* out);

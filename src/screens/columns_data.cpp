@@ -228,7 +228,7 @@ const ColumnDef gFrontEndColumns[] = {
     COL(299, "RW", "Road Wins"),
     COL(300, "RL", "Road Losses"),
     COLF(301, "R-Pct", "Road Winning Pct", "%4.3f"),
-    COLT(302, "Road", "Home Record", Info_FormatPackedRecord),
+    COLT(302, "Road", "Road Record", Info_FormatPackedRecord),
     COL(213, "Injuries", "Total Injuries"),
     COL(254, "Trades", "# of Players Traded Away"),
     COL(255, "Trades", "# of Players Received in Trades"),

@@ -23,7 +23,15 @@ constexpr u8 L = LIST_ALIGN_LEFT, R = LIST_ALIGN_RIGHT;
 
 const ListLayout kDefaultCopyLayout = gDefaultListLayout;
 const ListLayout kTradeLayout = {LAYOUT(8, 2, 2, 9, 4), {-15, 22, 162, 220, 278, 336, 394, 452}, {0, L, 0, 0, 0, 0, 0, 0}};
-const ListLayout kLeadersLayout = {LAYOUT(4, 3, 3, 13, 0), {0, 100, 300, 425}, {R, L, 0, 0}};
+const ListLayout kLeadersLayout = {LAYOUT(4, 3, 3, 12, 0), {0, 100, 300, 425}, {R, L, 0, 0}};
+// The league pages.
+const ListLayout kStandingsLayout = {LAYOUT(9, -1, -1, 13, 0),
+                                     {0, 102, 140, 188, 237, 284, 331, 390, 455},
+                                     {L, 0, 0, 0, 0, 0, 0, 0, 0}};
+const ListLayout kSimulationLayout = {LAYOUT(10, -1, -1, 13, 0), {0, 120, 155, 205, 255, 305, 355, 410, 465}, {L}};
+const ListLayout kAllStarLayout = {LAYOUT(4, -1, -1, 13, 0), {0, 60, 120, 398}, {0, 0, L, 0}};
+const ListLayout kPowerRankingLayout = {LAYOUT(3, -1, -1, 6, 0), {15, 100, 250}, {L, L, L}};
+const ListLayout kDayGamesLayout = {LAYOUT(1, -1, -1, 9, 0), {20}, {L}};
 const ListLayout kTeamSelectLayout = {LAYOUT(1, 1, 0, 3, 0), {10}, {0}};
 const ListLayout kSaveLayout = {LAYOUT(3, 3, 0, 9, 0), {0, 250, 440}, {L, L, 0}};
 // The user records' lists: the name, then the record's columns.
@@ -61,7 +69,16 @@ const ListLayout kBoxScoreLayout = {LAYOUT(4, 4, 0, 9, 0), {0, 180, 300, 420}, {
 const ListLayout kCreatedPlayersLayout = {LAYOUT(1, 1, 0, 12, 0), {0}, {L}};
 const ListLayout kPlayerImportLayout = {LAYOUT(1, 1, 0, 9, 0), {0}, {L}};
 
-constexpr u16 kStandingsColumns[] = {11, 290, 291, 292, 305, 303, 304, 298, 302, 0};
+constexpr u16 kStandingsColumns[] = {12, 290, 291, 292, 305, 304, 303, 298, 302, 0};
+constexpr u16 kSimulationColumns[] = {12, 290, 291, 292, 305, 304, 303, 200, 272, 0};
+constexpr u16 kTeamStatsColumns[] = {11,  290, 291, 292, 295, 297, 299, 301, 200, 204, 206, 207, 210, 217, 225, 220,
+                                     226, 223, 224, 230, 232, 233, 234, 235, 241, 242, 243, 244, 245, 236, 213, 215, 0};
+constexpr u16 kTableLeadersColumns[] = {309, 3, 8, 0};  // the leaders menu adds the statistic
+constexpr u16 kAllStarColumns[] = {308, 8, 3, 37, 0};
+constexpr StatQuery kLeagueQuery[] = {{QUERY_LEAGUE, 0}, {QUERY_END, 0}};
+constexpr StatQuery kDivisionQuery[] = {{383, 0}, {QUERY_END, 0}};
+constexpr StatQuery kLeadersQuery[] = {{QUERY_LEAGUE, 0}, {199, 0}, {QUERY_POSITION_NOT, 1}, {QUERY_END, 0}};
+constexpr StatQuery kAllStarQuery[] = {{QUERY_LEAGUE, 0}, {198, 0}, {199, 0}, {QUERY_END, 0}};
 constexpr u16 kSaveColumns[] = {313, 320, 314, 0};
 constexpr u16 kDuelPickColumns[] = {2, 33, 0};
 constexpr u16 kLineupsColumns[] = {196, 5, 2, 217, 220, 234, 235, 200, 230, 236, 0};
@@ -124,16 +141,16 @@ const ListKindEntry gListKinds[] = {
     {SYM_Franchise_Player_Progress_Menu, nullptr, nullptr, Info_PlayerProgressText, nullptr},
     {SYM_Franchise_PLVRecords_Menu, nullptr, nullptr, Info_RecordsText, nullptr},
     {SYM_Season_PLVRecords_Menu, nullptr, nullptr, Info_RecordsText, nullptr},
-    {SYM_Trny_Team_Stats_Menu, gTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
-    {SYM_Franchise_TeamStats_Menu, gTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
-    {SYM_Season_TeamStats_Menu, gTeamBattingColumns, nullptr, Info_TeamStatsText, nullptr},
-    {SYM_Franchise_LeagueLeaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
-    {SYM_Season_LeagueLeaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
-    {SYM_Trny_League_Leaders_Menu, gLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, nullptr},
-    {SYM_Team_Standings_Menu, kStandingsColumns, nullptr, Info_StandingsText, nullptr},
-    {SYM_Franchise_TeamStandings_Menu, kStandingsColumns, nullptr, Info_StandingsText, nullptr},
-    {SYM_Season_TeamStandings_Menu, kStandingsColumns, nullptr, Info_StandingsText, nullptr},
-    {SYM_Franchise_Simulation_Menu, nullptr, nullptr, Info_SimulationDayText, nullptr},
+    {SYM_Trny_Team_Stats_Menu, kTeamStatsColumns, nullptr, Info_TeamStatsText, kLeagueQuery},
+    {SYM_Franchise_TeamStats_Menu, kTeamStatsColumns, nullptr, Info_TeamStatsText, kLeagueQuery},
+    {SYM_Season_TeamStats_Menu, kTeamStatsColumns, nullptr, Info_TeamStatsText, kLeagueQuery},
+    {SYM_Franchise_LeagueLeaders_Menu, kTableLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, kLeadersQuery},
+    {SYM_Season_LeagueLeaders_Menu, kTableLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, kLeadersQuery},
+    {SYM_Trny_League_Leaders_Menu, kTableLeadersColumns, &kLeadersLayout, Info_LeagueLeadersText, kLeadersQuery},
+    {SYM_Team_Standings_Menu, kStandingsColumns, &kStandingsLayout, Info_StandingsText, kDivisionQuery},
+    {SYM_Franchise_TeamStandings_Menu, kStandingsColumns, &kStandingsLayout, Info_StandingsText, kDivisionQuery},
+    {SYM_Season_TeamStandings_Menu, kStandingsColumns, &kStandingsLayout, Info_StandingsText, kDivisionQuery},
+    {SYM_Franchise_Simulation_Menu, kSimulationColumns, &kSimulationLayout, Info_SimulationDayText, kDivisionQuery},
     {SYM_Bench_Menu, nullptr, nullptr, Info_SubstitutionText, nullptr},
     {SYM_Franchise_Draft_Menu, nullptr, nullptr, Info_DraftPoolText, nullptr},
     {SYM_Franchise_RookieDraft_Menu, nullptr, nullptr, Info_DraftPoolText, nullptr},
@@ -153,8 +170,8 @@ const ListKindEntry gListKinds[] = {
     {SYM_Franchise_Draft_Roster_Menu, nullptr, nullptr, Info_DraftRosterText, nullptr},
     {SYM_Franchise_Schedule_Menu, nullptr, nullptr, Info_ScheduleText, nullptr},
     {SYM_Season_Schedule_Menu, nullptr, nullptr, Info_ScheduleText, nullptr},
-    {SYM_Franchise_Day_Menu, nullptr, nullptr, Info_DayGamesText, nullptr},
-    {SYM_Season_Day_Menu, nullptr, nullptr, Info_DayGamesText, nullptr},
+    {SYM_Franchise_Day_Menu, nullptr, &kDayGamesLayout, Info_DayGamesText, nullptr},
+    {SYM_Season_Day_Menu, nullptr, &kDayGamesLayout, Info_DayGamesText, nullptr},
     {SYM_Franchise_Sub1_Menu, nullptr, &kSeasonLineupLayout, Info_SubstitutionText, nullptr},
     {SYM_Trny_Sub1_Menu, nullptr, &kSeasonLineupLayout, Info_SubstitutionText, nullptr},
     {SYM_Season_Sub1_Menu, nullptr, &kSeasonLineupLayout, Info_SubstitutionText, nullptr},
@@ -199,8 +216,8 @@ const ListKindEntry gListKinds[] = {
     {SYM_Franchise_News_Menu, nullptr, nullptr, Info_NewsText, nullptr},
     {SYM_Franchise_InjuredReserve_Menu, nullptr, nullptr, Info_InjuriesText, nullptr},
     {SYM_Season_InjuredReserve_Menu, nullptr, nullptr, Info_InjuriesText, nullptr},
-    {SYM_Season_AllStar_Menu, nullptr, nullptr, Info_AllStarVoteText, nullptr},
-    {SYM_Franchise_AllStar_Menu, nullptr, nullptr, Info_AllStarVoteText, nullptr},
+    {SYM_Season_AllStar_Menu, kAllStarColumns, &kAllStarLayout, Info_AllStarVoteText, kAllStarQuery},
+    {SYM_Franchise_AllStar_Menu, kAllStarColumns, &kAllStarLayout, Info_AllStarVoteText, kAllStarQuery},
     {SYM_BoxScore2_Menu, nullptr, nullptr, StatTable_BoxScoreText, nullptr},
     {SYM_UR_Stats_Menu, kUserStatsColumns, &kUserListLayout, Info_UserStatsText, kUsersInUseQuery},
     {SYM_Change_User_Menu, kChangeUserColumns, &kUserListLayout, Info_UserListText, kUsersInUseQuery},
@@ -248,7 +265,7 @@ const ListKindEntry gListKinds[] = {
     {SYM_Online_Acc_Create, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
     {SYM_Online_Acc_Create, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
     {SYM_Online_News, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Franchise_PowerAlley_Menu, nullptr, nullptr, Info_PowerRankingText, nullptr},
+    {SYM_Franchise_PowerAlley_Menu, nullptr, &kPowerRankingLayout, Info_PowerRankingText, nullptr},
     {SYM_UR_PitchTendencies1_Menu, nullptr, nullptr, Info_PitchFilterText, nullptr},
     {SYM_UR_BatTendencies1_Menu, nullptr, nullptr, Info_PitchFilterText, nullptr},
     {0, nullptr, nullptr, nullptr, nullptr},

@@ -39,8 +39,6 @@ bool ListView_IsKind(u16 kind, std::initializer_list<u16> kinds);
 // The slot's query term (null when the query has none).
 StatQuery* ListView_FindTerm(ListSlot* s, u16 code);
 void ListView_SetTerm(ListSlot* s, u16 code, i32 value);
-// The pending pop's mark, taken (and cleared) by the list dispatchers.
-i32 ListView_TakePopRequest();
 // The column bar of a slot: its x and width -> 0 when none shows.
 i32 ListView_ColumnBar(i32 slot, i32* x, i32* width);
 // Whether the columns can still scroll one step right (found silently).

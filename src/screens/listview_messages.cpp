@@ -89,16 +89,6 @@ void* ListView_HandleColumnBar(const ScreenMessage& m) {
   return object;
 }
 
-i32 ListView_GetScrollBarSymbols(u16 menu, u16* vertical, u16* horizontal) {
-  for (const ListSlot& s : gListSlots) {
-    if (!s.kind || s.kind != menu) continue;
-    if (vertical) *vertical = s.vBar;
-    if (horizontal) *horizontal = s.hBar;
-    return 1;
-  }
-  return 0;
-}
-
 void* ListView_PositionMarkSprite(i32 slot, const ScreenMessage& m) {
   const i32 n = ListView_GetFocusedSlot() ? 1 : slot;
   if (!ListView_ValidSlot(n) || !m.reply) return nullptr;

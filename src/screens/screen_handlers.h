@@ -40,9 +40,9 @@ void* ListView_HandleScrollArrows(const ScreenMessage& message);
 // shown -> the reply, or null when that row is above the visible rows or
 // nothing is marked.
 void* ListView_PositionMarkSprite(i32 slot, const ScreenMessage& message);
-// The scroll-bar symbols of the first list slot showing the menu: 1 with the
-// vertical and horizontal symbols (0 none), 0 when no slot shows it.
-i32 ListView_GetScrollBarSymbols(u16 menu, u16* vertical, u16* horizontal);
+// The pending restore of the list states (ListView_RequestPopState):
+// taken and cleared -> 1 when one was pending.
+i32 ListView_TakePopRequest();
 
 // The player card's player.
 void CareerCard_SetPlayer(const void* player);

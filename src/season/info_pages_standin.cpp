@@ -1,11 +1,10 @@
 // Stand-ins of the season's list pages until they exist: each serves the
 // list body alone, the common loop over the visible rows with the kind's
 // columns (heading rows write their heading), so every list shows its
-// header (the generic text) and its rows; the rotation's colour rule gives
-// the cursor colours alone; the season lineup pages' lineup and bench rows
-// are laid out as the substitution pages' rows; Ziv Azuz's choosing lists
-// show each player's list in his column; a team list without columns shows
-// the teams' names. Info_NoText is the real one.
+// header (the generic text) and its rows; the season lineup pages' lineup
+// and bench rows are laid out as the substitution pages' rows; Ziv Azuz's
+// choosing lists show each player's list in his column; a team list
+// without columns shows the teams' names. Info_NoText is the real one.
 #include "frontend/flash_symbol_ids.h"
 #include "screens/ingame_pages.h"
 #include "screens/listview.h"
@@ -47,7 +46,7 @@ void Body(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
 #define INFO_PAGE_DEFINE(name) \
   void name(char* out, i32 capacity, ListSlot* slot, u16 symbol) { Body(out, capacity, slot, symbol); }
 #define INFO_PAGE_LIST(name) INFO_PAGE_DEFINE(name)
-INFO_PAGE_PROVIDERS(INFO_PAGE_LIST)
+INFO_OTHER_PAGES(INFO_PAGE_LIST)
 #undef INFO_PAGE_LIST
 #undef INFO_PAGE_DEFINE
 
@@ -76,7 +75,3 @@ void Info_DuelPlayersText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   ListView_LayoutListBody(out, capacity, slot);
 }
 
-// Until the rotation page exists its rows take the cursor colours alone.
-i32 Info_ColourRotation(const void* record, i32 field, i32 value, const ListSlot* slot, i32 row, i32 column) {
-  return ListView_PlainColour(record, field, value, slot, row, column);
-}

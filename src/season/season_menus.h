@@ -3,9 +3,9 @@
 
 #include "frontend/movie.h"
 #include "platform/types.h"
+#include "season/info_pages.h"
 
 // Chain entries: (message) -> the answer, null when not their own.
-void* ListChain_Handler(const ScreenMessage& message);
 void* Franchise_MenuHandler(const ScreenMessage& message);
 void* Playoffs_PromptHandler(const ScreenMessage& message);
 // The information pages keep their menu-stack entry once.

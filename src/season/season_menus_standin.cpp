@@ -1,5 +1,4 @@
-// Stand-ins of the season's chain entries until its screens exist: the list
-// chain asks the scroll bars' thumbs, then walks the lists' handlers; the
+// Stand-ins of the season's chain entries until its screens exist: the
 // franchise pages pass their messages to the career graph, and the
 // tournament lineup screens (which the roster editor opens) open their
 // lists, cycle, go back and hand their buttons to the season lineup screens;
@@ -88,13 +87,6 @@ void* LineupScreen(const ScreenMessage& m) {
 
 }  // namespace
 
-// The front end's list chain: the scroll bars' thumbs, then the lists' own
-// handlers (cursor, column bar, scroll arrows) and the pending restore; the
-// franchise pages' sort on the right thumb joins it with those pages.
-void* ListChain_Handler(const ScreenMessage& message) {
-  if (void* reply = Shell_ScrollBarHandler(message)) return reply;
-  return ListView_InGameDispatcher(message);
-}
 // The tournament lineup screens, the game cast, the summary and award
 // screens, then the franchise pages' career graph.
 void* Franchise_MenuHandler(const ScreenMessage& message) {

@@ -690,7 +690,6 @@ const BadSource kBadSources[] = {
     {"skeleton_not_unit", AnimContent_ReadSkeleton,
      "bank,bone,name,parent,flags,tx,ty,tz,rx,ry,rz,rw,reduced\nbody,0,root,-1,1,0,0,0,0,0,0,0.5,1\n",
      "line 2: rest rotation"},
-    {"shape_radius", AnimContent_ReadShapes, "kind,boneA,boneB,radius\n# c\nsphere,60,60,0.9\n", "line 3"},
     {"motion_out_of_order", AnimContent_ReadMotions,
      "id,name,speed,blend,group,bat,description\n1,x,1,0,0,0,stand d=1\n", "line 2: id 1 out of order"},
     {"motion_template", AnimContent_ReadMotions,

@@ -158,6 +158,33 @@ TEST_F(CharacterTest, ASlotIsComputedOncePerStepAndAgainAfterTheClear) {
   EXPECT_EQ(fresh[0], first[0] + 3.0f);
 }
 
+TEST_F(CharacterTest, AQueryThatBringsThePoseUpToDateDropsTheSlotsCachedFromTheOlderPose) {
+  CharBody* b = Make(2);
+  Char_PlayMotion(b, 0, 0, 1.0f);
+  Step();
+  DrawSkin_SetUpdateOnQuery(0);
+  f32 before[3];
+  Char_GetBonePosition(b, 0, before);  // the hand, cached from the pose built last step
+  // The figure moves on 5 ft: its matrices are due again.
+  DrawSkin* skin = &b->model->drawSkin;
+  DrawSkin_SetPositionXYZ(skin, skin->position.x + 5.0f, skin->position.y, skin->position.z);
+  skin->sequencer->flags &= ~ANIMSEQ_MATRICES_MADE;
+  f32 root[3], hand[3];
+  {
+    AnimTestUpdate u;
+    DrawSkin_SetUpdateOnQuery(1);
+    Char_GetBonePosition(b, 4, root);  // brings the pose up to date
+    Char_GetBonePosition(b, 0, hand);
+    DrawSkin_SetUpdateOnQuery(0);
+  }
+  Vec3 expect;
+  AnimSeq_GetBonePosition(skin->sequencer, 36, &expect);
+  EXPECT_EQ(hand[0], expect.x) << "read again from the new pose, as the root was";
+  EXPECT_EQ(hand[1], expect.y);
+  EXPECT_EQ(hand[2], expect.z);
+  EXPECT_GT(hand[0] - before[0], 4.0f);
+}
+
 TEST_F(CharacterTest, ASlotOutsideTheTableHalts) {
   CharBody* b = Make(2);
   f32 out[3];
@@ -369,62 +396,6 @@ TEST_F(CharacterTest, PlayingStoresActionMotionAndMirror) {
   EXPECT_EQ(b->mirrored, 1);
   EXPECT_EQ(b->model->currentMotion, 1);
   EXPECT_EQ(Char_GetAnimContext(), nullptr) << "published only around the call";
-}
-
-TEST_F(CharacterTest, WithoutAPoseTheBodyHasNoShapes) {
-  CharBody b{};
-  Char_Create(&b, 1, nullptr, nullptr, 1.0f);
-  b.model->drawSkin.sequencer = nullptr;
-  const f32 p[3] = {0.0f, 0.0f, 3.0f};
-  EXPECT_EQ(Body_GetDistance(p, &b), 999.9f);
-  const f32 v[3] = {0.0f, 0.0f, 0.0f};
-  f32 point[3], normal[3];
-  EXPECT_EQ(Body_TestBall(p, v, &b, point, normal), 0);
-  Char_ReleaseAll();
-}
-
-
-TEST_F(CharacterTest, BodyDistanceAroundAStandingFigure) {
-  CharBody* b = Make(2, 10.0f, 0.0f);
-  Step();  // nothing playing: the skeleton's rest pose is built
-  Vec3 chest;
-  AnimSeq_GetBonePosition(b->model->drawSkin.sequencer, 14, &chest);
-  const f32 inside[3] = {chest.x, chest.y, chest.z};
-  EXPECT_LT(Body_GetDistance(inside, b), 0.0f) << "on the chest's axis";
-  struct Case {
-    f32 dx;
-    f32 low, high;
-  };
-  for (const Case& c : {Case{2.0f, 0.5f, 2.0f}, Case{5.0f, 3.5f, 5.0f}}) {
-    const f32 p[3] = {chest.x, chest.y + c.dx, chest.z};
-    const f32 d = Body_GetDistance(p, b);
-    EXPECT_GT(d, c.low) << c.dx;
-    EXPECT_LE(d, c.high) << c.dx;
-  }
-}
-
-TEST_F(CharacterTest, ABallCrossingTheChestMeetsItWithinTwelveFeet) {
-  CharBody* b = Make(2, 10.0f, 0.0f);
-  Step();
-  Vec3 chest;
-  AnimSeq_GetBonePosition(b->model->drawSkin.sequencer, 14, &chest);
-  struct Case {
-    f32 ahead;  // ft past the chest at the end of the movement
-    f32 speed;  // ft/s along +y
-    int hit;
-  };
-  for (const Case& c : {Case{1.0f, 60.0f, 1}, Case{10.0f, 600.0f, 1}, Case{12.5f, 600.0f, 0}, Case{-3.0f, 30.0f, 0}}) {
-    const f32 ball[3] = {chest.x, chest.y + c.ahead, chest.z};
-    const f32 v[3] = {0.0f, c.speed, 0.0f};
-    f32 point[3] = {}, normal[3] = {};
-    ASSERT_EQ(Body_TestBall(ball, v, b, point, normal), c.hit) << c.ahead;
-    if (!c.hit) continue;
-    const f32 len = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
-    EXPECT_NEAR(len, 1.0f, 1e-5f);
-    EXPECT_LT(normal[1], 0.0f) << "the side the ball came from";
-    EXPECT_LT(point[1], chest.y) << "met before the axis";
-    EXPECT_GT(point[1], chest.y - 1.0f);
-  }
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(ShellChain, OnTheOnlineScreensTheDispatcherKeepsTheScreensPad) {
 }
 
 TEST(ShellChainOrder, TheFrontEndChainHasItsTwentyEntriesInOrder) {
-  const char* names[] = {"DMV_DialogHandler",        "Shell_PlayMenuSounds",   "ListChain_Handler",
+  const char* names[] = {"DMV_DialogHandler",        "Shell_PlayMenuSounds",   "Info_ListHostHandler",
                          "Shell_OpenPlayerCard",     "Shell_DrawCardPicture",  "OptList_MenuHandler",
                          "Shell_MainMenuHandler",    "BoxScore_MenuHandler",   "Duel_FrontEndHandler",
                          "Keyboard_MenuHandler",     "SetupScreens_MenuHandler", "GMScreens_Handler",

@@ -95,29 +95,42 @@ TEST(ScrollBar, TheThumbIsScaledByPageOverTotalAndMovedToItsPosition) {
   EXPECT_EQ(Shell_InitScrollBar(SYM_GraphBar2, 1, 1, 1), nullptr) << "not a scroll bar";
 }
 
-TEST(ScrollBar, TheListSubChainPlacesTheThumbsOfTheListViewShowingTheMenu) {
+// A thumb placed inside a bar's widget (the bar clip placed under the
+// bar's name) takes that bar, from whichever list names it.
+TEST(ScrollBar, TheListSubChainPlacesEachThumbFromTheBarWhoseWidgetHoldsIt) {
   ThumbFixture f;
   Shell_InitScrollBar(SYM_scrollV1_floop, 20, 10, 1);
   Shell_InitScrollBar(SYM_scrollH1_floop, 8, 8, 0);
-  // Slot 0 shows the menu with both bars.
-  ListSlot* slot = ListView_GetSlot(0);
-  const ListSlot saved = *slot;
-  slot->kind = SYM_Exhibition_Rules_Menu;
-  slot->vBar = SYM_scrollV1_floop;
-  slot->hBar = SYM_scrollH1_floop;
-  auto ask = [&](u16 object, u16 menu) {
+  Shell_InitScrollBar(SYM_scrollV2_floop, 40, 10, 1);
+  // Slot 1 names both bars of the first pair, slot 2 the second pair.
+  ListSlot* slots[3] = {ListView_GetSlot(0), ListView_GetSlot(1), ListView_GetSlot(2)};
+  const ListSlot saved[3] = {*slots[0], *slots[1], *slots[2]};
+  slots[0]->vBar = slots[0]->hBar = 0;
+  slots[1]->vBar = SYM_scrollV1_floop;
+  slots[1]->hBar = SYM_scrollH1_floop;
+  slots[2]->vBar = SYM_scrollV2_floop;
+  slots[2]->hBar = 0;
+  FlashPlace widget{};
+  FlashSprite bar{};
+  bar.holder = &widget;
+  f.place.parent = &bar;
+  auto ask = [&](u16 object, u16 inside) {
     f.Reset();
-    const ScreenMessage m{SYM_spriteInfoRequest, object, menu, 0, 1.0f / 60.0f, 0, &f.object};
-    return ListChain_Handler(m);
+    f.place.parent = &bar;
+    widget.name = inside;
+    const ScreenMessage m{SYM_spriteInfoRequest, object, SYM_Exhibition_Rules_Menu, 0, 1.0f / 60.0f, 0, &f.object};
+    return Info_ListHostHandler(m);
   };
-  EXPECT_EQ(ask(SYM_scrollThumb_floop, SYM_Exhibition_Rules_Menu), &f.object);
+  EXPECT_EQ(ask(SYM_scrollThumb_floop, SYM_scrollV1_floop), &f.object);
   EXPECT_FLOAT_EQ(f.state.matrix.m[4], 0.5f);
-  EXPECT_EQ(ask(SYM_GraphBar1, SYM_Exhibition_Rules_Menu), nullptr) << "page 8 of 8";
-  EXPECT_EQ(ask(SYM_scrollThumb_floop, SYM_TypeWriter_Menu), nullptr) << "no list shows the menu";
-  slot->hBar = 0;
+  EXPECT_EQ(ask(SYM_scrollThumb_floop, SYM_scrollV2_floop), &f.object) << "the second list's bar";
+  EXPECT_FLOAT_EQ(f.state.matrix.m[4], 0.25f);
+  EXPECT_EQ(ask(SYM_GraphBar1, SYM_scrollH1_floop), nullptr) << "page 8 of 8";
+  EXPECT_EQ(ask(SYM_scrollThumb_floop, SYM_scrollH2_floop), nullptr) << "no list names the widget";
   Shell_InitScrollBar(SYM_scrollH1_floop, 8, 2, 0);
-  EXPECT_EQ(ask(SYM_GraphBar1, SYM_Exhibition_Rules_Menu), nullptr) << "the list names no horizontal bar";
-  *slot = saved;
+  EXPECT_EQ(ask(SYM_GraphBar1, SYM_scrollV2_floop), nullptr) << "the list names no horizontal bar";
+  for (i32 i = 0; i < 3; ++i) *slots[i] = saved[i];
+  f.place.parent = nullptr;
   Shell_ResetScrollBars();
 }
 

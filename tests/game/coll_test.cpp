@@ -46,11 +46,14 @@ TEST_F(CollTest, ACaromOffAFielderKeepsHimFromCatchingForHalfASecond) {
   EnterState(PLAYSTATE_LANDED_FAIR);
   Player* p = Fielder(4, 60.0f, 60.0f);
   CharTest_Stand(p->character);
-  // A low ball at his left shin: out of the glove's reach, into his body.
-  f32 knee[3], ankle[3];
-  Char_GetBonePosition(p->character, 8, knee);
+  // A low ball at his left ankle: out of the glove's reach, into his body.
+  // It meets the top of his left foot first (the part from the foot's bone,
+  // 0.5 ft ahead and 0.1 ft up, to the ankle, 0.3 ft up): the normal there
+  // is (0.2, 0, 0.5) / 0.539.
+  f32 foot[3], ankle[3];
+  Char_GetBonePosition(p->character, CHAR_BONE_LEFT_FOOT, foot);
   Char_GetBonePosition(p->character, 18, ankle);
-  ASSERT_GT(knee[2], 1.0f);
+  ASSERT_FLOAT_EQ(foot[0] - ankle[0], 0.5f);
   ASSERT_LT(ankle[2], 0.5f);
   Fly({ankle[0] + 0.3f, ankle[1], 0.5f}, {-60.0f, 0.0f, 0.0f});
   gPlayState.ballFielder = 4;
@@ -61,8 +64,10 @@ TEST_F(CollTest, ACaromOffAFielderKeepsHimFromCatchingForHalfASecond) {
   EXPECT_EQ(p->fielder->deflectCooldown, 0.5f);
   EXPECT_EQ(gPlayState.ballFielder, -1);
   EXPECT_EQ(gBall.fielderTouched, 1u);
-  // A quarter of the speed, the normal part reflected with 0.35.
-  EXPECT_NEAR(gBall.velocity.x, 5.25f, 0.3f);
+  // A quarter of the speed, the normal part reflected with 0.35: on
+  // along -x, glancing up.
+  EXPECT_NEAR(gBall.velocity.x, -12.21f, 0.05f);
+  EXPECT_NEAR(gBall.velocity.z, 6.98f, 0.05f);
   EXPECT_GE(gBall.position.z, BALL_RADIUS);
   // The ball now passes his glove: no catch while the cool-down runs.
   f32 hand[3];

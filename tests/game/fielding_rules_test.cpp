@@ -5,6 +5,7 @@
 
 #include "base/rand.h"
 #include "coll_fixture.h"
+#include "game/body_hit.h"
 #include "game/control.h"
 #include "play/fielder.h"
 #include "play/fielder_throw_neighbours.h"
@@ -121,7 +122,7 @@ TEST_F(FieldingRulesTest, TagReachIsWiderForTheFielderPlayingTheBall) {
     Vec3 ball{46.0f, 0.0f, 10.0f};
     if (c.bodyDistance >= 0.0f) {
       f32 p[3] = {45.0f, 0.0f, 4.5f};
-      while (Body_GetDistance(p, runner->character) < c.bodyDistance) p[0] += 0.01f;
+      while (Body_DistanceToBall(Vec3{p[0], p[1], p[2]}, runner->character) < c.bodyDistance) p[0] += 0.01f;
       ball = Vec3{p[0], p[1], p[2]};
     }
     Hold(holder, ball);

@@ -34,7 +34,7 @@
 #include "play/pitchingstate.h"
 #include "play/play.h"
 #include "play/playbase_live.h"
-#include "play/playbase_standin.h"
+#include "play/playbase_neighbours.h"
 #include "play/roles.h"
 
 class PlayTest : public ::testing::Test {
@@ -68,7 +68,6 @@ class PlayTest : public ::testing::Test {
       *Team_Get(side) = GameTeam{};
     }
     FieldSlot_ClearAll();
-    PlayBase_StandInReset();
     GameCam_SetMode(0);
     PlayBase_ClearModeAssignees();
     PlayBase_ResetLivePlay();

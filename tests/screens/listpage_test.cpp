@@ -38,7 +38,7 @@ namespace {
 // column's bars, the arrows) and the texts of slot 0's fields.
 void* ListPageHost(const ScreenMessage& m) {
   if (void* reply = DMV_HostHandler(m)) return reply;
-  if (void* reply = ListChain_Handler(m)) return reply;
+  if (void* reply = Info_ListHostHandler(m)) return reply;
   if (m.kind != SYM_stringDataRequest) return nullptr;
   static char cell[LIST_TEXT_BYTES];
   return ListView_FormatCell(cell, sizeof cell, 0, m.object) ? Screen_ReplyText(cell) : nullptr;

@@ -559,29 +559,6 @@ bool AnimContent_ReadSkeleton(const std::string& text, AnimContent* content, std
   return true;
 }
 
-bool AnimContent_ReadShapes(const std::string& text, AnimContent* content, std::string* error) {
-  CsvFile csv;
-  if (!ReadCsv(text, "body_shapes.csv", "kind,boneA,boneB,radius", &csv, error)) return false;
-  content->shapes.clear();
-  for (size_t i = 0; i < csv.rows.size(); ++i) {
-    AnimShapeRow s;
-    if (csv.rows[i][0] == "sphere") s.kind = BODY_SHAPE_SPHERE;
-    else if (csv.rows[i][0] == "capsule") s.kind = BODY_SHAPE_CAPSULE;
-    else return Fail(error, csv.file, csv.lines[i], "kind must be sphere or capsule");
-    long a, b;
-    FIELD_INT(csv, i, 1, 0, ANIM_BODY_BONE_COUNT - 1, a);
-    FIELD_INT(csv, i, 2, 0, ANIM_BODY_BONE_COUNT - 1, b);
-    FIELD_REAL(csv, i, 3, 0.25, 0.6, s.radius);
-    if (s.kind == BODY_SHAPE_SPHERE && a != b) return Fail(error, csv.file, csv.lines[i], "a sphere names one bone twice");
-    s.boneA = static_cast<u8>(a);
-    s.boneB = static_cast<u8>(b);
-    content->shapes.push_back(s);
-  }
-  if (content->shapes.size() != BODY_SHAPE_COUNT)
-    return Fail(error, csv.file, 0, "needs " + std::to_string(BODY_SHAPE_COUNT) + " shapes");
-  return true;
-}
-
 bool AnimContent_ReadMotions(const std::string& text, AnimContent* content, std::string* error) {
   CsvFile csv;
   if (!ReadCsv(text, "motions.csv", "id,name,speed,blend,group,bat,description", &csv, error)) return false;
@@ -713,10 +690,10 @@ bool AnimContent_ReadNamedIds(const std::string& text, AnimContent* content, std
 bool AnimContent_Load(const std::string& dir, AnimContent* content, std::string* error) {
   using Reader = bool (*)(const std::string&, AnimContent*, std::string*);
   const std::pair<const char*, Reader> files[] = {
-      {"skeleton.csv", AnimContent_ReadSkeleton}, {"body_shapes.csv", AnimContent_ReadShapes},
-      {"motions.csv", AnimContent_ReadMotions},   {"actions.csv", AnimContent_ReadActions},
-      {"styles.csv", AnimContent_ReadStyles},     {"stances.csv", AnimContent_ReadStances},
-      {"preload.csv", AnimContent_ReadPreload},   {"named_ids.csv", AnimContent_ReadNamedIds}};
+      {"skeleton.csv", AnimContent_ReadSkeleton}, {"motions.csv", AnimContent_ReadMotions},
+      {"actions.csv", AnimContent_ReadActions},   {"styles.csv", AnimContent_ReadStyles},
+      {"stances.csv", AnimContent_ReadStances},   {"preload.csv", AnimContent_ReadPreload},
+      {"named_ids.csv", AnimContent_ReadNamedIds}};
   for (const auto& [name, reader] : files) {
     std::ifstream in(dir + "/" + name, std::ios::binary);
     if (!in) {
@@ -1254,10 +1231,6 @@ std::string AnimContent_TablesSource(const AnimContent& c) {
   std::vector<i32> map(reduced.begin(), reduced.end());
   list("const u8 ANIM_REDUCED_BONE_MAP[ANIM_REDUCED_BONE_COUNT]", map);
   bones("const AnimSkeletonBone ANIM_BAT_SKELETON[ANIM_BAT_BONE_COUNT]", c.bat, batAll);
-  o << "};\n\n// kind, boneA, boneB, radius\nconst BodyShape BODY_SHAPES[BODY_SHAPE_COUNT] = {\n";
-  for (const AnimShapeRow& s : c.shapes)
-    o << "    {" << static_cast<int>(s.kind) << ", " << static_cast<int>(s.boneA) << ", " << static_cast<int>(s.boneB)
-      << ", 0, " << Real(s.radius) << "},\n";
   o << "};\n";
   return o.str();
 }
@@ -1271,18 +1244,17 @@ std::vector<std::pair<std::string, std::vector<u8>>> AnimContent_FuzzSeeds() {
                                "# bat\nbank,bone,name,parent,flags,tx,ty,tz,rx,ry,rz,rw,reduced\n"
                                "bat,0,root,-1,1,0,0,0,0,0,0,1,0\nbat,1,knob,0,1,0,0,0,0,0,0,1,0\n"
                                "bat,2,handle,1,1,0.9,0,0,0,0,0,1,0\n"},
-      {"shapes.csv", std::string("\x01", 1) + "kind,boneA,boneB,radius\nsphere,60,60,0.45\ncapsule,1,14,0.6\n"},
-      {"motions.csv", std::string("\x02", 1) +
+      {"motions.csv", std::string("\x01", 1) +
                           "id,name,speed,blend,group,bat,description\n0,bind_pose,1,0,0,0,stand d=1\n"
                           "1,catch_a,1,0.15,0,1,catch d=1 dx=1 hand=36 at=1.3:1.2:0.7 ev=26@24+34@30 h=1.8\n"
                           "2,run,1,0.15,0,2,cycle d=0.45 dx=12.064 loop\n"},
-      {"actions.csv", std::string("\x03", 1) + "id,first,last,flag,name\n0,1,4,1,walkup\n1,5,9,0,x\n"},
-      {"styles.csv", std::string("\x04", 1) + "table,index,motion\nwindup,0,1545\nwindup,1,1545\nstyle,0,1292\n"},
-      {"stances.csv", std::string("\x05", 1) + "index,motion,kind,name\n0,5,0,high\n1,184,3,open\n"},
-      {"preload.csv", std::string("\x06", 1) + "index,motion\n0,0\n1,839\n"},
-      {"named_ids.csv", std::string("\x07", 1) + "kind,id,user,property\nmotion,761,catching,event=26 group=121\n"
+      {"actions.csv", std::string("\x02", 1) + "id,first,last,flag,name\n0,1,4,1,walkup\n1,5,9,0,x\n"},
+      {"styles.csv", std::string("\x03", 1) + "table,index,motion\nwindup,0,1545\nwindup,1,1545\nstyle,0,1292\n"},
+      {"stances.csv", std::string("\x04", 1) + "index,motion,kind,name\n0,5,0,high\n1,184,3,open\n"},
+      {"preload.csv", std::string("\x05", 1) + "index,motion\n0,0\n1,839\n"},
+      {"named_ids.csv", std::string("\x06", 1) + "kind,id,user,property\nmotion,761,catching,event=26 group=121\n"
                                                    "action,16,tables,count=4\n"},
-      {"bad_header.csv", std::string("\x02", 1) + "id,name\n0,x\n"},
+      {"bad_header.csv", std::string("\x01", 1) + "id,name\n0,x\n"},
   };
   std::vector<std::pair<std::string, std::vector<u8>>> seeds;
   for (const auto& [name, text] : sources) seeds.push_back({name, std::vector<u8>(text.begin(), text.end())});

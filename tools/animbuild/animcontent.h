@@ -21,11 +21,6 @@ struct AnimSkelRow {
   bool reduced = false;
   std::string name;
 };
-struct AnimShapeRow {
-  u8 kind = 0;
-  u8 boneA = 0, boneB = 0;
-  double radius = 0;
-};
 // A motion row: table columns plus the generator's description.
 struct AnimMotionRow {
   std::string name;
@@ -52,7 +47,6 @@ struct AnimNamedId {
 struct AnimContent {
   std::vector<AnimSkelRow> body;  // 61
   std::vector<AnimSkelRow> bat;   // 5
-  std::vector<AnimShapeRow> shapes;
   std::vector<AnimMotionRow> motions;  // 1631
   std::vector<AnimActionRow> actions;  // 286
   std::vector<i32> windup, comeset, stretch, pitcherStyles;  // 60, 71, 71, 131
@@ -64,7 +58,6 @@ struct AnimContent {
 // Readers: each takes the text of one file; -> false with
 // "FILE line N: reason".
 bool AnimContent_ReadSkeleton(const std::string& text, AnimContent* content, std::string* error);
-bool AnimContent_ReadShapes(const std::string& text, AnimContent* content, std::string* error);
 bool AnimContent_ReadMotions(const std::string& text, AnimContent* content, std::string* error);
 bool AnimContent_ReadActions(const std::string& text, AnimContent* content, std::string* error);
 bool AnimContent_ReadStyles(const std::string& text, AnimContent* content, std::string* error);
@@ -140,6 +133,6 @@ bool AnimContent_Build(const std::string& dir, AnimContent* content, AnimBuildBa
 std::string AnimContent_TablesSource(const AnimContent& content);
 
 // The seed corpus of the fuzz target "animsrc": small sources of every
-// reader, each a selector byte (0-7, the order of the readers above) and
+// reader, each a selector byte (0-6, the order of the readers above) and
 // the text.
 std::vector<std::pair<std::string, std::vector<u8>>> AnimContent_FuzzSeeds();

@@ -1,6 +1,5 @@
 // What the play-base logic asks of the fielders, the batter and the
-// runners; stand-ins answer until their owners exist
-// (playbase_neighbours_standin.cpp).
+// runners.
 #pragma once
 
 #include "platform/types.h"
@@ -15,6 +14,3 @@ void Fielder_PlaceAtDefaultPositions();
 // The runner's lead level (play/baserunner.h): steps off his base (2 on second at the start);
 // less 2 after a second lead-off unless raw is set.
 i32 BaseRunner_GetLeadLevel(const Player* runner, i32 raw);
-
-// Test controls of the stand-ins above (removed with them).
-void PlayBase_StandInReset();

@@ -1,0 +1,115 @@
+// The league pages over the sample league: the texts one frame asks of
+// each page (its list body and its title fields), the simulation page with
+// a full news ring and a full schedule, and the American League's wild card
+// with its sort.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+#include "bench_sample_league.h"
+#include "core/appdir.h"
+#include "league/news.h"
+#include "screens/listview.h"
+#include "screens/screen_handlers.h"
+#include "season/calendar.h"
+#include "season/day_state.h"
+#include "season/info_pages.h"
+#include "season/season.h"
+#include "season/season_local.h"
+#include "season/season_record.h"
+
+namespace {
+
+// A full schedule (2,431 games, every one played, club c against c + 1 in
+// turn from April 5 on) and a full news ring of the user's club.
+struct World : BenchSampleLeague {
+  std::vector<u8> record = std::vector<u8>(SEASON_RECORD_SIZE, 0);
+  World() {
+    gAppDirector.current = APPDIR_MODE_SHELLDMV;
+    Season_InitRecordSlot();
+    WriteLE32(record.data() + SEASON_ENTRY_COUNT, static_cast<u32>(SCHEDULE_CAPACITY));
+    for (i32 k = 0; k < SCHEDULE_CAPACITY; ++k) {
+      u8* e = Season_ScheduleEntry(record.data(), k);
+      const i32 day = k / 15;  // fifteen games a day
+      Calendar_SetDate(e, 0, 3 + day / 30, 1 + day % 30, 4, 1305);
+      e[SCHEDULE_VISITOR_TEAM] = static_cast<u8>(k % 30);
+      e[SCHEDULE_HOME_TEAM] = static_cast<u8>((k + 1) % 30);
+      e[SCHEDULE_VISITOR_RUNS] = static_cast<u8>(1 + k % 7);
+      e[SCHEDULE_HOME_RUNS] = static_cast<u8>(1 + k % 5);
+    }
+    Season_SetCurrentRecord(record.data());
+    u8* ring = Season_GetNewsBuffer();
+    std::memset(ring, 0, NEWS_BUFFER_SIZE);
+    WriteLE32(ring + NEWS_WRITE_INDEX, 0);
+    WriteLE32(ring + NEWS_OLDEST_INDEX, 0);
+    for (u32 i = 0; i < NEWS_SLOTS; ++i) {
+      auto* e = reinterpret_cast<NewsEntry*>(ring + NEWS_HEADER_SIZE + i * sizeof(NewsEntry));
+      WriteLE16(e->kind, static_cast<u16>(i % 2 ? 1 : 3));
+      e->team = static_cast<i8>(i % 30);
+      e->month = 5;
+      e->day = static_cast<i8>(1 + i % 28);
+      WriteLE32(e->id, 0xFFFFFFFFu);
+    }
+    WriteLE32(ring + NEWS_OLDEST_INDEX, 1);  // full: the write index meets the oldest
+  }
+};
+
+World& TheWorld() {
+  static World w;
+  return w;
+}
+
+void Frame(const u16* fields, i32 count) {
+  char out[LIST_TEXT_BYTES];
+  for (i32 i = 0; i < count; ++i) {
+    ListView_FormatCell(out, sizeof out, 0, fields[i]);
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+
+void BM_PageFrame(benchmark::State& state) {
+  TheWorld();
+  static constexpr u16 kKinds[] = {SYM_Season_TeamStandings_Menu, SYM_Season_TeamStats_Menu,
+                                   SYM_Season_LeagueLeaders_Menu, SYM_Season_AllStar_Menu,
+                                   SYM_Franchise_PowerAlley_Menu, SYM_Season_Day_Menu,
+                                   SYM_Season_Schedule_Menu};
+  static constexpr u16 kFields[] = {SYM_StatsDisp_Field, SYM_StatsTitle_Field, SYM_StatName_Field, SYM_TeamName_Field,
+                                    SYM_Matchup_Field, SYM_Month_Field};
+  const u16 kind = kKinds[state.range(0)];
+  ListView_Open(0, kind, 0);
+  u8 date[SEASON_DATE_SIZE];
+  Calendar_SetDate(date, 0, 5, 10, 4, 0);
+  ListView_SetDate(0, date);
+  std::memcpy(gSeasonDay.calendarDate, date, sizeof date);
+  gSeasonDay.sideTeam[0] = 3;
+  for (auto _ : state) Frame(kFields, 6);
+  state.SetLabel(kind == SYM_Season_TeamStandings_Menu ? "standings" : "");
+}
+BENCHMARK(BM_PageFrame)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+void BM_SimulationPageFullRingAndSchedule(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Franchise_Simulation_Menu, 0);
+  ListView_GetSlot(0)->team = 3;
+  ListView_SetLeagueFilter(0, 0);
+  ListView_SetPage(0, 1);
+  u8 date[SEASON_DATE_SIZE];
+  Calendar_SetDate(date, 0, 9, 30, 4, 2359);
+  ListView_SetDate(0, date);
+  static constexpr u16 kFields[] = {SYM_News_Field, SYM_NewsDate_Field, SYM_GameInfo_Field, SYM_StatsDisp_Field,
+                                    SYM_StatName_Field};
+  for (auto _ : state) Frame(kFields, 5);
+}
+BENCHMARK(BM_SimulationPageFullRingAndSchedule)->Unit(benchmark::kMicrosecond);
+
+void BM_AmericanWildCard(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Season_TeamStandings_Menu, 0);
+  ListView_SetLeagueFilter(0, 1);
+  ListView_SetPage(0, 3);
+  static constexpr u16 kFields[] = {SYM_StatsDisp_Field};
+  for (auto _ : state) Frame(kFields, 1);
+}
+BENCHMARK(BM_AmericanWildCard)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
