@@ -17,6 +17,7 @@
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
+#include "roster/lineup_checks.h"
 #include "roster/roster_check.h"
 #include "platform/testhooks.h"
 #include "save/stickyram.h"
@@ -88,9 +89,6 @@ void StartSeason() {
   for (u8 k = 0; k < 6; ++k)
     if (SEASON_GAMES_BY_LENGTH[k] == sRun.games) settings.seasonLength = k;
   settings.numberOfPlayers = static_cast<u8>(sRun.users);
-  // The computer manages the user clubs' injuries too: their questions
-  // reopen the simulation start box, whose screen the disc does not have.
-  settings.injuryManagement = 2;
   Rand_Seed(&gRandSecond, sRun.seed);
   Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
   Season_SetMenuListWord(0);
@@ -107,7 +105,7 @@ void StartSeason() {
   gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
   // The simulation start box's opening without its menu change: the
   // sample disc's movie has no season menus, and a menu it lacks sends it
-  // back to its start, whose answer books the last game again.
+  // back to its start.
   FixUserRosters();
   Season_SetSimContinue(1);
   sRun.frameLimit = 4 * Season_EntryCount(record) + 36000;
@@ -117,8 +115,9 @@ void StartSeason() {
 
 // A shown box answered as a person pressing would: "Yes" to simulating the
 // user teams' games, "Stop" after a simulated stretch, "Accept" to a
-// computer club's trade offer (the trade screen is not on the disc), the
-// first line on any other question; a progress box is left to run, its text
+// computer club's trade offer (the trade screen is not on the disc), "Yes"
+// to having the AI fix a user club's roster, lineup or rotation, the first
+// line on any other question; a progress box is left to run, its text
 // asked for as the box's drawing asks it (a headless frame draws nothing).
 void AnswerBox() {
   if (!DMV_IsDialogShown()) return;
@@ -132,6 +131,9 @@ void AnswerBox() {
   if (box->dialog == SYM_Franchise_SimulateUserGame_Dialog) answer = 1;
   else if (box->dialog == SYM_Season_DoneSim_Play_Menu) answer = 1;
   else if (box->dialog == SYM_TradeOffered_Dialog) answer = 1;
+  else if (box->callback == RosterPrompt_FixOrPause || box->callback == Prompt_FixLineupDuringSim ||
+           box->callback == Prompt_FixRotationDuringSim)
+    answer = 1;
   box->selected = answer;
   box->pendingKey = SYM_actionButton;
 }
@@ -237,8 +239,11 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
       sRun.resumes < kMostResumes) {
     // A computer club's trade answered on its box leaves the loop stopped
     // for the trade screen; the person goes back to the schedule and
-    // simulates to the same date again.
+    // simulates to the same date again, through the start box that fixes
+    // the user clubs' rosters first (an accepted trade can leave one over
+    // its limit).
     ++sRun.resumes;
+    FixUserRosters();
     gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
     Season_SetSimContinue(1);
     Sys_Trace("season: simulating on after a stop at frame %d", static_cast<int>(sRun.frames));
