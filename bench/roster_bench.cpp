@@ -1,26 +1,33 @@
 // The team ratings, the role needs, trade values and the computer's answer
-// to a trade, the roster rules and the automatic roster fix, the computer
-// general managers after games and the minor-league report, on the sample
-// league (one core).
+// to a trade, the roster rules and the automatic roster fix, the injury
+// rolls and the daily injury countdown, the trades between clubs, the
+// computer general managers after games and the minor-league report, on the
+// sample league (one core).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "bench_sample_league.h"
 #include "bench_season.h"
 
+#include "../tools/leaguebuild/injurygen.h"
 #include "base/list.h"
-#include "base/mem.h"
 #include "base/rand.h"
 #include "frontend/pregame.h"
+#include "roster/injury.h"
+#include "roster/season_games_roster.h"
+#include "base/mem.h"
 #include "roster/cpugm_trade.h"
 #include "roster/trade_local.h"
 #include "season/day_state.h"
 #include "frontend/movie.h"
 #include "roster/cpugm.h"
-#include "roster/season_games_roster.h"
 #include "season/season.h"
+#include "league/gtdb.h"
 #include "league/statsdb.h"
 #include "roster/rating_local.h"
 #include "roster/roster_check.h"
@@ -350,5 +357,72 @@ void BM_CpuGMMinorReport18(benchmark::State& state) {
   state.counters["rows"] = minors;
 }
 BENCHMARK(BM_CpuGMMinorReport18)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The sample injury table and an exhibition's set-up with injuries on.
+struct InjuryWorld {
+  std::vector<u8> table;
+  std::vector<u8> pregame = std::vector<u8>(PREGAME_SIZE, 0);
+  InjuryWorld() {
+    std::ifstream in(VARDLE_SOURCE_DIR "/data/league/injuries.txt", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    InjuryGen_Build(text, &table, &error);
+    pregame[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_EXHIBITION;
+    WriteLE32(pregame.data() + PREGAME_OFFSET_INJURIES, 1);
+  }
+  void Install() {
+    Injury_InstallTable(table.data(), table.size());
+    Pregame_SetRecord(pregame.data());
+  }
+};
+
+// One simulated batter's roll (about 180,000 a season); the rare injury is
+// healed at once so the league stays as it is.
+void BM_InjurySimRoll(benchmark::State& state) {
+  League();
+  static InjuryWorld world;
+  world.Install();
+  // A simulated game works over its two clubs' game copies.
+  StatsDB_ClearGTDB();
+  StatsDB_BuildGTDB(3, 4);
+  PlayerRecord* batters[9];
+  i32 n = 0;
+  for (i32 k = 0; n < 9; ++k) {
+    PlayerRecord* r = StatsDB_GetNthGamePlayer(0, k);
+    if (!r) break;
+    if (!PR_IsPitcher(r)) batters[n++] = r;
+  }
+  Rand_Seed(&gRandSecond, 5);
+  i32 k = 0;
+  for (auto _ : state) {
+    PlayerRecord* b = batters[k];
+    Injury_SimRoll(b, 0, 5.0f);
+    if (PR_GetI8(b, PR_INJURY_DAYS) > 0) PR_SetI8(b, PR_INJURY_DAYS, 0);
+    k = k + 1 == n ? 0 : k + 1;
+  }
+  StatsDB_EndGTDB(0);
+  Pregame_SetRecord(nullptr);
+}
+BENCHMARK(BM_InjurySimRoll)->Unit(benchmark::kNanosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One calendar day of the countdown over the sample league (its hurt bench
+// players put back after each day).
+void BM_InjuryDailyTick(benchmark::State& state) {
+  League();
+  static InjuryWorld world;
+  world.Install();
+  std::vector<std::pair<PlayerRecord*, i32>> hurt;
+  for (i32 id = 0; id < 2000; ++id)
+    if (PlayerRecord* r = StatsDB_FindPlayerById(id); r && PR_GetI8(r, PR_INJURY_DAYS) > 0)
+      hurt.emplace_back(r, PR_GetI8(r, PR_INJURY_DAYS) + 10);
+  for (auto& [r, days] : hurt) PR_SetI8(r, PR_INJURY_DAYS, days);
+  for (auto _ : state) {
+    Injury_DailyTick();
+    state.PauseTiming();
+    for (auto& [r, days] : hurt) PR_SetI8(r, PR_INJURY_DAYS, days);
+    state.ResumeTiming();
+  }
+  Pregame_SetRecord(nullptr);
+}
+BENCHMARK(BM_InjuryDailyTick)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/sys.h"
+#include "roster/lineup_checks.h"
 #include "roster/roster_check.h"
 #include "platform/testhooks.h"
 #include "save/stickyram.h"
@@ -206,6 +207,11 @@ u64 Hash(u64 h, const u8* bytes, u32 size) {
   return h;
 }
 
+void FixUserRosters() {
+  for (i32 team = 0; team < 30; ++team)
+    if (Season_GetUserSlotOfTeam(team) >= 0) Roster_CheckAndFix(team, 1);
+}
+
 // The season as the set-up menu's rows and the season main menu's first
 // visit leave it, and the loop as the schedule screen's answer "simulate
 // to date" to the last regular-season day and the simulation start box
@@ -233,8 +239,7 @@ void StartSeason() {
   // The simulation start box's opening without its menu change: the hook
   // runs the day loop itself, a frame at a time, beneath whatever menu the
   // front end shows.
-  for (i32 team = 0; team < 30; ++team)
-    if (Season_GetUserSlotOfTeam(team) >= 0) Roster_CheckAndFix(team, 1);
+  FixUserRosters();
   Season_SetSimContinue(1);
   sRun.frameLimit = 4 * Season_EntryCount(record) + 36000;
   Sys_Trace("season: %d games a club, seed %u, %d user clubs, %d entries", sRun.games, sRun.seed, sRun.users,
@@ -243,8 +248,10 @@ void StartSeason() {
 
 // A shown box answered as a person pressing would: "Yes" to simulating the
 // user teams' games, "Stop" after a simulated stretch, "Accept" to a
-// computer club's trade offer (the trade screen is not on the disc), the first line on any other question; a progress box is left to run, its text asked for as
-// the box's drawing asks it (a headless frame draws nothing).
+// computer club's trade offer (the trade screen is not on the disc), "Yes"
+// to having the AI fix a user club's roster, lineup or rotation, the first
+// line on any other question; a progress box is left to run, its text
+// asked for as the box's drawing asks it (a headless frame draws nothing).
 void AnswerBox() {
   if (!DMV_IsDialogShown()) return;
   DialogBox* box = Dialog_GetBox();
@@ -257,6 +264,9 @@ void AnswerBox() {
   if (box->dialog == SYM_Franchise_SimulateUserGame_Dialog) answer = 1;
   else if (box->dialog == SYM_Season_DoneSim_Play_Menu) answer = 1;
   else if (box->dialog == SYM_TradeOffered_Dialog) answer = 1;
+  else if (box->callback == RosterPrompt_FixOrPause || box->callback == Prompt_FixLineupDuringSim ||
+           box->callback == Prompt_FixRotationDuringSim)
+    answer = 1;
   box->selected = answer;
   box->pendingKey = SYM_actionButton;
 }
@@ -406,13 +416,16 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
       sRun.resumes < kMostResumes) {
     // A computer club's trade answered on its box leaves the loop stopped
     // for the trade screen; the person goes back to the schedule and
-    // simulates to the same date again.
+    // simulates to the same date again, through the start box that fixes
+    // the user clubs' rosters first (an accepted trade can leave one over
+    // its limit).
     ++sRun.resumes;
+    FixUserRosters();
     gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
     Season_SetSimContinue(1);
     Sys_Trace("season: simulating on after a stop at frame %d", static_cast<int>(sRun.frames));
   } else if (idle) {
-    Sys_Trace("season: the loop is idle after %d frames", static_cast<int>(sRun.frames));
+    Sys_Trace("season: the loop is idle after %d frames (%d of %d games, stop %d)", static_cast<int>(sRun.frames), static_cast<int>(played), static_cast<int>(Season_EntryCount(record)), static_cast<int>(gSeasonDay.stopReason));
     Finish();
   } else if (sRun.frames > sRun.frameLimit) {
     Break("the day loop stalled");

@@ -38,6 +38,9 @@ void Shell_FinishGameResults() {
   const u8 mode = GameMode();
   bool commit = false;
   bool over = GStats_IsGameOver() != 0;
+  // A finished game already booked is not booked again (a movie that starts
+  // over asks for its start menu once more).
+  if (over && GStats_AreResultsCommitted()) return;
   switch (mode) {
     case 2:
     case 6:
@@ -60,6 +63,7 @@ void Shell_FinishGameResults() {
   if (over) {
     GStats_CommitTeamSeason(0);
     GStats_CommitTeamSeason(1);
+    GStats_MarkResultsCommitted();
   }
   if (!commit) return;
   const i32 away = Word(PREGAME_OFFSET_AWAY_USER), home = Word(PREGAME_OFFSET_HOME_USER);

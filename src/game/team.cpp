@@ -381,9 +381,11 @@ void Team_ApplySubstitution(GameTeam* team, i32 position) {
         SetupBatterAgain(BattingTeam, batter);
   }
   if (slot == FIELDSLOT_BATTER) {
-    SetupBatterAgain(team, incoming);
     const bool onBase = old->runner && ((old->runner->baseOn != 0 && old->runner->baseOn != 4) ||
                                         (old->runner->lastBase != 0 && old->runner->lastBase != 4));
+    // A batter-runner's replacement runs for him: set up as a batter, the
+    // re-filing of the runners kept him at the plate and the runner was lost.
+    if (!onBase) SetupBatterAgain(team, incoming);
     if (onBase) {
       BaseRunner_HandOver(old, incoming);
       gGame.presentationRequests |= GAME_PRESENT_PINCH_RUNNER;

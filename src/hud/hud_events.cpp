@@ -28,6 +28,7 @@
 #include "resource/resource.h"
 #include "roster/lineup.h"
 #include "screens/stattable.h"
+#include "screens/subscreen_ai.h"
 
 namespace {
 
@@ -177,6 +178,12 @@ void ServeInjuryNotice() {
       TeamControl_GetControl(injured->team->control) == 0) {
     gHud.closePauseRequest = 1;
     SubScreen_OpenFromPlay(injured, nullptr, INJURY_SUBSTITUTION, injured->team->side);
+  } else if (injured && injured->team && injured->record) {
+    // A computer-run side: the computer picks the replacement, and the pair
+    // is logged for the injury's settling after the game.
+    const i32 batting = BattingTeam ? BattingTeam->side : 0;
+    if (PlayerRecord* in = SubScreen_AiReplaceUnfitPlayer(batting, injured))
+      Lineup_LogSubstitution(injured->team->side, injured->record, in);
   }
   gHud.injuryPlayer = nullptr;
   gHud.injuryShown = 1;

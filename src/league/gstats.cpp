@@ -24,6 +24,7 @@ namespace {
 
 // Set by a restore from save chunk 1, cleared by GStats_Init; never saved.
 int sRestored = 0;
+int sResultsCommitted = 0;
 
 // The "Game Stats" listener record and its code list.
 EventListener sListener;
@@ -269,6 +270,7 @@ i32 GStats_GetLineI16(const GamePlayerLine* line, u32 at) { return static_cast<i
 void GStats_Init(i32 countToSeason, i32 active, i32 innings) {
   GameStats& g = gGameStats;
   sRestored = 0;
+  sResultsCommitted = 0;
   const u8* pregame = Pregame_GetSettings();
   const bool situation = pregame && ReadLE32(pregame + PREGAME_OFFSET_SITUATION) != 0;
   const u8* setup = situation ? Settings_GetSituation() : nullptr;
@@ -360,6 +362,8 @@ int GStats_RestoreChunk(const u8* chunk, u32 size) {
 }
 
 int GStats_IsRestoredFromSave() { return sRestored; }
+int GStats_AreResultsCommitted() { return sResultsCommitted; }
+void GStats_MarkResultsCommitted() { sResultsCommitted = 1; }
 void GStats_Shutdown() {}
 void GStats_RegisterListener() { RegisterListener(); }
 void GStats_ClearRestoredFlag() { sRestored = 0; }

@@ -235,6 +235,11 @@ u32 GStats_Save(u8* buffer);
 // of the wrong size is refused: 0, nothing changed; else 1.
 int GStats_RestoreChunk(const u8* chunk, u32 size);
 int GStats_IsRestoredFromSave();
+// Whether the finished game's results went into the season books already
+// (set by the shell's finish, cleared by every game's set-up): a finished
+// game is booked once, however often the front end comes back to it.
+int GStats_AreResultsCommitted();
+void GStats_MarkResultsCommitted();
 // Gives each side without lines the lines of lineup positions 1-10; in a
 // situation game that does not continue, sets both pitchers' lines up as if
 // the innings before the situation had been played.

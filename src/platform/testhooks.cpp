@@ -173,6 +173,10 @@ int Host_TestTicker() {
   const char* value = std::getenv("VARDLE_TEST_TICKER");
   return value && value[0] >= '0' && value[0] <= '2' && value[1] == 0 ? value[0] - '0' : -1;
 }
+int Host_TestInjuriesOff() {
+  const char* value = std::getenv("VARDLE_TEST_INJURIES");
+  return value && value[0] == '0' && value[1] == 0 ? 1 : 0;
+}
 int Host_TestHudPanel() {
   const char* value = std::getenv("VARDLE_TEST_HUD_PANEL");
   if (!value) return 0;

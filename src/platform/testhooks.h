@@ -79,6 +79,9 @@ int Host_TestPresentation();
 // VARDLE_TEST_TICKER: the "Sports Ticker" option of the test game, "0",
 // "1" or "2"; -1 (unset or anything else) leaves the pregame record's.
 int Host_TestTicker();
+// VARDLE_TEST_INJURIES: "0" turns the game set-up's "Injuries" off for the
+// run (the scripted games timed before injuries existed); 1 then, else 0.
+int Host_TestInjuriesOff();
 // VARDLE_TEST_GENERATED_LEAGUE: "1" regenerates every player of the
 // league after each load of it, as the "All Fictional Players" option does,
 // so the test games are played by generated players; 0 else.

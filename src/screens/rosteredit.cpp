@@ -261,7 +261,7 @@ void DisabledList(PlayerRecord* p, i32 days) {
   Roster_DemotePlayer(p, 0, 0);
   PR_SetI8(p, PR_DL_DAYS, days);
   // An empty injury table leaves kind 0 rather than dividing by nothing.
-  const i32 kinds = Injury_GetKindCount();
+  const i32 kinds = Injury_GetTableCount();
   PR_SetI8(p, PR_INJURY_KIND, kinds > 0 ? Rand_Int(&gRandSecond) % kinds : 0);
   Franchise_AddNewsEntry(kNewsDisabledList, Franchise_GetCurrentDate(), p, days);
   MarkDirty();

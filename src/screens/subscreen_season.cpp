@@ -272,7 +272,8 @@ void Sub2(i32 menu) {
   if (ToggleMark(kBenchList12, 1, false) != 1) return;
   PlayerRecord* r = BenchRow(kBenchList12, CursorRow(kBenchList12));
   if (r && PR_GetI8(r, PR_INJURY_DAYS) > 0) {
-    Franchise_SelfManageInjury_Dialog(r);
+    Injury_SetPromptPlayer(r);
+    DMV_ShowDialog(SYM_Franchise_SelfManageInjury_Dialog, SYM_dialog_choice, Injury_SelfManageCallback);
     Clear(kBenchList12);
     return;
   }

@@ -9,7 +9,7 @@
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
-#include "roster/injury_enabled_standin.h"
+#include "roster/injury.h"
 #include "roster/lineup_variant.h"
 #include "season/calendar.h"
 #include "season/season.h"

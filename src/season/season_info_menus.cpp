@@ -10,7 +10,7 @@
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
-#include "roster/injury_prompt_standin.h"
+#include "roster/injury.h"
 #include "roster/team_rating.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"

@@ -12,7 +12,7 @@
 #include "league/franchise_state.h"
 #include "league/teamdb.h"
 #include "roster/cpugm_trade.h"
-#include "roster/injury_manage_standin.h"
+#include "roster/injury.h"
 #include "roster/lineup_builder.h"
 #include "roster/lineup_checks.h"
 #include "roster/lineup_variant.h"

@@ -115,7 +115,12 @@ i32 Sim_LoadInGameData(i32 state, GameSettings*) {
   return 0;
 }
 
-void Sim_ClearDataPointer() { sData = nullptr; }
+// The injury table's block lives in the same heap region: its reference
+// goes with the data, and the next load reads it again.
+void Sim_ClearDataPointer() {
+  sData = nullptr;
+  Injury_ForgetTable();
+}
 
 SimData* Sim_GetData() { return sData; }
 

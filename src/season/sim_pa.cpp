@@ -159,6 +159,9 @@ void Sim_PlayPlateAppearance(i32 side, i32 inning, i32* outs, i32* newBatter, i3
     if (Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] == GAME_MODE_FRANCHISE && batter)
       divisor = 5.0f + static_cast<f32>(Player_GetEffectiveAttitude(batter)) / 50.0f;
     Injury_SimRoll(batter, side, divisor);
+    // A batter hurt before his turn has left the slot to his replacement,
+    // who bats in his place.
+    if (slot->player) batter = slot->player;
     position = Position(side, batter);
     Sim_ClearSubstitutionMark();
     Event_Post(EVT_NEW_BATTER, static_cast<u32>(side), static_cast<u32>(position));

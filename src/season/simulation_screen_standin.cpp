@@ -2,7 +2,7 @@
 // alone, without the screen's standings lists.
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
-#include "roster/injury_manage_standin.h"
+#include "roster/injury.h"
 #include "season/day_loop.h"
 #include "season/day_state.h"
 #include "season/season_prompts.h"

@@ -4,6 +4,7 @@
 #include "base/rand.h"
 #include "base/standin_log.h"
 #include "event_script.h"
+#include "frontend/shell_menus.h"
 #include "league/gtdb.h"
 #include "league/records.h"
 #include "league/teamdb.h"
@@ -51,6 +52,22 @@ TEST_F(TransferTest, ResultsAndStreaks) {
     EXPECT_EQ(Team16(4, TR_HOME_WINS), homeWins + (won ? 1 : 0));
     EXPECT_EQ(Team16(4, TR_HOME_LOSSES), homeLosses + (won ? 0 : 1));
     EXPECT_EQ(Team16(4, TR_GAMES), games + 1);
+  }
+}
+
+// The shell books a finished game once: asked again for the same game (a
+// movie that starts over asks for its start menu again) it books nothing;
+// the next game is booked.
+TEST_F(TransferTest, TheShellBooksAFinishedGameOnce) {
+  for (int game = 0; game < 2; ++game) {
+    StartGame();
+    const i32 wins = Team16(4, TR_WINS), losses = Team16(4, TR_LOSSES), games = Team16(4, TR_GAMES);
+    Finish(1, 3);
+    Shell_FinishGameResults();
+    Shell_FinishGameResults();
+    EXPECT_EQ(Team16(4, TR_WINS), wins + 1) << game;
+    EXPECT_EQ(Team16(4, TR_LOSSES), losses) << game;
+    EXPECT_EQ(Team16(4, TR_GAMES), games + 1) << game;
   }
 }
 

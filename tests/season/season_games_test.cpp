@@ -270,7 +270,6 @@ TEST_F(SeasonGamesTest, TheAllStarGameGivesHomeFieldToTheWinnersLeague) {
     EXPECT_EQ(Season_NLHasHomeField(), r.national);
     EXPECT_EQ(ReadLE16(Newest()->kind), 104);
     EXPECT_EQ(game[SCHEDULE_VISITOR_RUNS], r.visitorRuns);
-    EXPECT_EQ(Count("Injury_AfterGameSide"), 0) << "no rest after the All-Star game";
   }
 }
 
@@ -290,9 +289,8 @@ TEST_F(SeasonGamesTest, OneGamesStepsRunInTheirOrder) {
   // The payroll's bookings are the franchise's money; its stand-in is left
   // out of the sequence.
   const std::vector<std::string> expected = {
-      "Injury_DailyTick", "Staff_StepRatingsTowardTargets", "Injury_AfterGameSide", "Injury_AfterGameSide",
-      "GMCareer_CheckGoalsMet", "GMCareer_CheckGoalsFailed", "GMCareer_OfferRivalSeriesGoal",
-      "GMCareer_CheckBudgetGoal", "GMCareer_OnOwnerEvent"};
+      "Staff_StepRatingsTowardTargets", "GMCareer_CheckGoalsMet", "GMCareer_CheckGoalsFailed",
+      "GMCareer_OfferRivalSeriesGoal", "GMCareer_CheckBudgetGoal", "GMCareer_OnOwnerEvent"};
   EXPECT_EQ(LoggedNames("Payroll_"), expected);
   // The general managers saw the result: the home team's loss by 3 made its
   // manager 3 more frustrated, the winners' not at all.
@@ -453,15 +451,21 @@ TEST_F(SeasonGamesTest, TheCalendarTicksOncePerDayPassed) {
       {3, 10, 3, 13, 3},   // three days on
       {3, 10, 4, 10, 30},  // a month later on the same day of the month
   };
+  // A hurt free agent's injury days count the ticks.
+  PlayerTable players;
+  players.Add(11, 6, -1);
+  Load(players);
   for (const Row& r : rows) {
     SeasonFixture season;
     season.GamesPerTeam(10).Today(r.month, r.day);
     season.Attach();
-    StandIn_ClearLog();
+    PlayerRecord* hurt = StatsDB_FindPlayerById(11);
+    ASSERT_NE(hurt, nullptr);
+    PR_SetI8(hurt, PR_INJURY_DAYS, 60);
     u8 date[6];
     SeasonFixture_Date(date, r.gameMonth, r.gameDay, 1905);
     Season_AdvanceDate(date);
-    EXPECT_EQ(Count("Injury_DailyTick"), r.ticks) << r.gameMonth << "/" << r.gameDay;
+    EXPECT_EQ(60 - PR_GetI8(hurt, PR_INJURY_DAYS), r.ticks) << r.gameMonth << "/" << r.gameDay;
     EXPECT_EQ(season.Record()[SEASON_TODAY + DATE_MONTH], r.gameMonth);
     EXPECT_EQ(season.Record()[SEASON_TODAY + DATE_DAY], r.gameDay);
   }

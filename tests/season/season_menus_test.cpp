@@ -18,7 +18,7 @@
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
-#include "roster/injury_prompt_standin.h"
+#include "roster/injury.h"
 #include "roster/lineup_checks.h"
 #include "roster/lineup_variant.h"
 #include "roster/roster_check.h"

@@ -6,7 +6,9 @@
 
 #include <cmath>
 
+#include "injurygen.h"
 #include "league/playerrecord.h"
+#include "roster/injury.h"
 
 namespace {
 
@@ -21,9 +23,14 @@ class SimLoad : public SimTest {
     TestDisc_Unmount();
     SimTest::TearDown();
   }
+  // The four tables and a one-row injury table.
   static bool Mount(const std::vector<SimTableFile>& files) {
     std::vector<DirArchiveEntry> entries;
     for (const SimTableFile& f : files) entries.push_back({f.name, f.bytes});
+    std::vector<u8> injuries;
+    std::string error;
+    if (!InjuryGen_Build("Sprain|2|5|1|0|1|0|0|0 0 0 0 0 0 0 0 0 0 0 9|A\n", &injuries, &error)) return false;
+    entries.push_back({"INJURIES.stats", injuries});
     return TestDisc_Mount({{"STATS\\STATS.DIR", DiscBuild_MakeDirArchive(entries)}});
   }
   // Runs a load to its end -> the calls it took.
@@ -52,22 +59,28 @@ TEST_F(SimLoad, LoadsOnceUntilClearedThenAgain) {
                              tables_[t].bytes.size() - STATS_FILE_HEADER_SIZE))
         << SIM_TABLES[t].name;
   }
-  EXPECT_EQ(CountStandInCalls("Injury_LoadTableStep"), 1);
+  const u8* injuryRow = Injury_GetRow(0);
+  ASSERT_NE(injuryRow, nullptr);
+  EXPECT_EQ(Injury_GetTableCount(), 1);
 
   // Loaded already: the first call answers 0 and reads nothing.
   EXPECT_EQ(Sim_LoadDataStep(0), 0);
   EXPECT_EQ(Sim_GetData(), first);
   EXPECT_EQ(Sim_GetTableRow(SIM_TABLE_RATING_CHART, 0), chart);
-  EXPECT_EQ(CountStandInCalls("Injury_LoadTableStep"), 1);
+  EXPECT_EQ(Injury_GetRow(0), injuryRow);
 
-  // Forgotten: a new block, the tables and the injury table read again.
+  // Forgotten: a new block, the tables and the injury table read again;
+  // meanwhile nothing reads the old injury block.
   Sim_ClearDataPointer();
   EXPECT_EQ(Sim_GetData(), nullptr);
+  EXPECT_EQ(Injury_GetTableCount(), 0);
+  EXPECT_EQ(Injury_GetRow(0), nullptr);
   EXPECT_EQ(Load(), 10);
   EXPECT_NE(Sim_GetData(), nullptr);
   EXPECT_NE(Sim_GetData(), first);
   EXPECT_NE(Sim_GetTableRow(SIM_TABLE_RATING_CHART, 0), chart);
-  EXPECT_EQ(CountStandInCalls("Injury_LoadTableStep"), 2);
+  EXPECT_EQ(Injury_GetTableCount(), 1);
+  EXPECT_NE(Injury_GetRow(0), injuryRow);
 }
 
 TEST_F(SimLoad, TheInGameStepLoadsEverythingInOneCall) {
@@ -75,9 +88,10 @@ TEST_F(SimLoad, TheInGameStepLoadsEverythingInOneCall) {
   EXPECT_EQ(Sim_LoadInGameData(0, nullptr), 0);
   EXPECT_NE(Sim_GetData(), nullptr);
   for (u32 t = 0; t < SIM_TABLE_COUNT; ++t) EXPECT_NE(Sim_GetTableRow(t, 0), nullptr) << SIM_TABLES[t].name;
-  EXPECT_EQ(CountStandInCalls("Injury_LoadTableStep"), 1);
+  EXPECT_EQ(Injury_GetTableCount(), 1);
+  const u8* injuryRow = Injury_GetRow(0);
   EXPECT_EQ(Sim_LoadInGameData(0, nullptr), 0) << "loaded: done at once";
-  EXPECT_EQ(CountStandInCalls("Injury_LoadTableStep"), 1);
+  EXPECT_EQ(Injury_GetRow(0), injuryRow);
 }
 
 TEST_F(SimLoad, RefusedTablesHaltNamingTheirFile) {

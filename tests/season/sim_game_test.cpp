@@ -105,7 +105,6 @@ i32 Count(const std::vector<Play>& plays, i32 side, const char* kind) {
 
 TEST_F(SimGameTest, EveryPlayAgreesWithTheBoxScoreOverAThousandGames) {
   Rand_Seed(&gRandSecond, 1);
-  const i32 injuryRolls = Injury_SimRollCallCount();
   i64 plateAppearances = 0;
   for (i32 g = 0; g < 1000; ++g) {
     const auto [visitor, home] = pairings_[static_cast<size_t>(g * 7 % 2430)];
@@ -160,11 +159,6 @@ TEST_F(SimGameTest, EveryPlayAgreesWithTheBoxScoreOverAThousandGames) {
     EXPECT_EQ(halves[1], innings - (walkOff || homeSkipped ? 1 : 0)) << what;
   }
   EXPECT_GT(plateAppearances, 70000);
-  // One roll before every batter; an extra-inning walk-off brings one more
-  // up before the game ends.
-  const i64 rolls = Injury_SimRollCallCount() - injuryRolls;
-  EXPECT_GE(rolls, plateAppearances);
-  EXPECT_LE(rolls, plateAppearances + 1000);
 }
 
 TEST_F(SimGameTest, AGameRaisesTheInningsToNineAndHoldsOnlyItsTwoListeners) {

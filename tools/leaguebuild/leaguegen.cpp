@@ -1,4 +1,5 @@
 #include "leaguegen.h"
+#include "injurygen.h"
 #include "lineupgen.h"
 #include "simtablegen.h"
 
@@ -14,6 +15,7 @@
 #include "league/statsfile.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "roster/injury.h"
 #include "franchise/payroll.h"
 #include "leaguegen_local.h"
 #include "roster/playergen.h"
@@ -778,7 +780,8 @@ bool LeagueGen_ReadSources(const std::string& dir, LeagueSources* out, std::stri
          read("clubs.txt", &out->clubs) && read("special_teams.txt", &out->specialTeamRows) && read("league.ini", &out->params) &&
          read("namedb_first.txt", &out->nameDbFirst) && read("namedb_last.txt", &out->nameDbLast) &&
          read("playbase.txt", &out->playBase) && read("pitchprofiles.txt", &out->pitchProfiles) &&
-         read("battingprofiles.txt", &out->battingProfiles) && read("coaches.ini", &out->coaches);
+         read("battingprofiles.txt", &out->battingProfiles) && read("coaches.ini", &out->coaches) &&
+         read("injuries.txt", &out->injuries);
 }
 
 bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::string* error) {
@@ -810,6 +813,25 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
   if (longestFirst + 1 + longestLast > 23) {
     *error = "a first and a last name together exceed 23 characters";
     return false;
+  }
+  // The days of the ordinary kinds (rows 1-20) the hurt players take, as
+  // the game uses them: at least 1, at most 100.
+  std::pair<i32, i32> hurtDays[21];
+  for (auto& d : hurtDays) d = {3, 30};
+  if (!sources.injuries.empty()) {
+    std::vector<u8> table;
+    if (!InjuryGen_Build(sources.injuries, &table, error)) return false;
+    const u32 rows = StatsFile_GetCount(table.data());
+    if (rows <= 20) {
+      *error = "injuries.txt: rows 1-20 are the hurt players' kinds";
+      return false;
+    }
+    for (u32 k = 1; k <= 20; ++k) {
+      const u8* row = table.data() + STATS_FILE_HEADER_SIZE + k * INJURY_RECORD_SIZE;
+      const i32 most = std::min<i32>(static_cast<i16>(ReadLE16(row + INJURY_OFFSET_MAX_DAYS)), INJURY_MAX_DAYS_USED);
+      const i32 least = std::max<i32>(static_cast<i8>(row[INJURY_OFFSET_MIN_DAYS]), 1);
+      hurtDays[k] = {std::min(least, std::max(most, 1)), std::max(most, 1)};
+    }
   }
   Gen g{p.seed};
   Maker m{g, p, first, last, p.firstId};
@@ -863,8 +885,9 @@ bool LeagueGen_Build(const LeagueSources& sources, LeagueTables* out, std::strin
       }
       past.push_back(m.Career(r, starter, p.statsYear));
       if (!starter && g.Chance(0.15)) {  // a few bench players are hurt
-        SetB(r, PR_INJURY_DAYS, g.Range(3, 30));
-        SetB(r, PR_INJURY_KIND, g.Range(1, 20));
+        const i32 kind = g.Range(1, 20);
+        SetB(r, PR_INJURY_KIND, kind);
+        SetB(r, PR_INJURY_DAYS, g.Range(hurtDays[kind].first, hurtDays[kind].second));
       }
       (starter ? club.lineup : club.bench).push_back(players.size());
       players.push_back(r);

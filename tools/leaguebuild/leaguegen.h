@@ -22,6 +22,7 @@ struct LeagueSources {
   std::string pitchProfiles;   // pitchprofiles.txt: four "profile" sections
   std::string battingProfiles; // battingprofiles.txt: four "profile" sections
   std::string coaches;         // coaches.ini: the coaching staffs' key=value lines
+  std::string injuries;        // injuries.txt: the kinds the hurt players take their days from
 };
 
 struct LeagueTables {

@@ -6,7 +6,8 @@
 //        PLAYBASE.stats, STADIUMDB.stats (the ballparks from
 //        SOURCE_DIR/../ballpark), UserRecords.stats (10 free
 //        profile slots), COACHDB.stats (the coaching staffs) and the
-//        quick simulation's four tables (from SOURCE_DIR/simtables.txt);
+//        quick simulation's four tables (from SOURCE_DIR/simtables.txt),
+//        INJURIES.stats (from SOURCE_DIR/injuries.txt);
 //        with NAMES.DIR also "NAMES.dir" with
 //        FIRSTNAMESDB.nam and LASTNAMESDB.nam; with SPOKEN.txt the list of
 //        the players' ids and names ("ID NAME" lines) the announcer voices;
@@ -24,6 +25,7 @@
 #include <sstream>
 
 #include "discbuild/discbuild.h"
+#include "injurygen.h"
 #include "leaguegen.h"
 #include "schedulegen.h"
 #include "simtablegen.h"
@@ -91,6 +93,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
     return 1;
   }
+  std::string injuryText;
+  std::vector<u8> injuries;
+  if (!ReadText(std::string(argv[1]) + "/injuries.txt", &injuryText, &error) ||
+      !InjuryGen_Build(injuryText, &injuries, &error)) {
+    std::fprintf(stderr, "leaguebuild: %s\n", error.c_str());
+    return 1;
+  }
   if (tables) {
     const std::string dir = argv[3];
     const std::pair<const char*, const std::vector<u8>*> files[] = {
@@ -99,7 +108,8 @@ int main(int argc, char** argv) {
         {"PLAYBASE.stats", &t.playBase},       {"PITCHPROFILES.stats", &t.pitchProfiles},
         {"BATTINGPROFILES.stats", &t.battingProfiles}, {"STADIUMDB.stats", &stadiums},
         {"UserRecords.stats", &t.userRecords}, {"COACHDB.stats", &t.coaches},
-        {"CAREERSTATSBATTING.car", &t.careerBatting}, {"CAREERSTATSPITCHER.car", &t.careerPitching}};
+        {"CAREERSTATSBATTING.car", &t.careerBatting}, {"CAREERSTATSPITCHER.car", &t.careerPitching},
+        {"INJURIES.stats", &injuries}};
     for (const auto& [name, data] : files) {
       if (!DiscBuild_WriteHostFile(dir + "/" + name, *data)) {
         std::fprintf(stderr, "leaguebuild: cannot write to %s\n", dir.c_str());
@@ -125,6 +135,7 @@ int main(int argc, char** argv) {
   stats.push_back({"UserRecords.stats", t.userRecords});
   for (SimTableFile& f : simTables) stats.push_back({f.name, std::move(f.bytes)});
   stats.push_back({"COACHDB.stats", t.coaches});
+  stats.push_back({"INJURIES.stats", injuries});
   std::vector<DirArchiveEntry> names;
   names.push_back({"FIRSTNAMESDB.nam", t.firstNames});
   names.push_back({"LASTNAMESDB.nam", t.lastNames});
