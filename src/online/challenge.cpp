@@ -6,11 +6,12 @@
 
 #include "core/ps2main.h"
 #include "frontend/flash_symbol_ids.h"
+#include "frontend/dialog.h"
 #include "frontend/frontend.h"
-#include "frontend/menus.h"
 #include "frontend/pregame.h"
 #include "online/flow.h"
 #include "online/link.h"
+#include "online/menus/online_menu_state.h"
 #include "online/online_dialogs.h"
 #include "online/online_tables.h"
 #include "online/online_waits.h"
@@ -72,10 +73,8 @@ void OnAccepted() {
   OnlineChallenge& c = sChallenge;
   DMV_CloseDialog();
   c.match_seed = static_cast<u32>(Ps2Main_GetMilliseconds());
-  char name[24];
-  std::snprintf(name, sizeof(name), "%d", static_cast<int>(Online_GetOwnUserId()));
-  std::snprintf(c.game_room_name, sizeof(c.game_room_name), "%s", name);
-  if (Online_CreateGame(name)) {
+  std::snprintf(c.game_room_name, sizeof(c.game_room_name), "%d", static_cast<int>(Online_GetOwnUserId()));
+  if (Online_CreateGame(c.game_room_name)) {
     u8 message[6 + ONLINE_ROOM_NAME_MAX + 1];
     const int n = Online_BuildRoomMessage(message, c.match_seed, c.game_room_name);
     Online_SendBytes(message, c.challenged_id, n);
@@ -230,7 +229,7 @@ void Online_OnChallengeText(const LobbyEvent* event, u8* payload, const char* te
         DMV_CloseDialog();
         c.challenger_id = -1;
         c.challenge_pending = 0;
-        const u16 menu = Screen_GetCurrentMenu();
+        const u16 menu = OnlineMenu_GetState()->last_message_menu;
         if (menu != SYM_Online_Lobby_Menu && menu != SYM_Online_LobbyBottom_Menu)
           Online_GotoMenu(SYM_PreviousPage, FlowState());
       }

@@ -38,8 +38,9 @@ OnlineFlow PowerOn() {
 }
 
 OnlineFlow sFlow = PowerOn();
+i32 sLastMenuAsked = 0;
 
-u8 AppMode() { return AppDir_GetMode(&gAppDirector); }
+u8 CurrentAppMode() { return AppDir_GetMode(&gAppDirector); }
 bool Ready() { return Online_GetState() == ONLINE_READY; }
 
 void ShowConnectionError() {
@@ -66,7 +67,7 @@ void ConnectWait() {
   if (Ready()) {
     f.flow_state = FLOW_NETWORK_UP;
     DMV_CloseDialog();
-    Screen_GotoMenu(nullptr, SYM_Online_SignIn_Menu);
+    Online_AskMenu(SYM_Online_SignIn_Menu);
     return;
   }
   if (Online_GetState() == ONLINE_IDLE && !f.error_notice_open) {
@@ -224,7 +225,10 @@ void StateWork() {
 }  // namespace
 
 OnlineFlow* Online_GetFlow() { return &sFlow; }
-void Online_ResetFlow() { sFlow = PowerOn(); }
+void Online_ResetFlow() {
+  sFlow = PowerOn();
+  sLastMenuAsked = 0;
+}
 
 void Online_FlowStart() {
   OnlineFlow& f = sFlow;
@@ -235,7 +239,7 @@ void Online_FlowStart() {
   f.opponent_dropped = 0;
   OnlineMenu_GetState()->drop_notice_shown = 0;
   f.menu_entered = 1;
-  Screen_GotoMenu(nullptr, SYM_Online_EULA_Menu);
+  Online_AskMenu(SYM_Online_EULA_Menu);
   Online_ClearChallenge();
 }
 
@@ -251,7 +255,7 @@ void Online_FlowStep() {
   if (f.flow_state == FLOW_CLOSED) {
     if (DMV_IsDialogOpen() || f.error_notice_open) return;
     DMV_CloseDialog();
-    if (AppMode() == APPDIR_MODE_GAMETOSHELL) {
+    if (CurrentAppMode() == APPDIR_MODE_GAMETOSHELL) {
       f.flow_return_state = FLOW_IDLE;
       f.flow_state = FLOW_MENU_WAIT;
       f.menu_entered = 0;
@@ -285,7 +289,7 @@ int Online_FlowCheckSession() {
   if (!f.error_notice_open) {
     f.error_notice_open = 1;
     f.opponent_dropped = 1;
-    if (AppMode() == APPDIR_MODE_SHELLDMV)
+    if (CurrentAppMode() == APPDIR_MODE_SHELLDMV)
       DMV_ShowDialog(SYM_Network_OK, SYM_dialog_choice, OnlineMsg_LostConnection);
   }
   f.flow_state = FLOW_CLOSED;
@@ -297,11 +301,17 @@ void Online_GotoMenu(i32 menu, i32 returnState) {
   f.flow_return_state = returnState;
   f.flow_state = FLOW_MENU_WAIT;
   f.menu_entered = 0;
-  const u8 mode = AppMode();
-  if (mode != APPDIR_MODE_GAMETOSHELL && mode != APPDIR_MODE_TITLE) Screen_GotoMenu(nullptr, menu);
+  const u8 mode = CurrentAppMode();
+  if (mode != APPDIR_MODE_GAMETOSHELL && mode != APPDIR_MODE_TITLE) Online_AskMenu(menu);
 }
 
 void Online_SetMenuEntered(int flag) { sFlow.menu_entered = flag ? 1 : 0; }
+
+void Online_AskMenu(i32 menu) {
+  sLastMenuAsked = menu;
+  Screen_GotoMenu(nullptr, menu);
+}
+i32 Online_GetLastMenuAsked() { return sLastMenuAsked; }
 
 void Online_AbortWithText(const char* text) {
   Online_Close();

@@ -90,6 +90,11 @@ int Online_FlowCheckSession();
 // and waits for its start, then resumes returnState.
 void Online_GotoMenu(i32 menu, i32 returnState);
 void Online_SetMenuEntered(int flag);
+// Every screen switch of the flow and its message boxes: the current
+// screen goes to menu; the menu is kept as the last one asked (tests read
+// it; 0 at power-on).
+void Online_AskMenu(i32 menu);
+i32 Online_GetLastMenuAsked();
 // Closes the session and shows the text (null: none); state FLOW_ERROR.
 void Online_AbortWithText(const char* text);
 void Online_LeaveLobbyAndBack();

@@ -6,7 +6,6 @@
 #include "core/ps2main.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
-#include "frontend/shell.h"
 #include "online/account_form.h"
 #include "online/challenge.h"
 #include "online/flow.h"
@@ -39,7 +38,7 @@ void WaitForMenu(u16 menu, i32 returnState) {
   f->flow_return_state = returnState;
   f->flow_state = FLOW_MENU_WAIT;
   f->menu_entered = 0;
-  Screen_GotoMenu(nullptr, menu);
+  Online_AskMenu(menu);
 }
 
 // The two configuration prompts share their behaviour, each with its own
@@ -73,7 +72,7 @@ int ConfigPrompt(int which, int event, int value) {
           // Closed without an answer: the prompt's answers are the user's.
           OnlineMenu_GetState()->config_prompt_shown = 0;
           DMV_AbortDialog();
-          Screen_GotoMenu(nullptr, SYM_Online_Config_Menu);
+          Online_AskMenu(SYM_Online_Config_Menu);
           return 0;
         }
         w.rescan_needed = 1;
@@ -87,7 +86,7 @@ int ConfigPrompt(int which, int event, int value) {
         if (which == FLOW_PROMPT_NO_CONFIG) f->netgui_question_pending = 1;
         DMV_ShowDialog(SYM_TradeVerify_Dialog, SYM_dialog_choice, OnlineMsg_NetguiQuestion);
       } else if (value == 0 && !w.configs_found) {
-        Screen_GotoMenu(nullptr, SYM_PreviousPage);
+        Online_AskMenu(SYM_PreviousPage);
         if (which == FLOW_PROMPT_NO_CONFIG) f->connect_error_shown = 1;
       }
       return 0;
@@ -158,7 +157,7 @@ int OnlineMsg_LoseChangesQuestion(int event, int value, char* text) {
   if (event == kFillText) FillText(text, "Do you wish to lose your changes and exit this menu?");
   if (event == kAnswered && value == 1) {
     Account_ResetForm();
-    Screen_GotoMenu(nullptr, SYM_PreviousPage);
+    Online_AskMenu(SYM_PreviousPage);
     OnlineMenu_GetState()->sign_in_choice_pending = 1;
   }
   return 0;
@@ -178,12 +177,12 @@ int OnlineMsg_NetguiQuestion(int event, int value, char* text) {
     Ps2Main_LaunchNetworkSetup();
     f->netgui_question_pending = 0;
     Online_StartConfigScan();
-    Screen_GotoMenu(nullptr, SYM_Online_Config_Menu);
+    Online_AskMenu(SYM_Online_Config_Menu);
   } else if (value == 0) {
     if (Online_GetConfigCount() < 1)
       DMV_ShowDialog(SYM_Network_NoMemCardOrFirstLogOn_Dialog, SYM_dialog_choice, OnlineMsg_NoConfigPrompt);
     else
-      Screen_GotoMenu(nullptr, SYM_Online_Config_Menu);
+      Online_AskMenu(SYM_Online_Config_Menu);
     f->netgui_question_pending = 0;
   }
   return 0;
@@ -210,14 +209,14 @@ int OnlineMsg_DownloadDone(int event, int value, char* text) {
 
 int OnlineMsg_NoAdapter(int event, int value, char* text) {
   if (event == kFillText) FillText(text, "No network adapter (Ethernet) (for PlayStation (R) 2) could be found.");
-  if (event == kAnswered && value == 0) Screen_GotoMenu(nullptr, SYM_PreviousPage);
+  if (event == kAnswered && value == 0) Online_AskMenu(SYM_PreviousPage);
   return 0;
 }
 
 int OnlineMsg_LeagueNotice(int event, int value, char* text) {
   if (event == kFillText && text) std::snprintf(text, kTextBytes, "%s", kLeagueNotice);
   if (event == kAnswered && value == 0) {
-    Screen_GotoMenu(nullptr, SYM_PreviousPage);
+    Online_AskMenu(SYM_PreviousPage);
     DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, OnlineWait_Loading);
   }
   return 0;

@@ -38,6 +38,8 @@ struct OnlineMenuState {
   u8 chat_from_league;
   // The other side of the current challenge.
   char challenger_name[ONLINE_MENU_LINE_BYTES];
+  // The current menu of the last screen message the online game mode saw.
+  u16 last_message_menu;
   // The news, wrapped.
   char news_text[ONLINE_MENU_NEWS_BYTES];
 };
