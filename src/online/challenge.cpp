@@ -17,6 +17,7 @@
 #include "online/online_waits.h"
 #include "online/session.h"
 #include "online/voice.h"
+#include "platform/inputscript.h"
 
 namespace {
 
@@ -72,7 +73,10 @@ void OnChallenge(i32 sender, bool league) {
 void OnAccepted() {
   OnlineChallenge& c = sChallenge;
   DMV_CloseDialog();
-  c.match_seed = static_cast<u32>(Ps2Main_GetMilliseconds());
+  // The challenger's clock, or a scripted run's seed line, so that a
+  // scripted match repeats its seed.
+  u32 scripted = 0;
+  c.match_seed = Input_GetScriptSeed(&scripted) ? scripted : static_cast<u32>(Ps2Main_GetMilliseconds());
   std::snprintf(c.game_room_name, sizeof(c.game_room_name), "%d", static_cast<int>(Online_GetOwnUserId()));
   if (Online_CreateGame(c.game_room_name)) {
     u8 message[6 + ONLINE_ROOM_NAME_MAX + 1];

@@ -921,6 +921,7 @@ void Online_Teardown() {
 
 void Online_TestSetSessionOptions(const char* const* options) { sTestOptions = options; }
 void Online_TestSetSendObserver(OnlineSendObserver observer) { sSendObserver = observer; }
+void Online_TestSetFlags(const OnlineFlags& flags) { sOnline.flags = flags; }
 void Online_TestSetServerAddress(const char* text) {
   std::snprintf(sOnline.server_address_text, sizeof(sOnline.server_address_text), "%s", text ? text : "");
 }

@@ -149,6 +149,8 @@ void Online_TestSetSessionOptions(const char* const* options);
 // Sees every text sent user to user (null: none), whether it went or not.
 using OnlineSendObserver = void (*)(i32 userId, const u8* data, int length);
 void Online_TestSetSendObserver(OnlineSendObserver observer);
+// The result flags as replies would leave them.
+void Online_TestSetFlags(const OnlineFlags& flags);
 // The located server's address text, as the locate step writes it (a
 // process that attaches its own session logs in there).
 void Online_TestSetServerAddress(const char* text);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frontend/pregame.h"
+#include "online/online_waits.h"
 #include "online/voice.h"
 #include "online_flow_fixture.h"
 
@@ -103,7 +104,10 @@ TEST_F(ChallengeLetters, EachLetterActsOnlyFromTheExpectedUserInTheExpectedState
         DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_choice, nullptr);
         break;
       case CHOICE_OPEN: DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_choice, nullptr); break;
-      case HELP_OPEN: DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_help, nullptr); break;
+      case HELP_OPEN:
+        DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_choice, nullptr);
+        Dialog_GetBox()->style = SYM_dialog_help;
+        break;
       case AUTO_DECLINE: ch->auto_decline = 1; break;
       case LOBBY_SELECT: f->flow_state = FLOW_LOBBY_SELECT; break;
       case NONE: break;
@@ -117,8 +121,12 @@ TEST_F(ChallengeLetters, EachLetterActsOnlyFromTheExpectedUserInTheExpectedState
     EXPECT_EQ(ch->challenger, c.challengerAfter);
     EXPECT_EQ(ch->challenger_id, c.challengerIdAfter);
     EXPECT_EQ(Online_GetLastMenuAsked(), c.menuAsked);
-    if (c.dialogAfter) EXPECT_EQ(OpenDialog(), c.dialogAfter);
-    if (!c.dialogAfter && !hadDialog) EXPECT_EQ(OpenDialog(), 0);
+    if (c.dialogAfter) {
+      EXPECT_EQ(OpenDialog(), c.dialogAfter);
+    }
+    if (!c.dialogAfter && !hadDialog) {
+      EXPECT_EQ(OpenDialog(), 0);
+    }
     EXPECT_EQ(CloseAsked(), c.closed);
     EXPECT_EQ(StandIn_FindCall("OnlineDlg_OnMatchText") >= 0, c.matchText != nullptr);
     if (c.menuAsked == CH) {

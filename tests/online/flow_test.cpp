@@ -122,27 +122,25 @@ TEST_F(OnlineFlowSteps, TheLobbyListsOutcome) {
   const Case cases[] = {
       {"after the standard lobbies", true, 1, FLOW_MENU_WAIT, SYM_Online_LobbySel_Menu, ONLINE_READY},
       {"asked elsewhere", true, 0, FLOW_DEFAULT_LOBBIES, 0, ONLINE_READY},
-      {"incomplete", false, 1, FLOW_MENU_WAIT, SYM_Online_LobbySel_Menu, ONLINE_IDLE},
+      {"incomplete: the session closes", false, 1, FLOW_MENU_WAIT, SYM_Online_LobbySel_Menu, ONLINE_CLOSING},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Online_Reset();
     Online_ResetFlow();
-    Online_TestSetState(ONLINE_LIST_WAIT);
-    LobbyEvent e{};
-    e.tagged = c.complete ? 0 : 1;
-    e.part = 1;
-    u32 words[3] = {0, 0, 0};
-    e.length = sizeof(words);
-    Online_TestHandler(1)(&e, reinterpret_cast<u8*>(words));
     Online_TestSetState(ONLINE_READY);
+    OnlineFlags flags = Online_GetFlags();
+    flags.list_complete = c.complete ? 1 : 0;
+    Online_TestSetFlags(flags);
     OnlineFlow* f = Online_GetFlow();
     f->flow_state = FLOW_LOBBY_LIST_RESULT;
     f->flow_counter = c.counter;
     Steps(1);
     EXPECT_EQ(f->flow_state, c.stateAfter);
     EXPECT_EQ(Online_GetLastMenuAsked(), c.menu);
-    if (c.menu) EXPECT_EQ(f->flow_return_state, FLOW_LOBBY_SELECT);
+    if (c.menu) {
+      EXPECT_EQ(f->flow_return_state, FLOW_LOBBY_SELECT);
+    }
     EXPECT_EQ(Online_GetState(), c.manager);
   }
   // A refused list request after the standard lobbies: the error text.
@@ -187,7 +185,7 @@ TEST_F(OnlineFlowSteps, TheChallengedSideWaitsForTheRoomAndJoinsIt) {
     while (Online_GetGameCount() > 0) Reply(19, 0, {static_cast<u32>(Online_GetGameId(0))});
     if (c.roomShown) {
       std::vector<u32> words(9, 0);
-      std::memcpy(words.data() + 4, "501", 4);
+      std::memcpy(words.data(), "501", 4);
       words[8] = 9001;
       Reply(18, 0, words);
     }
@@ -201,7 +199,9 @@ TEST_F(OnlineFlowSteps, TheChallengedSideWaitsForTheRoomAndJoinsIt) {
     Steps(c.steps - 1);
     EXPECT_EQ(f->flow_state, c.stateAfter);
     EXPECT_EQ(ch->challenge_pending, c.stateAfter == FLOW_IN_LOBBY ? 0 : 1);
-    if (c.stateAfter == FLOW_ERROR) EXPECT_STREQ(Dialog_GetBox()->customText, "Unknown network error\n\n\n");
+    if (c.stateAfter == FLOW_ERROR) {
+      EXPECT_STREQ(Dialog_GetBox()->customText, "Unknown network error\n\n\n");
+    }
   }
   while (Online_GetGameCount() > 0) Reply(19, 0, {static_cast<u32>(Online_GetGameId(0))});
 }
@@ -287,8 +287,8 @@ TEST_F(OnlineFlowSteps, TheMessageBoxesTextsAndAnswers) {
       {"sign in: disconnect", OnlineMsg_SignInMethod, nullptr, 2, OnlineMsg_DisconnectConfirm, 0, -1, 0},
       {"disconnect: yes", OnlineMsg_DisconnectConfirm, "Disconnect from network.  Are you sure?", 1, OnlineWait_SignOff,
        0, -1, 0},
-      {"disconnect: no", OnlineMsg_DisconnectConfirm, "Disconnect from network.  Are you sure?", 0,
-       OnlineMsg_SignInMethod, 0, -1, 0},
+      {"disconnect: no (the question's opening: signing in)", OnlineMsg_DisconnectConfirm,
+       "Disconnect from network.  Are you sure?", 0, OnlineMsg_SignInMethod, 0, FLOW_SIGN_IN, 0},
       {"disconnect now: yes", OnlineMsg_DisconnectQuestion, "Do you wish to disconnect from the network at this time?",
        1, OnlineWait_SignOff, 0, -1, 0},
       {"disconnect now: no", OnlineMsg_DisconnectQuestion, "Do you wish to disconnect from the network at this time?",
@@ -322,12 +322,16 @@ TEST_F(OnlineFlowSteps, TheMessageBoxesTextsAndAnswers) {
     *Dialog_GetBox() = DialogBox{};
     StandIn_ClearLog();
     Online_GetFlow()->flow_state = FLOW_IN_LOBBY;
-    if (c.text) EXPECT_EQ(TextOf(c.box), c.text);
+    if (c.text) {
+      EXPECT_EQ(TextOf(c.box), c.text);
+    }
     c.box(3, c.answer, nullptr);
     EXPECT_EQ(DMV_IsDialogOpen() ? OpenCallback() : nullptr, c.opens);
     EXPECT_EQ(Online_GetLastMenuAsked(), c.menu);
     EXPECT_EQ(Online_GetFlow()->flow_state, c.stateAfter < 0 ? FLOW_IN_LOBBY : c.stateAfter);
-    if (c.stateAfter == FLOW_MENU_WAIT) EXPECT_EQ(Online_GetFlow()->flow_return_state, c.returnState);
+    if (c.stateAfter == FLOW_MENU_WAIT) {
+      EXPECT_EQ(Online_GetFlow()->flow_return_state, c.returnState);
+    }
     const bool cleared = c.box == OnlineMsg_LoseChangesQuestion && c.answer == 1;
     EXPECT_EQ(OnlineMenu_GetState()->sign_in_choice_pending, cleared ? 1 : 0);
     EXPECT_EQ(StandIn_FindCall("Account_ResetForm") >= 0, cleared);

@@ -56,6 +56,7 @@
 #include "online/flow.h"
 #include "online/link_local.h"
 #include "online/session.h"
+#include "platform/netif.h"
 
 namespace {
 
@@ -166,6 +167,8 @@ int RunFlow(const FlowPeer& fp, const std::string& host, uint16_t port) {
     return false;
   };
   gAppDirector.current = APPDIR_MODE_SHELLDMV;
+  // The host's own interface, up (the session manager watches it).
+  NetCtl_Up();
   const std::string portText = std::to_string(port);
   const char* options[] = {"MAX_RETRIES", "24", "SERVER_PORT", portText.c_str(), "LOCAL_PORT", "0", nullptr};
   const int id = SessionOpen("127.0.0.1", static_cast<uint16_t>(fp.rate), options);
@@ -180,7 +183,8 @@ int RunFlow(const FlowPeer& fp, const std::string& host, uint16_t port) {
     return 1;
   }
   if (!Online_RequestLobbyList() || !ready() || Online_FindLobby(fp.lobby.c_str()) < 0 ||
-      !Online_JoinLobby(Online_FindLobby(fp.lobby.c_str())) || !ready() || !Online_GetFlags().in_lobby) {
+      !Online_JoinLobby(Online_FindLobby(fp.lobby.c_str())) || !ready() || !Online_GetFlags().in_lobby ||
+      !Online_RequestUserList() || !ready()) {
     std::printf("flow: no lobby %s\n", fp.lobby.c_str());
     return 1;
   }
