@@ -8,6 +8,7 @@
 #include "frontend/frontend.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
+#include "game/gameblock.h"
 #include "online/account_form.h"
 #include "online/challenge.h"
 #include "online/link.h"
@@ -158,6 +159,9 @@ void MatchStart() {
     const OnlineLeagueSettings league = OnlineLeaguePlayerList_GetSettings();
     const bool home = Shell_GetSideOfPad(f.local_side) == 1;
     WriteLE32(pregame + (home ? PREGAME_OFFSET_HOME_TEAM : PREGAME_OFFSET_AWAY_TEAM), static_cast<u32>(league.team));
+    for (u32 side = 0; side < 2; ++side)
+      WriteLE32(pregame + PREGAME_OFFSET_OPTIONS + side * PREGAME_TEAMCONTROL_SIZE + TEAMCONTROL_DIFFICULTY,
+                static_cast<u32>(league.difficulty));
     WriteLE32(pregame + PREGAME_OFFSET_INNINGS, static_cast<u32>(league.innings));
   } else {
     Shell_ResetGameSettings();

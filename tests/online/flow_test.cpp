@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frontend/pregame.h"
+#include "online/link.h"
 #include "online/netstart.h"
 #include "online/online_waits.h"
 #include "online_fixture.h"
@@ -204,6 +205,44 @@ TEST_F(OnlineFlowSteps, TheChallengedSideWaitsForTheRoomAndJoinsIt) {
     }
   }
   while (Online_GetGameCount() > 0) Reply(19, 0, {static_cast<u32>(Online_GetGameId(0))});
+}
+
+TEST_F(OnlineFlowSteps, TheMatchStartsOnTheLinkWithTheSeedAndTheOpponent) {
+  for (int challenger : {1, 0}) {
+    for (u32 league : {0u, 1u}) {
+      SCOPED_TRACE(challenger * 10 + static_cast<int>(league));
+      Online_ResetFlow();
+      Online_ResetChallenge();
+      StandIn_ClearLog();
+      Online_TestSetState(ONLINE_READY);
+      OnlineChallenge* ch = Online_GetChallenge();
+      ch->challenger = static_cast<u8>(challenger);
+      ch->challenger_id = challenger ? -1 : 501;
+      ch->challenged_id = challenger ? 502 : -1;
+      ch->match_seed = 0xC0FFEEu;
+      u8* pregame = Pregame_GetSettings();
+      WriteLE32(pregame + PREGAME_OFFSET_REPORT_RESULT, league);
+      WriteLE32(pregame + PREGAME_OFFSET_INNINGS, 3);
+      Online_GetFlow()->flow_state = FLOW_MATCH_START;
+      Steps(1);
+      EXPECT_EQ(Link_IsActive(), 1);
+      EXPECT_EQ(Link_GetSeed(), static_cast<i32>(0xC0FFEEu));
+      EXPECT_EQ(Online_GetOpponentId(), challenger ? 502 : 501);
+      EXPECT_EQ(Online_GetLocalSide(), Link_GetLocalSide());
+      EXPECT_EQ(Online_GetFlow()->flow_state, FLOW_MENU_WAIT);
+      EXPECT_EQ(Online_GetFlow()->flow_return_state, FLOW_IN_MATCH);
+      EXPECT_EQ(Online_GetLastMenuAsked(), SYM_TeamSelect1_Menu);
+      EXPECT_EQ(ch->voice_chat_running, 1);
+      // A league game takes the league's innings (the stand-in's 9); a
+      // friendly one the set-up's defaults.
+      const u32 innings = ReadLE32(pregame + PREGAME_OFFSET_INNINGS);
+      Shell_ResetGameSettings();
+      EXPECT_EQ(innings, league ? 9u : ReadLE32(pregame + PREGAME_OFFSET_INNINGS));
+      EXPECT_NE(innings, 3u);
+      Link_Stop();
+      Online_EndVoiceChat();
+    }
+  }
 }
 
 TEST_F(OnlineFlowSteps, TheClosedStateAndTheLostConnection) {
