@@ -2,6 +2,7 @@
 // and every event it accepts must come back unchanged through the writer.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/inputscript.h"
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (a.frame != b.frame || a.type != b.type) std::abort();
     if (a.type == INPUT_EVENT_PAD && (a.port != b.port || !Input_SamePortState(a.pad, b.pad))) std::abort();
     if (a.type == INPUT_EVENT_KEYBOARDS && a.keyboards != b.keyboards) std::abort();
+    if (a.type == INPUT_EVENT_AWAIT &&
+        (a.awaitKind != b.awaitKind || a.within != b.within || std::strncmp(a.name, b.name, INPUT_AWAIT_NAME) != 0))
+      std::abort();
     if (a.type == INPUT_EVENT_KEYS) {
       if (a.keyCount != b.keyCount) std::abort();
       for (int k = 0; k < a.keyCount; ++k)

@@ -9,6 +9,7 @@
 #include "frontend/menus.h"
 #include "frontend/shell.h"
 #include "frontend/shell_chain.h"
+#include "platform/inputscript.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ void StartOfFrame() {
       Answer(3, sBox.selected);
     } else if (sBox.closeCountdown == 0) {
       sBox.record = nullptr;
+      Input_NoteDialog(nullptr);
     }
   }
 }
@@ -185,6 +187,8 @@ int DMV_ShowDialogForPad(int dialogId, int styleId, DialogAnswerFn fn, int pad) 
   sBox.page = 0;
   sBox.pendingKey = 0;
   Screen_Log("dialog open %s %s", NameOf(sBox.dialog), NameOf(sBox.style));
+  // Scripts may wait for a box (await lines).
+  Input_NoteDialog(NameOf(sBox.dialog));
   Shell_PlayMenuEffect(7);
   Answer(0, -1);
   sBox.selected = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frontend/menus.h"
+#include "platform/inputscript.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ void MenuIntro(FlashScreen* s, FlashSprite* clip, FlashVarTable* locals) {
     const bool named = s->enteringMenu == menu;
     s->currentMenu = menu;
     if (menu != before) Screen_TraceMenu(s, menu);
+    // Scripts may wait for a menu (await lines).
+    Input_NoteMenu(Screen_LogName(s, menu));
     if (named) Screen_SendEvent(s, SYM_firstOfScreen, menu);
     Screen_SendEvent(s, SYM_startOfScreen, menu);
     s->enteringMenu = 0;

@@ -13,6 +13,8 @@
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "frontend/shell_entries.h"
+#include "online/flow.h"
+#include "online/menus/online_menu_state.h"
 #include "online/online_menus.h"
 #include "save/save_menus.h"
 #include "screens/screen_handlers.h"
@@ -110,6 +112,12 @@ void* Shell_MenuEventDispatcher(const ScreenMessage& m) {
   if (m.kind == SYM_startOfFrame && mode != GAME_MODE_ONLINE) {
     const u16 menu = Screen_GetCurrentMenu();
     if (menu != SYM_PreGameSub_Menu && menu != SYM_PreGameSub2_Menu) Screen_SetControllingPad(nullptr, 100);
+  }
+  // The online flow waits for the start of each screen it asks for; the
+  // challenges read the menu of the last message.
+  if (mode == GAME_MODE_ONLINE) {
+    if (m.kind == SYM_startOfScreen) Online_SetMenuEntered(1);
+    OnlineMenu_GetState()->last_message_menu = m.menu;
   }
   if (void* reply = DMV_HostHandler(m)) return reply;
   if (void* reply = Shell_WalkChain(kChain, m)) return reply;

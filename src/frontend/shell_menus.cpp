@@ -24,6 +24,7 @@
 #include "franchise/career_shell.h"
 #include "hud/hud_shell.h"
 #include "roster/roster_check.h"
+#include "online/flow.h"
 #include "save/card.h"
 #include "save/memcard.h"
 #include "screens/profile.h"
@@ -186,7 +187,7 @@ void* MainSelection(const ScreenMessage& m) {
       sMenus.lastMainSelection = static_cast<u16>(m.argument);
       if (m.argument == SYM_Main_Live_Btn) {
         SetGameMode(GAME_MODE_ONLINE);
-        Screen_GotoMenu(nullptr, SYM_Online_EULA_Menu);
+        Online_FlowStart();
         return Screen_ReplyInt(-1);
       }
       if (m.argument == SYM_Main_QuickGame_Btn) {

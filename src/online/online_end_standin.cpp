@@ -1,7 +1,7 @@
 // Stand-ins for what the end of an online game asks of the lobby, the
 // statistics server and the match, until they exist: requests are logged,
-// replies arrive at once, uploads finish at once, this console plays the
-// visitors, and the match words are plain words. Tests steer them with the
+// replies arrive at once, uploads finish at once, and the match words are
+// plain words. Tests steer them with the
 // controls below. Cleared at program start; never saved.
 #include "base/standin_log.h"
 #include "online/online.h"
@@ -18,8 +18,6 @@ void OnlineStats_UploadResults() { StandIn_Log("OnlineStats_UploadResults"); }
 void OnlineStats_UploadStats() { StandIn_Log("OnlineStats_UploadStats"); }
 int OnlineStats_PollUpload() { return sUploadDone; }
 void StatsServer_Reset() { StandIn_Log("StatsServer_Reset"); }
-i32 Online_GetLocalSide() { return 0; }
-i32 Online_GetRemoteSide() { return 1; }
 int Online_GetLocalWon() { return sLocalWon; }
 int Online_GetLocalLost() { return sLocalLost; }
 void Online_SetLocalWon(int flag) { sLocalWon = flag; }

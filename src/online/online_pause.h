@@ -45,6 +45,5 @@ inline constexpr std::size_t ONLINE_MESSAGE_BYTES = 256;
 char* Online_GetMessageBuffer();
 
 // Test controls of the stand-ins above (removed with them).
-void Online_StandInSetChallenger(int challenger);
 void Online_StandInSetLink(int lost, u32 tick, int gone);
 void Online_StandInSetPauseClockHeld(int held);

@@ -1,12 +1,11 @@
-// Stand-ins until the online match dialogs exist: the challenger, the link
-// and the pause-clock hold are test controls (all 0 at program start); the
+// Stand-ins until the online match dialogs exist: the link and the
+// pause-clock hold are test controls (all 0 at program start); the
 // dialogs' actions and answers are logged; the users are "Player 1" (this
 // console) and "Player 2". Never saved.
 #include "base/standin_log.h"
 #include "online/online_pause.h"
 
 namespace {
-int sChallenger = 0;
 int sLinkLost = 0;
 u32 sTick = 0;
 int sGone = 0;
@@ -14,7 +13,6 @@ int sClockHeld = 0;
 char sMessage[ONLINE_MESSAGE_BYTES];
 }  // namespace
 
-int Online_IsChallenger() { return sChallenger; }
 void OnlineDlg_CheckControllerRemoved() { StandIn_Log("OnlineDlg_CheckControllerRemoved"); }
 int OnlineDlg_IsRanked() { return 0; }
 int OnlineDlg_IsDropPending() { return 0; }
@@ -54,7 +52,6 @@ const char* Online_GetLocalUserName() { return "Player 1"; }
 const char* Online_GetRemoteUserName() { return "Player 2"; }
 char* Online_GetMessageBuffer() { return sMessage; }
 
-void Online_StandInSetChallenger(int challenger) { sChallenger = challenger; }
 void Online_StandInSetLink(int lost, u32 tick, int gone) {
   sLinkLost = lost;
   sTick = tick;

@@ -1,7 +1,4 @@
 #include "online/online_start.h"
 
-#include "core/ps2main.h"
-
-// Stand-ins until the online services exist: no headset, no per-step hook.
+// Stand-in until the headset exists: no headset.
 void HeadsetInit() {}
-void Online_StepHook() {}

@@ -532,6 +532,9 @@ int Sent(int result, i32 waitState) {
   return 1;
 }
 
+// A test's view of the texts sent user to user.
+OnlineSendObserver sSendObserver = nullptr;
+
 // The two end-of-match words the pause page writes (the match's connection-lost byte).
 int sMatchConnectionLost = 0;
 
@@ -736,6 +739,7 @@ int Online_SendText(const char* text, i32 userId) {
 }
 
 int Online_SendBytes(const void* data, i32 userId, int length) {
+  if (sSendObserver) sSendObserver(userId, static_cast<const u8*>(data), length);
   const int r = Lobby_SendUserText(sOnline.session_id, static_cast<const char*>(data), length, 4096, 1,
                                    static_cast<u32>(userId));
   Online_Poll();
@@ -916,6 +920,11 @@ void Online_Teardown() {
 }
 
 void Online_TestSetSessionOptions(const char* const* options) { sTestOptions = options; }
+void Online_TestSetSendObserver(OnlineSendObserver observer) { sSendObserver = observer; }
+void Online_TestSetFlags(const OnlineFlags& flags) { sOnline.flags = flags; }
+void Online_TestSetServerAddress(const char* text) {
+  std::snprintf(sOnline.server_address_text, sizeof(sOnline.server_address_text), "%s", text ? text : "");
+}
 void Online_TestSetLeft(int lobbyLeft, int gameLeft) {
   sOnline.flags.lobby_left = static_cast<u8>(lobbyLeft);
   sOnline.flags.game_left = static_cast<u8>(gameLeft);

@@ -146,6 +146,14 @@ void Online_Poll();
 // Further options for the session's open (pairs of texts, a null after
 // them; null: none): tests point it at their server's port.
 void Online_TestSetSessionOptions(const char* const* options);
+// Sees every text sent user to user (null: none), whether it went or not.
+using OnlineSendObserver = void (*)(i32 userId, const u8* data, int length);
+void Online_TestSetSendObserver(OnlineSendObserver observer);
+// The result flags as replies would leave them.
+void Online_TestSetFlags(const OnlineFlags& flags);
+// The located server's address text, as the locate step writes it (a
+// process that attaches its own session logs in there).
+void Online_TestSetServerAddress(const char* text);
 // The manager's handlers by number, for the fuzz target: 0 login, 1 lobby
 // list, 2 user list, 3 create lobby, 4 delete lobby, 5 join lobby, 6 create
 // game, 7 join game, 8 leave lobby, 9 leave game, 10 search, 11 league

@@ -1,6 +1,7 @@
 #include "platform/inputscript.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/memcard.h"
@@ -201,8 +202,19 @@ class LineParser {
         return Error(number, "card needs in or out");
       e.type = INPUT_EVENT_CARD;
       e.card = TokenIs(tokens[2], "in") ? 1 : 0;
+    } else if (TokenIs(what, "await")) {
+      const bool bounded = count == 6 && TokenIs(tokens[4], "within");
+      if ((count != 4 && !bounded) || !(TokenIs(tokens[2], "menu") || TokenIs(tokens[2], "dialog")))
+        return Error(number, "await needs menu or dialog, a name and perhaps within N");
+      if (tokens[3].n >= static_cast<size_t>(INPUT_AWAIT_NAME)) return Error(number, "await's name is too long");
+      if (bounded && (!ParseNumber(tokens[5], 0xFFFFFFFFu, &v) || v == 0))
+        return Error(number, "within needs a number 1-4294967295");
+      e.type = INPUT_EVENT_AWAIT;
+      e.awaitKind = TokenIs(tokens[2], "menu") ? INPUT_AWAIT_MENU : INPUT_AWAIT_DIALOG;
+      std::memcpy(e.name, tokens[3].p, tokens[3].n);
+      e.within = bounded ? static_cast<u32>(v) : 0;
     } else {
-      return Error(number, "expected pad, keyboards, key, seed, franchise-seed or card");
+      return Error(number, "expected pad, keyboards, key, seed, franchise-seed, card or await");
     }
     lastFrame_ = e.frame;
     out_->events.push_back(e);
@@ -367,6 +379,19 @@ int Input_FormatEvent(const InputEvent& e, char* out, size_t size) {
     s += std::to_string(e.seed);
   } else if (e.type == INPUT_EVENT_CARD) {
     s += e.card ? " card in" : " card out";
+  } else if (e.type == INPUT_EVENT_AWAIT) {
+    const size_t n = strnlen(e.name, INPUT_AWAIT_NAME);
+    if (n == 0 || n >= static_cast<size_t>(INPUT_AWAIT_NAME) || e.awaitKind < INPUT_AWAIT_MENU ||
+        e.awaitKind > INPUT_AWAIT_DIALOG)
+      return 0;
+    for (size_t i = 0; i < n; ++i)
+      if (e.name[i] <= 32 || e.name[i] > 126) return 0;
+    s += e.awaitKind == INPUT_AWAIT_MENU ? " await menu " : " await dialog ";
+    s.append(e.name, n);
+    if (e.within) {
+      s += " within ";
+      s += std::to_string(e.within);
+    }
   } else {
     return 0;
   }
@@ -399,6 +424,14 @@ struct InputState {
   u16 pending[INPUT_MAX_PENDING_KEYS] = {};
   int pendingCount = 0;
   u32 step = 0;
+  // The await lines: the front end's menu and open dialog as last told,
+  // the shift of the frames after the last await met, and since when the
+  // current await waits.
+  char menu[INPUT_AWAIT_NAME] = {};
+  char dialog[INPUT_AWAIT_NAME] = {};
+  u64 shift = 0;
+  bool awaiting = false;
+  u64 awaitSince = 0;
   // The recorder: what it last wrote, so it writes changes only.
   std::FILE* record = nullptr;
   u32 recordFrame = 0;
@@ -418,8 +451,31 @@ void ResetState() {
 void Advance(u32 step) {
   if (!sInput.scripted) return;
   const std::vector<InputEvent>& ev = sInput.script.events;
-  while (sInput.cursor < ev.size() && ev[sInput.cursor].frame <= step) {
-    const InputEvent& e = ev[sInput.cursor++];
+  while (sInput.cursor < ev.size() && ev[sInput.cursor].frame + sInput.shift <= step) {
+    const InputEvent& e = ev[sInput.cursor];
+    if (e.type == INPUT_EVENT_AWAIT) {
+      const char* now = e.awaitKind == INPUT_AWAIT_MENU ? sInput.menu : sInput.dialog;
+      if (std::strncmp(now, e.name, INPUT_AWAIT_NAME) != 0) {
+        if (!sInput.awaiting) {
+          sInput.awaiting = true;
+          sInput.awaitSince = step;
+        }
+        if (e.within && step - sInput.awaitSince >= e.within) {
+          std::fprintf(stderr, "input: await %s %s not met within %u steps (from step %llu to %u)\n",
+                       e.awaitKind == INPUT_AWAIT_MENU ? "menu" : "dialog", e.name, e.within,
+                       static_cast<unsigned long long>(sInput.awaitSince), step);
+          std::fflush(stderr);
+          std::_Exit(INPUT_AWAIT_FAILED);
+        }
+        return;
+      }
+      // Met: the lines after it count from this step.
+      sInput.awaiting = false;
+      sInput.shift = step - e.frame;
+      ++sInput.cursor;
+      continue;
+    }
+    ++sInput.cursor;
     if (e.type == INPUT_EVENT_PAD) {
       sInput.ports[e.port] = e.pad;
     } else if (e.type == INPUT_EVENT_KEYBOARDS) {
@@ -606,6 +662,13 @@ void Input_ReadKeyboard(u32 step, InputKeyboardRead* out) {
     for (int i = 0; i < n; ++i) e.keys[i] = out->keys[i];
     RecordEvent(step, e);
   }
+}
+
+void Input_NoteMenu(const char* name) {
+  std::snprintf(sInput.menu, sizeof sInput.menu, "%s", name ? name : "");
+}
+void Input_NoteDialog(const char* name) {
+  std::snprintf(sInput.dialog, sizeof sInput.dialog, "%s", name ? name : "");
 }
 
 int Input_GetScriptSeed(u32* seed) {

@@ -85,7 +85,12 @@ enum : u8 {
   INPUT_EVENT_SEED = 3,
   INPUT_EVENT_FRANCHISE_SEED = 4,
   INPUT_EVENT_CARD = 5,
+  INPUT_EVENT_AWAIT = 6,
 };
+// What an await line waits for.
+enum : u8 { INPUT_AWAIT_MENU = 1, INPUT_AWAIT_DIALOG = 2 };
+inline constexpr int INPUT_AWAIT_NAME = 48;  // bytes of a menu's or dialog's name, zero included
+inline constexpr int INPUT_AWAIT_FAILED = 4;  // the program's exit status when an await's bound passes
 
 // One line of an input file.
 struct InputEvent {
@@ -96,6 +101,9 @@ struct InputEvent {
   u8 keyCount;        // INPUT_EVENT_KEYS
   u8 card;            // INPUT_EVENT_CARD: 1 the memory card in, 0 pulled
   u32 seed;           // INPUT_EVENT_SEED, _FRANCHISE_SEED: the generator's seed
+  u8 awaitKind;       // INPUT_EVENT_AWAIT: INPUT_AWAIT_*
+  u32 within;         // INPUT_EVENT_AWAIT: steps it may wait, 0 without a bound
+  char name[INPUT_AWAIT_NAME];  // INPUT_EVENT_AWAIT: the menu or dialog
   InputPortState pad; // INPUT_EVENT_PAD: the port's whole state from this frame on
   u16 keys[INPUT_MAX_KEYS];
 };
@@ -170,6 +178,13 @@ void Input_ReadKeyboard(u32 step, InputKeyboardRead* out);
 // -> 1 with the seed of the last seed line at or before the current step,
 // 0 when the input has none (the game then uses its own seed).
 int Input_GetScriptSeed(u32* seed);
+// What the await lines wait for: the front end's current menu and the
+// dialog box now open (null or "": none), by their symbol names. A played
+// file holds at an await line until it is met; the lines after it count
+// their frames from the step it was met on. An await whose bound passes
+// unmet prints why on stderr and ends the program with status 4.
+void Input_NoteMenu(const char* name);
+void Input_NoteDialog(const char* name);
 void Input_RecordSeed(u32 seed);
 // The franchise generator's seed, taken once at start-up, in the same way
 // through its own line.

@@ -13,6 +13,7 @@
 #include "hud/hud_pause.h"
 #include "hud_fixture.h"
 #include "input/pad.h"
+#include "online/challenge.h"
 #include "online/online.h"
 #include "online/online_pause.h"
 #include "screens/screen_handlers.h"
@@ -32,7 +33,7 @@ class HudPauseTest : public HudTest {
     gAppDirector.requested = 0;
     Replay_ClearAvailable();
     Online_SetConnectionLost(0);
-    Online_StandInSetChallenger(0);
+    Online_GetChallenge()->challenger = static_cast<u8>(0);
     for (int slot = 0; slot < 4; ++slot) {
       PadSlot* pad = Pad_GetSlot(slot);
       pad->flags = PAD_FLAG_CONNECTED;
@@ -263,7 +264,7 @@ TEST_F(HudPauseTest, OnlineTheChallengersOrderDecidesWhoIsPaused) {
     gHud.controllerRemoved = 0;
     gHudPause.localSide = 0;
     gAppDirector.requested = 0;
-    Online_StandInSetChallenger(c.challenger);
+    Online_GetChallenge()->challenger = static_cast<u8>(c.challenger);
     for (int slot = 0; slot < 4; ++slot) Pad_GetSlot(slot)->flags = (c.connected >> slot) & 1 ? PAD_FLAG_CONNECTED : 0;
     gHudWords.pauseInputDelay = 1;
     StepChecks(1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -36,6 +37,8 @@ bool SameEvent(const InputEvent& a, const InputEvent& b) {
       return a.seed == b.seed;
     case INPUT_EVENT_CARD:
       return a.card == b.card;
+    case INPUT_EVENT_AWAIT:
+      return a.awaitKind == b.awaitKind && a.within == b.within && std::string(a.name) == b.name;
     default:
       if (a.keyCount != b.keyCount) return false;
       for (int i = 0; i < a.keyCount; ++i)
@@ -205,6 +208,15 @@ TEST(InputScript, FormatsEveryEventSoItParsesBack) {
       sd.seed = seed;
       events.push_back(sd);
     }
+  for (u32 within : {0u, 1u, 4294967295u}) {
+    InputEvent aw{};
+    aw.frame = 4000000002u;
+    aw.type = INPUT_EVENT_AWAIT;
+    aw.awaitKind = within == 1 ? INPUT_AWAIT_DIALOG : INPUT_AWAIT_MENU;
+    aw.within = within;
+    std::snprintf(aw.name, sizeof aw.name, "%s", within == 1 ? "Network_OK" : "TeamSelect1_Menu");
+    events.push_back(aw);
+  }
 
   std::string text = Input_FileHeader();
   for (const InputEvent& ev : events) {
@@ -430,6 +442,85 @@ TEST_F(InputBackend, CardLinesPullAndInsertTheCard) {
   EXPECT_EQ(again.events[1].card, 1);
   std::remove(path.c_str());
   McCard_Reset();
+}
+
+}  // namespace
+
+namespace {
+
+// An await line holds the script until its menu or dialog is current; the
+// lines after it count their frames from the step it was met on; the
+// recorder still writes the steps the game read them.
+TEST_F(InputBackend, AwaitLinesHoldTheScriptUntilTheirMenuOrDialog) {
+  struct Case {
+    const char* what;
+    const char* await;  // the await line after its frame
+    bool dialog;        // what the front end reports
+    const char* name;
+    u32 noteStep;
+    long crossFrom;     // the first step with cross held, -1 never
+  };
+  const Case cases[] = {
+      {"met at once", "await menu Online_Lobby_Menu", false, "Online_Lobby_Menu", 0, 15},
+      {"met later", "await menu Online_Lobby_Menu within 100", false, "Online_Lobby_Menu", 40, 45},
+      {"a dialog", "await dialog Network_OK", true, "Network_OK", 30, 35},
+      {"another menu", "await menu Online_Lobby_Menu", false, "MainSel_Menu", 0, -1},
+      {"a dialog of that name is no menu", "await menu Network_OK", true, "Network_OK", 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = testing::TempDir() + "inputscript_await.txt";
+    const std::string text = std::string("vardle-input 1\n0 pad 0 analog\n10 ") + c.await +
+                             "\n15 pad 0 analog cross\n16 pad 0 analog\n";
+    ASSERT_EQ(Input_StartScript(text.data(), text.size(), path.c_str()), 1);
+    long first = -1;
+    InputPortState p;
+    for (u32 step = 0; step < 200; ++step) {
+      if (step == c.noteStep) (c.dialog ? Input_NoteDialog : Input_NoteMenu)(c.name);
+      Input_BeginStep(step);
+      Input_ReadPort(0, step, &p);
+      if (first < 0 && (p.buttons & INPUT_BUTTON_CROSS)) first = step;
+    }
+    Input_Stop();
+    EXPECT_EQ(first, c.crossFrom);
+    if (c.crossFrom >= 0) {
+      EXPECT_EQ(ReadFile(path), "vardle-input 1\n0 pad 0 analog\n" + std::to_string(c.crossFrom) +
+                                    " pad 0 analog cross\n" + std::to_string(c.crossFrom + 1) + " pad 0 analog\n");
+    }
+    std::remove(path.c_str());
+  }
+}
+
+TEST_F(InputBackend, AnAwaitPastItsBoundEndsTheProgramWithStatus4) {
+  const std::string text = "vardle-input 1\n10 await dialog Network_OK within 25\n";
+  EXPECT_EXIT(
+      {
+        Input_StartScript(text.data(), text.size(), nullptr);
+        InputPortState p;
+        for (u32 step = 0; step < 100; ++step) {
+          Input_BeginStep(step);
+          Input_ReadPort(0, step, &p);
+        }
+        std::exit(0);
+      },
+      testing::ExitedWithCode(INPUT_AWAIT_FAILED), "await dialog Network_OK not met within 25 steps \\(from step 10 to 35\\)");
+}
+
+TEST(InputScript, AwaitLinesAreCheckedWhenParsed) {
+  const InputScript s = Parse(
+      "vardle-input 1\n"
+      "1 await menu A\n"
+      "2 await screen A\n"
+      "3 await menu\n"
+      "4 await menu A within 0\n"
+      "5 await menu A within x\n"
+      "6 await dialog 0123456789012345678901234567890123456789012345678\n"
+      "7 await dialog B within 9\n");
+  EXPECT_EQ(s.errorCount, 5u);
+  ASSERT_EQ(s.events.size(), 2u);
+  EXPECT_EQ(s.events[1].awaitKind, INPUT_AWAIT_DIALOG);
+  EXPECT_EQ(s.events[1].within, 9u);
+  EXPECT_STREQ(s.events[1].name, "B");
 }
 
 }  // namespace

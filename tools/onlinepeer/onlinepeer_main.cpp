@@ -24,6 +24,21 @@
 // (the master's first), whether the link stopped before STEPS, and its
 // counters (M: the mean round trip in steps over its measured rounds).
 // Data messages are not printed in this mode.
+//
+//   onlinepeer --server HOST:PORT --user NAME:PASSWORD --lobby LOBBY
+//              (--challenge USER | --accept) [--rate HZ]
+//
+// With --challenge or --accept it is a console of the game going online
+// without its menus: the game's session manager on a session of its own
+// logs in, joins LOBBY and runs the game's connection flow, stepped HZ
+// times a second (default 240). It prints "flow in lobby" once there. The
+// challenger challenges USER once that user is listed and has answered a
+// ping; the other side accepts the first challenge. When the flow starts
+// the match it prints "flow match seed S master M own ID opponent ID
+// local L remote R" and keeps its session until it is ended; a challenged
+// side whose challenger never made the room prints "flow gave up after N
+// steps". Screens are taken as entered the step after they are asked. It
+// exits 1 when nothing of this happened within 200,000 steps.
 #include <arpa/inet.h>
 
 #include <chrono>
@@ -34,9 +49,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/appdir.h"
 #include "lobby/lobby.h"
 #include "lobbyclient.h"
+#include "online/challenge.h"
+#include "online/flow.h"
 #include "online/link_local.h"
+#include "online/session.h"
+#include "platform/netif.h"
 
 namespace {
 
@@ -118,8 +138,106 @@ bool RunLink(int master, double rate, const std::function<void()>& pump) {
   return g_peer.digested >= g_peer.steps && !stopped;
 }
 
+// ---- A console going online through the game's own flow ----
+
+struct FlowPeer {
+  std::string user, password, lobby, opponent;
+  bool challenge = false, accept = false;
+  double rate = 240;
+};
+
+int RunFlow(const FlowPeer& fp, const std::string& host, uint16_t port) {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fp.rate));
+  auto next = Clock::now();
+  const auto tick = [&] {
+    next += period;
+    std::this_thread::sleep_until(next);
+  };
+  constexpr long kStepLimit = 200000;
+  long steps = 0;
+  // Steps of the manager alone until it is ready again.
+  const auto ready = [&] {
+    while (steps < kStepLimit) {
+      ++steps;
+      OnlineConnectUpdate();
+      if (Online_GetState() == ONLINE_READY) return true;
+      tick();
+    }
+    return false;
+  };
+  gAppDirector.current = APPDIR_MODE_SHELLDMV;
+  // The host's own interface, up (the session manager watches it).
+  NetCtl_Up();
+  const std::string portText = std::to_string(port);
+  const char* options[] = {"MAX_RETRIES", "24", "SERVER_PORT", portText.c_str(), "LOCAL_PORT", "0", nullptr};
+  const int id = SessionOpen("127.0.0.1", static_cast<uint16_t>(fp.rate), options);
+  if (id < 0) {
+    std::printf("flow: no session (%d)\n", static_cast<int>(LobbyLastError));
+    return 1;
+  }
+  Online_TestAttachSession(id);
+  Online_TestSetServerAddress(host.c_str());
+  if (!OnlineLogin(fp.user.c_str(), fp.password.c_str()) || !ready() || !Online_GetFlags().logged_in) {
+    std::printf("flow: login failed (%d)\n", static_cast<int>(Online_GetLastError()));
+    return 1;
+  }
+  if (!Online_RequestLobbyList() || !ready() || Online_FindLobby(fp.lobby.c_str()) < 0 ||
+      !Online_JoinLobby(Online_FindLobby(fp.lobby.c_str())) || !ready() || !Online_GetFlags().in_lobby ||
+      !Online_RequestUserList() || !ready()) {
+    std::printf("flow: no lobby %s\n", fp.lobby.c_str());
+    return 1;
+  }
+  Online_SetTextCallback(Online_OnChallengeText);
+  OnlineFlow* flow = Online_GetFlow();
+  OnlineChallenge* challenge = Online_GetChallenge();
+  flow->flow_state = FLOW_IN_LOBBY;
+  std::printf("flow in lobby\n");
+  std::fflush(stdout);
+  bool challenged = false, accepted = false, started = false;
+  while (steps < kStepLimit) {
+    ++steps;
+    if (fp.challenge && !challenged && flow->flow_state == FLOW_IN_LOBBY) {
+      for (int i = 0; i < Online_GetUserCount(); ++i) {
+        const LobbyUserRecord* u = Online_GetUserByIndex(i);
+        if (u && fp.opponent == u->name && u->ping_ms >= 0) {
+          Online_ChallengeFriendly(u->user_id);
+          challenged = true;
+          break;
+        }
+      }
+    }
+    if (fp.accept && !accepted && challenge->challenge_pending && flow->flow_state == FLOW_IN_LOBBY) {
+      Online_AcceptChallenge();
+      accepted = true;
+    }
+    const i32 before = flow->flow_state;
+    Online_FlowStep();
+    // The front end enters each screen the flow asks for at once.
+    if (flow->flow_state == FLOW_MENU_WAIT) Online_SetMenuEntered(1);
+    if (before == FLOW_MATCH_START && !started) {
+      started = true;
+      std::printf("flow match seed %u master %d own %d opponent %d local %d remote %d\n",
+                  static_cast<unsigned>(challenge->match_seed), Online_IsChallenger(),
+                  static_cast<int>(Online_GetOwnUserId()), static_cast<int>(Online_GetOpponentId()),
+                  static_cast<int>(Online_GetLocalSide()), static_cast<int>(Online_GetRemoteSide()));
+      std::fflush(stdout);
+    }
+    if (accepted && before == FLOW_ROOM_WAIT && flow->flow_state == FLOW_IN_LOBBY) {
+      std::printf("flow gave up after %d steps\n", static_cast<int>(flow->flow_counter));
+      std::fflush(stdout);
+      return 0;
+    }
+    tick();
+  }
+  if (!started) std::printf("flow: no match within %ld steps (state %d)\n", kStepLimit, flow->flow_state);
+  std::fflush(stdout);
+  return started ? 0 : 1;
+}
+
 [[noreturn]] void Usage(const std::string& why) {
-  std::fprintf(stderr, "onlinepeer: %s\nusage: onlinepeer --server HOST:PORT [--name LABEL] [--link STEPS --master 0|1 --seed N --rate HZ] STEP...\n", why.c_str());
+  std::fprintf(stderr, "onlinepeer: %s\nusage: onlinepeer --server HOST:PORT [--name LABEL] [--link STEPS --master 0|1 --seed N --rate HZ] STEP...\n"
+               "       onlinepeer --server HOST:PORT --user NAME:PASSWORD --lobby LOBBY (--challenge USER | --accept) [--rate HZ]\n", why.c_str());
   std::exit(2);
 }
 
@@ -135,8 +253,29 @@ int main(int argc, char** argv) {
   int master = -1;
   long seed = -1;
   double rate = 0;
+  FlowPeer flow;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--accept") {
+      flow.accept = true;
+      continue;
+    }
+    if (arg == "--user" || arg == "--lobby" || arg == "--challenge") {
+      if (i + 1 >= argc) Usage(arg + " needs a value");
+      const std::string value = argv[++i];
+      if (arg == "--lobby") flow.lobby = value;
+      if (arg == "--challenge") {
+        flow.challenge = true;
+        flow.opponent = value;
+      }
+      if (arg == "--user") {
+        const size_t colon = value.find(':');
+        if (colon == std::string::npos) Usage("--user is NAME:PASSWORD");
+        flow.user = value.substr(0, colon);
+        flow.password = value.substr(colon + 1);
+      }
+      continue;
+    }
     if (arg == "--link" || arg == "--master" || arg == "--seed" || arg == "--rate") {
       if (i + 1 >= argc) Usage(arg + " needs a value");
       char* end = nullptr;
@@ -172,6 +311,13 @@ int main(int argc, char** argv) {
     }
   }
   if (!server) Usage("no server");
+  if (flow.challenge || flow.accept) {
+    if (flow.challenge == flow.accept || flow.user.empty() || flow.lobby.empty() || !steps.empty())
+      Usage("--challenge USER or --accept, with --user NAME:PASSWORD and --lobby LOBBY and no steps");
+    if (rate != 0 && (rate < 1 || rate > 10000)) Usage("--rate HZ is 1-10000");
+    if (rate != 0) flow.rate = rate;
+    return RunFlow(flow, config.server_address, config.server_port);
+  }
   if (steps.empty()) Usage("no steps");
   if (linkSteps != 0 || master >= 0 || seed >= 0 || rate != 0) {
     if (linkSteps < 1 || (master != 0 && master != 1) || seed < 0 || seed > 0xFFFFFFFFL || rate < 1 || rate > 10000)
