@@ -2,7 +2,8 @@
 # VARDLE_TEST_SEASON=SEASON (GAMES:SEED[:USERS]) and checks what it prints:
 # exit status 0, "season check: ok" (every club's wins and losses are its
 # scheduled games), thirty club lines (whose wins and losses add up to
-# GAMES when it is not 0) and eight seeds. With TWICE the run is made again
+# GAMES when it is not 0), eight seeds and, in a 162-game season, simulated
+# injuries. With TWICE the run is made again
 # and must print the same season lines (standings, seeds and digest).
 # Usage: cmake -DVARDLE=... -DSEASON=162:7[:2] -DGAMES=162 [-DTWICE=ON] -P season_hook_run.cmake
 foreach(name START_GAME GAMES FIRST_GAME GENERATED_LEAGUE GAME_STEPS GAME_LOG GAME_DIGEST)
@@ -41,7 +42,11 @@ function(run_season out_lines)
   if(NOT out MATCHES "season seeds( [0-9]+)( [0-9]+)( [0-9]+)( [0-9]+)( [0-9]+)( [0-9]+)( [0-9]+)( [0-9]+)\n")
     message(FATAL_ERROR "no eight seeds")
   endif()
-  string(REGEX MATCHALL "season (team|seeds|digest)[^\n]*" kept "${out}")
+  # A whole season meets simulated injuries.
+  if(GAMES EQUAL 162 AND NOT out MATCHES "season injuries: [1-9][0-9]* hurt")
+    message(FATAL_ERROR "a whole season without an injury")
+  endif()
+  string(REGEX MATCHALL "season (team|seeds|digest|injuries)[^\n]*" kept "${out}")
   set(${out_lines} "${kept}" PARENT_SCOPE)
 endfunction()
 

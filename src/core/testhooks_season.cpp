@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,12 @@ struct SeasonRun {
   bool allStarPlayed = false;
   std::vector<std::pair<i32, i16>> votes;  // every player's votes after the All-Star game
   i32 page = 0, pageFrames = 0;  // the page shown after the season and its frames so far
+  // The simulated injuries, tallied as each day ends: players newly hurt,
+  // their days, and placements on the disabled list.
+  u8 day[6] = {};
+  std::map<i32, std::pair<i32, bool>> hurt;  // id -> days, listed, at the last day's end
+  i32 injuries = 0, injuryDays = 0, listings = 0;
+  i32 illegalClubDays = 0;  // computer clubs whose major roster failed its check at a day's end
 };
 SeasonRun sRun;
 constexpr i32 kMostResumes = 50;
@@ -271,8 +278,32 @@ void AnswerBox() {
   box->pendingKey = SYM_actionButton;
 }
 
+// At a new date: the day before gave its injuries to the tally, and the
+// computer clubs whose major roster fails its check are counted.
+void EndOfDay(const u8* record) {
+  if (std::memcmp(sRun.day, record + SEASON_TODAY, sizeof sRun.day) == 0) return;
+  std::memcpy(sRun.day, record + SEASON_TODAY, sizeof sRun.day);
+  ForEachPlayer(kEveryPlayer, [](const PlayerRecord* r) {
+    const i32 days = PR_GetI8(r, PR_INJURY_DAYS);
+    const bool listed = PR_GetI8(r, PR_DL_DAYS) > 0;
+    auto& before = sRun.hurt[PR_GetI16(r, PR_PLAYER_ID)];
+    if (days > before.first && before.first <= 0) {
+      ++sRun.injuries;
+      sRun.injuryDays += days;
+    }
+    if (listed && !before.second) ++sRun.listings;
+    before = {days, listed};
+  });
+  for (i32 team = 0; team < 30; ++team)
+    if (Season_GetUserSlotOfTeam(team) < 0 && !Roster_IsMajorRosterValid(team)) ++sRun.illegalClubDays;
+}
+
 void Finish() {
   const u8* record = Season_GetRecord();
+  Sys_Trace("season injuries: %d hurt for %d days in all, %d placed on the disabled list; %d club days with a "
+            "computer club's major roster not legal",
+            static_cast<int>(sRun.injuries), static_cast<int>(sRun.injuryDays), static_cast<int>(sRun.listings),
+            static_cast<int>(sRun.illegalClubDays));
   // Each club's scheduled games (a schedule may give a pair of clubs one
   // more than the season's length).
   i32 scheduled[30] = {};
@@ -392,6 +423,7 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
   Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
   AnswerBox();
   Season_SimulationFrameStep();
+  EndOfDay(record);
   const i32 played = PlayedEntries(record);
   if (played > sRun.played + 1) Break("a frame played more than one game");
   if (sRun.allStarEntry == -2) sRun.allStarEntry = FindAllStarEntry(record);
