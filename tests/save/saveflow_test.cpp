@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr const char* kBoxes = R"(
+constexpr const char* kFlowBoxes = R"(
 dialog TradeVerify_Dialog dialog_choice
   F
   Z "No"
@@ -100,7 +100,7 @@ dialog Loading_Dialog dialog_vmu
 end
 )";
 
-std::string DataPath(const std::string& name) { return "/BASLUS-53168" + name + "/BASLUS-53168" + name; }
+std::string FlowDataPath(const std::string& name) { return "/BASLUS-53168" + name + "/BASLUS-53168" + name; }
 
 class SaveFlowTest : public DialogTest {
  protected:
@@ -110,12 +110,15 @@ class SaveFlowTest : public DialogTest {
     saved_ = Mem_GetCurrentPool();
     Mem_InitPool(&pool_, "DRAM", heap_.data(), static_cast<u32>(heap_.size()), 128, 0);
     Mem_SetCurrentPool(&pool_);
-    Load(kBoxes);
+    Load(kFlowBoxes);
     Clock_SetVirtual(true);
     StickyRam_Init();
     StatsDB_ForgetForTests();
     RosterEdit_ClearChanged();
     Pregame_SetRecord(nullptr);
+    SeasonFixture_Reset();
+    Playoffs_Detach();
+    StatsDB_ResetState();
     PlayerTable players;
     players.Add(30, 5, 0);
     players.Add(10, 1, 1);
@@ -167,10 +170,14 @@ class SaveFlowTest : public DialogTest {
     Key(SYM_actionButton);
     host.Step(16);
   }
+  // The box's text with its line breaks as spaces and its answers left out.
   static std::string Flat() {
     std::string t = Shown();
     for (char& c : t)
       if (c == '|') c = ' ';
+    for (const std::string answers : {" OK", " No Yes"})
+      if (t.size() > answers.size() && t.compare(t.size() - answers.size(), answers.size(), answers) == 0)
+        t.resize(t.size() - answers.size());
     return t;
   }
   static void Rebuild(i32 kind) {
@@ -215,7 +222,7 @@ class SaveFlowTest : public DialogTest {
   }
   static std::vector<u8> CardFile(const std::string& name) {
     std::vector<u8> out;
-    const i32 fd = McCard_Open(0, 0, DataPath(name).c_str(), MC_OPEN_READ);
+    const i32 fd = McCard_Open(0, 0, FlowDataPath(name).c_str(), MC_OPEN_READ);
     if (fd < 0) return out;
     out.resize(CARD_GAME_SAVE_BYTES + 16);
     const i32 n = McCard_Read(fd, out.data(), static_cast<i32>(out.size()));
@@ -234,7 +241,7 @@ class SaveFlowTest : public DialogTest {
     return h;
   }
   static void Put(const std::string& name, const std::vector<u8>& bytes) {
-    ASSERT_EQ(McCard_MemPut(DataPath(name).c_str() + 1, bytes.data(), static_cast<u32>(bytes.size())), 1);
+    ASSERT_EQ(McCard_MemPut(FlowDataPath(name).c_str() + 1, bytes.data(), static_cast<u32>(bytes.size())), 1);
     MemCard_Poll(1);
   }
   static void FreshCard() {
