@@ -367,7 +367,7 @@ TEST_F(SaveFlowTest, TheWrittenImageCarriesTheLiveSettingsAndAVerifiedWord) {
   Choose(0);
   EXPECT_EQ(SaveGame_IsDirty(), 0) << "a completed save clears the flag";
   // A roster save keeps the image's settings block as it was.
-  ASSERT_EQ(Save(SAVEKIND_ROSTER, "RRoste1"), "Save completed successfully.");
+  ASSERT_EQ(Save(SAVEKIND_ROSTER, "Roste1"), "Save completed successfully.");
   file = CardFile("RRoste1");
   ASSERT_EQ(file.size(), CARD_GAME_SAVE_BYTES);
   EXPECT_EQ(file[4 + 10], 0x11);
@@ -614,6 +614,7 @@ TEST_F(SaveFlowTest, AnOverwriteCutAnywhereKeepsALoadableSave) {
     host.Step(16);
     const std::vector<u8> oldFile = CardFile("EGAME1");
     StickyRam_GetTeamTable()[300] = 2;
+    const std::vector<u8> image(StickyRam_GetImage(), StickyRam_GetImage() + STICKYRAM_IMAGE_SIZE);
     const u32 opsBefore = McCard_HostOpCount();
     ASSERT_EQ(Save(SAVEKIND_EXHIBITION, newName, "EGAME1"), "Save completed successfully.");
     const u32 ops = McCard_HostOpCount() - opsBefore;
@@ -628,6 +629,7 @@ TEST_F(SaveFlowTest, AnOverwriteCutAnywhereKeepsALoadableSave) {
       // Back to the old save alone.
       FreshCard();
       Put("EGAME1", oldFile);
+      std::memcpy(StickyRam_GetImage(), image.data(), image.size());  // a load of the last pass replaced it
       SaveGame_ResetFlowState();
       Keyboard_Reset();
       McCard_InjectFault(k, MC_FAULT_FAIL);
