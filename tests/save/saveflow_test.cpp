@@ -2,6 +2,7 @@
 // memory, with a small league in the persistent image: the limits, the
 // names, what is written, what a load takes or refuses, the back-out
 // question, and saves cut at every card operation.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -19,10 +20,12 @@
 #include "platform/memcard.h"
 #include "save/card.h"
 #include "save/memcard.h"
+#include "save/save_menus.h"
 #include "save/saveflow.h"
 #include "save/savegame.h"
 #include "save/savelog.h"
 #include "save/stickyram.h"
+#include "screens/listview.h"
 #include "screens/rosteredit.h"
 #include "support/user_block.h"
 #include "cardbuild.h"
@@ -655,6 +658,117 @@ TEST_F(SaveFlowTest, AnOverwriteCutAnywhereKeepsALoadableSave) {
     }
     EXPECT_GT(keptOld, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// --- The save screens' handler ------------------------------------------------------------
+
+class SaveScreensTest : public SaveFlowTest {
+ protected:
+  static void* Send(u16 kind, u16 object, u16 menu) {
+    ScreenMessage m{kind, object, menu, 0, 1.0f / 60.0f, 0, nullptr};
+    return SaveGame_MenuHandler(m);
+  }
+  static std::string Field(u16 object, u16 menu) {
+    void* reply = Send(SYM_stringDataRequest, object, menu);
+    return reply ? std::string(static_cast<const char*>(reply) + MOVIE_REPLY_TEXT_OFFSET) : std::string("(none)");
+  }
+  void Start(u16 menu) {
+    Send(SYM_firstOfScreen, 0, menu);
+    Send(SYM_startOfScreen, 0, menu);
+  }
+  static void Card(const CardBuildSpec& spec) {
+    McCard_Reset();
+    ASSERT_EQ(CardBuild_Write(spec, nullptr), 1);
+    MemCard_ResetLayer();
+    ASSERT_EQ(MemCard_Init(1, 0), 1);
+    MemCard_Poll(1);
+  }
+};
+
+TEST_F(SaveScreensTest, TheFields) {
+  CardBuildSpec spec;
+  spec.saves.push_back(CardBuildSave{"SSEASONA", 4096, true, {}});
+  Card(spec);
+  Start(SYM_Season_Save_Menu);
+  ASSERT_EQ(SaveGame_GetListCount(), 1);
+  // field -> text (the card's numbers checked apart)
+  const struct { u16 field; const char* text; } cases[] = {
+      {SYM_StatName_Field, "MEMORY CARD slot 1"},
+      {SYM_BlocksAvailable_Field, "Available KB"},
+      {SYM_Memory_Field, "Free Kb\nKb Used\nKb Total"},
+      {SYM_StatsTopA_Field, "SEASONA\n"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Field(c.field, SYM_Season_Save_Menu), c.text) << c.field;
+  EXPECT_EQ(Field(SYM_Date_Field, SYM_Season_Save_Menu).rfind("\x03\x04" "Date: ", 0), 0u);
+  EXPECT_EQ(Field(SYM_Size_Field, SYM_Season_Save_Menu).rfind("\x03\x04" "Time: ", 0), 0u);
+  const std::string space = Field(SYM_StatsBotmA_Field, SYM_Season_Save_Menu);
+  EXPECT_EQ(std::count(space.begin(), space.end(), '\n'), 2) << space;
+  ASSERT_NE(Send(SYM_intDataRequest, SYM_BG_Logo, SYM_Season_Save_Menu), nullptr);
+  EXPECT_EQ(Screen_GetIntReplyCell()->value, 34);
+  EXPECT_EQ(Send(SYM_stringDataRequest, SYM_StatName_Field, SYM_MainSel_Menu), nullptr) << "not a save menu";
+  McCard_SetPresent(false);
+  MemCard_ResetLayer();
+  ASSERT_EQ(MemCard_Init(1, 0), 1);
+  MemCard_Poll(1);
+  EXPECT_EQ(Field(SYM_StatsBotmA_Field, SYM_Season_Save_Menu), "-\n-\n-");
+}
+
+TEST_F(SaveScreensTest, ADamagedSaveIsListedEverywhereAndRefusedOnEveryButton) {
+  CardBuildSpec spec;
+  spec.saves.push_back(CardBuildSave{"SSEASONA", 4096, true, {}});
+  spec.damaged.push_back("DBROKEN");
+  Card(spec);
+  // menu, button
+  const struct { u16 menu, button; } cases[] = {
+      {SYM_Load_Menu, SYM_advanceButton},        {SYM_Load_Menu, SYM_XButton},
+      {SYM_Rosters_Load_Menu, SYM_actionButton}, {SYM_Season_Save_Menu, SYM_advanceButton},
+      {SYM_Season_Save_Menu, SYM_XButton},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.menu << " " << c.button);
+    Start(c.menu);
+    ASSERT_EQ(SaveGame_GetListCount(), 2);
+    const i32 row = SaveGame_GetListEntry(0)->name[0] == 'D' ? 0 : 1;
+    ListView_SetCursorRow(0, row);
+    Send(c.button, 0, c.menu);
+    ASSERT_TRUE(StepUntilShown());
+    EXPECT_EQ(Flat(), "Damaged save type not supported.");
+    DMV_AbortDialog();
+    host.Step(16);
+  }
+}
+
+TEST_F(SaveScreensTest, ACardPulledUnderAQuestionShowsTheNoCardAlert) {
+  ASSERT_EQ(Save(SAVEKIND_EXHIBITION, "GAME1"), "Save completed successfully.");
+  DMV_AbortDialog();
+  host.Step(16);
+  Start(SYM_Load_Menu);
+  ListView_SetCursorRow(0, 0);
+  Send(SYM_advanceButton, 0, SYM_Load_Menu);
+  ASSERT_TRUE(StepUntilShown());
+  EXPECT_EQ(OpenDialog(), SYM_LoadChoice_Dialog);
+  McCard_SetPresent(false);
+  for (int i = 0; i < 12; ++i) Send(SYM_startOfFrame, 0, SYM_Load_Menu);  // the unforced poll is due within ten
+  ASSERT_TRUE(StepUntilShown());
+  EXPECT_EQ(Flat(), "There is no memory card(8MB)(for PlayStation>2) inserted into MEMORY CARD slot 1.");
+}
+
+TEST_F(SaveScreensTest, TwentySixSavesWarnOnce) {
+  CardBuildSpec spec;
+  CardBuild_AddDefaultSaves(&spec, 'S', 26, 1024);
+  Card(spec);
+  Start(SYM_Season_Save_Menu);
+  ASSERT_TRUE(StepUntilShown());
+  EXPECT_EQ(Flat(), "More Than 25 save files exist.  Not all files may be visible.");
+  EXPECT_EQ(SaveGame_GetListCount(), 25);
+  DMV_AbortDialog();
+  host.Step(16);
+  SaveGame_RebuildSaveList(SAVEKIND_SEASON);
+  EXPECT_EQ(OpenDialog(), 0) << "once a showing";
 }
 
 }  // namespace
