@@ -23,14 +23,14 @@
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-set(menu_frames 6360)
-set(game_frames 29840)
+set(menu_frames 6460)
+set(game_frames 29940)
 set(golden
   frame-001850.png=9a3decba1f226bbee8728e2fb910436b79120b34312d765905fd44faa2a4b5ea
   frame-003250.png=cf50c83ea0dc3f0a9924c0070b76827ec074a775b95f725f0205a62adedf6aea
   frame-004150.png=3519dcf6357964e6be5362709492dd21c6e814789a9c00995ebec163f4d5a7ba
   frame-005150.png=c1bb0619714938350cf6e6df19c7a08e0307d3b3a61cd92e848438a50ae3d549
-  frame-006350.png=29f4c3c4784cb156921a3368350126b608f64782800f2a2fc16aadc9775cbde4)
+  frame-006450.png=c6676e256d98ac7d418f6eb33879efe6ae38eae0da56fa4c4346bab4e47fe5ba)
 set(screen_steps "keyboard done \"Ross\"" "keyboard done \"Quade\"" "editor commit pops 7"
                  "set=ATTRACT first Rosters_PlayerImport_Menu(411)" "dialog answer TradeVerify_Dialog 1"
                  "keyboard done \"quade\"" "set=ATTRACT first PlayerFinder_Menu(435)"
