@@ -772,3 +772,34 @@ TEST_F(SaveScreensTest, TwentySixSavesWarnOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save made from the pause carries its game: its load resumes it (the
+// buffer kept, the unsaved-changes flag set by the resume); a save made in
+// the shell carries none, and a roster load never resumes.
+TEST_F(SaveFlowTest, OnlyASaveWithItsGameResumes) {
+  // kind saved with the game's chunks, flow kind of the load -> resumed
+  const struct { bool withGame; i32 saveKind; const char* typed; const char* name; i32 loadKind; bool resumed; } cases[] = {
+      {true, SAVEKIND_EXHIBITION, "GAME1", "EGAME1", SAVEKIND_EXHIBITION, true},
+      {false, SAVEKIND_EXHIBITION, "GAME1", "EGAME1", SAVEKIND_EXHIBITION, false},
+      {true, SAVEKIND_FRANCHISE, "FRAN1", "FFRAN1", SAVEKIND_ROSTER_LOAD, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.withGame << " " << c.loadKind);
+    FreshCard();
+    SaveGame_ResetFlowState();
+    SaveGame_ClearInGameBuffer();
+    if (c.withGame) SaveGame_WriteInGameChunks();
+    ASSERT_EQ(Save(c.saveKind, c.typed), "Save completed successfully.");
+    DMV_AbortDialog();
+    host.Step(16);
+    SaveGame_ClearInGameBuffer();  // the game was left for the shell
+    ASSERT_EQ(LoadRow(c.loadKind, c.name), "Load completed successfully.");
+    Choose(0);
+    EXPECT_EQ(SaveGame_ReadInGameChunk(SAVEGAME_CHUNK_MARK, nullptr), c.resumed ? 1 : 0);
+    EXPECT_EQ(SaveGame_IsDirty(), c.resumed ? 1 : 0);
+  }
+}
+
+}  // namespace
