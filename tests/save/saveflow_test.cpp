@@ -803,3 +803,29 @@ TEST_F(SaveFlowTest, OnlyASaveWithItsGameResumes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host's save log: a line for the save and for the load, with the
+// SHA-256 of the image written and taken.
+TEST_F(SaveFlowTest, TheSaveLogNamesEveryImage) {
+  const std::string path = testing::TempDir() + "/saveflow_save_log.txt";
+  std::remove(path.c_str());
+  setenv("VARDLE_TEST_SAVE_LOG", path.c_str(), 1);
+  ASSERT_EQ(Save(SAVEKIND_EXHIBITION, "GAME1"), "Save completed successfully.");
+  DMV_AbortDialog();
+  host.Step(16);
+  const std::string hash = Hash(CardFile("EGAME1"));
+  EXPECT_EQ(LoadRow(SAVEKIND_EXHIBITION, "EGAME1"), "Load completed successfully.");
+  unsetenv("VARDLE_TEST_SAVE_LOG");
+  std::FILE* f = std::fopen(path.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  std::string log;
+  char line[256];
+  while (std::fgets(line, sizeof line, f)) log += line;
+  std::fclose(f);
+  EXPECT_EQ(log, "save kind=0 name=EGAME1 result=ok sha256=" + hash + "\nload kind=0 name=EGAME1 result=ok sha256=" +
+                     hash + "\n");
+}
+
+}  // namespace
