@@ -237,3 +237,4 @@ const char* Host_TestSaveLogPath() {
   const char* value = std::getenv("VARDLE_TEST_SAVE_LOG");
   return value && *value ? value : nullptr;
 }
+int Host_TestCardDelayMs() { return EnvNumber("VARDLE_TEST_CARD_DELAY_MS", 0); }

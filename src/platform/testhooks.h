@@ -35,6 +35,9 @@ const char* Host_TestGameLogPath();
 // VARDLE_TEST_SAVE_LOG: a line for every game save, load and delete (the
 // kind, the name, the result and the SHA-256 of the image written or taken).
 const char* Host_TestSaveLogPath();
+// VARDLE_TEST_CARD_DELAY_MS: a pause of N ms after each host card operation,
+// traced "card op K NAME", so a test can stop the program between two.
+int Host_TestCardDelayMs();
 // Appends one line (a line feed is added) to the game log; the first line
 // of a run truncates the file. Nothing without VARDLE_TEST_GAME_LOG. The
 // file is flushed and closed by Host_TestGameLogClose.
