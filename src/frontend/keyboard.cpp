@@ -133,9 +133,7 @@ void Done() {
     Back();
     return;
   }
-  DMV_ShowCustomTextDialog(kInvalidName);
-  DMV_PushDialogKey(SYM_AButton);
-  DMV_PushDialogKey(SYM_SButton);
+  Keyboard_ShowInvalidName();
 }
 
 bool GridFilterTakesShiftable(char c) {
@@ -252,6 +250,12 @@ void Keyboard_Open(char* text, i32 maxSize, i32 filter, KeyboardValidator valida
 void Keyboard_OpenLobby(char* text, i32 maxSize, i32 filter, KeyboardValidator validator, i32 replaceOnType,
                         i32 title) {
   Open(text, maxSize, filter, validator, replaceOnType, title, true);
+}
+
+void Keyboard_ShowInvalidName() {
+  DMV_ShowCustomTextDialog(kInvalidName);
+  DMV_PushDialogKey(SYM_AButton);
+  DMV_PushDialogKey(SYM_SButton);
 }
 
 i32 Keyboard_Finish() {

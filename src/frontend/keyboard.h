@@ -58,6 +58,8 @@ const KeyboardState* Keyboard_GetState();
 void Keyboard_Open(char* text, i32 maxSize, i32 filter, KeyboardValidator validator, i32 replaceOnType, i32 title);
 void Keyboard_OpenLobby(char* text, i32 maxSize, i32 filter, KeyboardValidator validator, i32 replaceOnType,
                         i32 title);
+// The invalid-name message over the keyboard (A and S close it too).
+void Keyboard_ShowInvalidName();
 // Detaches the buffer and goes back a page -> the text's length.
 i32 Keyboard_Finish();
 // The insertion point goes behind the last character.

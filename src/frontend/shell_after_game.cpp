@@ -109,7 +109,7 @@ void Shell_DropModeBlocks() {
   GMCareer_DetachScreens();
   Draft_Detach();
   Pregame()[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_NONE;
-  SaveGame_SetUnsavedChanges(0);
+  SaveGame_ClearDirty();
 }
 
 void Shell_ReturnToMainMenu(int go) {

@@ -143,7 +143,7 @@ u32 StatsDB_GetImageSize() {
   return gStatsDB.blockSize ? gStatsDB.blockSize - STATS_HISTORY_AREA_SIZE : 0;
 }
 
-int StatsDB_RestoreImage(const u8* buffer, u32 size) {
+int StatsDB_CheckImage(const u8* buffer, u32 size) {
   if (!gStatsDB.block || !buffer || size != StatsDB_GetImageSize()) return 0;
   if (StatsFile_Check(buffer, size, PLAYER_RECORD_SIZE, STATS_MAX_PLAYERS)) return 0;
   const u32 count = StatsFile_GetCount(buffer);
@@ -159,6 +159,12 @@ int StatsDB_RestoreImage(const u8* buffer, u32 size) {
     if (battingProfiles && static_cast<u32>(PR_GetU8(r, PR_BATTING_PROFILE)) >= battingProfiles) return 0;
     if (pitchingProfiles && static_cast<u32>(PR_GetU8(r, PR_PITCHING_PROFILE)) >= pitchingProfiles) return 0;
   }
+  return 1;
+}
+
+int StatsDB_RestoreImage(const u8* buffer, u32 size) {
+  if (!StatsDB_CheckImage(buffer, size)) return 0;
+  const u32 count = StatsFile_GetCount(buffer);
   std::memcpy(gStatsDB.block, buffer, size);
   // The area held the seasons of the players just replaced: none of its
   // chains belongs to a restored player.

@@ -77,6 +77,8 @@ u32 StatsDB_GetImageSize();  // the player table alone
 // are all in range is taken: then the history chains are reset, the
 // roster-changed flag is set and 1 returned. Otherwise nothing changes: 0.
 int StatsDB_RestoreImage(const u8* buffer, u32 size);
+// The same checks alone (a loaded save's player table) -> 1 when taken.
+int StatsDB_CheckImage(const u8* buffer, u32 size);
 // Clears the season lists of every player of the current view, then the
 // season fields of every team.
 void StatsDB_ResetSeasonStats();

@@ -21,6 +21,7 @@
 #include "platform/inputscript.h"
 #include "platform/iop.h"
 #include "platform/sys.h"
+#include "platform/testhooks.h"
 
 namespace {
 
@@ -367,30 +368,43 @@ i32 CountOp() {
 }
 i32 FaultError(i32 kind) { return kind == MC_FAULT_NOSPACE ? MC_ERR_NOSPACE : kind == MC_FAULT_REMOVED ? MC_ERR_NOCARD : MC_ERR_FAILED; }
 
+// After each host operation the test hook VARDLE_TEST_CARD_DELAY_MS
+// traces it and pauses, so a test can stop the program between two.
+void AfterOp(const char* name) {
+  static const int delay = Host_TestCardDelayMs();
+  if (delay <= 0) return;
+  Sys_Trace("card op %u %s", static_cast<unsigned>(sCard.ops), name);
+  usleep(static_cast<useconds_t>(delay) * 1000u);
+}
+
 // Each primitive through the fault check.
-#define CARD_OP(call)                      \
+#define CARD_OP(name, call)                \
   do {                                     \
     const i32 fault_ = CountOp();          \
     if (fault_) return FaultError(fault_); \
-    return (call);                         \
+    const int result_ = (call);            \
+    AfterOp(name);                         \
+    return result_;                        \
   } while (0)
 
-int OpList(const std::string& dir, std::vector<StoreEntry>* out) { CARD_OP(sCard.store->List(dir, out)); }
-int OpReadAll(const std::string& path, std::string* out) { CARD_OP(sCard.store->ReadAll(path, out)); }
-int OpMakeDir(const std::string& path) { CARD_OP(sCard.store->MakeDir(path)); }
-int OpRemoveDir(const std::string& path) { CARD_OP(sCard.store->RemoveDir(path)); }
-int OpRemove(const std::string& path) { CARD_OP(sCard.store->Remove(path)); }
-int OpCreate(const std::string& path) { CARD_OP(sCard.store->Create(path)); }
-int OpFlush(const std::string& path, const McDateTime& t) { CARD_OP(sCard.store->Flush(path, t)); }
-int OpRename(const std::string& from, const std::string& to) { CARD_OP(sCard.store->Rename(from, to)); }
-int OpFlushDir(const std::string& dir) { CARD_OP(sCard.store->FlushDir(dir)); }
+int OpList(const std::string& dir, std::vector<StoreEntry>* out) { CARD_OP("list", sCard.store->List(dir, out)); }
+int OpReadAll(const std::string& path, std::string* out) { CARD_OP("read", sCard.store->ReadAll(path, out)); }
+int OpMakeDir(const std::string& path) { CARD_OP("mkdir", sCard.store->MakeDir(path)); }
+int OpRemoveDir(const std::string& path) { CARD_OP("rmdir", sCard.store->RemoveDir(path)); }
+int OpRemove(const std::string& path) { CARD_OP("remove", sCard.store->Remove(path)); }
+int OpCreate(const std::string& path) { CARD_OP("create", sCard.store->Create(path)); }
+int OpFlush(const std::string& path, const McDateTime& t) { CARD_OP("flush", sCard.store->Flush(path, t)); }
+int OpRename(const std::string& from, const std::string& to) { CARD_OP("rename", sCard.store->Rename(from, to)); }
+int OpFlushDir(const std::string& dir) { CARD_OP("flushdir", sCard.store->FlushDir(dir)); }
 int OpAppend(const std::string& path, const void* data, u32 size) {
   const i32 fault = CountOp();
   if (fault == MC_FAULT_SHORT && size > 1) {
     return sCard.store->Append(path, data, size / 2);
   }
   if (fault) return FaultError(fault);
-  return sCard.store->Append(path, data, size);
+  const int result = sCard.store->Append(path, data, size);
+  AfterOp("append");
+  return result;
 }
 #undef CARD_OP
 

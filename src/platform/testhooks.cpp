@@ -241,3 +241,9 @@ int Host_TestSeason(int* games, unsigned* seed, int* users) {
   *users = static_cast<int>(fields[2]);
   return 1;
 }
+
+const char* Host_TestSaveLogPath() {
+  const char* value = std::getenv("VARDLE_TEST_SAVE_LOG");
+  return value && *value ? value : nullptr;
+}
+int Host_TestCardDelayMs() { return EnvNumber("VARDLE_TEST_CARD_DELAY_MS", 0); }

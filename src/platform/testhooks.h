@@ -32,6 +32,12 @@ int Host_TestUnpaced();
 // VARDLE_TEST_GAME_LOG: the file the test game's log goes to (every
 // posted event, and the box score at the game's end); null when unset.
 const char* Host_TestGameLogPath();
+// VARDLE_TEST_SAVE_LOG: a line for every game save, load and delete (the
+// kind, the name, the result and the SHA-256 of the image written or taken).
+const char* Host_TestSaveLogPath();
+// VARDLE_TEST_CARD_DELAY_MS: a pause of N ms after each host card operation,
+// traced "card op K NAME", so a test can stop the program between two.
+int Host_TestCardDelayMs();
 // Appends one line (a line feed is added) to the game log; the first line
 // of a run truncates the file. Nothing without VARDLE_TEST_GAME_LOG. The
 // file is flushed and closed by Host_TestGameLogClose.

@@ -71,9 +71,13 @@ int SaveGame_IsFormatRequested();
 void SaveGame_ResetSettingsFileState();
 
 // --- Unsaved changes ------------------------------------------------------------------
-// The flag of changes not yet saved (set by the mode screens).
-void SaveGame_SetUnsavedChanges(int flag);
-int SaveGame_HasUnsavedChanges();
-// Leaving a screen of changes: with unsaved changes asks whether to save,
-// else goes to the menu.
+// The flag of changes not yet saved: set by the mode screens and the pause
+// (SaveGame_MarkDirty, save/savegame.h), cleared by the shell, the roster
+// menus, the online menus and a completed save or load.
+void SaveGame_ClearDirty();
+int SaveGame_IsDirty();
+// Leaving a settings or roster screen: with unsaved changes remembers the
+// menu and asks Check_Save_Menu (Check_SaveRoster_Menu from the rosters'
+// main menu): 1 goes to the main menu, 2 to the menu. Without, goes back a
+// page (or to the main menu) with the back sound.
 void SaveGame_ConfirmBackOut(i32 menu);

@@ -341,7 +341,13 @@ int MemCard_WriteSaveFiles(int slot, const char* name, const void* data, u32 siz
   McCard_MkDir(0, 0, dir);
   char path[CARD_LIST_PATH_BYTES + 1] = "/";
   CopyText(path + 1, sizeof path - 1, dir);
-  McCard_ChDir(0, 0, path);
+  // The files go into the save's own directory or nowhere: a directory the
+  // card refused to enter would put them in the root.
+  if (McCard_ChDir(0, 0, path) != 0) {
+    McCard_ChDir(0, 0, "/");
+    if (status) *status = CARD_STATUS_FAILED;
+    return 0;
+  }
   sWrite.data = static_cast<const u8*>(data);
   sWrite.size = size;
   CopyText(sWrite.fileName, sizeof sWrite.fileName, dir);

@@ -184,7 +184,7 @@ int SaveGame_FormatQuestionAnswer(int event, int value, char* text) {
   } else if (sTexts.formatFrom == CARDFORMAT_FROM_CHECK) {
     SaveGame_StartupCardCheck();
   } else if (sTexts.formatFrom == CARDFORMAT_FROM_SCREEN) {
-    SaveGame_SetUnsavedChanges(0);
+    SaveGame_ClearDirty();
     Screen_GotoMenu(nullptr, SYM_PreviousPage);
   } else {
     SaveGame_SetAutosaveOn(0);

@@ -137,7 +137,7 @@ int SaveGame_ResumeLoadedGame(int rosterSave) {
     const i32 profile = static_cast<i32>(GetLE32(record + at));
     PutLE32(record + at, static_cast<u32>(Profile_ValidateIndex(profile)));
   }
-  SaveGame_SetUnsavedChanges(1);
+  SaveGame_MarkDirty();
   HUD_SetResumedFromSave(1);
   Shell_CommitGameSetup(1);
   Shell_RequestGameStart(0);

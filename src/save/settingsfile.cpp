@@ -14,6 +14,7 @@
 #include "frontend/pregame.h"
 #include "save/card.h"
 #include "save/memcard.h"
+#include "save/savelog.h"
 #include "save/savegame.h"
 #include "screens/createdplayers.h"
 #include "screens/profile.h"
@@ -376,10 +377,12 @@ int SaveGame_AutosaveStep(int event, int, char* text) {
       if (sFile.status == 0) MemCard_PollWrite(&sFile.status);
       if (sFile.status == CARD_STATUS_FAILED) {
         Sys_Trace("save: autosave failed; the card keeps its previous settings file");
+        SaveLog_Write("autosave", -1, CARD_SETTINGS_NAME, 0, sFile.buffer, sFile.size);
         DropBuffer();
         DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_choice, AutosaveFailedAnswer);
       } else if (sFile.status == 1 && sFile.minFrames <= 0) {
         Sys_Trace("save: autosave wrote %s (%u bytes)", CARD_SETTINGS_NAME, static_cast<unsigned>(sFile.size));
+        SaveLog_Write("autosave", -1, CARD_SETTINGS_NAME, 1, sFile.buffer, sFile.size);
         DropBuffer();
         DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, AutosaveDoneAnswer);
       }
@@ -459,11 +462,13 @@ int SaveGame_AutoloadStep(int event, int, char* text) {
       const bool match = SaveGame_ReadCheckWord(sFile.buffer) == sFile.sum.value + SAVEGAME_CHECK_ADDEND;
       if (match && ApplyCheckedParts(sFile.buffer)) {
         Sys_Trace("save: settings file loaded (%d profiles)", static_cast<int>(Profile_CountUsers()));
+        SaveLog_Write("autoload", -1, CARD_SETTINGS_NAME, 1, sFile.buffer, sFile.size);
         sFile.loaded = true;
         DropBuffer();
         DMV_CloseDialog();
       } else {
         Sys_Trace("save: settings file refused: %s", match ? "a part failed its check" : "check word");
+        SaveLog_Write("autoload", -1, CARD_SETTINGS_NAME, 0, nullptr, 0);
         DropBuffer();
         DMV_ShowDialog(SYM_LoadFailedCorrupted_Dialog, SYM_dialog_choice, CorruptedAnswer);
       }

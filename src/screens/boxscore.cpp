@@ -19,6 +19,8 @@
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "platform/testhooks.h"
+#include "save/memcard.h"
+#include "save/saveflow.h"
 #include "season/list_sources.h"
 
 namespace {
@@ -602,17 +604,20 @@ void StatTable_SaveListText(char* out, i32 capacity, ListSlot* slot, u16 symbol)
   for (i32 row = 0; row < layout->visibleRows; ++row) {
     const i32 index = slot->firstRow + row;
     if (index < 0 || index >= MAX_SAVES) break;
-    const SaveListEntry* save = SaveList_GetEntry(index);
+    const MemCardListEntry* save = SaveGame_GetListEntry(index);
     if (!save) {
       // The free place after the last save, where a save can go.
       if (!loading) StatTable_LayoutTabbedText(out, capacity, "Empty", layout);
       break;
     }
     const Name name = CleanText(save->name, sizeof save->name);
-    char date[sizeof save->date];
-    PosText_CleanName(date, sizeof date, save->date, sizeof save->date - 1);
+    char when[65] = {};
+    MemCard_FormatDate(save->modified, when, sizeof when);
+    char date[sizeof when];
+    PosText_CleanName(date, sizeof date, when, sizeof when - 1);
+    const char* kindName = SaveGame_KindNameOfFile(save->name);
     Str_Format(tabbed, sizeof tabbed, "%s\t%s\t%d\t%s", name.text[0] ? name.text : " ", date[0] ? date : " ",
-               save->sizeKb, save->kindName && save->kindName[0] ? save->kindName : " ");
+               static_cast<i32>(save->sizeKB), kindName && kindName[0] ? kindName : " ");
     StatTable_LayoutTabbedText(out, capacity, tabbed, layout);
   }
 }

@@ -23,6 +23,7 @@
 #include "resource/resource.h"
 #include "roster/roster_edit.h"
 #include "save/card.h"
+#include "save/savegame.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
 
@@ -544,7 +545,7 @@ PlayerRecord* EditPlayer_AddToLeague(const PlayerRecord* created) {
   if (!spare) {
     std::snprintf(sOutcome, sizeof sOutcome, CREATED_LIMIT_TEXT, CREATED_PLAYER_COUNT);
   } else {
-    SaveGame_SetUnsavedChanges(1);
+    SaveGame_MarkDirty();
     std::memcpy(spare, created, sizeof *spare);
     EditPlayer_AssignNewId(spare);
     StatsDB_SetPlayerTeam(spare, CREATED_TEAM_IN_USE, 1);

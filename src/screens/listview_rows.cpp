@@ -16,6 +16,7 @@
 #include "screens/statmenus.h"
 #include "screens/subscreen.h"
 #include "screens/subscreen_pregame.h"
+#include "save/saveflow.h"
 #include "season/list_sources.h"
 #include "season/schedule.h"
 #include "season/season.h"
@@ -250,12 +251,12 @@ i32 FullCount(ListSlot* s) {
   if (k == SYM_PlayerFinder_Menu) return RosterEdit_GetFoundCount();
   // The box score's page text counts its own lines.
   if (ListView_IsKind(k, {SYM_BoxScore1_Menu, SYM_BoxScore2_Menu})) return s->rowCount;
-  if (ListView_IsKind(k, {SYM_Load_Menu, SYM_Rosters_Load_Menu})) return SaveList_GetCount();
+  if (ListView_IsKind(k, {SYM_Load_Menu, SYM_Rosters_Load_Menu})) return SaveGame_GetListCount();
   // Created players: those in use, and the empty entry while there is room.
   if (k == SYM_Rosters_CreatePlayer_Menu) return EditPlayer_GetCreatedListRowCount();
   if (CreatedImport(k)) return EditPlayer_CountCreatedPlayers();
   if (SaveKind(k)) {
-    const i32 saves = SaveList_GetCount();
+    const i32 saves = SaveGame_GetListCount();
     return saves < kMaxSaves ? saves + 1 : kMaxSaves;
   }
   if (NewsKind(k)) {

@@ -188,7 +188,7 @@ i32 FinderDone(char*, i32) {
 int ResetAnswer(int event, int value, char*) {
   if (event != kDialogAnswer || value != 1) return 0;
   Shell_RefreshLeagueData();
-  SaveGame_SetUnsavedChanges(0);
+  SaveGame_ClearDirty();
   DMV_ShowDialog(SYM_Rosters_LoadedDefault_Dialog, SYM_dialog_choice, nullptr);
   return 0;
 }
@@ -196,7 +196,7 @@ int ResetAnswer(int event, int value, char*) {
 void* MainMenu(const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_firstOfScreen:
-      SaveGame_SetUnsavedChanges(0);
+      SaveGame_ClearDirty();
       sEdit.team = Franchise_GetSeasonRecord() ? Franchise_GetUserTeam() : 0;
       return nullptr;
     case SYM_startOfScreen:

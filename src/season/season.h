@@ -101,3 +101,5 @@ const NewsEntry* Season_FindNewsEntry(i32 n, i32 team, i32 leagueWide);
 i32 News_MatchesFilter(const NewsEntry* entry, i32 team, i32 leagueWide);
 // The ring (null before Season_InitRecordSlot).
 u8* Season_GetNewsBuffer();
+// Installs a loaded playoff record (the memory card's load in playoff mode).
+void Playoffs_AttachLoaded(u8* record);

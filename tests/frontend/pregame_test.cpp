@@ -473,7 +473,7 @@ TEST_F(PregameTest, ALoadedSavedGameIsResumedOnItsTeams) {
   EXPECT_EQ(SaveGame_ResumeLoadedGame(0), 1);
   EXPECT_EQ(Word(r(), PREGAME_OFFSET_AWAY_USER), 0);
   EXPECT_EQ(Word(r(), PREGAME_OFFSET_HOME_USER), -1);
-  EXPECT_EQ(SaveGame_HasUnsavedChanges(), 1);
+  EXPECT_EQ(SaveGame_IsDirty(), 1);
   EXPECT_EQ(HUD_IsResumedFromSave(), 1);
   EXPECT_EQ(TeamEntry(0)[0], 4);
   EXPECT_EQ(TeamEntry(1)[0], 20);

@@ -3,6 +3,7 @@
 // page's frames.
 #include <string>
 
+#include "save/card.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
 #include "hud_fixture.h"
@@ -137,18 +138,19 @@ TEST_F(HudFieldsTest, OneQuickKeyActionPerShowingAndTheCloseAtTheEnd) {
   const u16 page = SYM_QuickKey_Menu;
   HUD_HostHandler(Message(SYM_startOfScreen, page, page));
   StandIn_ClearLog();
+  SaveGame_ClearDirty();
   EXPECT_EQ(Int(HUD_HostHandler(Message(SYM_AButton, 0, page))), -1);
   EXPECT_EQ(Int(HUD_HostHandler(Message(SYM_actionButton, 0, page))), -1) << "answered, latched";
   // Advance is passed on once the latch is set, and the page's end after
   // the A button does not close the pause.
   HUD_HostHandler(Message(SYM_advanceButton, 0, page));
   HUD_HostHandler(Message(SYM_endOfScreen, page, page));
-  EXPECT_LT(StandIn_FindCall("SaveGame_MarkDirty"), 0) << "the pause stays";
+  EXPECT_EQ(SaveGame_IsDirty(), 0) << "the pause stays";
   // A new showing: Back acts once and closes the pause at the end.
   HUD_HostHandler(Message(SYM_startOfScreen, page, page));
   HUD_HostHandler(Message(SYM_BackButton, 0, page));
   HUD_HostHandler(Message(SYM_endOfScreen, page, page));
-  EXPECT_GE(StandIn_FindCall("SaveGame_MarkDirty"), 0) << "the pause closed";
+  EXPECT_EQ(SaveGame_IsDirty(), 1) << "the pause closed";
 }
 
 TEST_F(HudFieldsTest, TheMeterPulsePlaysOnlyAtFullPowerOnTheMeterFace) {

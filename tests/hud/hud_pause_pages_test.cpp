@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "save/card.h"
 #include "../league/league_support.h"
 #include "anim/character.h"
 #include "core/appdir.h"
@@ -61,12 +62,13 @@ class PausePagesTest : public HudTest {
 TEST_F(PausePagesTest, TheDelaySwallowsBackAndItemsThenResumeCloses) {
   gHudWords.pauseInputDelay = 3;
   StandIn_ClearLog();
+  SaveGame_ClearDirty();
   EXPECT_EQ(Int(HUD_PauseMenuHandler(Message(SYM_BackButton, 0, SYM_Pause2_Menu))), -1);
   EXPECT_EQ(Int(Item(SYM_Pause2_Menu, SYM_Pause_ResumeBtn)), -1);
-  EXPECT_EQ(Count("SaveGame_MarkDirty"), 0) << "nothing closed during the delay";
+  EXPECT_EQ(SaveGame_IsDirty(), 0) << "nothing closed during the delay";
   gHudWords.pauseInputDelay = 0;
   EXPECT_EQ(Int(Item(SYM_Pause3_Menu, SYM_Pause_ResumeBtn)), -1);
-  EXPECT_EQ(Count("SaveGame_MarkDirty"), 1);
+  EXPECT_EQ(SaveGame_IsDirty(), 1);
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAME);
   EXPECT_EQ(HUD_PauseMenuHandler(Message(SYM_advanceButton, 0, SYM_HUD_Menu, SYM_Pause_ResumeBtn)), nullptr)
       << "not a pause menu";
@@ -106,6 +108,7 @@ TEST_F(PausePagesTest, TheQuitAnswers) {
   gGame.playState = PLAYSTATE_PITCH_SETUP;
   gGame.outs = 1;
   StandIn_ClearLog();
+  SaveGame_ClearDirty();
   HUD_QuitConfirmAnswer(3, 3, nullptr);
   EXPECT_EQ(gGame.outs, 1) << "without the simulation's data the rest is not simulated";
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMETOSHELL);
@@ -222,6 +225,7 @@ TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
     u32 tick = 100;
     Online_StandInSetLink(1, tick, 0);
     StandIn_ClearLog();
+    SaveGame_ClearDirty();
     const ScreenMessage frame = Message(SYM_startOfFrame, 0, SYM_Pause_ControllerPulled_Menu);
     HUD_PauseMenuHandler(frame);
     EXPECT_EQ(HUD_GetConnectionWaitState(), 1) << c.what;

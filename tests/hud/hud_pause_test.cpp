@@ -2,6 +2,7 @@
 // delay, the close and the checks for pulled controllers.
 #include <vector>
 
+#include "save/card.h"
 #include "camera/camera.h"
 #include "camera/replay.h"
 #include "core/appdir.h"
@@ -175,6 +176,7 @@ TEST_F(HudPauseTest, TheCloseRestoresThePadsAndReturnsToTheSavedMode) {
   for (const Case& c : cases) {
     sClosed.clear();
     StandIn_ClearLog();
+    SaveGame_ClearDirty();
     for (int slot = 0; slot < 4; ++slot) {
       Pad_GetSlot(slot)->shared[PADSLOT_WORD_CONTROL - 1] = 7;
       Pad_GetSlot(slot)->shared[PADSLOT_WORD_CONTROL_COPY - 1] = static_cast<u32>(slot);
@@ -195,7 +197,7 @@ TEST_F(HudPauseTest, TheCloseRestoresThePadsAndReturnsToTheSavedMode) {
     EXPECT_EQ(HUD_GetPauseController(), c.expectRequested == APPDIR_MODE_GAME || c.savedMode == APPDIR_MODE_GAME ? 4 : 2)
         << c.what;
     EXPECT_EQ(sClosed, std::vector<u8>{EVT_PAUSE_CLOSED}) << c.what;
-    EXPECT_GE(StandIn_FindCall("SaveGame_MarkDirty"), 0) << c.what;
+    EXPECT_EQ(SaveGame_IsDirty(), 1) << c.what;
     EXPECT_EQ(HUD_GetSavedMode(), APPDIR_MODE_GAME) << c.what;
     EXPECT_EQ(HUD_GetSavedMenu(), 0) << c.what;
     EXPECT_EQ(gHud.closePauseRequest, 0);

@@ -15,7 +15,11 @@
 #include "listview_fixture.h"
 #include "roster/lineup.h"
 #include "screens/boxscore.h"
+#include "platform/memcard.h"
+#include "save/memcard.h"
+#include "save/saveflow.h"
 #include "season/list_sources.h"
+#include "cardbuild.h"
 
 namespace {
 
@@ -68,10 +72,11 @@ class BoxScoreTest : public GameFixture {
   void SetUp() override {
     GameFixture::SetUp();
     ListView_ResetStateStack();
-    SaveList_StandInSetEntries(nullptr, 0);
   }
   void TearDown() override {
-    SaveList_StandInSetEntries(nullptr, 0);
+    SaveGame_ResetFlowState();
+    MemCard_ResetLayer();
+    McCard_Reset();
     OptList_Close();
     GameFixture::TearDown();
   }
@@ -333,16 +338,24 @@ TEST(BoxScoreLines, InningsTexts) {
 }
 
 TEST_F(BoxScoreTest, SaveListsAndTheirFreePlace) {
-  std::vector<SaveListEntry> saves(25);
-  for (i32 i = 0; i < 25; ++i) {
-    std::snprintf(saves[i].name, sizeof saves[i].name, "SAVE%02d", static_cast<int>(i));
-    std::snprintf(saves[i].date, sizeof saves[i].date, "05/%02d/04", static_cast<int>(i + 1));
-    saves[i].sizeKb = 40 + i;
-    saves[i].kindName = "Season";
-  }
+  // A card of `count` season saves SSAVE00 up, listed as the season's save
+  // menu lists them.
   auto rows = [&](u16 kind, i32 count, i32 first) {
-    SaveList_StandInSetEntries(saves.data(), count);
-    SaveList_StandInSetCount(count);
+    CardBuildSpec spec;
+    for (i32 i = 0; i < count; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "SSAVE%02d", static_cast<int>(i));
+      spec.saves.push_back(CardBuildSave{name, 1024u * static_cast<u32>(40 + i), true, {}});
+    }
+    McCard_Reset();
+    EXPECT_EQ(CardBuild_Write(spec, nullptr), 1);
+    MemCard_ResetLayer();
+    EXPECT_EQ(MemCard_Init(1, 0), 1);
+    MemCard_Poll(1);
+    SaveGame_ResetFlowState();
+    SaveGame_RebuildSaveList(kind == SYM_Season_Save_Menu ? SAVEKIND_SEASON : kind == SYM_Load_Menu ? SAVEKIND_LOAD
+                                                                                                     : SAVEKIND_ROSTER_LOAD);
+    EXPECT_EQ(SaveGame_GetListCount(), count);
     ListView_Open(0, kind, 0);
     ListSlot* slot = ListView_GetSlot(0);
     slot->firstRow = static_cast<i16>(first);
@@ -351,14 +364,16 @@ TEST_F(BoxScoreTest, SaveListsAndTheirFreePlace) {
     return Readable(out);
   };
   const std::string three = rows(SYM_Season_Save_Menu, 3, 0);
-  EXPECT_EQ(three.substr(0, 6), "SAVE00");
+  EXPECT_EQ(three.substr(0, 7), "SSAVE00");
+  // The name, the data file's date, the KB and the kind's name.
+  EXPECT_NE(three.find("Season"), std::string::npos) << three;
   EXPECT_NE(three.find("|Empty|"), std::string::npos) << three;
   EXPECT_EQ(rows(SYM_Load_Menu, 3, 0).find("Empty"), std::string::npos);
   EXPECT_EQ(rows(SYM_Rosters_Load_Menu, 0, 0), "");
   const std::string full = rows(SYM_Season_Save_Menu, 25, 16);
   EXPECT_EQ(full.find("Empty"), std::string::npos) << "25 saves leave no free place";
-  EXPECT_EQ(full.substr(0, 6), "SAVE16");
-  EXPECT_NE(full.find("SAVE24"), std::string::npos);
+  EXPECT_EQ(full.substr(0, 7), "SSAVE16");
+  EXPECT_NE(full.find("SSAVE24"), std::string::npos);
   EXPECT_NE(rows(SYM_Season_Save_Menu, 24, 16).find("|Empty|"), std::string::npos) << "the 25th place is free";
 
   ListView_Open(0, SYM_Season_Save_Menu, 0);

@@ -81,7 +81,7 @@ class CreatedPlayersTest : public LeagueTest {
     ListView_ResetStateStack();
     EditPlayer_ResetState();
     StandIn_ClearLog();
-    SaveGame_SetUnsavedChanges(0);
+    SaveGame_ClearDirty();
     Rand_Seed(&gRandSecond, kSeed);
     EditPlayer_InitCreatedPlayers();
   }
@@ -555,7 +555,7 @@ TEST_F(CreatedPlayersTest, AddingToTheLeagueFillsASpareRecord) {
   EXPECT_EQ(PR_GetI8(spare, PR_TEAM), -1);
   EXPECT_EQ(PR_GetI16(spare, PR_PLAYER_ID), 7200);
   EXPECT_EQ(StatsDB_FindLeaguePlayerById(7200), spare);
-  EXPECT_EQ(SaveGame_HasUnsavedChanges(), 1);
+  EXPECT_EQ(SaveGame_IsDirty(), 1);
   // The created player stays in the table.
   EXPECT_EQ(PR_GetI8(created, PR_TEAM), CREATED_TEAM_IN_USE);
   EXPECT_EQ(EditPlayer_CountCreatedPlayers(), 1);

@@ -12,7 +12,11 @@
 #include "screens/listview_local.h"
 #include "screens/screen_handlers.h"
 #include "roster/trade.h"
+#include "platform/memcard.h"
+#include "save/memcard.h"
+#include "save/saveflow.h"
 #include "season/list_sources.h"
+#include "cardbuild.h"
 
 namespace {
 
@@ -27,9 +31,12 @@ class ListViewTest : public LeagueTest {
     gAppDirector.current = APPDIR_MODE_SHELLDMV;
     Shell_SetMenuEffectObserver(CountSound);
     ListView_ResetStateStack();
-    SaveList_StandInSetCount(0);
+    SaveGame_ResetFlowState();
   }
   void TearDown() override {
+    SaveGame_ResetFlowState();
+    MemCard_ResetLayer();
+    McCard_Reset();
     Shell_SetMenuEffectObserver(nullptr);
     gAppDirector.current = savedMode_;
     LeagueTest::TearDown();
@@ -282,7 +289,14 @@ TEST_F(ListViewTest, RowCountsAndItems) {
   EXPECT_NE(ListView_GetItem(0, 9), nullptr);
   EXPECT_EQ(ListView_GetItem(0, 10), nullptr);  // past the row count
   for (const auto& [saves, rows] : {std::pair{24, 25}, {25, 25}, {0, 1}}) {
-    SaveList_StandInSetCount(saves);
+    CardBuildSpec spec;
+    CardBuild_AddDefaultSaves(&spec, 'S', saves, 1024);
+    McCard_Reset();
+    ASSERT_EQ(CardBuild_Write(spec, nullptr), 1);
+    MemCard_ResetLayer();
+    ASSERT_EQ(MemCard_Init(1, 0), 1);
+    MemCard_Poll(1);
+    SaveGame_RebuildSaveList(SAVEKIND_SEASON);
     ListView_Open(0, SYM_Season_Save_Menu, 0);
     ListView_CountRows(0);
     EXPECT_EQ(ListView_GetRowCount(0), rows) << saves;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "save/card.h"
 #include "../league/league_support.h"
 #include "base/standin_log.h"
 #include "frontend/dialog.h"
@@ -78,6 +79,7 @@ class RosterEditTest : public LeagueTest {
     gEffects.clear();
     Shell_SetMenuEffectObserver(CountEffect);
     StandIn_ClearLog();
+    SaveGame_ClearDirty();
     Send(SYM_Rosters_Main_Menu, SYM_firstOfScreen);
     OpenEditRoster();
   }
@@ -239,17 +241,19 @@ TEST_F(RosterEditTest, EditedCellsStopAtTheirRanges) {
     ASSERT_TRUE(InEditMode());
     gEffects.clear();
     StandIn_ClearLog();
+    SaveGame_ClearDirty();
     EXPECT_EQ(IntReply(Edit(c.button)), -1);
     EXPECT_EQ(PR_GetI8(p, c.offset), c.after);
     EXPECT_EQ(gEffects, std::vector<i32>{0});
-    EXPECT_GE(StandIn_FindCall("SaveGame_MarkDirty"), 0);
+    EXPECT_EQ(SaveGame_IsDirty(), 1);
     // Against the stop nothing changes, nothing sounds.
     gEffects.clear();
     StandIn_ClearLog();
+    SaveGame_ClearDirty();
     Edit(c.button);
     EXPECT_EQ(PR_GetI8(p, c.offset), c.after);
     EXPECT_TRUE(gEffects.empty());
-    EXPECT_LT(StandIn_FindCall("SaveGame_MarkDirty"), 0);
+    EXPECT_EQ(SaveGame_IsDirty(), 0);
     // Advance leaves the edit mode.
     Edit(SYM_advanceButton);
     EXPECT_FALSE(InEditMode());
@@ -363,6 +367,7 @@ TEST_F(RosterEditTest, AMoveKeepsTheTeamsUnder22Pitchers) {
     ListView_SetCursorRow(0, kTo);
     screen_->queuedMenu = 0;
     StandIn_ClearLog();
+    SaveGame_ClearDirty();
     EXPECT_EQ(IntReply(Send(SYM_Rosters_ReleaseTeam_Menu, SYM_advanceButton)), -1);
     if (c.moved) {
       EXPECT_EQ(PR_GetI8(p, PR_TEAM), kTo);
@@ -373,7 +378,7 @@ TEST_F(RosterEditTest, AMoveKeepsTheTeamsUnder22Pitchers) {
       EXPECT_EQ(PR_GetI8(p, PR_CONTRACT_YEARS), 1);
       EXPECT_EQ(PR_GetI16(p, PR_SALARY), 1);
       EXPECT_EQ(screen_->queuedMenu, SYM_PreviousPage);
-      EXPECT_GE(StandIn_FindCall("SaveGame_MarkDirty"), 0);
+      EXPECT_EQ(SaveGame_IsDirty(), 1);
       EXPECT_EQ(OpenDialog(), 0);
     } else {
       EXPECT_EQ(std::memcmp(p->bytes, before.bytes, PLAYER_RECORD_SIZE), 0);
@@ -447,9 +452,10 @@ TEST_F(RosterEditTest, ReleaseMakesAFreeAgent) {
   PlayerRecord* p = Healthy(12, false);
   ASSERT_NE(p, nullptr);
   StandIn_ClearLog();
+  SaveGame_ClearDirty();
   Answer(p, RELEASE);
   EXPECT_EQ(PR_GetI8(p, PR_TEAM), -1);
-  EXPECT_GE(StandIn_FindCall("SaveGame_MarkDirty"), 0);
+  EXPECT_EQ(SaveGame_IsDirty(), 1);
   // He is in the free agents' list now and no longer in his team's.
   for (const PlayerRecord* q : Group(12, false)) EXPECT_NE(q, p);
   EXPECT_NE(Select(p), nullptr);
