@@ -22,6 +22,7 @@
 #include "game/gameblock.h"
 #include "input/pad.h"
 #include "league/gstats.h"
+#include "online/challenge.h"
 #include "online/session.h"
 #include "online/online.h"
 #include "online/online_start.h"
@@ -412,8 +413,8 @@ TEST_F(GameInitTest, LeavingAGame) {
   };
   const Case cases[] = {
     {0, 1, 6, {}},
-    {6, 0, 0, {"Online_EndVoiceChat"}},
-    {6, 1, 1, {"Online_EndVoiceChat", "Online_ReportGameResult"}},
+    {6, 0, 0, {"Voice_Stop"}},
+    {6, 1, 1, {"Voice_Stop", "Online_ReportGameResult"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -421,11 +422,13 @@ TEST_F(GameInitTest, LeavingAGame) {
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_REPORT_RESULT, c.reportWord);
     WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION, 1);
     if (c.mode == 6) LinkPeer_StartGame();
+    Online_GetChallenge()->voice_chat_running = 1;  // an online match talks
     HUD_SetReturnedFromGame(0);
     Sim_StartPlayByPlay();
     EXPECT_EQ(GameInit_RequestGameToShell(), c.result) << "mode " << int(c.mode);
     EXPECT_EQ(Sim_IsPlayByPlayActive(), 0) << "the play-by-play stops";
     EXPECT_EQ(Calls(), c.calls) << "mode " << int(c.mode);
+    EXPECT_EQ(Online_GetChallenge()->voice_chat_running, c.mode == 6 ? 0 : 1) << "an online match ends its talk";
     EXPECT_EQ(HUD_GetReturnedFromGame(), 1);
     EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u);
     EXPECT_EQ(Link_IsActive(), 0);
