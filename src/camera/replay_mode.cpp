@@ -293,7 +293,7 @@ int Replay_UpdateMode(u32, u8 mode, f32 dt) {
     if (c && c->actionState == CHAR_STATE_BENCH) Char_AdvanceAnimation(c, 0, 0.0f);
   }
   const bool instant = mode == APPDIR_MODE_INSTANTREPLAY2;
-  const i32 pad = Screen_GetControllingPad() - 1;
+  const i32 pad = Screen_GetControllingPad(nullptr) - 1;
   if (instant && DMV_IsNoDialogOpen()) {
     const PadInput* in = PadOf(pad);
     if (in && in->pressed[PAD_BUTTON_SQUARE]) r.recordedCamera = r.recordedCamera ? 0 : 1;

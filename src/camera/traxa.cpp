@@ -207,7 +207,7 @@ void GameCam_UpdateLastPitch() {
     sOrbit = LastPitchOrbit{gGameCam.yaw, gGameCam.pitch, kLastPitchDistance};
     return;
   }
-  const i32 controller = Screen_GetControllingPad() - 1;
+  const i32 controller = Screen_GetControllingPad(nullptr) - 1;
   const PadSlot* pad = Pad_GetSlot(controller);
   if (pad && AppDir_GetMode(&gAppDirector) == APPDIR_MODE_LASTPITCH && DMV_IsNoDialogOpen()) {
     sOrbit.yaw += StickValue(*pad, PAD_ANALOG_LX) * GAMECAM_DEG;

@@ -107,8 +107,7 @@ bool LeavingTheGameSteps() {
 void RunStep(u8 mode, f32 dt) {
   BeginStep(dt, 1);                                    // 1
   AnimTex_UpdateAll();                                 // 2
-  Char_ClearBoneCaches();
-  SceneObjects_Update(0);                              // 3
+  Char_ClearBoneCaches();                              // 3
   Audio_Update(dt);                                    // 4
   Swipe_Update();
   Char_ResetAll();                                 // 5
