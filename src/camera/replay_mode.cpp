@@ -13,6 +13,7 @@
 #include "camera/replay_playback.h"
 #include "camera/replay_view.h"
 #include "core/appdir.h"
+#include "game/game.h"
 #include "frontend/frontend.h"
 #include "frontend/screen_pads.h"
 #include "game/ball.h"
@@ -214,6 +215,7 @@ void Replay_GetRecordedCamera(Vec3* target, f32* yaw, f32* pitch, f32* distance,
 // ---- The mode handlers ----
 
 void Replay_EnterMode(u8 mode) {
+  Game_SetLastModeWord(mode);
   ReplayPlayback& r = gReplayPlayback;
   ReplayBuffer* b = Replay_GetBuffer();
   if (b) b->recording = 0;  // stopped without making a replay available

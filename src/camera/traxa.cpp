@@ -153,6 +153,7 @@ void Traxa_BuildTrail() {
 // ---- The application modes ----
 
 void Traxa_EnterMode(u8 mode) {
+  Game_SetLastModeWord(mode);
   if (mode == APPDIR_MODE_LASTPITCH) {
     GameCam_SetMode(GAMECAM_LAST_PITCH);
     Screen_GotoMenu(nullptr, kLastPitchMenu);

@@ -201,9 +201,19 @@ int Game_IsZivAzuz() {
 }
 
 int Game_Step(u32, u8 mode, f32 dt) {
+  // A cut-scene's steps mark its path; a plain game step is back in the game.
+  if (mode == APPDIR_MODE_CUTSCENE2)
+    gGame.lastModeWord = APPDIR_MODE_CUTSCENE2;
+  else if (mode == APPDIR_MODE_GAME)
+    gGame.lastModeWord = 0;
   RunStep(mode, dt);
   return 1;
 }
+
+void Game_SetTeamInputHold(i32 flag) { gGame.teamInputHold = flag; }
+i32 Game_GetTeamInputHold() { return gGame.teamInputHold; }
+i32 Game_GetLastModeWord() { return gGame.lastModeWord; }
+void Game_SetLastModeWord(i32 mode) { gGame.lastModeWord = mode; }
 
 int Game_StepSlowMotion(u32, u8 mode, f32 dt) {
   BeginStep(gGame.stepLength, 0);

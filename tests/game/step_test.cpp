@@ -193,6 +193,16 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
 }
 
+TEST_F(StepTest, ACutSceneStepMarksItsPathAndAGameStepClearsIt) {
+  Game_SetLastModeWord(0);
+  Step(APPDIR_MODE_CUTSCENE2);
+  EXPECT_EQ(Game_GetLastModeWord(), APPDIR_MODE_CUTSCENE2);
+  Step(APPDIR_MODE_SLOMO);
+  EXPECT_EQ(Game_GetLastModeWord(), APPDIR_MODE_CUTSCENE2) << "only the game's own steps clear it";
+  Step(APPDIR_MODE_GAME);
+  EXPECT_EQ(Game_GetLastModeWord(), 0);
+}
+
 TEST_F(StepTest, LeavingSlowMotionEndsOnTheTickGrid) {
   struct Case {
     i32 counter;
