@@ -319,7 +319,7 @@ TEST_F(HudPauseTest, TheOwnerHasTheScreensInputAndTheReconnectAnswerHandsItBack)
   HUD_SetPauseController(2);
   EXPECT_EQ(Screen_GetControllingPad(nullptr), 3);
   HUD_SetPauseController(PAUSE_ANY_CONTROLLER);
-  EXPECT_EQ(Screen_GetControllingPad(nullptr), SCREEN_ANY_PAD) << "any pad, not pad 5";
+  EXPECT_EQ(Screen_GetControllingPad(nullptr), 0) << "pad 5 is no pad: open to the first pad that claims";
   // The prompt names the pulled port, counted from 1.
   gHud.removedPort = 1;
   char text[256] = {};
