@@ -21,6 +21,7 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "hud/hud.h"
+#include "hud/hud_pause.h"
 #include "input/pad.h"
 #include "play/batter.h"
 #include "play/roles.h"
@@ -317,6 +318,11 @@ int Replay_UpdateMode(u32, u8 mode, f32 dt) {
     Replay_PlayParticleBursts(t);
     DrawSkin_SetUpdateOnQuery(saved);
   }
-  HUD_Update(mode, dt);
+  // The instant replay's overlay takes the replay page's menu input (its
+  // advance leaves the replay); the action replay's runs the game overlay.
+  if (instant)
+    HUD_ModeInputStep(dt);
+  else
+    HUD_Update(mode, dt);
   return 1;
 }
