@@ -24,6 +24,9 @@ void SubScreen_MarkLineupChanged();
 // Characters: binds a record and its look to a character model.
 void CharModel_BindPlayer(CharModel* model, const PlayerRecord* record);
 
+// Resources: loads a player's head and binds it to his model (forced).
+void Resources_LoadPlayerHead(const PlayerRecord* record, CharModel* model);
+
 // Roster moves: the best healthy candidate of a club for a position code
 // (bench flag 1: the club's own bench), null when none.
 PlayerRecord* Roster_FindBestForPosition(i32 team, i32 position, int bench);
