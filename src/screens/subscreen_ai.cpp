@@ -144,9 +144,9 @@ PlayerRecord* ReplacePitcher(i32 fieldingSide, const PlayerRecord* outgoing) {
   return r;
 }
 
-// The pitching-change draws come from the franchise generator, not the
-// logged game generator nor the play generator.
-i32 FranchiseDrawPercent() { return static_cast<i32>(100.0f * Rand_Float(&gRandSecond)); }
+// The pitching-change draws come from the play generator (see the mends:
+// the franchise generator would let presentation draws change the game).
+i32 PlayDrawPercent() { return static_cast<i32>(100.0f * Game_PlayRandomFloat()); }
 
 SubScreenPitcherLine ReadLine(const GamePlayerLine* line) {
   return {LineByte(line, GPL_EARNED_RUNS), LineByte(line, GPL_HITS_ALLOWED), LineByte(line, GPL_HOME_RUNS_ALLOWED),
@@ -271,12 +271,12 @@ int SubScreen_AiConsiderPitchingChange(i32 side) {
 
   const i32 first = FirstChance(pitcher, line, role, countedInning, lead, opponentRuns, latest, energy);
   if (first < 0) return 0;
-  if (FranchiseDrawPercent() < first) {
+  if (PlayDrawPercent() < first) {
     SubScreen_AiChangePitcher(pitcher, side, countedInning, lead);
     return 1;
   }
   const i32 trouble = SubScreen_AiTroubleScore(ReadLine(line), countedInning, starter, energy);
-  if (FranchiseDrawPercent() < SubScreen_AiTroubleChance(trouble, starter)) {
+  if (PlayDrawPercent() < SubScreen_AiTroubleChance(trouble, starter)) {
     SubScreen_AiChangePitcher(pitcher, side, countedInning, lead);
     return 1;
   }

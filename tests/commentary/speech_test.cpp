@@ -98,10 +98,12 @@ TEST_F(Speech, TheIntroductionsOpeningLineSkipsItsFirstTwoAlternatives) {
 }
 
 TEST_F(Speech, AnIdOutsideTheBankIsReportedAndLineZeroIsSpokenInstead) {
-  const CommentBankEntry line0 = Comment_GetBank()[0];
-  ASSERT_GT(line0.count, 0) << "line 0 of the small disc has a recording";
+  // Line 0 of the small disc is silent: it is given line 6's recordings.
   for (i32 id : {10020, -3}) {
     NextGame();
+    Comment_GetBank()[0] = Comment_GetBank()[6];
+    const CommentBankEntry line0 = Comment_GetBank()[0];
+    ASSERT_GT(line0.count, 0);
     testing::internal::CaptureStderr();
     const i32 clip = PlayComment(id, 1, 0.0f);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("invalid iBank " + std::to_string(id)), std::string::npos);

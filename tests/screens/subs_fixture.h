@@ -143,14 +143,13 @@ class SubsTest : public RosterTest {
   static void SetEnergy(i32 side, i32 id, i32 percent) { PR_SetI8(Rec(side, id), PR_ENERGY, percent); }
   static i32 IdAtPosition(i32 side, i32 position) { return IdAt(side, position); }
   static i32 Id(const PlayerRecord* r) { return r ? PR_GetI16(r, PR_PLAYER_ID) : -1; }
-  // The franchise generator's next percent draws (Rand_Float x 100,
-  // truncated).
-  static void NextFranchisePercents(std::initializer_list<i32> percents) {
+  // The play generator's next percent draws (Rand_Float x 100, truncated).
+  static void NextPlayPercents(std::initializer_list<i32> percents) {
     if (percents.size() == 1) {
-      SubsTest_SetNextOutputs(&gRandSecond, {SubsTest_PercentOutput(*percents.begin())});
+      SubsTest_SetNextOutputs(&gRandPlay, {SubsTest_PercentOutput(*percents.begin())});
     } else {
-      SubsTest_SetNextOutputs(&gRandSecond, {SubsTest_PercentOutput(percents.begin()[0]),
-                                             SubsTest_PercentOutput(percents.begin()[1])});
+      SubsTest_SetNextOutputs(&gRandPlay, {SubsTest_PercentOutput(percents.begin()[0]),
+                                           SubsTest_PercentOutput(percents.begin()[1])});
     }
   }
   static void NextGameDraw(i32 value) { SubsTest_SetNextOutputs(&gRandGame, {SubsTest_IntOutput(value)}); }
