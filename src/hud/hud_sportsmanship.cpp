@@ -28,11 +28,12 @@ constexpr f32 DELIVERY_EXTENSION = 5.0f;
 
 SportsmanshipRecord sRecord = {PAUSE_TIME, PITCH_TIME, PITCH_TIME, PAUSE_TIME, {}, {}, 0, 0, 0};
 
-// The substitution screen's too-long notice: shown (not yet timed), and
-// the seconds it has left on screen (0: not running). Never saved.
+// The substitution screen's too-long notice: shown (not yet timed),
+// running, and the seconds it has left on screen. Never saved.
 constexpr f32 NOTICE_TIME = 4.0f;  // s
 struct Notice {
   u8 shown;
+  u8 running;
   f32 timeLeft;
 };
 Notice sNotice = {};
@@ -218,12 +219,13 @@ void Sportsmanship_PauseScreenStep(f32 dt) {
   if (Online_IsConnectionLost()) return;
   if (sNotice.shown) {
     sNotice.shown = 0;
+    sNotice.running = 1;
     sNotice.timeLeft = NOTICE_TIME;
   }
-  if (sNotice.timeLeft > 0.0f) {
+  if (sNotice.running) {
     sNotice.timeLeft -= dt;
     if (sNotice.timeLeft < 0.0f) {
-      sNotice.timeLeft = 0.0f;
+      sNotice.running = 0;
       DMV_CloseDialog();
     }
     return;

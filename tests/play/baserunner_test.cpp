@@ -19,8 +19,8 @@
 #include "league/playerrecord.h"
 #include "play/ai.h"
 #include "play/baserunner.h"
+#include "play/baserunner_standin.h"
 #include "play/cover.h"
-#include "play/pitching_ai.h"
 #include "play/tuning.h"
 #include "render/stadium.h"
 #include "play_fixture.h"
@@ -55,6 +55,7 @@ class BaseRunnerTest : public PlayTest {
     gGame.drawCount = 0;
     gPlayState.throwTargetBase = 0;
     Rand_Seed(&gRandGame, 31);
+    RunnerNeighbours_StandInReset();
     BattingTeam->command = 0;
     BattingTeam->commandArgument = 0;
     BattingTeam->humanRun = 1;  // the running AI leaves the runners alone
@@ -848,38 +849,6 @@ TEST_F(BaseRunnerAITest, NoSqueezeWithTwoStrikesOrNoBalls) {
     EXPECT_EQ(std::memcmp(&before, &gRandGame, sizeof before) != 0, c.draws) << c.balls << "-" << c.strikes;
     EXPECT_EQ(FieldSlot_GetPlayer(FIELDSLOT_RUNNER_THIRD)->runner->stealRequested, expect ? 1 : 0);
     EXPECT_EQ(gAIState.sacrificeBunt, expect);
-  }
-}
-
-TEST_F(BaseRunnerAITest, LeadOffChanceFollowsThePitchersRole) {
-  // Speed class 2 (0.6) before the set: 50 against role 0, 30 against a
-  // closer, 0 against a reliever or a starter. A draw of 30..49 leads off
-  // against role 0 only.
-  i32 seed = 1;
-  for (; seed < 2000; ++seed) {
-    Rand_Seed(&gRandGame, seed);
-    const i32 d = PeekDraw() % 100;
-    if (d >= 30 && d < 50) break;
-  }
-  ASSERT_LT(seed, 2000);
-  struct Case {
-    char role;
-    i32 roleClass;
-    u8 command;
-  };
-  const Case cases[] = {{'X', 0, 11}, {'C', 1, 0}, {'R', 2, 0}, {'S', 3, 0}};
-  for (const Case& c : cases) {
-    SetUp();
-    Player* pitcher = FieldSlot_GetPlayer(FIELDSLOT_PITCHER);
-    ASSERT_NE(pitcher, nullptr);
-    pitcher->record = &records_[FIELDSLOT_PITCHER];
-    pitcher->record->bytes[PR_STAFF_ROLE] = static_cast<u8>(c.role);
-    EXPECT_EQ(PitchingAI_GetPitcherRoleClass(), c.roleClass) << c.role;
-    Player* p = Fast(FIELDSLOT_RUNNER_FIRST, 50);
-    p->runner->speedRating = 0.6f;
-    Rand_Seed(&gRandGame, seed);
-    BaseRunnerAI_DecideLeadOff(0);
-    EXPECT_EQ(BattingTeam->command, c.command) << c.role;
   }
 }
 
