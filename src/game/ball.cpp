@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "anim/anim.h"
-#include "anim/motion.h"
 #include "camera/camera.h"
 #include "game/ball_hold.h"
 #include "game/ball_local.h"
@@ -361,16 +360,6 @@ void Ball_CheckPitchAtPlate(Ball* ball) {
 // ---- What the rest of the game reads of the game ball ----
 
 Ball* Ball_GetGameBall() { return &gBall; }
-i32 Ball_GetHeightClass(const CharBody* character, i32) {
-  if (!character || gGame.playState != PLAYSTATE_BALL_IN_FLIGHT) return BALL_HEIGHT_NONE;
-  const f32 scale = character->scale > 0.0f ? character->scale : 1.0f;
-  const f32 height = gBall.position.z - character->position[2];
-  if (height > BALL_BODY_HEAD_TOP * scale) return BALL_HEIGHT_NONE;
-  if (height > BALL_BODY_SHOULDERS * scale) return BALL_HEIGHT_HIGH;
-  if (height > BALL_BODY_WAIST * scale) return BALL_HEIGHT_MIDDLE;
-  return BALL_HEIGHT_LOW;
-}
-
 void Ball_GetPosition(const Ball* ball, f32 out[3]) {
   out[0] = ball->position.x;
   out[1] = ball->position.y;

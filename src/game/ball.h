@@ -135,15 +135,6 @@ const BallPlane* Ball_GetStrikeZonePlanes();
 
 // ---- The predicted path and its events ----
 
-// A batted ball's height against a character's body (ft over his feet at
-// body scale 1.0, scaled by his own): above the head it cannot reach him.
-inline constexpr f32 BALL_BODY_HEAD_TOP = 6.25f;
-inline constexpr f32 BALL_BODY_SHOULDERS = 5.2f;
-inline constexpr f32 BALL_BODY_WAIST = 3.6f;
-inline constexpr i32 BALL_HEIGHT_NONE = 0;
-inline constexpr i32 BALL_HEIGHT_HIGH = 3;
-inline constexpr i32 BALL_HEIGHT_MIDDLE = 4;
-inline constexpr i32 BALL_HEIGHT_LOW = 5;
 inline constexpr i32 BALL_PATH_SAMPLES = 1200;  // one per 1/60 s step
 inline constexpr i32 BALL_PATH_PROBE_BUDGET = 15;  // probed steps per call
 // Sample packing: trunc(64 x (feet - 100)) in an i16, clamped first.

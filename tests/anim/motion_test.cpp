@@ -9,6 +9,7 @@
 #include "anim/anim.h"
 #include "anim/motion.h"
 #include "base/rand.h"
+#include "game/ball_height_standin.h"
 #include "game/team_fixture.h"
 #include "play/pitcher.h"
 #include "play/pitchingstate.h"
@@ -44,6 +45,7 @@ class MotionTest : public TeamTest {
   }
   void TearDown() override {
     gGame.stepInProgress = 0;
+    Ball_StandInSetHeightClass(0);
     TeamTest::TearDown();
   }
   // The pitcher (record 0 of a side): pitch slots {type, velocity byte,
@@ -312,47 +314,31 @@ TEST_F(MotionTest, PitcherMotionScaleIsSmallerOnlyDuringTheMiddleComebacker) {
   FieldSlot_SetPlayer(FIELDSLOT_PITCHER, nullptr);
 }
 
-TEST_F(MotionTest, ComebackerMotionByTheBallsHeightAgainstTheBody) {
+TEST_F(MotionTest, ComebackerMotionByHeightClass) {
   Player* pitcher = PlayerOf(1, 0);
-  // A body of scale 1.0 standing on a 1 ft mound: head top 7.25 ft,
-  // shoulders 6.2, waist 4.6 over the field.
-  pitcher->character->scale = 1.0f;
-  pitcher->character->position[2] = 1.0f;
   struct Case {
-    u8 playState;
     f32 speed;
-    f32 ballHeight;  // ft over the field
     i32 heightClass;
     i32 motion;  // -1: none played
   };
   const Case cases[] = {
-      {PLAYSTATE_BALL_IN_FLIGHT, 90.0f, 7.2f, 3, 1178},   // above the shoulders
-      {PLAYSTATE_BALL_IN_FLIGHT, 90.0f, 6.0f, 4, 1180},   // above the waist
-      {PLAYSTATE_BALL_IN_FLIGHT, 85.0f, 4.5f, 5, 1179},   // below it
-      {PLAYSTATE_BALL_IN_FLIGHT, 90.0f, 0.2f, 5, 1179},
-      {PLAYSTATE_BALL_IN_FLIGHT, 90.0f, 7.3f, 0, -1},     // over his head
-      {PLAYSTATE_BALL_IN_FLIGHT, 84.9f, 6.0f, 4, -1},     // too slow to duck
-      {PLAYSTATE_LANDED_FAIR, 90.0f, 6.0f, 0, -1},        // not in the air
+      {90.0f, 3, 1178}, {90.0f, 4, 1180}, {90.0f, 1, 1179}, {90.0f, 2, 1179},
+      {85.0f, 5, 1179}, {90.0f, 0, -1},   {84.9f, 3, -1},
   };
+  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
   for (const Case& c : cases) {
-    gGame.playState = c.playState;
     gBall.horizontalSpeed = c.speed;
-    gBall.position.z = c.ballHeight;
-    EXPECT_EQ(Ball_GetHeightClass(pitcher->character, 0), c.heightClass) << c.ballHeight;
+    Ball_StandInSetHeightClass(c.heightClass);
     pitcher->character->motionId = 7;
+    StandIn_ClearLog();
     Motion_PlayComebackerAvoid(pitcher);
     if (c.motion < 0) {
-      EXPECT_EQ(pitcher->character->motionId, 7) << c.speed << " " << c.ballHeight << ": none played";
+      EXPECT_EQ(pitcher->character->motionId, 7) << c.speed << " " << c.heightClass << ": none played";
       continue;
     }
-    EXPECT_EQ(pitcher->character->motionId, c.motion) << c.speed << " " << c.ballHeight;
+    EXPECT_EQ(pitcher->character->motionId, c.motion) << c.speed << " " << c.heightClass;
     EXPECT_EQ(pitcher->character->model->currentMotion, c.motion);
   }
-  EXPECT_EQ(Ball_GetHeightClass(nullptr, 0), 0);
-  pitcher->character->scale = 0.9f;  // a smaller body: 6.0 ft is over his shoulders
-  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
-  gBall.position.z = 6.0f;
-  EXPECT_EQ(Ball_GetHeightClass(pitcher->character, 0), 3);
 }
 
 }  // namespace
