@@ -166,7 +166,7 @@ picture_path(${WORK}/action ${action_frame} action_png)
 picture_path(${WORK}/instant ${instant_frame} instant_png)
 file(SHA256 ${action_png} action_hash)
 file(SHA256 ${instant_png} instant_hash)
-set(action_golden 71103d123d623dd56ab711924f667719117e59e1ab697edf986b6c1ee99cf63a)
+set(action_golden 22a836a3b9b750eca3a6f4b174ed201686d2cd2de37198d92f6bf2c797134cc4)
 set(instant_golden 6143610bb4deb0ce2700d5176119b4329293b2a99c46fd17987e636f2359ec4c)
 if(NOT action_hash STREQUAL action_golden OR NOT instant_hash STREQUAL instant_golden)
   message(FATAL_ERROR "replay pictures differ from their goldens: action replay ${action_png} ${action_hash} "

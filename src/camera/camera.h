@@ -24,6 +24,9 @@ u32 Replay_GetBufferSize();
 // with its clock at 0 at the next update.
 void GameCam_Update();
 void GameCam_SetMode(i32 mode);
+// Rebuilds the game camera's view and places the render camera on it (a
+// view coming back from another camera).
+void GameCam_ApplyToRender();
 // The last pitch's trail (camera/replay_view.h): a new pitch with the
 // batter's strike-zone top and bottom (ft); one segment a ball step while
 // the pitch flies (the ball's position and display angles; at most 100,

@@ -142,6 +142,13 @@ void GameCam_Update() {
   PlaceRenderCamera();
 }
 
+void GameCam_ApplyToRender() {
+  gGameCam.camera.dirty = 1;
+  Camera_UpdateView(&gGameCam.camera);
+  PlaceRenderCamera();
+  gGameCam.camera.dirty = 0;
+}
+
 // ---- Queries ----
 
 Camera* GameCam_GetCamera() { return &gGameCam.camera; }

@@ -149,7 +149,7 @@ int PushOutOfWalls(Vec3* p, f32 radius, f32 sidewaysPush) {
 // The controlling pad's latched input; without one nothing is pressed.
 const PadInput& SteeringPad() {
   static const PadInput kNone{};
-  const PadSlot* slot = Pad_GetSlot(Screen_GetControllingPad() - 1);
+  const PadSlot* slot = Pad_GetSlot(Screen_GetControllingPad(nullptr) - 1);
   return slot ? slot->latched : kNone;
 }
 

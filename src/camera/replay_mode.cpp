@@ -13,6 +13,7 @@
 #include "camera/replay_playback.h"
 #include "camera/replay_view.h"
 #include "core/appdir.h"
+#include "game/game.h"
 #include "frontend/frontend.h"
 #include "frontend/screen_pads.h"
 #include "game/ball.h"
@@ -20,6 +21,7 @@
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "hud/hud.h"
+#include "hud/hud_pause.h"
 #include "input/pad.h"
 #include "play/batter.h"
 #include "play/roles.h"
@@ -214,6 +216,7 @@ void Replay_GetRecordedCamera(Vec3* target, f32* yaw, f32* pitch, f32* distance,
 // ---- The mode handlers ----
 
 void Replay_EnterMode(u8 mode) {
+  Game_SetLastModeWord(mode);
   ReplayPlayback& r = gReplayPlayback;
   ReplayBuffer* b = Replay_GetBuffer();
   if (b) b->recording = 0;  // stopped without making a replay available
@@ -293,7 +296,7 @@ int Replay_UpdateMode(u32, u8 mode, f32 dt) {
     if (c && c->actionState == CHAR_STATE_BENCH) Char_AdvanceAnimation(c, 0, 0.0f);
   }
   const bool instant = mode == APPDIR_MODE_INSTANTREPLAY2;
-  const i32 pad = Screen_GetControllingPad() - 1;
+  const i32 pad = Screen_GetControllingPad(nullptr) - 1;
   if (instant && DMV_IsNoDialogOpen()) {
     const PadInput* in = PadOf(pad);
     if (in && in->pressed[PAD_BUTTON_SQUARE]) r.recordedCamera = r.recordedCamera ? 0 : 1;
@@ -315,6 +318,11 @@ int Replay_UpdateMode(u32, u8 mode, f32 dt) {
     Replay_PlayParticleBursts(t);
     DrawSkin_SetUpdateOnQuery(saved);
   }
-  HUD_Update(mode, dt);
+  // The instant replay's overlay takes the replay page's menu input (its
+  // advance leaves the replay); the action replay's runs the game overlay.
+  if (instant)
+    HUD_ModeInputStep(dt);
+  else
+    HUD_Update(mode, dt);
   return 1;
 }

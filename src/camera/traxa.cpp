@@ -153,6 +153,7 @@ void Traxa_BuildTrail() {
 // ---- The application modes ----
 
 void Traxa_EnterMode(u8 mode) {
+  Game_SetLastModeWord(mode);
   if (mode == APPDIR_MODE_LASTPITCH) {
     GameCam_SetMode(GAMECAM_LAST_PITCH);
     Screen_GotoMenu(nullptr, kLastPitchMenu);
@@ -207,7 +208,7 @@ void GameCam_UpdateLastPitch() {
     sOrbit = LastPitchOrbit{gGameCam.yaw, gGameCam.pitch, kLastPitchDistance};
     return;
   }
-  const i32 controller = Screen_GetControllingPad() - 1;
+  const i32 controller = Screen_GetControllingPad(nullptr) - 1;
   const PadSlot* pad = Pad_GetSlot(controller);
   if (pad && AppDir_GetMode(&gAppDirector) == APPDIR_MODE_LASTPITCH && DMV_IsNoDialogOpen()) {
     sOrbit.yaw += StickValue(*pad, PAD_ANALOG_LX) * GAMECAM_DEG;

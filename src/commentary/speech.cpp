@@ -38,13 +38,17 @@ RecentClipSet sRecent = {};
 // does: the two never talk over each other, the commentary waits.
 bool VoiceBusy() { return Voice_IsPlaying(sSpeech.voice) != 0 || OrganPA_IsAnnouncerSpeaking() != 0; }
 
-// -1 and a report for an id outside the bank; a damaged line (no
-// alternatives, or alternatives past the last clip) is silent too.
+// An id outside the bank is reported and line 0 is spoken in its place.
+i32 CheckedId(i32 id) {
+  if (id >= 0 && id < COMMENT_LINES) return id;
+  Sys_Warnf("invalid iBank %d\n", static_cast<int>(id));
+  return 0;
+}
+
+// Null for a damaged line (no alternatives, or alternatives past the last
+// clip): it is silent.
 CommentBankEntry* BankEntry(i32 id) {
-  if (id < 0 || id >= COMMENT_LINES) {
-    Sys_Warnf("invalid iBank %d\n", static_cast<int>(id));
-    return nullptr;
-  }
+  if (id < 0 || id >= COMMENT_LINES) return nullptr;
   CommentBankEntry* bank = Comment_GetBank();
   if (!bank) return nullptr;
   CommentBankEntry* e = &bank[id];
@@ -97,6 +101,7 @@ void Queue(i32 id, i32 raw, i32 second, i32 pair, CommentCategory category, f32 
 
 i16 PlayComment(i32 id, CommentCategory category, f32 delay) {
   if (Silent()) return -1;
+  id = CheckedId(id);
   CommentBankEntry* e = BankEntry(id);
   if (!e) return -1;
   if (e->choice == -1) {
@@ -125,6 +130,7 @@ i16 Comment_PlayLine(i32 id, CommentCategory category, f32 delay) { return PlayC
 
 i16 PlayCommentMacro(i32 id, i32 clip, CommentCategory category, f32 delay) {
   if (Silent()) return -1;
+  id = CheckedId(id);
   CommentBankEntry* e = BankEntry(id);
   if (!e) return -1;
   if (e->choice == -1) e->choice = static_cast<i8>(e->count < 3 ? 0 : Lib_Rand() % e->count);
@@ -184,8 +190,9 @@ void Comment_PlayClipNow(i32 clip, CommentCategory category) {
 
 i32 Comment_SeedBankChoice(i32 id) {
   if (id < 0) return -1;
+  id = CheckedId(id);
   CommentBankEntry* e = BankEntry(id);
-  if (!e) return id < COMMENT_LINES ? id : -1;
+  if (!e) return id;
   if (e->choice == -1) e->choice = static_cast<i8>(e->count < 3 ? 0 : Lib_Rand() % e->count);
   return id;
 }

@@ -16,8 +16,8 @@ inline constexpr i32 RECENT_CLIPS_MAX = 1024;
 inline constexpr i32 COMMENT_UNIFORM_CLIP_BASE = 7799;  // + the uniform number
 
 // ---- Play calls (delay in seconds; 0: at once when the voice is free) ----
-// -> the chosen alternative's clip (also when queued); -1 for an id
-// outside 0-10019 (reported, nothing spoken) or a silent line.
+// -> the chosen alternative's clip (also when queued); -1 for a silent
+// line. An id outside 0-10019 is reported and line 0 is spoken instead.
 i16 PlayComment(i32 id, CommentCategory category, f32 delay = 0.0f);
 i16 Comment_PlayLine(i32 id, CommentCategory category, f32 delay);
 // The raw clip, then the line.
@@ -27,7 +27,8 @@ void Comment_PlayClipPair(i32 clip, i32 first, CommentCategory category, f32 del
 void Comment_PlayClip(i32 clip, CommentCategory category, f32 delay);
 // Straight to the voice, past the queue.
 void Comment_PlayClipNow(i32 clip, CommentCategory category);
-// -1 for a negative id; else sets a line's choice when it has none
+// -1 for a negative id (no report); an id past the bank is reported and
+// taken as 0; then sets the line's choice when it has none
 // (0 below 3 alternatives, else a random one) and returns the id.
 i32 Comment_SeedBankChoice(i32 id);
 

@@ -106,6 +106,18 @@ i32 SkyFS_Read(int fileHandle, i32 offset, i32 length, void* dst, void* userData
                SkyFSCallback callback = nullptr, int queue = SKYFS_QUEUE_NORMAL);
 // Size of a disc file in bytes (whole sectors), 0 when it cannot be opened.
 i32 SkyFS_GetFileSize(const char* path);
+// A disc file held by its extent rather than by one of the file slots (the
+// sound library's streams, which the console reads on the sound processor's
+// side): its first sector and its size (whole sectors, as the file slots
+// see it). -> 0 when the path cache does not hold it.
+struct SkyFSExtent {
+  u64 firstSector;
+  i64 size;
+};
+int SkyFS_FindFileExtent(const char* path, SkyFSExtent* out);
+// Reads now from the byte `offset` (cut at the file's end). -> bytes read,
+// 0 at or past the end.
+i32 SkyFS_ReadExtent(const SkyFSExtent& file, i64 offset, i32 length, void* dst);
 int SkyFS_AllFileSlotsBusy();
 SkyFSFileSlot* SkyFS_GetFileSlot(int fileHandle);
 

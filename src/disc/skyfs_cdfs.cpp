@@ -33,6 +33,36 @@ CdFsFile sFiles[CDFS_MAX_OPEN];
 
 u64 FirstByte(const CdFsFile* f) { return f->entry->firstSector * SKYFS_SECTOR; }
 
+// Reads now, from the byte `position` of a file whose data starts at
+// `firstByte` and is `size` bytes long (cut at its end). -> bytes read.
+i32 ReadAt(u64 firstByte, i64 size, i64 position, void* dst, u32 length) {
+  if (!dst || position < 0 || position >= size) return 0;
+  i64 n = std::min<i64>(length, size - position);
+  u64 start = firstByte + static_cast<u64>(position);
+  u64 end = start + static_cast<u64>(n);
+  u8* out = static_cast<u8*>(dst);
+  u8 sector[SKYFS_SECTOR];
+  u64 at = start;
+  while (at < end) {
+    u64 lsn = at / SKYFS_SECTOR;
+    u32 in = static_cast<u32>(at % SKYFS_SECTOR);
+    if (in == 0 && end - at >= SKYFS_SECTOR) {
+      // Whole sectors straight into the destination.
+      u64 whole = (end - at) / SKYFS_SECTOR;
+      if (lsn > 0xFFFFFFFFull || whole > 0xFFFFFFFFull ||
+          !Cdvd_ReadSectors(static_cast<u32>(lsn), static_cast<u32>(whole), out + (at - start)))
+        break;
+      at += whole * SKYFS_SECTOR;
+      continue;
+    }
+    if (lsn > 0xFFFFFFFFull || !Cdvd_ReadSectors(static_cast<u32>(lsn), 1, sector)) break;
+    u64 take = std::min<u64>(SKYFS_SECTOR - in, end - at);
+    std::memcpy(out + (at - start), sector + in, static_cast<size_t>(take));
+    at += take;
+  }
+  return static_cast<i32>(at - start);
+}
+
 }  // namespace
 
 bool CdFs_NormalisePath(const char* path, char* out, size_t outSize) {
@@ -101,30 +131,7 @@ int CdFs_IsAsync(const CdFsFile* file) { return file && (file->mode & CDFS_MODE_
 
 i32 CdFs_Read(CdFsFile* file, void* dst, u32 length) {
   if (!file || !dst || file->position >= file->size) return 0;
-  i64 n = std::min<i64>(length, file->size - file->position);
-  u64 start = FirstByte(file) + static_cast<u64>(file->position);
-  u64 end = start + static_cast<u64>(n);
-  u8* out = static_cast<u8*>(dst);
-  u8 sector[SKYFS_SECTOR];
-  u64 at = start;
-  while (at < end) {
-    u64 lsn = at / SKYFS_SECTOR;
-    u32 in = static_cast<u32>(at % SKYFS_SECTOR);
-    if (in == 0 && end - at >= SKYFS_SECTOR) {
-      // Whole sectors straight into the destination.
-      u64 whole = (end - at) / SKYFS_SECTOR;
-      if (lsn > 0xFFFFFFFFull || whole > 0xFFFFFFFFull ||
-          !Cdvd_ReadSectors(static_cast<u32>(lsn), static_cast<u32>(whole), out + (at - start)))
-        break;
-      at += whole * SKYFS_SECTOR;
-      continue;
-    }
-    if (lsn > 0xFFFFFFFFull || !Cdvd_ReadSectors(static_cast<u32>(lsn), 1, sector)) break;
-    u64 take = std::min<u64>(SKYFS_SECTOR - in, end - at);
-    std::memcpy(out + (at - start), sector + in, static_cast<size_t>(take));
-    at += take;
-  }
-  i32 got = static_cast<i32>(at - start);
+  const i32 got = ReadAt(FirstByte(file), file->size, file->position, dst, length);
   file->position += got;
   return got;
 }
@@ -198,3 +205,18 @@ void CdFs_WaitFile(CdFsFile* file) {
 }
 
 int CdFs_GetStatus() { return Cdvd_GetStatus(); }
+
+int SkyFS_FindFileExtent(const char* path, SkyFSExtent* out) {
+  char name[SKYFS_PATH_SIZE + 4];
+  if (!out || !CdFs_NormalisePath(path, name, sizeof(name))) return 0;
+  const IsoPathEntry* entry = IsoCache_Find(name);
+  if (!entry) return 0;
+  out->firstSector = entry->firstSector;
+  out->size = i64{entry->sectorCount} * SKYFS_SECTOR;
+  return 1;
+}
+
+i32 SkyFS_ReadExtent(const SkyFSExtent& file, i64 offset, i32 length, void* dst) {
+  if (length <= 0) return 0;
+  return ReadAt(file.firstSector * SKYFS_SECTOR, file.size, offset, dst, static_cast<u32>(length));
+}

@@ -13,7 +13,3 @@ i32 Screen_GetActivePadIndex(void* screen);
 // The screen's controlling pad (null: the current one): 0 nobody yet, 1-4
 // that pad, 100 any; a pad no longer connected is released to 0 first.
 i32 Screen_GetControllingPad(FlashScreen* screen);
-
-// The controller that steers the current screen, 1-4 (0 none): pad
-// Screen_GetControllingPad () - 1.
-i32 Screen_GetControllingPad();

@@ -66,7 +66,9 @@ void Game_RequestReadyForPitch();
 // resumed is not taken by play) and the replay/cut-scene mode word (set on
 // the cut-scene, replay, last-pitch and Traxa paths).
 void Game_SetTeamInputHold(i32 flag);
+i32 Game_GetTeamInputHold();
 i32 Game_GetLastModeWord();
+void Game_SetLastModeWord(i32 mode);
 // 1 when "Quick Play" is on and "First Person Mode" off.
 int Game_ShouldSkipPresentation();
 // The current play state.

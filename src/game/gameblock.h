@@ -146,6 +146,8 @@ struct GameBlock {
   f32 wind[2];           // ft/s
   f32 firstTouchDistance;  // ft from home plate of the batted ball's first contact; 0 none yet
   i32 paused;
+  i32 teamInputHold;     // set as the pause closes
+  i32 lastModeWord;      // the cut-scene, replay, last-pitch or Traxa mode last run; 0 back in the game
   i32 stepInProgress;
   i32 stepRandomPosition;
   i32 drawCount;         // draws logged in this step, at most GAME_DRAW_LOG_SIZE

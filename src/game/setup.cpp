@@ -12,6 +12,7 @@
 #include "game/game_local.h"
 #include "input/pad.h"
 #include "league/neighbours.h"
+#include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
 #include "play/ai.h"
 #include "play/fielder.h"
@@ -19,6 +20,7 @@
 #include "play/play.h"
 #include "render/render.h"
 #include "render/shadows.h"
+#include "render/texture.h"
 #include "roster/lineup.h"
 #include "screens/situation.h"
 #include "sound/sound.h"
@@ -240,8 +242,10 @@ void Game_LockPlayfieldTextures() {
   i32 freeCount, lockedCount;
   Render_GetVramCounts(&freeCount, &lockedCount);
   Sys_Printf("Lock playfield textures: free=%d,locked=%d\n", freeCount, lockedCount);
-  for (i32 i = 0; const char* set = Render_GetPlayfieldTextureSetName(i); ++i)
-    if (std::strncmp(set, "c0", 2) != 0) Tex_LockRasterSet(set, LOCK_FLAGS);
+  for (i32 i = 0; KitTexture* texture = Render_GetPlayfieldTexture(i); ++i) {
+    const char* name = Kit_TextureGetName(texture);
+    if (!name || std::strncmp(name, "c0", 2) != 0) Tex_LockRasterSet(texture, LOCK_FLAGS);
+  }
   Render_GetVramCounts(&freeCount, &lockedCount);
   Sys_Printf("pf: free=%d,locked=%d\n", freeCount, lockedCount);
 }

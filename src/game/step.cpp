@@ -107,8 +107,7 @@ bool LeavingTheGameSteps() {
 void RunStep(u8 mode, f32 dt) {
   BeginStep(dt, 1);                                    // 1
   AnimTex_UpdateAll();                                 // 2
-  Char_ClearBoneCaches();
-  SceneObjects_Update(0);                              // 3
+  Char_ClearBoneCaches();                              // 3
   Audio_Update(dt);                                    // 4
   Swipe_Update();
   Char_ResetAll();                                 // 5
@@ -202,9 +201,19 @@ int Game_IsZivAzuz() {
 }
 
 int Game_Step(u32, u8 mode, f32 dt) {
+  // A cut-scene's steps mark its path; a plain game step is back in the game.
+  if (mode == APPDIR_MODE_CUTSCENE2)
+    gGame.lastModeWord = APPDIR_MODE_CUTSCENE2;
+  else if (mode == APPDIR_MODE_GAME)
+    gGame.lastModeWord = 0;
   RunStep(mode, dt);
   return 1;
 }
+
+void Game_SetTeamInputHold(i32 flag) { gGame.teamInputHold = flag; }
+i32 Game_GetTeamInputHold() { return gGame.teamInputHold; }
+i32 Game_GetLastModeWord() { return gGame.lastModeWord; }
+void Game_SetLastModeWord(i32 mode) { gGame.lastModeWord = mode; }
 
 int Game_StepSlowMotion(u32, u8 mode, f32 dt) {
   BeginStep(gGame.stepLength, 0);

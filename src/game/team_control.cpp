@@ -8,11 +8,15 @@
 
 #include "anim/anim.h"
 #include "camera/camera.h"
+#include "frontend/pregame.h"
+#include "frontend/screen_pads.h"
 #include "game/ball.h"
 #include "game/control.h"
+#include "game/game_local.h"
 #include "game/gameblock.h"
 #include "game/onfield.h"
 #include "input/pad.h"
+#include "online/online.h"
 #include "play/ai.h"
 #include "play/baserunner.h"
 #include "play/pitcher.h"
@@ -523,3 +527,13 @@ void Team_ZoneToWorld(const f32 uv[2], f32 out[3], f32 marginX, f32 marginY, f32
 }
 
 void Team_ZoneToWorldDefault(const f32 uv[2], f32 out[3]) { Team_ZoneToWorld(uv, out, 0.4f, 0.4f, 1.0f); }
+
+// The local player's controller: in an online match the local console's
+// player, otherwise the front end's last claiming pad (controller 0 when
+// no pad has claimed a screen yet).
+int Team_IsLocalUserSide(const GameTeam* team) {
+  if (!team) return 0;
+  i32 controller = Game_IsOnline() ? Online_GetLocalSide() : Screen_GetActivePadIndex(nullptr);
+  if (controller < 0) controller = 0;
+  return team->side == Shell_GetSideOfPad(controller) ? 1 : 0;
+}

@@ -68,6 +68,13 @@ void HUD_PostInjuryNotice(const char* title, const char* body, Player* player, u
 void HUD_Update(u8 mode, f32 dt);
 // The online sportsmanship rules' step (online games only).
 void Sportsmanship_Step(f32 dt);
+// Per frame of the settings, team-select and substitution screens of an
+// online match: the too-long notice's 4.0 s timer, which closes the dialog
+// box, else the pause clock on the exhibition rules page or while a dialog
+// box is up for a pulled controller.
+void Sportsmanship_PauseScreenStep(f32 dt);
+// The substitution screen has just shown its "took too long" notice.
+void Sportsmanship_NoteTooLongNotice();
 // -> 1 when the pause was entered for the controller (spectator: it plays
 // for neither team); the attract demo is left instead.
 int HUD_OpenPauseMenu(i32 controller, i32 spectator);

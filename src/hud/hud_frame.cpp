@@ -104,6 +104,14 @@ bool AnyButton(const PadInput* pad) {
 
 void HUD_GotoMenu(u16 menu) { Screen_GotoMenu(nullptr, menu); }
 
+void HUD_ShowActionReplay() {
+  HUD_StopTicker();
+  HUD_ClearFilmLoops(1);
+  HUD_GotoMenu(SYM_Action_Replay);
+}
+
+void HUD_ReturnToHudMenu() { HUD_GotoMenu(SYM_HUD_Menu); }
+
 void HUD_ForgetBullpenPlayer(i32 playerId) {
   if (playerId == 0) return;
   for (i32 i = 0; i < 2; ++i) {

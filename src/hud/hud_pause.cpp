@@ -55,7 +55,7 @@ i32 SideControlWord(i32 side) {
 
 // ---- Ownership ----
 
-i32 HUD_ScreenPadOf(i32 controller) { return controller == PAUSE_ANY_CONTROLLER ? SCREEN_ANY_PAD : controller + 1; }
+i32 HUD_ScreenPadOf(i32 controller) { return controller + 1; }
 
 i32 HUD_SetPauseController(i32 controller) {
   gHud.pauseController = controller;

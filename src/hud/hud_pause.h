@@ -92,6 +92,8 @@ extern HudPauseWords gHudPause;
 inline constexpr int PADSLOT_WORD_CONTROL = 3;
 inline constexpr int PADSLOT_WORD_CONTROL_COPY = 4;
 inline constexpr i32 PAUSE_ANY_CONTROLLER = 4;
-// The screen's pad of a controller: 1-4 for 0-3; any pad (100) for 4.
+// A screen's controlling pad that lets any pad act.
 inline constexpr i32 SCREEN_ANY_PAD = 100;
+// The screen's pad of a controller: its index + 1. For 4 (any) that is no
+// pad: the screen stays open to the first pad that claims it.
 i32 HUD_ScreenPadOf(i32 controller);

@@ -41,10 +41,9 @@ void PauseForRemoved(i32 controller) {
   HUD_OpenPauseMenu(controller, 0);
 }
 
-// The start of every input slot outside live play: scene, sound and the
-// movie with its menu input.
+// The start of every input slot outside live play: sound and the movie
+// with its menu input.
 void AdvanceCommon(f32 dt) {
-  SceneObjects_Update(0);
   Audio_Update(dt);
   Audio_ResetEventClock();
   Screen_ProcessMenuInput(nullptr);

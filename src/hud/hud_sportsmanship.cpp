@@ -7,6 +7,7 @@
 #include "core/appdir.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
+#include "frontend/menus.h"
 #include "game/control.h"
 #include "game/game.h"
 #include "game/gameblock.h"
@@ -26,6 +27,16 @@ constexpr f32 PITCH_TIME = 9.0f;    // s
 constexpr f32 DELIVERY_EXTENSION = 5.0f;
 
 SportsmanshipRecord sRecord = {PAUSE_TIME, PITCH_TIME, PITCH_TIME, PAUSE_TIME, {}, {}, 0, 0, 0};
+
+// The substitution screen's too-long notice: shown (not yet timed),
+// running, and the seconds it has left on screen. Never saved.
+constexpr f32 NOTICE_TIME = 4.0f;  // s
+struct Notice {
+  u8 shown;
+  u8 running;
+  f32 timeLeft;
+};
+Notice sNotice = {};
 
 // One counted level of an offence: its counter, limit and warning kind.
 struct Level {
@@ -151,6 +162,7 @@ f32 Sportsmanship_GetPauseTime(int local) { return local ? sRecord.localPauseTim
 
 void HUD_ResetForfeitCounters() {
   sRecord = SportsmanshipRecord{PAUSE_TIME, PITCH_TIME, PITCH_TIME, PAUSE_TIME, {}, {}, 0, 0, 0};
+  sNotice = Notice{};
 }
 
 void Sportsmanship_OnEvent(const EventMessage* m) {
@@ -199,6 +211,27 @@ void Sportsmanship_Step(f32 dt) {
       sRecord.extensionUsed = 0;
     }
   }
+}
+
+void Sportsmanship_NoteTooLongNotice() { sNotice.shown = 1; }
+
+void Sportsmanship_PauseScreenStep(f32 dt) {
+  if (Online_IsConnectionLost()) return;
+  if (sNotice.shown) {
+    sNotice.shown = 0;
+    sNotice.running = 1;
+    sNotice.timeLeft = NOTICE_TIME;
+  }
+  if (sNotice.running) {
+    sNotice.timeLeft -= dt;
+    if (sNotice.timeLeft < 0.0f) {
+      sNotice.running = 0;
+      DMV_CloseDialog();
+    }
+    return;
+  }
+  if (Screen_GetCurrentMenu() == SYM_Exhibition_Rules_Menu || (DMV_IsDialogOpen() && gHud.controllerRemoved))
+    PauseClock(dt);
 }
 
 void Sportsmanship_ExtendDeliveryTime() {

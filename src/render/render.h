@@ -142,8 +142,6 @@ void Stadium_InitWorld();
 void Stadium_ForgetWorld();
 // Steps every animated-texture sequence of the ballpark.
 void AnimTex_UpdateAll();
-// Per-step update of the ballpark scene-object set for a controller.
-void SceneObjects_Update(i32 controller);
 // The scene transition: advance by 1/60 s (-> 1), set up at the game's
 // set-up, release.
 i32 Swipe_Update();
@@ -161,12 +159,11 @@ void DataBody_DestroyAnimators();
 // Seconds into the motion of its event of a kind (-1 none); its duration.
 f32 DataBody_GetMotionEventTime(i32 motion, i32 eventKind);
 f32 DataBody_GetMotionDuration(i32 motion);
-// Locks a texture set's rasters in video memory.
-void Tex_LockRasterSet(const char* setName, u32 flags);
-// The texture-set name of the playfield dictionary's index-th texture,
-// null past the last.
-const char* Render_GetPlayfieldTextureSetName(i32 index);
-// Video memory: free and locked counts.
+// The playfield (ballpark) dictionary's index-th texture, null past the
+// last or without a ballpark.
+KitTexture* Render_GetPlayfieldTexture(i32 index);
+// Video memory's raster locks: the words of the lock budget still free and
+// those locked.
 void Render_GetVramCounts(i32* freeCount, i32* lockedCount);
 
 // ---- The ballpark probe of the ball's flight step ----

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "platform/kit/kit_local.h"
+#include "platform/kit/kit_objects.h"
 #include "platform/sys.h"
+#include "render/render.h"
 #include "render/texture.h"
+#include "resource/resource.h"
 
 namespace {
 
@@ -218,6 +221,17 @@ void Tex_SetLockBudget(u32 budgetBytes, u32 largestBytes) {
   }
   sBudget = budgetBytes / 4;
   sLargest = largestBytes / 4;
+}
+
+void Render_GetVramCounts(i32* freeCount, i32* lockedCount) {
+  if (freeCount) *freeCount = static_cast<i32>(sBudget > sTotal ? sBudget - sTotal : 0);
+  if (lockedCount) *lockedCount = static_cast<i32>(sTotal);
+}
+
+KitTexture* Render_GetPlayfieldTexture(i32 index) {
+  const KitTexDictionary* dict = Main_GetResources()->texDicts[RESOURCE_TXD_BALLPARK];
+  if (!dict || index < 0 || index >= Kit_TexDictCount(dict)) return nullptr;
+  return Kit_TexDictGetTexture(dict, index);
 }
 
 void Tex_LockRasterSet(KitTexture* texture, u32 flags) {

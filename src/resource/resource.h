@@ -264,6 +264,8 @@ int Resource_IsInGame(ResourceManager* resources);
 struct CharModel;
 // A player entering a lineup during a game: his head, then his model rebound.
 void Resource_LoadSubstituteHead(ResourceManager* resources, const PlayerRecord* record, CharModel* model);
+// The same for the lineups, on the game's resource manager.
+void Resources_LoadPlayerHead(const PlayerRecord* record, CharModel* model);
 void Resource_LoadHeadModel(ResourceManager* resources, const char* headName, int dirHandle);
 void Resource_LoadNamedModel(ResourceManager* resources, const char* fileName, int dirHandle, KitTexture* texture);
 KitTexture* Resource_LoadNativeTexture(const char* fileName, int dirHandle);

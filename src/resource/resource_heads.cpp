@@ -388,6 +388,10 @@ void Resource_LoadSubstituteHead(ResourceManager* r, const PlayerRecord* record,
   if (model) CharModel_SetPlayer(model, record, 1);
 }
 
+void Resources_LoadPlayerHead(const PlayerRecord* record, CharModel* model) {
+  if (record) Resource_LoadSubstituteHead(Main_GetResources(), record, model);
+}
+
 void Resource_LoadHeadModel(ResourceManager* r, const char* headName, int dirHandle) {
   Resource_SetCurrentTexDict(r, RESOURCE_TXD_HEADS);
   KitTexDictionary* dict = r->texDicts[RESOURCE_TXD_HEADS];

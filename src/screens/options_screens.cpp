@@ -248,7 +248,7 @@ void* SettingsMessage(const ScreenMessage& m) {
       // An online match's settings page counts against the pause time.
       if (exhibition && Online()) {
         OnlineDlg_CheckControllerRemoved();
-        Sportsmanship_Step(m.frameTime);
+        Sportsmanship_PauseScreenStep(m.frameTime);
       }
       return nullptr;
     default: return nullptr;

@@ -144,6 +144,8 @@ PlayerRecord* ReplacePitcher(i32 fieldingSide, const PlayerRecord* outgoing) {
   return r;
 }
 
+// The pitching-change draws come from the play generator (see the mends:
+// the franchise generator would let presentation draws change the game).
 i32 PlayDrawPercent() { return static_cast<i32>(100.0f * Game_PlayRandomFloat()); }
 
 SubScreenPitcherLine ReadLine(const GamePlayerLine* line) {

@@ -255,7 +255,7 @@ void WatchControllers() {
   }
 }
 
-void StartOfFrame() {
+void StartOfFrame(f32 dt) {
   if (sPregame.inputDelay > 0) --sPregame.inputDelay;
   if (!Online()) {
     WatchControllers();
@@ -265,7 +265,9 @@ void StartOfFrame() {
   if (sPregame.dialogTimer > 0 && --sPregame.dialogTimer == 0 && DMV_GetDialogCallback() == SubScreen_LineupPairAnswer) {
     DMV_AbortDialog();
     DMV_ShowCardTextDialog(kTooLong);
+    Sportsmanship_NoteTooLongNotice();
   }
+  Sportsmanship_PauseScreenStep(dt);
   if (sPregame.starting) Shell_RequestGameStart(0);
 }
 
@@ -380,7 +382,7 @@ void* SubScreen_PregameHandler(const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_firstOfScreen: FirstOfScreen(m.menu); return nullptr;
     case SYM_startOfScreen: sPregame.inputDelay = PREGAME_INPUT_DELAY; return nullptr;
-    case SYM_startOfFrame: StartOfFrame(); return nullptr;
+    case SYM_startOfFrame: StartOfFrame(m.frameTime); return nullptr;
     case SYM_endOfScreen: sPregame.focus = kBothOnOwnLists; return nullptr;
     case SYM_intDataRequest:
       if (m.object == SYM_StatLineBackrnd1_Pix || m.object == SYM_StatLineBackrnd2_Pix) {

@@ -459,7 +459,7 @@ void StepMeters(const i32 teams[2]) {
 void StartOfFrame(const ScreenMessage& m) {
   if (Online() && !sLeaving) {
     OnlineMatchDialogs();
-    Sportsmanship_Step(m.frameTime);
+    Sportsmanship_PauseScreenStep(m.frameTime);
   }
   const i32 teams[2] = {ListView_GetTeam(0), ListView_GetTeam(1)};
   StepMeters(teams);

@@ -3,10 +3,11 @@
 // are read from the disc into the streaming buffer, moved to the I/O
 // processor's staging area and acknowledged, all inside the update that
 // took the request, so data reaches the library at the same step however
-// the frames are paced. Each read opens its file and closes it again: a
-// stream slot holds none of the disc file system's four file slots (the
-// console's library reads the disc on the sound processor's side), so the
-// speech, organ and crowd files streaming at once leave the game its own.
+// the frames are paced. A slot opens its file once and keeps it until the
+// slot is closed: it holds the file by its extent on the disc, not by one
+// of the disc file system's four file slots (the console's library reads
+// the disc on the sound processor's side), so the speech, organ and crowd
+// files streaming at once leave the game its own.
 #include <cstring>
 
 #include "disc/skyfs.h"
@@ -19,8 +20,9 @@ namespace {
 
 struct StreamSlot {
   u32 inUse;
-  u8 state;  // 0 not yet opened, 1 file found, 2 read in flight
+  u8 state;  // 0 not yet opened, 1 file open, 2 read in flight
   char name[STREAM_SLOT_NAME];
+  SkyFSExtent file;  // valid from state 1
 };
 
 struct Loader {
@@ -112,22 +114,9 @@ void StartRequest() {
       continue;
     }
     StreamSlot& slot = sSlots[e.slot];
-    const int file = SkyFS_OpenFile(slot.name, 0, 0);
-    if (!file) {
-      sLoader.failed |= 1u << ring;
-      at += want;
-      continue;
-    }
     slot.state = 2;
     sLoader.reading = e.slot;
-    const i32 fileSize = SkyFS_GetFileSize(slot.name);
-    i32 got = 0;
-    if (static_cast<i64>(e.offset) < fileSize) {
-      const i64 left = fileSize - static_cast<i64>(e.offset);
-      const i32 length = static_cast<i32>(left < want ? left : want);
-      got = SkyFS_Read(file, static_cast<i32>(e.offset), length, buffer + at);
-    }
-    SkyFS_CloseFile(file);
+    const i32 got = SkyFS_ReadExtent(slot.file, static_cast<i64>(e.offset), static_cast<i32>(want), buffer + at);
     slot.state = 1;
     if (got < 0) {
       sLoader.failed |= 1u << ring;
@@ -159,11 +148,9 @@ int StreamSlot_OpenFile(i32 slot) {
   if (!SlotValid(slot) || !sSlots[slot].inUse) return 0;
   StreamSlot& s = sSlots[slot];
   if (s.state != 0) return 1;
-  // Whether the file can be opened, whether or not the caller asked for a
-  // blocking open (reads are done at once, see above).
-  const int file = SkyFS_OpenFile(s.name, 0, 0);
-  if (!file) return 0;
-  SkyFS_CloseFile(file);
+  // Opened at once, whether or not the caller asked for a blocking open
+  // (reads are done at once, see above).
+  if (!SkyFS_FindFileExtent(s.name, &s.file)) return 0;
   s.state = 1;
   return 1;
 }

@@ -14,6 +14,7 @@
 #include "camera/replay_camera.h"
 #include "camera/replay_script.h"
 #include "frontend/flash_symbol_ids.h"
+#include "frontend/movie.h"
 #include "resource/resource.h"
 #include "input/pad.h"
 #include "play/play_fixture.h"
@@ -35,6 +36,11 @@ class ViewsTest : public PlayFieldTest {
   void SetUp() override {
     PlayFieldTest::SetUp();
     gGameCam.snap = 0;
+    // The screen up is steered by pad 1 (slot 0), plugged in.
+    screen_ = FlashScreen{};
+    screen_.controllingPad = 1;
+    Screen_SetCurrent(&screen_);
+    Pad_GetSlot(0)->flags |= PAD_FLAG_CONNECTED;
     *Pad() = PadInput{};
     gReplayPlayback.recordedCamera = 0;
     gBall.position = Vec3{400.0f, -400.0f, 0.0f};  // out of the lock-on's reach
@@ -47,9 +53,12 @@ class ViewsTest : public PlayFieldTest {
     *GameCam_GetReplayLock() = GameCamLock{};
     gGameCam.subject = nullptr;
     GameCam_SetMode(GAMECAM_NONE);
+    Pad_GetSlot(0)->flags &= ~PAD_FLAG_CONNECTED;
+    Screen_SetCurrent(nullptr);
     PlayFieldTest::TearDown();
   }
-  // Pad 0, the controlling pad of the front end's stand-in.
+  static inline FlashScreen screen_{};
+  // Slot 0, the screen's controlling pad.
   static PadInput* Pad() { return &Pad_GetSlot(0)->latched; }
   static void Updates(int n) {
     for (int i = 0; i < n; ++i) GameCam_Update();
@@ -159,6 +168,27 @@ TEST_F(ViewsTest, TheFreeCameraKeepsItsPitchDistanceAndAngleInRange) {
     EXPECT_NEAR(GameCam_GetViewAngle(), c.viewAngle * kDeg, 1e-5f) << c.what;
     ExpectOrbitInSync(c.what);
   }
+}
+
+TEST_F(ViewsTest, OnlyTheScreensControllingPadSteersTheFreeCamera) {
+  UseOpenWorld();
+  struct Case {
+    i32 controllingPad;  // of the screen up
+    int slot;            // the slot whose stick is pushed
+    bool steers;
+  };
+  const Case cases[] = {{1, 0, true}, {2, 1, true}, {2, 0, false}, {0, 0, false}, {100, 0, false}};
+  Pad_GetSlot(1)->flags |= PAD_FLAG_CONNECTED;
+  for (const Case& c : cases) {
+    screen_.controllingPad = c.controllingPad;
+    StartFreeCamera();
+    const f32 before = GameCam_GetPitch();
+    Pad_GetSlot(c.slot)->latched.analog[PAD_ANALOG_LY] = 1.0f;
+    for (int i = 0; i < 10; ++i) GameCam_Update();
+    Pad_GetSlot(c.slot)->latched = PadInput{};
+    EXPECT_EQ(GameCam_GetPitch() > before + 1e-3f, c.steers) << c.controllingPad << " slot " << c.slot;
+  }
+  Pad_GetSlot(1)->flags &= ~PAD_FLAG_CONNECTED;
 }
 
 TEST_F(ViewsTest, TheFreeTargetMovesAFootAnUpdateAlongTheView) {

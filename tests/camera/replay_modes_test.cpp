@@ -10,7 +10,9 @@
 #include "camera/cutscene_player.h"
 #include "camera/replay_fixture.h"
 #include "camera/replay_view.h"
+#include "frontend/filmloop.h"
 #include "hud/hud.h"
+#include "hud/hud_local.h"
 #include "platform/sndlib.h"
 #include "sound/sfx.h"
 #include "sound/sound.h"
@@ -215,6 +217,12 @@ TEST_F(ReplayModesTest, TheBeginningPostsItsKindAndTheEndRestoresTheFlags) {
   } sound;
   FillRing(50);
   Replay_SetAvailable();
+  // The overlay's ticker runs and a film loop is asked for: the replay's
+  // frame stops the one and clears the other.
+  HUD_InstallFilmLoops();
+  gHud.tickerWinner = 7;
+  FilmLoop_RequestState(3, 2);
+  ASSERT_EQ(FilmLoop_GetRequest(3), 2);
   ActionReplay_Start(5, 12);
   ASSERT_NE(ActionReplay_GetPending(), nullptr);
   ActionReplay_UpdateMode(0, kAction, APPDIR_STEP_SECONDS);
@@ -223,11 +231,11 @@ TEST_F(ReplayModesTest, TheBeginningPostsItsKindAndTheEndRestoresTheFlags) {
   EXPECT_EQ(ActionReplay_IsPlaying(), 1);
   EXPECT_EQ(Sfx_Play(1, 0, nullptr, 2), -1) << "menu sounds blocked";
   EXPECT_GE(Sfx_Play(5, 0, nullptr, 2), 0);
-  EXPECT_GE(StandIn_FindCall("HUD_ShowActionReplay"), 0);
+  EXPECT_EQ(gHud.tickerWinner, -1) << "the ticker stopped";
+  EXPECT_EQ(FilmLoop_GetRequest(3), 0) << "the overlay's film loops cleared";
   ActionReplay_RequestEnd();
   ActionReplay_UpdateMode(0, kAction, APPDIR_STEP_SECONDS);
   EXPECT_EQ(ActionReplay_IsPlaying(), 0);
-  EXPECT_GE(StandIn_FindCall("HUD_ReturnToHudMenu"), 0);
   EXPECT_GE(Sfx_Play(1, 0, nullptr, 2), 0) << "menu sounds let through again";
 }
 

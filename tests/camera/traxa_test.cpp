@@ -6,6 +6,7 @@
 #include "camera/camera.h"
 #include "camera/gamecam_local.h"
 #include "camera/replay_view.h"
+#include "frontend/movie.h"
 #include "game/game_fixture.h"
 #include "render/scene.h"
 
@@ -177,6 +178,11 @@ TEST_F(TraxaTest, LastPitchOrbitKeepsItsLimitsAndItsDeadZone) {
   GameCam_SetMode(GAMECAM_LAST_PITCH);
   GameCam_Update();
   const f32 yaw0 = GameCam_GetYaw();
+  // The screen up is steered by pad 1 (slot 0), the pause owner's.
+  static FlashScreen screen;
+  screen = FlashScreen{};
+  screen.controllingPad = 1;
+  Screen_SetCurrent(&screen);
   PadSlot* pad = Pad_GetSlot(0);
   // Inside the dead zone nothing turns; the view aims at the plate.
   pad->latched.analog[PAD_ANALOG_LX] = 0.05f;
@@ -211,6 +217,8 @@ TEST_F(TraxaTest, LastPitchOrbitKeepsItsLimitsAndItsDeadZone) {
   pad->latched.held[PAD_BUTTON_R2] = 1;
   GameCam_Update();
   EXPECT_EQ(GameCam_GetDistance(), 12.0f);
+  pad->latched.held[PAD_BUTTON_R2] = 0;
+  Screen_SetCurrent(nullptr);
 }
 
 TEST_F(TraxaTest, TraxaViewTiltsDownAtAPlateEdgeOrTurnsTowardTheCrossing) {

@@ -97,14 +97,25 @@ TEST_F(Speech, TheIntroductionsOpeningLineSkipsItsFirstTwoAlternatives) {
   EXPECT_EQ(PlayComment(COMMENT_INTRO_LINE, 1, 0.0f), First(COMMENT_INTRO_LINE)) << "only the first choice is moved";
 }
 
-TEST_F(Speech, AnIdOutsideTheBankIsReportedAndSaysNothing) {
+TEST_F(Speech, AnIdOutsideTheBankIsReportedAndLineZeroIsSpokenInstead) {
+  // Line 0 of the small disc is silent: it is given line 6's recordings.
   for (i32 id : {10020, -3}) {
+    NextGame();
+    Comment_GetBank()[0] = Comment_GetBank()[6];
+    const CommentBankEntry line0 = Comment_GetBank()[0];
+    ASSERT_GT(line0.count, 0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(PlayComment(id, 1, 0.0f), -1);
+    const i32 clip = PlayComment(id, 1, 0.0f);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("invalid iBank " + std::to_string(id)), std::string::npos);
-    EXPECT_FALSE(Voice_IsPlaying(Comment_GetSpeechVoice()));
+    EXPECT_GE(clip, line0.first) << id;
+    EXPECT_LT(clip, line0.first + line0.count) << id;
+    EXPECT_TRUE(Voice_IsPlaying(Comment_GetSpeechVoice())) << id;
+    UntilQuiet();
   }
-  EXPECT_EQ(Comment_SeedBankChoice(-1), -1);
+  EXPECT_EQ(Comment_SeedBankChoice(-1), -1) << "a negative id without a report";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Comment_SeedBankChoice(10020), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("invalid iBank 10020"), std::string::npos);
   EXPECT_EQ(Comment_SeedBankChoice(6), 6);
   EXPECT_EQ(Comment_SeedBankChoice(7), 7) << "a silent line keeps its id";
 }

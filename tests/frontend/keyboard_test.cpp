@@ -105,13 +105,14 @@ TEST_F(KeyboardTest, FiltersDecideWhichKeysType) {
     i32 filter;
     const char* expected;
   } cases[] = {
-      {0, "1a -;"}, {1, "1"}, {2, "a "}, {3, "1a "}, {4, "1a -;"}, {5, "1a "}, {6, "1a "},
+      {0, "1a -;@"}, {1, "1"}, {2, "a "}, {3, "1a "}, {4, "1a -;@"}, {5, "1a "}, {6, "1a "},
   };
+  // '@' under filters 5 and 6 follows the filter table (no punctuation).
   for (const Case& c : cases) {
     SCOPED_TRACE(c.filter);
     Keyboard_Reset();
     Open("", 32, c.filter);
-    Press({K1, KA, KSPACE, KMINUS, KSEMICOLON});
+    Press({K1, KA, KSPACE, KMINUS, KSEMICOLON, KAT});
     EXPECT_STREQ(text, c.expected);
   }
 }

@@ -28,9 +28,7 @@ class StepTest : public GameTest {
 };
 
 // One marker call for each stage the stand-ins can see.
-const std::vector<std::string> kStageMarkers = {
-    "SceneObjects_Update",
-    "event"};
+const std::vector<std::string> kStageMarkers = {"event"};
 
 // The ticker's stop leaves its winner words at -1: marked beforehand, a
 // stop shows.
@@ -84,8 +82,7 @@ TEST_F(StepTest, TheThirtyStagesRunInOrder) {
     Step();
     EXPECT_GE(GameCam_GetTimeInMode(), 0.0f) << "the game camera ran";
     EXPECT_TRUE(TickerStopped()) << c.what << ": the pause stops the ticker";
-    std::vector<std::string> expected = {"SceneObjects_Update"};
-    for (const std::string& name : c.tail) expected.push_back(name);
+    std::vector<std::string> expected = c.tail;
     std::vector<std::string> got = CallsAmong(kStageMarkers);
     std::string tail;
     for (size_t i = 20; i < got.size(); ++i) tail += got[i] + " ";
@@ -131,11 +128,10 @@ TEST_F(StepTest, ARequestedStateIsAppliedAndPostsEvent1BeforeTheGameLogic) {
   Game_RequestPlayState(PLAYSTATE_BATTER_READY);
   Step(APPDIR_MODE_CUTSCENE2);
   EXPECT_EQ(gGame.playState, PLAYSTATE_BATTER_READY);
-  std::vector<std::string> order = CallsAmong({"SceneObjects_Update", "event", "scene"});
-  ASSERT_GE(order.size(), 3u);
-  EXPECT_EQ(order[0], "SceneObjects_Update");
-  EXPECT_EQ(order[1], "event");
-  EXPECT_EQ(order[2], "scene");
+  std::vector<std::string> order = CallsAmong({"event", "scene"});
+  ASSERT_GE(order.size(), 2u);
+  EXPECT_EQ(order[0], "event");
+  EXPECT_EQ(order[1], "scene");
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[0], EVT_PLAY_STATE);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("event"))->args[1], PLAYSTATE_BATTER_READY);
   EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("scene"))->args[0], EVT_CUTSCENE_START);
@@ -177,26 +173,34 @@ TEST_F(StepTest, SlowMotionRunsTheGameLogicOnlyOnTicks) {
   gGame.timeScale = gGame.targetTimeScale = 0.25f;
   gGame.rampFactor = 0.9f;
   // Four reduced steps of a quarter tick, then the step that crosses.
-  std::vector<int> logicRuns;
   std::vector<i32> counters;
   for (int i = 0; i < 5; ++i) {
     StandIn_ClearLog();
     Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-    logicRuns.push_back(Count("SceneObjects_Update"));
     counters.push_back(gGame.stepCounter);
     EXPECT_EQ(gGame.fullStep, i == 4 ? 1 : 0) << "step " << i;
     EXPECT_EQ(gGame.stepInProgress, 0);
   }
-  EXPECT_EQ(logicRuns, (std::vector<int>{0, 0, 0, 0, 1}));
   EXPECT_EQ(counters, (std::vector<i32>{10, 10, 10, 10, 11}));
   EXPECT_EQ(gGame.timeScale, 0.25f);
   // A reduced step runs the visual work with the scaled step.
   StandIn_ClearLog();
   const i32 delay = gHudWords.pauseInputDelay;
+  const i32 counter = gGame.stepCounter;
   Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
-  EXPECT_EQ(Count("SceneObjects_Update"), 0);
+  EXPECT_EQ(gGame.stepCounter, counter) << "no game logic";
   EXPECT_EQ(gHudWords.pauseInputDelay, delay - 1) << "the HUD's controller check ran";
   EXPECT_FLOAT_EQ(gGame.stepLength, 0.25f * APPDIR_STEP_SECONDS);
+}
+
+TEST_F(StepTest, ACutSceneStepMarksItsPathAndAGameStepClearsIt) {
+  Game_SetLastModeWord(0);
+  Step(APPDIR_MODE_CUTSCENE2);
+  EXPECT_EQ(Game_GetLastModeWord(), APPDIR_MODE_CUTSCENE2);
+  Step(APPDIR_MODE_SLOMO);
+  EXPECT_EQ(Game_GetLastModeWord(), APPDIR_MODE_CUTSCENE2) << "only the game's own steps clear it";
+  Step(APPDIR_MODE_GAME);
+  EXPECT_EQ(Game_GetLastModeWord(), 0);
 }
 
 TEST_F(StepTest, LeavingSlowMotionEndsOnTheTickGrid) {
@@ -218,7 +222,7 @@ TEST_F(StepTest, LeavingSlowMotionEndsOnTheTickGrid) {
     Game_StepSlowMotion(0, APPDIR_MODE_SLOMO, APPDIR_STEP_SECONDS);
     EXPECT_EQ(gGame.timeScale, 1.0f);
     EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAME);
-    EXPECT_EQ(Count("SceneObjects_Update"), 1) << "one normal step";
+    EXPECT_EQ(gGame.fullStep, 1) << "one normal step";
     EXPECT_NEAR(gGame.clock, static_cast<f32>(c.counter + 2) / 60.0f, 1e-5f) << c.counter;
     EXPECT_EQ(gGame.stepCounter, c.counter + 1);
   }

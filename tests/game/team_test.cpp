@@ -1,5 +1,6 @@
 // The teams on the field: batters, substitutions and swaps on the field,
 // the situation chunk and the restore of runners, the random motions.
+#include "frontend/movie.h"
 #include "frontend/pregame.h"
 #include "platform/sys.h"
 #include "league/neighbours.h"
@@ -27,6 +28,42 @@ class TeamsTest : public TeamTest {
     TeamTest::TearDown();
   }
 };
+
+TEST_F(TeamsTest, TheLocalUsersSideIsTheSideOfTheLocalPlayersController) {
+  // Controller 1 plays entry 0, the home side (1); controller 0 entry 1,
+  // the visitors (0).
+  GameSettings* settings = Shell_GetGameSettings();
+  const GameSettings saved = *settings;
+  settings->word[GAMESETTINGS_WORD_HOME_INDEX] = 0;
+  settings->word[GAMESETTINGS_WORD_TEAM0_PAD] = 1;
+  settings->word[GAMESETTINGS_WORD_TEAM1_PAD] = 0;
+  static FlashScreen screen;
+  struct Case {
+    const char* what;
+    u8 gameMode;
+    i32 claimingPad;  // of the screen up (0 none)
+    i32 localSide;
+  };
+  const Case cases[] = {
+      {"online: the local console's player is controller 0", 6, 2, 0},
+      {"offline: controller 1 claimed the screen", 0, 2, 1},
+      {"offline: controller 0 claimed the screen", 0, 1, 0},
+      {"offline: no claim yet, controller 0", 0, 0, 0},
+  };
+  const u8 mode = Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE];
+  for (const Case& c : cases) {
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.gameMode;
+    screen = FlashScreen{};
+    screen.claimingPad = c.claimingPad;
+    Screen_SetCurrent(&screen);
+    EXPECT_EQ(Team_IsLocalUserSide(c.localSide == 1 ? HomeTeam : VisitorTeam), 1) << c.what;
+    EXPECT_EQ(Team_IsLocalUserSide(c.localSide == 1 ? VisitorTeam : HomeTeam), 0) << c.what;
+  }
+  EXPECT_EQ(Team_IsLocalUserSide(nullptr), 0);
+  Screen_SetCurrent(nullptr);
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = mode;
+  *settings = saved;
+}
 
 TEST_F(TeamsTest, NextBatterWrapsAfterTheNinth) {
   const std::pair<i32, i32> cases[] = {{0, 2}, {3, 5}, {7, 9}, {8, 1}};  // index, next batter's position

@@ -207,6 +207,39 @@ TEST_F(HudPauseTest, TheCloseRestoresThePadsAndReturnsToTheSavedMode) {
   EXPECT_EQ(HUD_CloseIfRequested(), 0) << "nothing asked";
 }
 
+TEST_F(HudPauseTest, AfterAViewTheCloseAsksForTheNextPitch) {
+  struct Case {
+    const char* what;
+    i32 lastMode;   // the game's last-mode word
+    u8 playState;
+    u8 requested;   // play state requested before the close
+    u8 expect;      // play state requested after it
+  };
+  const Case cases[] = {
+      {"after an instant replay, between plays", APPDIR_MODE_INSTANTREPLAY2, PLAYSTATE_NEXT_BATTER, 0,
+       PLAYSTATE_RESET},
+      {"after the last pitch's view, a ball in the air", APPDIR_MODE_LASTPITCH, PLAYSTATE_BALL_IN_FLIGHT, 0,
+       PLAYSTATE_RESET},
+      {"a request decides over the state", APPDIR_MODE_TRAXA, PLAYSTATE_BALL_IN_FLIGHT, 3, 3},
+      {"straight from the game", 0, PLAYSTATE_BALL_IN_FLIGHT, 0, 0},
+  };
+  for (const Case& c : cases) {
+    gAppDirector.current = APPDIR_MODE_PAUSE;
+    gAppDirector.requested = 0;
+    HUD_SetSavedMode(APPDIR_MODE_GAME);
+    gGame.playState = c.playState;
+    gGame.requestedPlayState = c.requested;
+    gGame.teamInputHold = 0;
+    Game_SetLastModeWord(c.lastMode);
+    EXPECT_EQ(Game_GetLastModeWord(), c.lastMode);
+    HUD_ClosePauseMenu();
+    EXPECT_EQ(gGame.requestedPlayState, c.expect) << c.what;
+    EXPECT_EQ(Game_GetTeamInputHold(), 1) << c.what;
+  }
+  gGame.requestedPlayState = 0;
+  Game_SetLastModeWord(0);
+}
+
 TEST_F(HudPauseTest, OfflineAPulledControllerPausesForItsSideAfterTheDelay) {
   struct Case {
     const char* what;
@@ -289,7 +322,7 @@ TEST_F(HudPauseTest, TheOwnerHasTheScreensInputAndTheReconnectAnswerHandsItBack)
   HUD_SetPauseController(2);
   EXPECT_EQ(Screen_GetControllingPad(nullptr), 3);
   HUD_SetPauseController(PAUSE_ANY_CONTROLLER);
-  EXPECT_EQ(Screen_GetControllingPad(nullptr), SCREEN_ANY_PAD) << "any pad, not pad 5";
+  EXPECT_EQ(Screen_GetControllingPad(nullptr), 0) << "pad 5 is no pad: open to the first pad that claims";
   // The prompt names the pulled port, counted from 1.
   gHud.removedPort = 1;
   char text[256] = {};

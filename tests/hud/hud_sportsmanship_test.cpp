@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "core/appdir.h"
+#include "frontend/dialog.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/movie.h"
 #include "game/control.h"
 #include "game/onfield.h"
 #include "hud/hud_panels.h"
@@ -170,6 +173,61 @@ TEST_F(SportsmanshipTest, OnlyThePauseOwnersClockRunsAndNothingWhileTheLinkIsLos
   EXPECT_FLOAT_EQ(R().remotePauseTime, -100.0f);
   EXPECT_EQ(R().outOfPauseTimeHandled, 0);
   gGame.paused = 0;
+}
+
+// The settings, team-select and substitution screens' step: the pause
+// clock on the exhibition rules page or while a dialog box is up for a
+// pulled controller; the too-long notice's timer first.
+TEST_F(SportsmanshipTest, TheScreensStepRunsThePauseClockOnTheRulesPageAndTimesTheNotice) {
+  static FlashScreen screen;
+  screen = FlashScreen{};
+  Screen_SetCurrent(&screen);
+  HUD_SetPauseController(0);  // the local side's
+  static const u8 kRecord[4] = {};
+  struct Case {
+    const char* what;
+    u16 menu;
+    bool dialog;
+    u8 removed;
+    int lost;
+    f32 left;  // the local pause time after a 10 s step
+  };
+  const Case cases[] = {
+      {"the rules page", SYM_Exhibition_Rules_Menu, false, 0, 0, 290.0f},
+      {"the rules page, the link lost", SYM_Exhibition_Rules_Menu, false, 0, 1, 300.0f},
+      {"another page", SYM_TeamSelect1_Menu, false, 0, 0, 300.0f},
+      {"a dialog box for a pulled controller", SYM_TeamSelect1_Menu, true, 1, 0, 290.0f},
+      {"a dialog box, no controller pulled", SYM_TeamSelect1_Menu, true, 0, 0, 300.0f},
+  };
+  for (const Case& c : cases) {
+    HUD_ResetForfeitCounters();
+    screen.currentMenu = c.menu;
+    *Dialog_GetBox() = DialogBox{};
+    if (c.dialog) Dialog_GetBox()->record = kRecord;
+    gHud.controllerRemoved = c.removed;
+    Online_SetConnectionLost(c.lost);
+    Sportsmanship_PauseScreenStep(10.0f);
+    EXPECT_FLOAT_EQ(R().localPauseTime, c.left) << c.what;
+  }
+  Online_SetConnectionLost(0);
+  gHud.controllerRemoved = 0;
+  // The notice stays 4.0 s, then its box is asked to close; the clock
+  // stands meanwhile.
+  HUD_ResetForfeitCounters();
+  screen.currentMenu = SYM_Exhibition_Rules_Menu;
+  *Dialog_GetBox() = DialogBox{};
+  Dialog_GetBox()->record = kRecord;
+  Dialog_GetBox()->state = DIALOG_SHOWN;
+  Sportsmanship_NoteTooLongNotice();
+  for (int i = 0; i < 4; ++i) Sportsmanship_PauseScreenStep(1.0f);
+  EXPECT_EQ(Dialog_GetBox()->state, DIALOG_SHOWN) << "4.0 s have not run out";
+  Sportsmanship_PauseScreenStep(1.0f);
+  EXPECT_EQ(Dialog_GetBox()->state, DIALOG_CLOSE_REQUESTED);
+  EXPECT_FLOAT_EQ(R().localPauseTime, 300.0f);
+  Sportsmanship_PauseScreenStep(1.0f);
+  EXPECT_FLOAT_EQ(R().localPauseTime, 299.0f) << "the clock runs again";
+  *Dialog_GetBox() = DialogBox{};
+  Screen_SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 // Upload tables, LOD register blocks and locking rasters into video memory.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "game/game.h"
 #include "platform/kit/gs.h"
+#include "platform/kit/kit.h"
+#include "render/render.h"
+#include "resource/resource.h"
 #include "texture_support.h"
 
 namespace {
@@ -329,6 +335,41 @@ TEST_F(TextureTest, PreloadMakesRastersResident) {
     EXPECT_EQ(Tex_GetLockCount(), 0);
     Kit_TextureDestroy(t);
   }
+}
+
+// The game's set-up locks the set of every ballpark texture but those
+// whose names begin with "c0"; the video-memory counts follow the locks.
+TEST_F(TextureTest, TheGameLocksThePlayfieldsTexturesButTheC0Ones) {
+  Tex_SetLockBudget(0xE4000, 0x20000);
+  KitTexDictionary* dict = Kit_TexDictCreate();
+  for (const char* name : {"grass", "c0crowd", "wall", "C0sky"}) {
+    KitTexture* t = Plain(8, false);
+    Kit_RasterGetConsole(Kit_TextureGetRaster(t))->vramSize = 2048;
+    Kit_TextureSetName(t, name);
+    Kit_TexDictAddTexture(dict, t);
+  }
+  KitTexDictionary*& slot = Main_GetResources()->texDicts[RESOURCE_TXD_BALLPARK];
+  KitTexDictionary* const saved = slot;
+  slot = dict;
+  ASSERT_NE(Render_GetPlayfieldTexture(3), nullptr);
+  EXPECT_EQ(Render_GetPlayfieldTexture(4), nullptr);
+  i32 freeWords = -1, lockedWords = -1;
+  Render_GetVramCounts(&freeWords, &lockedWords);
+  EXPECT_EQ(freeWords, 0x39000);
+  EXPECT_EQ(lockedWords, 0);
+  Game_LockPlayfieldTextures();
+  EXPECT_EQ(Tex_GetLockCount(), 3) << "grass, wall and C0sky (the test is case-sensitive)";
+  for (int i = 0; i < 4; ++i) {
+    const KitTexture* t = Render_GetPlayfieldTexture(i);
+    EXPECT_EQ(Kit_TexCacheIsLocked(Kit_TextureGetRaster(t)) != 0, std::string(Kit_TextureGetName(t)) != "c0crowd")
+        << Kit_TextureGetName(t);
+  }
+  Render_GetVramCounts(&freeWords, &lockedWords);
+  EXPECT_EQ(lockedWords, 3 * 2048);
+  EXPECT_EQ(freeWords, 0x39000 - 3 * 2048);
+  Tex_UnlockAllRasters();
+  slot = saved;
+  Kit_TexDictDestroy(dict);
 }
 
 }  // namespace

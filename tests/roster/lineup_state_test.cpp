@@ -229,9 +229,6 @@ TEST_F(LineupStateTest, ASecondReplacementBeforeEvent88ReleasesTheFirstHeldPlaye
     VisitorTeam->players[i] = &players[i];
   }
   VisitorTeam->playerCount = 3;
-  Put(0, 8, visitor_.Fielder(8), 7);
-  Lineup_SetPlayerAtPosition(0, 8, b);
-  EXPECT_EQ(DelayUnloadHead_IsHolding(), 1);
   // A release rebinds the held player's model to his record: the models
   // are unbound here so that the bind shows.
   auto unbind = [&] {
@@ -242,9 +239,14 @@ TEST_F(LineupStateTest, ASecondReplacementBeforeEvent88ReleasesTheFirstHeldPlaye
     for (CharBody& body : bodies) n += body.model->rosterEntry == record;
     return n;
   };
+  Put(0, 8, visitor_.Fielder(8), 7);
   unbind();
-  ASSERT_GE(StandIn_FindCall("Resources_LoadPlayerHead"), 0);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Resources_LoadPlayerHead"))->args[0], PR_GetI16(b, PR_PLAYER_ID));
+  Lineup_SetPlayerAtPosition(0, 8, b);
+  EXPECT_EQ(DelayUnloadHead_IsHolding(), 1);
+  // The substitute's model is bound to his own record (his head with it).
+  EXPECT_EQ(boundTo(b), 1);
+  EXPECT_EQ(boundTo(a), 0);
+  unbind();
   StandIn_ClearLog();
   Replay_SetAvailable();
   Lineup_SetPlayerAtPosition(0, 8, c);

@@ -221,8 +221,13 @@ TEST_F(SetupScreensTest, OnlineExhibitionSettingsCountThePauseTime) {
       {"online season settings", SYM_Season_GameOptions_Menu, GAME_MODE_ONLINE, 0.0f},
   };
   gGame.paused = 1;  // the pause menu's settings page
+  FlashScreen* const saved = Screen_GetCurrent();
+  static FlashScreen screen;
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
+    screen = FlashScreen{};
+    screen.currentMenu = c.menu;  // the page up
+    Screen_SetCurrent(&screen);
     record_[PREGAME_OFFSET_GAME_MODE] = c.mode;
     HUD_ResetForfeitCounters();
     const SportsmanshipRecord before = Sportsmanship_GetRecord();
@@ -235,6 +240,7 @@ TEST_F(SetupScreensTest, OnlineExhibitionSettingsCountThePauseTime) {
     EXPECT_FLOAT_EQ((before.localPauseTime + before.remotePauseTime) - (after.localPauseTime + after.remotePauseTime),
                     c.spent);
   }
+  Screen_SetCurrent(saved);
 }
 
 }  // namespace

@@ -91,6 +91,32 @@ TEST_F(LoaderTest, StreamSlotsHoldNoneOfTheDiscsFileSlotsBetweenReads) {
   for (i32 slot : slots) StreamSlot_Close(slot);
 }
 
+TEST_F(LoaderTest, AnOpenSlotKeepsItsFileWhileTheGameHoldsEveryFileSlot) {
+  // Slot B opened once; then the game takes all four file slots and the
+  // slot's reads still come from its own open file, each at its offset.
+  ASSERT_EQ(StreamSlot_OpenFile(slotB_), 1);
+  int held[SKYFS_FILE_SLOTS];
+  for (int& h : held) {
+    h = SkyFS_OpenFile(SkyFS_MakeDiscPath("AUDIO\\C.BIN;1"), 0, 0);
+    ASSERT_NE(h, 0);
+  }
+  ASSERT_EQ(SkyFS_AllFileSlotsBusy(), 1);
+  SoundRequest r{};
+  r.iopAddress = SOUND_IOP_STAGING_ADDRESS;
+  r.kind = SOUND_REQUEST_KIND_BUFFER;
+  r.first = 0;
+  r.last = 1;
+  r.entries[0] = SoundRequestEntry{slotB_, 2048, 2048};
+  r.entries[1] = SoundRequestEntry{slotB_, 0, 2048};
+  r.size = 2 * 2048;
+  Raise(r);
+  Audio_Update(AUDIO_STEP_SECONDS);
+  EXPECT_EQ(std::memcmp(Staging(), b_.data() + 2048, 2048), 0);
+  EXPECT_EQ(std::memcmp(Staging() + 2048, b_.data(), 2048), 0);
+  EXPECT_EQ(StreamSlot_GetState(slotB_), 1) << "open, no read in flight";
+  for (int h : held) SkyFS_CloseFile(h);
+}
+
 TEST_F(LoaderTest, EntriesWrappingTheRingAreReadOnceInRingOrder) {
   SoundRequest r{};
   r.iopAddress = SOUND_IOP_STAGING_ADDRESS;
