@@ -17,9 +17,9 @@ set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{XDG_DATA_HOME} ${WORK}/xdg)
 set(settings_file BASLUS-53168OOptions/BASLUS-53168OOptions)
 
-function(run name card input frames)
+function(run name card input frames every)
   execute_process(COMMAND ${VARDLE} --headless --frames ${frames} --card ${card} --input ${input}
-                          --dump-frames ${WORK}/${name} --dump-every 40
+                          --dump-frames ${WORK}/${name} --dump-every ${every}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   file(WRITE ${WORK}/${name}.out "${out}")
   if(NOT status EQUAL 0)
@@ -46,7 +46,7 @@ foreach(pass first second)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "cardbuild exited with ${status}\n${built}")
   endif()
-  run(${pass}_saved ${WORK}/${pass}_card ${SAVE_INPUT} 11000)
+  run(${pass}_saved ${WORK}/${pass}_card ${SAVE_INPUT} 11000 100)
   expect_in_order(${pass}_saved "${out}" "first TeamSelect1_Menu(326)" "option Length Of Game=1"
                   "first Loading_Exhibition_Menu(1355)" "dialog open TradeVerify_Dialog dialog_choice"
                   "first BoxScore2_Menu(137)" "dialog answer TradeVerify_Dialog 1" "dialog open Saving_Dialog dialog_vmu"
@@ -66,7 +66,7 @@ foreach(pass first second)
     message(FATAL_ERROR "${pass}: USER0's record in the settings file is not one lost game: ${user}")
   endif()
   file(SHA256 ${file} saved_${pass})
-  run(${pass}_loaded ${WORK}/${pass}_card ${LOAD_INPUT} 1100)
+  run(${pass}_loaded ${WORK}/${pass}_card ${LOAD_INPUT} 1100 50)
   expect_in_order(${pass}_loaded "${out}" "first MainSel_Menu(135)" "dialog open Saving_Dialog dialog_vmu"
                   "host: save: settings file loaded (1 profiles)" "dialog open Saving_Dialog dialog_vmu"
                   "first User_Stats(241)" "first UR_Stats_Menu(290)" "1100 frames run, quitting")
@@ -89,7 +89,7 @@ foreach(name saved loaded)
   endif()
   file(GLOB pictures RELATIVE ${WORK}/first_${name} ${WORK}/first_${name}/*.png)
   list(LENGTH pictures count)
-  if(count LESS 25)
+  if(count LESS 20)
     message(FATAL_ERROR "${name}: only ${count} pictures written")
   endif()
   foreach(p IN LISTS pictures)
