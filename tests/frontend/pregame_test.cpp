@@ -14,12 +14,16 @@
 #include "frontend/pregame.h"
 #include "frontend/screen_pads.h"
 #include "frontend/settings_options.h"
+#include "game/bullpen.h"
 #include "game/gameblock.h"
+#include "game/onfield.h"
 #include "hud/hud_shell.h"
 #include "hud/ticker.h"
+#include "league/gstats.h"
 #include "league/gtdb.h"
 #include "render/stadium.h"
 #include "roster/lineup.h"
+#include "roster/lineup_game.h"
 #include "save/card.h"
 #include "save/savegame.h"
 
@@ -486,6 +490,88 @@ TEST_F(PregameTest, ALoadedSavedGameIsResumedOnItsTeams) {
   SaveGame_ClearInGameBuffer();
   HUD_SetResumedFromSave(0);
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_NULL);
+}
+
+// A game under way written to the in-game chunks at the pause and taken
+// back, after the game was forgotten, through the readers the game's
+// set-up calls: the box score, the lineups, the game team table and the
+// bullpen write the same bytes again, and the teams' and game state's
+// chunks read back as written. The game's random generators are not among
+// the chunks (the image keeps no room for them): a resumed game draws
+// afresh from the seed of its new start, so its later pitches are not the
+// ones the saved game would have thrown.
+TEST_F(PregameTest, AGameWrittenToTheChunksComesBackThroughItsReaders) {
+  LoadTables(SampleLeague());
+  LoadStadiums(30);
+  SetWord(r(), PREGAME_OFFSET_AWAY_TEAM, 4);
+  SetWord(r(), PREGAME_OFFSET_HOME_TEAM, 20);
+  SaveGame_InitInGameBuffer();
+  StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+  Shell_CommitGameSetup(1);
+  GStats_Init(0, 1, 9);
+  Bullpen_Init();
+  // The game under way: the sixth inning's bottom, a changed box score, a
+  // game copy's runs batted in, a reliever warming.
+  gGame.inning = 6;
+  gGame.half = 1;
+  gGame.homeBatting = 1;
+  gGame.outs = 1;
+  gGame.balls = 2;
+  gGame.strikes = 1;
+  gGameStats.inning = 6;
+  gGameStats.outs = 1;
+  gGameStats.turnWithoutHit = 3;
+  PR_SetI16(StatsDB_GetNthGamePlayer(1, 2), PR_RBI, 3);
+  const i32 reliever = PR_GetI16(StatsDB_GetNthGamePlayer(0, 5), PR_PLAYER_ID);
+  ASSERT_NE(reliever, 0);
+  gBullpen.warming[0][0] = reliever;
+  gBullpen.warmingLevel[0][0] = 12;
+  SaveGame_WriteInGameChunks();
+
+  // Every chunk as its writer writes it now.
+  using Writer = u32 (*)(u8*);
+  const Writer writers[] = {GStats_Save, Lineup_Save, Stats_GTDB_Save, Bullpen_Save};
+  auto written = [&] {
+    std::vector<std::vector<u8>> out;
+    for (Writer w : writers) {
+      std::vector<u8> bytes(w(nullptr));
+      w(bytes.data());
+      out.push_back(bytes);
+    }
+    return out;
+  };
+  const std::vector<std::vector<u8>> before = written();
+  std::vector<u8> teams(Team_Save(nullptr)), game(Game_Save(nullptr));
+  Team_Save(teams.data());
+  Game_Save(game.data());
+
+  // The game forgotten, then read back by its set-up's readers.
+  StatsDB_EndGTDB(0);
+  StatsDB_ClearGTDB();
+  Lineup_Clear();
+  gBullpen = BullpenState{};
+  gGame = GameBlock{};
+  StatsDB_SetCurrentView(StatsDB_GetLeagueView());
+  StatsDB_InitGTDB(7, 8);  // the chunk's copies, not teams 7 and 8
+  Lineup_PrepareForGame(7, 8, 1);
+  GStats_Init(0, 1, 9);
+  Bullpen_Init();
+  EXPECT_EQ(gGameStats.turnWithoutHit, 3);
+  EXPECT_EQ(Lineup_GetTeam(0), 4);
+  EXPECT_EQ(Lineup_GetTeam(1), 20);
+  EXPECT_EQ(gBullpen.warming[0][0], reliever);
+  const std::vector<std::vector<u8>> after = written();
+  const char* names[] = {"box score", "lineups", "game team table", "bullpen"};
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << names[i];
+  std::vector<u8> teamsBack(teams.size()), gameBack(game.size());
+  EXPECT_EQ(SaveGame_ReadInGameChunk(4, teamsBack.data()), 1);
+  EXPECT_EQ(SaveGame_ReadInGameChunk(5, gameBack.data()), 1);
+  EXPECT_EQ(teamsBack, teams);
+  EXPECT_EQ(gameBack, game);
+  StatsDB_EndGTDB(0);
+  SaveGame_ClearInGameBuffer();
+  gGame = GameBlock{};
+  gBullpen = BullpenState{};
 }
 
 TEST_F(PregameTest, TheTickerIsRebuiltOnlyOutsideTheExcludedCases) {
