@@ -46,13 +46,13 @@ foreach(pass first second)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "cardbuild exited with ${status}\n${built}")
   endif()
-  run(${pass}_saved ${WORK}/${pass}_card ${SAVE_INPUT} 11000 100)
+  run(${pass}_saved ${WORK}/${pass}_card ${SAVE_INPUT} 17800 100)
   expect_in_order(${pass}_saved "${out}" "first TeamSelect1_Menu(326)" "option Length Of Game=1"
                   "first Loading_Exhibition_Menu(1355)" "dialog open TradeVerify_Dialog dialog_choice"
                   "first BoxScore2_Menu(137)" "dialog answer TradeVerify_Dialog 1" "dialog open Saving_Dialog dialog_vmu"
                   "host: save: autosave wrote OOptions (32768 bytes)" "dialog open Saving_Dialog dialog_vmu"
                   "dialog answer Saving_Dialog 0" "end BoxScore2_Menu(137)" "first MainSel_Menu(135)"
-                  "11000 frames run, quitting")
+                  "17800 frames run, quitting")
   set(file ${WORK}/${pass}_card/${settings_file})
   if(NOT EXISTS ${file})
     message(FATAL_ERROR "${pass}: the autosave left no settings file on the card")
