@@ -656,6 +656,17 @@ TEST_F(OnlineScreens, LeaguesAndTheirSelection) {
   EXPECT_EQ(s->GetSelectedLeague(), 12);
   for (int i = 0; i < 4; ++i) s->AddLeague(20 + i, 0, 0);
   EXPECT_EQ(s->row_count, 4);  // the table holds four
+  EXPECT_EQ(s->league_ids[3], 21);
+  s->selected_row = 4;
+  EXPECT_EQ(s->GetSelectedLeague(), 0);
+  // File sizes in KB, truncated; entries outside the table are ignored.
+  DownloadedContentScreen* d = Online_GetDownloadedContentScreen();
+  d->SetEntrySize(255, 1023);
+  d->SetEntrySize(254, 5000);
+  d->SetEntrySize(256, 4096);
+  d->SetEntrySize(-1, 4096);
+  EXPECT_EQ(d->sizes_kb[255], 0);
+  EXPECT_EQ(d->sizes_kb[254], 4);
 }
 
 TEST_F(OnlineScreens, SignInAndFormGetters) {
