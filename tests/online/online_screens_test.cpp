@@ -16,6 +16,7 @@
 #include "online/http/account.h"
 #include "online/http/download.h"
 #include "online/menus/online_menu_state.h"
+#include "online/netstart.h"
 #include "online/online_board_standin.h"
 #include "online/online_tables.h"
 #include "online/screens/online_screens.h"
@@ -121,7 +122,8 @@ TEST_F(OnlineScreens, TheElevenAccessorsAnswerTheElevenObjects) {
       &typeid(DownloadedContentScreen)};
   for (size_t i = 0; i < all.size(); ++i) {
     ASSERT_NE(all[i], nullptr) << i;
-    EXPECT_EQ(typeid(*all[i]), *types[i]) << i;
+    const NetworkScreen& object = *all[i];
+    EXPECT_EQ(typeid(object), *types[i]) << i;
     for (size_t j = 0; j < i; ++j) EXPECT_NE(all[i], all[j]) << i << " " << j;
   }
   EXPECT_EQ(All(), all);  // the same objects every time
