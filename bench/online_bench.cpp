@@ -165,3 +165,54 @@ void BM_MatchLinkChecksum612(benchmark::State& state) {
 BENCHMARK(BM_MatchLinkChecksum612);
 
 }  // namespace
+
+// ---- The online tables ----
+#include "online/online_board_standin.h"
+#include "online/screens/online_screens.h"
+#include "screens/listview_local.h"
+
+namespace {
+
+// The text of the lobby player list, 10 visible rows of a lobby of 64
+// users, as each redraw builds it (<= 30 us, median).
+void BM_OnlinePlayerListText(benchmark::State& state) {
+  Online_Reset();
+  Online_TestFillUsers(64);
+  Online_TestSetState(ONLINE_READY);
+  for (int i = 0; i < 64; ++i) {
+    LobbyUserRecord* u = Online_GetUserByIndex(i);
+    std::snprintf(u->name, sizeof u->name, "player_%02d_name", i);
+    u->user_data[0] = static_cast<u8>(i), u->user_data[1] = 120, u->user_data[2] = 98, u->user_data[3] = 7;
+  }
+  PS2OnlineLobbyScreenPlayerList* list = Online_GetLobbyScreenPlayerList();
+  list->first_row = 20;
+  char out[2032];
+  for (auto _ : state) {
+    out[0] = 0;
+    list->BuildText(out, sizeof out, &gOnlinePlayersLayout, ONLINE_FIELD_ROWS);
+    benchmark::DoNotOptimize(out);
+  }
+  if (std::strstr(out, "player_29_name") == nullptr) state.SkipWithError("the rows were not built");
+  Online_TestFillUsers(0);
+  Online_Reset();
+}
+BENCHMARK(BM_OnlinePlayerListText);
+
+// The text of a leader-board page of 25 rows (12 shown) (<= 30 us, median).
+void BM_OnlineLeaderBoardText(benchmark::State& state) {
+  OnlineStats_StandInSetBoard(25, 1000);
+  for (int i = 0; i < 25; ++i) OnlineStats_StandInSetLeader(i, ("leader" + std::to_string(i)).c_str(), 300 - i, i, 2);
+  LeaderBoardScreen* board = Online_GetLeaderBoardScreen();
+  board->page = 3;
+  board->first_row = 13;
+  char out[2032];
+  for (auto _ : state) {
+    out[0] = 0;
+    board->BuildText(out, sizeof out, &gOnlineLeadersLayout, ONLINE_FIELD_ROWS);
+    benchmark::DoNotOptimize(out);
+  }
+  if (std::strstr(out, "leader24") == nullptr) state.SkipWithError("the rows were not built");
+}
+BENCHMARK(BM_OnlineLeaderBoardText);
+
+}  // namespace

@@ -1,12 +1,14 @@
 // Every reply and inbound handler of the online session manager takes what
 // the lobby server sends: arbitrary payloads, lengths, statuses and part
 // counters must keep the lists within 64 entries and the texts terminated,
-// and nothing may be read outside the payload.
+// and nothing may be read outside the payload. The lobby tables are then
+// built from the lists at a room the input chooses.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "fuzz_online_tables.h"
 #include "online/session.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -41,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (std::strlen(Online_GetGameName(i)) > 15) std::abort();
     for (int i = 0; i < Online_GetUserCount(); ++i)
       if (!std::memchr(Online_GetUserByIndex(i)->name, 0, 64)) std::abort();
+    FuzzOnline_BuildTables(static_cast<uint8_t>(e.part));
   }
   return 0;
 }

@@ -4,11 +4,13 @@
 // offsets, letters, room announcements) in every flow state must keep the
 // room name terminated within 15 characters, the mute set within 64 and the
 // flow's state one of its own, and nothing may be read outside the payload.
+// The chat window and the lobby tables are then built from what was stored.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "fuzz_online_tables.h"
 #include "online/challenge.h"
 #include "online/flow.h"
 #include "online/session.h"
@@ -54,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!std::memchr(challenge->game_room_name, 0, sizeof(challenge->game_room_name))) std::abort();
     if (challenge->muted_count < 0 || challenge->muted_count > ONLINE_MUTE_MAX) std::abort();
     if (flow->flow_state < FLOW_IDLE || flow->flow_state > FLOW_MENU_WAIT) std::abort();
+    FuzzOnline_BuildTables(bits);
   }
   return 0;
 }

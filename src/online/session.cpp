@@ -956,6 +956,8 @@ void Online_TestFillUsers(int n) {
   sOnline.flags.in_lobby = 1;
 }
 
+void Online_TestClearLobbies() { sOnline.lobby_count = 0; }
+
 void Online_TestAttachSession(i32 id) {
   sOnline.session_id = id;
   sOnline.flags.session_open = Lobby_GetSession(id) != nullptr;

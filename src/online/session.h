@@ -166,6 +166,8 @@ void Online_TestSetState(i32 state);
 // Users for the bench and the fuzz target: n users of the current lobby
 // (ids 1000 + i), in the lobby, with a session taken as open.
 void Online_TestFillUsers(int n);
+// No lobbies in the list (the tables' tests fill it through its handler).
+void Online_TestClearLobbies();
 // Takes the lobby library's open session `id` as the manager's, in
 // ONLINE_READY (the bench's idle lobby).
 void Online_TestAttachSession(i32 id);

@@ -6,6 +6,7 @@
 
 #include "frontend/pregame.h"
 #include "online/online_waits.h"
+#include "online/screens/online_screens.h"
 #include "online/voice.h"
 #include "online_flow_fixture.h"
 
@@ -248,12 +249,13 @@ TEST_F(ChallengeLetters, VoiceIsTakenOnlyWhileReceivingAndMutedChatIsDropped) {
   std::string line = "[bob] hello";
   e.length = static_cast<u16>(line.size());
   e.sender = kMuted;
+  Online_GetChatWindow()->Clear();
   Online_OnChatText(&e, reinterpret_cast<u8*>(line.data()));
-  EXPECT_EQ(StandIn_FindCall("OnlineChatWindow_AddLine"), -1);
+  EXPECT_EQ(Online_GetChatWindow()->GetLineCount(), 0);
   e.sender = kStranger;
   Online_OnChatText(&e, reinterpret_cast<u8*>(line.data()));
-  ASSERT_GE(StandIn_FindCall("OnlineChatWindow_AddLine"), 0);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("OnlineChatWindow_AddLine"))->args[0], 11);
+  ASSERT_EQ(Online_GetChatWindow()->GetLineCount(), 1);
+  EXPECT_STREQ(Online_GetChatWindow()->GetLine(0), "[bob] hello");
 }
 
 TEST_F(ChallengeLetters, TheVoiceChatStartsAndEndsOnce) {

@@ -1,0 +1,89 @@
+// The leader board: a page of 25 rows of the statistics server's last board
+// reply, shown 12 at a time, with its column cursor and paging.
+#include <cstdio>
+
+#include "frontend/frontend.h"
+#include "online/online_board_standin.h"
+#include "online/screens/online_screens_local.h"
+#include "screens/listview.h"
+
+namespace {
+constexpr i32 kBoardRows = 12;
+constexpr i32 kFirstColumn = 2;
+constexpr i32 kLastColumn = 5;
+}  // namespace
+
+void LeaderBoardScreen::RefreshCount() {
+  const u32 rows = StatsServer_GetBoardRows();
+  row_count = rows > static_cast<u32>(ONLINE_BOARD_PAGE) ? ONLINE_BOARD_PAGE : static_cast<i32>(rows);
+}
+
+void LeaderBoardScreen::RefreshTotal() {
+  const u32 total = StatsServer_GetBoardTotal();
+  total_entries = total > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<i32>(total);
+}
+
+i32 LeaderBoardScreen::Update() {
+  RefreshCount();
+  return 0;
+}
+
+void LeaderBoardScreen::Reset(u16 kind) {
+  SetRows(0, kBoardRows - 1, 0, 0, ONLINE_BOARD_PAGE);
+  column = kFirstColumn;
+  page = 1;
+  RefreshTotal();
+  OpenList(kind);
+}
+
+void LeaderBoardScreen::PrevColumn() {
+  column = column <= kFirstColumn ? kLastColumn : column - 1;
+  ListView_SetColumnCursor(0, column);
+}
+
+void LeaderBoardScreen::NextColumn() {
+  column = column >= kLastColumn ? kFirstColumn : column + 1;
+  ListView_SetColumnCursor(0, column);
+}
+
+void LeaderBoardScreen::PrevPage(i32 board) {
+  if (page <= 1) return;
+  --page;
+  AfterPageChange(board);
+}
+
+void LeaderBoardScreen::NextPage(i32 board) {
+  const i32 pages = total_entries / ONLINE_BOARD_PAGE + (total_entries % ONLINE_BOARD_PAGE ? 1 : 0);
+  if (page >= pages) return;
+  ++page;
+  AfterPageChange(board);
+}
+
+void LeaderBoardScreen::AfterPageChange(i32 board) {
+  OnlineStats_RequestLeaderboardPage(board, (page - 1) * ONLINE_BOARD_PAGE + 1);
+  first_row = selected_row = 0;
+  last_row = kBoardRows - 1;
+  ListView_SetScrollRow(0, 0);
+  ListView_SetCursorRow(0, 0);
+  column = kFirstColumn;
+  ListView_SetColumnCursor(0, column);
+  RefreshTotal();
+}
+
+void LeaderBoardScreen::BuildText(char* out, i32 capacity, const ListLayout* layout, u16 field) {
+  if (!OnlineScreens_CanBuild(out, capacity, layout) || !DMV_IsNoDialogOpen()) return;
+  RefreshCount();
+  SetWindow(kBoardRows);
+  if (field == ONLINE_FIELD_HEADER) {
+    OnlineScreens_AppendLine(out, capacity, "RANK\tUSERNAME\tWINS\tLOSSES\tQUITS\t ", layout);
+    return;
+  }
+  if (field != ONLINE_FIELD_ROWS) return;
+  for (i32 r = first_row; r <= last_row; ++r) {
+    char name[16], line[128];
+    OnlineScreens_CleanText(name, sizeof name, OnlineStats_GetLeaderName(r));
+    std::snprintf(line, sizeof line, "%d\t%s\t%d\t%d\t%d\t ", (page - 1) * ONLINE_BOARD_PAGE + 1 + r, name,
+                  OnlineStats_GetLeaderWins(r), OnlineStats_GetLeaderLosses(r), OnlineStats_GetLeaderQuits(r));
+    if (!OnlineScreens_AppendLine(out, capacity, line, layout)) return;
+  }
+}
