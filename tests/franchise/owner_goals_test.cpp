@@ -1,0 +1,786 @@
+// The owner's goals: creation by kind and personality, the player tests,
+// the texts, the checks with their rewards and penalties, the mood and the
+// owner's messages.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../../tools/franchisebuild/franchisegen.h"
+#include "../../tools/moviebuild/moviebuild.h"
+#include "base/rand.h"
+#include "franchise/franchise_log.h"
+#include "franchise/owner.h"
+#include "franchise/owner_goals.h"
+#include "franchise/spending_limit.h"
+#include "frontend/dialog.h"
+#include "league/career.h"
+#include "money_fixture.h"
+#include "save/stickyram.h"
+#include "season/season_record.h"
+
+namespace goals_test {
+
+constexpr i32 USER = 5;
+std::vector<std::string> sLog;
+void KeepLine(const char* line) { sLog.push_back(line); }
+
+class OwnerGoalTest : public MoneyTest {
+ protected:
+  void SetUp() override {
+    MoneyTest::SetUp();
+    GMCareer_Detach();
+    // The career lies in the persistent image, where the goals' references
+    // point.
+    career_ = StickyRam_GetGameModeRam();
+    std::memcpy(career_, record_.data(), GMCAREER_RECORD_SIZE);
+    career_[GMC_OPTIONS + FOPT_CAREER_OFF] = 0;
+    GMCareer_Attach(career_);
+    for (i32 t = 0; t < 30; ++t) WriteLE32(Owner_GetRecord(t) + OWNER_TEAM, static_cast<u32>(t));
+    std::string error;
+    ASSERT_TRUE(MovieBuild_Dialogs("goals.dlg.txt", "dialog Season_Custom_Dialog dialog_choice\n  F\n  Z \"OK\"\nend\n",
+                                   &dialogBytes_, &error))
+        << error;
+    ASSERT_EQ(DialogFile_Bind(&dialogs_, dialogBytes_.data(), static_cast<u32>(dialogBytes_.size()), 509), nullptr);
+    Dialog_InstallFiles(&dialogs_, nullptr);
+    *Dialog_GetBox() = DialogBox{};
+    sLog.clear();
+    Franchise_SetLogSink(KeepLine);
+  }
+  void TearDown() override {
+    Franchise_SetLogSink(nullptr);
+    GMMessage_SetMemoryFile(nullptr, 0);
+    Dialog_InstallFiles(nullptr, nullptr);
+    *Dialog_GetBox() = DialogBox{};
+    MoneyTest::TearDown();
+  }
+  static u8* Owner() { return Owner_GetRecord(USER); }
+  static void Personality(i32 p) { Owner()[OWNER_PERSONALITY] = static_cast<u8>(p); }
+  static bool DialogOpen() { return Dialog_GetBox()->record != nullptr; }
+  static void CloseDialog() { *Dialog_GetBox() = DialogBox{}; }
+  static i32 W(const u8* g, u32 at) { return static_cast<i32>(ReadLE32(g + at)); }
+  static void SetW(u8* g, u32 at, i32 v) { WriteLE32(g + at, static_cast<u32>(v)); }
+  static f32 Profit() { return ReadLEF32(Team(USER) + TR_CASH_2); }
+  static void SetProfit(f32 v) { WriteLEF32(Team(USER) + TR_CASH_2, v); }
+  // Goal slot s created with the generator seeded.
+  u8* Create(i32 slot, i32 kind, u32 seed) {
+    Rand_Seed(&gRandSecond, seed);
+    OwnerGoal_Create(slot, Owner(), kind);
+    return OwnerGoal_GetSlot(slot);
+  }
+  // A plain goal of a kind in a slot, active, of the user's owner.
+  u8* Plain(i32 slot, i32 kind) {
+    u8* g = OwnerGoal_GetSlot(slot);
+    std::memset(g, 0, OWNER_GOAL_SIZE);
+    g[OG_KIND] = static_cast<u8>(kind);
+    SetW(g, OG_ACTIVE, 1);
+    SetW(g, OG_OWNER, static_cast<i32>(OwnerGoal_OwnerRef(Owner())));
+    SetW(g, OG_DUE_MONTH, 10);
+    SetW(g, OG_DUE_DAY, 1);
+    SetW(g, OG_DUE_YEAR, 2004);
+    return g;
+  }
+  void Today(i32 month, i32 day) {
+    u8* today = career_ + SEASON_TODAY;
+    today[DATE_MONTH] = static_cast<u8>(month);
+    today[DATE_DAY] = static_cast<u8>(day);
+  }
+  PlayerTable table_;
+  u8* career_ = nullptr;
+  std::vector<u8> dialogBytes_;
+  DialogFile dialogs_{};
+};
+
+// Profit goals: the level by personality (a Fan never 5), percent 5-15,
+// the target from the payroll, the due year by level.
+TEST_F(OwnerGoalTest, ProfitGoalsByPersonality) {
+  Paid(table_, 1, USER, 400);
+  Load(table_);
+  SetRecord(USER, 0, 0);
+  SetProfit(1000.0f);
+  ASSERT_EQ(Payroll_GetTeamPayroll(USER, 0), 400);
+  bool sawExample = false;
+  for (i32 p = 0; p < 4; ++p) {
+    Personality(p);
+    std::set<i32> levels;
+    for (u32 seed = 1; seed <= 300; ++seed) {
+      const u8* g = Create(0, GOAL_PROFIT, seed);
+      const i32 level = W(g, OG_LEVEL), percent = W(g, OG_PERCENT);
+      levels.insert(level);
+      ASSERT_GE(percent, 5);
+      ASSERT_LE(percent, 15);
+      EXPECT_FLOAT_EQ(ReadLEF32(g + OG_PROFIT_START), 1000.0f);
+      EXPECT_FLOAT_EQ(ReadLEF32(g + OG_PROFIT_TARGET), 1000.0f + static_cast<f32>(level * percent) / 100.0f * 400.0f);
+      EXPECT_EQ(OwnerGoal_GetDueYear(g), 2004 + level - 1) << "the club has not played";
+      if (level == 3 && percent == 10) {
+        sawExample = true;
+        EXPECT_EQ(OwnerGoal_GetProfitNeeded(g), 120);
+        EXPECT_EQ(OwnerGoal_GetDueYear(g), 2006);
+        EXPECT_EQ(OwnerGoal_GetDueMonth(g), 10);
+        EXPECT_EQ(OwnerGoal_GetDueDay(g), 1);
+      }
+    }
+    const std::set<i32> want[4] = {{2, 3, 4, 5}, {1, 2, 3, 4}, {1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}};
+    EXPECT_EQ(levels, want[p]) << Owner_GetPersonalityName(p);
+  }
+  EXPECT_TRUE(sawExample);
+  EXPECT_FALSE(sLog.empty());
+  EXPECT_EQ(sLog.back().rfind("franchise goal create kind=0 slot=0 due=11/1/", 0), 0u) << sLog.back();
+}
+
+// Spending limits: the first season with the club from the payroll, later
+// from the carry-over and the mood, clamped to 225..1000.
+TEST_F(OwnerGoalTest, SpendingLimits) {
+  Paid(table_, 1, USER, 300);
+  Load(table_);
+  struct Case {
+    i32 personality, years, carry;
+    f32 mood;
+    i32 low, high;
+  } const cases[] = {
+      {OWNER_INVESTOR, 0, 0, 0.0f, 300, 310}, {OWNER_FAN, 0, 0, 0.0f, 300, 325},
+      {OWNER_DICTATOR, 0, 0, 0.0f, 300, 350}, {OWNER_MAVERICK, 1, 500, 40.0f, 510, 550},
+      {OWNER_FAN, 1, 100, 0.0f, 225, 225},    {OWNER_FAN, 2, 1200, 0.0f, 1000, 1000},
+  };
+  for (const Case& c : cases) {
+    Personality(c.personality);
+    SetW(career_, GMC_YEARS_WITH_CLUB, c.years);
+    SetW(career_, GMC_SPENDING_CARRY, c.carry);
+    WriteLEF32(career_ + GMC_OWNER_MOOD, c.mood);
+    i32 low = 1 << 30, high = -1;
+    for (u32 seed = 1; seed <= 400; ++seed) {
+      const i32 limit = OwnerGoal_GetLimit(Create(1, GOAL_SPENDING, seed));
+      low = std::min(low, limit);
+      high = std::max(high, limit);
+    }
+    EXPECT_EQ(low, c.low) << c.personality << " " << c.years << " " << c.carry;
+    EXPECT_EQ(high, c.high) << c.personality << " " << c.years << " " << c.carry;
+  }
+  EXPECT_EQ(GMCareer_GetSpendingLimit(), OwnerGoal_GetLimit(OwnerGoal_GetSlot(1)));
+  GMCareer_SetSpendingLimit(777);
+  EXPECT_EQ(GMCareer_GetSpendingLimit(), 777);
+  OwnerGoal_Close(OwnerGoal_GetSlot(1), 1);
+  EXPECT_EQ(GMCareer_GetSpendingLimit(), 999999) << "no spending-limit goal";
+  EXPECT_EQ(W(career_, GMC_SPENDING_CARRY), 777) << "the closed goal's limit is carried over";
+}
+
+// Acquire sub-kinds by weight; in 2004 with settings byte 13 set sub-kind
+// 1's weight goes to sub-kind 0.
+TEST_F(OwnerGoalTest, AcquireSubKindsByWeight) {
+  Load(table_);
+  for (const u8 byte13 : {0, 1}) {
+    career_[SEASON_SETTINGS + 13] = byte13;
+    Personality(OWNER_DICTATOR);
+    i32 count[7] = {};
+    for (u32 seed = 1; seed <= 2000; ++seed) ++count[OwnerGoal_GetAcquireSubKind(Create(0, GOAL_ACQUIRE, seed))];
+    if (byte13) {
+      EXPECT_EQ(count[1], 0);
+      EXPECT_NEAR(count[0], 1000, 120) << "50 of 100";
+    } else {
+      EXPECT_NEAR(count[1], 600, 100) << "30 of 100";
+      EXPECT_NEAR(count[0], 400, 100);
+    }
+    EXPECT_EQ(OwnerGoal_GetAcquiredPlayer(OwnerGoal_GetSlot(0)), nullptr);
+  }
+}
+
+// Win goals: wins from the owner's win weight; 90 or more may become a
+// playoff goal, levels 3 and 4 with no wins.
+TEST_F(OwnerGoalTest, WinGoals) {
+  Paid(table_, 1, USER, 700);
+  Load(table_);
+  Personality(OWNER_FAN);  // a big payroll: a Fan's win weight is high
+  std::set<i32> wins, levels;
+  for (u32 seed = 1; seed <= 500; ++seed) {
+    const u8* g = Create(0, GOAL_WIN, seed);
+    const i32 w = W(g, OG_WINS), level = g[OG_PLAYOFF_LEVEL];
+    wins.insert(w);
+    levels.insert(level);
+    if (level >= 3) EXPECT_EQ(w, 0);
+    else EXPECT_TRUE(w == 81 || w == 85 || w == 90 || w == 95 || w == 100) << w;
+    if (level >= 1 && level <= 2) EXPECT_GE(w, 90);
+  }
+  EXPECT_EQ(levels, (std::set<i32>{0, 1, 2, 3, 4}));
+  EXPECT_TRUE(wins.count(0) && wins.count(100));
+}
+
+// The player tests at each sub-kind's boundaries.
+TEST_F(OwnerGoalTest, PlayersFitAcquireGoals) {
+  struct Case {
+    const char* what;
+    i32 position, sub;
+    std::vector<std::pair<u32, i32>> bytes;  // rating bytes set
+    i32 fits;
+  } const cases[] = {
+      {"power 70 blended", 5, 0, {{255, 70}, {256, 70}}, 1},
+      {"power 69 blended", 5, 0, {{255, 67}, {256, 70}}, 0},
+      {"a pitcher never hits home runs", 1, 0, {{255, 90}, {256, 90}}, 0},
+      {"overall 85 pitcher", 1, 1, {{PR_OVERALL, 85}}, 1},
+      {"overall 84 pitcher", 1, 1, {{PR_OVERALL, 84}}, 0},
+      {"K rating 75", 1, 2, {{329, 75}}, 1},
+      {"K rating 74", 1, 2, {{329, 74}}, 0},
+      {"speed 85 and overall 75", 5, 3, {{58, 85}, {PR_OVERALL, 75}}, 1},
+      {"speed 85 and overall 74", 5, 3, {{58, 85}, {PR_OVERALL, 74}}, 0},
+      {"contact 80 unscouted", 5, 4, {{98, 80}, {61, 80}}, 1},
+      {"contact 79", 5, 4, {{98, 77}, {61, 80}}, 0},
+      {"a star", 5, 5, {{PR_OVERALL, 90}}, 1},
+      {"nearly a star", 5, 5, {{PR_OVERALL, 89}}, 0},
+      {"B+ at 25", 5, 6, {{246, 9}, {PR_AGE, 25}}, 1},
+      {"B+ at 26", 5, 6, {{246, 9}, {PR_AGE, 26}}, 0},
+      {"B at 20", 5, 6, {{246, 8}, {PR_AGE, 20}}, 0},
+  };
+  for (const Case& c : cases) {
+    PlayerTable t;
+    PlayerRecord& r = t.Add(1, c.position, USER);
+    PR_SetI8(&r, PR_AGE, 28);
+    PR_SetI8(&r, PR_OVERALL, 50);
+    for (const auto& [at, v] : c.bytes) PR_SetI8(&r, at, v);
+    Load(t);
+    EXPECT_EQ(OwnerGoal_PlayerFitsAcquire(StatsDB_FindLeaguePlayerById(1), c.sub), c.fits) << c.what;
+  }
+  // Without a last season (first franchise season, no row) a pitcher's ERA
+  // is 9.0.
+  EXPECT_FLOAT_EQ(StatsDB_GetLastSeasonERA(StatsDB_FindLeaguePlayerById(1)), 9.0f);
+}
+
+// Vital players: overall, loyalty, overpay, stance, and a regular or a
+// starter or closer.
+TEST_F(OwnerGoalTest, VitalPlayers) {
+  struct Case {
+    const char* what;
+    i32 overall, loyalty, stance;
+    char role;
+    bool regular;
+    i32 vital;
+  } const cases[] = {
+      {"a regular", 80, 15, 0, 'R', true, 1},   {"a starter", 85, 20, 0, 'S', false, 1},
+      {"a closer", 85, 20, 0, 'C', false, 1},   {"a reliever", 85, 20, 0, 'R', false, 0},
+      {"overall 79", 79, 20, 0, 'S', false, 0}, {"loyalty 14", 85, 14, 0, 'S', false, 0},
+      {"tests the market", 85, 20, 1, 'S', false, 0},
+  };
+  for (const Case& c : cases) {
+    PlayerTable t;
+    PlayerRecord& r = t.Add(1, 5, USER);
+    PR_SetI8(&r, PR_OVERALL, c.overall);
+    PR_SetI8(&r, 264, c.loyalty);
+    PR_SetI8(&r, 330, c.stance);
+    PR_SetI8(&r, 193, c.role);
+    for (const u32 at : {29u, 30u, 150u, 151u}) PR_SetI8(&r, at, c.regular ? 3 : 0);
+    Load(t);
+    EXPECT_EQ(OwnerGoal_IsVitalPlayer(StatsDB_FindLeaguePlayerById(1)), c.vital) << c.what;
+  }
+  EXPECT_EQ(OwnerGoal_IsVitalPlayer(nullptr), 0);
+}
+
+// The goal texts by kind, sub-kind, level and rating count, and the
+// temporary slot.
+TEST_F(OwnerGoalTest, GoalTexts) {
+  PlayerTable t;
+  PlayerRecord& r = t.Add(7, 5, USER);
+  std::memset(r.bytes + PR_NAME, 0, 24);
+  std::memcpy(r.bytes + PR_NAME, "Sam Slugger", 11);
+  Load(t);
+  const auto Text = [](const u8* g) {
+    char out[256];
+    OwnerGoal_Describe(g, out, sizeof out);
+    return std::string(out);
+  };
+  u8* g = Plain(0, GOAL_PROFIT);
+  WriteLEF32(g + OG_PROFIT_START, 100.5f);
+  WriteLEF32(g + OG_PROFIT_TARGET, 220.9f);
+  SetW(g, OG_LEVEL, 2);
+  EXPECT_EQ(Text(g), "Make a profit of at least 120 BP to bring our team's career profit to 220 BP");
+  g = Plain(0, GOAL_SPENDING);
+  SetW(g, OG_LIMIT, 450);
+  SetW(g, OG_LIMIT_CHANGE, -30);
+  EXPECT_EQ(Text(g), "Limit your spending to 450 BP");
+  SetW(g, OG_ACTIVE, 0);
+  EXPECT_EQ(Text(g), "Limit your spending to 480 BP") << "the limit it was set with";
+  g = Plain(0, GOAL_ACQUIRE);
+  g[OG_SUBKIND] = 6;
+  EXPECT_EQ(Text(g), "Acquire a player no older than 25 years of age with a potential of at least B+");
+  g = Plain(0, GOAL_RATING);
+  const char* ratings[3] = {"Improve the team by increasing our team's Speed rating to 60",
+                            "Improve the team by increasing our team's Speed rating to 60 and our Overall rating to 75",
+                            "Improve the team by increasing our team's Speed rating to 60, our Overall rating to 75, "
+                            "and our Defensive rating to 88"};
+  g[OG_RATING_KINDS] = 6;
+  g[OG_RATING_KINDS + 1] = 0;
+  g[OG_RATING_KINDS + 2] = 7;
+  SetW(g, OG_RATING_TARGETS, 60);
+  SetW(g, OG_RATING_TARGETS + 4, 75);
+  SetW(g, OG_RATING_TARGETS + 8, 88);
+  for (i32 n = 1; n <= 3; ++n) {
+    SetW(g, OG_RATING_COUNT, n);
+    EXPECT_EQ(Text(g), ratings[n - 1]);
+  }
+  g = Plain(0, GOAL_WIN);
+  SetW(g, OG_WINS, 95);
+  const char* wins[5] = {"Win at least 95 games", "Win at least 95 games or make the playoffs",
+                         "Win at least 95 games or make it to the League Championship Series",
+                         "Make it to the World Series", "Win the World Series"};
+  for (u8 level = 0; level <= 4; ++level) {
+    g[OG_PLAYOFF_LEVEL] = level;
+    EXPECT_EQ(Text(g), wins[level]);
+  }
+  g = Plain(0, GOAL_RELEASE);
+  SetW(g, OG_RELEASE_PLAYER, static_cast<i32>(OwnerGoal_PlayerRef(StatsDB_FindLeaguePlayerById(7))));
+  EXPECT_EQ(Text(g), "Sam Slugger is overpaid and it's about time we got rid of him.  Find some way to get him off our team");
+  SetW(g, OG_RELEASE_PLAYER, W(g, OG_RELEASE_PLAYER) + 4);
+  EXPECT_EQ(Text(g), "") << "a reference off a record boundary resolves to none";
+  g = Plain(0, GOAL_RESIGN);
+  SetW(g, OG_RESIGN_PLAYER, static_cast<i32>(OwnerGoal_PlayerRef(StatsDB_FindLeaguePlayerById(7))));
+  EXPECT_EQ(Text(g), "Sam Slugger has been loyal to us, and he's vital to our team.  Find some room in our budget to re-sign him");
+  EXPECT_EQ(Text(Plain(5, GOAL_WIN)), "You've impressed the owner with your unexpected playoff success.");
+  EXPECT_STREQ(OwnerGoal_GetKindName(Plain(0, GOAL_SERIES)), "Win Series");
+}
+
+// A loaded goal with a field out of range or an owner that does not resolve
+// is not active; all five slots active: no new goal and no dialog.
+TEST_F(OwnerGoalTest, DamagedGoalsAndFullSlots) {
+  Load(table_);
+  struct Case {
+    u32 at;
+    i32 value;
+  } const cases[] = {{OG_KIND, 8}, {OG_SUBKIND, 7}, {OG_RATING_COUNT, 4}, {OG_RATING_KINDS + 2, 8},
+                     {OG_PLAYOFF_LEVEL, 5}, {OG_OWNER, 12345}};
+  for (const Case& c : cases) {
+    u8* g = Plain(0, GOAL_WIN);
+    ASSERT_TRUE(OwnerGoal_IsActive(g));
+    if (c.at == OG_KIND || c.at == OG_SUBKIND || c.at == OG_PLAYOFF_LEVEL || c.at == OG_RATING_KINDS + 2)
+      g[c.at] = static_cast<u8>(c.value);
+    else
+      SetW(g, c.at, c.value);
+    EXPECT_FALSE(OwnerGoal_IsActive(g)) << c.at;
+    EXPECT_EQ(OwnerGoal_CheckCompleted(1) + OwnerGoal_CheckFailed(1), 0);
+  }
+  for (i32 s = 0; s < 5; ++s) Plain(s, GOAL_WIN);
+  EXPECT_EQ(OwnerGoal_FindFreeSlot(), -1);
+  EXPECT_EQ(OwnerGoal_CountActive(), 5);
+  EXPECT_EQ(OwnerGoal_GetNthActive(4, nullptr), OwnerGoal_GetSlot(4));
+  EXPECT_EQ(OwnerGoal_GetNthActive(3, OwnerGoal_GetSlot(0)), OwnerGoal_GetSlot(4));
+  EXPECT_EQ(OwnerGoal_GetNthActive(5, nullptr), nullptr);
+  SetW(career_, GMC_GOALS_SHOWN, 0);
+  Personality(OWNER_INVESTOR);
+  OwnerGoal_SetSeasonGoals();
+  OwnerGoal_AddSpendingGoal();
+  EXPECT_FALSE(DialogOpen());
+  for (i32 s = 0; s < 5; ++s) EXPECT_EQ(OwnerGoal_GetSlot(s)[OG_KIND], GOAL_WIN);
+  EXPECT_EQ(W(career_, GMC_GOALS_SHOWN), 1);
+}
+
+// The season's goals: an Investor always a profit and a spending goal and
+// never an acquire goal; once a season.
+TEST_F(OwnerGoalTest, SeasonGoalsByPersonality) {
+  Paid(table_, 1, USER, 300);
+  Load(table_);
+  for (u32 seed = 1; seed <= 40; ++seed) {
+    for (i32 s = 0; s < 5; ++s) SetW(OwnerGoal_GetSlot(s), OG_ACTIVE, 0);
+    SetW(career_, GMC_GOALS_SHOWN, 0);
+    Personality(OWNER_INVESTOR);
+    Owner()[OWNER_FOCUS] = OWNER_FOCUS_MONEY;
+    Rand_Seed(&gRandSecond, seed);
+    OwnerGoal_SetSeasonGoals();
+    EXPECT_TRUE(OwnerGoal_HasActiveOfKind(GOAL_PROFIT));
+    EXPECT_TRUE(OwnerGoal_HasActiveOfKind(GOAL_SPENDING));
+    EXPECT_FALSE(OwnerGoal_HasActiveOfKind(GOAL_ACQUIRE));
+    const i32 n = OwnerGoal_CountActive();
+    OwnerGoal_SetSeasonGoals();
+    EXPECT_EQ(OwnerGoal_CountActive(), n) << "once a season";
+  }
+}
+
+// An acquired player who fits is noted unless the goal holds one still on
+// the club; one traded away is forgotten and the goal waits.
+TEST_F(OwnerGoalTest, AcquiredPlayers) {
+  PlayerTable t;
+  PR_SetI8(&t.Add(1, 5, 3), PR_OVERALL, 92);
+  PR_SetI8(&t.Add(2, 5, 3), PR_OVERALL, 95);
+  PR_SetI8(&t.Add(3, 5, 3), PR_OVERALL, 60);
+  Load(t);
+  PlayerRecord* a = StatsDB_FindLeaguePlayerById(1);
+  PlayerRecord* b = StatsDB_FindLeaguePlayerById(2);
+  u8* g = Plain(0, GOAL_ACQUIRE);
+  g[OG_SUBKIND] = 5;
+  StatsDB_SetPlayerTeam(StatsDB_FindLeaguePlayerById(3), USER, 1);
+  EXPECT_EQ(OwnerGoal_GetAcquiredPlayer(g), nullptr) << "does not fit";
+  StatsDB_SetPlayerTeam(a, USER, 1);
+  EXPECT_EQ(OwnerGoal_GetAcquiredPlayer(g), a);
+  StatsDB_SetPlayerTeam(b, USER, 1);
+  EXPECT_EQ(OwnerGoal_GetAcquiredPlayer(g), a) << "the first is still on the club";
+  StatsDB_SetPlayerTeam(a, 3, 0);
+  EXPECT_EQ(OwnerGoal_IsCompleted(g), 0) << "traded away before the check";
+  EXPECT_EQ(OwnerGoal_GetAcquiredPlayer(g), nullptr);
+  StatsDB_SetPlayerTeam(b, 3, 0);
+  StatsDB_SetPlayerTeam(b, USER, 1);
+  EXPECT_EQ(OwnerGoal_IsCompleted(g), 1);
+}
+
+// Completion and failure by kind.
+TEST_F(OwnerGoalTest, CompletionAndFailure) {
+  Paid(table_, 1, USER, 300, 1);
+  Load(table_);
+  struct Case {
+    const char* what;
+    i32 kind;
+    void (*set)(OwnerGoalTest*, u8*);
+    i32 completed, failed;
+  } const cases[] = {
+      {"profit above the target", GOAL_PROFIT, [](OwnerGoalTest*, u8* g) { WriteLEF32(g + OG_PROFIT_TARGET, -1.0f); }, 1, 0},
+      {"profit short, due date passed", GOAL_PROFIT,
+       [](OwnerGoalTest* t, u8* g) {
+         WriteLEF32(g + OG_PROFIT_TARGET, 50.0f);
+         SetW(g, OG_DUE_MONTH, 2);
+         t->Today(3, 5);
+       },
+       0, 1},
+      {"spending past its date and over its limit: both", GOAL_SPENDING,
+       [](OwnerGoalTest* t, u8* g) {
+         SetW(g, OG_LIMIT, 10);
+         WriteLEF32(Team(USER) + TR_SPENDING, 20.0f);
+         SetW(g, OG_DUE_YEAR, 2003);
+         t->Today(3, 5);
+       },
+       1, 1},
+      {"90 wins out of reach", GOAL_WIN,
+       [](OwnerGoalTest*, u8* g) {
+         SetW(g, OG_WINS, 90);
+         SetRecord(USER, 50, 73);  // 50 + 39 left
+       },
+       0, 1},
+      {"90 wins still possible", GOAL_WIN,
+       [](OwnerGoalTest*, u8* g) {
+         SetW(g, OG_WINS, 90);
+         SetRecord(USER, 50, 72);
+       },
+       0, 0},
+      {"90 wins reached", GOAL_WIN,
+       [](OwnerGoalTest*, u8* g) {
+         SetW(g, OG_WINS, 90);
+         SetRecord(USER, 90, 40);
+       },
+       1, 0},
+      {"level 3 in the regular season", GOAL_WIN,
+       [](OwnerGoalTest*, u8* g) {
+         g[OG_PLAYOFF_LEVEL] = 3;
+         SetRecord(USER, 120, 10);
+       },
+       0, 0},
+      {"level 3, postseason over without two series", GOAL_WIN,
+       [](OwnerGoalTest* t, u8* g) {
+         g[OG_PLAYOFF_LEVEL] = 3;
+         t->Today(9, 20);
+         SetW(t->career_, GMC_POSTSEASON_DONE, 1);
+       },
+       0, 1},
+      {"re-signed for two years", GOAL_RESIGN,
+       [](OwnerGoalTest*, u8* g) {
+         PlayerRecord* p = StatsDB_FindLeaguePlayerById(1);
+         PR_SetI8(p, PR_CONTRACT_YEARS, 2);
+         SetW(g, OG_RESIGN_PLAYER, static_cast<i32>(OwnerGoal_PlayerRef(p)));
+       },
+       1, 0},
+      {"the player to re-sign left", GOAL_RESIGN,
+       [](OwnerGoalTest*, u8* g) {
+         PlayerRecord* p = StatsDB_FindLeaguePlayerById(1);
+         PR_SetI8(p, PR_TEAM, 3);
+         SetW(g, OG_RESIGN_PLAYER, static_cast<i32>(OwnerGoal_PlayerRef(p)));
+       },
+       0, 1},
+      {"the overpaid player is gone", GOAL_RELEASE,
+       [](OwnerGoalTest*, u8* g) {
+         PlayerRecord* p = StatsDB_FindLeaguePlayerById(1);
+         PR_SetI8(p, PR_TEAM, -1);
+         SetW(g, OG_RELEASE_PLAYER, static_cast<i32>(OwnerGoal_PlayerRef(p)));
+       },
+       1, 0},
+  };
+  for (const Case& c : cases) {
+    SetRecord(USER, 0, 0);
+    WriteLEF32(Team(USER) + TR_SPENDING, 0.0f);
+    SetW(career_, GMC_POSTSEASON_DONE, 0);
+    PR_SetI8(StatsDB_FindLeaguePlayerById(1), PR_TEAM, USER);
+    Today(3, 5);
+    u8* g = Plain(0, c.kind);
+    c.set(this, g);
+    EXPECT_EQ(OwnerGoal_IsCompleted(g), c.completed) << c.what;
+    EXPECT_EQ(OwnerGoal_IsFailed(g), c.failed) << c.what;
+  }
+  // The completed test comes first: the spending-limit goal of both is
+  // reported as completed.
+  *Dialog_GetBox() = DialogBox{};
+  u8* g = Plain(0, GOAL_SPENDING);
+  SetW(g, OG_LIMIT, 10);
+  WriteLEF32(Team(USER) + TR_SPENDING, 20.0f);
+  SetW(g, OG_DUE_YEAR, 2003);
+  EXPECT_EQ(OwnerGoal_CheckCompleted(0), 1);
+  EXPECT_EQ(Dialog_GetBox()->callback, OwnerGoal_CompletedPromptAnswer);
+  EXPECT_EQ(OwnerGoal_GetShownCompleted(), g);
+  EXPECT_EQ(OwnerGoal_CheckFailed(0), 0) << "a dialog is open";
+  EXPECT_EQ(OwnerGoal_CheckFailed(1), 1) << "forced";
+}
+
+// Firing: never with a mood of 25 or more; the chance by kind and
+// personality.
+TEST_F(OwnerGoalTest, Firing) {
+  Load(table_);
+  Today(3, 5);
+  struct Case {
+    i32 kind, personality, chance;
+  } const cases[] = {{GOAL_PROFIT, OWNER_INVESTOR, 20}, {GOAL_SPENDING, OWNER_INVESTOR, 50},
+                     {GOAL_ACQUIRE, OWNER_INVESTOR, 0}, {GOAL_RATING, OWNER_FAN, 5},
+                     {GOAL_RELEASE, OWNER_DICTATOR, 0}};
+  for (const Case& c : cases) {
+    Personality(c.personality);
+    u8* g = Plain(0, c.kind);
+    SetW(g, OG_DUE_YEAR, 2003);
+    if (c.kind == GOAL_SPENDING) WriteLEF32(Team(USER) + TR_SPENDING, 1.0f);
+    ASSERT_TRUE(OwnerGoal_IsFailed(g));
+    for (const f32 mood : {24.0f, 25.0f}) {
+      WriteLEF32(career_ + GMC_OWNER_MOOD, mood);
+      i32 fired = 0;
+      for (u32 seed = 1; seed <= 1000; ++seed) {
+        Rand_Seed(&gRandSecond, seed);
+        RandGen expected = gRandSecond;
+        const i32 f = OwnerGoal_FiresForFailure(g);
+        fired += f;
+        if (mood < 25.0f) EXPECT_EQ(f, Rand_Int(&expected) % 100 < c.chance);
+      }
+      if (mood >= 25.0f) EXPECT_EQ(fired, 0);
+      else EXPECT_NEAR(fired, c.chance * 10, 60) << c.kind << " " << c.personality;
+    }
+  }
+}
+
+// Rewards with a pinned sequence, each outcome field against the rule; the
+// lines and the counts.
+TEST_F(OwnerGoalTest, RewardsOfAProfitGoal) {
+  Paid(table_, 1, USER, 200);
+  Load(table_);
+  SetW(career_, GMC_GM_CONTRACT_YEARS, 1);
+  SetW(career_, GMC_GM_SCORE, 100);
+  SetW(career_, GMC_GM_SALARY, 40);
+  WriteLEF32(Team(USER) + TR_CASH, 10.0f);
+  const f32 profitBefore = Profit();
+  for (i32 p = 0; p < 4; ++p) {
+    Personality(p);
+    u8* g = Plain(0, GOAL_PROFIT);
+    SetW(g, OG_LEVEL, 3);
+    SetW(g, OG_PERCENT, 10);
+    const i32 scoreBefore = W(career_, GMC_GM_SCORE), repBefore = W(career_, GMC_GM_REPUTATION);
+    const f32 cashBefore = ReadLEF32(Team(USER) + TR_CASH);
+    Rand_Seed(&gRandSecond, 99);
+    RandGen r = gRandSecond;
+    OwnerGoal_ApplyRewards(g);
+    const i32 deposit[4] = {60, 60, 70, 85}, score[4] = {7, 5, 6, 6};
+    EXPECT_EQ(W(g, OG_DEPOSIT), deposit[p]);
+    EXPECT_EQ(W(g, OG_SCORE), score[p]);
+    EXPECT_EQ(W(g, OG_REPUTATION), 15);
+    EXPECT_EQ(W(career_, GMC_GM_SCORE), scoreBefore + score[p]);
+    EXPECT_EQ(W(career_, GMC_GM_REPUTATION), std::min(100, repBefore + 15));
+    EXPECT_FLOAT_EQ(ReadLEF32(Team(USER) + TR_CASH), cashBefore + static_cast<f32>(deposit[p]));
+    EXPECT_FLOAT_EQ(Profit(), profitBefore) << "outside the career profit";
+    // The extension and raise rolls in order.
+    const i32 extensionChance[4] = {30, 0, 15, 15}, raiseChance[4] = {65, 0, 40, 50};
+    const i32 years = W(career_, GMC_GM_CONTRACT_YEARS) - W(g, OG_EXTENSION);
+    i32 wantExtension = 0;
+    if (years < 2) wantExtension = Rand_Int(&r) % 100 < extensionChance[p] ? 1 : 0;
+    EXPECT_EQ(W(g, OG_EXTENSION), wantExtension);
+    EXPECT_EQ(W(g, OG_RAISE), Rand_Int(&r) % 100 < raiseChance[p] ? 6 : 0);
+    EXPECT_EQ(OwnerGoal_CountRewards(g), 3 + (W(g, OG_EXTENSION) > 0) + (W(g, OG_RAISE) > 0));
+  }
+  // A goal with only a deposit and a score rise shows two lines.
+  u8* g = Plain(0, GOAL_SERIES);
+  SetW(g, OG_DEPOSIT, 7);
+  SetW(g, OG_SCORE, 4);
+  ASSERT_EQ(OwnerGoal_CountRewards(g), 2);
+  char line[256];
+  OwnerGoal_DescribeReward(g, 0, line, sizeof line);
+  EXPECT_STREQ(line, "A deposit of 7 BP has been made into your team's bank");
+  OwnerGoal_DescribeReward(g, 1, line, sizeof line);
+  EXPECT_EQ(std::string(line), "Your GM score has increased 4 points to " + std::to_string(W(career_, GMC_GM_SCORE)));
+  EXPECT_EQ(OwnerGoal_CountPenalties(g), 0);
+}
+
+// Penalties: the profit withdrawal never exceeds the cash and none below
+// 1 BP is made; the lines; closing and the four counters.
+TEST_F(OwnerGoalTest, PenaltiesAndClosing) {
+  Load(table_);
+  Personality(OWNER_INVESTOR);  // the whole shortfall, always
+  struct Case {
+    f32 cash;
+    i32 withdrawal;
+  } const cases[] = {{500.0f, -100}, {40.0f, -40}, {0.5f, 0}, {-20.0f, 0}};
+  for (const Case& c : cases) {
+    u8* g = Plain(0, GOAL_PROFIT);
+    SetW(g, OG_LEVEL, 2);
+    SetProfit(0.0f);
+    WriteLEF32(g + OG_PROFIT_TARGET, 100.0f);
+    WriteLEF32(Team(USER) + TR_CASH, c.cash);
+    SetW(career_, GMC_GM_REPUTATION, -98);
+    Rand_Seed(&gRandSecond, 5);
+    OwnerGoal_ApplyPenalties(g);
+    EXPECT_EQ(W(g, OG_DEPOSIT), c.withdrawal) << c.cash;
+    EXPECT_FLOAT_EQ(ReadLEF32(Team(USER) + TR_CASH), c.cash + static_cast<f32>(c.withdrawal));
+    EXPECT_EQ(W(g, OG_SCORE), -4);
+    EXPECT_EQ(W(g, OG_REPUTATION), -6);
+    EXPECT_EQ(W(career_, GMC_GM_REPUTATION), -100) << "clamped";
+    EXPECT_EQ(OwnerGoal_CountPenalties(g), c.withdrawal < 0 ? 3 : 2);
+  }
+  char line[256];
+  OwnerGoal_DescribePenalty(OwnerGoal_GetSlot(0), 1, line, sizeof line);
+  EXPECT_STREQ(line, "Your GM reputation has decreased to F");
+  // Closing counts once, in the job and in the career.
+  u8* g = Plain(1, GOAL_WIN);
+  OwnerGoal_Close(OwnerGoal_GetSlot(0), 0);
+  OwnerGoal_Close(g, 1);
+  OwnerGoal_Close(g, 1);
+  EXPECT_EQ(W(career_, GMC_JOB_GOALS_DONE), 1);
+  EXPECT_EQ(W(career_, GMC_CAREER_GOALS_DONE), 1);
+  EXPECT_EQ(W(career_, GMC_JOB_GOALS_FAILED), 1);
+  EXPECT_EQ(W(career_, GMC_CAREER_GOALS_FAILED), 1);
+  EXPECT_EQ(sLog.back(), "franchise goal completed kind=4");
+  const struct {
+    i32 reputation;
+    const char* grade;
+  } grades[] = {{-100, "F"}, {-1, "C"}, {0, "C+"}, {100, "A+"}, {250, "A+"}};
+  for (const auto& c : grades) EXPECT_STREQ(GMCareer_GetReputationGrade(c.reputation), c.grade) << c.reputation;
+}
+
+// The warning of the financial officer: once per goal, only with no dialog
+// open.
+TEST_F(OwnerGoalTest, SpendingWarningOnce) {
+  Paid(table_, 1, USER, 500);
+  Load(table_);
+  u8* g = Plain(0, GOAL_SPENDING);
+  SetW(g, OG_LIMIT, 100);
+  ASSERT_GT(Payroll_ProjectSeasonSpending(Team(USER)), 100);
+  EXPECT_EQ(OwnerGoal_CheckSpendingWarning(), 1);
+  EXPECT_EQ(OwnerGoal_GetWarned(g), 1);
+  EXPECT_EQ(OwnerGoal_CheckSpendingWarning(), 0) << "a dialog is open";
+  CloseDialog();
+  EXPECT_EQ(OwnerGoal_CheckSpendingWarning(), 0) << "once per goal";
+}
+
+// ---- The mood and the messages ----
+
+std::vector<u8> MessageFile(const std::string& source) {
+  std::vector<u8> file;
+  std::string error;
+  EXPECT_TRUE(GMMsgGen_BuildFile(source, "test.txt", &file, &error)) << error;
+  return file;
+}
+
+// The chance an event is taken, over many pinned events.
+TEST_F(OwnerGoalTest, EventChances) {
+  Load(table_);
+  struct Case {
+    i32 personality, code, chance;
+  } const cases[] = {{OWNER_DICTATOR, 21, 4}, {OWNER_INVESTOR, 21, 2}, {OWNER_FAN, 27, 75},
+                     {OWNER_MAVERICK, 30, 45}, {OWNER_INVESTOR, 16, 100}};
+  Rand_Seed(&gRandSecond, 1234);
+  for (const Case& c : cases) {
+    Personality(c.personality);
+    i32 taken = 0;
+    for (i32 i = 0; i < 100000; ++i) taken += GMCareer_OwnerEventHappens(c.code);
+    EXPECT_NEAR(taken, c.chance * 1000, 500) << c.personality << " " << c.code;
+  }
+  EXPECT_EQ(GMCareer_OwnerEventHappens(33), 0);
+}
+
+// The mood moves, is clamped, and brings a message only with no dialog
+// open; the first ten applicable records are the candidates.
+TEST_F(OwnerGoalTest, MoodAndMessages) {
+  Load(table_);
+  Personality(OWNER_DICTATOR);
+  Owner()[OWNER_FOCUS] = OWNER_FOCUS_WIN;
+  std::string source;
+  for (i32 i = 0; i < 12; ++i) source += "-100 100 A A 0: Message " + std::to_string(i) + "\n";
+  source += "-100 100 A A 2: Welcome, %s!\n";
+  source += "20 40 A W 21: A win at thirty.\n";
+  const std::vector<u8> file = MessageFile(source);
+  GMMessage_SetMemoryFile(file.data(), static_cast<u32>(file.size()));
+  WriteLEF32(career_ + GMC_OWNER_MOOD, 95.0f);
+  std::set<std::string> shown;
+  for (u32 seed = 1; seed <= 200; ++seed) {
+    CloseDialog();
+    Rand_Seed(&gRandSecond, seed);
+    GMCareer_OnOwnerEvent(0, nullptr);
+    EXPECT_FLOAT_EQ(GMCareer_GetOwnerMood(), 100.0f);
+    ASSERT_TRUE(DialogOpen());
+    shown.insert(GMMessage_GetText());
+  }
+  EXPECT_EQ(shown.size(), 10u);
+  EXPECT_FALSE(shown.count("Message 10")) << "only the first ten";
+  // A dialog open: the mood moves, no message.
+  WriteLEF32(career_ + GMC_OWNER_MOOD, 0.0f);
+  std::strcpy(const_cast<char*>(GMMessage_GetText()), "none");
+  GMCareer_OnOwnerEvent(8, nullptr);
+  EXPECT_FLOAT_EQ(GMCareer_GetOwnerMood(), -12.0f);
+  EXPECT_STREQ(GMMessage_GetText(), "none");
+  EXPECT_EQ(sLog.back(), "franchise owner event=8 taken=1 mood=-12");
+  // The Part's matching case, and the filters.
+  u8 r[GMMESSAGE_RECORD_SIZE] = {20, 40, 'A', 'W', 21};
+  EXPECT_EQ(GMMessage_Matches(r, 21, 30, OWNER_FAN, OWNER_FOCUS_WIN), 1);
+  EXPECT_EQ(GMMessage_Matches(r, 21, 41, OWNER_FAN, OWNER_FOCUS_WIN), 0);
+  EXPECT_EQ(GMMessage_Matches(r, 21, 30, OWNER_FAN, OWNER_FOCUS_MONEY), 0);
+  EXPECT_EQ(GMMessage_Matches(r, 22, 30, OWNER_FAN, OWNER_FOCUS_WIN), 0);
+  r[2] = 'D';
+  EXPECT_EQ(GMMessage_Matches(r, 21, 30, OWNER_FAN, OWNER_FOCUS_WIN), 0);
+  EXPECT_EQ(GMMessage_Matches(r, 21, 30, OWNER_DICTATOR, OWNER_FOCUS_WIN), 1);
+  // Code 2 names the acquired player; other codes a space.
+  PlayerTable t;
+  PlayerRecord& p = t.Add(4, 5, USER);
+  std::memset(p.bytes + PR_NAME, 0, 24);
+  std::memcpy(p.bytes + PR_NAME, "Al Ace", 6);
+  Load(t);
+  u8* g = Plain(0, GOAL_ACQUIRE);
+  SetW(g, OG_ACQUIRED, static_cast<i32>(OwnerGoal_PlayerRef(StatsDB_FindLeaguePlayerById(4))));
+  CloseDialog();
+  GMMessage_Show(2, g);
+  EXPECT_STREQ(GMMessage_GetText(), "Welcome, Al Ace!");
+  CloseDialog();
+  GMMessage_Show(2, nullptr);
+  EXPECT_STREQ(GMMessage_GetText(), "Welcome,  !");
+  // No message for the temporary slot's goal; a file whose count does not
+  // fit shows none.
+  CloseDialog();
+  GMMessage_Show(2, OwnerGoal_GetSlot(5));
+  EXPECT_FALSE(DialogOpen());
+  std::vector<u8> bad = file;
+  WriteLE32(bad.data() + 8, 1000);
+  GMMessage_SetMemoryFile(bad.data(), static_cast<u32>(bad.size()));
+  GMMessage_Show(0, nullptr);
+  EXPECT_FALSE(DialogOpen());
+}
+
+// The message source: the builder refuses a text that does not fit or
+// takes another conversion, naming the line; the sample's coverage holds.
+TEST(OwnerMessages, BuilderChecksAndTheSampleCovers) {
+  std::vector<u8> file;
+  std::string error;
+  EXPECT_FALSE(GMMsgGen_BuildFile("# c\n-100 100 A A 3: %d wins\n", "m.txt", &file, &error));
+  EXPECT_EQ(error.rfind("m.txt:2:", 0), 0u) << error;
+  EXPECT_FALSE(GMMsgGen_BuildFile("-100 100 A A 3: " + std::string(183, 'x') + "\n", "m.txt", &file, &error));
+  EXPECT_EQ(error.rfind("m.txt:1:", 0), 0u) << error;
+  EXPECT_FALSE(GMMsgGen_BuildFile("-100 100 A A 3: %s and %s\n", "m.txt", &file, &error));
+  ASSERT_TRUE(GMMsgGen_BuildFile("-100 100 A A 3: fine\n", "m.txt", &file, &error)) << error;
+  EXPECT_FALSE(GMMsgGen_CheckCoverage(file, "m.txt", &error));
+  EXPECT_NE(error.find("event 0"), std::string::npos) << error;
+  std::vector<u8> archive;
+  ASSERT_TRUE(GMMsgGen_BuildArchive(VARDLE_SOURCE_DIR "/data/franchise/gmmsg.txt", &archive, &error)) << error;
+  std::FILE* f = std::fopen(VARDLE_SOURCE_DIR "/data/franchise/gmmsg.txt", "rb");
+  ASSERT_NE(f, nullptr);
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+  std::fclose(f);
+  ASSERT_TRUE(GMMsgGen_BuildFile(text, "gmmsg.txt", &file, &error)) << error;
+  EXPECT_EQ(file.size(), 12u + 170u * 188u);
+  EXPECT_TRUE(GMMsgGen_CheckCoverage(file, "gmmsg.txt", &error)) << error;
+}
+
+}  // namespace goals_test
