@@ -43,15 +43,27 @@ constexpr const char* kWarningText =
 // The goals the prompts and pages are about, as image offsets (0 none).
 u32 sShownCompleted = 0;
 u32 sShownFailed = 0;
+int sFired = 0;
 char sFiredText[256];
 
 i32 R32(const u8* g, u32 at) { return static_cast<i32>(ReadLE32(g + at)); }
 void W32(u8* g, u32 at, i32 v) { WriteLE32(g + at, static_cast<u32>(v)); }
-void Add32(u8* g, u32 at, i32 v) { W32(g, at, R32(g, at) + v); }
+// Sums of stored words wrap rather than overflow (a loaded record is
+// outside data).
+i32 Plus(i32 a, i32 b) { return static_cast<i32>(static_cast<u32>(a) + static_cast<u32>(b)); }
+i32 Negated(i32 v) { return Plus(~v, 1); }
+void Add32(u8* g, u32 at, i32 v) { W32(g, at, Plus(R32(g, at), v)); }
 i32 Rand100() { return Rand_Int(&gRandSecond) % 100; }
 i32 RandMod(i32 n) { return Rand_Int(&gRandSecond) % n; }
 f32 RandF() { return Rand_Float(&gRandSecond); }
-i32 Trunc(f32 v) { return static_cast<i32>(v); }
+// Truncation toward zero, held to the i32 range (NaN gives 0).
+i32 Trunc(f32 v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 0x7FFFFF80;
+  if (v <= -2147483648.0f) return static_cast<i32>(0x80000000u);
+  return static_cast<i32>(v);
+}
+i32 Narrow(i64 v) { return v > 0x7FFFFFFF ? 0x7FFFFFFF : v < -0x7FFFFFFF ? -0x7FFFFFFF : static_cast<i32>(v); }
 i32 Clamp100(i32 v) { return v < -100 ? -100 : v > 100 ? 100 : v; }
 
 i32 UserTeam() { return Franchise_GetUserTeam(); }
@@ -131,7 +143,7 @@ u32 ToRef(const u8* goal) {
 
 bool SpendingActive() { return OwnerGoal_HasActiveOfKind(GOAL_SPENDING) != 0; }
 void ChangeLimit(u8* g, i32 change) {
-  GMCareer_SetSpendingLimit(OwnerGoal_GetLimitInForce() + change);
+  GMCareer_SetSpendingLimit(Plus(OwnerGoal_GetLimitInForce(), change));
   W32(g, OG_LIMIT_CHANGE, change);
 }
 
@@ -150,7 +162,7 @@ void Score(u8* g, i32 change) {
 }
 void Reputation(u8* g, i32 change, bool clamp) {
   if (u8* c = Career()) {
-    const i32 v = R32(c, GMC_GM_REPUTATION) + change;
+    const i32 v = Plus(R32(c, GMC_GM_REPUTATION), change);
     W32(c, GMC_GM_REPUTATION, clamp ? Clamp100(v) : v);
   }
   W32(g, OG_REPUTATION, change);
@@ -172,17 +184,18 @@ i32 RatingCount(const u8* g) {
 }
 
 void RewardProfit(u8* g, i32 p) {
-  const i32 L = R32(g, OG_LEVEL), P = R32(g, OG_PERCENT);
+  const i32 L = R32(g, OG_LEVEL);
+  const i64 P = R32(g, OG_PERCENT);
   Deposit(g, (L - 1) * 5 + (p == OWNER_MAVERICK ? 75 : p == OWNER_DICTATOR ? 60 : 50));
   const i32 divisor = p == OWNER_MAVERICK || p == OWNER_DICTATOR ? 5 : p == OWNER_FAN ? 6 : 4;
-  Score(g, P * L / divisor);
-  Reputation(g, L * P / 2, true);
+  Score(g, Narrow(P * L / divisor));
+  Reputation(g, Narrow(L * P / 2), true);
   if (CareerWord(GMC_GM_CONTRACT_YEARS) < 2) {
     const i32 chance = p == OWNER_FAN ? 0 : p == OWNER_INVESTOR ? (L - 1) * 5 + 20 : Trunc(10.0f + 2.5f * static_cast<f32>(L - 1));
     if (Rand100() < chance) Extend(g);
   }
   const i32 raiseChance = p == OWNER_MAVERICK ? 50 : p == OWNER_DICTATOR ? 40 : p == OWNER_INVESTOR ? 65 : 0;
-  if (Rand100() < raiseChance) Raise(g, P * (L - 1) / 3);
+  if (Rand100() < raiseChance) Raise(g, Narrow(P * (L - 1) / 3));
   if (SpendingActive() && p != OWNER_FAN) {
     const f32 d = p == OWNER_MAVERICK ? 4.0f : p == OWNER_DICTATOR ? 3.0f : 2.0f;
     const f32 gain = TeamF32(TR_CASH_2) - ReadLEF32(g + OG_PROFIT_START);
@@ -265,23 +278,23 @@ void PenaltyProfit(u8* g, i32 p) {
   const i32 repChance = p == OWNER_DICTATOR ? 60 : p == OWNER_FAN ? 70 : 100;
   if (Rand100() < repChance) Reputation(g, p == OWNER_FAN ? Trunc(-2.5f * static_cast<f32>(L)) : -3 * L, true);
   if (SpendingActive() && p != OWNER_DICTATOR) {
-    const i32 limit = OwnerGoal_GetLimitInForce();
-    const i32 cut = p == OWNER_INVESTOR ? limit * (RandMod(11) + 5) / 100 : limit * (RandMod(10) + 1) / 100;
+    const i64 limit = OwnerGoal_GetLimitInForce();
+    const i32 cut = Narrow(p == OWNER_INVESTOR ? limit * (RandMod(11) + 5) / 100 : limit * (RandMod(10) + 1) / 100);
     const i32 cutChance = p == OWNER_MAVERICK ? 75 : p == OWNER_FAN ? 40 : 80;
-    if (Rand100() < cutChance) ChangeLimit(g, -cut);
+    if (Rand100() < cutChance) ChangeLimit(g, Negated(cut));
   }
 }
 
 void PenaltySpending(u8* g, i32 p) {
-  const i32 m = R32(g, OG_LIMIT);
-  const i32 over = Payroll_GetTeamPayroll(UserTeam(), 0) - m;
+  const i64 m = R32(g, OG_LIMIT);
+  const i64 over = Payroll_GetTeamPayroll(UserTeam(), 0) - m;
   if (over > 0) {
-    Deposit(g, -over);
-    if (m > 0) Score(g, (-100 * over) / m);
+    Deposit(g, Narrow(-over));
+    if (m > 0) Score(g, Narrow((-100 * over) / m));
   }
   if (p == OWNER_DICTATOR) return;
   const i32 draw = p == OWNER_MAVERICK ? RandMod(15) + 1 : p == OWNER_FAN ? RandMod(10) + 1 : RandMod(11) + 5;
-  const i32 change = draw * -m / 100;
+  const i32 change = Narrow(draw * -m / 100);
   Add32(g, OG_LIMIT, change);
   W32(g, OG_LIMIT_CHANGE, change);
 }
@@ -301,16 +314,16 @@ void PenaltyAcquire(u8* g, i32 p) {
   if (Rand100() < chance) Deposit(g, -withdrawal);
   Score(g, score);
   if (Rand100() < repChance) Reputation(g, rep, true);
-  if (SpendingActive() && Rand100() < chance) ChangeLimit(g, -cut);
+  if (SpendingActive() && Rand100() < chance) ChangeLimit(g, Negated(cut));
 }
 
 void PenaltyRating(u8* g) {
   if (Rand100() < 70)
-    Deposit(g, -Trunc(static_cast<f32>(Payroll_GetTeamPayroll(UserTeam(), 0)) * (0.01f + 0.02f * RandF())));
+    Deposit(g, Negated(Trunc(static_cast<f32>(Payroll_GetTeamPayroll(UserTeam(), 0)) * (0.01f + 0.02f * RandF()))));
   Score(g, RandMod(5) - 5);
   Reputation(g, RandMod(7) - 8, false);
   if (SpendingActive() && Rand100() < 70)
-    ChangeLimit(g, -Trunc(static_cast<f32>(OwnerGoal_GetLimitInForce()) * (0.03f + 0.02f * RandF())));
+    ChangeLimit(g, Negated(Trunc(static_cast<f32>(OwnerGoal_GetLimitInForce()) * (0.03f + 0.02f * RandF()))));
 }
 
 void PenaltyOther(u8* g) {
@@ -318,7 +331,7 @@ void PenaltyOther(u8* g) {
   Score(g, RandMod(5) - 5);
   Reputation(g, RandMod(7) - 8, false);
   if (SpendingActive() && Rand100() < 70)
-    ChangeLimit(g, -Trunc(static_cast<f32>(OwnerGoal_GetLimitInForce()) * (0.02f + 0.02f * RandF())));
+    ChangeLimit(g, Negated(Trunc(static_cast<f32>(OwnerGoal_GetLimitInForce()) * (0.02f + 0.02f * RandF()))));
 }
 
 void PenaltySeries(u8* g) {
@@ -463,7 +476,8 @@ int OwnerGoal_CheckFailed(int force) {
   u8* g = FirstActive(OwnerGoal_IsFailed);
   if (!g) return 0;
   sShownFailed = ToRef(g);
-  if (OwnerGoal_FiresForFailure(g)) {
+  sFired = OwnerGoal_FiresForFailure(g);
+  if (sFired) {
     Franchise_Log("franchise goal fired kind=%d", g[OG_KIND]);
     Str_Format(sFiredText, sizeof sFiredText, kFiredText, OwnerGoal_GetKindName(g));
     DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_choice, FiredAnswer);
@@ -522,6 +536,7 @@ int OwnerGoal_FiresForFailure(const u8* goal) {
 u8* OwnerGoal_GetShownCompleted() { return FromRef(sShownCompleted); }
 void OwnerGoal_SetShownCompleted(const u8* goal) { sShownCompleted = ToRef(goal); }
 u8* OwnerGoal_GetShownFailed() { return FromRef(sShownFailed); }
+int OwnerGoal_LastFailureFired() { return sFired; }
 
 // ---- Outcomes ----
 
@@ -596,7 +611,7 @@ void OwnerGoal_DescribeReward(const u8* g, i32 line, char* out, i32 capacity) {
     case 0: Str_Format(out, cap, "A deposit of %d BP has been made into your team's bank", v); break;
     case 1: Str_Format(out, cap, "You have been given a %d year contract extension", v); break;
     case 2: Str_Format(out, cap, "You have been given a raise of %d BP", v); break;
-    case 3: Str_Format(out, cap, "Team spending limit increased from %d to %d", limit - v, limit); break;
+    case 3: Str_Format(out, cap, "Team spending limit increased from %d to %d", Plus(limit, Negated(v)), limit); break;
     case 4:
       Str_Format(out, cap, "Your GM reputation has increased to %s", GMCareer_GetReputationGrade(CareerWord(GMC_GM_REPUTATION)));
       break;
@@ -614,11 +629,11 @@ void OwnerGoal_DescribePenalty(const u8* g, i32 line, char* out, i32 capacity) {
   const i32 v = lines[line].value;
   const i32 limit = g[OG_KIND] == GOAL_SPENDING ? R32(g, OG_LIMIT) : OwnerGoal_GetLimitInForce();
   switch (lines[line].what) {
-    case 0: Str_Format(out, cap, "The owner has withdrawn %d BP from your team's bank", -v); break;
-    case 1: Str_Format(out, cap, "Your GM score has decreased %d points to %d", -v, CareerWord(GMC_GM_SCORE)); break;
+    case 0: Str_Format(out, cap, "The owner has withdrawn %d BP from your team's bank", Negated(v)); break;
+    case 1: Str_Format(out, cap, "Your GM score has decreased %d points to %d", Negated(v), CareerWord(GMC_GM_SCORE)); break;
     case 2:
       Str_Format(out, cap, "Your GM reputation has decreased to %s", GMCareer_GetReputationGrade(CareerWord(GMC_GM_REPUTATION)));
       break;
-    default: Str_Format(out, cap, "The spending limit has decreased from %d to %d", limit - v, limit); break;
+    default: Str_Format(out, cap, "The spending limit has decreased from %d to %d", Plus(limit, Negated(v)), limit); break;
   }
 }

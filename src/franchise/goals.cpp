@@ -68,6 +68,14 @@ constexpr const char* kReviewText = "The owner wants to congratulate you on your
 u8* sLastCreated = nullptr;
 
 i32 R32(const u8* g, u32 at) { return static_cast<i32>(ReadLE32(g + at)); }
+// Truncation toward zero, held to the i32 range (NaN gives 0): a loaded
+// goal's floats are outside data.
+i32 TruncF(f32 v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 0x7FFFFF80;
+  if (v <= -2147483648.0f) return static_cast<i32>(0x80000000u);
+  return static_cast<i32>(v);
+}
 void W32(u8* g, u32 at, i32 v) { WriteLE32(g + at, static_cast<u32>(v)); }
 i32 Rand100() { return Rand_Int(&gRandSecond) % 100; }
 i32 RandMod(i32 n) { return Rand_Int(&gRandSecond) % n; }
@@ -158,10 +166,11 @@ void SetUpSpending(u8* g, const u8* owner, i32 team) {
     const i32 spread = p == OWNER_INVESTOR ? 11 : p == OWNER_DICTATOR ? 51 : 26;
     limit = Payroll_GetTeamPayroll(team, 0) + RandMod(spread);
   } else {
-    const i32 carry = R32(career, GMC_SPENDING_CARRY);
-    limit = static_cast<i32>(static_cast<f32>(carry) + ReadLEF32(career + GMC_OWNER_MOOD)) + (RandMod(71) - 30);
-    if (limit - carry >= 51) limit = carry + 50;
-    else if (limit - carry < -50) limit = carry - 50;
+    const i64 carry = R32(career, GMC_SPENDING_CARRY);
+    i64 wide = static_cast<i64>(TruncF(static_cast<f32>(carry) + ReadLEF32(career + GMC_OWNER_MOOD))) + (RandMod(71) - 30);
+    if (wide - carry >= 51) wide = carry + 50;
+    else if (wide - carry < -50) wide = carry - 50;
+    limit = wide < 225 ? 225 : wide > 1000 ? 1000 : static_cast<i32>(wide);
   }
   if (limit < 225) limit = 225;
   if (limit > 1000) limit = 1000;
@@ -354,9 +363,9 @@ i32 OwnerGoal_GetDueDay(const u8* goal) { return R32(goal, OG_DUE_DAY); }
 i32 OwnerGoal_GetLimit(const u8* goal) { return R32(goal, OG_LIMIT); }
 void OwnerGoal_SetLimit(u8* goal, i32 limit) { W32(goal, OG_LIMIT, limit); }
 i32 OwnerGoal_GetProfitNeeded(const u8* goal) {
-  return static_cast<i32>(ReadLEF32(goal + OG_PROFIT_TARGET) - ReadLEF32(goal + OG_PROFIT_START));
+  return TruncF(ReadLEF32(goal + OG_PROFIT_TARGET) - ReadLEF32(goal + OG_PROFIT_START));
 }
-i32 OwnerGoal_GetProfitTarget(const u8* goal) { return static_cast<i32>(ReadLEF32(goal + OG_PROFIT_TARGET)); }
+i32 OwnerGoal_GetProfitTarget(const u8* goal) { return TruncF(ReadLEF32(goal + OG_PROFIT_TARGET)); }
 i32 OwnerGoal_GetAcquireSubKind(const u8* goal) { return goal[OG_SUBKIND]; }
 PlayerRecord* OwnerGoal_GetAcquiredPlayer(const u8* goal) { return OwnerGoal_ResolvePlayer(ReadLE32(goal + OG_ACQUIRED)); }
 i32 OwnerGoal_GetWarned(const u8* goal) { return R32(goal, OG_WARNED); }
@@ -579,7 +588,8 @@ void OwnerGoal_Describe(const u8* goal, char* out, i32 capacity) {
                  OwnerGoal_GetProfitNeeded(goal), OwnerGoal_GetProfitTarget(goal));
       break;
     case GOAL_SPENDING: {
-      const i32 limit = R32(goal, OG_ACTIVE) ? R32(goal, OG_LIMIT) : R32(goal, OG_LIMIT) - R32(goal, OG_LIMIT_CHANGE);
+      const i32 limit = R32(goal, OG_ACTIVE) ? R32(goal, OG_LIMIT)
+                                             : static_cast<i32>(ReadLE32(goal + OG_LIMIT) - ReadLE32(goal + OG_LIMIT_CHANGE));
       Str_Format(out, cap, "Limit your spending to %d BP", limit);
       break;
     }

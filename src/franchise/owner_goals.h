@@ -119,8 +119,10 @@ void OwnerGoal_DescribePenalty(const u8* goal, i32 line, char* out, i32 capacity
 // The goal shown as completed (the completed prompt's and the review's).
 u8* OwnerGoal_GetShownCompleted();
 void OwnerGoal_SetShownCompleted(const u8* goal);
-// The goal the failed prompt is about.
+// The goal the failed prompt is about, and whether that prompt was the
+// owner firing the general manager.
 u8* OwnerGoal_GetShownFailed();
+int OwnerGoal_LastFailureFired();
 void GMCareer_GiveRaise(i32 amount);
 const char* GMCareer_GetReputationGrade(i32 reputation);
 // The prompts' answer callbacks.

@@ -40,6 +40,14 @@ u32 sMemorySize = 0;
 
 f32 RandF() { return Rand_Float(&gRandSecond); }
 
+// The mood as a whole number, truncated; a stored mood out of range (a
+// loaded record is outside data) reads as its bound.
+i32 MoodInt(f32 mood) {
+  if (!(mood >= -100.0f)) return -100;
+  if (mood > 100.0f) return 100;
+  return static_cast<i32>(mood);
+}
+
 // The mood change of an event (a new draw for each ranged change).
 f32 MoodChange(i32 code) {
   if (code <= 6) return 12.0f;
@@ -118,7 +126,7 @@ void GMCareer_OnOwnerEvent(i32 code, const u8* goal) {
   u8* career = GMCareer_GetRecord();
   if (!career || !GMCareer_IsActive() || code < 0 || code > OWNER_EVENT_LAST) return;
   if (!GMCareer_OwnerEventHappens(code)) {
-    Franchise_Log("franchise owner event=%d taken=0 mood=%d", code, static_cast<i32>(GMCareer_GetOwnerMood()));
+    Franchise_Log("franchise owner event=%d taken=0 mood=%d", code, MoodInt(GMCareer_GetOwnerMood()));
     return;
   }
   f32 mood = ReadLEF32(career + GMC_OWNER_MOOD);
@@ -155,7 +163,7 @@ int GMMessage_DialogText(int event, int, char* text) {
 void GMMessage_Show(i32 code, const u8* goal) {
   if (OwnerGoal_IsTemporary(goal)) return;
   const u8* owner = GMCareer_GetUserOwner();
-  const i32 mood = static_cast<i32>(GMCareer_GetOwnerMood());
+  const i32 mood = MoodInt(GMCareer_GetOwnerMood());
   const i32 personality = owner ? owner[OWNER_PERSONALITY] : -1;
   const i32 focus = owner ? owner[OWNER_FOCUS] : -1;
   Source source{0, sMemorySize};

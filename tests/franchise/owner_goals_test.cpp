@@ -7,14 +7,17 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "../../tools/franchisebuild/franchisegen.h"
 #include "../../tools/moviebuild/moviebuild.h"
 #include "base/rand.h"
+#include "franchise/autopilot.h"
 #include "franchise/franchise_log.h"
 #include "franchise/owner.h"
 #include "franchise/owner_goals.h"
+#include "franchise/payroll.h"
 #include "franchise/spending_limit.h"
 #include "frontend/dialog.h"
 #include "league/career.h"
@@ -28,8 +31,10 @@ constexpr i32 USER = 5;
 std::vector<std::string> sLog;
 void KeepLine(const char* line) { sLog.push_back(line); }
 
+constexpr u8 kNoMessages[12] = {};
+
 class OwnerGoalTest : public MoneyTest {
- protected:
+ public:
   void SetUp() override {
     MoneyTest::SetUp();
     GMCareer_Detach();
@@ -49,6 +54,7 @@ class OwnerGoalTest : public MoneyTest {
     *Dialog_GetBox() = DialogBox{};
     sLog.clear();
     Franchise_SetLogSink(KeepLine);
+    GMMessage_SetMemoryFile(kNoMessages, sizeof kNoMessages);  // no disc here
   }
   void TearDown() override {
     Franchise_SetLogSink(nullptr);
@@ -199,9 +205,14 @@ TEST_F(OwnerGoalTest, WinGoals) {
     const i32 w = W(g, OG_WINS), level = g[OG_PLAYOFF_LEVEL];
     wins.insert(w);
     levels.insert(level);
-    if (level >= 3) EXPECT_EQ(w, 0);
-    else EXPECT_TRUE(w == 81 || w == 85 || w == 90 || w == 95 || w == 100) << w;
-    if (level >= 1 && level <= 2) EXPECT_GE(w, 90);
+    if (level >= 3) {
+      EXPECT_EQ(w, 0);
+    } else {
+      EXPECT_TRUE(w == 81 || w == 85 || w == 90 || w == 95 || w == 100) << w;
+    }
+    if (level >= 1 && level <= 2) {
+      EXPECT_GE(w, 90);
+    }
   }
   EXPECT_EQ(levels, (std::set<i32>{0, 1, 2, 3, 4}));
   EXPECT_TRUE(wins.count(0) && wins.count(100));
@@ -547,10 +558,15 @@ TEST_F(OwnerGoalTest, Firing) {
         RandGen expected = gRandSecond;
         const i32 f = OwnerGoal_FiresForFailure(g);
         fired += f;
-        if (mood < 25.0f) EXPECT_EQ(f, Rand_Int(&expected) % 100 < c.chance);
+        if (mood < 25.0f) {
+          EXPECT_EQ(f, Rand_Int(&expected) % 100 < c.chance);
+        }
       }
-      if (mood >= 25.0f) EXPECT_EQ(fired, 0);
-      else EXPECT_NEAR(fired, c.chance * 10, 60) << c.kind << " " << c.personality;
+      if (mood >= 25.0f) {
+        EXPECT_EQ(fired, 0);
+      } else {
+        EXPECT_NEAR(fired, c.chance * 10, 60) << c.kind << " " << c.personality;
+      }
     }
   }
 }
@@ -656,13 +672,82 @@ TEST_F(OwnerGoalTest, SpendingWarningOnce) {
   Paid(table_, 1, USER, 500);
   Load(table_);
   u8* g = Plain(0, GOAL_SPENDING);
-  SetW(g, OG_LIMIT, 100);
-  ASSERT_GT(Payroll_ProjectSeasonSpending(Team(USER)), 100);
+  const i32 projected = Payroll_ProjectSeasonSpending(Team(USER));
+  ASSERT_GT(projected, 0);
+  SetW(g, OG_LIMIT, projected);
+  EXPECT_EQ(OwnerGoal_CheckSpendingWarning(), 0) << "on pace for the limit itself";
+  SetW(g, OG_LIMIT, projected - 1);
   EXPECT_EQ(OwnerGoal_CheckSpendingWarning(), 1);
   EXPECT_EQ(OwnerGoal_GetWarned(g), 1);
   EXPECT_EQ(OwnerGoal_CheckSpendingWarning(), 0) << "a dialog is open";
   CloseDialog();
   EXPECT_EQ(OwnerGoal_CheckSpendingWarning(), 0) << "once per goal";
+}
+
+// A career season of goals with the autopilot on a scripted run of
+// results: goals set at the season's start, checked after every game of
+// the user's club, each completed or failed once and closed once; the
+// counters equal the log's lines; the same seed repeats the log and the
+// record.
+TEST_F(OwnerGoalTest, ACareerSeasonOfGoalsWithTheAutopilot) {
+  Paid(table_, 1, USER, 120);             // overpaid: the release goal's
+  PlayerRecord& vital = Paid(table_, 2, USER, 10, 1);
+  PR_SetI8(&vital, PR_OVERALL, 85);
+  PR_SetI8(&vital, 264, 30);
+  PR_SetI8(&vital, 193, 'S');
+  Paid(table_, 3, USER, 200);
+  Load(table_);
+  const std::vector<u8> start(career_, career_ + GMCAREER_RECORD_SIZE);
+  const auto Run = [&](u32 seed) {
+    std::memcpy(career_, start.data(), GMCAREER_RECORD_SIZE);
+    PR_SetI8(StatsDB_FindLeaguePlayerById(1), PR_TEAM, USER);
+    PR_SetI8(StatsDB_FindLeaguePlayerById(2), PR_CONTRACT_YEARS, 1);
+    Personality(OWNER_MAVERICK);
+    Owner()[OWNER_FOCUS] = OWNER_FOCUS_WIN;
+    WriteLEF32(career_ + GMC_OWNER_MOOD, 30.0f);  // never fired over a goal
+    SetRecord(USER, 0, 0);
+    SetProfit(0.0f);
+    WriteLEF32(Team(USER) + TR_SPENDING, 0.0f);
+    WriteLEF32(Team(USER) + TR_CASH, 100.0f);
+    Today(3, 5);
+    sLog.clear();
+    Rand_Seed(&gRandSecond, seed);
+    Autopilot_SeasonGoals();
+    i32 pages = 0;
+    for (i32 game = 0; game < 162; ++game) {
+      Today(3 + game / 27, 1 + game % 27);
+      SetRecord(USER, (game + 1) * 2 / 3, (game + 1) - (game + 1) * 2 / 3);
+      SetProfit(1.5f * static_cast<f32>(game));
+      WriteLEF32(Team(USER) + TR_SPENDING, 2.0f * static_cast<f32>(game));
+      if (game == 50) PR_SetI8(StatsDB_FindLeaguePlayerById(1), PR_TEAM, 3);
+      if (game == 100) PR_SetI8(StatsDB_FindLeaguePlayerById(2), PR_CONTRACT_YEARS, 3);
+      pages += Autopilot_GoalSteps(nullptr);
+    }
+    Today(10, 15);
+    for (i32 i = 0; i < 6; ++i) pages += Autopilot_GoalSteps(nullptr);
+    u32 digest = 2166136261u;
+    for (i32 i = 0; i < static_cast<i32>(GMCAREER_RECORD_SIZE); ++i) digest = (digest ^ career_[i]) * 16777619u;
+    return std::make_tuple(sLog, digest, pages);
+  };
+  const auto first = Run(11);
+  EXPECT_EQ(first, Run(11));
+  const std::vector<std::string>& log = std::get<0>(first);
+  i32 created = 0, completed = 0, failed = 0;
+  for (const std::string& line : log) {
+    created += line.rfind("franchise goal create", 0) == 0;
+    completed += line.rfind("franchise goal completed", 0) == 0;
+    failed += line.rfind("franchise goal failed", 0) == 0;
+  }
+  EXPECT_GE(created, 4) << "profit, spending, win, release and re-sign goals";
+  EXPECT_EQ(completed, W(career_, GMC_CAREER_GOALS_DONE));
+  EXPECT_EQ(failed, W(career_, GMC_CAREER_GOALS_FAILED));
+  EXPECT_EQ(completed + failed, std::get<2>(first)) << "one page a closed goal";
+  EXPECT_EQ(created, completed + failed + OwnerGoal_CountActive()) << "each closed once";
+  EXPECT_GE(completed, 2) << "the release and the re-sign goals";
+  for (i32 s = 0; s < 5; ++s)
+    if (OwnerGoal_IsActive(OwnerGoal_GetSlot(s))) {
+      EXPECT_GT(OwnerGoal_GetDueYear(OwnerGoal_GetSlot(s)), 2004) << "only goals of later years stay";
+    }
 }
 
 // ---- The mood and the messages ----
@@ -694,6 +779,9 @@ TEST_F(OwnerGoalTest, EventChances) {
 // The mood moves, is clamped, and brings a message only with no dialog
 // open; the first ten applicable records are the candidates.
 TEST_F(OwnerGoalTest, MoodAndMessages) {
+  PlayerRecord& ace = table_.Add(4, 5, USER);
+  std::memset(ace.bytes + PR_NAME, 0, 24);
+  std::memcpy(ace.bytes + PR_NAME, "Al Ace", 6);
   Load(table_);
   Personality(OWNER_DICTATOR);
   Owner()[OWNER_FOCUS] = OWNER_FOCUS_WIN;
@@ -732,11 +820,6 @@ TEST_F(OwnerGoalTest, MoodAndMessages) {
   EXPECT_EQ(GMMessage_Matches(r, 21, 30, OWNER_FAN, OWNER_FOCUS_WIN), 0);
   EXPECT_EQ(GMMessage_Matches(r, 21, 30, OWNER_DICTATOR, OWNER_FOCUS_WIN), 1);
   // Code 2 names the acquired player; other codes a space.
-  PlayerTable t;
-  PlayerRecord& p = t.Add(4, 5, USER);
-  std::memset(p.bytes + PR_NAME, 0, 24);
-  std::memcpy(p.bytes + PR_NAME, "Al Ace", 6);
-  Load(t);
   u8* g = Plain(0, GOAL_ACQUIRE);
   SetW(g, OG_ACQUIRED, static_cast<i32>(OwnerGoal_PlayerRef(StatsDB_FindLeaguePlayerById(4))));
   CloseDialog();
