@@ -24,6 +24,7 @@
 #include "money_fixture.h"
 #include "save/stickyram.h"
 #include "season/season_record.h"
+#include "skyfs_disc.h"
 
 namespace goals_test {
 
@@ -838,6 +839,27 @@ TEST_F(OwnerGoalTest, MoodAndMessages) {
   GMMessage_SetMemoryFile(bad.data(), static_cast<u32>(bad.size()));
   GMMessage_Show(0, nullptr);
   EXPECT_FALSE(DialogOpen());
+}
+
+// The sample disc's archive: the message comes from STATS\gmmsg.dir; with
+// no archive the mood still moves and no message shows.
+TEST_F(OwnerGoalTest, TheDiscArchive) {
+  Load(table_);
+  std::vector<u8> archive;
+  std::string error;
+  ASSERT_TRUE(GMMsgGen_BuildArchive(VARDLE_SOURCE_DIR "/data/franchise/gmmsg.txt", &archive, &error)) << error;
+  ASSERT_TRUE(TestDisc_Mount({{"STATS/GMMSG.DIR", archive}}));
+  GMMessage_SetMemoryFile(nullptr, 0);
+  Personality(OWNER_INVESTOR);
+  Owner()[OWNER_FOCUS] = OWNER_FOCUS_MONEY;
+  GMMessage_Show(21, nullptr);
+  ASSERT_TRUE(DialogOpen());
+  EXPECT_STREQ(GMMessage_GetText(), "Good win today. Let's keep it going.");
+  TestDisc_Unmount();
+  CloseDialog();
+  GMCareer_OnOwnerEvent(3, nullptr);
+  EXPECT_FLOAT_EQ(GMCareer_GetOwnerMood(), 12.0f);
+  EXPECT_FALSE(DialogOpen()) << "no archive, no message";
 }
 
 // The message source: the builder refuses a text that does not fit or
