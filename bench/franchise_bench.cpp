@@ -260,6 +260,7 @@ void BM_OwnerMessage(benchmark::State& state) {
     GMMessage_Show(code, nullptr);
     code = code == 32 ? 0 : code + 1;
   }
+  if (GMMessage_GetText()[0] == 0) state.SkipWithError("no message was picked");
   GMMessage_SetMemoryFile(nullptr, 0);
 }
 BENCHMARK(BM_OwnerMessage)->Unit(benchmark::kMicrosecond);
