@@ -667,6 +667,129 @@ TEST_F(OwnerGoalTest, PenaltiesAndClosing) {
   for (const auto& c : grades) EXPECT_STREQ(GMCareer_GetReputationGrade(c.reputation), c.grade) << c.reputation;
 }
 
+// The series goal: only before a three-game series with a rival, by its
+// chance; met when the user's club wins more of the series' games.
+TEST_F(OwnerGoalTest, SeriesGoals) {
+  Load(table_);
+  struct Case {
+    const char* what;
+    i32 rival, games, userWins, rivalWins;
+    i32 chance;  // -1 never offered
+  } const cases[] = {
+      {"a rival, three games, behind", 20, 3, 10, 12, 20},
+      {"a rival, three games, ahead", 20, 3, 12, 10, 10},
+      {"a rival, past half the season", 8, 3, 50, 40, 20},
+      {"a rival, two games", 20, 2, 10, 12, -1},
+      {"no rival", 3, 3, 10, 12, -1},
+  };
+  for (const Case& c : cases) {
+    SeasonFixture season;
+    season.Today(3, 11, 0);
+    u8* played = season.Game(3, 10, 1905, 5, 2, 3, 1);
+    for (i32 d = 0; d < c.games; ++d) season.Game(3, 11 + d, 1905, c.rival, USER);
+    season.Game(3, 11 + c.games, 1905, 7, USER);
+    std::memcpy(career_, season.Record(), SEASON_RECORD_SIZE);
+    GMCareer_Attach(career_);
+    u8* entry = career_ + (played - season.Record());
+    SetRecord(USER, c.userWins, c.userWins > 40 ? 40 : 10);
+    SetRecord(c.rival, c.rivalWins, 10);
+    i32 offered = 0;
+    for (u32 seed = 1; seed <= 400; ++seed) {
+      SetW(OwnerGoal_GetSlot(0), OG_ACTIVE, 0);
+      CloseDialog();
+      Rand_Seed(&gRandSecond, seed);
+      RandGen expected = gRandSecond;
+      OwnerGoal_OfferSeriesGoal(entry);
+      const bool made = OwnerGoal_IsActive(OwnerGoal_GetSlot(0));
+      offered += made;
+      EXPECT_EQ(made, DialogOpen());
+      if (c.chance >= 0) {
+        ASSERT_EQ(made, Rand_Int(&expected) % 100 < c.chance) << c.what;
+      }
+    }
+    if (c.chance < 0) {
+      EXPECT_EQ(offered, 0) << c.what;
+      continue;
+    }
+    EXPECT_NEAR(offered, c.chance * 4, 40) << c.what;
+    // A goal on the first entry of the series, due on its day.
+    u8* g = Plain(0, GOAL_SERIES);
+    SetW(g, OG_ACTIVE, 0);
+    Rand_Seed(&gRandSecond, 1);
+    OwnerGoal_Create(0, Owner(), GOAL_SERIES);
+    ASSERT_TRUE(OwnerGoal_IsActive(g));
+    EXPECT_EQ(OwnerGoal_GetDueMonth(g), 3);
+    EXPECT_EQ(OwnerGoal_GetDueDay(g), 11);
+    char text[256], club[17] = {};
+    std::memcpy(club, Team(c.rival) + TR_NAME, 16);
+    OwnerGoal_Describe(g, text, sizeof text);
+    EXPECT_EQ(std::string(text), std::string("Win the upcoming series against the ") + club);
+    u8* first = OwnerGoal_ResolveEntry(ReadLE32(g + OG_SERIES_FIRST));
+    u8* last = OwnerGoal_ResolveEntry(ReadLE32(g + OG_SERIES_LAST));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(last, first + 2 * SCHEDULE_ENTRY_SIZE);
+    EXPECT_EQ(OwnerGoal_IsCompleted(g) + OwnerGoal_IsFailed(g), 0) << "not played";
+    // Two of three won at home: met; one of three: missed.
+    const u8 runs[3][2] = {{2, 5}, {4, 1}, {0, 3}};
+    for (i32 k = 0; k < 3; ++k) {
+      first[k * SCHEDULE_ENTRY_SIZE + SCHEDULE_VISITOR_RUNS] = runs[k][0];
+      first[k * SCHEDULE_ENTRY_SIZE + SCHEDULE_HOME_RUNS] = runs[k][1];
+    }
+    EXPECT_EQ(OwnerGoal_IsCompleted(g), 1);
+    first[SCHEDULE_HOME_RUNS] = 1;
+    EXPECT_EQ(OwnerGoal_IsCompleted(g), 0);
+    EXPECT_EQ(OwnerGoal_IsFailed(g), 1);
+    GMCareer_Detach();
+  }
+  GMCareer_Attach(career_);
+}
+
+// The playoff review: a win goal in the temporary slot, shown as completed,
+// unless a win goal is active.
+TEST_F(OwnerGoalTest, PlayoffReview) {
+  Load(table_);
+  Plain(0, GOAL_WIN);
+  OwnerGoal_ReviewPlayoffSuccess();
+  EXPECT_FALSE(DialogOpen());
+  SetW(OwnerGoal_GetSlot(0), OG_ACTIVE, 0);
+  OwnerGoal_SetShownCompleted(nullptr);
+  OwnerGoal_ReviewPlayoffSuccess();
+  EXPECT_TRUE(DialogOpen());
+  EXPECT_EQ(Dialog_GetBox()->callback, OwnerGoal_ReviewPromptAnswer);
+  u8* temp = OwnerGoal_GetSlot(5);
+  EXPECT_EQ(OwnerGoal_GetShownCompleted(), temp);
+  EXPECT_EQ(temp[OG_KIND], GOAL_WIN);
+  EXPECT_EQ(OwnerGoal_CountActive(), 0) << "the temporary slot is not one of the five";
+  // No message for it.
+  CloseDialog();
+  GMCareer_OnOwnerEvent(4, temp);
+  EXPECT_FALSE(DialogOpen());
+}
+
+// Release and re-sign choices.
+TEST_F(OwnerGoalTest, ReleaseAndResignChoices) {
+  PR_SetI8(&Paid(table_, 1, USER, 150), PR_OVERALL, 70);
+  PR_SetI8(&Paid(table_, 2, USER, 100), PR_OVERALL, 60);
+  PlayerRecord& loyal = Paid(table_, 3, USER, 10, 1);  // the most loyal, not vital
+  PR_SetI8(&loyal, 264, 40);
+  PlayerRecord& vital = Paid(table_, 4, USER, 10, 1);
+  PR_SetI8(&vital, 264, 30);
+  PR_SetI8(&vital, PR_OVERALL, 88);
+  PR_SetI8(&vital, 193, 'C');
+  Load(table_);
+  std::set<i32> released;
+  for (u32 seed = 1; seed <= 100; ++seed) {
+    const u8* g = Create(0, GOAL_RELEASE, seed);
+    ASSERT_TRUE(OwnerGoal_IsActive(g));
+    released.insert(PR_GetI16(OwnerGoal_ResolvePlayer(ReadLE32(g + OG_RELEASE_PLAYER)), PR_PLAYER_ID));
+  }
+  EXPECT_EQ(released, (std::set<i32>{1, 2})) << "the 70 % switch to a lower overall";
+  const u8* g = Create(0, GOAL_RESIGN, 1);
+  ASSERT_TRUE(OwnerGoal_IsActive(g));
+  EXPECT_EQ(OwnerGoal_ResolvePlayer(ReadLE32(g + OG_RESIGN_PLAYER)), StatsDB_FindLeaguePlayerById(4))
+      << "the most loyal is not vital: the next";
+}
+
 // The warning of the financial officer: once per goal, only with no dialog
 // open.
 TEST_F(OwnerGoalTest, SpendingWarningOnce) {
