@@ -3,6 +3,7 @@
 // owner's messages.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -620,6 +621,89 @@ TEST_F(OwnerGoalTest, RewardsOfAProfitGoal) {
   OwnerGoal_DescribeReward(g, 1, line, sizeof line);
   EXPECT_EQ(std::string(line), "Your GM score has increased 4 points to " + std::to_string(W(career_, GMC_GM_SCORE)));
   EXPECT_EQ(OwnerGoal_CountPenalties(g), 0);
+}
+
+// Rewards and penalties of the other kinds by personality: each outcome
+// field within its rule; an acquire goal's salary and overall draws come
+// before its chance rolls.
+TEST_F(OwnerGoalTest, OutcomesByKindAndPersonality) {
+  PlayerRecord& star = Paid(table_, 9, USER, 100);
+  PR_SetI8(&star, PR_OVERALL, 90);
+  Load(table_);
+  SetW(career_, GMC_GM_CONTRACT_YEARS, 5);
+  for (i32 p = 0; p < 4; ++p) {
+    Personality(p);
+    for (const i32 kind : {GOAL_SPENDING, GOAL_ACQUIRE, GOAL_RATING, GOAL_WIN, GOAL_RELEASE, GOAL_RESIGN, GOAL_SERIES}) {
+      for (u32 seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(testing::Message() << "personality " << p << " kind " << kind << " seed " << seed);
+        u8* g = Plain(0, kind);
+        SetW(g, OG_ACQUIRED, static_cast<i32>(OwnerGoal_PlayerRef(StatsDB_FindLeaguePlayerById(9))));
+        SetW(g, OG_RATING_COUNT, 2);
+        g[OG_RATING_KINDS] = 0;      // weight 5
+        g[OG_RATING_KINDS + 1] = 6;  // weight 1
+        SetW(g, OG_LIMIT, 2000);
+        Rand_Seed(&gRandSecond, seed);
+        OwnerGoal_ApplyRewards(g);
+        const i32 deposit = W(g, OG_DEPOSIT), score = W(g, OG_SCORE), rep = W(g, OG_REPUTATION);
+        EXPECT_EQ(W(g, OG_EXTENSION), 0) << "five contract years";
+        switch (kind) {
+          case GOAL_SPENDING:
+          case GOAL_SERIES:
+            EXPECT_TRUE(deposit >= 5 && deposit <= 10) << deposit;
+            EXPECT_EQ(score, 0);
+            break;
+          case GOAL_ACQUIRE: {
+            RandGen r;
+            Rand_Construct(&r, seed);
+            const f32 f1 = Rand_Float(&r), f2 = Rand_Float(&r);
+            const i32 want = std::max(5, static_cast<i32>(90.0f / (5.0f + 5.0f * f2)));
+            EXPECT_EQ(score, want);
+            EXPECT_EQ(rep, want);
+            const i32 roll = Rand_Int(&r) % 100;
+            const i32 cash = static_cast<i32>(p == OWNER_FAN ? 100.0f * (0.8f + 0.3f * f1) : 100.0f * (0.5f + 0.4f * f1));
+            EXPECT_EQ(deposit, roll < (p == OWNER_FAN ? 100 : 75) ? cash : 0);
+            if (p == OWNER_INVESTOR) {
+              EXPECT_EQ(W(g, OG_RAISE), 0);
+            }
+            break;
+          }
+          case GOAL_RATING:
+            EXPECT_TRUE(deposit == 0 || (deposit >= 6 && deposit <= 18)) << deposit;
+            EXPECT_TRUE(score >= 6 && score <= 12) << score;
+            EXPECT_EQ(rep, score);
+            break;
+          default:
+            EXPECT_TRUE(deposit == 0 || (deposit >= 10 && deposit <= 30)) << deposit;
+            EXPECT_TRUE(score >= 2 && score <= 7) << score;
+            EXPECT_EQ(rep, score);
+            break;
+        }
+        g = Plain(0, kind);
+        SetW(g, OG_LIMIT, 2000);
+        g[OG_RATING_KINDS] = 0;
+        SetW(g, OG_RATING_COUNT, 1);
+        Rand_Seed(&gRandSecond, seed);
+        OwnerGoal_ApplyPenalties(g);
+        const i32 withdrawal = W(g, OG_DEPOSIT);
+        EXPECT_LE(withdrawal, 0);
+        EXPECT_LE(W(g, OG_SCORE), 0);
+        EXPECT_LE(W(g, OG_REPUTATION), 0);
+        if (kind == GOAL_SERIES) {
+          EXPECT_TRUE(withdrawal >= -5 && withdrawal <= -1) << withdrawal;
+        }
+        if (kind >= GOAL_WIN && kind <= GOAL_RESIGN) {
+          EXPECT_TRUE(withdrawal == 0 || (withdrawal >= -30 && withdrawal <= -10)) << withdrawal;
+        }
+        if (kind == GOAL_SPENDING) {
+          EXPECT_EQ(withdrawal, 0) << "the payroll is under the limit";
+          EXPECT_EQ(W(g, OG_LIMIT), 2000 + W(g, OG_LIMIT_CHANGE)) << "its own limit changes";
+          if (p == OWNER_DICTATOR) {
+            EXPECT_EQ(W(g, OG_LIMIT_CHANGE), 0);
+          }
+        }
+      }
+    }
+  }
 }
 
 // Penalties: the profit withdrawal never exceeds the cash and none below
