@@ -259,6 +259,54 @@ TEST_F(OwnerGoalTest, PlayersFitAcquireGoals) {
   EXPECT_FLOAT_EQ(StatsDB_GetLastSeasonERA(StatsDB_FindLeaguePlayerById(1)), 9.0f);
 }
 
+// Last season's figures from the newest history entry after the first
+// franchise season, at the boundaries of the acquire goals that read them.
+TEST_F(OwnerGoalTest, LastSeasonFiguresFitAcquireGoals) {
+  struct Hitter {
+    i32 id, atBats, hits, steals, homeRuns;
+  } const hitters[] = {{1, 440, 132, 30, 35}, {2, 439, 132, 29, 34}};
+  struct Pitcher {
+    i32 id, innings, earnedRuns, strikeouts;
+  } const pitchers[] = {{3, 150, 50, 200}, {4, 149, 49, 199}, {5, 0, 0, 0}};
+  for (const Hitter& h : hitters) {
+    PlayerRecord& r = table_.Add(h.id, 5, 3);
+    PR_SetI8(&r, PR_OVERALL, 50);
+    PR_SetI16(&r, PR_GAMES, 120);
+    PR_SetI16(&r, PR_AT_BATS, h.atBats);
+    PR_SetI16(&r, PR_HITS, h.hits);
+    PR_SetI16(&r, PR_STOLEN_BASES, h.steals);
+    PR_SetI16(&r, PR_HOME_RUNS, h.homeRuns);
+  }
+  for (const Pitcher& p : pitchers) {
+    PlayerRecord& r = table_.Add(p.id, 1, 3);
+    PR_SetI8(&r, PR_OVERALL, 50);
+    PR_SetI8(&r, PR_GAMES_PITCHED, 30);
+    PR_SetI16(&r, PR_INNINGS, p.innings);
+    PR_SetI16(&r, PR_EARNED_RUNS, p.earnedRuns);
+    PR_SetI16(&r, PR_STRIKEOUTS_PITCHED, p.strikeouts);
+  }
+  Load(table_);
+  ASSERT_EQ(StatsDB_ArchiveSeason(), 1);
+  WriteLE16(career_ + GMC_YEAR, 2005);  // the archived season is last season's
+  const auto P = [](i32 id) { return StatsDB_FindLeaguePlayerById(id); };
+  EXPECT_EQ(StatsDB_GetLastSeasonAtBats(P(1)), 440);
+  EXPECT_EQ(StatsDB_GetLastSeasonAverage(P(1)), 300);
+  EXPECT_EQ(StatsDB_GetLastSeasonSteals(P(1)), 30);
+  EXPECT_EQ(StatsDB_GetLastSeasonHomeRuns(P(1)), 35);
+  EXPECT_EQ(StatsDB_GetLastSeasonStrikeouts(P(1)), 0) << "a hitter's are not a pitcher's";
+  EXPECT_EQ(StatsDB_GetLastSeasonInnings(P(3)), 150);
+  EXPECT_FLOAT_EQ(StatsDB_GetLastSeasonERA(P(3)), 3.0f);
+  EXPECT_EQ(StatsDB_GetLastSeasonStrikeouts(P(3)), 200);
+  EXPECT_EQ(StatsDB_GetLastSeasonSteals(P(3)), 0) << "a pitcher steals nothing";
+  EXPECT_FLOAT_EQ(StatsDB_GetLastSeasonERA(P(5)), 9.0f) << "no innings";
+  // id, sub-kind -> fits
+  const struct { i32 id, sub, fits; } cases[] = {
+      {1, 4, 1}, {2, 4, 0}, {1, 3, 1}, {2, 3, 0}, {1, 0, 1}, {2, 0, 0},
+      {3, 1, 1}, {4, 1, 0}, {3, 2, 1}, {4, 2, 0}, {5, 1, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OwnerGoal_PlayerFitsAcquire(P(c.id), c.sub), c.fits) << c.id << " " << c.sub;
+}
+
 // Vital players: overall, loyalty, overpay, stance, and a regular or a
 // starter or closer.
 TEST_F(OwnerGoalTest, VitalPlayers) {
