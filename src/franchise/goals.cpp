@@ -51,8 +51,8 @@ constexpr i32 kProfitBound[4][5] = {{0, 10, 30, 60, 100}, {40, 70, 90, 100, 0}, 
 constexpr i32 kSeasonChance[4][3] = {{100, 100, 0}, {25, 100, 50}, {50, 75, 70}, {75, 100, 30}};
 constexpr const char* kAcquireText[ACQUIRE_KINDS] = {
     "Acquire a home run hitter who hit 35+ HR last year or has a 70+ HR Rating",
-    "Acquire a dominant pitcher who had an ERA better than 3.00 last year with at least 150 IP or who has an overall "
-    "rating of 85+",
+    ("Acquire a dominant pitcher who had an ERA better than 3.00 last year with at least 150 IP or who has an overall "
+     "rating of 85+"),
     "Acquire a strikeout pitcher with at least 200 Ks last year or a K rating of 75 or greater",
     "Acquire a base stealer who had 30+ SB last year or a speed rating of 85+ and an overall rating of 75+",
     "Acquire a hitter who had at least a .300 BA last year with 440+ AB or who has AVG rating of 80+",

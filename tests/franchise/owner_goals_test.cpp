@@ -366,8 +366,8 @@ TEST_F(OwnerGoalTest, GoalTexts) {
   g = Plain(0, GOAL_RATING);
   const char* ratings[3] = {"Improve the team by increasing our team's Speed rating to 60",
                             "Improve the team by increasing our team's Speed rating to 60 and our Overall rating to 75",
-                            "Improve the team by increasing our team's Speed rating to 60, our Overall rating to 75, "
-                            "and our Defensive rating to 88"};
+                            ("Improve the team by increasing our team's Speed rating to 60, our Overall rating to 75, "
+                             "and our Defensive rating to 88")};
   g[OG_RATING_KINDS] = 6;
   g[OG_RATING_KINDS + 1] = 0;
   g[OG_RATING_KINDS + 2] = 7;
