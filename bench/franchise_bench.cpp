@@ -7,9 +7,13 @@
 // 0.2 us; 0.3 ms, 3 us, 0.2 us, 100 us and 0.1 us. The franchise's year on
 // the sample league through the headless season driver: the rollover at
 // most 60 ms, the retirement sweep 10 ms, the first season's coach draft
-// for every club 10 ms.
+// for every club 10 ms. The owner's goals: the four goal steps after a game
+// of the user's club with five active goals at most 20 us; an owner's
+// message picked from the sample's message file (read through the file
+// reader from memory) at most 200 us.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,12 +26,16 @@
 #include "franchise/coach_draft.h"
 #include "franchise/rollover.h"
 #include "franchise/contract.h"
+#include "franchise/owner.h"
+#include "franchise/owner_goals.h"
 #include "franchise/payroll.h"
 #include "franchise/scout.h"
 #include "franchise/staff.h"
 #include "franchisegen.h"
 #include "frontend/pregame.h"
+#include "league/teamdb.h"
 #include "leaguegen.h"
+#include "season/schedule.h"
 #include "season_driver.h"
 
 namespace {
@@ -199,5 +207,62 @@ void BM_CoachDraftForAll(benchmark::State& state) {
   for (auto _ : state) Staff_RunCoachDraftForAll();
 }
 BENCHMARK(BM_CoachDraftForAll)->Unit(benchmark::kMillisecond);
+
+// Five active goals none of which is met or missed early in the season.
+void FiveGoals() {
+  const u8* owner = GMCareer_GetUserOwner();
+  const i32 kinds[5] = {GOAL_PROFIT, GOAL_SPENDING, GOAL_ACQUIRE, GOAL_RATING, GOAL_WIN};
+  for (i32 s = 0; s < 5; ++s) {
+    u8* g = OwnerGoal_GetSlot(s);
+    std::memset(g, 0, OWNER_GOAL_SIZE);
+    g[OG_KIND] = static_cast<u8>(kinds[s]);
+    WriteLE32(g + OG_ACTIVE, 1);
+    WriteLE32(g + OG_OWNER, OwnerGoal_OwnerRef(owner));
+    WriteLE32(g + OG_LEVEL, 1);
+    WriteLE32(g + OG_DUE_MONTH, 10);
+    WriteLE32(g + OG_DUE_DAY, 1);
+    WriteLE32(g + OG_DUE_YEAR, 2004);
+    WriteLEF32(g + OG_PROFIT_TARGET, 1.0e6f);
+    WriteLE32(g + OG_LIMIT, 999999);
+    WriteLE32(g + OG_RATING_COUNT, 1);
+    WriteLE32(g + OG_RATING_TARGETS, 200);
+    WriteLE32(g + OG_WINS, 81);
+  }
+}
+
+void BM_GoalStepsAfterGame(benchmark::State& state) {
+  NewFranchise();
+  FiveGoals();
+  const u8* entry = Schedule_FindFirstGameOfTeam(0);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(OwnerGoal_CheckCompleted(0));
+    benchmark::DoNotOptimize(OwnerGoal_CheckFailed(0));
+    OwnerGoal_OfferSeriesGoal(entry);
+    benchmark::DoNotOptimize(OwnerGoal_CheckSpendingWarning());
+  }
+  if (OwnerGoal_CountActive() != 5) state.SkipWithError("a goal ended");
+}
+BENCHMARK(BM_GoalStepsAfterGame)->Unit(benchmark::kMicrosecond);
+
+void BM_OwnerMessage(benchmark::State& state) {
+  NewFranchise();
+  static std::vector<u8> file;
+  if (file.empty()) {
+    std::ifstream in(std::string(VARDLE_SOURCE_DIR) + "/data/franchise/gmmsg.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string error;
+    GMMsgGen_BuildFile(text.str(), "gmmsg.txt", &file, &error);
+  }
+  GMMessage_SetMemoryFile(file.data(), static_cast<u32>(file.size()));
+  i32 code = 0;
+  for (auto _ : state) {
+    GMMessage_Show(code, nullptr);
+    code = code == 32 ? 0 : code + 1;
+  }
+  if (GMMessage_GetText()[0] == 0) state.SkipWithError("no message was picked");
+  GMMessage_SetMemoryFile(nullptr, 0);
+}
+BENCHMARK(BM_OwnerMessage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,7 +2,11 @@
 // bytes) is attached as a record loaded from a save, then every accessor and
 // every history value of every code and line is read. Nothing is read
 // outside the record (the sanitizers watch), and the Hall of Fame answers
-// only entries below a count in range.
+// only entries below a count in range. Then the same bytes, placed in the
+// persistent image where a career lies, go through the owner's goals: every
+// slot's text, tests, outcome and outcome lines, the prompts' checks and
+// the owner's events (the references of a goal resolve only onto records of
+// their blocks).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +14,9 @@
 
 #include "franchise/career.h"
 #include "franchise/franchise_records.h"
+#include "franchise/owner_goals.h"
+#include "franchise/spending_limit.h"
+#include "save/stickyram.h"
 
 namespace {
 
@@ -44,6 +51,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GMCareer_Pack(host, back.data());
   Check(std::memcmp(back.data() + GMC_HISTORY, record.data() + GMC_HISTORY, GMCAREER_RECORD_SIZE - GMC_HISTORY) == 0);
   (void)sum;
+  GMCareer_Detach();
+
+  static const bool imageReady = (StickyRam_Init(), true);
+  (void)imageReady;
+  u8* image = StickyRam_GetGameModeRam();
+  std::memcpy(image, record.data(), GMCAREER_RECORD_SIZE);
+  std::memcpy(image, data, size < GMCAREER_RECORD_SIZE ? size : GMCAREER_RECORD_SIZE);
+  GMCareer_Attach(image);
+  for (i32 slot = 0; slot <= 5; ++slot) {
+    u8* goal = OwnerGoal_GetSlot(slot);
+    char text[256];
+    OwnerGoal_Describe(goal, text, sizeof text);
+    Check(std::memchr(text, 0, sizeof text) != nullptr);
+    if (!OwnerGoal_IsActive(goal)) continue;
+    Check(OwnerGoal_GetKindName(goal)[0] != 0);
+    sum += static_cast<u32>(OwnerGoal_IsCompleted(goal)) + static_cast<u32>(OwnerGoal_IsFailed(goal)) +
+           static_cast<u32>(OwnerGoal_FiresForFailure(goal));
+    OwnerGoal_ApplyRewards(goal);
+    OwnerGoal_ApplyPenalties(goal);
+    for (i32 line = -1; line <= 6; ++line) {
+      OwnerGoal_DescribeReward(goal, line, text, sizeof text);
+      Check(std::memchr(text, 0, sizeof text) != nullptr);
+      OwnerGoal_DescribePenalty(goal, line, text, sizeof text);
+      Check(std::memchr(text, 0, sizeof text) != nullptr);
+    }
+    Check(OwnerGoal_CountRewards(goal) <= 6 && OwnerGoal_CountPenalties(goal) <= 4);
+  }
+  sum += static_cast<u32>(OwnerGoal_CheckCompleted(1)) + static_cast<u32>(OwnerGoal_CheckFailed(1)) +
+         static_cast<u32>(OwnerGoal_CheckSpendingWarning()) + static_cast<u32>(GMCareer_GetSpendingLimit());
+  Check(OwnerGoal_CountActive() <= 5);
+  for (i32 code = -1; code <= 33; ++code) GMCareer_OnOwnerEvent(code, OwnerGoal_GetSlot(code % 6));
+  const f32 mood = GMCareer_GetOwnerMood();
+  Check(!GMCareer_IsActive() || !(mood == mood) || (mood >= -100.0f && mood <= 100.0f));
+  for (i32 slot = 0; slot <= 5; ++slot) OwnerGoal_Close(OwnerGoal_GetSlot(slot), slot & 1);
   GMCareer_Detach();
   return 0;
 }

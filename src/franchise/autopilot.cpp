@@ -6,7 +6,11 @@
 #include "base/rand.h"
 #include "franchise/career.h"
 #include "franchise/career_create.h"
+#include "franchise/gmjob.h"
+#include "franchise/owner_goals.h"
 #include "franchise/rollover.h"
+#include "frontend/dialog.h"
+#include "frontend/frontend.h"
 #include "season/season.h"
 #include "season/season_new.h"
 #include "season/season_record.h"
@@ -41,4 +45,55 @@ void Autopilot_Offseason() {
   GMCareer_RolloverSeason();
   GMCareer_MakeDraftClass();
   GMCareer_ReleaseRecyclePool();
+}
+
+void Autopilot_SeasonGoals() { OwnerGoal_SetSeasonGoals(); }
+
+namespace {
+
+// A prompt answered: the box goes at once, without its answer's menu.
+void AnswerPrompt() {
+  if (DMV_IsDialogOpen()) *Dialog_GetBox() = DialogBox{};
+}
+
+// The completed and failed goal pages: the outcome and the owner's event
+// when the page opens, the goal closed when it ends.
+void CompletedPage(u8* goal) {
+  OwnerGoal_ApplyRewards(goal);
+  GMCareer_OnOwnerEvent(goal[OG_KIND] == GOAL_SERIES ? 7 : goal[OG_KIND], goal);
+  AnswerPrompt();
+  OwnerGoal_Close(goal, 1);
+}
+void FailedPage(u8* goal) {
+  OwnerGoal_ApplyPenalties(goal);
+  GMCareer_OnOwnerEvent(goal[OG_KIND] == GOAL_SERIES ? 15 : OWNER_EVENT_GOAL_FAILED + goal[OG_KIND], goal);
+  AnswerPrompt();
+  OwnerGoal_Close(goal, 0);
+}
+
+}  // namespace
+
+i32 Autopilot_GoalSteps(const u8* entry) {
+  i32 pages = 0;
+  if (OwnerGoal_CheckCompleted(0)) {
+    AnswerPrompt();
+    if (u8* g = OwnerGoal_GetShownCompleted(); OwnerGoal_IsActive(g)) {
+      CompletedPage(g);
+      ++pages;
+    }
+  }
+  if (OwnerGoal_CheckFailed(0)) {
+    AnswerPrompt();
+    if (OwnerGoal_LastFailureFired()) {
+      GMCareer_EndJob(1);
+    } else if (u8* g = OwnerGoal_GetShownFailed(); OwnerGoal_IsActive(g)) {
+      FailedPage(g);
+      ++pages;
+    }
+  }
+  if (entry) OwnerGoal_OfferSeriesGoal(entry);
+  AnswerPrompt();
+  OwnerGoal_CheckSpendingWarning();
+  AnswerPrompt();
+  return pages;
 }

@@ -25,3 +25,13 @@ int Autopilot_Create(const AutopilotOptions& options, i32 userTeam, u32 seed);
 // One off-season: the rollover, the draft class, and the pool released
 // into free agency as the amateur draft's end leaves it.
 void Autopilot_Offseason();
+// The season's owner goals, as the general manager's main menu sets them
+// at the season's start (once a season).
+void Autopilot_SeasonGoals();
+// After a game of the user's club: the owner-goal steps in the order the
+// season's bookkeeping takes them (completed, failed, the series goal, the
+// spending warning), each prompt answered at once; a completed or failed
+// goal's page applies its outcome and the owner's event when it would open
+// and closes the goal when it would end. `entry` is the game just played
+// (null: no series goal is offered). -> the number of goal pages run.
+i32 Autopilot_GoalSteps(const u8* entry);

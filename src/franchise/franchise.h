@@ -9,8 +9,9 @@
 
 struct PlayerRecord;
 
-// Records the player in every active owner goal that asks for such a player.
-void GMCareer_OnPlayerAcquired(PlayerRecord* record);
+// Records the player in every active owner goal that asks for such a player
+// (franchise/owner_goals.h).
+void OwnerGoal_NoteAcquiredPlayer(PlayerRecord* player);
 // Reads "COACHDB.stats" of the open statistics archive into the
 // persistent image's coach block (franchise/staff.h).
 void CoachDB_Load(int archive);

@@ -4,5 +4,9 @@
 
 #include "platform/types.h"
 
-// The owner's payroll spending limit in budget points.
+// The owner's payroll spending limit in budget points: the limit of the
+// first active spending-limit goal, 999999 when none (owner goals).
 i32 GMCareer_GetSpendingLimit();
+// Sets the limit of the first active spending-limit goal (nothing when
+// none).
+void GMCareer_SetSpendingLimit(i32 value);

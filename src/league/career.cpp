@@ -493,3 +493,21 @@ i32 StatsDB_GetSluggingAverage1000(const PlayerRecord* record) {
   const i32 bases = W(record, PR_HITS) + W(record, PR_DOUBLES) + 2 * B(record, PR_TRIPLES) + 3 * W(record, PR_HOME_RUNS);
   return Nearest1000(bases, W(record, PR_AT_BATS));
 }
+
+// --- Last season's figures by name ---
+
+namespace {
+i32 HitterLastSeason(const PlayerRecord* r, i32 id) { return r && !PR_IsPitcher(r) ? LastSeason(r, id) : 0; }
+i32 PitcherLastSeason(const PlayerRecord* r, i32 id) { return r && PR_IsPitcher(r) ? LastSeason(r, id) : 0; }
+}  // namespace
+
+i32 StatsDB_GetLastSeasonHomeRuns(const PlayerRecord* record) { return HitterLastSeason(record, 127); }
+i32 StatsDB_GetLastSeasonAtBats(const PlayerRecord* record) { return HitterLastSeason(record, 123); }
+i32 StatsDB_GetLastSeasonAverage(const PlayerRecord* record) { return HitterLastSeason(record, 122); }
+i32 StatsDB_GetLastSeasonSteals(const PlayerRecord* record) { return HitterLastSeason(record, 132); }
+i32 StatsDB_GetLastSeasonInnings(const PlayerRecord* record) { return PitcherLastSeason(record, 143); }
+i32 StatsDB_GetLastSeasonStrikeouts(const PlayerRecord* record) { return PitcherLastSeason(record, 148); }
+f32 StatsDB_GetLastSeasonERA(const PlayerRecord* record) {
+  const i32 innings = StatsDB_GetLastSeasonInnings(record);
+  return innings == 0 ? 9.0f : 9.0f * static_cast<f32>(PitcherLastSeason(record, 146)) / static_cast<f32>(innings);
+}

@@ -29,6 +29,20 @@ const char* StatsDB_GetYearLineTeamText(const PlayerRecord* record);
 i32 StatsDB_GetCareerField(const PlayerRecord* record, i32 id);
 f32 StatsDB_GetCareerFieldFloat(const PlayerRecord* record, i32 id);
 
+// Last season's figures of a player (the owner goals' tests): in the first
+// franchise season from the built-in last-season rows, later from his
+// newest history entry. Home runs, at-bats, the batting average x 1000 and
+// the stolen bases are a hitter's (0 for a pitcher); the innings (outs / 3,
+// truncated), the earned-run average (9.0 without innings) and the
+// strikeouts a pitcher's (0, or 9.0, for a hitter).
+i32 StatsDB_GetLastSeasonHomeRuns(const PlayerRecord* record);
+i32 StatsDB_GetLastSeasonAtBats(const PlayerRecord* record);
+i32 StatsDB_GetLastSeasonAverage(const PlayerRecord* record);
+i32 StatsDB_GetLastSeasonSteals(const PlayerRecord* record);
+i32 StatsDB_GetLastSeasonInnings(const PlayerRecord* record);
+f32 StatsDB_GetLastSeasonERA(const PlayerRecord* record);
+i32 StatsDB_GetLastSeasonStrikeouts(const PlayerRecord* record);
+
 // Career totals the commentary's record and milestone lines weigh against
 // the records book: the archived seasons plus the current one until the
 // date mark (fields 96-104 and 120). A pitcher's batting totals are 0, but

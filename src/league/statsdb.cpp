@@ -229,7 +229,7 @@ u8* StatsDB_GetHistoryArea() { return gStatsDB.history; }
 void StatsDB_SetPlayerTeam(PlayerRecord* record, i32 team, int notify) {
   PR_SetI8(record, PR_TEAM, team);
   if (notify && team == Franchise_GetUserTeam() && GMCareer_GetRecord() && GMCareer_IsActive())
-    GMCareer_OnPlayerAcquired(record);
+    OwnerGoal_NoteAcquiredPlayer(record);
 }
 
 void StatsDB_RemoveFromActiveRoster(PlayerRecord* record) {

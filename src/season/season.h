@@ -63,6 +63,8 @@ i32 Season_GetSettingsByte13();
 // The "Fantasy Draft" choice copied when the season was created.
 i32 Season_GetFantasyDraftMode();
 i32 Season_GetNewSeasonFlag();
+// 1 when the team's wins + losses is 0 (and for a team outside 0-29).
+int Season_TeamHasNoGames(i32 team);
 void Season_SetNewSeasonFlag(i32 value);
 void Season_SetFictionalLeagueFlag(i32 value);
 // 1 when a season is loaded and the National League champion has home

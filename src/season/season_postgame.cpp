@@ -130,10 +130,10 @@ void Season_ProcessGameResult(u8* entry, const u8* date, int played) {
   if (GMCareer_IsActive()) {
     const i32 user = Franchise_GetUserTeam();
     if (user == visitors || user == home) {
-      GMCareer_CheckGoalsMet(0);
-      GMCareer_CheckGoalsFailed(0);
-      GMCareer_OfferRivalSeriesGoal(entry);
-      GMCareer_CheckBudgetGoal();
+      OwnerGoal_CheckCompleted(0);
+      OwnerGoal_CheckFailed(0);
+      OwnerGoal_OfferSeriesGoal(entry);
+      OwnerGoal_CheckSpendingWarning();
       const bool won = user == home ? homeRuns > visitorRuns : visitorRuns > homeRuns;
       GMCareer_OnOwnerEvent(won ? 21 : 22, 0);
       AddCareerCount(won ? GMC_CAREER_WINS : GMC_CAREER_LOSSES);

@@ -1,5 +1,4 @@
 // The franchise state accessors with and without a franchise running.
-#include "franchise/franchise_standin.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
 #include "league_support.h"

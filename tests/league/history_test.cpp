@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "franchise/franchise.h"
-#include "franchise/franchise_standin.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
 #include "league_support.h"

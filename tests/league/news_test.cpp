@@ -1,6 +1,5 @@
 // The news log: the ring, the id and team of each kind of entry.
 #include "franchise/franchise.h"
-#include "franchise/franchise_standin.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
 #include "league/news.h"

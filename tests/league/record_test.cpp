@@ -1,9 +1,12 @@
 // The player record's layout table and the season lists checked against
 // each other; the field descriptor table checked against sample ids.
+#include <algorithm>
 #include <set>
 
-#include "franchise/franchise_standin.h"
+#include "franchise/owner.h"
+#include "franchise/owner_goals.h"
 #include "league/neighbours.h"
+#include "save/stickyram.h"
 #include "league_support.h"
 
 namespace {
@@ -163,17 +166,26 @@ TEST_F(FieldReads, SetPlayerTeamTellsTheCareerOnlyForTheUsersTeam) {
   PlayerTable t;
   t.Add(1, 4, -1);
   Load(t);
-  std::vector<u8> pregame(500, 0), career(52116, 0);
+  PR_SetI8(ById(1), PR_OVERALL, 95);
+  std::vector<u8> pregame(500, 0);
   pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
-  WriteLE32(career.data() + GMC_USER_TEAM, 6);
+  // The career in the persistent image, with one owner goal: acquire a star.
+  u8* career = StickyRam_GetGameModeRam();
+  std::fill(career, career + GMCAREER_RECORD_SIZE, 0);
+  WriteLE32(career + GMC_USER_TEAM, 6);
   Pregame_SetRecord(pregame.data());
-  GMCareer_Attach(career.data());
-  const int before = GMCareer_StandinAcquiredCount();
+  GMCareer_Attach(career);
+  u8* goal = OwnerGoal_GetSlot(0);
+  goal[OG_KIND] = GOAL_ACQUIRE;
+  goal[OG_SUBKIND] = 5;
+  WriteLE32(goal + OG_ACTIVE, 1);
+  WriteLE32(goal + OG_OWNER, OwnerGoal_OwnerRef(Owner_GetRecord(6)));
+  ASSERT_TRUE(OwnerGoal_IsActive(goal));
   StatsDB_SetPlayerTeam(ById(1), 5, 1);   // another team
   StatsDB_SetPlayerTeam(ById(1), 6, 0);   // no notice asked
-  EXPECT_EQ(GMCareer_StandinAcquiredCount(), before);
+  EXPECT_EQ(OwnerGoal_GetAcquiredPlayer(goal), nullptr);
   StatsDB_SetPlayerTeam(ById(1), 6, 1);
-  EXPECT_EQ(GMCareer_StandinAcquiredCount(), before + 1);
+  EXPECT_EQ(OwnerGoal_GetAcquiredPlayer(goal), ById(1));
   EXPECT_EQ(PR_GetI8(ById(1), PR_TEAM), 6);
   GMCareer_Detach();
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "franchise/franchise.h"
-#include "franchise/franchise_standin.h"
 #include "franchise/staff.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"

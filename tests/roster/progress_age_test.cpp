@@ -11,7 +11,6 @@
 #include "../league/league_support.h"
 #include "base/rand.h"
 #include "franchise/franchise.h"
-#include "franchise/franchise_standin.h"
 #include "franchise/staff.h"
 #include "coach_table.h"
 #include "roster/progress_local.h"

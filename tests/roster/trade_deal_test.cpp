@@ -2,6 +2,7 @@
 // them, and the computer's attempts and deadline deals.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -9,13 +10,16 @@
 #include "base/rand.h"
 #include "franchise/career.h"
 #include "franchise/franchise_records.h"
-#include "franchise/spending_limit_standin.h"
+#include "franchise/franchise_log.h"
+#include "franchise/owner.h"
+#include "franchise/owner_goals.h"
 #include "league/news.h"
 #include "roster/cpugm_trade.h"
 #include "roster/team_rating.h"
 #include "roster/trade.h"
 #include "roster/trade_local.h"
 #include "roster_clubs.h"
+#include "save/stickyram.h"
 #include "season/day_loop.h"
 #include "season_fixture.h"
 
@@ -42,13 +46,14 @@ class TradeDealTest : public RosterClubTest {
     Dialog_InstallFiles(&tradeDialogs_, nullptr);
     Trade_SetKeepOnce(0);
     Trade_ClearOffers();
-    GMCareer_StandInSetSpendingLimit(0x7FFFFFFF);
+    Franchise_SetLogSink(LogLine);
+    sOwnerEvents.clear();
   }
   void TearDown() override {
+    Franchise_SetLogSink(nullptr);
     GMCareer_Detach();
     Trade_SetKeepOnce(0);
     Trade_ClearOffers();
-    GMCareer_StandInSetSpendingLimit(0x7FFFFFFF);
     RosterClubTest::TearDown();
   }
   void Franchise() {
@@ -56,13 +61,25 @@ class TradeDealTest : public RosterClubTest {
   }
   // A career running for the user's club `team`, with the season's record
   // inside it.
+  // The record lies in the persistent image, where the owner's goals are.
   void Career(i32 team, SeasonFixture& season) {
-    career_.assign(GMCAREER_RECORD_SIZE, 0);
-    std::memcpy(career_.data(), season.Record(), SEASON_RECORD_SIZE);
-    WriteLE32(career_.data() + GMC_USER_TEAM, static_cast<u32>(team));
-    WriteLE16(career_.data() + GMC_YEAR, 2004);
-    GMCareer_Attach(career_.data());
+    u8* career = StickyRam_GetGameModeRam();
+    std::memset(career, 0, GMCAREER_RECORD_SIZE);
+    std::memcpy(career, season.Record(), SEASON_RECORD_SIZE);
+    WriteLE32(career + GMC_USER_TEAM, static_cast<u32>(team));
+    WriteLE16(career + GMC_YEAR, 2004);
+    GMCareer_Attach(career);
     ASSERT_EQ(GMCareer_IsActive(), 1);
+  }
+  // The owner's spending limit: a spending-limit goal of the club's owner
+  // in the career's first goal slot.
+  static void SetLimit(i32 team, i32 limit) {
+    u8* goal = OwnerGoal_GetSlot(0);
+    std::memset(goal, 0, OWNER_GOAL_SIZE);
+    goal[OG_KIND] = GOAL_SPENDING;
+    WriteLE32(goal + OG_ACTIVE, 1);
+    WriteLE32(goal + OG_LIMIT, static_cast<u32>(limit));
+    WriteLE32(goal + OG_OWNER, OwnerGoal_OwnerRef(Owner_GetRecord(team)));
   }
   static DialogAnswerFn OpenBox() { return Dialog_GetBox()->record ? Dialog_GetBox()->callback : nullptr; }
   static u16 OpenDialog() { return Dialog_GetBox()->record ? Dialog_GetBox()->dialog : 0; }
@@ -84,15 +101,15 @@ class TradeDealTest : public RosterClubTest {
     }
     return out;
   }
-  static std::vector<i32> OwnerEvents() {
-    std::vector<i32> out;
-    for (int i = StandIn_FindCall("GMCareer_OnOwnerEvent"); i >= 0; i = StandIn_FindCall("GMCareer_OnOwnerEvent", i + 1))
-      out.push_back(StandIn_GetCall(i)->args[0]);
-    return out;
+  // The owner's events since the last clear, from the franchise's log.
+  static inline std::vector<i32> sOwnerEvents;
+  static void LogLine(const char* line) {
+    int code = 0;
+    if (std::sscanf(line, "franchise owner event=%d", &code) == 1) sOwnerEvents.push_back(code);
   }
+  static std::vector<i32> OwnerEvents() { return sOwnerEvents; }
   std::vector<u8> tradeDialogBytes_;
   DialogFile tradeDialogs_{};
-  std::vector<u8> career_;
 };
 
 // ---- Execution ----
@@ -176,7 +193,7 @@ TEST_F(TradeDealTest, ScreenTradeJudgedByTheOwner) {
     Trade_AddOffered(4, P(215));
     Trade_SetKeepOnce(1);
     const i32 before = Rating_GetTeamRating(RATING_TEAM_HITTING, 0, 0) + Rating_GetTeamRating(RATING_TEAM_PITCHING, 0, 0);
-    StandIn_ClearLog();
+    sOwnerEvents.clear();
     Trade_ExecuteScreenTrade(0);
     const i32 after = Rating_GetTeamRating(RATING_TEAM_HITTING, 0, 0) + Rating_GetTeamRating(RATING_TEAM_PITCHING, 0, 0);
     std::vector<i32> expected;
@@ -360,10 +377,14 @@ TEST_F(TradeDealTest, BoxTextsAndAnswers) {
             "to First Last151.  You have a deal!\"  Confirm trade?");
   reply->code = TRADE_REPLY_BAD_OFFER;
   EXPECT_EQ(Text(TradeDialog_Accepted), " The CPU accepts your trade!  Confirm trade?");
-  GMCareer_StandInSetSpendingLimit(1234);
+  u8* career = StickyRam_GetGameModeRam();
+  std::memset(career, 0, GMCAREER_RECORD_SIZE);
+  GMCareer_SetRecord(career);
+  SetLimit(0, 1234);
   EXPECT_EQ(Text(TradeDialog_OwnerHesitates),
             "The CPU accepts your trade, but your owner hesitates to authorize this trade.  Making this trade would "
             "increase the team payroll beyond the spending limit of 1234 BP.  Confirm trade?");
+  GMCareer_SetRecord(nullptr);
   // The refusal's line is drawn when it opens; a line without a name
   // ignores it, one with a name and no subject takes " ".
   reply->code = TRADE_REPLY_FRANCHISE_PLAYER;
@@ -405,7 +426,7 @@ TEST_F(TradeDealTest, AcceptanceByTheMoney) {
     SeasonFixture season;
     if (c.career) {
       Career(0, season);
-      GMCareer_StandInSetSpendingLimit(15);
+      SetLimit(0, 15);
     } else {
       season.Attach();
       Season_SetSideTeam(0, 0);
@@ -422,7 +443,6 @@ TEST_F(TradeDealTest, AcceptanceByTheMoney) {
     Trade_ConfirmAccepted();
     EXPECT_EQ(OpenBox(), c.box);
     GMCareer_Detach();
-    GMCareer_StandInSetSpendingLimit(0x7FFFFFFF);
     Season_Detach();
   }
 }

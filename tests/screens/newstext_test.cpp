@@ -13,7 +13,6 @@
 
 #include "../league/league_support.h"
 #include "camera/camera.h"
-#include "franchise/franchise_standin.h"
 #include "league/franchise_state.h"
 #include "league/news.h"
 #include "screens/news_text.h"

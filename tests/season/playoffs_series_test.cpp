@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "base/standin_log.h"
+#include <cstdio>
+
 #include "franchise/career.h"
+#include "franchise/franchise_log.h"
 #include "franchise/franchise_records.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/pregame.h"
@@ -175,7 +178,14 @@ TEST_F(PlayoffsSeriesTest, ARecordingIntoAFullOrDecidedSeriesIsRefused) {
 // The game that decides a series for the user's team sends 27 and no 28; a
 // won game of an open series 27; a lost game of an open series 28; a lost
 // game that ends the series neither.
+std::vector<i32> sOwnerEvents;
+void NoteOwnerEvent(const char* line) {
+  int code = 0;
+  if (std::sscanf(line, "franchise owner event=%d", &code) == 1) sOwnerEvents.push_back(code);
+}
+
 TEST_F(PlayoffsSeriesTest, OwnerEventsOfTheUsersTeam) {
+  Franchise_SetLogSink(NoteOwnerEvent);
   std::vector<u8> career(GMCAREER_RECORD_SIZE, 0);
   WriteLE16(career.data() + GMC_YEAR, 2004);
   GMCareer_Attach(career.data());
@@ -197,13 +207,11 @@ TEST_F(PlayoffsSeriesTest, OwnerEventsOfTheUsersTeam) {
     p.Current(0).Games(0, c.before);
     ASSERT_EQ(Playoffs_GetSeriesTeam(p.Series(0), 0), kNational);
     Box(kNational, c.awayRuns, kAmerican, c.homeRuns);
-    StandIn_ClearLog();
+    sOwnerEvents.clear();
     Playoffs_RecordGame(1);
-    std::vector<i32> events;
-    for (int i = StandIn_FindCall("GMCareer_OnOwnerEvent"); i >= 0; i = StandIn_FindCall("GMCareer_OnOwnerEvent", i + 1))
-      events.push_back(StandIn_GetCall(i)->args[0]);
-    EXPECT_EQ(events, c.event >= 0 ? std::vector<i32>{c.event} : std::vector<i32>{}) << c.what;
+    EXPECT_EQ(sOwnerEvents, c.event >= 0 ? std::vector<i32>{c.event} : std::vector<i32>{}) << c.what;
   }
+  Franchise_SetLogSink(nullptr);
   GMCareer_Detach();
 }
 

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "base/rand.h"
+#include <cstdio>
+
 #include "franchise/career.h"
+#include "franchise/franchise_log.h"
 #include "franchise/franchise_records.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/pregame.h"
@@ -39,8 +42,11 @@ class SeasonGamesTest : public SeasonTest {
     career_.assign(GMCAREER_RECORD_SIZE, 0);
     Lineup_Clear();
     std::memset(&gGameStats, 0, sizeof gGameStats);
+    sOwnerEvents.clear();
+    Franchise_SetLogSink(NoteOwnerEvent);
   }
   void TearDown() override {
+    Franchise_SetLogSink(nullptr);
     GMCareer_Detach();
     Lineup_Clear();
     SeasonTest::TearDown();
@@ -84,6 +90,12 @@ class SeasonGamesTest : public SeasonTest {
   static const NewsEntry* Newest() {
     const u8* ring = Season_GetNewsBuffer();
     return News_GetSlot((ReadLE32(ring + NEWS_WRITE_INDEX) + NEWS_SLOTS - 1) % NEWS_SLOTS);
+  }
+  // The owner's events, from the franchise's log.
+  static inline std::vector<i32> sOwnerEvents;
+  static void NoteOwnerEvent(const char* line) {
+    int code = 0;
+    if (std::sscanf(line, "franchise owner event=%d", &code) == 1) sOwnerEvents.push_back(code);
   }
   static std::vector<std::string> LoggedNames(const char* skipPrefix = nullptr) {
     std::vector<std::string> names;
@@ -287,16 +299,14 @@ TEST_F(SeasonGamesTest, OneGamesStepsRunInTheirOrder) {
   BoxScore(5, 2);
   Season_ProcessGameResult(game, game, 0);
   // The payroll's bookings are the franchise's money; its stand-in is left
-  // out of the sequence.
-  const std::vector<std::string> expected = {
-      "Staff_StepRatingsTowardTargets", "GMCareer_CheckGoalsMet", "GMCareer_CheckGoalsFailed",
-      "GMCareer_OfferRivalSeriesGoal", "GMCareer_CheckBudgetGoal", "GMCareer_OnOwnerEvent"};
+  // out of the sequence. The owner's goal steps and his event follow.
+  const std::vector<std::string> expected = {"Staff_StepRatingsTowardTargets"};
   EXPECT_EQ(LoggedNames("Payroll_"), expected);
   // The general managers saw the result: the home team's loss by 3 made its
   // manager 3 more frustrated, the winners' not at all.
   EXPECT_EQ(static_cast<i8>(TeamDB_GetTeam(4)[TR_FRUSTRATION]), 3);
   EXPECT_EQ(static_cast<i8>(TeamDB_GetTeam(3)[TR_FRUSTRATION]), 0);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("GMCareer_OnOwnerEvent"))->args[0], 21) << "a user win";
+  EXPECT_EQ(sOwnerEvents, std::vector<i32>{21}) << "a user win";
   EXPECT_EQ(ReadLE32(career_.data() + GMC_CAREER_WINS), 1u);
   EXPECT_EQ(game[SCHEDULE_VISITOR_RUNS], 5);
   EXPECT_EQ(game[SCHEDULE_HOME_RUNS], 2);
@@ -382,10 +392,9 @@ TEST_F(SeasonGamesTest, ASweepOfTheUsersTeamMovesTheOwnerByDivision) {
     BoxScore(r.sweeperIsUser ? 3 : 0, r.sweeperIsUser ? 0 : 3);
     News_ResetRing();
     StandIn_ClearLog();
+    sOwnerEvents.clear();
     Season_ProcessGameResult(last, last, 0);
-    int last_event = -1;
-    for (int i = StandIn_FindCall("GMCareer_OnOwnerEvent"); i >= 0; i = StandIn_FindCall("GMCareer_OnOwnerEvent", i + 1))
-      last_event = StandIn_GetCall(i)->args[0];
+    const int last_event = sOwnerEvents.empty() ? -1 : sOwnerEvents.back();
     EXPECT_EQ(last_event, r.event) << r.home << " " << r.sweeperIsUser;
     EXPECT_TRUE(NewsKinds().empty());
     GMCareer_Detach();

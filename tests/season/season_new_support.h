@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "base/rand.h"
-#include "franchise/franchise_standin.h"
 #include "schedulegen.h"
 #include "season/season_new.h"
 #include "season_support.h"

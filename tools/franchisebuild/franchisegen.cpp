@@ -179,3 +179,95 @@ bool ScoutGen_BuildArchive(const std::string& sourceDir, std::vector<u8>* archiv
   for (int i = 0; i < SCOUTGEN_TABLES; ++i) entries.push_back({kTables[i].entry, tables[i]});
   return DiscBuild_WriteDirArchive(entries, DirArchiveOptions{}, archive, error);
 }
+
+// ---- The owner's messages ----
+
+namespace {
+
+constexpr char kPersonalityLetters[] = "IFDM";
+constexpr char kFocusLetters[] = "WIM";
+
+bool GMRecordApplies(const u8* r, int code, int mood, int personality, int focus) {
+  if (mood < static_cast<i8>(r[0]) || mood > static_cast<i8>(r[1])) return false;
+  if (r[2] != 'A' && r[2] != static_cast<u8>(kPersonalityLetters[personality])) return false;
+  if (r[3] != 'A' && r[3] != static_cast<u8>(kFocusLetters[focus])) return false;
+  return static_cast<i8>(r[4]) == code;
+}
+
+}  // namespace
+
+bool GMMsgGen_BuildFile(const std::string& text, const std::string& fileName, std::vector<u8>* out,
+                        std::string* error) {
+  std::vector<std::vector<u8>> records;
+  std::istringstream lines(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    const std::string where = fileName + ":" + std::to_string(number);
+    const std::string trimmed = Trim(line);
+    if (trimmed.empty() || trimmed[0] == '#') continue;
+    const size_t colon = trimmed.find(':');
+    if (colon == std::string::npos) return Fail(error, where, "expected LOW HIGH PERSONALITY FOCUS EVENT: TEXT");
+    std::istringstream key(trimmed.substr(0, colon));
+    int low = 0, high = 0, code = 0;
+    std::string personality, focus, rest;
+    if (!(key >> low >> high >> personality >> focus >> code) || (key >> rest))
+      return Fail(error, where, "expected LOW HIGH PERSONALITY FOCUS EVENT: TEXT");
+    if (low < -100 || high > 100 || low > high) return Fail(error, where, "a mood range within -100..100 expected");
+    if (personality.size() != 1 || std::string("AIFDM").find(personality[0]) == std::string::npos)
+      return Fail(error, where, "personality A, I, F, D or M expected");
+    if (focus.size() != 1 || std::string("AWIM").find(focus[0]) == std::string::npos)
+      return Fail(error, where, "focus A, W, I or M expected");
+    if (code < 0 || code >= GMMSGGEN_EVENTS) return Fail(error, where, "event 0-32 expected");
+    const std::string message = Trim(trimmed.substr(colon + 1));
+    if (message.size() + 1 > GMMSGGEN_TEXT_SIZE)
+      return Fail(error, where, "the text needs " + std::to_string(message.size() + 1) + " bytes, the record holds " +
+                                    std::to_string(GMMSGGEN_TEXT_SIZE));
+    std::string what;
+    if (!ConversionsFit(message, 1, &what)) return Fail(error, where, what);
+    std::vector<u8> r(GMMSGGEN_RECORD_SIZE, 0);
+    r[0] = static_cast<u8>(static_cast<i8>(low));
+    r[1] = static_cast<u8>(static_cast<i8>(high));
+    r[2] = static_cast<u8>(personality[0]);
+    r[3] = static_cast<u8>(focus[0]);
+    r[4] = static_cast<u8>(code);
+    std::memcpy(r.data() + 5, message.data(), message.size());
+    records.push_back(std::move(r));
+  }
+  out->assign(12, 0);
+  WriteLE32(out->data() + 8, static_cast<u32>(records.size()));
+  for (const auto& r : records) out->insert(out->end(), r.begin(), r.end());
+  return true;
+}
+
+bool GMMsgGen_CheckCoverage(const std::vector<u8>& file, const std::string& fileName, std::string* error) {
+  if (file.size() < 12) return Fail(error, fileName, "no header");
+  const u32 count = ReadLE32(file.data() + 8);
+  if (count > (file.size() - 12) / GMMSGGEN_RECORD_SIZE) return Fail(error, fileName, "the records do not fit");
+  for (int code = 0; code < GMMSGGEN_EVENTS; ++code)
+    for (int mood = -100; mood <= 100; ++mood)
+      for (int p = 0; p < 4; ++p)
+        for (int f = 0; f < 3; ++f) {
+          int n = 0;
+          for (u32 i = 0; i < count; ++i)
+            n += GMRecordApplies(file.data() + 12 + i * GMMSGGEN_RECORD_SIZE, code, mood, p, f) ? 1 : 0;
+          if (n >= 1 && n <= GMMSGGEN_MAX_COVER) continue;
+          return Fail(error, fileName,
+                      std::string(n == 0 ? "no record applies" : "more than 10 records apply") + " to event " +
+                          std::to_string(code) + ", mood " + std::to_string(mood) + ", personality " +
+                          kPersonalityLetters[p] + ", focus " + kFocusLetters[f]);
+        }
+  return true;
+}
+
+bool GMMsgGen_BuildArchive(const std::string& sourcePath, std::vector<u8>* archive, std::string* error) {
+  std::ifstream in(sourcePath, std::ios::binary);
+  if (!in) return Fail(error, sourcePath, "cannot be read");
+  std::ostringstream s;
+  s << in.rdbuf();
+  std::vector<u8> file;
+  if (!GMMsgGen_BuildFile(s.str(), sourcePath, &file, error)) return false;
+  if (!GMMsgGen_CheckCoverage(file, sourcePath, error)) return false;
+  return DiscBuild_WriteDirArchive({{"gmmsg.msg", file}}, DirArchiveOptions{}, archive, error);
+}
