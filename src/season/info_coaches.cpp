@@ -13,6 +13,7 @@
 #include "franchise/franchise_pages_standin.h"
 #include "franchise/staff.h"
 #include "frontend/flash_symbol_ids.h"
+#include "league/career.h"
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
@@ -288,7 +289,7 @@ void Info_ContractOfferText(char* out, i32 capacity, ListSlot* slot, u16 symbol)
     InfoText_Append(out, capacity, "%s", name);
   } else if (symbol == SYM_StatsTitle_Field) {
     i32 average = StatsDB_GetPlayerField(player, static_cast<StatField>(200));
-    if (average < 1 && Franchise_GetYear() != 2004) average = StatsDB_GetPlayerField(player, static_cast<StatField>(122));
+    if (average < 1 && Franchise_GetYear() != 2004) average = StatsDB_GetCareerField(player, 122);  // last season
     static constexpr ListLayout kTitle = {2, -1, -1, 1, 0, {0, 60}, {LIST_ALIGN_LEFT, LIST_ALIGN_LEFT}};
     char line[64];
     std::snprintf(line, sizeof line, "%s\t%s",

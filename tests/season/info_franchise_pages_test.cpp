@@ -21,10 +21,12 @@
 #include "franchise/franchise_pages_standin.h"
 #include "franchise/franchise_records.h"
 #include "franchise/staff.h"
+#include "core/appdir.h"
 #include "frontend/pregame.h"
 #include "hud/duel.h"
 #include "hud/duel_screens.h"
 #include "play/pitcher.h"
+#include "league/career.h"
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
@@ -35,7 +37,7 @@
 #include "season/info_local.h"
 #include "season/info_pages.h"
 
-namespace {
+namespace info_franchise_pages_test {
 
 const std::string kGolden = VARDLE_SOURCE_DIR "/tests/season/golden/franchise_pages.txt";
 
@@ -85,6 +87,9 @@ class FranchisePagesTest : public DayLoopTest {
  protected:
   void SetUp() override {
     DayLoopTest::SetUp();
+    savedMode_ = gAppDirector.current;
+    savedGameMode_ = Pregame_GetSettings() ? Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] : 0;
+    gAppDirector.current = APPDIR_MODE_SHELLDMV;  // the front end's columns (the users')
     FreeAgent_StandInSetHiringCoachType('F');
     FreeAgent_StandInSetTotals(0, 0, 0);
     GMCareer_StandInSetOwnerGoals(nullptr, 0);
@@ -94,6 +99,9 @@ class FranchisePagesTest : public DayLoopTest {
     CoachDB_Clear();
     FreeAgent_StandInSetHiringCoachType('F');
     Draft_StandInSetKind(0);
+    gAppDirector.current = savedMode_;
+    GMCareer_Attach(nullptr);
+    if (Pregame_GetSettings()) Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = savedGameMode_;
     DayLoopTest::TearDown();
   }
   static std::string Page(ListTextFn fn, i32 slot, u16 symbol) {
@@ -116,6 +124,7 @@ class FranchisePagesTest : public DayLoopTest {
 
   FixedFont font_;
   std::vector<std::vector<u8>> coaches_;
+  u8 savedMode_ = 0, savedGameMode_ = 0;
 };
 
 // ---- Coaches, offers and the owner ----
@@ -128,7 +137,7 @@ TEST_F(FranchisePagesTest, TheCurrentCoachesEndWithTheVacantPosts) {
   ListView_Open(0, SYM_Franchise_OffSeasonHireCoaches_Menu, 0);
   const std::vector<std::string> lines = PageLines(Info_HireCoachesText, 0, SYM_StatsDisp_Field);
   ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "Al Boss (Manager)CD-");  // cells run together once the codes are dropped
+  EXPECT_EQ(lines[0], "Al Boss (Manager)CD+");  // cells run together once the codes are dropped
   EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
             (std::vector<std::string>{"Hire a batting coach", "Hire a pitching coach", "Hire a minor league manager"}));
   EXPECT_EQ(Lines(Page(Info_HireCoachesText, 0, SYM_PositionName_Field)), std::vector<std::string>{"Current Coaches"});
@@ -151,39 +160,33 @@ TEST_F(FranchisePagesTest, TheCandidatesLeaveAVacantPostAsAnEmptyPairOfLines) {
                     Coach(coaches_, "Pa Pitch", 'P', 7, 20, 90)});
   ListView_Open(0, SYM_Franchise_HireCoaches_Menu, 0);
   const std::vector<std::string> lines = PageLines(Info_CoachCandidatesText, 0, SYM_StatsDisp_Field);
-  // Each post: a line feed and its line; the pitching coach's post is "\n\n".
-  ASSERT_EQ(lines.size(), 11u);
-  EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(lines[1], "Al Boss72CD-");
-  EXPECT_EQ(lines[3], "Bo Bat72BD");
-  EXPECT_EQ(lines[4], "");
-  EXPECT_EQ(lines[5], "");
-  EXPECT_EQ(lines[6], "");
-  EXPECT_EQ(lines[7], "Mo Minor72D+D+");
-  EXPECT_EQ(lines[10], "");
-  (void)lines[9];
+  // Each post: a line feed and its line (name, salary, years, grades); the
+  // pitching coach's vacant post is "\n\n", an empty pair of lines.
+  EXPECT_EQ(lines, (std::vector<std::string>{"", "Al Boss72CD+", "Bo Bat72B+D", "", "", "Mo Minor72C-C-",
+                                             "Sy Scout72D-A+"}));
 }
 
 TEST_F(FranchisePagesTest, TheOfferPageShowsLastSeasonsAverageOutsideTheFirstYear) {
-  // A hitter with no at-bats this season and an average last season.
-  PlayerRecord* hitter = nullptr;
-  StatsView* view = StatsDB_GetLeagueView();
-  for (StatsSlot* s = view->first; s <= view->last && !hitter; ++s) {
-    PlayerRecord* r = StatsDB_GetSlotRecord(view, s);
-    if (!PR_IsPitcher(r) && StatsDB_GetPlayerField(r, static_cast<StatField>(122)) > 0 &&
-        StatsDB_GetPlayerField(r, static_cast<StatField>(200)) == 0)
-      hitter = r;
-  }
-  ASSERT_NE(hitter, nullptr);
-  const std::string last = StatTable_FormatAverage(hitter, StatsDB_GetPlayerField(hitter, static_cast<StatField>(122))).text;
-  const std::string zero = StatTable_FormatAverage(hitter, 0).text;
-  ASSERT_NE(last, zero);
   std::vector<u8> career(GMCAREER_RECORD_SIZE, 0);
   u8* pregame = Pregame_GetSettings();
   ASSERT_NE(pregame, nullptr);
-  const u8 mode = pregame[PREGAME_OFFSET_GAME_MODE];
   pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
   GMCareer_Attach(career.data());
+  WriteLE16(career.data() + GMC_YEAR, 2005);  // last season read from the history
+  // A hitter with a season of 10 hits in 40 at-bats archived, then none
+  // this season.
+  PlayerRecord* hitter = PlayerOf(3, false);
+  ASSERT_NE(hitter, nullptr);
+  PR_SetI16(hitter, PR_AT_BATS, 40);
+  PR_SetI16(hitter, PR_HITS, 10);
+  PR_SetI16(hitter, PR_GAMES, 12);
+  ASSERT_EQ(StatsDB_ArchiveSeason(), 1);
+  StatsDB_ClearSeasonFields(hitter);
+  ASSERT_EQ(StatsDB_GetPlayerField(hitter, static_cast<StatField>(200)), 0);
+  ASSERT_EQ(StatsDB_GetCareerField(hitter, 122), 250);
+  const std::string last = StatTable_FormatAverage(hitter, 250).text;
+  const std::string zero = StatTable_FormatAverage(hitter, 0).text;
+  ASSERT_NE(last, zero);
   ListView_Open(0, SYM_Franchise_Offer_Setup, 0);
   ListView_SetContextRecord(0, hitter);
   // year -> the average shown
@@ -207,8 +210,6 @@ TEST_F(FranchisePagesTest, TheOfferPageShowsLastSeasonsAverageOutsideTheFirstYea
     else if (row[i] == 3 && static_cast<u8>(row[i + 1]) != 4) EXPECT_EQ(static_cast<u8>(row[++i]), 8);
     else if (row[i] == 3) ++i;
   }
-  GMCareer_Attach(nullptr);
-  pregame[PREGAME_OFFSET_GAME_MODE] = mode;
 }
 
 TEST_F(FranchisePagesTest, TheOwnerGoalsStopAtTheFirstMissingGoalAndAtFive) {
@@ -248,8 +249,8 @@ TEST_F(FranchisePagesTest, TheRowWriterAsItsGolden) {
   // Centred, right- and left-aligned columns, then a wrap after three.
   const ListLayout layout = TestLayout({100, 200, 220}, {LIST_ALIGN_CENTRE, LIST_ALIGN_RIGHT, LIST_ALIGN_LEFT});
   slot.layout = &layout;
-  // 33 Rtg, an id without a definition, 83 ERA (real), 184 Age.
-  static constexpr u16 kColumns[] = {33, 9999, 83, 184, 0};
+  // 33 Rtg, 83 ERA (real), an id without a definition, 184 Age.
+  static constexpr u16 kColumns[] = {33, 83, 9999, 184, 0};
   std::string actual;
   char out[512];
   out[0] = 0;
@@ -355,7 +356,7 @@ TEST_F(FranchisePagesTest, TheFreeAgentDraftSwitchesListsWithThePagesFilter) {
   const struct {
     i32 page, view;
     u16 fourth;
-  } cases[] = {{0, 0, 39}, {1, 0, 183}, {0, 1, 121}, {1, 1, 136}};
+  } cases[] = {{0, 0, 39}, {1, 0, 183}, {0, 1, 122}, {1, 1, 137}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.page << " " << c.view);
     slot->page = c.page;
@@ -380,7 +381,7 @@ TEST_F(FranchisePagesTest, TheContractListsNeedFinancesAndADraftOrTheContractsMe
   };
   u8* pregame = Pregame_GetSettings();
   ASSERT_NE(pregame, nullptr);
-  const u8 mode = pregame[PREGAME_OFFSET_GAME_MODE];
+  const u8 mode = savedGameMode_;
   // finances, draft kind, list kind -> budget columns (14), potential (34)
   const struct {
     bool finances;
@@ -402,7 +403,6 @@ TEST_F(FranchisePagesTest, TheContractListsNeedFinancesAndADraftOrTheContractsMe
       EXPECT_EQ(has(list, 34), c.potential);
     }
   }
-  pregame[PREGAME_OFFSET_GAME_MODE] = mode;
 }
 
 // ---- User records ----
@@ -435,7 +435,8 @@ TEST_F(FranchisePagesTest, TheUserStatisticsRowAfterTheProfilesCreatesANewUser) 
     } else {
       const u8* item = ListView_GetItem(0, r);
       ASSERT_NE(item, nullptr);
-      EXPECT_EQ(lines[static_cast<size_t>(r)].find(UserRec_GetName(item)), 0u) << lines[static_cast<size_t>(r)];
+      EXPECT_EQ(lines[static_cast<size_t>(r)].find(UserRec_GetName(item)), 0u)
+          << Readable(Page(Info_UserStatsText, 0, SYM_StatsDisp_Field).c_str());
     }
   }
 }
@@ -457,7 +458,7 @@ TEST_F(FranchisePagesTest, TheHighScoresShowTheCategoryInTheirThirdColumn) {
     const std::vector<std::string> lines = PageLines(Info_UserHighScoresText, 0, SYM_StatsDisp_Field);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(ListView_GetSlot(0)->columns[2], c.field);
-    EXPECT_EQ(lines[0].find("1Annie"), 0u) << lines[0];
+    EXPECT_EQ(lines[0].find("1Annie"), 0u) << Readable(Page(Info_UserHighScoresText, 0, SYM_StatsDisp_Field).c_str());
   }
 }
 
@@ -561,4 +562,4 @@ TEST_F(FranchisePagesTest, AnOnlineCardWithoutGamesShowsZeros) {
   EXPECT_EQ(Lines(out).back(), "Avg. Team Rating:0.0");
 }
 
-}  // namespace
+}  // namespace info_franchise_pages_test
