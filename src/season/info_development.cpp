@@ -59,6 +59,19 @@ void DevelopmentPage(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
 
 }  // namespace
 
+void InfoText_MinorReportLine(char* out, i32 capacity, const PlayerRecord* player, i32 grade, i32 years) {
+  char name[64];
+  Name(name, sizeof name, player);
+  const char* position = StatTable_GetPositionOrRoleAbbrev(player);
+  const char* role = CpuGM_MinorRoleLabel(grade, player);
+  if (grade == 0 && years == 0)
+    std::snprintf(out, static_cast<size_t>(capacity), "%s\t%s\t%s\tNever", name, position, role);
+  else if (years != 0)
+    std::snprintf(out, static_cast<size_t>(capacity), "%s\t%s\t%s\t%d", name, position, role, years);
+  else
+    std::snprintf(out, static_cast<size_t>(capacity), "%s\t%s\t%s\tNow", name, position, role);
+}
+
 void Info_MinorReportText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   if (!slot) return;
   if (symbol == SYM_StatsTitle_Field) {
@@ -70,16 +83,8 @@ void Info_MinorReportText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
       i32 grade = 0, years = 0;
       const PlayerRecord* player = CpuGM_GetMinorReportEntry(slot->firstRow + r, &grade, &years);
       if (!player) continue;
-      char name[64], line[160];
-      Name(name, sizeof name, player);
-      const char* position = StatTable_GetPositionOrRoleAbbrev(player);
-      const char* role = CpuGM_MinorRoleLabel(grade, player);
-      if (grade == 0 && years == 0)
-        std::snprintf(line, sizeof line, "%s\t%s\t%s\tNever", name, position, role);
-      else if (years != 0)
-        std::snprintf(line, sizeof line, "%s\t%s\t%s\t%d", name, position, role, years);
-      else
-        std::snprintf(line, sizeof line, "%s\t%s\t%s\tNow", name, position, role);
+      char line[160];
+      InfoText_MinorReportLine(line, sizeof line, player, grade, years);
       StatTable_LayoutTabbedLine(out, capacity, line, LayoutOf(slot));
       StatTable_AppendNewline(out, capacity);
     }

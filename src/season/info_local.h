@@ -23,3 +23,7 @@ i32 InfoText_SlotNumber(const ListSlot* slot);
 // set to its list row, laid out with the columns (the slot's own when null)
 // and the colour rule (none: no colour codes).
 void InfoText_LayoutRows(char* out, i32 capacity, ListSlot* slot, const u16* columns, ListColourFn colour);
+// A minor-league report entry's tab-separated line: name, position or
+// role, the grade's role label and the time ("Never" for grade and years 0,
+// the years, or "Now" when only the years are 0).
+void InfoText_MinorReportLine(char* out, i32 capacity, const PlayerRecord* player, i32 grade, i32 years);

@@ -293,6 +293,28 @@ TEST_F(FranchisePagesTest, TheTrainingCardOfTheCursorPlayer) {
   EXPECT_EQ(body.find('\x03'), std::string::npos);
 }
 
+TEST_F(FranchisePagesTest, AMinorReportEntrysRoleAndTime) {
+  PlayerRecord* hitter = PlayerOf(2, false);
+  PlayerRecord* reliever = PlayerOf(2, true);
+  ASSERT_TRUE(hitter && reliever);
+  PR_SetI8(reliever, PR_STAFF_ROLE, 'R');
+  // player, grade, years -> role label and time
+  const struct {
+    const PlayerRecord* player;
+    i32 grade, years;
+    const char* role;
+    const char* time;
+  } cases[] = {{hitter, 2, 3, "Starter", "3"}, {reliever, 2, 3, "Setup", "3"}, {hitter, 0, 0, "Scrub", "Never"},
+               {hitter, 3, 0, "Star", "Now"},      {hitter, 0, 2, "Scrub", "2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.grade << " " << c.years);
+    char line[160];
+    InfoText_MinorReportLine(line, sizeof line, c.player, c.grade, c.years);
+    EXPECT_EQ(std::string(line), Name(c.player) + "\t" + StatTable_GetPositionOrRoleAbbrev(c.player) + "\t" + c.role +
+                                     "\t" + c.time);
+  }
+}
+
 // ---- The draft and free agency ----
 
 TEST_F(FranchisePagesTest, TheDraftRostersCountsAndTheirColours) {
