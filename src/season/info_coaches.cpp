@@ -346,6 +346,7 @@ void Info_OwnerGoalsText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
     if (index >= kOwnerGoals) break;
     const u8* goal = GMCareer_GetOwnerGoal(index, nullptr);
     if (!goal) break;
+    ListView_SetCurrentRow(index);
     InfoText_Append(out, capacity, "%s\n", OwnerGoal_GetTitle(goal));
   }
 }
