@@ -21,7 +21,7 @@ struct ListSlot;
   X(Info_CreatedPlayersText) X(Info_PitchTypeListText) X(Info_PlayerFinderText) X(Info_TradeText)               \
   X(Info_ScoutingText) X(Info_StaffAdviceText) X(Info_TradeOptionsText) X(Info_RosterSummaryText)               \
   X(Info_RosterDetailsText) X(Info_RosterBudgetText) X(Info_TeamBudgetText) X(Info_BudgetItemsText)             \
-  X(Info_BudgetSummaryText) X(Info_CustomBudgetsText) \
+  X(Info_BudgetSummaryText) X(Info_CustomBudgetsText)                                                             \
   X(Info_SeasonLinesText) X(Info_PregameLineupText)
 // The franchise's coach, contract offer and owner pages (info_coaches.cpp);
 // the young players' pages (info_development.cpp); the draft and free
