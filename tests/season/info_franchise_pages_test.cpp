@@ -315,6 +315,28 @@ TEST_F(FranchisePagesTest, AMinorReportEntrysRoleAndTime) {
   }
 }
 
+TEST_F(FranchisePagesTest, APitchersPerformanceGradesUseThePitcherScale) {
+  const PlayerRecord* hitter = PlayerOf(1, false);
+  const PlayerRecord* pitcher = PlayerOf(1, true);
+  ASSERT_TRUE(hitter && pitcher);
+  // value -> the hitter's and the pitcher's grade, expected and actual alike
+  const struct {
+    i32 value;
+    const char* hitterGrade;
+    const char* pitcherGrade;
+  } cases[] = {{30, "A", "A"}, {19, "A", "C+"}, {12, "C+", "C-"}, {3, "F", "D-"}, {1, "F", "F"}};
+  for (const u16 field : {u16{248}, u16{249}}) {
+    const ColumnDef* def = ListView_FindColumnDef(field);
+    ASSERT_TRUE(def && def->text);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(testing::Message() << field << " " << c.value);
+      char buffer[32];
+      EXPECT_STREQ(def->text(hitter, c.value, buffer, sizeof buffer), c.hitterGrade);
+      EXPECT_STREQ(def->text(pitcher, c.value, buffer, sizeof buffer), c.pitcherGrade);
+    }
+  }
+}
+
 // ---- The draft and free agency ----
 
 TEST_F(FranchisePagesTest, TheDraftRostersCountsAndTheirColours) {
