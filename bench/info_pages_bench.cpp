@@ -2,17 +2,23 @@
 // each page (its list body and its title fields), the simulation page with
 // a full news ring and a full schedule, the American League's wild card
 // with its sort, the news page over the full ring filtered to one club and
-// the records page, and a frame of the team pick through the front end's
-// chain.
+// the records page, a frame of the team pick through the front end's
+// chain, and the franchise's and users' pages: a free-agent pool with its
+// column lists chosen, the coach hiring page over a full coach table and
+// the user statistics over ten profiles.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 
 #include "bench_sample_league.h"
 #include "core/appdir.h"
+#include "franchise/franchise_records.h"
+#include "franchise/staff.h"
 #include "frontend/shell_chain.h"
 #include "league/news.h"
 #include "screens/listview.h"
+#include "screens/profile.h"
+#include "screens/userblock.h"
 #include "screens/screen_handlers.h"
 #include "season/calendar.h"
 #include "season/day_state.h"
@@ -160,5 +166,60 @@ void BM_PickTeamsFrame(benchmark::State& state) {
   send(SYM_endOfScreen, 0);
 }
 BENCHMARK(BM_PickTeamsFrame)->Unit(benchmark::kMicrosecond);
+
+// The free-agent pool (the season's page) with the column lists chosen for
+// its kind and page: the list, the column's label, the filter's label and
+// the two budget fields.
+void BM_FreeAgentPoolPage(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Season_FreeAgent_Menu, 0);
+  Info_ApplyPositionFilterColumns(ListView_GetSlot(0));
+  static constexpr u16 kFields[] = {SYM_StatsDisp_Field, SYM_StatName_Field, SYM_PositionName_Field,
+                                    SYM_statOfferedBU_field, SYM_statRemainingBU_field};
+  for (auto _ : state) Frame(kFields, 5);
+}
+BENCHMARK(BM_FreeAgentPoolPage)->Unit(benchmark::kMicrosecond);
+
+// The coach hiring page over 150 coaches, the user's staff with two of
+// its five posts vacant: the list, its heading and the budget fields.
+void BM_CoachHiringPage(benchmark::State& state) {
+  TheWorld();
+  constexpr u32 kCoaches = 150;
+  static std::vector<u8> image(COACHDB_HEADER_SIZE + kCoaches * COACH_RECORD_SIZE, 0);
+  WriteLE32(image.data() + COACHDB_COUNT_WORD, kCoaches);
+  static constexpr char kRoles[] = {'H', 'B', 'P', 'M', 'S'};
+  for (u32 i = 0; i < kCoaches; ++i) {
+    u8* c = image.data() + COACHDB_HEADER_SIZE + i * COACH_RECORD_SIZE;
+    std::memcpy(c + COACH_NAME, "Coach Name", 10);
+    c[COACH_ROLE] = static_cast<u8>(kRoles[i % 5]);
+    c[COACH_TEAM] = static_cast<u8>(i < 3 ? Season_GetSideTeam(0) : i % 3 ? static_cast<i32>(i % 30) : -1);
+    c[COACH_BATTING] = static_cast<u8>(i % 100);
+    c[COACH_PITCHING] = static_cast<u8>((i * 7) % 100);
+    WriteLE16(c + COACH_ID, static_cast<u16>(i + 1));
+  }
+  CoachDB_LoadFromMemory(image.data(), static_cast<u32>(image.size()));
+  ListView_Open(0, SYM_Franchise_OffSeasonHireCoaches_Menu, 0);
+  static constexpr u16 kFields[] = {SYM_StatsDisp_Field, SYM_PositionName_Field, SYM_statOfferedBU_field,
+                                    SYM_statRemainingBU_field};
+  for (auto _ : state) Frame(kFields, 4);
+  CoachDB_Clear();
+}
+BENCHMARK(BM_CoachHiringPage)->Unit(benchmark::kMicrosecond);
+
+// The user statistics page over ten profiles.
+void BM_UserStatsPage(benchmark::State& state) {
+  TheWorld();
+  UserRec_LoadImage(nullptr, 0);
+  for (i32 u = 0; u < USER_MAX_RECORDS; ++u)
+    if (u8* r = Profile_CreateUser()) {
+      r[USER_NAME] = static_cast<u8>('A' + u);
+      r[USER_WINS] = static_cast<u8>(u * 3);
+      r[USER_LOSSES] = static_cast<u8>(u);
+    }
+  ListView_Open(0, SYM_UR_Stats_Menu, 0);
+  static constexpr u16 kFields[] = {SYM_StatsDisp_Field};
+  for (auto _ : state) Frame(kFields, 1);
+}
+BENCHMARK(BM_UserStatsPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

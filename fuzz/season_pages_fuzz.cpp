@@ -3,10 +3,12 @@
 // news ring's two indexes and its first 32 entries, and the 30 clubs' name,
 // abbreviation and time-zone bytes (21 a club), the records book (the
 // record's last 2596 bytes) and each club's last-season text and titles (29
-// bytes a club); what the input lacks is 0.
+// bytes a club), then six coach records (64 bytes each) and three user
+// profiles' name and counters (24 bytes each); what the input lacks is 0.
 // The record goes through the season's attach check first (a refused one
 // is not shown). Every field of every league, news, injury, records and
-// team panel page is then asked for at
+// team panel page, and of the coach, offer, owner, draft roster, pool,
+// user-record and online pages, is then asked for at
 // rooms from 1 byte up to its whole text: each answer must end inside its
 // room and leave the bytes past it alone.
 #include <cstdint>
@@ -16,6 +18,8 @@
 #include "base/mem.h"
 #include "core/appdir.h"
 #include "frontend/flash_symbol_ids.h"
+#include "franchise/franchise_records.h"
+#include "franchise/staff.h"
 #include "fuzz_buffer.h"
 #include "league/news.h"
 #include "league/records.h"
@@ -24,6 +28,8 @@
 #include "league/teamdb.h"
 #include "save/stickyram.h"
 #include "screens/listview.h"
+#include "screens/profile.h"
+#include "screens/userblock.h"
 #include "season/calendar.h"
 #include "season/day_state.h"
 #include "season/info_pages.h"
@@ -41,7 +47,10 @@ constexpr size_t kRecordsAt = kTeamsAt + 30 * kTeamBytes;
 constexpr size_t kRecordsBytes = SEASON_RECORD_SIZE - RECORDS_A_OFFSET;
 constexpr size_t kHistoryAt = kRecordsAt + kRecordsBytes;
 constexpr size_t kHistoryBytes = TEAM_PREVIOUS_SEASON_SIZE + 1;
-constexpr size_t kInputBytes = kHistoryAt + 30 * kHistoryBytes;
+constexpr size_t kCoaches = 6, kUsers = 3, kUserBytes = 24;
+constexpr size_t kCoachesAt = kHistoryAt + 30 * kHistoryBytes;
+constexpr size_t kUsersAt = kCoachesAt + kCoaches * COACH_RECORD_SIZE;
+constexpr size_t kInputBytes = kUsersAt + kUsers * kUserBytes;
 constexpr u32 kGuard = 16;
 
 std::vector<u8> gHeap(1u << 20);
@@ -172,6 +181,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (field) Ask(ListView_GetSlot(0), field);
     }
   }
+
+  // The franchise's and the users' pages over fuzzed coaches and profiles.
+  std::vector<u8> coaches(COACHDB_HEADER_SIZE + kCoaches * COACH_RECORD_SIZE, 0);
+  WriteLE32(coaches.data() + COACHDB_COUNT_WORD, static_cast<u32>(kCoaches));
+  std::memcpy(coaches.data() + COACHDB_HEADER_SIZE, input.data() + kCoachesAt, kCoaches * COACH_RECORD_SIZE);
+  CoachDB_LoadFromMemory(coaches.data(), static_cast<u32>(coaches.size()));
+  UserRec_LoadImage(nullptr, 0);
+  for (size_t u = 0; u < kUsers; ++u)
+    if (u8* r = Profile_CreateUser()) std::memcpy(r + USER_NAME, input.data() + kUsersAt + u * kUserBytes, kUserBytes);
+  static constexpr struct {
+    u16 kind;
+    u16 fields[5];
+  } kFranchisePages[] = {
+      {SYM_Franchise_OffSeasonHireCoaches_Menu,
+       {SYM_StatsDisp_Field, SYM_PositionName_Field, SYM_statOfferedBU_field, SYM_statRemainingBU_field, 0}},
+      {SYM_Franchise_CoachSigning_Menu, {SYM_StatsDisp_Field, SYM_PositionName_Field, 0, 0, 0}},
+      {SYM_Franchise_Coaches_Scouts_Menu, {SYM_StatsDisp_Field, SYM_TeamName_Field, 0, 0, 0}},
+      {SYM_Franchise_CoachSigningsLog_Menu, {SYM_StatsDisp_Field, SYM_StatsTitle_Field, 0, 0, 0}},
+      {SYM_Franchise_HireCoaches_Menu, {SYM_StatsDisp_Field, 0, 0, 0, 0}},
+      {SYM_Franchise_CoachesOffer_Menu, {SYM_StatsTitle_Field, SYM_PlayerName_Field, SYM_StatsTopA_Field, 0, 0}},
+      {SYM_Franchise_CoachReports_Menu, {SYM_StatsTopB_Field, 0, 0, 0, 0}},
+      {SYM_Franchise_Owner_Menu, {SYM_StatDisp_Field, 0, 0, 0, 0}},
+      {SYM_Season_Draft_Roster_Menu, {SYM_StatsTopB_Field, SYM_statC_field, SYM_statRP_field, SYM_PlayerName_Field, 0}},
+      {SYM_Season_FreeAgent_Menu, {SYM_StatsDisp_Field, SYM_StatName_Field, SYM_PositionName_Field, 0, 0}},
+      {SYM_UR_Stats_Menu, {SYM_StatsDisp_Field, 0, 0, 0, 0}},
+      {SYM_Change_User_Menu, {SYM_StatsDisp_Field, 0, 0, 0, 0}},
+      {SYM_UR_Highscores_Menu, {SYM_StatsDisp_Field, SYM_StatName_Field, 0, 0, 0}},
+      {SYM_UR_BatTendencies2_Menu, {SYM_StatsDisp_Field, SYM_PitchTypes_Field, 0, 0, 0}},
+      {SYM_UR_BatTendencies2a_Menu, {SYM_StatsTopA_Field, SYM_PitchTypes_Field, 0, 0, 0}},
+      {SYM_Online_UserCard_Menu, {SYM_StatsTopA_Field, SYM_StatBotmA_Field, SYM_StatBotmB_Field, 0, 0}},
+      {SYM_Online_News, {SYM_StatsDisp_Field, 0, 0, 0, 0}},
+      {SYM_Online_Lobby_Menu, {SYM_StatsDisp_Field, 0, 0, 0, 0}},
+  };
+  for (const auto& page : kFranchisePages) {
+    ListView_Open(0, page.kind, 0);
+    ListSlot* slot = ListView_GetSlot(0);
+    if (!slot->text) continue;
+    slot->page = input[kCoachesAt] % 8;
+    slot->team = static_cast<i8>(input[kCoachesAt + 1] % 31);
+    slot->contextRecord = Staff_GetCoach(input[kCoachesAt + 2] % kCoaches);
+    for (const u16 field : page.fields)
+      if (field) Ask(slot, field);
+  }
+  CoachDB_Clear();
   Season_SetCurrentRecord(nullptr);
   return 0;
 }

@@ -2,8 +2,10 @@
 # User Records, a profile named "Kate" on the USB keyboard, selected on
 # Change User, the high scores and the trophy room. The screen log shows
 # the keyboard's name, the selection's box and the room; the pictures of the hub with the default
-# profile, the keyboard, the profiles list with Kate's row, the selection's
-# box, the hub with "Selected User: Kate", the high scores and the trophy
+# profile, the keyboard, the profiles list with Kate's row and "[create new
+# user]" after it, the selection's
+# box, the hub with "Selected User: Kate", the high scores (rank, name and
+# the category's column) and the trophy
 # room with its cursor on the first trophy and then the next equal their
 # goldens; a second run, recorded, and the replay of its recording write
 # the same bytes.
@@ -17,10 +19,10 @@ set(frames frame-000880.png frame-001160.png frame-001280.png frame-001560.png f
 set(golden
   frame-000880.png=0e937f68739e3031666d0977dcf1cd3b1963ca858748d5097a496cb9a4a5aafc
   frame-001160.png=cdef573f1eaf2b2e1938e708509ffea0fbdfde455fb9d62903425c024b1a67d4
-  frame-001280.png=63083eed04432dedce19a2c6f05357ecb7a1c18eaf8667be9d30e91d68fb2a15
+  frame-001280.png=8f1c0c7ff75925a8ff9b7823ef10d36193f3ad45e79c2439d14dd429cadc1644
   frame-001560.png=31f2858ddfc8ab3d99125c6258fe4c2620a617c64187bb9cb83c4003bd49d63a
   frame-001760.png=c1255b421deb3ede3df3586925fbed753f287514b0c9dad43f5d474a6758c18d
-  frame-001880.png=9a23a67e15538bdaeabdd00f50075f3809a7b55d3d0fb4b1cc3f6a27ffd42d82
+  frame-001880.png=cb39f3fed0f4a5b46500c0835c1deaa11d41152dcdfdc380920bd630320582c4
   frame-002480.png=8fc7b8519c725ce635c1d19aea179c5d2b5cf9b614822b7eab5f8a5148163a28
   frame-002560.png=4af92aa10e48b13d2d7079e398e2457b98a472124307bd2e50d75c8a22944714)
 

@@ -51,3 +51,4 @@ int Payroll_IsActive();
 // Test controls of the stand-ins (removed with them).
 void FreeAgent_StandInSetHiringCoachType(char type);
 void Draft_StandInSetKind(i32 kind);
+void Draft_StandInSetPositionFilters(const DraftPositionFilter* filters, i32 count);

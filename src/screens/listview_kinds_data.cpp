@@ -34,8 +34,8 @@ const ListLayout kPowerRankingLayout = {LAYOUT(3, -1, -1, 6, 0), {15, 100, 250},
 const ListLayout kDayGamesLayout = {LAYOUT(1, -1, -1, 9, 0), {20}, {L}};
 const ListLayout kTeamSelectLayout = {LAYOUT(1, 1, 0, 3, 0), {10}, {0}};
 const ListLayout kSaveLayout = {LAYOUT(3, 3, 0, 9, 0), {0, 250, 440}, {L, L, 0}};
-// The user records' lists: the name, then the record's columns.
-const ListLayout kUserListLayout = {LAYOUT(9, 1, 1, 13, 0), {0, 150, 200, 255, 315, 370, 420, 470, 515}, {L, 0, 0, 0, 0, 0, 0, 0, 0}};
+// The high scores: rank, name and the category's value.
+const ListLayout kHighScoresLayout = {LAYOUT(3, -1, -1, 10, 0), {0, 60, 260}, {R, L, 0}};
 // Ziv Azuz's choosing lists: name and rating in a player's column.
 const ListLayout kDuelPickLayout = {LAYOUT(2, 2, 0, 8, 0), {0, 118}, {L, R}};
 // The in-game lists.
@@ -168,7 +168,7 @@ constexpr StatQuery kContractsQuery[] = {{kTeam, 0}, {16, 0}, {QUERY_ANY, 0}, {Q
 constexpr StatQuery kUsersInUseQuery[] = {{322, 2}, {QUERY_END, 0}};
 constexpr u16 kUserStatsColumns[] = {321, 325, 323, 324, 330, 331, 332, 326, 327, 0};
 constexpr u16 kChangeUserColumns[] = {321, 0};
-constexpr u16 kUserHighScoreColumns[] = {321, 323, 324, 325, 330, 327, 326, 0};
+constexpr u16 kUserHighScoreColumns[] = {309, 321, 323, 0};
 constexpr StatQuery kLineupQuery[] = {{kSide, 0}, {kStatus, 0}, {QUERY_IN_LINEUP, 0}, {QUERY_END, 0}};
 constexpr StatQuery kPitcherStatusQuery[] = {{kTeam, 0}, {kStatus, 0}, {kPosition, 1}, {QUERY_END, 0}};
 constexpr StatQuery kBenchQuery[] = {{kSide, 0}, {QUERY_NOT_YET_USED, 0}, {QUERY_POSITION_NOT, 1}, {QUERY_END, 0}};
@@ -298,7 +298,7 @@ const ListKindEntry gListKinds[] = {
     {SYM_BoxScore2_Menu, nullptr, nullptr, StatTable_BoxScoreText, nullptr},
     {SYM_UR_Stats_Menu, kUserStatsColumns, &kUserStatsLayout, Info_UserStatsText, kUsersInUseQuery},
     {SYM_Change_User_Menu, kChangeUserColumns, &kUserStatsLayout, Info_UserListText, kUsersInUseQuery},
-    {SYM_UR_Highscores_Menu, kUserHighScoreColumns, &kUserListLayout, Info_UserHighScoresText, kUsersInUseQuery},
+    {SYM_UR_Highscores_Menu, kUserHighScoreColumns, &kHighScoresLayout, Info_UserHighScoresText, kUsersInUseQuery},
     {SYM_UR_BatTendencies2_Menu, nullptr, &kBatTendenciesLayout, Info_BatTendenciesText, kUsersInUseQuery},
     {SYM_UR_BatTendencies2a_Menu, nullptr, &kBatZonesLayout, Info_BatTendenciesZoneText, kUsersInUseQuery},
     {SYM_Franchise_CustomBudgets_Menu, kCustomBudgetsColumns, &kCustomBudgetsLayout, Info_CustomBudgetsText, nullptr},
@@ -317,15 +317,15 @@ const ListKindEntry gListKinds[] = {
     {SYM_PlayerFinder_Menu, gBattingStatsColumns, &kPlayerFinderLayout, Info_PlayerFinderText, nullptr},
     {SYM_Franchise_Owner_Menu, nullptr, &kOwnerLayout, Info_OwnerGoalsText, nullptr},
     {SYM_SignIn_Menu, nullptr, nullptr, Info_NoText, nullptr},
-    {SYM_Online_Config_Menu, nullptr, &gOnlineConfigLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LobbySel_Menu, nullptr, &gOnlineLobbiesLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_Lobby_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LobbyBottom_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LobbyKeyboard_Menu, nullptr, &gOnlineChatLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_Config_Menu, nullptr, &gOnlineConfigLayout, Info_OnlineConfigText, nullptr},
+    {SYM_Online_LobbySel_Menu, nullptr, &gOnlineLobbiesLayout, Info_OnlineLobbySelectText, nullptr},
+    {SYM_Online_Lobby_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineLobbyText, nullptr},
+    {SYM_Online_LobbyBottom_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineLobbyText, nullptr},
+    {SYM_Online_LobbyKeyboard_Menu, nullptr, &gOnlineChatLayout, Info_OnlineKeyboardText, nullptr},
     {SYM_Online_Challenge_Menu, nullptr, nullptr, Info_NoText, nullptr},
-    {SYM_Online_LeagueList_Menu, nullptr, &gOnlineLobbiesLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LeagueLobby_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_LeagueLobbyBottom_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineScreenText, nullptr},
+    {SYM_Online_LeagueList_Menu, nullptr, &gOnlineLobbiesLayout, Info_OnlineLeagueListText, nullptr},
+    {SYM_Online_LeagueLobby_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineLeagueLobbyText, nullptr},
+    {SYM_Online_LeagueLobbyBottom_Menu, nullptr, &gOnlinePlayersLayout, Info_OnlineLeagueLobbyText, nullptr},
     {SYM_Franchise_Quorril2_Menu, nullptr, &kDefaultCopyLayout, nullptr, nullptr},
     {SYM_Franchise_Quorril3_Menu, nullptr, &kDefaultCopyLayout, nullptr, nullptr},
     {SYM_Franchise_CareerProfile1_Menu, nullptr, &kCareerProfileLayout, Info_CareerProfileText, nullptr},
@@ -335,13 +335,13 @@ const ListKindEntry gListKinds[] = {
     {SYM_MatchList_Menu, nullptr, nullptr, Info_NoText, nullptr},
     {SYM_OnlineFriends_Menu, nullptr, nullptr, Info_NoText, nullptr},
     {SYM_OnlineOpponents_Menu, nullptr, nullptr, Info_NoText, nullptr},
-    {SYM_OnlineLeaders_Menu, nullptr, &gOnlineLeadersLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Download_Menu, nullptr, &gOnlineDownloadLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_EULA_Menu, nullptr, &gOnlineEulaLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_SignIn_Menu, nullptr, &gOnlineSignInLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_Acc_Create, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_Acc_Create, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
-    {SYM_Online_News, nullptr, &gOnlineFormLayout, Info_OnlineScreenText, nullptr},
+    {SYM_OnlineLeaders_Menu, nullptr, &gOnlineLeadersLayout, Info_OnlineLeadersText, nullptr},
+    {SYM_Download_Menu, nullptr, &gOnlineDownloadLayout, Info_OnlineDownloadText, nullptr},
+    {SYM_Online_EULA_Menu, nullptr, &gOnlineEulaLayout, Info_OnlineEulaText, nullptr},
+    {SYM_Online_SignIn_Menu, nullptr, &gOnlineSignInLayout, Info_OnlineSignInText, nullptr},
+    {SYM_Online_Acc_Create, nullptr, &gOnlineFormLayout, Info_OnlineAccountText, nullptr},
+    {SYM_Online_Acc_Create, nullptr, &gOnlineFormLayout, Info_OnlineAccountText, nullptr},
+    {SYM_Online_News, nullptr, &gOnlineFormLayout, Info_OnlineNewsText, nullptr},
     {SYM_Franchise_PowerAlley_Menu, nullptr, &kPowerRankingLayout, Info_PowerRankingText, nullptr},
     {SYM_UR_PitchTendencies1_Menu, nullptr, nullptr, Info_PitchFilterText, nullptr},
     {SYM_UR_BatTendencies1_Menu, nullptr, nullptr, Info_PitchFilterText, nullptr},

@@ -229,3 +229,5 @@ void Info_AppendCoachFieldText(char* out, i32 capacity, const u8* coach, i32 fie
   else
     AppendColumnText(out, capacity, coach, field, 0, 0, Staff_GetFieldFloat(coach, field));
 }
+
+void Info_NoText(char*, i32, ListSlot*, u16) {}

@@ -19,3 +19,11 @@ const char* InfoText_WeekdayName(i32 weekday);
 void InfoText_Append(char* out, i32 capacity, const char* format, ...) __attribute__((format(printf, 3, 4)));
 // The slot's place among the eight slots (-1 for another record).
 i32 InfoText_SlotNumber(const ListSlot* slot);
+// Every visible row of the slot that has an item, the current row number
+// set to its list row, laid out with the columns (the slot's own when null)
+// and the colour rule (none: no colour codes).
+void InfoText_LayoutRows(char* out, i32 capacity, ListSlot* slot, const u16* columns, ListColourFn colour);
+// A minor-league report entry's tab-separated line: name, position or
+// role, the grade's role label and the time ("Never" for grade and years 0,
+// the years, or "Now" when only the years are 0).
+void InfoText_MinorReportLine(char* out, i32 capacity, const PlayerRecord* player, i32 grade, i32 years);

@@ -3,8 +3,7 @@
 // columns (heading rows write their heading), so every list shows its
 // header (the generic text) and its rows; the season lineup pages' lineup
 // and bench rows are laid out as the substitution pages' rows; Ziv Azuz's
-// choosing lists show each player's list in his column; a team list
-// without columns shows the teams' names. Info_NoText is the real one.
+// a team list without columns shows the teams' names.
 #include "frontend/flash_symbol_ids.h"
 #include "screens/ingame_pages.h"
 #include "screens/listview.h"
@@ -49,29 +48,3 @@ void Body(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
 INFO_OTHER_PAGES(INFO_PAGE_LIST)
 #undef INFO_PAGE_LIST
 #undef INFO_PAGE_DEFINE
-
-void Info_NoText(char*, i32, ListSlot*, u16) {}
-
-namespace {
-// The choosing lists sit on dark columns: light rows, the cursor's in gold.
-i32 DuelPickColour(const void*, i32, i32, const ListSlot* slot, i32 row, i32) {
-  return slot && row == slot->cursorRow ? 9 : 1;
-}
-}  // namespace
-
-void Info_DuelPlayersText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
-  static constexpr u16 kBodies[] = {SYM_StatsDisp1_Field, SYM_StatsDisp2_Field, SYM_StatsDisp3_Field,
-                                    SYM_StatsDisp4_Field};
-  const ListSlot* first = ListView_GetSlot(0);
-  const i32 number = slot && first ? static_cast<i32>(slot - first) : -1;
-  if (number < 0 || number >= 4 || symbol != kBodies[number]) return;
-  if (ListView_CountRows(number) == 0) {
-    PosText t = PosText_Begin(out, capacity);
-    PosText_PutCode(&t, 3, 1);
-    PosText_PutText(&t, "No Players", 0);
-    return;
-  }
-  slot->colour = DuelPickColour;
-  ListView_LayoutListBody(out, capacity, slot);
-}
-

@@ -1,7 +1,8 @@
 // The minor-league report's handler driven by screen messages: the first
 // message builds the table of the user's club under one memory mark and
 // opens list slot 0, start and the sounds, advance and action consumed, the
-// black button to the career card, Back frees the table.
+// black button to the career card, Back frees the table; the report page's
+// lines follow the table's entries and stop at its end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "franchise/scout_estimate.h"
 #include "frontend/shell.h"
 #include "roster/cpugm.h"
+#include "season/info_pages.h"
 
 #include "listview_fixture.h"
 #include "subs_pregame_fixture.h"
@@ -115,6 +117,43 @@ TEST_F(MinorReportPageTest, TheMessageTable) {
   EXPECT_EQ(Marks(), marks);
   EXPECT_EQ(CpuGM_CountMinorReportEntries(), 0);
   EXPECT_EQ(CpuGM_GetMinorReportEntry(0, nullptr, nullptr), nullptr);
+}
+
+TEST_F(MinorReportPageTest, ThePageListsTheEntriesAndNothingPastTheTable) {
+  MinorsOfClub3();
+  Send(SYM_firstOfScreen);
+  ListSlot* slot = ListView_GetSlot(0);
+  // The expected line of an entry, its cells run together.
+  auto expected = [](i32 index) {
+    i32 grade = 0, years = 0;
+    const PlayerRecord* p = CpuGM_GetMinorReportEntry(index, &grade, &years);
+    std::string time = grade == 0 && years == 0 ? "Never" : years != 0 ? std::to_string(years) : "Now";
+    return std::string(PR_GetText(p, PR_NAME)) + StatTable_GetPositionOrRoleAbbrev(p) +
+           CpuGM_MinorRoleLabel(grade, p) + time;
+  };
+  // first row -> the entries shown (the table has 18)
+  const struct {
+    i16 firstRow;
+    i32 first, count;
+  } cases[] = {{0, 0, 13}, {12, 12, 6}, {18, 18, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.firstRow);
+    slot->firstRow = c.firstRow;
+    char out[LIST_TEXT_BYTES] = {};
+    Info_MinorReportText(out, sizeof out, slot, SYM_StatsDisp_Field);
+    std::vector<std::string> lines(1);
+    for (const char* q = out; *q; ++q) {
+      if ((*q == 1 || *q == 3) && q[1]) ++q;
+      else if (*q == '\n') lines.emplace_back();
+      else lines.back() += *q;
+    }
+    lines.pop_back();
+    ASSERT_EQ(static_cast<i32>(lines.size()), c.count);
+    for (i32 k = 0; k < c.count; ++k) EXPECT_EQ(lines[static_cast<size_t>(k)], expected(c.first + k)) << k;
+  }
+  char title[LIST_TEXT_BYTES] = {};
+  Info_MinorReportText(title, sizeof title, slot, SYM_StatName_Field);
+  EXPECT_STREQ(title, "Projections");
 }
 
 }  // namespace minor_report_page_test
