@@ -1,6 +1,5 @@
 // What the franchise pages read of areas not built yet: the pending offers
-// and spendable points of free agency, the staff's coach report and the
-// owner's active goals. Each has a stand-in in its owner's folder.
+// and spendable points of free agency, the staff's coach report. Each has a stand-in in its owner's folder.
 #pragma once
 
 #include "league/playerrecord.h"
@@ -17,16 +16,6 @@ i32 FreeAgent_GetUserSpendable(const PlayerRecord* player);
 // a terminated text in out.
 void Staff_WriteCoachReport(char* out, i32 capacity);
 
-// The index-th (0-4) active owner goal of the career, leaving out
-// `excluded`; null when there is none.
-const u8* GMCareer_GetOwnerGoal(i32 index, const u8* excluded);
-// The title of the goal's kind ("Make a Profit", ...); "" for an unknown kind.
-const char* OwnerGoal_GetTitle(const u8* goal);
-
 // Test controls of the stand-ins (removed with them).
 void FreeAgent_StandInSetTotals(i32 offered, i32 coachOffered, i32 spendable);
 void Staff_StandInSetCoachReport(const char* text);
-// Goals as their kind bytes (count at most 5); a kind's title by the table
-// "Make a Profit", "Spending Limit", "Acquire a Player", "Improve Team
-// Rating".
-void GMCareer_StandInSetOwnerGoals(const u8* kinds, i32 count);

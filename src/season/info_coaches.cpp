@@ -11,6 +11,7 @@
 #include "franchise/franchise_lists.h"
 #include "franchise/franchise_records.h"
 #include "franchise/franchise_pages_standin.h"
+#include "franchise/owner_goals.h"
 #include "franchise/staff.h"
 #include "frontend/flash_symbol_ids.h"
 #include "league/career.h"
@@ -344,9 +345,9 @@ void Info_OwnerGoalsText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   for (i32 r = 0; r < LayoutOf(slot)->visibleRows; ++r) {
     const i32 index = slot->firstRow + r;
     if (index >= kOwnerGoals) break;
-    const u8* goal = GMCareer_GetOwnerGoal(index, nullptr);
+    const u8* goal = OwnerGoal_GetNthActive(index, nullptr);
     if (!goal) break;
     ListView_SetCurrentRow(index);
-    InfoText_Append(out, capacity, "%s\n", OwnerGoal_GetTitle(goal));
+    InfoText_Append(out, capacity, "%s\n", OwnerGoal_GetKindName(goal));
   }
 }

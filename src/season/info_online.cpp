@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "frontend/flash_symbol_ids.h"
-#include "online/online_screens_standin.h"
+#include "online/http/download.h"
+#include "online/online_card_standin.h"
+#include "online/screens/online_screens.h"
 #include "season/info_local.h"
 #include "season/info_pages.h"
 
@@ -20,17 +22,15 @@ constexpr i32 kNewsBytes = 2048;
 const ListLayout* LayoutOf(const ListSlot* slot) { return slot && slot->layout ? slot->layout : &gDefaultListLayout; }
 
 void Ask(NetworkScreen* screen, char* out, i32 capacity, const ListLayout* layout, u16 symbol) {
-  if (screen && out && capacity > 0) screen->Text(out, capacity, layout, symbol);
+  if (screen && out && capacity > 0) screen->BuildText(out, capacity, layout, symbol);
 }
 
-// A list and then the chat window under it, each writing at the end of
-// what the one before wrote.
+// A list and then the chat window under it (each screen writes at the end
+// of the text).
 void ListAndChat(NetworkScreen* list, char* out, i32 capacity, u16 symbol) {
   if (!out || capacity <= 0) return;
   Ask(list, out, capacity, &kPlayerListLayout, symbol);
-  i32 used = 0;
-  while (used < capacity - 1 && out[used]) ++used;
-  Ask(Online_GetChatWindow(), out + used, capacity - used, &kChatLayout, symbol);
+  Ask(Online_GetChatWindow(), out, capacity, &kChatLayout, symbol);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ void Info_OnlineDownloadText(char* out, i32 capacity, ListSlot* slot, u16 symbol
   Ask(Online_GetDownloadedContentScreen(), out, capacity, LayoutOf(slot), symbol);
 }
 void Info_OnlineLobbyText(char* out, i32 capacity, ListSlot*, u16 symbol) {
-  ListAndChat(Online_GetLobbyPlayerList(), out, capacity, symbol);
+  ListAndChat(Online_GetLobbyScreenPlayerList(), out, capacity, symbol);
 }
 void Info_OnlineLeagueLobbyText(char* out, i32 capacity, ListSlot*, u16 symbol) {
   ListAndChat(Online_GetLeagueScreenPlayerList(), out, capacity, symbol);
@@ -75,7 +75,7 @@ void Info_OnlineNewsText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   // its control bytes.
   char news[kNewsBytes];
   i32 n = 0;
-  for (const char* p = OnlineNews_GetText(); p && *p && n < kNewsBytes - 1; ++p)
+  for (const char* p = Download_GetNewsText(); p && *p && n < kNewsBytes - 1; ++p)
     if (static_cast<u8>(*p) >= 32 || *p == '\t' || *p == '\n') news[n++] = *p;
   news[n] = 0;
   if (n) StatTable_LayoutTabbedText(out, capacity, news, LayoutOf(slot));

@@ -20,6 +20,8 @@
 #include "franchise/franchise_lists.h"
 #include "franchise/franchise_pages_standin.h"
 #include "franchise/franchise_records.h"
+#include "franchise/owner_goals.h"
+#include "save/stickyram.h"
 #include "franchise/staff.h"
 #include "core/appdir.h"
 #include "frontend/pregame.h"
@@ -30,7 +32,8 @@
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
-#include "online/online_screens_standin.h"
+#include "online/online_card_standin.h"
+#include "online/screens/online_screens.h"
 #include "screens/listview.h"
 #include "screens/profile.h"
 #include "screens/screen_handlers.h"
@@ -92,8 +95,6 @@ class FranchisePagesTest : public DayLoopTest {
     gAppDirector.current = APPDIR_MODE_SHELLDMV;  // the front end's columns (the users')
     FreeAgent_StandInSetHiringCoachType('F');
     FreeAgent_StandInSetTotals(0, 0, 0);
-    GMCareer_StandInSetOwnerGoals(nullptr, 0);
-    Online_StandInResetScreens();
   }
   void TearDown() override {
     CoachDB_Clear();
@@ -214,23 +215,44 @@ TEST_F(FranchisePagesTest, TheOfferPageShowsLastSeasonsAverageOutsideTheFirstYea
 
 TEST_F(FranchisePagesTest, TheOwnerGoalsStopAtTheFirstMissingGoalAndAtFive) {
   ListView_Open(0, SYM_Franchise_Owner_Menu, 0);
-  // goals set -> titles listed
+  // A career in the persistent image (where the goals' owner references
+  // point), in place of the season's bytes for the length of the test.
+  u8* career = StickyRam_GetGameModeRam();
+  const std::vector<u8> kept(career, career + GMCAREER_RECORD_SIZE);
+  std::memset(career, 0, GMCAREER_RECORD_SIZE);
+  GMCareer_Attach(career);
+  const u32 owner = static_cast<u32>(career + GMC_OWNERS - StickyRam_GetImage());
+  // The goal slots hold these kinds in order; 255 an empty slot.
+  auto setGoals = [&](const std::vector<u8>& kinds) {
+    for (i32 slot = 0; slot < 5; ++slot) {
+      u8* g = OwnerGoal_GetSlot(slot);
+      std::memset(g, 0, OWNER_GOAL_SIZE);
+      if (slot >= static_cast<i32>(kinds.size()) || kinds[slot] == 255) continue;
+      g[OG_KIND] = kinds[slot];
+      WriteLE32(g + OG_OWNER, owner);
+      WriteLE32(g + OG_ACTIVE, 1);
+      WriteLE32(g + OG_LEVEL, 1);
+    }
+  };
   const struct {
     std::vector<u8> kinds;
     std::vector<std::string> titles;
   } cases[] = {
       {{}, {}},
       {{0, 2}, {"Make a Profit", "Acquire a Player"}},
+      {{255, 0, 255, 2}, {"Make a Profit", "Acquire a Player"}},
       {{3, 1, 0, 2, 3}, {"Improve Team Rating", "Spending Limit", "Make a Profit", "Acquire a Player", "Improve Team Rating"}},
   };
   for (const auto& c : cases) {
-    GMCareer_StandInSetOwnerGoals(c.kinds.data(), static_cast<i32>(c.kinds.size()));
+    setGoals(c.kinds);
     EXPECT_EQ(PageLines(Info_OwnerGoalsText, 0, SYM_StatDisp_Field), c.titles);
   }
   ListView_GetSlot(0)->firstRow = 3;
   EXPECT_EQ(PageLines(Info_OwnerGoalsText, 0, SYM_StatDisp_Field),
             (std::vector<std::string>{"Acquire a Player", "Improve Team Rating"}))
       << "rows past the fifth goal are never asked for";
+  GMCareer_Detach();
+  std::memcpy(career, kept.data(), kept.size());
 }
 
 // ---- The one-record row writer ----
@@ -539,53 +561,52 @@ TEST_F(FranchisePagesTest, ADuelPlayersListByPickMode) {
 
 // ---- Online ----
 
-TEST_F(FranchisePagesTest, EachOnlineAdapterReachesItsScreenWithItsLayout) {
+TEST_F(FranchisePagesTest, EachOnlineAdapterWritesWhatItsScreenWrites) {
   ListSlot slot{};
   const ListLayout own = TestLayout({5, 50}, {});
   slot.layout = &own;
-  // adapter -> its screen object; fixed layouts: 10 rows of 8 (player list)
-  struct Case {
+  Online_GetChatWindow()->Clear();
+  Online_GetChatWindow()->AddLine("Pat: good game");
+  Online_GetChatWindow()->AddLine("Lee: thanks");
+  // What the screen object itself writes with a layout for a field.
+  auto direct = [](NetworkScreen* screen, const ListLayout* layout, u16 field) {
+    char out[LIST_TEXT_BYTES] = {};
+    screen->BuildText(out, sizeof out, layout, field);
+    return std::string(out);
+  };
+  auto adapter = [&](ListTextFn fn, u16 field) {
+    char out[LIST_TEXT_BYTES] = {};
+    fn(out, sizeof out, &slot, field);
+    return std::string(out);
+  };
+  // adapter -> its screen object, with the slot's layout
+  const struct {
     ListTextFn fn;
     NetworkScreen* screen;
-    i32 columns, rows;  // 0: the slot's layout
+  } cases[] = {
+      {Info_OnlineEulaText, Online_GetEulaScreen()},
+      {Info_OnlineConfigText, Online_GetConfigScreen()},
+      {Info_OnlineSignInText, Online_GetSignInScreen()},
+      {Info_OnlineAccountText, Online_GetAccountCreationScreen()},
+      {Info_OnlineLobbySelectText, Online_GetLobbySelectScreen()},
+      {Info_OnlineLeagueListText, Online_GetLeagueSelectScreen()},
+      {Info_OnlineLeadersText, Online_GetLeaderBoardScreen()},
+      {Info_OnlineDownloadText, Online_GetDownloadedContentScreen()},
   };
-  const Case cases[] = {
-      {Info_OnlineEulaText, Online_GetEulaScreen(), 0, 0},
-      {Info_OnlineConfigText, Online_GetConfigScreen(), 0, 0},
-      {Info_OnlineSignInText, Online_GetSignInScreen(), 0, 0},
-      {Info_OnlineAccountText, Online_GetAccountCreationScreen(), 0, 0},
-      {Info_OnlineLobbySelectText, Online_GetLobbySelectScreen(), 0, 0},
-      {Info_OnlineLeagueListText, Online_GetLeagueSelectScreen(), 0, 0},
-      {Info_OnlineLeadersText, Online_GetLeaderBoardScreen(), 0, 0},
-      {Info_OnlineDownloadText, Online_GetDownloadedContentScreen(), 0, 0},
-      {Info_OnlineLobbyText, Online_GetLobbyPlayerList(), 8, 10},
-      {Info_OnlineLeagueLobbyText, Online_GetLeagueScreenPlayerList(), 8, 10},
-      {Info_OnlineKeyboardText, Online_GetChatWindow(), 1, 7},
-  };
-  for (const Case& c : cases) {
-    Online_StandInResetScreens();
-    char out[64] = {};
-    c.fn(out, sizeof out, &slot, SYM_StatsDisp_Field);
-    const OnlineScreenStandInCall call = Online_StandInLastCall(c.screen);
-    EXPECT_EQ(call.calls, 1);
-    EXPECT_EQ(call.field, SYM_StatsDisp_Field);
-    ASSERT_NE(call.layout, nullptr);
-    if (c.columns == 0) {
-      EXPECT_EQ(call.layout, &own);
-    } else {
-      EXPECT_EQ(call.layout->visibleColumns, c.columns);
-      EXPECT_EQ(call.layout->visibleRows, c.rows);
-      EXPECT_EQ(call.layout->markLimit, 1);
-    }
-  }
-  // The lobby: the player list, then the chat window after it.
-  Online_StandInResetScreens();
-  Online_StandInSetScreenText(Online_GetLobbyPlayerList(), "players|");
-  Online_StandInSetScreenText(Online_GetChatWindow(), "chat");
-  char out[64] = {};
-  Info_OnlineLobbyText(out, sizeof out, &slot, SYM_StatsDisp_Field);
-  EXPECT_STREQ(out, "players|chat");
-  EXPECT_EQ(Online_StandInLastCall(Online_GetChatWindow()).layout->x[0], 0);
+  for (const auto& c : cases)
+    for (const u16 field : {SYM_StatsDisp_Field, SYM_StatsTitle_Field})
+      EXPECT_EQ(adapter(c.fn, field), direct(c.screen, &own, field)) << field;
+  EXPECT_NE(adapter(Info_OnlineEulaText, SYM_StatsDisp_Field).find(gOnlineTerms[0]), std::string::npos)
+      << "the terms' first line";
+  // The chat window under the lobby lists and on the keyboard page.
+  const std::string chat = adapter(Info_OnlineKeyboardText, SYM_StatsTopA_Field);
+  EXPECT_NE(chat.find("Pat: good game"), std::string::npos);
+  EXPECT_NE(chat.find("Lee: thanks"), std::string::npos);
+  EXPECT_EQ(adapter(Info_OnlineLobbyText, SYM_StatsTopA_Field), adapter(Info_OnlineKeyboardText, SYM_StatsTopA_Field))
+      << "an empty lobby list, then the chat";
+  EXPECT_EQ(adapter(Info_OnlineLeagueLobbyText, SYM_StatsTopA_Field),
+            adapter(Info_OnlineKeyboardText, SYM_StatsTopA_Field));
+  Online_GetChatWindow()->Clear();
 }
 
 TEST_F(FranchisePagesTest, AnOnlineCardWithoutGamesShowsZeros) {
