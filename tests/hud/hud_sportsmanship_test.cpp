@@ -13,6 +13,7 @@
 #include "hud/hud_sportsmanship.h"
 #include "hud_fixture.h"
 #include "online/online.h"
+#include "online/online_dialogs.h"
 #include "online/online_pause.h"
 
 namespace {
@@ -25,7 +26,6 @@ class SportsmanshipTest : public HudTest {
     HUD_ResetForfeitCounters();
     gHudPause = HudPauseWords{};
     Online_SetConnectionLost(0);
-    Online_StandInSetPauseClockHeld(0);
     gAppDirector.current = APPDIR_MODE_GAME;
     gAppDirector.requested = 0;
     saved_ = FieldingTeam;
@@ -156,10 +156,19 @@ TEST_F(SportsmanshipTest, OnlyThePauseOwnersClockRunsAndNothingWhileTheLinkIsLos
   Sportsmanship_Step(100.0f);
   EXPECT_FLOAT_EQ(R().localPauseTime, 200.0f);
   EXPECT_FLOAT_EQ(R().remotePauseTime, 300.0f);
-  Online_StandInSetPauseClockHeld(1);
+  // One of the match's own dialogs holds both clocks; another box does not.
+  static const u8 kRecord[4] = {};
+  *Dialog_GetBox() = DialogBox{};
+  Dialog_GetBox()->record = kRecord;
+  Dialog_GetBox()->callback = OnlineDlg_GameEndWait;
   Sportsmanship_Step(100.0f);
   EXPECT_FLOAT_EQ(R().localPauseTime, 200.0f) << "held";
-  Online_StandInSetPauseClockHeld(0);
+  Dialog_GetBox()->callback = DMV_CustomTextAnswer;
+  Sportsmanship_Step(10.0f);
+  EXPECT_FLOAT_EQ(R().localPauseTime, 190.0f) << "not held";
+  *Dialog_GetBox() = DialogBox{};
+  HUD_ResetForfeitCounters();
+  Sportsmanship_Step(100.0f);
   Online_SetConnectionLost(1);
   Sportsmanship_Step(100.0f);
   EXPECT_FLOAT_EQ(R().localPauseTime, 200.0f) << "lost";
@@ -167,6 +176,8 @@ TEST_F(SportsmanshipTest, OnlyThePauseOwnersClockRunsAndNothingWhileTheLinkIsLos
   Sportsmanship_Step(250.0f);
   EXPECT_EQ(R().outOfPauseTimeHandled, 1);
   EXPECT_EQ(HUD_GetPauseController(), 1) << "the opponent answers";
+  EXPECT_EQ(DMV_GetDialogCallback(), OnlineDlg_ForceForfeit) << "asked whether to force the forfeit";
+  *Dialog_GetBox() = DialogBox{};
   // The remote player's clock is counted, never acted on here.
   HUD_ResetForfeitCounters();
   Sportsmanship_Step(400.0f);
