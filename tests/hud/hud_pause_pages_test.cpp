@@ -232,6 +232,7 @@ TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
     HUD_ResetConnectionWait();
     u32 tick = 100;
     OnlineDlg_ClearMatchFlags();
+    OnlineStats_StandInSetLevel(1);
     SetLink(1, tick, 0);
     SaveGame_ClearDirty();
     const ScreenMessage frame = Message(SYM_startOfFrame, 0, SYM_Pause_ControllerPulled_Menu);
@@ -247,12 +248,14 @@ TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
     EXPECT_EQ(n, c.frames) << c.what;
     EXPECT_EQ(OnlineDlg_IsDropPending(), 1) << c.what << ": the dropped notice";
     EXPECT_EQ(OnlineDlg_GetState()->drop_accounted, 1) << c.what;
+    EXPECT_EQ(OnlineDlg_GetState()->drop_choice, 1) << c.what << ": a ranked match uploads its records";
     *Dialog_GetBox() = DialogBox{};
     EXPECT_EQ(Online_IsConnectionLost(), c.gone) << c.what;
     HUD_PauseMenuHandler(frame);
     EXPECT_EQ(HUD_GetConnectionWaitState(), 0) << c.what << ": ready again";
   }
   Online_SetConnectionLost(0);
+  OnlineStats_StandInSetLevel(0);
 }
 
 TEST_F(PausePagesTest, ThePauseClockShowsMinutesAndSeconds) {
