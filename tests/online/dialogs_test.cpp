@@ -367,6 +367,31 @@ TEST_F(OnlineDialogs, TheLinksCallbacksMarkTheOpponentDroppedOnlyInAnUndecidedOn
   Online_SetConnectionLost(0);
 }
 
+// The opponent's console goes silent in a game: the link the online entry
+// fitted with the dialogs' callbacks stops after 300 waiting steps and the
+// opponent counts as dropped, which the HUD's pause reads as the lost link.
+TEST_F(OnlineDialogs, ASilentPeerStopsTheLinkAfter300StepsAndCountsAsDropped) {
+  const u8 savedMode = Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE];
+  Online_FlowStart();
+  Online_GetFlow()->flow_state = FLOW_IN_MATCH;
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 6;
+  Online_SetConnectionLost(0);
+  Link_Start(1, 7);
+  int steps = 0;
+  while (Link_IsActive() && steps < 1000) {
+    Link_Step();
+    ++steps;
+  }
+  EXPECT_EQ(steps, LINK_STALL_LIMIT);
+  EXPECT_EQ(Online_IsLinkLost(), 1);
+  EXPECT_EQ(D().opponent_link_lost, 1);
+  EXPECT_EQ(Online_IsConnectionLost(), 1) << "the HUD pauses on the controller-pulled page";
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = savedMode;
+  Online_SetConnectionLost(0);
+  Link_SetMismatchCallback(nullptr);
+  Link_SetDownCallback(nullptr);
+}
+
 // ---- The waits ----
 
 // Opens the wait as the dialog runtime does and runs its first shown frame
