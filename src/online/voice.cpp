@@ -208,7 +208,6 @@ void Voice_CodecInit() {
 
 void HeadsetInit() {
   sVoice = VoiceState{};
-  sVoice.device = -1;
   Headset_Init(&sVoice.hotplug_hint);
   sVoice.initialized = 1;
   Voice_CodecInit();

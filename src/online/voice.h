@@ -38,7 +38,7 @@ struct HeadsetDescription;
 struct VoiceState {
   u8 initialized;
   u8 started;
-  i32 device;        // the open headset, -1 none
+  i32 device = -1;   // the open headset, -1 none
   i32 hotplug_hint;  // the library's: 1 the device set changed, 2 seen
   u8 enabled;        // sending and playback allowed
   i32 pump_state;

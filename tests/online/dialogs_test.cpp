@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/appdir.h"
+#include "frontend/pregame.h"
 #include "game/game.h"
 #include "game/gameblock.h"
 #include "hud/hud.h"
