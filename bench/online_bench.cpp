@@ -1,6 +1,7 @@
 // The online services, one core: a statistics message of 4,096 bytes
 // enciphered and deciphered with its key derivation (<= 100 us each,
-// median).
+// median); the voice pump with one 20 ms frame encoded and one decoded
+// (<= 80 us, median; no heap allocation).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -214,5 +215,54 @@ void BM_OnlineLeaderBoardText(benchmark::State& state) {
   if (std::strstr(out, "leader24") == nullptr) state.SkipWithError("the rows were not built");
 }
 BENCHMARK(BM_OnlineLeaderBoardText);
+
+}  // namespace
+
+// ---- The headset voice chat ----
+#include "online/voice.h"
+#include "platform/headset.h"
+
+namespace {
+
+// One 20 ms frame in each direction: a received frame stored, 160 samples
+// recorded, and the pump stepped twice with calls that finish at their
+// first poll (one step cuts and encodes the recorded frame and writes to
+// the earpiece, the other decodes what is buffered and reads), the encoded
+// frames taken for sending and the earpiece drained (<= 80 us per
+// iteration, median; no heap allocation).
+void BM_VoicePumpOneFrameEachWay(benchmark::State& state) {
+  Voice_CodecInit();
+  const HeadsetDescription device = Headset_TestStandardDevice();
+  Headset_TestUse(&device, 1, 0);
+  if (Voice_Start() != 1) {
+    state.SkipWithError("no test headset");
+    return;
+  }
+  i16 mic[VOICE_FRAME_SAMPLES];
+  for (int i = 0; i < VOICE_FRAME_SAMPLES; ++i) mic[i] = static_cast<i16>(8000.0 * ((i * 11) % 80 - 40) / 40.0);
+  // A frame as the encoder makes it, to receive.
+  u8 frame[VOICE_SEND_CAPACITY] = {};
+  for (int i = 0; i < 32 && Voice_ReadEncoded(frame, sizeof frame) == 0; ++i) {
+    Headset_TestFeed(mic, VOICE_FRAME_SAMPLES);
+    Voice_Pump();
+  }
+  u8 out[VOICE_SEND_CAPACITY];
+  i16 ear[4 * VOICE_BUFFER_SAMPLES];
+  const long before = gAllocations.load();
+  long sent = 0, heard = 0;
+  for (auto _ : state) {
+    Voice_Receive(frame, VOICE_FRAME_BYTES);
+    Headset_TestFeed(mic, VOICE_FRAME_SAMPLES);
+    Voice_Pump();
+    Voice_Pump();
+    sent += Voice_ReadEncoded(out, sizeof out);
+    heard += Headset_TestTake(ear, 4 * VOICE_BUFFER_SAMPLES);
+  }
+  state.counters["allocations"] = static_cast<double>(gAllocations.load() - before);
+  state.counters["sent_bytes"] = benchmark::Counter(static_cast<double>(sent), benchmark::Counter::kAvgIterations);
+  state.counters["heard_samples"] = benchmark::Counter(static_cast<double>(heard), benchmark::Counter::kAvgIterations);
+  Voice_Stop();
+}
+BENCHMARK(BM_VoicePumpOneFrameEachWay);
 
 }  // namespace

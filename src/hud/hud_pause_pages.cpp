@@ -20,6 +20,7 @@
 #include "hud/hud_local.h"
 #include "hud/hud_pause.h"
 #include "online/online.h"
+#include "online/online_dialogs.h"
 #include "online/online_pause.h"
 #include "save/save_menus.h"
 #include "screens/screen_handlers.h"
@@ -28,6 +29,12 @@
 #include "season/sim.h"
 
 namespace {
+
+// The dropped notice of a ranked match uploads its records.
+void DropConnection() {
+  OnlineDlg_SetDroppedUpload(OnlineDlg_IsRanked());
+  OnlineDlg_ConnectionDropped();
+}
 
 constexpr u32 Key(u16 kind, u16 object) { return static_cast<u32>(kind) << 16 | object; }
 constexpr u32 PAUSE_SOUND_MASK = 0x23;
@@ -121,13 +128,14 @@ void StartPauseMenu(u16 menu) {
     if (OnlineDlg_IsDropPending())
       DMV_ShowDialog(SYM_Network_OK, SYM_dialog_choice, OnlineDlg_DropAnswer);
     else
-      OnlineDlg_ConnectionDropped();
+      DropConnection();
   } else if (gHudPause.warningPending) {
     gHudPause.warningPending = 0;
-    DMV_ShowDialog(SYM_Network_OK, SYM_dialog_choice, OnlineDlg_WarningAnswer);
+    OnlineDlg_SetControllerMessage(0);
+    DMV_ShowDialog(SYM_Network_OK, SYM_dialog_choice, OnlineDlg_HudMessage);
   } else if (gHudPause.penaltyPending) {
     gHudPause.penaltyPending = 0;
-    DMV_ShowDialog(SYM_Network_YesOrNoDialog, SYM_dialog_choice, OnlineDlg_PenaltyAnswer);
+    DMV_ShowDialog(SYM_Network_YesOrNoDialog, SYM_dialog_choice, OnlineDlg_ForceQuit);
   }
 }
 
@@ -168,7 +176,7 @@ void GiveUp(bool lost) {
   sWait.state = 2;
   if (lost) Online_SetConnectionLost(1);
   Download_Reset();
-  OnlineDlg_ConnectionDropped();
+  DropConnection();
 }
 }  // namespace
 
@@ -271,7 +279,8 @@ int HUD_QuitNoSaveAnswer(int event, int value, char*) {
   if (event != DIALOG_ANSWER || value != 1) return 0;
   if (Online()) {
     if (gHudPause.onlineForcedPause) HUD_SetPauseController(Online_GetRemoteSide());
-    OnlineDlg_SendQuit();
+    OnlineDlg_SetPenaltyIsRemote(1);
+    OnlineDlg_SendPenaltyLetter(3);
   } else {
     GameInit_RequestGameToShell();
   }

@@ -17,6 +17,7 @@
 #include "hud/hud_panels.h"
 #include "hud/hud_pause.h"
 #include "hud/hud_sportsmanship.h"
+#include "online/online_dialogs.h"
 #include "online/online.h"
 #include "online/online_pause.h"
 
@@ -95,7 +96,8 @@ void Warn(i32 kind) {
   FormatWarning(kind);
   HUD_SetPauseController(OffenderSide());
   DMV_CloseDialog();
-  DMV_ShowDialog(SYM_Network_OK, SYM_dialog_choice, OnlineDlg_DisconnectWarningAnswer);
+  OnlineDlg_SetControllerMessage(1);
+  DMV_ShowDialog(SYM_Network_OK, SYM_dialog_choice, OnlineDlg_HudMessage);
 }
 
 void Penalise(i32 kind) {
@@ -107,7 +109,7 @@ void Penalise(i32 kind) {
     return;
   }
   HUD_SetPauseController(OtherSide());
-  DMV_ShowDialog(SYM_Network_YesOrNoDialog, SYM_dialog_choice, OnlineDlg_ForfeitAnswer);
+  DMV_ShowDialog(SYM_Network_YesOrNoDialog, SYM_dialog_choice, OnlineDlg_ForceQuit);
 }
 
 void Count(i32 offence) {
@@ -146,8 +148,8 @@ void PauseClock(f32 dt) {
     if (sRecord.localPauseTime < 0.0f && !sRecord.outOfPauseTimeHandled) {
       sRecord.outOfPauseTimeHandled = 1;
       HUD_SetPauseController(Online_GetRemoteSide());
-      OnlineDlg_LocalPauseTimeOut();
-      DMV_ShowDialog(SYM_Network_YesOrNoDialog, SYM_dialog_choice, OnlineDlg_PauseTimeAnswer);
+      OnlineDlg_SendPenaltyLetter(2);
+      DMV_ShowDialog(SYM_Network_YesOrNoDialog, SYM_dialog_choice, OnlineDlg_ForceForfeit);
     }
   } else {
     // The opponent's console runs the same check for its own user.

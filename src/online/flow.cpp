@@ -245,9 +245,14 @@ void Online_FlowStart() {
   f.menu_entered = 1;
   Online_AskMenu(SYM_Online_EULA_Menu);
   Online_ClearChallenge();
+  // The terms screen installs the in-match dialogs as the link's mismatch
+  // and down callbacks.
+  Link_SetMismatchCallback(OnlineDlg_OnMismatch);
+  Link_SetDownCallback(OnlineDlg_OnLinkDown);
 }
 
 void Online_StepHook() {
+  OnlineDlg_Step();
   Online_FlowStep();
   TcpPool_Service();
   Online_VoiceStep();

@@ -19,6 +19,11 @@ void OnlineStats_UploadResults();
 void OnlineStats_UploadStats();
 int OnlineStats_PollUpload();
 void StatsServer_Reset();
+// The match's level: 1 in the exhibition lobbies' category 0. The signed-in
+// user's name and the opponent's (null when unknown).
+int OnlineStats_IsUnranked();
+const char* Online_GetUserName();
+const char* Online_GetOpponentName();
 // The sides of the two consoles, the match's result words, its end mark
 // and the connection-lost word.
 i32 Online_GetLocalSide();
@@ -35,4 +40,4 @@ int Online_IsConnectionLost();
 void Online_SetConnectionLost(int flag);
 // Test controls of the stand-ins above (removed with them).
 void Online_StandInSetEnd(int uploadDone);
-void Online_StandInSetResult(int localWon, int localLost);
+void OnlineStats_StandInSetLevel(int level);

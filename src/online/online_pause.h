@@ -13,21 +13,12 @@ void OnlineDlg_CheckControllerRemoved();
 // Adds the step to the online layer's per-step record.
 void Online_RecordStep();
 
-// The match dialogs: the ranked-match word; a pending drop and its answer;
-// the dropped-connection notice; the warning and penalty answers; the quit
-// message to the peer.
+// The match dialogs (online/online_dialogs.h has the rest): the ranked-match
+// word; a pending drop and its answer; the dropped-connection notice.
 int OnlineDlg_IsRanked();
 int OnlineDlg_IsDropPending();
 int OnlineDlg_DropAnswer(int event, int value, char* text);
 void OnlineDlg_ConnectionDropped();
-int OnlineDlg_WarningAnswer(int event, int value, char* text);
-int OnlineDlg_PenaltyAnswer(int event, int value, char* text);
-int OnlineDlg_DisconnectWarningAnswer(int event, int value, char* text);
-int OnlineDlg_ForfeitAnswer(int event, int value, char* text);
-int OnlineDlg_PauseTimeAnswer(int event, int value, char* text);
-void OnlineDlg_SendQuit();
-// Tells the dialogs that the local pause time ran out.
-void OnlineDlg_LocalPauseTimeOut();
 // The link: lost flag, its tick, the wait for it, whether the connection is
 // gone; the download's reset.
 int Online_IsLinkLost();
@@ -43,7 +34,3 @@ const char* Online_GetRemoteUserName();
 // The shared message buffer the online dialogs read.
 inline constexpr std::size_t ONLINE_MESSAGE_BYTES = 256;
 char* Online_GetMessageBuffer();
-
-// Test controls of the stand-ins above (removed with them).
-void Online_StandInSetLink(int lost, u32 tick, int gone);
-void Online_StandInSetPauseClockHeld(int held);

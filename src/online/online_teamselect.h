@@ -10,5 +10,6 @@
 int Online_IsMatchWordClear();
 // The in-match dialog driver, once a frame of a pre-game screen.
 void OnlineMatchDialogs();
-// The answer of "Saving_Dialog" opened by the team select's Back online.
-int Online_CancelAnswer(int event, int value, char* text);
+// The "Game has been canceled" wait of "Saving_Dialog", opened by the team
+// select's Back online.
+int OnlineDlg_CancelledWait(int event, int value, char* text);

@@ -331,7 +331,7 @@ void* Back() {
     }
   }
   if (!Online()) return nullptr;
-  DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, Online_CancelAnswer);
+  DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, OnlineDlg_CancelledWait);
   sLeaving = 1;
   return Consume();
 }

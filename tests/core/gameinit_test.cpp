@@ -413,8 +413,8 @@ TEST_F(GameInitTest, LeavingAGame) {
   };
   const Case cases[] = {
     {0, 1, 6, {}},
-    {6, 0, 0, {"Voice_Stop"}},
-    {6, 1, 1, {"Voice_Stop", "Online_ReportGameResult"}},
+    {6, 0, 0, {}},
+    {6, 1, 1, {"Online_ReportGameResult"}},
   };
   for (const Case& c : cases) {
     SetUp();

@@ -8,6 +8,7 @@
 #include "../league/league_support.h"
 #include "anim/character.h"
 #include "core/appdir.h"
+#include "frontend/dialog.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
 #include "frontend/screen_host.h"
@@ -16,7 +17,10 @@
 #include "hud/hud_pause.h"
 #include "hud/hud_sportsmanship.h"
 #include "hud_fixture.h"
+#include "online/flow.h"
 #include "online/online.h"
+#include "online/online_dialogs.h"
+#include "online/session.h"
 #include "online/online_pause.h"
 #include "play/roles.h"
 #include "screens/subscreen.h"
@@ -32,10 +36,12 @@ ScreenMessage Message(u16 kind, u16 object, u16 menu, i32 argument = 0) {
   return m;
 }
 i32 Int(void* reply) { return reply ? Screen_GetIntReplyCell()->value : 0; }
-int Count(const char* name) {
-  int n = 0;
-  for (int i = 0; const StandInCall* call = StandIn_GetCall(i); ++i) n += std::string(call->name) == name;
-  return n;
+// The match link as the HUD reads it: lost (the opponent dropped), the
+// online tick, and the session gone (idle) or still ready.
+void SetLink(int lost, u32 tick, int gone) {
+  Online_GetFlow()->opponent_dropped = static_cast<u8>(lost);
+  OnlineDlg_GetState()->tick = tick;
+  Online_TestSetState(gone ? ONLINE_IDLE : ONLINE_READY);
 }
 
 class PausePagesTest : public HudTest {
@@ -46,10 +52,12 @@ class PausePagesTest : public HudTest {
     gAppDirector.current = APPDIR_MODE_PAUSE;
     gAppDirector.requested = 0;
     gHudWords.pauseInputDelay = 0;
-    Online_StandInSetLink(0, 0, 0);
+    OnlineDlg_ClearMatchFlags();
+    SetLink(0, 0, 0);
   }
   void TearDown() override {
-    Online_StandInSetLink(0, 0, 0);
+    SetLink(0, 0, 0);
+    Online_Reset();
     SetMode(2);
     HudTest::TearDown();
   }
@@ -223,8 +231,9 @@ TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
   for (const Case& c : cases) {
     HUD_ResetConnectionWait();
     u32 tick = 100;
-    Online_StandInSetLink(1, tick, 0);
-    StandIn_ClearLog();
+    OnlineDlg_ClearMatchFlags();
+    OnlineStats_StandInSetLevel(1);
+    SetLink(1, tick, 0);
     SaveGame_ClearDirty();
     const ScreenMessage frame = Message(SYM_startOfFrame, 0, SYM_Pause_ControllerPulled_Menu);
     HUD_PauseMenuHandler(frame);
@@ -232,17 +241,21 @@ TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
     int n = 0;
     while (HUD_GetConnectionWaitState() == 1 && n < 400) {
       tick += c.tickStep;
-      Online_StandInSetLink(1, tick, c.gone);
+      SetLink(1, tick, c.gone);
       HUD_PauseMenuHandler(frame);
       ++n;
     }
     EXPECT_EQ(n, c.frames) << c.what;
-    EXPECT_EQ(Count("OnlineDlg_ConnectionDropped"), 1) << c.what;
+    EXPECT_EQ(OnlineDlg_IsDropPending(), 1) << c.what << ": the dropped notice";
+    EXPECT_EQ(OnlineDlg_GetState()->drop_accounted, 1) << c.what;
+    EXPECT_EQ(OnlineDlg_GetState()->drop_choice, 1) << c.what << ": a ranked match uploads its records";
+    *Dialog_GetBox() = DialogBox{};
     EXPECT_EQ(Online_IsConnectionLost(), c.gone) << c.what;
     HUD_PauseMenuHandler(frame);
     EXPECT_EQ(HUD_GetConnectionWaitState(), 0) << c.what << ": ready again";
   }
   Online_SetConnectionLost(0);
+  OnlineStats_StandInSetLevel(0);
 }
 
 TEST_F(PausePagesTest, ThePauseClockShowsMinutesAndSeconds) {

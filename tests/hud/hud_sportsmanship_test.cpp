@@ -1,5 +1,6 @@
 // The sportsmanship rules of online games: limits per offence, the pitch
 // clocks, the delivery extension and the pause clock.
+#include <cstdio>
 #include <cstring>
 
 #include "core/appdir.h"
@@ -12,8 +13,12 @@
 #include "hud/hud_pause.h"
 #include "hud/hud_sportsmanship.h"
 #include "hud_fixture.h"
+#include "online/flow.h"
+#include "online/http/account.h"
 #include "online/online.h"
+#include "online/online_dialogs.h"
 #include "online/online_pause.h"
+#include "online/session.h"
 
 namespace {
 
@@ -25,7 +30,10 @@ class SportsmanshipTest : public HudTest {
     HUD_ResetForfeitCounters();
     gHudPause = HudPauseWords{};
     Online_SetConnectionLost(0);
-    Online_StandInSetPauseClockHeld(0);
+    // The two users: the signed-in "alice" and the opponent "user0".
+    std::snprintf(Account_GetUserName(), 16, "%s", "alice");
+    Online_TestFillUsers(1);
+    Online_GetFlow()->opponent_id = 1000;
     gAppDirector.current = APPDIR_MODE_GAME;
     gAppDirector.requested = 0;
     saved_ = FieldingTeam;
@@ -41,6 +49,9 @@ class SportsmanshipTest : public HudTest {
     FieldingTeam = saved_;
     Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = homeIndex_;
     Online_SetConnectionLost(0);
+    Account_GetUserName()[0] = 0;
+    Online_Reset();
+    Online_ResetFlow();
     SetMode(2);
     HudTest::TearDown();
   }
@@ -64,7 +75,7 @@ TEST_F(SportsmanshipTest, PickOffsWarnAtTheLimitAndPenalisePastIt) {
   EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_PAUSE);
   EXPECT_EQ(HUD_GetPauseController(), 0) << "the offender's side";
   EXPECT_STREQ(Online_GetMessageBuffer(),
-               "Player 1, if you pick off a player once more at bat, Player 2 will have the option of forcing you "
+               "alice, if you pick off a player once more at bat, user0 will have the option of forcing you "
                "to forfeit.");
   Post(49);  // the sixth
   EXPECT_EQ(gHudPause.penaltyPending, 1);
@@ -85,7 +96,7 @@ TEST_F(SportsmanshipTest, HitBattersCountByInningAndGame) {
   EXPECT_EQ(gHudPause.warningPending, 1) << "third in the inning";
   EXPECT_EQ(gHudPause.localSide, 0);
   EXPECT_EQ(HUD_GetPauseController(), 1);
-  EXPECT_EQ(std::strncmp(Online_GetMessageBuffer(), "Player 2, if you bean one more batter this inning, Player 1", 59), 0);
+  EXPECT_EQ(std::strncmp(Online_GetMessageBuffer(), "user0, if you bean one more batter this inning, alice", 53), 0);
   Post(3);  // the half-inning
   EXPECT_EQ(R().remote[SPORT_HIT_BATTERS_INNING], 0);
   EXPECT_EQ(R().remote[SPORT_HIT_BATTERS_GAME], 3);
@@ -143,7 +154,7 @@ TEST_F(SportsmanshipTest, DisconnectsWarnThroughADialogAndThenOfferTheForfeit) {
   EXPECT_EQ(gHudPause.disconnectWarningPending, 1);
   EXPECT_EQ(gHudPause.warningPending, 0) << "no pause page of its own";
   EXPECT_EQ(HUD_GetPauseController(), 1) << "the offender";
-  EXPECT_EQ(std::strncmp(Online_GetMessageBuffer(), "Player 2, if you disconnect your controller once more", 53), 0);
+  EXPECT_EQ(std::strncmp(Online_GetMessageBuffer(), "user0, if you disconnect your controller once more", 50), 0);
   Sportsmanship_CountDisconnect();
   EXPECT_EQ(HUD_GetPauseController(), 0) << "the other player may force the forfeit";
   EXPECT_EQ(gHudPause.penaltyPending, 0);
@@ -156,10 +167,19 @@ TEST_F(SportsmanshipTest, OnlyThePauseOwnersClockRunsAndNothingWhileTheLinkIsLos
   Sportsmanship_Step(100.0f);
   EXPECT_FLOAT_EQ(R().localPauseTime, 200.0f);
   EXPECT_FLOAT_EQ(R().remotePauseTime, 300.0f);
-  Online_StandInSetPauseClockHeld(1);
+  // One of the match's own dialogs holds both clocks; another box does not.
+  static const u8 kRecord[4] = {};
+  *Dialog_GetBox() = DialogBox{};
+  Dialog_GetBox()->record = kRecord;
+  Dialog_GetBox()->callback = OnlineDlg_GameEndWait;
   Sportsmanship_Step(100.0f);
   EXPECT_FLOAT_EQ(R().localPauseTime, 200.0f) << "held";
-  Online_StandInSetPauseClockHeld(0);
+  Dialog_GetBox()->callback = DMV_CustomTextAnswer;
+  Sportsmanship_Step(10.0f);
+  EXPECT_FLOAT_EQ(R().localPauseTime, 190.0f) << "not held";
+  *Dialog_GetBox() = DialogBox{};
+  HUD_ResetForfeitCounters();
+  Sportsmanship_Step(100.0f);
   Online_SetConnectionLost(1);
   Sportsmanship_Step(100.0f);
   EXPECT_FLOAT_EQ(R().localPauseTime, 200.0f) << "lost";
@@ -167,6 +187,7 @@ TEST_F(SportsmanshipTest, OnlyThePauseOwnersClockRunsAndNothingWhileTheLinkIsLos
   Sportsmanship_Step(250.0f);
   EXPECT_EQ(R().outOfPauseTimeHandled, 1);
   EXPECT_EQ(HUD_GetPauseController(), 1) << "the opponent answers";
+  *Dialog_GetBox() = DialogBox{};
   // The remote player's clock is counted, never acted on here.
   HUD_ResetForfeitCounters();
   Sportsmanship_Step(400.0f);

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "frontend/pregame.h"
+#include "online/online_dialogs.h"
 #include "online/online_waits.h"
 #include "online/screens/online_screens.h"
 #include "online/voice.h"
+#include "platform/headset.h"
 #include "online_flow_fixture.h"
 
 namespace {
@@ -73,13 +75,14 @@ TEST_F(ChallengeLetters, EachLetterActsOnlyFromTheExpectedUserInTheExpectedState
       {"K from the challenger", RECEIVED, kChallenger, "K", "", FLOW_IN_LOBBY, 1, 0, kChallenger, 0, CUSTOM, true, nullptr},
       {"K from a stranger", RECEIVED, kStranger, "K", "", FLOW_IN_LOBBY, 1, 0, kChallenger, 0, CUSTOM, false, nullptr},
       {"K from the opponent", IN_MATCH, kOpponent, "K", "", FLOW_IN_MATCH, 0, 0, -1, 0, CUSTOM, true, nullptr},
-      {"V from the opponent", IN_MATCH, kOpponent, "V", "", FLOW_IN_MATCH, 0, 0, -1, 0, CUSTOM, false, "V"},
+      {"V from the opponent", IN_MATCH, kOpponent, "V", "", FLOW_IN_MATCH, 0, 0, -1, 0, SYM_Saving_Dialog, false, "V"},
       {"V from a stranger", IN_MATCH, kStranger, "V", "", FLOW_IN_MATCH, 0, 0, -1, 0, CUSTOM, false, nullptr},
       {"J, L and N", RECEIVED, kChallenger, "J", "", FLOW_IN_LOBBY, 1, 0, kChallenger, 0, 0, false, nullptr},
       {"Z unknown", RECEIVED, kChallenger, "Z", "", FLOW_IN_LOBBY, 1, 0, kChallenger, 0, 0, false, nullptr},
   };
   Online_SetTextCallback(Online_OnChallengeText);
   for (const Case& c : cases) {
+    OnlineDlg_ClearMatchFlags();
     SCOPED_TRACE(c.what);
     Online_ResetFlow();
     Online_ResetChallenge();
@@ -129,7 +132,8 @@ TEST_F(ChallengeLetters, EachLetterActsOnlyFromTheExpectedUserInTheExpectedState
       EXPECT_EQ(OpenDialog(), 0);
     }
     EXPECT_EQ(CloseAsked(), c.closed);
-    EXPECT_EQ(StandIn_FindCall("OnlineDlg_OnMatchText") >= 0, c.matchText != nullptr);
+    // "V" from the opponent: the match is won by forfeit and the forfeited wait opens.
+    EXPECT_EQ(OnlineDlg_GetState()->local_won == 1, c.matchText != nullptr);
     if (c.menuAsked == CH) {
       // The challenge's kind goes into the set-up's league flag.
       EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_REPORT_RESULT), c.body == "M" ? 1u : 0u);
@@ -234,15 +238,18 @@ TEST_F(ChallengeLetters, TheRoomMessageIsSixBytesAndTheName) {
 }
 
 TEST_F(ChallengeLetters, VoiceIsTakenOnlyWhileReceivingAndMutedChatIsDropped) {
+  const HeadsetDescription device = Headset_TestStandardDevice();
+  Headset_TestUse(&device, 1, 1);
+  ASSERT_EQ(Voice_Start(), 1);
   u8 voice[8 + 66] = {0, 0, 4};
   LobbyEvent e{};
   e.length = sizeof(voice);
   Online_OnMatchMessage(&e, voice);
-  EXPECT_EQ(StandIn_FindCall("Voice_Receive"), -1);
+  EXPECT_EQ(Voice_GetState()->in_frames, 0);
   Online_GetChallenge()->voice_receiving = 1;
   Online_OnMatchMessage(&e, voice);
-  ASSERT_GE(StandIn_FindCall("Voice_Receive"), 0);
-  EXPECT_EQ(StandIn_GetCall(StandIn_FindCall("Voice_Receive"))->args[0], 66);
+  EXPECT_EQ(Voice_GetState()->in_frames, 2) << "the two frames after the 8 header bytes";
+  Voice_Stop();
 
   StandIn_ClearLog();
   Online_Mute(kMuted);
@@ -259,6 +266,8 @@ TEST_F(ChallengeLetters, VoiceIsTakenOnlyWhileReceivingAndMutedChatIsDropped) {
 }
 
 TEST_F(ChallengeLetters, TheVoiceChatStartsAndEndsOnce) {
+  const HeadsetDescription device = Headset_TestStandardDevice();
+  Headset_TestUse(&device, 1, 1);
   Online_StartVoiceChat();
   Online_StartVoiceChat();
   EXPECT_EQ(Online_GetChallenge()->voice_sending, 1);
@@ -267,13 +276,10 @@ TEST_F(ChallengeLetters, TheVoiceChatStartsAndEndsOnce) {
   Online_EndVoiceChat();
   const OnlineChallenge* c = Online_GetChallenge();
   EXPECT_EQ(c->voice_sending + c->voice_receiving + c->voice_chat_running, 0);
-  int starts = 0, stops = 0;
-  for (int i = 0; i < StandIn_GetCallCount(); ++i) {
-    starts += std::string(StandIn_GetCall(i)->name) == "Voice_Start";
-    stops += std::string(StandIn_GetCall(i)->name) == "Voice_Stop";
-  }
-  EXPECT_EQ(starts, 1);
-  EXPECT_EQ(stops, 1);
+  EXPECT_EQ(Voice_IsStarted(), 0);
+  const HeadsetTestCounts counts = Headset_TestCounts();
+  EXPECT_EQ(counts.opens, 1);
+  EXPECT_EQ(counts.closes, 1);
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "audiobuild/wav.h"
 #include "lobbyserver.h"
 
 extern char** environ;
@@ -150,6 +153,58 @@ TEST_F(FlowPeers, AChallengedSideWhoseRoomNeverComesGivesUpAfter601Steps) {
                        "until /nonexistent/vardle-flow-peers within 600000"});
   ASSERT_TRUE(Serve([&] { return alice.Exited(); }, {&alice})) << alice.Output() << bob.Output();
   EXPECT_EQ(alice.Line("flow gave up"), "flow gave up after 601 steps") << alice.Output() << bob.Output();
+}
+
+// The energy of a Hann-windowed 800-sample frame of the samples at hz.
+double FrameEnergy(const std::vector<i16>& s, size_t first, double hz) {
+  const double w = 2.0 * M_PI * hz / 8000.0;
+  double re = 0, im = 0;
+  for (size_t i = 0; i < 800; ++i) {
+    const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / 799.0);
+    re += hann * s[first + i] * std::cos(w * static_cast<double>(i));
+    im -= hann * s[first + i] * std::sin(w * static_cast<double>(i));
+  }
+  return re * re + im * im;
+}
+
+// Bob's headset microphone plays a 440 Hz tone (audiobuild's "tone"); it
+// travels as GSM frames through the game room and Alice's earpiece file
+// carries it: over a second of the talk, the energy at 440 Hz stands at
+// least 20 dB above its neighbours 50 Hz away; before the first frames
+// arrive (both sides hold 4 frames) the earpiece is silent.
+TEST_F(FlowPeers, ATonedMicrophoneIsHeardInTheOpponentsEarpiece) {
+  char pattern[] = "/tmp/vardle_voice_XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  ASSERT_TRUE(Wav_Write(dir + "/tone.wav", Wav_Tone(8000, 440.0, 2.0, 0.5)));
+  ASSERT_TRUE(Wav_Write(dir + "/quiet.wav", Wav_Tone(8000, 440.0, 2.0, 0.0)));
+  setenv("VARDLE_TEST_HEADSET", (dir + "/quiet.wav," + dir + "/alice_ear.wav").c_str(), 1);
+  FlowPeerProcess alice({"--server", at_, "--user", "alice:secret", "--lobby", "Flow", "--accept", "--voice", "600"});
+  unsetenv("VARDLE_TEST_HEADSET");
+  ASSERT_TRUE(Serve([&] { return !alice.Line("flow in lobby").empty(); }, {&alice})) << alice.Output();
+  setenv("VARDLE_TEST_HEADSET", (dir + "/tone.wav," + dir + "/bob_ear.wav").c_str(), 1);
+  FlowPeerProcess bob({"--server", at_, "--user", "bob:hunter2", "--lobby", "Flow", "--challenge", "alice", "--voice",
+                       "600"});
+  unsetenv("VARDLE_TEST_HEADSET");
+  ASSERT_TRUE(Serve([&] { return !alice.Line("voice steps").empty() && !bob.Line("voice steps").empty(); },
+                    {&alice, &bob}))
+      << "alice:\n" << alice.Output() << "bob:\n" << bob.Output();
+  EXPECT_EQ(alice.Line("voice steps"), "voice steps 600 device 1");
+  WavData ear;
+  std::string error;
+  ASSERT_TRUE(Wav_Read(dir + "/alice_ear.wav", &ear, &error)) << error;
+  std::system(("rm -rf '" + dir + "'").c_str());
+  ASSERT_EQ(ear.rate, 8000u);
+  size_t first = 0;
+  while (first < ear.samples.size() && ear.samples[first] == 0) ++first;
+  EXPECT_GE(first, 320u) << "the earpiece is silent before the voice arrives";
+  ASSERT_GE(ear.samples.size(), first + 800 + 8000) << "a second of talk";
+  double at = 0, beside = 0;
+  for (size_t f = first + 800; f + 800 <= first + 800 + 8000; f += 800) {
+    at += FrameEnergy(ear.samples, f, 440.0);
+    beside = std::max({beside, FrameEnergy(ear.samples, f, 390.0), FrameEnergy(ear.samples, f, 490.0)});
+  }
+  EXPECT_GE(10.0 * std::log10(at / 10.0 / std::max(beside, 1.0)), 20.0);
 }
 
 }  // namespace

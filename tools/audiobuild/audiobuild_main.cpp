@@ -26,6 +26,9 @@
 //   audiobuild speechfile LIST OUT.DIR OUT.BIN [--cache DIR]   (audiobuild_speechfile.cpp)
 //   audiobuild organpa LIST SPOKEN.txt OUT.DIR OUT.BIN [--cache DIR] [--seeds DIR]
 //                                                    (audiobuild_organpa.cpp)
+//   audiobuild tone OUT.wav
+//       The voice chat's test microphone: two seconds of a 440 Hz sine at
+//       8,000 Hz, mono, half of full scale.
 //   audiobuild seeds OUTDIR
 //       The seed corpus of the fuzz target "adpcm" (see fuzz/adpcm_fuzz.cpp):
 //       a looped tone, a one-shot chirp, a loop whose start lies after its
@@ -243,6 +246,14 @@ int main(int argc, char** argv) {
   if (command == "headerseeds") return Command_HeaderSeeds(argc, argv);
   if (command == "speechfile") return Command_SpeechFile(argc, argv);
   if (command == "organpa") return Command_OrganPA(argc, argv);
+  if (command == "tone" && argc == 3) {
+    // The voice chat's test microphone: two seconds of 440 Hz at 8,000 Hz.
+    if (!Wav_Write(argv[2], Wav_Tone(8000, 440.0, 2.0, 0.5))) {
+      std::fprintf(stderr, "audiobuild: cannot write %s\n", argv[2]);
+      return 1;
+    }
+    return 0;
+  }
   if ((command != "encode" && command != "decode") || argc < 4) return Usage();
   long rate = 0, loop = -1;
   bool repeat = false, end = true;

@@ -96,3 +96,14 @@ std::vector<WavLevel> Wav_Levels(const WavData& wav, size_t skip, size_t window)
   }
   return out;
 }
+
+WavData Wav_Tone(u32 rate, f64 hz, f64 seconds, f64 amplitude) {
+  WavData wav;
+  wav.rate = rate;
+  wav.channels = 1;
+  const size_t n = static_cast<size_t>(seconds * rate);
+  wav.samples.resize(n);
+  for (size_t i = 0; i < n; ++i)
+    wav.samples[i] = static_cast<i16>(std::lround(amplitude * 32767.0 * std::sin(2.0 * M_PI * hz * i / rate)));
+  return wav;
+}

@@ -28,3 +28,7 @@ struct WavLevel {
 };
 // Whole windows of `window` frames from frame `skip` on.
 std::vector<WavLevel> Wav_Levels(const WavData& wav, size_t skip, size_t window);
+
+// A sine tone: `seconds` of `hz` at `rate`, mono, peak `amplitude` of full
+// scale (the voice chat's test microphone: 440 Hz at 8,000 Hz).
+WavData Wav_Tone(u32 rate, f64 hz, f64 seconds, f64 amplitude);

@@ -39,6 +39,12 @@
 // side whose challenger never made the room prints "flow gave up after N
 // steps". Screens are taken as entered the step after they are asked. It
 // exits 1 when nothing of this happened within 200,000 steps.
+//
+// With --voice STEPS as well, the headset starts at start-up as the game's
+// does (VARDLE_TEST_HEADSET names its microphone and earpiece files) and,
+// once the match started, the online per-step hook runs STEPS more steps
+// with the voice chat the match started; then it prints "voice steps N
+// device 0|1" (whether the headset was open) and exits.
 #include <arpa/inet.h>
 
 #include <chrono>
@@ -55,6 +61,8 @@
 #include "online/challenge.h"
 #include "online/flow.h"
 #include "online/link_local.h"
+#include "online/online_start.h"
+#include "online/voice.h"
 #include "online/session.h"
 #include "platform/netif.h"
 
@@ -144,6 +152,7 @@ struct FlowPeer {
   std::string user, password, lobby, opponent;
   bool challenge = false, accept = false;
   double rate = 240;
+  long voiceSteps = 0;
 };
 
 int RunFlow(const FlowPeer& fp, const std::string& host, uint16_t port) {
@@ -167,6 +176,7 @@ int RunFlow(const FlowPeer& fp, const std::string& host, uint16_t port) {
     return false;
   };
   gAppDirector.current = APPDIR_MODE_SHELLDMV;
+  if (fp.voiceSteps > 0) HeadsetInit();
   // The host's own interface, up (the session manager watches it).
   NetCtl_Up();
   const std::string portText = std::to_string(port);
@@ -195,6 +205,7 @@ int RunFlow(const FlowPeer& fp, const std::string& host, uint16_t port) {
   std::printf("flow in lobby\n");
   std::fflush(stdout);
   bool challenged = false, accepted = false, started = false;
+  long voiceLeft = fp.voiceSteps;
   while (steps < kStepLimit) {
     ++steps;
     if (fp.challenge && !challenged && flow->flow_state == FLOW_IN_LOBBY) {
@@ -212,6 +223,18 @@ int RunFlow(const FlowPeer& fp, const std::string& host, uint16_t port) {
       accepted = true;
     }
     const i32 before = flow->flow_state;
+    if (started && fp.voiceSteps > 0) {
+      Online_StepHook();
+      if (--voiceLeft <= 0) {
+        const int open = Voice_IsOpen();
+        Online_EndVoiceChat();
+        std::printf("voice steps %ld device %d\n", fp.voiceSteps, open);
+        std::fflush(stdout);
+        return 0;
+      }
+      tick();
+      continue;
+    }
     Online_FlowStep();
     // The front end enters each screen the flow asks for at once.
     if (flow->flow_state == FLOW_MENU_WAIT) Online_SetMenuEntered(1);
@@ -237,7 +260,7 @@ int RunFlow(const FlowPeer& fp, const std::string& host, uint16_t port) {
 
 [[noreturn]] void Usage(const std::string& why) {
   std::fprintf(stderr, "onlinepeer: %s\nusage: onlinepeer --server HOST:PORT [--name LABEL] [--link STEPS --master 0|1 --seed N --rate HZ] STEP...\n"
-               "       onlinepeer --server HOST:PORT --user NAME:PASSWORD --lobby LOBBY (--challenge USER | --accept) [--rate HZ]\n", why.c_str());
+               "       onlinepeer --server HOST:PORT --user NAME:PASSWORD --lobby LOBBY (--challenge USER | --accept) [--rate HZ] [--voice STEPS]\n", why.c_str());
   std::exit(2);
 }
 
@@ -274,6 +297,12 @@ int main(int argc, char** argv) {
         flow.user = value.substr(0, colon);
         flow.password = value.substr(colon + 1);
       }
+      continue;
+    }
+    if (arg == "--voice") {
+      if (i + 1 >= argc) Usage("--voice needs STEPS");
+      flow.voiceSteps = std::strtol(argv[++i], nullptr, 10);
+      if (flow.voiceSteps < 1 || flow.voiceSteps > 100000) Usage("--voice STEPS is 1-100000");
       continue;
     }
     if (arg == "--link" || arg == "--master" || arg == "--seed" || arg == "--rate") {

@@ -1,4 +1,0 @@
-#include "online/online_start.h"
-
-// Stand-in until the headset exists: no headset.
-void HeadsetInit() {}
