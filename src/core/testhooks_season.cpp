@@ -38,7 +38,7 @@
 #include "season/season_new.h"
 #include "season/season_prompts.h"
 #include "season/season_record.h"
-#include "season/simulation_screen_standin.h"
+#include "season/season_calendar.h"
 
 namespace {
 

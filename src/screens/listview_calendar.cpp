@@ -1,0 +1,121 @@
+// The month calendar's cells: a grid of six weeks of seven days from
+// Sunday for the month of list 0's date. Each cell is a day box (the shapes
+// of "calendar_dayrect__PC1": plain, the calendar date, dimmed) with the
+// day number and the side-0 team's game of the day, and a logo loop
+// ("TeamLogo_Floop") with the opponent's icon. The movie places the 42
+// boxes and the 42 logos at depths 1-42 of their clips, so a request's
+// place names its cell.
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/movie.h"
+#include "frontend/text.h"
+#include "screens/listview.h"
+#include "season/calendar.h"
+#include "season/day_state.h"
+#include "season/schedule.h"
+#include "season/season.h"
+#include "season/season_record.h"
+
+namespace {
+
+constexpr i32 kLeagueTeams = 30;
+constexpr i32 kTextLeft = 4, kTextTop = 2;
+constexpr i32 kBoxWidth = 80, kBoxHeight = 60;
+
+// The cell's date: the list's month, its first day in the grid's first week.
+void CellDate(u8* out, const u8* listDate, i32 cell) {
+  u8 first[SEASON_DATE_SIZE];
+  std::memcpy(first, listDate, sizeof first);
+  first[DATE_DAY] = 1;
+  Calendar_SetTime(first, 0);
+  const i32 lead = Calendar_WeekdayOf(first);
+  Calendar_AddTime(out, first, (cell - lead) * 2400, nullptr, nullptr);
+  out[DATE_WEEKDAY] = static_cast<u8>(Calendar_WeekdayOf(out));
+}
+
+bool InSeason(const u8* date) {
+  const u8* record = Season_GetRecord();
+  if (!record) return false;
+  const i32 key = Calendar_DateKey(date);
+  return key >= Calendar_DateKey(record + SEASON_OPENING_DAY) && key <= Calendar_DateKey(record + SEASON_THIRD_DATE);
+}
+
+FlashPlace* PlaceOf(FlashRtcObject* object) { return object && object->mark == 0xBABA ? object->place : nullptr; }
+
+}  // namespace
+
+CalendarCell ListView_GetCalendarCell(i32 cell) {
+  CalendarCell c{};
+  c.image = CALENDAR_CELL_DIMMED;
+  const ListSlot* slot = ListView_GetSlot(0);
+  if (!slot || cell < 0 || cell >= CALENDAR_CELLS) return c;
+  u8 date[SEASON_DATE_SIZE];
+  CellDate(date, slot->date, cell);
+  const i32 day = static_cast<i8>(date[DATE_DAY]);
+  const bool inMonth = date[DATE_MONTH] == slot->date[DATE_MONTH];
+  const bool inSeason = InSeason(date);
+  if (inMonth && inSeason) {
+    c.image = Schedule_IsSameDate(date, gSeasonDay.calendarDate) ? CALENDAR_CELL_CHOSEN : CALENDAR_CELL_PLAIN;
+  }
+  const i32 team = Season_GetSideTeam(0);
+  const u8* game = inMonth && inSeason && team >= 0 ? Schedule_FindNextGameOnDate(date, nullptr, team) : nullptr;
+  const size_t room = sizeof c.text;
+  if (!game) {
+    std::snprintf(c.text, room, "%d", day);
+    return c;
+  }
+  const i32 visitor = game[SCHEDULE_VISITOR_TEAM], home = game[SCHEDULE_HOME_TEAM];
+  if (visitor >= kLeagueTeams || home >= kLeagueTeams) {
+    std::snprintf(c.text, room, "%d\nAll-Star", day);
+    return c;
+  }
+  const bool road = visitor == team;
+  const i32 opponent = road ? home : visitor;
+  c.logo = opponent + 1;
+  const char* at = road ? "@ " : "";
+  if (!ScheduleEntry_IsPlayed(game)) {
+    std::snprintf(c.text, room, road ? "%d\n@" : "%d", day);
+    return c;
+  }
+  const i32 own = game[road ? SCHEDULE_VISITOR_RUNS : SCHEDULE_HOME_RUNS];
+  const i32 their = game[road ? SCHEDULE_HOME_RUNS : SCHEDULE_VISITOR_RUNS];
+  std::snprintf(c.text, room, "%d\n%s%s%d-%d", day, at, own > their ? "W " : "L ", own, their);
+  return c;
+}
+
+void* ListView_DrawCalendarDay(char* out, FlashRtcObject* object, i32 size, u16 symbol) {
+  FlashPlace* place = PlaceOf(object);
+  if (!place || symbol != SYM_calendar_dayrect__PC1) return nullptr;
+  const CalendarCell c = ListView_GetCalendarCell(place->depth - 1);
+  if (out && size > 0) {
+    std::snprintf(out, static_cast<size_t>(size), "%s", c.text);
+  }
+  object->image = c.image;
+  object->again = 0;
+  Screen_DrawObjectImage(object);
+  i32 x = 0, y = 0;
+  Flash_GetObjectPosition(object, &x, &y);
+  Text_Reset();
+  Screen_SelectFont(SYM_AGMdCn15);
+  Text_SetColor(c.image == CALENDAR_CELL_DIMMED ? 128 : 255, c.image == CALENDAR_CELL_DIMMED ? 128 : 255,
+                c.image == CALENDAR_CELL_CHOSEN ? 64 : c.image == CALENDAR_CELL_DIMMED ? 128 : 255, 255);
+  Text_SetBox(x + kTextLeft, y + kTextTop, kBoxWidth, kBoxHeight);
+  Text_SetAlignment(SYM_JustifyLeft);
+  Text_SetPendingText(out && size > 0 ? out : c.text);
+  Text_Flush();
+  // The box is drawn here; the runtime draws nothing more for it.
+  object->image = -1;
+  return object;
+}
+
+void* ListView_DrawCalendarLogo(char* out, FlashRtcObject* object, i32 size, u16 symbol) {
+  FlashPlace* place = PlaceOf(object);
+  if (!place || symbol != SYM_TeamLogo_Floop) return nullptr;
+  const CalendarCell c = ListView_GetCalendarCell(place->depth - 1);
+  if (out && size > 0) out[0] = 0;
+  object->image = c.logo > 0 ? c.logo : -1;
+  object->again = 0;
+  return object;
+}
