@@ -1,10 +1,13 @@
 // The month calendar's cells: a grid of six weeks of seven days from
 // Sunday for the month of list 0's date. Each cell is a day box (the shapes
 // of "calendar_dayrect__PC1": plain, the calendar date, dimmed) with the
-// day number and the side-0 team's game of the day, and a logo loop
-// ("TeamLogo_Floop") with the opponent's icon. The movie places the 42
-// boxes and the 42 logos at depths 1-42 of their clips, so a request's
-// place names its cell.
+// day number and the side-0 team's game of the day, and the opponent's
+// logo. The movie places a week's first box at depths 1-6 of its clip, so
+// a request's place names its week and the seven boxes are drawn from it,
+// 76 pixels apart, with their logos (shapes 1-30 after the box's three, 0
+// none): six places keep the grid inside the runtime's 400 display-list
+// entries. A movie that places the logos apart ("TeamLogo_Floop", one a
+// cell at depths 1-42, image = team + 1) is answered too.
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +25,9 @@ namespace {
 
 constexpr i32 kLeagueTeams = 30;
 constexpr i32 kTextLeft = 4, kTextTop = 2;
-constexpr i32 kBoxWidth = 80, kBoxHeight = 60;
+constexpr i32 kBoxWidth = 76, kBoxHeight = 40;
+constexpr i32 kBoxImages = 3;                 // the logos' shapes follow the box's
+constexpr f32 kLogoX = 60.0f, kLogoY = 26.0f;  // the logo's centre in its box  // a day box of the movie's grid
 
 // The cell's date: the list's month, its first day in the grid's first week.
 void CellDate(u8* out, const u8* listDate, i32 cell) {
@@ -87,26 +92,56 @@ CalendarCell ListView_GetCalendarCell(i32 cell) {
 
 void* ListView_DrawCalendarDay(char* out, FlashRtcObject* object, i32 size, u16 symbol) {
   FlashPlace* place = PlaceOf(object);
-  if (!place || symbol != SYM_calendar_dayrect__PC1) return nullptr;
-  const CalendarCell c = ListView_GetCalendarCell(place->depth - 1);
-  if (out && size > 0) {
-    std::snprintf(out, static_cast<size_t>(size), "%s", c.text);
+  if (!place || symbol != SYM_calendar_dayrect__PC1 || !out || size <= 0) return nullptr;
+  const i32 week = place->depth - 1;
+  if (week < 0 || week >= CALENDAR_WEEKS) return nullptr;
+  // The boxes and logos, then the week's texts as one positioned text: the
+  // day numbers on the first line, the games on the second, each at its
+  // box's left edge in the lists' colours (the boxes are light).
+  CalendarCell cells[7];
+  i32 x0 = 0, y0 = 0;
+  Flash_GetObjectPosition(object, &x0, &y0);
+  for (i32 day = 0; day < 7; ++day) {
+    const CalendarCell& c = cells[day] = ListView_GetCalendarCell(week * 7 + day);
+    object->image = c.image;
+    Screen_DrawObjectImage(object);
+    if (c.logo > 0) {
+      object->image = kBoxImages + c.logo;
+      Flash_MoveObjectBy(object, kLogoX, kLogoY);
+      Screen_DrawObjectImage(object);
+      Flash_MoveObjectBy(object, -kLogoX, -kLogoY);
+    }
+    Flash_MoveObjectBy(object, static_cast<f32>(kBoxWidth), 0.0f);
   }
-  object->image = c.image;
-  object->again = 0;
-  Screen_DrawObjectImage(object);
-  i32 x = 0, y = 0;
-  Flash_GetObjectPosition(object, &x, &y);
+  Flash_MoveObjectBy(object, -7.0f * static_cast<f32>(kBoxWidth), 0.0f);
+  out[0] = 0;
+  for (i32 line = 0; line < 2; ++line) {
+    i32 pen = 0;
+    for (i32 day = 0; day < 7; ++day) {
+      const CalendarCell& c = cells[day];
+      const char* split = std::strchr(c.text, '\n');
+      char part[sizeof c.text];
+      if (line == 0) {
+        const size_t n = split ? static_cast<size_t>(split - c.text) : std::strlen(c.text);
+        std::memcpy(part, c.text, n);
+        part[n] = 0;
+      } else {
+        std::snprintf(part, sizeof part, "%s", split ? split + 1 : "");
+      }
+      const i32 colour = c.image == CALENDAR_CELL_DIMMED ? 3 : c.image == CALENDAR_CELL_CHOSEN ? 8 : 4;
+      if (part[0]) pen = StatTable_AppendAlignedText(out, size, part, day * kBoxWidth, pen, LIST_ALIGN_LEFT, colour);
+    }
+    if (line == 0) StatTable_AppendNewline(out, size);
+  }
   Text_Reset();
   Screen_SelectFont(SYM_AGMdCn15);
-  Text_SetColor(c.image == CALENDAR_CELL_DIMMED ? 128 : 255, c.image == CALENDAR_CELL_DIMMED ? 128 : 255,
-                c.image == CALENDAR_CELL_CHOSEN ? 64 : c.image == CALENDAR_CELL_DIMMED ? 128 : 255, 255);
-  Text_SetBox(x + kTextLeft, y + kTextTop, kBoxWidth, kBoxHeight);
+  Text_SetBox(x0 + kTextLeft, y0 + kTextTop, 7 * kBoxWidth, kBoxHeight);
   Text_SetAlignment(SYM_JustifyLeft);
-  Text_SetPendingText(out && size > 0 ? out : c.text);
+  Text_SetPendingText(out);
   Text_Flush();
-  // The box is drawn here; the runtime draws nothing more for it.
+  // The week is drawn here; the runtime draws nothing more for it.
   object->image = -1;
+  object->again = 0;
   return object;
 }
 
