@@ -18,6 +18,7 @@
 #include "league/ratings.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "platform/testhooks.h"
 #include "roster/injury.h"
 #include "roster/lineup_checks.h"
 #include "roster/roster_check.h"
@@ -404,12 +405,42 @@ void* AllStarMenu(const ScreenMessage& m) {
   }
 }
 
+// The test runs' game log: once every game of the record is played, the
+// clubs' fewest and most games, the All-Star game's runs and the league
+// home-field flag ("season over games=10-10 allstar=3-5 homefield=0").
+const u8* sTracedRecord = nullptr;
+void TraceSeasonOver() {
+  const u8* record = Record();
+  if (!record || record == sTracedRecord || !Host_TestGameLogPath()) return;
+  const u8* allStar = nullptr;
+  for (i32 k = 0; k < Season_EntryCount(record); ++k) {
+    const u8* e = Season_ScheduleEntry(record, k);
+    if (!ScheduleEntry_IsPlayed(e)) return;
+    if (e[SCHEDULE_VISITOR_TEAM] >= kLeagueTeams) allStar = e;
+  }
+  sTracedRecord = record;
+  i32 fewest = 1 << 30, most = 0;
+  for (i32 team = 0; team < kLeagueTeams; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    if (!t) continue;
+    const i32 games = static_cast<i16>(ReadLE16(t + TR_WINS)) + static_cast<i16>(ReadLE16(t + TR_LOSSES));
+    fewest = games < fewest ? games : fewest;
+    most = games > most ? games : most;
+  }
+  char line[96];
+  std::snprintf(line, sizeof line, "season over games=%d-%d allstar=%d-%d homefield=%d", static_cast<int>(fewest),
+                static_cast<int>(most), allStar ? allStar[SCHEDULE_VISITOR_RUNS] : -1,
+                allStar ? allStar[SCHEDULE_HOME_RUNS] : -1, Season_NLHasHomeField());
+  Host_TestGameLogLine(line);
+}
+
 }  // namespace
 
 void Season_SimulationFrameStep() {
   if (!gSeasonDay.simContinue || !DMV_IsNoDialogOpen()) return;
   if (gSeasonDay.stopReason == DAYLOOP_STOP_NONE && gSeasonDay.loopState < DAYLOOP_ASK_AFTER_STRETCH) {
     DayLoop_Tick();
+    TraceSeasonOver();
     u8* record = Record();
     const u8* last = record ? Season_GetReferencedEntry(record, ReadLE32(record + SEASON_SIMULATED_GAME)) : nullptr;
     if (last && ListView_GetKind(0) == SYM_Franchise_Simulation_Menu) {
