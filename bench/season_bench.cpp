@@ -338,6 +338,7 @@ BENCHMARK(BM_Simulated2430Games)->Unit(benchmark::kMillisecond)->Iterations(3);
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
 #include "screens/listview.h"
+#include "screens/screen_handlers.h"
 #include "season/season_menus.h"
 
 
