@@ -188,7 +188,11 @@ void Info_AwardWinnersText(char* out, i32 capacity, ListSlot* slot, u16 symbol) 
       const i32 rows = VisibleRows(slot);
       for (i32 r = 0; r < rows; ++r) {
         const i32 group = slot->firstRow + r;
-        if (group >= 0 && group < kGroups) InfoText_Append(out, capacity, "%s\n", kGroupNames[group]);
+        if (group < 0 || group >= kGroups) continue;
+        // The lists' colours: the cursor's row highlighted, the others plain.
+        PosText t = PosText_Begin(out, capacity);
+        PosText_PutCode(&t, 3, static_cast<u8>(r == slot->cursorRow ? 8 : 4));
+        InfoText_Append(out, capacity, "%s\n", kGroupNames[group]);
       }
       return;
     }
@@ -204,7 +208,10 @@ void Info_TeamAwardsText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
       for (i32 r = 0; r < rows; ++r) {
         const i32 category = slot->firstRow + r;
         if (category < kTeamAwardCategories) {
-          if (category >= 0) InfoText_Append(out, capacity, "%s\n", Info_GetTeamAchievementTitle(category));
+          if (category < 0) continue;
+          PosText t = PosText_Begin(out, capacity);
+          PosText_PutCode(&t, 3, static_cast<u8>(r == slot->cursorRow ? 8 : 4));
+          InfoText_Append(out, capacity, "%s\n", Info_GetTeamAchievementTitle(category));
         } else {
           --slot->firstRow;
         }

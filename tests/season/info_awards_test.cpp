@@ -188,8 +188,9 @@ TEST_F(InfoAwardsTest, TheWinnersOfBothLeagues) {
             "NL Winner (" + std::string(team) + "):\n-" + nationalName + "\n");
   // The group list: six names at most.
   const std::string groups = Page(Info_AwardWinnersText, SYM_StatsDisp_Field);
-  EXPECT_EQ(groups.rfind("Most Valuable Player\n", 0), 0u);
-  EXPECT_NE(groups.find("Gold Glove Awards\nBest Hitter Awards\n"), std::string::npos);
+  EXPECT_EQ(groups.find("Most Valuable Player\n"), 2u) << "after the row's colour";
+  EXPECT_NE(groups.find("Gold Glove Awards\n"), std::string::npos);
+  EXPECT_NE(groups.find("Best Hitter Awards\n"), std::string::npos);
 }
 
 TEST_F(InfoAwardsTest, TeamAwardsFromTheCareersRanks) {
@@ -233,7 +234,7 @@ TEST_F(InfoAwardsTest, TeamAwardsFromTheCareersRanks) {
   ListView_GetSlot(0)->firstRow = 14;
   const std::string titles = Page(Info_TeamAwardsText, SYM_StatsDisp_Field);
   EXPECT_EQ(std::count(titles.begin(), titles.end(), '\n'), 4);
-  EXPECT_EQ(titles.rfind(std::string(Info_GetTeamAchievementTitle(14)) + "\n", 0), 0u);
+  EXPECT_EQ(titles.find(std::string(Info_GetTeamAchievementTitle(14)) + "\n"), 2u) << "after the row's colour";
   EXPECT_EQ(ListView_GetSlot(0)->firstRow, 11);
 }
 
