@@ -1,6 +1,7 @@
 # The season's calendar from the title (season_calendar_input.txt): the
 # month calendar and the day list, the simulation screen up to the club's
-# game, the All-Star ballot, the award contenders and the rest of the
+# game, the All-Star ballot, the award contenders, the All-Star game
+# simulated with its box score from the day list and the rest of the
 # season to the post-season menu. The game log's menu trace must show the
 # menus in the order the script visits them, and the season's end line
 # every club's ten games, the All-Star game's result (the National League
@@ -25,7 +26,7 @@ function(walk dir)
   file(REMOVE_RECURSE ${dir})
   file(MAKE_DIRECTORY ${dir})
   set(ENV{VARDLE_TEST_GAME_LOG} ${dir}/game.log)
-  execute_process(COMMAND ${VARDLE} --headless --frames 4600 --input ${INPUT} --dump-frames ${dir}/pictures
+  execute_process(COMMAND ${VARDLE} --headless --frames 5700 --input ${INPUT} --dump-frames ${dir}/pictures
                           --dump-every 20
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
@@ -61,8 +62,9 @@ endif()
 list(SUBLIST walked ${first} -1 walked)
 set(expected Season_Main_Menu Season_Schedule_Menu Season_Day_Menu Season_Schedule_Menu Franchise_Simulation_Menu
     Season_Schedule_Menu Season_Main_Menu Season_League_Menu Season_AllStar_Menu Season_League_Menu
-    Season_AwardContenders_Menu Season_League_Menu Season_Main_Menu Season_Schedule_Menu Franchise_Simulation_Menu
-    season_over Season_MainPost_Menu)
+    Season_AwardContenders_Menu Season_League_Menu Season_Main_Menu Season_Schedule_Menu Season_Day_Menu
+    Franchise_Simulation_Menu BoxScore2_Menu Season_Schedule_Menu Franchise_Simulation_Menu season_over
+    Season_MainPost_Menu)
 if(NOT walked STREQUAL expected)
   string(REPLACE ";" " " walked "${walked}")
   string(REPLACE ";" " " expected "${expected}")
