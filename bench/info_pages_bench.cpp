@@ -26,6 +26,7 @@
 #include "season/season.h"
 #include "season/season_local.h"
 #include "season/season_record.h"
+#include "season/season_summary_screens.h"
 
 namespace {
 
@@ -221,5 +222,34 @@ void BM_UserStatsPage(benchmark::State& state) {
   for (auto _ : state) Frame(kFields, 1);
 }
 BENCHMARK(BM_UserStatsPage)->Unit(benchmark::kMicrosecond);
+
+// The award contenders page's list: the league sorted by the award's score
+// and its first eight matches laid out (the most valuable player, then a
+// Gold Glove with its position term).
+void BM_AwardContendersPage(benchmark::State& state) {
+  TheWorld();
+  ListView_Open(0, SYM_Season_AwardContenders_Menu, 0);
+  Info_SetAwardCursor(static_cast<i32>(state.range(0)), 0);
+  static constexpr u16 kFields[] = {SYM_StatsDisp_Field};
+  for (auto _ : state) Frame(kFields, 1);
+  Info_SetAwardCursor(0, 0);
+}
+BENCHMARK(BM_AwardContendersPage)->Arg(0)->Arg(5)->Unit(benchmark::kMicrosecond);
+
+// The month calendar's 42 cells over the full schedule.
+void BM_CalendarCells(benchmark::State& state) {
+  World& w = TheWorld();
+  Calendar_SetDate(w.record.data() + SEASON_OPENING_DAY, 0, 3, 1, 4, 0);
+  Calendar_SetDate(w.record.data() + SEASON_THIRD_DATE, 0, 9, 30, 4, 0);
+  ListView_Open(0, SYM_Season_Schedule_Menu, 0);
+  u8 date[SEASON_DATE_SIZE];
+  Calendar_SetDate(date, 0, 5, 10, 4, 0);
+  ListView_SetDate(0, date);
+  std::memcpy(gSeasonDay.calendarDate, date, sizeof date);
+  gSeasonDay.sideTeam[0] = 3;
+  for (auto _ : state)
+    for (i32 cell = 0; cell < CALENDAR_CELLS; ++cell) benchmark::DoNotOptimize(ListView_GetCalendarCell(cell));
+}
+BENCHMARK(BM_CalendarCells)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

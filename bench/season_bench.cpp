@@ -335,6 +335,11 @@ BENCHMARK(BM_Simulated2430Games)->Unit(benchmark::kMillisecond)->Iterations(3);
 #include "season/season_games.h"
 #include "season/season_lineup.h"
 #include "season_driver.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/movie.h"
+#include "screens/listview.h"
+#include "screens/screen_handlers.h"
+#include "season/season_menus.h"
 
 
 namespace {
@@ -378,6 +383,44 @@ void BM_DayLoopTickOverAPlayedWindow(benchmark::State& state) {
   gSeasonDay.loopState = DAYLOOP_IDLE;
 }
 BENCHMARK(BM_DayLoopTickOverAPlayedWindow)->Unit(benchmark::kMicrosecond);
+
+// One front-end frame of the simulation screen with the loop running over
+// the 162-game season: the frame step (one quick-simulated game and its
+// booking), then what the frame draws: the two standings lists, the news
+// and the game line. A new season is made whenever the loop comes to rest.
+void BM_SimulationScreenFrame(benchmark::State& state) {
+  const auto start = [] {
+    u8* record = SeasonDriver_NewSeason(1);
+    record[SEASON_SETTINGS] = 1;
+    gSeasonDay.sideTeam[0] = 0;
+    gSeasonDay.stopAtUserGames = 0;
+    std::memcpy(gSeasonDay.targetDate, record + SEASON_LAST_REGULAR_DAY, 6);
+    gSeasonDay.loopState = DAYLOOP_SIM_TO_DATE;
+    ScreenMessage m{SYM_startOfScreen, 0, SYM_Franchise_Simulation_Menu, 0, 1.0f / 60.0f, 0, nullptr};
+    Franchise_MenuHandler(m);
+  };
+  start();
+  static constexpr u16 kFields0[] = {SYM_StatsDisp_Field, SYM_News_Field, SYM_NewsDate_Field, SYM_GameInfo_Field,
+                                     SYM_StatName_Field};
+  char out[LIST_TEXT_BYTES];
+  for (auto _ : state) {
+    if (!gSeasonDay.simContinue || gSeasonDay.loopState != DAYLOOP_SIM_TO_DATE) {
+      state.PauseTiming();
+      gSeasonDay.stopReason = DAYLOOP_STOP_NONE;
+      start();
+      state.ResumeTiming();
+    }
+    ScreenMessage m{SYM_startOfFrame, 0, SYM_Franchise_Simulation_Menu, 0, 1.0f / 60.0f, 0, nullptr};
+    Franchise_MenuHandler(m);
+    for (const u16 field : kFields0) {
+      ListView_FormatCell(out, sizeof out, 0, field);
+      benchmark::DoNotOptimize(out[0]);
+    }
+    ListView_FormatCell(out, sizeof out, 1, SYM_StatsDisp2_Field);
+    benchmark::DoNotOptimize(out[0]);
+  }
+}
+BENCHMARK(BM_SimulationScreenFrame)->Unit(benchmark::kMicrosecond);
 
 // A box score of a finished game, visitors 4, home 3.
 void FinishedBoxScore() {

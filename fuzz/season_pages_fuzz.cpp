@@ -3,14 +3,18 @@
 // news ring's two indexes and its first 32 entries, and the 30 clubs' name,
 // abbreviation and time-zone bytes (21 a club), the records book (the
 // record's last 2596 bytes) and each club's last-season text and titles (29
-// bytes a club), then six coach records (64 bytes each) and three user
-// profiles' name and counters (24 bytes each); what the input lacks is 0.
+// bytes a club), then six coach records (64 bytes each), three user
+// profiles' name and counters (24 bytes each), the season's award slots
+// (100 bytes from record byte 41188) and the career's team-award ranks (18
+// categories of 6 bytes), then the award page's index and league and the
+// cursor rows; what the input lacks is 0.
 // The record goes through the season's attach check first (a refused one
 // is not shown). Every field of every league, news, injury, records and
 // team panel page, and of the coach, offer, owner, draft roster, pool,
 // user-record and online pages, is then asked for at
 // rooms from 1 byte up to its whole text: each answer must end inside its
-// room and leave the bytes past it alone.
+// room and leave the bytes past it alone; so must the award pages, and
+// every cell of the month calendar's grid.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -18,6 +22,7 @@
 #include "base/mem.h"
 #include "core/appdir.h"
 #include "frontend/flash_symbol_ids.h"
+#include "franchise/career.h"
 #include "franchise/franchise_records.h"
 #include "franchise/staff.h"
 #include "fuzz_buffer.h"
@@ -37,6 +42,7 @@
 #include "season/season.h"
 #include "season/season_local.h"
 #include "season/season_record.h"
+#include "season/season_summary_screens.h"
 
 namespace {
 
@@ -50,12 +56,18 @@ constexpr size_t kHistoryBytes = TEAM_PREVIOUS_SEASON_SIZE + 1;
 constexpr size_t kCoaches = 6, kUsers = 3, kUserBytes = 24;
 constexpr size_t kCoachesAt = kHistoryAt + 30 * kHistoryBytes;
 constexpr size_t kUsersAt = kCoachesAt + kCoaches * COACH_RECORD_SIZE;
-constexpr size_t kInputBytes = kUsersAt + kUsers * kUserBytes;
+constexpr size_t kAwardsAt = kUsersAt + kUsers * kUserBytes;
+constexpr size_t kAwardsBytes = SEASON_RECORDS_BOOK - SEASON_GOLD_GLOVE;  // 100
+constexpr size_t kRanksAt = kAwardsAt + kAwardsBytes;
+constexpr size_t kRanksBytes = TEAM_AWARD_KINDS * TEAM_AWARD_COLUMNS;
+constexpr size_t kAwardPageAt = kRanksAt + kRanksBytes;  // award index, league, two cursor rows
+constexpr size_t kInputBytes = kAwardPageAt + 4;
 constexpr u32 kGuard = 16;
 
 std::vector<u8> gHeap(1u << 20);
 MemPool gPool;
 std::vector<u8> gRecord(SEASON_RECORD_SIZE);
+std::vector<u8> gCareer(GMCAREER_RECORD_SIZE);
 FuzzBuffer gOut(LIST_TEXT_BYTES + kGuard);
 
 std::vector<u8> TeamTable() {
@@ -140,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     team[TR_CHAMPIONSHIPS] = history[TEAM_PREVIOUS_SEASON_SIZE];
   }
   std::memcpy(record + RECORDS_A_OFFSET, input.data() + kRecordsAt, kRecordsBytes);
+  std::memcpy(record + SEASON_GOLD_GLOVE, input.data() + kAwardsAt, kAwardsBytes);
   if (Season_CheckLoadedRecord(record)) return 0;
   Season_SetCurrentRecord(record);
 
@@ -225,6 +238,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (field) Ask(slot, field);
   }
   CoachDB_Clear();
+  // The award pages: the contenders of the input's award (-1 .. 22) and
+  // league, the winners and the team awards under the input's cursor rows.
+  std::memset(gCareer.data(), 0, gCareer.size());
+  std::memcpy(gCareer.data() + GMC_AWARD_TABLE, input.data() + kRanksAt, kRanksBytes);
+  GMCareer_SetRecord(gCareer.data());
+  const u8* award = input.data() + kAwardPageAt;
+  Info_SetAwardCursor(award[0] % 24 - 1, award[1] & 1);
+  static constexpr struct {
+    u16 kind;
+    u16 fields[5];
+  } kAwardPages[] = {
+      {SYM_Season_AwardContenders_Menu,
+       {SYM_StatsTitle_Field, SYM_StatsTopA_Field, SYM_StatName_Field, SYM_AwardName_Field, SYM_StatsDisp_Field}},
+      {SYM_Season_IndividualAwards_Menu, {SYM_StatsBotmB_Field, SYM_StatTitle_Field, SYM_StatsDisp_Field, 0, 0}},
+      {SYM_Franchise_TeamAwards_Menu, {SYM_StatsDisp_Field, SYM_StatTitle_Field, SYM_StatsBotmB_Field, 0, 0}},
+  };
+  for (const auto& page : kAwardPages) {
+    ListView_Open(0, page.kind, 0);
+    ListView_SetTopRow(0, award[2] % 24);
+    ListView_SetCursorRow(0, award[3] % 8);
+    for (const u16 field : page.fields)
+      if (field) Ask(ListView_GetSlot(0), field);
+  }
+  GMCareer_SetRecord(nullptr);
+  // The month calendar's cells around the first entry's date.
+  ListView_Open(0, SYM_Season_Schedule_Menu, 0);
+  ListView_SetDate(0, first);
+  for (i32 cell = -1; cell <= CALENDAR_CELLS; ++cell) {
+    const CalendarCell c = ListView_GetCalendarCell(cell);
+    if (strnlen(c.text, sizeof c.text) >= sizeof c.text) __builtin_trap();
+    if (c.logo < 0 || c.logo > 30 || c.image < 0 || c.image > 2) __builtin_trap();
+  }
   Season_SetCurrentRecord(nullptr);
   return 0;
 }

@@ -38,7 +38,7 @@
 #include "season/season_new.h"
 #include "season/season_prompts.h"
 #include "season/season_record.h"
-#include "season/simulation_screen_standin.h"
+#include "season/season_calendar.h"
 
 namespace {
 
@@ -422,7 +422,9 @@ void TestHooks_SeasonAfterFrame(bool frontEndReady) {
   Shell_RestartIdleCountdown();
   Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
   AnswerBox();
-  Season_SimulationFrameStep();
+  // Once the loop has entered the simulation screen, the screen runs the
+  // frame step itself.
+  if (Screen_GetCurrentMenu() != SYM_Franchise_Simulation_Menu) Season_SimulationFrameStep();
   EndOfDay(record);
   const i32 played = PlayedEntries(record);
   if (played > sRun.played + 1) Break("a frame played more than one game");

@@ -305,5 +305,24 @@ i32 ListView_GetTradeRating(i32 side, i32 part);
 void ListView_ResetColumnSet(ListSlot* slot);
 i32 ListView_GetTeamColumnValue(i32 slot, i32 column);
 
+// --- The month calendar's cells (listview_calendar.cpp) ---
+// Six weeks of seven days from Sunday for the month of list 0's date; the
+// calendar date highlighted, days outside the month or the season dimmed.
+inline constexpr i32 CALENDAR_CELLS = 42, CALENDAR_WEEKS = 6;
+inline constexpr i32 CALENDAR_CELL_PLAIN = 0, CALENDAR_CELL_CHOSEN = 1, CALENDAR_CELL_DIMMED = 2;
+struct CalendarCell {
+  char text[32];  // the day number; "@" on the road; "W 5-3" / "L 2-4" once played; "All-Star"
+  i32 image;      // CALENDAR_CELL_*
+  i32 logo;       // the opponent's icon frame: team + 1, 0 none
+};
+CalendarCell ListView_GetCalendarCell(i32 cell);
+// A week of day boxes (the place's depth 1-6 names the week; the boxes'
+// texts into out, tab-separated, in size bytes) or one logo (depths 1-42
+// name the cell) of the grid, drawn -> the reply (null when the request is
+// not the calendar's).
+struct FlashRtcObject;
+void* ListView_DrawCalendarDay(char* out, FlashRtcObject* object, i32 size, u16 symbol);
+void* ListView_DrawCalendarLogo(char* out, FlashRtcObject* object, i32 size, u16 symbol);
+
 // The visible columns a slot's row shows: entries of its column list, n.
 i32 ListView_VisibleEntries(const ListSlot* slot, const u16* columns, i32* entries, i32 room);

@@ -346,8 +346,9 @@ void Info_SimulationDayText(char* out, i32 capacity, ListSlot* slot, u16 symbol)
     NewsDateText(out, capacity, team);
   } else if (symbol == SYM_GameInfo_Field) {
     GameInfoText(out, capacity, slot, team);
-  } else if (symbol == SYM_StatsDisp_Field) {
-    // The page's columns (the standings' first seven, then AVG and ERA).
+  } else if (symbol == SYM_StatsDisp_Field || symbol == SYM_StatsDisp2_Field) {
+    // The page's columns (the standings' first seven, then AVG and ERA);
+    // the simulation screen's second list writes its body field.
     const u16* columns = slot->columns ? slot->columns : kStandingsColumns;
     LayoutStandings(out, capacity, slot, columns, Info_ColourCursorRowOfSlot, team, true);
     slot->team = static_cast<i8>(team);

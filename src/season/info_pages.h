@@ -15,8 +15,8 @@ struct ListSlot;
   X(Info_AllStarVoteText) X(Info_PowerRankingText) X(Info_ScheduleText) X(Info_DayGamesText)                    \
   X(Info_SeriesScheduleText)
 #define INFO_OTHER_PAGES(X)                                                                                       \
-  X(Info_TeamSelectText) X(Info_PlayerStatsText) X(Info_TeamAwardsText)                                          \
-  X(Info_AwardWinnersText) X(Info_AwardContendersText) X(Info_SubstitutionText) X(Info_DepthChartText)          \
+  X(Info_TeamSelectText) X(Info_PlayerStatsText)                                                                \
+  X(Info_SubstitutionText) X(Info_DepthChartText)                                                               \
   X(Info_RotationText) X(Info_RostersText) X(Info_EditRosterText) X(Info_ReleaseTeamText)                       \
   X(Info_CreatedPlayersText) X(Info_PitchTypeListText) X(Info_PlayerFinderText) X(Info_TradeText)               \
   X(Info_ScoutingText) X(Info_StaffAdviceText) X(Info_TradeOptionsText) X(Info_RosterSummaryText)               \
@@ -44,7 +44,11 @@ struct ListSlot;
 #define INFO_HISTORY_PAGES(X)                                                                                     \
   X(Info_TransactionsText) X(Info_NewsText) X(Info_InjuriesText) X(Info_TeamHistoryText) X(Info_TeamFieldsText) \
   X(Info_CareerProfileText) X(Info_HallOfFameText) X(Info_RecordsText)
-#define INFO_PAGE_PROVIDERS(X) INFO_LEAGUE_PAGES(X) INFO_HISTORY_PAGES(X) INFO_OTHER_PAGES(X) INFO_FRANCHISE_PAGES(X)
+// The award contenders, the season's winners and the team awards
+// (info_awards.cpp).
+#define INFO_AWARD_PAGES(X) X(Info_AwardContendersText) X(Info_AwardWinnersText) X(Info_TeamAwardsText)
+#define INFO_PAGE_PROVIDERS(X) \
+  INFO_LEAGUE_PAGES(X) INFO_HISTORY_PAGES(X) INFO_OTHER_PAGES(X) INFO_FRANCHISE_PAGES(X) INFO_AWARD_PAGES(X)
 
 #define INFO_PAGE_DECLARE(name) void name(char* out, i32 capacity, ListSlot* slot, u16 symbol);
 INFO_PAGE_PROVIDERS(INFO_PAGE_DECLARE)
@@ -54,6 +58,9 @@ INFO_PAGE_PROVIDERS(INFO_PAGE_DECLARE)
 // qualifies, nothing in another mode), the names and statistics of the
 // player's batter and pitcher.
 void Info_DuelPlayersText(char* out, i32 capacity, ListSlot* slot, u16 symbol);
+// An award's title by index 0-21 ("Most Valuable Player" ... "Best Hitter
+// Award - RF"; "Most Valuable Player" below 0, "" from 22).
+const char* Info_GetAwardName(i32 award);
 // ---- The list pages' frame (info_lists.cpp) ----
 struct ScreenMessage;
 struct PlayerRecord;

@@ -109,6 +109,7 @@ void* Franchise_MenuHandler(const ScreenMessage& message) {
   if (HandedWhole(message.menu)) return HandOff(message);
   if (void* reply = SeasonMenus_SetupHandler(message)) return reply;
   if (void* reply = SeasonMenus_InfoHandler(message)) return reply;
+  if (void* reply = SeasonMenus_CalendarHandler(message)) return reply;
   if (void* reply = SeasonLineupScreens_Handler(message)) return reply;
   // The franchise's game cast and summary screens, then the career graph,
   // answer their own menus.

@@ -13,6 +13,9 @@ void* SeasonMenus_SetupHandler(const ScreenMessage& message);
 // The news, injured-reserve, rosters and scouting menus
 // (season_info_menus.cpp).
 void* SeasonMenus_InfoHandler(const ScreenMessage& message);
+// The calendar, day, simulation and All-Star ballot screens
+// (season_calendar_menus.cpp).
+void* SeasonMenus_CalendarHandler(const ScreenMessage& message);
 // The lineup, rotation, roster and trade screens until they exist
 // (season_lineup_screens_standin.cpp).
 void* SeasonLineupScreens_Handler(const ScreenMessage& message);

@@ -26,7 +26,7 @@
 #include "season/day_state.h"
 #include "season/season.h"
 #include "season/season_record.h"
-#include "season/simulation_screen_standin.h"
+#include "season/season_calendar.h"
 #include "season_driver.h"
 
 class DayLoopTest : public ::testing::Test {

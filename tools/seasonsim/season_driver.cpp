@@ -39,7 +39,7 @@
 #include "season/season_record.h"
 #include "season/sim_local.h"
 #include "season/sim_records.h"
-#include "season/simulation_screen_standin.h"
+#include "season/season_calendar.h"
 #include "simtablegen.h"
 
 namespace {
