@@ -14,28 +14,35 @@ struct ListSlot;
   X(Info_TeamStatsText) X(Info_LeagueLeadersText) X(Info_StandingsText) X(Info_SimulationDayText)               \
   X(Info_AllStarVoteText) X(Info_PowerRankingText) X(Info_ScheduleText) X(Info_DayGamesText)                    \
   X(Info_SeriesScheduleText)
+// The roster, rotation, lineup and player card pages (info_rosters.cpp);
+// the trade, scouting, staff advice and roster validity pages
+// (info_trade.cpp); the budget and roster-move pages (info_budget.cpp).
+#define INFO_ROSTER_PAGES(X)                                                                                      \
+  X(Info_PlayerStatsText) X(Info_SeasonLinesText) X(Info_RostersText) X(Info_RotationText)                      \
+  X(Info_DepthChartText) X(Info_SubstitutionText) X(Info_TradeText) X(Info_ScoutingText)                        \
+  X(Info_StaffAdviceText) X(Info_TradeOptionsText) X(Info_RosterSummaryText) X(Info_RosterDetailsText)          \
+  X(Info_RosterBudgetText) X(Info_TeamBudgetText) X(Info_BudgetItemsText) X(Info_BudgetSummaryText)             \
+  X(Info_CustomBudgetsText)
 #define INFO_OTHER_PAGES(X)                                                                                       \
-  X(Info_TeamSelectText) X(Info_PlayerStatsText) X(Info_TeamAwardsText)                                          \
-  X(Info_AwardWinnersText) X(Info_AwardContendersText) X(Info_SubstitutionText) X(Info_DepthChartText)          \
-  X(Info_RotationText) X(Info_RostersText) X(Info_EditRosterText) X(Info_ReleaseTeamText)                       \
-  X(Info_CreatedPlayersText) X(Info_PitchTypeListText) X(Info_PlayerFinderText) X(Info_TradeText)               \
-  X(Info_ScoutingText) X(Info_StaffAdviceText) X(Info_TradeOptionsText) X(Info_RosterSummaryText)               \
-  X(Info_RosterDetailsText) X(Info_RosterBudgetText) X(Info_TeamBudgetText) X(Info_BudgetItemsText)             \
-  X(Info_BudgetSummaryText) X(Info_CustomBudgetsText) X(Info_HireCoachesText) X(Info_CoachOfferText)            \
+  X(Info_TeamSelectText) X(Info_TeamAwardsText)                                                                  \
+  X(Info_AwardWinnersText) X(Info_AwardContendersText)                                                           \
+  X(Info_EditRosterText) X(Info_ReleaseTeamText)                                                                 \
+  X(Info_CreatedPlayersText) X(Info_PitchTypeListText) X(Info_PlayerFinderText)                                  \
+  X(Info_HireCoachesText) X(Info_CoachOfferText)                                                                 \
   X(Info_CoachSigningText) X(Info_CoachSigningsLogText) X(Info_CoachesScoutsText) X(Info_CoachReportText)       \
   X(Info_CoachCandidatesText) X(Info_OwnerGoalsText) X(Info_MinorReportText) X(Info_PlayerProgressText)         \
   X(Info_DraftPoolText) X(Info_FreeAgentPoolText) X(Info_DraftResultsText)            \
   X(Info_DraftRosterText) X(Info_SigningsText) X(Info_SigningsSummaryText) X(Info_UserStatsText)                \
   X(Info_UserListText) X(Info_UserHighScoresText) X(Info_PitchFilterText) X(Info_BatTendenciesText)             \
   X(Info_BatTendenciesZoneText) X(Info_OnlineUserCardText) X(Info_OnlineScreenText)                             \
-  X(Info_SeasonLinesText) X(Info_PregameLineupText) X(Info_ContractOfferText) X(Info_TrainingResultsText) X(Info_PerformanceText)
+  X(Info_PregameLineupText) X(Info_ContractOfferText) X(Info_TrainingResultsText) X(Info_PerformanceText)
 // The news, transactions and injured-reserve pages (info_news.cpp); the
 // team pickers' panels, the profile, the Hall of Fame and the records book
 // (info_history.cpp).
 #define INFO_HISTORY_PAGES(X)                                                                                     \
   X(Info_TransactionsText) X(Info_NewsText) X(Info_InjuriesText) X(Info_TeamHistoryText) X(Info_TeamFieldsText) \
   X(Info_CareerProfileText) X(Info_HallOfFameText) X(Info_RecordsText)
-#define INFO_PAGE_PROVIDERS(X) INFO_LEAGUE_PAGES(X) INFO_HISTORY_PAGES(X) INFO_OTHER_PAGES(X)
+#define INFO_PAGE_PROVIDERS(X) INFO_LEAGUE_PAGES(X) INFO_HISTORY_PAGES(X) INFO_ROSTER_PAGES(X) INFO_OTHER_PAGES(X)
 
 #define INFO_PAGE_DECLARE(name) void name(char* out, i32 capacity, ListSlot* slot, u16 symbol);
 INFO_PAGE_PROVIDERS(INFO_PAGE_DECLARE)

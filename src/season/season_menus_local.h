@@ -13,9 +13,9 @@ void* SeasonMenus_SetupHandler(const ScreenMessage& message);
 // The news, injured-reserve, rosters and scouting menus
 // (season_info_menus.cpp).
 void* SeasonMenus_InfoHandler(const ScreenMessage& message);
-// The lineup, rotation, roster and trade screens until they exist
-// (season_lineup_screens_standin.cpp).
-void* SeasonLineupScreens_Handler(const ScreenMessage& message);
+// The rotation, roster, trade and lineup screens
+// (season_roster_menus.cpp).
+void* SeasonRosterMenus_Handler(const ScreenMessage& message);
 // The team pick screens' option-list cursor slot (its team answers BG_Logo).
 i32 SeasonMenus_PickSlotTeam();
 

@@ -1,0 +1,216 @@
+// The pages that show a team's players: the player statistics and this
+// season's lines, the roster lists, the pitching rotation, and the lineup
+// pages (the depth charts and the substitution pages) with the selected
+// player's card.
+#include <cstdio>
+
+#include "frontend/flash_symbol_ids.h"
+#include "league/franchise_state.h"
+#include "league/neighbours.h"
+#include "league/statsdb.h"
+#include "league/teamdb.h"
+#include "screens/subscreen.h"
+#include "season/info_local.h"
+#include "season/info_pages.h"
+#include "season/season.h"
+
+namespace {
+
+constexpr i32 kBattingSpots = 9;
+constexpr i32 kEmptyCursorRow = 9, kEmptyRow = 1;  // colours of an empty lineup row
+constexpr i32 kPlain = 4;
+
+// A pitcher's row in a lineup: batting order, lineup position, then a dash
+// in every other column.
+constexpr u16 kPitcherInLineupColumns[] = {310, 211, 312, 312, 312, 312, 312, 312, 312, 312, 312, 312, 312, 312,
+                                           312, 312, 312, 312, 312, 312, 312, 312, 312, 312, 312, 312, 312, 312, 0};
+
+constexpr const char* kVariantNames[4] = {"Left Hand Pitchers, No DH", "Right Hand Pitchers, No DH",
+                                          "Left Hand Pitchers, With DH", "Right Hand Pitchers, With DH"};
+
+void Put(char* out, i32 capacity, const char* text) {
+  PosText t = PosText_Begin(out, capacity);
+  PosText_PutText(&t, text, 1);
+}
+void PutColour(char* out, i32 capacity, i32 colour) {
+  PosText t = PosText_Begin(out, capacity);
+  PosText_PutCode(&t, 3, static_cast<u8>(colour));
+}
+
+const PlayerRecord* AsPlayer(const u8* item) { return reinterpret_cast<const PlayerRecord*>(item); }
+bool IsPitcher(const PlayerRecord* p) { return PR_GetI8(p, PR_POSITION) == 1; }
+
+const char* VariantName(i32 word) { return word >= 0 && word < 4 ? kVariantNames[word] : ""; }
+
+// The team's name; the All-Star teams by their league.
+const char* ShownTeamName(char* buffer, i32 capacity, i32 team) {
+  if (team == 30) return "National League All-Stars";
+  if (team == 31) return "American League All-Stars";
+  return InfoText_TeamName(buffer, capacity, team);
+}
+
+const PlayerRecord* CursorPlayer(const ListSlot* slot) {
+  const i32 n = InfoText_SlotNumber(slot);
+  return n >= 0 ? AsPlayer(ListView_GetItem(n, ListView_GetCursorRow(n))) : nullptr;
+}
+
+// The player card's lines of the cursor player.
+void HandsLine(char* out, i32 capacity, const ListSlot* slot) {
+  const PlayerRecord* p = CursorPlayer(slot);
+  if (!p) return;
+  InfoText_Append(out, capacity, "throws: %c,  bats: %c\n", PR_GetChar(p, PR_THROWS), PR_GetChar(p, PR_BATS));
+}
+void BuildLines(char* out, i32 capacity, const ListSlot* slot) {
+  const PlayerRecord* p = CursorPlayer(slot);
+  if (!p) return;
+  i32 feet = PR_GetI8(p, PR_HEIGHT), inches = 0;
+  StatTable_SplitFeetInches(&feet, &inches);
+  InfoText_Append(out, capacity, "height: %dft %din.\n", feet, inches);
+  InfoText_Append(out, capacity, "weight: %dlb.\n", PR_GetI16(p, PR_PHYSICAL_MEASURE));
+}
+
+void TeamNameLine(char* out, i32 capacity, const ListSlot* slot) {
+  char name[40];
+  char text[96];
+  std::snprintf(text, sizeof text, "%s Team: %s", slot->view ? "Home" : "Visiting",
+                ShownTeamName(name, sizeof name, slot->team));
+  Put(out, capacity, text);
+}
+
+// The lineup rows of a depth chart (or, `substitution`, a substitution
+// page's): a pitcher's row with the pitcher-in-lineup columns, an empty
+// batting place below the ninth as dashes.
+void LineupRows(char* out, i32 capacity, ListSlot* slot, bool substitution, bool pitcherColumns, const char* empty) {
+  const i32 n = InfoText_SlotNumber(slot);
+  if (n < 0 || !slot->layout) return;
+  ListView_CountRows(n);
+  const ListColourFn colour = substitution ? ListView_StandardColour : Info_ColourLineup;
+  const i32 cursor0 = ListView_GetCursorRow(0);
+  for (i32 i = 0; i < slot->layout->visibleRows; ++i) {
+    ListView_SetCurrentRow(slot->firstRow + i + (slot->userWords[2] ? 10 : 0));
+    const u8* item = i + slot->firstRow < slot->rowCount ? ListView_GetItem(n, i) : nullptr;
+    if (item) {
+      const u16* columns = pitcherColumns && IsPitcher(AsPlayer(item)) ? kPitcherInLineupColumns : slot->columns;
+      ListView_LayoutRow(out, capacity, i, columns, slot, item, colour);
+    } else if (empty && i < kBattingSpots) {
+      PutColour(out, capacity, i == cursor0 ? kEmptyCursorRow : kEmptyRow);
+      char text[64];
+      std::snprintf(text, sizeof text, empty, i + 1);
+      StatTable_LayoutTabbedText(out, capacity, text, slot->layout);
+    }
+  }
+}
+
+}  // namespace
+
+void Info_PlayerStatsText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot || symbol != SYM_StatsDisp_Field) return;
+  slot->colour = Info_ColourRoster;
+  ListView_LayoutListBody(out, capacity, slot);
+}
+
+void Info_SeasonLinesText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot || symbol != SYM_StatsDisp_Field) return;
+  const i32 n = InfoText_SlotNumber(slot);
+  if (n < 0 || !slot->layout) return;
+  const i32 set = ListView_GetColumnSetIndex(n);
+  const i32 year = Franchise_GetYear();
+  ListView_CountRows(n);
+  i32 shown = 0;
+  for (i32 r = 0; shown < slot->layout->visibleRows; ++r) {
+    const u8* item = ListView_GetItem(n, r);
+    if (!item) break;
+    const PlayerRecord* p = AsPlayer(item);
+    if ((set == 0 && IsPitcher(p)) || (set == 1 && !IsPitcher(p))) continue;
+    const i32 index = StatsDB_GetLastHistoryIndex(p);
+    Info_SetHistoryEntryIndex(index);
+    const HistoryEntry* e = index > 0 ? StatsDB_GetHistoryEntry(index) : nullptr;
+    if (!e || (ReadLE16(e->bytes + 2) & 0xFFF) != year) continue;
+    ListView_SetCurrentRow(slot->firstRow + shown);
+    ListView_LayoutRow(out, capacity, shown, slot->columns, slot, item, Info_ColourRoster);
+    ++shown;
+  }
+}
+
+void Info_RostersText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  const i32 n = InfoText_SlotNumber(slot);
+  switch (symbol) {
+    case SYM_StatsDisp_Field:
+      slot->colour = Info_ColourRoster;
+      ListView_LayoutListBody(out, capacity, slot);
+      return;
+    case SYM_StatsTitle_Field: ListView_LayoutHeader(out, capacity, slot->columns, slot, 0, kPlain); return;
+    case SYM_StatName_Field: {
+      const i32 set = n >= 0 ? ListView_GetColumnSetIndex(n) : 0;
+      Put(out, capacity, set / 2 ? "Pitching " : "Batting ");
+      Put(out, capacity, set % 2 ? "Ratings" : "Stats");
+      return;
+    }
+    default: return;
+  }
+}
+
+void Info_RotationText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  const i32 n = InfoText_SlotNumber(slot);
+  if (symbol == SYM_TeamInfo_Field) {
+    Put(out, capacity, n >= 0 && ListView_GetColumnSetIndex(n) ? "Pitching Stats" : "Pitching Ratings");
+  } else if (symbol == SYM_LineupDisp_Field) {
+    slot->colour = Info_ColourRotation;
+    ListView_LayoutListBody(out, capacity, slot);
+  }
+}
+
+void Info_DepthChartText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  switch (symbol) {
+    case SYM_LineupDisp_Field: LineupRows(out, capacity, slot, false, true, "%d\t-\t-\t-"); return;
+    case SYM_BackupDisp_Field: LineupRows(out, capacity, slot, false, false, "-\t-"); return;
+    case SYM_BenchDisp_Field: LineupRows(out, capacity, slot, false, false, nullptr); return;
+    case SYM_StatsBotmB_Field:
+    case SYM_StatsTopB_Field: HandsLine(out, capacity, slot); return;
+    case SYM_StatsBotmA_Field:
+    case SYM_StatsTopA_Field: BuildLines(out, capacity, slot); return;
+    case SYM_TeamInfo_Field: {
+      char abbrev[8];
+      char text[96];
+      std::snprintf(text, sizeof text, "Depth Chart - %s Vs. %s", InfoText_TeamAbbrev(abbrev, sizeof abbrev, slot->team),
+                    VariantName(ListView_GetUserWord(0, 0)));
+      Put(out, capacity, text);
+      return;
+    }
+    case SYM_TeamName_Field: TeamNameLine(out, capacity, slot); return;
+    default: return;
+  }
+}
+
+void Info_SubstitutionText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  const bool sub1 = SubScreen_SeasonMenuNumber(slot->kind) == 1;
+  switch (symbol) {
+    case SYM_LineupDisp_Field:
+      LineupRows(out, capacity, slot, true, sub1, "%d\t-\t-\t-\t-\t-\t-\t-");
+      return;
+    case SYM_BenchDisp_Field: LineupRows(out, capacity, slot, true, false, nullptr); return;
+    case SYM_StatsBotmB_Field:
+    case SYM_StatsTopB_Field: HandsLine(out, capacity, slot); return;
+    case SYM_StatsBotmA_Field:
+    case SYM_StatsTopA_Field: BuildLines(out, capacity, slot); return;
+    case SYM_StatName_Field: {
+      const i32 n = InfoText_SlotNumber(slot);
+      Put(out, capacity, n >= 0 && ListView_GetColumnSetIndex(n) ? "- Ratings" : "- Stats");
+      return;
+    }
+    case SYM_TeamInfo_Field: {
+      char name[40];
+      char text[96];
+      std::snprintf(text, sizeof text, "%s Vs. %s", ShownTeamName(name, sizeof name, slot->team),
+                    VariantName(ListView_GetUserWord(0, 0)));
+      Put(out, capacity, text);
+      return;
+    }
+    case SYM_TeamName_Field: TeamNameLine(out, capacity, slot); return;
+    default: return;
+  }
+}
