@@ -39,9 +39,15 @@ constexpr const char* kItemTitles[] = {"Team",     "5 Best Players", "5 Highest 
                                        "Pitchers", "Starting Pitchers", "Bullpen",
                                        "Infield",  "Outfield",        "Age"};
 
+// Outside text (names, column texts) loses its control bytes; the page's
+// own texts keep their line feeds.
 void Put(char* out, i32 capacity, const char* text) {
   PosText t = PosText_Begin(out, capacity);
   PosText_PutText(&t, text, 1);
+}
+void PutOwn(char* out, i32 capacity, const char* text) {
+  PosText t = PosText_Begin(out, capacity);
+  PosText_PutText(&t, text, 0);
 }
 
 i32 Salary(const PlayerRecord* p) { return StatsDB_GetPlayerField(p, StatField::SALARY); }
@@ -51,12 +57,18 @@ const ListLayout& LayoutOf(const ListSlot* slot) {
 }
 
 // A label, the pen moved on to the layout's second column (less the
-// label's width), then the value.
+// label's width), then the value (the page's own text). A layout of one
+// column has no second column to reach: a blank parts label and value.
 void LabelAndValue(char* out, i32 capacity, const ListSlot* slot, const char* label, const char* value) {
   Put(out, capacity, label);
-  PosText t = PosText_Begin(out, capacity);
-  PosText_Move(&t, LayoutOf(slot).x[1] - PosText_Measure(label));
-  Put(out, capacity, value);
+  const ListLayout& l = LayoutOf(slot);
+  if (l.visibleColumns >= 2) {
+    PosText t = PosText_Begin(out, capacity);
+    PosText_Move(&t, l.x[1] - PosText_Measure(label));
+  } else {
+    PutOwn(out, capacity, " ");
+  }
+  PutOwn(out, capacity, value);
 }
 
 // The ten spending sums of the team (its major-leaguers off the disabled
@@ -105,12 +117,12 @@ void MarkedPlayers(char* out, i32 capacity, i32 list) {
   if (!owner || !first) return;
   static const ListLayout kMarkedLayout = {2, -1, -1, 4, 0, {0, 40}, {LIST_ALIGN_LEFT, LIST_ALIGN_LEFT}};
   static constexpr u16 kMarkedColumns[] = {196, 2, 0};
+  const i16* marks = nullptr;
+  const i32 count = ListView_GetMarks(list, &marks);  // before slot 0's layout is borrowed
   const ListLayout* keptLayout = first->layout;
   const i8 keptScroll = first->columnScroll;
   first->layout = &kMarkedLayout;
   first->columnScroll = 0;
-  const i16* marks = nullptr;
-  const i32 count = ListView_GetMarks(list, &marks);
   for (i32 i = 0; i < count; ++i) {
     StatsSlot* s = StatsDB_NextMatch(nullptr, owner->query, marks[i]);
     if (!s) continue;
@@ -136,8 +148,8 @@ void Info_TeamBudgetText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
     LabelAndValue(out, capacity, slot, "Player Expenses", value);
     TeamFieldText(value, sizeof value, team, kReserves);
     LabelAndValue(out, capacity, slot, "Reserves (Max 100)", value);
-    Put(out, capacity, "\n\n\n");
-    Put(out, capacity, "Income - Expenses + Pts =\n");
+    PutOwn(out, capacity, "\n\n\n");
+    PutOwn(out, capacity, "Income - Expenses + Pts =\n");
     std::snprintf(value, sizeof value, "%d\n", Payroll_GetBudgetBalance(team, 0));
     LabelAndValue(out, capacity, slot, "Budget Remaining", value);
     return;
@@ -171,7 +183,7 @@ void Info_BudgetSummaryText(char* out, i32 capacity, ListSlot* slot, u16 symbol)
       Info_AppendTeamFieldText(out, capacity, team, kBudgetPoints);
       std::snprintf(text, sizeof text, "\n%d\n%d", Payroll_GetTeamPayroll(slot->team, 0),
                     TeamDB_GetField(team, kReserves));
-      Put(out, capacity, text);
+      PutOwn(out, capacity, text);
       return;
     }
     case SYM_StatsTitle_Field: {

@@ -63,7 +63,7 @@ void HandsLine(char* out, i32 capacity, const ListSlot* slot) {
 void BuildLines(char* out, i32 capacity, const ListSlot* slot) {
   const PlayerRecord* p = CursorPlayer(slot);
   if (!p) return;
-  i32 feet = PR_GetI8(p, PR_HEIGHT), inches = 0;
+  i32 feet = 0, inches = PR_GetI8(p, PR_HEIGHT);
   StatTable_SplitFeetInches(&feet, &inches);
   InfoText_Append(out, capacity, "height: %dft %din.\n", feet, inches);
   InfoText_Append(out, capacity, "weight: %dlb.\n", PR_GetI16(p, PR_PHYSICAL_MEASURE));

@@ -61,6 +61,18 @@ void* Consume() { return Screen_ReplyInt(-1); }
 PlayerRecord* AsPlayer(const u8* item) { return reinterpret_cast<PlayerRecord*>(const_cast<u8*>(item)); }
 PlayerRecord* CursorPlayer(i32 slot) { return AsPlayer(ListView_GetItem(slot, ListView_GetCursorRow(slot))); }
 
+// The players of a list's marks (rows of the whole list), in mark order
+// -> their number.
+i32 MarkedPlayers(i32 slot, PlayerRecord** out) {
+  const i16* marks = nullptr;
+  const i32 count = ListView_GetMarks(slot, &marks);
+  const ListSlot* s = ListView_GetSlot(slot);
+  i32 n = 0;
+  for (i32 k = 0; k < count && s; ++k)
+    if (const u8* item = ListView_GetItem(slot, marks[k] - s->firstRow)) out[n++] = AsPlayer(item);
+  return n;
+}
+
 bool IsPitcher(const PlayerRecord* p) { return PR_GetI8(p, PR_POSITION) == 1; }
 bool IsMajor(const PlayerRecord* p) { return PR_GetI8(p, PR_MAJOR_ROSTER) >= 1; }
 bool OnDisabledList(const PlayerRecord* p) { return PR_GetI8(p, PR_DL_DAYS) > 0; }
@@ -220,15 +232,15 @@ void* RotationScreen(const ScreenMessage& m) {
     case SYM_actionButton: {
       Shell_PlayMenuEffect(1);
       ListView_ToggleMark(0);
-      const u8* items[LIST_MARKS] = {};
-      const i32 marked = ListView_GetMarkedItems(0, items);
+      PlayerRecord* items[LIST_MARKS] = {};
+      const i32 marked = MarkedPlayers(0, items);
       if (marked == 2) {
-        Roster_SwapPlaces(AsPlayer(items[0]), AsPlayer(items[1]), 1);
+        Roster_SwapPlaces(items[0], items[1], 1);
         ListView_ClearMarks(0);
         for (i32 c = 0; c < ListView_GetSlot(0)->columnCount; ++c)
           if (ListView_GetColumnField(0, c) == 193) ListView_SortByColumn(0, c);
-      } else if (marked == 1 && IsHurt(AsPlayer(items[0]))) {
-        Injury_SetPromptPlayer(AsPlayer(items[0]));
+      } else if (marked == 1 && IsHurt(items[0])) {
+        Injury_SetPromptPlayer(items[0]);
         Dialog(SYM_Franchise_SelfManageInjury_Dialog, Injury_SelfManageCallback);
       }
       return Consume();
@@ -269,10 +281,10 @@ u16 MatchingMinorRoster(u16 major) {
 void ApplyRosterMarks() {
   const i32 team = Season_GetSideTeam(0);
   const i32 activeMajors = CountOfTeam(team, [](const PlayerRecord* p) { return IsMajor(p) && !OnDisabledList(p); });
-  const u8* promote[LIST_MARKS] = {};
-  const u8* demote[LIST_MARKS] = {};
-  const i32 a = ListView_GetMarkedItems(0, promote);
-  const i32 b = ListView_GetMarkedItems(1, demote);
+  PlayerRecord* promote[LIST_MARKS] = {};
+  PlayerRecord* demote[LIST_MARKS] = {};
+  const i32 a = MarkedPlayers(0, promote);
+  const i32 b = MarkedPlayers(1, demote);
   if (b < a && activeMajors > kMostMajors) {
     Dialog(SYM_Season_Custom_Dialog, Season_FortyManLimitCallback);
     return;
@@ -280,9 +292,9 @@ void ApplyRosterMarks() {
   if (Franchise_IsActive()) {
     const PlayerRecord* costly = nullptr;
     for (i32 i = 0; i < a && !costly; ++i)
-      if (Contract_IsCostlyRelease(AsPlayer(promote[i]))) costly = AsPlayer(promote[i]);
+      if (Contract_IsCostlyRelease(promote[i])) costly = promote[i];
     for (i32 i = 0; i < b && !costly; ++i)
-      if (Contract_IsCostlyRelease(AsPlayer(demote[i]))) costly = AsPlayer(demote[i]);
+      if (Contract_IsCostlyRelease(demote[i])) costly = demote[i];
     if (costly) {
       const u8* club = TeamDB_GetTeam(PR_GetI8(costly, PR_TEAM));
       if (club && Payroll_GetBudgetBalance(club, 0) < 0 && Payroll_IsActive())
@@ -293,8 +305,8 @@ void ApplyRosterMarks() {
     }
   }
   if (a + b > 0) Shell_PlayMenuEffect(1);
-  for (i32 i = 0; i < a; ++i) Roster_TogglePromotion(AsPlayer(promote[i]));
-  for (i32 i = 0; i < b; ++i) Roster_TogglePromotion(AsPlayer(demote[i]));
+  for (i32 i = 0; i < a; ++i) Roster_TogglePromotion(promote[i]);
+  for (i32 i = 0; i < b; ++i) Roster_TogglePromotion(demote[i]);
   ListView_ClearMarks(0);
   ListView_ClearMarks(1);
 }

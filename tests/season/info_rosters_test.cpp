@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "day_loop_support.h"
+#include "frontend/pregame.h"
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
@@ -20,16 +21,16 @@
 
 namespace {
 
-constexpr i32 kUser = 0;
+constexpr i32 kPagesUser = 0;
 
 // The lines of a positioned text with its codes dropped; the colour code in
 // force at each line's last cell kept apart.
-struct Line {
+struct RosterPageLine {
   std::string text;
   i32 colour;
 };
-std::vector<Line> Lines(const std::string& s) {
-  std::vector<Line> out(1, Line{"", 0});
+std::vector<RosterPageLine> RosterPageLines(const std::string& s) {
+  std::vector<RosterPageLine> out(1, RosterPageLine{"", 0});
   i32 colour = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     const u8 c = static_cast<u8>(s[i]);
@@ -39,13 +40,13 @@ std::vector<Line> Lines(const std::string& s) {
       ++i;
     } else if (c == '\n') {
       out.back().colour = colour;
-      out.push_back(Line{"", 0});
+      out.push_back(RosterPageLine{"", 0});
     } else {
       out.back().text += static_cast<char>(c);
     }
   }
   if (out.back().text.empty()) out.pop_back();
-  for (Line& l : out)
+  for (RosterPageLine& l : out)
     while (!l.text.empty() && l.text.front() == ' ') l.text.erase(0, 1);
   return out;
 }
@@ -54,9 +55,10 @@ class InfoRostersTest : public DayLoopTest {
  protected:
   void SetUp() override {
     DayLoopTest::SetUp();
-    gSeasonDay.sideTeam[0] = kUser;
+    gSeasonDay.sideTeam[0] = kPagesUser;
   }
   void TearDown() override {
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 0;
     Trade_ClearOffers();
     DayLoopTest::TearDown();
   }
@@ -87,18 +89,20 @@ class InfoRostersTest : public DayLoopTest {
 TEST_F(InfoRostersTest, ADepthChartOfSevenShowsPlaceholderRowsEightAndNine) {
   gSeasonDay.lineupVariantSelector = 0;
   const LineupVariantFields& v = LINEUP_VARIANTS[LineupVariant_FromSelector(0)];
-  for (PlayerRecord* p : PlayersOf(kUser)) {
+  for (PlayerRecord* p : PlayersOf(kPagesUser)) {
     const i32 order = PR_GetI8(p, v.battingOrder);
     if (order >= 8) {
       PR_SetI8(p, v.battingOrder, 0);
       PR_SetI8(p, v.position, 0);
     }
   }
-  Open(0, SYM_Season_Sub3_Menu, kUser);
+  Open(0, SYM_Season_Sub3_Menu, kPagesUser);
   ListView_SetUserWord(0, 0, 0);
   ListView_GetSlot(0)->cursorRow = 0;
-  ASSERT_EQ(ListView_CountRows(0), 7);
-  const std::vector<Line> lines = Lines(Field(0, SYM_LineupDisp_Field));
+  ListView_CountRows(0);
+  ASSERT_NE(ListView_GetItem(0, 6), nullptr);
+  ASSERT_EQ(ListView_GetItem(0, 7), nullptr);
+  const std::vector<RosterPageLine> lines = RosterPageLines(Field(0, SYM_LineupDisp_Field));
   ASSERT_EQ(lines.size(), 9u);
   EXPECT_EQ(lines[7].text, "8 - - -");
   EXPECT_EQ(lines[8].text, "9 - - -");
@@ -118,7 +122,7 @@ TEST_F(InfoRostersTest, ADepthChartOfSevenShowsPlaceholderRowsEightAndNine) {
 
 // The rosters' title by column set: 0 "Batting Stats" ... 3 "Pitching Ratings".
 TEST_F(InfoRostersTest, TheRostersTitleByColumnSet) {
-  Open(0, SYM_Season_Rosters_Menu, kUser);
+  Open(0, SYM_Season_Rosters_Menu, kPagesUser);
   static constexpr const char* kTitles[4] = {"Batting Stats", "Batting Ratings", "Pitching Stats", "Pitching Ratings"};
   for (i32 set = 0; set < 4; ++set) {
     ASSERT_EQ(ListView_GetColumnSetIndex(0), set);
@@ -132,15 +136,15 @@ TEST_F(InfoRostersTest, TheRostersTitleByColumnSet) {
 // One more active major-leaguer: only "25 Total Players" reads "No", in
 // colour 5; the other rules "Yes" in colour 4.
 TEST_F(InfoRostersTest, OnlyTheTotalRuleFailsWithTwentySixMajors) {
-  for (PlayerRecord* p : PlayersOf(kUser))
+  for (PlayerRecord* p : PlayersOf(kPagesUser))
     if (PR_GetI8(p, PR_MAJOR_ROSTER) < 1 && PR_GetI8(p, PR_POSITION) != 1 && PR_GetI8(p, PR_DL_DAYS) == 0) {
       PR_SetI8(p, PR_MAJOR_ROSTER, 1);
       break;
     }
-  Open(0, SYM_Rosters_Details_Menu, kUser);
-  const std::vector<Line> lines = Lines(Field(0, SYM_StatsDisp_Field));
+  Open(0, SYM_Rosters_Details_Menu, kPagesUser);
+  const std::vector<RosterPageLine> lines = RosterPageLines(Field(0, SYM_StatsDisp_Field));
   ASSERT_EQ(lines.size(), 9u) << Field(0, SYM_StatsDisp_Field);
-  for (const Line& l : lines) {
+  for (const RosterPageLine& l : lines) {
     SCOPED_TRACE(l.text);
     if (l.text == "MAJORS" || l.text == "MINORS") continue;
     const bool total = l.text.find("25 Total Players") != std::string::npos;
@@ -152,13 +156,13 @@ TEST_F(InfoRostersTest, OnlyTheTotalRuleFailsWithTwentySixMajors) {
 // Each side's offered players, one "position  name" line each.
 TEST_F(InfoRostersTest, ATradeSideListsItsOfferedPlayers) {
   gSeasonDay.sideTeam[1] = 4;
-  Open(0, SYM_Season_TradeRoster_Menu, kUser);
+  Open(0, SYM_Season_TradeRoster_Menu, kPagesUser);
   Open(1, SYM_Season_TradeRoster_Menu, 4);
   EXPECT_EQ(Field(0, SYM_PlayersDumping_Field), "");
-  const std::vector<PlayerRecord*> mine = PlayersOf(kUser);
-  Trade_AddOffered(kUser, mine[0]);
-  Trade_AddOffered(kUser, mine[1]);
-  const std::vector<Line> lines = Lines(Field(0, SYM_PlayersDumping_Field));
+  const std::vector<PlayerRecord*> mine = PlayersOf(kPagesUser);
+  Trade_AddOffered(kPagesUser, mine[0]);
+  Trade_AddOffered(kPagesUser, mine[1]);
+  const std::vector<RosterPageLine> lines = RosterPageLines(Field(0, SYM_PlayersDumping_Field));
   ASSERT_EQ(lines.size(), 2u);
   for (i32 i = 0; i < 2; ++i)
     EXPECT_NE(lines[i].text.find(std::string("  ") + PR_GetText(mine[i], PR_NAME)), std::string::npos) << lines[i].text;
@@ -169,13 +173,13 @@ TEST_F(InfoRostersTest, ATradeSideListsItsOfferedPlayers) {
 // Without an idea the trade idea page shows nothing; the manager's trade
 // page gives the deadline advice in a season whose deadline is on and past.
 TEST_F(InfoRostersTest, TheTradeIdeaAndTheTradeAdvice) {
-  Open(0, SYM_Franchise_TradeOptions_Menu, kUser);
+  Open(0, SYM_Franchise_TradeOptions_Menu, kPagesUser);
   EXPECT_EQ(Field(0, SYM_StatsBotmB_Field), "");
   EXPECT_EQ(Field(0, SYM_StatsTopB_Field), "");
-  Open(0, SYM_Franchise_MajorsManagerTrade_Menu, kUser);
+  Open(0, SYM_Franchise_MajorsManagerTrade_Menu, kPagesUser);
   auto advice = [&] {
     std::string joined;
-    for (const Line& l : Lines(Field(0, SYM_StatsTopB_Field))) joined += (joined.empty() ? "" : " ") + l.text;
+    for (const RosterPageLine& l : RosterPageLines(Field(0, SYM_StatsTopB_Field))) joined += (joined.empty() ? "" : " ") + l.text;
     return joined;
   };
   EXPECT_EQ(advice(),
@@ -186,7 +190,7 @@ TEST_F(InfoRostersTest, TheTradeIdeaAndTheTradeAdvice) {
   Calendar_SetDate(date, 0, 8, 10, date[3], 1200);
   EXPECT_EQ(advice(), "It's past the trading deadline.  Let's make some moves after the season.");
   // Lines of at most 220 pixels.
-  for (const Line& l : Lines(Field(0, SYM_StatsTopB_Field))) EXPECT_LE(PosText_Measure(l.text.c_str()), 220);
+  for (const RosterPageLine& l : RosterPageLines(Field(0, SYM_StatsTopB_Field))) EXPECT_LE(PosText_Measure(l.text.c_str()), 220);
 }
 
 // ---- Budget and roster-move pages ----
@@ -194,20 +198,27 @@ TEST_F(InfoRostersTest, TheTradeIdeaAndTheTradeAdvice) {
 // Shares of the payroll: "Pitchers" 100% when only pitchers are paid; a
 // payroll of 0 reads 0% everywhere.
 TEST_F(InfoRostersTest, TheBudgetSharesOfThePayroll) {
-  Open(0, SYM_Franchise_TeamBudget_Menu, kUser);
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;  // the payroll counts
+  Open(0, SYM_Franchise_TeamBudget_Menu, kPagesUser);
   for (bool paid : {true, false}) {
     SCOPED_TRACE(paid);
-    for (PlayerRecord* p : PlayersOf(kUser))
-      PR_SetI16(p, PR_SALARY, paid && PR_GetI8(p, PR_POSITION) == 1 && PR_GetI8(p, PR_MAJOR_ROSTER) >= 1 ? 7 : 0);
-    const std::vector<Line> lines = Lines(Field(0, SYM_StatsDisp_Field));
+    for (PlayerRecord* p : PlayersOf(kPagesUser)) {
+      const bool activePitcher = PR_GetI8(p, PR_POSITION) == 1 && PR_GetI8(p, PR_MAJOR_ROSTER) >= 1 &&
+                                 PR_GetI8(p, PR_DL_DAYS) == 0 && PR_GetI8(p, PR_INJURY_DAYS) == 0;
+      PR_SetI16(p, PR_SALARY, paid && activePitcher ? 7 : 0);
+    }
+    const std::vector<RosterPageLine> lines = RosterPageLines(Field(0, SYM_StatsDisp_Field));
     ASSERT_EQ(lines.size(), 10u);
     EXPECT_EQ(lines[0].text.rfind("Pitchers", 0), 0u);
     auto endsWith = [](const std::string& t, const std::string& end) {
       return t.size() >= end.size() && t.compare(t.size() - end.size(), end.size(), end) == 0;
     };
     EXPECT_TRUE(endsWith(lines[0].text, paid ? " 100%" : " 0%")) << lines[0].text;
-    if (!paid)
-      for (const Line& l : lines) EXPECT_TRUE(endsWith(l.text, " 0%")) << l.text;
+    for (const RosterPageLine& l : lines) {
+      if (!paid) {
+        EXPECT_TRUE(endsWith(l.text, " 0%")) << l.text;
+      }
+    }
   }
   EXPECT_NE(Field(0, SYM_StatsBotmA_Field).find(std::to_string(Franchise_GetYear()) + " Income"), std::string::npos);
 }
@@ -215,8 +226,8 @@ TEST_F(InfoRostersTest, TheBudgetSharesOfThePayroll) {
 // No marks leave the dumping and getting fields empty; a marked minor-
 // leaguer is listed on the getting side of the minor roster page.
 TEST_F(InfoRostersTest, TheRosterMovePagesMarkedPlayers) {
-  Open(0, SYM_Season_Minor_Roster, kUser);
-  Open(1, SYM_Season_Major_Roster, kUser);
+  Open(0, SYM_Season_Minor_Roster, kPagesUser);
+  Open(1, SYM_Season_Major_Roster, kPagesUser);
   EXPECT_EQ(Field(0, SYM_PlayersDumping_Field), "");
   EXPECT_EQ(Field(0, SYM_PlayersGetting_Field), "");
   EXPECT_EQ(Field(0, SYM_StatName_Field), "Minor League Roster\n");
@@ -224,8 +235,9 @@ TEST_F(InfoRostersTest, TheRosterMovePagesMarkedPlayers) {
   ListView_GetSlot(0)->cursorRow = 1;
   ListView_ToggleMark(0);
   const PlayerRecord* marked = reinterpret_cast<const PlayerRecord*>(ListView_GetItem(0, 1));
-  const std::vector<Line> lines = Lines(Field(0, SYM_PlayersGetting_Field));
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(ListView_GetMarks(0, nullptr), 1);
+  const std::vector<RosterPageLine> lines = RosterPageLines(Field(0, SYM_PlayersGetting_Field));
+  ASSERT_EQ(lines.size(), 1u) << Field(0, SYM_PlayersGetting_Field);
   const std::string name = PR_GetText(marked, PR_NAME);
   EXPECT_NE(lines[0].text.find(name.substr(name.rfind(' ') + 1)), std::string::npos) << lines[0].text;
   EXPECT_EQ(Field(0, SYM_PlayersDumping_Field), "");

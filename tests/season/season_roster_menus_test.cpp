@@ -26,14 +26,14 @@
 
 namespace {
 
-constexpr i32 kUser = 0;
+constexpr i32 kMenusUser = 0;
 
 class SeasonRosterMenusTest : public DayLoopTest {
  protected:
   void SetUp() override {
     DayLoopTest::SetUp();
     Screen();
-    gSeasonDay.sideTeam[0] = kUser;
+    gSeasonDay.sideTeam[0] = kMenusUser;
     gSeasonDay.sideTeam[1] = 4;
   }
   void TearDown() override {
@@ -117,13 +117,13 @@ TEST_F(SeasonRosterMenusTest, ANewStarterGetsAFreeSlotOrNoneOnAFullRotation) {
   ASSERT_GE(row, 0);
   PlayerRecord* p = Item(0, row);
   ListView_GetSlot(0)->cursorRow = static_cast<i16>(row);
-  const i32 size = static_cast<i8>(TeamDB_GetTeam(kUser)[TR_ROTATION_SIZE]);
+  const i32 size = static_cast<i8>(TeamDB_GetTeam(kMenusUser)[TR_ROTATION_SIZE]);
   ASSERT_GT(size, 1);
   for (bool full : {true, false}) {
     SCOPED_TRACE(full);
     // The other starters fill the slots 1..size, less slot 2 when not full.
     i32 slot = 1;
-    for (PlayerRecord* q : PlayersOf(kUser)) {
+    for (PlayerRecord* q : PlayersOf(kMenusUser)) {
       if (q == p || PR_GetI8(q, PR_POSITION) != 1 || PR_GetI8(q, PR_MAJOR_ROSTER) < 1) continue;
       if (PR_GetChar(q, PR_STAFF_ROLE) != 'S') continue;
       if (!full && slot == 2) ++slot;
@@ -186,12 +186,12 @@ TEST_F(SeasonRosterMenusTest, TheRebuildTooFewPitchersAndBadRotationQuestions) {
   EXPECT_EQ(TakeBox(), Season_RebuildRotationCallback);
 
   std::vector<PlayerRecord*> pitchers;
-  for (PlayerRecord* p : PlayersOf(kUser))
+  for (PlayerRecord* p : PlayersOf(kMenusUser))
     if (PR_GetI8(p, PR_POSITION) == 1 && PR_GetI8(p, PR_MAJOR_ROSTER) >= 1) pitchers.push_back(p);
   ASSERT_GE(pitchers.size(), 9u);
   // A broken rotation: nobody in a slot.
   for (PlayerRecord* p : pitchers) PR_SetI8(p, PR_ROTATION_SLOT, 0);
-  ASSERT_FALSE(Roster_IsRotationValid(kUser));
+  ASSERT_FALSE(Roster_IsRotationValid(kMenusUser));
   EXPECT_EQ(Int(Send(SYM_BackButton, SYM_Season_PitcherRotation_Menu)), -1);
   EXPECT_EQ(TakeBox(), Season_BadRotationCallback);
   // Eight active: Back passes.
@@ -213,21 +213,23 @@ TEST_F(SeasonRosterMenusTest, PromotionsMoveUnlessTheMajorRosterHoldsMoreThanFor
   ASSERT_EQ(ListView_GetKind(0), SYM_Season_Minor_Roster);
   ASSERT_EQ(ListView_GetKind(1), SYM_Season_Major_Roster);
   ASSERT_GT(ListView_CountRows(0), 1);
-  std::vector<PlayerRecord*> minors;
-  for (PlayerRecord* p : PlayersOf(kUser))
-    if (PR_GetI8(p, PR_MAJOR_ROSTER) < 1) minors.push_back(p);
-  const i32 majors = static_cast<i32>(PlayersOf(kUser).size() - minors.size());
-  // majors promoted to make the active major roster (minor-leaguers moved
-  // up by hand) hold 41
+  // Major-leaguers of another club join the user team's major roster.
+  std::vector<PlayerRecord*> joined;
+  for (PlayerRecord* p : PlayersOf(9))
+    if (PR_GetI8(p, PR_MAJOR_ROSTER) >= 1 && PR_GetI8(p, PR_DL_DAYS) == 0) joined.push_back(p);
+  i32 majors = 0;
+  for (PlayerRecord* p : PlayersOf(kMenusUser))
+    majors += PR_GetI8(p, PR_MAJOR_ROSTER) >= 1 && PR_GetI8(p, PR_DL_DAYS) == 0;
+  // active major-leaguers counted -> the promotion moves
   struct Case {
     i32 majorCount;
     bool moved;
   };
   for (const Case& c : {Case{41, false}, Case{40, true}}) {
     SCOPED_TRACE(c.majorCount);
-    i32 need = c.majorCount - majors;
-    ASSERT_LE(need, static_cast<i32>(minors.size()) - 1);
-    for (PlayerRecord* p : minors) PR_SetI8(p, PR_MAJOR_ROSTER, need-- > 0 ? 1 : 0);
+    const i32 need = c.majorCount - majors;
+    ASSERT_LE(need, static_cast<i32>(joined.size()));
+    for (i32 i = 0; i < static_cast<i32>(joined.size()); ++i) PR_SetI8(joined[static_cast<size_t>(i)], PR_TEAM, i < need ? kMenusUser : 9);
     Send(SYM_firstOfScreen, SYM_Season_Minor_Roster);
     ASSERT_GT(ListView_CountRows(0), 0);
     PlayerRecord* up = Item(0, 0);
@@ -307,10 +309,10 @@ TEST_F(SeasonRosterMenusTest, TradeMarksThePastDeadlineAndTooManyNotices) {
     Mark(SYM_Season_TradeRoster_Menu, 0, r);
     EXPECT_EQ(TakeBox(), nullptr) << r;
   }
-  EXPECT_EQ(Trade_CountOffered(kUser), 4);
+  EXPECT_EQ(Trade_CountOffered(kMenusUser), 4);
   Mark(SYM_Season_TradeRoster_Menu, 0, 5);
   EXPECT_EQ(TakeBox(), Season_TooManySelectedCallback);
-  EXPECT_EQ(Trade_CountOffered(kUser), 4);
+  EXPECT_EQ(Trade_CountOffered(kMenusUser), 4);
   char text[ROSTER_PROMPT_TEXT_SIZE] = {};
   Season_TooManySelectedCallback(4, 0, text);
   EXPECT_STREQ(text, " Too many players selected.");
@@ -322,7 +324,7 @@ TEST_F(SeasonRosterMenusTest, TradeMarksThePastDeadlineAndTooManyNotices) {
   ASSERT_TRUE(Season_IsPastTradeDeadline());
   Mark(SYM_Season_TradeRoster_Menu, 0, 1);
   EXPECT_EQ(TakeBox(), Season_PastDeadlineCallback);
-  EXPECT_EQ(Trade_CountOffered(kUser), 4);
+  EXPECT_EQ(Trade_CountOffered(kMenusUser), 4);
   Season_PastDeadlineCallback(4, 0, text);
   EXPECT_STREQ(text, " You are past the trading deadline and may not make a trade.");
 }
@@ -335,7 +337,7 @@ TEST_F(SeasonRosterMenusTest, TheTriggersStepTheVariantSelector) {
   Send(SYM_startOfScreen, SYM_Season_Sub1_Menu);
   const u32 start = gSeasonDay.lineupVariantSelector;
   // the sample league's user team 0 plays in the league of its letter
-  EXPECT_EQ(start, TeamDB_GetTeam(kUser)[TR_LEAGUE] == 'N' ? 1u : 3u);
+  EXPECT_EQ(start, TeamDB_GetTeam(kMenusUser)[TR_LEAGUE] == 'N' ? 1u : 3u);
   for (i32 i = 1; i <= 4; ++i) {
     Send(SYM_rightTrigger, SYM_Season_Sub1_Menu);
     EXPECT_EQ(gSeasonDay.lineupVariantSelector, (start + static_cast<u32>(i)) % 4);
@@ -395,7 +397,7 @@ TEST_F(SeasonRosterMenusTest, ThePageCyclesAndWhiteJumps) {
   EXPECT_EQ(ListView_GetKind(0), SYM_Season_Sub3_Menu);
   EXPECT_EQ(ListView_GetKind(1), SYM_Season_Sub4_Menu);
   EXPECT_EQ(ListView_GetKind(2), SYM_Season_Sub5_Menu);
-  EXPECT_EQ(ListView_GetTeam(0), kUser);
+  EXPECT_EQ(ListView_GetTeam(0), kMenusUser);
   EXPECT_EQ(gSeasonDay.lineupVariantSelector, 0u);
 }
 
@@ -415,12 +417,12 @@ TEST_F(SeasonRosterMenusTest, TheReopenAndCareerCardFlagsAndTheMenuStack) {
   EXPECT_EQ(screen->menuDepth, 6) << "back from the career card keeps the stack";
   EXPECT_EQ(Season_GetCareerCardFlag(), 0);
   // Back: the page before (lineups valid), and the next start reopens.
-  ASSERT_TRUE(Lineup_IsValid(kUser));
+  ASSERT_TRUE(Lineup_IsValid(kMenusUser));
   screen->transitionBusy = 0;
   EXPECT_EQ(Int(Send(SYM_BackButton, SYM_Season_Sub1_Menu)), -1);
   EXPECT_EQ(MenuAsked(), SYM_PreviousPage);
   Send(SYM_startOfScreen, SYM_Season_Sub1_Menu);
-  EXPECT_EQ(ListView_GetTeam(0), kUser);
+  EXPECT_EQ(ListView_GetTeam(0), kMenusUser);
 }
 
 // The first Sub1 screen: of two hitters with batting order 3 in one
@@ -428,7 +430,7 @@ TEST_F(SeasonRosterMenusTest, TheReopenAndCareerCardFlagsAndTheMenuStack) {
 // of another team is cleared with his share set to 100.
 TEST_F(SeasonRosterMenusTest, TheFirstScreensCleanUp) {
   std::vector<PlayerRecord*> hitters;
-  for (PlayerRecord* p : PlayersOf(kUser))
+  for (PlayerRecord* p : PlayersOf(kMenusUser))
     if (PR_GetI8(p, PR_POSITION) != 1 && PR_GetI8(p, PR_MAJOR_ROSTER) >= 1) hitters.push_back(p);
   ASSERT_GE(hitters.size(), 3u);
   const LineupVariantFields& v = LINEUP_VARIANTS[2];
@@ -447,7 +449,7 @@ TEST_F(SeasonRosterMenusTest, TheFirstScreensCleanUp) {
   Send(SYM_firstOfScreen, SYM_Season_Sub1_Menu);
   // The order of the team's walk decides which one is later.
   i32 first = -1;
-  const StatQuery team[] = {{StatField_Id(StatField::TEAM), kUser}, {QUERY_END, 0}};
+  const StatQuery team[] = {{StatField_Id(StatField::TEAM), kMenusUser}, {QUERY_END, 0}};
   for (StatsSlot* s = StatsDB_NextMatch(nullptr, team, 0); s && first < 0; s = StatsDB_NextMatch(s, team, 0)) {
     if (StatsDB_SlotRecord(s) == hitters[0]) first = 0;
     if (StatsDB_SlotRecord(s) == hitters[1]) first = 1;
