@@ -158,13 +158,24 @@ void* SharedEvent(const ScreenMessage& m) {
     if (TradeBar(m.object, &side, &part)) return Screen_ReplyInt(ListView_GetTradeRating(side, part));
     return nullptr;
   }
-  if (m.kind == SYM_stringDataRequest && (m.object == SYM_TradeTeam1_Field || m.object == SYM_TradeTeam2_Field)) {
-    static char text[LIST_TEXT_BYTES + 4];
-    text[0] = 0;
-    ListView_FormatCell(text, LIST_TEXT_BYTES, m.object == SYM_TradeTeam1_Field ? 0 : 1, m.object);
-    return Screen_ReplyText(text);
+  if (m.kind != SYM_stringDataRequest) return nullptr;
+  i32 slot = -1;
+  if (m.object == SYM_TradeTeam1_Field) slot = 0;
+  if (m.object == SYM_TradeTeam2_Field) slot = 1;
+  // The lists' fields outside the list pages' own field ranges: the
+  // rotation's body and title (slot 0), the players each side gives up
+  // (slot 0) and gets (slot 1). The lineup pages' are the substitution
+  // screens'.
+  if (LineupPageOf(m.menu).page == 0) {
+    if (m.object == SYM_LineupDisp_Field || m.object == SYM_TeamInfo_Field) slot = 0;
+    if (m.object == SYM_PlayersDumping_Field) slot = 0;
+    if (m.object == SYM_PlayersGetting_Field) slot = 1;
   }
-  return nullptr;
+  if (slot < 0) return nullptr;
+  static char text[LIST_TEXT_BYTES + 4];
+  text[0] = 0;
+  ListView_FormatCell(text, LIST_TEXT_BYTES, slot, m.object);
+  return Screen_ReplyText(text);
 }
 
 // ---- The pitching rotation ----
