@@ -4,6 +4,7 @@
 // substitutes of the four stored lineups). The lists are the list views';
 // here is which button does what and in which order the checks run.
 #include <cstdio>
+#include <cstring>
 
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
@@ -14,6 +15,7 @@
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "platform/testhooks.h"
 #include "franchise/payroll.h"
 #include "roster/injury.h"
 #include "roster/lineup_builder.h"
@@ -57,6 +59,19 @@ bool sPromotionsPage = false;
 bool sRosterReturn = false;
 
 void* Consume() { return Screen_ReplyInt(-1); }
+
+// The test runs' game log: one line for each change the screens make to a
+// roster (a role, a swap, a promotion or a demotion).
+void LogMove(const char* what, const PlayerRecord* p, const PlayerRecord* other = nullptr) {
+  char line[96];
+  std::snprintf(line, sizeof line, "roster move %s %d role %c slot %d%s", what, PR_GetI16(p, PR_PLAYER_ID),
+                PR_GetChar(p, PR_STAFF_ROLE), PR_GetI8(p, PR_ROTATION_SLOT), other ? " with" : "");
+  if (other) {
+    const size_t used = std::strlen(line);
+    std::snprintf(line + used, sizeof line - used, " %d", PR_GetI16(other, PR_PLAYER_ID));
+  }
+  Host_TestGameLogLine(line);
+}
 
 PlayerRecord* AsPlayer(const u8* item) { return reinterpret_cast<PlayerRecord*>(const_cast<u8*>(item)); }
 PlayerRecord* CursorPlayer(i32 slot) { return AsPlayer(ListView_GetItem(slot, ListView_GetCursorRow(slot))); }
@@ -164,12 +179,17 @@ void* SharedEvent(const ScreenMessage& m) {
   if (m.object == SYM_TradeTeam2_Field) slot = 1;
   // The lists' fields outside the list pages' own field ranges: the
   // rotation's body and title (slot 0), the players each side gives up
-  // (slot 0) and gets (slot 1). The lineup pages' are the substitution
-  // screens'.
-  if (LineupPageOf(m.menu).page == 0) {
+  // (slot 0) and gets (slot 1); on the lineup pages the variant's title
+  // (slot 0) and the depth charts' substitutes (slot 1). Their lineup and
+  // bench rows are the substitution screens'.
+  const i32 page = LineupPageOf(m.menu).page;
+  if (page == 0) {
     if (m.object == SYM_LineupDisp_Field || m.object == SYM_TeamInfo_Field) slot = 0;
     if (m.object == SYM_PlayersDumping_Field) slot = 0;
     if (m.object == SYM_PlayersGetting_Field) slot = 1;
+  } else {
+    if (m.object == SYM_TeamInfo_Field) slot = 0;
+    if (m.object == SYM_BackupDisp_Field && page >= 3) slot = 1;
   }
   if (slot < 0) return nullptr;
   static char text[LIST_TEXT_BYTES + 4];
@@ -206,6 +226,7 @@ void ApplyRoleCursor(i32 team) {
     PR_SetI8(p, PR_ROTATION_SLOT, 0);
     Roster_FillRotationSlots(team);
   }
+  LogMove("role", p);
 }
 
 void* RotationScreen(const ScreenMessage& m) {
@@ -247,6 +268,7 @@ void* RotationScreen(const ScreenMessage& m) {
       const i32 marked = MarkedPlayers(0, items);
       if (marked == 2) {
         Roster_SwapPlaces(items[0], items[1], 1);
+        LogMove("swap", items[0], items[1]);
         ListView_ClearMarks(0);
         for (i32 c = 0; c < ListView_GetSlot(0)->columnCount; ++c)
           if (ListView_GetColumnField(0, c) == 193) ListView_SortByColumn(0, c);
@@ -316,8 +338,14 @@ void ApplyRosterMarks() {
     }
   }
   if (a + b > 0) Shell_PlayMenuEffect(1);
-  for (i32 i = 0; i < a; ++i) Roster_TogglePromotion(promote[i]);
-  for (i32 i = 0; i < b; ++i) Roster_TogglePromotion(demote[i]);
+  for (i32 i = 0; i < a; ++i) {
+    Roster_TogglePromotion(promote[i]);
+    LogMove(IsMajor(promote[i]) ? "up" : "down", promote[i]);
+  }
+  for (i32 i = 0; i < b; ++i) {
+    Roster_TogglePromotion(demote[i]);
+    LogMove(IsMajor(demote[i]) ? "up" : "down", demote[i]);
+  }
   ListView_ClearMarks(0);
   ListView_ClearMarks(1);
 }
