@@ -4,11 +4,13 @@
 // forty-man limit; the trade partner, the deadline and the mark limit; the
 // lineup pages' variant selector, page cycles, white-button jumps, reopen
 // and career-card flags and the first page's clean-up.
+#include <bit>
 #include <string>
 #include <vector>
 
 #include "day_loop_support.h"
 #include "frontend/movie_format.h"
+#include "frontend/pregame.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
@@ -35,8 +37,10 @@ class SeasonRosterMenusTest : public DayLoopTest {
     Screen();
     gSeasonDay.sideTeam[0] = kMenusUser;
     gSeasonDay.sideTeam[1] = 4;
+    savedMode_ = Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE];
   }
   void TearDown() override {
+    Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = savedMode_;
     *Dialog_GetBox() = DialogBox{};
     // Back on a lineup page leaves the screens to rebuild their lists.
     Send(SYM_BackButton, SYM_Season_Sub2_Menu);
@@ -80,6 +84,7 @@ class SeasonRosterMenusTest : public DayLoopTest {
     Screen();
     *Dialog_GetBox() = DialogBox{};
   }
+  u8 savedMode_ = 0;
 };
 
 // ---- The pitching rotation ----
@@ -261,6 +266,39 @@ TEST_F(SeasonRosterMenusTest, TheRosterPagesFlip) {
   EXPECT_EQ(ListView_GetPage(0), 0);
   Send(SYM_leftTrigger, SYM_Season_Minor_Roster);
   EXPECT_EQ(TakeBox(), Season_RebalanceRosterCallback);
+}
+
+// In franchise mode a marked veteran whose release costs money blocks the
+// move: without reserve points the budget notice, else the release
+// question; nobody moves.
+TEST_F(SeasonRosterMenusTest, ACostlyReleaseInAFranchiseBlocksTheMove) {
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
+  // cash -> the box that opens
+  struct Case {
+    f32 cash;
+    DialogAnswerFn box;
+  };
+  for (const Case& c : {Case{-100000.0f, Roster_DemotionBudgetCallback}, Case{100000.0f, Roster_DemotionReleaseCallback}}) {
+    SCOPED_TRACE(c.cash);
+    Send(SYM_firstOfScreen, SYM_Season_Minor_Roster);
+    ASSERT_EQ(ListView_GetKind(1), SYM_Season_Major_Roster);
+    ListView_CountRows(1);
+    PlayerRecord* veteran = Item(1, 0);
+    ASSERT_NE(veteran, nullptr);
+    PR_SetI8(veteran, PR_AGE, 33);
+    PR_SetI16(veteran, PR_SALARY, 40);
+    PR_SetI8(veteran, PR_CONTRACT_YEARS, 3);
+    ASSERT_TRUE(Contract_IsCostlyRelease(veteran));
+    u8* team = TeamDB_GetTeam(kMenusUser);
+    WriteLE16(team + TR_BUDGET, 0);
+    WriteLE32(team + TR_CASH, std::bit_cast<u32>(c.cash));
+    ListView_GetSlot(1)->cursorRow = 0;
+    ListView_ToggleMark(1);
+    Send(SYM_advanceButton, SYM_Season_Minor_Roster);
+    EXPECT_EQ(TakeBox(), c.box);
+    EXPECT_GE(PR_GetI8(veteran, PR_MAJOR_ROSTER), 1);
+    ListView_ClearMarks(1);
+  }
 }
 
 // ---- Trades ----
