@@ -9,6 +9,7 @@
 #include "league/neighbours.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "screens/createdplayers.h"
 #include "screens/subscreen.h"
 #include "season/info_local.h"
 #include "season/info_pages.h"
@@ -211,6 +212,77 @@ void Info_SubstitutionText(char* out, i32 capacity, ListSlot* slot, u16 symbol) 
       return;
     }
     case SYM_TeamName_Field: TeamNameLine(out, capacity, slot); return;
+    default: return;
+  }
+}
+
+namespace {
+
+constexpr const char* kPositionNames[10] = {"Pitcher",        "Catcher",        "First Baseman", "Second Baseman",
+                                            "Third Baseman",  "Shortstop",      "Left Fielder",  "Center Fielder",
+                                            "Right Fielder",  "Designated Hitter"};
+constexpr i32 kCreatedNameWidth = 245;  // pixels of the selected player's name
+constexpr i32 kNameBytes = 24;
+
+// The created-player table's entry at the cursor's list row; null for an
+// empty entry (team byte -2).
+const PlayerRecord* CursorCreatedPlayer(const ListSlot* slot) {
+  const PlayerRecord* entry = EditPlayer_GetCreatedPlayer(slot->firstRow + slot->cursorRow);
+  return entry && PR_GetI8(entry, PR_TEAM) != -2 ? entry : nullptr;
+}
+
+}  // namespace
+
+void Info_CreatedPlayersText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  const bool create = slot->kind == SYM_Rosters_CreatePlayer_Menu;
+  if (symbol == SYM_StatsDisp_Field) {
+    const i32 n = InfoText_SlotNumber(slot);
+    const i32 rows = slot->layout ? slot->layout->visibleRows : 0;
+    if (n < 0) return;
+    ListView_CountRows(n);
+    i32 r = 0;
+    while (r < rows && ListView_GetItem(n, r)) ++r;
+    if (create) {
+      slot->colour = Info_ColourOne;
+      ListView_LayoutListBody(out, capacity, slot);
+    } else {
+      // The name as the list's name column (3) prints it.
+      for (i32 k = 0; k < r; ++k) {
+        ListView_AppendFieldText(out, capacity, AsPlayer(ListView_GetItem(n, k)), 3);
+        InfoText_Append(out, capacity, "\n");
+      }
+    }
+    if (create && r < rows) {
+      PutColour(out, capacity, 1);
+      InfoText_Append(out, capacity, "[create new player]\n");
+    }
+    return;
+  }
+  const PlayerRecord* p = CursorCreatedPlayer(slot);
+  if (!p) return;
+  switch (symbol) {
+    case SYM_StatsBotmB_Field:
+      ListView_AppendFieldText(out, capacity, p, 33);
+      InfoText_Append(out, capacity, "\n");
+      ListView_AppendFieldText(out, capacity, p, 34);
+      InfoText_Append(out, capacity, "\n");
+      Put(out, capacity, StatTable_RatingGrade(StatsDB_GetPlayerField(p, static_cast<StatField>(216))));
+      return;
+    case SYM_StatsBotmA_Field:
+      InfoText_Append(out, capacity, "Throws %c, Bats %c", PR_GetChar(p, PR_THROWS), PR_GetChar(p, PR_BATS));
+      return;
+    case SYM_PlayerPosition_Field: {
+      const i32 position = PR_GetI8(p, PR_POSITION);
+      InfoText_Append(out, capacity, "Position: %s", position >= 1 && position <= 10 ? kPositionNames[position - 1] : "");
+      return;
+    }
+    case SYM_PlayerName_Field: {
+      char name[kNameBytes + 1];
+      PosText_CleanName(name, sizeof name, PR_GetText(p, PR_NAME), kNameBytes);
+      Put(out, capacity, StatTable_FitText(StatTable_ShortenFirstName(name), kCreatedNameWidth));
+      return;
+    }
     default: return;
   }
 }

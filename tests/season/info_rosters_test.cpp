@@ -14,6 +14,7 @@
 #include "league/teamdb.h"
 #include "roster/lineup_variant.h"
 #include "roster/trade.h"
+#include "screens/createdplayers.h"
 #include "screens/listview.h"
 #include "screens/screen_handlers.h"
 #include "season/calendar.h"
@@ -129,6 +130,28 @@ TEST_F(InfoRostersTest, TheRostersTitleByColumnSet) {
     EXPECT_EQ(Field(0, SYM_StatName_Field), kTitles[set]);
     ListView_NextColumnSet(0, 0);
   }
+}
+
+// The created-player list: three players and then "[create new player]";
+// with a full page of players no such row.
+TEST_F(InfoRostersTest, TheCreatedPlayerListEndsWithTheCreateRowUnlessFull) {
+  EditPlayer_InitCreatedPlayers();
+  ListView_Open(0, SYM_Rosters_CreatePlayer_Menu, 0);
+  const i32 rows = ListView_GetVisibleRows(0);
+  ASSERT_EQ(rows, 12);
+  for (i32 used : {3, rows}) {
+    SCOPED_TRACE(used);
+    for (i32 i = 0; i < used; ++i) {
+      PlayerRecord* entry = EditPlayer_GetCreatedPlayer(i);
+      PR_SetI8(entry, PR_TEAM, CREATED_TEAM_IN_USE);
+      PR_SetText(entry, PR_NAME, 24, ("Made Player" + std::to_string(i)).c_str());
+    }
+    const std::vector<RosterPageLine> lines = RosterPageLines(Field(0, SYM_StatsDisp_Field));
+    ASSERT_EQ(static_cast<i32>(lines.size()), used == 3 ? 4 : rows);
+    EXPECT_EQ(lines.back().text == "[create new player]", used == 3) << lines.back().text;
+  }
+  ListView_GetSlot(0)->cursorRow = 1;
+  EXPECT_EQ(Field(0, SYM_PlayerName_Field), "M. Player1");
 }
 
 // ---- Trade, scouting, staff advice and roster validity pages ----
