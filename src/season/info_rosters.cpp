@@ -286,3 +286,39 @@ void Info_CreatedPlayersText(char* out, i32 capacity, ListSlot* slot, u16 symbol
     default: return;
   }
 }
+
+void Info_ReleaseTeamText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  constexpr i32 kTeams = 30;
+  const i32 cursorTeam = slot->firstRow + slot->cursorRow;
+  switch (symbol) {
+    case SYM_StatsDisp_Field: {
+      const i32 rows = slot->layout ? slot->layout->visibleRows : 0;
+      for (i32 i = 0; i < rows && slot->firstRow + i < kTeams; ++i) {
+        const u8* team = TeamDB_GetTeam(slot->firstRow + i);
+        if (!team) break;
+        ListView_SetCurrentRow(slot->firstRow + i);
+        ListView_LayoutRow(out, capacity, i, slot->columns, slot, team, Info_ColourCursorRow);
+      }
+      return;
+    }
+    case SYM_TeamName_Field: {
+      char name[40];
+      if (cursorTeam >= 0 && cursorTeam < kTeams) Put(out, capacity, InfoText_TeamName(name, sizeof name, cursorTeam));
+      return;
+    }
+    case SYM_StatsBotmA_Field: {
+      if (cursorTeam < 0 || cursorTeam >= kTeams) return;
+      const u16 team = StatField_Id(StatField::TEAM);
+      // majors off the injury list; of them pitchers; of them hitters; the others
+      const StatQuery majors[] = {{team, cursorTeam}, {199, 0}, {QUERY_END, 0}};
+      const StatQuery pitchers[] = {{team, cursorTeam}, {199, 0}, {196, 1}, {QUERY_END, 0}};
+      const StatQuery hitters[] = {{team, cursorTeam}, {199, 0}, {QUERY_POSITION_NOT, 1}, {QUERY_END, 0}};
+      const StatQuery minors[] = {{team, cursorTeam}, {199, 1}, {QUERY_END, 0}};
+      for (const StatQuery* q : {majors, pitchers, hitters, minors})
+        InfoText_Append(out, capacity, "%d\n", StatsDB_CountMatches(nullptr, q, 0));
+      return;
+    }
+    default: return;
+  }
+}
