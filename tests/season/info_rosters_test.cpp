@@ -154,6 +154,28 @@ TEST_F(InfoRostersTest, TheCreatedPlayerListEndsWithTheCreateRowUnlessFull) {
   EXPECT_EQ(Field(0, SYM_PlayerName_Field), "M. Player1");
 }
 
+// The release-team page's counts for the cursor's team: active major-
+// leaguers, of them pitchers and hitters, and the minor-leaguers.
+TEST_F(InfoRostersTest, TheReleaseTeamCountsOfTheCursorsTeam) {
+  Open(0, SYM_Rosters_ReleaseTeam_Menu, -1);
+  ListView_GetSlot(0)->firstRow = 0;
+  ListView_GetSlot(0)->cursorRow = 2;
+  i32 majors = 0, pitchers = 0, minors = 0;
+  for (const PlayerRecord* p : PlayersOf(2)) {
+    if (PR_GetI8(p, PR_DL_DAYS) > 0) continue;
+    const bool major = PR_GetI8(p, PR_MAJOR_ROSTER) >= 1;
+    majors += major;
+    pitchers += major && PR_GetI8(p, PR_POSITION) == 1;
+    minors += !major;
+  }
+  const std::vector<RosterPageLine> lines = RosterPageLines(Field(0, SYM_StatsBotmA_Field));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].text, std::to_string(majors));
+  EXPECT_EQ(lines[1].text, std::to_string(pitchers));
+  EXPECT_EQ(lines[2].text, std::to_string(majors - pitchers));
+  EXPECT_EQ(lines[3].text, std::to_string(minors));
+}
+
 // ---- Trade, scouting, staff advice and roster validity pages ----
 
 // One more active major-leaguer: only "25 Total Players" reads "No", in
