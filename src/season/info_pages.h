@@ -22,11 +22,10 @@ struct ListSlot;
   X(Info_DepthChartText) X(Info_SubstitutionText) X(Info_TradeText) X(Info_ScoutingText)                        \
   X(Info_StaffAdviceText) X(Info_TradeOptionsText) X(Info_RosterSummaryText) X(Info_RosterDetailsText)          \
   X(Info_RosterBudgetText) X(Info_TeamBudgetText) X(Info_BudgetItemsText) X(Info_BudgetSummaryText)             \
-  X(Info_CustomBudgetsText) X(Info_CreatedPlayersText) X(Info_ReleaseTeamText)
+  X(Info_CustomBudgetsText) X(Info_CreatedPlayersText) X(Info_ReleaseTeamText) X(Info_EditRosterText)
 #define INFO_OTHER_PAGES(X)                                                                                       \
   X(Info_TeamSelectText) X(Info_TeamAwardsText)                                                                  \
   X(Info_AwardWinnersText) X(Info_AwardContendersText)                                                           \
-  X(Info_EditRosterText)                                                                                         \
   X(Info_PitchTypeListText) X(Info_PlayerFinderText)                                                            \
   X(Info_HireCoachesText) X(Info_CoachOfferText)                                                                 \
   X(Info_CoachSigningText) X(Info_CoachSigningsLogText) X(Info_CoachesScoutsText) X(Info_CoachReportText)       \

@@ -322,3 +322,52 @@ void Info_ReleaseTeamText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
     default: return;
   }
 }
+
+void Info_EditRosterText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  const i32 n = InfoText_SlotNumber(slot);
+  if (n < 0) return;
+  if (symbol == SYM_StatsDisp_Field) {
+    slot->colour = Info_ColourRoster;
+    ListView_LayoutListBody(out, capacity, slot);
+    return;
+  }
+  if (symbol == SYM_TeamName_Field) {
+    const i32 team = ListView_GetTeam(0);
+    char name[40];
+    Put(out, capacity, team == -1 ? "Free Agents" : team == -2 ? "Build A Player" : InfoText_TeamName(name, sizeof name, team));
+    return;
+  }
+  if (symbol == SYM_RatingType_Field) {
+    static constexpr const char* kTypes[3] = {"Pitching Rating", "Batting Rating", "Fielding Rating"};
+    const i32 set = ListView_GetColumnSetIndex(n);
+    if (set >= 0 && set < 3) Put(out, capacity, kTypes[set]);
+    return;
+  }
+  if (symbol == SYM_Position_Field) {
+    Put(out, capacity, slot->query[1].code == 196 ? "Pitchers" : "Batters");
+    return;
+  }
+  const PlayerRecord* p = CursorPlayer(slot);
+  if (!p) return;
+  const i32 field = ListView_GetColumnField(n, slot->columnCursor + slot->columnScroll);
+  switch (symbol) {
+    case SYM_PlayerNum_Field:
+      InfoText_Append(out, capacity, "%c%c", PR_GetChar(p, PR_UNIFORM), PR_GetChar(p, PR_UNIFORM + 1));
+      return;
+    case SYM_PlayerPos_Field: Put(out, capacity, StatTable_GetPositionAbbrev(PR_GetI8(p, PR_POSITION))); return;
+    case SYM_StatsValue_Field:
+      if (field > 0) ListView_AppendFieldText(out, capacity, p, field);
+      return;
+    case SYM_StatsName_Field:
+      if (field > 0) Put(out, capacity, ListView_GetColumnLongLabel(field));
+      return;
+    case SYM_PlayerName_Field: {
+      char name[kNameBytes + 1];
+      PosText_CleanName(name, sizeof name, PR_GetText(p, PR_NAME), kNameBytes);
+      Put(out, capacity, name);
+      return;
+    }
+    default: return;
+  }
+}
