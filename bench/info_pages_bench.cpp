@@ -6,6 +6,9 @@
 // chain, and the franchise's and users' pages: a free-agent pool with its
 // column lists chosen, the coach hiring page over a full coach table and
 // the user statistics over ten profiles.
+// the records page, and a frame of the team pick through the front end's
+// chain; the trade roster, team budget and depth chart pages, and a frame
+// of the first depth chart page through the chain.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -14,8 +17,10 @@
 #include "core/appdir.h"
 #include "franchise/franchise_records.h"
 #include "franchise/staff.h"
+#include "frontend/pregame.h"
 #include "frontend/shell_chain.h"
 #include "league/news.h"
+#include "roster/trade.h"
 #include "screens/listview.h"
 #include "screens/profile.h"
 #include "screens/userblock.h"
@@ -251,5 +256,86 @@ void BM_CalendarCells(benchmark::State& state) {
     for (i32 cell = 0; cell < CALENDAR_CELLS; ++cell) benchmark::DoNotOptimize(ListView_GetCalendarCell(cell));
 }
 BENCHMARK(BM_CalendarCells)->Unit(benchmark::kMicrosecond);
+// The trade roster page: both clubs' lists with two players offered and
+// marked on each side; the focused list's body, header and column set,
+// and the players each side gives up and gets.
+void BM_TradeRosterPage(benchmark::State& state) {
+  TheWorld();
+  Trade_ClearOffers();
+  ListView_ResetFocus();
+  for (i32 s = 0; s < 2; ++s) {
+    ListView_Open(s, SYM_Season_TradeRoster_Menu, 0);
+    ListView_SetTeam(s, 3 + s);
+    for (i32 row = 0; row < 2; ++row) {
+      ListView_SetCursorRow(s, row);
+      ListView_ToggleTradeMark(s);
+    }
+  }
+  char out[LIST_TEXT_BYTES];
+  static constexpr u16 kFields[] = {SYM_StatsDisp_Field, SYM_StatsTitle_Field, SYM_StatType_Field,
+                                    SYM_PlayersDumping_Field};
+  for (auto _ : state) {
+    Frame(kFields, 4);
+    ListView_FormatCell(out, sizeof out, 1, SYM_PlayersGetting_Field);
+    benchmark::DoNotOptimize(out[0]);
+  }
+  Trade_ClearOffers();
+}
+BENCHMARK(BM_TradeRosterPage)->Unit(benchmark::kMicrosecond);
+
+// The franchise's team budget page: the five money lines and the ten
+// spending shares (the player walk, the best-paid five and the coaches).
+void BM_TeamBudgetPage(benchmark::State& state) {
+  TheWorld();
+  u8* pregame = Pregame_GetSettings();
+  const u8 mode = pregame[PREGAME_OFFSET_GAME_MODE];
+  pregame[PREGAME_OFFSET_GAME_MODE] = GAME_MODE_FRANCHISE;
+  ListView_Open(0, SYM_Franchise_TeamBudget_Menu, 0);
+  ListView_SetTeam(0, 3);
+  static constexpr u16 kFields[] = {SYM_StatsDisp_Field, SYM_StatsBotmA_Field};
+  for (auto _ : state) Frame(kFields, 2);
+  pregame[PREGAME_OFFSET_GAME_MODE] = mode;
+}
+BENCHMARK(BM_TeamBudgetPage)->Unit(benchmark::kMicrosecond);
+
+// A depth chart page's three lists: the lineup, its substitutes and the
+// bench.
+void BM_DepthChartPage(benchmark::State& state) {
+  TheWorld();
+  static constexpr u16 kKinds[3] = {SYM_Season_Sub3_Menu, SYM_Season_Sub4_Menu, SYM_Season_Sub5_Menu};
+  static constexpr u16 kFields[3] = {SYM_LineupDisp_Field, SYM_BackupDisp_Field, SYM_BenchDisp_Field};
+  for (i32 s = 0; s < 3; ++s) {
+    ListView_Open(s, kKinds[s], 0);
+    ListView_SetTeam(s, 3);
+  }
+  char out[LIST_TEXT_BYTES];
+  for (auto _ : state)
+    for (i32 s = 0; s < 3; ++s) {
+      ListView_FormatCell(out, sizeof out, s, kFields[s]);
+      benchmark::DoNotOptimize(out[0]);
+    }
+}
+BENCHMARK(BM_DepthChartPage)->Unit(benchmark::kMicrosecond);
+
+// One front-end frame of the first depth chart page through the chain:
+// the frame's start and every text the page asks.
+void BM_DepthChartFrame(benchmark::State& state) {
+  TheWorld();
+  gSeasonDay.sideTeam[0] = 3;
+  const auto send = [](u16 kind, u16 object) {
+    ScreenMessage m{kind, object, SYM_Season_Sub3_Menu, 0, 1.0f / 60.0f, 0, nullptr};
+    return Shell_WalkChain(Shell_GetFrontEndChain(), m);
+  };
+  send(SYM_startOfScreen, 0);
+  static constexpr u16 kTexts[] = {SYM_LineupDisp_Field, SYM_BackupDisp_Field, SYM_BenchDisp_Field,
+                                   SYM_TeamInfo_Field,   SYM_StatName_Field,   SYM_StatsTitle_Field};
+  for (auto _ : state) {
+    send(SYM_startOfFrame, 0);
+    for (const u16 text : kTexts) benchmark::DoNotOptimize(send(SYM_stringDataRequest, text));
+  }
+  send(SYM_BackButton, 0);
+  send(SYM_endOfScreen, 0);
+}
+BENCHMARK(BM_DepthChartFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "online/online_menus.h"
 #include "save/save_menus.h"
 #include "screens/screen_handlers.h"
+#include "season/season.h"
 #include "season/season_menus.h"
 #include "sound/sfx.h"
 
@@ -240,7 +241,7 @@ void* Shell_OpenPlayerCard(const ScreenMessage& m) {
   for (u16 sub : kSubstitutionMenus)
     if (sub == menu && item[0] == 1) return nullptr;
   CareerCard_SetPlayer(item);
-  InfoPages_KeepMenuOnce(1);
+  Season_SetCareerCardFlag(1);
   Screen_GotoMenu(nullptr, SYM_Player_Card_Scouting_Menu);
   return Screen_ReplyInt(-1);
 }

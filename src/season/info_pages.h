@@ -14,15 +14,17 @@ struct ListSlot;
   X(Info_TeamStatsText) X(Info_LeagueLeadersText) X(Info_StandingsText) X(Info_SimulationDayText)               \
   X(Info_AllStarVoteText) X(Info_PowerRankingText) X(Info_ScheduleText) X(Info_DayGamesText)                    \
   X(Info_SeriesScheduleText)
+// The roster, rotation, lineup and player card pages (info_rosters.cpp);
+// the trade, scouting, staff advice and roster validity pages
+// (info_trade.cpp); the budget and roster-move pages (info_budget.cpp).
+#define INFO_ROSTER_PAGES(X)                                                                                      \
+  X(Info_PlayerStatsText) X(Info_SeasonLinesText) X(Info_RostersText) X(Info_RotationText)                      \
+  X(Info_DepthChartText) X(Info_SubstitutionText) X(Info_TradeText) X(Info_ScoutingText)                        \
+  X(Info_StaffAdviceText) X(Info_TradeOptionsText) X(Info_RosterSummaryText) X(Info_RosterDetailsText)          \
+  X(Info_RosterBudgetText) X(Info_TeamBudgetText) X(Info_BudgetItemsText) X(Info_BudgetSummaryText)             \
+  X(Info_CustomBudgetsText) X(Info_CreatedPlayersText) X(Info_ReleaseTeamText) X(Info_EditRosterText)
 #define INFO_OTHER_PAGES(X)                                                                                       \
-  X(Info_TeamSelectText) X(Info_PlayerStatsText)                                                                \
-  X(Info_SubstitutionText) X(Info_DepthChartText)                                                               \
-  X(Info_RotationText) X(Info_RostersText) X(Info_EditRosterText) X(Info_ReleaseTeamText)                       \
-  X(Info_CreatedPlayersText) X(Info_PitchTypeListText) X(Info_PlayerFinderText) X(Info_TradeText)               \
-  X(Info_ScoutingText) X(Info_StaffAdviceText) X(Info_TradeOptionsText) X(Info_RosterSummaryText)               \
-  X(Info_RosterDetailsText) X(Info_RosterBudgetText) X(Info_TeamBudgetText) X(Info_BudgetItemsText)             \
-  X(Info_BudgetSummaryText) X(Info_CustomBudgetsText)                                                             \
-  X(Info_SeasonLinesText) X(Info_PregameLineupText)
+  X(Info_TeamSelectText) X(Info_PitchTypeListText) X(Info_PlayerFinderText) X(Info_PregameLineupText)
 // The franchise's coach, contract offer and owner pages (info_coaches.cpp);
 // the young players' pages (info_development.cpp); the draft and free
 // agency (info_draft.cpp); the user records (info_users.cpp); the online
@@ -47,8 +49,9 @@ struct ListSlot;
 // The award contenders, the season's winners and the team awards
 // (info_awards.cpp).
 #define INFO_AWARD_PAGES(X) X(Info_AwardContendersText) X(Info_AwardWinnersText) X(Info_TeamAwardsText)
-#define INFO_PAGE_PROVIDERS(X) \
-  INFO_LEAGUE_PAGES(X) INFO_HISTORY_PAGES(X) INFO_OTHER_PAGES(X) INFO_FRANCHISE_PAGES(X) INFO_AWARD_PAGES(X)
+#define INFO_PAGE_PROVIDERS(X)                                                                                   \
+  INFO_LEAGUE_PAGES(X) INFO_HISTORY_PAGES(X) INFO_ROSTER_PAGES(X) INFO_OTHER_PAGES(X) INFO_FRANCHISE_PAGES(X) \
+  INFO_AWARD_PAGES(X)
 
 #define INFO_PAGE_DECLARE(name) void name(char* out, i32 capacity, ListSlot* slot, u16 symbol);
 INFO_PAGE_PROVIDERS(INFO_PAGE_DECLARE)

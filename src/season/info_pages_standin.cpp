@@ -1,13 +1,10 @@
 // Stand-ins of the season's list pages until they exist: each serves the
 // list body alone, the common loop over the visible rows with the kind's
 // columns (heading rows write their heading), so every list shows its
-// header (the generic text) and its rows; the season lineup pages' lineup
-// and bench rows are laid out as the substitution pages' rows; Ziv Azuz's
-// a team list without columns shows the teams' names.
+// header (the generic text) and its rows; a team list without columns
+// shows the teams' names.
 #include "frontend/flash_symbol_ids.h"
-#include "screens/ingame_pages.h"
 #include "screens/listview.h"
-#include "screens/subscreen.h"
 #include "season/info_pages.h"
 
 namespace {
@@ -19,23 +16,10 @@ bool PregameCardBody(const ListSlot* slot, u16 symbol) {
          (symbol == SYM_StatsTopA_Field || symbol == SYM_StatsBotmA_Field);
 }
 
-// The season and tournament lineup pages (Sub1, Sub2) lay out their lineup
-// (LineupDisp_Field, list 0) and bench (BenchDisp_Field, list 1) rows as
-// the substitution pages do.
-bool SeasonLineupPage(const ListSlot* slot) {
-  if (!slot) return false;
-  const i32 menu = SubScreen_SeasonMenuNumber(slot->kind);
-  return menu == 1 || menu == 2;
-}
-
 // A team list whose kind names no columns (the roster screens' team
 // lists) shows each team's name.
 constexpr u16 kTeamNameColumns[] = {11, 0};
 void Body(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
-  if ((symbol == SYM_LineupDisp_Field || symbol == SYM_BenchDisp_Field) && SeasonLineupPage(slot)) {
-    StatTable_SubstitutionText(out, capacity, slot, symbol);
-    return;
-  }
   if (symbol != SYM_StatsDisp_Field && symbol != SYM_StatDisp_Field && !PregameCardBody(slot, symbol)) return;
   if (slot && !slot->columns && slot->source == LIST_TEAMS) slot->columns = kTeamNameColumns;
   ListView_LayoutListBody(out, capacity, slot);

@@ -110,7 +110,7 @@ void* Franchise_MenuHandler(const ScreenMessage& message) {
   if (void* reply = SeasonMenus_SetupHandler(message)) return reply;
   if (void* reply = SeasonMenus_InfoHandler(message)) return reply;
   if (void* reply = SeasonMenus_CalendarHandler(message)) return reply;
-  if (void* reply = SeasonLineupScreens_Handler(message)) return reply;
+  if (void* reply = SeasonRosterMenus_Handler(message)) return reply;
   // The franchise's game cast and summary screens, then the career graph,
   // answer their own menus.
   if (void* reply = Sim_GameCastHandler(message)) return reply;

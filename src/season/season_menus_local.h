@@ -16,9 +16,9 @@ void* SeasonMenus_InfoHandler(const ScreenMessage& message);
 // The calendar, day, simulation and All-Star ballot screens
 // (season_calendar_menus.cpp).
 void* SeasonMenus_CalendarHandler(const ScreenMessage& message);
-// The lineup, rotation, roster and trade screens until they exist
-// (season_lineup_screens_standin.cpp).
-void* SeasonLineupScreens_Handler(const ScreenMessage& message);
+// The rotation, roster, trade and lineup screens
+// (season_roster_menus.cpp).
+void* SeasonRosterMenus_Handler(const ScreenMessage& message);
 // The team pick screens' option-list cursor slot (its team answers BG_Logo).
 i32 SeasonMenus_PickSlotTeam();
 

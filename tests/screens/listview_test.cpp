@@ -472,8 +472,9 @@ TEST_F(ListViewTest, AListPageShowsItsHeaderAndRows) {
   ListView_FormatCell(out, sizeof out, 0, SYM_StatsDisp_Field);
   EXPECT_EQ(std::count(out, out + std::strlen(out), '\n'), 3);
   EXPECT_EQ(Readable(out).substr(0, 24), "[c8][>-10]F. Last100[c8]");
+  // The rosters page names its column set.
   ListView_FormatCell(out, sizeof out, 0, SYM_StatName_Field);
-  EXPECT_STREQ(out, "Player Name");
+  EXPECT_STREQ(out, "Batting Stats");
   // A list without a text callback answers nothing.
   ListView_Open(1, SYM_Franchise_Quorril2_Menu, 0);
   EXPECT_EQ(ListView_FormatCell(out, sizeof out, 1, SYM_StatsDisp_Field), nullptr);

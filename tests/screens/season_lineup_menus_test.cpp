@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/frontend.h"
 #include "frontend/shell.h"
 #include "frontend/shell_chain.h"
 #include "league/neighbours.h"
@@ -40,13 +41,21 @@ class TournamentLineupTest : public SeasonLineupTest {
   void SetUp() override {
     SeasonLineupTest::SetUp();
     Season_SetSideTeam(0, 3);
-    Season_StandInReopenLineupScreens();
+    Reopen();
     screen_->menuDepth = 0;
   }
   void TearDown() override {
-    Season_StandInReopenLineupScreens();
+    Reopen();
     Season_SetSideTeam(0, 0);
     SeasonLineupTest::TearDown();
+  }
+  // Back on a lineup page sets the screens' reopen flag (a fix question it
+  // may ask is closed unanswered).
+  void Reopen() {
+    screen_->transitionBusy = 0;
+    Send(SYM_BackButton, SYM_Trny_Sub2_Menu);
+    if (DMV_IsDialogOpen()) DMV_AbortDialog();
+    screen_->transitionBusy = 0;
   }
   static void* Send(u16 kind, u16 menu, u16 object = 0) {
     ScreenMessage m{};
