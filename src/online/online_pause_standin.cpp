@@ -1,7 +1,6 @@
 // Stand-ins until the online match dialogs exist: the link and the
 // pause-clock hold are test controls (all 0 at program start); the
-// dialogs' actions and answers are logged; the users are "Player 1" (this
-// console) and "Player 2". Never saved.
+// dialogs' actions and answers are logged. Never saved.
 #include "base/standin_log.h"
 #include "online/online_pause.h"
 
@@ -48,8 +47,6 @@ u32 Online_GetTick() { return sTick; }
 void Online_StartWait() { StandIn_Log("Online_StartWait"); }
 int Online_IsConnectionGone() { return sGone; }
 int Online_IsPauseClockHeld() { return sClockHeld; }
-const char* Online_GetLocalUserName() { return "Player 1"; }
-const char* Online_GetRemoteUserName() { return "Player 2"; }
 char* Online_GetMessageBuffer() { return sMessage; }
 
 void Online_StandInSetLink(int lost, u32 tick, int gone) {
