@@ -100,7 +100,10 @@ void AddSideFigures() {
   // The team rating: the local team's two rating bytes averaged, halved
   // toward zero.
   const GameSettings* settings = Shell_GetGameSettings();
-  const u8* team = settings ? TeamDB_GetTeam(GameSettings_GetTeamId(settings, local)) : nullptr;
+  // The team entry of the local side: the home entry when it plays home.
+  const i32 homeEntry = settings && settings->word[GAMESETTINGS_WORD_HOME_INDEX] != 0 ? 1 : 0;
+  const i32 entry = local == 1 ? homeEntry : 1 - homeEntry;
+  const u8* team = settings ? TeamDB_GetTeam(GameSettings_GetTeamId(settings, entry)) : nullptr;
   if (team) {
     const i32 sum = static_cast<i8>(team[228]) + static_cast<i8>(team[229]);
     AddInt(OSTAT_RATING_SUM, sum / 2);

@@ -25,6 +25,8 @@
 #include "online/challenge.h"
 #include "online/session.h"
 #include "online/online.h"
+#include "frontend/frontend.h"
+#include "online/online_matchflags.h"
 #include "online/online_start.h"
 #include "link_peer.h"
 #include "platform/clock.h"
@@ -414,7 +416,7 @@ TEST_F(GameInitTest, LeavingAGame) {
   const Case cases[] = {
     {0, 1, 6, {}},
     {6, 0, 0, {"Voice_Stop"}},
-    {6, 1, 1, {"Voice_Stop", "Online_ReportGameResult"}},
+    {6, 1, 1, {"Voice_Stop"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -428,6 +430,9 @@ TEST_F(GameInitTest, LeavingAGame) {
     EXPECT_EQ(GameInit_RequestGameToShell(), c.result) << "mode " << int(c.mode);
     EXPECT_EQ(Sim_IsPlayByPlayActive(), 0) << "the play-by-play stops";
     EXPECT_EQ(Calls(), c.calls) << "mode " << int(c.mode);
+    // A reported result hands the match to the statistics server's upload wait.
+    EXPECT_EQ(DMV_GetDialogCallback() == &OnlineWait_UploadLeagueResult, c.reportWord == 1 && c.mode == 6)
+        << "mode " << int(c.mode);
     EXPECT_EQ(Online_GetChallenge()->voice_chat_running, c.mode == 6 ? 0 : 1) << "an online match ends its talk";
     EXPECT_EQ(HUD_GetReturnedFromGame(), 1);
     EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u);
