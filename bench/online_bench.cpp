@@ -1,13 +1,21 @@
 // The online services, one core: a statistics message of 4,096 bytes
 // enciphered and deciphered with its key derivation (<= 100 us each,
+// median); our statistics server answering one fetch of 27 items for one of
+// 10,000 stored users, from the greeting to the whole reply (<= 200 us,
 // median).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "online/stats/statscipher.h"
+#include "online/stats/statsclient.h"
+#include "statsserver.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -163,5 +171,74 @@ void BM_MatchLinkChecksum612(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MatchLinkChecksum612);
+
+// Our statistics server with 10,000 users of 27 level-1 items each; each
+// iteration deciphers a fetch of one user's 27 items, looks them up and
+// enciphers the reply.
+void BM_StatsServerFetch27Of10000(benchmark::State& state) {
+  char pattern[] = "/tmp/vardle_statsbench_XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (!dir) {
+    state.SkipWithError("no folder");
+    return;
+  }
+  StatsServerData data;
+  for (int u = 0; u < 10000; ++u) {
+    char name[16];
+    std::snprintf(name, sizeof name, "user%05d", u);
+    auto& record = data[name][1];
+    for (u32 i = 0; i < 27; ++i) record[i < 25 ? i : 0xFFFFFFFEu + (i - 25)] = {1, static_cast<u32>(u + i)};
+  }
+  const std::string seed = std::string(dir) + "/seed.dat";
+  StatsServer_WriteDataFile(seed, data);
+  StatsServerConfig config;
+  config.port = 0;
+  config.data_dir = dir;
+  config.seed_file = seed;
+  config.rate = 1 << 30;
+  config.log = [](const std::string&) {};
+  std::string error;
+  StatsServer* server = StatsServer_Start(config, &error);
+  if (!server) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::string body;
+  const auto put = [&body](u32 v) { body.append(reinterpret_cast<const char*>(&v), 4); };
+  put(STATS_REQUEST_MAGIC);
+  put(1);
+  body += std::string("user04321\0\0\0\0\0\0\0", 16);
+  put(1);
+  put(27);
+  for (u32 i = 0; i < 27; ++i) {
+    put(i < 25 ? i : 0xFFFFFFFEu + (i - 25));
+    put(1);
+    put(0xFFFFFFFFu);
+  }
+  Material m;
+  const u32 plain = static_cast<u32>(body.size());
+  const u32 sum = StatsServer_Checksum(reinterpret_cast<const u8*>(body.data()), static_cast<int>(plain));
+  body.resize((body.size() + 7) / 8 * 8, '\0');
+  StatsCipher_Encipher(reinterpret_cast<u8*>(body.data()), static_cast<int>(body.size()), m.greeting, 16, m.random, 16);
+  std::string message;
+  const u32 w0 = 1u | static_cast<u32>(body.size()) << 8 | STATS_ENCIPHERED_BIT;
+  message.append(reinterpret_cast<const char*>(&w0), 4);
+  message.append(reinterpret_cast<const char*>(&sum), 4);
+  message.append(reinterpret_cast<const char*>(&plain), 4);
+  message.append(reinterpret_cast<const char*>(m.random), 16);
+  message += body;
+  std::string reply, what;
+  for (auto _ : state) {
+    reply.clear();
+    const int got = StatsServer_Answer(server, m.greeting, reinterpret_cast<const u8*>(message.data()), message.size(),
+                                       "127.0.0.1", &reply, &what);
+    benchmark::DoNotOptimize(got);
+    benchmark::DoNotOptimize(reply.data());
+  }
+  state.counters["reply_kind"] = static_cast<double>(static_cast<u8>(reply[0]));
+  StatsServer_Stop(server);
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+BENCHMARK(BM_StatsServerFetch27Of10000);
 
 }  // namespace

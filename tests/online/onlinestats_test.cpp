@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/mem.h"
 #include "frontend/pregame.h"
 #include "game/game.h"
 #include "game/gameblock.h"
@@ -16,7 +17,7 @@
 #include "online/online.h"
 #include "online/online_matchflags.h"
 #include "online/onlinestats.h"
-#include "platform/endian.h"
+#include "platform/types.h"
 #include "stats_support.h"
 
 namespace {
@@ -32,6 +33,12 @@ f32 Real(u32 bits) {
 class OnlineStatsTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (!saved_) {
+      heap_.resize(1u << 20);
+      saved_ = Mem_GetCurrentPool();
+      Mem_InitPool(&pool_, "DRAM", heap_.data(), static_cast<u32>(heap_.size()), 128, 0);
+      Mem_SetCurrentPool(&pool_);
+    }
     TcpPool_Init();
     StatsServer_Reset();
     teams_.assign(STATS_FILE_HEADER_SIZE + STATS_TEAM_COUNT * TEAM_RECORD_SIZE, 0);
@@ -64,6 +71,7 @@ class OnlineStatsTest : public ::testing::Test {
     Online_StandInSetResult(0, 0);
     TeamDB_Forget();
     for (int i = 0; i < 200; ++i) TcpPool_Service();
+    Mem_SetCurrentPool(saved_);
   }
   // The away side's figures of a game reaching `inning`.
   static void PlayTo(i32 inning) {
@@ -79,6 +87,9 @@ class OnlineStatsTest : public ::testing::Test {
     home->lines[1].b[45] = 4;
   }
   std::vector<u8> teams_;
+  std::vector<u8> heap_;
+  MemPool pool_{};
+  MemPool* saved_ = nullptr;
 };
 
 TEST_F(OnlineStatsTest, OutcomesInOrder) {

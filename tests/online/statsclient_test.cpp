@@ -357,7 +357,13 @@ TEST_F(StatsServerLoopback, FaultsEndTheRequest) {
       ASSERT_EQ(StatsServer_SendGetRecords(), 0);
       EXPECT_EQ(StatsTest_Drive(), c.status) << "fault " << c.fault << (plain ? " plain" : "");
       EXPECT_EQ(StatsServer_GetClient()->state, STATS_IDLE);
-      if (c.status != 0) EXPECT_EQ(StatsServer_GetRecordCount(), 0) << "fault " << c.fault;
+      if (c.status != 0) {
+        // The request's own record stays as it was sent (fetched values
+        // all bits set).
+        ASSERT_EQ(StatsServer_GetRecordCount(), 1);
+        ASSERT_NE(StatsServer_GetItemValue(0, 0), nullptr);
+        EXPECT_EQ(*StatsServer_GetItemValue(0, 0), 0xFFFFFFFFu) << "fault " << c.fault;
+      }
     }
   }
 }
@@ -387,7 +393,9 @@ TEST_F(StatsServerLoopback, NoConnectionAnswersMinusOne) {
   }
   StatsServer_Reset();
   BuildRecord("Casey", 5, Ids(20), nullptr);
-  if (StatsServer_SendGetRecords() == 0) EXPECT_EQ(StatsTest_Drive(), -1);
+  if (StatsServer_SendGetRecords() == 0) {
+    EXPECT_EQ(StatsTest_Drive(), -1);
+  }
   Host_SetOptions(saved);
 }
 
@@ -398,7 +406,7 @@ TEST_F(StatsServerLoopback, StoresOnlyForAccounts) {
   ASSERT_EQ(StatsServer_SendPutRecords(), 0);
   EXPECT_EQ(StatsTest_Drive(), -1);
   EXPECT_TRUE(StatsServer_Data(server.Server()).empty());
-  EXPECT_NE(server.Log().find("Nobody store type 5 refused"), std::string::npos) << server.Log();
+  EXPECT_NE(server.Log().find("Nobody store type 5 (no such account) refused"), std::string::npos) << server.Log();
   // An account written later is taken without a restart.
   server.Data().Write("accounts.txt", "Casey\tpw\nNobody\tpw\n");
   StatsServer_Reset();

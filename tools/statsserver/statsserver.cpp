@@ -489,6 +489,7 @@ struct StatsServer {
     if (kind == 1 || kind == 2) {
       uint32_t count = 0;
       if (!CheckRecords(r, &count)) return refuse("records past the limits or the body");
+      r.U32();  // the count, checked
       if (kind == 1) {
         const std::string out = Fetch(r, count, what);
         *what += " -> records";

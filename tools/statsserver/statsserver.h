@@ -64,6 +64,7 @@ struct StatsServerConfig {
 struct StatsServerItem {
   uint32_t type = 0;  // 1 integer, 3 real
   uint32_t value = 0;
+  bool operator==(const StatsServerItem&) const = default;
 };
 // name -> record type -> item id -> item.
 using StatsServerData = std::map<std::string, std::map<uint32_t, std::map<uint32_t, StatsServerItem>>>;
