@@ -14,6 +14,7 @@
 #include "hud_fixture.h"
 #include "online/online.h"
 #include "online/online_pause.h"
+#include "online/menus/online_menu_state.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ class SportsmanshipTest : public HudTest {
     gHudPause = HudPauseWords{};
     Online_SetConnectionLost(0);
     Online_StandInSetPauseClockHeld(0);
+    // The signed-in user on this console and the opponent.
+    std::strcpy(OnlineMenu_GetState()->signin_name, "Player 1");
+    std::strcpy(OnlineMenu_GetState()->challenger_name, "Player 2");
     gAppDirector.current = APPDIR_MODE_GAME;
     gAppDirector.requested = 0;
     saved_ = FieldingTeam;
