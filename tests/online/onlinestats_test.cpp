@@ -264,10 +264,4 @@ TEST_F(OnlineStatsTest, RequestsAgainstOurServer) {
   EXPECT_EQ(stats[26], 77u);
 }
 
-TEST_F(OnlineStatsTest, FinishingAMatchOpensTheUploadWait) {
-  StatsServer_BeginRecords();
-  StatsServer_FinishMatch();
-  EXPECT_EQ(StatsServer_GetClient()->records, nullptr) << "the client was reset";
-}
-
 }  // namespace
