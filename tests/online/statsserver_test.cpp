@@ -2,6 +2,10 @@
 // limits, and many clients at once.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -129,6 +133,64 @@ TEST(StatsServerData, ACutWhileStoringLeavesThePreviousFile) {
   EXPECT_EQ(loaded, StatsServer_Data(server.Server())) << "the store changed nothing in memory either";
   EXPECT_EQ(loaded["Casey"].count(16), 0u);
 }
+
+#ifdef STATSSERVER_PROGRAM
+// The tool killed between a store's flush and its rename: the data file is
+// the one before, and a new server starts on it.
+TEST(StatsServerData, AServerKilledWhileStoringLeavesThePreviousFile) {
+  HttpDataDir dir;
+  dir.Write("accounts.txt", "Casey\tpw\n");
+  int out[2], err[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ASSERT_EQ(::pipe(err), 0);
+  // Everything the child needs is made before the fork (it only calls
+  // async-signal-safe functions).
+  const std::string folder = dir.Folder();
+  char hold[] = "VARDLE_TEST_STATS_HOLD_WRITE=2";
+  char* const environment[] = {hold, nullptr};
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(out[1], 1);
+    ::dup2(err[1], 2);
+    ::execle(STATSSERVER_PROGRAM, STATSSERVER_PROGRAM, "--port", "0", "--data", folder.c_str(), "--plain-replies",
+             "--duration", "120", static_cast<char*>(nullptr), environment);
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(err[1]);
+  // "statsserver: port P"
+  std::string line;
+  char ch;
+  while (::read(out[0], &ch, 1) == 1 && ch != '\n') line += ch;
+  ASSERT_EQ(line.rfind("statsserver: port ", 0), 0u) << line;
+  const uint16_t port = static_cast<uint16_t>(std::atoi(line.c_str() + 18));
+  ASSERT_EQ(ReplyKind(Exchange(port, 2, FetchBody("Casey", 5, 3))), 129);
+  const std::string path = dir.Folder() + "/stats.dat";
+  const std::string before = HttpTest_ReadFile(path);
+  std::thread store([&] { Exchange(port, 2, FetchBody("Casey", 16, 64)); });
+  std::string said;
+  while (said.find("before its rename") == std::string::npos && ::read(err[0], &ch, 1) == 1) said += ch;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  store.join();
+  ::close(out[0]);
+  ::close(err[0]);
+  EXPECT_EQ(HttpTest_ReadFile(path), before);
+  StatsServerConfig config;
+  config.port = 0;
+  config.data_dir = dir.Folder();
+  config.log = [](const std::string&) {};
+  std::string error;
+  StatsServer* server = StatsServer_Start(config, &error);
+  ASSERT_NE(server, nullptr) << error;
+  const StatsServerData data = StatsServer_Data(server);
+  StatsServer_Stop(server);
+  ASSERT_EQ(data.count("Casey"), 1u);
+  EXPECT_EQ(data.at("Casey").count(5), 1u);
+  EXPECT_EQ(data.at("Casey").count(16), 0u);
+}
+#endif
 
 TEST(StatsServerLimits, RequestsBeyondTheLimitsAreRefused) {
   StatsServerConfig config;

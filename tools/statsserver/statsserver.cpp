@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -213,6 +214,20 @@ bool StatsServer_DecodeData(const std::string& bytes, StatsServerData* data, std
 
 void StatsServer_TestStopBeforeRename(bool stop) { sStopBeforeRename.store(stop); }
 
+namespace {
+// The tests' hook VARDLE_TEST_STATS_HOLD_WRITE=N: the N-th write of the data
+// file holds between its flush and its rename (saying so on stderr), so a
+// test can kill the server there.
+void HoldBeforeRename() {
+  static int writes = 0;
+  const char* hold = std::getenv("VARDLE_TEST_STATS_HOLD_WRITE");
+  if (!hold || ++writes != std::atoi(hold)) return;
+  std::fprintf(stderr, "statsserver: holding write %d before its rename\n", writes);
+  std::fflush(stderr);
+  std::this_thread::sleep_for(std::chrono::seconds(60));
+}
+}  // namespace
+
 bool StatsServer_WriteDataFile(const std::string& path, const StatsServerData& data) {
   const std::string bytes = StatsServer_EncodeData(data);
   const std::string temporary = path + ".tmp";
@@ -230,6 +245,7 @@ bool StatsServer_WriteDataFile(const std::string& path, const StatsServerData& d
   const bool synced = ::fsync(fd) == 0;
   ::close(fd);
   if (!synced || sStopBeforeRename.exchange(false)) return false;
+  HoldBeforeRename();
   return ::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
