@@ -1,14 +1,22 @@
 // The online services, one core: a statistics message of 4,096 bytes
 // enciphered and deciphered with its key derivation (<= 100 us each,
+// median); our statistics server answering one fetch of 27 items for one of
+// 10,000 stored users, from the greeting to the whole reply (<= 200 us,
 // median); the voice pump with one 20 ms frame encoded and one decoded
 // (<= 80 us, median; no heap allocation).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "online/stats/statscipher.h"
+#include "online/stats/statsclient.h"
+#include "statsserver.h"
+
+#include <unistd.h>
 
 namespace {
 
@@ -165,10 +173,79 @@ void BM_MatchLinkChecksum612(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchLinkChecksum612);
 
+// Our statistics server with 10,000 users of 27 level-1 items each; each
+// iteration deciphers a fetch of one user's 27 items, looks them up and
+// enciphers the reply.
+void BM_StatsServerFetch27Of10000(benchmark::State& state) {
+  char pattern[] = "/tmp/vardle_statsbench_XXXXXX";
+  const char* dir = mkdtemp(pattern);
+  if (!dir) {
+    state.SkipWithError("no folder");
+    return;
+  }
+  StatsServerData data;
+  for (int u = 0; u < 10000; ++u) {
+    char name[16];
+    std::snprintf(name, sizeof name, "user%05d", u);
+    auto& record = data[name][1];
+    for (u32 i = 0; i < 27; ++i) record[i < 25 ? i : 0xFFFFFFFEu + (i - 25)] = {1, static_cast<u32>(u + i)};
+  }
+  const std::string seed = std::string(dir) + "/seed.dat";
+  StatsServer_WriteDataFile(seed, data);
+  StatsServerConfig config;
+  config.port = 0;
+  config.data_dir = dir;
+  config.seed_file = seed;
+  config.rate = 1 << 30;
+  config.log = [](const std::string&) {};
+  std::string error;
+  StatsServer* server = StatsServer_Start(config, &error);
+  if (!server) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::string body;
+  const auto put = [&body](u32 v) { body.append(reinterpret_cast<const char*>(&v), 4); };
+  put(STATS_REQUEST_MAGIC);
+  put(1);
+  body += std::string("user04321\0\0\0\0\0\0\0", 16);
+  put(1);
+  put(27);
+  for (u32 i = 0; i < 27; ++i) {
+    put(i < 25 ? i : 0xFFFFFFFEu + (i - 25));
+    put(1);
+    put(0xFFFFFFFFu);
+  }
+  Material m;
+  const u32 plain = static_cast<u32>(body.size());
+  const u32 sum = StatsServer_Checksum(reinterpret_cast<const u8*>(body.data()), static_cast<int>(plain));
+  body.resize((body.size() + 7) / 8 * 8, '\0');
+  StatsCipher_Encipher(reinterpret_cast<u8*>(body.data()), static_cast<int>(body.size()), m.greeting, 16, m.random, 16);
+  std::string message;
+  const u32 w0 = 1u | static_cast<u32>(body.size()) << 8 | STATS_ENCIPHERED_BIT;
+  message.append(reinterpret_cast<const char*>(&w0), 4);
+  message.append(reinterpret_cast<const char*>(&sum), 4);
+  message.append(reinterpret_cast<const char*>(&plain), 4);
+  message.append(reinterpret_cast<const char*>(m.random), 16);
+  message += body;
+  std::string reply, what;
+  for (auto _ : state) {
+    reply.clear();
+    const int got = StatsServer_Answer(server, m.greeting, reinterpret_cast<const u8*>(message.data()), message.size(),
+                                       "127.0.0.1", &reply, &what);
+    benchmark::DoNotOptimize(got);
+    benchmark::DoNotOptimize(reply.data());
+  }
+  state.counters["reply_kind"] = static_cast<double>(static_cast<u8>(reply[0]));
+  StatsServer_Stop(server);
+  std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+BENCHMARK(BM_StatsServerFetch27Of10000);
+
 }  // namespace
 
 // ---- The online tables ----
-#include "online/online_board_standin.h"
+#include "online/onlinestats.h"
 #include "online/screens/online_screens.h"
 #include "screens/listview_local.h"
 
@@ -201,8 +278,38 @@ BENCHMARK(BM_OnlinePlayerListText);
 
 // The text of a leader-board page of 25 rows (12 shown) (<= 30 us, median).
 void BM_OnlineLeaderBoardText(benchmark::State& state) {
-  OnlineStats_StandInSetBoard(25, 1000);
-  for (int i = 0; i < 25; ++i) OnlineStats_StandInSetLeader(i, ("leader" + std::to_string(i)).c_str(), 300 - i, i, 2);
+  // The page as the statistics server sends it (plain): 1,000 entries, 25
+  // rows of 27 values (wins, losses and forfeits in words 10-12). The
+  // accounting reads the rows; the client keeps the page's counts.
+  std::string body;
+  const auto put = [&body](u32 v) { body.append(reinterpret_cast<const char*>(&v), 4); };
+  put(1000);
+  put(25);
+  for (int i = 0; i < 25; ++i) {
+    std::string name = "leader" + std::to_string(i);
+    name.resize(16, '\0');
+    body += name;
+  }
+  put(ONLINE_STATS_WORDS);
+  for (u32 i = 0; i < 25; ++i)
+    for (int w = 0; w < ONLINE_STATS_WORDS; ++w) {
+      put(static_cast<u32>(OnlineStats_ItemId(w)));
+      put(STATS_ITEM_INT);
+      put(w == OSTAT_WINS ? 300 - i : w == OSTAT_LOSSES ? i : w == OSTAT_FORFEITS ? 2 : 0);
+    }
+  std::string page(8, '\0');
+  const u32 w0 = STATS_KIND_BOARD_PAGE | static_cast<u32>(body.size()) << 8;
+  const u32 sum = StatsServer_Checksum(reinterpret_cast<const u8*>(body.data()), static_cast<int>(body.size()));
+  std::memcpy(page.data(), &w0, 4);
+  std::memcpy(page.data() + 4, &sum, 4);
+  page += body;
+  const u8 greeting[STATS_GREETING_BYTES] = {};
+  for (int pass = 0; pass < 2; ++pass) {
+    StatsServer_Reset();
+    StatsServer_BeginBoard();
+    StatsServer_TestReply(reinterpret_cast<const u8*>(page.data()), static_cast<int>(page.size()), greeting);
+    if (pass == 0) OnlineStats_ReadLeaderboard();
+  }
   LeaderBoardScreen* board = Online_GetLeaderBoardScreen();
   board->page = 3;
   board->first_row = 13;

@@ -337,7 +337,10 @@ i32 GameInit_RequestGameToShell() {
     Link_Stop();
     if (Online_GetEndSessionFlag()) Online_Close();
     result = 0;
-    if (PregameWord(PREGAME_OFFSET_REPORT_RESULT) != 0) result = Online_ReportGameResult();
+    if (PregameWord(PREGAME_OFFSET_REPORT_RESULT) != 0) {
+      StatsServer_FinishMatch();
+      result = 1;
+    }
   }
   AppDir_RequestMode(&gAppDirector, APPDIR_MODE_GAMETOSHELL);
   return result;

@@ -95,10 +95,11 @@ void HUD_WriteHomeRunDistance(f32 x, f32 y, f32 height) {
 
 namespace {
 
-// The online result: the local console's side against the remote one.
+// The online result: the runs of the team side the local controller plays
+// against those of the remote controller's side.
 void AccountOnlineResult() {
-  const i32 local = GStats_GetTeamRuns(Online_GetLocalSide());
-  const i32 remote = GStats_GetTeamRuns(Online_GetRemoteSide());
+  const i32 local = GStats_GetTeamRuns(Shell_GetSideOfPad(Online_GetLocalSide()));
+  const i32 remote = GStats_GetTeamRuns(Shell_GetSideOfPad(Online_GetRemoteSide()));
   if (local > remote)
     Online_SetLocalWon(1);
   else

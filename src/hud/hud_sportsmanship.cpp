@@ -78,8 +78,10 @@ i32 OtherSide() { return sRecord.offenderIsLocal ? Online_GetRemoteSide() : Onli
 
 // The user names go in as arguments of the fixed texts, never as a format.
 void FormatWarning(i32 kind) {
-  const char* offender = sRecord.offenderIsLocal ? Online_GetLocalUserName() : Online_GetRemoteUserName();
-  const char* other = sRecord.offenderIsLocal ? Online_GetRemoteUserName() : Online_GetLocalUserName();
+  const char* user = Online_GetUserName() ? Online_GetUserName() : "";
+  const char* opponent = Online_GetOpponentName();
+  const char* offender = sRecord.offenderIsLocal ? user : opponent;
+  const char* other = sRecord.offenderIsLocal ? opponent : user;
   std::snprintf(Online_GetMessageBuffer(), ONLINE_MESSAGE_BYTES, kWarnings[kind], offender, other);
 }
 

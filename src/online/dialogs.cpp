@@ -162,6 +162,8 @@ void OnlineDlg_ClearMatchFlags() {
 }
 
 int OnlineDlg_IsQuitAgreed() { return sDlg.quit_agreed; }
+int OnlineDlg_IsOpponentLinkLost() { return sDlg.opponent_link_lost; }
+void OnlineDlg_ClearOpponentLinkLost() { sDlg.opponent_link_lost = 0; }
 void OnlineDlg_Step() { ++sDlg.tick; }
 
 int Online_GetLocalWon() { return sDlg.local_won; }
@@ -531,9 +533,8 @@ int OnlineDlg_ResultsWait(int event, int, char* text) {
   switch (event) {
     case EV_OPEN:
       SetWait(&sDlg.records, ONLINEDLG_RECORDS_MIN, ONLINEDLG_RESULTS_MAX);
-      OnlineStats_UploadResults();
-      // A refused upload answers at once.
-      if (OnlineStats_PollUpload() < 0) DMV_CloseDialog();
+      // A records upload whose request could not go out answers at once.
+      if (OnlineStats_UploadResults() == 0) DMV_CloseDialog();
       break;
     case EV_FIRST:
     case EV_SHOWN: StepRecordsWait(); break;

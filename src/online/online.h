@@ -3,6 +3,7 @@
 #pragma once
 
 #include "online/link.h"
+#include "online/onlinestats.h"
 #include "platform/types.h"
 
 // ---- The end of an online match ----
@@ -13,17 +14,8 @@ int Online_LeaveLobby();
 int Online_HasLeaveReplies();
 // The match's result accounted, then uploaded in two steps; the poll
 // answers 1 when the running step is done. The reset closes the
-// statistics-server client.
-void OnlineStats_AccountMatch();
-void OnlineStats_UploadResults();
-void OnlineStats_UploadStats();
-int OnlineStats_PollUpload();
+// statistics-server client (online/onlinestats.h).
 void StatsServer_Reset();
-// The match's level: 1 in the exhibition lobbies' category 0. The signed-in
-// user's name and the opponent's (null when unknown).
-int OnlineStats_IsUnranked();
-const char* Online_GetUserName();
-const char* Online_GetOpponentName();
 // The sides of the two consoles, the match's result words, its end mark
 // and the connection-lost word.
 i32 Online_GetLocalSide();
@@ -32,12 +24,7 @@ int Online_GetLocalWon();
 int Online_GetLocalLost();
 void Online_SetLocalWon(int flag);
 void Online_SetLocalLost(int flag);
-void Online_SetMatchEnded(int flag);
-int Online_GetMatchEnded();
 // The manager's lost connection, or the match's connection-lost byte; the
 // pause page writes the byte (never the manager's own flag).
 int Online_IsConnectionLost();
 void Online_SetConnectionLost(int flag);
-// Test controls of the stand-ins above (removed with them).
-void Online_StandInSetEnd(int uploadDone);
-void OnlineStats_StandInSetLevel(int level);

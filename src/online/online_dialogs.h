@@ -55,6 +55,10 @@ void OnlineDlg_OnMatchText(char letter);
 void OnlineDlg_ClearMatchFlags();
 // 1 when the match ended by consent.
 int OnlineDlg_IsQuitAgreed();
+// The match link lost the opponent (opponent_link_lost); the result
+// accounting clears it once the match is counted.
+int OnlineDlg_IsOpponentLinkLost();
+void OnlineDlg_ClearOpponentLinkLost();
 // Once per step of the online step hook.
 void OnlineDlg_Step();
 // The match link's mismatch and down callbacks.

@@ -28,9 +28,6 @@ int Online_IsConnectionGone();
 void Download_Reset();
 // The pause-clock hold (the pause clock stands while it is set).
 int Online_IsPauseClockHeld();
-// The two users' names (never null).
-const char* Online_GetLocalUserName();
-const char* Online_GetRemoteUserName();
 // The shared message buffer the online dialogs read.
 inline constexpr std::size_t ONLINE_MESSAGE_BYTES = 256;
 char* Online_GetMessageBuffer();

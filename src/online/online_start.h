@@ -13,5 +13,6 @@ void Online_StepHook();
 void Online_EndVoiceChat();
 // The online session's end flag: when set, leaving a game ends the session.
 int Online_GetEndSessionFlag();
-// Sends the game result to the statistics server; -> result code.
-int Online_ReportGameResult();
+// The end-of-match hand-off to the statistics server: the league result's
+// upload wait, unless the match was quit by consent.
+void StatsServer_FinishMatch();

@@ -49,6 +49,9 @@ struct HostOptions {
   // servers' port.
   const char* onlineServer = "127.0.0.1";
   i32 onlineHttpPort = 8080;
+  // The statistics server's port: 19999 always on the command line; tests
+  // running our server on a free port set it here.
+  u32 onlineStatsPort = 19999;
   // The arguments after "--": argv[gameArgFirst] on, gameArgCount of them,
   // passed to the game unchanged (after argv[0]).
   i32 gameArgFirst = 0;

@@ -25,6 +25,7 @@
 #include "online/challenge.h"
 #include "online/session.h"
 #include "online/online.h"
+#include "online/stats/statsclient.h"
 #include "online/online_start.h"
 #include "link_peer.h"
 #include "platform/clock.h"
@@ -414,7 +415,7 @@ TEST_F(GameInitTest, LeavingAGame) {
   const Case cases[] = {
     {0, 1, 6, {}},
     {6, 0, 0, {}},
-    {6, 1, 1, {"Online_ReportGameResult"}},
+    {6, 1, 1, {}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -425,9 +426,15 @@ TEST_F(GameInitTest, LeavingAGame) {
     Online_GetChallenge()->voice_chat_running = 1;  // an online match talks
     HUD_SetReturnedFromGame(0);
     Sim_StartPlayByPlay();
+    StatsServer_BeginRecords();
     EXPECT_EQ(GameInit_RequestGameToShell(), c.result) << "mode " << int(c.mode);
     EXPECT_EQ(Sim_IsPlayByPlayActive(), 0) << "the play-by-play stops";
     EXPECT_EQ(Calls(), c.calls) << "mode " << int(c.mode);
+    // A reported result hands the match to the statistics server: its
+    // client is reset for the upload wait.
+    EXPECT_EQ(StatsServer_GetClient()->records == nullptr, c.reportWord == 1 && c.mode == 6)
+        << "mode " << int(c.mode);
+    StatsServer_Reset();
     EXPECT_EQ(Online_GetChallenge()->voice_chat_running, c.mode == 6 ? 0 : 1) << "an online match ends its talk";
     EXPECT_EQ(HUD_GetReturnedFromGame(), 1);
     EXPECT_EQ(ReadLE32(Pregame_GetSettings() + PREGAME_OFFSET_SITUATION), 0u);

@@ -22,6 +22,7 @@
 #include "online/online_dialogs.h"
 #include "online/session.h"
 #include "online/online_pause.h"
+#include "online/screens/online_screens.h"
 #include "play/roles.h"
 #include "screens/subscreen.h"
 
@@ -232,7 +233,7 @@ TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
     HUD_ResetConnectionWait();
     u32 tick = 100;
     OnlineDlg_ClearMatchFlags();
-    OnlineStats_StandInSetLevel(1);
+    Online_GetLobbySelectScreen()->category = 1;  // a Rookie lobby's match: ranked
     SetLink(1, tick, 0);
     SaveGame_ClearDirty();
     const ScreenMessage frame = Message(SYM_startOfFrame, 0, SYM_Pause_ControllerPulled_Menu);
@@ -255,7 +256,7 @@ TEST_F(PausePagesTest, TheConnectionWaitGivesUpByTickGoneOrBudget) {
     EXPECT_EQ(HUD_GetConnectionWaitState(), 0) << c.what << ": ready again";
   }
   Online_SetConnectionLost(0);
-  OnlineStats_StandInSetLevel(0);
+  Online_GetLobbySelectScreen()->category = 0;
 }
 
 TEST_F(PausePagesTest, ThePauseClockShowsMinutesAndSeconds) {

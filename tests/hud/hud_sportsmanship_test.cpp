@@ -14,7 +14,7 @@
 #include "hud/hud_sportsmanship.h"
 #include "hud_fixture.h"
 #include "online/flow.h"
-#include "online/http/account.h"
+#include "online/menus/online_menu_state.h"
 #include "online/online.h"
 #include "online/online_dialogs.h"
 #include "online/online_pause.h"
@@ -30,10 +30,10 @@ class SportsmanshipTest : public HudTest {
     HUD_ResetForfeitCounters();
     gHudPause = HudPauseWords{};
     Online_SetConnectionLost(0);
-    // The two users: the signed-in "alice" and the opponent "user0".
-    std::snprintf(Account_GetUserName(), 16, "%s", "alice");
-    Online_TestFillUsers(1);
-    Online_GetFlow()->opponent_id = 1000;
+    // The two users: the signed-in "alice" on this console and the
+    // opponent "user0" who challenged.
+    std::strcpy(OnlineMenu_GetState()->signin_name, "alice");
+    std::strcpy(OnlineMenu_GetState()->challenger_name, "user0");
     gAppDirector.current = APPDIR_MODE_GAME;
     gAppDirector.requested = 0;
     saved_ = FieldingTeam;
@@ -49,7 +49,8 @@ class SportsmanshipTest : public HudTest {
     FieldingTeam = saved_;
     Shell_GetGameSettings()->word[GAMESETTINGS_WORD_HOME_INDEX] = homeIndex_;
     Online_SetConnectionLost(0);
-    Account_GetUserName()[0] = 0;
+    OnlineMenu_GetState()->signin_name[0] = 0;
+    OnlineMenu_GetState()->challenger_name[0] = 0;
     Online_Reset();
     Online_ResetFlow();
     SetMode(2);

@@ -5,6 +5,24 @@
 #include "core/appdir.h"
 #include "online/online.h"
 #include "online/session.h"
+#include "online/menus/online_menu_state.h"
+#include "online/net/tcppool.h"
+#include "online/online_dialogs.h"
+#include "online/screens/online_screens.h"
+#include "online/stats/statsclient.h"
+#include "platform/sys.h"
+#include "statsserver.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
 #include "link_peer.h"
 
 namespace {
@@ -162,10 +180,71 @@ void SyncTheLink() {
   Link_Stop();
 }
 
-TEST_F(HudUpdateTest, TheOnlineEndRunsToItsLastState) {
+// A folder under /tmp for our statistics server's data (removed after).
+struct StatsDataDir {
+  StatsDataDir() {
+    char pattern[] = "/tmp/vardle_hudstats_XXXXXX";
+    const char* made = mkdtemp(pattern);
+    folder = made ? made : "";
+    FILE* f = std::fopen((folder + "/accounts.txt").c_str(), "w");
+    if (f) {
+      std::fputs("Casey\tpw\n", f);
+      std::fclose(f);
+    }
+  }
+  ~StatsDataDir() { std::system(("rm -rf '" + folder + "'").c_str()); }
+  std::string folder;
+};
+
+// The HUD's end pointed at our statistics server (level 2, the user
+// "Casey"): the upload steps run against it.
+class HudOnlineEndTest : public HudUpdateTest {
+ protected:
+  void SetUp() override {
+    HudUpdateTest::SetUp();
+    TcpPool_Init();
+    StatsServer_Reset();
+    OnlineStats_Clear();
+    OnlineMenu_ResetState();
+    OnlineDlg_ClearMatchFlags();
+    std::strcpy(OnlineMenu_GetState()->signin_name, "Casey");
+    saved_ = Host_GetOptions();
+  }
+  void TearDown() override {
+    StatsServer_Reset();
+    Online_GetLobbySelectScreen()->category = 0;
+    OnlineDlg_ClearMatchFlags();
+    Online_TestSetLeft(1, 1);
+    Host_SetOptions(saved_);
+    for (int i = 0; i < 200; ++i) TcpPool_Service();
+    HudUpdateTest::TearDown();
+  }
+  static void PointAt(u16 port) {
+    HostOptions o = Host_GetOptions();
+    o.onlineServer = "127.0.0.1";
+    o.onlineStatsPort = port;
+    Host_SetOptions(o);
+  }
+  // The end run from state 1 until state 5 with the game clock standing (a
+  // bound of 20 s, not a measure) -> the states seen.
+  static std::vector<i32> RunEnd() {
+    std::vector<i32> states;
+    HUD_SetOnlinePhase(1);
+    for (int i = 0; i < 20000 && HUD_GetOnlinePhase() != 5; ++i) {
+      HUD_UpdateOnlineEnd(0.0f);
+      TcpPool_Service();
+      if (states.empty() || states.back() != HUD_GetOnlinePhase()) states.push_back(HUD_GetOnlinePhase());
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return states;
+  }
+  HostOptions saved_;
+};
+
+TEST_F(HudOnlineEndTest, AnExhibitionEndRunsToItsLastState) {
   SyncTheLink();
   ASSERT_EQ(Link_BothSynced(), 1);
-  Online_StandInSetEnd(1);
+  Online_GetLobbySelectScreen()->category = 0;  // an exhibition lobby's match
   Online_TestSetLeft(1, 1);
   HUD_SetOnlinePhase(1);
   std::vector<i32> states;
@@ -174,24 +253,83 @@ TEST_F(HudUpdateTest, TheOnlineEndRunsToItsLastState) {
     states.push_back(HUD_GetOnlinePhase());
   }
   EXPECT_EQ(states, (std::vector<i32>{2, 3, 4, 5, 5, 5}));
-  EXPECT_GE(StandIn_FindCall("OnlineStats_AccountMatch"), 0);
-  EXPECT_GE(StandIn_FindCall("OnlineStats_UploadStats"), 0);
+  EXPECT_EQ(OnlineStats_GetStats()[OSTAT_GAMES], 0u) << "a level-0 match changes nothing";
 }
 
-TEST_F(HudUpdateTest, EachWaitOfTheOnlineEndGivesUpAfterThirtySeconds) {
+TEST_F(HudOnlineEndTest, ARankedEndStoresTheAccountedBlocks) {
+  StatsDataDir data;
+  StatsServerConfig config;
+  config.port = 0;
+  config.data_dir = data.folder;
+  config.log = [](const std::string&) {};
+  std::string error;
+  StatsServer* server = StatsServer_Start(config, &error);
+  ASSERT_NE(server, nullptr) << error;
+  StatsServer_RunInBackground(server);
+  PointAt(StatsServer_Port(server));
+  SyncTheLink();
+  Online_GetLobbySelectScreen()->category = 2;  // a Pro lobby's match
+  Online_SetLocalWon(1);
+  Online_TestSetLeft(1, 1);
+  EXPECT_EQ(RunEnd(), (std::vector<i32>{2, 3, 4, 5}));
+  const StatsServerData stored = StatsServer_Data(server);
+  StatsServer_Stop(server);
+  ASSERT_EQ(stored.count("Casey"), 1u);
+  EXPECT_EQ(OnlineStats_GetStats()[OSTAT_GAMES], 1u);
+  const auto& results = stored.at("Casey").at(5);
+  for (u32 i = 0; i < ONLINE_RESULTS_WORDS; ++i)
+    EXPECT_EQ(results.at(i).value, OnlineStats_GetResults()[i]) << "results word " << i;
+  const auto& stats = stored.at("Casey").at(2);
+  for (int i = 0; i < ONLINE_STATS_WORDS; ++i)
+    EXPECT_EQ(stats.at(static_cast<u32>(OnlineStats_ItemId(i))).value, OnlineStats_GetStats()[i]) << "word " << i;
+}
+
+TEST_F(HudOnlineEndTest, EachWaitGivesUpAfterThirtySeconds) {
+  // State 2: the lobby's replies never come. State 3: a server that takes
+  // the connection and never greets. State 4: a server that answers the
+  // first upload and refuses the second (one request a minute).
+  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::listen(silent, 8);
+  socklen_t len = sizeof a;
+  ::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &len);
+  StatsDataDir data;
+  StatsServerConfig config;
+  config.port = 0;
+  config.data_dir = data.folder;
+  config.rate = 1;
+  config.log = [](const std::string&) {};
+  std::string error;
+  StatsServer* server = StatsServer_Start(config, &error);
+  ASSERT_NE(server, nullptr) << error;
+  StatsServer_RunInBackground(server);
+  SyncTheLink();
+  Online_GetLobbySelectScreen()->category = 2;
   struct Case {
     i32 state;
-    int replies, done;
+    int replies;
+    u16 port;
   };
-  const Case cases[] = {{2, 0, 0}, {3, 1, 0}, {4, 1, 0}};
-  SyncTheLink();
+  const Case cases[] = {{2, 0, ntohs(a.sin_port)}, {3, 1, ntohs(a.sin_port)}, {4, 1, StatsServer_Port(server)}};
   for (const Case& c : cases) {
-    Online_StandInSetEnd(1);
-  Online_TestSetLeft(1, 1);
-    HUD_SetOnlinePhase(1);
-    while (HUD_GetOnlinePhase() < c.state) HUD_UpdateOnlineEnd(0.0f);
-    Online_StandInSetEnd(c.done);
+    PointAt(c.port);
     Online_TestSetLeft(c.replies, c.replies);
+    HUD_SetOnlinePhase(1);
+    // Until the state's wait, with the game clock standing.
+    for (int i = 0; i < 20000 && HUD_GetOnlinePhase() < c.state; ++i) {
+      HUD_UpdateOnlineEnd(0.0f);
+      TcpPool_Service();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (int i = 0; i < 2000 && c.state == 4 && StatsServer_GetClient()->state != STATS_IDLE; ++i) {
+      HUD_UpdateOnlineEnd(0.0f);
+      TcpPool_Service();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(HUD_GetOnlinePhase(), c.state);
     testing::internal::CaptureStderr();
     for (int s = 0; s < 29 * 10; ++s) HUD_UpdateOnlineEnd(0.1f);
     EXPECT_EQ(HUD_GetOnlinePhase(), c.state) << "still waiting at 29 s";
@@ -201,8 +339,8 @@ TEST_F(HudUpdateTest, EachWaitOfTheOnlineEndGivesUpAfterThirtySeconds) {
     EXPECT_NE(log.find("hud: online result upload gave up in state " + std::to_string(c.state)), std::string::npos)
         << log;
   }
-  Online_StandInSetEnd(1);
-  Online_TestSetLeft(1, 1);
+  StatsServer_Stop(server);
+  ::close(silent);
 }
 
 }  // namespace

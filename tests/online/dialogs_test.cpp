@@ -18,12 +18,17 @@
 #include "input/pad.h"
 #include "online/http/account.h"
 #include "online/link_local.h"
+#include "online/menus/online_menu_state.h"
+#include "online/net/tcppool.h"
 #include "online/online.h"
 #include "online/online_dialogs.h"
+#include "online/onlinestats.h"
 #include "online/online_pause.h"
 #include "online/online_teamselect.h"
 #include "online/online_waits.h"
+#include "online/screens/online_screens.h"
 #include "online_flow_fixture.h"
+#include "stats_support.h"
 
 namespace {
 
@@ -43,8 +48,10 @@ class OnlineDialogs : public OnlineFlowTest {
     Online_GetFlow()->remote_side = 1;
     Online_GetChallenge()->challenged_id = kDlgOpponent;
     Online_GetChallenge()->challenger = 1;
-    OnlineStats_StandInSetLevel(0);
-    Online_StandInSetEnd(1);
+    // The two users: the signed-in "alice" and "user0", who challenged.
+    std::strcpy(OnlineMenu_GetState()->signin_name, "alice");
+    std::strcpy(OnlineMenu_GetState()->challenger_name, "user0");
+    Online_GetLobbySelectScreen()->category = 0;  // an exhibition lobby's match
     link_ = *Link_GetGame();
     HUD_SetPauseController(0);
     HUD_ResetForfeitCounters();
@@ -52,8 +59,9 @@ class OnlineDialogs : public OnlineFlowTest {
   void TearDown() override {
     *Link_GetGame() = link_;
     Account_GetUserName()[0] = 0;
-    OnlineStats_StandInSetLevel(0);
-    Online_StandInSetEnd(1);
+    OnlineMenu_GetState()->signin_name[0] = 0;
+    OnlineMenu_GetState()->challenger_name[0] = 0;
+    Online_GetLobbySelectScreen()->category = 0;
     OnlineDlg_ClearMatchFlags();
     OnlineFlowTest::TearDown();
   }
@@ -170,7 +178,7 @@ TEST_F(OnlineDialogs, TheQuestionsNameBothPlayersInThePenaltysOrder) {
   };
   for (const Case& c : cases) {
     D().penalty_is_remote = static_cast<u8>(c.remote);
-    OnlineStats_StandInSetLevel(c.ranked);
+    Online_GetLobbySelectScreen()->category = c.ranked;
     EXPECT_EQ(TextOf(c.fn), c.text) << c.remote << " " << c.ranked;
   }
   // The pause time ran out for the opponent when this console owns the pause menu.
@@ -317,9 +325,11 @@ TEST_F(OnlineDialogs, ADroppedConnectionIsAccountedOnceWhicheverNoticeFollows) {
     DialogAnswerFn after;  // what the notice's OK opens (null: the game is left)
   };
   const Case cases[] = {{"ranked: uploads", 1, OnlineDlg_ResultsWait}, {"unranked: leaves", 0, nullptr}};
+  // A ranked match's, so that the accounting counts the game.
+  Online_GetLobbySelectScreen()->category = 2;
   for (const Case& c : cases) {
     OnlineDlg_ClearMatchFlags();
-    StandIn_ClearLog();
+    OnlineStats_Clear();
     gAppDirector.requested = 0;
     OnlineDlg_SetDroppedUpload(c.upload);
     OnlineDlg_ConnectionDropped();
@@ -330,10 +340,7 @@ TEST_F(OnlineDialogs, ADroppedConnectionIsAccountedOnceWhicheverNoticeFollows) {
     // follow: neither accounts the match again.
     OnlineDlg_ConnectionDropped();
     DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, OnlineDlg_GameEndWait);
-    int accounted = 0;
-    for (int i = 0; const StandInCall* call = StandIn_GetCall(i); ++i)
-      accounted += std::string(call->name) == "OnlineStats_AccountMatch";
-    EXPECT_EQ(accounted, 1) << c.what;
+    EXPECT_EQ(OnlineStats_GetStats()[OSTAT_GAMES], 1u) << c.what << ": the game counted once";
     *Dialog_GetBox() = DialogBox{};
     D().dropped_upload = 0;
     D().drop_choice = static_cast<u8>(c.upload);
@@ -461,25 +468,44 @@ TEST_F(OnlineDialogs, TheSynchronisedWaitsCloseSyncedOnBothFlagsAndRepliesElseAf
 }
 
 TEST_F(OnlineDialogs, TheRecordsWaitsEndDoneRefusedOrTooSlow) {
+  // The uploads' outcomes: an exhibition's are done at once; a ranked
+  // match's cannot go out while the connection pool has no free connection,
+  // and never end against a server that takes the connection and never
+  // greets.
+  enum Upload { kExhibition, kNoConnection, kSilentServer };
+  const int silent = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(silent, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(silent, 8), 0);
+  socklen_t length = sizeof a;
+  ::getsockname(silent, reinterpret_cast<sockaddr*>(&a), &length);
+  const HostOptions saved = Host_GetOptions();
+  StatsTest_PointAt(ntohs(a.sin_port));
+  TcpPool_Init();
   struct Case {
     const char* what;
     DialogAnswerFn fn;
-    int upload;  // what the upload's poll answers
+    Upload upload;
     int frames, done;
     DialogAnswerFn after;
   };
   const Case cases[] = {
-      {"records done", OnlineDlg_ResultsWait, 1, 110, 1, OnlineDlg_StatsWait},
-      {"records refused", OnlineDlg_ResultsWait, -1, 0, 0, OnlineDlg_UploadFailed},
-      {"records too slow", OnlineDlg_ResultsWait, 0, 110 + 400 - 1, 0, OnlineDlg_UploadFailed},
-      {"stats done", OnlineDlg_StatsWait, 1, 110, 1, nullptr},
-      {"stats too slow", OnlineDlg_StatsWait, 0, 110 + 1200 - 1, 0, OnlineDlg_UploadFailed},
+      {"records done", OnlineDlg_ResultsWait, kExhibition, 110, 1, OnlineDlg_StatsWait},
+      {"records refused", OnlineDlg_ResultsWait, kNoConnection, 0, 0, OnlineDlg_UploadFailed},
+      {"records too slow", OnlineDlg_ResultsWait, kSilentServer, 110 + 400 - 1, 0, OnlineDlg_UploadFailed},
+      {"stats done", OnlineDlg_StatsWait, kExhibition, 110, 1, nullptr},
+      {"stats too slow", OnlineDlg_StatsWait, kSilentServer, 110 + 1200 - 1, 0, OnlineDlg_UploadFailed},
   };
   for (const Case& c : cases) {
     OnlineDlg_ClearMatchFlags();
     *Dialog_GetBox() = DialogBox{};
     gAppDirector.requested = 0;
-    Online_StandInSetEnd(c.upload);
+    Online_GetLobbySelectScreen()->category = c.upload == kExhibition ? 0 : 2;
+    std::vector<TcpConnection*> taken;
+    if (c.upload == kNoConnection)
+      while (TcpConnection* t = TcpPool_Acquire()) taken.push_back(t);
     EXPECT_EQ(RunDlgWait(c.fn, 2000), c.frames) << c.what;
     EXPECT_EQ(D().records.done, c.done) << c.what;
     c.fn(3, 0, nullptr);
@@ -488,7 +514,13 @@ TEST_F(OnlineDialogs, TheRecordsWaitsEndDoneRefusedOrTooSlow) {
     if (!c.after) {
       EXPECT_EQ(AppDir_GetRequestedMode(&gAppDirector), APPDIR_MODE_GAMETOSHELL) << c.what;
     }
+    for (TcpConnection* t : taken) TcpPool_Release(t);
+    for (int i = 0; i < 200; ++i) TcpPool_Service();
   }
+  StatsServer_Reset();
+  for (int i = 0; i < 200; ++i) TcpPool_Service();
+  Host_SetOptions(saved);
+  ::close(silent);
   gAppDirector.requested = 0;
   // The records wait's stem when the opponent dropped.
   Online_GetFlow()->opponent_dropped = 1;

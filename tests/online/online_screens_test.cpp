@@ -17,12 +17,13 @@
 #include "online/http/download.h"
 #include "online/menus/online_menu_state.h"
 #include "online/netstart.h"
-#include "online/online_board_standin.h"
+#include "online/onlinestats.h"
 #include "online/online_tables.h"
 #include "online/screens/online_screens.h"
 #include "online/session.h"
 #include "online_fixture.h"
 #include "online_flow_fixture.h"
+#include "stats_support.h"
 #include "screens/listview.h"
 #include "screens/listview_local.h"
 #include "disc/skyfs.h"
@@ -78,6 +79,14 @@ void SetUsers(int n) {
   }
 }
 
+// League block `index`'s name (its bytes 0-31), as the league records bring
+// it.
+void SetLeagueName(int index, const char* name) {
+  u8* block = reinterpret_cast<u8*>(OnlineStats_GetLeagueBlock(index));
+  std::memset(block, 0, 32);
+  std::memcpy(block, name, std::strlen(name));
+}
+
 void GiveListing(const std::string& text) {
   Download_ParseListing(reinterpret_cast<const u8*>(text.data()), static_cast<u32>(text.size()));
 }
@@ -93,13 +102,18 @@ class OnlineScreens : public testing::Test {
     OnlineMenu_ResetState();
     Account_ResetForm();
     GiveListing("");
-    OnlineStats_StandInSetBoard(0, 0);
+    StatsServer_Reset();
+    OnlineStats_Clear();
     Online_GetChatWindow()->Clear();
     Online_GetLobbySelectScreen()->category = 0;
     Online_GetLobbySelectScreen()->RebuildLobbyLists();
     for (NetworkScreen* s : All()) s->first_row = s->selected_row = 0;
   }
-  void TearDown() override { *Dialog_GetBox() = DialogBox{}; }
+  void TearDown() override {
+    *Dialog_GetBox() = DialogBox{};
+    StatsServer_Reset();
+    OnlineStats_Clear();
+  }
   static void OpenDialog() {
     static const u8 record[4] = {1, 0, 0, 0};
     Dialog_GetBox()->record = record;
@@ -225,13 +239,12 @@ TEST_F(OnlineScreens, EachTableWritesItsLinesAndHeader) {
        [] { return Online_GetChatWindow(); }, &gOnlineChatLayout, ROWS, {}},
       {"leader board page 2",
        [] {
-         OnlineStats_StandInSetBoard(2, 40);
-         OnlineStats_StandInSetLeader(0, "ace", 9, 1, 0);
-         OnlineStats_StandInSetLeader(1, "deuce", 7, 3, 2);
+         // A 16-letter name arrives without its zero.
+         StatsTest_GiveBoard({{"ace", 9, 1, 0}, {"deuce", 7, 3, 2}, {"sixteen_letters!", 1, 2, 3}}, 40);
          Online_GetLeaderBoardScreen()->page = 2;
        },
        [] { return Online_GetLeaderBoardScreen(); }, &gOnlineLeadersLayout, ROWS,
-       {"26\tace\t9\t1\t0\t ", "27\tdeuce\t7\t3\t2\t "}},
+       {"26\tace\t9\t1\t0\t ", "27\tdeuce\t7\t3\t2\t ", "28\tsixteen_letters\t1\t2\t3\t "}},
       {"leader board header", [] {}, [] { return Online_GetLeaderBoardScreen(); }, &gOnlineLeadersLayout, HEADER,
        {"RANK\tUSERNAME\tWINS\tLOSSES\tQUITS\t "}},
       {"leagues",
@@ -240,8 +253,8 @@ TEST_F(OnlineScreens, EachTableWritesItsLinesAndHeader) {
          s->row_count = 0;
          s->AddLeague(77, 5, 12);
          s->AddLeague(78, 2, 0);
-         OnlineStats_StandInSetLeagueName(0, "Sunday League");
-         OnlineStats_StandInSetLeagueName(1, "Nights");
+         SetLeagueName(0, "Sunday League");
+         SetLeagueName(1, "Nights");
        },
        [] { return Online_GetLeagueSelectScreen(); }, &gOnlineLobbiesLayout, ROWS,
        {"Sunday League \t5\t12", "Nights \t2\t0"}},
@@ -303,8 +316,7 @@ TEST_F(OnlineScreens, DialogMarkedTablesBuildNothingUnderADialog) {
   GiveLobbies({"Exhibit A"});
   Online_GetLobbySelectScreen()->RebuildLobbyLists();
   SetUsers(3);
-  OnlineStats_StandInSetBoard(1, 1);
-  OnlineStats_StandInSetLeader(0, "ace", 1, 0, 0);
+  StatsTest_GiveBoard({{"ace", 1, 0, 0}}, 1);
   OpenDialog();
   struct Case {
     NetworkScreen* screen;
@@ -391,27 +403,52 @@ TEST_F(OnlineScreens, SelectionStopsAtBothEndsAndTheWindowFollows) {
 }
 
 TEST_F(OnlineScreens, LeaderBoardPagesAndColumns) {
+  // The page requests go to a loopback port that takes connections and
+  // never answers; each page's reply is handed to the client here.
+  const int quiet = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(quiet, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(quiet, 64), 0);
+  socklen_t length = sizeof a;
+  ::getsockname(quiet, reinterpret_cast<sockaddr*>(&a), &length);
+  const HostOptions saved = Host_GetOptions();
+  StatsTest_PointAt(ntohs(a.sin_port));
+  TcpPool_Init();
   LeaderBoardScreen* s = Online_GetLeaderBoardScreen();
   struct Case {
     u32 total;
     int lastPage;
   };
   for (const Case& c : {Case{50, 2}, Case{51, 3}, Case{0, 1}, Case{25, 1}}) {
-    OnlineStats_StandInSetBoard(25, c.total);
+    StatsTest_GiveBoard({}, c.total);
     s->Reset(SYM_OnlineLeaders_Menu);
     ASSERT_EQ(s->total_entries, static_cast<i32>(c.total));
-    for (int i = 0; i < 5; ++i) s->NextPage(3);
-    EXPECT_EQ(s->page, c.lastPage) << c.total;
-    if (c.lastPage > 1) {
-      EXPECT_EQ(OnlineStats_StandInLastPageBoard(), 3);
-      EXPECT_EQ(OnlineStats_StandInLastPageRank(), (c.lastPage - 1) * 25 + 1);
+    for (int i = 0; i < 5; ++i) {
+      const i32 before = s->page;
+      s->NextPage(3);
+      if (s->page == before) continue;
+      // The page's query: board 3 from the page's first rank, 25 rows, no
+      // name.
+      const StatsClient* client = StatsServer_GetClient();
+      ASSERT_NE(client->request, nullptr) << c.total;
+      u32 word[8];
+      std::memcpy(word, client->request, sizeof word);
+      EXPECT_EQ(word[1], 3u);
+      EXPECT_EQ(word[2] | word[3] | word[4] | word[5], 0u);
+      EXPECT_EQ(word[6], static_cast<u32>((s->page - 1) * 25 + 1));
+      EXPECT_EQ(word[7], 25u);
+      EXPECT_EQ(StatsTest_AnswerBoard({}, c.total), 0);
+      s->RefreshTotal();
     }
+    EXPECT_EQ(s->page, c.lastPage) << c.total;
     for (int i = 0; i < 5; ++i) s->PrevPage(3);
     EXPECT_EQ(s->page, 1) << c.total;
   }
   s->selected_row = 4;
   s->column = 4;
-  OnlineStats_StandInSetBoard(25, 30);
+  StatsTest_GiveBoard({}, 30);
   s->RefreshTotal();
   s->NextPage(2);
   EXPECT_EQ(s->selected_row, 0);
@@ -437,6 +474,10 @@ TEST_F(OnlineScreens, LeaderBoardPagesAndColumns) {
     players->PrevColumn();
     EXPECT_EQ(players->column, want);
   }
+  StatsServer_Reset();
+  for (int i = 0; i < 200; ++i) TcpPool_Service();
+  Host_SetOptions(saved);
+  ::close(quiet);
 }
 
 TEST_F(OnlineScreens, LagMetersFollowThePing) {
@@ -563,7 +604,7 @@ TEST_F(OnlineFlowTest, AMissingTopLobbyOpensTheMessage) {
 
 TEST_F(OnlineScreens, ResetSetsTheStartValues) {
   for (int i = 0; i < 9; ++i) Online_GetChatWindow()->AddLine(("line " + std::to_string(i)).c_str());
-  OnlineStats_StandInSetBoard(3, 77);
+  StatsTest_GiveBoard({{"ace", 3, 0, 0}, {"deuce", 2, 1, 0}, {"trey", 1, 2, 0}}, 77);
   struct Case {
     NetworkScreen* screen;
     u16 kind;

@@ -1,10 +1,12 @@
 // The leader board: a page of 25 rows of the statistics server's last board
 // reply, shown 12 at a time, with its column cursor and paging.
 #include <cstdio>
+#include <cstring>
 
 #include "frontend/frontend.h"
-#include "online/online_board_standin.h"
+#include "online/onlinestats.h"
 #include "online/screens/online_screens_local.h"
+#include "online/stats/statsclient.h"
 #include "screens/listview.h"
 
 namespace {
@@ -60,7 +62,7 @@ void LeaderBoardScreen::NextPage(i32 board) {
 }
 
 void LeaderBoardScreen::AfterPageChange(i32 board) {
-  OnlineStats_RequestLeaderboardPage(board, (page - 1) * ONLINE_BOARD_PAGE + 1);
+  OnlineStats_RequestLeaderboard(static_cast<u32>(board), nullptr, static_cast<u32>((page - 1) * ONLINE_BOARD_PAGE + 1));
   first_row = selected_row = 0;
   last_row = kBoardRows - 1;
   ListView_SetScrollRow(0, 0);
@@ -80,10 +82,13 @@ void LeaderBoardScreen::BuildText(char* out, i32 capacity, const ListLayout* lay
   }
   if (field != ONLINE_FIELD_ROWS) return;
   for (i32 r = first_row; r <= last_row; ++r) {
-    char name[16], line[128];
-    OnlineScreens_CleanText(name, sizeof name, OnlineStats_GetLeaderName(r));
+    // The row's name field is 16 bytes and need not end in a zero.
+    char raw[17] = {}, name[16], line[128];
+    if (const OnlineLeaderRow* row = OnlineStats_GetLeaderRow(r)) std::memcpy(raw, row->name, sizeof row->name);
+    OnlineScreens_CleanText(name, sizeof name, raw);
     std::snprintf(line, sizeof line, "%d\t%s\t%d\t%d\t%d\t ", (page - 1) * ONLINE_BOARD_PAGE + 1 + r, name,
-                  OnlineStats_GetLeaderWins(r), OnlineStats_GetLeaderLosses(r), OnlineStats_GetLeaderQuits(r));
+                  static_cast<i32>(OnlineStats_GetLeaderWins(r)), static_cast<i32>(OnlineStats_GetLeaderLosses(r)),
+                  static_cast<i32>(OnlineStats_GetLeaderForfeits(r)));
     if (!OnlineScreens_AppendLine(out, capacity, line, layout)) return;
   }
 }

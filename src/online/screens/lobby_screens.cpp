@@ -6,7 +6,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "frontend/shell.h"
-#include "online/online_board_standin.h"
+#include "online/onlinestats.h"
 #include "online/screens/online_screens_local.h"
 #include "online/session.h"
 #include "screens/listview.h"
@@ -33,6 +33,11 @@ i32 PingFrame(i32 ping) {
 }
 
 }  // namespace
+
+int OnlineLobbySelect_GetCategory() {
+  const i32 c = Online_GetLobbySelectScreen()->category;
+  return c >= 0 && c < LOBBY_CATEGORIES ? c : 0;
+}
 
 i32 OnlineScreens_CategoryOfName(const char* name) {
   if (!name) return -1;

@@ -287,6 +287,10 @@ PS2OnlineAccountCreationScreen* Online_GetAccountCreationScreen();
 LeaderBoardScreen* Online_GetLeaderBoardScreen();
 DownloadedContentScreen* Online_GetDownloadedContentScreen();
 
+// The lobby select screen's category (0 exhibition, 1-4 the ranked levels):
+// the level of the match arranged there.
+int OnlineLobbySelect_GetCategory();
+
 // ---- The signed-in user (the online menus' sign-in buffers, 16 bytes) ----
 // The text, or null when it is empty.
 const char* Online_NonEmpty(const char* text);
