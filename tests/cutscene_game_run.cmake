@@ -1,6 +1,6 @@
 # The cut-scenes in whole programs.
 # - Presentation on (VARDLE_TEST_PRESENTATION=1: "Quick Play" off), a whole
-#   test game (seed 35), checked as the season's games are (no play state
+#   test game (seed 59), checked as the season's games are (no play state
 #   over its limit, the box score against the events), every 600th frame
 #   written. Its game log pairs every cut-scene start (54) with its end
 #   (53), and shows the opening (1), a batter's introduction (3 or 48),
@@ -55,7 +55,7 @@ endfunction()
 set(ENV{VARDLE_TEST_PRESENTATION} 1)
 set(ENV{VARDLE_TEST_GAMES} 1)
 if(NOT SEED)
-  set(SEED 35)
+  set(SEED 59)
 endif()
 set(ENV{VARDLE_TEST_FIRST_GAME} ${SEED})
 run_game(whole --dump-frames ${WORK}/whole --dump-every 600)
@@ -146,8 +146,8 @@ endfunction()
 picture(${opening} opening_hash)
 picture(${inning_end} inning_hash)
 # One golden for every compiler: GCC and clang builds draw the same bytes.
-set(opening_golden 910ad12e3b39fbe667904205d20622739808fc52ebb9a78c5b5228a5e5aafbeb)
-set(inning_golden a5fb935bb2cf0c7525ec5b8446ce7c70e41b104db42252cb274e494c6c26f7b5)
+set(opening_golden 9ca91d707d4515f5dca5954057d6e249e45622241e81c4eb68d5f3cae33b9010)
+set(inning_golden fb9f95b45bc0f0efe90621524e65a2a940d579a1ef3828fd1b8bbc0f85dac77f)
 if(NOT opening_hash STREQUAL opening_golden OR NOT inning_hash STREQUAL inning_golden)
   message(FATAL_ERROR "cut-scene pictures differ from their goldens: opening frame ${opening} ${opening_hash} "
                       "(golden ${opening_golden}), end of a half-inning frame ${inning_end} ${inning_hash} "

@@ -35,8 +35,8 @@ set(golden
   frame-002200.png=bccd0534a2dfe8feb5268f12f3d1d417f6c5b973b11f03784ba20f0c60d6840a
   frame-002400.png=d5f57b56d7786fcb4a2adfdc5b2d5187d37e6b86fae48476db134e5f3f8c5c61)
 set(golden_after_game
-  frame-089400.png=029f1af01acd7e1fab90f8db28ecfbf29e4a0da19c9915d4a4df331cf6b4d68f
-  frame-090000.png=2c23c764153ac90baf9b47d39588e0070ae23572067e7797db687ebd9f4f026d)
+  frame-089400.png=fc92dd9d48ad5c4eee0edcf9cfc7ca29eef95936ac57403baa619bc8df202244
+  frame-090000.png=93d4f06e07af6cee11d71410360869618f6e51bcb61aba8108f1f4e60e024bb0)
 
 set(ENV{VARDLE_TEST_SCREEN_LOG} 1)
 set(ENV{VARDLE_TEST_GAME_DIGEST} 600)

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "anim/anim.h"
+#include "anim/motion.h"
 #include "base/event.h"
 #include "core/appdir.h"
 #include "core/gameevent.h"
@@ -509,4 +510,19 @@ void Coll_CheckThrowOverrun() {
   Fielder_SetBallFielder(-1);
   Ball_PredictPath(&gBall, 0);
   gPlayState.throwTargetBase = 0;
+}
+
+// The ball's height against a figure while a batted ball is in the air:
+// above the reach of his raised glove none (0), above the shoulders high
+// (3), above the waist middle (4), below it low (1). A figure of body
+// scale 1 stands 77 inches tall.
+i32 Ball_GetHeightClass(const CharBody* character, i32) {
+  if (!character || gGame.playState != PLAYSTATE_BALL_IN_FLIGHT) return 0;
+  const f32 scale = character->scale > 0.0f ? character->scale : 1.0f;
+  const f32 stature = 77.0f / 12.0f * scale;
+  const f32 height = gBall.position.z - character->position[2];
+  if (height > stature + 1.5f) return 0;
+  if (height >= 0.82f * stature) return 3;
+  if (height >= 0.55f * stature) return 4;
+  return 1;
 }

@@ -148,8 +148,7 @@ i32 BaseRunnerAI_GetFramesToBase(Player* player, i32 base);
 int BaseRunnerAI_CheckRunningDecision(Player* player);
 int BaseRunnerAI_IsBallLate(i32 frames);
 
-// ---- What the runners ask of their neighbours (stand-ins answer until
-// their owners exist: runner_neighbours_standin.cpp) ----
+// ---- What the runners ask of their neighbours ----
 // The play-base logic's relay plan of the play under way (AIState).
 const PlayBaseRelayPlan* PlayBase_GetRelayPlan();
 // 1 while the fielder is diving for the ball.
@@ -161,7 +160,5 @@ void Ump_StepAside();
 void Ump_SignalOut(Player* runner, i32 kind);
 // 1 when a foul ball's predicted low point lies in the stands.
 int GameCam_IsFoulIntoStands();
-// The pitcher's role class: 1, 2, 3 for 'C', 'R', 'S', else 0.
-i32 PitchingAI_GetPitcherRoleClass();
 // Marks the runner as sent by a human.
 void Team_SetRunnerGo(Player* player);

@@ -15,6 +15,7 @@
 #include "play/ai.h"
 #include "play/baserunner_local.h"
 #include "play/batter_local.h"
+#include "play/pitching_ai.h"
 #include "play/tuning.h"
 #include "render/databody.h"
 

@@ -212,6 +212,8 @@ void PitchingAI_ResetPickoffs() {
   gAIState.pitchOutCount = 0;  // per at-bat as well
 }
 
+i32 PitchingAI_GetPitcherRoleClass() { return RoleClass(); }
+
 i32 PitchingAI_GetRoleClass(char role) {
   switch (role) {
     case 'C':

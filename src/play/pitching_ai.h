@@ -121,3 +121,6 @@ int PitchingAI_DecideMoundVisit();
 void PitchingAI_RandomPointInZone(i32 zone, f32* u, f32* v);
 // Pitcher role class from the role letter: 'C' 1, 'R' 2, 'S' 3, else 0.
 i32 PitchingAI_GetRoleClass(char role);
+// The current pitcher's role class (the class of his role letter; 0
+// without a pitcher).
+i32 PitchingAI_GetPitcherRoleClass();

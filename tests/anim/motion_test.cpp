@@ -9,7 +9,6 @@
 #include "anim/anim.h"
 #include "anim/motion.h"
 #include "base/rand.h"
-#include "game/ball_height_standin.h"
 #include "game/team_fixture.h"
 #include "play/pitcher.h"
 #include "play/pitchingstate.h"
@@ -45,7 +44,6 @@ class MotionTest : public TeamTest {
   }
   void TearDown() override {
     gGame.stepInProgress = 0;
-    Ball_StandInSetHeightClass(0);
     TeamTest::TearDown();
   }
   // The pitcher (record 0 of a side): pitch slots {type, velocity byte,
@@ -314,29 +312,57 @@ TEST_F(MotionTest, PitcherMotionScaleIsSmallerOnlyDuringTheMiddleComebacker) {
   FieldSlot_SetPlayer(FIELDSLOT_PITCHER, nullptr);
 }
 
+TEST_F(MotionTest, BallHeightClassAgainstTheFigure) {
+  Player* pitcher = PlayerOf(1, 0);
+  CharBody* body = pitcher->character;
+  body->position[2] = 0.0f;
+  struct Case {
+    f32 scale;
+    f32 ballHeight;  // ft above the figure's feet
+    i32 heightClass;
+  };
+  // Scale 1 stands 6.42 ft: shoulders from 5.26 ft, waist from 3.53 ft,
+  // out of reach above 7.92 ft.
+  const Case cases[] = {
+      {1.0f, 9.0f, 0}, {1.0f, 7.9f, 3}, {1.0f, 5.3f, 3}, {1.0f, 5.2f, 4}, {1.0f, 3.6f, 4},
+      {1.0f, 3.5f, 1}, {1.0f, 0.2f, 1}, {0.9f, 5.0f, 3}, {1.05f, 5.0f, 4},
+  };
+  gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
+  for (const Case& c : cases) {
+    body->scale = c.scale;
+    gBall.position.z = c.ballHeight;
+    EXPECT_EQ(Ball_GetHeightClass(body, 0), c.heightClass) << c.scale << " " << c.ballHeight;
+  }
+  gGame.playState = PLAYSTATE_BALL_LOOSE;
+  gBall.position.z = 4.0f;
+  EXPECT_EQ(Ball_GetHeightClass(body, 0), 0) << "only while a batted ball is in the air";
+  EXPECT_EQ(Ball_GetHeightClass(nullptr, 0), 0);
+}
+
 TEST_F(MotionTest, ComebackerMotionByHeightClass) {
   Player* pitcher = PlayerOf(1, 0);
+  pitcher->character->scale = 1.0f;
+  pitcher->character->position[2] = 0.0f;
   struct Case {
     f32 speed;
-    i32 heightClass;
+    f32 ballHeight;
     i32 motion;  // -1: none played
   };
   const Case cases[] = {
-      {90.0f, 3, 1178}, {90.0f, 4, 1180}, {90.0f, 1, 1179}, {90.0f, 2, 1179},
-      {85.0f, 5, 1179}, {90.0f, 0, -1},   {84.9f, 3, -1},
+      {90.0f, 6.0f, 1178}, {90.0f, 4.0f, 1180}, {90.0f, 1.0f, 1179},
+      {85.0f, 0.2f, 1179}, {90.0f, 9.0f, -1},   {84.9f, 6.0f, -1},
   };
   gGame.playState = PLAYSTATE_BALL_IN_FLIGHT;
   for (const Case& c : cases) {
     gBall.horizontalSpeed = c.speed;
-    Ball_StandInSetHeightClass(c.heightClass);
+    gBall.position.z = c.ballHeight;
     pitcher->character->motionId = 7;
-    StandIn_ClearLog();
     Motion_PlayComebackerAvoid(pitcher);
     if (c.motion < 0) {
-      EXPECT_EQ(pitcher->character->motionId, 7) << c.speed << " " << c.heightClass << ": none played";
+      EXPECT_EQ(pitcher->character->motionId, 7) << c.speed << " " << c.ballHeight << ": none played";
       continue;
     }
-    EXPECT_EQ(pitcher->character->motionId, c.motion) << c.speed << " " << c.heightClass;
+    EXPECT_EQ(pitcher->character->motionId, c.motion) << c.speed << " " << c.ballHeight;
     EXPECT_EQ(pitcher->character->model->currentMotion, c.motion);
   }
 }

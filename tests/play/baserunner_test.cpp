@@ -19,7 +19,6 @@
 #include "league/playerrecord.h"
 #include "play/ai.h"
 #include "play/baserunner.h"
-#include "play/baserunner_standin.h"
 #include "play/cover.h"
 #include "play/tuning.h"
 #include "render/stadium.h"
@@ -55,7 +54,6 @@ class BaseRunnerTest : public PlayTest {
     gGame.drawCount = 0;
     gPlayState.throwTargetBase = 0;
     Rand_Seed(&gRandGame, 31);
-    RunnerNeighbours_StandInReset();
     BattingTeam->command = 0;
     BattingTeam->commandArgument = 0;
     BattingTeam->humanRun = 1;  // the running AI leaves the runners alone

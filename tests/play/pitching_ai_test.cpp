@@ -626,7 +626,12 @@ TEST_F(PitchingAITest, LookAndPickoffResets) {
     char role;
     i32 cls;
   } kRoles[] = {{'C', 1}, {'R', 2}, {'S', 3}, {'L', 0}, {'M', 0}, {0, 0}};
-  for (const auto& r : kRoles) EXPECT_EQ(PitchingAI_GetRoleClass(r.role), r.cls) << r.role;
+  for (const auto& r : kRoles) {
+    EXPECT_EQ(PitchingAI_GetRoleClass(r.role), r.cls) << r.role;
+    // The base runners read the class of the pitcher on the mound.
+    pitcherRecord_.bytes[PR_STAFF_ROLE] = static_cast<u8>(r.role);
+    EXPECT_EQ(PitchingAI_GetPitcherRoleClass(), r.cls) << r.role;
+  }
 }
 
 }  // namespace
