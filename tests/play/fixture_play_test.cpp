@@ -298,10 +298,12 @@ TEST_F(FixturePlayTest, AHumanBatterTakesAPitchSwingsAtTheNextAndRunsOnABallInPl
   EXPECT_EQ(batter->character->actionState, 7) << "swinging";
   EXPECT_EQ(batter->batter->offered, 1u);
 
-  // 3. The bat meets the ball: a grounder up the middle. Once the swing's
+  // 3. The bat meets the ball: a hard grounder through the left side (one
+  // up the middle finds the pitcher ducking and the shortstop behind
+  // him, who throws the runner out). Once the swing's
   // motion ends he runs for first, as the computer would run him.
   batter->batter->contact = 1;
-  Hit(45.0f, 5.0f, 110.0f);
+  Hit(30.0f, 5.0f, 130.0f);
   pad.held[PAD_BUTTON_CROSS] = 0;
   pad.released[PAD_BUTTON_CROSS] = 1;
   int ran = -1;
