@@ -50,6 +50,7 @@
 
 #include "lobby/lobby.h"
 #include "lobbyclient.h"
+#include "toolkit.h"
 
 namespace {
 
@@ -77,14 +78,6 @@ void SetClockRate(double rate) {
   std::exit(2);
 }
 
-bool ReadNumber(const char* text, double low, double high, double* out) {
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (end == text || *end != 0 || v < low || v > high) return false;
-  *out = v;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,7 +94,7 @@ int main(int argc, char** argv) {
       const size_t colon = t.rfind(':');
       in_addr a;
       if (colon == std::string::npos || inet_aton(t.substr(0, colon).c_str(), &a) == 0 ||
-          !ReadNumber(t.substr(colon + 1).c_str(), 1, 65535, &v))
+          !Tool_ReadNumber(t.substr(colon + 1).c_str(), 1, 65535, &v))
         Usage("a server is HOST:PORT");
       config.server_address = t.substr(0, colon);
       config.server_port = static_cast<uint16_t>(v);
@@ -112,16 +105,16 @@ int main(int argc, char** argv) {
     } else if (arg == "--local-address") {
       config.local_address = value;
     } else if (arg == "--local-port") {
-      if (!ReadNumber(value, 0, 65535, &v)) Usage("bad port");
+      if (!Tool_ReadNumber(value, 0, 65535, &v)) Usage("bad port");
       config.local_port = static_cast<uint16_t>(v);
     } else if (arg == "--max-retries") {
-      if (!ReadNumber(value, 0, 1000, &v)) Usage("bad --max-retries");
+      if (!Tool_ReadNumber(value, 0, 1000, &v)) Usage("bad --max-retries");
       config.max_retries = static_cast<uint32_t>(v);
     } else if (arg == "--timeout") {
-      if (!ReadNumber(value, 1, 1e9, &v)) Usage("bad --timeout");
+      if (!Tool_ReadNumber(value, 1, 1e9, &v)) Usage("bad --timeout");
       config.timeout_ms = static_cast<uint32_t>(v);
     } else if (arg == "--clock-rate") {
-      if (!ReadNumber(value, 0.01, 1000, &g_rate)) Usage("bad --clock-rate");
+      if (!Tool_ReadNumber(value, 0.01, 1000, &g_rate)) Usage("bad --clock-rate");
     } else {
       Usage("unknown option " + arg);
     }

@@ -35,6 +35,7 @@
 
 #include "lobby/lobby.h"
 #include "lobbyserver.h"
+#include "toolkit.h"
 
 namespace {
 
@@ -59,21 +60,6 @@ uint32_t ScaledClock() {
   std::exit(2);
 }
 
-bool ReadNumber(const char* text, double low, double high, double* out) {
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (end == text || *end != 0 || v < low || v > high) return false;
-  *out = v;
-  return true;
-}
-
-bool ReadAddress(const char* text, uint32_t* out) {
-  in_addr a;
-  if (inet_aton(text, &a) == 0) return false;
-  *out = a.s_addr;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,30 +81,30 @@ int main(int argc, char** argv) {
     } else if (arg == "--lobby") {
       config.lobbies.push_back(value);
     } else if (arg == "--lobby-port" || arg == "--game-port") {
-      if (!ReadNumber(value, 0, 65535, &v)) Usage("bad port " + std::string(value));
+      if (!Tool_ReadNumber(value, 0, 65535, &v)) Usage("bad port " + std::string(value));
       (arg == "--lobby-port" ? config.lobby_port : config.game_port) = static_cast<uint16_t>(v);
     } else if (arg == "--bind") {
-      if (!ReadAddress(value, &config.bind_address)) Usage("bad address " + std::string(value));
+      if (!Tool_ReadAddress(value, &config.bind_address)) Usage("bad address " + std::string(value));
     } else if (arg == "--game-address") {
       const std::string t = value;
       const size_t colon = t.rfind(':');
-      if (colon == std::string::npos || !ReadAddress(t.substr(0, colon).c_str(), &config.game_address) ||
-          !ReadNumber(t.substr(colon + 1).c_str(), 1, 65535, &v))
+      if (colon == std::string::npos || !Tool_ReadAddress(t.substr(0, colon).c_str(), &config.game_address) ||
+          !Tool_ReadNumber(t.substr(colon + 1).c_str(), 1, 65535, &v))
         Usage("a game address is HOST:PORT");
       config.game_address_port = static_cast<uint16_t>(v);
     } else if (arg == "--key-text") {
       config.key_text = value;
     } else if (arg == "--seed") {
-      if (!ReadNumber(value, 1, 1e18, &v)) Usage("bad seed");
+      if (!Tool_ReadNumber(value, 1, 1e18, &v)) Usage("bad seed");
       config.seed = static_cast<uint64_t>(v);
     } else if (arg == "--ports-file") {
       portsFile = value;
     } else if (arg == "--stats-every") {
-      if (!ReadNumber(value, 0.1, 1e6, &statsEvery)) Usage("bad --stats-every");
+      if (!Tool_ReadNumber(value, 0.1, 1e6, &statsEvery)) Usage("bad --stats-every");
     } else if (arg == "--duration") {
-      if (!ReadNumber(value, 0, 1e9, &duration)) Usage("bad --duration");
+      if (!Tool_ReadNumber(value, 0, 1e9, &duration)) Usage("bad --duration");
     } else if (arg == "--clock-rate") {
-      if (!ReadNumber(value, 0.01, 1000, &g_rate)) Usage("bad --clock-rate");
+      if (!Tool_ReadNumber(value, 0.01, 1000, &g_rate)) Usage("bad --clock-rate");
     } else {
       Usage("unknown option " + arg);
     }

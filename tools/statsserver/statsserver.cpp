@@ -27,6 +27,8 @@
 #include <sstream>
 #include <thread>
 
+#include "toolkit.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -633,22 +635,8 @@ StatsServer* StatsServer_Start(const StatsServerConfig& config, std::string* err
       return nullptr;
     }
   }
-  server->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  const int one = 1;
-  ::setsockopt(server->listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = config.bind_address;
-  address.sin_port = htons(config.port);
-  if (server->listener < 0 || ::bind(server->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(server->listener, 128) != 0) {
-    *error = "cannot listen on port " + std::to_string(config.port);
-    if (server->listener >= 0) ::close(server->listener);
-    return nullptr;
-  }
-  socklen_t size = sizeof address;
-  ::getsockname(server->listener, reinterpret_cast<sockaddr*>(&address), &size);
-  server->port = ntohs(address.sin_port);
+  server->listener = Tool_ListenTcp(config.bind_address, config.port, 128, &server->port, error);
+  if (server->listener < 0) return nullptr;
   return server.release();
 }
 

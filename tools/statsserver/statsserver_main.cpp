@@ -29,6 +29,7 @@
 #include <string>
 
 #include "statsserver.h"
+#include "toolkit.h"
 
 namespace {
 
@@ -42,14 +43,6 @@ void OnSignal(int) { g_stop.store(true); }
                "close-early|oversize-count|slow] [--duration S]\n",
                why.c_str());
   std::exit(2);
-}
-
-bool ReadNumber(const char* text, double low, double high, double* out) {
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (end == text || *end != 0 || v < low || v > high) return false;
-  *out = v;
-  return true;
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ int main(int argc, char** argv) {
       if (inet_aton(value, &a) == 0) Usage("bad address " + std::string(value));
       config.bind_address = a.s_addr;
     } else if (arg == "--port") {
-      if (!ReadNumber(value, 0, 65535, &v)) Usage("bad port " + std::string(value));
+      if (!Tool_ReadNumber(value, 0, 65535, &v)) Usage("bad port " + std::string(value));
       config.port = static_cast<uint16_t>(v);
     } else if (arg == "--data") {
       config.data_dir = value;
@@ -82,14 +75,14 @@ int main(int argc, char** argv) {
     } else if (arg == "--accounts") {
       config.accounts_file = value;
     } else if (arg == "--rate") {
-      if (!ReadNumber(value, 1, 1e6, &v)) Usage("bad --rate");
+      if (!Tool_ReadNumber(value, 1, 1e6, &v)) Usage("bad --rate");
       config.rate = static_cast<int>(v);
     } else if (arg == "--fault") {
       const int fault = StatsServer_FaultByName(value);
       if (fault < 0) Usage("unknown fault " + std::string(value));
       config.fault = static_cast<StatsServerFault>(fault);
     } else if (arg == "--duration") {
-      if (!ReadNumber(value, 0, 1e9, &duration)) Usage("bad --duration");
+      if (!Tool_ReadNumber(value, 0, 1e9, &duration)) Usage("bad --duration");
     } else {
       Usage("unknown option " + arg);
     }

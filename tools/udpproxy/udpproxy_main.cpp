@@ -36,6 +36,7 @@
 #include <thread>
 #include <vector>
 
+#include "toolkit.h"
 #include "udpproxy.h"
 
 namespace {
@@ -77,21 +78,13 @@ int FreePorts(int n) {
   std::exit(2);
 }
 
-bool ReadNumber(const char* text, double low, double high, double* out) {
-  char* end = nullptr;
-  double v = std::strtod(text, &end);
-  if (end == text || *end != 0 || v < low || v > high) return false;
-  *out = v;
-  return true;
-}
-
 bool ReadRoute(const std::string& text, UdpProxyRoute* route) {
   size_t a = text.find(':');
   size_t b = text.rfind(':');
   if (a == std::string::npos || a == b) return false;
   double listen, port;
-  if (!ReadNumber(text.substr(0, a).c_str(), 0, 65535, &listen)) return false;
-  if (!ReadNumber(text.substr(b + 1).c_str(), 1, 65535, &port)) return false;
+  if (!Tool_ReadNumber(text.substr(0, a).c_str(), 0, 65535, &listen)) return false;
+  if (!Tool_ReadNumber(text.substr(b + 1).c_str(), 1, 65535, &port)) return false;
   in_addr address;
   if (inet_aton(text.substr(a + 1, b - a - 1).c_str(), &address) == 0) return false;
   route->listen_port = static_cast<uint16_t>(listen);
@@ -110,12 +103,12 @@ bool ApplyFault(const std::string& name, const char* value, UdpProxyFaults* f) {
     return true;
   }
   if (name == "loss" || name == "dup" || name == "reorder") {
-    if (!ReadNumber(value, 0, 100, &v)) return false;
+    if (!Tool_ReadNumber(value, 0, 100, &v)) return false;
     (name == "loss" ? f->loss : name == "dup" ? f->duplicate : f->reorder) = v / 100.0;
     return true;
   }
   if (name == "reorder-depth" || name == "delay" || name == "jitter") {
-    if (!ReadNumber(value, name == "reorder-depth" ? 1 : 0, 600000, &v)) return false;
+    if (!Tool_ReadNumber(value, name == "reorder-depth" ? 1 : 0, 600000, &v)) return false;
     (name == "reorder-depth" ? f->reorder_depth : name == "delay" ? f->delay_ms : f->jitter_ms) = static_cast<int>(v);
     return true;
   }
@@ -141,14 +134,14 @@ int main(int argc, char** argv) {
       if (!ReadRoute(value, &r)) Usage("a route is LISTEN:HOST:PORT");
       config.routes.push_back(r);
     } else if (name == "seed") {
-      if (!ReadNumber(value, 0, 1e18, &v)) Usage("bad seed");
+      if (!Tool_ReadNumber(value, 0, 1e18, &v)) Usage("bad seed");
       config.seed = static_cast<uint64_t>(v);
     } else if (name == "ports-file") {
       portsFile = value;
     } else if (name == "duration") {
-      if (!ReadNumber(value, 0, 1e9, &duration)) Usage("bad duration");
+      if (!Tool_ReadNumber(value, 0, 1e9, &duration)) Usage("bad duration");
     } else if (name == "free-ports") {
-      if (!ReadNumber(value, 1, 64, &v)) Usage("bad --free-ports");
+      if (!Tool_ReadNumber(value, 1, 64, &v)) Usage("bad --free-ports");
       return FreePorts(static_cast<int>(v));
     } else if (name == "silence-on-signal") {
       if (std::sscanf(value, "%u:%u", &silencePort, &silenceSpan) != 2 || silencePort == 0 || silencePort > 65535)

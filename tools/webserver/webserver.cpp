@@ -22,6 +22,7 @@
 #include <sstream>
 #include <thread>
 
+#include "toolkit.h"
 #include "webserver.h"
 
 namespace {
@@ -313,22 +314,8 @@ WebServer* WebServer_Start(const WebServerConfig& config, std::string* error) {
     }
     server->index.emplace_back(file, title);
   }
-  server->listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  const int one = 1;
-  ::setsockopt(server->listener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = config.bind_address;
-  address.sin_port = htons(config.port);
-  if (server->listener < 0 || ::bind(server->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-      ::listen(server->listener, 64) != 0) {
-    *error = "cannot listen on port " + std::to_string(config.port);
-    if (server->listener >= 0) ::close(server->listener);
-    return nullptr;
-  }
-  socklen_t size = sizeof address;
-  ::getsockname(server->listener, reinterpret_cast<sockaddr*>(&address), &size);
-  server->port = ntohs(address.sin_port);
+  server->listener = Tool_ListenTcp(config.bind_address, config.port, 64, &server->port, error);
+  if (server->listener < 0) return nullptr;
   return server.release();
 }
 

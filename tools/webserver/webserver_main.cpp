@@ -23,6 +23,7 @@
 #include <cstring>
 #include <string>
 
+#include "toolkit.h"
 #include "webserver.h"
 
 namespace {
@@ -36,14 +37,6 @@ void OnSignal(int) { g_stop.store(true); }
                "[--fault status=N|truncate|no-length|chunked|slow|close] [--duration S]\n",
                why.c_str());
   std::exit(2);
-}
-
-bool ReadNumber(const char* text, double low, double high, double* out) {
-  char* end = nullptr;
-  const double v = std::strtod(text, &end);
-  if (end == text || *end != 0 || v < low || v > high) return false;
-  *out = v;
-  return true;
 }
 
 }  // namespace
@@ -65,7 +58,7 @@ int main(int argc, char** argv) {
       if (inet_aton(value, &a) == 0) Usage("bad address " + std::string(value));
       config.bind_address = a.s_addr;
     } else if (arg == "--port") {
-      if (!ReadNumber(value, 0, 65535, &v)) Usage("bad port " + std::string(value));
+      if (!Tool_ReadNumber(value, 0, 65535, &v)) Usage("bad port " + std::string(value));
       config.port = static_cast<uint16_t>(v);
     } else if (arg == "--data") {
       config.data_dir = value;
@@ -73,7 +66,7 @@ int main(int argc, char** argv) {
       config.accounts_file = value;
     } else if (arg == "--fault") {
       const std::string f = value;
-      if (f.rfind("status=", 0) == 0 && ReadNumber(f.c_str() + 7, 100, 599, &v)) {
+      if (f.rfind("status=", 0) == 0 && Tool_ReadNumber(f.c_str() + 7, 100, 599, &v)) {
         config.fault = WEBFAULT_STATUS;
         config.fault_status = static_cast<int>(v);
       } else if (f == "truncate") {
@@ -90,7 +83,7 @@ int main(int argc, char** argv) {
         Usage("unknown fault " + f);
       }
     } else if (arg == "--duration") {
-      if (!ReadNumber(value, 0, 1e9, &duration)) Usage("bad --duration");
+      if (!Tool_ReadNumber(value, 0, 1e9, &duration)) Usage("bad --duration");
     } else {
       Usage("unknown option " + arg);
     }
