@@ -468,16 +468,13 @@ void Info_PitchTypeListText(char* out, i32 capacity, ListSlot* slot, u16 symbol)
 
 void Info_PlayerFinderText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   if (!out || capacity <= 0 || !slot || symbol != SYM_StatsDisp_Field || !slot->layout) return;
-  // No colour rule: the rows carry no colour codes.
-  const ListColourFn saved = slot->colour;
-  slot->colour = nullptr;
+  // No colour rule of its own: the slot's (a player list has none).
   StatsSlot* match = PlayerFinder_NextMatch(nullptr, slot->firstRow);
   for (i32 i = 0; match && i < slot->layout->visibleRows; ++i) {
     ListView_SetCurrentRow(slot->firstRow + i);
     ListView_LayoutRow(out, capacity, i, slot->columns, slot, StatsDB_SlotRecord(match)->bytes, nullptr);
     match = PlayerFinder_NextMatch(match, 0);
   }
-  slot->colour = saved;
 }
 
 void Info_TeamSelectText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
