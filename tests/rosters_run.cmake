@@ -27,10 +27,10 @@ set(menu_frames 6460)
 set(game_frames 29940)
 set(golden
   frame-001850.png=9a3decba1f226bbee8728e2fb910436b79120b34312d765905fd44faa2a4b5ea
-  frame-003250.png=b1173560e3356a26dbe496d36f3b3b39a4438c222da431ed546cd42fe544d102
+  frame-003250.png=c16d3ecfd665edb97925acb937bb762814e0f31190415b4c244bdb4a77582cf3
   frame-004150.png=cb1f2336088cceb64bb1119a62c090aeb927de6262998ce23689abc83f7ac7a0
   frame-005150.png=f6382a32e7b90f494f19e7527e914d7510f57f9a50d776acf6b443894069f5ae
-  frame-006450.png=c6676e256d98ac7d418f6eb33879efe6ae38eae0da56fa4c4346bab4e47fe5ba)
+  frame-006450.png=a54f7c6fe6639d9c0d65a29ccc087f55ae3782b2ce566edbc9f2337574b11bf9)
 set(screen_steps "keyboard done \"Ross\"" "keyboard done \"Quade\"" "editor commit pops 7"
                  "set=ATTRACT first Rosters_PlayerImport_Menu(411)" "dialog answer TradeVerify_Dialog 1"
                  "keyboard done \"quade\"" "set=ATTRACT first PlayerFinder_Menu(435)"

@@ -14,7 +14,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(frames frame-001200.png frame-001400.png frame-001480.png frame-001720.png frame-001920.png frame-002280.png)
 set(golden
-  frame-001200.png=6257177ffca80d2618448a421a0ffcfc58e9f585379e0c31312ebc5c03ec0144
+  frame-001200.png=a750594b9b34209639c0f73e9ca563cfd64dfa2a0033d43e451bf90efeafbdb1
   frame-001400.png=118505b3f1817bace39488301f62a0edce623c780f8013c313415cf69f531c5e
   frame-001480.png=49d24f8299fbd3b8b95c6fc494c9c20a3737a1cf769f03759259abb58a97821c
   frame-001720.png=ee6f766768e9e64fa17fbfabe3423ad6c265744c7c5607f7febbd8c31162ce68

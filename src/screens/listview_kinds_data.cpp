@@ -180,6 +180,7 @@ constexpr StatQuery kBullpen2Query[] = {{kSide, 0}, {QUERY_NOT_YET_USED, 0}, {kP
 }  // namespace
 
 const u16 gTeamSelectColumns[] = {11, 0};
+const u16 gTeamSelectRatingColumns[] = {22, 23, 24, 0};
 const u16 gTeamBattingColumns[] = {11, 200, 217, 220, 230, 232, 233, 234, 235, 236, 0};
 const u16 gBattingStatsColumns[] = {2, 196, 200, 210, 217, 233, 220, 230, 232, 234, 235, 236, 237, 0};
 const u16 gPitchingStatsColumns[] = {2, 196, 290, 291, 272, 265, 266, 274, 281, 263, 262, 267, 0};
@@ -196,7 +197,7 @@ const ListKindEntry gListKinds[] = {
     {SYM_Load_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
     {SYM_Rosters_Load_Menu, kSaveColumns, &kSaveLayout, StatTable_SaveListText, nullptr},
     {SYM_RULES_SCREEN, nullptr, nullptr, StatTable_RulesText, nullptr},
-    {SYM_TeamSelect1_Menu, gTeamSelectColumns, &kTeamSelectLayout, Info_TeamSelectText, nullptr},
+    {SYM_TeamSelect1_Menu, gTeamSelectRatingColumns, &kTeamSelectLayout, Info_TeamSelectText, nullptr},
     {SYM_Season_PlayerStats_Menu, gBattingStatsColumns, &kPlayerStatsLayout, Info_PlayerStatsText, nullptr},
     {SYM_Trny_Player_Stats_Menu, gBattingStatsColumns, &kPlayerStatsLayout, Info_PlayerStatsText, nullptr},
     {SYM_Franchise_PostPlayerStats_Menu, gBattingStatsColumns, &kPlayerStatsLayout, Info_PlayerStatsText, nullptr},

@@ -341,7 +341,7 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
   const u16 k = s->kind;
   if (Leaders(k)) return NthQualified(s, r) ? NthQualified(s, r)->bytes : nullptr;
   if (k == SYM_PlayerFinder_Menu) {
-    StatsSlot* found = RosterEdit_FindPlayer(nullptr, r);
+    StatsSlot* found = PlayerFinder_NextMatch(nullptr, r);
     return found ? StatsDB_SlotRecord(found)->bytes : nullptr;
   }
   if (PregameCard(k)) {

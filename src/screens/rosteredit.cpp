@@ -575,7 +575,7 @@ bool NameContains(const PlayerRecord* p, const char* needle, size_t needleLength
 
 i32 RosterEdit_IsRosterMenu(i32 menu) { return menu >= SYM_Rosters_Main_Menu && menu <= SYM_Rosters_Details_Menu; }
 
-StatsSlot* RosterEdit_FindPlayer(StatsSlot* previous, i32 skip) {
+StatsSlot* PlayerFinder_NextMatch(StatsSlot* previous, i32 skip) {
   const StatsView* v = StatsDB_GetCurrentView();
   if (!v || !v->first) return nullptr;
   char needle[ROSTEREDIT_SEARCH_BYTES];
@@ -591,7 +591,7 @@ StatsSlot* RosterEdit_FindPlayer(StatsSlot* previous, i32 skip) {
 
 i32 RosterEdit_CountFoundPlayers() {
   i32 count = 0;
-  for (StatsSlot* s = RosterEdit_FindPlayer(nullptr, 0); s; s = RosterEdit_FindPlayer(s, 0)) ++count;
+  for (StatsSlot* s = PlayerFinder_NextMatch(nullptr, 0); s; s = PlayerFinder_NextMatch(s, 0)) ++count;
   sEdit.found = count;
   return count;
 }

@@ -20,7 +20,7 @@ i32 RosterEdit_IsRosterMenu(i32 menu);
 // (null: from the first) whose name, read within its field and upper-cased,
 // contains the upper-cased search text, after `skip` matches; null at the
 // end. It walks the current view in its order, as the lists do.
-StatsSlot* RosterEdit_FindPlayer(StatsSlot* previous, i32 skip);
+StatsSlot* PlayerFinder_NextMatch(StatsSlot* previous, i32 skip);
 // Counts the matches once and keeps the count; -> the count.
 i32 RosterEdit_CountFoundPlayers();
 i32 RosterEdit_GetFoundCount();

@@ -1,16 +1,24 @@
 // The pages that show a team's players: the player statistics and this
 // season's lines, the roster lists, the pitching rotation, and the lineup
 // pages (the depth charts and the substitution pages) with the selected
-// player's card.
+// player's card; the pitch types, the player finder's matches, the team
+// select's ratings and the pre-game lineup page.
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "frontend/flash_symbol_ids.h"
 #include "league/franchise_state.h"
 #include "league/neighbours.h"
+#include "league/ratings.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "play/pitcher.h"
+#include "roster/lineup.h"
 #include "screens/createdplayers.h"
+#include "screens/rosteredit.h"
 #include "screens/subscreen.h"
+#include "screens/subscreen_pregame.h"
 #include "season/info_local.h"
 #include "season/info_pages.h"
 #include "season/season.h"
@@ -366,6 +374,135 @@ void Info_EditRosterText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
       char name[kNameBytes + 1];
       PosText_CleanName(name, sizeof name, PR_GetText(p, PR_NAME), kNameBytes);
       Put(out, capacity, name);
+      return;
+    }
+    default: return;
+  }
+}
+
+// ---- The pitch types, the player finder, the team select and the pre-game lineups ----
+
+namespace {
+
+constexpr i32 kPitchTypes = 17;
+constexpr i32 kPitchTypeRows = 12;
+constexpr i32 kRatingColour = 1;
+constexpr i32 kHighlight = 8;
+constexpr i32 kPregameTired = 80;          // energy percent below which the card says so
+constexpr i32 kPregameNameWidth = 200;     // pixels of the card's name
+constexpr i32 kPregameOrderRows = 10;      // list rows whose second column is the lineup position
+constexpr i32 kPregameNoOrderRow = 19;     // the current row that prints no batting order
+constexpr i32 kPregameHeadingX = 100;      // a heading row is centred here
+constexpr u16 kLineupPositionColumn = 211, kNaturalRoleColumn = 197;
+
+// The side's lineup list, rows and headings as the list views give them.
+void PregameSideList(char* out, i32 capacity, i32 side) {
+  ListSlot* s = ListView_GetSlot(side);
+  if (!s || !s->layout || !s->columns) return;
+  ListView_CountRows(side);
+  // The list's own columns, the second one switched past the lineup.
+  u16 columns[LIST_MAX_COLUMNS * 4 + 1] = {};
+  i32 count = 0;
+  while (s->columns[count] && count < static_cast<i32>(std::size(columns)) - 1) {
+    columns[count] = s->columns[count];
+    ++count;
+  }
+  // The list the other side works on (its short form: today's pitcher and
+  // the rotation) prints no batting order.
+  const bool waiting = SubScreen_GetLineupFocus() == side + 1;
+  for (i32 i = 0; i < s->layout->visibleRows; ++i) {
+    const i32 row = s->firstRow + i;
+    if (row >= s->rowCount) break;
+    if (count > 1) columns[1] = row >= kPregameOrderRows ? kNaturalRoleColumn : kLineupPositionColumn;
+    ListView_SetCurrentRow(waiting ? kPregameNoOrderRow : std::min(row + 10, kPregameNoOrderRow));
+    const char* heading = nullptr;
+    const u8* item = ListView_GetRowItem(side, i, &heading);
+    if (item) {
+      ListView_LayoutRow(out, capacity, i, columns, s, item, Info_ColourPregame);
+    } else {
+      StatTable_AppendAlignedText(out, capacity, heading ? heading : "", kPregameHeadingX, 0, LIST_ALIGN_CENTRE,
+                                  kHighlight);
+      StatTable_AppendNewline(out, capacity);
+    }
+  }
+}
+
+// The cursor player's card under the side's list: name (and tiredness),
+// then the season's line of a pitcher or a hitter.
+void PregameCard(char* out, i32 capacity, i32 side) {
+  const i32 cursor = ListView_GetCursorRow(side);
+  const PlayerRecord* p = AsPlayer(ListView_GetItem(side, cursor));
+  if (!p) return;
+  char name[kNameBytes + 1];
+  PosText_CleanName(name, sizeof name, PR_GetText(p, PR_NAME), kNameBytes);
+  PutColour(out, capacity, kHighlight);
+  Put(out, capacity, StatTable_FitText(name, kPregameNameWidth));
+  if (StatsDB_GetEnergyPercent(p) < kPregameTired) Put(out, capacity, " (tired)");
+  InfoText_Append(out, capacity, "\n");
+  PutColour(out, capacity, kPlain);
+  if (IsPitcher(p)) {
+    InfoText_Append(out, capacity, "W:%d L:%d ERA:%.2f", StatsDB_GetPlayerField(p, StatField::WINS),
+                    StatsDB_GetPlayerField(p, StatField::LOSSES),
+                    static_cast<double>(StatsDB_GetPlayerFieldFloat(p, StatField::ERA)));
+    return;
+  }
+  const i32 average = StatsDB_GetPlayerField(p, StatField::BATTING_AVERAGE);
+  const i32 homeRuns = StatsDB_GetPlayerField(p, StatField::HOME_RUNS);
+  const i32 rbi = StatsDB_GetPlayerField(p, StatField::RBI);
+  if (average >= 1000) InfoText_Append(out, capacity, "AVG:1.000 HR:%d RBI:%d", homeRuns, rbi);
+  else InfoText_Append(out, capacity, "AVG:.%03d HR:%d RBI:%d", average < 0 ? 0 : average, homeRuns, rbi);
+}
+
+}  // namespace
+
+void Info_PitchTypeListText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot || symbol != SYM_StatDisp_Field) return;
+  for (i32 i = 0; i < kPitchTypeRows; ++i) {
+    const i32 type = slot->firstRow + i;
+    if (type < 0 || type >= kPitchTypes) break;
+    char name[sizeof(PitchType::name) + 1];
+    PosText_CleanName(name, sizeof name, Pitcher_GetPitchType(type)->name, sizeof(PitchType::name));
+    InfoText_Append(out, capacity, "%s\n", name);
+  }
+}
+
+void Info_PlayerFinderText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot || symbol != SYM_StatsDisp_Field || !slot->layout) return;
+  // No colour rule of its own: the slot's (a player list has none).
+  StatsSlot* match = PlayerFinder_NextMatch(nullptr, slot->firstRow);
+  for (i32 i = 0; match && i < slot->layout->visibleRows; ++i) {
+    ListView_SetCurrentRow(slot->firstRow + i);
+    ListView_LayoutRow(out, capacity, i, slot->columns, slot, StatsDB_SlotRecord(match)->bytes, nullptr);
+    match = PlayerFinder_NextMatch(match, 0);
+  }
+}
+
+void Info_TeamSelectText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  const i32 side = symbol == SYM_StatsTopA_Field ? 0 : symbol == SYM_StatsTopB_Field ? 1 : -1;
+  const ListSlot* s = ListView_GetSlot(side);
+  if (!s || !s->columns || !s->layout) return;
+  const u8* team = TeamDB_GetTeam(s->team);
+  if (!team) return;
+  for (const u16* column = s->columns; *column; ++column) {
+    char text[64] = {};
+    Info_AppendTeamFieldText(text, sizeof text, team, *column);
+    StatTable_AppendAlignedText(out, capacity, text, s->layout->x[0], 0, s->layout->align[0], kRatingColour);
+    StatTable_AppendNewline(out, capacity);
+  }
+}
+
+void Info_PregameLineupText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
+  if (!out || capacity <= 0 || !slot) return;
+  switch (symbol) {
+    case SYM_StatsTopA_Field: PregameSideList(out, capacity, 0); return;
+    case SYM_StatsBotmA_Field: PregameSideList(out, capacity, 1); return;
+    case SYM_StatsTopB_Field: PregameCard(out, capacity, 0); return;
+    case SYM_StatsBotmB_Field: PregameCard(out, capacity, 1); return;
+    case SYM_TeamASelected_Field:
+    case SYM_TeamBSelected_Field: {
+      char name[40];
+      Put(out, capacity, InfoText_TeamName(name, sizeof name, Lineup_GetTeam(symbol == SYM_TeamASelected_Field ? 0 : 1)));
       return;
     }
     default: return;

@@ -502,7 +502,7 @@ TEST_F(RosterEditTest, TheFinderFindsEveryNameContainingTheText) {
   Send(SYM_PlayerFinder_Menu, SYM_startOfScreen);
   EXPECT_EQ(RosterEdit_GetFoundCount(), static_cast<i32>(expected.size()));
   std::set<const PlayerRecord*> found;
-  for (StatsSlot* s = RosterEdit_FindPlayer(nullptr, 0); s; s = RosterEdit_FindPlayer(s, 0))
+  for (StatsSlot* s = PlayerFinder_NextMatch(nullptr, 0); s; s = PlayerFinder_NextMatch(s, 0))
     found.insert(StatsDB_SlotRecord(s));
   EXPECT_EQ(found, expected);
   EXPECT_EQ(found.count(edge), 0u);
@@ -510,7 +510,7 @@ TEST_F(RosterEditTest, TheFinderFindsEveryNameContainingTheText) {
   // The list shows them, the n-th row the n-th match.
   EXPECT_EQ(ListView_CountRows(0), std::min<i32>(static_cast<i32>(expected.size()), ListView_GetVisibleRows(0)));
   EXPECT_EQ(ListView_GetRowCount(0), static_cast<i32>(expected.size()));
-  EXPECT_EQ(ListView_GetItem(0, 1), StatsDB_SlotRecord(RosterEdit_FindPlayer(nullptr, 1))->bytes);
+  EXPECT_EQ(ListView_GetItem(0, 1), StatsDB_SlotRecord(PlayerFinder_NextMatch(nullptr, 1))->bytes);
   const void* text = Send(SYM_PlayerFinder_Menu, SYM_stringDataRequest, SYM_Searched_field);
   EXPECT_STREQ(Screen_ReadTextReply(text, nullptr), "ill");
 }

@@ -3,20 +3,27 @@
 // the rosters' titles, the roster requirements, the offered players, the
 // trade idea and trade advice pages, the budget shares and the roster-move
 // page's marked players.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "day_loop_support.h"
 #include "frontend/pregame.h"
 #include "league/franchise_state.h"
+#include "league/gtdb.h"
+#include "league/ratings.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
+#include "play/pitcher.h"
+#include "roster/lineup_game.h"
 #include "roster/lineup_variant.h"
 #include "roster/trade.h"
 #include "screens/createdplayers.h"
 #include "screens/listview.h"
+#include "screens/rosteredit.h"
 #include "screens/screen_handlers.h"
+#include "screens/subscreen_pregame.h"
 #include "season/calendar.h"
 #include "season/info_pages.h"
 
@@ -152,6 +159,107 @@ TEST_F(InfoRostersTest, TheCreatedPlayerListEndsWithTheCreateRowUnlessFull) {
   }
   ListView_GetSlot(0)->cursorRow = 1;
   EXPECT_EQ(Field(0, SYM_PlayerName_Field), "M. Player1");
+}
+
+// The pitch-type list scrolled to row 10 names types 10-16 and stops.
+TEST_F(InfoRostersTest, ThePitchTypeListFromRowTenStopsAfterTheLastType) {
+  Open(0, SYM_Rosters_CPPitching2_Menu, -1);
+  ListView_GetSlot(0)->firstRow = 10;
+  std::string expected;
+  for (i32 t = 10; t < 17; ++t) {
+    char name[sizeof(PitchType::name) + 1];
+    PosText_CleanName(name, sizeof name, Pitcher_GetPitchType(t)->name, sizeof(PitchType::name));
+    expected += std::string(name) + "\n";
+  }
+  EXPECT_EQ(Field(0, SYM_StatDisp_Field), expected);
+}
+
+// The finder's page lists the matches from the first visible row on, one
+// row each, with no colour codes.
+TEST_F(InfoRostersTest, TheFinderListsItsMatchesFromTheFirstVisibleRow) {
+  StatsDB_SortByField(StatField::PLAYER_ID);
+  std::snprintf(RosterEdit_GetSearchText(), ROSTEREDIT_SEARCH_BYTES, "a");
+  const i32 found = RosterEdit_CountFoundPlayers();
+  ASSERT_GT(found, 3);
+  Open(0, SYM_PlayerFinder_Menu, -1);
+  ListView_GetSlot(0)->firstRow = found - 2;
+  const std::string text = Field(0, SYM_StatsDisp_Field);
+  const std::vector<RosterPageLine> lines = RosterPageLines(text);
+  ASSERT_EQ(lines.size(), 2u) << "the matches end before the visible rows";
+  for (i32 i = 0; i < 2; ++i) {
+    const PlayerRecord* p = StatsDB_SlotRecord(PlayerFinder_NextMatch(nullptr, found - 2 + i));
+    EXPECT_EQ(lines[i].text.rfind(StatTable_ShortPlayerName(p), 0), 0u) << lines[i].text;
+  }
+  EXPECT_EQ(text.find('\3'), std::string::npos) << "no colour rule";
+  RosterEdit_GetSearchText()[0] = 0;
+}
+
+// The team select's panels: the overall, hitting and pitching ratings of
+// each side's team, one a line in colour 1.
+TEST_F(InfoRostersTest, TheTeamSelectShowsEachSidesThreeRatings) {
+  for (i32 side = 0; side < 2; ++side) {
+    Open(side, SYM_TeamSelect1_Menu, side == 0 ? 3 : 7);
+    const std::vector<RosterPageLine> lines =
+        RosterPageLines(Field(side, side == 0 ? SYM_StatsTopA_Field : SYM_StatsTopB_Field));
+    ASSERT_EQ(lines.size(), 3u) << side;
+    const u8* team = TeamDB_GetTeam(side == 0 ? 3 : 7);
+    const i32 columns[3] = {22, 23, 24};
+    for (i32 k = 0; k < 3; ++k) {
+      char expected[64] = {};
+      Info_AppendTeamFieldText(expected, sizeof expected, team, columns[k]);
+      EXPECT_EQ(lines[k].text, expected) << side << " " << k;
+      EXPECT_EQ(lines[k].colour, 1);
+    }
+  }
+}
+
+// The pre-game page: a side's lineup with its headings, and the cursor
+// player's card: "(tired)" below 80 energy, a perfect average as 1.000.
+TEST_F(InfoRostersTest, ThePregameCardAndLineup) {
+  StatsDB_ClearGTDB();
+  StatsDB_BuildGTDB(kPagesUser, 1);
+  Lineup_PrepareForGame(kPagesUser, 1, 0);
+  // The screen opens its lists, both sides on their own.
+  ScreenMessage first{};
+  first.kind = SYM_firstOfScreen;
+  first.menu = SYM_PreGameSub_Menu;
+  SubScreen_PregameHandler(first);
+  ASSERT_EQ(SubScreen_GetLineupFocus(), 0);
+  ListView_GetSlot(0)->cursorRow = 0;
+  ListView_CountRows(0);
+  auto* p = const_cast<PlayerRecord*>(reinterpret_cast<const PlayerRecord*>(ListView_GetItem(0, 0)));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(PR_GetI8(p, PR_POSITION), 1) << "the leadoff man is a hitter";
+  PR_SetI16(p, PR_AT_BATS, 4);
+  PR_SetI16(p, PR_HITS, 4);
+  PR_SetI16(p, PR_HOME_RUNS, 2);
+  PR_SetI16(p, PR_RBI, 5);
+  StatsDB_SetEnergy(p, 0.79f);
+  std::vector<RosterPageLine> card = RosterPageLines(Field(0, SYM_StatsTopB_Field));
+  ASSERT_EQ(card.size(), 2u);
+  EXPECT_EQ(card[0].text.substr(card[0].text.size() - 8), " (tired)");
+  EXPECT_EQ(card[0].colour, 8);
+  EXPECT_EQ(card[1].text, "AVG:1.000 HR:2 RBI:5");
+  PR_SetI16(p, PR_HITS, 1);
+  StatsDB_SetEnergy(p, 0.8f);
+  card = RosterPageLines(Field(0, SYM_StatsTopB_Field));
+  ASSERT_EQ(card.size(), 2u);
+  EXPECT_EQ(card[0].text.find("(tired)"), std::string::npos);
+  EXPECT_EQ(card[1].text, "AVG:.250 HR:2 RBI:5");
+  // The lineup: the leadoff man's batting order, then the bench's heading
+  // centred in colour 8 after the nine.
+  const std::vector<RosterPageLine> lineup = RosterPageLines(Field(0, SYM_StatsTopA_Field));
+  ASSERT_GE(lineup.size(), 10u);
+  EXPECT_EQ(lineup[0].text.rfind("1 ", 0), 0u) << lineup[0].text;
+  EXPECT_EQ(lineup[9].text, "Bench");
+  EXPECT_EQ(lineup[9].colour, 8);
+  char team[40] = {};
+  Field(0, SYM_TeamASelected_Field).copy(team, sizeof team - 1);
+  const u8* record = TeamDB_GetTeam(kPagesUser);
+  char name[17] = {};
+  PosText_CleanName(name, sizeof name, reinterpret_cast<const char*>(record + TR_NAME), 16);
+  EXPECT_EQ(std::string(team), name);
+  StatsDB_ClearGTDB();
 }
 
 // The release-team page's counts for the cursor's team: active major-
