@@ -4,5 +4,3 @@
 
 // The playoffs' results into the career record.
 void GMCareer_RecordPostseasonResults();
-// The players' attitudes moved by how the playoffs went.
-void Season_ApplyPostseasonAttitudes();

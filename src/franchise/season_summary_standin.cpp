@@ -4,4 +4,3 @@
 #include "franchise/season_summary.h"
 
 void GMCareer_RecordPostseasonResults() { StandIn_Log("GMCareer_RecordPostseasonResults", 0); }
-void Season_ApplyPostseasonAttitudes() { StandIn_Log("Season_ApplyPostseasonAttitudes", 0); }

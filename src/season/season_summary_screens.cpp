@@ -12,6 +12,7 @@
 #include "frontend/shell_chain.h"
 #include "frontend/shell_entries.h"
 #include "frontend/text.h"
+#include "franchise/assess.h"
 #include "franchise/career.h"
 #include "franchise/franchise_records.h"
 #include "franchise/payroll.h"
@@ -425,7 +426,7 @@ void* Info_IndividualAwardsPageHandler(const ScreenMessage& m) {
     case SYM_firstOfScreen:
       if (noBack && Franchise_IsActive()) {
         GMCareer_RecordPostseasonResults();
-        Season_ApplyPostseasonAttitudes();
+        Assess_PlayoffAttitudes();
         GMCareer_RecordSeasonYear(1);
       }
       return nullptr;

@@ -1,0 +1,11 @@
+// The season's verdict on the players: their attitudes (loyalty, byte 264,
+// and contentment, byte 263, each -99..99) moved by how their club and they
+// themselves did in the regular season and in the playoffs.
+#pragma once
+
+#include "platform/types.h"
+
+// The regular season's attitude changes (at the end of the regular season).
+void Assess_UpdateAttitudes();
+// The playoffs' attitude changes (when the season's awards first show).
+void Assess_PlayoffAttitudes();

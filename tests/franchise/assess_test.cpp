@@ -1,0 +1,147 @@
+// The season's verdict on the players' attitudes: the club's step by its
+// win fraction and payroll, each player's playing time, performance and
+// seasons with the club, the clamps, and the playoffs' step.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "base/rand.h"
+#include "franchise/assess.h"
+#include "league/statsdb.h"
+#include "money_fixture.h"
+#include "season/season_record.h"
+
+namespace assess_test {
+
+struct Line {
+  i32 position, age, atBats, walks, hbp, runs, rbi, hits;
+  i32 innings, earnedRuns, wins, losses, saves, gamesPitched, years;
+  i32 content, loyalty;          // at the start
+  i32 wantContent, wantLoyalty;  // after the regular season's step
+};
+
+class AssessTest : public MoneyTest {
+ public:
+  // Each line a player of club 0, which played no game (no club step).
+  void LoadLines(const std::vector<Line>& lines, i32 games) {
+    PlayerTable t;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      const Line& l = lines[i];
+      PlayerRecord& r = Paid(t, static_cast<i32>(i) + 1, 0, 10);
+      PR_SetI8(&r, PR_POSITION, l.position);
+      PR_SetI8(&r, PR_AGE, l.age);
+      PR_SetI16(&r, PR_AT_BATS, l.atBats);
+      PR_SetI16(&r, PR_WALKS, l.walks);
+      PR_SetI8(&r, PR_HIT_BY_PITCH, l.hbp);
+      PR_SetI16(&r, PR_RUNS, l.runs);
+      PR_SetI16(&r, PR_RBI, l.rbi);
+      PR_SetI16(&r, PR_HITS, l.hits);
+      PR_SetI16(&r, PR_INNINGS, l.innings);
+      PR_SetI16(&r, PR_EARNED_RUNS, l.earnedRuns);
+      PR_SetI8(&r, PR_WINS, l.wins);
+      PR_SetI8(&r, PR_LOSSES, l.losses);
+      PR_SetI8(&r, PR_SAVES, l.saves);
+      PR_SetI8(&r, PR_GAMES_PITCHED, l.gamesPitched);
+      PR_SetI8(&r, PR_YEARS_WITH_CLUB, l.years);
+      PR_SetI8(&r, PR_TEAM_MOOD_A, l.content);
+      PR_SetI8(&r, PR_TEAM_MOOD_B, l.loyalty);
+    }
+    Load(t);
+    for (i32 c = 0; c < 30; ++c) SetRecord(c, 0, 0);
+    WriteLE32(Season_GetRecord() + SEASON_GAMES_PER_TEAM, static_cast<u32>(games));
+  }
+  static PlayerRecord* P(i32 id) { return StatsDB_FindPlayerById(id); }
+};
+
+TEST_F(AssessTest, EachPlayersStepsAtTheirThresholds) {
+  // position, age, ab, bb, hbp, r, rbi, h, ip, er, w, l, sv, g, years, content, loyalty -> content, loyalty
+  const std::vector<Line> lines = {
+      {2, 27, 100, 20, 5, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -5},        // too few plate appearances
+      {2, 26, 100, 20, 5, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},         // too young to mind
+      {2, 30, 149, 1, 0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},          // exactly 150
+      {2, 30, 480, 20, 1, 100, 112, 119, 0, 0, 0, 0, 0, 0, 0, 0, 0, 13, 5},   // 501, +18, below .250
+      {2, 30, 480, 20, 0, 100, 112, 120, 0, 0, 0, 0, 0, 0, 0, 0, 0, 18, 0},   // 500, exactly .250
+      {2, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},             // no at-bats
+      {1, 30, 0, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 10, -5},          // few innings, ERA 0
+      {1, 30, 0, 0, 0, 0, 0, 0, 101, 67, 10, 4, 8, 0, 0, 0, 0, -2, 5},        // ERA 5.97
+      {1, 25, 0, 0, 0, 0, 0, 0, 60, 20, 0, 0, 0, 51, 0, 0, 0, 4, 5},          // 51 games, ERA 3.00
+      {1, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -5},            // no innings
+      {1, 30, 0, 0, 0, 0, 0, 0, 25, 35, 0, 0, 0, 0, 0, 0, 0, -5, 0},          // ERA 12.6: no credit
+      {2, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 4, 4},             // three seasons: +4
+      {2, 20, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0, 0, 0},            // joined in the season
+      {2, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 98, -97, 99, -96},       // clamped after each step
+      {2, 30, 300, 0, 0, 250, 250, 100, 0, 0, 0, 0, 0, 0, 0, 90, 0, 99, 0},   // +66 held at 99
+  };
+  LoadLines(lines, 162);
+  Assess_UpdateAttitudes();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const PlayerRecord* r = P(static_cast<i32>(i) + 1);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(PR_GetI8(r, PR_TEAM_MOOD_A), lines[i].wantContent) << "line " << i;
+    EXPECT_EQ(PR_GetI8(r, PR_TEAM_MOOD_B), lines[i].wantLoyalty) << "line " << i;
+  }
+}
+
+TEST_F(AssessTest, AShortSeasonScalesThePlayingTime) {
+  // 10 games: 9.26 plate appearances, 30.9 for the bonus; 1.54 innings,
+  // 6.17 for the bonus, 3.09 games.
+  const std::vector<Line> lines = {
+      {2, 30, 9, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -5},
+      {2, 30, 10, 0, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+      {2, 30, 31, 0, 0, 0, 0, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5},
+      {1, 30, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 10, -5},
+      {1, 30, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 3, 0, 0, 0, 10, 0},
+      {1, 30, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 4, 0, 0, 0, 10, 5},
+  };
+  LoadLines(lines, 10);
+  Assess_UpdateAttitudes();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const PlayerRecord* r = P(static_cast<i32>(i) + 1);
+    EXPECT_EQ(PR_GetI8(r, PR_TEAM_MOOD_A), lines[i].wantContent) << "line " << i;
+    EXPECT_EQ(PR_GetI8(r, PR_TEAM_MOOD_B), lines[i].wantLoyalty) << "line " << i;
+  }
+}
+
+TEST_F(AssessTest, TheClubsStepByWinFractionAndPayroll) {
+  struct Case {
+    i32 wins, losses, salary, content, loyaltyLo, loyaltyHi;
+  };
+  const Case cases[] = {
+      {59, 41, 300, 0, 15, 15},   {58, 42, 300, 0, 8, 8},       {52, 48, 300, 0, 0, 0},
+      {50, 50, 300, 0, 0, 0},     {49, 51, 300, -10, -10, -10}, {42, 58, 300, -10, -10, -10},
+      {41, 59, 300, -15, -20, -20}, {0, 0, 10, 0, 0, 0},        {50, 50, 10, 0, -15, -5},
+  };
+  PlayerTable t;
+  i32 club = 0;
+  for (const Case& c : cases) {
+    PlayerRecord& r = Paid(t, club + 1, club, c.salary);
+    PR_SetI8(&r, PR_AGE, 20);
+    ++club;
+  }
+  Load(t);
+  for (i32 c = 0; c < 30; ++c) SetRecord(c, 0, 0);
+  club = 0;
+  for (const Case& c : cases) SetRecord(club++, c.wins, c.losses);
+  Assess_UpdateAttitudes();
+  club = 0;
+  for (const Case& c : cases) {
+    const PlayerRecord* r = P(club + 1);
+    EXPECT_EQ(PR_GetI8(r, PR_TEAM_MOOD_A), c.content) << c.wins << "-" << c.losses;
+    EXPECT_GE(PR_GetI8(r, PR_TEAM_MOOD_B), c.loyaltyLo) << c.wins << "-" << c.losses;
+    EXPECT_LE(PR_GetI8(r, PR_TEAM_MOOD_B), c.loyaltyHi) << c.wins << "-" << c.losses;
+    ++club;
+  }
+}
+
+TEST_F(AssessTest, ClubsOutOfThePlayoffsLoseALittle) {
+  PlayerTable t;
+  PR_SetI8(&Paid(t, 1, 4, 10), PR_TEAM_MOOD_B, -98);
+  Paid(t, 2, 30, 10);  // an All-Star side's player is nobody's
+  Load(t);
+  Assess_PlayoffAttitudes();
+  EXPECT_EQ(PR_GetI8(P(1), PR_TEAM_MOOD_B), -99);
+  EXPECT_EQ(PR_GetI8(P(1), PR_TEAM_MOOD_A), -3);
+  EXPECT_EQ(PR_GetI8(P(2), PR_TEAM_MOOD_A), 0);
+}
+
+}  // namespace assess_test
