@@ -2,13 +2,17 @@
 #include "franchise/assess.h"
 
 #include "base/rand.h"
+#include "franchise/career.h"
 #include "franchise/franchise_log.h"
+#include "franchise/franchise_records.h"
 #include "franchise/payroll.h"
+#include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "league/statfield.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "season/playoffs.h"
+#include "screens/trophy.h"
 #include "season/season.h"
 
 namespace {
@@ -91,7 +95,44 @@ void PlayerStep(PlayerRecord* r, f32 scale) {
   }
 }
 
+// The award row's first place goes to the club; the user's club counts it
+// and gets the mark.
+void AwardFirst(u8* g, i32 row, i32 team, i32 mark) {
+  g[GMC_AWARD_TABLE + TEAM_AWARD_COLUMNS * static_cast<u32>(row)] = static_cast<u8>(team);
+  if (team != Franchise_GetUserTeam()) return;
+  u8& counter = g[GMC_AWARD_COUNTERS + 3 * static_cast<u32>(row)];
+  if (counter < 0xFF) ++counter;
+  UserRec_RecordTeamMark(mark, 3, team);
+}
+
+void AddWord(u8* g, u32 at, i32 v) {
+  WriteLE32(g + at, static_cast<u32>(static_cast<i32>(ReadLE32(g + at))) + static_cast<u32>(v));
+}
+
 }  // namespace
+
+void Assess_PlayoffAwards() {
+  u8* g = GMCareer_GetRecord();
+  if (!g) return;
+  const i32 user = Franchise_GetUserTeam();
+  for (i32 team = 0; team < CLUBS; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    if (!t) continue;
+    const i32 s = Playoffs_CountSeriesWon(team);
+    if (s == 3) {
+      AwardFirst(g, 17, team, 16);
+      if (team == user && GMCareer_IsActive()) {
+        AddWord(g, GMC_GM_TITLES, 1);
+        AddWord(g, GMC_GM_SCORE, 450);
+      }
+    }
+    if (s >= 2) AwardFirst(g, t[TR_LEAGUE] == 'N' ? 16 : 15, team, 17);
+    if (team == user && GMCareer_IsActive() && t[TR_STANDINGS_MARK] != 0) {
+      AddWord(g, GMC_GM_PLAYOFFS, 1);
+      AddWord(g, GMC_GM_SCORE, 100);
+    }
+  }
+}
 
 void Assess_UpdateAttitudes() {
   for (i32 team = 0; team < CLUBS; ++team) ClubStep(team);

@@ -7,5 +7,9 @@
 
 // The regular season's attitude changes (at the end of the regular season).
 void Assess_UpdateAttitudes();
+// The playoff awards: the title winner (row 17), the league champions
+// (rows 15 and 16 by league letter), and for the user's club its counters,
+// marks and the general manager's appearances, titles and score.
+void Assess_PlayoffAwards();
 // The playoffs' attitude changes (when the season's awards first show).
 void Assess_PlayoffAttitudes();

@@ -17,7 +17,6 @@
 #include "franchise/franchise_records.h"
 #include "franchise/payroll.h"
 #include "franchise/season_books.h"
-#include "franchise/season_summary.h"
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
@@ -425,7 +424,7 @@ void* Info_IndividualAwardsPageHandler(const ScreenMessage& m) {
       return nullptr;
     case SYM_firstOfScreen:
       if (noBack && Franchise_IsActive()) {
-        GMCareer_RecordPostseasonResults();
+        Assess_PlayoffAwards();
         Assess_PlayoffAttitudes();
         GMCareer_RecordSeasonYear(1);
       }
