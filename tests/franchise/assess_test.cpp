@@ -3,12 +3,15 @@
 // seasons with the club, the clamps, and the playoffs' step.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "base/rand.h"
 #include "franchise/assess.h"
 #include "league/statsdb.h"
 #include "money_fixture.h"
+#include "playoffs_fixture.h"
+#include "season/series.h"
 #include "season/season_record.h"
 
 namespace assess_test {
@@ -142,6 +145,48 @@ TEST_F(AssessTest, ClubsOutOfThePlayoffsLoseALittle) {
   EXPECT_EQ(PR_GetI8(P(1), PR_TEAM_MOOD_B), -99);
   EXPECT_EQ(PR_GetI8(P(1), PR_TEAM_MOOD_A), -3);
   EXPECT_EQ(PR_GetI8(P(2), PR_TEAM_MOOD_A), 0);
+}
+
+// An eight-club bracket of clubs 0-7: club 5 (the user's) takes the title,
+// club 6 loses the final, clubs 2 and 3 win a first-round series.
+TEST_F(AssessTest, PlayoffAwardsAndAttitudes) {
+  PlayerTable t;
+  for (i32 club : {5, 6, 2, 0, 9}) Paid(t, club + 1, club, 10);
+  Load(t);
+  u8* g = GMCareer_GetRecord();
+  g[GMC_OPTIONS + FOPT_CAREER_OFF] = 0;
+  u8* season = Season_GetRecord();
+  std::memcpy(season + SEASON_TODAY, season + SEASON_LAST_REGULAR_DAY, SEASON_DATE_SIZE);
+  Team(5)[TR_STANDINGS_MARK] = '*';
+  Team(6)[TR_LEAGUE] = 'A';
+  PlayoffsFixture playoffs;
+  const i32 series[7][3] = {{5, 0, 0}, {1, 2, 1}, {3, 4, 0}, {6, 7, 0}, {5, 2, 0}, {3, 6, 1}, {5, 6, 0}};
+  for (i32 k = 0; k < 7; ++k) {
+    playoffs.Series(k)->word[PLAYOFF_SERIES_WORD_SEED] = series[k][0];
+    playoffs.Series(k)->word[PLAYOFF_SERIES_WORD_SEED + 1] = series[k][1];
+    playoffs.Series(k)->word[PLAYOFF_SERIES_WORD_WINNER] = series[k][2];
+  }
+  ASSERT_EQ(Playoffs_CountSeriesWon(5), 3);
+  const i32 score = static_cast<i32>(ReadLE32(g + GMC_GM_SCORE));
+  Assess_PlayoffAwards();
+  EXPECT_EQ(GMCareer_GetAwardTeam(17, 0), 5);
+  EXPECT_EQ(GMCareer_GetAwardTeam(16, 0), 5);
+  EXPECT_EQ(GMCareer_GetAwardTeam(15, 0), 6);
+  EXPECT_EQ(g[GMC_AWARD_COUNTERS + 17 * 3], 1);
+  EXPECT_EQ(g[GMC_AWARD_COUNTERS + 16 * 3], 1);
+  EXPECT_EQ(g[GMC_AWARD_COUNTERS + 15 * 3], 0);
+  EXPECT_EQ(static_cast<i32>(ReadLE32(g + GMC_GM_TITLES)), 1);
+  EXPECT_EQ(static_cast<i32>(ReadLE32(g + GMC_GM_PLAYOFFS)), 1);
+  EXPECT_EQ(static_cast<i32>(ReadLE32(g + GMC_GM_SCORE)), score + 550);
+
+  Assess_PlayoffAttitudes();
+  const struct {
+    i32 club, loyalty, content;
+  } want[] = {{5, 25, 15}, {6, 10, 10}, {2, 5, 5}, {0, 5, 5}, {9, -2, -3}};
+  for (const auto& w : want) {
+    EXPECT_EQ(PR_GetI8(P(w.club + 1), PR_TEAM_MOOD_B), w.loyalty) << w.club;
+    EXPECT_EQ(PR_GetI8(P(w.club + 1), PR_TEAM_MOOD_A), w.content) << w.club;
+  }
 }
 
 }  // namespace assess_test
