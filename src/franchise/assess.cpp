@@ -1,10 +1,13 @@
 // The season's verdict on the players' attitudes (assess.h).
 #include "franchise/assess.h"
 
+#include <cstring>
+
 #include "base/rand.h"
 #include "franchise/career.h"
 #include "franchise/franchise_log.h"
 #include "franchise/franchise_records.h"
+#include "franchise/owner_goals.h"
 #include "franchise/payroll.h"
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
@@ -109,7 +112,80 @@ void AddWord(u8* g, u32 at, i32 v) {
   WriteLE32(g + at, static_cast<u32>(static_cast<i32>(ReadLE32(g + at))) + static_cast<u32>(v));
 }
 
+i32 TeamI16(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
+i32 TruncF(f32 v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 0x7FFFFF80;
+  if (v <= -2147483648.0f) return static_cast<i32>(0x80000000u);
+  return static_cast<i32>(v);
+}
+
+// Team record fields the history line copies.
+constexpr u32 TEAM_EARNED_RUNS = 142, TEAM_INNINGS = 150, TEAM_INCOME = 296, TEAM_SPENDING = 300, TEAM_AT_BATS = 314,
+              TEAM_HITS = 316, TEAM_RATING_A = 228, TEAM_RATING_B = 229, TEAM_TRADED_AWAY = 308, TEAM_ACQUIRED = 309,
+              TEAM_DIVISION = 7;
+
 }  // namespace
+
+void Assess_WriteHistory(int final) {
+  u8* g = GMCareer_GetRecord();
+  const i32 user = Franchise_GetUserTeam();
+  const u8* t = TeamDB_GetTeam(user);
+  if (!g || !t) return;
+  i32 index = static_cast<i32>(ReadLE32(g + GMC_HISTORY_INDEX));
+  if (index < 0 || index >= static_cast<i32>(GMCAREER_HISTORY_CAPACITY)) index = 0;
+  u8* e = g + GMC_HISTORY + static_cast<u32>(index) * HISTORY_ENTRY_SIZE;
+  auto put = [e](u32 word, i32 v) { WriteLE32(e + 4 * word, static_cast<u32>(v)); };
+  put(0, Franchise_GetYear());
+  if (Franchise_HasReachedDateMark()) {
+    const i32 wins = static_cast<i32>(ReadLE32(g + GMC_SEASON_WINS + 4 * static_cast<u32>(user)));
+    put(1, wins);
+    put(2, static_cast<i32>(static_cast<u32>(Season_GetGamesPerTeam()) - static_cast<u32>(wins)));
+  } else {
+    const i32 wins = TeamI16(t, TR_WINS);
+    put(1, wins);
+    put(2, TeamI16(t, TR_LOSSES));
+    i32 place = 1;
+    for (i32 c = 0; c < CLUBS; ++c) {
+      const u8* o = TeamDB_GetTeam(c);
+      if (o && o[TR_LEAGUE] == t[TR_LEAGUE] && o[TEAM_DIVISION] == t[TEAM_DIVISION] && TeamI16(o, TR_WINS) > wins)
+        ++place;
+    }
+    put(4, place);
+    put(5, TeamI16(t, TEAM_HITS));
+    put(6, TeamI16(t, TEAM_AT_BATS));
+    put(7, TeamI16(t, TEAM_EARNED_RUNS));
+    put(8, TeamI16(t, TEAM_INNINGS));
+  }
+  put(3, static_cast<i8>(g[GMC_RATING_THIS_YEAR]));
+  i32 expiring = 0;
+  const StatQuery query[] = {{StatField_Id(StatField::TEAM), user}, {0, 0}};
+  for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s; s = StatsDB_NextMatch(s, query, 0))
+    if (const PlayerRecord* r = StatsDB_SlotRecord(s); r && PR_GetI8(r, PR_CONTRACT_YEARS) == 1) ++expiring;
+  put(9, expiring);
+  put(10, TruncF(ReadLEF32(t + TEAM_SPENDING)));
+  put(11, TruncF(ReadLEF32(t + TEAM_INCOME)));
+  put(12, (t[TEAM_RATING_A] + t[TEAM_RATING_B]) / 2);
+  put(13, t[TEAM_TRADED_AWAY]);
+  put(14, t[TEAM_ACQUIRED]);
+  put(15, t[TEAM_TRADED_AWAY]);
+  put(16, t[TEAM_ACQUIRED]);
+  if (!final) return;
+  if (GMCareer_IsActive()) AddWord(g, GMC_LOST_TO_FREE_AGENCY, expiring);
+  const i32 s = Playoffs_CountSeriesWon(user);
+  const i32 result = t[TR_STANDINGS_MARK] == 0 ? 0 : 1 + (s > 3 ? 3 : s);
+  put(20, result);
+  Franchise_Log("franchise history year=%d result=%d", Franchise_GetYear(), result);
+  GMCareer_OnOwnerEvent(16 + result, nullptr);
+  if (GMCareer_IsActive() && s >= 1) OwnerGoal_ReviewPlayoffSuccess();
+  if (index < static_cast<i32>(GMCAREER_HISTORY_CAPACITY) - 1) {
+    WriteLE32(g + GMC_HISTORY_INDEX, static_cast<u32>(index + 1));
+  } else {
+    std::memmove(g + GMC_HISTORY, g + GMC_HISTORY + HISTORY_ENTRY_SIZE, (GMCAREER_HISTORY_CAPACITY - 1) * HISTORY_ENTRY_SIZE);
+    std::memset(g + GMC_HISTORY + (GMCAREER_HISTORY_CAPACITY - 1) * HISTORY_ENTRY_SIZE, 0, HISTORY_ENTRY_SIZE);
+    WriteLE32(g + GMC_HISTORY_INDEX, GMCAREER_HISTORY_CAPACITY - 1);
+  }
+}
 
 void Assess_PlayoffAwards() {
   u8* g = GMCareer_GetRecord();

@@ -11,5 +11,9 @@ void Assess_UpdateAttitudes();
 // (rows 15 and 16 by league letter), and for the user's club its counters,
 // marks and the general manager's appearances, titles and score.
 void Assess_PlayoffAwards();
+// The user's club's line of the season history; with `final` (after the
+// playoffs) also the players lost, the playoff result with the owner's
+// event, the playoff review, and the move to the next line.
+void Assess_WriteHistory(int final);
 // The playoffs' attitude changes (when the season's awards first show).
 void Assess_PlayoffAttitudes();

@@ -190,7 +190,7 @@ void Season_EndRegularSeason() {
     GMCareer_SeasonEndTeamReview();
     Assess_UpdateAttitudes();
     GMCareer_StoreSeasonWins();
-    GMCareer_RecordSeasonYear(0);
+    Assess_WriteHistory(0);
   }
   StatsDB_ArchiveSeason();
   static const StatQuery kAll[] = {{QUERY_END, 0}};

@@ -426,7 +426,7 @@ void* Info_IndividualAwardsPageHandler(const ScreenMessage& m) {
       if (noBack && Franchise_IsActive()) {
         Assess_PlayoffAwards();
         Assess_PlayoffAttitudes();
-        GMCareer_RecordSeasonYear(1);
+        Assess_WriteHistory(1);
       }
       return nullptr;
     default: return nullptr;

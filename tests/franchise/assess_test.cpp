@@ -16,6 +16,8 @@
 
 namespace assess_test {
 
+constexpr i32 USER_TEAM = 5;
+
 struct Line {
   i32 position, age, atBats, walks, hbp, runs, rbi, hits;
   i32 innings, earnedRuns, wins, losses, saves, gamesPitched, years;
@@ -187,6 +189,59 @@ TEST_F(AssessTest, PlayoffAwardsAndAttitudes) {
     EXPECT_EQ(PR_GetI8(P(w.club + 1), PR_TEAM_MOOD_B), w.loyalty) << w.club;
     EXPECT_EQ(PR_GetI8(P(w.club + 1), PR_TEAM_MOOD_A), w.content) << w.club;
   }
+}
+
+// The history line before the regular season's end (from the club's
+// record, with the division place), after it (the stored wins), and the
+// final step's result and shift after 20 seasons.
+TEST_F(AssessTest, TheHistoryLine) {
+  PlayerTable t;
+  PR_SetI8(&Paid(t, 1, USER_TEAM, 10, 1), PR_CONTRACT_YEARS, 1);
+  Paid(t, 2, USER_TEAM, 10, 3);
+  Paid(t, 3, 7, 10, 1);
+  Load(t);
+  for (i32 c = 0; c < 30; ++c) {
+    SetRecord(c, 50, 50);
+    Team(c)[7] = 'E';
+  }
+  SetRecord(USER_TEAM, 60, 40);
+  SetRecord(2, 61, 39);                    // same league and division, more wins
+  SetRecord(20, 70, 30);                   // the other league
+  Team(3)[7] = 'W';
+  SetRecord(3, 80, 20);                    // another division
+  u8* g = GMCareer_GetRecord();
+  u8* season = Season_GetRecord();
+  std::memcpy(season + SEASON_TODAY, season + SEASON_LAST_REGULAR_DAY, SEASON_DATE_SIZE);
+  season[SEASON_TODAY + DATE_MONTH] = 0;
+  g[GMC_RATING_THIS_YEAR] = 77;
+  auto word = [g](i32 line, u32 w) { return static_cast<i32>(ReadLE32(g + GMC_HISTORY + static_cast<u32>(line) * HISTORY_ENTRY_SIZE + 4 * w)); };
+  Assess_WriteHistory(0);
+  EXPECT_EQ(word(0, 0), 2004);
+  EXPECT_EQ(word(0, 1), 60);
+  EXPECT_EQ(word(0, 2), 40);
+  EXPECT_EQ(word(0, 3), 77);
+  EXPECT_EQ(word(0, 4), 2);
+  EXPECT_EQ(word(0, 9), 1);
+  EXPECT_EQ(ReadLE32(g + GMC_HISTORY_INDEX), 0u);
+  // After the regular season: the stored wins and the season's games.
+  std::memcpy(season + SEASON_TODAY, season + SEASON_LAST_REGULAR_DAY, SEASON_DATE_SIZE);
+  WriteLE32(g + GMC_SEASON_WINS + 4 * USER_TEAM, 90);
+  Assess_WriteHistory(1);
+  EXPECT_EQ(word(0, 1), 90);
+  EXPECT_EQ(word(0, 2), 162 - 90);
+  EXPECT_EQ(word(0, 20), 0) << "not clinched";
+  EXPECT_EQ(ReadLE32(g + GMC_HISTORY_INDEX), 1u);
+  // The twentieth line and beyond: the oldest drops out, the index stays.
+  WriteLE32(g + GMC_HISTORY_INDEX, 19);
+  WriteLE32(g + GMC_HISTORY + 4, 11);  // line 0's wins
+  WriteLE32(g + GMC_HISTORY + HISTORY_ENTRY_SIZE + 4, 22);  // line 1's
+  Team(USER_TEAM)[TR_STANDINGS_MARK] = '*';
+  Assess_WriteHistory(1);
+  EXPECT_EQ(ReadLE32(g + GMC_HISTORY_INDEX), 19u);
+  EXPECT_EQ(word(0, 1), 22);
+  EXPECT_EQ(word(18, 1), 90);
+  EXPECT_EQ(word(18, 20), 1) << "clinched, no series won";
+  EXPECT_EQ(word(19, 0), 0);
 }
 
 }  // namespace assess_test
