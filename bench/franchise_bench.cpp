@@ -21,11 +21,13 @@
 
 #include "bench_sample_league.h"
 #include "base/rand.h"
+#include "franchise/assess.h"
 #include "franchise/autopilot.h"
 #include "franchise/career.h"
 #include "franchise/coach_draft.h"
 #include "franchise/rollover.h"
 #include "franchise/contract.h"
+#include "franchise/gmjob.h"
 #include "franchise/owner.h"
 #include "franchise/owner_goals.h"
 #include "franchise/payroll.h"
@@ -243,6 +245,22 @@ void BM_GoalStepsAfterGame(benchmark::State& state) {
   if (OwnerGoal_CountActive() != 5) state.SkipWithError("a goal ended");
 }
 BENCHMARK(BM_GoalStepsAfterGame)->Unit(benchmark::kMicrosecond);
+
+// The end of a job with the other owners' offers (the first call closes
+// five goals, the later ones none).
+void BM_EndJob(benchmark::State& state) {
+  NewFranchise();
+  FiveGoals();
+  for (auto _ : state) benchmark::DoNotOptimize(GMCareer_EndJob(1));
+}
+BENCHMARK(BM_EndJob)->Unit(benchmark::kMicrosecond);
+
+// The regular season's attitude changes over the whole league.
+void BM_UpdateAttitudes(benchmark::State& state) {
+  NewFranchise();
+  for (auto _ : state) Assess_UpdateAttitudes();
+}
+BENCHMARK(BM_UpdateAttitudes)->Unit(benchmark::kMicrosecond);
 
 void BM_OwnerMessage(benchmark::State& state) {
   NewFranchise();

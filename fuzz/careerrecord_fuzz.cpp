@@ -2,7 +2,8 @@
 // bytes) is attached as a record loaded from a save, then every accessor and
 // every history value of every code and line is read. Nothing is read
 // outside the record (the sanitizers watch), and the Hall of Fame answers
-// only entries below a count in range. Then the same bytes, placed in the
+// only entries below a count in range; the longest stint and a new job
+// run on any job ring. Then the same bytes, placed in the
 // persistent image where a career lies, go through the owner's goals: every
 // slot's text, tests, outcome and outcome lines, the prompts' checks and
 // the owner's events (the references of a goal resolve only onto records of
@@ -14,6 +15,7 @@
 
 #include "franchise/career.h"
 #include "franchise/franchise_records.h"
+#include "franchise/gmjob.h"
 #include "franchise/owner_goals.h"
 #include "franchise/spending_limit.h"
 #include "save/stickyram.h"
@@ -51,6 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   GMCareer_Pack(host, back.data());
   Check(std::memcmp(back.data() + GMC_HISTORY, record.data() + GMC_HISTORY, GMCAREER_RECORD_SIZE - GMC_HISTORY) == 0);
   (void)sum;
+  // The job ring: the longest stint over any ring, then a new job, which
+  // keeps at most 20 entries.
+  const char* stint = GMCareer_GetLongestStintTeam();
+  Check(stint != nullptr && std::strlen(stint) <= 16);
+  GMCareer_AddJob(size > 0 ? data[0] % 31 : 0);
+  const i32 jobs = static_cast<i32>(ReadLE32(record.data() + GMC_JOB_COUNT));
+  Check(jobs >= 1 && jobs <= 20);
   GMCareer_Detach();
 
   static const bool imageReady = (StickyRam_Init(), true);

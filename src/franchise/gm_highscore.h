@@ -17,3 +17,9 @@ u8* GMHighScore_GetTable();
 // The check of a table that comes from outside (a settings file), on its
 // bytes before anything is copied -> 1 when it may be taken.
 int GMHighScore_ValidateTable(const u8* table);
+// Enters the general manager's score ("first last", his GM score) above the
+// first entry it beats, the last entry dropping out -> 1 when it entered.
+int GMHighScore_Insert();
+// The entry's name and score (tests and the high-score page).
+const char* GMHighScore_GetName(i32 entry);
+i32 GMHighScore_GetScore(i32 entry);

@@ -14,5 +14,3 @@ void Staff_StepRatingsTowardTargets();
 // franchise/owner_goals.h.
 // The general manager's end of the regular season.
 void GMCareer_SeasonEndTeamReview();
-void GMCareer_SeasonEndAttitudes();
-void GMCareer_RecordSeasonYear(int flag);

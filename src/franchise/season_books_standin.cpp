@@ -6,5 +6,3 @@
 
 void Staff_StepRatingsTowardTargets() { StandIn_Log("Staff_StepRatingsTowardTargets"); }
 void GMCareer_SeasonEndTeamReview() { StandIn_Log("GMCareer_SeasonEndTeamReview"); }
-void GMCareer_SeasonEndAttitudes() { StandIn_Log("GMCareer_SeasonEndAttitudes"); }
-void GMCareer_RecordSeasonYear(int flag) { StandIn_Log("GMCareer_RecordSeasonYear", flag); }

@@ -2,6 +2,7 @@
 // regular season: records, finances, awards, the division winners and
 // wild cards with their tie-breaks, the eight playoff seeds and the
 // postseason.
+#include "franchise/assess.h"
 #include "franchise/career.h"
 #include "franchise/franchise_records.h"
 #include "franchise/season_books.h"
@@ -187,9 +188,9 @@ void Season_EndRegularSeason() {
   const bool franchise = Franchise_IsActive() != 0;
   if (franchise) {
     GMCareer_SeasonEndTeamReview();
-    GMCareer_SeasonEndAttitudes();
+    Assess_UpdateAttitudes();
     GMCareer_StoreSeasonWins();
-    GMCareer_RecordSeasonYear(0);
+    Assess_WriteHistory(0);
   }
   StatsDB_ArchiveSeason();
   static const StatQuery kAll[] = {{QUERY_END, 0}};

@@ -12,11 +12,11 @@
 #include "frontend/shell_chain.h"
 #include "frontend/shell_entries.h"
 #include "frontend/text.h"
+#include "franchise/assess.h"
 #include "franchise/career.h"
 #include "franchise/franchise_records.h"
 #include "franchise/payroll.h"
 #include "franchise/season_books.h"
-#include "franchise/season_summary.h"
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
@@ -424,9 +424,9 @@ void* Info_IndividualAwardsPageHandler(const ScreenMessage& m) {
       return nullptr;
     case SYM_firstOfScreen:
       if (noBack && Franchise_IsActive()) {
-        GMCareer_RecordPostseasonResults();
-        Season_ApplyPostseasonAttitudes();
-        GMCareer_RecordSeasonYear(1);
+        Assess_PlayoffAwards();
+        Assess_PlayoffAttitudes();
+        Assess_WriteHistory(1);
       }
       return nullptr;
     default: return nullptr;

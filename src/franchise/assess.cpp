@@ -1,0 +1,230 @@
+// The season's verdict on the players' attitudes (assess.h).
+#include "franchise/assess.h"
+
+#include <cstring>
+
+#include "base/rand.h"
+#include "franchise/career.h"
+#include "franchise/franchise_log.h"
+#include "franchise/franchise_records.h"
+#include "franchise/owner_goals.h"
+#include "franchise/payroll.h"
+#include "league/franchise_state.h"
+#include "league/playerrecord.h"
+#include "league/statfield.h"
+#include "league/statsdb.h"
+#include "league/teamdb.h"
+#include "season/playoffs.h"
+#include "screens/trophy.h"
+#include "season/season.h"
+
+namespace {
+
+constexpr i32 CLUBS = 30;
+
+i32 Clamp(i32 v) { return StatsDB_ClampPlusMinus99(v); }
+void Add(PlayerRecord* r, u32 at, i32 delta) { PR_SetI8(r, at, Clamp(PR_GetI8(r, at) + delta)); }
+i32 AsByte(i64 v) { return static_cast<i8>(static_cast<u8>(static_cast<u64>(v) & 0xFF)); }
+
+// Truncation toward zero of a double held to the i64 range.
+i64 TruncD(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 9.0e18) return static_cast<i64>(9000000000000000000LL);
+  if (v <= -9.0e18) return -static_cast<i64>(9000000000000000000LL);
+  return static_cast<i64>(v);
+}
+
+template <typename Fn>
+void ForEachRosterPlayer(i32 team, Fn fn) {
+  const StatQuery query[] = {{StatField_Id(StatField::TEAM), team}, {StatField_Id(StatField::ROSTER_STATUS), 0}, {0, 0}};
+  for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s; s = StatsDB_NextMatch(s, query, 0))
+    if (PlayerRecord* r = StatsDB_SlotRecord(s)) fn(r);
+}
+
+// The club's attitude step by its win fraction and payroll; a club that
+// played no game is skipped.
+void ClubStep(i32 team) {
+  const u8* t = TeamDB_GetTeam(team);
+  if (!t) return;
+  const i32 wins = static_cast<i16>(ReadLE16(t + TR_WINS)), losses = static_cast<i16>(ReadLE16(t + TR_LOSSES));
+  if (wins + losses <= 0) return;
+  const double w = TeamDB_GetWinPct(t);
+  if (w > static_cast<double>(0.5864f)) StatsDB_AddToRosterByte264(team, 15);
+  else if (w > static_cast<double>(0.5246f)) StatsDB_AddToRosterByte264(team, 8);
+  if (w < 0.4135) {
+    StatsDB_AddToRosterByte264(team, -20);
+    StatsDB_AddToRosterByte263(team, -15);
+  } else if (w < 0.5) {
+    StatsDB_AddToRosterByte264(team, -10);
+    StatsDB_AddToRosterByte263(team, -10);
+  }
+  if (Payroll_GetTeamPayroll(team, 0) < 250) StatsDB_AddToRosterByte264(team, Rand_Int(&gRandSecond) % 11 - 15);
+}
+
+void PlayerStep(PlayerRecord* r, f32 scale) {
+  const bool pitcher = PR_GetI8(r, PR_POSITION) == 1;
+  const i32 innings = PR_GetI16(r, PR_INNINGS);
+  const i32 appearances = PR_GetI16(r, PR_AT_BATS) + PR_GetI16(r, PR_WALKS) + PR_GetI8(r, PR_HIT_BY_PITCH);
+  // Playing time.
+  if (PR_GetI8(r, PR_AGE) >= 27) {
+    if (!pitcher && static_cast<double>(appearances) < 150.0 * static_cast<double>(scale)) Add(r, PR_TEAM_MOOD_B, -5);
+    if (pitcher && static_cast<f32>(innings) < 25.0f * scale) Add(r, PR_TEAM_MOOD_B, -5);
+  }
+  if (!pitcher && static_cast<f32>(appearances) > 500.0f * scale) Add(r, PR_TEAM_MOOD_B, 5);
+  if (pitcher && (static_cast<f32>(innings) > 100.0f * scale ||
+                  static_cast<f32>(PR_GetI8(r, PR_GAMES_PITCHED)) > 50.0f * scale))
+    Add(r, PR_TEAM_MOOD_B, 5);
+  // Performance; a pitcher without innings or a hitter without at-bats has
+  // no rate to judge.
+  if (pitcher && innings > 0) {
+    const double q = 9.0 * PR_GetI16(r, PR_EARNED_RUNS) / innings;
+    const i32 d = AsByte(TruncD(2.0 * (5.0 - q) + (PR_GetI8(r, PR_WINS) - PR_GetI8(r, PR_LOSSES)) / 2 +
+                                PR_GetI8(r, PR_SAVES) / 4));
+    if (d > 0) Add(r, PR_TEAM_MOOD_A, d);
+    if (q > 5.5) Add(r, PR_TEAM_MOOD_A, -5);
+  }
+  if (!pitcher) {
+    const i32 d = AsByte((PR_GetI16(r, PR_RUNS) + PR_GetI16(r, PR_RBI) - 100) / 6);
+    if (d > 0) Add(r, PR_TEAM_MOOD_A, d);
+    const i32 atBats = PR_GetI16(r, PR_AT_BATS);
+    if (atBats > 0 && static_cast<double>(PR_GetI16(r, PR_HITS)) / atBats < 0.25) Add(r, PR_TEAM_MOOD_A, -5);
+  }
+  // Seasons with the club.
+  const i32 y = PR_GetI8(r, PR_YEARS_WITH_CLUB);
+  if (y > 0) {
+    const i32 d = AsByte(TruncD(1.5 * y));
+    Add(r, PR_TEAM_MOOD_B, d);
+    Add(r, PR_TEAM_MOOD_A, d);
+  }
+}
+
+// The award row's first place goes to the club; the user's club counts it
+// and gets the mark.
+void AwardFirst(u8* g, i32 row, i32 team, i32 mark) {
+  g[GMC_AWARD_TABLE + TEAM_AWARD_COLUMNS * static_cast<u32>(row)] = static_cast<u8>(team);
+  if (team != Franchise_GetUserTeam()) return;
+  u8& counter = g[GMC_AWARD_COUNTERS + 3 * static_cast<u32>(row)];
+  if (counter < 0xFF) ++counter;
+  UserRec_RecordTeamMark(mark, 3, team);
+}
+
+void AddWord(u8* g, u32 at, i32 v) {
+  WriteLE32(g + at, static_cast<u32>(static_cast<i32>(ReadLE32(g + at))) + static_cast<u32>(v));
+}
+
+i32 TeamI16(const u8* t, u32 at) { return static_cast<i16>(ReadLE16(t + at)); }
+i32 TruncF(f32 v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483520.0f) return 0x7FFFFF80;
+  if (v <= -2147483648.0f) return static_cast<i32>(0x80000000u);
+  return static_cast<i32>(v);
+}
+
+// Team record fields the history line copies.
+constexpr u32 TEAM_EARNED_RUNS = 142, TEAM_INNINGS = 150, TEAM_INCOME = 296, TEAM_SPENDING = 300, TEAM_AT_BATS = 314,
+              TEAM_HITS = 316, TEAM_RATING_A = 228, TEAM_RATING_B = 229, TEAM_TRADED_AWAY = 308, TEAM_ACQUIRED = 309,
+              TEAM_DIVISION = 7;
+
+}  // namespace
+
+void Assess_WriteHistory(int final) {
+  u8* g = GMCareer_GetRecord();
+  const i32 user = Franchise_GetUserTeam();
+  const u8* t = TeamDB_GetTeam(user);
+  if (!g || !t) return;
+  i32 index = static_cast<i32>(ReadLE32(g + GMC_HISTORY_INDEX));
+  if (index < 0 || index >= static_cast<i32>(GMCAREER_HISTORY_CAPACITY)) index = 0;
+  u8* e = g + GMC_HISTORY + static_cast<u32>(index) * HISTORY_ENTRY_SIZE;
+  auto put = [e](u32 word, i32 v) { WriteLE32(e + 4 * word, static_cast<u32>(v)); };
+  put(0, Franchise_GetYear());
+  if (Franchise_HasReachedDateMark()) {
+    const i32 wins = static_cast<i32>(ReadLE32(g + GMC_SEASON_WINS + 4 * static_cast<u32>(user)));
+    put(1, wins);
+    put(2, static_cast<i32>(static_cast<u32>(Season_GetGamesPerTeam()) - static_cast<u32>(wins)));
+  } else {
+    const i32 wins = TeamI16(t, TR_WINS);
+    put(1, wins);
+    put(2, TeamI16(t, TR_LOSSES));
+    i32 place = 1;
+    for (i32 c = 0; c < CLUBS; ++c) {
+      const u8* o = TeamDB_GetTeam(c);
+      if (o && o[TR_LEAGUE] == t[TR_LEAGUE] && o[TEAM_DIVISION] == t[TEAM_DIVISION] && TeamI16(o, TR_WINS) > wins)
+        ++place;
+    }
+    put(4, place);
+    put(5, TeamI16(t, TEAM_HITS));
+    put(6, TeamI16(t, TEAM_AT_BATS));
+    put(7, TeamI16(t, TEAM_EARNED_RUNS));
+    put(8, TeamI16(t, TEAM_INNINGS));
+  }
+  put(3, static_cast<i8>(g[GMC_RATING_THIS_YEAR]));
+  i32 expiring = 0;
+  const StatQuery query[] = {{StatField_Id(StatField::TEAM), user}, {0, 0}};
+  for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s; s = StatsDB_NextMatch(s, query, 0))
+    if (const PlayerRecord* r = StatsDB_SlotRecord(s); r && PR_GetI8(r, PR_CONTRACT_YEARS) == 1) ++expiring;
+  put(9, expiring);
+  put(10, TruncF(ReadLEF32(t + TEAM_SPENDING)));
+  put(11, TruncF(ReadLEF32(t + TEAM_INCOME)));
+  put(12, (t[TEAM_RATING_A] + t[TEAM_RATING_B]) / 2);
+  put(13, t[TEAM_TRADED_AWAY]);
+  put(14, t[TEAM_ACQUIRED]);
+  put(15, t[TEAM_TRADED_AWAY]);
+  put(16, t[TEAM_ACQUIRED]);
+  if (!final) return;
+  if (GMCareer_IsActive()) AddWord(g, GMC_LOST_TO_FREE_AGENCY, expiring);
+  const i32 s = Playoffs_CountSeriesWon(user);
+  const i32 result = t[TR_STANDINGS_MARK] == 0 ? 0 : 1 + (s > 3 ? 3 : s);
+  put(20, result);
+  Franchise_Log("franchise history year=%d result=%d", Franchise_GetYear(), result);
+  GMCareer_OnOwnerEvent(16 + result, nullptr);
+  if (GMCareer_IsActive() && s >= 1) OwnerGoal_ReviewPlayoffSuccess();
+  if (index < static_cast<i32>(GMCAREER_HISTORY_CAPACITY) - 1) {
+    WriteLE32(g + GMC_HISTORY_INDEX, static_cast<u32>(index + 1));
+  } else {
+    std::memmove(g + GMC_HISTORY, g + GMC_HISTORY + HISTORY_ENTRY_SIZE, (GMCAREER_HISTORY_CAPACITY - 1) * HISTORY_ENTRY_SIZE);
+    std::memset(g + GMC_HISTORY + (GMCAREER_HISTORY_CAPACITY - 1) * HISTORY_ENTRY_SIZE, 0, HISTORY_ENTRY_SIZE);
+    WriteLE32(g + GMC_HISTORY_INDEX, GMCAREER_HISTORY_CAPACITY - 1);
+  }
+}
+
+void Assess_PlayoffAwards() {
+  u8* g = GMCareer_GetRecord();
+  if (!g) return;
+  const i32 user = Franchise_GetUserTeam();
+  for (i32 team = 0; team < CLUBS; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    if (!t) continue;
+    const i32 s = Playoffs_CountSeriesWon(team);
+    if (s == 3) {
+      AwardFirst(g, 17, team, 16);
+      if (team == user && GMCareer_IsActive()) {
+        AddWord(g, GMC_GM_TITLES, 1);
+        AddWord(g, GMC_GM_SCORE, 450);
+      }
+    }
+    if (s >= 2) AwardFirst(g, t[TR_LEAGUE] == 'N' ? 16 : 15, team, 17);
+    if (team == user && GMCareer_IsActive() && t[TR_STANDINGS_MARK] != 0) {
+      AddWord(g, GMC_GM_PLAYOFFS, 1);
+      AddWord(g, GMC_GM_SCORE, 100);
+    }
+  }
+}
+
+void Assess_UpdateAttitudes() {
+  for (i32 team = 0; team < CLUBS; ++team) ClubStep(team);
+  const f32 scale = static_cast<f32>(Season_GetGamesPerTeam()) / 162.0f;
+  for (i32 team = 0; team < CLUBS; ++team) ForEachRosterPlayer(team, [scale](PlayerRecord* r) { PlayerStep(r, scale); });
+}
+
+void Assess_PlayoffAttitudes() {
+  for (i32 team = 0; team < CLUBS; ++team) {
+    i32 loyalty = -2, content = -3;
+    if (Playoffs_IsTeamInPlayoffs(team)) {
+      const i32 s = Playoffs_CountSeriesWon(team);
+      loyalty = s >= 3 ? 25 : s == 2 ? 10 : 5;
+      content = s >= 3 ? 15 : s == 2 ? 10 : 5;
+    }
+    StatsDB_AddToRosterByte264(team, loyalty);
+    StatsDB_AddToRosterByte263(team, content);
+  }
+}

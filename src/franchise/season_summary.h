@@ -1,8 +1,0 @@
-// The career's year-end steps that the award screens run when the season's
-// awards are first shown in a franchise.
-#pragma once
-
-// The playoffs' results into the career record.
-void GMCareer_RecordPostseasonResults();
-// The players' attitudes moved by how the playoffs went.
-void Season_ApplyPostseasonAttitudes();
