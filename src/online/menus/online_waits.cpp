@@ -1,0 +1,457 @@
+// The online progress boxes: one stepping routine driven by each member's
+// row (text stem, time-out, how it finishes) and its step functions. A box's
+// counters move only on frames in which the box is fully shown.
+#include "online/online_waits.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/frontend.h"
+#include "online/flow.h"
+#include "online/http/download.h"
+#include "online/menus/online_menu_state.h"
+#include "online/online_matchflags.h"
+#include "online/onlinestats.h"
+#include "online/screens/online_screens.h"
+#include "online/session.h"
+#include "online/stats/statsclient.h"
+#include "league/specialteams.h"
+#include "screens/listview.h"
+
+namespace {
+
+enum : int { EV_OPEN = 0, EV_FIRST = 1, EV_SHOWN = 2, EV_CLOSED = 3, EV_TEXT = 4, EV_FRAME = 6 };
+constexpr int kTextBytes = 256;
+constexpr u8 kColourCode = 3;  // the text code that switches colour, then the colour
+constexpr u8 kDotColour = 4;
+constexpr i32 kNewsWidth = 850;  // pixels
+constexpr i32 kRecordsTimeout = 1200;
+constexpr i32 kRequestTimeout = 900;
+constexpr i32 kLoginTimeout = 1800;
+
+// How a member finishes.
+enum WaitKind : u8 {
+  WAIT_AFTER_MINIMUM,  // no request: closes once the minimum has run out
+  WAIT_AT_ONCE,        // closes on the first frame its request is done
+  WAIT_WAITS_OUT,      // records success and runs its whole time-out
+};
+
+using WaitStep = void (*)(WaitScreen& w);
+using WaitTest = bool (*)(WaitScreen& w);
+
+struct WaitRow {
+  const char* stem;
+  i32 timeout;      // frames after the minimum; WAIT_NO_TIMEOUT: waits on
+  WaitKind kind;
+  u8 on_shown;      // steps on event 2 (shown frames) rather than event 6
+  WaitStep start;   // event 0 (may be null)
+  WaitStep each;    // every counted frame, before the minimum (may be null)
+  WaitTest finished;  // after the minimum (may be null: never done)
+  WaitStep closed;  // event 3 (may be null)
+};
+
+WaitScreen sWaits[WAIT_MEMBER_COUNT];
+
+void Wait(DialogAnswerFn fn) { DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, fn); }
+void Notice(DialogAnswerFn fn) { DMV_ShowDialog(SYM_Network_OK, SYM_dialog_choice, fn); }
+bool Ready() { return Online_GetState() == ONLINE_READY; }
+bool StatsDone(WaitScreen&) { return StatsServer_Update() == 0; }
+bool Always(WaitScreen&) { return true; }
+OnlineMenuState& Menu() { return *OnlineMenu_GetState(); }
+
+void ResetOrClose(WaitScreen&) {
+  StatsServer_Reset();
+  Online_Close();
+}
+
+// ---- The sign-in chain ----
+void StartSignInRecords(WaitScreen&) { OnlineStats_RequestResults(Menu().signin_name); }
+void ClosedSignInRecords(WaitScreen& w) {
+  if (w.done) {
+    OnlineStats_ReadResults(OnlineStats_GetResults());
+    Wait(OnlineWait_SignInStats);
+  } else {
+    StatsServer_Reset();
+    Notice(OnlineMsg_LoginFailed);
+  }
+}
+void StartSignInStats(WaitScreen&) { OnlineStats_RequestStats(Menu().signin_name, 1); }
+void ClosedSignInStats(WaitScreen& w) {
+  if (w.done) {
+    OnlineStats_ReadStats(OnlineStats_GetStats());
+    Wait(OnlineWait_Login);
+  } else {
+    StatsServer_Reset();
+    Notice(OnlineMsg_LoginFailed);
+  }
+}
+void SendLogin() {
+  if (!Ready()) return;
+  if (OnlineLogin(Menu().signin_name, Menu().signin_password)) {
+    Online_GetFlow()->flow_counter = 0;
+    Online_GetFlow()->flow_state = FLOW_LOGIN_RESULT;
+  }
+}
+void StartLogin(WaitScreen&) { SendLogin(); }
+bool LoginDone(WaitScreen& w) {
+  if (Ready() && Online_GetFlags().logged_in) return true;
+  if (!Online_GetFlags().logged_in &&
+      (w.timeout_frames == 1800 || w.timeout_frames == 1200 || w.timeout_frames == 600))
+    SendLogin();
+  return false;
+}
+void ClosedLogin(WaitScreen& w) {
+  if (w.done) Online_GotoMenu(SYM_PS2_Online_Menu, Online_GetFlow()->flow_state);
+  else Notice(OnlineMsg_LoginFailed);
+}
+void StartEnterOnlineMenu(WaitScreen&) { Online_GotoMenu(SYM_PS2_Online_Menu, Online_GetFlow()->flow_state); }
+void ClosedBackToSignInChoice(WaitScreen&) {
+  Online_GetFlow()->flow_state = FLOW_CONNECT_SHOWN;
+  DMV_ShowDialog(SYM_Network_SignInMethod_Dialog, SYM_dialog_choice, OnlineMsg_SignInMethod);
+  Online_GetFlow()->flow_state = FLOW_SIGN_IN;
+}
+void EachLocate(WaitScreen& w) {
+  if (w.step == 0 && Online_BeginLocate()) w.step = 1;
+  else if (w.step == 1 && Ready()) w.step = 2;
+}
+bool Located(WaitScreen& w) {
+  if (w.step != 2) return false;
+  w.step = 0;
+  return true;
+}
+void ClosedLocate(WaitScreen& w) {
+  if (w.done) {
+    DMV_ShowDialog(SYM_Network_SignInMethod_Dialog, SYM_dialog_choice, OnlineMsg_SignInMethod);
+    Online_GetFlow()->flow_state = FLOW_SIGN_IN;
+  } else {
+    Online_Close();
+    Notice(OnlineMsg_ServersUnavailable);
+  }
+}
+
+// ---- The user card ----
+void StartCardRecords(WaitScreen&) { OnlineStats_RequestResults(Menu().searched_name); }
+void ClosedCardRecords(WaitScreen& w) {
+  if (!w.done) return ResetOrClose(w);
+  u32 r[ONLINE_RESULTS_WORDS];
+  OnlineStats_ReadResults(r);
+  // Wins, losses and quits by level (words 0-3, 5-8, 10-13) and in total
+  // (words 4, 9, 14).
+  for (int k = 0; k < 5; ++k) {
+    gOnlineLeagueStats.winsByLevel[k] = static_cast<i32>(r[k]);
+    gOnlineLeagueStats.lossesByLevel[k] = static_cast<i32>(r[5 + k]);
+    gOnlineLeagueStats.quitsByLevel[k] = static_cast<i32>(r[10 + k]);
+  }
+  Wait(OnlineWait_CardStats);
+}
+void StartCardStats(WaitScreen&) { OnlineStats_RequestStats(Menu().searched_name, OnlineLobbySelect_GetCategory()); }
+f32 AsReal(u32 word) {
+  f32 f;
+  std::memcpy(&f, &word, sizeof f);
+  return f;
+}
+void ClosedCardStats(WaitScreen& w) {
+  if (!w.done) return ResetOrClose(w);
+  u32 s[ONLINE_STATS_WORDS];
+  OnlineStats_ReadStats(s);
+  f32* figures[10] = {&gOnlineLeagueStats.avgGameLength,   &gOnlineLeagueStats.runsPer9,
+                      &gOnlineLeagueStats.battingAverage,  &gOnlineLeagueStats.sluggingAverage,
+                      &gOnlineLeagueStats.onBaseAverage,   &gOnlineLeagueStats.stolenBasesPer9,
+                      &gOnlineLeagueStats.homeRunsPer9,    &gOnlineLeagueStats.earnedRunAverage,
+                      &gOnlineLeagueStats.strikeoutsPer9,  &gOnlineLeagueStats.avgTeamRating};
+  for (int k = 0; k < 10; ++k) *figures[k] = AsReal(s[k]);
+}
+
+// ---- Leagues and the league result ----
+void StartLeagueInfo(WaitScreen&) { OnlineStats_RequestLeagueRecords(Menu().signin_name); }
+void ClosedLeagueInfo(WaitScreen& w) {
+  if (!w.done) return ResetOrClose(w);
+  OnlineStats_ReadLeagueRecords(OnlineStats_GetLeagueBlock(0));
+  Online_GotoMenu(SYM_Online_LeagueList_Menu, Online_GetFlow()->flow_state);
+}
+void StartUploadLeague(WaitScreen&) { OnlineStats_PostLeagueRecords(Menu().signin_name); }
+void ClosedUploadLeague(WaitScreen& w) {
+  if (w.done) StatsServer_Reset();
+  else ResetOrClose(w);
+}
+
+// ---- Lobbies ----
+void StartLeaveLobby(WaitScreen&) { Online_LeaveLobby(); }
+bool LobbyLeft(WaitScreen&) { return Online_GetFlags().lobby_left != 0; }
+void ClosedLeaveLobby(WaitScreen&) { Wait(OnlineWait_JoinLobby); }
+
+constexpr u8 kListStep = 1;
+constexpr u8 kUsersStep = 2;
+void StartJoinLobby(WaitScreen& w) {
+  Online_JoinLobby(Menu().selected_lobby_index);
+  w.step = kListStep | kUsersStep;
+}
+bool JoinLobbyDone(WaitScreen& w) {
+  if (!Ready()) return false;
+  const OnlineFlags f = Online_GetFlags();
+  if (f.in_lobby && (w.step & kListStep)) {
+    Online_RequestLobbyList();
+    w.step &= static_cast<u8>(~kListStep);
+    return false;
+  }
+  if (f.in_lobby && f.list_complete && (w.step & kUsersStep)) {
+    Online_GetLobbySelectScreen()->RebuildLobbyLists();
+    if (!Online_RequestUserList()) Online_AbortWithText("Unknown network error\n\n\n");
+    w.step &= static_cast<u8>(~kUsersStep);
+    return false;
+  }
+  // A refused join (in_lobby clear) is not done: it would enter the lobby
+  // menu without a lobby.
+  return w.step == 0 && f.in_lobby;
+}
+void ClosedJoinLobby(WaitScreen& w) {
+  if (!w.done) return Online_Close();
+  PS2OnlineLobbyScreenPlayerList* list = Online_GetLobbyScreenPlayerList();
+  list->Reset(SYM_Online_Lobby_Menu);
+  Menu().search_pending_lobby = 0;
+  Online_GotoMenu(SYM_Online_Lobby_Menu, FLOW_AFTER_LOST);
+}
+
+void StartSearchUser(WaitScreen&) {
+  if (!Online_SearchUser(Menu().searched_name)) Online_Close();
+}
+bool UserFound(WaitScreen&) { return Online_GetFlags().user_found != 0; }
+void ClosedSearchUser(WaitScreen& w) {
+  if (!w.done) return Notice(OnlineMsg_UserNotOnline);
+  const int lobby = Online_FindSearchedUserLobby();
+  if (Menu().search_pending_lobby && lobby >= 0 && lobby == Online_GetLobbySelectScreen()->GetSelectedLobby()) {
+    char text[kTextBytes];
+    std::snprintf(text, sizeof text, "You are aready in the same lobby as %s", Menu().searched_name);
+    DMV_ShowCustomTextDialog(text);
+  } else if (lobby >= 0) {
+    DMV_ShowDialog(SYM_Network_SucceededAtFindingUser_Dialog, SYM_dialog_choice, OnlineMsg_JoinUsersLobby);
+  } else {
+    Notice(OnlineMsg_UserNotInLobby);
+  }
+}
+
+void SendLobbyList(WaitScreen& w) {
+  if (!Ready() || !Online_RequestLobbyList()) return;
+  Online_GetFlow()->flow_state = FLOW_LOBBY_LIST_RESULT;
+  Online_GetFlow()->flow_counter = 1;
+  w.requested = 1;
+}
+bool LobbyListsDone(WaitScreen& w) {
+  if (!w.requested && Ready()) SendLobbyList(w);
+  if (!Online_GetFlags().list_complete) return false;
+  Online_GetLobbySelectScreen()->RebuildLobbyLists();
+  return true;
+}
+void ClosedLobbyLists(WaitScreen& w) {
+  if (w.done) Wait(OnlineWait_PostLobbyData);
+  else Online_Close();
+}
+
+// The posted lobby data: rank, total wins, losses and forfeits, results
+// word 19 and the ranking points, each as its low 8 bits.
+void StartPostLobbyData(WaitScreen&) {
+  const u32* r = OnlineStats_GetResults();
+  const u32* s = OnlineStats_GetStats();
+  u8* data = Online_GetLocalUserData();
+  const u32 values[6] = {s[ONLINE_STATS_WORDS - 1], r[4], r[9], r[14], r[19], s[OSTAT_RANKING_POINTS]};
+  for (int k = 0; k < 6; ++k) data[k] = static_cast<u8>(values[k] & 0xFF);
+  Online_PostUserData(data);
+}
+bool LobbyDataPosted(WaitScreen&) { return Ready() && Online_GetFlags().user_data_posted; }
+void ClosedPostLobbyData(WaitScreen& w) {
+  if (!w.done) Online_Close();
+}
+
+// ---- Leader board ----
+// The page is read into the result accounting when the box closes (which
+// frees the statistics client); the leader board screen reads its rows and
+// total from the accounting.
+void StartLeaderBoard(WaitScreen&) {
+  if (!Ready() || !Online_RequestLobbyList()) return Online_Close();
+  const LeaderBoardScreen* board = Online_GetLeaderBoardScreen();
+  OnlineStats_RequestLeaderboard(static_cast<u32>(OnlineLobbySelect_GetCategory()), nullptr,
+                                 static_cast<u32>((board->page - 1) * ONLINE_BOARD_PAGE + 1));
+}
+bool LeaderBoardDone(WaitScreen& w) {
+  w.requested = StatsServer_Update() == 0;
+  if (!w.requested || !Online_GetFlags().list_complete) return false;
+  Online_GetLobbySelectScreen()->RefreshLobbies();
+  return true;
+}
+void ClosedLeaderBoard(WaitScreen& w) {
+  if (!w.done) return ResetOrClose(w);
+  OnlineStats_ReadLeaderboard();
+  LeaderBoardScreen* board = Online_GetLeaderBoardScreen();
+  board->RefreshTotal();
+  board->RefreshCount();
+}
+
+// ---- News ----
+void NewsDone(int result, int) { sWaits[WAIT_NEWS].done = result == 1 ? 1 : 0; }
+void StartNews(WaitScreen&) { Download_StartNews(NewsDone); }
+bool NewsFinished(WaitScreen& w) { return w.done != 0; }
+void ClosedNews(WaitScreen& w) {
+  if (!w.done) return Online_Close();
+  OnlineWait_WrapNews(Menu().news_text, Download_GetNewsText(), Download_GetNewsLength());
+}
+
+// ---- Sign-off and the match's start ----
+void StartSignOff(WaitScreen&) {
+  Online_GetFlow()->flow_signoff = 1;
+  Online_GotoMenu(SYM_MainSel_Menu, FLOW_ERROR);
+  Online_Close();
+}
+void ClosedStartGame(WaitScreen& w) {
+  if (w.timed_out) Notice(OnlineMsg_ConnectionLostBack);
+}
+
+// The members' rows.
+constexpr WaitRow kWaitRows[] = {
+    // stem                              time-out          kind               shown start                  each        finished         closed
+    {"Loading, please wait",             WAIT_NO_TIMEOUT,  WAIT_AFTER_MINIMUM, 0, StartEnterOnlineMenu,   nullptr,    Always,          nullptr},                   // WAIT_ENTER_ONLINE_MENU
+    {"Loading, please wait",             WAIT_NO_TIMEOUT,  WAIT_AFTER_MINIMUM, 0, nullptr,                nullptr,    Always,          ClosedBackToSignInChoice},  // WAIT_BACK_TO_SIGN_IN_CHOICE
+    {"Logging in user",                  kLoginTimeout,    WAIT_AT_ONCE,       0, StartLogin,             nullptr,    LoginDone,       ClosedLogin},               // WAIT_LOGIN
+    {"Retrieving user records",          kRequestTimeout,  WAIT_AT_ONCE,       0, StartCardRecords,       nullptr,    StatsDone,       ClosedCardRecords},         // WAIT_CARD_RECORDS
+    {"Retrieving league info",           kRequestTimeout,  WAIT_AT_ONCE,       0, StartLeagueInfo,        nullptr,    StatsDone,       ClosedLeagueInfo},          // WAIT_LEAGUE_INFO
+    {"Uploading league match results",   kRequestTimeout,  WAIT_AT_ONCE,       0, StartUploadLeague,      nullptr,    StatsDone,       ClosedUploadLeague},        // WAIT_UPLOAD_LEAGUE_RESULT
+    {"Retrieving user stats",            kRequestTimeout,  WAIT_AT_ONCE,       0, StartCardStats,         nullptr,    StatsDone,       ClosedCardStats},           // WAIT_CARD_STATS
+    {"Retrieving user stats",            kRecordsTimeout,  WAIT_AT_ONCE,       0, StartSignInStats,       nullptr,    StatsDone,       ClosedSignInStats},         // WAIT_SIGN_IN_STATS
+    {"Retrieving user records",          kRecordsTimeout,  WAIT_AT_ONCE,       0, StartSignInRecords,     nullptr,    StatsDone,       ClosedSignInRecords},       // WAIT_SIGN_IN_RECORDS
+    {"Leaving current lobby",            WAIT_NO_TIMEOUT,  WAIT_AT_ONCE,       0, StartLeaveLobby,        nullptr,    LobbyLeft,       ClosedLeaveLobby},          // WAIT_LEAVE_LOBBY
+    {"Joining Lobby",                    kRequestTimeout,  WAIT_AT_ONCE,       0, StartJoinLobby,         nullptr,    JoinLobbyDone,   ClosedJoinLobby},           // WAIT_JOIN_LOBBY
+    {"Loading, please wait",             WAIT_NO_TIMEOUT,  WAIT_AFTER_MINIMUM, 0, nullptr,                nullptr,    Always,          nullptr},                   // WAIT_LOADING
+    {"Searching for user",               kRequestTimeout,  WAIT_AT_ONCE,       0, StartSearchUser,        nullptr,    UserFound,       ClosedSearchUser},          // WAIT_SEARCH_USER
+    {"Locating Servers",                 kRequestTimeout,  WAIT_AT_ONCE,       1, nullptr,                EachLocate, Located,         ClosedLocate},              // WAIT_LOCATE_SERVERS
+    {"Retrieving Leaderboard",           kRequestTimeout,  WAIT_AT_ONCE,       0, StartLeaderBoard,       nullptr,    LeaderBoardDone, ClosedLeaderBoard},         // WAIT_LEADER_BOARD
+    {"Retrieving News.  Please wait",    kRequestTimeout,  WAIT_AT_ONCE,       0, StartNews,              nullptr,    NewsFinished,    ClosedNews},                // WAIT_NEWS
+    {"Posting Lobby user data",          kRequestTimeout,  WAIT_WAITS_OUT,     0, StartPostLobbyData,     nullptr,    LobbyDataPosted, ClosedPostLobbyData},       // WAIT_POST_LOBBY_DATA
+    {"Retrieving Lobby Lists",           kRequestTimeout,  WAIT_AT_ONCE,       0, SendLobbyList,          nullptr,    LobbyListsDone,  ClosedLobbyLists},          // WAIT_LOBBY_LISTS
+    {"Starting Game",                    kRequestTimeout,  WAIT_AT_ONCE,       0, nullptr,                nullptr,    nullptr,         ClosedStartGame},           // WAIT_START_GAME
+    {"Loading, please wait",             WAIT_NO_TIMEOUT,  WAIT_AFTER_MINIMUM, 0, StartSignOff,           nullptr,    Always,          nullptr},                   // WAIT_SIGN_OFF
+};
+static_assert(sizeof kWaitRows / sizeof kWaitRows[0] == WAIT_MEMBER_COUNT);
+
+// One counted frame of a box that is fully shown.
+void StepWait(const WaitRow& row, WaitScreen& w) {
+  w.dot_countdown -= 1;
+  if (row.each) row.each(w);
+  if (w.min_frames > 0) {
+    w.min_frames -= 1;
+    return;
+  }
+  const bool finished = row.finished && row.finished(w);
+  if (row.kind == WAIT_WAITS_OUT) {
+    if (finished) w.done = 1;
+  } else {
+    w.done = finished ? 1 : 0;
+  }
+  if (row.kind == WAIT_WAITS_OUT || !w.done) {
+    if (w.timeout_frames == WAIT_NO_TIMEOUT) return;
+    if (w.timeout_frames > 0) {
+      w.timeout_frames -= 1;
+      return;
+    }
+    w.timed_out = 1;
+  }
+  DMV_CloseDialog();
+}
+
+int RunWait(int member, int event, char* text) {
+  const WaitRow& row = kWaitRows[member];
+  WaitScreen& w = sWaits[member];
+  switch (event) {
+    case EV_OPEN:
+      w = WaitScreen{WAIT_DOT_CYCLE, WAIT_MIN_FRAMES, row.timeout, 0, 0, 0, 0};
+      if (row.start) row.start(w);
+      break;
+    case EV_FRAME:
+      if (!row.on_shown && DMV_IsDialogShown()) StepWait(row, w);
+      break;
+    case EV_FIRST:
+    case EV_SHOWN:
+      if (row.on_shown) StepWait(row, w);
+      break;
+    case EV_TEXT:
+      if (text) OnlineWait_Text(text, row.stem, w.dot_countdown);
+      if (w.dot_countdown < 0) w.dot_countdown = WAIT_DOT_CYCLE;
+      break;
+    case EV_CLOSED:
+      if (row.closed) row.closed(w);
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+const WaitScreen* OnlineWait_GetScreen(int member) {
+  return member >= 0 && member < WAIT_MEMBER_COUNT ? &sWaits[member] : nullptr;
+}
+const char* OnlineWait_GetStem(int member) {
+  return member >= 0 && member < WAIT_MEMBER_COUNT ? kWaitRows[member].stem : "";
+}
+
+void OnlineWait_Text(char* out, const char* stem, i32 dots) {
+  const char* tail = dots >= 61 ? "%c%c..." : dots >= 41 ? ".%c%c.." : dots >= 21 ? "..%c%c." : "...";
+  char format[32];
+  std::snprintf(format, sizeof format, "%%s%s", tail);
+  std::snprintf(out, kTextBytes, format, stem, kColourCode, kDotColour);
+}
+
+// The news is cut before wrapping so that the wrapped text, with its line
+// feeds and terminator, fits the area: at its last blank that leaves it
+// fitting, or byte by byte when it has none. Control bytes other than line
+// feeds become blanks. Nothing is written past the area.
+void OnlineWait_WrapNews(char* area, const char* text, u32 length) {
+  constexpr u32 kArea = ONLINE_MENU_NEWS_BYTES;
+  // Every byte of the cut wraps to at most two (itself and a line feed).
+  char cut[kArea];
+  char wrapped[2 * kArea + 2];
+  u32 n = 0;
+  while (text && n < length && n < kArea - 1 && text[n]) {
+    const unsigned char c = static_cast<unsigned char>(text[n]);
+    cut[n] = (c < 32 && c != '\n') ? ' ' : static_cast<char>(c);
+    ++n;
+  }
+  const bool whole = !text || n == length || !text[n];
+  if (!whole) {
+    u32 blank = n;
+    while (blank > 0 && cut[blank - 1] != ' ') --blank;
+    if (blank > 0) n = blank - 1;
+  }
+  for (;;) {
+    cut[n] = 0;
+    wrapped[0] = 0;
+    StatTable_WrapText(wrapped, static_cast<i32>(sizeof wrapped), cut, kNewsWidth);
+    wrapped[sizeof wrapped - 1] = 0;
+    if (std::strlen(wrapped) < kArea || n == 0) break;
+    u32 blank = n;
+    while (blank > 0 && cut[blank - 1] != ' ') --blank;
+    n = blank > 0 ? blank - 1 : n - 1;
+  }
+  std::memcpy(area, wrapped, std::strlen(wrapped) < kArea ? std::strlen(wrapped) + 1 : 1);
+  if (std::strlen(wrapped) >= kArea) area[0] = 0;
+}
+
+int OnlineWait_EnterOnlineMenu(int e, int, char* t) { return RunWait(WAIT_ENTER_ONLINE_MENU, e, t); }
+int OnlineWait_BackToSignInChoice(int e, int, char* t) { return RunWait(WAIT_BACK_TO_SIGN_IN_CHOICE, e, t); }
+int OnlineWait_Login(int e, int, char* t) { return RunWait(WAIT_LOGIN, e, t); }
+int OnlineWait_CardRecords(int e, int, char* t) { return RunWait(WAIT_CARD_RECORDS, e, t); }
+int OnlineWait_LeagueInfo(int e, int, char* t) { return RunWait(WAIT_LEAGUE_INFO, e, t); }
+int OnlineWait_UploadLeagueResult(int e, int, char* t) { return RunWait(WAIT_UPLOAD_LEAGUE_RESULT, e, t); }
+int OnlineWait_CardStats(int e, int, char* t) { return RunWait(WAIT_CARD_STATS, e, t); }
+int OnlineWait_SignInStats(int e, int, char* t) { return RunWait(WAIT_SIGN_IN_STATS, e, t); }
+int OnlineWait_SignInRecords(int e, int, char* t) { return RunWait(WAIT_SIGN_IN_RECORDS, e, t); }
+int OnlineWait_LeaveLobby(int e, int, char* t) { return RunWait(WAIT_LEAVE_LOBBY, e, t); }
+int OnlineWait_JoinLobby(int e, int, char* t) { return RunWait(WAIT_JOIN_LOBBY, e, t); }
+int OnlineWait_Loading(int e, int, char* t) { return RunWait(WAIT_LOADING, e, t); }
+int OnlineWait_SearchUser(int e, int, char* t) { return RunWait(WAIT_SEARCH_USER, e, t); }
+int OnlineWait_LocateServers(int e, int, char* t) { return RunWait(WAIT_LOCATE_SERVERS, e, t); }
+int OnlineWait_LeaderBoard(int e, int, char* t) { return RunWait(WAIT_LEADER_BOARD, e, t); }
+int OnlineWait_News(int e, int, char* t) { return RunWait(WAIT_NEWS, e, t); }
+int OnlineWait_PostLobbyData(int e, int, char* t) { return RunWait(WAIT_POST_LOBBY_DATA, e, t); }
+int OnlineWait_LobbyLists(int e, int, char* t) { return RunWait(WAIT_LOBBY_LISTS, e, t); }
+int OnlineWait_StartGame(int e, int, char* t) { return RunWait(WAIT_START_GAME, e, t); }
+int OnlineWait_SignOff(int e, int, char* t) { return RunWait(WAIT_SIGN_OFF, e, t); }
