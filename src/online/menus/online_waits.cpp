@@ -56,7 +56,9 @@ WaitScreen sWaits[WAIT_MEMBER_COUNT];
 void Wait(DialogAnswerFn fn) { DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, fn); }
 void Notice(DialogAnswerFn fn) { DMV_ShowDialog(SYM_Network_OK, SYM_dialog_choice, fn); }
 bool Ready() { return Online_GetState() == ONLINE_READY; }
-bool StatsDone(WaitScreen&) { return StatsServer_Update() == 0; }
+// A statistics request that could not go out leaves the client idle, which
+// its update reports as finished: only a request sent can be done.
+bool StatsDone(WaitScreen& w) { return w.requested && StatsServer_Update() == 0; }
 bool Always(WaitScreen&) { return true; }
 OnlineMenuState& Menu() { return *OnlineMenu_GetState(); }
 
@@ -66,7 +68,7 @@ void ResetOrClose(WaitScreen&) {
 }
 
 // ---- The sign-in chain ----
-void StartSignInRecords(WaitScreen&) { OnlineStats_RequestResults(Menu().signin_name); }
+void StartSignInRecords(WaitScreen& w) { w.requested = static_cast<u8>(OnlineStats_RequestResults(Menu().signin_name)); }
 void ClosedSignInRecords(WaitScreen& w) {
   if (w.done) {
     OnlineStats_ReadResults(OnlineStats_GetResults());
@@ -76,7 +78,7 @@ void ClosedSignInRecords(WaitScreen& w) {
     Notice(OnlineMsg_LoginFailed);
   }
 }
-void StartSignInStats(WaitScreen&) { OnlineStats_RequestStats(Menu().signin_name, 1); }
+void StartSignInStats(WaitScreen& w) { w.requested = static_cast<u8>(OnlineStats_RequestStats(Menu().signin_name, 1)); }
 void ClosedSignInStats(WaitScreen& w) {
   if (w.done) {
     OnlineStats_ReadStats(OnlineStats_GetStats());
@@ -131,7 +133,7 @@ void ClosedLocate(WaitScreen& w) {
 }
 
 // ---- The user card ----
-void StartCardRecords(WaitScreen&) { OnlineStats_RequestResults(Menu().searched_name); }
+void StartCardRecords(WaitScreen& w) { w.requested = static_cast<u8>(OnlineStats_RequestResults(Menu().searched_name)); }
 void ClosedCardRecords(WaitScreen& w) {
   if (!w.done) return ResetOrClose(w);
   u32 r[ONLINE_RESULTS_WORDS];
@@ -145,7 +147,9 @@ void ClosedCardRecords(WaitScreen& w) {
   }
   Wait(OnlineWait_CardStats);
 }
-void StartCardStats(WaitScreen&) { OnlineStats_RequestStats(Menu().searched_name, OnlineLobbySelect_GetCategory()); }
+void StartCardStats(WaitScreen& w) {
+  w.requested = static_cast<u8>(OnlineStats_RequestStats(Menu().searched_name, OnlineLobbySelect_GetCategory()));
+}
 f32 AsReal(u32 word) {
   f32 f;
   std::memcpy(&f, &word, sizeof f);
@@ -164,13 +168,13 @@ void ClosedCardStats(WaitScreen& w) {
 }
 
 // ---- Leagues and the league result ----
-void StartLeagueInfo(WaitScreen&) { OnlineStats_RequestLeagueRecords(Menu().signin_name); }
+void StartLeagueInfo(WaitScreen& w) { w.requested = static_cast<u8>(OnlineStats_RequestLeagueRecords(Menu().signin_name)); }
 void ClosedLeagueInfo(WaitScreen& w) {
   if (!w.done) return ResetOrClose(w);
   OnlineStats_ReadLeagueRecords(OnlineStats_GetLeagueBlock(0));
   Online_GotoMenu(SYM_Online_LeagueList_Menu, Online_GetFlow()->flow_state);
 }
-void StartUploadLeague(WaitScreen&) { OnlineStats_PostLeagueRecords(Menu().signin_name); }
+void StartUploadLeague(WaitScreen& w) { w.requested = static_cast<u8>(OnlineStats_PostLeagueRecords(Menu().signin_name)); }
 void ClosedUploadLeague(WaitScreen& w) {
   if (w.done) StatsServer_Reset();
   else ResetOrClose(w);
@@ -267,15 +271,14 @@ void ClosedPostLobbyData(WaitScreen& w) {
 // The page is read into the result accounting when the box closes (which
 // frees the statistics client); the leader board screen reads its rows and
 // total from the accounting.
-void StartLeaderBoard(WaitScreen&) {
+void StartLeaderBoard(WaitScreen& w) {
   if (!Ready() || !Online_RequestLobbyList()) return Online_Close();
   const LeaderBoardScreen* board = Online_GetLeaderBoardScreen();
-  OnlineStats_RequestLeaderboard(static_cast<u32>(OnlineLobbySelect_GetCategory()), nullptr,
-                                 static_cast<u32>((board->page - 1) * ONLINE_BOARD_PAGE + 1));
+  w.requested = static_cast<u8>(OnlineStats_RequestLeaderboard(static_cast<u32>(OnlineLobbySelect_GetCategory()), nullptr,
+                                 static_cast<u32>((board->page - 1) * ONLINE_BOARD_PAGE + 1)));
 }
 bool LeaderBoardDone(WaitScreen& w) {
-  w.requested = StatsServer_Update() == 0;
-  if (!w.requested || !Online_GetFlags().list_complete) return false;
+  if (!StatsDone(w) || !Online_GetFlags().list_complete) return false;
   Online_GetLobbySelectScreen()->RefreshLobbies();
   return true;
 }
