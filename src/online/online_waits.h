@@ -25,6 +25,10 @@ int OnlineWait_PostLobbyData(int event, int value, char* text);
 int OnlineWait_LobbyLists(int event, int value, char* text);
 int OnlineWait_StartGame(int event, int value, char* text);
 int OnlineWait_SignOff(int event, int value, char* text);
+int OnlineWait_CreateAccount(int event, int value, char* text);
+int OnlineWait_FilesList(int event, int value, char* text);
+// The roster file's download (Network_DownloadOrCancel in dialog_choice).
+int OnlineWait_Download(int event, int value, char* text);
 
 // One wait's counters, kept between its callback's calls; cleared when the
 // box opens. Never saved.
@@ -36,6 +40,7 @@ struct WaitScreen {
   u8 step;             // the multi-step members' step (flags or counter)
   u8 requested;
   u8 timed_out;        // closed by its time-out
+  i32 counter;         // the files list's file
 };
 inline constexpr i32 WAIT_DOT_CYCLE = 80;
 inline constexpr i32 WAIT_MIN_FRAMES = 110;
@@ -43,6 +48,7 @@ inline constexpr i32 WAIT_NO_TIMEOUT = -1;
 
 // The members, in the order of their rows.
 enum OnlineWaitMember : int {
+  WAIT_CREATE_ACCOUNT,
   WAIT_ENTER_ONLINE_MENU,
   WAIT_BACK_TO_SIGN_IN_CHOICE,
   WAIT_LOGIN,
@@ -63,6 +69,7 @@ enum OnlineWaitMember : int {
   WAIT_LOBBY_LISTS,
   WAIT_START_GAME,
   WAIT_SIGN_OFF,
+  WAIT_FILES_LIST,
   WAIT_MEMBER_COUNT
 };
 // A member's counters (tests read them).
@@ -91,8 +98,16 @@ int OnlineMsg_LeagueChallengeReceived(int event, int value, char* text);
 int OnlineMsg_LeaveLobby(int event, int value, char* text);
 int OnlineMsg_SaveRosterFirst(int event, int value, char* text);
 int OnlineMsg_CardForRosterSave(int event, int value, char* text);
+int OnlineMsg_CardForDownload(int event, int value, char* text);
+int OnlineMsg_GoingOnline(int event, int value, char* text);
+int OnlineMsg_EsrbNotice(int event, int value, char* text);
 
 // ---- Small operations ----
+// The completion of one roster file's download: stores its result and marks
+// the file done (may run on the HTTP worker).
+void Online_OnFileDone(int result);
+// Starts the news download with the news box's completion (the pause menu).
+void Online_StartNewsDownload();
 // Rebuilds the two sign-in lines; the online keyboards' completion callback.
 // -> 1 always.
 i32 Online_RefreshSignInLines(const char* text, i32 firstNonBlank);

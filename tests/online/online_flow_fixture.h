@@ -70,6 +70,10 @@ dialog Network_SucceededAtFindingUser_Dialog dialog_choice
   Z "Yes"
   Z "No"
 end
+dialog Network_DownloadOrCancel dialog_choice
+  F
+  Z "Cancel"
+end
 dialog Online_AcceptDeclineChallenge_Dialog dialog_choice
   F
   Z "Accept"

@@ -4,6 +4,9 @@
 // loopback; the dots; the texts and answers of the messages; the sign-in
 // lines and the lists' row counts; the news cut; the leader board page.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -228,6 +231,27 @@ TEST_F(OnlineWaits, ALongNewsTextEndsAtABlankAndWrapsWithinItsArea) {
   EXPECT_STREQ(g.area, "Hello\n");
 }
 
+TEST_F(OnlineWaits, TheNewsSeedsWrapWithinTheArea) {
+  // The news target's seed corpus, replayed here as well.
+  const std::filesystem::path dir = std::filesystem::path(VARDLE_SOURCE_DIR) / "fuzz/corpus/newstext";
+  int seeds = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    struct Guarded {
+      char area[ONLINE_MENU_NEWS_BYTES];
+      char guard[16];
+    } g;
+    std::memset(&g, 0x5A, sizeof g);
+    OnlineWait_WrapNews(g.area, body.data(), static_cast<u32>(body.size()));
+    for (char c : g.guard) ASSERT_EQ(c, 0x5A) << entry.path();
+    EXPECT_NE(std::memchr(g.area, 0, sizeof g.area), nullptr) << entry.path();
+    EXPECT_GT(std::strlen(g.area), 0u) << entry.path();
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 4);
+}
+
 // ---- Against our statistics server ----
 
 TEST_F(OnlineWaits, TheSignInChainStoresTheUsersBlocksFromOurServer) {
@@ -326,6 +350,20 @@ TEST_F(OnlineWaits, EachMessageWritesItsTextAndActsOnItsAnswer) {
        "menu.",
        0, OnlineMsg_ChallengeReceived, -1},
       {"leave lobby: no", OnlineMsg_LeaveLobby, "Leave Lobby?", 0, nullptr, -1},
+      {"card for download: yes", OnlineMsg_CardForDownload,
+       "You will need a memory card (8MB) (for PlayStation>2) to save the roster for later use.  Do you wish to "
+       "continue?",
+       1, OnlineWait_Download, -1},
+      {"card for download: no", OnlineMsg_CardForDownload,
+       "You will need a memory card (8MB) (for PlayStation>2) to save the roster for later use.  Do you wish to "
+       "continue?",
+       0, nullptr, -1},
+      {"rating notice: yes", OnlineMsg_EsrbNotice,
+       "ESRB Notice: Game Experience May Change During Online Play.  Do you wish to continue?", 1,
+       OnlineMsg_GoingOnline, -1},
+      {"going online: no", OnlineMsg_GoingOnline,
+       "Going online may result in the loss of all unsaved data, including rosters and game settings. Continue?", 0,
+       nullptr, SYM_PreviousPage},
       {"save roster: no", OnlineMsg_SaveRosterFirst,
        "Continuing to the online menu will result in the loss of the roster.  Do you wish to save the roster now?", 0,
        nullptr, SYM_PreviousPage},
@@ -341,6 +379,29 @@ TEST_F(OnlineWaits, EachMessageWritesItsTextAndActsOnItsAnswer) {
   }
   // Nothing was sent to anybody by these answers.
   EXPECT_EQ(SentAll(sent), "");
+  EXPECT_EQ(OnlineMenu_GetState()->esrb_notice_pending, 0) << "cleared by the yes";
+}
+
+TEST_F(OnlineWaits, TheDownloadBoxShowsNoPercentWithoutASizeAndEndsQuietlyWhenCancelled) {
+  // No transfer can start here (no listing): the box closes by itself, with
+  // the problem text and a step back.
+  DMV_ShowDialog(SYM_Network_DownloadOrCancel, SYM_dialog_choice, OnlineWait_Download);
+  EXPECT_EQ(TextOf(OnlineWait_Download), "Download in progress:  0% Complete");
+  OnlineWait_Download(6, 0, nullptr);
+  EXPECT_EQ(Dialog_GetBox()->state, DIALOG_CLOSE_REQUESTED);
+  Online_AskMenu(-1);
+  *Dialog_GetBox() = DialogBox{};
+  OnlineWait_Download(3, 0, nullptr);
+  EXPECT_EQ(Online_GetLastMenuAsked(), SYM_PreviousPage);
+  EXPECT_TRUE(DMV_IsDialogOpen()) << "the problem text";
+  // Closed by its choice before any frame: the transfer ends, nothing else.
+  *Dialog_GetBox() = DialogBox{};
+  DMV_ShowDialog(SYM_Network_DownloadOrCancel, SYM_dialog_choice, OnlineWait_Download);
+  Online_AskMenu(-1);
+  *Dialog_GetBox() = DialogBox{};
+  OnlineWait_Download(3, 0, nullptr);
+  EXPECT_EQ(Online_GetLastMenuAsked(), -1);
+  EXPECT_FALSE(DMV_IsDialogOpen());
 }
 
 TEST_F(OnlineWaits, TheLostConnectionLeavesForTheMainMenuOrTheFrontEnd) {

@@ -11,6 +11,7 @@
 #include "frontend/keyboard.h"
 #include "frontend/menus.h"
 #include "frontend/pregame.h"
+#include "frontend/shell_menus.h"
 #include "online/challenge.h"
 #include "online/flow.h"
 #include "online/menus/online_menu_state.h"
@@ -18,7 +19,9 @@
 #include "online/online_waits.h"
 #include "online/screens/online_screens.h"
 #include "online/session.h"
+#include "save/card.h"
 #include "save/memcard.h"
+#include "screens/rosteredit.h"
 #include "sound/music.h"
 
 namespace {
@@ -199,6 +202,48 @@ int OnlineMsg_CardForRosterSave(int event, int value, char* text) {
          "You must insert a memory card (PS2) into MEMORY CARD slot 1 to complete this roster save.\nFailure to "
          "continue without doing so will result in the loss of the roster.");
   if (event == EV_CLOSED && value == 0) GoToRosterSaveOr(nullptr);
+  return 0;
+}
+
+int OnlineMsg_CardForDownload(int event, int value, char* text) {
+  if (event == EV_TEXT)
+    Fill(text,
+         "You will need a memory card (8MB) (for PlayStation>2) to save the roster for later use.  Do you wish to "
+         "continue?");
+  if (event == EV_CLOSED && value == 1)
+    DMV_ShowDialog(SYM_Network_DownloadOrCancel, SYM_dialog_choice, OnlineWait_Download);
+  return 0;
+}
+
+int OnlineMsg_GoingOnline(int event, int value, char* text) {
+  if (event == EV_TEXT)
+    Fill(text,
+         "Going online may result in the loss of all unsaved data, including rosters and game settings. Continue?");
+  if (event != EV_CLOSED) return 0;
+  if (value == 1) {
+    Shell_RefreshLeagueData();
+    SaveGame_ClearDirty();
+    RosterEdit_ClearChanged();
+    Shell_CheckRostersThenGoto(1, SYM_Online_Config_Menu);
+    Shell_ResetGameSettings();
+    MemCard_Poll(1);
+    Online_AskMenu(SYM_Online_Config_Menu);
+  } else if (value == 0) {
+    Back();
+  }
+  return 0;
+}
+
+int OnlineMsg_EsrbNotice(int event, int value, char* text) {
+  if (event == EV_TEXT)
+    Fill(text, "ESRB Notice: Game Experience May Change During Online Play.  Do you wish to continue?");
+  if (event != EV_CLOSED) return 0;
+  if (value == 1) {
+    Menu().esrb_notice_pending = 0;
+    DMV_ShowDialog(SYM_TradeVerify_Dialog, SYM_dialog_choice, OnlineMsg_GoingOnline);
+  } else if (value == 0) {
+    Back();
+  }
   return 0;
 }
 

@@ -3,12 +3,14 @@
 // counters move only on frames in which the box is fully shown.
 #include "online/online_waits.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "online/flow.h"
+#include "online/http/account.h"
 #include "online/http/download.h"
 #include "online/menus/online_menu_state.h"
 #include "online/online_matchflags.h"
@@ -290,10 +292,75 @@ void ClosedLeaderBoard(WaitScreen& w) {
   board->RefreshCount();
 }
 
-// ---- News ----
-void NewsDone(int result, int) { sWaits[WAIT_NEWS].done = result == 1 ? 1 : 0; }
-void StartNews(WaitScreen&) { Download_StartNews(NewsDone); }
-bool NewsFinished(WaitScreen& w) { return w.done != 0; }
+// ---- The HTTP requests ----
+// Their completions run on the HTTP worker and only store here; the boxes
+// read them on later frames. 0 pending or failed, 1 succeeded.
+std::atomic<int> sNewsOk{0};
+std::atomic<int> sAccountOk{0};
+std::atomic<int> sListingOk{0};
+std::atomic<int> sFileDone{0};
+std::atomic<int> sFileResult{0};
+
+void NewsDone(int result, int) { sNewsOk.store(result == 1 ? 1 : 0); }
+void StartNews(WaitScreen&) {
+  sNewsOk.store(0);
+  Download_StartNews(NewsDone);
+}
+bool NewsFinished(WaitScreen&) { return sNewsOk.load() != 0; }
+
+void AccountDone(int result) { sAccountOk.store(result == 1 ? 1 : 0); }
+void StartCreateAccount(WaitScreen&) {
+  sAccountOk.store(0);
+  PostAccountCreation(AccountDone);
+}
+bool AccountCreated(WaitScreen&) { return sAccountOk.load() != 0; }
+void ClosedCreateAccount(WaitScreen& w) {
+  if (!w.done) {
+    DMV_ShowCustomTextDialog(Account_GetErrorKind() == 0
+                                 ? "That account already exists.  Please choose another user name"
+                                 : "Account creation failed.");
+    return;
+  }
+  DMV_ShowCustomTextDialog("Account successfully created.");
+  std::snprintf(Menu().signin_name, sizeof Menu().signin_name, "%s", Account_GetUserName());
+  std::snprintf(Menu().signin_password, sizeof Menu().signin_password, "%s", Account_GetPassword());
+  Menu().account_just_created = 1;
+  Online_GotoMenu(SYM_Online_SignIn_Menu, FLOW_SIGN_IN);
+}
+
+// The files list: each listed file's announced length is taken for its row
+// by starting its download and ending it once the length is known.
+void ListingDone(int result) { sListingOk.store(result == 1 ? 1 : 0); }
+void StartFilesList(WaitScreen& w) {
+  sListingOk.store(0);
+  w.counter = 0;
+  w.step = 0;
+  Download_StartListing(ListingDone);
+}
+bool FilesListed(WaitScreen& w) {
+  if (!sListingOk.load()) return false;
+  const int n = Download_GetListingCount();
+  if (w.counter >= n) return true;
+  if (w.counter == 0 && !w.step) {
+    sFileDone.store(0);
+    w.step = Download_StartFile(Online_OnFileDone, 0) ? 1 : 0;
+    return false;
+  }
+  const u32 length = Download_GetFileLength();
+  if (length == 0) return false;
+  Online_GetDownloadedContentScreen()->SetEntrySize(w.counter, length);
+  w.counter += 1;
+  Download_AbortFile();
+  if (w.counter < n) {
+    sFileDone.store(0);
+    Download_StartFile(Online_OnFileDone, w.counter);
+  }
+  return false;
+}
+void ClosedFilesList(WaitScreen& w) {
+  Download_CloseListing();
+  if (!w.done) Online_Close();
+}
 void ClosedNews(WaitScreen& w) {
   if (!w.done) return Online_Close();
   OnlineWait_WrapNews(Menu().news_text, Download_GetNewsText(), Download_GetNewsLength());
@@ -312,6 +379,7 @@ void ClosedStartGame(WaitScreen& w) {
 // The members' rows.
 constexpr WaitRow kWaitRows[] = {
     // stem                              time-out          kind               shown start                  each        finished         closed
+    {"Creating Account, please wait",    kRequestTimeout,  WAIT_AT_ONCE,       0, StartCreateAccount,     nullptr,    AccountCreated,  ClosedCreateAccount},       // WAIT_CREATE_ACCOUNT
     {"Loading, please wait",             WAIT_NO_TIMEOUT,  WAIT_AFTER_MINIMUM, 0, StartEnterOnlineMenu,   nullptr,    Always,          nullptr},                   // WAIT_ENTER_ONLINE_MENU
     {"Loading, please wait",             WAIT_NO_TIMEOUT,  WAIT_AFTER_MINIMUM, 0, nullptr,                nullptr,    Always,          ClosedBackToSignInChoice},  // WAIT_BACK_TO_SIGN_IN_CHOICE
     {"Logging in user",                  kLoginTimeout,    WAIT_AT_ONCE,       0, StartLogin,             nullptr,    LoginDone,       ClosedLogin},               // WAIT_LOGIN
@@ -332,6 +400,7 @@ constexpr WaitRow kWaitRows[] = {
     {"Retrieving Lobby Lists",           kRequestTimeout,  WAIT_AT_ONCE,       0, SendLobbyList,          nullptr,    LobbyListsDone,  ClosedLobbyLists},          // WAIT_LOBBY_LISTS
     {"Starting Game",                    kRequestTimeout,  WAIT_AT_ONCE,       0, nullptr,                nullptr,    nullptr,         ClosedStartGame},           // WAIT_START_GAME
     {"Loading, please wait",             WAIT_NO_TIMEOUT,  WAIT_AFTER_MINIMUM, 0, StartSignOff,           nullptr,    Always,          nullptr},                   // WAIT_SIGN_OFF
+    {"Retrieving Files List",            kRequestTimeout,  WAIT_AT_ONCE,       0, StartFilesList,         nullptr,    FilesListed,     ClosedFilesList},           // WAIT_FILES_LIST
 };
 static_assert(sizeof kWaitRows / sizeof kWaitRows[0] == WAIT_MEMBER_COUNT);
 
@@ -365,7 +434,7 @@ int RunWait(int member, int event, char* text) {
   WaitScreen& w = sWaits[member];
   switch (event) {
     case EV_OPEN:
-      w = WaitScreen{WAIT_DOT_CYCLE, WAIT_MIN_FRAMES, row.timeout, 0, 0, 0, 0};
+      w = WaitScreen{WAIT_DOT_CYCLE, WAIT_MIN_FRAMES, row.timeout, 0, 0, 0, 0, 0};
       if (row.start) row.start(w);
       break;
     case EV_FRAME:
@@ -438,6 +507,8 @@ void OnlineWait_WrapNews(char* area, const char* text, u32 length) {
   if (std::strlen(wrapped) >= kArea) area[0] = 0;
 }
 
+int OnlineWait_CreateAccount(int e, int, char* t) { return RunWait(WAIT_CREATE_ACCOUNT, e, t); }
+int OnlineWait_FilesList(int e, int, char* t) { return RunWait(WAIT_FILES_LIST, e, t); }
 int OnlineWait_EnterOnlineMenu(int e, int, char* t) { return RunWait(WAIT_ENTER_ONLINE_MENU, e, t); }
 int OnlineWait_BackToSignInChoice(int e, int, char* t) { return RunWait(WAIT_BACK_TO_SIGN_IN_CHOICE, e, t); }
 int OnlineWait_Login(int e, int, char* t) { return RunWait(WAIT_LOGIN, e, t); }
@@ -458,3 +529,89 @@ int OnlineWait_PostLobbyData(int e, int, char* t) { return RunWait(WAIT_POST_LOB
 int OnlineWait_LobbyLists(int e, int, char* t) { return RunWait(WAIT_LOBBY_LISTS, e, t); }
 int OnlineWait_StartGame(int e, int, char* t) { return RunWait(WAIT_START_GAME, e, t); }
 int OnlineWait_SignOff(int e, int, char* t) { return RunWait(WAIT_SIGN_OFF, e, t); }
+
+// ---- One roster file ----
+
+void Online_OnFileDone(int result) {
+  sFileResult.store(result);
+  sFileDone.store(1);
+}
+
+void Online_StartNewsDownload() {
+  sNewsOk.store(0);
+  Download_StartNews(NewsDone);
+}
+
+namespace {
+// The roster file's box: its own counters (a percentage rather than dots).
+struct DownloadWait {
+  i32 timeout_frames;
+  i32 min_frames;
+  i32 percent;
+  u32 size;
+  u8 size_known;
+  u8 ok;       // cleared when the box closed by itself
+  u8 started;
+};
+DownloadWait sDownload;
+constexpr i32 kDownloadTimeout = 54000;
+constexpr i32 kDownloadMinimum = 180;
+
+void CloseDownload() {
+  sDownload.ok = 0;
+  DMV_CloseDialog();
+}
+}  // namespace
+
+int OnlineWait_Download(int event, int, char* text) {
+  DownloadWait& d = sDownload;
+  switch (event) {
+    case EV_OPEN:
+      d = DownloadWait{kDownloadTimeout, kDownloadMinimum, 0, 0, 0, 1, 0};
+      sFileResult.store(0);
+      sFileDone.store(0);
+      d.started = static_cast<u8>(
+          Download_StartFile(Online_OnFileDone, Online_GetDownloadedContentScreen()->selected_row) ? 1 : 0);
+      break;
+    case EV_FRAME:
+      if (!d.started) return CloseDownload(), 0;
+      if (!d.size_known) {
+        d.size = Download_GetFileLength();
+        if (d.size > 0) d.size_known = 1;
+      }
+      if (!DMV_IsDialogShown()) break;
+      if (d.min_frames > 0) {
+        d.min_frames -= 1;
+        break;
+      }
+      if (sFileDone.load() && sFileResult.load() == 1) {
+        d.percent = 100;
+        CloseDownload();
+      } else if (d.timeout_frames > 0) {
+        d.timeout_frames -= 1;
+      } else {
+        CloseDownload();
+      }
+      break;
+    case EV_TEXT:
+      if (!sFileDone.load() && d.size_known && d.size > 0)
+        d.percent = static_cast<i32>(static_cast<u64>(Download_GetFileReceived()) * 100u / d.size);
+      if (text) std::snprintf(text, kTextBytes, "Download in progress:  %d%c Complete", d.percent, '%');
+      break;
+    case EV_CLOSED:
+      if (sFileDone.load() && sFileResult.load() == 1) {
+        Notice(OnlineMsg_DownloadDone);
+        break;
+      }
+      Download_AbortFile();
+      // A box the user closed by its choice keeps the ok flag: the transfer
+      // ends and nothing else happens.
+      if (!d.ok) {
+        DMV_ShowCustomTextDialog("A problem was encountered while downloading for content.  Please try again shortly.");
+        Online_AskMenu(SYM_PreviousPage);
+      }
+      break;
+    default: break;
+  }
+  return 0;
+}
