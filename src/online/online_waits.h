@@ -103,6 +103,9 @@ int OnlineMsg_GoingOnline(int event, int value, char* text);
 int OnlineMsg_EsrbNotice(int event, int value, char* text);
 
 // ---- Small operations ----
+// Starts the connection with the configuration chosen on the configuration
+// screen (its selected row).
+void Online_StartConnect();
 // The completion of one roster file's download: stores its result and marks
 // the file done (may run on the HTTP worker).
 void Online_OnFileDone(int result);

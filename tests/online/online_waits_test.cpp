@@ -423,6 +423,18 @@ TEST_F(OnlineWaits, TheLostConnectionLeavesForTheMainMenuOrTheFrontEnd) {
   gAppDirector.requested = 0;
 }
 
+TEST_F(OnlineWaits, AConnectionThatCannotStartShowsTheConnectionError) {
+  Online_GetChallenge()->voice_chat_running = 1;
+  Online_GetChallenge()->voice_sending = 1;
+  Online_GetConfigScreen()->selected_row = 99;  // no such configuration
+  Online_StartConnect();
+  EXPECT_EQ(OpenCallback(), OnlineMsg_ConnectionError);
+  EXPECT_EQ(Online_GetChallenge()->voice_chat_running, 0);
+  EXPECT_EQ(Online_GetChallenge()->voice_sending, 0);
+  EXPECT_NE(Online_GetFlow()->flow_state, FLOW_CONNECT_SHOWN);
+  Online_GetConfigScreen()->selected_row = 0;
+}
+
 TEST_F(OnlineWaits, TheSignInLinesMaskThePassword) {
   struct Case {
     const char* password;

@@ -19,6 +19,7 @@
 #include "online/online_waits.h"
 #include "online/screens/online_screens.h"
 #include "online/session.h"
+#include "online/stats/statsclient.h"
 #include "save/card.h"
 #include "save/memcard.h"
 #include "screens/rosteredit.h"
@@ -245,6 +246,19 @@ int OnlineMsg_EsrbNotice(int event, int value, char* text) {
     Back();
   }
   return 0;
+}
+
+void Online_StartConnect() {
+  OnlineChallenge* c = Online_GetChallenge();
+  c->voice_chat_running = c->voice_receiving = c->voice_sending = 0;
+  StatsServer_Clear();
+  constexpr u16 kLinkRate = 100;
+  if (Online_Connect(kLinkRate, Online_GetConfigScreen()->selected_row)) {
+    DMV_ShowCardTextDialog("Connecting:");
+    Online_GetFlow()->flow_state = FLOW_CONNECT_SHOWN;
+  } else {
+    DMV_ShowDialog(SYM_Network_ConnectionError_Dialog, SYM_dialog_choice, OnlineMsg_ConnectionError);
+  }
 }
 
 i32 Online_RefreshSignInLines(const char*, i32) {
