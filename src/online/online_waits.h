@@ -27,6 +27,8 @@ int OnlineWait_StartGame(int event, int value, char* text);
 int OnlineWait_SignOff(int event, int value, char* text);
 int OnlineWait_CreateAccount(int event, int value, char* text);
 int OnlineWait_FilesList(int event, int value, char* text);
+int OnlineWait_JoinLeagueLobby(int event, int value, char* text);
+int OnlineWait_LeagueList(int event, int value, char* text);
 // The roster file's download (Network_DownloadOrCancel in dialog_choice).
 int OnlineWait_Download(int event, int value, char* text);
 
@@ -70,6 +72,8 @@ enum OnlineWaitMember : int {
   WAIT_START_GAME,
   WAIT_SIGN_OFF,
   WAIT_FILES_LIST,
+  WAIT_JOIN_LEAGUE_LOBBY,
+  WAIT_LEAGUE_LIST,
   WAIT_MEMBER_COUNT
 };
 // A member's counters (tests read them).
@@ -93,6 +97,7 @@ int OnlineMsg_AutoDeclineAll(int event, int value, char* text);
 int OnlineMsg_PlayerOptions(int event, int value, char* text);
 int OnlineMsg_ChallengeOptions(int event, int value, char* text);
 int OnlineMsg_ChallengeLeague(int event, int value, char* text);
+int OnlineMsg_ChallengeFriendly(int event, int value, char* text);
 int OnlineMsg_ChallengeReceived(int event, int value, char* text);
 int OnlineMsg_LeagueChallengeReceived(int event, int value, char* text);
 int OnlineMsg_LeaveLobby(int event, int value, char* text);

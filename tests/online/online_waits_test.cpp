@@ -136,6 +136,15 @@ TEST_F(OnlineWaits, EachMemberStepsToItsCompletionOrTimeOutAndTakesItsNextStep) 
       {"join refused (in_lobby clear)", OnlineWait_JoinLobby, Ready, 110 + 900 + 1, 0, nullptr, -1, true},
       {"login never answered", OnlineWait_Login, [] { Online_TestSetState(ONLINE_LOGIN_WAIT); }, 110 + 1800 + 1, 0,
        OnlineMsg_LoginFailed, -1, false},
+      {"league lobby join refused", OnlineWait_JoinLeagueLobby, Ready, 110 + 900 + 1, 0, nullptr, -1, true},
+      {"league list: the one league answered", OnlineWait_LeagueList,
+       [] {
+         Ready();
+         SetFlags([](OnlineFlags& f) { f.league_info_ok = 1; });
+       },
+       111, 1, nullptr, -1, false},
+      {"league list never answered", OnlineWait_LeagueList, [] { Online_TestSetState(ONLINE_INFO_WAIT); },
+       110 + 2201, 0, OnlineMsg_LostConnection, -1, false},
       {"logged in", OnlineWait_Login,
        [] {
          Ready();
@@ -315,6 +324,8 @@ TEST_F(OnlineWaits, EachMessageWritesItsTextAndActsOnItsAnswer) {
   std::strcpy(OnlineMenu_GetState()->selected_user_name, "Flynn");
   std::strcpy(OnlineMenu_GetState()->challenger_name, "Blake");
   OnlineMenu_GetState()->selected_user_id = 7;
+  Online_GetLeagueSelectScreen()->selected_row = 0;
+  std::memcpy(reinterpret_cast<u8*>(OnlineStats_GetLeagueBlock(0)) + 32, "Nine", 5);
   struct Case {
     const char* what;
     DialogAnswerFn fn;
@@ -343,6 +354,9 @@ TEST_F(OnlineWaits, EachMessageWritesItsTextAndActsOnItsAnswer) {
       {"player options", OnlineMsg_PlayerOptions, "Options for Flynn:", 0, nullptr, -1},
       {"league challenge: no", OnlineMsg_ChallengeLeague,
        "Would you like to challenge Flynn?  This will count as a league game!", 0, nullptr, -1},
+      {"friendly challenge: no", OnlineMsg_ChallengeFriendly,
+       "Would you like to challenge Flynn?  This will not count as a league game.  Your next league opponent is Nine.",
+       0, nullptr, -1},
       {"received: decline all", OnlineMsg_ChallengeReceived, "You have been challenged by Blake.  What is your response?",
        2, OnlineMsg_AutoDeclineAll, -1},
       {"auto-decline: no", OnlineMsg_AutoDeclineAll,

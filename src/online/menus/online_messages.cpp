@@ -17,6 +17,7 @@
 #include "online/menus/online_menu_state.h"
 #include "online/online_lists.h"
 #include "online/online_waits.h"
+#include "online/onlinestats.h"
 #include "online/screens/online_screens.h"
 #include "online/session.h"
 #include "online/stats/statsclient.h"
@@ -161,6 +162,24 @@ int OnlineMsg_ChallengeLeague(int event, int value, char* text) {
   if (event == EV_TEXT)
     Fill(text, "Would you like to challenge %s?  This will count as a league game!", Menu().selected_user_name);
   if (event == EV_CLOSED && value != 0) Online_ChallengeLeague(Menu().selected_user_id);
+  return 0;
+}
+
+// The selected league's next opponent: bytes 32-47 of its league block.
+static void NextLeagueOpponent(char out[17]) {
+  const u32* block = OnlineStats_GetLeagueBlock(Online_GetLeagueSelectScreen()->selected_row);
+  std::memcpy(out, reinterpret_cast<const u8*>(block) + 32, 16);
+  out[16] = 0;
+}
+
+int OnlineMsg_ChallengeFriendly(int event, int value, char* text) {
+  if (event == EV_TEXT) {
+    char next[17];
+    NextLeagueOpponent(next);
+    Fill(text, "Would you like to challenge %s?  This will not count as a league game.  Your next league opponent is %s.",
+         Menu().selected_user_name, next);
+  }
+  if (event == EV_CLOSED && value != 0) Online_ChallengeFriendly(Menu().selected_user_id);
   return 0;
 }
 

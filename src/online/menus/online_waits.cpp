@@ -31,12 +31,15 @@ constexpr i32 kNewsWidth = 850;  // pixels
 constexpr i32 kRecordsTimeout = 1200;
 constexpr i32 kRequestTimeout = 900;
 constexpr i32 kLoginTimeout = 1800;
+constexpr i32 kLeagueListTimeout = 2200;
 
 // How a member finishes.
 enum WaitKind : u8 {
   WAIT_AFTER_MINIMUM,  // no request: closes once the minimum has run out
   WAIT_AT_ONCE,        // closes on the first frame its request is done
   WAIT_WAITS_OUT,      // records success and runs its whole time-out
+  WAIT_COUNTS_ALWAYS,  // closes when done; its time-out counts on every frame
+                       // after the minimum and closes once below 0
 };
 
 using WaitStep = void (*)(WaitScreen& w);
@@ -180,6 +183,66 @@ void StartUploadLeague(WaitScreen& w) { w.requested = static_cast<u8>(OnlineStat
 void ClosedUploadLeague(WaitScreen& w) {
   if (w.done) StatsServer_Reset();
   else ResetOrClose(w);
+}
+
+// ---- League lobbies ----
+// The league blocks as the league menus read them: word 12 the league's
+// number (its lobby's name in decimal; 0 an empty block), word 13 the
+// lobby password's number.
+constexpr int kLeagueNumberWord = 12;
+constexpr int kLeaguePasswordWord = 13;
+
+void StartJoinLeagueLobby(WaitScreen& w) {
+  PS2OnlineLeagueSelectScreen* leagues = Online_GetLeagueSelectScreen();
+  char password[16];
+  std::snprintf(password, sizeof password, "%d",
+                static_cast<i32>(OnlineStats_GetLeagueBlock(leagues->selected_row)[kLeaguePasswordWord]));
+  Online_JoinLobbyWithPassword(leagues->GetSelectedLeague(), password);
+  w.step = 1;  // the users step
+}
+bool JoinLeagueLobbyDone(WaitScreen& w) {
+  if (!Ready()) return false;
+  if (Online_GetFlags().in_lobby && w.step) {
+    if (!Online_RequestUserList()) Online_AbortWithText("Unknown network error\n\n\n");
+    w.step = 0;
+    return false;
+  }
+  return w.step == 0;
+}
+void ClosedJoinLeagueLobby(WaitScreen& w) {
+  if (w.done) Online_GotoMenu(SYM_Online_LeagueLobby_Menu, FLOW_AFTER_LOST);
+  else Online_Close();
+}
+
+// The league list: one league-information request per league block in
+// turn, each answer a row of the league select screen.
+void SendLeagueInfo(int block) {
+  char name[16];
+  std::snprintf(name, sizeof name, "%d", static_cast<i32>(OnlineStats_GetLeagueBlock(block)[kLeagueNumberWord]));
+  if (Ready() && Online_RequestLeagueInfo(name)) {
+    Online_GetFlow()->flow_state = FLOW_IN_LOBBY;
+    Online_GetFlow()->flow_counter = 1;
+  } else {
+    Notice(OnlineMsg_LostConnection);
+  }
+}
+void StartLeagueList(WaitScreen& w) {
+  w.counter = 0;
+  SendLeagueInfo(0);
+}
+bool LeagueListDone(WaitScreen& w) {
+  if (!Online_GetFlags().league_info_ok) return false;
+  Online_GetLeagueSelectScreen()->AddLeague(Online_GetLeagueValue1(), Online_GetLeagueValue2(),
+                                            Online_GetLeagueValue3());
+  w.counter += 1;
+  if (w.counter < ONLINE_LEAGUE_BLOCKS && OnlineStats_GetLeagueBlock(w.counter)[kLeagueNumberWord] != 0) {
+    SendLeagueInfo(w.counter);
+    return false;
+  }
+  return true;
+}
+void ClosedLeagueList(WaitScreen& w) {
+  if (!w.done) Notice(OnlineMsg_LostConnection);
 }
 
 // ---- Lobbies ----
@@ -401,6 +464,8 @@ constexpr WaitRow kWaitRows[] = {
     {"Starting Game",                    kRequestTimeout,  WAIT_AT_ONCE,       0, nullptr,                nullptr,    nullptr,         ClosedStartGame},           // WAIT_START_GAME
     {"Loading, please wait",             WAIT_NO_TIMEOUT,  WAIT_AFTER_MINIMUM, 0, StartSignOff,           nullptr,    Always,          nullptr},                   // WAIT_SIGN_OFF
     {"Retrieving Files List",            kRequestTimeout,  WAIT_AT_ONCE,       0, StartFilesList,         nullptr,    FilesListed,     ClosedFilesList},           // WAIT_FILES_LIST
+    {"Joining Lobby",                    kRequestTimeout,  WAIT_AT_ONCE,       0, StartJoinLeagueLobby,   nullptr,    JoinLeagueLobbyDone, ClosedJoinLeagueLobby}, // WAIT_JOIN_LEAGUE_LOBBY
+    {"Retrieving League List",           kLeagueListTimeout, WAIT_COUNTS_ALWAYS, 0, StartLeagueList,      nullptr,    LeagueListDone,  ClosedLeagueList},          // WAIT_LEAGUE_LIST
 };
 static_assert(sizeof kWaitRows / sizeof kWaitRows[0] == WAIT_MEMBER_COUNT);
 
@@ -413,6 +478,15 @@ void StepWait(const WaitRow& row, WaitScreen& w) {
     return;
   }
   const bool finished = row.finished && row.finished(w);
+  if (row.kind == WAIT_COUNTS_ALWAYS) {
+    w.done = finished ? 1 : 0;
+    w.timeout_frames -= 1;
+    if (w.done || w.timeout_frames < 0) {
+      w.timed_out = static_cast<u8>(!w.done);
+      DMV_CloseDialog();
+    }
+    return;
+  }
   if (row.kind == WAIT_WAITS_OUT) {
     if (finished) w.done = 1;
   } else {
@@ -507,6 +581,8 @@ void OnlineWait_WrapNews(char* area, const char* text, u32 length) {
   if (std::strlen(wrapped) >= kArea) area[0] = 0;
 }
 
+int OnlineWait_JoinLeagueLobby(int e, int, char* t) { return RunWait(WAIT_JOIN_LEAGUE_LOBBY, e, t); }
+int OnlineWait_LeagueList(int e, int, char* t) { return RunWait(WAIT_LEAGUE_LIST, e, t); }
 int OnlineWait_CreateAccount(int e, int, char* t) { return RunWait(WAIT_CREATE_ACCOUNT, e, t); }
 int OnlineWait_FilesList(int e, int, char* t) { return RunWait(WAIT_FILES_LIST, e, t); }
 int OnlineWait_EnterOnlineMenu(int e, int, char* t) { return RunWait(WAIT_ENTER_ONLINE_MENU, e, t); }
