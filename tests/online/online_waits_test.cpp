@@ -41,6 +41,8 @@ class OnlineWaits : public OnlineFlowTest {
   void TearDown() override {
     StatsServer_Reset();
     OnlineStats_Clear();
+    PS2OnlineLeagueSelectScreen* leagues = Online_GetLeagueSelectScreen();
+    leagues->row_count = leagues->last_row = leagues->selected_row = 0;
     OnlineFlowTest::TearDown();
   }
   // Opens a wait and shows it fully; -> the shown frames stepped until it
