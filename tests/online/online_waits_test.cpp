@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/appdir.h"
@@ -29,10 +30,27 @@
 
 namespace {
 
+// Every connection of the pool really closed: a slot that an earlier test
+// left to a running worker is ended and joined, so a request can go out.
+void DrainPool() {
+  TcpPool_Init();
+  std::vector<TcpConnection*> all;
+  while (TcpConnection* t = TcpPool_Acquire()) all.push_back(t);
+  for (TcpConnection* t : all) TcpPool_Release(t);
+  for (int i = 0; i < 20000; ++i) {
+    TcpPool_Service();
+    bool free = true;
+    for (int k = 0; k < TCP_POOL_SIZE; ++k) free = free && TcpPool_GetSlotState(k) == TCP_SLOT_FREE;
+    if (free) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 class OnlineWaits : public OnlineFlowTest {
  protected:
   void SetUp() override {
     OnlineFlowTest::SetUp();
+    DrainPool();
     OnlineStats_Clear();
     StatsServer_Clear();
     std::strcpy(OnlineMenu_GetState()->signin_name, "Casey");
@@ -81,7 +99,6 @@ class OnlineWaits : public OnlineFlowTest {
 TEST_F(OnlineWaits, EachMemberStepsToItsCompletionOrTimeOutAndTakesItsNextStep) {
   // Every statistics request is refused (no free connection): the
   // statistics waits run to their time-out.
-  TcpPool_Init();
   std::vector<TcpConnection*> taken;
   while (TcpConnection* t = TcpPool_Acquire()) taken.push_back(t);
   struct Case {
@@ -171,7 +188,7 @@ TEST_F(OnlineWaits, EachMemberStepsToItsCompletionOrTimeOutAndTakesItsNextStep) 
     EXPECT_EQ(Online_GetState() == ONLINE_CLOSING, c.closesSession) << c.what;
   }
   for (TcpConnection* t : taken) TcpPool_Release(t);
-  for (int i = 0; i < 200; ++i) TcpPool_Service();
+  DrainPool();
 }
 
 TEST_F(OnlineWaits, NothingMovesUntilTheBoxIsFullyShown) {
@@ -274,10 +291,10 @@ TEST_F(OnlineWaits, TheSignInChainStoresTheUsersBlocksFromOurServer) {
   StatsServerConfig config;
   config.seed_file = seedDir.Folder() + "/seed.dat";
   StatsServerRun server(config, {"Casey"});
-  TcpPool_Init();
   // Records: the exchange is driven to its end before the minimum has run
   // out, so the box closes on the first frame after it.
   DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, OnlineWait_SignInRecords);
+  ASSERT_EQ(OnlineWait_GetScreen(WAIT_SIGN_IN_RECORDS)->requested, 1) << "the request went out";
   ASSERT_EQ(StatsTest_Drive(), 0);
   EXPECT_EQ(Step(OnlineWait_SignInRecords, 2000), 111);
   EXPECT_EQ(Close(OnlineWait_SignInRecords), OnlineWait_SignInStats);
@@ -303,7 +320,6 @@ TEST_F(OnlineWaits, TheLeaderBoardScreenShowsThePageTheWaitRead) {
   StatsServerConfig config;
   config.seed_file = seedDir.Folder() + "/seed.dat";
   StatsServerRun server(config, {"Casey"});
-  TcpPool_Init();
   ASSERT_EQ(OnlineStats_RequestLeaderboard(1, nullptr, 1), 1);
   ASSERT_EQ(StatsTest_Drive(), 0);
   // What the wait does on its close: the page into the accounting, which
