@@ -78,6 +78,9 @@ enum OnlineWaitMember : int {
 };
 // A member's counters (tests read them).
 const WaitScreen* OnlineWait_GetScreen(int member);
+// The account registration's answer as the account box sees it: 0 none
+// yet, 1 refused, 2 created (tests).
+int OnlineWait_GetAccountAnswer();
 // A member's text stem.
 const char* OnlineWait_GetStem(int member);
 // A wait's text for its stem and dot counter (out: 256 bytes).

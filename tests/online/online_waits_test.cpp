@@ -23,9 +23,11 @@
 #include "online/online_waits.h"
 #include "online/onlinestats.h"
 #include "online/screens/online_screens.h"
+#include "online/http/account.h"
 #include "online/session.h"
 #include "online/stats/statsclient.h"
 #include "online_flow_fixture.h"
+#include "platform/http.h"
 #include "stats_support.h"
 
 namespace {
@@ -333,6 +335,47 @@ TEST_F(OnlineWaits, TheLeaderBoardScreenShowsThePageTheWaitRead) {
   EXPECT_EQ(s->total_entries, 3);
   ASSERT_NE(OnlineStats_GetLeaderRow(0), nullptr);
   EXPECT_STREQ(OnlineStats_GetLeaderRow(0)->name, "Flynn");
+}
+
+TEST_F(OnlineWaits, AnAccountIsCreatedOnceOnOurWebServer) {
+  HttpDataDir data;
+  WebServerConfig config;
+  config.data_dir = data.Folder();
+  HttpServerRun server(config);
+  Account_ResetForm();
+  std::strcpy(Account_GetUserName(), "Slugger");
+  std::strcpy(Account_GetPassword(), "secret1");
+  std::strcpy(Account_GetPasswordAgain(), "secret1");
+  std::strcpy(Account_GetFirstName(), "Ada");
+  std::strcpy(Account_GetLastName(), "Lovelace");
+  std::strcpy(Account_GetEmail(), "ada@example.com");
+  std::strcpy(Account_GetZipCode(), "12345");
+  struct Case {
+    const char* what;
+    int frames;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"created", 111, "Account successfully created."},
+      {"the same name again", 110 + 900 + 1, "That account already exists.  Please choose another user name"},
+  };
+  for (const Case& c : cases) {
+    *Dialog_GetBox() = DialogBox{};
+    Online_AskMenu(-1);
+    OnlineMenu_GetState()->signin_name[0] = 0;
+    DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, OnlineWait_CreateAccount);
+    // The post is answered before the box counts a frame.
+    ASSERT_TRUE(HttpTest_WaitFor([] { return OnlineWait_GetAccountAnswer() != 0; })) << c.what;
+    ASSERT_TRUE(HttpTest_WaitFor([] { return Http_TestClientCount() == 0; })) << c.what;
+    EXPECT_EQ(Step(OnlineWait_CreateAccount, 2000), c.frames) << c.what;
+    Close(OnlineWait_CreateAccount);
+    ASSERT_TRUE(DMV_IsDialogOpen()) << c.what;
+    EXPECT_STREQ(Dialog_GetBox()->customText, c.text) << c.what;
+    const bool created = c.frames == 111;
+    EXPECT_STREQ(OnlineMenu_GetState()->signin_name, created ? "Slugger" : "") << c.what;
+    EXPECT_EQ(Online_GetLastMenuAsked(), created ? SYM_Online_SignIn_Menu : -1) << c.what;
+  }
+  *Dialog_GetBox() = DialogBox{};
 }
 
 // ---- Messages and questions ----

@@ -371,12 +371,13 @@ void StartNews(WaitScreen&) {
 }
 bool NewsFinished(WaitScreen&) { return sNewsOk.load() != 0; }
 
-void AccountDone(int result) { sAccountOk.store(result == 1 ? 1 : 0); }
+// The registration's answer: 0 none yet, 1 refused, 2 created.
+void AccountDone(int result) { sAccountOk.store(result == 1 ? 2 : 1); }
 void StartCreateAccount(WaitScreen&) {
   sAccountOk.store(0);
   PostAccountCreation(AccountDone);
 }
-bool AccountCreated(WaitScreen&) { return sAccountOk.load() != 0; }
+bool AccountCreated(WaitScreen&) { return sAccountOk.load() == 2; }
 void ClosedCreateAccount(WaitScreen& w) {
   if (!w.done) {
     DMV_ShowCustomTextDialog(Account_GetErrorKind() == 0
@@ -531,6 +532,8 @@ int RunWait(int member, int event, char* text) {
 }
 
 }  // namespace
+
+int OnlineWait_GetAccountAnswer() { return sAccountOk.load(); }
 
 const WaitScreen* OnlineWait_GetScreen(int member) {
   return member >= 0 && member < WAIT_MEMBER_COUNT ? &sWaits[member] : nullptr;
