@@ -27,6 +27,7 @@ struct OnlineCareer {
   u32 league[ONLINE_LEAGUE_BLOCKS][ONLINE_LEAGUE_WORDS];
   OnlineLeaderRow board[ONLINE_BOARD_ROWS];
   int boardRows;
+  u32 boardTotal;  // the board's entries, as the last page reported them
   i32 opponentPoints;
   int currentLeague;
   int matchEnded;
@@ -200,6 +201,7 @@ void OnlineStats_ReadLeagueRecords(u32 out[ONLINE_LEAGUE_BLOCKS * ONLINE_LEAGUE_
 int OnlineStats_ReadLeaderboard() {
   const int rows = static_cast<int>(StatsServer_GetBoardRows());
   sCareer.boardRows = rows < ONLINE_BOARD_ROWS ? rows : ONLINE_BOARD_ROWS;
+  sCareer.boardTotal = StatsServer_GetBoardTotal();
   for (int r = 0; r < sCareer.boardRows; ++r) {
     std::memcpy(sCareer.board[r].name, StatsServer_GetRecordName(r), sizeof sCareer.board[r].name);
     sCareer.board[r].name[15] = 0;
@@ -297,6 +299,7 @@ u32* OnlineStats_GetResults() { return sCareer.results; }
 u32* OnlineStats_GetStats() { return sCareer.stats; }
 u32* OnlineStats_GetLeagueBlock(int index) { return sCareer.league[index >= 0 && index < 4 ? index : 0]; }
 int OnlineStats_GetLeaderRows() { return sCareer.boardRows; }
+u32 OnlineStats_GetLeaderTotal() { return sCareer.boardTotal; }
 const OnlineLeaderRow* OnlineStats_GetLeaderRow(int row) {
   return row >= 0 && row < sCareer.boardRows ? &sCareer.board[row] : nullptr;
 }

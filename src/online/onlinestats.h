@@ -83,7 +83,11 @@ void OnlineStats_UpdateRank(int won);
 u32* OnlineStats_GetResults();
 u32* OnlineStats_GetStats();
 u32* OnlineStats_GetLeagueBlock(int index);  // block 0 when outside 0-3
+// The last page read (OnlineStats_ReadLeaderboard): its rows and the
+// board's entries. The leader board screen shows these, since reading the
+// page frees the statistics client.
 int OnlineStats_GetLeaderRows();
+u32 OnlineStats_GetLeaderTotal();
 const OnlineLeaderRow* OnlineStats_GetLeaderRow(int row);
 u32 OnlineStats_GetLeaderWins(int row);
 u32 OnlineStats_GetLeaderLosses(int row);

@@ -65,6 +65,21 @@ dialog Network_YesOrNoDialog dialog_choice
   Z "No"
   Z "Yes"
 end
+dialog Network_SucceededAtFindingUser_Dialog dialog_choice
+  F
+  Z "Yes"
+  Z "No"
+end
+dialog Network_DownloadOrCancel dialog_choice
+  F
+  Z "Cancel"
+end
+dialog Online_AcceptDeclineChallenge_Dialog dialog_choice
+  F
+  Z "Accept"
+  Z "Decline"
+  Z "Decline all"
+end
 )";
     ASSERT_TRUE(MovieBuild_Dialogs("online.dlg.txt", boxes, &dialogBytes_, &error)) << error;
     ASSERT_EQ(DialogFile_Bind(&dialogs_, dialogBytes_.data(), static_cast<u32>(dialogBytes_.size()), 509), nullptr);

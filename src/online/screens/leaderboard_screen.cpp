@@ -1,12 +1,12 @@
 // The leader board: a page of 25 rows of the statistics server's last board
-// reply, shown 12 at a time, with its column cursor and paging.
+// reply as the result accounting read it, shown 12 at a time, with its
+// column cursor and paging.
 #include <cstdio>
 #include <cstring>
 
 #include "frontend/frontend.h"
 #include "online/onlinestats.h"
 #include "online/screens/online_screens_local.h"
-#include "online/stats/statsclient.h"
 #include "screens/listview.h"
 
 namespace {
@@ -16,12 +16,12 @@ constexpr i32 kLastColumn = 5;
 }  // namespace
 
 void LeaderBoardScreen::RefreshCount() {
-  const u32 rows = StatsServer_GetBoardRows();
+  const u32 rows = static_cast<u32>(OnlineStats_GetLeaderRows());
   row_count = rows > static_cast<u32>(ONLINE_BOARD_PAGE) ? ONLINE_BOARD_PAGE : static_cast<i32>(rows);
 }
 
 void LeaderBoardScreen::RefreshTotal() {
-  const u32 total = StatsServer_GetBoardTotal();
+  const u32 total = OnlineStats_GetLeaderTotal();
   total_entries = total > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<i32>(total);
 }
 
