@@ -11,6 +11,8 @@
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
 #include "frontend/shell_pictures.h"
+#include "hud/hud.h"
+#include "hud/hud_pause.h"
 #include "league/franchise_state.h"
 #include "save/card.h"
 #include "save/memcard.h"
@@ -153,6 +155,24 @@ void FirstShown(bool online) {
   if (Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] == GAME_MODE_ONLINE) SaveGame_SetBackTarget(SYM_PS2_Online_Menu);
 }
 
+// The pause menu's save page takes input from any controller (the one that
+// paused may be the one that was pulled), and the pause does not stop for a
+// removed controller meanwhile.
+void InGameFirstShown() {
+  Screen_SetControllingPad(nullptr, SCREEN_ANY_PAD);
+  HUD_SetControllerCheckSuppressed(1);
+}
+
+// Leaving the pause menu's save page hands the screen back to the pause
+// menu's controller, unless a save is on its way or any controller owns it.
+void InGameEnd() {
+  const i32 controller = HUD_GetPauseController();
+  if (SaveGame_IsSavingInProgress() || controller >= PAUSE_ANY_CONTROLLER) return;
+  Screen_SetControllingPad(nullptr, 0);
+  Screen_SetControllingPad(nullptr, HUD_ScreenPadOf(controller));
+  HUD_SetControllerCheckSuppressed(0);
+}
+
 void ScreenStart(u16 menu) {
   if (menu == SYM_InGame_Save_Menu) {
     SaveGame_SetSavingInProgress(0);
@@ -208,7 +228,13 @@ void* SaveGame_MenuHandler(const ScreenMessage& m) {
   const u16 menu = m.menu ? m.menu : Screen_GetCurrentMenu();
   if (!IsOurMenu(menu)) return nullptr;
   switch (m.kind) {
-    case SYM_firstOfScreen: FirstShown(false); return nullptr;
+    case SYM_firstOfScreen:
+      if (menu == SYM_InGame_Save_Menu) InGameFirstShown();
+      FirstShown(false);
+      return nullptr;
+    case SYM_endOfScreen:
+      if (menu == SYM_InGame_Save_Menu) InGameEnd();
+      return nullptr;
     case SYM_startOfScreen: ScreenStart(menu); return nullptr;
     case SYM_startOfFrame: Frame(); return nullptr;
     case SYM_leftTrigger:

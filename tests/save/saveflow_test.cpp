@@ -15,6 +15,7 @@
 #include "frontend/pregame.h"
 #include "hud/hud.h"
 #include "hud/hud_local.h"
+#include "hud/hud_pause.h"
 #include "league/statsdb.h"
 #include "platform/clock.h"
 #include "platform/memcard.h"
@@ -826,6 +827,43 @@ TEST_F(SaveFlowTest, TheSaveLogNamesEveryImage) {
   std::fclose(f);
   EXPECT_EQ(log, "save kind=0 name=EGAME1 result=ok sha256=" + hash + "\nload kind=0 name=EGAME1 result=ok sha256=" +
                      hash + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The pause menu's save page: any controller has the screen while it shows,
+// and leaving it hands the screen back to the pause menu's controller unless
+// a save is on its way or any controller owns the pause.
+TEST_F(SaveScreensTest, ThePauseSavePageHandsTheScreenBack) {
+  Card(CardBuildSpec{});
+  // pause controller, saving in progress -> pad after leaving, check suppressed after leaving
+  const struct { i32 controller; int saving; i32 pad; i32 suppressed; } cases[] = {
+      {1, 0, 2, 0},
+      {0, 0, 1, 0},
+      {1, 1, SCREEN_ANY_PAD, 1},
+      {PAUSE_ANY_CONTROLLER, 0, SCREEN_ANY_PAD, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.controller << " " << c.saving);
+    gHud.pauseController = c.controller;
+    Screen_SetControllingPad(nullptr, 0);
+    Screen_SetControllingPad(nullptr, c.controller + 1);
+    gHudWords.controllerCheckSuppressed = 0;
+    Start(SYM_InGame_Save_Menu);
+    EXPECT_EQ(Screen_GetCurrent()->controllingPad, SCREEN_ANY_PAD);
+    EXPECT_EQ(gHudWords.controllerCheckSuppressed, 1);
+    SaveGame_SetSavingInProgress(c.saving);
+    Send(SYM_endOfScreen, 0, SYM_InGame_Save_Menu);
+    EXPECT_EQ(Screen_GetCurrent()->controllingPad, c.pad);
+    EXPECT_EQ(gHudWords.controllerCheckSuppressed, c.suppressed);
+    DMV_AbortDialog();
+    host.Step(16);
+  }
+  SaveGame_SetSavingInProgress(0);
+  gHud.pauseController = 0;
+  gHudWords.controllerCheckSuppressed = 0;
 }
 
 }  // namespace
