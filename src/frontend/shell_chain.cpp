@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "anim/look.h"
-#include "franchise/gm_screens.h"
+#include "franchise/career_menus.h"
 #include "frontend/dmv_host.h"
 #include "frontend/keyboard.h"
 #include "frontend/menus.h"
@@ -42,7 +42,7 @@ constexpr FrontEndHandlerChain kChain[SHELL_CHAIN_ENTRIES + 1] = {
     {Duel_FrontEndHandler, "Duel_FrontEndHandler"},
     {Keyboard_MenuHandler, "Keyboard_MenuHandler"},
     {SetupScreens_MenuHandler, "SetupScreens_MenuHandler"},
-    {GMScreens_Handler, "GMScreens_Handler"},
+    {GMCareer_MenuHandler, "GMCareer_MenuHandler"},
     {Franchise_MenuHandler, "Franchise_MenuHandler"},
     {Playoffs_MenuHandler, "Playoffs_MenuHandler"},
     {Playoffs_TrophyScreenHandler, "Playoffs_TrophyScreenHandler"},

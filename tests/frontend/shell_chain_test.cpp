@@ -132,7 +132,7 @@ TEST(ShellChainOrder, TheFrontEndChainHasItsTwentyOneEntriesInOrder) {
   const char* names[] = {"DMV_DialogHandler",        "Shell_PlayMenuSounds",         "Info_ListHostHandler",
                          "Shell_OpenPlayerCard",     "Shell_DrawCardPicture",        "OptList_MenuHandler",
                          "Shell_MainMenuHandler",    "BoxScore_MenuHandler",         "Duel_FrontEndHandler",
-                         "Keyboard_MenuHandler",     "SetupScreens_MenuHandler",     "GMScreens_Handler",
+                         "Keyboard_MenuHandler",     "SetupScreens_MenuHandler",     "GMCareer_MenuHandler",
                          "Franchise_MenuHandler",    "Playoffs_MenuHandler",         "Playoffs_TrophyScreenHandler",
                          "RosterEdit_MenuHandler",   "SubScreen_MessageHandler",     "Profile_ScreenHandler",
                          "EditPlayer_MenuHandler",   "SaveGame_MenuHandler",         "Shell_ScrollBackgroundStrips"};
