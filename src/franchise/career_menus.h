@@ -23,3 +23,4 @@ OptionRow* GMCareer_GetInSeasonRows();
 // The arrow frame of a player's overall change over a year (-1 for no
 // player): 0 for 4 or more ... 4 for -2 or less.
 i32 GMCareer_ProgressArrowFrame(const PlayerRecord* player);
+i32 GMCareer_ArrowFrameOfChange(i32 change);

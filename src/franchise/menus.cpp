@@ -631,8 +631,10 @@ void GMCareer_ChoicesFromRulesRows() {
 }
 
 i32 GMCareer_ProgressArrowFrame(const PlayerRecord* player) {
-  if (!player) return -1;
-  const i32 d = Progress_GetPlayerProgress(player, 0);
+  return player ? GMCareer_ArrowFrameOfChange(Progress_GetPlayerProgress(player, 0)) : -1;
+}
+
+i32 GMCareer_ArrowFrameOfChange(i32 d) {
   if (d >= 4) return 0;
   if (d >= 1) return 1;
   if (d == 0) return 2;

@@ -74,15 +74,17 @@ int YesGoes(const char* name, const char* message, u16 menu, int event, int valu
 
 f32 NameFraction() { return static_cast<f32>(Rand_Int(&gRandSecond)) / static_cast<f32>(RAND_INT_MAX); }
 
-// A random name from the name lists into a 16-byte field.
+// A random name from the name lists into a 16-byte field; the lists are
+// read for the draw unless they are in memory already.
 void RandomName(char* field, bool first) {
   char name[kNameBytes] = {};
-  NameDB_Load();
+  const bool load = NameDB_GetCount(0) == 0 && NameDB_GetCount(1) == 0;
+  if (load) NameDB_Load();
   if (first)
     NameDB_PickFirstName(name, sizeof name, NameFraction());
   else
     NameDB_PickLastName(name, sizeof name, NameFraction());
-  NameDB_Free();
+  if (load) NameDB_Free();
   std::memset(field, 0, kNameBytes);
   std::memcpy(field, name, std::strlen(name));
 }
