@@ -18,6 +18,8 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "frontend/keyboard.h"
+#include "frontend/menus.h"
+#include "frontend/movie.h"
 #include "frontend/shell.h"
 #include "league/franchise_state.h"
 #include "league/names.h"
@@ -147,6 +149,10 @@ i32 Prompt_FirstNameDone(char*, i32) {
   RandomName(last, false);
   Keyboard_Open(last, kNameBytes, KEYBOARD_FILTER_LETTERS, Prompt_LastNameDone, 1, kTitleLastName);
   Keyboard_CursorToEnd();
+  // The keyboard's page is still the current menu while the finish goes
+  // back a page: it is entered again once that step is over.
+  if (FlashScreen* screen = Screen_GetCurrent())
+    if (screen->transitionBusy) Screen_QueueMenu(screen, SYM_TypeWriter_Menu);
   return 1;
 }
 
