@@ -10,7 +10,10 @@
 // for every club 10 ms. The owner's goals: the four goal steps after a game
 // of the user's club with five active goals at most 20 us; an owner's
 // message picked from the sample's message file (read through the file
-// reader from memory) at most 200 us.
+// reader from memory) at most 200 us. The franchise's menus: one frame of
+// the job market's requests (every text, meter and logo the page asks) at
+// most 0.5 ms; a message of a menu the franchise handler does not answer at
+// most 0.2 us.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -24,6 +27,7 @@
 #include "franchise/assess.h"
 #include "franchise/autopilot.h"
 #include "franchise/career.h"
+#include "franchise/career_menus.h"
 #include "franchise/coach_draft.h"
 #include "franchise/rollover.h"
 #include "franchise/contract.h"
@@ -34,6 +38,8 @@
 #include "franchise/scout.h"
 #include "franchise/staff.h"
 #include "franchisegen.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/movie.h"
 #include "frontend/pregame.h"
 #include "league/teamdb.h"
 #include "leaguegen.h"
@@ -282,5 +288,42 @@ void BM_OwnerMessage(benchmark::State& state) {
   GMMessage_SetMemoryFile(nullptr, 0);
 }
 BENCHMARK(BM_OwnerMessage)->Unit(benchmark::kMicrosecond);
+
+// The job market's requests of one frame.
+void BM_FindJobFrame(benchmark::State& state) {
+  NewFranchise();
+  FlashScreen screen{};
+  Screen_SetCurrent(&screen);
+  const u16 texts[] = {SYM_StatsADisp_Field, SYM_StatsBDisp_Field, SYM_StatsCDisp_Field, SYM_StatsDDisp_Field,
+                       SYM_JobCount_Field,   SYM_GMName_Field,     SYM_GMSavings_Field,  SYM_UserName_Field,
+                       SYM_StatsTopA_Field,  SYM_StatsBotmA_Field, SYM_TeamBSelected_Field};
+  const u16 meters[] = {SYM_Home_Overall_Meter, SYM_Home_Pitching_Meter, SYM_Home_Hitting_Meter, SYM_Home_Minors_Meter,
+                        SYM_Home_Average_Meter, SYM_Home_Power_Meter,    SYM_Home_Speed_Meter,   SYM_Home_Defense_Meter};
+  for (auto _ : state) {
+    for (u16 object : texts) {
+      ScreenMessage m{SYM_stringDataRequest, object, SYM_Franchise_FindJob_Menu, 0, 1.0f / 60.0f, 0, nullptr};
+      benchmark::DoNotOptimize(GMCareer_MenuHandler(m));
+    }
+    for (u16 object : meters) {
+      FlashObjectRef clip{};
+      ScreenMessage m{SYM_filmLoopInfoRequest, object, SYM_Franchise_FindJob_Menu, 0, 1.0f / 60.0f, 0, &clip};
+      benchmark::DoNotOptimize(GMCareer_MenuHandler(m));
+    }
+    ScreenMessage logo{SYM_intDataRequest, SYM_HomeTeamLogo, SYM_Franchise_FindJob_Menu, 0, 1.0f / 60.0f, 0, nullptr};
+    benchmark::DoNotOptimize(GMCareer_MenuHandler(logo));
+  }
+  Screen_SetCurrent(nullptr);
+}
+BENCHMARK(BM_FindJobFrame)->Unit(benchmark::kMicrosecond);
+
+// A menu of another part of the game: the handler's table says so at once.
+void BM_UnhandledMenuMessage(benchmark::State& state) {
+  ScreenMessage m{SYM_startOfFrame, 0, SYM_Season_Main_Menu, 0, 1.0f / 60.0f, 0, nullptr};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(m);
+    benchmark::DoNotOptimize(GMCareer_MenuHandler(m));
+  }
+}
+BENCHMARK(BM_UnhandledMenuMessage);
 
 }  // namespace
