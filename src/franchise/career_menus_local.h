@@ -54,6 +54,8 @@ void* GMOffice_SummaryPage(const ScreenMessage& message);
 void* GMOffice_GameOverPage(const ScreenMessage& message);
 void* GMOffice_HallOfFamePage(const ScreenMessage& message);
 void* GMOffice_HighScorePage(const ScreenMessage& message);
+// Coach hiring's pages.
+void* CoachFA_MenuHandler(const ScreenMessage& message);
 // The amateur draft's and the off-season news pages.
 void* Draft_SummaryMenuHandler(const ScreenMessage& message);
 void* OffSeason_NewsMenuHandler(const ScreenMessage& message);

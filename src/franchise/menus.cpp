@@ -150,7 +150,8 @@ void GoalsStep() {
   u8* r = Career();
   if (!Active() || !r || Word(r, GMC_GOALS_SHOWN) != 0 || DMV_IsDialogOpen()) return;
   OwnerGoal_SetSeasonGoals();
-  CareerMenus_Say(Prompt_ShowGoals);
+  // Goals that could not be made (no owner) would ask again every frame.
+  if (Word(r, GMC_GOALS_SHOWN) != 0) CareerMenus_Say(Prompt_ShowGoals);
 }
 
 void* TodayText() {
@@ -566,6 +567,14 @@ constexpr Route kRoutes[] = {
     {SYM_Franchise_BattingCoach_Menu, Staff_FocusPageHandler, 1},
     {SYM_Franchise_MinorLeagueManager_Menu, Staff_FocusPageHandler, 1},
     {SYM_Franchise_Scout_Menu, Staff_FocusPageHandler, 1},
+    // Coach hiring.
+    {SYM_Franchise_HireCoaches_Menu, CoachFA_MenuHandler, 1},
+    {SYM_Franchise_CoachesOffer_Menu, CoachFA_MenuHandler, 1},
+    {SYM_Franchise_FACoachesOffer_Menu, CoachFA_MenuHandler, 1},
+    {SYM_Franchise_CoachSigning_Menu, CoachFA_MenuHandler, 1},
+    {SYM_Franchise_OffSeasonHireCoaches_Menu, CoachFA_MenuHandler, 1},
+    {SYM_Franchise_CoachOffersMade, CoachFA_MenuHandler, 1},
+    {SYM_Franchise_CoachSigningsLog_Menu, CoachFA_MenuHandler, 1},
     // The budget pages and their forwards.
     {SYM_Franchise_GenManager_Menu, Budget_MenuHandler, 1},
     {SYM_Franchise_TeamBudget1_Menu, Budget_MenuHandler, 1},

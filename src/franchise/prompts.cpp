@@ -102,7 +102,7 @@ void ShowGoalsUnlessReported(int force) {
   if (OwnerGoal_CheckCompleted(force) || OwnerGoal_CheckFailed(force)) return;
   if (Word(r, GMC_GOALS_SHOWN) != 0) return;
   OwnerGoal_SetSeasonGoals();
-  CareerMenus_Say(Prompt_ShowGoals);
+  if (Word(r, GMC_GOALS_SHOWN) != 0) CareerMenus_Say(Prompt_ShowGoals);
 }
 
 }  // namespace

@@ -176,10 +176,13 @@ TEST_F(CareerMenus, TheRulesPageCreatesTheCareerOrGeneratesAFictionalLeagueAndAs
   EXPECT_EQ(GMCareer_GetRecord(), nullptr);
   season[13].definition->current = 0;
   CloseBox();
-  // Back asks the quit question in franchise mode.
+  // Back asks the quit question in franchise mode only.
   EXPECT_EQ(Int(Send(SYM_GMCareer_Rules_Menu, SYM_BackButton)), -1);
   EXPECT_EQ(Box(), &RosterEdit_QuitAnswer);
   CloseBox();
+  Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
+  EXPECT_EQ(Int(Send(SYM_GMCareer_Rules_Menu, SYM_BackButton)), -1);
+  EXPECT_EQ(Box(), nullptr);
   // The career: the record, then the name entry.
   GMCareer_SetCareerOff(0);
   EXPECT_EQ(Int(Send(SYM_GMCareer_Rules_Menu, SYM_advanceButton)), -1);
