@@ -397,6 +397,7 @@ void* PowerRankingsPage(const ScreenMessage& m) {
   if (m.kind != SYM_spriteInfoRequest || !m.reply) return nullptr;
   for (u32 n = 0; n < std::size(kRankLoops); ++n) {
     if (m.object != kRankLoops[n]) continue;
+    ListView_CountRows(0);  // the rows as they stand this frame
     const u8* team = ListView_GetItem(0, static_cast<i32>(n));
     const u8* first = TeamDB_GetTeam(0);
     if (!team || !first) return nullptr;

@@ -186,7 +186,7 @@ void* CareerMenus_TrainingResults(const ScreenMessage& m) {
     case SYM_startOfScreen: Shell_SetMenuSoundMask(6); return nullptr;
     case SYM_intDataRequest:
       for (i32 n = 0; n < kArrows; ++n)
-        if (m.object == kArrowLoops[n])
+        if (m.object == kArrowLoops[n] && ListView_CountRows(0) >= 0)
           return Screen_ReplyInt(
               GMCareer_ProgressArrowFrame(reinterpret_cast<const PlayerRecord*>(ListView_GetItem(0, n))));
       return nullptr;

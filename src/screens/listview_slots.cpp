@@ -68,6 +68,10 @@ void Adjust(ListSlot* s) {
     ListView_UseTeamAccessors(s);
     s->argument = 1;
   }
+  // The budgets and the power rankings list every club: the base query's
+  // player terms would keep only the first.
+  if (ListView_IsKind(k, {SYM_Franchise_CustomBudgets_Menu, SYM_Franchise_PowerAlley_Menu}))
+    ListView_CopyQuery(s, nullptr);
   if (ListView_IsKind(k, {SYM_Franchise_Simulation_Menu})) {
     ListView_UseTeamAccessors(s);
     s->argument = 0;

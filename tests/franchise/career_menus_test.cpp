@@ -33,6 +33,7 @@
 #include "league/records.h"
 #include "moviebuild/moviebuild.h"
 #include "roster/roster_check.h"
+#include "roster/team_rating.h"
 #include "screens/listview.h"
 #include "screens/rosteredit.h"
 #include "season/season_new.h"
@@ -468,6 +469,30 @@ TEST_F(CareerMenus, TheRecordPagesWrapAndAskBeforeClearingTheBook) {
   EXPECT_EQ(ReadLE32(Records_GetCategoryAEntry(0)->value), 77u) << "no keeps the book";
   Box()(3, 1, nullptr);
   EXPECT_STREQ(Records_GetCategoryAEntry(0)->holder, "-");
+}
+
+TEST_F(CareerMenus, PowerRankingsRefreshTheRatingsAndNameTheVisibleClubs) {
+  for (i32 t = 0; t < 30; ++t) TeamDB_GetTeam(t)[TR_HITTING_RATING] = 0;
+  Send(SYM_Franchise_PowerAlley_Menu, SYM_firstOfScreen);
+  for (i32 t = 0; t < 30; ++t)
+    EXPECT_EQ(TeamDB_GetTeam(t)[TR_HITTING_RATING], static_cast<u8>(Rating_GetTeamRating(20, t, 0))) << t;
+  const u16 loops[] = {SYM_Rank01_Floop, SYM_Rank02_Floop, SYM_Rank03_Floop,
+                       SYM_Rank04_Floop, SYM_Rank05_Floop, SYM_Rank06_Floop};
+  std::vector<i32> clubs;
+  for (u16 loop : loops) {
+    FlashRtcObject object{};
+    object.image = -5;
+    EXPECT_EQ(Send(SYM_Franchise_PowerAlley_Menu, SYM_spriteInfoRequest, loop, 0, &object), &object);
+    clubs.push_back(object.image);
+  }
+  // Six different clubs, in the list's order from its first row.
+  for (u32 k = 0; k < clubs.size(); ++k) {
+    EXPECT_GE(clubs[k], 0);
+    EXPECT_LT(clubs[k], 30);
+    EXPECT_EQ(ListView_GetItem(0, static_cast<i32>(k)), TeamDB_GetTeam(clubs[k])) << k;
+  }
+  std::sort(clubs.begin(), clubs.end());
+  EXPECT_EQ(std::unique(clubs.begin(), clubs.end()), clubs.end());
 }
 
 TEST_F(CareerMenus, TheCareerProfileCursorCyclesThroughTheHistory) {
