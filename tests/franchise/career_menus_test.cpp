@@ -327,6 +327,17 @@ TEST_F(CareerMenus, TheJobMarketWelcomesOnlyRightAfterACreationIn2004) {
 
 TEST_F(CareerMenus, TheMainMenuShowsTheGoalsOnceASeasonAndTheDate) {
   WriteLE32(GMCareer_GetRecord() + GMC_GOALS_SHOWN, 0);
+  // Not over an open box, and not in a plain franchise.
+  ASSERT_EQ(DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_choice, Prompt_ScoutingOff), 1);
+  Send(SYM_Franchise_GMMain_Menu, SYM_startOfScreen);
+  Send(SYM_Franchise_GMMain_Menu, SYM_startOfFrame);
+  EXPECT_EQ(Box(), &Prompt_ScoutingOff);
+  EXPECT_EQ(Word(record_, GMC_GOALS_SHOWN), 0);
+  CloseBox();
+  record_[GMC_OPTIONS + FOPT_CAREER_OFF] = 1;
+  Send(SYM_Franchise_Main_Menu, SYM_startOfScreen);
+  EXPECT_EQ(Box(), nullptr);
+  record_[GMC_OPTIONS + FOPT_CAREER_OFF] = 0;
   Send(SYM_Franchise_GMMain_Menu, SYM_startOfScreen);
   EXPECT_EQ(Shell_GetMenuSoundMask(), 39u);
   EXPECT_EQ(Box(), &Prompt_ShowGoals);
