@@ -165,15 +165,15 @@ expected_trace=(
   "host: online: ONLINE_READY -> ONLINE_LOGIN_WAIT" "host: online: ONLINE_LOGIN_WAIT -> ONLINE_READY"
   "first PS2_Online_Menu(1645)"
   "dialog open TradeVerify_Dialog dialog_choice" "dialog answer TradeVerify_Dialog 1"
-  "first MainSel_Menu(135)" "host: online: ONLINE_READY -> ONLINE_CLOSING"
-  "first Online_EULA_Menu(191)"
+  "host: online: ONLINE_READY -> ONLINE_CLOSING" "host: online: ONLINE_CLOSING -> ONLINE_IDLE"
+  "first MainSel_Menu(135)" "first Online_EULA_Menu(191)"
   "dialog open TradeVerify_Dialog dialog_choice" "dialog answer TradeVerify_Dialog 1"
   "first Online_Config_Menu(193)" "host: online: ONLINE_IDLE -> ONLINE_IFACE_WAIT"
   "first Online_SignIn_Menu(192)"
   "dialog open Network_SignInMethod_Dialog dialog_choice" "dialog answer Network_SignInMethod_Dialog 0"
   "host: online: ONLINE_LOGIN_WAIT -> ONLINE_READY" "first PS2_Online_Menu(1645)"
   "dialog open TradeVerify_Dialog dialog_choice" "dialog answer TradeVerify_Dialog 1"
-  "first MainSel_Menu(135)" "host: online: ONLINE_CLOSING -> ONLINE_IDLE"
+  "host: online: ONLINE_CLOSING -> ONLINE_IDLE" "first MainSel_Menu(135)"
 )
 
 # ---- a ----
