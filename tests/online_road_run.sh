@@ -124,7 +124,9 @@ frame_before() {
     seen && index($0, pattern) { print f; exit }' "$work/$1.out"
 }
 
-# The stable pictures of a run: "label=frame" lines.
+# The stable pictures of a run: "label=frame" lines. The online pages hide
+# the attract scene, so a page's picture is the same whichever frame shows
+# it (the network's replies move the frames a little from run to run).
 pictures() {
   local name=$1
   echo "terms=$(frame_before "$name" "first Online_EULA_Menu" "dialog open TradeVerify_Dialog")"
@@ -139,8 +141,13 @@ picture_hashes() {
     local file
     file=$(printf '%s/%s/frame-%06d.png' "$work" "$name" "$frame")
     [ -f "$file" ] || fail "run $name: no picture for $label (frame $frame)"
-    echo "$label frame-$(printf '%06d' "$frame").png=$(sha256sum "$file" | cut -d' ' -f1)"
+    echo "$label=$(sha256sum "$file" | cut -d' ' -f1)"
   done
+}
+
+# The pictures' paths (what REWRITE asks a person to look at).
+picture_paths() {
+  pictures "$1" | while IFS== read -r label frame; do printf '%s/%s/frame-%06d.png\n' "$work" "$1" "$frame"; done
 }
 
 expected_trace=(
@@ -191,7 +198,7 @@ if [ "${REWRITE:-0}" = 1 ]; then
     echo "# first page, the configuration list, the filled account form, the online main menu."
     cat "$work/a.pictures"
   } > "$golden"
-  sed 's/^[a-z_]* \([^=]*\)=.*/\1/' "$work/a.pictures" | while read -r f; do echo "$work/a/$f"; done
+  picture_paths a
   exit 0
 fi
 diff <(grep -v '^#' "$golden") "$work/a.pictures" > "$work/a.pictures.diff" ||
