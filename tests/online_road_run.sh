@@ -82,7 +82,7 @@ run() {
   local mode=(--headless) prefix=()
   for setting in "$@"; do
     case $setting in
-      XVFB_RUN=*) mode=(--scale 1) prefix=("${setting#XVFB_RUN=}" -a) ;;
+      XVFB_RUN=*) mode=(--scale 1) prefix=(env VARDLE_TEST_UNPACED=1 "${setting#XVFB_RUN=}" -a) ;;
     esac
   done
   env VARDLE_TEST_ONLINE_RATE=${ONLINE_RATE:-240} VARDLE_TEST_SCREEN_LOG=1 SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$work/$name-xdg" \
@@ -99,6 +99,12 @@ run() {
 trace() {
   grep -E '^(screen step=[0-9]+ set=[A-Z]+ first |goto |dialog (open|answer) |keyboard |host: online: ONLINE_)' "$1" |
     sed -E 's/^screen step=[0-9]+ set=[A-Z]+ //'
+}
+
+# The walk's trace: up to the main menu after the second sign-out (what a
+# run does while it idles there afterwards depends on its clock).
+walk_trace() {
+  trace "$1" | awk '{ print } /^first MainSel_Menu/ && ++n == 3 { exit }'
 }
 
 # expect_in_order NAME LINE...: each line found in the trace after the one before.
@@ -206,7 +212,7 @@ diff <(grep -v '^#' "$golden") "$work/a.pictures" > "$work/a.pictures.diff" ||
 
 # ---- b: the same again ----
 run b "$input" $frames
-diff <(trace "$work/a.out") <(trace "$work/b.out") > "$work/b.trace.diff" ||
+diff <(walk_trace "$work/a.out") <(walk_trace "$work/b.out") > "$work/b.trace.diff" ||
   fail "run b: the trace differs from run a's ($work/b.trace.diff)"
 picture_hashes b > "$work/b.pictures" || exit 1
 diff "$work/a.pictures" "$work/b.pictures" > "$work/b.pictures.diff" ||
@@ -232,7 +238,7 @@ expect_in_order lost "first PS2_Online_Menu(1645)" "dialog open Network_OK dialo
 # ---- w: in a window ----
 if [ -n "${XVFB_RUN:-}" ]; then
   run w "$input" $frames XVFB_RUN="$XVFB_RUN"
-  diff <(trace "$work/a.out") <(trace "$work/w.out") > "$work/w.trace.diff" ||
+  diff <(walk_trace "$work/a.out") <(walk_trace "$work/w.out") > "$work/w.trace.diff" ||
     fail "run w: the trace differs from run a's ($work/w.trace.diff)"
   picture_hashes w > "$work/w.pictures" || exit 1
   diff "$work/a.pictures" "$work/w.pictures" > "$work/w.pictures.diff" ||
