@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/mem.h"
 #include "frontend/flash_symbol_ids.h"
