@@ -3,7 +3,8 @@
 // median); our statistics server answering one fetch of 27 items for one of
 // 10,000 stored users, from the greeting to the whole reply (<= 200 us,
 // median); the voice pump with one 20 ms frame encoded and one decoded
-// (<= 80 us, median; no heap allocation).
+// (<= 80 us, median; no heap allocation); one frame of the account form,
+// the handler and the list's text (<= 500 us, median).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -371,5 +372,46 @@ void BM_VoicePumpOneFrameEachWay(benchmark::State& state) {
   Voice_Stop();
 }
 BENCHMARK(BM_VoicePumpOneFrameEachWay);
+
+}  // namespace
+
+// ---- The account form's frame ----
+#include "frontend/flash_symbol_ids.h"
+#include "online/http/account.h"
+#include "online/online_menus.h"
+
+namespace {
+
+// One frame of the account form: the online handler's start of frame and
+// the form's ten rows as the list view asks for them (<= 500 us, median).
+void BM_OnlineAccountFormFrame(benchmark::State& state) {
+  Account_ResetForm();
+  std::strcpy(Account_GetUserName(), "Casey");
+  std::strcpy(Account_GetPassword(), "secret1");
+  std::strcpy(Account_GetPasswordAgain(), "secret1");
+  std::strcpy(Account_GetFirstName(), "Casey");
+  std::strcpy(Account_GetLastName(), "Stone");
+  std::strcpy(Account_GetEmail(), "casey@example.org");
+  std::strcpy(Account_GetZipCode(), "12345");
+  PS2OnlineAccountCreationScreen* form = Online_GetAccountCreationScreen();
+  form->first_row = 0;
+  form->selected_row = 0;
+  form->row_count = 10;
+  ScreenMessage frame{};
+  frame.kind = SYM_startOfFrame;
+  frame.object = frame.menu = SYM_Online_Acc_Create;
+  char out[2032];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(OnlineMenuEvent(frame));
+    out[0] = 0;
+    form->BuildText(out, sizeof out, &gOnlineFormLayout, ONLINE_FIELD_HEADER);
+    out[0] = 0;
+    form->BuildText(out, sizeof out, &gOnlineFormLayout, ONLINE_FIELD_ROWS);
+    benchmark::DoNotOptimize(out);
+  }
+  if (std::strstr(out, "casey@example.org") == nullptr) state.SkipWithError("the rows were not built");
+  Account_ResetForm();
+}
+BENCHMARK(BM_OnlineAccountFormFrame);
 
 }  // namespace
