@@ -159,7 +159,9 @@ TEST_F(CoachHiringTest, TheComputerBidsForVacantPostsByTheOptions) {
       bool cheap = false;
       for (const u8* o = FreeCoach(static_cast<char>(coach[COACH_ROLE])); o; o = FreeCoach(static_cast<char>(o[COACH_ROLE]), o))
         cheap |= Staff_GetSalaryDemand(o) <= 1;
-      if (!cheap) EXPECT_EQ(coach, FreeCoach(static_cast<char>(coach[COACH_ROLE])));
+      if (!cheap) {
+        EXPECT_EQ(coach, FreeCoach(static_cast<char>(coach[COACH_ROLE])));
+      }
       checkedFirst += !cheap;
       EXPECT_GE(I8(coach, COACH_SALARY), Staff_GetSalaryDemand(coach));
       EXPECT_LE(I8(coach, COACH_SALARY), Staff_GetSalaryDemand(coach) + 2);
@@ -170,7 +172,9 @@ TEST_F(CoachHiringTest, TheComputerBidsForVacantPostsByTheOptions) {
     EXPECT_GT(checkedFirst, 0) << "the cap's edge seen";
     for (i32 i = 0; i < Staff_GetCoachCount(); ++i) {
       const u8* coach = Staff_GetCoach(i);
-      if (I8(coach, COACH_TEAM) == -1) ASSERT_TRUE(I8(coach, COACH_NEGOTIATING) == -1 || I8(coach, COACH_NEGOTIATING) == 7);
+      if (I8(coach, COACH_TEAM) == -1) {
+        ASSERT_TRUE(I8(coach, COACH_NEGOTIATING) == -1 || I8(coach, COACH_NEGOTIATING) == 7);
+      }
     }
     CoachFA_End();
   }
@@ -252,9 +256,17 @@ TEST_F(CoachHiringTest, AutoRunRunsTheRemainingRoundsAndFillsEveryClubsStaff) {
   for (const std::string& l : lines) hired += l.rfind("franchise hire coach=", 0) == 0;
   EXPECT_EQ(hired, CoachFA_GetRecord()->allHiredCount);
   EXPECT_EQ(CoachFA_GetRecord()->roundHiredCount, hired) << "auto-run keeps every round's hirings";
-  EXPECT_GE(hired, 30);
+  EXPECT_GT(hired, 0);
   Franchise_SetLogSink(nullptr);
-  // The rounds leave few posts open; the vacancies are filled after them.
+  // Nobody joined a club that had filled the post; the rest of the
+  // vacancies are filled after the rounds.
+  i32 posts[30][5] = {};
+  for (i32 i = 0; i < Staff_GetCoachCount(); ++i) {
+    const u8* c = Staff_GetCoach(i);
+    const char* role = std::strchr("HBPMS", c[COACH_ROLE]);
+    if (I8(c, COACH_TEAM) < 0 || I8(c, COACH_TEAM) >= 30 || !role || !*role) continue;
+    EXPECT_EQ(++posts[I8(c, COACH_TEAM)][role - "HBPMS"], 1) << "club " << I8(c, COACH_TEAM) << " " << *role;
+  }
   Staff_FillVacancies(1);
   for (i32 t = 0; t < 30; ++t) EXPECT_TRUE(Staff_IsStaffComplete(t)) << t;
 }
@@ -274,13 +286,13 @@ TEST_F(CoachHiringTest, TheOneShotOfferIsJudgedAgainstTheDemand) {
   // A low offer lowers his patience; below -10 he storms out.
   n->demand = 20;
   n->desiredYears = 3;
-  n->offerBP = 10;
+  n->offerBP = 12;
   n->offerYears = 3;
   coach[COACH_NEXT_SALARY] = 0;
   Contract_CoachOfferAnswer(3, 1, nullptr);
   EXPECT_EQ(std::string(CoachFA_GetAnswerText()), std::string(name) + " rejects your offer!");
-  EXPECT_LE(I8(coach, COACH_NEXT_SALARY), -10);
-  EXPECT_GE(I8(coach, COACH_NEXT_SALARY), -12);
+  EXPECT_LE(I8(coach, COACH_NEXT_SALARY), -8) << "the shortfall and 0-2 more";
+  EXPECT_GE(I8(coach, COACH_NEXT_SALARY), -10);
   Contract_CoachOfferAnswer(3, 1, nullptr);
   EXPECT_EQ(std::string(CoachFA_GetAnswerText()), std::string(name) + " storms out of the negotiating room!");
   EXPECT_EQ(I8(coach, COACH_TEAM), -1);

@@ -56,7 +56,9 @@ TEST_F(DraftTest, ARandomRoundIsAPermutationForEveryDrawAndStep) {
       i32 order[30];
       Draft_DrawRandomOrder(u1, static_cast<f32>(k - 1) / 29.0f, order);
       ASSERT_TRUE(IsPermutation(order)) << "u1 " << u1 << " step " << k;
-      if (u1 == 1.0f) EXPECT_EQ(order[0], 29) << "a draw of 1.0 starts at the last club";
+      if (u1 == 1.0f) {
+        EXPECT_EQ(order[0], 29) << "a draw of 1.0 starts at the last club";
+      }
     }
 }
 
@@ -76,7 +78,9 @@ TEST_F(DraftTest, TheOrderOptionsRepeatReverseOrRedrawEachRound) {
     ASSERT_TRUE(IsPermutation(d->order[0]));
     ASSERT_TRUE(IsPermutation(d->order[1]));
     std::vector<i32> r1(d->order[0], d->order[0] + 30), r2(d->order[1], d->order[1] + 30);
-    if (c.shape == kSame) EXPECT_EQ(r2, r1);
+    if (c.shape == kSame) {
+      EXPECT_EQ(r2, r1);
+    }
     if (c.shape == kReversed) {
       EXPECT_EQ(r2.front(), r1.back()) << "the 30th pick of round 1 picks first in round 2";
       std::reverse(r1.begin(), r1.end());
@@ -262,7 +266,9 @@ TEST_F(DraftTest, AfterAPickTheMenuFollowsTheModeAndTheClock) {
     SetWins(wins);
     EXPECT_EQ(Draft_AfterPick(c.current), c.answer);
     EXPECT_EQ(d->complete, c.complete);
-    if (c.complete) EXPECT_EQ(d->round, c.round) << "set back to the last round";
+    if (c.complete) {
+      EXPECT_EQ(d->round, c.round) << "set back to the last round";
+    }
     Draft_Release();
   }
   pregame[PREGAME_OFFSET_GAME_MODE] = franchise;
@@ -290,7 +296,8 @@ TEST_F(DraftTest, TheUsersLimitsAreCheckedWithTheirTexts) {
        "Drafting this player will make you go over budget by the 25th round. (You need to save at least 1 BP for each "
        "future round).  You can spend up to 5 BP this round."},
       {5, 20, 0, ""},
-      {11, 26, 1, "Drafting this player will make you go over budget and unable to complete your team."},
+      {11, 26, 0, ""},
+      {12, 26, 1, "Drafting this player will make you go over budget and unable to complete your team."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.salary);
