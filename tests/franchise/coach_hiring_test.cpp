@@ -363,3 +363,193 @@ TEST_F(CoachHiringTest, HiringClampsSalaryAndYears) {
 }
 
 }  // namespace
+
+#include <memory>
+
+#include "frontend/dialog.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/frontend.h"
+#include "frontend/movie.h"
+#include "moviebuild/moviebuild.h"
+#include "screens/listview.h"
+
+namespace {
+
+// The seven pages through their handler, the sample disc's dialogs
+// answering.
+class CoachHiringPages : public FranchiseWorld {
+ protected:
+  void SetUp() override {
+    Create({}, 16, 3);
+    std::string error;
+    ASSERT_TRUE(MovieBuild_Dialogs("helpscreen.dlg.txt", CoachFixture_Read("../dialogs/helpscreen.dlg.txt"),
+                                   &dialogBytes_, &error))
+        << error;
+    ASSERT_EQ(DialogFile_Bind(&dialogs_, dialogBytes_.data(), static_cast<u32>(dialogBytes_.size()), 509), nullptr);
+    Dialog_InstallFiles(&dialogs_, nullptr);
+    *Dialog_GetBox() = DialogBox{};
+    screen_ = std::make_unique<FlashScreen>();
+    Screen_SetCurrent(screen_.get());
+    marks_ = Mem_GetCurrentPool()->markDepth;
+    Franchise_SetLogSink([](const char* line) { sLines->push_back(line); });
+    sLines = &lines_;
+  }
+  void TearDown() override {
+    Franchise_SetLogSink(nullptr);
+    CoachFA_End();
+    while (CoachFA_GetNegotiation()) CoachFA_CloseNegotiation();
+    EXPECT_EQ(Mem_GetCurrentPool()->markDepth, marks_);
+    *Dialog_GetBox() = DialogBox{};
+    Dialog_InstallFiles(nullptr, nullptr);
+    Screen_SetCurrent(nullptr);
+    FranchiseWorld::TearDown();
+  }
+  static void* Send(u16 menu, u16 kind, u16 object = 0) {
+    ScreenMessage m{};
+    m.kind = kind;
+    m.menu = menu;
+    m.object = object ? object : menu;
+    return CoachFA_MenuHandler(m);
+  }
+  static std::string Field(u16 menu, u16 field) {
+    void* reply = Send(menu, SYM_stringDataRequest, field);
+    const char* text = reply ? Screen_ReadTextReply(reply, nullptr) : nullptr;
+    return text ? text : "(none)";
+  }
+  static std::string Text() {
+    char text[256] = {};
+    if (!DMV_GetDialogCallback()) return "(no dialog)";
+    DMV_GetDialogCallback()(4, 0, text);
+    return text;
+  }
+  static void Answer(int value) {
+    ASSERT_NE(DMV_GetDialogCallback(), nullptr);
+    DMV_GetDialogCallback()(3, value, nullptr);
+  }
+  // The list row holding the coach (-1: not listed).
+  static i32 RowOf(const u8* coach) {
+    ListView_CountRows(0);
+    for (i32 r = 0; r < 200; ++r) {
+      ListView_SetTopRow(0, 0);
+      if (ListView_GetItem(0, r) == coach) return r;
+    }
+    return -1;
+  }
+  static inline std::vector<std::string>* sLines = nullptr;
+  std::vector<std::string> lines_;
+  std::unique_ptr<FlashScreen> screen_;
+  std::vector<u8> dialogBytes_;
+  DialogFile dialogs_{};
+  int marks_ = 0;
+};
+
+TEST_F(CoachHiringPages, AFilterAnOfferARoundAFiringAndAutoRunToTheEnd) {
+  const u16 list = SYM_Franchise_OffSeasonHireCoaches_Menu;
+  const i32 user = Franchise_GetUserTeam();
+  Send(list, SYM_firstOfScreen);
+  ASSERT_NE(CoachFA_GetRecord(), nullptr) << "a hiring begun";
+  EXPECT_EQ(Mem_GetCurrentPool()->markDepth, marks_ + 1);
+  Send(list, SYM_startOfScreen);
+  EXPECT_EQ(Shell_GetMenuSoundMask(), 4u);
+  EXPECT_EQ(Field(list, SYM_Day_Field), "Round 1");
+
+  // Fire the user's manager from his own staff.
+  u8* manager = Staff_GetTeamCoach(user, STAFF_MANAGER);
+  ASSERT_NE(manager, nullptr);
+  ListView_SetCursorRow(0, RowOf(manager));
+  Send(list, SYM_actionButton);
+  EXPECT_EQ(Text(), "What would you like to do with this coach?");
+  Answer(2);
+  EXPECT_EQ(static_cast<i8>(manager[COACH_TEAM]), -1);
+  EXPECT_NE(std::find(lines_.begin(), lines_.end(),
+                      "franchise fire coach=" + std::to_string(static_cast<i16>(ReadLE16(manager + COACH_ID)))),
+            lines_.end());
+
+  // The managers: an offer to the first one.
+  Send(list, SYM_rightTrigger);
+  EXPECT_EQ(FreeAgent_GetHiringCoachType(), 'H');
+  const u8* first = ListView_GetItem(0, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first[COACH_ROLE], 'H');
+  ListView_SetCursorRow(0, 0);
+  Send(list, SYM_actionButton);
+  EXPECT_EQ(Text(), "What would you like to do?");
+  Answer(0);  // Make An Offer
+  const u16 offer = SYM_Franchise_FACoachesOffer_Menu;
+  Send(offer, SYM_startOfScreen);
+  char name[COACH_NAME_SIZE + 1] = {};
+  std::memcpy(name, first, COACH_NAME_SIZE);
+  EXPECT_EQ(Field(offer, SYM_PlayerName_Field), std::string(name) + " - Manager");
+  const CoachOffer& t = CoachFA_GetRecord()->offerTemplate;
+  EXPECT_EQ(t.bp, static_cast<i32>(static_cast<f32>(Staff_GetSalaryDemand(first)) * Staff_GetYearlyFactor(first)));
+  EXPECT_EQ(t.years, Staff_GetYearsDemand(first));
+  const i32 bp = t.bp;
+  Send(offer, SYM_rightButton);  // row 0: one BP more
+  EXPECT_EQ(t.bp, bp + 1);
+  CoachFA_GetRecord()->budget[user] = 500;
+  Send(offer, SYM_advanceButton);
+  EXPECT_NE(Text().find("Budget Points for"), std::string::npos) << Text();
+  Answer(1);
+  ASSERT_EQ(CoachFA_GetOfferCount(), 1);
+  const u16 made = SYM_Franchise_CoachOffersMade;
+  EXPECT_NE(Field(made, SYM_StatsDisp_Field).find("Pending"), std::string::npos);
+  EXPECT_EQ(Field(made, SYM_statOfferedBU_field), " " + std::to_string(bp + 1));
+  // Yes: the round runs; the hirings page follows.
+  Send(made, SYM_advanceButton);
+  Answer(1);
+  EXPECT_EQ(CoachFA_GetRecord()->round, 1);
+  const u16 log = SYM_Franchise_CoachSigningsLog_Menu;
+  Send(log, SYM_firstOfScreen);
+  ListView_CountRows(0);
+  EXPECT_EQ(ListView_GetRowCount(0), CoachFA_GetRoundSigningCount());
+  Send(log, SYM_advanceButton);
+  ASSERT_NE(CoachFA_GetRecord(), nullptr) << "rounds remain";
+
+  // Advance on the round list: yes runs the rest.
+  Send(list, SYM_advanceButton);
+  Answer(1);
+  EXPECT_EQ(CoachFA_GetRecord()->round, COACH_HIRING_ROUNDS);
+  EXPECT_EQ(GMCareer_GetStaffAutoHire(), 1);
+  Send(log, SYM_advanceButton);
+  EXPECT_EQ(CoachFA_GetRecord(), nullptr) << "the hiring ended";
+  EXPECT_EQ(Mem_GetCurrentPool()->markDepth, marks_);
+}
+
+TEST_F(CoachHiringPages, TheStaffPageNeedsACompleteStaffToLeave) {
+  const u16 staff = SYM_Franchise_HireCoaches_Menu;
+  const i32 user = Franchise_GetUserTeam();
+  Send(staff, SYM_firstOfScreen);
+  EXPECT_EQ(Mem_GetCurrentPool()->markDepth, marks_ + 1);
+  Staff_Release(Staff_GetTeamCoach(user, STAFF_MINOR_MANAGER));
+  Send(staff, SYM_BackButton);
+  EXPECT_EQ(Text(), "You must have a complete coaching staff before proceeding.");
+  EXPECT_NE(CoachFA_GetNegotiation(), nullptr);
+  // The vacant post: hire a new minor league manager.
+  ListView_SetCursorRow(0, STAFF_MINOR_MANAGER);
+  Send(staff, SYM_actionButton);
+  EXPECT_EQ(Text(), "Hire a new minor league manager?");
+  Answer(1);
+  EXPECT_EQ(FreeAgent_GetHiringCoachType(), 'M');
+  const u16 signing = SYM_Franchise_CoachSigning_Menu;
+  Send(signing, SYM_firstOfScreen);
+  EXPECT_EQ(Mem_GetCurrentPool()->markDepth, marks_ + 2);
+  u8* coach = const_cast<u8*>(ListView_GetItem(0, 0));
+  ASSERT_NE(coach, nullptr);
+  EXPECT_EQ(coach[COACH_ROLE], 'M');
+  Send(signing, SYM_advanceButton);
+  const u16 offer = SYM_Franchise_CoachesOffer_Menu;
+  Send(offer, SYM_startOfScreen);
+  const CoachNegotiationRecord* n = CoachFA_GetNegotiation();
+  ASSERT_NE(n, nullptr);
+  EXPECT_EQ(Field(offer, SYM_StatsBotmA_Field), "\"I want a " + std::to_string(n->desiredYears) + " year contract at " +
+                                                    std::to_string(n->demand) + " BP\"");
+  Send(offer, SYM_advanceButton);
+  Answer(1);
+  EXPECT_EQ(static_cast<i8>(coach[COACH_TEAM]), user) << "hired at his demand";
+  EXPECT_EQ(Mem_GetCurrentPool()->markDepth, marks_ + 1) << "the hire's record released";
+  Send(staff, SYM_BackButton);
+  EXPECT_EQ(CoachFA_GetNegotiation(), nullptr);
+  EXPECT_EQ(Mem_GetCurrentPool()->markDepth, marks_);
+}
+
+}  // namespace
