@@ -370,6 +370,7 @@ TEST_F(CoachHiringTest, HiringClampsSalaryAndYears) {
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
 #include "frontend/movie.h"
+#include "frontend/shell.h"
 #include "moviebuild/moviebuild.h"
 #include "screens/listview.h"
 
@@ -458,7 +459,7 @@ TEST_F(CoachHiringPages, AFilterAnOfferARoundAFiringAndAutoRunToTheEnd) {
   ASSERT_NE(manager, nullptr);
   ListView_SetCursorRow(0, RowOf(manager));
   Send(list, SYM_actionButton);
-  EXPECT_EQ(Text(), "What would you like to do with this coach?");
+  EXPECT_EQ(Dialog_GetBox()->dialog, SYM_Franchise_FireCoaches);
   Answer(2);
   EXPECT_EQ(static_cast<i8>(manager[COACH_TEAM]), -1);
   EXPECT_NE(std::find(lines_.begin(), lines_.end(),
@@ -473,7 +474,7 @@ TEST_F(CoachHiringPages, AFilterAnOfferARoundAFiringAndAutoRunToTheEnd) {
   EXPECT_EQ(first[COACH_ROLE], 'H');
   ListView_SetCursorRow(0, 0);
   Send(list, SYM_actionButton);
-  EXPECT_EQ(Text(), "What would you like to do?");
+  EXPECT_EQ(Dialog_GetBox()->dialog, SYM_FreeAgentDraft_Dialog);
   Answer(0);  // Make An Offer
   const u16 offer = SYM_Franchise_FACoachesOffer_Menu;
   Send(offer, SYM_startOfScreen);
@@ -496,6 +497,7 @@ TEST_F(CoachHiringPages, AFilterAnOfferARoundAFiringAndAutoRunToTheEnd) {
   EXPECT_EQ(Field(made, SYM_statOfferedBU_field), " " + std::to_string(bp + 1));
   // Yes: the round runs; the hirings page follows.
   Send(made, SYM_advanceButton);
+  EXPECT_EQ(Dialog_GetBox()->dialog, SYM_FreeAgentNegotiations_Dialog);
   Answer(1);
   EXPECT_EQ(CoachFA_GetRecord()->round, 1);
   const u16 log = SYM_Franchise_CoachSigningsLog_Menu;
@@ -507,6 +509,7 @@ TEST_F(CoachHiringPages, AFilterAnOfferARoundAFiringAndAutoRunToTheEnd) {
 
   // Advance on the round list: yes runs the rest.
   Send(list, SYM_advanceButton);
+  EXPECT_EQ(Dialog_GetBox()->dialog, SYM_Season_UserCoachDraftCheck_Menu);
   Answer(1);
   EXPECT_EQ(CoachFA_GetRecord()->round, COACH_HIRING_ROUNDS);
   EXPECT_EQ(GMCareer_GetStaffAutoHire(), 1);
