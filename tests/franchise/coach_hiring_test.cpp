@@ -14,6 +14,7 @@
 #include "franchise/franchise_log.h"
 #include "franchise/payroll.h"
 #include "franchise_world.h"
+#include "league/franchise_state.h"
 
 namespace {
 

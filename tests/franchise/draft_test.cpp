@@ -2,6 +2,7 @@
 // the computer's pick with its caps, needs and ties, the minor-league
 // rounds, the user's limits, the menus after a pick and the end.
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "franchise/draft.h"
 #include "franchise/franchise_log.h"
 #include "franchise_world.h"
+#include "frontend/flash_symbol_ids.h"
+#include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "roster/trade.h"
 #include "season/season_record.h"
