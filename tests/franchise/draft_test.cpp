@@ -2,6 +2,7 @@
 // the computer's pick with its caps, needs and ties, the minor-league
 // rounds, the user's limits, the menus after a pick and the end.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -324,6 +325,70 @@ TEST_F(DraftTest, TheUsersLimitsAreCheckedWithTheirTexts) {
   ASSERT_GE(hitters, 200) << "the sample's pool is large enough to cut";
   EXPECT_EQ(Draft_CheckUserLimits(p, text), 1);
   EXPECT_STREQ(text, "You can not draft any more hitters.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DraftTest, TheMinorLeagueDraftMakesTenRoundsOfThirtyToTheMinors) {
+  std::vector<std::string> lines;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &lines;
+  Franchise_SetLogSink([](const char* line) { sink->push_back(line); });
+  // A season's fantasy draft (no team finances) has ended; every player is
+  // a free agent: the box's pool.
+  u8* pregame = Pregame_GetSettings();
+  const u8 mode = pregame[PREGAME_OFFSET_GAME_MODE];
+  pregame[PREGAME_OFFSET_GAME_MODE] = 4;
+  for (i32 i = 0; i < Players(); ++i)
+    if (PR_GetI8(Player(i), PR_TEAM) >= -3 && PR_GetI8(Player(i), PR_TEAM) < 30) StatsDB_SetPlayerTeam(Player(i), -1, 0);
+  char text[256] = "";
+  Draft_MinorsStep(4, 0, text);
+  EXPECT_STREQ(text, "Drafting the minor league players!");
+  Draft_MinorsStep(0, 0, nullptr);
+  ASSERT_NE(Draft_GetData(), nullptr);
+  EXPECT_EQ(Draft_GetData()->minorRound, DRAFT_MINOR_ROUNDS) << "no picks before the box is shown";
+  Draft_MinorsStep(1, 0, nullptr);
+  EXPECT_EQ(Draft_GetData()->minorRound, 0);
+  i32 frames = 0;
+  while (Draft_GetData() && Draft_GetData()->minorRound < DRAFT_MINOR_ROUNDS && frames < 1000) {
+    Draft_MinorsStep(2, 0, nullptr);
+    ++frames;
+  }
+  EXPECT_EQ(frames, 300) << "one pick a frame";
+  // The end asks for the clubs' preparation, one club a frame.
+  ASSERT_NE(Draft_GetData(), nullptr);
+  Draft_PrepareSeasonStep(4, 0, text);
+  EXPECT_STREQ(text, "Preparing for the 2004 season!");
+  Draft_PrepareSeasonStep(0, 0, nullptr);
+  i32 prepared = 0;
+  while (Draft_GetData() && prepared < 100) {
+    Draft_PrepareSeasonStep(2, 0, nullptr);
+    ++prepared;
+  }
+  EXPECT_EQ(prepared, 30);
+  EXPECT_EQ(Draft_GetData(), nullptr) << "released with the box";
+  Franchise_SetLogSink(nullptr);
+  pregame[PREGAME_OFFSET_GAME_MODE] = mode;
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(), "franchise draft begin kind=1 rounds=10");
+  std::set<i32> players;
+  i32 perClub[30] = {}, perRound[11] = {};
+  for (const std::string& l : lines) {
+    i32 round = 0, pick = 0, team = 0, player = 0;
+    if (std::sscanf(l.c_str(), "franchise draft pick round=%d pick=%d team=%d player=%d", &round, &pick, &team,
+                    &player) != 4)
+      continue;
+    ASSERT_TRUE(round >= 1 && round <= 10 && team >= 0 && team < 30) << l;
+    EXPECT_TRUE(players.insert(player).second) << l;
+    ++perClub[team];
+    ++perRound[round];
+  }
+  EXPECT_EQ(players.size(), 300u);
+  for (i32 t = 0; t < 30; ++t) EXPECT_EQ(perClub[t], 10) << t;
+  for (i32 r = 1; r <= 10; ++r) EXPECT_EQ(perRound[r], 30) << r;
+  EXPECT_EQ(lines.back(), "franchise draft end");
 }
 
 }  // namespace
