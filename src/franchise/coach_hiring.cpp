@@ -2,6 +2,7 @@
 // the computer's bids, the user's offers, and the one-shot negotiation.
 #include "franchise/coach_hiring.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -77,8 +78,11 @@ i32 PostOf(const u8* c) {
 i32 IndexOf(const u8* coach) {
   const u8* first = Staff_GetCoach(0);
   if (!coach || !first) return -1;
-  const i32 index = static_cast<i32>((coach - first) / static_cast<std::ptrdiff_t>(COACH_RECORD_SIZE));
-  return Staff_GetCoach(index) == coach ? index : -1;
+  const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(coach), base = reinterpret_cast<std::uintptr_t>(first);
+  if (at < base) return -1;
+  const std::uintptr_t index = (at - base) / COACH_RECORD_SIZE;
+  if (index >= static_cast<std::uintptr_t>(Staff_GetCoachCount())) return -1;
+  return Staff_GetCoach(static_cast<i32>(index)) == coach ? static_cast<i32>(index) : -1;
 }
 u8* CoachAt(i32 index) { return Staff_GetCoach(index); }
 

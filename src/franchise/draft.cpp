@@ -3,6 +3,7 @@
 // preparation, and the minor-league draft of a season's fantasy draft.
 #include "franchise/draft.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
