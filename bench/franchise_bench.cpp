@@ -7,7 +7,8 @@
 // 0.2 us; 0.3 ms, 3 us, 0.2 us, 100 us and 0.1 us. The franchise's year on
 // the sample league through the headless season driver: the rollover at
 // most 60 ms, the retirement sweep 10 ms, the first season's coach draft
-// for every club 10 ms. The owner's goals: the four goal steps after a game
+// for every club 10 ms; five coach hiring rounds 10 ms, a five-round
+// amateur draft of computer picks 30 ms, a 35-round initial draft 1 s. The owner's goals: the four goal steps after a game
 // of the user's club with five active goals at most 20 us; an owner's
 // message picked from the sample's message file (read through the file
 // reader from memory) at most 200 us. The franchise's menus: one frame of
@@ -29,6 +30,8 @@
 #include "franchise/career.h"
 #include "franchise/career_menus.h"
 #include "franchise/coach_draft.h"
+#include "franchise/coach_hiring.h"
+#include "franchise/draft.h"
 #include "franchise/rollover.h"
 #include "franchise/contract.h"
 #include "franchise/gmjob.h"
@@ -41,6 +44,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/movie.h"
 #include "frontend/pregame.h"
+#include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "leaguegen.h"
 #include "season/schedule.h"
@@ -215,6 +219,66 @@ void BM_CoachDraftForAll(benchmark::State& state) {
   for (auto _ : state) Staff_RunCoachDraftForAll();
 }
 BENCHMARK(BM_CoachDraftForAll)->Unit(benchmark::kMillisecond);
+
+// Coach hiring's five rounds back to back, every club's pitching coach and
+// scout vacant, scouting on; the coach table is put back between runs.
+void BM_CoachHiringFiveRounds(benchmark::State& state) {
+  NewFranchise();
+  GMCareer_GetRecord()[GMC_OPTIONS + FOPT_SCOUTING] = 1;
+  for (i32 t = 0; t < 30; ++t) {
+    Staff_Release(Staff_GetTeamCoach(t, STAFF_PITCHING_COACH));
+    Staff_Release(Staff_GetTeamCoach(t, STAFF_SCOUT));
+  }
+  const std::vector<u8> coaches(Staff_GetCoach(0), Staff_GetCoach(0) + COACH_RECORD_SIZE * Staff_GetCoachCount());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::memcpy(Staff_GetCoach(0), coaches.data(), coaches.size());
+    CoachFA_Begin();
+    CoachFA_GetRecord()->autoRun = 1;
+    state.ResumeTiming();
+    CoachFA_RunRound();
+    state.PauseTiming();
+    CoachFA_End();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CoachHiringFiveRounds)->Unit(benchmark::kMillisecond);
+
+// The player table put back between runs of a draft.
+struct PlayerSnapshot {
+  std::vector<u8> bytes{StatsDB_GetBlock(), StatsDB_GetBlock() + StatsDB_GetBlockSize()};
+  void Restore() const { std::memcpy(StatsDB_GetBlock(), bytes.data(), bytes.size()); }
+};
+
+// The amateur draft of a later season: five rounds of computer picks from
+// the sample's first draft class, and its end.
+void BM_AmateurDraftFiveRounds(benchmark::State& state) {
+  NewFranchise();
+  GMCareer_RolloverSeason();
+  GMCareer_MakeDraftClass();
+  const PlayerSnapshot snapshot;
+  for (auto _ : state) {
+    state.PauseTiming();
+    snapshot.Restore();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Autopilot_Draft(0));
+  }
+}
+BENCHMARK(BM_AmateurDraftFiveRounds)->Unit(benchmark::kMillisecond);
+
+// A first season's initial draft: 35 rounds over every player of the league,
+// with the clubs' preparation after it.
+void BM_InitialDraftThirtyFiveRounds(benchmark::State& state) {
+  NewFranchise();
+  const PlayerSnapshot snapshot;
+  for (auto _ : state) {
+    state.PauseTiming();
+    snapshot.Restore();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Autopilot_Draft(1));
+  }
+}
+BENCHMARK(BM_InitialDraftThirtyFiveRounds)->Unit(benchmark::kMillisecond);
 
 // Five active goals none of which is met or missed early in the season.
 void FiveGoals() {

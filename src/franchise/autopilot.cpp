@@ -6,9 +6,14 @@
 #include "base/rand.h"
 #include "franchise/career.h"
 #include "franchise/career_create.h"
+#include "franchise/coach_hiring.h"
+#include "franchise/draft.h"
 #include "franchise/gmjob.h"
 #include "franchise/owner_goals.h"
 #include "franchise/rollover.h"
+#include "franchise/scout_estimate.h"
+#include "franchise/staff.h"
+#include "frontend/flash_symbol_ids.h"
 #include "frontend/dialog.h"
 #include "frontend/frontend.h"
 #include "season/season.h"
@@ -44,7 +49,79 @@ int Autopilot_Create(const AutopilotOptions& options, i32 userTeam, u32 seed) {
 void Autopilot_Offseason() {
   GMCareer_RolloverSeason();
   GMCareer_MakeDraftClass();
-  GMCareer_ReleaseRecyclePool();
+  if (Staff_IsCoachingEnabled() || Scout_IsScoutingActive()) Autopilot_HireCoaches();
+  Autopilot_Draft(0);
+}
+
+void Autopilot_HireCoaches() {
+  CoachFA_Begin();
+  CoachFA_GetRecord()->autoRun = 1;
+  GMCareer_SetStaffAutoHire(1);
+  CoachFA_RunRound();
+  CoachFA_End();
+  Staff_FillVacancies(1);
+}
+
+namespace {
+
+// Picks in the draft's record.
+i32 CountPicks() {
+  const DraftData* d = Draft_GetData();
+  i32 n = 0;
+  if (d)
+    for (const auto& round : d->picks)
+      for (i32 entry : round) n += entry != 0;
+  return n;
+}
+
+// The clubs' preparation box, one club a step, until it lets the record go.
+void Prepare() {
+  if (!Draft_GetData()) return;
+  Draft_PrepareSeasonStep(0, 0, nullptr);
+  for (i32 step = 0; step < 64 && Draft_GetData(); ++step) Draft_PrepareSeasonStep(2, 0, nullptr);
+  Draft_Release();
+}
+
+void ClearBox() {
+  if (DMV_IsDialogOpen()) *Dialog_GetBox() = DialogBox{};
+}
+
+}  // namespace
+
+i32 Autopilot_Draft(i32 kind) {
+  Draft_Begin(kind);
+  ClearBox();
+  DraftData* d = Draft_GetData();
+  d->autoDraft = 1;
+  const i32 summary = Franchise_IsActive() ? SYM_Franchise_Draft_Summary_Menu : SYM_Season_Draft_Menu;
+  // The first tick only moves to the first pick; then one pick a tick. A
+  // round that finds nobody still moves on, so the loop ends with the rounds.
+  i32 picks = 0;
+  if (!Draft_AfterPick(summary))
+    for (i32 tick = 0; tick < DRAFT_MAX_ROUNDS * DRAFT_TEAMS + 1; ++tick) {
+      Draft_CpuPick(d->onClock);
+      if (Draft_AfterPick(summary)) break;
+    }
+  picks = CountPicks();
+  Draft_End();
+  ClearBox();
+  Prepare();
+  return picks;
+}
+
+i32 Autopilot_MinorLeagueDraft() {
+  Draft_MinorsStep(0, 0, nullptr);
+  Draft_MinorsStep(1, 0, nullptr);
+  i32 picks = 0;
+  for (i32 frame = 0; frame < DRAFT_MINOR_ROUNDS * DRAFT_TEAMS + 1; ++frame) {
+    const DraftData* d = Draft_GetData();
+    if (!d || d->minorRound >= DRAFT_MINOR_ROUNDS) break;
+    Draft_MinorsStep(2, 0, nullptr);
+    if (Draft_GetData()) picks = CountPicks();
+  }
+  ClearBox();
+  Prepare();
+  return picks;
 }
 
 void Autopilot_SeasonGoals() { OwnerGoal_SetSeasonGoals(); }

@@ -22,9 +22,22 @@ struct AutopilotOptions {
 // from `seed`, so the same seed makes the same franchise. -> 0 when the
 // club is outside 0-29 (nothing is created).
 int Autopilot_Create(const AutopilotOptions& options, i32 userTeam, u32 seed);
-// One off-season: the rollover, the draft class, and the pool released
-// into free agency as the amateur draft's end leaves it.
+// One off-season: the rollover, the draft class, coach hiring (when the
+// coaching staff or scouting is on), the vacancies filled, and the amateur
+// draft, whose end releases the pool's prospects into free agency.
 void Autopilot_Offseason();
+// Coach hiring as the user's "run the remaining rounds" leaves it: the
+// five rounds back to back (the user's club bidding as the computer's),
+// the hiring ended, then every club's vacant posts filled.
+void Autopilot_HireCoaches();
+// A draft of the kind from its start to its end with auto-draft on (the
+// computer picks for every club, one pick a step as the summary page
+// takes them), then the clubs' preparation when the end asks for it.
+// Kind 1 is the initial draft (every player in the pool). -> the picks made.
+i32 Autopilot_Draft(i32 kind);
+// The season's ten-round minor-league draft box, driven to its end with the
+// clubs' preparation. -> the picks made.
+i32 Autopilot_MinorLeagueDraft();
 // The season's owner goals, as the general manager's main menu sets them
 // at the season's start (once a season).
 void Autopilot_SeasonGoals();

@@ -5,6 +5,5 @@
 #include "franchise/career.h"
 #include "platform/types.h"
 
-// Let go of the career's screens' and the draft's blocks.
+// Let go of the career's screens' blocks (the draft's: franchise/draft.h).
 void GMCareer_DetachScreens();
-void Draft_Detach();

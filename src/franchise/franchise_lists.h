@@ -35,7 +35,8 @@ char FreeAgent_GetHiringCoachType();
 
 // The running draft's kind, 0 without a draft.
 i32 Draft_GetKind();
-// A page's position filter of the draft and free-agent lists; null outside.
+// A page's position filter (0-12) of the draft and free-agent lists; null
+// outside.
 struct DraftPositionFilter {
   i32 minimum, maximum;  // the computer's roster targets
   const char* shortLabel;
@@ -47,8 +48,3 @@ const DraftPositionFilter* Draft_GetPositionFilter(i32 index);
 
 // 1 when team finances apply (franchise mode).
 int Payroll_IsActive();
-
-// Test controls of the stand-ins (removed with them).
-void FreeAgent_StandInSetHiringCoachType(char type);
-void Draft_StandInSetKind(i32 kind);
-void Draft_StandInSetPositionFilters(const DraftPositionFilter* filters, i32 count);

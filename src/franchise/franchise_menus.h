@@ -1,7 +1,6 @@
 // What the season's menus ask of the franchise and the general manager's
 // career: the screens handed whole (free agency, the amateur draft), the
-// minor-league draft's progress box, the job search's available clubs and
-// the season profile's values.
+// job search's available clubs and the season profile's values.
 #pragma once
 
 #include "platform/types.h"
@@ -13,8 +12,6 @@ void* FreeAgency_MenuHandler(const ScreenMessage& message);   // Season_FreeAgen
 void* Draft_MenuHandler(const ScreenMessage& message);        // Season_Draft_Menu
 void* Draft_UserMenuHandler(const ScreenMessage& message);    // Season_UserDraft_Menu
 void* Draft_RosterMenuHandler(const ScreenMessage& message);  // Season_Draft_Roster_Menu
-// The box "Drafting the minor league players!" (a dialog answer callback).
-int Draft_MinorDraftTask(int event, int value, char* text);
 // 1 when the career's availability words list the club (0-29) as one the
 // general manager may take.
 int GMCareer_IsTeamAvailable(i32 team);

@@ -7,8 +7,6 @@
 
 // The sum of the user's pending player offers (0 without free agency).
 i32 FreeAgent_GetOfferedTotal();
-// The same for the coach offers.
-i32 FreeAgent_GetCoachOfferedTotal();
 // The budget points the user may still offer (the player's own standing
 // offer counted back when given).
 i32 FreeAgent_GetUserSpendable(const PlayerRecord* player);
@@ -17,5 +15,5 @@ i32 FreeAgent_GetUserSpendable(const PlayerRecord* player);
 void Staff_WriteCoachReport(char* out, i32 capacity);
 
 // Test controls of the stand-ins (removed with them).
-void FreeAgent_StandInSetTotals(i32 offered, i32 coachOffered, i32 spendable);
+void FreeAgent_StandInSetTotals(i32 offered, i32 spendable);
 void Staff_StandInSetCoachReport(const char* text);

@@ -3,6 +3,8 @@
 // main menu that lets go of the game modes' blocks.
 #include "base/mem.h"
 #include "franchise/career_shell.h"
+#include "franchise/coach_hiring.h"
+#include "franchise/draft.h"
 #include "frontend/menus.h"
 #include "frontend/pregame.h"
 #include "frontend/shell.h"
@@ -107,6 +109,7 @@ void Shell_DropModeBlocks() {
   Season_Detach();
   GMCareer_Detach();
   GMCareer_DetachScreens();
+  CoachFA_Detach();
   Draft_Detach();
   Pregame()[PREGAME_OFFSET_GAME_MODE] = PREGAME_GAME_MODE_NONE;
   SaveGame_ClearDirty();

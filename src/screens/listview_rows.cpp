@@ -1,6 +1,7 @@
 // The rows of a list: how many a kind has and which item stands in a row,
 // with the heading rows of the line-up card. Rows are not stored; every
 // count and item walks the list's source from the start.
+#include "franchise/coach_hiring.h"
 #include "franchise/franchise_lists.h"
 #include "frontend/flash_symbol_ids.h"
 #include "league/franchise_state.h"
@@ -306,6 +307,9 @@ i32 FullCount(ListSlot* s) {
     return UserRec_GetCount() + (UserRec_NextMatch(nullptr, freeSlot, 0) ? 1 : 0);
   }
   if (k == SYM_Franchise_Coaches_Scouts_Menu) return CountCoaches(s->query);
+  // The coach hiring's lists: this round's hirings and the user's offers.
+  if (k == SYM_Franchise_CoachSigningsLog_Menu) return CoachFA_GetRoundSigningCount();
+  if (k == SYM_Franchise_CoachOffersMade) return CoachFA_GetOfferCount();
   if (ListView_IsKind(k, {SYM_Franchise_OffSeasonHireCoaches_Menu, SYM_Franchise_CoachSigning_Menu})) {
     if (HiringOwnStaff()) return 5;
     StatQuery q[2];
@@ -386,6 +390,8 @@ const u8* ListView_GetRowItem(i32 slot, i32 visibleRow, const char** heading) {
       if (InFilterRange(s, t) && Playoffs_IsTeamInPlayoffs(t) && n-- == 0) return TeamDB_GetTeam(t);
     return nullptr;
   }
+  if (k == SYM_Franchise_CoachSigningsLog_Menu) return CoachFA_GetRoundSigning(r);
+  if (k == SYM_Franchise_CoachOffersMade) return nullptr;  // the page writes its rows
   if (k == SYM_Franchise_OffSeasonHireCoaches_Menu) {
     StatQuery q[2];
     HiringQuery(q);

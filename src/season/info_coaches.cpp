@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "franchise/coach_hiring.h"
 #include "franchise/franchise_lists.h"
 #include "franchise/franchise_records.h"
 #include "franchise/franchise_pages_standin.h"
@@ -46,6 +47,13 @@ void Line(char* out, i32 capacity, const char* text, const ListSlot* slot) {
 void Budget(char* out, i32 capacity, u16 symbol, i32 offered, const char* offeredFormat, const char* remainingFormat) {
   if (symbol == SYM_statOfferedBU_field) InfoText_Append(out, capacity, offeredFormat, offered);
   if (symbol == SYM_statRemainingBU_field) InfoText_Append(out, capacity, remainingFormat, FreeAgent_GetUserSpendable(nullptr));
+}
+
+// The coach hiring's own figures: this round's offers and the user's
+// budget in the hiring record.
+void CoachBudget(char* out, i32 capacity, u16 symbol, const char* offeredFormat, const char* remainingFormat) {
+  if (symbol == SYM_statOfferedBU_field) InfoText_Append(out, capacity, offeredFormat, CoachFA_GetPendingOfferTotal());
+  if (symbol == SYM_statRemainingBU_field) InfoText_Append(out, capacity, remainingFormat, CoachFA_GetUserBudget());
 }
 
 // The list body of a slot with its colour rule.
@@ -181,7 +189,7 @@ void Info_HireCoachesText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   out[0] = 0;
   const char hiring = FreeAgent_GetHiringCoachType();
   if (symbol == SYM_statOfferedBU_field || symbol == SYM_statRemainingBU_field) {
-    Budget(out, capacity, symbol, FreeAgent_GetCoachOfferedTotal(), " %d", " %d");
+    CoachBudget(out, capacity, symbol, " %d", " %d");
   } else if (symbol == SYM_PositionName_Field) {
     InfoText_Append(out, capacity, "%s", Info_CoachListHeading(hiring));
   } else if (symbol == SYM_StatsDisp_Field) {
@@ -259,7 +267,7 @@ void Info_CoachSigningsLogText(char* out, i32 capacity, ListSlot* slot, u16 symb
 
 void Info_CoachOfferText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   if (!slot) return;
-  Budget(out, capacity, symbol, FreeAgent_GetCoachOfferedTotal(), "  %d", "  %d");
+  CoachBudget(out, capacity, symbol, "  %d", "  %d");
   const u8* coach = SubjectCoach(slot);
   if (!coach) return;
   if (symbol == SYM_StatsTitle_Field)

@@ -8,6 +8,7 @@
 
 #include "base/mem.h"
 #include "franchise/career.h"
+#include "franchise/draft.h"
 #include "franchise/franchise_menus.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/frontend.h"
@@ -392,7 +393,7 @@ void* MainMenu(const ScreenMessage& m) {
       SaveGame_MarkDirty();
       if (gSeasonDay.newSeasonFlag) {
         if (gSeasonDay.fantasyDraftChoice) {
-          DMV_ShowDialog(SYM_Franchise_Message_Dialog, SYM_dialog_vmu, Draft_MinorDraftTask);
+          DMV_ShowDialog(SYM_Franchise_Message_Dialog, SYM_dialog_vmu, Draft_MinorsStep);
           gSeasonDay.fantasyDraftChoice = 0;
         }
         StatsDB_ResetSeasonStats();

@@ -2,6 +2,7 @@
 // seasons: the creation, the club pick's branches, the rollover, the draft
 // class, and the autopilot's off-seasons with their invariants and digests.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "franchise/career_create.h"
 #include "franchise/coach_draft.h"
+#include "franchise/draft.h"
 #include "franchise/franchise_log.h"
 #include "franchise_world.h"
 #include "league/playerrecord.h"
@@ -296,10 +298,13 @@ TEST_F(FranchiseYear, TwentyFiveOffSeasonsKeepTheLeagueWhole) {
 }
 
 TEST_F(FranchiseYear, TheSameSeedCarriesTheSameFranchise) {
-  // seed -> digests of creation and two off-seasons
-  std::vector<std::string> runs[3];
+  // seed -> digests of creation and two off-seasons, and the log
+  std::vector<std::string> runs[3], logs[3];
+  static std::vector<std::string>* sink = nullptr;
+  Franchise_SetLogSink([](const char* line) { sink->push_back(line); });
   const u32 seeds[3] = {21, 21, 22};
   for (i32 k = 0; k < 3; ++k) {
+    sink = &logs[k];
     Create({}, seeds[k], 9);
     runs[k].push_back(Digest());
     for (i32 year = 0; year < 2; ++year) {
@@ -308,8 +313,98 @@ TEST_F(FranchiseYear, TheSameSeedCarriesTheSameFranchise) {
     }
     TearDown();
   }
+  Franchise_SetLogSink(nullptr);
   EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_EQ(logs[0], logs[1]);
   for (u32 y = 0; y < runs[0].size(); ++y) EXPECT_NE(runs[0][y], runs[2][y]) << "year " << y;
+}
+
+// The draft's picks as the log gives them: round, pick, club, player id.
+struct LoggedPick {
+  i32 round, pick, team, player;
+};
+std::vector<LoggedPick> Picks(const std::vector<std::string>& lines) {
+  std::vector<LoggedPick> picks;
+  for (const std::string& l : lines) {
+    LoggedPick p{};
+    if (std::sscanf(l.c_str(), "franchise draft pick round=%d pick=%d team=%d player=%d", &p.round, &p.pick, &p.team,
+                    &p.player) == 4)
+      picks.push_back(p);
+  }
+  return picks;
+}
+
+TEST_F(FranchiseYear, TheOffSeasonStaffsEveryClubAndDraftsThePool) {
+  std::vector<std::string> lines;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &lines;
+  Franchise_SetLogSink([](const char* line) { sink->push_back(line); });
+  Create({}, 13, 8);
+  record_[GMC_OPTIONS + FOPT_SCOUTING] = 1;
+  GMCareer_RolloverSeason();
+  GMCareer_MakeDraftClass();
+  i32 pool = 0;
+  for (i32 i = 0; i < Players(); ++i) pool += PR_GetI8(Player(i), PR_TEAM) == -3;
+  ASSERT_GE(pool, 150) << "the sample's first draft class";
+  lines.clear();
+  Autopilot_HireCoaches();
+  i32 posts[30][5];
+  CountStaff(posts);
+  for (i32 t = 0; t < 30; ++t)
+    for (i32 r = 0; r < 5; ++r) EXPECT_EQ(posts[t][r], 1) << "club " << t << " role " << r;
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("franchise hire round=", 0) == 0; }),
+            5);
+  lines.clear();
+  EXPECT_EQ(Autopilot_Draft(0), 150);
+  const std::vector<LoggedPick> picks = Picks(lines);
+  ASSERT_EQ(picks.size(), 150u);
+  EXPECT_EQ(lines.front(), "franchise draft begin kind=0 rounds=5");
+  EXPECT_EQ(lines.back(), "franchise draft end");
+  std::set<i32> players;
+  i32 perClub[30] = {};
+  for (const LoggedPick& p : picks) {
+    EXPECT_TRUE(players.insert(p.player).second) << "player " << p.player << " picked twice";
+    ASSERT_TRUE(p.team >= 0 && p.team < 30);
+    ++perClub[p.team];
+    const PlayerRecord* r = StatsDB_FindPlayerById(p.player);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(PR_GetI8(r, PR_TEAM), p.team);
+    EXPECT_EQ(PR_GetI8(r, PR_MAJOR_ROSTER), 0) << "the amateur draft fills the minors";
+  }
+  for (i32 t = 0; t < 30; ++t) EXPECT_EQ(perClub[t], 5) << t;
+  for (i32 i = 0; i < Players(); ++i) ASSERT_NE(PR_GetI8(Player(i), PR_TEAM), -3) << "a prospect left in the pool";
+  EXPECT_EQ(Draft_GetData(), nullptr) << "the draft released";
+  Franchise_SetLogSink(nullptr);
+}
+
+TEST_F(FranchiseYear, TheFirstSeasonsInitialDraftFillsEveryRoster) {
+  std::vector<std::string> lines;
+  static std::vector<std::string>* sink = nullptr;
+  sink = &lines;
+  Franchise_SetLogSink([](const char* line) { sink->push_back(line); });
+  AutopilotOptions o;
+  o.fantasyDraft = 3;  // serpentine
+  Create(o, 14, 2);
+  lines.clear();
+  EXPECT_EQ(Autopilot_Draft(1), 35 * 30);
+  EXPECT_EQ(lines.front(), "franchise draft begin kind=1 rounds=35");
+  const std::vector<LoggedPick> picks = Picks(lines);
+  std::set<i32> players;
+  for (const LoggedPick& p : picks) EXPECT_TRUE(players.insert(p.player).second) << p.player;
+  // Rounds 1-25 to the majors, 26-35 to the minors (the clubs' preparation
+  // after the draft may move players between them).
+  i32 majors[30] = {}, minors[30] = {};
+  for (const LoggedPick& p : picks) {
+    ASSERT_TRUE(p.team >= 0 && p.team < 30);
+    ++(p.round <= 25 ? majors : minors)[p.team];
+  }
+  for (i32 t = 0; t < 30; ++t) {
+    EXPECT_EQ(majors[t], 25) << t;
+    EXPECT_EQ(minors[t], 10) << t;
+  }
+  EXPECT_EQ(Draft_GetData(), nullptr) << "released after the clubs' preparation";
+  Franchise_SetLogSink(nullptr);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "base/mem.h"
 #include "base/standin_log.h"
 #include "dialog_fixture.h"
+#include "franchise/draft.h"
 #include "frontend/shell_chain.h"
 #include "frontend/shell_entries.h"
 #include "frontend/shell_menus.h"
@@ -168,10 +169,25 @@ TEST_F(ShellMenusTest, TheGameModesMenuDropsTheBlocksOfTheModesThatHaveThem) {
     season.Attach();
     ASSERT_EQ(Playoffs_Attach(playoffs.Record()), 1);
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = c.mode;
+    // A draft under its mark in a heap of its own.
+    static std::vector<u8> draftHeap(64u << 10);
+    static MemPool draftPool{};
+    Mem_InitPool(&draftPool, "DRAM", draftHeap.data(), static_cast<u32>(draftHeap.size()), 128, 0);
+    MemPool* saved = Mem_GetCurrentPool();
+    Mem_SetCurrentPool(&draftPool);
+    Draft_Begin(0);
+    Mem_SetCurrentPool(saved);
     Send(SYM_startOfScreen, SYM_GameModes_Menu);
     EXPECT_EQ(Season_GetRecord() == nullptr, c.dropped);
     EXPECT_EQ(Playoffs_GetRecord() == nullptr, c.dropped);
-    EXPECT_EQ((StandIn_FindCall("Draft_Detach") >= 0), c.dropped);
+    EXPECT_EQ(Draft_GetData() == nullptr, c.dropped) << "the draft's reference dropped";
+    // The shell's own release of the heap is not part of this test: the
+    // draft's mark goes here, once.
+    Mem_SetCurrentPool(&draftPool);
+    if (Draft_GetData()) Draft_Release();
+    else Mem_PopMark(0);
+    EXPECT_EQ(draftPool.markDepth, 0);
+    Mem_SetCurrentPool(saved);
     EXPECT_EQ(Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE], c.dropped ? 0 : c.mode);
   }
   Season_Detach();

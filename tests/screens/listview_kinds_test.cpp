@@ -7,6 +7,8 @@
 #include "../league/league_support.h"
 #include "base/standin_log.h"
 #include "core/appdir.h"
+#include "franchise/coach_hiring.h"
+#include "franchise/draft.h"
 #include "franchise/franchise_lists.h"
 #include "frontend/flash_symbol_ids.h"
 #include "roster/trade.h"
@@ -28,8 +30,8 @@ class ListKindsTest : public LeagueTest {
     gAppDirector.current = APPDIR_MODE_SHELLDMV;
     ListView_ResetStateStack();
     StandIn_ClearLog();
-    FreeAgent_StandInSetHiringCoachType('F');
-    Draft_StandInSetKind(0);
+    CoachFA_SetTypeFilter('F');
+    Draft_Release();
     // The user records file as the sample disc holds it: every profile free.
     UserBlockFixture_Load();
     PlayerTable t;
@@ -37,6 +39,7 @@ class ListKindsTest : public LeagueTest {
     Load(t);
   }
   void TearDown() override {
+    Draft_Release();
     gAppDirector.current = savedMode_;
     Pregame_SetRecord(nullptr);
     Info_SetAwardCursor(0, 0);
@@ -117,7 +120,8 @@ TEST_F(ListKindsTest, QueriesCyclesAndAccessorsFollowTheKind) {
   // The draft pool: undrafted players without a draft, the pool with one.
   EXPECT_EQ(ListView_FindTerm(const_cast<ListSlot*>(OpenAt(SYM_Franchise_Draft_Menu, 0)), 8)->value, -3);
   EXPECT_EQ(ListView_GetPage(0), 1);
-  Draft_StandInSetKind(2);
+  Draft_Begin(0);
+  Draft_GetData()->kind = 1;
   EXPECT_EQ(ListView_FindTerm(const_cast<ListSlot*>(OpenAt(SYM_Season_UserDraft_Menu, 0)), 8)->value, -1);
   // Roster editing lists the pitchers first, in three column sets.
   const ListSlot* edit = OpenAt(SYM_Rosters_EditRoster_Menu, 1);
@@ -196,7 +200,7 @@ TEST_F(ListKindsTest, RowsOfUsersCoachesAndOnlineLists) {
       {SYM_Online_LeagueLobby_Menu, 'F', 0},
   };
   for (const Case& c : cases) {
-    FreeAgent_StandInSetHiringCoachType(c.hiring);
+    CoachFA_SetTypeFilter(c.hiring);
     ListView_Open(0, c.kind, 0);
     ListView_CountRows(0);
     EXPECT_EQ(ListView_GetRowCount(0), c.rows) << c.kind << c.hiring;

@@ -17,6 +17,8 @@
 #include "../support/user_block.h"
 #include "day_loop_support.h"
 #include "franchise/career.h"
+#include "franchise/coach_hiring.h"
+#include "franchise/draft.h"
 #include "franchise/franchise_lists.h"
 #include "franchise/franchise_pages_standin.h"
 #include "franchise/franchise_records.h"
@@ -93,13 +95,14 @@ class FranchisePagesTest : public DayLoopTest {
     savedMode_ = gAppDirector.current;
     savedGameMode_ = Pregame_GetSettings() ? Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] : 0;
     gAppDirector.current = APPDIR_MODE_SHELLDMV;  // the front end's columns (the users')
-    FreeAgent_StandInSetHiringCoachType('F');
-    FreeAgent_StandInSetTotals(0, 0, 0);
+    CoachFA_SetTypeFilter('F');
+    FreeAgent_StandInSetTotals(0, 0);
   }
   void TearDown() override {
+    CoachFA_End();
+    Draft_Release();
     CoachDB_Clear();
-    FreeAgent_StandInSetHiringCoachType('F');
-    Draft_StandInSetKind(0);
+    CoachFA_SetTypeFilter('F');
     gAppDirector.current = savedMode_;
     GMCareer_Attach(nullptr);
     if (Pregame_GetSettings()) Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = savedGameMode_;
@@ -134,7 +137,7 @@ TEST_F(FranchisePagesTest, TheCurrentCoachesEndWithTheVacantPosts) {
   const i32 user = Franchise_GetUserTeam();
   ASSERT_EQ(user, 0);
   TestCoaches_Load({Coach(coaches_, "Al Boss", 'H', user, 55, 32), Coach(coaches_, "Sy Scout", 'S', user, 10, 100),
-                    Coach(coaches_, "Ed Other", 'B', 4, 70, 20)});
+                    Coach(coaches_, "Ed Other", 'B', 4, 70, 20), Coach(coaches_, "Fe Free", 'H', -1, 30, 30)});
   ListView_Open(0, SYM_Franchise_OffSeasonHireCoaches_Menu, 0);
   const std::vector<std::string> lines = PageLines(Info_HireCoachesText, 0, SYM_StatsDisp_Field);
   ASSERT_GE(lines.size(), 5u);
@@ -143,11 +146,21 @@ TEST_F(FranchisePagesTest, TheCurrentCoachesEndWithTheVacantPosts) {
             (std::vector<std::string>{"Hire a batting coach", "Hire a pitching coach", "Hire a minor league manager"}));
   EXPECT_EQ(Lines(Page(Info_HireCoachesText, 0, SYM_PositionName_Field)), std::vector<std::string>{"Current Coaches"});
   // Hiring for a post: no vacant lines, that post's heading.
-  FreeAgent_StandInSetHiringCoachType('P');
+  CoachFA_SetTypeFilter('P');
   for (const std::string& l : PageLines(Info_HireCoachesText, 0, SYM_StatsDisp_Field))
     EXPECT_EQ(l.find("Hire a"), std::string::npos) << l;
   EXPECT_EQ(Lines(Page(Info_HireCoachesText, 0, SYM_PositionName_Field)), std::vector<std::string>{"Pitching Coaches"});
-  FreeAgent_StandInSetTotals(3, 11, 40);
+  // The coach hiring's own figures: this round's offers and the user's
+  // budget in the hiring record.
+  FreeAgent_StandInSetTotals(3, 40);
+  CoachFA_Begin();
+  CoachFA_GetRecord()->budget[user] = 51;
+  u8* freeCoach = nullptr;
+  for (i32 i = 0; i < Staff_GetCoachCount() && !freeCoach; ++i)
+    if (static_cast<i8>(Staff_GetCoach(i)[COACH_TEAM]) == -1) freeCoach = Staff_GetCoach(i);
+  ASSERT_NE(freeCoach, nullptr);
+  CoachFA_SetOfferTemplate(freeCoach, 11, 2);
+  CoachFA_OfferAnswer(3, 1, nullptr);
   EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statOfferedBU_field), " 11") << "the coach offers";
   EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statRemainingBU_field), " 40");
   EXPECT_EQ(Page(Info_CoachOfferText, 0, SYM_statOfferedBU_field), "  11");
@@ -413,16 +426,15 @@ TEST_F(FranchisePagesTest, ChoosingThePoolListsTwiceLeavesNo196) {
 }
 
 TEST_F(FranchisePagesTest, TheFreeAgentDraftSwitchesListsWithThePagesFilter) {
-  // Catchers (196 = 2) on page 0, closers (194 = 3) on page 1.
-  static const DraftPositionFilter kFilters[] = {{1, 2, "C", "Catchers", 196, 2}, {1, 2, "CL", "Closers", 194, 3}};
-  Draft_StandInSetPositionFilters(kFilters, 2);
+  // Catchers (196 = 2) on page 0, closers (194 = 3) on page 9.
+
   ListView_Open(0, SYM_Franchise_Free_Agent_Draft_Menu, 0);
   ListSlot* slot = ListView_GetSlot(0);
   // page, view -> the list shown (its fourth column tells them apart)
   const struct {
     i32 page, view;
     u16 fourth;
-  } cases[] = {{0, 0, 39}, {1, 0, 183}, {0, 1, 122}, {1, 1, 137}};
+  } cases[] = {{0, 0, 39}, {9, 0, 183}, {0, 1, 122}, {9, 1, 137}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.page << " " << c.view);
     slot->page = c.page;
@@ -435,7 +447,6 @@ TEST_F(FranchisePagesTest, TheFreeAgentDraftSwitchesListsWithThePagesFilter) {
     EXPECT_LE(slot->columnScroll + slot->layout->visibleColumns, slot->columnCount);
   }
   EXPECT_EQ(Page(Info_FreeAgentPoolText, 0, SYM_PositionName_Field), "Closers");
-  Draft_StandInSetPositionFilters(nullptr, 0);
 }
 
 TEST_F(FranchisePagesTest, TheContractListsNeedFinancesAndADraftOrTheContractsMenu) {
@@ -462,7 +473,11 @@ TEST_F(FranchisePagesTest, TheContractListsNeedFinancesAndADraftOrTheContractsMe
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.finances << " " << c.draft << " " << c.kind);
     pregame[PREGAME_OFFSET_GAME_MODE] = c.finances ? GAME_MODE_FRANCHISE : mode;
-    Draft_StandInSetKind(c.draft);
+    Draft_Release();
+    if (c.draft) {
+      Draft_Begin(0);
+      Draft_GetData()->kind = c.draft;
+    }
     Info_SelectPoolColumnLists(c.kind);
     for (const u16* list : {lists->hitters[0], lists->hitters[1], lists->pitchers[0], lists->pitchers[1]}) {
       EXPECT_EQ(has(list, 14), c.budget);
