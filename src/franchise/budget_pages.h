@@ -41,7 +41,8 @@ void Budget_ComputeBreakdown();
 // The same for a given club and row (0-8), with the labels of rows 1, 2
 // and 4 filled with player names.
 void Budget_ComputeBreakdownFor(i32 team, i32 row);
-// The comparison column under list 0's cursor over the 30 clubs.
+// The comparison column under list 0's cursor over the 30 clubs (the
+// columns are GMCareer_GetBudgetColumn's).
 void Budget_ComputeComparison();
 void Budget_ComputeComparisonFor(i32 team, i32 column);
 // The bar clip frame of a value against the comparison's maximum.
@@ -51,15 +52,3 @@ const BudgetBreakdown& Budget_GetBreakdown();
 const BudgetComparison& Budget_GetComparison();
 // The label of slice 0-5 of the current breakdown row ("" when empty).
 const char* Budget_GetSliceLabel(i32 slice);
-
-// The comparison columns, each (team record) -> a whole number of budget
-// points: budget points, projected season spending, income total, spending
-// total, payroll, cash on hand.
-using BudgetColumnFn = i32 (*)(const u8* team);
-BudgetColumnFn Budget_GetColumn(i32 column);
-i32 Budget_ColumnBudgetPoints(const u8* team);
-i32 Budget_ColumnProjectedSpending(const u8* team);
-i32 Budget_ColumnIncomeTotal(const u8* team);
-i32 Budget_ColumnSpendingTotal(const u8* team);
-i32 Budget_ColumnPayroll(const u8* team);
-i32 Budget_ColumnCash(const u8* team);
