@@ -360,7 +360,7 @@ void* Budget_MenuHandler(const ScreenMessage& m) {
     case SYM_Franchise_MidSeasonFA_Menu: return nullptr;
     case SYM_Franchise_GenManager_Menu:
       if (m.kind == SYM_BackButton) {
-        if (Screen_GetMenuStackEntry(-5) == GMCareer_GetMainMenu()) return nullptr;
+        if (Screen_GetMenuStackEntry(-4) == GMCareer_GetMainMenu()) return nullptr;
         Screen_GotoMenu(nullptr, GMCareer_GetMainMenu());
         return Handled();
       }
