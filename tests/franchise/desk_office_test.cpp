@@ -139,6 +139,7 @@ TEST_F(Office, RetireAndQuitRefuseDuringFreeAgency) {
   EXPECT_EQ(desk_.Queued(), 0);
 
   // Out of free agency the quit question names the club; yes ends the job.
+  GMCareer_AddJob(2);
   GMOffice_GoalsPage(DeskScreen::Message(SYM_actionButton, SYM_Franchise_Goals_Menu, SYM_Franchise_Goals_Menu, nullptr,
                                          SYM_FranchiseQuit_Job_Btn));
   char club[40];
@@ -146,6 +147,7 @@ TEST_F(Office, RetireAndQuitRefuseDuringFreeAgency) {
   EXPECT_NE(question.find(std::string("GM of the ") + InfoText_TeamName(club, sizeof club, 2) + "?"), std::string::npos)
       << question;
   const i32 jobs = Word(record_, GMC_JOB_COUNT);
+  ASSERT_GT(jobs, 0);
   DMV_GetDialogCallback()(3, 1, nullptr);
   EXPECT_EQ(record_[GMC_JOBS + static_cast<u32>(jobs - 1) * GMJOB_SIZE + 16], GMJOB_QUIT);
   EXPECT_TRUE(desk_.Queued() == SYM_Franchise_FindJob_Menu ||

@@ -115,9 +115,10 @@ TEST_F(CoachReports, PastTheDeadlineTheTradesTopicOnlyTalks) {
 }
 
 TEST_F(CoachReports, NoBetterReplacementMeansNoMoves) {
-  // Without minor leaguers nobody can come up.
+  // Minor leaguers of no worth: none is better than whoever goes down.
+  record_[GMC_OPTIONS + FOPT_SCOUTING] = 0;
   ForUser([](PlayerRecord* p) {
-    if (StatsDB_GetPlayerField(p, StatField::ROSTER_STATUS) == 1) PR_SetI8(p, PR_TEAM, -1);
+    if (PR_GetI8(p, PR_MAJOR_ROSTER) == 0) PR_SetI8(p, PR_OVERALL, 0);
   });
   EXPECT_EQ(Report(0, 1), kNoMoves);
 }
@@ -126,7 +127,7 @@ TEST_F(CoachReports, ThePotentialBands) {
   record_[GMC_OPTIONS + FOPT_SCOUTING] = 0;  // the potentials as they are
   i32 minors = 0;
   ForUser([&](PlayerRecord* p) {
-    if (StatsDB_GetPlayerField(p, StatField::ROSTER_STATUS) == 1) ++minors;
+    if (PR_GetI8(p, PR_MAJOR_ROSTER) == 0) ++minors;
   });
   ASSERT_GT(minors, 0);
   // potential -> the answers it may give
@@ -229,7 +230,7 @@ TEST_F(CoachReports, TheManagersFourTradeIdeas) {
   PlayerRecord* other = Staff_GetTradeOptionPlayer(0, 0);
   const i32 partner = PR_GetI8(other, PR_TEAM);
   EXPECT_EQ(DeskScreen::IntOf(Ideas(SYM_advanceButton)), -1);
-  EXPECT_EQ(DeskScreen::DialogText(), "Open this trade in the trade screen?");
+  EXPECT_EQ(Dialog_GetBox()->dialog, SYM_TradeOptions_Dialog);
   DMV_GetDialogCallback()(3, 0, nullptr);
   EXPECT_EQ(Trade_GetOfferedPlayer(partner, 0), other) << "staged for the trade screen";
   EXPECT_NE(desk_.Queued(), 0);

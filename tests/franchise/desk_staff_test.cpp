@@ -127,7 +127,9 @@ TEST_F(StaffPages, TheManagerPagesTriggersNeverGrowTheMenuStack) {
     EXPECT_EQ(desk_.Queued(), steps[i].next) << "step " << i;
     if (steps[i].next) go(steps[i].next);
     EXPECT_EQ(s->menuDepth, depth) << "step " << i;
-    if (halves[i]) EXPECT_EQ(Text(SYM_Franchise_MajorsManagerGeneric_Menu, SYM_StatName_Field), halves[i]) << i;
+    if (halves[i]) {
+      EXPECT_EQ(Text(SYM_Franchise_MajorsManagerGeneric_Menu, SYM_StatName_Field), halves[i]) << i;
+    }
   }
   // A page reached by the back button keeps the stack as it is.
   Send(SYM_BackButton, SYM_Franchise_MajorsManager_Menu);
@@ -149,7 +151,7 @@ TEST_F(StaffPages, SlidersAndPotentialsFollowTheEffects) {
     Start(page.menu);
     u8* coach = GMCareer_GetPageCoach();
     ASSERT_NE(coach, nullptr);
-    for (i32 b = COACH_BONUSES; b < COACH_BONUSES + 14; ++b) coach[b] = static_cast<u8>(b % 2 ? 8 : -6);
+    for (u32 b = COACH_BONUSES; b < COACH_BONUSES + 14; ++b) coach[b] = static_cast<u8>(b % 2 ? 8 : -6);
     const i32 role = page.menu == SYM_Franchise_PitchingCoach_Menu ? STAFF_PITCHING_COACH
                      : page.menu == SYM_Franchise_BattingCoach_Menu ? STAFF_BATTING_COACH
                      : page.menu == SYM_Franchise_Scout_Menu       ? STAFF_SCOUT
