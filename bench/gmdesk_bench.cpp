@@ -72,17 +72,17 @@ void BM_BudgetPageFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BudgetPageFrame)->Unit(benchmark::kMicrosecond);
 
-// The batting coach on a player's progress: a pick over the club's hitters
-// and a projection of his next year.
+// The batting coach on a hitter's coachability (0) and progress (1: a
+// projection of his next year).
 void BM_StaffReportText(benchmark::State& state) {
   NewFranchise();
-  Staff_SetReportTopic(1, 1);
+  Staff_SetReportTopic(1, static_cast<i32>(state.range(0)));
   char text[512];
   for (auto _ : state) {
     Staff_ReportText(text, sizeof text);
     benchmark::DoNotOptimize(text[0]);
   }
 }
-BENCHMARK(BM_StaffReportText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StaffReportText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -39,6 +39,7 @@ namespace {
 
 constexpr i32 kPages = 4;
 constexpr i32 kNameBytes = 24;
+constexpr i32 kClubPlayers = 128;  // more than a club ever holds
 
 struct Sentences {
   i32 count;
@@ -191,19 +192,22 @@ void Say(char* out, i32 capacity, const Sentences& list, i32 index, const char* 
 // r-th match (from 1), the last when r is 0. For prospects the first match
 // younger than 28 from the r-th on, the last match when there is none.
 PlayerRecord* Pick(const StatQuery* query, bool prospects) {
-  const i32 n = StatsDB_CountMatches(nullptr, query, 0);
-  const i32 r = n > 0 ? Draw() % n : 0;
+  // One walk: a club's players fit the list (a longer one keeps its first
+  // kClubPlayers and counts the rest).
+  PlayerRecord* matches[kClubPlayers];
+  i32 n = 0;
   PlayerRecord* last = nullptr;
-  PlayerRecord* young = nullptr;
-  i32 k = 0;
   for (StatsSlot* s = StatsDB_NextMatch(nullptr, query, 0); s; s = StatsDB_NextMatch(s, query, 0)) {
-    PlayerRecord* p = StatsDB_SlotRecord(s);
-    ++k;
-    last = p;
-    if (!prospects && r > 0 && k == r) return p;
-    if (prospects && !young && k >= (r > 0 ? r : 1) && StatsDB_GetPlayerField(p, StatField::AGE) < 28) young = p;
+    last = StatsDB_SlotRecord(s);
+    if (n < kClubPlayers) matches[n] = last;
+    ++n;
   }
-  return prospects && young ? young : last;
+  const i32 r = n > 0 ? Draw() % n : 0;
+  const i32 kept = n < kClubPlayers ? n : kClubPlayers;
+  if (!prospects) return r > 0 && r <= kept ? matches[r - 1] : last;
+  for (i32 k = r > 0 ? r - 1 : 0; k < kept; ++k)
+    if (StatsDB_GetPlayerField(matches[k], StatField::AGE) < 28) return matches[k];
+  return last;
 }
 
 PlayerRecord* PickForPage(i32 page) {
