@@ -16,6 +16,7 @@
 #include "roster/roster_check.h"
 #include "roster/team_rating.h"
 #include "roster/trade.h"
+#include "screens/listview.h"
 #include "season/calendar.h"
 #include "season/season_record.h"
 
