@@ -14,8 +14,8 @@ struct ScreenMessage;
 struct TradeOption {
   i32 trade[2];          // the trade finder's two identifying words
   i32 flags[2];          // first option only: ideas made, ideas complete
-  u32 otherPlayers[4];   // player ids of the other team (0 empty)
-  u32 userPlayers[4];    // player ids of the user's team (0 empty)
+  u32 otherPlayers[4];   // the other team's players (Lineup_RefOf; 0 empty)
+  u32 userPlayers[4];    // the user's players (Lineup_RefOf; 0 empty)
 };
 static_assert(sizeof(TradeOption) == 48);
 inline constexpr i32 TRADE_OPTIONS = 4;
