@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "franchise/coach_hiring.h"
+#include "franchise/coach_reports.h"
 #include "franchise/franchise_lists.h"
 #include "franchise/franchise_records.h"
 #include "franchise/franchise_pages_standin.h"
@@ -311,7 +312,7 @@ void Info_ContractOfferText(char* out, i32 capacity, ListSlot* slot, u16 symbol)
 void Info_CoachReportText(char* out, i32 capacity, ListSlot*, u16 symbol) {
   if (symbol != SYM_StatsTopB_Field || !out || capacity <= 0) return;
   char report[kReportBytes] = "";
-  Staff_WriteCoachReport(report, sizeof report);
+  Staff_ReportText(report, sizeof report);
   char clean[kReportBytes];
   PosText_CleanName(clean, sizeof clean, report, sizeof report);
   PosText t = PosText_Begin(out, capacity);

@@ -4,7 +4,9 @@
 // roster editor's pages of which teams have a legal roster and why.
 #include <cstring>
 
-#include "franchise/staff_advice.h"
+#include "franchise/coach_reports.h"
+#include "franchise/franchise_records.h"
+#include "franchise/staff_pages.h"
 #include "frontend/flash_symbol_ids.h"
 #include "league/franchise_state.h"
 #include "league/statsdb.h"
@@ -68,9 +70,9 @@ void AdviceText(char* text, i32 capacity, const ListSlot* slot) {
   text[0] = 0;
   if (slot->kind == SYM_Franchise_MajorsManagerGeneric_Menu) {
     if (slot->userWords[0])
-      Staff_WriteOutlookText(text, capacity);
+      Staff_AdviceText(text, capacity);
     else
-      Staff_WriteAdviceText(text, capacity);
+      Staff_PromotionsText(text, capacity);
     return;
   }
   if (slot->kind != SYM_Franchise_MajorsManagerTrade_Menu) return;
@@ -153,13 +155,19 @@ void Info_StaffAdviceText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
       Put(out, capacity, TeamNameOf(name, sizeof name, Franchise_GetUserTeam()));
       return;
     }
-    case SYM_PlayerName_Field: Put(out, capacity, GMCareer_GetShownName()); return;
+    case SYM_PlayerName_Field: {
+      char name[COACH_NAME_SIZE + 1] = "";
+      if (const u8* coach = GMCareer_GetPageCoach())
+        PosText_CleanName(name, sizeof name, reinterpret_cast<const char*>(coach + COACH_NAME), COACH_NAME_SIZE);
+      Put(out, capacity, name);
+      return;
+    }
     default: return;
   }
 }
 
 void Info_TradeOptionsText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
-  if (!out || capacity <= 0 || !slot || !Staff_GetTradeOptionState()) return;
+  if (!out || capacity <= 0 || !slot || !Staff_TradeIdeasComplete()) return;
   i32 side = -1;
   if (symbol == SYM_StatsBotmB_Field) side = 0;
   if (symbol == SYM_StatsTopB_Field) side = 1;
