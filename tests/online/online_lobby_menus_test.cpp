@@ -6,6 +6,8 @@
 // levels, pages and columns.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "online/screens/online_screens.h"
 #include "online/session.h"
 #include "online_flow_fixture.h"
+#include "platform/testhooks.h"
 #include "screens/listview.h"
 #include "test_font.h"
 
@@ -544,6 +547,37 @@ TEST_F(OnlineLobbyMenus, TheNewsStartsEmptyAndTheDownloadPageAsksForACardWhenFil
   EXPECT_EQ(OpenCallback(), OnlineMsg_CardForDownload);
   Download_ParseListing(nullptr, 0);
   EXPECT_TRUE(Send(OnlineGroup_Download, SYM_endOfScreen, SYM_Download_Menu).matched);
+}
+
+// ---- The test run's game log ----
+
+TEST_F(OnlineLobbyMenus, ATestRunLogsTheChatLinesAndTheChallengeLetters) {
+  const std::string path = testing::TempDir() + "online_lobby_menus_log.txt";
+  setenv("VARDLE_TEST_GAME_LOG", path.c_str(), 1);
+  Online_TestFillUsers(3);
+  Online_TestSetState(ONLINE_READY);
+  std::strcpy(OnlineMenu_GetState()->chat_text, "hello");
+  OnlineMenu_GetState()->chat_pending = 1;
+  Send(OnlineGroup_LobbyBottom, SYM_startOfScreen, SYM_Online_LobbyBottom_Menu);
+  Online_ChallengeFriendly(1002);
+  Online_ResetChallenge();
+  Online_SetTextCallback(Online_OnChallengeText);
+  Deliver(1001, "D");
+  Deliver(1001, "O");  // an in-match letter: not a challenge's
+  Host_TestGameLogClose();
+  unsetenv("VARDLE_TEST_GAME_LOG");
+  std::string log;
+  if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) log.append(buf, n);
+    std::fclose(f);
+  }
+  std::remove(path.c_str());
+  // Outside a lobby the received challenge is answered busy.
+  EXPECT_EQ(log,
+            "chat \"[Casey] hello\"\nchallenge D from=0 to=1002\nchallenge D from=1001 to=0\n"
+            "challenge G from=0 to=1001\n");
 }
 
 }  // namespace lobby_menus_test
