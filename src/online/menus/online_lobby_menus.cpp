@@ -58,6 +58,8 @@ constexpr int kPostedQuits = 3;
 constexpr int kPostedPoints = 5;
 
 OnlineMenuState& Menu() { return *OnlineMenu_GetState(); }
+// A name the session manager may not have (null) as a text.
+const char* OrEmpty(const char* text) { return text ? text : ""; }
 void* Refused() { return Screen_ReplyInt(REPLY_REFUSED); }
 bool Answer(void** answer, void* value) {
   *answer = value;
@@ -168,7 +170,7 @@ i32 ChosenRow(i32 rows) {
 void TakeUser(i32 row) {
   OnlineMenuState& m = Menu();
   m.selected_user_id = Online_GetLobbyUserId(row);
-  std::snprintf(m.selected_user_name, sizeof m.selected_user_name, "%s", Online_GetLobbyUserName(row));
+  std::snprintf(m.selected_user_name, sizeof m.selected_user_name, "%s", OrEmpty(Online_GetLobbyUserName(row)));
 }
 
 // actionButton on a lobby: the question fits the user (muted, answered
@@ -206,7 +208,7 @@ void* ChooseLeagueMember() {
 
 // blackButton: the selected user's card.
 void* ShowCard(const NetworkScreen* list) {
-  std::snprintf(Menu().searched_name, sizeof Menu().searched_name, "%s", Online_GetLobbyUserName(list->selected_row));
+  std::snprintf(Menu().searched_name, sizeof Menu().searched_name, "%s", OrEmpty(Online_GetLobbyUserName(list->selected_row)));
   Online_AskMenu(SYM_Online_UserCard_Menu);
   OpenWait(OnlineWait_CardRecords);
   return Refused();
@@ -231,7 +233,7 @@ bool LobbyHeader(const ScreenMessage& message, void** answer, bool leadingBlank)
   switch (message.object) {
     case SYM_Lobby_Field: {
       char name[ONLINE_LOBBY_ENTRY_NAME];
-      std::snprintf(name, sizeof name, "%s", Online_GetLobbySelectScreen()->GetSelectedLobbyName());
+      std::snprintf(name, sizeof name, "%s", OrEmpty(Online_GetLobbySelectScreen()->GetSelectedLobbyName()));
       return Answer(answer, leadingBlank ? Text(" %s", name) : Text("%s", name));
     }
     case SYM_Players_Field: return Answer(answer, Text(" %d", Online_GetUserCount()));
@@ -279,19 +281,19 @@ void ChallengeStart() {
   OnlineMenuState& m = Menu();
   const OnlineChallenge* c = Online_GetChallenge();
   if (!c->challenger) {
-    std::snprintf(m.challenger_name, sizeof m.challenger_name, "%s", Online_FindUser(c->challenger_id));
+    std::snprintf(m.challenger_name, sizeof m.challenger_name, "%s", OrEmpty(Online_FindUser(c->challenger_id)));
     const bool league = LeagueChallenge();
     Ask(SYM_Online_AcceptDeclineChallenge_Dialog,
         league ? OnlineMsg_LeagueChallengeReceived : OnlineMsg_ChallengeReceived);
   } else {
-    std::snprintf(m.challenger_name, sizeof m.challenger_name, "%s", Online_FindUser(c->challenged_id));
+    std::snprintf(m.challenger_name, sizeof m.challenger_name, "%s", OrEmpty(Online_FindUser(c->challenged_id)));
   }
   if (const u8* data = Online_GetUserData(OtherSideId())) OnlineStats_SetOpponentPoints(data[kPostedPoints]);
   for (i32 slot = 0; slot < 3; ++slot) ListView_Open(slot, SYM_Online_Challenge_Menu, 0);
 }
 
 void* PlayerName(int player) {
-  return Text("%s", OwnSideIs(player) ? Online_GetSignInName() : Menu().challenger_name);
+  return Text("%s", OwnSideIs(player) ? OrEmpty(Online_GetSignInName()) : Menu().challenger_name);
 }
 void* PlayerRank(int player) {
   if (OwnSideIs(player)) return Text("Rank: %d", static_cast<i32>(OnlineStats_GetStats()[kRankWord]));
