@@ -2,8 +2,9 @@
 // groups, called with screen messages as the online handler passes them:
 // choosing a user and the question that follows, the league lobby's
 // challenge questions, the card button, the header fields, the chat line,
-// the user search, the challenge screen's fields and the leader board's
-// levels, pages and columns.
+// the user search, the challenge screen's fields, the leader board's
+// levels, pages and columns, the news (against our web server on
+// loopback) and the download page, and the test run's game log.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include "online/onlinestats.h"
 #include "online/screens/online_screens.h"
 #include "online/session.h"
+#include "platform/http.h"
+#include "http_support.h"
 #include "online_flow_fixture.h"
 #include "platform/testhooks.h"
 #include "screens/listview.h"
@@ -547,6 +550,22 @@ TEST_F(OnlineLobbyMenus, TheNewsStartsEmptyAndTheDownloadPageAsksForACardWhenFil
   EXPECT_EQ(OpenCallback(), OnlineMsg_CardForDownload);
   Download_ParseListing(nullptr, 0);
   EXPECT_TRUE(Send(OnlineGroup_Download, SYM_endOfScreen, SYM_Download_Menu).matched);
+}
+
+TEST_F(OnlineLobbyMenus, TheNewsBackButtonEndsTheNewsDownload) {
+  HttpDataDir data;
+  data.Write("news.txt", "Opening day is near.");
+  WebServerConfig config;
+  config.data_dir = data.Folder();
+  HttpServerRun server(config);
+  Send(OnlineGroup_News, SYM_startOfScreen, SYM_Online_News);
+  ASSERT_EQ(OpenCallback(), OnlineWait_News);
+  ASSERT_TRUE(HttpTest_WaitFor([] { return Download_GetNewsLength() > 0; }));
+  EXPECT_STREQ(Download_GetNewsText(), "Opening day is near.");
+  EXPECT_GE(Http_TestClientCount(), 1) << "the news client stays until the reset";
+  Send(OnlineGroup_News, SYM_BackButton, SYM_Online_News);
+  EXPECT_EQ(Download_GetNewsLength(), 0u);
+  EXPECT_TRUE(HttpTest_WaitFor([] { return Http_TestClientCount() == 0; }));
 }
 
 // ---- The test run's game log ----
