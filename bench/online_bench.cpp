@@ -4,7 +4,8 @@
 // 10,000 stored users, from the greeting to the whole reply (<= 200 us,
 // median); the voice pump with one 20 ms frame encoded and one decoded
 // (<= 80 us, median; no heap allocation); one frame of the account form,
-// the handler and the list's text (<= 500 us, median).
+// the handler and the list's text, and one frame of the lobby menu with 64
+// users (<= 500 us, median, each).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -413,5 +414,64 @@ void BM_OnlineAccountFormFrame(benchmark::State& state) {
   Account_ResetForm();
 }
 BENCHMARK(BM_OnlineAccountFormFrame);
+
+}  // namespace
+
+// ---- The lobby menu's frame ----
+#include "online/menus/online_menu_groups.h"
+#include "online/session.h"
+
+namespace {
+
+// One frame of the lobby's player list menu in a lobby of 64 users, as the
+// online handler sees it: the frame's start, the three header fields, the
+// ten voice icons and ten lag meters, and the list's header and rows
+// (<= 500 us, median; in practice far less).
+void BM_OnlineLobbyMenuFrame(benchmark::State& state) {
+  Online_Reset();
+  Online_TestFillUsers(64);
+  Online_TestSetState(ONLINE_READY);
+  for (int i = 0; i < 64; ++i) {
+    LobbyUserRecord* u = Online_GetUserByIndex(i);
+    std::snprintf(u->name, sizeof u->name, "player_%02d_name", i);
+    u->pong_flag = 1;
+    u->ping_ms = 40 * i;
+  }
+  PS2OnlineLobbyScreenPlayerList* list = Online_GetLobbyScreenPlayerList();
+  list->Reset(SYM_Online_Lobby_Menu);
+  FlashObjectRef clip{};
+  auto send = [&](u16 kind, u16 object) {
+    ScreenMessage m{};
+    m.kind = kind;
+    m.object = object;
+    m.menu = SYM_Online_Lobby_Menu;
+    m.reply = kind == SYM_filmLoopInfoRequest ? &clip : nullptr;
+    void* answer = nullptr;
+    OnlineGroup_Lobby(m, &answer);
+    return answer;
+  };
+  char out[2032];
+  int answered = 0;
+  for (auto _ : state) {
+    answered = 0;
+    send(SYM_startOfFrame, SYM_Online_Lobby_Menu);
+    answered += send(SYM_stringDataRequest, SYM_Lobby_Field) != nullptr;
+    answered += send(SYM_stringDataRequest, SYM_Players_Field) != nullptr;
+    answered += send(SYM_stringDataRequest, SYM_Games_Field) != nullptr;
+    for (u16 k = 0; k < 10; ++k) {
+      benchmark::DoNotOptimize(send(SYM_filmLoopInfoRequest, static_cast<u16>(SYM_Voice1_Floop + k)));
+      benchmark::DoNotOptimize(send(SYM_filmLoopInfoRequest, static_cast<u16>(SYM_Lag1_Meter + k)));
+    }
+    out[0] = 0;
+    list->BuildText(out, sizeof out, &gOnlinePlayersLayout, ONLINE_FIELD_HEADER);
+    out[0] = 0;
+    list->BuildText(out, sizeof out, &gOnlinePlayersLayout, ONLINE_FIELD_ROWS);
+    benchmark::DoNotOptimize(out);
+  }
+  if (answered != 3 || std::strstr(out, "player_05_name") == nullptr) state.SkipWithError("the frame was not answered");
+  Online_TestFillUsers(0);
+  Online_Reset();
+}
+BENCHMARK(BM_OnlineLobbyMenuFrame);
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "online/session.h"
 #include "online/voice.h"
 #include "platform/inputscript.h"
+#include "platform/testhooks.h"
 
 namespace {
 
@@ -37,7 +38,17 @@ OnlineChallenge sChallenge = PowerOn();
 
 void SetLeagueFlag(i32 flag) { WriteLE32(Pregame_GetSettings() + PREGAME_OFFSET_REPORT_RESULT, static_cast<u32>(flag)); }
 
+// A test run's game log gets every challenge letter sent or taken, so two
+// programs' exchanges are checked by their letters.
+void LogChallengeLetter(char letter, i32 from, i32 to) {
+  if (letter < 'D' || letter > 'M' || !Host_TestGameLogPath()) return;
+  char line[64];
+  std::snprintf(line, sizeof line, "challenge %c from=%d to=%d", letter, static_cast<int>(from), static_cast<int>(to));
+  Host_TestGameLogLine(line);
+}
+
 void SendLetter(char letter, i32 userId) {
+  LogChallengeLetter(letter, Online_GetOwnUserId(), userId);
   const char text[2] = {letter, 0};
   Online_SendText(text, userId);
 }
@@ -213,6 +224,7 @@ void Online_OnChallengeText(const LobbyEvent* event, u8* payload, const char* te
   if (!Online_IsNotMuted(sender) || !text) return;
   OnlineChallenge& c = sChallenge;
   const char letter = text[0];
+  LogChallengeLetter(letter, sender, Online_GetOwnUserId());
   switch (letter) {
     case 'D':
     case 'M': OnChallenge(sender, letter == 'M'); return;

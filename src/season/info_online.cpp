@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "frontend/flash_symbol_ids.h"
+#include "league/specialteams.h"
 #include "online/http/download.h"
-#include "online/online_card_standin.h"
 #include "online/screens/online_screens.h"
 #include "season/info_local.h"
 #include "season/info_pages.h"
@@ -84,6 +84,8 @@ void Info_OnlineNewsText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
 void Info_OnlineUserCardText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   if (!out || capacity <= 0) return;
   const ListLayout* layout = LayoutOf(slot);
+  // The card's figures as its records and statistics were fetched.
+  const OnlineLeagueStats& c = gOnlineLeagueStats;
   auto line = [&](const char* format, f32 value) {
     char text[96];
     std::snprintf(text, sizeof text, format, static_cast<double>(value));
@@ -91,22 +93,22 @@ void Info_OnlineUserCardText(char* out, i32 capacity, ListSlot* slot, u16 symbol
     StatTable_AppendNewline(out, capacity);
   };
   if (symbol == SYM_StatBotmA_Field) {
-    line("Avg. Game Length:\t%1.1f", OnlineCard_GetAvgGameLength());
-    line("Runs/9 innings:\t%2.2f", OnlineCard_GetRunsPer9());
-    line("Batting Avg.:\t%0.3f", OnlineCard_GetBattingAverage());
-    line("Slugging Percentage:\t%1.3f", OnlineCard_GetSlugging());
-    line("On Base Percentage:\t%1.3f", OnlineCard_GetOnBase());
+    line("Avg. Game Length:\t%1.1f", c.avgGameLength);
+    line("Runs/9 innings:\t%2.2f", c.runsPer9);
+    line("Batting Avg.:\t%0.3f", c.battingAverage);
+    line("Slugging Percentage:\t%1.3f", c.sluggingAverage);
+    line("On Base Percentage:\t%1.3f", c.onBaseAverage);
   } else if (symbol == SYM_StatBotmB_Field) {
-    line("Stolen Bases/9 innings:\t%1.2f", OnlineCard_GetStealsPer9());
-    line("Home Runs/9 innings:\t%1.2f", OnlineCard_GetHomeRunsPer9());
-    line("Earned Run Avg.:\t%2.2f", OnlineCard_GetERA());
-    line("Strikeouts/9 innings:\t%2.2f", OnlineCard_GetStrikeoutsPer9());
-    line("Avg. Team Rating:\t%3.1f", OnlineCard_GetAvgTeamRating());
+    line("Stolen Bases/9 innings:\t%1.2f", c.stolenBasesPer9);
+    line("Home Runs/9 innings:\t%1.2f", c.homeRunsPer9);
+    line("Earned Run Avg.:\t%2.2f", c.earnedRunAverage);
+    line("Strikeouts/9 innings:\t%2.2f", c.strikeoutsPer9);
+    line("Avg. Team Rating:\t%3.1f", c.avgTeamRating);
   } else if (symbol == SYM_StatsTopA_Field) {
     static constexpr const char* kRows[5] = {"Rookie", "Pro", "All Star", "Legend", "Total"};
     StatTable_LayoutTabbedLine(out, capacity, " \tW\tL\tQ\t ", layout);
     StatTable_AppendNewline(out, capacity);
-    const i32 *wins = OnlineCard_GetWins(), *losses = OnlineCard_GetLosses(), *quits = OnlineCard_GetQuits();
+    const i32 *wins = c.winsByLevel, *losses = c.lossesByLevel, *quits = c.quitsByLevel;
     for (i32 r = 0; r < 5; ++r) {
       char text[96];
       std::snprintf(text, sizeof text, "%s\t%d\t%d\t%d\t  ", kRows[r], wins ? wins[r] : 0, losses ? losses[r] : 0,

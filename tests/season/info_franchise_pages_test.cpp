@@ -34,7 +34,7 @@
 #include "league/franchise_state.h"
 #include "league/playerrecord.h"
 #include "league/statsdb.h"
-#include "online/online_card_standin.h"
+#include "league/specialteams.h"
 #include "online/screens/online_screens.h"
 #include "screens/listview.h"
 #include "screens/profile.h"
@@ -625,7 +625,7 @@ TEST_F(FranchisePagesTest, EachOnlineAdapterWritesWhatItsScreenWrites) {
 }
 
 TEST_F(FranchisePagesTest, AnOnlineCardWithoutGamesShowsZeros) {
-  OnlineCard_StandInSet(nullptr, nullptr, nullptr, nullptr);
+  gOnlineLeagueStats = OnlineLeagueStats{};
   ListSlot slot{};
   const ListLayout layout = TestLayout({0, 100, 150, 200, 250}, {});
   slot.layout = &layout;

@@ -36,6 +36,8 @@ struct OnlineMenuState {
   char chat_text[ONLINE_MENU_CHAT_BYTES];
   u8 chat_pending;
   u8 chat_from_league;
+  // The rank of the user whose card was fetched last.
+  i32 card_rank;
   // The other side of the current challenge.
   char challenger_name[ONLINE_MENU_LINE_BYTES];
   // The current menu of the last screen message the online game mode saw.

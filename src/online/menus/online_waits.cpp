@@ -170,6 +170,7 @@ void ClosedCardStats(WaitScreen& w) {
                       &gOnlineLeagueStats.homeRunsPer9,    &gOnlineLeagueStats.earnedRunAverage,
                       &gOnlineLeagueStats.strikeoutsPer9,  &gOnlineLeagueStats.avgTeamRating};
   for (int k = 0; k < 10; ++k) *figures[k] = AsReal(s[k]);
+  Menu().card_rank = static_cast<i32>(s[ONLINE_STATS_WORDS - 1]);
 }
 
 // ---- Leagues and the league result ----
