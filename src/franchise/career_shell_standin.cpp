@@ -2,6 +2,13 @@
 // logged.
 #include "base/standin_log.h"
 #include "franchise/career_shell.h"
+#include "franchise/contracts.h"
+#include "franchise/freeagent.h"
 
-void GMCareer_DetachScreens() { StandIn_Log("GMCareer_DetachScreens"); }
+// The open records of free agency and a negotiation are forgotten (their
+// heap goes with the mode).
+void GMCareer_DetachScreens() {
+  FreeAgent_ForgetPeriod();
+  Contract_ForgetNegotiation();
+}
 void Draft_Detach() { StandIn_Log("Draft_Detach"); }

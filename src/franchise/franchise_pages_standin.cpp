@@ -1,4 +1,4 @@
-// Stand-ins of what the franchise pages read of free agency and the staff's
+// Stand-ins of what the franchise pages read of the coach offers and the staff's
 // report until they exist: the totals and the report are what a test sets
 // (0 and an empty text otherwise).
 #include <cstdio>
@@ -6,20 +6,14 @@
 #include "franchise/franchise_pages_standin.h"
 
 namespace {
-i32 sOffered = 0, sCoachOffered = 0, sSpendable = 0;
+i32 sCoachOffered = 0;
 char sReport[1024] = "";
 }  // namespace
 
-i32 FreeAgent_GetOfferedTotal() { return sOffered; }
 i32 FreeAgent_GetCoachOfferedTotal() { return sCoachOffered; }
-i32 FreeAgent_GetUserSpendable(const PlayerRecord*) { return sSpendable; }
 void Staff_WriteCoachReport(char* out, i32 capacity) {
   if (out && capacity > 0) std::snprintf(out, static_cast<size_t>(capacity), "%s", sReport);
 }
 
-void FreeAgent_StandInSetTotals(i32 offered, i32 coachOffered, i32 spendable) {
-  sOffered = offered;
-  sCoachOffered = coachOffered;
-  sSpendable = spendable;
-}
+void FreeAgent_StandInSetCoachOfferedTotal(i32 coachOffered) { sCoachOffered = coachOffered; }
 void Staff_StandInSetCoachReport(const char* text) { std::snprintf(sReport, sizeof sReport, "%s", text ? text : ""); }

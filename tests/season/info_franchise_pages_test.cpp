@@ -19,6 +19,7 @@
 #include "franchise/career.h"
 #include "franchise/franchise_lists.h"
 #include "franchise/franchise_pages_standin.h"
+#include "franchise/freeagent.h"
 #include "franchise/franchise_records.h"
 #include "franchise/owner_goals.h"
 #include "save/stickyram.h"
@@ -94,7 +95,7 @@ class FranchisePagesTest : public DayLoopTest {
     savedGameMode_ = Pregame_GetSettings() ? Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] : 0;
     gAppDirector.current = APPDIR_MODE_SHELLDMV;  // the front end's columns (the users')
     FreeAgent_StandInSetHiringCoachType('F');
-    FreeAgent_StandInSetTotals(0, 0, 0);
+    FreeAgent_StandInSetCoachOfferedTotal(0);
   }
   void TearDown() override {
     CoachDB_Clear();
@@ -147,11 +148,13 @@ TEST_F(FranchisePagesTest, TheCurrentCoachesEndWithTheVacantPosts) {
   for (const std::string& l : PageLines(Info_HireCoachesText, 0, SYM_StatsDisp_Field))
     EXPECT_EQ(l.find("Hire a"), std::string::npos) << l;
   EXPECT_EQ(Lines(Page(Info_HireCoachesText, 0, SYM_PositionName_Field)), std::vector<std::string>{"Pitching Coaches"});
-  FreeAgent_StandInSetTotals(3, 11, 40);
+  FreeAgent_StandInSetCoachOfferedTotal(11);
   EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statOfferedBU_field), " 11") << "the coach offers";
-  EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statRemainingBU_field), " 40");
+  EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statRemainingBU_field),
+            " " + std::to_string(FreeAgent_GetUserSpendable(nullptr)))
+      << "without free agency the club's balance";
   EXPECT_EQ(Page(Info_CoachOfferText, 0, SYM_statOfferedBU_field), "  11");
-  EXPECT_EQ(Page(Info_CoachSigningText, 0, SYM_statOfferedBU_field), " 3") << "the player offers";
+  EXPECT_EQ(Page(Info_CoachSigningText, 0, SYM_statOfferedBU_field), " 0") << "no player offers without free agency";
 }
 
 TEST_F(FranchisePagesTest, TheCandidatesLeaveAVacantPostAsAnEmptyPairOfLines) {
