@@ -99,6 +99,7 @@ TEST_F(ContractsTest, TheEntryChecksComeInOrderEachWithItsText) {
     PlayerTable t;
     Paid(t, 99, kDealUser, 1);  // a club with a payroll
     c.setup(t);
+    while (t.records.size() < 60) Paid(t, 500 + static_cast<i32>(t.records.size()), 20, 1);  // one table size
     Load(t);
     SetMoney(kDealUser, 500, 0.0f);
     c.after();

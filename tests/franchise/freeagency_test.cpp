@@ -88,7 +88,7 @@ TEST_F(FreeAgencyTest, TheOpeningSortsByWorthAndMakesEachDemandTheStandingOffer)
   std::vector<i32> order;
   const StatsView* v = StatsDB_GetCurrentView();
   for (const StatsSlot* s = v->first; s <= v->last; ++s) order.push_back(PR_GetI16(StatsDB_GetSlotRecord(v, s), PR_PLAYER_ID));
-  EXPECT_EQ(order, (std::vector<i32>{2, 3, 4, 1}));
+  EXPECT_EQ(order, (std::vector<i32>{2, 3, 1, 4})) << "worth 90, 55, 20, 0";
   for (i32 id : {1, 2, 3}) {
     PlayerRecord* p = ById(id);
     EXPECT_EQ(Standing(p), -1);
@@ -126,9 +126,12 @@ TEST_F(FreeAgencyTest, TheSigningDecisionFollowsItsEightRules) {
   Agent(t, 1, 5, 40, 75);
   Load(t);
   PlayerRecord* p = ById(1);
-  const i32 y = Contract_GetDesiredYears(p), d = Contract_GetDemand(p);
+  const i32 d = Contract_GetDemand(p);  // the years wanted vary with the overall, the demand not
+  const i32 y = -1;                     // in a case: the years he wants
   ASSERT_GE(d, 26) << "1.4 x the demand is then more than the demand + 10";
-  const i32 rich = (d * 14 + 9) / 10;  // the least BP worth 1.4 x the demand
+  // 1.4 x the demand is compared in double precision: just above it, and
+  // the most below it.
+  const i32 rich = d * 14 / 10 + 1, short14 = (d * 14 - 1) / 10;
   struct Case {
     const char* what;
     i32 overall, days, bp, firstBP, firstYears;
@@ -145,7 +148,7 @@ TEST_F(FreeAgencyTest, TheSigningDecisionFollowsItsEightRules) {
       {"two days of an unchanged offer", 95, 2, d, d, y, false, 0},
       {"a worse offer than the first waits", 95, 4, d - 5, d, y, false, 0},
       {"1.4 x the demand and 10 over it", 95, 1, rich, 0, 0, false, 1},
-      {"just short of 1.4 x the demand", 95, 1, rich - 1, 0, 0, false, 0},
+      {"just short of 1.4 x the demand", 95, 1, short14, 0, 0, false, 0},
       {"two days, better, below 80", 79, 2, d + 1, d, y, false, 1},
       {"two days, better, 80", 80, 2, d + 1, d, y, false, 0},
       {"three days, better, below 85", 84, 3, d + 1, d, y, false, 1},
@@ -156,10 +159,11 @@ TEST_F(FreeAgencyTest, TheSigningDecisionFollowsItsEightRules) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PR_SetI8(p, PR_OVERALL, c.overall);
-    PR_SetI8(p, PR_CONTRACT_YEARS, y);
+    const i32 wanted = Contract_GetDesiredYears(p);
+    PR_SetI8(p, PR_CONTRACT_YEARS, wanted);
     PR_SetI16(p, PR_SALARY, c.bp);
     SeedDecisionDraw(p, c.highDraw);
-    EXPECT_EQ(FreeAgent_DecideToSign(p, c.days, c.firstBP, c.firstYears), c.signs);
+    EXPECT_EQ(FreeAgent_DecideToSign(p, c.days, c.firstBP, c.firstYears == y ? wanted : c.firstYears), c.signs);
   }
 }
 
@@ -214,8 +218,8 @@ TEST_F(FreeAgencyTest, OnlyAClubWithTwentyFiveBPAndFewerThanThirtySixPlayersBids
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PlayerTable t;
-    for (i32 k = 0; k < c.players; ++k) {
-      PlayerRecord& r = Paid(t, 100 + k, 3, 1);
+    for (i32 k = 0; k < 36; ++k) {  // the table keeps its size: the rest play for club 9
+      PlayerRecord& r = Paid(t, 100 + k, k < c.players ? 3 : 9, 1);
       PR_SetI8(&r, PR_MAJOR_ROSTER, k < 25 ? 1 : 0);
     }
     for (i32 id = 1; id <= 12; ++id) Agent(t, id, id <= 3 ? 1 : 2 + id % 8, 0, 50, "SCR"[id % 3]);

@@ -145,20 +145,22 @@ TEST_F(ProspectTest, YesSignsWithTheUsersClubAboutHalfTheTimeNeverElseWithIt) {
     const i32 id = PR_GetI16(target, PR_PLAYER_ID);
     Scout_ProspectDialog(3, 1, nullptr);
     ++offers;
-    const i32 team = PR_GetI8(target, PR_TEAM);
     EXPECT_EQ(PR_GetI16(target, PR_PLAYER_ID), id) << "the free agent's record is replaced";
-    EXPECT_EQ(PR_GetI8(target, PR_MAJOR_ROSTER), 0) << "a minor leaguer";
-    EXPECT_LE(PR_GetI16(target, PR_SALARY), 40);
-    ASSERT_GE(team, 0);
-    ASSERT_LT(team, 30);
     const std::string name = PR_GetText(target, PR_NAME);
-    if (team == kScoutUser) {
+    const std::string text = Text(Scout_ProspectResultDialog);
+    // A full minor league may let him go again at once: the text tells
+    // where he signed.
+    const std::string other = name + " has decided to sign with Club";
+    if (text == name + " has decided to sign with your team.  He has been added to your minor league roster.") {
       ++mine;
-      EXPECT_EQ(Text(Scout_ProspectResultDialog),
-                name + " has decided to sign with your team.  He has been added to your minor league roster.");
     } else {
-      EXPECT_EQ(Text(Scout_ProspectResultDialog),
-                name + " has decided to sign with Club" + std::to_string(team) + " instead.  Tough luck.");
+      ASSERT_EQ(text.rfind(other, 0), 0u) << text;
+      const i32 team = std::stoi(text.substr(other.size()));
+      EXPECT_NE(team, kScoutUser);
+      EXPECT_EQ(text, other + std::to_string(team) + " instead.  Tough luck.");
+      EXPECT_EQ(PR_GetI8(target, PR_TEAM), team) << "another club's minors are far from full";
+      EXPECT_EQ(PR_GetI8(target, PR_MAJOR_ROSTER), 0);
+      EXPECT_LE(PR_GetI16(target, PR_SALARY), 40);
     }
   }
   ASSERT_GE(offers, 100);
