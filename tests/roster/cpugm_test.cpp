@@ -209,7 +209,8 @@ TEST_F(CpuGMTest, AtFiftyEveryClearLossDrawsAMoveFromTheTable) {
     MoveClub();
     Player(100, CLUB, 1, false, 'R', 70);
     Player(101, CLUB, 2, false, 'R', 70);
-    Player(200, -1, 1, false, 'R', 80);
+    Player(200, -1, 1, false, 'R', 80);  // free agents for the two least valuable:
+    Player(201, -1, 2, false, 'R', 80);  // reliever 6 and catcher 13
     LoadTable();
     GMCareer_Detach();
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
@@ -243,7 +244,7 @@ TEST_F(CpuGMTest, AtFiftyEveryClearLossDrawsAMoveFromTheTable) {
       EXPECT_FALSE(IsMajor(ById(NewsId(NewsOf(8)))));
     }
     if (c.newsRow == 3) {
-      EXPECT_EQ(PR_GetI8(ById(200), PR_TEAM), CLUB);
+      EXPECT_TRUE(PR_GetI8(ById(200), PR_TEAM) == CLUB || PR_GetI8(ById(201), PR_TEAM) == CLUB);
     }
   }
 }
@@ -293,14 +294,17 @@ TEST_F(CpuGMTest, ASmallChanceSwapsForAFreeAgentTenBetterAndSeventyOrMore) {
     t_ = PlayerTable{};
     Club(CLUB, 12, 5, 13);
     for (PlayerRecord& r : t_.records) PR_SetI8(&r, PR_OVERALL, c.weakest);
-    Player(200, -1, 1, false, 'R', c.agent);
+    // A free agent of every kind: ids 200-202 pitchers, 203-210 positions 2-9.
+    for (i32 k = 0; k < 11; ++k) Player(200 + k, -1, k < 3 ? 1 : k - 1, false, "RSC"[k < 3 ? k : 0], c.agent);
     LoadTable();
     Season();
     Record(CLUB, 20, 20);
     Cash(CLUB, 100.0f);
     SeedNextDraw(100, 0, 4);
     CpuGM_AfterGame(CLUB, 3);
-    EXPECT_EQ(PR_GetI8(ById(200), PR_TEAM), c.signed_ ? CLUB : -1);
+    i32 signedAgents = 0;
+    for (i32 id = 200; id <= 210; ++id) signedAgents += PR_GetI8(ById(id), PR_TEAM) == CLUB ? 1 : 0;
+    EXPECT_EQ(signedAgents > 0, c.signed_) << signedAgents;  // the roster's fix may sign more
   }
 }
 
