@@ -10,7 +10,7 @@
 // for every club 10 ms. The owner's goals: the four goal steps after a game
 // of the user's club with five active goals at most 20 us; an owner's
 // message picked from the sample's message file (read through the file
-// reader from memory) at most 200 us.
+// reader from memory) at most 200 us. Free agency: see its block below.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -27,6 +27,7 @@
 #include "franchise/coach_draft.h"
 #include "franchise/rollover.h"
 #include "franchise/contract.h"
+#include "franchise/freeagent.h"
 #include "franchise/gmjob.h"
 #include "franchise/owner.h"
 #include "franchise/owner_goals.h"
@@ -35,6 +36,7 @@
 #include "franchise/staff.h"
 #include "franchisegen.h"
 #include "frontend/pregame.h"
+#include "league/statsdb.h"
 #include "league/teamdb.h"
 #include "leaguegen.h"
 #include "season/schedule.h"
@@ -283,4 +285,53 @@ void BM_OwnerMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_OwnerMessage)->Unit(benchmark::kMicrosecond);
 
+// ---- Players change clubs ----
+// Free agency on the sample league after a rollover: one day of the
+// period (the computer's bids and every free agent's decision) at most
+// 20 ms; a computer club's extension offer at most 5 us; its choice of a
+// free agent for a position at most 200 us.
+
+void BM_FreeAgentRunDay(benchmark::State& state) {
+  NewFranchise();
+  Autopilot_Offseason();
+  const std::vector<u8> players(StatsDB_GetBlock(), StatsDB_GetBlock() + StatsDB_GetBlockSize());
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!FreeAgent_IsPeriodOpen() || FreeAgent_IsPeriodOver()) {
+      FreeAgent_EndPeriod();
+      std::memcpy(StatsDB_GetBlock(), players.data(), players.size());
+      FreeAgent_BeginPeriod();
+    }
+    state.ResumeTiming();
+    FreeAgent_RunDay();
+  }
+  FreeAgent_EndPeriod();
+}
+BENCHMARK(BM_FreeAgentRunDay)->Unit(benchmark::kMillisecond);
+
+void BM_CpuExtend(benchmark::State& state) {
+  NewFranchise();
+  PlayerRecord* p = nullptr;
+  for (i32 i = 0; !p; ++i)
+    if (PR_GetI8(StatsDB_GetRecordByIndex(i), PR_TEAM) == 7) p = StatsDB_GetRecordByIndex(i);
+  const PlayerRecord kept = *p;
+  for (auto _ : state) {
+    Contract_CpuExtend(7, p);
+    *p = kept;
+  }
+}
+BENCHMARK(BM_CpuExtend)->Unit(benchmark::kMicrosecond);
+
+void BM_ChooseForTeam(benchmark::State& state) {
+  NewFranchise();
+  Autopilot_Offseason();
+  i32 kind = -1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FreeAgent_ChooseForTeam(kind, 7));
+    kind = kind == 9 ? -1 : kind + 1;
+  }
+}
+BENCHMARK(BM_ChooseForTeam)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+

@@ -77,3 +77,10 @@ int Contract_ReleaseAnswer(int event, int value, char* text);
 // A computer club's offer to extend the player's contract: accepted, his
 // years grow (news 15); refused, his loyalty drops.
 void Contract_CpuExtend(i32 team, PlayerRecord* player);
+
+// ---- The pages ----
+struct ScreenMessage;
+// The handler of the contracts menu (re-signing), the mid-season
+// free-agent menus (signing) and the offer screen: the reply, null when
+// not answered.
+void* Contract_PagesHandler(const ScreenMessage& message);

@@ -1,5 +1,5 @@
 // Stand-ins of the franchise's screens the season's menus hand on to, until
-// they exist: free agency and the draft screens answer nothing, the
+// they exist: the draft screens answer nothing, the
 // minor-league draft's box closes at once, every club is available and the
 // profile's values are 0.
 #include "franchise/franchise_menus.h"
@@ -8,7 +8,6 @@
 
 #include "frontend/frontend.h"
 
-void* FreeAgency_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* Draft_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* Draft_UserMenuHandler(const ScreenMessage&) { return nullptr; }
 void* Draft_RosterMenuHandler(const ScreenMessage&) { return nullptr; }

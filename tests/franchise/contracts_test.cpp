@@ -10,6 +10,9 @@
 #include "franchise/contracts.h"
 #include "franchise/freeagent.h"
 #include "frontend/dialog.h"
+#include "frontend/flash_symbol_ids.h"
+#include "frontend/movie.h"
+#include "frontend/movie_format.h"
 #include "league/news.h"
 #include "money_fixture.h"
 #include "season/contract.h"
@@ -386,6 +389,26 @@ TEST_F(ContractsTest, TheComputersExtensionByLoyaltyRoomAndValue) {
   }
   EXPECT_EQ(PR_GetI8(p, PR_CONTRACT_YEARS), 1);
   EXPECT_EQ(PR_GetI8(p, PR_TEAM_MOOD_B), 99) << "nothing was offered, nothing declined";
+}
+
+TEST_F(ContractsTest, TheOfferScreenAnswersItsQuoteOfferAndPanelLabel) {
+  PlayerTable t;
+  PR_SetI8(&Own(t, 1, "B"), PR_RESIGN_ATTITUDE, 2);
+  Load(t);
+  Contract_OpenNegotiation(1);
+  Contract_StartOffer(ById(1));
+  auto ask = [](u16 kind, u16 object) {
+    const ScreenMessage m{kind, object, SYM_Franchise_Resign_Offer, 0, 1.0f / 60.0f, 0, nullptr};
+    void* reply = Contract_PagesHandler(m);
+    return reply ? std::string(static_cast<const char*>(reply) + MOVIE_REPLY_TEXT_OFFSET) : std::string("<none>");
+  };
+  EXPECT_EQ(ask(SYM_stringDataRequest, SYM_StatsBotmA_Field), "\"Don't bother.\"");
+  EXPECT_EQ(ask(SYM_stringDataRequest, SYM_StatsBotmB_Field),
+            std::to_string(Contract_GetOfferBP()) + "\n" + std::to_string(Contract_GetOfferYears()));
+  EXPECT_EQ(ask(SYM_stringDataRequest, SYM_StatsLabel_Field), "Player Ratings");
+  EXPECT_EQ(ask(SYM_stringDataRequest, SYM_TeamName_Field), "<none>") << "not the offer's";
+  const ScreenMessage other{SYM_stringDataRequest, SYM_StatsBotmA_Field, SYM_Season_Main_Menu, 0, 0.0f, 0, nullptr};
+  EXPECT_EQ(Contract_PagesHandler(other), nullptr) << "another menu is not answered";
 }
 
 }  // namespace
