@@ -73,4 +73,36 @@ TEST_F(FreeAgencyYear, TenDaysAfterARolloverSignEachPlayerOnceAndRepeatWithTheSe
   EXPECT_EQ(digests[0], digests[1]);
 }
 
+TEST_F(FreeAgencyYear, TheAutopilotRunsThePeriodAndReSignsTheWillingAtTheAskingPrice) {
+  Create({}, 33, 2);
+  Autopilot_Offseason();
+  EXPECT_GT(Autopilot_FreeAgency(), 0);
+  EXPECT_FALSE(FreeAgent_IsPeriodOpen()) << "ended";
+  // The user's club: every player in his last year; the willing and loyal
+  // take the asking price, the others refuse it.
+  i32 willing = 0;
+  std::vector<PlayerRecord*> due;
+  for (i32 i = 0; i < Players(); ++i) {
+    PlayerRecord* p = Player(i);
+    if (PR_GetI8(p, PR_TEAM) != 2 || PR_GetI16(p, PR_SALARY) <= 0) continue;
+    PR_SetI8(p, PR_CONTRACT_YEARS, 1);
+    PR_SetI32(p, PR_NEXT_SALARY, 0);
+    due.push_back(p);
+    willing += PR_GetI8(p, PR_RESIGN_ATTITUDE) == 0 && PR_GetI8(p, PR_TEAM_MOOD_B) >= -49 ? 1 : 0;
+  }
+  ASSERT_GT(willing, 0);
+  WriteLEF32(TeamDB_GetTeam(2) + TR_CASH, 500.0f);  // no negative bank to refuse re-signings
+  const i32 resigned = Autopilot_ResignUserPlayers();
+  EXPECT_GE(resigned, willing);
+  i32 longer = 0;
+  for (const PlayerRecord* p : due) {
+    if (PR_GetI8(p, PR_CONTRACT_YEARS) > 1) {
+      ++longer;
+      EXPECT_GT(PR_GetI32(p, PR_NEXT_SALARY), 0) << "the new salary from next year";
+    }
+  }
+  EXPECT_EQ(longer, resigned);
+}
+
 }  // namespace
+
