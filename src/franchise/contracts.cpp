@@ -42,7 +42,6 @@ NegotiationRecord* sDeal = nullptr;
 int sMarkDepth = 0;
 std::uintptr_t sMarkBottom = 0;
 f32 sAskingFactor = 1.0f;  // held while the offer screen is open
-bool sLastAccepted = false;
 PlayerRecord* sReleasing = nullptr;
 i32 sReleaseCost = 0;
 
@@ -259,7 +258,6 @@ int Contract_ResignOfferAnswer(int event, int value, char* text) {
   const i32 user = Franchise_GetUserTeam();
   bool accepted = Contract_IsOfferAccepted() != 0;
   if (accepted && sDeal->resign && B(p, PR_TEAM_MOOD_B) < -49) accepted = false;
-  sLastAccepted = accepted;
   if (accepted && sDeal->resign) {
     PR_SetI8(p, PR_CONTRACT_YEARS, B(p, PR_CONTRACT_YEARS) + sDeal->offerYears);
     PR_SetI32(p, PR_NEXT_SALARY, sDeal->offerBP);
