@@ -40,6 +40,9 @@
 #include "league/teamdb.h"
 #include "leaguegen.h"
 #include "season/schedule.h"
+#include "season/team_assessment.h"
+#include "season/season_record.h"
+#include "season/season.h"
 #include "season_driver.h"
 
 namespace {
@@ -322,9 +325,16 @@ void BM_CpuExtend(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuExtend)->Unit(benchmark::kMicrosecond);
 
+// An ordinary day of the season: on the opening day every call would also
+// assess all 30 clubs' weaknesses afresh (the season's rule), which is
+// measured with the season's own code.
 void BM_ChooseForTeam(benchmark::State& state) {
   NewFranchise();
   Autopilot_Offseason();
+  if (u8* record = Season_GetRecord()) {
+    record[SEASON_TODAY + DATE_DAY] = static_cast<u8>(record[SEASON_TODAY + DATE_DAY] + 1);
+    Season_AssessTeamWeaknesses(7);
+  }
   i32 kind = -1;
   for (auto _ : state) {
     benchmark::DoNotOptimize(FreeAgent_ChooseForTeam(kind, 7));
