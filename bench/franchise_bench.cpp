@@ -14,7 +14,7 @@
 // reader from memory) at most 200 us. The franchise's menus: one frame of
 // the job market's requests (every text, meter and logo the page asks) at
 // most 0.5 ms; a message of a menu the franchise handler does not answer at
-// most 0.2 us.
+// most 0.2 us. Free agency: see its block below.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -34,6 +34,7 @@
 #include "franchise/draft.h"
 #include "franchise/rollover.h"
 #include "franchise/contract.h"
+#include "franchise/freeagent.h"
 #include "franchise/gmjob.h"
 #include "franchise/owner.h"
 #include "franchise/owner_goals.h"
@@ -48,6 +49,9 @@
 #include "league/teamdb.h"
 #include "leaguegen.h"
 #include "season/schedule.h"
+#include "season/team_assessment.h"
+#include "season/season_record.h"
+#include "season/season.h"
 #include "season_driver.h"
 
 namespace {
@@ -389,5 +393,60 @@ void BM_UnhandledMenuMessage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_UnhandledMenuMessage);
+// ---- Players change clubs ----
+// Free agency on the sample league after a rollover: one day of the
+// period (the computer's bids and every free agent's decision) at most
+// 20 ms; a computer club's extension offer at most 5 us; its choice of a
+// free agent for a position at most 200 us.
+
+void BM_FreeAgentRunDay(benchmark::State& state) {
+  NewFranchise();
+  Autopilot_Offseason();
+  const std::vector<u8> players(StatsDB_GetBlock(), StatsDB_GetBlock() + StatsDB_GetBlockSize());
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (!FreeAgent_IsPeriodOpen() || FreeAgent_IsPeriodOver()) {
+      FreeAgent_EndPeriod();
+      std::memcpy(StatsDB_GetBlock(), players.data(), players.size());
+      FreeAgent_BeginPeriod();
+    }
+    state.ResumeTiming();
+    FreeAgent_RunDay();
+  }
+  FreeAgent_EndPeriod();
+}
+BENCHMARK(BM_FreeAgentRunDay)->Unit(benchmark::kMillisecond);
+
+void BM_CpuExtend(benchmark::State& state) {
+  NewFranchise();
+  PlayerRecord* p = nullptr;
+  for (i32 i = 0; !p; ++i)
+    if (PR_GetI8(StatsDB_GetRecordByIndex(i), PR_TEAM) == 7) p = StatsDB_GetRecordByIndex(i);
+  const PlayerRecord kept = *p;
+  for (auto _ : state) {
+    Contract_CpuExtend(7, p);
+    *p = kept;
+  }
+}
+BENCHMARK(BM_CpuExtend)->Unit(benchmark::kMicrosecond);
+
+// An ordinary day of the season: on the opening day every call would also
+// assess all 30 clubs' weaknesses afresh (the season's rule), which is
+// measured with the season's own code.
+void BM_ChooseForTeam(benchmark::State& state) {
+  NewFranchise();
+  Autopilot_Offseason();
+  if (u8* record = Season_GetRecord()) {
+    record[SEASON_TODAY + DATE_DAY] = static_cast<u8>(record[SEASON_TODAY + DATE_DAY] + 1);
+    Season_AssessTeamWeaknesses(7);
+  }
+  i32 kind = -1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(FreeAgent_ChooseForTeam(kind, 7));
+    kind = kind == 9 ? -1 : kind + 1;
+  }
+}
+BENCHMARK(BM_ChooseForTeam)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+

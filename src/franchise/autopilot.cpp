@@ -2,12 +2,15 @@
 #include "franchise/autopilot.h"
 
 #include <cstring>
+#include <vector>
 
 #include "base/rand.h"
 #include "franchise/career.h"
 #include "franchise/career_create.h"
 #include "franchise/coach_hiring.h"
 #include "franchise/draft.h"
+#include "franchise/contracts.h"
+#include "franchise/freeagent.h"
 #include "franchise/gmjob.h"
 #include "franchise/owner_goals.h"
 #include "franchise/rollover.h"
@@ -16,6 +19,7 @@
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/dialog.h"
 #include "frontend/frontend.h"
+#include "league/statsdb.h"
 #include "season/season.h"
 #include "season/season_new.h"
 #include "season/season_record.h"
@@ -173,4 +177,37 @@ i32 Autopilot_GoalSteps(const u8* entry) {
   OwnerGoal_CheckSpendingWarning();
   AnswerPrompt();
   return pages;
+}
+
+i32 Autopilot_FreeAgency() {
+  if (!FreeAgent_IsPeriodOpen()) FreeAgent_BeginPeriod();
+  FreeAgent_SetAutoRun(1);
+  while (!FreeAgent_IsPeriodOver()) FreeAgent_RunDay();
+  const i32 signings = FreeAgent_GetPeriodSigningCount();
+  FreeAgent_EndPeriod();
+  return signings;
+}
+
+i32 Autopilot_ResignUserPlayers() {
+  const i32 user = Franchise_GetUserTeam();
+  std::vector<PlayerRecord*> due;
+  const StatsView* v = StatsDB_GetLeagueView();
+  for (const StatsSlot* s = v->first; s <= v->last; ++s) {
+    PlayerRecord* p = StatsDB_GetSlotRecord(v, s);
+    if (p && PR_GetI8(p, PR_TEAM) == user && PR_GetI8(p, PR_CONTRACT_YEARS) == 1 && PR_GetI16(p, PR_SALARY) > 0)
+      due.push_back(p);
+  }
+  i32 resigned = 0;
+  Contract_OpenNegotiation(1);
+  for (PlayerRecord* p : due) {
+    char text[DIALOG_CUSTOM_TEXT] = {};
+    if (Contract_CheckEntry(p, text) != CONTRACT_ENTRY_OFFER) continue;
+    Contract_StartOffer(p);
+    const i32 years = PR_GetI8(p, PR_CONTRACT_YEARS);
+    Contract_ResignOfferAnswer(3, 1, nullptr);
+    AnswerPrompt();
+    if (PR_GetI8(p, PR_CONTRACT_YEARS) > years) ++resigned;
+  }
+  Contract_CloseNegotiation();
+  return resigned;
 }

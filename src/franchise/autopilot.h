@@ -48,3 +48,12 @@ void Autopilot_SeasonGoals();
 // and closes the goal when it would end. `entry` is the game just played
 // (null: no series goal is offered). -> the number of goal pages run.
 i32 Autopilot_GoalSteps(const u8* entry);
+
+// Free agency as the screens run it with the user's "run the rest" answer:
+// the period opened, its ten days run on auto-run (the user's club bids
+// like a computer club), and ended. -> the period's signings.
+i32 Autopilot_FreeAgency();
+// The user re-signs every player of his club in his last contract year at
+// the asking price for the years he wants, one negotiation each, as the
+// contracts menu would. -> the number re-signed.
+i32 Autopilot_ResignUserPlayers();

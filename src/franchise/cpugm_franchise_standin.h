@@ -7,11 +7,6 @@
 
 // The manager every candidate search finds (null: nobody).
 void Staff_StandInSetManagerCandidate(u8* coach);
-// Whether in-season signings are accepted (0: refused).
-void FreeAgent_StandInSetCpuSignAccepts(int accepts);
-// Whether extension offers are accepted (0: refused): an accepted offer
-// gives the player two contract years.
-void Contract_StandInSetExtendAccepts(int accepts);
 // What Payroll_GetSpendable and Payroll_GetExpectedIncome answer (0, 0).
 void Payroll_StandInSetMoney(i32 spendable, i32 expectedIncome);
 // Every control back to its rest.

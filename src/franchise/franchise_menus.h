@@ -1,6 +1,6 @@
 // What the season's menus ask of the franchise and the general manager's
-// career: the screens handed whole (free agency, the amateur draft), the
-// job search's available clubs and the season profile's values.
+// career: the screens handed whole (the amateur draft), the job search's
+// available clubs and the season profile's values.
 #pragma once
 
 #include "platform/types.h"
@@ -8,7 +8,6 @@
 struct ScreenMessage;
 
 // Screen handlers: (message) -> the reply, null when not answered.
-void* FreeAgency_MenuHandler(const ScreenMessage& message);   // Season_FreeAgent_Menu
 void* Draft_MenuHandler(const ScreenMessage& message);        // Season_Draft_Menu
 void* Draft_UserMenuHandler(const ScreenMessage& message);    // Season_UserDraft_Menu
 void* Draft_RosterMenuHandler(const ScreenMessage& message);  // Season_Draft_Roster_Menu

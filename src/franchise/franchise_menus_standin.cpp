@@ -1,10 +1,9 @@
 // Stand-ins of the franchise's screens the season's menus hand on to, until
-// they exist: free agency and the draft screens answer nothing, every club
-// is available and the profile's values are 0.
+// they exist: the draft screens answer nothing, every club is available
+// and the profile's values are 0.
 #include "franchise/franchise_menus.h"
 
 
-void* FreeAgency_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* Draft_MenuHandler(const ScreenMessage&) { return nullptr; }
 void* Draft_UserMenuHandler(const ScreenMessage&) { return nullptr; }
 void* Draft_RosterMenuHandler(const ScreenMessage&) { return nullptr; }

@@ -41,6 +41,3 @@ i32 Scout_EstimateForUser(i32 value, i32 age, i32 pitcher, const PlayerRecord* p
 i32 Scout_ProjectUserOverall(const PlayerRecord* player, int scouted);
 // The overall projected `years` ahead as the club's scout sees it.
 i32 Scout_ProjectOverallForTeam(i32 team, const PlayerRecord* player, i32 years);
-// After a game of the user's club: with scouting active his scout may
-// improve.
-void Scout_AfterGameProgress();

@@ -9,6 +9,7 @@
 #include "base/rand.h"
 #include "franchise/freeagent.h"
 #include "franchise/payroll.h"
+#include "franchise/prospects.h"
 #include "franchise/scout_estimate.h"
 #include "franchise/staff.h"
 #include "frontend/flash_symbol_ids.h"
@@ -106,7 +107,7 @@ void CpuGM_AfterGame(i32 club, i32 margin) {
 
   if (IsUserClub(club)) {
     if (settings[offsetof(SeasonSettings, autoMinors)] && Draw() % 8 == 0) CpuGM_CallUpSwap(club);
-    Scout_AfterGameProgress();
+    Scout_CheckForProspect();
     CpuGM_TradingBlockNews(club);
     CpuGM_TradeDemand(club);
     return;

@@ -12,7 +12,7 @@
 #include "franchise/coach_reports.h"
 #include "franchise/franchise_lists.h"
 #include "franchise/franchise_records.h"
-#include "franchise/franchise_pages_standin.h"
+#include "franchise/freeagent.h"
 #include "franchise/owner_goals.h"
 #include "franchise/staff.h"
 #include "frontend/flash_symbol_ids.h"
@@ -226,7 +226,7 @@ void Info_HireCoachesText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
 
 void Info_CoachSigningText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   if (!slot) return;
-  Budget(out, capacity, symbol, FreeAgent_GetOfferedTotal(), " %d", " %d");
+  Budget(out, capacity, symbol, FreeAgent_GetPendingOfferTotal(), " %d", " %d");
   if (symbol == SYM_StatsDisp_Field) Body(out, capacity, slot, Info_ColourCursor);
   if (symbol == SYM_PositionName_Field) {
     char letter = 'S';
@@ -286,7 +286,7 @@ void Info_CoachOfferText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
 
 void Info_ContractOfferText(char* out, i32 capacity, ListSlot* slot, u16 symbol) {
   if (!slot) return;
-  if (symbol == SYM_statOfferedBU_field) InfoText_Append(out, capacity, " %d", FreeAgent_GetOfferedTotal());
+  if (symbol == SYM_statOfferedBU_field) InfoText_Append(out, capacity, " %d", FreeAgent_GetPendingOfferTotal());
   if (symbol == SYM_statRemainingBU_field)
     InfoText_Append(out, capacity, "  %d", FreeAgent_GetUserSpendable(nullptr));
   const PlayerRecord* player = SubjectPlayer(slot);

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "franchise/franchise_lists.h"
-#include "franchise/franchise_pages_standin.h"
+#include "franchise/freeagent.h"
 #include "frontend/flash_symbol_ids.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
@@ -91,7 +91,7 @@ void PutCode(char* out, i32 capacity, u8 colour) {
 }
 
 void Budget(char* out, i32 capacity, u16 symbol) {
-  if (symbol == SYM_statOfferedBU_field) InfoText_Append(out, capacity, " %d", FreeAgent_GetOfferedTotal());
+  if (symbol == SYM_statOfferedBU_field) InfoText_Append(out, capacity, " %d", FreeAgent_GetPendingOfferTotal());
   if (symbol == SYM_statRemainingBU_field) InfoText_Append(out, capacity, " %d", FreeAgent_GetUserSpendable(nullptr));
 }
 

@@ -4,6 +4,7 @@
 // agency and draft screens are handed whole to their handlers.
 #include <cstdio>
 
+#include "franchise/contracts.h"
 #include "franchise/franchise_menus.h"
 #include "frontend/flash_symbol_ids.h"
 #include "frontend/shell_chain.h"
@@ -37,7 +38,7 @@ void* BackgroundLogo(const ScreenMessage& m) {
 // The screens handed whole to the handlers of other areas.
 void* HandOff(const ScreenMessage& m) {
   switch (m.menu) {
-    case SYM_Season_FreeAgent_Menu: return FreeAgency_MenuHandler(m);
+    case SYM_Season_FreeAgent_Menu: return Contract_PagesHandler(m);
     case SYM_Season_Draft_Menu: return Draft_MenuHandler(m);
     case SYM_Season_UserDraft_Menu: return Draft_UserMenuHandler(m);
     case SYM_Season_Draft_Roster_Menu: return Draft_RosterMenuHandler(m);

@@ -12,7 +12,7 @@
 #include "franchise/career_create.h"
 #include "franchise/career_menus.h"
 #include "franchise/franchise_log.h"
-#include "franchise/freeagent_period_standin.h"
+#include "franchise/freeagent.h"
 #include "franchise/gmjob.h"
 #include "franchise/owner.h"
 #include "franchise/payroll.h"
@@ -60,9 +60,9 @@ class CareerMenus : public FranchiseWorld {
     Screen_SetCurrent(screen_.get());
     gLog.clear();
     Franchise_SetLogSink([](const char* line) { gLog.emplace_back(line); });
-    FreeAgent_StandInSetPeriodOver(1);
   }
   void TearDown() override {
+    FreeAgent_EndPeriod();
     Franchise_SetLogSink(nullptr);
     Keyboard_Reset();
     CloseBox();
@@ -437,20 +437,20 @@ TEST_F(CareerMenus, FreeAgencyLeadsByTheCareerAndTheSeasonBeginsOnlyAfterIt) {
   Send(SYM_Franchise_OffSeasonMain2_Menu, SYM_advanceButton, 0, SYM_Franchise_FreeAgent_Btn);
   EXPECT_EQ(Asked(), SYM_Franchise_FreeAgentDraft_Menu);
 
-  FreeAgent_StandInSetPeriodOver(0);
+  FreeAgent_BeginPeriod();  // open, its first day not run
   EXPECT_EQ(Int(Send(SYM_Franchise_FreeAgentMain_Menu, SYM_advanceButton, 0, SYM_Franchise_Begin_Btn)), -1);
   EXPECT_EQ(Box(), &Prompt_FinishFreeAgency);
   EXPECT_EQ(Asked(), 0);
   CloseBox();
-  FreeAgent_StandInSetPeriodOver(1);
+  for (int day = 0; day < 10; ++day) FreeAgent_RunDay();
+  ASSERT_EQ(FreeAgent_IsPeriodOver(), 1);
   Send(SYM_Franchise_FreeAgentMain_Menu, SYM_actionButton, 0, SYM_Franchise_Begin_Btn);
   EXPECT_EQ(Box(), nullptr);
   EXPECT_EQ(Asked(), SYM_Franchise_TrainingResults_Menu);
   EXPECT_EQ(Int(Send(SYM_Franchise_FreeAgentMain_Menu, SYM_BackButton)), -1);
   // The training results end the period and prepare the season.
-  const int ends = FreeAgent_StandInGetEndCalls();
   EXPECT_EQ(Int(Send(SYM_Franchise_TrainingResults_Menu, SYM_advanceButton)), -1);
-  EXPECT_EQ(FreeAgent_StandInGetEndCalls(), ends + 1);
+  EXPECT_EQ(FreeAgent_IsPeriodOpen(), 0) << "the period ended";
   EXPECT_EQ(Box(), &Prompt_SeasonStart);
   EXPECT_EQ(Asked(), SYM_Franchise_Main_Menu);
 }

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "base/rand.h"
 #include "franchise/contract.h"
-#include "franchise/negotiation_standin.h"
+#include "base/mem.h"
+#include "franchise/contracts.h"
 
 namespace {
 
@@ -65,6 +67,12 @@ TEST(Contract, TheDemandRepeatsAndTheDrawsAfterItDoNot) {
 }
 
 TEST(Contract, LoyaltyOnlyWhileReSigning) {
+  // The negotiation record lives in the game heap.
+  std::vector<u8> heap(1 << 16);
+  MemPool pool{};
+  MemPool* const saved = Mem_GetCurrentPool();
+  Mem_InitPool(&pool, "DRAM", heap.data(), static_cast<u32>(heap.size()), 128, 0);
+  Mem_SetCurrentPool(&pool);
   PlayerRecord r = Player(27, 75, 150);
   const i32 plain = Contract_GetDemand(&r);
   // loyalty -> re-signing demand
@@ -72,10 +80,15 @@ TEST(Contract, LoyaltyOnlyWhileReSigning) {
   for (const auto& c : cases) {
     PR_SetI8(&r, PR_TEAM_MOOD_B, c.loyalty);
     EXPECT_EQ(Contract_GetDemand(&r), plain) << "not re-signing";
-    Negotiation_StandInSetResigning(1);
+    Contract_OpenNegotiation(1);
     EXPECT_EQ(Contract_GetDemand(&r), static_cast<i32>(plain * c.factor)) << c.loyalty;
-    Negotiation_StandInSetResigning(0);
+    Contract_CloseNegotiation();
+    Contract_OpenNegotiation(0);
+    EXPECT_EQ(Contract_GetDemand(&r), plain) << "signing a free agent";
+    Contract_CloseNegotiation();
   }
+  EXPECT_EQ(pool.markDepth, 0) << "the record went with its mark";
+  Mem_SetCurrentPool(saved);
 }
 
 TEST(Contract, OfferValues) {

@@ -12,7 +12,7 @@
 
 #include "base/mem.h"
 #include "desk_fixture.h"
-#include "franchise/freeagency_period_standin.h"
+#include "franchise/freeagent.h"
 #include "franchise/gmjob.h"
 #include "franchise/office_pages.h"
 #include "franchise/owner.h"
@@ -119,7 +119,7 @@ TEST_F(Office, TheOutcomePagesApplyOnceAndCloseOnce) {
 
 TEST_F(Office, RetireAndQuitRefuseDuringFreeAgency) {
   const std::vector<u8> before = Career();
-  FreeAgent_StandInSetPeriodOpen(1);
+  FreeAgent_BeginPeriod();
   // button -> the refusal
   const struct { u16 button; const char* text; } cases[] = {
       {SYM_FranchiseRetire_Owner_Btn, "You can not retire during the free agent period."},
@@ -132,7 +132,7 @@ TEST_F(Office, RetireAndQuitRefuseDuringFreeAgency) {
     EXPECT_EQ(DeskScreen::DialogText(), c.text);
     DMV_GetDialogCallback()(3, 0, nullptr);
   }
-  FreeAgent_StandInSetPeriodOpen(0);
+  FreeAgent_EndPeriod();
   EXPECT_EQ(Career(), before) << "nothing changed";
   EXPECT_EQ(desk_.Queued(), 0);
 

@@ -209,7 +209,8 @@ TEST_F(CpuGMTest, AtFiftyEveryClearLossDrawsAMoveFromTheTable) {
     MoveClub();
     Player(100, CLUB, 1, false, 'R', 70);
     Player(101, CLUB, 2, false, 'R', 70);
-    Player(200, -1, 1, false, 'R', 80);
+    Player(200, -1, 1, false, 'R', 80);  // free agents for the two least valuable:
+    Player(201, -1, 2, false, 'R', 80);  // reliever 6 and catcher 13
     LoadTable();
     GMCareer_Detach();
     Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] = 4;
@@ -223,8 +224,6 @@ TEST_F(CpuGMTest, AtFiftyEveryClearLossDrawsAMoveFromTheTable) {
     CpuGM_SetFrustration(CLUB, 60);
     SetTradeResult(c.trade);
     Staff_StandInSetManagerCandidate(c.candidate ? coach : nullptr);
-    FreeAgent_StandInSetChoice(ById(200));
-    FreeAgent_StandInSetCpuSignAccepts(1);
     StandIn_ClearLog();
     SeedNextDraw(100, c.lo, c.hi);
     CpuGM_AfterGame(CLUB, -7);
@@ -245,7 +244,7 @@ TEST_F(CpuGMTest, AtFiftyEveryClearLossDrawsAMoveFromTheTable) {
       EXPECT_FALSE(IsMajor(ById(NewsId(NewsOf(8)))));
     }
     if (c.newsRow == 3) {
-      EXPECT_EQ(PR_GetI8(ById(200), PR_TEAM), CLUB);
+      EXPECT_TRUE(PR_GetI8(ById(200), PR_TEAM) == CLUB || PR_GetI8(ById(201), PR_TEAM) == CLUB);
     }
   }
 }
@@ -295,15 +294,17 @@ TEST_F(CpuGMTest, ASmallChanceSwapsForAFreeAgentTenBetterAndSeventyOrMore) {
     t_ = PlayerTable{};
     Club(CLUB, 12, 5, 13);
     for (PlayerRecord& r : t_.records) PR_SetI8(&r, PR_OVERALL, c.weakest);
-    Player(200, -1, 1, false, 'R', c.agent);
+    // A free agent of every kind: ids 200-202 pitchers, 203-210 positions 2-9.
+    for (i32 k = 0; k < 11; ++k) Player(200 + k, -1, k < 3 ? 1 : k - 1, false, "RSC"[k < 3 ? k : 0], c.agent);
     LoadTable();
     Season();
     Record(CLUB, 20, 20);
     Cash(CLUB, 100.0f);
-    FreeAgent_StandInSetChoice(ById(200));
     SeedNextDraw(100, 0, 4);
     CpuGM_AfterGame(CLUB, 3);
-    EXPECT_EQ(PR_GetI8(ById(200), PR_TEAM), c.signed_ ? CLUB : -1);
+    i32 signedAgents = 0;
+    for (i32 id = 200; id <= 210; ++id) signedAgents += PR_GetI8(ById(id), PR_TEAM) == CLUB ? 1 : 0;
+    EXPECT_EQ(signedAgents > 0, c.signed_) << signedAgents;  // the roster's fix may sign more
   }
 }
 
@@ -403,6 +404,7 @@ class CpuGMExtensionTest : public CpuGMTest {
     for (i32 k = 1; k <= 20; ++k) {
       PlayerRecord& r = Player(k, CLUB, 1, true, 'S', 60 + k);
       PR_SetI8(&r, PR_CONTRACT_YEARS, k <= candidates ? 1 : 2);
+      PR_SetI8(&r, PR_TEAM_MOOD_B, -60);  // loyalty below -49: every offer is declined
     }
     LoadTable();
     Franchise(0);
@@ -416,14 +418,15 @@ class CpuGMExtensionTest : public CpuGMTest {
   static u32 Count() { return ReadLE32(Season_GetRecord() + SEASON_EXTENSION_COUNTS + 4 * CLUB); }
   // Offers per player id after `calls` seeded calls.
   static std::map<i32, i32> Offer(i32 calls) {
-    StandIn_ClearLog();
     for (i32 k = 1; k <= calls; ++k) {
       Rand_Seed(&gRandSecond, static_cast<u32>(k));
       CpuGM_OfferExtensions(CLUB);
     }
+    // Each entry counts the offers made to its player.
     std::map<i32, i32> offers;
-    for (int i = StandIn_FindCall("Contract_CpuExtend"); i >= 0; i = StandIn_FindCall("Contract_CpuExtend", i + 1))
-      ++offers[StandIn_GetCall(i)->args[1]];
+    for (i32 i = 0; i < 10; ++i)
+      if (const u32 made = ReadLE32(Area() + 12 * i + 8); made > 0)
+        offers[Id(CpuGM_GetExtensionPlayer(CLUB, i))] = static_cast<i32>(made);
     return offers;
   }
 };
@@ -468,10 +471,20 @@ TEST_F(CpuGMExtensionTest, MoneyDecidesWhetherOffersAreMade) {
 
 TEST_F(CpuGMExtensionTest, AnAcceptedOfferIsDoneAndOutsideAFranchiseNothingHappens) {
   Candidates(3);
-  Contract_StandInSetExtendAccepts(1);
+  // Loyal, content players worth their price take an offer sooner or later.
+  for (i32 id = 1; id <= 3; ++id) {
+    PR_SetI8(ById(id), PR_TEAM_MOOD_B, 99);
+    PR_SetI8(ById(id), PR_TEAM_MOOD_A, 99);
+    PR_SetI16(ById(id), PR_WORTH, 20);
+  }
   const std::map<i32, i32> offers = Offer(200);
-  EXPECT_EQ(offers, (std::map<i32, i32>{{1, 1}, {2, 1}, {3, 1}}));
-  for (i32 i = 0; i < 3; ++i) EXPECT_EQ(ReadLE32(Area() + 12 * i + 4), 1u) << "done";
+  EXPECT_EQ(offers.size(), 3u);
+  for (i32 i = 0; i < 3; ++i) {
+    const PlayerRecord* p = CpuGM_GetExtensionPlayer(CLUB, i);
+    ASSERT_NE(p, nullptr);
+    EXPECT_GE(PR_GetI8(p, PR_CONTRACT_YEARS), 2) << "extended: " << Id(p);
+    EXPECT_EQ(ReadLE32(Area() + 12 * i + 4), 1u) << "done";
+  }
   EXPECT_NE(NewsOf(NEWS_CONTRACT_EXTENSION), nullptr);
 
   t_ = PlayerTable{};

@@ -110,7 +110,6 @@ class RosterTest : public LeagueTest {
     StandIn_ClearLog();
     Audio_ResetListenerCount(Audio_GetListenerList());
     Team_Get(0)->playerCount = Team_Get(1)->playerCount = 0;
-    FreeAgent_StandInSetChoice(nullptr);
     TestChunks_Put(2, nullptr, 0);
     Main_GetResources()->headsLoaded = 0;
     gGameStats.active = 0;

@@ -20,7 +20,7 @@
 #include "franchise/coach_hiring.h"
 #include "franchise/draft.h"
 #include "franchise/franchise_lists.h"
-#include "franchise/franchise_pages_standin.h"
+#include "franchise/freeagent.h"
 #include "franchise/franchise_records.h"
 #include "franchise/owner_goals.h"
 #include "save/stickyram.h"
@@ -96,7 +96,6 @@ class FranchisePagesTest : public DayLoopTest {
     savedGameMode_ = Pregame_GetSettings() ? Pregame_GetSettings()[PREGAME_OFFSET_GAME_MODE] : 0;
     gAppDirector.current = APPDIR_MODE_SHELLDMV;  // the front end's columns (the users')
     CoachFA_SetTypeFilter('F');
-    FreeAgent_StandInSetTotals(0, 0);
   }
   void TearDown() override {
     CoachFA_End();
@@ -152,7 +151,6 @@ TEST_F(FranchisePagesTest, TheCurrentCoachesEndWithTheVacantPosts) {
   EXPECT_EQ(Lines(Page(Info_HireCoachesText, 0, SYM_PositionName_Field)), std::vector<std::string>{"Pitching Coaches"});
   // The coach hiring's own figures: this round's offers and the user's
   // budget in the hiring record.
-  FreeAgent_StandInSetTotals(3, 40);
   CoachFA_Begin();
   CoachFA_GetRecord()->budget[user] = 51;
   u8* freeCoach = nullptr;
@@ -162,9 +160,11 @@ TEST_F(FranchisePagesTest, TheCurrentCoachesEndWithTheVacantPosts) {
   CoachFA_SetOfferTemplate(freeCoach, 11, 2);
   CoachFA_OfferAnswer(3, 1, nullptr);
   EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statOfferedBU_field), " 11") << "the coach offers";
-  EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statRemainingBU_field), " 40");
+  EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statRemainingBU_field),
+            " " + std::to_string(FreeAgent_GetUserSpendable(nullptr)))
+      << "without free agency the club's balance";
   EXPECT_EQ(Page(Info_CoachOfferText, 0, SYM_statOfferedBU_field), "  11");
-  EXPECT_EQ(Page(Info_CoachSigningText, 0, SYM_statOfferedBU_field), " 3") << "the player offers";
+  EXPECT_EQ(Page(Info_CoachSigningText, 0, SYM_statOfferedBU_field), " 0") << "no player offers without free agency";
 }
 
 TEST_F(FranchisePagesTest, TheCandidatesLeaveAVacantPostAsAnEmptyPairOfLines) {
