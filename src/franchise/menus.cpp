@@ -14,6 +14,7 @@
 #include "franchise/career_create.h"
 #include "franchise/career_menus.h"
 #include "franchise/career_menus_local.h"
+#include "franchise/contracts.h"
 #include "franchise/coach_draft.h"
 #include "franchise/franchise_menus.h"
 #include "franchise/franchise_records.h"
@@ -492,6 +493,13 @@ struct Route {
   PageFn page;
   u8 needsRecord;  // 1: answered only while a career record is attached
 };
+// The contract pages: the budget's forwards first, then the contracts'
+// own handler.
+void* BudgetThenContracts(const ScreenMessage& m) {
+  if (void* reply = Budget_MenuHandler(m)) return reply;
+  return Contract_PagesHandler(m);
+}
+
 constexpr Route kRoutes[] = {
     // The set-up and option pages.
     {SYM_Franchise_Rules_Menu, RulesPage, 0},
@@ -582,8 +590,10 @@ constexpr Route kRoutes[] = {
     {SYM_Franchise_TeamBudget2_Menu, Budget_MenuHandler, 1},
     {SYM_Franchise_CoachReports_Menu, Budget_MenuHandler, 1},
     {SYM_Franchise_MinorLeagueReport, Budget_MenuHandler, 1},
-    {SYM_Franchise_Contracts_Menu, Budget_MenuHandler, 1},
-    {SYM_Franchise_MidSeasonFA_Menu, Budget_MenuHandler, 1},
+    {SYM_Franchise_Contracts_Menu, BudgetThenContracts, 1},
+    {SYM_Franchise_MidSeasonFA_Menu, BudgetThenContracts, 1},
+    // The re-signing offer.
+    {SYM_Franchise_Resign_Offer, Contract_PagesHandler, 1},
 };
 constexpr u32 kRouteCount = static_cast<u32>(std::size(kRoutes));
 static_assert(kRouteCount < 255);
