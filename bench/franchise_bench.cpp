@@ -10,7 +10,9 @@
 // for every club 10 ms. The owner's goals: the four goal steps after a game
 // of the user's club with five active goals at most 20 us; an owner's
 // message picked from the sample's message file (read through the file
-// reader from memory) at most 200 us.
+// reader from memory) at most 200 us. The season's verdict: the end of a
+// job with the other owners' offers at most 50 us, the regular season's
+// end (manager rating and team awards) at most 2 ms.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -27,6 +29,7 @@
 #include "franchise/coach_draft.h"
 #include "franchise/rollover.h"
 #include "franchise/contract.h"
+#include "franchise/franchise_records.h"
 #include "franchise/gmjob.h"
 #include "franchise/owner.h"
 #include "franchise/owner_goals.h"
@@ -261,6 +264,25 @@ void BM_UpdateAttitudes(benchmark::State& state) {
   for (auto _ : state) Assess_UpdateAttitudes();
 }
 BENCHMARK(BM_UpdateAttitudes)->Unit(benchmark::kMicrosecond);
+
+// The regular season's end: the manager rating and the team awards, with
+// half the clubs above .500 (each of them a most-improved candidate whose
+// lineups are rebuilt).
+void BM_RegularSeasonEnd(benchmark::State& state) {
+  NewFranchise();
+  for (i32 c = 0; c < 30; ++c) {
+    u8* t = TeamDB_GetTeam(c);
+    WriteLE16(t + TR_WINS, static_cast<u16>(c % 2 ? 90 : 72));
+    WriteLE16(t + TR_LOSSES, static_cast<u16>(c % 2 ? 72 : 90));
+  }
+  for (auto _ : state) {
+    Assess_RegularSeasonEnd();
+    state.PauseTiming();
+    GMCareer_GetRecord()[GMC_RATING_THIS_YEAR] = 0;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RegularSeasonEnd)->Unit(benchmark::kMicrosecond);
 
 void BM_OwnerMessage(benchmark::State& state) {
   NewFranchise();
