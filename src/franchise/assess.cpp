@@ -1,6 +1,7 @@
 // The season's verdict on the players' attitudes (assess.h).
 #include "franchise/assess.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/rand.h"
@@ -121,15 +122,42 @@ void Award(u8* g, i32 row, i32 index, i32 team, i32 mark) {
 }
 void AwardFirst(u8* g, i32 row, i32 team, i32 mark) { Award(g, row, 0, team, mark); }
 
-// The clubs in the team view's order after a sort by `field` (least first
-// with `reverse`) -> how many (at most 30).
-i32 SortedClubs(i32 field, bool reverse, i32* out) {
-  if (reverse) TeamDB_SortByFieldReverse(field);
-  else TeamDB_SortByField(field);
-  static const StatQuery kAll[] = {{QUERY_END, 0}};
+// The clubs in the order of the team view's sort by `field` (greatest
+// first, equal values by name; with `leastFirst` both reversed) -> how many.
+// Each club's value is read once rather than at every comparison: the
+// payroll's fields add up a club's salaries at each read.
+i32 SortedClubs(i32 field, bool leastFirst, i32* out) {
+  struct Key {
+    i32 team;
+    f32 f;
+    i32 i;
+    const u8* record;
+  };
+  Key keys[CLUBS];
   i32 n = 0;
-  for (u32* s = TeamDB_NextMatch(nullptr, kAll, 0); s && n < CLUBS; s = TeamDB_NextMatch(s, kAll, 0))
-    out[n++] = TeamDB_SlotTeam(s)[TR_INDEX];
+  const bool integer = TeamDB_IsFieldNotFloat(field) != 0;
+  for (i32 team = 0; team < CLUBS; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    if (!t) continue;
+    keys[n++] = Key{team, integer ? 0.0f : TeamDB_GetFieldFloat(t, field), integer ? TeamDB_GetField(t, field) : 0, t};
+  }
+  const auto names = [](const u8* x, const u8* y) {
+    for (u32 b = TR_NAME; b < TR_NAME + 16; ++b) {
+      if (x[b] != y[b]) return x[b] < y[b] ? -1 : 1;
+      if (x[b] == 0) return 0;
+    }
+    return 0;
+  };
+  // c < 0 when a comes first in the greatest-first order.
+  const auto compare = [&](const Key& a, const Key& b) {
+    if (integer ? a.i != b.i : a.f != b.f) return (integer ? a.i > b.i : a.f > b.f) ? -1 : 1;
+    return names(a.record, b.record);
+  };
+  std::sort(keys, keys + n, [&](const Key& a, const Key& b) {
+    const i32 c = leastFirst ? -compare(a, b) : compare(a, b);
+    return c != 0 ? c < 0 : a.team < b.team;
+  });
+  for (i32 k = 0; k < n; ++k) out[k] = keys[k].team;
   return n;
 }
 
