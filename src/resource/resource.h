@@ -193,7 +193,7 @@ void Resource_UnloadInGameSet(ResourceManager* resources);
 void Resource_UnloadAttractSet(ResourceManager* resources);
 void Resource_UnloadGameSet(ResourceManager* resources);
 void Resource_UnloadTrophySet(ResourceManager* resources);
-// The career-end pages' pictures: "careerend.txd" of "careerend.dir" into
+// The career-end pages' pictures: "careerend.txd" of "career.dir" into
 // its slot (1 at once while it is there); the unload releases it.
 int Resource_LoadCareerEndSet(ResourceManager* resources);
 void Resource_UnloadCareerEndSet(ResourceManager* resources);

@@ -563,9 +563,9 @@ int sCareerEndDir = 0;  // the archive's handle meanwhile
 int Resource_LoadCareerEndSet(ResourceManager* r) {
   if (sCareerEnd == 0) {
     if (r->texDicts[RESOURCE_TXD_CAREER_END]) return 1;
-    sCareerEndDir = SkyFS_OpenDir("careerend.dir", 1);
+    sCareerEndDir = SkyFS_OpenDir("career.dir", 1);
     Loader_Reset(r);
-    Loader_AddItem(r, "careerend.dir", "careerend.txd", nullptr, 0, r->texDicts, RESOURCE_TXD_CAREER_END,
+    Loader_AddItem(r, "career.dir", "careerend.txd", nullptr, 0, r->texDicts, RESOURCE_TXD_CAREER_END,
                    Loader_ReadTexDictItem);
     sCareerEnd = 1;
   }
