@@ -200,7 +200,6 @@ void* GMOffice_HighScorePage(const ScreenMessage& m) {
   if (m.menu != SYM_GM_HighScore) return nullptr;
   const bool over = CareerWord(GMC_CAREER_OVER) != 0;
   switch (m.kind) {
-    case SYM_firstOfScreen: ListView_Open(0, m.menu, 0); return nullptr;
     case SYM_stringDataRequest: {
       static char text[kTextBytes];
       GMCareer_FormatCareerEndText(m.menu, m.object, text, sizeof text);
