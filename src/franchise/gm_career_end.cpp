@@ -122,6 +122,9 @@ void Name16(u32 at, char out[17]) {
   if (const u8* g = GMCareer_GetRecord()) std::memcpy(out, g + at, 16);
 }
 
+// The pictures' dictionary is still being read for the page showing.
+bool sLoadingPictures = false;
+
 // After the career's last page: the clubs for sale when the savings buy
 // one, else the main menu.
 void LeaveCareer() {
@@ -136,10 +139,14 @@ void* CareerEndPage(const ScreenMessage& m, u16 floop, void (*draw)(FlashRtcObje
       ListView_Open(0, m.menu, 0);
       if (u8* g = GMCareer_GetRecord()) WriteLE32(g + GMC_CAREER_OVER, 1);
       GMCareer_ListTeamsForSale();
-      Resource_LoadCareerEndSet(Main_GetResources());
+      sLoadingPictures = !Resource_LoadCareerEndSet(Main_GetResources());
       return nullptr;
     }
-    case SYM_startOfFrame: Resource_LoadCareerEndSet(Main_GetResources()); return nullptr;
+    case SYM_startOfFrame:
+      // One load a showing: a dictionary the disc does not give is not
+      // asked for again every frame.
+      if (sLoadingPictures) sLoadingPictures = !Resource_LoadCareerEndSet(Main_GetResources());
+      return nullptr;
     case SYM_endOfScreen: Resource_UnloadCareerEndSet(Main_GetResources()); return nullptr;
     case SYM_stringDataRequest: {
       static char text[kTextBytes];
