@@ -276,9 +276,12 @@ void Assess_RegularSeasonEnd() {
   // 2. The manager rating: win fraction, category bonus and cash score.
   i32 bonus[CLUBS];
   CategoryBonuses(bonus);
-  const i32 userBonus = user >= 0 && user < CLUBS ? bonus[user] : Team_ManagerRatingFromRankSum(CLUBS * MANAGER_RATING_FIELD_COUNT);
-  GMCareer_AddManagerRating(
-      TruncF(15.0f + 60.0f * WinFraction(user) + static_cast<f32>(userBonus) + static_cast<f32>(Payroll_GetUserCashScore())));
+  // A club outside the league would be last in every statistic.
+  const i32 userBonus =
+      user >= 0 && user < CLUBS ? bonus[user] : Team_ManagerRatingFromRankSum(CLUBS * MANAGER_RATING_FIELD_COUNT);
+  const f32 rating = 15.0f + 60.0f * WinFraction(user) + static_cast<f32>(userBonus) +
+                     static_cast<f32>(Payroll_GetUserCashScore());
+  GMCareer_AddManagerRating(TruncF(rating));
   // 3. Every row empty, the playoff rows too (they are filled afresh after
   // the playoffs).
   std::memset(g + GMC_AWARD_TABLE, TEAM_AWARD_NONE, TEAM_AWARD_KINDS * TEAM_AWARD_COLUMNS);
@@ -315,7 +318,10 @@ void Assess_RegularSeasonEnd() {
     if (!t) continue;
     const i32 score = AsByte(TruncF(60.0f * TeamDB_GetWinPct(t) + static_cast<f32>(bonus[team]) +
                                     static_cast<f32>(Payroll_GetCashScore(t))));
-    if (best < 0 || score > bestScore) best = team, bestScore = score;
+    if (best < 0 || score > bestScore) {
+      best = team;
+      bestScore = score;
+    }
   }
   if (best >= 0) AwardFirst(g, 12, best, 18);
   // 9. Most trades.
@@ -325,7 +331,10 @@ void Assess_RegularSeasonEnd() {
     const u8* t = TeamDB_GetTeam(team);
     if (!t) continue;
     const i32 trades = t[TR_TRADED_AWAY] + t[TR_TRADED_IN];
-    if (best < 0 || trades > most) best = team, most = trades;
+    if (best < 0 || trades > most) {
+      best = team;
+      most = trades;
+    }
   }
   if (best >= 0) AwardFirst(g, 13, best, 20);
   // 10. Most improved, among the clubs above .500, on the lineups their
@@ -338,7 +347,10 @@ void Assess_RegularSeasonEnd() {
     RosterAI_AutoLineupsIfComputer(team);
     const i32 d = Rating_GetTeamRating(RATING_TEAM_OVERALL, team, 0) -
                   static_cast<i32>(ReadLE32(g + GMC_START_RATINGS + 4 * static_cast<u32>(team)));
-    if (d > gain) best = team, gain = d;
+    if (d > gain) {
+      best = team;
+      gain = d;
+    }
   }
   if (best >= 0) AwardFirst(g, 14, best, 19);
   Franchise_Log("franchise assess rating=%d mark=%d", static_cast<i8>(g[GMC_RATING_THIS_YEAR]), sMarks);

@@ -285,7 +285,10 @@ TEST_F(AssessTest, TheRegularSeasonEndGradesTheManagerAndGivesTheTeamAwards) {
   for (i32 c = 0; c < 30; ++c) {
     const i32 score = static_cast<i32>(60.0f * TeamDB_GetWinPct(Team(c)) +
                                        static_cast<f32>(Team_GetManagerRatingOf(Team(c)) + Payroll_GetCashScore(Team(c))));
-    if (managerOfTheYear < 0 || score > bestScore) managerOfTheYear = c, bestScore = score;
+    if (managerOfTheYear < 0 || score > bestScore) {
+      managerOfTheYear = c;
+      bestScore = score;
+    }
   }
 
   Assess_RegularSeasonEnd();
