@@ -14,7 +14,9 @@
 // reader from memory) at most 200 us. The franchise's menus: one frame of
 // the job market's requests (every text, meter and logo the page asks) at
 // most 0.5 ms; a message of a menu the franchise handler does not answer at
-// most 0.2 us. Free agency: see its block below.
+// most 0.2 us. The season's verdict: the end of a job with the other
+// owners' offers at most 50 us, the regular season's end (manager rating
+// and team awards) at most 2 ms. Free agency: see its block below.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -35,6 +37,7 @@
 #include "franchise/rollover.h"
 #include "franchise/contract.h"
 #include "franchise/freeagent.h"
+#include "franchise/franchise_records.h"
 #include "franchise/gmjob.h"
 #include "franchise/owner.h"
 #include "franchise/owner_goals.h"
@@ -335,6 +338,25 @@ void BM_UpdateAttitudes(benchmark::State& state) {
   for (auto _ : state) Assess_UpdateAttitudes();
 }
 BENCHMARK(BM_UpdateAttitudes)->Unit(benchmark::kMicrosecond);
+
+// The regular season's end: the manager rating and the team awards, with
+// half the clubs above .500 (each of them a most-improved candidate whose
+// lineups are rebuilt).
+void BM_RegularSeasonEnd(benchmark::State& state) {
+  NewFranchise();
+  for (i32 c = 0; c < 30; ++c) {
+    u8* t = TeamDB_GetTeam(c);
+    WriteLE16(t + TR_WINS, static_cast<u16>(c % 2 ? 90 : 72));
+    WriteLE16(t + TR_LOSSES, static_cast<u16>(c % 2 ? 72 : 90));
+  }
+  for (auto _ : state) {
+    Assess_RegularSeasonEnd();
+    state.PauseTiming();
+    GMCareer_GetRecord()[GMC_RATING_THIS_YEAR] = 0;
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RegularSeasonEnd)->Unit(benchmark::kMicrosecond);
 
 void BM_OwnerMessage(benchmark::State& state) {
   NewFranchise();

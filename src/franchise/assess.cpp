@@ -1,6 +1,7 @@
 // The season's verdict on the players' attitudes (assess.h).
 #include "franchise/assess.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "base/rand.h"
@@ -14,9 +15,12 @@
 #include "league/statfield.h"
 #include "league/statsdb.h"
 #include "league/teamdb.h"
-#include "season/playoffs.h"
+#include "roster/lineup_builder.h"
+#include "roster/team_rating.h"
 #include "screens/trophy.h"
+#include "season/playoffs.h"
 #include "season/season.h"
+#include "season/team_assessment.h"
 
 namespace {
 
@@ -98,14 +102,85 @@ void PlayerStep(PlayerRecord* r, f32 scale) {
   }
 }
 
-// The award row's first place goes to the club; the user's club counts it
-// and gets the mark.
-void AwardFirst(u8* g, i32 row, i32 team, i32 mark) {
-  g[GMC_AWARD_TABLE + TEAM_AWARD_COLUMNS * static_cast<u32>(row)] = static_cast<u8>(team);
+// The user's marks this season's verdict has recorded so far (the log
+// line's count).
+i32 sMarks = 0;
+
+// Place `index` (0-3) of the award row goes to the club; the user's club
+// counts it (places 0-2: the record keeps three counters a row) and gets
+// the mark (none when `mark` is below 0).
+void Award(u8* g, i32 row, i32 index, i32 team, i32 mark) {
+  g[GMC_AWARD_TABLE + TEAM_AWARD_COLUMNS * static_cast<u32>(row) + static_cast<u32>(index)] = static_cast<u8>(team);
   if (team != Franchise_GetUserTeam()) return;
-  u8& counter = g[GMC_AWARD_COUNTERS + 3 * static_cast<u32>(row)];
-  if (counter < 0xFF) ++counter;
+  if (index < static_cast<i32>(AWARD_COUNTER_COLUMNS)) {
+    u8& counter = g[GMC_AWARD_COUNTERS + AWARD_COUNTER_COLUMNS * static_cast<u32>(row) + static_cast<u32>(index)];
+    if (counter < 0xFF) ++counter;
+  }
+  if (mark < 0) return;
   UserRec_RecordTeamMark(mark, 3, team);
+  ++sMarks;
+}
+void AwardFirst(u8* g, i32 row, i32 team, i32 mark) { Award(g, row, 0, team, mark); }
+
+// The clubs in the order of the team view's sort by `field` (greatest
+// first, equal values by name; with `leastFirst` both reversed) -> how many.
+// Each club's value is read once rather than at every comparison: the
+// payroll's fields add up a club's salaries at each read.
+i32 SortedClubs(i32 field, bool leastFirst, i32* out) {
+  struct Key {
+    i32 team;
+    f32 f;
+    i32 i;
+    const u8* record;
+  };
+  Key keys[CLUBS];
+  i32 n = 0;
+  const bool integer = TeamDB_IsFieldNotFloat(field) != 0;
+  for (i32 team = 0; team < CLUBS; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    if (!t) continue;
+    keys[n++] = Key{team, integer ? 0.0f : TeamDB_GetFieldFloat(t, field), integer ? TeamDB_GetField(t, field) : 0, t};
+  }
+  const auto names = [](const u8* x, const u8* y) {
+    for (u32 b = TR_NAME; b < TR_NAME + 16; ++b) {
+      if (x[b] != y[b]) return x[b] < y[b] ? -1 : 1;
+      if (x[b] == 0) return 0;
+    }
+    return 0;
+  };
+  // c < 0 when a comes first in the greatest-first order.
+  const auto compare = [&](const Key& a, const Key& b) {
+    if (integer ? a.i != b.i : a.f != b.f) return (integer ? a.i > b.i : a.f > b.f) ? -1 : 1;
+    return names(a.record, b.record);
+  };
+  std::sort(keys, keys + n, [&](const Key& a, const Key& b) {
+    const i32 c = leastFirst ? -compare(a, b) : compare(a, b);
+    return c != 0 ? c < 0 : a.team < b.team;
+  });
+  for (i32 k = 0; k < n; ++k) out[k] = keys[k].team;
+  return n;
+}
+
+// Each club's category bonus (its manager rating from its places in the
+// eleven team statistics), from one sort a statistic rather than eleven a
+// club: the same places the season's ranks give.
+void CategoryBonuses(i32* bonus) {
+  i32 sums[CLUBS] = {};
+  for (i32 field : kManagerRatingFields) {
+    i32 order[CLUBS];
+    const i32 n = SortedClubs(field, field == TF_ERA, order);
+    i32 place[CLUBS];
+    for (i32& p : place) p = CLUBS;  // a club missing from the view is last
+    for (i32 k = 0; k < n; ++k)
+      if (order[k] >= 0 && order[k] < CLUBS) place[order[k]] = k + 1;
+    for (i32 c = 0; c < CLUBS; ++c) sums[c] += place[c];
+  }
+  for (i32 c = 0; c < CLUBS; ++c) bonus[c] = Team_ManagerRatingFromRankSum(sums[c]);
+}
+
+f32 WinFraction(i32 team) {
+  const u8* t = TeamDB_GetTeam(team);
+  return t ? TeamDB_GetWinPct(t) : 0.0f;
 }
 
 void AddWord(u8* g, u32 at, i32 v) {
@@ -185,6 +260,100 @@ void Assess_WriteHistory(int final) {
     std::memset(g + GMC_HISTORY + (GMCAREER_HISTORY_CAPACITY - 1) * HISTORY_ENTRY_SIZE, 0, HISTORY_ENTRY_SIZE);
     WriteLE32(g + GMC_HISTORY_INDEX, GMCAREER_HISTORY_CAPACITY - 1);
   }
+}
+
+void Assess_RegularSeasonEnd() {
+  u8* g = GMCareer_GetRecord();
+  if (!g) return;
+  sMarks = 0;
+  const i32 user = Franchise_GetUserTeam();
+  const u8* userClub = TeamDB_GetTeam(user);
+  // 1. The career's record.
+  if (userClub) {
+    AddWord(g, GMC_CAREER_WINS, TeamI16(userClub, TR_WINS));
+    AddWord(g, GMC_CAREER_LOSSES, TeamI16(userClub, TR_LOSSES));
+  }
+  // 2. The manager rating: win fraction, category bonus and cash score.
+  i32 bonus[CLUBS];
+  CategoryBonuses(bonus);
+  // A club outside the league would be last in every statistic.
+  const i32 userBonus =
+      user >= 0 && user < CLUBS ? bonus[user] : Team_ManagerRatingFromRankSum(CLUBS * MANAGER_RATING_FIELD_COUNT);
+  const f32 rating = 15.0f + 60.0f * WinFraction(user) + static_cast<f32>(userBonus) +
+                     static_cast<f32>(Payroll_GetUserCashScore());
+  GMCareer_AddManagerRating(TruncF(rating));
+  // 3. Every row empty, the playoff rows too (they are filled afresh after
+  // the playoffs).
+  std::memset(g + GMC_AWARD_TABLE, TEAM_AWARD_NONE, TEAM_AWARD_KINDS * TEAM_AWARD_COLUMNS);
+  i32 order[CLUBS];
+  // 4. The statistics' leaders: the first four of each sort.
+  struct Sorted {
+    i32 field;
+    bool leastFirst;
+  };
+  static constexpr Sorted kLeaders[7] = {{200, false}, {TF_ERA, true}, {245, false}, {230, false},
+                                         {236, false}, {262, false},   {240, false}};
+  for (i32 row = 0; row < 7; ++row) {
+    const i32 n = SortedClubs(kLeaders[row].field, kLeaders[row].leastFirst, order);
+    for (i32 k = 0; k < n && k < static_cast<i32>(TEAM_AWARD_PLACES); ++k) Award(g, row, k, order[k], 9 + row);
+  }
+  // 5-7. The top four and the bottom four (worst first) of wins, budget
+  // balance and wins per payroll point.
+  struct Ends {
+    i32 field, topRow, topMark, bottomRow, bottomMark;
+  };
+  static constexpr Ends kEnds[3] = {{TF_WINS, 7, 21, 8, -1}, {16, 10, 24, 9, 23}, {18, 11, 22, -1, -1}};
+  for (const Ends& e : kEnds) {
+    const i32 n = SortedClubs(e.field, false, order);
+    for (i32 place = 0; place < n; ++place) {
+      if (place < static_cast<i32>(TEAM_AWARD_PLACES)) Award(g, e.topRow, place, order[place], e.topMark);
+      if (e.bottomRow >= 0 && place >= CLUBS - static_cast<i32>(TEAM_AWARD_PLACES))
+        Award(g, e.bottomRow, CLUBS - 1 - place, order[place], e.bottomMark);
+    }
+  }
+  // 8. Manager of the year: the first club with the greatest score.
+  i32 best = -1, bestScore = 0;
+  for (i32 team = 0; team < CLUBS; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    if (!t) continue;
+    const i32 score = AsByte(TruncF(60.0f * TeamDB_GetWinPct(t) + static_cast<f32>(bonus[team]) +
+                                    static_cast<f32>(Payroll_GetCashScore(t))));
+    if (best < 0 || score > bestScore) {
+      best = team;
+      bestScore = score;
+    }
+  }
+  if (best >= 0) AwardFirst(g, 12, best, 18);
+  // 9. Most trades.
+  best = -1;
+  i32 most = 0;
+  for (i32 team = 0; team < CLUBS; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    if (!t) continue;
+    const i32 trades = t[TR_TRADED_AWAY] + t[TR_TRADED_IN];
+    if (best < 0 || trades > most) {
+      best = team;
+      most = trades;
+    }
+  }
+  if (best >= 0) AwardFirst(g, 13, best, 20);
+  // 10. Most improved, among the clubs above .500, on the lineups their
+  // computer managers field now.
+  best = -1;
+  i32 gain = -100;
+  for (i32 team = 0; team < CLUBS; ++team) {
+    const u8* t = TeamDB_GetTeam(team);
+    if (!t || !(TeamDB_GetWinPct(t) > 0.5f)) continue;
+    RosterAI_AutoLineupsIfComputer(team);
+    const i32 d = Rating_GetTeamRating(RATING_TEAM_OVERALL, team, 0) -
+                  static_cast<i32>(ReadLE32(g + GMC_START_RATINGS + 4 * static_cast<u32>(team)));
+    if (d > gain) {
+      best = team;
+      gain = d;
+    }
+  }
+  if (best >= 0) AwardFirst(g, 14, best, 19);
+  Franchise_Log("franchise assess rating=%d mark=%d", static_cast<i8>(g[GMC_RATING_THIS_YEAR]), sMarks);
 }
 
 void Assess_PlayoffAwards() {

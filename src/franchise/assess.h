@@ -1,9 +1,15 @@
-// The season's verdict on the players: their attitudes (loyalty, byte 264,
+// The season's verdict: the manager rating and the team awards, the club's
+// history line, and the players' attitudes (loyalty, byte 264,
 // and contentment, byte 263, each -99..99) moved by how their club and they
 // themselves did in the regular season and in the playoffs.
 #pragma once
 
 #include "platform/types.h"
+
+// The end of the regular season: the career's wins and losses, this year's
+// manager rating, and the team awards of rows 0-14 (rows 15-17 emptied for
+// the playoffs), each award of the user's club counted and marked.
+void Assess_RegularSeasonEnd();
 
 // The regular season's attitude changes (at the end of the regular season).
 void Assess_UpdateAttitudes();

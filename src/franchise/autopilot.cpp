@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "base/rand.h"
+#include "franchise/assess.h"
 #include "franchise/career.h"
 #include "franchise/career_create.h"
 #include "franchise/coach_hiring.h"
 #include "franchise/draft.h"
 #include "franchise/contracts.h"
 #include "franchise/freeagent.h"
+#include "franchise/franchise_records.h"
 #include "franchise/gmjob.h"
 #include "franchise/owner_goals.h"
 #include "franchise/rollover.h"
@@ -20,6 +22,7 @@
 #include "frontend/dialog.h"
 #include "frontend/frontend.h"
 #include "league/statsdb.h"
+#include "league/franchise_state.h"
 #include "season/season.h"
 #include "season/season_new.h"
 #include "season/season_record.h"
@@ -210,4 +213,35 @@ i32 Autopilot_ResignUserPlayers() {
   }
   Contract_CloseNegotiation();
   return resigned;
+void Autopilot_RegularSeasonEnd() {
+  Assess_RegularSeasonEnd();
+  Assess_UpdateAttitudes();
+  GMCareer_StoreSeasonWins();
+  Assess_WriteHistory(0);
+}
+
+void Autopilot_Postseason() {
+  Assess_PlayoffAwards();
+  Assess_PlayoffAttitudes();
+  Assess_WriteHistory(1);
+}
+
+void Autopilot_SeasonLastDialog() { GMCareer_UpdateRatingStats(); }
+
+int Autopilot_YearlyContractStep() {
+  u8* g = GMCareer_GetRecord();
+  if (!g || !GMCareer_IsActive()) return 0;
+  const i32 year = Franchise_GetYear();
+  if (static_cast<i32>(ReadLE32(g + GMC_CONTRACT_REVIEW_YEAR)) == year) return 0;
+  WriteLE32(g + GMC_CONTRACT_REVIEW_YEAR, static_cast<u32>(year));
+  GMCareer_YearlyContractStep();
+  // With no year left and the job still held, the owner has offered an
+  // extension: the question is answered "yes" (its box, when a dialog file
+  // opened one, goes without its answer's menu).
+  const i32 jobs = static_cast<i32>(ReadLE32(g + GMC_JOB_COUNT));
+  const bool employed = jobs > 0 && jobs <= GMJOB_ENTRIES &&
+                        g[GMC_JOBS + static_cast<u32>(GMJOB_SIZE * (jobs - 1)) + 16] == GMJOB_EMPLOYED;
+  if (static_cast<i32>(ReadLE32(g + GMC_GM_CONTRACT_YEARS)) <= 0 && employed) GMCareer_ExtensionAnswer(3, 1, nullptr);
+  AnswerPrompt();
+  return 1;
 }

@@ -57,3 +57,16 @@ i32 Autopilot_FreeAgency();
 // the asking price for the years he wants, one negotiation each, as the
 // contracts menu would. -> the number re-signed.
 i32 Autopilot_ResignUserPlayers();
+// The season's verdict steps, for runs on a scripted season of results
+// (the season's code takes them itself when it plays one): the regular
+// season's end (manager rating and team awards, attitudes, the clubs'
+// wins stored, the history line); after the postseason, as its awards page
+// first opens (playoff awards, attitudes, the history line closed); and at
+// the season's last dialog (the rating statistics).
+void Autopilot_RegularSeasonEnd();
+void Autopilot_Postseason();
+void Autopilot_SeasonLastDialog();
+// The end-of-season main menu's yearly contract step, once a year (the
+// record keeps the year it last ran): the contract runs down and an
+// extension the owner offers is accepted. -> 1 when the step ran this call.
+int Autopilot_YearlyContractStep();

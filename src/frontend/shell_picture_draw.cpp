@@ -25,6 +25,7 @@ constexpr f32 kTile = 128.0f;
 constexpr i32 kTitleColumns = 5, kTitleRows = 4;
 constexpr i32 kMosaicColumns = 3, kMosaicRows = 2;
 constexpr f32 kGoMosaicAt = 125.0f, kHfMosaicAt = 130.0f;
+constexpr f32 kCareerEndMosaicAt = 125.0f;
 constexpr f32 kControllerWidth = 300.0f, kControllerHeight = 200.0f;
 constexpr f32 kControllerFadeStep = 0.25f;
 constexpr f32 kIconArtWidth = 92.0f, kIconArtHeight = 70.0f, kSaveIconArt = 83.0f;
@@ -105,11 +106,12 @@ KitTexture* Shell_FindTexture(const char* name) {
   if (!name || !name[0]) return nullptr;
   KitTexture* texture = nullptr;
   if (const KitTexDictionary* movie = DMV_GetMovieTexDict()) texture = Kit_TexDictFindTexture(movie, name);
-  if (!texture) {
-    ResourceManager* resources = Main_GetResources();
-    if (resources && resources->texDicts[RESOURCE_TXD_SYSTEM])
-      texture = Kit_TexDictFindTexture(resources->texDicts[RESOURCE_TXD_SYSTEM], name);
-  }
+  ResourceManager* resources = Main_GetResources();
+  if (!texture && resources && resources->texDicts[RESOURCE_TXD_SYSTEM])
+    texture = Kit_TexDictFindTexture(resources->texDicts[RESOURCE_TXD_SYSTEM], name);
+  // The career-end pages' pictures, while their dictionary is loaded.
+  if (!texture && resources && resources->texDicts[RESOURCE_TXD_CAREER_END])
+    texture = Kit_TexDictFindTexture(resources->texDicts[RESOURCE_TXD_CAREER_END], name);
   return texture && Kit_TextureGetRaster(texture) ? texture : nullptr;
 }
 
@@ -186,6 +188,27 @@ int Shell_DrawTitlePicture(FlashRtcObject* object, int draw) {
   DrawQuads(object, quads, n);
   return 1;
 }
+
+namespace {
+
+// A 3 x 2 mosaic of "PREFIX_01" ... "_06" from (125, 125) of the object,
+// only when all six tiles are loaded.
+void DrawMosaic(const char* prefix, FlashRtcObject* object) {
+  if (!object) return;
+  KitTexture* mosaic[kMosaicColumns * kMosaicRows];
+  if (!FindTiles(prefix, kMosaicColumns * kMosaicRows, mosaic)) return;
+  f32 b[4];
+  Bounds(object, b);
+  PictureQuad quads[kMosaicColumns * kMosaicRows];
+  const i32 n =
+      TileQuads(mosaic, kMosaicColumns, kMosaicRows, b[0] + kCareerEndMosaicAt, b[2] + kCareerEndMosaicAt, quads);
+  DrawQuads(object, quads, n);
+}
+
+}  // namespace
+
+void Shell_DrawGameOverPicture(FlashRtcObject* object) { DrawMosaic("GO", object); }
+void Shell_DrawHallOfFamePicture(FlashRtcObject* object) { DrawMosaic("HF", object); }
 
 int Shell_DrawControllerPicture(FlashRtcObject* object) {
   if (!object) return 0;

@@ -33,3 +33,9 @@ void Shell_DrawQuadPicture(i32 team, FlashRtcObject* object, const char* letters
 // and "HF_nn" (3 x 2 tiles at 125 and 130 pixels in) when they exist.
 // -> 1 when all 20 title tiles exist; draws only when asked to.
 int Shell_DrawTitlePicture(FlashRtcObject* object, int draw);
+// The career-end pages' pictures on their film loops: a 3 x 2 mosaic of
+// 128-pixel tiles "GO_01" ... "GO_06" (the game over) or "HF_01" ...
+// "HF_06" (the Hall of Fame), rows from the top, from (125, 125) of the
+// object; drawn only when all six tiles are loaded.
+void Shell_DrawGameOverPicture(FlashRtcObject* object);
+void Shell_DrawHallOfFamePicture(FlashRtcObject* object);

@@ -38,6 +38,7 @@ enum ResourceTexDictSlot {
   RESOURCE_TXD_TEAM1 = 6,      // team 1 uniform
   RESOURCE_TXD_HEADS = 7,      // head textures
   RESOURCE_TXD_TROPHIES = 8,   // "trophies.txd"
+  RESOURCE_TXD_CAREER_END = 2, // "careerend.txd", while a career-end page shows
 };
 
 // Model slots (`ResourceModelId`); the files are listed in resource.cpp.
@@ -192,6 +193,10 @@ void Resource_UnloadInGameSet(ResourceManager* resources);
 void Resource_UnloadAttractSet(ResourceManager* resources);
 void Resource_UnloadGameSet(ResourceManager* resources);
 void Resource_UnloadTrophySet(ResourceManager* resources);
+// The career-end pages' pictures: "careerend.txd" of "career.dir" into
+// its slot (1 at once while it is there); the unload releases it.
+int Resource_LoadCareerEndSet(ResourceManager* resources);
+void Resource_UnloadCareerEndSet(ResourceManager* resources);
 // 1 once the in-game set has finished (read by the loading screen).
 int Resource_IsInGameReady();
 // The players of both game sides that hold a lineup position (side 0

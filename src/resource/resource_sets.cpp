@@ -552,6 +552,32 @@ void Resource_UnloadTrophySet(ResourceManager* r) {
 }
 
 // ---------------------------------------------------------------------------
+// Career end
+// ---------------------------------------------------------------------------
+
+namespace {
+int sCareerEnd = 0;     // 1 while the dictionary is being read
+int sCareerEndDir = 0;  // the archive's handle meanwhile
+}  // namespace
+
+int Resource_LoadCareerEndSet(ResourceManager* r) {
+  if (sCareerEnd == 0) {
+    if (r->texDicts[RESOURCE_TXD_CAREER_END]) return 1;
+    sCareerEndDir = SkyFS_OpenDir("career.dir", 1);
+    Loader_Reset(r);
+    Loader_AddItem(r, "career.dir", "careerend.txd", nullptr, 0, r->texDicts, RESOURCE_TXD_CAREER_END,
+                   Loader_ReadTexDictItem);
+    sCareerEnd = 1;
+  }
+  if (Pump(r)) return 0;
+  CloseDir(&sCareerEndDir);
+  sCareerEnd = 0;
+  return 1;
+}
+
+void Resource_UnloadCareerEndSet(ResourceManager* r) { Resource_ReleaseTexDict(r, RESOURCE_TXD_CAREER_END); }
+
+// ---------------------------------------------------------------------------
 // Selectable heads
 // ---------------------------------------------------------------------------
 

@@ -187,7 +187,7 @@ void Season_EndRegularSeason() {
   Season_AwardSeasonHonours();
   const bool franchise = Franchise_IsActive() != 0;
   if (franchise) {
-    GMCareer_SeasonEndTeamReview();
+    Assess_RegularSeasonEnd();
     Assess_UpdateAttitudes();
     GMCareer_StoreSeasonWins();
     Assess_WriteHistory(0);

@@ -136,7 +136,7 @@ void Season_ProcessGameResult(u8* entry, const u8* date, int played) {
       OwnerGoal_CheckSpendingWarning();
       const bool won = user == home ? homeRuns > visitorRuns : visitorRuns > homeRuns;
       GMCareer_OnOwnerEvent(won ? 21 : 22, 0);
-      AddCareerCount(won ? GMC_CAREER_WINS : GMC_CAREER_LOSSES);
+      AddCareerCount(won ? GMC_JOB_WINS : GMC_JOB_LOSSES);
     }
   }
   BookSweep(entry, visitors, home);

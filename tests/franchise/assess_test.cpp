@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/rand.h"
 #include "franchise/assess.h"
+#include "franchise/franchise_log.h"
+#include "franchise/payroll.h"
+#include "season/team_assessment.h"
 #include "league/statsdb.h"
 #include "money_fixture.h"
 #include "playoffs_fixture.h"
@@ -242,6 +246,100 @@ TEST_F(AssessTest, TheHistoryLine) {
   EXPECT_EQ(word(18, 1), 90);
   EXPECT_EQ(word(18, 20), 1) << "clinched, no series won";
   EXPECT_EQ(word(19, 0), 0);
+}
+
+// The regular season's end on a 30-club league without players: every
+// statistic equal unless set, so ties fall to the clubs' names (club i is
+// named so that club 29 comes first alphabetically).
+TEST_F(AssessTest, TheRegularSeasonEndGradesTheManagerAndGivesTheTeamAwards) {
+  PlayerTable t;
+  Load(t);
+  u8* g = GMCareer_GetRecord();
+  static std::vector<std::string> sLines;
+  sLines.clear();
+  Franchise_SetLogSink([](const char* line) { sLines.push_back(line); });
+  for (i32 c = 0; c < 30; ++c) {
+    const std::string name = std::string("Club") + static_cast<char>('Z' - c / 10) + static_cast<char>('9' - c % 10);
+    std::memcpy(Team(c) + TR_NAME, name.c_str(), name.size());
+    SetRecord(c, 40 + 2 * c, 122 - 2 * c);  // clubs 21-29 above .500
+  }
+  SetRecord(USER_TEAM, 10, 152);  // the worst
+  SetRecord(20, 81, 81);          // exactly .500
+  WriteLE16(Team(3) + TR_HOME_RUNS, 50);
+  WriteLE16(Team(7) + TR_HOME_RUNS, 40);
+  WriteLE16(Team(USER_TEAM) + TR_HOME_RUNS, 30);
+  WriteLE16(Team(12) + TR_HOME_RUNS, 30);  // ties the user's club, named before it
+  Team(8)[TR_TRADED_AWAY] = 3;
+  Team(8)[TR_TRADED_IN] = 2;
+  Team(12)[TR_TRADED_AWAY] = 5;  // as many trades, a higher index
+  auto startRating = [g](i32 c, i32 v) { WriteLE32(g + GMC_START_RATINGS + 4 * static_cast<u32>(c), static_cast<u32>(v)); };
+  startRating(20, -50);  // not a candidate however much it improved
+  startRating(22, -7);
+  startRating(25, -7);
+  std::memset(g + GMC_AWARD_TABLE + 15 * TEAM_AWARD_COLUMNS, 9, 3 * TEAM_AWARD_COLUMNS);  // last year's playoffs
+  WriteLE32(g + GMC_CAREER_WINS, 100);
+  WriteLE32(g + GMC_CAREER_LOSSES, 60);
+  const i32 bonus = Team_GetManagerRating(), cash = Payroll_GetUserCashScore();
+  const i32 rating = static_cast<i32>(15.0f + 60.0f * TeamDB_GetWinPct(Team(USER_TEAM)) + static_cast<f32>(bonus + cash));
+  i32 managerOfTheYear = -1, bestScore = 0;
+  for (i32 c = 0; c < 30; ++c) {
+    const i32 score = static_cast<i32>(60.0f * TeamDB_GetWinPct(Team(c)) +
+                                       static_cast<f32>(Team_GetManagerRatingOf(Team(c)) + Payroll_GetCashScore(Team(c))));
+    if (managerOfTheYear < 0 || score > bestScore) {
+      managerOfTheYear = c;
+      bestScore = score;
+    }
+  }
+
+  Assess_RegularSeasonEnd();
+  Franchise_SetLogSink(nullptr);
+  EXPECT_EQ(static_cast<i32>(ReadLE32(g + GMC_CAREER_WINS)), 110);
+  EXPECT_EQ(static_cast<i32>(ReadLE32(g + GMC_CAREER_LOSSES)), 212);
+  EXPECT_EQ(static_cast<i8>(g[GMC_RATING_THIS_YEAR]), rating);
+  auto row = [](i32 r) {
+    std::vector<i32> teams;
+    for (i32 k = 0; k < 4; ++k) teams.push_back(GMCareer_GetAwardTeam(r, k));
+    return teams;
+  };
+  const std::vector<i32> none = {0xFF, 0xFF, 0xFF, 0xFF};
+  // row -> its four clubs
+  const struct {
+    i32 row;
+    std::vector<i32> teams;
+  } rows[] = {
+      {0, {29, 28, 27, 26}},         // all equal: by name
+      {1, {0, 1, 2, 3}},             // the earned-run average: by name, reversed
+      {3, {3, 7, 12, 5}},            // home runs; the tie by name
+      {7, {29, 28, 27, 26}},         // most wins
+      {8, {USER_TEAM, 0, 1, 2}},     // fewest wins, the worst first
+      {12, {managerOfTheYear, 0xFF, 0xFF, 0xFF}},
+      {13, {8, 0xFF, 0xFF, 0xFF}},   // most trades: the lower index of a tie
+      {14, {22, 0xFF, 0xFF, 0xFF}},  // most improved: the lower index of a tie, above .500 only
+      {15, none}, {16, none}, {17, none},
+  };
+  for (const auto& r : rows) EXPECT_EQ(row(r.row), r.teams) << "row " << r.row;
+  for (i32 r = 0; r < 18; ++r) {
+    EXPECT_EQ(g[GMC_AWARD_TABLE + TEAM_AWARD_COLUMNS * static_cast<u32>(r) + 4], 0xFF) << "spare " << r;
+  }
+  // The user's counters: fourth in home runs is not counted, the worst
+  // record is.
+  for (i32 b = 0; b < 54; ++b) EXPECT_EQ(g[GMC_AWARD_COUNTERS + static_cast<u32>(b)], b == 8 * 3 ? 1 : 0) << b;
+  // The marks: home runs (fourth place) and none for the worst record;
+  // the other rows do not name the user's club.
+  i32 marks = 0;
+  for (i32 r = 0; r < 15; ++r)
+    for (i32 k = 0; k < 4; ++k) marks += GMCareer_GetAwardTeam(r, k) == USER_TEAM && r != 8;
+  ASSERT_EQ(sLines.size(), 1u);
+  EXPECT_EQ(sLines[0], "franchise assess rating=" + std::to_string(rating) + " mark=" + std::to_string(marks));
+  EXPECT_GE(marks, 1);
+
+  // Another season's end: the rating capped at 100; nobody above .500
+  // leaves most improved empty.
+  g[GMC_RATING_THIS_YEAR] = 90;
+  for (i32 c = 0; c < 30; ++c) SetRecord(c, 81, 81);
+  Assess_RegularSeasonEnd();
+  EXPECT_EQ(g[GMC_RATING_THIS_YEAR], 100);
+  EXPECT_EQ(row(14), none);
 }
 
 }  // namespace assess_test

@@ -3,6 +3,8 @@
 // class, and the autopilot's off-seasons with their invariants and digests.
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
+#include <tuple>
 #include <cstring>
 #include <set>
 #include <string>
@@ -13,7 +15,11 @@
 #include "franchise/coach_draft.h"
 #include "franchise/draft.h"
 #include "franchise/franchise_log.h"
+#include "franchise/gmjob.h"
 #include "franchise_world.h"
+#include "playoffs_fixture.h"
+#include "season/playoffs.h"
+#include "season/series.h"
 #include "league/playerrecord.h"
 #include "roster/franchise_switches_standin.h"
 #include "season/career_season_standin.h"
@@ -405,6 +411,147 @@ TEST_F(FranchiseYear, TheFirstSeasonsInitialDraftFillsEveryRoster) {
   }
   EXPECT_EQ(Draft_GetData(), nullptr) << "released after the clubs' preparation";
   Franchise_SetLogSink(nullptr);
+// ---- The season's verdict ----
+
+// A season of scripted results: each club's record and statistics from a
+// small generator of the test's own, the four best clubs of each league
+// clinched, and a bracket of those eight with scripted series winners.
+struct ScriptedSeason {
+  u32 state;
+  u32 Next() { return state = state * 1664525u + 1013904223u, state >> 8; }
+  void Results() {
+    for (i32 c = 0; c < 30; ++c) {
+      u8* t = TeamDB_GetTeam(c);
+      const i32 wins = 55 + static_cast<i32>(Next() % 53);
+      WriteLE16(t + TR_WINS, static_cast<u16>(wins));
+      WriteLE16(t + TR_LOSSES, static_cast<u16>(162 - wins));
+      WriteLE16(t + TR_GAMES, 162);
+      const u32 at[] = {TR_HOME_RUNS, TR_STOLEN_BASES, TR_STRIKEOUTS_PITCHED, TR_HIT_BY_PITCH, TR_ERRORS};
+      for (const u32 a : at) WriteLE16(t + a, static_cast<u16>(20 + Next() % 200));
+      WriteLE16(t + TR_AT_BATS, 5500);
+      WriteLE16(t + TR_HITS, static_cast<u16>(1300 + Next() % 300));
+      WriteLE16(t + TR_PUTOUTS, 4300);
+      WriteLE16(t + TR_INNINGS, 1440);
+      WriteLE16(t + TR_EARNED_RUNS, static_cast<u16>(550 + Next() % 250));
+      t[TR_TRADED_AWAY] = static_cast<u8>(Next() % 4);
+      t[TR_TRADED_IN] = static_cast<u8>(Next() % 4);
+      t[TR_STANDINGS_MARK] = 0;
+    }
+  }
+  // The clinched clubs, league by league, best first.
+  std::vector<i32> Clinch() {
+    std::vector<i32> seeds;
+    for (const char league : {'N', 'A'}) {
+      std::vector<i32> clubs;
+      for (i32 c = 0; c < 30; ++c)
+        if ((TeamDB_GetTeam(c)[TR_LEAGUE] == 'N') == (league == 'N')) clubs.push_back(c);
+      std::stable_sort(clubs.begin(), clubs.end(), [](i32 a, i32 b) {
+        return static_cast<i16>(ReadLE16(TeamDB_GetTeam(a) + TR_WINS)) >
+               static_cast<i16>(ReadLE16(TeamDB_GetTeam(b) + TR_WINS));
+      });
+      for (i32 k = 0; k < 4; ++k) {
+        TeamDB_GetTeam(clubs[k])[TR_STANDINGS_MARK] = 'x';
+        seeds.push_back(clubs[k]);
+      }
+    }
+    return seeds;
+  }
+};
+
+TEST_F(FranchiseYear, SeasonsOfVerdictsWithTheAutopilot) {
+  constexpr i32 kSeasons = 4;
+  static std::vector<std::string> sLines;
+  Franchise_SetLogSink([](const char* line) { sLines.push_back(line); });
+  const auto Run = [&](u32 seed) {
+    sLines.clear();
+    Create({}, seed, 3);
+    GMCareer_AddJob(3);
+    WriteLE32(record_ + GMC_GM_CONTRACT_YEARS, 2);
+    WriteLE32(record_ + GMC_GM_SALARY, 15);
+    WriteLEF32(record_ + GMC_OWNER_MOOD, 30.0f);  // an extension is always offered
+    ScriptedSeason script{seed};
+    std::vector<i32> ratings;
+    for (i32 season = 0; season < kSeasons; ++season) {
+      SCOPED_TRACE("season " + std::to_string(season));
+      const i32 year = static_cast<i16>(ReadLE16(record_ + GMC_YEAR));
+      script.Results();
+      const std::vector<i32> seeds = script.Clinch();
+      Autopilot_RegularSeasonEnd();
+      EXPECT_LE(static_cast<i8>(record_[GMC_RATING_THIS_YEAR]), 100);
+      for (i32 row = 0; row < 15; ++row) {
+        std::set<i32> teams;
+        for (i32 k = 0; k < 4; ++k)
+          if (const i32 t = GMCareer_GetAwardTeam(row, k); t != 0xFF) {
+            EXPECT_TRUE(teams.insert(t).second) << row;
+          }
+        EXPECT_FALSE(teams.empty() && row != 14) << row;
+      }
+      // The postseason: the eight clinched clubs' bracket.
+      u8* season_ = Season_GetRecord();
+      std::memcpy(season_ + SEASON_TODAY, season_ + SEASON_LAST_REGULAR_DAY, SEASON_DATE_SIZE);
+      {
+        PlayoffsFixture playoffs;
+        for (i32 s = 0; s < 8; ++s)
+          WriteLE32(playoffs.Record() + PLAYOFFS_SEEDS + static_cast<u32>(s) * PLAYOFFS_SEED_SIZE + PLAYOFF_SEED_TEAM,
+                    static_cast<u32>(seeds[static_cast<size_t>(s)]));
+        i32 round[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+        i32 k = 0;
+        for (i32 n = 8; n > 1; n /= 2)
+          for (i32 p = 0; p < n / 2; ++p, ++k) {
+            const i32 w = static_cast<i32>(script.Next() % 2);
+            PlayoffSeries* s = playoffs.Series(k);
+            s->word[PLAYOFF_SERIES_WORD_SEED] = round[2 * p];
+            s->word[PLAYOFF_SERIES_WORD_SEED + 1] = round[2 * p + 1];
+            s->word[PLAYOFF_SERIES_WORD_WINNER] = w;
+            round[p] = round[2 * p + w];
+          }
+        Autopilot_Postseason();
+        EXPECT_NE(GMCareer_GetAwardTeam(17, 0), 0xFF) << "a champion";
+        EXPECT_NE(GMCareer_GetAwardTeam(16, 0), 0xFF) << "a National League champion";
+      }
+      ratings.push_back(static_cast<i8>(record_[GMC_RATING_THIS_YEAR]));
+      Autopilot_SeasonLastDialog();
+      EXPECT_EQ(Autopilot_YearlyContractStep(), 1);
+      EXPECT_EQ(Autopilot_YearlyContractStep(), 0) << "once a year";
+      EXPECT_EQ(Word(record_, GMC_CONTRACT_REVIEW_YEAR), year);
+      EXPECT_GT(Word(record_, GMC_GM_CONTRACT_YEARS), 0) << "the extension accepted";
+      EXPECT_EQ(Word(record_, GMC_HISTORY_INDEX), season + 1) << "one history line a season";
+      // The rating statistics over the seasons so far.
+      const i32 sum = std::accumulate(ratings.begin(), ratings.end(), 0);
+      EXPECT_EQ(Word(record_, GMC_RATING_SUM), sum);
+      EXPECT_EQ(static_cast<i8>(record_[GMC_RATING_BEST]), *std::max_element(ratings.begin(), ratings.end()));
+      EXPECT_EQ(static_cast<i8>(record_[GMC_RATING_AVERAGE]), sum / (season + 1));
+      Autopilot_Offseason();
+    }
+    auto out = std::make_tuple(sLines, Digest(), Word(record_, GMC_GM_PLAYOFFS), Word(record_, GMC_GM_TITLES),
+                               Word(record_, GMC_GM_SCORE));
+    TearDown();
+    return out;
+  };
+  const auto first = Run(31);
+  EXPECT_EQ(first, Run(31)) << "the same seed repeats the log and the digest";
+  Franchise_SetLogSink(nullptr);
+  const std::vector<std::string>& lines = std::get<0>(first);
+  const auto count = [&](const char* prefix) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_EQ(count("franchise assess rating="), kSeasons);
+  EXPECT_EQ(count("franchise history year="), kSeasons);
+  EXPECT_EQ(count("franchise gm contract years="), kSeasons);
+  EXPECT_GE(count("franchise gm extension offered=1"), 1);
+  // The general manager's counters against the history's results.
+  i32 clinched = 0, titles = 0;
+  for (const std::string& l : lines) {
+    const auto at = l.find(" result=");
+    if (l.rfind("franchise history year=", 0) != 0 || at == std::string::npos) continue;
+    const i32 result = std::stoi(l.substr(at + 8));
+    clinched += result >= 1;
+    titles += result == 4;
+  }
+  EXPECT_EQ(std::get<2>(first), clinched);
+  EXPECT_EQ(std::get<3>(first), titles);
+  EXPECT_EQ(std::get<4>(first), 100 * clinched + 450 * titles) << "no goals were set";
 }
 
 }  // namespace

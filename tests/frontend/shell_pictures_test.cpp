@@ -194,4 +194,54 @@ TEST_F(TitlePictureTest, APictureMissingOneTileIsNotDrawn) {
   }
 }
 
+// The career-end pages' mosaics: six 128-pixel tiles, three across and two
+// down from (125, 125) of the film loop, drawn only when all six are
+// loaded.
+TEST_F(TitlePictureTest, TheCareerEndMosaicsAreDrawnFromTheirCorner) {
+  const struct {
+    const char* prefix;
+    void (*draw)(FlashRtcObject*);
+  } pictures[] = {{"GO", Shell_DrawGameOverPicture}, {"HF", Shell_DrawHallOfFamePicture}};
+  for (const auto& p : pictures) {
+    for (const char* missing : {"", "_01", "_06"}) {
+      SCOPED_TRACE(std::string(p.prefix) + missing);
+      TearDown();
+      SetUp();
+      std::vector<TexRecipe> recipes;
+      std::string error;
+      ASSERT_TRUE(TexBuild_ParseRecipes(std::string("texture ") + p.prefix + " 384 256 pal4 tiles 128 128\n" +
+                                            "  gradient 0 0 0 255 255 255 255 255 h\n",
+                                        ".", &recipes, &error))
+          << error;
+      ASSERT_EQ(recipes.size(), 6u);
+      for (const TexRecipe& r : recipes) {
+        if (*missing && r.name == std::string(p.prefix) + missing) continue;
+        KitTexture* t = TexBuild_MakeTexture(r, &error);
+        ASSERT_NE(t, nullptr) << error;
+        Kit_TexDictAddTexture(dict_, t);
+      }
+      FlashDrawState state{};
+      Flash_MatrixIdentity(&state.matrix);
+      for (f32& m : state.mul) m = 1.0f;
+      FlashRtcObject object{0, 0, 0, 0, 0xBABA, nullptr, &state};
+      DrawRecord_Clear();
+      p.draw(&object);
+      if (*missing) {
+        EXPECT_EQ(DrawRecord_Count(), 0);
+        continue;
+      }
+      ASSERT_EQ(DrawRecord_Count(), 1);
+      const std::vector<Bound> bound = BoundTextures(*DrawRecord_Get(0)->list);
+      ASSERT_EQ(bound.size(), 6u);
+      for (int k = 0; k < 6; ++k) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%s_%02d", p.prefix, k + 1);
+        EXPECT_EQ(bound[k].texture, Kit_TexDictFindTexture(dict_, name)) << name;
+        EXPECT_EQ(bound[k].left, 125 + 128 * (k % 3)) << name;
+        EXPECT_EQ(bound[k].top, 125 + 128 * (k / 3)) << name;
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -307,7 +307,8 @@ TEST_F(SeasonGamesTest, OneGamesStepsRunInTheirOrder) {
   EXPECT_EQ(static_cast<i8>(TeamDB_GetTeam(4)[TR_FRUSTRATION]), 3);
   EXPECT_EQ(static_cast<i8>(TeamDB_GetTeam(3)[TR_FRUSTRATION]), 0);
   EXPECT_EQ(sOwnerEvents, std::vector<i32>{21}) << "a user win";
-  EXPECT_EQ(ReadLE32(career_.data() + GMC_CAREER_WINS), 1u);
+  EXPECT_EQ(ReadLE32(career_.data() + GMC_JOB_WINS), 1u) << "the general manager's win";
+  EXPECT_EQ(ReadLE32(career_.data() + GMC_CAREER_WINS), 0u) << "the club's are counted at the season's end";
   EXPECT_EQ(game[SCHEDULE_VISITOR_RUNS], 5);
   EXPECT_EQ(game[SCHEDULE_HOME_RUNS], 2);
   EXPECT_EQ(Calendar_DayNumber(season.Record() + SEASON_TODAY), Calendar_DayNumber(game));
