@@ -213,6 +213,8 @@ i32 Autopilot_ResignUserPlayers() {
   }
   Contract_CloseNegotiation();
   return resigned;
+}
+
 void Autopilot_RegularSeasonEnd() {
   Assess_RegularSeasonEnd();
   Assess_UpdateAttitudes();
