@@ -56,7 +56,8 @@ void* GMOffice_HallOfFamePage(const ScreenMessage& message);
 void* GMOffice_HighScorePage(const ScreenMessage& message);
 // Coach hiring's pages.
 void* CoachFA_MenuHandler(const ScreenMessage& message);
-// The amateur draft's and the off-season news pages.
+// The free-agency screens, the amateur draft's and the off-season news pages.
+void* FreeAgency_MenuHandler(const ScreenMessage& message);
 void* Draft_SummaryMenuHandler(const ScreenMessage& message);
 void* OffSeason_NewsMenuHandler(const ScreenMessage& message);
 // The free-agency period as the off-season menus ask it.
