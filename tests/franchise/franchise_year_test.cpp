@@ -411,6 +411,8 @@ TEST_F(FranchiseYear, TheFirstSeasonsInitialDraftFillsEveryRoster) {
   }
   EXPECT_EQ(Draft_GetData(), nullptr) << "released after the clubs' preparation";
   Franchise_SetLogSink(nullptr);
+}
+
 // ---- The season's verdict ----
 
 // A season of scripted results: each club's record and statistics from a
