@@ -160,9 +160,7 @@ TEST_F(FranchisePagesTest, TheCurrentCoachesEndWithTheVacantPosts) {
   CoachFA_SetOfferTemplate(freeCoach, 11, 2);
   CoachFA_OfferAnswer(3, 1, nullptr);
   EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statOfferedBU_field), " 11") << "the coach offers";
-  EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statRemainingBU_field),
-            " " + std::to_string(FreeAgent_GetUserSpendable(nullptr)))
-      << "without free agency the club's balance";
+  EXPECT_EQ(Page(Info_HireCoachesText, 0, SYM_statRemainingBU_field), " 40") << "the hiring's budget less the offer";
   EXPECT_EQ(Page(Info_CoachOfferText, 0, SYM_statOfferedBU_field), "  11");
   EXPECT_EQ(Page(Info_CoachSigningText, 0, SYM_statOfferedBU_field), " 0") << "no player offers without free agency";
 }
