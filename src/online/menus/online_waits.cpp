@@ -170,6 +170,7 @@ void ClosedCardStats(WaitScreen& w) {
                       &gOnlineLeagueStats.homeRunsPer9,    &gOnlineLeagueStats.earnedRunAverage,
                       &gOnlineLeagueStats.strikeoutsPer9,  &gOnlineLeagueStats.avgTeamRating};
   for (int k = 0; k < 10; ++k) *figures[k] = AsReal(s[k]);
+  gOnlineLeagueStats.rank = static_cast<i32>(s[ONLINE_STATS_WORDS - 1]);
 }
 
 // ---- Leagues and the league result ----
@@ -534,6 +535,15 @@ int RunWait(int member, int event, char* text) {
 }  // namespace
 
 int OnlineWait_GetAccountAnswer() { return sAccountOk.load(); }
+
+int OnlineWait_GetHttpAnswer(OnlineWaitHttp which) {
+  switch (which) {
+    case WAIT_HTTP_NEWS: return sNewsOk.load();
+    case WAIT_HTTP_LISTING: return sListingOk.load();
+    case WAIT_HTTP_FILE: return sFileDone.load() && sFileResult.load() == 1 ? 1 : 0;
+  }
+  return 0;
+}
 
 const WaitScreen* OnlineWait_GetScreen(int member) {
   return member >= 0 && member < WAIT_MEMBER_COUNT ? &sWaits[member] : nullptr;
