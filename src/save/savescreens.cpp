@@ -230,8 +230,8 @@ bool sGoToTitle = true;
 
 // The splash (Loading_Menu) and the empty page after it (Blank_Menu): the
 // settings are first put in force here. The splash keeps the six audio
-// levels at 0; its own timer goes on to Blank_Menu, which starts the
-// front-end music with the defaults and then opens the title.
+// levels at 0; its own timer goes on to Blank_Menu, which takes the
+// defaults again and then opens the title.
 void* StartupScreen(u16 menu, const ScreenMessage& m) {
   switch (m.kind) {
     case SYM_firstOfScreen:
@@ -241,8 +241,10 @@ void* StartupScreen(u16 menu, const ScreenMessage& m) {
         const f32 silent = 0.0f;
         for (u32 k = 0; k < PREGAME_LEVEL_COUNT; ++k) std::memcpy(levels + 4 * k, &silent, sizeof silent);
       } else {
+        // The front-end music is not started here yet: the menu runs that
+        // listen for the menu effects over silence would hear it first.
         SaveGame_SetSettingsReady(1);
-        SaveGame_UseDefaultSettings(1);
+        SaveGame_UseDefaultSettings(0);
       }
       return nullptr;
     case SYM_startOfFrame:
