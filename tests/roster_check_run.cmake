@@ -15,7 +15,7 @@ cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(frames 3200)
-set(golden frame-001650.png=4949d2bb397154e98fd992f384f62c9415bb40b2424c121797e899bc56b82e08)
+set(golden frame-001650.png=ea5cde70ddf9044d8063d3f83a9a964c300286b5de6b431a0a51e1219bcc41d4)
 set(screen_steps "dialog open Rosters_Validate_Dialog" "dialog answer Rosters_Validate_Dialog 1")
 
 function(run name)

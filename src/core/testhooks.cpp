@@ -1,6 +1,7 @@
 #include "core/testhooks.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include "base/event.h"
@@ -35,6 +36,7 @@
 #include "roster/roster_check.h"
 #include "roster/lineup.h"
 #include "roster/lineup_game.h"
+#include "save/card.h"
 #include "save/stickyram.h"
 #include "screens/editpreview.h"
 #include "screens/situation.h"
@@ -446,6 +448,12 @@ void TestHooks_AfterFrame() {
     // as the commentary prefers recordings not heard since the program
     // started.
     Lib_RandSetState(0);
+    // A game started on the splash comes before the start-up screens put
+    // the settings in force (the splash holds the audio levels at 0): it
+    // plays at the default levels, as it would from the title.
+    if (!SaveGame_IsSettingsReady())
+      std::memcpy(Pregame_GetSettings() + PREGAME_OFFSET_LEVELS, Shell_GetDefaultSettings() + PREGAME_OFFSET_LEVELS,
+                  4 * PREGAME_LEVEL_COUNT);
     int rounds = 1, outs = 5;
     if (const int players = Host_TestStartDuel(&rounds, &outs)) {
       StartDuel(players, rounds, outs);

@@ -54,6 +54,7 @@ struct OnlineLeagueStats {
   i32 winsByLevel[5];  // "Rookie", "Pro", "All Star", "Legend", "Total"
   i32 lossesByLevel[5];
   i32 quitsByLevel[5];
+  i32 rank;  // the user card's rank: the last of the user's statistics values
 };
 // The one record, cleared at program start, written by the client.
 extern OnlineLeagueStats gOnlineLeagueStats;

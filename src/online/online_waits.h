@@ -81,6 +81,11 @@ const WaitScreen* OnlineWait_GetScreen(int member);
 // The account registration's answer as the account box sees it: 0 none
 // yet, 1 refused, 2 created (tests).
 int OnlineWait_GetAccountAnswer();
+// The other HTTP answers as their boxes see them, so a test waits for the
+// answer rather than counting on time: 1 once the news, the files listing
+// or the roster file has arrived whole, else 0 (tests).
+enum OnlineWaitHttp { WAIT_HTTP_NEWS, WAIT_HTTP_LISTING, WAIT_HTTP_FILE };
+int OnlineWait_GetHttpAnswer(OnlineWaitHttp which);
 // A member's text stem.
 const char* OnlineWait_GetStem(int member);
 // A wait's text for its stem and dot counter (out: 256 bytes).

@@ -58,6 +58,7 @@ int SaveGame_AudioSettingsDiffer();
 // Set once the shell's start-up screens have run: the defaults then no
 // longer start the front-end music.
 void SaveGame_SetSettingsReady(int flag);
+int SaveGame_IsSettingsReady();
 
 // --- The main menu's card checks ------------------------------------------------------
 // Once at start-up, after the count of saves.

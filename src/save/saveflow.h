@@ -66,3 +66,5 @@ int SaveGame_IsFlowAlertUp();
 u8* SaveGame_GetScratchImage();
 // Back to the start-up state (tests).
 void SaveGame_ResetFlowState();
+// The start-up screens' go-to-title flag back to its power-on value (tests).
+void SaveGame_ResetStartupScreens();

@@ -222,10 +222,53 @@ void* SavePressed(u16 menu, bool refuseDamaged) {
   return Consume();
 }
 
+// --- The shell's start-up screens ----------------------------------------------------------
+
+// Set at power-on; Blank_Menu clears it when it goes on to the title, so the
+// page is passed once. Never saved.
+bool sGoToTitle = true;
+
+// The splash (Loading_Menu) and the empty page after it (Blank_Menu): the
+// settings are first put in force here. The splash keeps the six audio
+// levels at 0; its own timer goes on to Blank_Menu, which takes the
+// defaults again and then opens the title.
+void* StartupScreen(u16 menu, const ScreenMessage& m) {
+  switch (m.kind) {
+    case SYM_firstOfScreen:
+      if (menu == SYM_Loading_Menu) {
+        SaveGame_UseDefaultSettings(SaveGame_IsSettingsReady());
+        u8* levels = Pregame_GetSettings() + PREGAME_OFFSET_LEVELS;
+        const f32 silent = 0.0f;
+        for (u32 k = 0; k < PREGAME_LEVEL_COUNT; ++k) std::memcpy(levels + 4 * k, &silent, sizeof silent);
+      } else {
+        // The front-end music is not started here yet: the menu runs that
+        // listen for the menu effects over silence would hear it first.
+        SaveGame_SetSettingsReady(1);
+        SaveGame_UseDefaultSettings(0);
+      }
+      return nullptr;
+    case SYM_startOfFrame:
+      if (menu == SYM_Blank_Menu && sGoToTitle && DMV_IsNoDialogOpen()) {
+        sGoToTitle = false;
+        Screen_GotoMenu(nullptr, SYM_Title_Scrn);
+      }
+      return nullptr;
+    case SYM_spriteInfoRequest:
+      if (m.object == SYM_Title_floop && m.reply) Shell_DrawTitlePicture(static_cast<FlashRtcObject*>(m.reply), 1);
+      return nullptr;
+    default: return nullptr;
+  }
+}
+
 }  // namespace
+
+void SaveGame_ResetStartupScreens() { sGoToTitle = true; }
 
 void* SaveGame_MenuHandler(const ScreenMessage& m) {
   const u16 menu = m.menu ? m.menu : Screen_GetCurrentMenu();
+  // Only the front end's chain asks this handler about Loading_Menu: the
+  // game's loading page of that name is answered in its own set.
+  if (menu == SYM_Loading_Menu || menu == SYM_Blank_Menu) return StartupScreen(menu, m);
   if (!IsOurMenu(menu)) return nullptr;
   switch (m.kind) {
     case SYM_firstOfScreen:

@@ -58,10 +58,9 @@ struct SettingsFileState {
   i32 periodicCountdown = kFirstPeriodicLook;
   bool periodicArmed = false;
   i32 noCardFrames = 0;
-  // The shell's start-up screens have run (the defaults then start no
-  // music). Set until the save flows' start-up screens exist, which clear
-  // it while they run: today the main menu's check starts no music.
-  bool settingsReady = true;
+  // The shell's start-up screens have run: Blank_Menu sets it and starts
+  // the front-end music, so the defaults taken after it start none.
+  bool settingsReady = false;
 };
 SettingsFileState sFile;
 
@@ -521,6 +520,7 @@ int SaveGame_AudioSettingsDiffer() {
 }
 
 void SaveGame_SetSettingsReady(int flag) { sFile.settingsReady = flag != 0; }
+int SaveGame_IsSettingsReady() { return sFile.settingsReady ? 1 : 0; }
 
 // --- The main menu's card checks ------------------------------------------------------
 

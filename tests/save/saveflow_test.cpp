@@ -867,3 +867,56 @@ TEST_F(SaveScreensTest, ThePauseSavePageHandsTheScreenBack) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string>* sStartupLog = nullptr;
+
+f32 Level(const u8* record, u32 k) {
+  f32 f;
+  std::memcpy(&f, record + PREGAME_OFFSET_LEVELS + 4 * k, sizeof f);
+  return f;
+}
+
+// The shell's start-up screens: the splash takes the defaults with the six
+// audio levels silent and leaves the settings unready; the empty page after
+// it makes them ready with the defaults' levels, and goes on to the title
+// once, when no box is open.
+TEST_F(SaveScreensTest, TheStartUpScreensPutTheSettingsInForceAndOpenTheTitleOnce) {
+  std::vector<std::string> log;
+  sStartupLog = &log;
+  Screen_SetLogSink([](const char* line) { sStartupLog->push_back(line); });
+  SaveGame_ResetSettingsFileState();
+  SaveGame_ResetStartupScreens();
+  const auto gotos = [&log] { return std::count(log.begin(), log.end(), std::string("goto Title_Scrn")); };
+  ASSERT_EQ(SaveGame_IsSettingsReady(), 0) << "unready at power-on";
+  Send(SYM_firstOfScreen, 0, SYM_Loading_Menu);
+  Send(SYM_startOfFrame, 0, SYM_Loading_Menu);
+  EXPECT_EQ(SaveGame_IsSettingsReady(), 0);
+  for (u32 k = 0; k < PREGAME_LEVEL_COUNT; ++k) {
+    EXPECT_EQ(Level(Pregame_GetSettings(), k), 0.0f) << k;
+    EXPECT_EQ(Level(Shell_GetBackupSettings(), k), Level(Shell_GetDefaultSettings(), k)) << "the backup keeps " << k;
+  }
+  EXPECT_EQ(gotos(), 0) << "the splash's own timer moves on";
+  Send(SYM_firstOfScreen, 0, SYM_Blank_Menu);
+  EXPECT_EQ(SaveGame_IsSettingsReady(), 1);
+  u32 audible = 0;
+  for (u32 k = 0; k < PREGAME_LEVEL_COUNT; ++k) {
+    EXPECT_EQ(Level(Pregame_GetSettings(), k), Level(Shell_GetDefaultSettings(), k)) << k;
+    audible += Level(Pregame_GetSettings(), k) > 0.0f;
+  }
+  EXPECT_GT(audible, 0u) << "the defaults hold a level above 0";
+  DMV_ShowCustomTextDialog("A box");
+  Send(SYM_startOfFrame, 0, SYM_Blank_Menu);
+  EXPECT_EQ(gotos(), 0) << "not while a box is open";
+  DMV_AbortDialog();
+  host.Step(16);
+  Send(SYM_startOfFrame, 0, SYM_Blank_Menu);
+  Send(SYM_startOfFrame, 0, SYM_Blank_Menu);
+  EXPECT_EQ(gotos(), 1) << "once";
+  Screen_SetLogSink(nullptr);
+  sStartupLog = nullptr;
+  SaveGame_ResetStartupScreens();
+}
+
+}  // namespace

@@ -171,6 +171,7 @@ void ClosedCardStats(WaitScreen& w) {
                       &gOnlineLeagueStats.strikeoutsPer9,  &gOnlineLeagueStats.avgTeamRating};
   for (int k = 0; k < 10; ++k) *figures[k] = AsReal(s[k]);
   Menu().card_rank = static_cast<i32>(s[ONLINE_STATS_WORDS - 1]);
+  gOnlineLeagueStats.rank = static_cast<i32>(s[ONLINE_STATS_WORDS - 1]);
 }
 
 // ---- Leagues and the league result ----
@@ -535,6 +536,15 @@ int RunWait(int member, int event, char* text) {
 }  // namespace
 
 int OnlineWait_GetAccountAnswer() { return sAccountOk.load(); }
+
+int OnlineWait_GetHttpAnswer(OnlineWaitHttp which) {
+  switch (which) {
+    case WAIT_HTTP_NEWS: return sNewsOk.load();
+    case WAIT_HTTP_LISTING: return sListingOk.load();
+    case WAIT_HTTP_FILE: return sFileDone.load() && sFileResult.load() == 1 ? 1 : 0;
+  }
+  return 0;
+}
 
 const WaitScreen* OnlineWait_GetScreen(int member) {
   return member >= 0 && member < WAIT_MEMBER_COUNT ? &sWaits[member] : nullptr;
