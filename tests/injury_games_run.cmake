@@ -1,48 +1,69 @@
-# Ten computer games from seed 1 with injuries on, twice: each writes one
-# game-log line per injury ("injury: side S player ID kind K days D step
-# N"); the run holds at least one, no game more than three, no check of the
-# run fails, and the second run writes the same lines.
-#   cmake -DVARDLE=path -DWORK=dir -P injury_games_run.cmake
+# Computer games with injuries on: each writes one game-log line per injury
+# ("injury: side S player ID kind K days D step N"); no game holds more than
+# three, every line is well formed and no check of the run fails. GAMES
+# games (default 10) from game FIRST (default 1, game k seeded k); with
+# TWICE (the default) the run is made again and must write the same lines,
+# and it must hold at least one injury. The run's lines are kept in
+# WORK/a.game.log for injury_games_total.cmake.
+#   cmake -DVARDLE=path -DWORK=dir [-DFIRST=k] [-DGAMES=n] [-DTWICE=OFF] -P injury_games_run.cmake
+if(NOT DEFINED FIRST)
+  set(FIRST 1)
+endif()
+if(NOT DEFINED GAMES)
+  set(GAMES 10)
+endif()
+if(NOT DEFINED TWICE)
+  set(TWICE ON)
+endif()
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{VARDLE_TEST_START_GAME} 1)
-set(ENV{VARDLE_TEST_GAMES} 10)
+set(ENV{VARDLE_TEST_GAMES} ${GAMES})
+set(ENV{VARDLE_TEST_FIRST_GAME} ${FIRST})
 unset(ENV{VARDLE_TEST_INJURIES})
-foreach(run a b)
+set(runs a)
+if(TWICE)
+  list(APPEND runs b)
+endif()
+foreach(run IN LISTS runs)
   set(ENV{VARDLE_TEST_GAME_LOG} ${WORK}/${run}.game.log)
   execute_process(COMMAND ${VARDLE} --headless RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  string(FIND "${out}" "season: 10 games played, 0 faults" at)
+  string(FIND "${out}" "season: ${GAMES} games played, 0 faults" at)
   if(NOT status EQUAL 0 OR at EQUAL -1)
     message(FATAL_ERROR "${run}: status ${status}\n${out}")
   endif()
   file(STRINGS ${WORK}/${run}.game.log ${run}_lines REGEX "^injury: ")
 endforeach()
-if(NOT a_lines STREQUAL b_lines)
+if(TWICE AND NOT a_lines STREQUAL b_lines)
   message(FATAL_ERROR "the second run's injuries differ:\n${a_lines}\n---\n${b_lines}")
 endif()
 list(LENGTH a_lines count)
-if(count LESS 1)
-  message(FATAL_ERROR "no injury in ten games")
+if(TWICE AND count LESS 1)
+  message(FATAL_ERROR "no injury in ${GAMES} games")
 endif()
-# A game's steps count from its set-up: a step not above the last starts
-# the next game.
-set(last -1)
+# Each game's set-up writes "setup start" to the log: the injuries between
+# two of them are one game's.
+file(STRINGS ${WORK}/a.game.log marked REGEX "^(setup start |injury: )")
+set(games 0)
 set(inGame 0)
-foreach(line IN LISTS a_lines)
-  if(NOT line MATCHES "^injury: side [01] player [0-9]+ kind [0-9]+ days ([0-9]+) step ([0-9]+)$")
+foreach(line IN LISTS marked)
+  if(line MATCHES "^setup start ")
+    math(EXPR games "${games} + 1")
+    set(inGame 0)
+    continue()
+  endif()
+  if(NOT line MATCHES "^injury: side [01] player [0-9]+ kind [0-9]+ days ([0-9]+) step [0-9]+$")
     message(FATAL_ERROR "unexpected injury line: ${line}")
   endif()
   if(CMAKE_MATCH_1 LESS 1 OR CMAKE_MATCH_1 GREATER 100)
     message(FATAL_ERROR "days outside 1..100: ${line}")
   endif()
-  if(CMAKE_MATCH_2 GREATER last)
-    math(EXPR inGame "${inGame} + 1")
-  else()
-    set(inGame 1)
-  endif()
-  set(last ${CMAKE_MATCH_2})
+  math(EXPR inGame "${inGame} + 1")
   if(inGame GREATER 3)
-    message(FATAL_ERROR "more than three injuries in a game:\n${a_lines}")
+    message(FATAL_ERROR "more than three injuries in game ${games} of the run:\n${a_lines}")
   endif()
 endforeach()
-message(STATUS "${count} injuries in ten games")
+if(NOT games EQUAL GAMES)
+  message(FATAL_ERROR "${games} game set-ups in the log of ${GAMES} games")
+endif()
+message(STATUS "${count} injuries in ${GAMES} games from game ${FIRST}")

@@ -67,7 +67,12 @@ struct SeasonRun {
   u8 day[6] = {};
   std::map<i32, std::pair<i32, bool>> hurt;  // id -> days, listed, at the last day's end
   i32 injuries = 0, injuryDays = 0, listings = 0;
-  i32 illegalClubDays = 0;  // computer clubs whose major roster failed its check at a day's end
+  // Computer clubs whose major roster failed its check at a day's end. Not
+  // always 0: a player hurt for under ten days stays on his club's bench
+  // (the club only short of the minimum to field a game is fixed at once),
+  // and the day's end fixes no roster; the computer clubs' rosters are put
+  // right when the schedule is opened from the season's menu.
+  i32 illegalClubDays = 0;
 };
 SeasonRun sRun;
 constexpr i32 kMostResumes = 50;

@@ -174,8 +174,13 @@ int Host_TestTicker() {
   return value && value[0] >= '0' && value[0] <= '2' && value[1] == 0 ? value[0] - '0' : -1;
 }
 int Host_TestInjuriesOff() {
-  const char* value = std::getenv("VARDLE_TEST_INJURIES");
-  return value && value[0] == '0' && value[1] == 0 ? 1 : 0;
+  // Read once: it is asked before every injury roll, and the run's
+  // environment does not change.
+  static const int off = [] {
+    const char* value = std::getenv("VARDLE_TEST_INJURIES");
+    return value && value[0] == '0' && value[1] == 0 ? 1 : 0;
+  }();
+  return off;
 }
 int Host_TestHudPanel() {
   const char* value = std::getenv("VARDLE_TEST_HUD_PANEL");

@@ -14,6 +14,7 @@
 #include "league/franchise_state.h"
 #include "league/gstats.h"
 #include "league/gtdb.h"
+#include "league/statsfile.h"
 #include "league/teamdb.h"
 #include "platform/testhooks.h"
 #include "play/tuning.h"
@@ -245,8 +246,18 @@ i32 Lineup_GetPendingSubstitution() {
 }
 
 int Injury_TeamHasThreeHurt(i32 team) {
-  const i32 hurt = Roster_CountOfClub(team, [](const PlayerRecord* r) { return Roster_IsHurt(r) || Roster_IsOnDL(r); });
-  return hurt >= 3 ? 1 : 0;
+  // Asked before every simulated plate appearance: one plain pass over the
+  // current view (the club's query, without the query machinery), ended by
+  // the third hurt player. A slot is its record's index in the view's table.
+  const StatsView* view = StatsDB_GetCurrentView();
+  if (!view || !view->first) return 0;
+  const u8* records = view->header + STATS_FILE_HEADER_SIZE;
+  i32 hurt = 0;
+  for (const StatsSlot* s = view->first; s <= view->last; ++s) {
+    const auto* r = reinterpret_cast<const PlayerRecord*>(records + *s * PLAYER_RECORD_SIZE);
+    if ((Roster_IsHurt(r) || Roster_IsOnDL(r)) && PR_GetI8(r, PR_TEAM) == team && ++hurt >= 3) return 1;
+  }
+  return 0;
 }
 
 // ---- Simulated games ----
@@ -255,9 +266,11 @@ void Injury_SimRoll(PlayerRecord* batter, i32 side, f32 divisor) {
   const InjuryTable& table = Injury_GetTable();
   if (!batter || table.count <= 0) return;
   if (divisor <= 0.0f || !Injury_IsEnabled()) return;
-  if (Injury_TeamHasThreeHurt(PR_GetI8(batter, PR_TEAM))) return;
+  // The gates draw nothing, so their order changes no result: the club's
+  // walk comes last.
   const u32 limit = SeasonLoaded() ? 1u : 3u;
   if (Lineup_GetSubstitutionCount(side) >= limit || Playoffs_GetTeamCount() > 0) return;
+  if (Injury_TeamHasThreeHurt(PR_GetI8(batter, PR_TEAM))) return;
   const bool pitcher = PR_IsPitcher(batter);
   struct Roll {
     f32 rate;

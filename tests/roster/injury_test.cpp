@@ -226,23 +226,28 @@ TEST_F(InjuryTest, SimulatedRollWalksItsWeightsBehindItsGates) {
     const char* hitterWeights;
     f32 divisor;
     i32 hurtOthers;  // teammates already hurt
+    i32 listed;      // teammates on the disabled list, not hurt
+    i32 hurtElsewhere;  // players of another club hurt
     i32 substitutions;
     int injuriesOn;
     bool hurt;
   };
   const Case cases[] = {
-      {"rolled", "4|0|0|0", 0.01f, 0, 0, 1, true},
-      {"a weight total of 0", "0|0|0|0", 0.01f, 0, 0, 1, false},
-      {"divisor 0", "4|0|0|0", 0.0f, 0, 0, 1, false},
-      {"three hurt", "4|0|0|0", 0.01f, 3, 0, 1, false},
-      {"two hurt still rolls", "4|0|0|0", 0.01f, 2, 0, 1, true},
-      {"three substitutions made", "4|0|0|0", 0.01f, 0, 3, 1, false},
-      {"injuries off", "4|0|0|0", 0.01f, 0, 0, 0, false},
+      {"rolled", "4|0|0|0", 0.01f, 0, 0, 0, 0, 1, true},
+      {"a weight total of 0", "0|0|0|0", 0.01f, 0, 0, 0, 0, 1, false},
+      {"divisor 0", "4|0|0|0", 0.0f, 0, 0, 0, 0, 1, false},
+      {"three hurt", "4|0|0|0", 0.01f, 3, 0, 0, 0, 1, false},
+      {"two hurt and one on the list", "4|0|0|0", 0.01f, 2, 1, 0, 0, 1, false},
+      {"two hurt still rolls", "4|0|0|0", 0.01f, 2, 0, 0, 0, 1, true},
+      {"three hurt of another club", "4|0|0|0", 0.01f, 2, 0, 3, 0, 1, true},
+      {"three substitutions made", "4|0|0|0", 0.01f, 0, 0, 0, 3, 1, false},
+      {"injuries off", "4|0|0|0", 0.01f, 0, 0, 0, 0, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     t_ = PlayerTable{};
     Club(5, 12, 5, 14);
+    Club(6, 2, 1, 2, 40);
     LoadTable();
     const std::vector<u8> t = Build(Row("None", 2, 4, "0|0|0|0") + Row("Picked", 5, 9, c.hitterWeights) +
                                     Row("Other", 2, 4, "0|0|0|0"));
@@ -252,6 +257,8 @@ TEST_F(InjuryTest, SimulatedRollWalksItsWeightsBehindItsGates) {
     Lineup_SetTeams(5, 6);
     for (i32 k = 0; k < c.substitutions; ++k) Lineup_LogSubstitution(0, ById(20 + k), ById(22 + k));
     for (i32 k = 0; k < c.hurtOthers; ++k) Hurt(13 + k, 5);
+    for (i32 k = 0; k < c.listed; ++k) PR_SetI8(ById(16 + k), PR_DL_DAYS, 15);
+    for (i32 k = 0; k < c.hurtElsewhere; ++k) Hurt(40 + k, 5);
     PlayerRecord* batter = ById(25);
     PR_SetI8(batter, PR_INJURY_PRONE_0, 100);
     Rand_Seed(&gRandSecond, 11);
