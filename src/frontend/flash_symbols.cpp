@@ -111,9 +111,14 @@ u16 Flash_LookupSymbolId(const char* name) {
   // The slot from the length and the first and last bytes (names share
   // their beginnings); the whole name is compared.
   u64 head = 0, tail = 0;
-  const size_t part = length < sizeof head ? length : sizeof head;
-  std::memcpy(&head, name, part);
-  std::memcpy(&tail, name + length - part, part);
+  if (length >= sizeof head) {
+    // Fixed-size reads, without branching on the byte count.
+    std::memcpy(&head, name, sizeof head);
+    std::memcpy(&tail, name + length - sizeof tail, sizeof tail);
+  } else {
+    std::memcpy(&head, name, length);
+    tail = head;  // a short name's last bytes are its first
+  }
   const u64 key = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xC2B2AE3D27D4EB4Full) ^ length;
   Memo& m = sMemo[key >> 58];
   if (m.generation == sGeneration && m.length == length && std::memcmp(m.name, name, length) == 0) return m.id;

@@ -1,6 +1,7 @@
 // Rasters, cameras, lights and worlds.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/kit/kit_collision.h"
 #include "platform/kit/kit_local.h"
@@ -46,6 +47,13 @@ void BuildFrustum(KitCamera* c) {
   KitMatrix m;
   if (c->frame) m = *Kit_FrameGetLTM(c->frame);
   else Kit_MatrixIdentity(&m);
+  // The camera's setters and the start of its update each build the
+  // planes, mostly from what the last build saw: that build stands.
+  const KitCamera::FrustumInputs in{m, {c->viewWindow[0], c->viewWindow[1]}, c->nearClip, c->farClip};
+  static_assert(sizeof in == sizeof(f32) * 16, "compared as bytes: no padding");
+  if (c->frustumBuilt && std::memcmp(&in, &c->frustumInputs, sizeof in) == 0) return;
+  c->frustumInputs = in;
+  c->frustumBuilt = true;
   auto dot = [](KitV3 a, KitV3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
   auto plane = [&](KitV3 local, f32 d) {
     // local normal in camera axes (x right row, y up row, z at row)

@@ -92,6 +92,14 @@ struct KitCamera {
   f32 viewOffset[2];
   int projection;      // 1 perspective, 2 parallel
   f32 zScale, zShift;  // device depth = shift + scale / camera z
+  // What the planes were last built from (the frame's matrix, the window,
+  // the clips): a build from the same bits makes the same planes.
+  struct FrustumInputs {
+    KitMatrix m;
+    f32 window[2];
+    f32 nearClip, farClip;
+  } frustumInputs;
+  bool frustumBuilt;
 };
 
 struct KitLight {
