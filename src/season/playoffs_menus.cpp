@@ -529,7 +529,7 @@ void* OpenShownSeries() {
     Shell_PlayMenuEffect(kSoundOpen);
     Screen_GotoMenu(nullptr, SYM_Trny_SeriesSchedule_Menu);
   } else {
-    DMV_ShowDialog(SYM_Season_Custom_Dialog, SYM_dialog_choice, Playoffs_SimAllAnswer);
+    DMV_ShowDialog(SYM_TradeVerify_Dialog, SYM_dialog_choice, Playoffs_SimAllAnswer);
   }
   return Consume();
 }
