@@ -4,20 +4,29 @@
 # calendar, the standings, news and scouting pages, the All-Star ballot and
 # game, the regular season's end, the whole playoffs simulated from the
 # bracket, the awards and the way back to the main menu. The game log's
-# menu trace (the played game's own overlay menus left out) must show the
-# menus in the script's order; the log must hold the season's creation,
-# the person's game joined from the game cast with its box score, the
+# menu trace (the start-up screens and the played game's own overlay
+# menus left out) must show the menus in the script's order; the log must
+# hold the season's creation, the person's game joined from the game cast with its box score, the
 # season's end with every club's ten games, the seven playoff series of the
 # 1-1-1 format each won in one game and the champion. The walk is made
 # twice: the second must write the same log and the same pictures.
 # With -DGOLDEN=ON (optimized builds) the rules, the calendar after the
-# first game, the standings, the bracket with its champion and the awards
+# first game, the standings, the news, the All-Star ballot, the bracket
+# with its champion and the awards
 # page are golden pictures (SHA-256 of the PNG files; a change prints the
 # new hashes to put here, after looking at WORK/first/pictures).
 #   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DGOLDEN=ON] -P season_walk_run.cmake
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
-set(golden)
-set(pictures frame-001020.png frame-005460.png frame-007140.png frame-012600.png frame-012960.png)
+set(golden
+  frame-001080.png=f9cbdbeedeef2e8c896a75843665440cebe281484e8e825b572c0e84ee35efb3
+  frame-006000.png=e06ef0997bae730adc9ef213198ffc578aea84c54c78c71627045bb005bd6f76
+  frame-007080.png=d0aaa0272f7a2cec3b042cef96d70cbdb39dd907a35e60e6305b52acdacdc339
+  frame-008400.png=a07d059a2f7302edaee6541666dad72dbe2cb3ae18e49e4d950cf65e73af3f98
+  frame-009420.png=a1b6591fb6a4231034792c9d52be6e5e9c2600a186ee552c0f18b3efbe65f655
+  frame-012600.png=dc5e8864584cd2fc0f87d8c0f24ae95dbd5ec6b392a2d18d03da0f99e6337465
+  frame-012960.png=af86fb54f4d209b3d8ab6f61dc0972459fad0ee16ca0b88b1e75a04742492c14)
+set(pictures frame-001080.png frame-006000.png frame-007080.png frame-008400.png frame-009420.png frame-012600.png
+    frame-012960.png)
 
 function(walk dir)
   file(REMOVE_RECURSE ${dir})
@@ -44,8 +53,11 @@ endif()
 
 set(walked "")
 foreach(line IN LISTS lines)
-  if(line MATCHES "^menu ([A-Za-z0-9_]+) " AND NOT CMAKE_MATCH_1 MATCHES "^(HUD_|Position_|Pause|Loading_Menu)")
-    list(APPEND walked ${CMAKE_MATCH_1})
+  if(line MATCHES "^menu ([A-Za-z0-9_]+) ")
+    set(name ${CMAKE_MATCH_1})
+    if(NOT name MATCHES "^(HUD_|Position_|Pause|Loading_Menu|Blank_Menu)")
+      list(APPEND walked ${name})
+    endif()
   endif()
 endforeach()
 set(expected Title_Scrn MainSel_Menu GameModes_Menu Season_SetRules_Menu Season_PickTeams_Menu Season_Main_Menu
