@@ -13,7 +13,7 @@
 # pictures (SHA-256 of the PNG files; a change prints the new hashes to put
 # here, after looking at WORK/pictures).
 #   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DGOLDEN=ON] -P season_calendar_run.cmake
-cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+include(${CMAKE_CURRENT_LIST_DIR}/check_pictures.cmake)
 set(golden
   frame-001400.png=5284ac38753f521b694cc0d3db28de2416a2fa236c83bde74466c56235456141
   frame-001480.png=9d8c48b12a1170af9875b010f05deccfdbced88cb689d7345ba4662fc65ac00d
@@ -87,18 +87,4 @@ if(NOT flag EQUAL want OR (visitors EQUAL 0 AND home EQUAL 0))
   message(FATAL_ERROR "the All-Star game and the home-field flag disagree: '${over}'")
 endif()
 
-set(failures "")
-foreach(frame IN LISTS pictures)
-  file(SHA256 ${WORK}/first/pictures/${frame} hash)
-  file(SHA256 ${WORK}/second/pictures/${frame} hash2)
-  if(NOT hash STREQUAL hash2)
-    message(FATAL_ERROR "the second run's ${frame} differs")
-  endif()
-  if(GOLDEN AND NOT "${frame}=${hash}" IN_LIST golden)
-    list(APPEND failures "${frame}=${hash}")
-  endif()
-endforeach()
-if(failures)
-  string(JOIN "\n  " failures ${failures})
-  message(FATAL_ERROR "season calendar pictures differ from their goldens (see ${WORK}/first/pictures):\n  ${failures}")
-endif()
+check_pictures(${WORK}/first/pictures ${WORK}/second/pictures "season calendar" ${pictures})

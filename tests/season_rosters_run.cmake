@@ -10,7 +10,7 @@
 # (SHA-256 of the PNG files; a change prints the new hashes to put here,
 # after looking at WORK/pictures).
 #   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DGOLDEN=ON] -P season_rosters_run.cmake
-cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+include(${CMAKE_CURRENT_LIST_DIR}/check_pictures.cmake)
 set(golden
   frame-001700.png=81d103d2f623535676c17de277094718dde85c0f87f2fd2f5002cd8ca4925e8d
   frame-002100.png=6742fe66cfc8cff3399f97b4d76511f2c6ab5a4004608ac3a3c8d9e765d5001c
@@ -65,18 +65,4 @@ if(count LESS 2)
   message(FATAL_ERROR "the promotion and the demotion are not in the log (see ${WORK}/first/game.log)")
 endif()
 
-set(failures "")
-foreach(frame IN LISTS pictures)
-  file(SHA256 ${WORK}/first/pictures/${frame} hash)
-  file(SHA256 ${WORK}/second/pictures/${frame} hash2)
-  if(NOT hash STREQUAL hash2)
-    message(FATAL_ERROR "the second run's ${frame} differs")
-  endif()
-  if(GOLDEN AND NOT "${frame}=${hash}" IN_LIST golden)
-    list(APPEND failures "${frame}=${hash}")
-  endif()
-endforeach()
-if(failures)
-  string(JOIN "\n  " failures ${failures})
-  message(FATAL_ERROR "season roster pictures differ from their goldens (see ${WORK}/first/pictures):\n  ${failures}")
-endif()
+check_pictures(${WORK}/first/pictures ${WORK}/second/pictures "season roster" ${pictures})

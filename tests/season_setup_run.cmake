@@ -10,7 +10,7 @@
 # and the records pages are golden pictures (SHA-256 of the PNG files; a
 # change prints the new hashes to put here, after looking at WORK/pictures).
 #   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DGOLDEN=ON] -P season_setup_run.cmake
-cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+include(${CMAKE_CURRENT_LIST_DIR}/check_pictures.cmake)
 set(golden
   frame-001000.png=d3b7c19b04d2901720b205bb57b01fa557429308e8baa1cf4f95609d1cb2f8a5
   frame-001240.png=b69008755a0974687f6219d914d0a36ae43bf43425876688c5372987ef939760
@@ -69,18 +69,4 @@ if(NOT created STREQUAL "season created users=2 games=10 entries=151")
   message(FATAL_ERROR "the season created: '${created}'")
 endif()
 
-set(failures "")
-foreach(frame IN LISTS pictures)
-  file(SHA256 ${WORK}/first/pictures/${frame} hash)
-  file(SHA256 ${WORK}/second/pictures/${frame} hash2)
-  if(NOT hash STREQUAL hash2)
-    message(FATAL_ERROR "the second run's ${frame} differs")
-  endif()
-  if(GOLDEN AND NOT "${frame}=${hash}" IN_LIST golden)
-    list(APPEND failures "${frame}=${hash}")
-  endif()
-endforeach()
-if(failures)
-  string(JOIN "\n  " failures ${failures})
-  message(FATAL_ERROR "season set-up pictures differ from their goldens (see ${WORK}/first/pictures):\n  ${failures}")
-endif()
+check_pictures(${WORK}/first/pictures ${WORK}/second/pictures "season set-up" ${pictures})

@@ -16,7 +16,7 @@
 # page are golden pictures (SHA-256 of the PNG files; a change prints the
 # new hashes to put here, after looking at WORK/first/pictures).
 #   cmake -DVARDLE=path -DINPUT=script -DWORK=dir [-DGOLDEN=ON] -P season_walk_run.cmake
-cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...)
+include(${CMAKE_CURRENT_LIST_DIR}/check_pictures.cmake)
 set(golden
   frame-001080.png=f9cbdbeedeef2e8c896a75843665440cebe281484e8e825b572c0e84ee35efb3
   frame-006000.png=e06ef0997bae730adc9ef213198ffc578aea84c54c78c71627045bb005bd6f76
@@ -94,18 +94,4 @@ expect("^season over games=10-10 allstar=[0-9]+-[0-9]+ homefield=[01]$" "the reg
 expect("^playoffs series=[0-6] winner=[0-9]+ wins=1-0$" "the seven one-game series" 7)
 expect("^playoffs champion=[0-9]+$" "the champion" 1)
 
-set(failures "")
-foreach(frame IN LISTS pictures)
-  file(SHA256 ${WORK}/first/pictures/${frame} hash)
-  file(SHA256 ${WORK}/second/pictures/${frame} hash2)
-  if(NOT hash STREQUAL hash2)
-    message(FATAL_ERROR "the second run's ${frame} differs")
-  endif()
-  if(GOLDEN AND NOT "${frame}=${hash}" IN_LIST golden)
-    list(APPEND failures "${frame}=${hash}")
-  endif()
-endforeach()
-if(failures)
-  string(JOIN "\n  " failures ${failures})
-  message(FATAL_ERROR "season walk pictures differ from their goldens (see ${WORK}/first/pictures):\n  ${failures}")
-endif()
+check_pictures(${WORK}/first/pictures ${WORK}/second/pictures "season walk" ${pictures})
