@@ -32,6 +32,7 @@
 #include "online/online_waits.h"
 #include "online/screens/online_screens.h"
 #include "online/session.h"
+#include "online/stats/statsclient.h"
 #include "online_fixture.h"
 #include "online_flow_fixture.h"
 #include "platform/memcard.h"
@@ -100,6 +101,7 @@ class OnlineMenus : public OnlineFlowTest {
     if (Keyboard_GetState()->text) Keyboard_Finish();
     MemCard_ResetLayer();
     McCard_Reset();
+    StatsServer_Reset();  // a sign-in's records request left open by the test
     Online_Teardown();
     NetIf_TestReset();
     TestDisc_Unmount();
