@@ -429,10 +429,14 @@ TEST_F(OnlineWaitsWeb, TheFilesListSizesTheRowsAndADownloadEndsInSuccess) {
   std::fill(std::begin(screen->sizes_kb), std::end(screen->sizes_kb), 0);
   DMV_ShowDialog(SYM_Saving_Dialog, SYM_dialog_vmu, OnlineWait_FilesList);
   ASSERT_TRUE(HttpTest_WaitFor([] { return OnlineWait_GetHttpAnswer(WAIT_HTTP_LISTING) != 0; }));
-  // A frame waits for the announced length of the file under way, if any.
-  ServersStep(OnlineWait_FilesList, 3000, [] {
+  // A frame waits for the announced length of the file under way, if any,
+  // for 20 s in all: a transfer that never announces one leaves the box to
+  // its time-out (and the test to fail), not each frame to wait again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  ServersStep(OnlineWait_FilesList, 3000, [deadline] {
     const WaitScreen* w = OnlineWait_GetScreen(WAIT_FILES_LIST);
-    if (w->step && w->counter < 2) HttpTest_WaitFor([] { return Download_GetFileLength() != 0; });
+    if (w->step && w->counter < 2 && std::chrono::steady_clock::now() < deadline)
+      HttpTest_WaitFor([] { return Download_GetFileLength() != 0; });
   });
   ASSERT_EQ(OnlineWait_GetScreen(WAIT_FILES_LIST)->done, 1);
   ServersClose(OnlineWait_FilesList);
