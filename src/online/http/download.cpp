@@ -38,6 +38,9 @@ std::atomic<int> listing_count{0};
 std::atomic<DownloadDoneFn> file_done{nullptr};
 std::atomic<int> file_client{-1};
 std::atomic<u8> file_aborted{0};
+// The announced length of the last file that arrived whole, kept when its
+// client is closed.
+std::atomic<u32> file_length{0};
 
 bool IsFileName(const char* name) {
   const size_t n = std::strlen(name);
@@ -127,6 +130,9 @@ void Download_OnListingDone(int client, int error, void*) {
 void Download_OnFileDone(int client, int error, void*) {
   DownloadDoneFn done = file_done.load();
   int result = 0;
+  const i32 announced = Http_GetContentLength(client);
+  if (announced > 0 && !error && !file_aborted.load() && client == file_client.load())
+    file_length.store(static_cast<u32>(announced));
   if (!error && !file_aborted.load() && Http_GetStatus(client) == 200) {
     u32 length = 0;
     const u8* data = Http_GetBody(client, &length);
@@ -221,6 +227,7 @@ int Download_StartFile(DownloadDoneFn done, int entry) {
   Download_CloseFile();
   file_done.store(done);
   file_aborted.store(0);
+  file_length.store(0);
   const char* name = Download_GetListingName(entry);
   // One byte over the player image is kept, so a longer file is refused by
   // the roster check rather than cut to fit.
@@ -231,9 +238,11 @@ int Download_StartFile(DownloadDoneFn done, int entry) {
 }
 
 u32 Download_GetFileLength() {
+  // A file that arrived whole before anyone asked keeps the length its
+  // client announced.
   const int client = file_client.load();
   const i32 length = client > 0 ? Http_GetContentLength(client) : -1;
-  return length > 0 ? static_cast<u32>(length) : 0;
+  return length > 0 ? static_cast<u32>(length) : file_length.load();
 }
 
 u32 Download_GetFileReceived() {

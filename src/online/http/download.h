@@ -41,8 +41,9 @@ int Download_ParseListing(const u8* body, u32 length);
 // One roster file of the listing: started -> 1, else 0. Its result is the
 // roster check's answer.
 int Download_StartFile(DownloadDoneFn done, int entry);
-// The announced length of the running transfer, and the bytes received (0
-// when no transfer is open or the length is not known yet).
+// The announced length of the running transfer (of the last one once it
+// has arrived whole; an aborted one leaves 0), and the bytes received (0 when no transfer is open or the
+// length is not known yet).
 u32 Download_GetFileLength();
 u32 Download_GetFileReceived();
 // Ends the running transfer: its completion gets 0.
